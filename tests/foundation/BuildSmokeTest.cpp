@@ -1,0 +1,8 @@
+#include <gtest/gtest.h>
+
+namespace pixelworld_build { int libraryStub(); }
+
+TEST(BuildSmoke, LibrariesLink)
+{
+    EXPECT_EQ(pixelworld_build::libraryStub(), 0);
+}

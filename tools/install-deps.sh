@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game and its tests need (only the missing ones).
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libjsoncpp-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
+  libopenal-dev libogg-dev libvorbis-dev libtheora-dev libyuv-dev
+  libconcurrentqueue-dev libbox2d-dev
+  libglew-dev libglfw3-dev libfreetype-dev libpng-dev
+  libegl-dev libegl-mesa0 libgl1-mesa-dri libgl-dev
+  xvfb xauth fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

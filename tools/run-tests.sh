@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+bash tools/build.sh "$@"
+BUILD_DIR="${BUILD_DIR:-build}"
+JOBS="${JOBS:-$(nproc)}"
+export ALSOFT_DRIVERS=null
+cd "$BUILD_DIR"
+# Rendering tests need a display; run under a virtual X server when none is present.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j "$JOBS"
+else
+  ctest --output-on-failure -j "$JOBS"
+fi
