@@ -4,7 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-BUILD_TESTS=OFF
+export BUILD_DIR="${BUILD_DIR:-build-game}"
 bash tools/build.sh -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF
-BUILD_DIR="${BUILD_DIR:-build}"
 exec "$BUILD_DIR/bin/pixelworld" "$@"
