@@ -1,0 +1,453 @@
+#include "foundation/JSONNode.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <sstream>
+
+#include <json/json.h>
+
+#include "foundation/Log.h"
+
+namespace qz::tools {
+
+JSONNode::JSONNode(Kind kind)
+    : m_kind(kind)
+{
+}
+
+JSONNode::JSONNode(const JSONNode& other)
+    : m_kind(other.m_kind)
+    , m_children(other.m_children)
+    , m_elements(other.m_elements)
+    , m_text(other.m_text)
+    , m_number(other.m_number)
+{
+    for (auto& entry : m_children) {
+        retain(entry.second);
+    }
+    for (JSONNode* element : m_elements) {
+        retain(element);
+    }
+}
+
+JSONNode::~JSONNode()
+{
+    for (auto& entry : m_children) {
+        release(entry.second);
+    }
+    for (JSONNode* element : m_elements) {
+        release(element);
+    }
+}
+
+void JSONNode::retain(JSONNode* node)
+{
+    if (node != nullptr) {
+        node->m_references.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void JSONNode::release(JSONNode* node)
+{
+    if (node != nullptr && node->m_references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete node;
+    }
+}
+
+JSONNode* JSONNode::newNull() { return new JSONNode(Kind::Null); }
+JSONNode* JSONNode::newObject() { return new JSONNode(Kind::Object); }
+JSONNode* JSONNode::newArray() { return new JSONNode(Kind::Array); }
+JSONNode* JSONNode::newEmptyString() { return new JSONNode(Kind::String); }
+JSONNode* JSONNode::newZero() { return new JSONNode(Kind::Number); }
+
+JSONNode* JSONNode::newString(const std::string& text)
+{
+    JSONNode* node = new JSONNode(Kind::String);
+    node->m_text = text;
+    return node;
+}
+
+JSONNode* JSONNode::newNumber(double value)
+{
+    JSONNode* node = new JSONNode(Kind::Number);
+    node->m_number = value;
+    return node;
+}
+
+JSONNode* JSONNode::newBool(bool value)
+{
+    return newNumber(value ? 1.0 : 0.0);
+}
+
+JSONNode* JSONNode::clone(const JSONNode* node)
+{
+    return node != nullptr ? new JSONNode(*node) : nullptr;
+}
+
+JSONNode* JSONNode::deepCopy() const
+{
+    JSONNode* copy = new JSONNode(m_kind);
+    copy->m_text = m_text;
+    copy->m_number = m_number;
+    for (const auto& entry : m_children) {
+        JSONNode* child = entry.second != nullptr ? entry.second->deepCopy() : nullptr;
+        retain(child);
+        copy->m_children.emplace(entry.first, child);
+    }
+    copy->m_elements.reserve(m_elements.size());
+    for (const JSONNode* element : m_elements) {
+        JSONNode* child = element != nullptr ? element->deepCopy() : nullptr;
+        retain(child);
+        copy->m_elements.push_back(child);
+    }
+    return copy;
+}
+
+const JSONNode::Children& JSONNode::as_object() const
+{
+    if (m_kind != Kind::Object) {
+        log("[JSONNode::as_object] ERROR");
+    }
+    return m_children;
+}
+
+bool JSONNode::contains_node_at_key(const std::string& key) const
+{
+    if (m_kind != Kind::Object) {
+        log("[JSONNode::contains_node_at_key] ERROR");
+    }
+    return m_children.find(key) != m_children.end();
+}
+
+JSONNode* JSONNode::get(const std::string& key) const
+{
+    if (m_kind != Kind::Object) {
+        log("[JSONNode::get] ERROR");
+        return nullptr;
+    }
+    auto it = m_children.find(key);
+    return it != m_children.end() ? it->second : nullptr;
+}
+
+const JSONNode::Elements& JSONNode::as_array() const
+{
+    if (m_kind != Kind::Array) {
+        log("[JSONNode::as_array] ERROR");
+    }
+    return m_elements;
+}
+
+JSONNode* JSONNode::getAt(unsigned index) const
+{
+    if (m_kind != Kind::Array) {
+        log("[JSONNode::as_array] ERROR");
+        return nullptr;
+    }
+    return index < m_elements.size() ? m_elements[index] : nullptr;
+}
+
+const std::string& JSONNode::as_string() const
+{
+    if (m_kind != Kind::String) {
+        log("[JSONNode::as_string] ERROR");
+    }
+    return m_text;
+}
+
+double JSONNode::as_double() const
+{
+    if (m_kind != Kind::Number) {
+        log("[JSONNode::as_double] ERROR");
+    }
+    return m_number;
+}
+
+float JSONNode::as_float() const
+{
+    if (m_kind != Kind::Number) {
+        log("[JSONNode::as_float] ERROR");
+    }
+    return static_cast<float>(m_number);
+}
+
+int32_t JSONNode::as_int() const
+{
+    if (m_kind != Kind::Number) {
+        log("[JSONNode::as_int] ERROR");
+    }
+    // Truncation toward zero; values beyond the 32-bit range are clamped (and NaN reads
+    // as 0) rather than left to an undefined conversion.
+    if (std::isnan(m_number)) {
+        return 0;
+    }
+    if (m_number >= 2147483647.0) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (m_number <= -2147483648.0) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(m_number);
+}
+
+bool JSONNode::as_bool() const
+{
+    if (m_kind != Kind::Number) {
+        log("[JSONNode::as_bool] ERROR");
+    }
+    return m_number > 0.0;
+}
+
+void JSONNode::addNodeToObject(const std::string& key, JSONNode* node)
+{
+    if (m_kind != Kind::Object) {
+        log("[JSONNode::addNodeToObject] ERROR");
+    }
+    if (node == this) {
+        log("[JSONNode::addNodeToObject] ERROR: a node cannot hold itself");
+        return;
+    }
+    // Take the new reference before dropping the old one: the entry may already hold node.
+    retain(node);
+    auto it = m_children.find(key);
+    if (it != m_children.end()) {
+        JSONNode* previous = it->second;
+        m_children.erase(it);
+        release(previous);
+    }
+    m_children.emplace(key, node);
+}
+
+void JSONNode::addNodeToArray(JSONNode* node)
+{
+    if (m_kind != Kind::Array) {
+        log("[JSONNode::addNodeToArray] ERROR");
+    }
+    if (node == this) {
+        log("[JSONNode::addNodeToArray] ERROR: a node cannot hold itself");
+        return;
+    }
+    retain(node);
+    m_elements.push_back(node);
+}
+
+void JSONNode::setStringValue(const std::string& text)
+{
+    if (m_kind != Kind::String) {
+        log("[JSONNode::setStringValue] ERROR");
+    }
+    m_text = text;
+}
+
+void JSONNode::setNumberValue(double value)
+{
+    if (m_kind != Kind::Number) {
+        log("[JSONNode::setNumberValue] ERROR");
+    }
+    m_number = value;
+}
+
+void JSONNode::setNumberValue(int value)
+{
+    setNumberValue(static_cast<double>(value));
+}
+
+JSONNode& JSONNode::operator+=(const JSONNode& other)
+{
+    if (&other == this) {
+        // Appending or merging a node with itself: work from a snapshot of its own entries.
+        JSONNode snapshot(other);
+        return *this += snapshot;
+    }
+    if (m_kind == Kind::Array) {
+        if (other.m_kind != Kind::Array) {
+            log("[JSONNode::operator+=] ERROR");
+        }
+        for (JSONNode* element : other.as_array()) {
+            retain(element);
+            m_elements.push_back(element);
+        }
+    } else if (m_kind == Kind::Object) {
+        if (other.m_kind != Kind::Object) {
+            log("[JSONNode::operator+=] ERROR");
+        }
+        for (const auto& entry : other.as_object()) {
+            JSONNode* child = entry.second;
+            retain(child);
+            auto it = m_children.find(entry.first);
+            if (it != m_children.end()) {
+                JSONNode* previous = it->second;
+                it->second = child;
+                release(previous);
+            } else {
+                m_children.emplace(entry.first, child);
+            }
+        }
+    } else {
+        log("[JSONNode::operator+=] ERROR");
+    }
+    return *this;
+}
+
+JSONNode& JSONNode::operator+=(const JSONNode* other)
+{
+    if (other == nullptr) {
+        log("[JSONNode::operator+=] ERROR");
+        return *this;
+    }
+    return *this += *other;
+}
+
+namespace {
+
+JSONNode* fromValue(const Json::Value& value)
+{
+    switch (value.type()) {
+    case Json::objectValue: {
+        JSONNode* node = JSONNode::newObject();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            node->addNodeToObject(it.name(), fromValue(*it));
+        }
+        return node;
+    }
+    case Json::arrayValue: {
+        JSONNode* node = JSONNode::newArray();
+        for (const Json::Value& element : value) {
+            node->addNodeToArray(fromValue(element));
+        }
+        return node;
+    }
+    case Json::stringValue:
+        return JSONNode::newString(value.asString());
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue:
+        return JSONNode::newNumber(value.asDouble());
+    case Json::booleanValue:
+        return JSONNode::newBool(value.asBool());
+    case Json::nullValue:
+    default:
+        return JSONNode::newNull();
+    }
+}
+
+Json::Value numberValue(double number)
+{
+    // Whole numbers that "%.17g" writes without a point or exponent go out as integers,
+    // so 2.0 prints as 2 (a real value would get ".0" appended).
+    if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 1e17 &&
+        !(number == 0.0 && std::signbit(number))) {
+        return Json::Value(static_cast<Json::Int64>(number));
+    }
+    return Json::Value(number);
+}
+
+Json::Value toValue(const JSONNode* node)
+{
+    if (node == nullptr) {
+        return Json::Value(Json::nullValue);
+    }
+    switch (node->getKind()) {
+    case JSONNode::Kind::Object: {
+        Json::Value value(Json::objectValue);
+        for (const auto& entry : node->as_object()) {
+            value[entry.first] = toValue(entry.second);
+        }
+        return value;
+    }
+    case JSONNode::Kind::Array: {
+        Json::Value value(Json::arrayValue);
+        for (const JSONNode* element : node->as_array()) {
+            value.append(toValue(element));
+        }
+        return value;
+    }
+    case JSONNode::Kind::String:
+        return Json::Value(node->as_string());
+    case JSONNode::Kind::Number:
+        return numberValue(node->as_double());
+    case JSONNode::Kind::Null:
+    default:
+        return Json::Value(Json::nullValue);
+    }
+}
+
+} // namespace
+
+JSONNode* JSONNode::parse(const std::string& text, bool* error)
+{
+    if (error != nullptr) {
+        *error = true;
+    }
+    Json::Value root;
+    try {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        Json::Reader reader;
+#pragma GCC diagnostic pop
+        if (!reader.parse(text, root, false)) {
+            return nullptr;
+        }
+    } catch (const std::exception& e) {
+        log("[JSONNode::parse] ERROR: %s", e.what());
+        return nullptr;
+    }
+    JSONNode* node = fromValue(root);
+    if (error != nullptr) {
+        *error = false;
+    }
+    return node;
+}
+
+std::string JSONNode::toString(const JSONNode* node)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["precision"] = 17;
+    builder["precisionType"] = "significant";
+    builder["emitUTF8"] = true;
+    std::string text = Json::writeString(builder, toValue(node));
+    text += '\n';
+    return text;
+}
+
+namespace json {
+
+bool isNonZero(const JSONNode* node)
+{
+    return node != nullptr && node->isNumber() && node->as_double() != 0.0;
+}
+
+std::string getStringOrDefault(const JSONNode* node, const std::string& defaultValue)
+{
+    if (node == nullptr || !node->isString()) {
+        return defaultValue;
+    }
+    return node->as_string();
+}
+
+double readArrayNumber(const JSONNode* array, unsigned index)
+{
+    const JSONNode* element = array != nullptr ? array->getAt(index) : nullptr;
+    if (element == nullptr) {
+        log("[JSONNode::as_double] ERROR");
+        return 0.0;
+    }
+    return element->as_double();
+}
+
+uint8_t colorByte(double value)
+{
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    const double truncated = std::trunc(value);
+    if (std::fabs(truncated) >= 9.2e18) {
+        return 0;
+    }
+    return static_cast<uint8_t>(static_cast<int64_t>(truncated) & 0xFF);
+}
+
+} // namespace json
+} // namespace qz::tools

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qz::tools {
+
+// The one JSON tree of the game. Booleans are numbers (1 and 0). Accessors used on the
+// wrong kind log "[JSONNode::<name>] ERROR" and answer a neutral value; nothing throws.
+// A node owns its children and elements. Children may be shared between nodes (clone,
+// the copy constructor and operator+= share them): each child lives while any node
+// refers to it.
+class JSONNode {
+public:
+    enum class Kind : uint8_t { Object = 1, Array = 2, String = 3, Number = 4, Null = 5 };
+
+    using Children = std::unordered_map<std::string, JSONNode*>;
+    using Elements = std::vector<JSONNode*>;
+
+    static JSONNode* newNull();
+    static JSONNode* newObject();
+    static JSONNode* newArray();
+    static JSONNode* newEmptyString();
+    static JSONNode* newZero();
+    static JSONNode* newString(const std::string& text);
+    static JSONNode* newNumber(double value);
+    static JSONNode* newBool(bool value);
+
+    // Copies kind, text and number; the copy refers to the same children as the source.
+    JSONNode(const JSONNode& other);
+    JSONNode& operator=(const JSONNode&) = delete;
+    virtual ~JSONNode();
+
+    static JSONNode* clone(const JSONNode* node);
+    // A new tree equal in content that shares nothing with this one.
+    JSONNode* deepCopy() const;
+
+    Kind getKind() const { return m_kind; }
+    bool isObject() const { return m_kind == Kind::Object; }
+    bool isArray() const { return m_kind == Kind::Array; }
+    bool isString() const { return m_kind == Kind::String; }
+    bool isNumber() const { return m_kind == Kind::Number; }
+    bool isNull() const { return m_kind == Kind::Null; }
+
+    const Children& as_object() const;
+    bool contains_node_at_key(const std::string& key) const;
+    JSONNode* get(const std::string& key) const;
+    const Elements& as_array() const;
+    JSONNode* getAt(unsigned index) const;
+    const std::string& as_string() const;
+    double as_double() const;
+    float as_float() const;
+    int32_t as_int() const;
+    bool as_bool() const;
+
+    // Takes ownership of node; an entry with the same key is replaced.
+    void addNodeToObject(const std::string& key, JSONNode* node);
+    // Takes ownership of node and appends it.
+    void addNodeToArray(JSONNode* node);
+    void setStringValue(const std::string& text);
+    void setNumberValue(double value);
+    void setNumberValue(int value);
+
+    // Arrays: appends the other's elements. Objects: sets each of the other's entries.
+    // Both nodes then refer to the same children.
+    JSONNode& operator+=(const JSONNode& other);
+    JSONNode& operator+=(const JSONNode* other);
+
+    // Parses a whole text (comments allowed, any value at the root). Null and *error set
+    // to true when the text does not parse.
+    static JSONNode* parse(const std::string& text, bool* error = nullptr);
+    // Compact one-line text: keys in ascending byte order, numbers as "%.17g",
+    // final line feed.
+    static std::string toString(const JSONNode* node);
+
+private:
+    explicit JSONNode(Kind kind);
+
+    static void retain(JSONNode* node);
+    static void release(JSONNode* node);
+
+    Kind m_kind;
+    Children m_children;
+    Elements m_elements;
+    std::string m_text;
+    double m_number = 0.0;
+    // Number of container slots (children or elements of any node) that refer to this node.
+    std::atomic<int32_t> m_references{0};
+};
+
+namespace json {
+
+// "Number other than 0": false for a missing node or a node that is no number.
+bool isNonZero(const JSONNode* node);
+
+// The node's text, or the default when the node is missing or no string.
+std::string getStringOrDefault(const JSONNode* node, const std::string& defaultValue);
+
+// Reads element `index` of an array node as a number; a missing element or one that is
+// no number logs "[JSONNode::as_double] ERROR" and reads as 0.
+double readArrayNumber(const JSONNode* array, unsigned index);
+
+// [x, y] of an array node; the default when the node is missing or no array.
+template <typename Vec2>
+Vec2 readVec2(const JSONNode* node, const Vec2& defaultValue)
+{
+    if (node == nullptr || !node->isArray()) {
+        return defaultValue;
+    }
+    return Vec2(static_cast<float>(readArrayNumber(node, 0)), static_cast<float>(readArrayNumber(node, 1)));
+}
+
+// Low byte of a number truncated toward zero (negative and large values wrap).
+uint8_t colorByte(double value);
+
+// [r, g, b, a] of an array node, each number truncated and kept in its low byte; the
+// default when the node is missing or no array.
+template <typename Color4B>
+Color4B readColor4B(const JSONNode* node, const Color4B& defaultValue)
+{
+    if (node == nullptr || !node->isArray()) {
+        return defaultValue;
+    }
+    return Color4B(colorByte(readArrayNumber(node, 0)), colorByte(readArrayNumber(node, 1)),
+                   colorByte(readArrayNumber(node, 2)), colorByte(readArrayNumber(node, 3)));
+}
+
+// The array [r, g, b, a] of the colour's four bytes, as numbers.
+template <typename Color4B>
+JSONNode* writeColor4B(const Color4B& color)
+{
+    JSONNode* array = JSONNode::newArray();
+    array->addNodeToArray(JSONNode::newNumber(color.r));
+    array->addNodeToArray(JSONNode::newNumber(color.g));
+    array->addNodeToArray(JSONNode::newNumber(color.b));
+    array->addNodeToArray(JSONNode::newNumber(color.a));
+    return array;
+}
+
+} // namespace json
+} // namespace qz::tools

@@ -1,0 +1,152 @@
+#include "foundation/Strings.h"
+
+#include <cctype>
+#include <clocale>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <utility>
+
+namespace qz::tools::strings {
+namespace {
+
+template <typename T>
+std::string streamed(const T& value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+} // namespace
+
+std::string toString(int value) { return streamed(value); }
+std::string toString(unsigned int value) { return streamed(value); }
+std::string toString(long value) { return streamed(value); }
+std::string toString(unsigned long value) { return streamed(value); }
+std::string toString(long long value) { return streamed(value); }
+std::string toString(unsigned long long value) { return streamed(value); }
+std::string toString(float value) { return streamed(value); }
+std::string toString(double value) { return streamed(value); }
+std::string toString(bool value) { return streamed(value); }
+std::string toString(char value) { return std::string(1, value); }
+std::string toString(const char* value) { return value != nullptr ? std::string(value) : std::string(); }
+std::string toString(const std::string& value) { return value; }
+
+Formatter::Formatter(std::string pattern)
+    : m_text(std::move(pattern))
+    , m_marker("#")
+{
+}
+
+Formatter::Formatter(std::string pattern, std::string marker)
+    : m_text(std::move(pattern))
+    , m_marker(std::move(marker))
+{
+}
+
+std::string Formatter::build()
+{
+    for (std::size_t i = 0; i < m_args.size(); ++i) {
+        const std::string placeholder = m_marker + std::to_string(i + 1);
+        const std::string& argument = m_args[i];
+        std::size_t position = m_text.find(placeholder);
+        while (position != std::string::npos) {
+            m_text.replace(position, placeholder.size(), argument);
+            // Go on after the inserted text so an argument is never expanded again by itself.
+            position = m_text.find(placeholder, position + argument.size());
+        }
+    }
+    return m_text;
+}
+
+std::vector<std::string> split(const std::string& text, char delimiter)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(delimiter, start);
+        if (end == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            break;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+std::string& trim(std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        text.clear();
+        return text;
+    }
+    const std::size_t last = text.find_last_not_of(' ');
+    text.erase(last + 1);
+    text.erase(0, first);
+    return text;
+}
+
+std::string toLower(const std::string& text)
+{
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return result;
+}
+
+std::string removeExtension(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+std::string getExtension(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos ? std::string() : path.substr(dot);
+}
+
+std::string lastPathComponent(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string removeLastPathComponent(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::tm parseDate(const std::string& text)
+{
+    std::tm result{};
+    std::istringstream in(text);
+    const char* localeName = std::setlocale(LC_ALL, nullptr);
+    try {
+        in.imbue(std::locale(localeName != nullptr ? localeName : "C"));
+    } catch (const std::exception&) {
+        in.imbue(std::locale::classic());
+    }
+    std::tm parsed{};
+    in >> std::get_time(&parsed, "%Y-%m-%d %H:%M");
+    // Keep only the fields the parse reached, in pattern order.
+    result = parsed;
+    return result;
+}
+
+bool toBool(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string word;
+    in >> word;
+    return word == "true";
+}
+
+} // namespace qz::tools::strings

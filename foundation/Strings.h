@@ -1,0 +1,66 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace qz::tools::strings {
+
+// Text of one value as a default output stream writes it: integers in decimal, floating
+// point in the general format with six significant digits, texts unchanged.
+std::string toString(int value);
+std::string toString(unsigned int value);
+std::string toString(long value);
+std::string toString(unsigned long value);
+std::string toString(long long value);
+std::string toString(unsigned long long value);
+std::string toString(float value);
+std::string toString(double value);
+std::string toString(bool value);
+std::string toString(char value);
+std::string toString(const char* value);
+std::string toString(const std::string& value);
+
+// Fills numbered placeholders ("#1", "#2", ... or, with marker "##", "##1", ...) with
+// its arguments, one argument at a time in order. A formatter is made for one text.
+class Formatter {
+public:
+    explicit Formatter(std::string pattern);
+    Formatter(std::string pattern, std::string marker);
+
+    template <typename... Args>
+    std::string format(const Args&... args)
+    {
+        m_args.reserve(m_args.size() + sizeof...(Args));
+        (m_args.push_back(toString(args)), ...);
+        return build();
+    }
+
+private:
+    std::string build();
+
+    std::string m_text;
+    std::string m_marker;
+    std::vector<std::string> m_args;
+};
+
+// Pieces between the delimiters, empty pieces kept; the empty text gives one empty piece.
+std::vector<std::string> split(const std::string& text, char delimiter);
+
+// Removes leading and trailing spaces (' ' only) from text itself and returns it.
+std::string& trim(std::string& text);
+
+std::string toLower(const std::string& text);
+
+std::string removeExtension(const std::string& path);
+std::string getExtension(const std::string& path);
+std::string lastPathComponent(const std::string& path);
+std::string removeLastPathComponent(const std::string& path);
+
+// Parses "%Y-%m-%d %H:%M"; fields the parse did not reach stay zero.
+std::tm parseDate(const std::string& text);
+
+// True only for the word "true" (leading white space skipped).
+bool toBool(const std::string& text);
+
+} // namespace qz::tools::strings
