@@ -27,6 +27,33 @@ void offerInput(z_stream& stream, const std::string& data, std::size_t& offered)
     }
 }
 
+// Runs a codec over the whole input, offering the 32 KB output buffer in full before each
+// call and appending what the call produced, while the codec reports progress. Output
+// beyond maxOutput is dropped and flagged. Returns the codec's last result.
+template <typename Codec>
+int pump(z_stream& stream, const std::string& data, Codec codec, std::string& result,
+         std::size_t maxOutput, bool& capped)
+{
+    char buffer[STEP];
+    std::size_t offered = 0;
+    int status = Z_OK;
+    do {
+        offerInput(stream, data, offered);
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = STEP;
+        const uLong before = stream.total_out;
+        status = codec(offered >= data.size());
+        const std::size_t produced = static_cast<std::size_t>(stream.total_out - before);
+        if (result.size() + produced > maxOutput) {
+            result.append(buffer, maxOutput - result.size());
+            capped = true;
+            break;
+        }
+        result.append(buffer, produced);
+    } while (status == Z_OK);
+    return status;
+}
+
 } // namespace
 
 std::string compress(const std::string& data)
@@ -38,18 +65,11 @@ std::string compress(const std::string& data)
     }
 
     std::string result;
-    char buffer[STEP];
-    std::size_t offered = 0;
-    int status = Z_OK;
-    do {
-        offerInput(stream, data, offered);
-        const int flush = offered < data.size() ? Z_NO_FLUSH : Z_FINISH;
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = STEP;
-        const uLong before = stream.total_out;
-        status = deflate(&stream, flush);
-        result.append(buffer, static_cast<std::size_t>(stream.total_out - before));
-    } while (status == Z_OK);
+    bool capped = false;
+    const int status = pump(
+        stream, data,
+        [&stream](bool lastInput) { return deflate(&stream, lastInput ? Z_FINISH : Z_NO_FLUSH); },
+        result, result.max_size(), capped);
 
     if (status != Z_STREAM_END) {
         const std::string message = Formatter("Exception during zlib compression: (#1)")
@@ -72,25 +92,13 @@ std::string decompress(const std::string& data, std::size_t maxOutput)
         throw std::runtime_error("inflateInit failed while decompressing.");
     }
 
+    // Damaged, cut or foreign data simply ends the loop: the caller gets what inflated.
     std::string result;
-    char buffer[STEP];
-    std::size_t offered = 0;
-    int status = Z_OK;
-    do {
-        offerInput(stream, data, offered);
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = STEP;
-        const uLong before = stream.total_out;
-        status = inflate(&stream, Z_NO_FLUSH);
-        const std::size_t produced = static_cast<std::size_t>(stream.total_out - before);
-        if (result.size() + produced > maxOutput) {
-            result.append(buffer, maxOutput - result.size());
-            log("[qz::tools::strings::decompress] output cut at %zu bytes", maxOutput);
-            break;
-        }
-        result.append(buffer, produced);
-    } while (status == Z_OK);
-
+    bool capped = false;
+    pump(stream, data, [&stream](bool) { return inflate(&stream, Z_NO_FLUSH); }, result, maxOutput, capped);
+    if (capped) {
+        log("[qz::tools::strings::decompress] output cut at %zu bytes", maxOutput);
+    }
     inflateEnd(&stream);
     return result;
 }

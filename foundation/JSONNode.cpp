@@ -208,15 +208,21 @@ void JSONNode::addNodeToObject(const std::string& key, JSONNode* node)
         log("[JSONNode::addNodeToObject] ERROR: a node cannot hold itself");
         return;
     }
+    setChild(key, node);
+}
+
+void JSONNode::setChild(const std::string& key, JSONNode* node)
+{
     // Take the new reference before dropping the old one: the entry may already hold node.
     retain(node);
     auto it = m_children.find(key);
     if (it != m_children.end()) {
         JSONNode* previous = it->second;
-        m_children.erase(it);
+        it->second = node;
         release(previous);
+    } else {
+        m_children.emplace(key, node);
     }
-    m_children.emplace(key, node);
 }
 
 void JSONNode::addNodeToArray(JSONNode* node)
@@ -273,16 +279,7 @@ JSONNode& JSONNode::operator+=(const JSONNode& other)
             log("[JSONNode::operator+=] ERROR");
         }
         for (const auto& entry : other.as_object()) {
-            JSONNode* child = entry.second;
-            retain(child);
-            auto it = m_children.find(entry.first);
-            if (it != m_children.end()) {
-                JSONNode* previous = it->second;
-                it->second = child;
-                release(previous);
-            } else {
-                m_children.emplace(entry.first, child);
-            }
+            setChild(entry.first, entry.second);
         }
     } else {
         log("[JSONNode::operator+=] ERROR");

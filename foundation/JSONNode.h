@@ -79,6 +79,9 @@ public:
 private:
     explicit JSONNode(Kind kind);
 
+    // Sets the entry of key (inserted or replaced), sharing node.
+    void setChild(const std::string& key, JSONNode* node);
+
     static void retain(JSONNode* node);
     static void release(JSONNode* node);
 
