@@ -14,10 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include <AL/alc.h>
 #include <concurrentqueue/concurrentqueue.h>
 
-typedef struct ALCdevice ALCdevice;
-typedef struct ALCcontext ALCcontext;
 
 namespace qz::tools {
 
