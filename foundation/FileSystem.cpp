@@ -1,0 +1,385 @@
+#include "foundation/FileSystem.h"
+
+#include "foundation/Log.h"
+#include "foundation/Strings.h"
+#include "platform/os/OsFiles.h"
+#include "platform/os/OsSystem.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+
+namespace fs {
+
+namespace {
+
+std::mutex gUserFolderMutex;
+std::string gUserFolder;
+
+// mkdir -p without the absolute-path rule of createDirectory; used for the storage base and
+// for parents of relative paths. Errors other than "already there" stop it.
+bool makeDirectories(const std::string& path) {
+    if (path.empty() || platform::os::isDirectory(path)) {
+        return true;
+    }
+    size_t position = 0;
+    while (position != std::string::npos) {
+        position = path.find('/', position + 1);
+        const std::string prefix = path.substr(0, position);
+        if (prefix.empty() || prefix == "/") {
+            continue;
+        }
+        const int error = platform::os::makeDirectory(prefix);
+        if (error != 0 && error != EEXIST) {
+            qz::tools::log("[fs::createDirectory] Error: %d", error);
+            return false;
+        }
+    }
+    return platform::os::isDirectory(path);
+}
+
+void makeParentOf(const std::string& path) {
+    const std::string parent = getParentDirectory(path);
+    if (parent == path || parent.empty() || platform::os::isDirectory(parent)) {
+        return;
+    }
+    if (parent[0] == '/') {
+        createDirectory(parent);
+    } else {
+        makeDirectories(parent);
+    }
+}
+
+bool writeWithMode(const std::string& content, const std::string& path, unsigned mode) {
+    makeParentOf(path);
+    const int error = platform::os::writeFileAtomically(path, content, mode);
+    if (error != 0) {
+        qz::tools::log("[fs::writeFile] Error: %d when writing %s", error, path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void appendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+} // namespace
+
+// ---- text conversion ----------------------------------------------------------------------
+
+std::wstring utf8ToWide(const std::string& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        uint32_t code = 0;
+        size_t extra = 0;
+        uint32_t minimum = 0;
+        if (lead < 0x80) {
+            code = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            code = lead & 0x1F;
+            extra = 1;
+            minimum = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            code = lead & 0x0F;
+            extra = 2;
+            minimum = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            code = lead & 0x07;
+            extra = 3;
+            minimum = 0x10000;
+        } else {
+            return {};
+        }
+        if (i + extra >= text.size()) {
+            return {};
+        }
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return {};
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return {};
+        }
+        out.push_back(static_cast<wchar_t>(code));
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string wideToUtf8(const std::wstring& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        const auto code = static_cast<uint32_t>(c);
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return {};
+        }
+        appendUtf8(out, code);
+    }
+    return out;
+}
+
+std::string utf8ToAnsi(const std::string& text) {
+    return text;
+}
+
+std::string normalizeSlashes(const std::string& path) {
+    std::string out = path;
+    for (char& c : out) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return out;
+}
+
+// ---- path text ----------------------------------------------------------------------------
+
+std::string joinPath(std::string a, std::string b) {
+    if (!a.empty() && a.back() == '/') {
+        a.pop_back();
+    }
+    if (!b.empty() && b.front() == '/') {
+        return a + b;
+    }
+    return a + "/" + b;
+}
+
+std::string getParentDirectory(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return path;
+    }
+    return path.substr(0, slash);
+}
+
+// ---- queries ------------------------------------------------------------------------------
+
+bool exists(const std::string& path) {
+    return !path.empty() && platform::os::pathExists(path);
+}
+
+bool isFile(const std::string& path) {
+    return platform::os::isRegularFile(path);
+}
+
+bool isDirectory(const std::string& path) {
+    return platform::os::isDirectory(path);
+}
+
+int64_t getModificationTime(const std::string& path) {
+    return platform::os::modificationTime(path);
+}
+
+std::vector<std::string> listDirectoryFiles(const std::string& path) {
+    std::vector<std::string> names;
+    if (!exists(path)) {
+        qz::tools::log("[fs::listDirectoryFiles] Directory doesn't exist!");
+        return names;
+    }
+    if (!platform::os::listDirectory(path, names)) {
+        qz::tools::log("[fs::listDirectoryFiles] No Files!");
+        names.clear();
+    }
+    return names;
+}
+
+// ---- reading and writing ------------------------------------------------------------------
+
+std::string readFile(const std::string& path, bool& failed) {
+    std::string content;
+    if (!exists(path)) {
+        failed = true;
+        return content;
+    }
+    // A file that is there but cannot be read counts as failed, so that callers never take
+    // its content for empty and overwrite it.
+    if (!platform::os::readWholeFile(path, content)) {
+        qz::tools::log("[fs::readFile] Error: %d when reading %s", errno, path.c_str());
+        failed = true;
+        return std::string();
+    }
+    failed = false;
+    return content;
+}
+
+bool writeFile(const std::string& content, const std::string& path) {
+    return writeWithMode(content, path, 0666);
+}
+
+bool writePrivateFile(const std::string& content, const std::string& path) {
+    return writeWithMode(content, path, 0600);
+}
+
+bool removeFile(const std::string& path) {
+    if (!exists(path)) {
+        return true;
+    }
+    return platform::os::removeFile(path) == 0;
+}
+
+bool copyFile(const std::string& source, const std::string& destination) {
+    makeParentOf(destination);
+    qz::tools::log("fs::copyFile '%s'->'%s'", source.c_str(), destination.c_str());
+    const int error = platform::os::copyFile(source, destination);
+    if (error == 0) {
+        return true;
+    }
+    const std::string message = qz::tools::strings::Formatter(
+        "fs::copyFile failed.\nWhen copying #1 to #2.\nResult code: #3").format(source, destination, error);
+    qz::tools::log("%s", message.c_str());
+    platform::os::showMessageBox("Error!", message);
+    // The game cannot go on without its data; a non-zero status tells the launcher so.
+    std::exit(1);
+}
+
+bool createDirectory(const std::string& path) {
+    if (path.size() < 2 || path[0] != '/' || path.find('\\') != std::string::npos) {
+        qz::tools::log("[fs::createDirectory] ERROR wrong input (path is not an absolute path)");
+        return false;
+    }
+    std::string target = path;
+    if (target.back() == '/') {
+        target.pop_back();
+    }
+    // Create every prefix in order; "already there" is fine, anything else stops.
+    size_t position = 0;
+    while (true) {
+        const size_t next = target.find('/', position + 1);
+        const std::string prefix = target.substr(0, next);
+        const int error = platform::os::makeDirectory(prefix);
+        if (error != 0 && error != EEXIST) {
+            qz::tools::log("[fs::createDirectory] Error: %d", error);
+            return false;
+        }
+        if (next == std::string::npos) {
+            break;
+        }
+        position = next;
+    }
+    return true;
+}
+
+bool removeDirectory(const std::string& path) {
+    std::vector<std::string> names;
+    if (!platform::os::isDirectoryNoFollow(path) || !platform::os::listDirectory(path, names)) {
+        return false;
+    }
+    for (const std::string& name : names) {
+        const std::string child = path + "/" + name;
+        // Links to folders are removed as links, never followed.
+        if (platform::os::isDirectoryNoFollow(child)) {
+            removeDirectory(child);
+        } else {
+            platform::os::removeFile(child);
+        }
+    }
+    platform::os::removeEmptyDirectory(path);
+    return true;
+}
+
+// ---- storage and bundle -------------------------------------------------------------------
+
+std::string getWritablePath() {
+    const std::string base = platform::os::storageBase();
+    makeDirectories(base);
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> lock(gUserFolderMutex);
+        folder = gUserFolder;
+    }
+    return base + "/" + folder + "/";
+}
+
+std::wstring getWritablePathWide() {
+    return utf8ToWide(getWritablePath());
+}
+
+std::string getWritablePathAnsi() {
+    return utf8ToAnsi(getWritablePath());
+}
+
+std::string getBundlePath() {
+    return platform::os::currentDirectory();
+}
+
+std::string getStoragePath(const std::string& name) {
+    return joinPath(getWritablePath(), utf8ToAnsi(name));
+}
+
+bool existsInStorage(const std::string& name) {
+    return exists(joinPath(getWritablePath(), name));
+}
+
+std::string readFileFromStorage(const std::string& name, bool& failed) {
+    return readFile(joinPath(getWritablePath(), name), failed);
+}
+
+bool writeFileToStorage(const std::string& content, const std::string& name) {
+    return writeFile(content, joinPath(getWritablePath(), name));
+}
+
+bool writePrivateFileToStorage(const std::string& content, const std::string& name) {
+    return writePrivateFile(content, joinPath(getWritablePath(), name));
+}
+
+bool removeFromStorage(const std::string& name) {
+    return removeFile(joinPath(getWritablePath(), name));
+}
+
+std::string readFileFromBundle(const std::string& path, bool& failed) {
+    return readFile(path, failed);
+}
+
+std::string readFileFromStorageOrBundle(const std::string& name, bool& failed) {
+    std::string content = readFileFromStorage(name, failed);
+    if (failed) {
+        content = readFileFromBundle(name, failed);
+    }
+    return content;
+}
+
+std::vector<std::string> listBundleDirectoryFiles(const std::string& path) {
+    return listDirectoryFiles(joinPath(getBundlePath(), path));
+}
+
+bool copyFileFromBundleToStorage(const std::string& source, const std::string& destination) {
+    return copyFile(joinPath(getBundlePath(), source), joinPath(getWritablePath(), destination));
+}
+
+void setUserFolder(const std::string& name) {
+    std::lock_guard<std::mutex> lock(gUserFolderMutex);
+    gUserFolder = normalizeSlashes(name);
+}
+
+std::string getUserFolder() {
+    std::lock_guard<std::mutex> lock(gUserFolderMutex);
+    return gUserFolder;
+}
+
+bool excludeFromBackup(const std::string&) {
+    return false;
+}
+
+} // namespace fs

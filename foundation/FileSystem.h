@@ -1,0 +1,65 @@
+#pragma once
+// File and folder helpers: the only way the game touches files. Two roots: the bundle, the
+// read-only resource tree below "GameResources" in the working folder, and the storage, the
+// per-user writable folder. Paths are UTF-8 with '/' separators.
+//
+// Every write goes to a temporary file in the target's folder that is then renamed over the
+// target, so an interrupted write never loses the previous version.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fs {
+
+// ---- text conversion ------------------------------------------------------------------
+// UTF-8 <-> wide text. Invalid input gives the empty result.
+std::wstring utf8ToWide(const std::string& text);
+std::string wideToUtf8(const std::wstring& text);
+// Paths are UTF-8 everywhere on this platform: the text comes back unchanged.
+std::string utf8ToAnsi(const std::string& text);
+std::string normalizeSlashes(const std::string& path);
+
+// ---- path text -------------------------------------------------------------------------
+std::string joinPath(std::string a, std::string b);
+std::string getParentDirectory(const std::string& path);
+
+// ---- queries ---------------------------------------------------------------------------
+bool exists(const std::string& path);
+bool isFile(const std::string& path);
+bool isDirectory(const std::string& path);
+int64_t getModificationTime(const std::string& path);
+std::vector<std::string> listDirectoryFiles(const std::string& path);
+
+// ---- reading and writing ---------------------------------------------------------------
+// failed is set when the file is missing or cannot be read; the result is then empty.
+std::string readFile(const std::string& path, bool& failed);
+bool writeFile(const std::string& content, const std::string& path);
+// The same for files that hold the player's identity or session: readable by the owner only.
+bool writePrivateFile(const std::string& content, const std::string& path);
+bool removeFile(const std::string& path);
+// Copies with overwrite. A failed copy shows "Error!" and ends the program.
+bool copyFile(const std::string& source, const std::string& destination);
+bool createDirectory(const std::string& path);
+bool removeDirectory(const std::string& path);
+
+// ---- storage and bundle ----------------------------------------------------------------
+std::string getWritablePath();
+std::wstring getWritablePathWide();
+std::string getWritablePathAnsi();
+std::string getBundlePath();
+std::string getStoragePath(const std::string& name);
+bool existsInStorage(const std::string& name);
+std::string readFileFromStorage(const std::string& name, bool& failed);
+bool writeFileToStorage(const std::string& content, const std::string& name);
+bool writePrivateFileToStorage(const std::string& content, const std::string& name);
+bool removeFromStorage(const std::string& name);
+std::string readFileFromBundle(const std::string& path, bool& failed);
+std::string readFileFromStorageOrBundle(const std::string& name, bool& failed);
+std::vector<std::string> listBundleDirectoryFiles(const std::string& path);
+bool copyFileFromBundleToStorage(const std::string& source, const std::string& destination);
+void setUserFolder(const std::string& name);
+std::string getUserFolder();
+bool excludeFromBackup(const std::string& path);
+
+} // namespace fs

@@ -1,0 +1,49 @@
+#pragma once
+// Localised texts: comma-separated ".str" tables with one column per language, looked up by
+// "Section/Name" keys in the selected language. Main thread.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/Strings.h"
+
+class Localization {
+public:
+    using Table = std::map<std::string, std::string>;
+
+    static Localization& getInstance();
+
+    // A table of its own (tests); the game uses getInstance().
+    Localization() = default;
+
+    void addStringsFromBundle(const std::string& path);
+    void addStringsFromStorage(const std::string& path);
+    // Adds the entries of one file's text (the ".str" format).
+    void addStringsFromText(const std::string& text);
+
+    // True when the selected language changed. An unknown code falls back to "en".
+    bool setLanguage(const std::string& code);
+    bool setLanguageFromDevice();
+    const std::string& getCurrentLanguage() const { return m_currentLanguage; }
+
+    // The text of key + "_steam", else of key, in the selected language; the key itself when
+    // neither exists.
+    std::string get(const std::string& key) const;
+    // Whether the selected language has a text for key (or its "_steam" variant).
+    bool hasKey(const std::string& key) const;
+
+    // The text of key with its "##1", "##2", ... placeholders filled.
+    template <typename... Args>
+    std::string format(const std::string& key, const Args&... args) const {
+        return qz::tools::strings::Formatter(get(key), "##").format(args...);
+    }
+
+    // One record of the ".str" format, split into its fields.
+    static std::vector<std::string> parseRecord(const std::string& line);
+
+private:
+    std::map<std::string, Table> m_languages;
+    const Table* m_current = nullptr;
+    std::string m_currentLanguage;
+};

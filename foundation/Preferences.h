@@ -1,0 +1,19 @@
+#pragma once
+// A small persistent table of named texts kept between runs in "preferences.dat" in the
+// storage folder (one compact JSON object of strings). Loaded on first use and written back
+// after every change. Safe to use from the main thread and the online handshake thread.
+
+#include <string>
+
+namespace preferences {
+
+void checkPreferencesLoadedFromFile();
+std::string getFromPreferences(const std::string& key, const std::string& defaultValue);
+bool isInPreferences(const std::string& key);
+void saveInPreferences(const std::string& key, const std::string& value, bool overwrite);
+void savePreferencesToFile();
+
+// Forgets the table so that the next call loads the file again. Only for tests.
+void resetForTesting();
+
+} // namespace preferences

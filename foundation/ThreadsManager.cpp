@@ -1,0 +1,175 @@
+#include "foundation/ThreadsManager.h"
+
+#include "foundation/Random.h"
+#include "platform/os/OsSystem.h"
+
+#include <algorithm>
+
+ThreadsManager& ThreadsManager::getInstance() {
+    static ThreadsManager instance;
+    return instance;
+}
+
+ThreadsManager::~ThreadsManager() {
+    // Threads still running at exit would end the process; stop them first.
+    if (m_running.load() || !m_threads.empty()) {
+        stop();
+    }
+}
+
+uint8_t ThreadsManager::workerCountFor(unsigned reportedHardwareThreads) {
+    // A system that cannot tell reports 0: one worker still runs every job.
+    return static_cast<uint8_t>(std::clamp(reportedHardwareThreads, 1u, 2u));
+}
+
+void ThreadsManager::start() {
+    startWith(platform::os::hardwareThreads());
+}
+
+void ThreadsManager::startWith(unsigned reportedHardwareThreads) {
+    if (m_running.load() || !m_threads.empty()) {
+        return;
+    }
+    m_workerCount = workerCountFor(reportedHardwareThreads);
+    m_running.store(true);
+    m_participants = m_workerCount;
+    m_startArrivals = 0;
+    for (uint8_t i = 0; i < m_workerCount; ++i) {
+        m_jobs.emplace_back();
+        // Successive draws of the caller's generator: a run is reproducible for a given seed.
+        const uint32_t seed = static_cast<uint32_t>(qz::tools::rand());
+        m_threads.emplace_back([this, i, seed] { workerLoop(i, seed); });
+    }
+}
+
+void ThreadsManager::arriveAtStart() {
+    std::unique_lock<std::mutex> lock(m_startMutex);
+    ++m_startArrivals;
+    if (m_startArrivals == m_participants + 1) {
+        m_startCondition.notify_all();
+    } else {
+        m_startCondition.wait(lock, [this] { return m_startArrivals == m_participants + 1 || !m_running.load(); });
+    }
+}
+
+void ThreadsManager::workerLoop(uint8_t index, uint32_t seed) {
+    qz::tools::srand(seed);
+    while (m_running.load()) {
+        arriveAtStart();
+        if (!m_running.load()) {
+            break;
+        }
+        m_jobs[index](index, m_participants);
+        {
+            std::unique_lock<std::mutex> lock(m_doneMutex);
+            ++m_doneArrivals;
+            if (m_doneArrivals == m_participants + 1) {
+                m_doneCondition.notify_all();
+            } else {
+                m_doneCondition.wait(lock, [this] { return m_doneArrivals == m_participants + 1; });
+            }
+        }
+        {
+            std::unique_lock<std::mutex> lock(m_exitMutex);
+            ++m_exitArrivals;
+            if (m_exitArrivals == m_participants + 1) {
+                m_exitCondition.notify_all();
+            } else {
+                m_exitCondition.wait(lock, [this] { return m_exitArrivals == m_participants + 1; });
+            }
+        }
+    }
+}
+
+void ThreadsManager::runOnAllWorkers(const Job& job) {
+    if (!m_running.load()) {
+        return;
+    }
+    for (uint8_t i = 0; i < m_participants; ++i) {
+        m_jobs[i] = job;
+    }
+    {
+        // No worker touches this counter before it has passed the start barrier below.
+        std::lock_guard<std::mutex> lock(m_doneMutex);
+        m_doneArrivals = 0;
+    }
+    arriveAtStart();
+}
+
+void ThreadsManager::waitForWorkers() {
+    if (!m_running.load()) {
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_doneMutex);
+        ++m_doneArrivals;
+        // Workers reach the exit barrier only after leaving this one.
+        m_exitArrivals = 0;
+        if (m_doneArrivals == m_participants + 1) {
+            m_doneCondition.notify_all();
+        } else {
+            m_doneCondition.wait(lock, [this] { return m_doneArrivals == m_participants + 1; });
+        }
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_exitMutex);
+        ++m_exitArrivals;
+        // Workers reach the next start barrier only after leaving this one.
+        m_startArrivals = 0;
+        if (m_exitArrivals == m_participants + 1) {
+            m_exitCondition.notify_all();
+        } else {
+            m_exitCondition.wait(lock, [this] { return m_exitArrivals == m_participants + 1; });
+        }
+    }
+}
+
+void ThreadsManager::stop() {
+    m_running.store(false);
+    for (size_t i = 0; i < m_jobs.size(); ++i) {
+        m_jobs[i] = nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_startMutex);
+        m_startArrivals = 0;
+        m_startCondition.notify_all();
+    }
+    for (std::thread& thread : m_threads) {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+    m_threads.clear();
+    m_jobs.clear();
+}
+
+void ThreadsManager::computeRange(uint32_t total, uint8_t workerIndex, uint32_t workerCount, uint32_t& begin,
+                                  uint32_t& end) {
+    if (workerCount == 0) {
+        begin = 0;
+        end = total;
+        return;
+    }
+    const uint32_t slice = total / workerCount;
+    begin = slice * workerIndex;
+    end = slice * (workerIndex + 1u);
+    if (workerIndex == workerCount - 1u) {
+        end += total % workerCount;
+    }
+}
+
+void ThreadsManager::computeRangeInclusive(uint32_t first, uint32_t last, uint8_t workerIndex, uint32_t workerCount,
+                                           uint32_t& begin, uint32_t& end) {
+    if (workerCount == 0) {
+        begin = first;
+        end = last + 1u;
+        return;
+    }
+    const uint32_t length = last - first + 1u;
+    const uint32_t slice = length / workerCount;
+    begin = first + slice * workerIndex;
+    end = first + slice * (workerIndex + 1u);
+    if (workerIndex == workerCount - 1u) {
+        end += length % workerCount;
+    }
+}

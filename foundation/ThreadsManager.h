@@ -1,0 +1,68 @@
+#pragma once
+// The pool of worker threads (at most two) that splits one job across every worker and lets
+// the calling thread wait until all slices are done. One job is in flight at a time: a run is
+// always runOnAllWorkers(job) followed at once by waitForWorkers(). Main thread only.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class ThreadsManager {
+public:
+    using Job = std::function<void(uint8_t workerIndex, uint8_t workerCount)>;
+
+    static ThreadsManager& getInstance();
+
+    // A pool of its own (tests); the game uses getInstance().
+    ThreadsManager() = default;
+    ~ThreadsManager();
+    ThreadsManager(const ThreadsManager&) = delete;
+    ThreadsManager& operator=(const ThreadsManager&) = delete;
+
+    // Starts min(hardware threads, 2) workers, at least one. Each worker's random generator
+    // is seeded from successive draws of the calling thread's generator.
+    void start();
+    // The same with the hardware thread count given.
+    void startWith(unsigned reportedHardwareThreads);
+    void stop();
+
+    void runOnAllWorkers(const Job& job);
+    void waitForWorkers();
+
+    uint8_t getWorkerCount() const { return m_workerCount; }
+    bool isRunning() const { return m_running.load(); }
+
+    // Workers for a reported hardware thread count: between 1 and 2.
+    static uint8_t workerCountFor(unsigned reportedHardwareThreads);
+
+    // The half-open slice [begin, end) of 0 .. total - 1 that worker workerIndex owns; the
+    // remainder goes to the last worker.
+    static void computeRange(uint32_t total, uint8_t workerIndex, uint32_t workerCount, uint32_t& begin,
+                             uint32_t& end);
+    // The same over the closed range first .. last.
+    static void computeRangeInclusive(uint32_t first, uint32_t last, uint8_t workerIndex, uint32_t workerCount,
+                                      uint32_t& begin, uint32_t& end);
+
+private:
+    void workerLoop(uint8_t index, uint32_t seed);
+    void arriveAtStart();
+
+    uint8_t m_workerCount = 0;
+    std::vector<std::thread> m_threads;
+    std::condition_variable m_startCondition;
+    std::vector<Job> m_jobs;
+    std::mutex m_doneMutex;
+    std::mutex m_startMutex;
+    std::condition_variable m_doneCondition;
+    std::mutex m_exitMutex;
+    std::condition_variable m_exitCondition;
+    std::atomic<bool> m_running{false};
+    uint8_t m_participants = 0;
+    uint8_t m_doneArrivals = 0;
+    uint8_t m_exitArrivals = 0;
+    uint8_t m_startArrivals = 0;
+};

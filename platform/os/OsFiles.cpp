@@ -1,0 +1,237 @@
+#include "platform/os/OsFiles.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace platform::os {
+
+namespace {
+
+std::atomic<long long> gWriteLimit{-1};
+std::atomic<unsigned> gTempCounter{0};
+
+int writeAll(int fd, const char* data, size_t size) {
+    const long long limit = gWriteLimit.load();
+    size_t written = 0;
+    while (written < size) {
+        size_t chunk = size - written;
+        if (limit >= 0) {
+            if (written >= static_cast<size_t>(limit)) {
+                return ENOSPC;
+            }
+            chunk = std::min(chunk, static_cast<size_t>(limit) - written);
+        }
+        const ssize_t n = ::write(fd, data + written, chunk);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string executablePath() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (n <= 0) {
+        return {};
+    }
+    return std::string(buffer, static_cast<size_t>(n));
+}
+
+std::string userDataDirectory() {
+    std::string xdg = environment("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg[0] == '/') {
+        while (xdg.size() > 1 && xdg.back() == '/') {
+            xdg.pop_back();
+        }
+        return xdg;
+    }
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        return {};
+    }
+    while (home.size() > 1 && home.back() == '/') {
+        home.pop_back();
+    }
+    return home + "/.local/share";
+}
+
+std::string currentDirectory() {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof(buffer)) == nullptr) {
+        return {};
+    }
+    std::string path(buffer);
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isDirectoryNoFollow(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int64_t modificationTime(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(info.st_mtime);
+}
+
+int makeDirectory(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
+bool listDirectory(const std::string& path, std::vector<std::string>& names) {
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) {
+        return false;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+            continue;
+        }
+        names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& content) {
+    content.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        content.reserve(static_cast<size_t>(info.st_size));
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            content.clear();
+            errno = error;
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+int writeFileAtomically(const std::string& path, const std::string& content, unsigned mode) {
+    if (path.empty()) {
+        return EINVAL;
+    }
+    if (isDirectory(path)) {
+        return EISDIR;
+    }
+    // A name of our own next to the target: same folder, so the rename stays on one file system.
+    const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." +
+                             std::to_string(gTempCounter.fetch_add(1));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          static_cast<mode_t>(mode));
+    if (fd < 0) {
+        return errno;
+    }
+    int error = writeAll(fd, content.data(), content.size());
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temp.c_str());
+    }
+    return error;
+}
+
+int copyFile(const std::string& source, const std::string& destination) {
+    std::string content;
+    errno = 0;
+    if (!readWholeFile(source, content)) {
+        return errno != 0 ? errno : EIO;
+    }
+    struct stat info {};
+    unsigned mode = 0666;
+    if (::stat(source.c_str(), &info) == 0) {
+        mode = static_cast<unsigned>(info.st_mode) & 0777u;
+    }
+    return writeFileAtomically(destination, content, mode);
+}
+
+int removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
+int removeEmptyDirectory(const std::string& path) {
+    if (::rmdir(path.c_str()) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
+void setWriteLimitForTesting(long long limit) {
+    gWriteLimit.store(limit);
+}
+
+} // namespace platform::os
