@@ -32,6 +32,11 @@ void BackgroundQueue::addTask(std::unique_ptr<Task> task) {
     m_pendingCondition.notify_one();
 }
 
+bool BackgroundQueue::isRunning() {
+    std::lock_guard<std::mutex> lock(m_pendingMutex);
+    return m_running;
+}
+
 std::unique_ptr<Task> BackgroundQueue::takeNextTask() {
     std::unique_lock<std::mutex> lock(m_pendingMutex);
     m_pendingCondition.wait(lock, [this] { return !m_running || !m_pending.empty(); });

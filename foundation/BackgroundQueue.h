@@ -27,6 +27,9 @@ public:
     // Main thread, once per tick: finish and delete every completed task.
     void update();
 
+    // False once destruction has begun.
+    bool isRunning();
+
     // Worker side: the next pending task, or null once the queue is stopping.
     std::unique_ptr<Task> takeNextTask();
 

@@ -40,6 +40,8 @@ bool isNetworkAvailable();
 
 } // namespace network
 
+// zlib also has a global function named crc32: a file that includes both zlib.h and this
+// header cannot use this namespace.
 namespace crc32 {
 
 // The table is built at compile time; kept for the launch sequence, which calls it once.

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "support/LogCapture.h"
+#include "support/TempStorage.h"
+#include "foundation/Localization.h"
+
+namespace {
+
+using testsupport::LogCapture;
+using testsupport::TempStorage;
+
+TEST(LocalizationRecords, FieldsQuotesAndEscapes) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"Menu,Play,Play,Jouer", {"Menu", "Play", "Play", "Jouer"}},
+        {"A,B,\"say \"\"hi\"\"\",x", {"A", "B", "say \"hi\"", "x"}},
+        {"A,B,\"one, two\",x", {"A", "B", "one, two", "x"}},
+        {"A,B,line\\none,\"q\\nq\"", {"A", "B", "line\none", "q\nq"}},
+        {"A,B,text\r", {"A", "B", "text"}},
+        {"A,B,text\rignored,more", {"A", "B", "text"}},
+        {"A,B,\"cr\rinside\"", {"A", "B", "cr\rinside"}},
+        {"A,B,mid\"dle, q\"x", {"A", "B", "middle, qx"}},
+        {"A,B,", {"A", "B", ""}},
+        {"A,B,back\\slash", {"A", "B", "back\\slash"}},
+        {"  spaced , kept ", {"  spaced ", " kept "}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Localization::parseRecord(c.line), c.fields) << c.line;
+    }
+}
+
+TEST(LocalizationTables, ColumnsGoToTheirLanguages) {
+    Localization table;
+    table.addStringsFromText("key,name,en,fr\r\nMenu,Play,Play,Jouer\r\nMenu,Quit,Quit,Quitter\n");
+    EXPECT_TRUE(table.setLanguage("en"));
+    EXPECT_EQ(table.get("Menu/Play"), "Play");
+    EXPECT_TRUE(table.setLanguage("fr"));
+    EXPECT_EQ(table.get("Menu/Play"), "Jouer");
+    EXPECT_EQ(table.get("Menu/Quit"), "Quitter");
+    EXPECT_TRUE(table.hasKey("Menu/Quit"));
+    EXPECT_FALSE(table.hasKey("Menu/Nothing"));
+}
+
+TEST(LocalizationTables, ShortRecordsAreLoggedAndUsedAsFarAsTheyGo) {
+    Localization table;
+    LogCapture log;
+    table.addStringsFromText("key,name,en,fr\nMenu,Rate,Rate\n\nMenu,Long,L,Lf,extra\nlonely\n");
+    EXPECT_TRUE(log.contains(
+        "[localization11] Key \"Menu/Rate\" does not have the correct amount of languages localized. Expected 4, got 3."));
+    EXPECT_TRUE(log.contains("[localization11] Key \"Menu/Long\" does not have the correct amount"));
+    table.setLanguage("fr");
+    EXPECT_FALSE(table.hasKey("Menu/Rate"));
+    EXPECT_EQ(table.get("Menu/Long"), "Lf");
+    table.setLanguage("en");
+    EXPECT_EQ(table.get("Menu/Rate"), "Rate");
+}
+
+TEST(LocalizationTables, PlatformVariantAndMissingKeys) {
+    Localization table;
+    table.addStringsFromText("key,name,en\nMenu,Rate,Rate us\nMenu,Rate_steam,Review on the store\n");
+    LogCapture log;
+    EXPECT_EQ(table.get("Menu/Rate"), "Menu/Rate") << "before any language is selected every key is missing";
+    table.setLanguage("en");
+    EXPECT_EQ(table.get("Menu/Rate"), "Review on the store");
+    // The key comes back as a value of its own, valid after the argument is gone.
+    const std::string missing = table.get(std::string("Menu/") + "Missing");
+    EXPECT_EQ(missing, "Menu/Missing");
+    EXPECT_TRUE(log.contains("[localization11] Key not found: Menu/Missing in language en"));
+}
+
+TEST(LocalizationTables, UnknownLanguagesFallBackToEnglish) {
+    Localization table;
+    LogCapture log;
+    EXPECT_FALSE(table.setLanguage("de")) << "no table at all";
+    EXPECT_EQ(log.count("[localization11] Language de not recognized!"), 2);
+
+    // "es" is named in the header but has no row, so it has no table.
+    table.addStringsFromText("key,name,en,es\nMenu,Play,Play\n");
+    EXPECT_TRUE(table.setLanguage("es"));
+    EXPECT_EQ(table.getCurrentLanguage(), "en");
+    EXPECT_FALSE(table.setLanguage("es"));
+    EXPECT_FALSE(table.setLanguage("en"));
+    EXPECT_FALSE(table.setLanguageFromDevice());
+}
+
+TEST(LocalizationTables, ALaterFileReplacesOnlyItsOwnLanguages) {
+    Localization table;
+    table.addStringsFromText("key,name,en,fr\nMenu,Play,Play,Jouer\n");
+    table.addStringsFromText("key,name,fr\nMenu,Play,Lancer\n");
+    table.setLanguage("en");
+    EXPECT_EQ(table.get("Menu/Play"), "Play");
+    table.setLanguage("fr");
+    EXPECT_EQ(table.get("Menu/Play"), "Lancer");
+}
+
+TEST(LocalizationTables, PlaceholdersUseTheDoubleMarker) {
+    Localization table;
+    table.addStringsFromText("key,name,en\nShop,Price,##1 costs ##2 (#1 stays)\n");
+    table.setLanguage("en");
+    EXPECT_EQ(table.format("Shop/Price", "Sand", 25), "Sand costs 25 (#1 stays)");
+    EXPECT_EQ(table.format("Shop/Nothing", "x"), "Shop/Nothing");
+}
+
+TEST(LocalizationFiles, BundleAndStorageFiles) {
+    TempStorage temp;
+    temp.writeBundleFile("GameResources/Localization/gui.str", "key,name,en\nMenu,Play,Play\n");
+    temp.writeStorageFile("Story/Camp/campaign.str", "key,name,en\nCamp,Title,The Camp\n");
+    Localization table;
+    LogCapture log;
+    table.addStringsFromBundle("GameResources/Localization/gui.str");
+    table.addStringsFromStorage("Story/Camp/campaign.str");
+    table.addStringsFromBundle("GameResources/Localization/missing.str");
+    table.addStringsFromStorage("missing.str");
+    EXPECT_TRUE(log.contains("[localization11] Adding strings from GameResources/Localization/gui.str in bundle"));
+    EXPECT_TRUE(log.contains("[localization11] Strings from GameResources/Localization/missing.str in bundle could not be loaded!"));
+    EXPECT_TRUE(log.contains("[localization11] Strings from missing.str in storage could not be loaded!"));
+    table.setLanguage("en");
+    EXPECT_EQ(table.get("Menu/Play"), "Play");
+    EXPECT_EQ(table.get("Camp/Title"), "The Camp");
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "foundation/Random.h"
+#include "foundation/ThreadsManager.h"
+
+namespace {
+
+TEST(ThreadsManagerRanges, SlicesAreDisjointAndTheRemainderGoesLast) {
+    struct Case {
+        uint32_t total;
+        uint32_t workers;
+        std::vector<std::pair<uint32_t, uint32_t>> slices;
+    };
+    const Case cases[] = {
+        {5, 2, {{0, 2}, {2, 5}}},
+        {1, 2, {{0, 0}, {0, 1}}},
+        {0, 2, {{0, 0}, {0, 0}}},
+        {7, 1, {{0, 7}}},
+        {10, 3, {{0, 3}, {3, 6}, {6, 10}}},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t w = 0; w < c.workers; ++w) {
+            uint32_t begin = 99;
+            uint32_t end = 99;
+            ThreadsManager::computeRange(c.total, static_cast<uint8_t>(w), c.workers, begin, end);
+            EXPECT_EQ(std::make_pair(begin, end), c.slices[w]) << c.total << " over " << c.workers << ", worker " << w;
+        }
+    }
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    ThreadsManager::computeRangeInclusive(3, 9, 0, 2, begin, end);
+    EXPECT_EQ(std::make_pair(begin, end), std::make_pair(3u, 6u));
+    ThreadsManager::computeRangeInclusive(3, 9, 1, 2, begin, end);
+    EXPECT_EQ(std::make_pair(begin, end), std::make_pair(6u, 10u));
+}
+
+TEST(ThreadsManagerStart, WorkerCountIsOneOrTwo) {
+    EXPECT_EQ(ThreadsManager::workerCountFor(0), 1);
+    EXPECT_EQ(ThreadsManager::workerCountFor(1), 1);
+    EXPECT_EQ(ThreadsManager::workerCountFor(2), 2);
+    EXPECT_EQ(ThreadsManager::workerCountFor(64), 2);
+}
+
+TEST(ThreadsManagerStart, APoolOnASystemReportingNoThreadsStillRunsJobs) {
+    ThreadsManager pool;
+    pool.startWith(0);
+    ASSERT_EQ(pool.getWorkerCount(), 1);
+    std::atomic<int> calls{0};
+    pool.runOnAllWorkers([&](uint8_t index, uint8_t count) {
+        EXPECT_EQ(index, 0);
+        EXPECT_EQ(count, 1);
+        uint32_t begin = 0;
+        uint32_t end = 0;
+        ThreadsManager::computeRange(100, index, count, begin, end);
+        EXPECT_EQ(end - begin, 100u);
+        ++calls;
+    });
+    pool.waitForWorkers();
+    EXPECT_EQ(calls.load(), 1);
+    pool.stop();
+}
+
+// Ten thousand runs back to back: every slice of every run is handled exactly once and each
+// worker runs the job exactly once per run.
+TEST(ThreadsManagerRuns, TenThousandSplitRunsCoverEverySliceOnce) {
+    ThreadsManager pool;
+    pool.startWith(2);
+    const uint8_t workers = pool.getWorkerCount();
+    constexpr uint32_t kTotal = 37;
+    constexpr int kRuns = 10000;
+    std::vector<int> cells(kTotal, 0);
+    std::vector<int> callsPerWorker(workers, 0);
+    for (int run = 0; run < kRuns; ++run) {
+        pool.runOnAllWorkers([&](uint8_t index, uint8_t count) {
+            ++callsPerWorker[index];
+            uint32_t begin = 0;
+            uint32_t end = 0;
+            ThreadsManager::computeRange(kTotal, index, count, begin, end);
+            for (uint32_t i = begin; i < end; ++i) {
+                ++cells[i];
+            }
+        });
+        pool.waitForWorkers();
+        ASSERT_EQ(cells[kTotal - 1], run + 1);
+    }
+    for (uint32_t i = 0; i < kTotal; ++i) {
+        EXPECT_EQ(cells[i], kRuns) << "cell " << i;
+    }
+    for (int calls : callsPerWorker) {
+        EXPECT_EQ(calls, kRuns);
+    }
+    pool.stop();
+}
+
+TEST(ThreadsManagerRuns, WorkersDrawReproducibleNumbersFromTheMainSeed) {
+    auto drawsAfterSeed = [](uint32_t seed) {
+        qz::tools::srand(seed);
+        ThreadsManager pool;
+        pool.startWith(2);
+        std::vector<std::vector<int>> draws(pool.getWorkerCount());
+        for (int run = 0; run < 3; ++run) {
+            pool.runOnAllWorkers([&](uint8_t index, uint8_t) { draws[index].push_back(qz::tools::rand()); });
+            pool.waitForWorkers();
+        }
+        pool.stop();
+        return draws;
+    };
+    const auto first = drawsAfterSeed(1234);
+    const auto second = drawsAfterSeed(1234);
+    EXPECT_EQ(first, second);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NE(first[0], first[1]) << "each worker has a generator of its own";
+    EXPECT_NE(drawsAfterSeed(99), first);
+}
+
+TEST(ThreadsManagerLifecycle, StopWhileIdleEndsEveryThread) {
+    ThreadsManager pool;
+    EXPECT_FALSE(pool.isRunning());
+    pool.startWith(2);
+    EXPECT_TRUE(pool.isRunning());
+    pool.runOnAllWorkers([](uint8_t, uint8_t) {});
+    pool.waitForWorkers();
+    pool.stop();
+    EXPECT_FALSE(pool.isRunning());
+    // A pool never started, and one destroyed while running, also end cleanly.
+    ThreadsManager never;
+    never.stop();
+    {
+        ThreadsManager dropped;
+        dropped.startWith(2);
+    }
+    EXPECT_EQ(&ThreadsManager::getInstance(), &ThreadsManager::getInstance());
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "TempStorage.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "foundation/FileSystem.h"
+#include "platform/os/OsSystem.h"
+
+namespace testsupport {
+
+namespace stdfs = std::filesystem;
+
+TempStorage::TempStorage(const std::string& userFolder) : m_userFolder(userFolder) {
+    std::string pattern = (stdfs::temp_directory_path() / "pixelworld-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    m_root = pattern;
+    m_bundle = m_root + "/bundle";
+    m_storageBase = m_root + "/storage";
+    stdfs::create_directories(m_bundle);
+    stdfs::create_directories(m_storageBase);
+
+    m_previousDirectory = stdfs::current_path().string();
+    stdfs::current_path(m_bundle);
+
+    const char* variable = platform::os::kStorageRootVariable;
+    if (const char* previous = std::getenv(variable)) {
+        m_hadRootVariable = true;
+        m_previousRootVariable = previous;
+    }
+    ::setenv(variable, m_storageBase.c_str(), 1);
+    m_previousUserFolder = fs::getUserFolder();
+    fs::setUserFolder(m_userFolder);
+}
+
+TempStorage::~TempStorage() {
+    fs::setUserFolder(m_previousUserFolder);
+    if (m_hadRootVariable) {
+        ::setenv(platform::os::kStorageRootVariable, m_previousRootVariable.c_str(), 1);
+    } else {
+        ::unsetenv(platform::os::kStorageRootVariable);
+    }
+    std::error_code ignored;
+    stdfs::current_path(m_previousDirectory, ignored);
+    stdfs::remove_all(m_root, ignored);
+}
+
+std::string TempStorage::storage() const {
+    return m_storageBase + "/" + m_userFolder + "/";
+}
+
+void TempStorage::writeBundleFile(const std::string& relativePath, const std::string& content) const {
+    writeAll(m_bundle + "/" + relativePath, content);
+}
+
+void TempStorage::writeStorageFile(const std::string& relativePath, const std::string& content) const {
+    writeAll(storage() + relativePath, content);
+}
+
+std::string TempStorage::readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void TempStorage::writeAll(const std::string& path, const std::string& content) {
+    stdfs::create_directories(stdfs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+} // namespace testsupport
