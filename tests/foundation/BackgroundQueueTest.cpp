@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -24,6 +25,7 @@ struct Journal {
     int maxRunning = 0;
     int started = 0;
     bool gateOpen = true;
+    std::vector<int> released;  // tasks let through while the gate is closed
     std::thread::id finishThread;
 
     void waitFor(const std::function<bool()>& condition) {
@@ -50,7 +52,10 @@ public:
         ++m_journal.running;
         m_journal.maxRunning = std::max(m_journal.maxRunning, m_journal.running);
         m_journal.changed.notify_all();
-        m_journal.changed.wait(lock, [this] { return m_journal.gateOpen; });
+        m_journal.changed.wait(lock, [this] {
+            return m_journal.gateOpen ||
+                   std::find(m_journal.released.begin(), m_journal.released.end(), m_id) != m_journal.released.end();
+        });
         --m_journal.running;
         m_journal.completed.push_back(m_id);
         m_journal.changed.notify_all();
@@ -86,25 +91,33 @@ TEST(BackgroundQueueTest, FinishRunsOnTheUpdatingThreadOnlyDuringUpdate) {
     EXPECT_EQ(journal.deleted, std::vector<int>{1});
 }
 
-TEST(BackgroundQueueTest, TenTasksOnTwoWorkersFinishOnceInCompletionOrder) {
+TEST(BackgroundQueueTest, TenTasksOnTwoWorkersRunTwoAtATimeAndFinishInCompletionOrder) {
     Journal journal;
+    journal.gateOpen = false;
     BackgroundQueue queue(2);
     for (int i = 0; i < 10; ++i) {
         queue.addTask(std::make_unique<RecordingTask>(journal, i));
     }
-    while (true) {
-        queue.update();
-        std::lock_guard<std::mutex> lock(journal.mutex);
-        if (journal.finished.size() == 10) {
-            break;
+    // Let the running tasks complete in an order other than submission, one at a time, and
+    // collect each one's finish before the next completes.
+    const std::vector<int> completionOrder{1, 0, 3, 2, 5, 4, 7, 6, 9, 8};
+    for (size_t k = 0; k < completionOrder.size(); ++k) {
+        const int remaining = static_cast<int>(completionOrder.size() - k);
+        journal.waitFor([&] { return journal.running == std::min(2, remaining); });
+        {
+            std::lock_guard<std::mutex> lock(journal.mutex);
+            journal.released.push_back(completionOrder[k]);
+            journal.changed.notify_all();
+        }
+        while (journal.finished.size() < k + 1) {
+            queue.update();
         }
     }
-    EXPECT_LE(journal.maxRunning, 2);
-    EXPECT_EQ(journal.finished, journal.completed);
-    EXPECT_EQ(journal.deleted, journal.finished);
-    std::vector<int> ids = journal.finished;
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(journal.maxRunning, 2);
+    EXPECT_EQ(journal.finished, completionOrder);
+    EXPECT_EQ(journal.completed, completionOrder);
+    EXPECT_EQ(journal.deleted, completionOrder);
+    EXPECT_EQ(journal.finishThread, std::this_thread::get_id());
 }
 
 TEST(BackgroundQueueTest, AFinishMayAddAnotherTask) {
