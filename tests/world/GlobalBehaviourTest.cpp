@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "components/pathfinding/PlatfinderCartographer.h"
+#include "foundation/JSONNode.h"
+#include "world/GlobalBehaviour.h"
+
+using qz::tools::JSONNode;
+
+TEST(GlobalBehaviourFactory, KnowsOnlyThePathfinder)
+{
+    std::unique_ptr<GlobalBehaviour> made(createGlobalBehaviour(StringHash("Platfinder"), nullptr));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getName(), StringHash("Platfinder"));
+    EXPECT_EQ(made->getName().text(), "Platfinder");
+    for (const char* name : {"platfinder", "Weather", "", "Platfinder "}) {
+        std::unique_ptr<GlobalBehaviour> none(createGlobalBehaviour(StringHash(name), nullptr));
+        EXPECT_EQ(none, nullptr) << name;
+    }
+}
+
+TEST(GlobalBehaviourFactory, PathfinderStateSurvivesReadCopyAndWrite)
+{
+    std::unique_ptr<JSONNode> state(JSONNode::parse(R"({"levels":[1,2,3],"w":4})"));
+    std::unique_ptr<GlobalBehaviour> source(createGlobalBehaviour(StringHash("Platfinder"), nullptr));
+    ASSERT_TRUE(source->deserialize(state.get()));
+    std::unique_ptr<GlobalBehaviour> copy(createGlobalBehaviour(StringHash("Platfinder"), nullptr));
+    ASSERT_TRUE(source->copyTo(copy.get()));
+    source.reset();
+    std::unique_ptr<JSONNode> written(copy->serialize());
+    EXPECT_EQ(JSONNode::toString(written.get()), JSONNode::toString(state.get()));
+
+    std::unique_ptr<JSONNode> notAnObject(JSONNode::parse("[1]"));
+    EXPECT_FALSE(copy->deserialize(notAnObject.get()));
+    EXPECT_FALSE(copy->deserialize(nullptr));
+}
