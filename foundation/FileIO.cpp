@@ -62,6 +62,16 @@ bool FileIO::existsInStorage(const std::string& path) {
     return fs::existsInStorage(path);
 }
 
+namespace {
+
+uint32_t littleEndian32(const std::string& data, int32_t position) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + position;
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+} // namespace
+
 bool FileIO::canRead(int32_t size) const {
     return static_cast<int64_t>(m_position) + size <= static_cast<int64_t>(m_data.size());
 }
@@ -79,9 +89,7 @@ int32_t FileIO::readInt() {
         qz::tools::log("Trying to read int out of a FileIO bounds!\n");
         return 0;
     }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(m_data.data()) + m_position;
-    const uint32_t value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    const uint32_t value = littleEndian32(m_data, m_position);
     m_position += 4;
     return static_cast<int32_t>(value);
 }
@@ -91,9 +99,7 @@ float FileIO::readFloat() {
         qz::tools::log("Trying to read float out of a FileIO bounds!\n");
         return 0.0f;
     }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(m_data.data()) + m_position;
-    const uint32_t bits = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                          (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    const uint32_t bits = littleEndian32(m_data, m_position);
     m_position += 4;
     return std::bit_cast<float>(bits);
 }

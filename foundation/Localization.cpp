@@ -10,22 +10,20 @@ Localization& Localization::getInstance() {
 }
 
 void Localization::addStringsFromBundle(const std::string& path) {
-    qz::tools::log("[localization11] Adding strings from %s in bundle", path.c_str());
-    bool failed = false;
-    const std::string text = fs::readFileFromBundle(path, failed);
-    if (failed) {
-        qz::tools::log("[localization11] Strings from %s in bundle could not be loaded!", path.c_str());
-        return;
-    }
-    addStringsFromText(text);
+    addStringsFromFile(path, false);
 }
 
 void Localization::addStringsFromStorage(const std::string& path) {
-    qz::tools::log("[localization11] Adding strings from %s in storage", path.c_str());
+    addStringsFromFile(path, true);
+}
+
+void Localization::addStringsFromFile(const std::string& path, bool fromStorage) {
+    const char* where = fromStorage ? "storage" : "bundle";
+    qz::tools::log("[localization11] Adding strings from %s in %s", path.c_str(), where);
     bool failed = false;
-    const std::string text = fs::readFileFromStorage(path, failed);
+    const std::string text = fromStorage ? fs::readFileFromStorage(path, failed) : fs::readFileFromBundle(path, failed);
     if (failed) {
-        qz::tools::log("[localization11] Strings from %s in storage could not be loaded!", path.c_str());
+        qz::tools::log("[localization11] Strings from %s in %s could not be loaded!", path.c_str(), where);
         return;
     }
     addStringsFromText(text);

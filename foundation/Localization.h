@@ -43,6 +43,8 @@ public:
     static std::vector<std::string> parseRecord(const std::string& line);
 
 private:
+    void addStringsFromFile(const std::string& path, bool fromStorage);
+
     std::map<std::string, Table> m_languages;
     const Table* m_current = nullptr;
     std::string m_currentLanguage;

@@ -33,7 +33,7 @@ void ThreadsManager::startWith(unsigned reportedHardwareThreads) {
     m_workerCount = workerCountFor(reportedHardwareThreads);
     m_running.store(true);
     m_participants = m_workerCount;
-    m_startArrivals = 0;
+    m_start.arrivals = 0;
     for (uint8_t i = 0; i < m_workerCount; ++i) {
         m_jobs.emplace_back();
         // Successive draws of the caller's generator: a run is reproducible for a given seed.
@@ -42,42 +42,31 @@ void ThreadsManager::startWith(unsigned reportedHardwareThreads) {
     }
 }
 
-void ThreadsManager::arriveAtStart() {
-    std::unique_lock<std::mutex> lock(m_startMutex);
-    ++m_startArrivals;
-    if (m_startArrivals == m_participants + 1) {
-        m_startCondition.notify_all();
-    } else {
-        m_startCondition.wait(lock, [this] { return m_startArrivals == m_participants + 1 || !m_running.load(); });
+void ThreadsManager::arrive(Barrier& barrier, uint8_t* reset, bool endsOnStop) {
+    std::unique_lock<std::mutex> lock(barrier.mutex);
+    ++barrier.arrivals;
+    if (reset != nullptr) {
+        *reset = 0;
     }
+    if (barrier.arrivals == m_participants + 1) {
+        barrier.condition.notify_all();
+        return;
+    }
+    barrier.condition.wait(lock, [&] {
+        return barrier.arrivals == m_participants + 1 || (endsOnStop && !m_running.load());
+    });
 }
 
 void ThreadsManager::workerLoop(uint8_t index, uint32_t seed) {
     qz::tools::srand(seed);
     while (m_running.load()) {
-        arriveAtStart();
+        arrive(m_start, nullptr, true);
         if (!m_running.load()) {
             break;
         }
         m_jobs[index](index, m_participants);
-        {
-            std::unique_lock<std::mutex> lock(m_doneMutex);
-            ++m_doneArrivals;
-            if (m_doneArrivals == m_participants + 1) {
-                m_doneCondition.notify_all();
-            } else {
-                m_doneCondition.wait(lock, [this] { return m_doneArrivals == m_participants + 1; });
-            }
-        }
-        {
-            std::unique_lock<std::mutex> lock(m_exitMutex);
-            ++m_exitArrivals;
-            if (m_exitArrivals == m_participants + 1) {
-                m_exitCondition.notify_all();
-            } else {
-                m_exitCondition.wait(lock, [this] { return m_exitArrivals == m_participants + 1; });
-            }
-        }
+        arrive(m_done);
+        arrive(m_exit);
     }
 }
 
@@ -90,38 +79,21 @@ void ThreadsManager::runOnAllWorkers(const Job& job) {
     }
     {
         // No worker touches this counter before it has passed the start barrier below.
-        std::lock_guard<std::mutex> lock(m_doneMutex);
-        m_doneArrivals = 0;
+        std::lock_guard<std::mutex> lock(m_done.mutex);
+        m_done.arrivals = 0;
     }
-    arriveAtStart();
+    arrive(m_start, nullptr, true);
 }
 
 void ThreadsManager::waitForWorkers() {
     if (!m_running.load()) {
         return;
     }
-    {
-        std::unique_lock<std::mutex> lock(m_doneMutex);
-        ++m_doneArrivals;
-        // Workers reach the exit barrier only after leaving this one.
-        m_exitArrivals = 0;
-        if (m_doneArrivals == m_participants + 1) {
-            m_doneCondition.notify_all();
-        } else {
-            m_doneCondition.wait(lock, [this] { return m_doneArrivals == m_participants + 1; });
-        }
-    }
-    {
-        std::unique_lock<std::mutex> lock(m_exitMutex);
-        ++m_exitArrivals;
-        // Workers reach the next start barrier only after leaving this one.
-        m_startArrivals = 0;
-        if (m_exitArrivals == m_participants + 1) {
-            m_exitCondition.notify_all();
-        } else {
-            m_exitCondition.wait(lock, [this] { return m_exitArrivals == m_participants + 1; });
-        }
-    }
+    // Workers reach the exit barrier only after leaving the done barrier, and the next start
+    // barrier only after leaving the exit barrier: the calling thread resets each counter
+    // inside the barrier before it.
+    arrive(m_done, &m_exit.arrivals);
+    arrive(m_exit, &m_start.arrivals);
 }
 
 void ThreadsManager::stop() {
@@ -130,9 +102,9 @@ void ThreadsManager::stop() {
         m_jobs[i] = nullptr;
     }
     {
-        std::lock_guard<std::mutex> lock(m_startMutex);
-        m_startArrivals = 0;
-        m_startCondition.notify_all();
+        std::lock_guard<std::mutex> lock(m_start.mutex);
+        m_start.arrivals = 0;
+        m_start.condition.notify_all();
     }
     for (std::thread& thread : m_threads) {
         if (thread.joinable()) {

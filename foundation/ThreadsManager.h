@@ -48,21 +48,25 @@ public:
                                       uint32_t& begin, uint32_t& end);
 
 private:
+    // A reusable barrier of participants + 1 parties (the workers and the calling thread).
+    // Its counter is reset by the calling thread while no worker can reach it.
+    struct Barrier {
+        std::mutex mutex;
+        std::condition_variable condition;
+        uint8_t arrivals = 0;
+    };
+
     void workerLoop(uint8_t index, uint32_t seed);
-    void arriveAtStart();
+    // Counts one arrival and waits for the last one. `reset`, when given, is cleared while
+    // the barrier's mutex is held; a barrier that `endsOnStop` also lets go once stopped.
+    void arrive(Barrier& barrier, uint8_t* reset = nullptr, bool endsOnStop = false);
 
     uint8_t m_workerCount = 0;
     std::vector<std::thread> m_threads;
-    std::condition_variable m_startCondition;
     std::vector<Job> m_jobs;
-    std::mutex m_doneMutex;
-    std::mutex m_startMutex;
-    std::condition_variable m_doneCondition;
-    std::mutex m_exitMutex;
-    std::condition_variable m_exitCondition;
+    Barrier m_start;
+    Barrier m_done;
+    Barrier m_exit;
     std::atomic<bool> m_running{false};
     uint8_t m_participants = 0;
-    uint8_t m_doneArrivals = 0;
-    uint8_t m_exitArrivals = 0;
-    uint8_t m_startArrivals = 0;
 };
