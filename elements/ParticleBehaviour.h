@@ -1,0 +1,65 @@
+#pragma once
+
+#include "foundation/Serializable.h"
+#include "foundation/StringHash.h"
+#include "world/GridTypes.h"
+
+class Particle;
+class ParticleGrid;
+class GameBoard;
+
+// The rules of one element, bound to one particle. One object per typed particle, owned by
+// the particle; the grid and the board step call the operations below at fixed points.
+// A behaviour reaches the world only through its own particle's grid and board.
+class ParticleBehaviour : public Serializable, public Copyable {
+public:
+    ParticleBehaviour() = default;
+    ParticleBehaviour(const ParticleBehaviour&) = delete;
+    ParticleBehaviour& operator=(const ParticleBehaviour&) = delete;
+    ~ParticleBehaviour() override = default;
+
+    // Extra state saved with the particle; a JSON null node when there is nothing to save.
+    qz::tools::JSONNode* serialize() override;
+    bool deserialize(const qz::tools::JSONNode* node) override;
+    // Instead of setup when the element name carries a variant ("Base/variant").
+    virtual void configure(const StringHash& variant);
+    // Reads the element's constants; may set the particle's transition thresholds.
+    virtual void setup();
+    // Once per board step while the particle's spatial cell is awake. True when the particle
+    // is quiet and may rest.
+    virtual bool update();
+    // The last call before the behaviour is dropped: removal, release, or conversion.
+    virtual void onRemoved();
+    // After the particle was placed by addParticle or converted in place.
+    virtual void onAdded();
+    // The player touched the particle; true when handled.
+    virtual bool onInteract();
+    virtual void onTextureFixed();
+    virtual void refresh();
+    // Every placement and move; a move may be reported twice with the same arguments.
+    virtual void onMoved(const Vec2f& from, const Vec2f& to);
+    // The cell temperature lies outside the particle's thresholds.
+    virtual void onTemperatureTransition(float temperature);
+    // Called after the element types were found equal; true when other is not null.
+    virtual bool isSameAs(const ParticleBehaviour* other) const;
+    virtual bool isVictoryCondition() const;
+    // Copies this behaviour's state into a behaviour of the same element. The base copies
+    // nothing and accepts any target that is not null.
+    bool copyTo(Copyable* target) override;
+
+    void setOwner(Particle* particle) { owner = particle; }
+    Particle* getParticle() const { return owner; }
+    // The grid and board the owner particle belongs to (null for a free-standing grid).
+    ParticleGrid* getGrid() const;
+    GameBoard* getBoard() const;
+
+protected:
+    Particle* owner = nullptr;
+};
+
+// The behaviour of the grid's particle that stands for every cell beyond the world's edges:
+// a quiet wall that never acts.
+class OutsideBehaviour : public ParticleBehaviour {
+public:
+    bool update() override { return true; }
+};

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "elements/ParticleBehaviour.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/JSONNode.h"
+#include "support/LogCapture.h"
+
+TEST(BehaviourRegistry, KnowsTheCompleteTableOfElementNames)
+{
+    const auto& names = ParticleBehaviourRegistry::elementNames();
+    EXPECT_EQ(names.size(), 117u);
+    std::set<int32_t> hashes;
+    for (const std::string& name : names) hashes.insert(StringHash(name).hash());
+    EXPECT_EQ(hashes.size(), 117u);  // no two names share a key
+    EXPECT_EQ(names.front(), "AcidSteam");
+    EXPECT_EQ(names.back(), "Insulator");
+}
+
+TEST(BehaviourRegistry, CreatesRegisteredBehavioursAndRefusesOthers)
+{
+    registerElementBehaviours();
+    ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
+    std::unique_ptr<ParticleBehaviour> outside(registry->create(StringHash("Outside")));
+    ASSERT_NE(outside, nullptr);
+    EXPECT_NE(dynamic_cast<OutsideBehaviour*>(outside.get()), nullptr);
+    EXPECT_TRUE(outside->update());
+
+    testsupport::LogCapture log;
+    EXPECT_EQ(registry->create(StringHash("NoSuchElement")), nullptr);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Error, creating ParticleBehaviour of type \"NoSuchElement\"!"}));
+}
+
+TEST(BehaviourRegistry, ASecondRegistrationReplacesTheFirst)
+{
+    struct First : ParticleBehaviour {};
+    struct Second : ParticleBehaviour {};
+    ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
+    registry->registerFactory("TwiceRegistered", [] { return new First(); });
+    registry->registerFactory("TwiceRegistered", [] { return new Second(); });
+    std::unique_ptr<ParticleBehaviour> made(registry->create(StringHash("TwiceRegistered")));
+    EXPECT_NE(dynamic_cast<Second*>(made.get()), nullptr);
+    registry->unregisterFactory("TwiceRegistered");
+    EXPECT_FALSE(registry->isRegistered("TwiceRegistered"));
+}
+
+TEST(BehaviourRegistry, BaseBehaviourDefaults)
+{
+    ParticleBehaviour base;
+    std::unique_ptr<qz::tools::JSONNode> saved(base.serialize());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isNull());
+    EXPECT_TRUE(base.deserialize(nullptr));
+    EXPECT_TRUE(base.update());
+    EXPECT_FALSE(base.onInteract());
+    EXPECT_FALSE(base.isVictoryCondition());
+    ParticleBehaviour other;
+    EXPECT_TRUE(base.isSameAs(&other));
+    EXPECT_FALSE(base.isSameAs(nullptr));
+    EXPECT_TRUE(base.copyTo(&other));
+    EXPECT_FALSE(base.copyTo(nullptr));
+    EXPECT_EQ(base.getGrid(), nullptr);
+    EXPECT_EQ(base.getBoard(), nullptr);
+}

@@ -1,0 +1,140 @@
+// Loads the shipped element data through the game's own loaders and checks that it is whole
+// and consistent with what the simulation expects of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/FileSystem.h"
+#include "foundation/JSONNode.h"
+#include "support/LogCapture.h"
+#include "world/ParticleDescriptor.h"
+#include "world/Tweaking.h"
+
+using qz::tools::JSONNode;
+
+namespace {
+
+std::unique_ptr<JSONNode> readConfigFile(const std::string& name)
+{
+    bool failed = false;
+    const std::string text = fs::readFileFromBundle("GameResources/Config/" + name, failed);
+    EXPECT_FALSE(failed) << name;
+    bool error = false;
+    std::unique_ptr<JSONNode> root(JSONNode::parse(text, &error));
+    EXPECT_FALSE(error) << name;
+    return root;
+}
+
+} // namespace
+
+TEST(ElementData, EveryElementNameIsDescribedAndEveryDescriptorLoads)
+{
+    testsupport::LogCapture log;
+    ParticleDescriptorDepot* depot = ParticleDescriptorDepot::getInstance();
+    ASSERT_TRUE(depot->loadFromDisk("element_descriptors.json"));
+    EXPECT_TRUE(log.lines().empty()) << log.raw();  // nothing refused, no unknown property
+
+    std::unique_ptr<JSONNode> root = readConfigFile("element_descriptors.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(depot->size(), root->get("descriptors")->as_array().size());  // no duplicates
+
+    for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
+        const ParticleDescriptor* d = depot->getDescriptor(name);
+        ASSERT_NE(d, nullptr) << name;
+        EXPECT_EQ(d->type.text(), name);
+        EXPECT_FALSE(d->palette.empty()) << name;
+        EXPECT_FALSE(d->textureIndexes.empty()) << name;
+        for (const auto& [u, v] : d->textureIndexes) {
+            EXPECT_TRUE(u >= 0 && u <= 255 && v >= 0 && v <= 255) << name;
+        }
+        EXPECT_GE(d->textureScale, 0.0f);
+        EXPECT_LE(d->textureScale, 1.0f);
+    }
+    EXPECT_EQ(depot->size(), ParticleBehaviourRegistry::elementNames().size());
+}
+
+TEST(ElementData, GasesAreLighterThanLiquidsWhichAreLighterThanPowders)
+{
+    ParticleDescriptorDepot* depot = ParticleDescriptorDepot::getInstance();
+    ASSERT_TRUE(depot->loadFromDisk("element_descriptors.json"));
+    float heaviestGas = 0.0f;
+    float lightestLiquid = 1e9f;
+    float heaviestLiquid = 0.0f;
+    float lightestPowder = 1e9f;
+    for (const auto& [name, d] : depot->all()) {
+        if (d->density == 0.0f) continue;  // never swapped
+        if (d->hasProperty(ElementProperty::Gas)) heaviestGas = std::max(heaviestGas, d->density);
+        if (d->hasProperty(ElementProperty::Fluid)) {
+            lightestLiquid = std::min(lightestLiquid, d->density);
+            heaviestLiquid = std::max(heaviestLiquid, d->density);
+        }
+        if (d->hasProperty(ElementProperty::Powder)) lightestPowder = std::min(lightestPowder, d->density);
+        // Every element that moves by itself is dynamic; gases float.
+        if (d->hasProperty(ElementProperty::Gas)) {
+            EXPECT_TRUE(d->floating) << name.text();
+        }
+        if (d->hasProperty(ElementProperty::Fluid) || d->hasProperty(ElementProperty::Powder)) {
+            EXPECT_TRUE(d->dynamic) << name.text();
+        }
+    }
+    EXPECT_LT(heaviestGas, lightestLiquid);
+    EXPECT_LT(heaviestLiquid, lightestPowder);
+    EXPECT_GT(depot->getDescriptor("Sand")->density, depot->getDescriptor("Water")->density);
+    EXPECT_LT(depot->getDescriptor("Ice")->density, depot->getDescriptor("Water")->density);  // ice floats
+}
+
+TEST(ElementData, TweaksCoverEveryNameTheSimulationReads)
+{
+    testsupport::LogCapture log;
+    Tweaking tweaks;
+    EXPECT_TRUE(log.lines().empty()) << log.raw();
+    for (const std::string& name : Tweaking::knownNames()) {
+        EXPECT_TRUE(tweaks.contains(name)) << name;
+    }
+    auto t = [&](const char* name) { return tweaks.getValue(name); };
+    EXPECT_LT(t("Min Temp"), t("Liquid Nitrogen Temp"));
+    EXPECT_LT(t("Liquid Nitrogen Temp"), t("Ice Temp"));
+    EXPECT_LT(t("Ice Temp"), t("Water -> Ice") + 1.0f);
+    EXPECT_LT(t("Water -> Ice"), t("Normal Temp"));
+    EXPECT_LT(t("Normal Temp"), t("Steam -> Water"));
+    EXPECT_LT(t("Steam -> Water"), t("Water -> Steam"));
+    EXPECT_LT(t("Water -> Steam"), t("Lava -> Stone"));
+    EXPECT_LT(t("Lava -> Stone"), t("Lava Temp"));
+    EXPECT_LT(t("Lava Temp"), t("Max Temp"));
+    EXPECT_LT(t("Very Cold Temp"), t("Cold Temp"));
+    EXPECT_LT(t("Cold Temp"), t("Normal Temp"));
+    EXPECT_LT(t("Normal Temp"), t("Hot Temp"));
+    EXPECT_LT(t("Hot Temp"), t("Very Hot Temp"));
+    EXPECT_LT(t("JobPowder Min Lifetime"), t("JobPowder Max Lifetime"));
+    EXPECT_LT(t("FireTornado MinEmitTime"), t("FireTornado MaxEmitTime"));
+}
+
+TEST(ElementData, TransitionsNameDescribedElementsAndFullLevels)
+{
+    ParticleDescriptorDepot* depot = ParticleDescriptorDepot::getInstance();
+    ASSERT_TRUE(depot->loadFromDisk("element_descriptors.json"));
+    std::unique_ptr<JSONNode> root = readConfigFile("transitions.json");
+    ASSERT_NE(root, nullptr);
+    const JSONNode* list = root->get("transitions");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isArray());
+    EXPECT_FALSE(list->as_array().empty());
+    for (const JSONNode* entry : list->as_array()) {
+        const std::string type = entry->get("type")->as_string();
+        EXPECT_NE(depot->getDescriptor(type), nullptr) << type;
+        for (const JSONNode* above : entry->get("above")->as_array()) {
+            const std::string aboveName = above->get("type")->as_string();
+            EXPECT_TRUE(aboveName == "Air" || depot->getDescriptor(aboveName) != nullptr) << aboveName;
+            for (const JSONNode* level : above->get("levels")->as_array()) {
+                const size_t uvCount = level->get("uvs")->as_array().size();
+                EXPECT_EQ(uvCount % 2, 0u) << type << " under " << aboveName;
+                EXPECT_GE(uvCount, 8u) << type << " under " << aboveName;
+                const float scale = level->get("scale")->as_float();
+                EXPECT_TRUE(scale >= 0.0f && scale <= 1.0f);
+            }
+        }
+    }
+}

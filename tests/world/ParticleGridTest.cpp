@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "foundation/Random.h"
+#include "support/LogCapture.h"
+#include "support/ParticleTestElements.h"
+#include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
+
+using testsupport::behaviourCalls;
+using testsupport::RecordingBehaviour;
+
+namespace {
+
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::useTestElements();
+        qz::tools::srand(99);
+    }
+    static GridSettings settings(uint32_t sleepSteps = 0)
+    {
+        GridSettings s;
+        s.physicsSleepSteps = sleepSteps;
+        return s;
+    }
+    static size_t count(const std::vector<std::string>& calls, const std::string& text)
+    {
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), text));
+    }
+};
+
+} // namespace
+
+TEST_F(GridTest, RowStrideIsAPowerOfTwo)
+{
+    ParticleGrid grid(600, 80, settings());
+    EXPECT_EQ(grid.getRowStride(), 1024u);
+    EXPECT_EQ(grid.getRowShift(), 10);
+    EXPECT_EQ(grid.getCellCount(), 81920u);
+    EXPECT_EQ(grid.cellIndex(5, 3), 3077u);
+
+    struct Case {
+        uint32_t width, stride;
+    } cases[] = {{1, 1}, {2, 2}, {3, 4}, {64, 64}, {65, 128}};
+    for (const Case& c : cases) {
+        ParticleGrid g(c.width, 2, settings());
+        EXPECT_EQ(g.getRowStride(), c.stride) << c.width;
+    }
+}
+
+TEST_F(GridTest, CellsBeyondTheEdgesReadAsOutside)
+{
+    ParticleGrid grid(10, 5, settings());
+    Particle* outside = grid.getOutside();
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->getType(), StringHash("Outside"));
+    EXPECT_EQ(grid.getParticle(10, 0), outside);
+    EXPECT_EQ(grid.getParticle(0, 5), outside);
+    EXPECT_EQ(grid.getParticle(static_cast<uint32_t>(-1), 0), outside);
+    EXPECT_EQ(grid.getParticle(9, 4), nullptr);
+}
+
+TEST_F(GridTest, PoolGrowsInTenthsUpToTwiceTheCellCount)
+{
+    ParticleGrid grid(10, 10, settings());
+    Factory<Particle>& pool = grid.getPool();
+    EXPECT_EQ(pool.getCreated(), 100u);
+    EXPECT_EQ(pool.getGrowStep(), 10u);
+    EXPECT_EQ(pool.getLimit(), 200u);
+
+    std::vector<Particle*> taken;
+    for (int i = 0; i < 101; ++i) taken.push_back(grid.takeFromPool("Rock"));
+    EXPECT_EQ(pool.getCreated(), 110u);
+    for (int i = 101; i < 200; ++i) taken.push_back(grid.takeFromPool("Rock"));
+    EXPECT_EQ(pool.getCreated(), 200u);
+    EXPECT_TRUE(std::none_of(taken.begin(), taken.end(), [](Particle* p) { return p == nullptr; }));
+
+    testsupport::LogCapture log;
+    EXPECT_EQ(grid.takeFromPool("Sand"), nullptr);
+    EXPECT_TRUE(log.contains("Factory reached its limit when creating Sand"));
+    EXPECT_EQ(pool.getCreated(), 200u);
+
+    grid.releaseParticle(taken.back());
+    EXPECT_EQ(grid.takeFromPool("Sand"), taken.back());
+    for (Particle* p : taken) grid.releaseParticle(p);
+}
+
+TEST_F(GridTest, AddParticlePlacesAndRefuses)
+{
+    ParticleGrid grid(10, 10, settings());
+    behaviourCalls().clear();
+    Particle* p = grid.addParticle(3, 4, "Rock");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(grid.getParticle(3, 4), p);
+    EXPECT_EQ(p->position, (Vec2f{3, 4}));
+    EXPECT_EQ(p->getSpatialCell(), &grid.getSpatialCell(0));
+    EXPECT_EQ(p->getGrid(), &grid);
+    EXPECT_EQ(behaviourCalls(),
+              (std::vector<std::string>{"setup Rock", "moved Rock -1,-1->3,4", "added Rock"}));
+
+    const size_t freeBefore = grid.getPool().freeCount();
+    EXPECT_EQ(grid.addParticle(3, 4, "Sand"), nullptr);  // occupied: nothing taken
+    EXPECT_EQ(grid.getPool().freeCount(), freeBefore);
+
+    EXPECT_EQ(grid.addParticle(4, 4, "NoSuchElement"), nullptr);
+    EXPECT_EQ(grid.getPool().freeCount(), freeBefore);
+
+    testsupport::LogCapture log;
+    EXPECT_EQ(grid.addParticle(4, 4, "Ghost"), nullptr);  // no behaviour registered
+    EXPECT_EQ(log.count("Error, creating ParticleBehaviour of type \"Ghost\"!"), 1);
+    EXPECT_EQ(grid.getParticle(4, 4), nullptr);
+    EXPECT_EQ(grid.getPool().freeCount(), freeBefore);
+
+    EXPECT_EQ(grid.addParticle(10, 0, "Rock"), nullptr);
+    EXPECT_EQ(grid.addParticle(0, static_cast<uint32_t>(-1), "Rock"), nullptr);
+    EXPECT_EQ(log.count("[ParticleGrid::addParticle]"), 1);  // said once per grid
+}
+
+TEST_F(GridTest, VariantNamesAreSplitAtTheFirstSlash)
+{
+    ParticleGrid grid(4, 4, settings());
+    behaviourCalls().clear();
+    Particle* p = grid.addParticle(0, 0, "Rock/7/b");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getType(), StringHash("Rock"));
+    EXPECT_EQ(behaviourCalls().front(), "configure Rock 7/b");
+}
+
+TEST_F(GridTest, RemovedRecordsReturnToThePoolAtTheCommit)
+{
+    ParticleGrid grid(10, 10, settings());
+    Particle* first = grid.addParticle(1, 1, "Rock");
+    behaviourCalls().clear();
+    grid.removeParticle(first);
+    EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"removed Rock"}));
+    EXPECT_FALSE(first->hasType());
+    EXPECT_EQ(grid.getParticle(1, 1), nullptr);
+    EXPECT_EQ(first->getSpatialCell(), nullptr);
+    grid.removeParticle(first);  // already removed: nothing
+    EXPECT_EQ(behaviourCalls().size(), 1u);
+    EXPECT_EQ(grid.getRemovedParticles().size(), 1u);
+
+    Particle* second = grid.addParticle(1, 1, "Rock");
+    EXPECT_NE(second, first);  // not reused within the step
+    grid.commitChanges(false);
+    EXPECT_TRUE(grid.getRemovedParticles().empty());
+    EXPECT_EQ(first->position, (Vec2f{-1, -1}));
+    EXPECT_EQ(grid.addParticle(2, 2, "Sand"), first);  // last in, first out
+}
+
+TEST_F(GridTest, RemoveParticleAt)
+{
+    ParticleGrid grid(5, 5, settings());
+    grid.addParticle(2, 2, "Rock");
+    EXPECT_FALSE(grid.removeParticleAt(5, 0));
+    EXPECT_TRUE(grid.removeParticleAt(1, 1));  // empty cell
+    EXPECT_TRUE(grid.removeParticleAt(2, 2));
+    EXPECT_EQ(grid.getParticle(2, 2), nullptr);
+    EXPECT_EQ(grid.getRemovedParticles().size(), 1u);
+}
+
+TEST_F(GridTest, MoveToAndMoveByFollowTheFloorCell)
+{
+    ParticleGrid grid(10, 10, settings());
+    Particle* p = grid.addParticle(1, 1, "Rock");
+    behaviourCalls().clear();
+    ASSERT_TRUE(grid.moveParticleTo(p, Vec2f{3.7f, 2.2f}));
+    EXPECT_EQ(p->cell, (CellCoord{3, 2}));
+    EXPECT_EQ(p->position, (Vec2f{3.7f, 2.2f}));
+    EXPECT_EQ(grid.getParticle(3, 2), p);
+    EXPECT_EQ(grid.getParticle(1, 1), nullptr);
+    EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"moved Rock 1,1->3.7,2.2", "moved Rock 1,1->3.7,2.2"}));
+
+    Particle* r = grid.addParticle(6, 2, "Rock");
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(grid.moveParticleBy(r, 0.7f, 0.2f));  // its own cell: occupied
+    behaviourCalls().clear();
+    ASSERT_TRUE(grid.moveParticleBy(r, 1.2f, 0.0f));
+    EXPECT_EQ(r->cell, (CellCoord{7, 2}));
+    EXPECT_EQ(r->position, (Vec2f{7, 2}));
+    EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"moved Rock 6,2->7,2", "moved Rock 6,2->7,2"}));
+
+    EXPECT_FALSE(grid.moveParticleBy(r, 5.0f, 0.0f));    // beyond the right edge
+    EXPECT_FALSE(grid.moveParticleBy(r, -8.0f, 0.0f));   // beyond the left edge
+    EXPECT_FALSE(grid.moveParticleTo(r, Vec2f{-0.5f, 2.0f}));
+    EXPECT_FALSE(grid.moveParticle(r, CellCoord{3, 2}));  // occupied
+    EXPECT_EQ(grid.getParticle(7, 2), r);
+}
+
+TEST_F(GridTest, MovesAcrossSpatialCellsAreRecordedAsPendingChanges)
+{
+    ParticleGrid grid(40, 20, settings());
+    Particle* p = grid.addParticle(18, 5, "Rock");
+    grid.commitChanges(false);
+    SpatialHashCell& left = grid.getSpatialCell(0);
+    SpatialHashCell& right = grid.getSpatialCell(1);
+    ASSERT_EQ(left.particles.count(p), 1u);
+
+    ASSERT_TRUE(grid.moveParticle(p, CellCoord{25, 5}));
+    EXPECT_EQ(p->getSpatialCell(), &right);
+    EXPECT_EQ(left.pendingRemovals.count(p), 1u);
+    EXPECT_EQ(right.pendingAdditions.count(p), 1u);
+    EXPECT_EQ(left.particles.count(p), 1u);  // the walked set changes only at the commit
+    grid.commitChanges(false);
+    EXPECT_EQ(left.particles.count(p), 0u);
+    EXPECT_EQ(right.particles.count(p), 1u);
+}
+
+TEST_F(GridTest, SwapExchangesCellsAndReportsBothMovesTwice)
+{
+    ParticleGrid grid(40, 20, settings());
+    Particle* a = grid.addParticle(2, 2, "Rock");
+    Particle* b = grid.addParticle(30, 2, "Sand");
+    grid.commitChanges(false);
+    behaviourCalls().clear();
+    EXPECT_TRUE(grid.swapParticles(a, b));
+    EXPECT_EQ(grid.getParticle(2, 2), b);
+    EXPECT_EQ(grid.getParticle(30, 2), a);
+    EXPECT_EQ(a->cell, (CellCoord{30, 2}));
+    EXPECT_EQ(b->cell, (CellCoord{2, 2}));
+    EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"moved Rock 2,2->30,2", "moved Rock 2,2->30,2",
+                                                          "moved Sand 30,2->2,2", "moved Sand 30,2->2,2"}));
+    EXPECT_EQ(a->getSpatialCell(), &grid.getSpatialCell(1));
+    EXPECT_EQ(b->getSpatialCell(), &grid.getSpatialCell(0));
+    grid.commitChanges(false);
+    EXPECT_EQ(grid.getSpatialCell(0).particles.count(b), 1u);
+    EXPECT_EQ(grid.getSpatialCell(0).particles.count(a), 0u);
+}
+
+TEST_F(GridTest, ConvertChangesTheElementInPlace)
+{
+    ParticleGrid grid(10, 10, settings());
+    Particle* p = grid.addParticle(4, 4, "Rock");
+    p->color = ParticleColor{1, 1, 1, 1};
+    p->setVelocity(0.5f, 0.5f);
+    behaviourCalls().clear();
+    ASSERT_TRUE(grid.convertParticle(p, "Faller"));
+    EXPECT_EQ(grid.getParticle(4, 4), p);
+    EXPECT_EQ(p->getType(), StringHash("Faller"));
+    EXPECT_EQ(p->color, (ParticleColor{10, 20, 30, 255}));
+    EXPECT_EQ(p->velocity, (Vec2f{0, -1}));  // the new element's initial velocity
+    EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"removed Rock"}));
+
+    behaviourCalls().clear();
+    ASSERT_TRUE(grid.convertParticle(p, "Sand"));
+    EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"setup Sand", "added Sand", "moved Sand 4,4->4,4"}));
+}
+
+TEST_F(GridTest, ConvertToAnUnknownElementIsRefused)
+{
+    ParticleGrid grid(10, 10, settings());
+    Particle* p = grid.addParticle(4, 4, "Rock");
+    behaviourCalls().clear();
+    testsupport::LogCapture log;
+    EXPECT_FALSE(grid.convertParticle(p, "NoSuchThing"));
+    EXPECT_FALSE(grid.convertParticle(p, "NoSuchThing"));
+    EXPECT_FALSE(grid.convertParticle(p, "Ghost"));
+    EXPECT_EQ(log.count("[ParticleGrid::convertParticle]"), 2);  // once per name
+    EXPECT_TRUE(behaviourCalls().empty());
+    EXPECT_EQ(p->getType(), StringHash("Rock"));
+    grid.commitChanges(false);
+    grid.step(0.05f);
+}
+
+TEST_F(GridTest, CopiesArePlacedWithSetupButWithoutOnAdded)
+{
+    ParticleGrid grid(10, 10, settings());
+    Particle* source = grid.addParticle(1, 1, "Rock");
+    static_cast<RecordingBehaviour*>(source->getBehaviour())->counter = 5;
+    behaviourCalls().clear();
+    Particle* copy = grid.addParticleCopy(CellCoord{2, 2}, source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->cell, (CellCoord{2, 2}));
+    EXPECT_EQ(static_cast<RecordingBehaviour*>(copy->getBehaviour())->counter, 5);
+    EXPECT_EQ(count(behaviourCalls(), "setup Rock"), 2u);  // from setType, then again
+    EXPECT_EQ(count(behaviourCalls(), "added Rock"), 0u);
+    EXPECT_EQ(grid.addParticleCopy(CellCoord{2, 2}, source), nullptr);
+
+    Particle* loose = grid.takeCopyFromPool(source);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(static_cast<RecordingBehaviour*>(loose->getBehaviour())->counter, 5);
+    behaviourCalls().clear();
+    grid.releaseParticle(loose);
+    EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"removed Rock"}));
+}
+
+TEST_F(GridTest, CopyToRebuildsEveryParticleInTheTarget)
+{
+    ParticleGrid grid(30, 30, settings());
+    grid.addParticle(1, 1, "Rock");
+    Particle* sand = grid.addParticle(25, 25, "Sand");
+    sand->color = ParticleColor{7, 7, 7, 7};
+    Particle* gone = grid.addParticle(5, 5, "Rock");
+    grid.removeParticle(gone);
+
+    ParticleGrid target(30, 30, settings());
+    ASSERT_TRUE(grid.copyTo(target));
+    ASSERT_NE(target.getParticle(1, 1), nullptr);
+    ASSERT_NE(target.getParticle(25, 25), nullptr);
+    EXPECT_EQ(target.getParticle(25, 25)->color, (ParticleColor{7, 7, 7, 7}));
+    EXPECT_EQ(target.getParticle(5, 5), nullptr);
+    EXPECT_EQ(grid.getParticle(25, 25), sand);  // the source is untouched
+
+    ParticleGrid tooSmall(10, 10, settings());
+    EXPECT_FALSE(grid.copyTo(tooSmall));
+}
+
+TEST_F(GridTest, ClearReturnsEveryRecord)
+{
+    ParticleGrid grid(10, 10, settings());
+    for (uint32_t x = 0; x < 10; ++x) grid.addParticle(x, 0, "Rock");
+    grid.commitChanges(false);
+    grid.addParticle(0, 5, "Sand");  // still pending
+    behaviourCalls().clear();
+    grid.clear();
+    EXPECT_EQ(count(behaviourCalls(), "removed Rock"), 10u);
+    EXPECT_EQ(grid.getPool().freeCount(), 100u);
+    for (uint32_t x = 0; x < 10; ++x) EXPECT_EQ(grid.getParticle(x, 0), nullptr);
+    EXPECT_EQ(grid.getParticle(0, 5), nullptr);
+    for (uint32_t i = 0; i < grid.getHashCellCount(); ++i) {
+        EXPECT_TRUE(grid.getSpatialCell(i).particles.empty());
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A pool of reusable records with a fixed limit: `initialCount` records are made at once,
+// then the pool grows by `growStep` = (limit - initialCount) / 10 whenever it runs dry, the
+// last growth taking it exactly to the limit. Records are handed out and taken back
+// last-in first-out and are only destroyed with the pool.
+template <typename T>
+class Factory {
+public:
+    // Makes a new record; the pool owns it. Defaults to `new T()`.
+    using Maker = std::function<T*(uint32_t serial)>;
+
+    Factory() = default;
+    explicit Factory(Maker maker) : make(std::move(maker)) {}
+    Factory(const Factory&) = delete;
+    Factory& operator=(const Factory&) = delete;
+
+    // Forgets every record (none may be in use) and makes initialCount new ones.
+    void init(uint32_t initialCountValue, uint32_t limitValue)
+    {
+        initialCount = initialCountValue;
+        limit = limitValue;
+        growStep = limit > initialCount ? (limit - initialCount) / 10 : 0;
+        freeRecords.clear();
+        records.clear();
+        created = 0;
+        grow(initialCount);
+    }
+
+    // Appends n new records to the free list; false when n is 0.
+    bool grow(uint32_t n)
+    {
+        if (n == 0) {
+            return false;
+        }
+        records.reserve(records.size() + n);
+        freeRecords.reserve(freeRecords.size() + n);
+        for (uint32_t i = 0; i < n; ++i) {
+            T* record = make ? make(created + i) : new T();
+            records.emplace_back(record);
+            freeRecords.push_back(record);
+        }
+        created += n;
+        return true;
+    }
+
+    // The last free record, growing first when none is free; null once the limit is reached.
+    T* take()
+    {
+        if (freeRecords.empty()) {
+            uint32_t amount = growStep;
+            if (static_cast<uint64_t>(created) + 2ull * growStep > limit) {
+                amount = limit > created ? limit - created : 0;
+            }
+            if (!grow(amount)) {
+                return nullptr;
+            }
+        }
+        T* record = freeRecords.back();
+        freeRecords.pop_back();
+        return record;
+    }
+
+    // Hands a record back for reuse (it is the next one taken).
+    void giveBack(T* record) { freeRecords.push_back(record); }
+
+    uint32_t getCreated() const { return created; }
+    uint32_t getLimit() const { return limit; }
+    uint32_t getGrowStep() const { return growStep; }
+    uint32_t getInitialCount() const { return initialCount; }
+    size_t freeCount() const { return freeRecords.size(); }
+    const std::vector<T*>& getFreeRecords() const { return freeRecords; }
+
+private:
+    Maker make;
+    uint32_t growStep = 0;
+    uint32_t limit = 0;
+    uint32_t created = 0;
+    uint32_t initialCount = 0;
+    std::vector<T*> freeRecords;
+    std::vector<std::unique_ptr<T>> records;
+};

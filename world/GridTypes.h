@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+// Small value types shared by the grid, its particles and the passes that read them.
+
+struct Vec2f {
+    float x = 0.0f;
+    float y = 0.0f;
+    bool operator==(const Vec2f& o) const { return x == o.x && y == o.y; }
+    bool operator!=(const Vec2f& o) const { return !(*this == o); }
+};
+
+// A cell of the grid: column x, row y (row 0 is the bottom row).
+struct CellCoord {
+    uint32_t x = 0;
+    uint32_t y = 0;
+    bool operator==(const CellCoord& o) const { return x == o.x && y == o.y; }
+    bool operator!=(const CellCoord& o) const { return !(*this == o); }
+};
+
+// Four colour bytes in the order the renderer copies them.
+struct ParticleColor {
+    uint8_t r = 255;
+    uint8_t g = 0;
+    uint8_t b = 255;
+    uint8_t a = 255;
+    bool operator==(const ParticleColor& o) const {
+        return r == o.r && g == o.g && b == o.b && a == o.a;
+    }
+    bool operator!=(const ParticleColor& o) const { return !(*this == o); }
+};
+
+// The camera's visible cell rectangle: min x, min y, max x, max y (the max ends exclusive).
+struct CellRect {
+    int32_t x0 = 0;
+    int32_t y0 = 0;
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+};
+
+// Converts a float coordinate to a cell index the way the grid does: truncation through a
+// signed integer, so a negative coordinate wraps to a very large unsigned value (which every
+// grid operation then treats as outside). NaN and infinities count as outside as well.
+inline uint32_t toCellIndex(float v) {
+    if (!std::isfinite(v) || v >= 4294967296.0f || v <= -4294967296.0f) return UINT32_MAX;
+    return static_cast<uint32_t>(static_cast<int64_t>(v));
+}
+
+// Same as toCellIndex, but on the floor of the value (for positions inside a cell).
+inline uint32_t floorToCellIndex(float v) {
+    if (!std::isfinite(v)) return UINT32_MAX;
+    return toCellIndex(std::floor(v));
+}
+
+// A first-in first-out list of points that allocates nothing until it is first used and
+// keeps its storage between uses. The velocity pass moves particles along it.
+class PointQueue {
+public:
+    bool empty() const { return head_ == items_.size(); }
+    size_t size() const { return items_.size() - head_; }
+    const Vec2f& front() const { return items_[head_]; }
+    const Vec2f& back() const { return items_.back(); }
+    void push_back(const Vec2f& p) { items_.push_back(p); }
+    void pop_front() {
+        if (empty()) return;
+        ++head_;
+        if (head_ == items_.size()) clear();
+    }
+    void clear() {
+        items_.clear();
+        head_ = 0;
+    }
+    const Vec2f& operator[](size_t i) const { return items_[head_ + i]; }
+    std::vector<Vec2f>::const_iterator begin() const { return items_.begin() + static_cast<std::ptrdiff_t>(head_); }
+    std::vector<Vec2f>::const_iterator end() const { return items_.end(); }
+    PointQueue& operator=(const PointQueue& o) {
+        if (this != &o) {
+            items_.assign(o.begin(), o.end());
+            head_ = 0;
+        }
+        return *this;
+    }
+    PointQueue() = default;
+    PointQueue(const PointQueue& o) { *this = o; }
+
+private:
+    std::vector<Vec2f> items_;
+    size_t head_ = 0;
+};

@@ -1,0 +1,382 @@
+#include "world/Particle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "elements/ParticleBehaviour.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Random.h"
+#include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
+
+using qz::tools::JSONNode;
+
+namespace {
+
+constexpr float kStillSpeed = 0.001f;
+
+float filterSpeed(float v)
+{
+    return std::fabs(v) < kStillSpeed ? 0.0f : v;
+}
+
+// 0..1 stored as 0..255, truncated.
+uint8_t unitToByte(float v)
+{
+    if (!(v > 0.0f)) return 0;
+    if (v >= 1.0f) return 255;
+    return static_cast<uint8_t>(v * 255.0f);
+}
+
+// 0..255, truncated; a value that is not above 0 gives 0.
+uint8_t clampToByte(float v)
+{
+    if (!(v > 0.0f)) return 0;
+    if (v >= 255.0f) return 255;
+    return static_cast<uint8_t>(v);
+}
+
+const ParticleColor kMagenta{255, 0, 255, 255};
+
+} // namespace
+
+Particle::Particle() : physicsSleepSteps(readPhysicsSleepSteps()) {}
+
+Particle::Particle(ParticleGrid* ownerGrid, uint32_t sleepSteps) : physicsSleepSteps(sleepSteps), grid(ownerGrid)
+{
+}
+
+Particle::~Particle()
+{
+    transition = nullptr;
+    descriptor = nullptr;
+    stillSteps = 0;
+    behaviour.reset();
+}
+
+bool Particle::setType(const StringHash& name)
+{
+    return bindType(name, nullptr);
+}
+
+bool Particle::setType(const StringHash& name, const StringHash& variant)
+{
+    return bindType(name, &variant);
+}
+
+bool Particle::bindType(const StringHash& name, const StringHash* variant)
+{
+    descriptor = ParticleDescriptorDepot::getInstance()->getDescriptor(name);
+    if (descriptor == nullptr) {
+        return false;
+    }
+    behaviour.reset(ParticleBehaviourRegistry::getInstance()->create(*descriptor));
+    if (!behaviour) {
+        return false;
+    }
+    behaviour->setOwner(this);
+    // Descriptors are checked at load, but a depot built by hand may still hold empty lists.
+    if (!descriptor->palette.empty()) {
+        color = descriptor->palette[static_cast<size_t>(qz::tools::rand()) % descriptor->palette.size()];
+    }
+    transX = false;
+    pickTexture();
+    foregroundTexel[0] = foregroundTexel[1] = foregroundTexel[2] = foregroundTexel[3] = 0;
+    textureScale = unitToByte(descriptor->textureScale);
+    waviness = unitToByte(descriptor->waviness);
+    curliness = unitToByte(descriptor->curliness);
+    occlusion = unitToByte(descriptor->occlusion);
+    glowStrength = unitToByte(descriptor->glowStrength);
+    maskIndex = static_cast<uint8_t>(descriptor->maskIndex & 0xFF);
+    velocity = descriptor->initialVel;
+
+    lowThreshold = -FLT_MAX;
+    highThreshold = FLT_MAX;
+    transitionLevel = -1;
+    stillSteps = 0;
+    if (variant != nullptr) {
+        behaviour->configure(*variant);
+    } else {
+        behaviour->setup();
+    }
+    return true;
+}
+
+void Particle::pickTexture()
+{
+    if (descriptor == nullptr || descriptor->textureIndexes.empty()) {
+        return;
+    }
+    const auto& pair =
+        descriptor->textureIndexes[static_cast<size_t>(qz::tools::rand()) % descriptor->textureIndexes.size()];
+    setTextureIndexes(pair);
+}
+
+void Particle::applyDescriptorTextureScale()
+{
+    if (descriptor != nullptr) {
+        textureScale = unitToByte(descriptor->textureScale);
+    }
+}
+
+void Particle::clearType(bool keepState)
+{
+    behaviour.reset();
+    descriptor = nullptr;
+    transition = nullptr;
+    stillSteps = 0;
+    if (!keepState) {
+        position = Vec2f{-1.0f, -1.0f};
+        velocity = Vec2f{0.0f, 0.0f};
+        color = kMagenta;
+    }
+}
+
+StringHash Particle::getType() const
+{
+    return descriptor != nullptr ? descriptor->type : StringHash();
+}
+
+bool Particle::update(float)
+{
+    if (descriptor == nullptr) {
+        return false;
+    }
+    if (std::fabs(velocity.x) < kStillSpeed && std::fabs(velocity.y) < kStillSpeed) {
+        ++stillSteps;
+    } else {
+        stillSteps = 0;
+    }
+    return behaviour ? behaviour->update() : false;
+}
+
+bool Particle::isSettled() const
+{
+    return descriptor == nullptr || stillSteps > physicsSleepSteps || !descriptor->dynamic;
+}
+
+bool Particle::isSameAs(const Particle* other) const
+{
+    if (other == nullptr || descriptor == nullptr || other->descriptor == nullptr) {
+        return false;
+    }
+    if (descriptor->type != other->descriptor->type || !behaviour) {
+        return false;
+    }
+    return behaviour->isSameAs(other->behaviour.get());
+}
+
+bool Particle::isInView() const
+{
+    const CellRect* rect = grid != nullptr ? grid->getCameraRect() : nullptr;
+    if (rect == nullptr) {
+        return false;
+    }
+    const int64_t x = cell.x;
+    const int64_t y = cell.y;
+    return rect->x0 <= x && x < rect->x1 && rect->y0 <= y && y < rect->y1;
+}
+
+void Particle::onTemperatureTransition(float t)
+{
+    if (behaviour) {
+        behaviour->onTemperatureTransition(t);
+    }
+}
+
+void Particle::setPosition(float x, float y)
+{
+    const Vec2f old = position;
+    position = Vec2f{x, y};
+    cell = CellCoord{toCellIndex(x), toCellIndex(y)};
+    if (behaviour) {
+        behaviour->onMoved(old, position);
+    }
+}
+
+void Particle::setVelocity(float x, float y)
+{
+    velocity = Vec2f{filterSpeed(x), filterSpeed(y)};
+}
+
+void Particle::addVelocity(float dx, float dy)
+{
+    setVelocity(velocity.x + dx, velocity.y + dy);
+}
+
+void Particle::setTextureIndexes(const std::pair<float, float>& pair)
+{
+    textureIndexes[0] = clampToByte(pair.first);
+    textureIndexes[1] = clampToByte(pair.second);
+}
+
+void Particle::setTextureScale(float v)
+{
+    textureScale = unitToByte(v);
+}
+
+void Particle::setWaviness(float v)
+{
+    waviness = unitToByte(v);
+}
+
+void Particle::setCurliness(float v)
+{
+    curliness = unitToByte(v);
+}
+
+void Particle::setOcclusion(float v)
+{
+    occlusion = unitToByte(v);
+}
+
+void Particle::setGlowStrength(float v)
+{
+    glowStrength = unitToByte(v);
+}
+
+void Particle::setForegroundTexel(uint16_t u, uint16_t v)
+{
+    foregroundTexel[0] = static_cast<uint8_t>(u / 255);
+    foregroundTexel[1] = static_cast<uint8_t>(u % 255);
+    foregroundTexel[2] = static_cast<uint8_t>(v / 255);
+    foregroundTexel[3] = static_cast<uint8_t>(v % 255);
+}
+
+void Particle::makeTransX()
+{
+    if (transX) {
+        return;
+    }
+    if (transitionLevel >= 0) {
+        transitionLevel = -1;
+        applyDescriptorTextureScale();
+        pickTexture();
+    }
+    if (textureScale == 0) {
+        return;
+    }
+    textureIndexes[0] = static_cast<uint8_t>(std::min<uint32_t>(255u, textureIndexes[0] + cell.x % 8u));
+    textureIndexes[1] = static_cast<uint8_t>(std::min<uint32_t>(255u, textureIndexes[1] + cell.y % 8u));
+    textureScale = 0;
+    if (behaviour) {
+        behaviour->onTextureFixed();
+    }
+    transX = true;
+}
+
+void Particle::clearTransX()
+{
+    if (!transX) {
+        return;
+    }
+    pickTexture();
+    applyDescriptorTextureScale();
+    if (behaviour) {
+        behaviour->refresh();
+    }
+    transX = false;
+}
+
+JSONNode* Particle::serialize()
+{
+    return nullptr;
+}
+
+JSONNode* Particle::toJSON() const
+{
+    JSONNode* node = JSONNode::newObject();
+    node->addNodeToObject("type", JSONNode::newString(getType().text()));
+    JSONNode* pos = JSONNode::newArray();
+    pos->addNodeToArray(JSONNode::newNumber(position.x));
+    pos->addNodeToArray(JSONNode::newNumber(position.y));
+    node->addNodeToObject("position", pos);
+    node->addNodeToObject("color", qz::tools::json::writeColor4B(color));
+    node->addNodeToObject("transXParticle", JSONNode::newNumber(transX ? 1 : 0));
+    JSONNode* vel = JSONNode::newArray();
+    vel->addNodeToArray(JSONNode::newNumber(velocity.x));
+    vel->addNodeToArray(JSONNode::newNumber(velocity.y));
+    node->addNodeToObject("velocity", vel);
+    if (behaviour) {
+        JSONNode* state = behaviour->serialize();
+        if (state != nullptr && !state->isNull()) {
+            node->addNodeToObject("behaviour", state);
+        } else {
+            delete state;
+        }
+    }
+    return node;
+}
+
+std::string Particle::toText() const
+{
+    std::unique_ptr<JSONNode> node(toJSON());
+    return JSONNode::toString(node.get());
+}
+
+bool Particle::deserialize(const JSONNode* node)
+{
+    if (node == nullptr || !node->isObject()) {
+        return false;
+    }
+    const Vec2f old = position;
+    position = qz::tools::json::readVec2(node->get("position"), Vec2f{0.0f, 0.0f});
+    cell = CellCoord{toCellIndex(position.x), toCellIndex(position.y)};
+    if (behaviour) {
+        behaviour->onMoved(old, position);
+    }
+
+    ParticleColor fallback = color;
+    if (descriptor != nullptr && !descriptor->palette.empty()) {
+        fallback = descriptor->palette[static_cast<size_t>(qz::tools::rand()) % descriptor->palette.size()];
+    }
+    color = qz::tools::json::readColor4B(node->get("color"), fallback);
+
+    const JSONNode* trans = node->get("transXParticle");
+    if (trans != nullptr && trans->isNumber() && trans->as_double() != 0.0) {
+        makeTransX();
+    }
+
+    const Vec2f v = qz::tools::json::readVec2(node->get("velocity"), Vec2f{0.0f, 0.0f});
+    setVelocity(v.x, v.y);
+
+    const JSONNode* state = node->get("behaviour");
+    if (state != nullptr && behaviour && !behaviour->deserialize(state)) {
+        return false;
+    }
+    return true;
+}
+
+bool Particle::copyTo(Copyable* target)
+{
+    Particle* other = dynamic_cast<Particle*>(target);
+    if (other == nullptr || !behaviour) {
+        return false;
+    }
+    if (!behaviour->copyTo(other->behaviour.get())) {
+        return false;
+    }
+    other->position = position;
+    other->cell = cell;
+    other->color = color;
+    other->textureIndexes[0] = textureIndexes[0];
+    other->textureIndexes[1] = textureIndexes[1];
+    other->textureScale = textureScale;
+    other->maskIndex = maskIndex;
+    other->waviness = waviness;
+    other->curliness = curliness;
+    other->occlusion = occlusion;
+    other->glowStrength = glowStrength;
+    other->path = path;
+    other->velocity = velocity;
+    std::copy(std::begin(foregroundTexel), std::end(foregroundTexel), std::begin(other->foregroundTexel));
+    // The copied bytes already hold the fixed look; the copy keeps the flag with them.
+    if (transX && !other->transX) {
+        other->transX = true;
+        if (other->behaviour) {
+            other->behaviour->onTextureFixed();
+        }
+    }
+    return true;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Serializable.h"
+#include "foundation/StringHash.h"
+#include "world/GridTypes.h"
+
+struct ParticleDescriptor;
+class ParticleBehaviour;
+class ParticleGrid;
+class SpatialHashCell;
+struct TransitionLevel;
+
+// One occupied cell's record: its element (descriptor and behaviour), position and cell,
+// look, velocity, path, surface look, transition thresholds and still-step counter.
+// Records are pooled by their grid and never leave it.
+class Particle : public Serializable, public Copyable {
+public:
+    // physicsSleepSteps is read from "game/spatialHash/physicsSleepSteps".
+    Particle();
+    // A record of a grid's pool: the grid reads the setting once and hands it over.
+    Particle(ParticleGrid* grid, uint32_t physicsSleepSteps);
+    Particle(const Particle&) = delete;
+    Particle& operator=(const Particle&) = delete;
+    ~Particle() override;
+
+    // Gives an untyped particle its element; false when no descriptor or no behaviour
+    // exists for the name (the caller then clears the type).
+    bool setType(const StringHash& name);
+    bool setType(const StringHash& name, const StringHash& variant);
+    // Releases the element; without keepState also resets position, velocity and colour.
+    void clearType(bool keepState);
+    StringHash getType() const;
+    bool hasType() const { return descriptor != nullptr; }
+
+    bool update(float dt);
+    bool isSettled() const;
+    bool isSameAs(const Particle* other) const;
+    // The cell lies in the camera's visible cell rectangle of the particle's own board.
+    bool isInView() const;
+    void onTemperatureTransition(float t);
+
+    void setPosition(float x, float y);
+    void setPosition(const Vec2f& p) { setPosition(p.x, p.y); }
+    void setVelocity(float x, float y);
+    void setVelocity(const Vec2f& v) { setVelocity(v.x, v.y); }
+    void addVelocity(float dx, float dy);
+    void setColor(const ParticleColor& c) { color = c; }
+    void setTextureIndexes(const std::pair<float, float>& pair);
+    void setTextureScale(float v);
+    void setWaviness(float v);
+    void setCurliness(float v);
+    void setOcclusion(float v);
+    void setGlowStrength(float v);
+    void setMaskIndex(uint8_t b) { maskIndex = b; }
+    void setForegroundTexel(uint16_t u, uint16_t v);
+
+    void makeTransX();
+    void clearTransX();
+
+    // Serializable: a particle saves through its text form, so serialize writes nothing.
+    qz::tools::JSONNode* serialize() override;
+    bool deserialize(const qz::tools::JSONNode* node) override;
+    // The text form: the particle's JSON object printed on one line.
+    std::string toText() const;
+    // The JSON object of the text form (owned by the caller).
+    qz::tools::JSONNode* toJSON() const;
+    bool copyTo(Copyable* target) override;
+
+    ParticleGrid* getGrid() const { return grid; }
+    SpatialHashCell* getSpatialCell() const { return spatialCell; }
+    void setSpatialCell(SpatialHashCell* cellOwner) { spatialCell = cellOwner; }
+    const ParticleDescriptor* getDescriptor() const { return descriptor; }
+    ParticleBehaviour* getBehaviour() const { return behaviour.get(); }
+    // Position of the record in its pool; gives sets of particles a stable order.
+    uint32_t getPoolIndex() const { return poolIndex; }
+    void setPoolIndex(uint32_t index) { poolIndex = index; }
+
+    Vec2f position{-1.0f, -1.0f};
+    CellCoord cell{UINT32_MAX, UINT32_MAX};
+
+    // Four 4-byte groups the renderer copies per visible cell; the order is fixed.
+    ParticleColor color;
+    uint8_t textureIndexes[2] = {0, 0};
+    uint8_t textureScale = 0;
+    uint8_t maskIndex = 0;
+    uint8_t waviness = 0;
+    uint8_t curliness = 0;
+    uint8_t occlusion = 0;
+    uint8_t glowStrength = 0;
+    uint8_t foregroundTexel[4] = {0, 0, 0, 0};
+
+    const ParticleDescriptor* descriptor = nullptr;
+    std::unique_ptr<ParticleBehaviour> behaviour;
+    PointQueue path;
+    Vec2f velocity;
+    const std::vector<TransitionLevel>* transition = nullptr;
+    int32_t transitionLevel = -1;
+    bool transX = false;
+    float lowThreshold = -FLT_MAX;
+    float highThreshold = FLT_MAX;
+    uint32_t stillSteps = 0;
+    uint32_t physicsSleepSteps = 0;
+
+private:
+    bool bindType(const StringHash& name, const StringHash* variant);
+    void pickTexture();
+    void applyDescriptorTextureScale();
+
+    ParticleGrid* grid = nullptr;
+    SpatialHashCell* spatialCell = nullptr;
+    uint32_t poolIndex = 0;
+};
+
+// Reads "game/spatialHash/physicsSleepSteps" (0 when absent).
+uint32_t readPhysicsSleepSteps();

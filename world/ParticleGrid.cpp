@@ -1,0 +1,623 @@
+#include "world/ParticleGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <unordered_set>
+
+#include "elements/ParticleBehaviour.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/Log.h"
+#include "world/ParticleDescriptor.h"
+
+namespace {
+
+const StringHash kOutsideType("Outside");
+
+// Splits "Base/variant" at its first '/'; false for a plain name.
+bool splitVariant(const std::string& text, std::string& base, std::string& variant)
+{
+    const size_t slash = text.find('/');
+    if (slash == std::string::npos) {
+        return false;
+    }
+    base = text.substr(0, slash);
+    variant = text.substr(slash + 1);
+    return true;
+}
+
+} // namespace
+
+ParticleGrid::ParticleGrid(uint32_t w, uint32_t h) : ParticleGrid(w, h, GridSettings::fromConfig()) {}
+
+ParticleGrid::ParticleGrid(uint32_t w, uint32_t h, const GridSettings& gridSettings) : settings(gridSettings)
+{
+    if (settings.hashCellWidth == 0) settings.hashCellWidth = 1;
+    if (settings.hashCellHeight == 0) settings.hashCellHeight = 1;
+    outside = std::make_unique<Particle>(this, settings.physicsSleepSteps);
+    outside->setPoolIndex(UINT32_MAX);
+    if (!outside->setType(kOutsideType)) {
+        outside->clearType(false);
+    }
+    init(w, h);
+}
+
+ParticleGrid::~ParticleGrid()
+{
+    clear();
+}
+
+void ParticleGrid::init(uint32_t w, uint32_t h)
+{
+    // The board refuses sizes it cannot hold; a grid always has at least one cell.
+    width = std::max<uint32_t>(w, 1);
+    height = std::max<uint32_t>(h, 1);
+    rowStride = 1;
+    rowShift = 0;
+    while (rowStride < width) {
+        rowStride <<= 1;
+        ++rowShift;
+    }
+    cellCount = rowStride * height;
+
+    hashColumns = (width + settings.hashCellWidth - 1) / settings.hashCellWidth;
+    hashRows = (height + settings.hashCellHeight - 1) / settings.hashCellHeight;
+    hashCellCount = hashColumns * hashRows;
+
+    cells.assign(cellCount, nullptr);
+    spatialCells = std::make_unique<SpatialHashCell[]>(hashCellCount);
+    for (uint32_t row = 0; row < hashRows; ++row) {
+        for (uint32_t column = 0; column < hashColumns; ++column) {
+            const uint32_t index = row * hashColumns + column;
+            spatialCells[index].init(index, column, row, settings.hashCellWidth, settings.hashCellHeight,
+                                     settings.hashHorizontalAdjacency, settings.hashVerticalAdjacency, width, height);
+        }
+    }
+    steppedCells.clear();
+    steppedColumnSpans.clear();
+    visibleCells.clear();
+
+    removedParticles.clear();
+    removedParticles.reserve(static_cast<size_t>(width) * height);
+
+    const uint32_t sleepSteps = settings.physicsSleepSteps;
+    pool = std::make_unique<Factory<Particle>>([this, sleepSteps](uint32_t serial) {
+        auto* particle = new Particle(this, sleepSteps);
+        particle->setPoolIndex(serial);
+        return particle;
+    });
+    const uint64_t area = static_cast<uint64_t>(width) * height;
+    const uint64_t limit = std::min<uint64_t>(2 * area, UINT32_MAX);
+    pool->init(static_cast<uint32_t>(std::min<uint64_t>(area, UINT32_MAX)), static_cast<uint32_t>(limit));
+}
+
+// ---------------------------------------------------------------------------------------
+// Pool
+
+bool ParticleGrid::setTypeFromText(Particle* particle, const StringHash& type)
+{
+    std::string base;
+    std::string variant;
+    if (splitVariant(type.text(), base, variant)) {
+        return particle->setType(StringHash(base), StringHash(variant));
+    }
+    return particle->setType(type);
+}
+
+Particle* ParticleGrid::poolGet(const StringHash& type)
+{
+    Particle* particle = pool->take();
+    if (particle == nullptr) {
+        // The crash trail would keep this text; it is logged so that a full pool is visible.
+        qz::tools::log("Factory reached its limit when creating %s", type.c_str());
+        return nullptr;
+    }
+    if (!setTypeFromText(particle, type)) {
+        particle->clearType(false);
+        pool->giveBack(particle);
+        return nullptr;
+    }
+    return particle;
+}
+
+Particle* ParticleGrid::poolGetCopy(Particle* source)
+{
+    if (source == nullptr || !source->hasType()) {
+        return nullptr;
+    }
+    Particle* particle = pool->take();
+    if (particle == nullptr) {
+        return nullptr;
+    }
+    if (!particle->setType(source->getType()) || !source->copyTo(particle)) {
+        particle->clearType(false);
+        pool->giveBack(particle);
+        return nullptr;
+    }
+    return particle;
+}
+
+Particle* ParticleGrid::takeFromPool(const StringHash& type)
+{
+    return poolGet(type);
+}
+
+Particle* ParticleGrid::takeCopyFromPool(Particle* source)
+{
+    return poolGetCopy(source);
+}
+
+void ParticleGrid::returnToPool(Particle* particle)
+{
+    particle->clearType(false);
+    particle->path.clear();
+    pool->giveBack(particle);
+}
+
+void ParticleGrid::releaseParticle(Particle* particle)
+{
+    if (particle == nullptr || particle == outside.get()) {
+        return;
+    }
+    if (particle->behaviour) {
+        particle->behaviour->onRemoved();
+    }
+    returnToPool(particle);
+}
+
+// ---------------------------------------------------------------------------------------
+// Placing and removing
+
+void ParticleGrid::placeAt(Particle* particle, uint32_t x, uint32_t y)
+{
+    particle->setPosition(static_cast<float>(x), static_cast<float>(y));
+    cells[cellIndex(x, y)] = particle;
+    spatialCells[spatialCellIndex(x, y)].addParticle(particle);
+    wakeAround(particle);
+}
+
+Particle* ParticleGrid::addParticle(const CellCoord& cell, const StringHash& type)
+{
+    if (!isInside(cell.x, cell.y)) {
+        // Behaviours try cells beyond the edges all the time; say it once per grid.
+        if (!loggedOutsidePlacement) {
+            loggedOutsidePlacement = true;
+            qz::tools::log("[ParticleGrid::addParticle] refused \"%s\" at (%u, %u), outside the %u x %u grid",
+                           type.c_str(), cell.x, cell.y, width, height);
+        }
+        return nullptr;
+    }
+    if (cells[cellIndex(cell.x, cell.y)] != nullptr) {
+        return nullptr;
+    }
+    Particle* particle = poolGet(type);
+    if (particle == nullptr) {
+        return nullptr;
+    }
+    placeAt(particle, cell.x, cell.y);
+    if (particle->behaviour) {
+        particle->behaviour->onAdded();
+    }
+    return particle;
+}
+
+Particle* ParticleGrid::addParticleCopy(const CellCoord& cell, Particle* source)
+{
+    if (!isInside(cell.x, cell.y) || cells[cellIndex(cell.x, cell.y)] != nullptr) {
+        return nullptr;
+    }
+    Particle* particle = poolGetCopy(source);
+    if (particle == nullptr) {
+        return nullptr;
+    }
+    if (particle->behaviour) {
+        particle->behaviour->setup();
+    }
+    placeAt(particle, cell.x, cell.y);
+    return particle;
+}
+
+void ParticleGrid::removeParticle(Particle* particle)
+{
+    if (particle == nullptr || !particle->hasType() || particle == outside.get()) {
+        return;
+    }
+    const CellCoord cell = particle->cell;
+    if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
+        cells[cellIndex(cell.x, cell.y)] = nullptr;
+    }
+    wakeAround(particle);
+    if (particle->behaviour) {
+        particle->behaviour->onRemoved();
+    }
+    particle->clearType(true);
+    if (SpatialHashCell* spatial = particle->getSpatialCell()) {
+        spatial->removeParticle(particle);
+    }
+    removedParticles.push_back(particle);
+}
+
+bool ParticleGrid::removeParticleAt(const CellCoord& cell)
+{
+    if (!isInside(cell.x, cell.y)) {
+        return false;
+    }
+    Particle* particle = cells[cellIndex(cell.x, cell.y)];
+    if (particle != nullptr && particle->hasType()) {
+        removeParticle(particle);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Moving and changing
+
+bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
+{
+    if (particle == nullptr || !isInside(target.x, target.y) || cells[cellIndex(target.x, target.y)] != nullptr) {
+        return false;
+    }
+    const CellCoord from = particle->cell;
+    if (!isInside(from.x, from.y) || cells[cellIndex(from.x, from.y)] != particle) {
+        return false;
+    }
+    SpatialHashCell* oldSpatial = particle->getSpatialCell();
+    wakeAround(particle);
+    cells[cellIndex(from.x, from.y)] = nullptr;
+    cells[cellIndex(target.x, target.y)] = particle;
+    if (oldSpatial != nullptr) {
+        oldSpatial->requestWake();
+    }
+    particle->setPosition(static_cast<float>(target.x), static_cast<float>(target.y));
+    SpatialHashCell& newSpatial = spatialCells[spatialCellIndex(target.x, target.y)];
+    if (&newSpatial != oldSpatial) {
+        if (oldSpatial != nullptr) {
+            oldSpatial->removeParticle(particle);
+        }
+        newSpatial.addParticle(particle);
+        wakeAround(particle);
+    }
+    return true;
+}
+
+bool ParticleGrid::moveParticleTo(Particle* particle, const Vec2f& position)
+{
+    if (particle == nullptr) {
+        return false;
+    }
+    const uint32_t tx = floorToCellIndex(position.x);
+    const uint32_t ty = floorToCellIndex(position.y);
+    if (!isInside(tx, ty) || cells[cellIndex(tx, ty)] != nullptr) {
+        return false;
+    }
+    const CellCoord from = particle->cell;
+    if (!isInside(from.x, from.y) || cells[cellIndex(from.x, from.y)] != particle) {
+        return false;
+    }
+    SpatialHashCell* oldSpatial = particle->getSpatialCell();
+    wakeAround(particle);
+    cells[cellIndex(from.x, from.y)] = nullptr;
+    if (particle->behaviour) {
+        particle->behaviour->onMoved(Vec2f{static_cast<float>(from.x), static_cast<float>(from.y)}, position);
+    }
+    if (oldSpatial != nullptr) {
+        oldSpatial->requestWake();
+    }
+    particle->setPosition(position);
+    cells[cellIndex(tx, ty)] = particle;
+    SpatialHashCell& newSpatial = spatialCells[spatialCellIndex(tx, ty)];
+    if (&newSpatial != oldSpatial) {
+        if (oldSpatial != nullptr) {
+            oldSpatial->removeParticle(particle);
+        }
+        newSpatial.addParticle(particle);
+        newSpatial.requestWake();
+        wakeAround(particle);
+    }
+    return true;
+}
+
+bool ParticleGrid::moveParticleBy(Particle* particle, float dx, float dy)
+{
+    if (particle == nullptr) {
+        return false;
+    }
+    const uint32_t tx = floorToCellIndex(particle->position.x + dx);
+    const uint32_t ty = floorToCellIndex(particle->position.y + dy);
+    if (!isInside(tx, ty) || cells[cellIndex(tx, ty)] != nullptr) {
+        return false;
+    }
+    const CellCoord from = particle->cell;
+    if (!isInside(from.x, from.y) || cells[cellIndex(from.x, from.y)] != particle) {
+        return false;
+    }
+    SpatialHashCell* oldSpatial = particle->getSpatialCell();
+    wakeAround(particle);
+    cells[cellIndex(from.x, from.y)] = nullptr;
+    cells[cellIndex(tx, ty)] = particle;
+    const Vec2f targetPosition{static_cast<float>(tx), static_cast<float>(ty)};
+    if (particle->behaviour) {
+        particle->behaviour->onMoved(Vec2f{static_cast<float>(from.x), static_cast<float>(from.y)}, targetPosition);
+    }
+    if (oldSpatial != nullptr) {
+        oldSpatial->requestWake();
+    }
+    particle->setPosition(targetPosition);
+    SpatialHashCell& newSpatial = spatialCells[spatialCellIndex(tx, ty)];
+    if (&newSpatial != oldSpatial) {
+        if (oldSpatial != nullptr) {
+            oldSpatial->removeParticle(particle);
+        }
+        newSpatial.addParticle(particle);
+        newSpatial.requestWake();
+        wakeAround(particle);
+    }
+    return true;
+}
+
+bool ParticleGrid::swapParticles(Particle* a, Particle* b)
+{
+    if (a == nullptr || b == nullptr || a == b) {
+        return true;
+    }
+    const CellCoord ca = a->cell;
+    const CellCoord cb = b->cell;
+    if (!isInside(ca.x, ca.y) || !isInside(cb.x, cb.y)) {
+        return true;
+    }
+    cells[cellIndex(ca.x, ca.y)] = b;
+    cells[cellIndex(cb.x, cb.y)] = a;
+    const Vec2f pa{static_cast<float>(ca.x), static_cast<float>(ca.y)};
+    const Vec2f pb{static_cast<float>(cb.x), static_cast<float>(cb.y)};
+    if (a->behaviour) {
+        a->behaviour->onMoved(pa, pb);
+    }
+    a->setPosition(pb);
+    if (b->behaviour) {
+        b->behaviour->onMoved(pb, pa);
+    }
+    b->setPosition(pa);
+
+    SpatialHashCell* sa = a->getSpatialCell();
+    SpatialHashCell* sb = b->getSpatialCell();
+    if (sa != sb && sa != nullptr && sb != nullptr) {
+        sa->removeParticle(a);
+        sb->removeParticle(b);
+        sa->addParticle(b);
+        sb->addParticle(a);
+        sa->requestWake();
+        sb->requestWake();
+        wakeAround(b);
+        wakeAround(a);
+    } else {
+        if (sa != nullptr) {
+            sa->requestWake();
+        }
+        wakeAround(a);
+        wakeAround(b);
+    }
+    return true;
+}
+
+bool ParticleGrid::convertParticle(Particle* particle, const StringHash& type)
+{
+    if (particle == nullptr || particle == outside.get()) {
+        return false;
+    }
+    // Refuse names that could not be bound: the old behaviour would already be gone and the
+    // cell would keep a particle without an element.
+    std::string base;
+    std::string variant;
+    const StringHash baseName = splitVariant(type.text(), base, variant) ? StringHash(base) : type;
+    const ParticleDescriptor* descriptor = ParticleDescriptorDepot::getInstance()->getDescriptor(baseName);
+    if (descriptor == nullptr || !ParticleBehaviourRegistry::getInstance()->isRegistered(baseName)) {
+        static std::mutex loggedMutex;
+        static std::unordered_set<int32_t> logged;
+        std::lock_guard<std::mutex> lock(loggedMutex);
+        if (logged.insert(type.hash()).second) {
+            qz::tools::log("[ParticleGrid::convertParticle] unknown element \"%s\", conversion refused", type.c_str());
+        }
+        return false;
+    }
+    if (particle->behaviour) {
+        particle->behaviour->onRemoved();
+    }
+    particle->clearType(true);
+    if (!setTypeFromText(particle, type)) {
+        return false;
+    }
+    if (particle->behaviour) {
+        particle->behaviour->onAdded();
+        particle->behaviour->onMoved(particle->position, particle->position);
+        if (SpatialHashCell* spatial = particle->getSpatialCell()) {
+            spatial->requestWake();
+        }
+        wakeAround(particle);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Steps
+
+void ParticleGrid::commitChanges(bool keepWake)
+{
+    for (uint32_t i = 0; i < hashCellCount; ++i) {
+        spatialCells[i].commit(keepWake);
+    }
+    for (Particle* particle : removedParticles) {
+        returnToPool(particle);
+    }
+    removedParticles.clear();
+}
+
+void ParticleGrid::rebuildVisibleCells(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
+{
+    visibleCells.clear();
+    for (uint32_t i = 0; i < hashCellCount; ++i) {
+        if (spatialCells[i].boxOverlaps(x0, y0, x1, y1)) {
+            visibleCells.insert(&spatialCells[i]);
+        }
+    }
+}
+
+void ParticleGrid::step(float dt)
+{
+    steppedCells.clear();
+    steppedColumnSpans.clear();
+    visibleCells.clear();
+    uint32_t vx0 = 0, vy0 = 0, vx1 = 0, vy1 = 0;
+    if (cameraRect) {
+        vx0 = static_cast<uint32_t>(cameraRect->x0);
+        vy0 = static_cast<uint32_t>(cameraRect->y0);
+        vx1 = static_cast<uint32_t>(cameraRect->x0 + (cameraRect->x1 - cameraRect->x0) + visibleMarginX);
+        vy1 = static_cast<uint32_t>(cameraRect->y0 + (cameraRect->y1 - cameraRect->y0) + visibleMarginY);
+    }
+    for (uint32_t i = 0; i < hashCellCount; ++i) {
+        SpatialHashCell& cell = spatialCells[i];
+        if (cell.isAwake()) {
+            steppedCells.insert(&cell);
+            cell.step(dt);
+            steppedColumnSpans.emplace(static_cast<int32_t>(cell.minX), static_cast<int32_t>(cell.maxX));
+        }
+        if (cameraRect && cell.boxOverlaps(vx0, vy0, vx1, vy1)) {
+            visibleCells.insert(&cell);
+        }
+    }
+    outside->velocity = Vec2f{0.0f, 0.0f};
+}
+
+void ParticleGrid::updateVisibleCells()
+{
+    if (!cameraRect) {
+        visibleCells.clear();
+        return;
+    }
+    rebuildVisibleCells(static_cast<uint32_t>(cameraRect->x0), static_cast<uint32_t>(cameraRect->y0),
+                        static_cast<uint32_t>(cameraRect->x1), static_cast<uint32_t>(cameraRect->y1));
+}
+
+void ParticleGrid::refreshStepSets()
+{
+    steppedCells.clear();
+    steppedColumnSpans.clear();
+    for (uint32_t i = 0; i < hashCellCount; ++i) {
+        SpatialHashCell& cell = spatialCells[i];
+        if (cell.isAwake()) {
+            steppedCells.insert(&cell);
+            steppedColumnSpans.emplace(static_cast<int32_t>(cell.minX), static_cast<int32_t>(cell.maxX));
+        }
+    }
+    if (cameraRect) {
+        rebuildVisibleCells(static_cast<uint32_t>(cameraRect->x0), static_cast<uint32_t>(cameraRect->y0),
+                            static_cast<uint32_t>(cameraRect->x1 + visibleMarginX),
+                            static_cast<uint32_t>(cameraRect->y1 + visibleMarginY));
+    } else {
+        visibleCells.clear();
+    }
+    outside->velocity = Vec2f{0.0f, 0.0f};
+}
+
+// ---------------------------------------------------------------------------------------
+// Life
+
+void ParticleGrid::clear()
+{
+    if (!spatialCells) {
+        return;
+    }
+    for (uint32_t i = 0; i < hashCellCount; ++i) {
+        SpatialHashCell& cell = spatialCells[i];
+        cell.commit(true);
+        // Removing lists the particle as pending again; walk a copy of the committed set.
+        std::vector<Particle*> committed(cell.particles.begin(), cell.particles.end());
+        for (Particle* particle : committed) {
+            removeParticle(particle);
+        }
+        cell.clearParticleSets();
+    }
+    for (Particle* particle : removedParticles) {
+        returnToPool(particle);
+    }
+    removedParticles.clear();
+    std::fill(cells.begin(), cells.end(), nullptr);
+}
+
+bool ParticleGrid::copyTo(ParticleGrid& target)
+{
+    for (uint32_t i = 0; i < hashCellCount; ++i) {
+        SpatialHashCell& cell = spatialCells[i];
+        cell.commit(true);
+        std::vector<Particle*> committed(cell.particles.begin(), cell.particles.end());
+        // Copy in a stable order so that a copy is the same in every run.
+        std::sort(committed.begin(), committed.end(),
+                  [](const Particle* a, const Particle* b) { return a->getPoolIndex() < b->getPoolIndex(); });
+        for (Particle* particle : committed) {
+            if (!particle->hasType()) {
+                continue;
+            }
+            Particle* copy = target.addParticle(particle->cell, particle->getType());
+            if (copy == nullptr || !particle->copyTo(copy)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Spatial hash
+
+uint32_t ParticleGrid::spatialCellIndex(uint32_t x, uint32_t y) const
+{
+    const uint32_t column = std::min(x / settings.hashCellWidth, hashColumns - 1);
+    const uint32_t row = std::min(y / settings.hashCellHeight, hashRows - 1);
+    return row * hashColumns + column;
+}
+
+void ParticleGrid::wakeByMargin(const SpatialHashCell& cell, uint32_t x, uint32_t y)
+{
+    const int64_t px = x;
+    const int64_t py = y;
+    const bool left = px <= cell.wakeLeft;
+    const bool right = px >= cell.wakeRight;
+    const bool top = py >= cell.wakeTop;
+    const bool bottom = py <= cell.wakeBottom;
+    if (!left && !right && !top && !bottom) {
+        return;
+    }
+    const int64_t lastColumn = static_cast<int64_t>(hashColumns) - 1;
+    const int64_t lastRow = static_cast<int64_t>(hashRows) - 1;
+    auto wake = [&](int64_t dc, int64_t dr) {
+        const int64_t c = std::clamp<int64_t>(static_cast<int64_t>(cell.column) + dc, 0, lastColumn);
+        const int64_t r = std::clamp<int64_t>(static_cast<int64_t>(cell.row) + dr, 0, lastRow);
+        spatialCells[static_cast<size_t>(r * static_cast<int64_t>(hashColumns) + c)].requestWake();
+    };
+    if (left) wake(-1, 0);
+    if (right) wake(1, 0);
+    if (top) wake(0, 1);
+    if (bottom) wake(0, -1);
+    if (left && top) wake(-1, 1);
+    if (left && bottom) wake(-1, -1);
+    if (right && top) wake(1, 1);
+    if (right && bottom) wake(1, -1);
+}
+
+void ParticleGrid::wakeAt(uint32_t x, uint32_t y)
+{
+    SpatialHashCell& cell = spatialCells[spatialCellIndex(x, y)];
+    cell.requestWake();
+    wakeByMargin(cell, x, y);
+}
+
+void ParticleGrid::wakeAround(const Particle* particle)
+{
+    if (particle == nullptr) {
+        return;
+    }
+    const SpatialHashCell* cell = particle->getSpatialCell();
+    if (cell == nullptr) {
+        cell = &spatialCells[spatialCellIndex(particle->cell.x, particle->cell.y)];
+    }
+    wakeByMargin(*cell, particle->cell.x, particle->cell.y);
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/StringHash.h"
+#include "world/Factory.h"
+#include "world/GridTypes.h"
+#include "world/Particle.h"
+#include "world/SpatialHashCell.h"
+
+class GameBoard;
+class Entity;
+
+// Spatial-hash settings, read from "game/spatialHash/..." of the configuration.
+struct GridSettings {
+    uint32_t hashCellWidth = 20;
+    uint32_t hashCellHeight = 20;
+    uint32_t hashHorizontalAdjacency = 1;
+    uint32_t hashVerticalAdjacency = 1;
+    uint32_t physicsSleepSteps = 0;
+
+    // The configured values ("game/spatialHash/hashCellWidth" and its siblings, and
+    // "game/spatialHash/physicsSleepSteps"); the defaults above for missing keys.
+    static GridSettings fromConfig();
+};
+
+// An entity's box in cells: the corner with the smallest coordinates, width and height.
+struct EntityBox {
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+};
+
+struct SpatialCellIndexLess {
+    bool operator()(const SpatialHashCell* a, const SpatialHashCell* b) const { return a->index < b->index; }
+};
+using SpatialCellSet = std::set<SpatialHashCell*, SpatialCellIndexLess>;
+
+// The board's cell array: at most one particle per cell, the pool of particle records, the
+// spatial hash that lets still regions sleep, and the "Outside" particle that stands for
+// every cell beyond the edges. Cell (x, y) is at index (y << rowShift) + x.
+class ParticleGrid {
+public:
+    ParticleGrid(uint32_t width, uint32_t height);
+    ParticleGrid(uint32_t width, uint32_t height, const GridSettings& settings);
+    ParticleGrid(const ParticleGrid&) = delete;
+    ParticleGrid& operator=(const ParticleGrid&) = delete;
+    ~ParticleGrid();
+
+    void init(uint32_t width, uint32_t height);
+    // Takes every particle off the grid and returns all of them to the pool.
+    void clear();
+    // Puts a copy of every particle into the target; false when one could not be copied.
+    bool copyTo(ParticleGrid& target);
+
+    // --- reading cells ------------------------------------------------------------------
+    bool isInside(uint32_t x, uint32_t y) const { return x < width && y < height; }
+    uint32_t cellIndex(uint32_t x, uint32_t y) const { return (y << rowShift) + x; }
+    // The particle of a cell, null when empty, the "Outside" particle beyond the grid.
+    Particle* getParticle(uint32_t x, uint32_t y) const
+    {
+        return isInside(x, y) ? cells[cellIndex(x, y)] : outside.get();
+    }
+    Particle* getOutside() const { return outside.get(); }
+
+    // --- placing and removing -------------------------------------------------------------
+    Particle* addParticle(const CellCoord& cell, const StringHash& type);
+    Particle* addParticle(uint32_t x, uint32_t y, const StringHash& type) { return addParticle(CellCoord{x, y}, type); }
+    Particle* addParticleCopy(const CellCoord& cell, Particle* source);
+    void removeParticle(Particle* particle);
+    bool removeParticleAt(const CellCoord& cell);
+    bool removeParticleAt(uint32_t x, uint32_t y) { return removeParticleAt(CellCoord{x, y}); }
+    // For a particle taken from the pool and never placed.
+    void releaseParticle(Particle* particle);
+    Particle* takeFromPool(const StringHash& type);
+    Particle* takeCopyFromPool(Particle* source);
+
+    // --- moving and changing -------------------------------------------------------------
+    bool moveParticle(Particle* particle, const CellCoord& cell);
+    bool moveParticleTo(Particle* particle, const Vec2f& position);
+    bool moveParticleBy(Particle* particle, float dx, float dy);
+    bool swapParticles(Particle* a, Particle* b);
+    // Changes the element in place; refused (particle unchanged, log line) for a name that
+    // has no descriptor or no behaviour. True when converted.
+    bool convertParticle(Particle* particle, const StringHash& type);
+
+    // --- steps ----------------------------------------------------------------------------
+    void commitChanges(bool keepWake);
+    void step(float dt);
+    void updateVisibleCells();
+    void refreshStepSets();
+
+    // --- spatial hash ---------------------------------------------------------------------
+    uint32_t spatialCellIndex(uint32_t x, uint32_t y) const;
+    SpatialHashCell& getSpatialCell(uint32_t index) { return spatialCells[index]; }
+    const SpatialHashCell& getSpatialCell(uint32_t index) const { return spatialCells[index]; }
+    SpatialHashCell& getSpatialCellAt(uint32_t column, uint32_t row) { return spatialCells[row * hashColumns + column]; }
+    void wakeAt(uint32_t x, uint32_t y);
+    void wakeAround(const Particle* particle);
+    // Files an entity in the spatial cell that holds the centre of its box.
+    void placeEntity(Entity* entity);
+
+    // --- queries (results valid until the next query of the same kind) -------------------
+    const std::vector<SpatialHashCell*>& getNeighbourCells(uint32_t x, uint32_t y);
+    const std::vector<SpatialHashCell*>& getSpatialCells(const std::vector<std::pair<uint32_t, uint32_t>>& pairs);
+    const std::vector<Entity*>& getEntitiesAt(uint32_t x, uint32_t y);
+    const std::vector<Entity*>& getEntitiesAtCell(uint32_t x, uint32_t y,
+                                                  const std::function<EntityBox(const Entity*)>& boxOf);
+    Entity* getEntityAt(uint32_t x, uint32_t y);
+    const std::vector<Entity*>& getEntitiesInRect(float x, float y, float w, float h);
+    std::vector<std::pair<uint32_t, uint32_t>> raycastSpatialCells(const Vec2f& origin, const Vec2f& direction,
+                                                                   float scale) const;
+    // The box of an entity as filed in the spatial hash.
+    static EntityBox entityBox(const Entity* entity);
+
+    // --- board and camera -----------------------------------------------------------------
+    GameBoard* getBoard() const { return board; }
+    void setBoard(GameBoard* owner) { board = owner; }
+    // The camera's visible cell rectangle, set by the board before each step; none while the
+    // board is not the live one (then nothing is in view).
+    void setCameraRect(const CellRect& rect) { cameraRect = rect; }
+    void clearCameraRect() { cameraRect.reset(); }
+    const CellRect* getCameraRect() const { return cameraRect ? &*cameraRect : nullptr; }
+
+    // --- sizes ----------------------------------------------------------------------------
+    uint32_t getWidth() const { return width; }
+    uint32_t getHeight() const { return height; }
+    uint32_t getRowStride() const { return rowStride; }
+    uint8_t getRowShift() const { return rowShift; }
+    uint32_t getCellCount() const { return cellCount; }
+    uint32_t getHashColumns() const { return hashColumns; }
+    uint32_t getHashRows() const { return hashRows; }
+    uint32_t getHashCellCount() const { return hashCellCount; }
+    const GridSettings& getSettings() const { return settings; }
+    Factory<Particle>& getPool() { return *pool; }
+    const std::vector<Particle*>& getRemovedParticles() const { return removedParticles; }
+
+    // Cells stepped by the last particle step, in index order (read by the velocity pass
+    // and the renderer), their column spans (read by the density swap) and the cells that
+    // overlap the camera's view.
+    SpatialCellSet steppedCells;
+    std::set<std::pair<int32_t, int32_t>> steppedColumnSpans;
+    SpatialCellSet visibleCells;
+    int32_t visibleMarginX = 10;
+    int32_t visibleMarginY = 10;
+
+private:
+    void placeAt(Particle* particle, uint32_t x, uint32_t y);
+    Particle* poolGet(const StringHash& type);
+    Particle* poolGetCopy(Particle* source);
+    bool setTypeFromText(Particle* particle, const StringHash& type);
+    void returnToPool(Particle* particle);
+    void wakeByMargin(const SpatialHashCell& cell, uint32_t x, uint32_t y);
+    void rebuildVisibleCells(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1);
+    void collectEntitiesInCell(SpatialHashCell& cell, const std::function<bool(const Entity*)>& keep);
+
+    std::vector<Particle*> cells;
+    std::unique_ptr<SpatialHashCell[]> spatialCells;
+    std::vector<Entity*> entityResults;
+    uint32_t hashColumns = 0;
+    uint32_t hashRows = 0;
+    uint32_t hashCellCount = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t rowStride = 1;
+    uint32_t cellCount = 0;
+    std::vector<Particle*> removedParticles;
+    std::unique_ptr<Factory<Particle>> pool;
+    uint8_t rowShift = 0;
+    std::unique_ptr<Particle> outside;
+    GridSettings settings;
+    std::vector<SpatialHashCell*> cellResults;
+    GameBoard* board = nullptr;
+    std::optional<CellRect> cameraRect;
+    bool loggedOutsidePlacement = false;
+};

@@ -1,0 +1,105 @@
+#include "world/SpatialHashCell.h"
+
+#include <algorithm>
+
+#include "world/Particle.h"
+
+size_t ParticlePointerHash::operator()(const Particle* p) const noexcept
+{
+    return p != nullptr ? static_cast<size_t>(p->getPoolIndex()) : 0;
+}
+
+void SpatialHashCell::init(uint32_t cellIndex, uint32_t cellColumn, uint32_t cellRow, uint32_t cellWidth,
+                           uint32_t cellHeight, uint32_t horizontalAdjacency, uint32_t verticalAdjacency,
+                           uint32_t gridWidth, uint32_t gridHeight)
+{
+    index = cellIndex;
+    column = cellColumn;
+    row = cellRow;
+    minX = cellColumn * cellWidth;
+    maxX = std::min(gridWidth - 1, (cellColumn + 1) * cellWidth - 1);
+    minY = cellRow * cellHeight;
+    maxY = std::min(gridHeight - 1, (cellRow + 1) * cellHeight - 1);
+    wakeLeft = static_cast<int32_t>(minX + horizontalAdjacency);
+    wakeRight = static_cast<int32_t>(maxX) - static_cast<int32_t>(horizontalAdjacency);
+    wakeBottom = static_cast<int32_t>(minY + verticalAdjacency);
+    wakeTop = static_cast<int32_t>(maxY) - static_cast<int32_t>(verticalAdjacency);
+    originX = minX;
+    originY = minY;
+    boxWidth = cellWidth;
+    boxHeight = cellHeight;
+}
+
+void SpatialHashCell::addParticle(Particle* particle)
+{
+    pendingAdditions.insert(particle);
+    pendingRemovals.erase(particle);
+    particle->setSpatialCell(this);
+}
+
+void SpatialHashCell::removeParticle(Particle* particle)
+{
+    pendingAdditions.erase(particle);
+    pendingRemovals.insert(particle);
+    particle->setSpatialCell(nullptr);
+}
+
+void SpatialHashCell::commitEntities()
+{
+    for (Entity* entity : pendingEntityAdditions) {
+        entities.insert(entity);
+    }
+    for (Entity* entity : pendingEntityRemovals) {
+        entities.erase(entity);
+    }
+    pendingEntityAdditions.clear();
+    pendingEntityRemovals.clear();
+}
+
+void SpatialHashCell::clearEntitySets()
+{
+    entities.clear();
+    pendingEntityAdditions.clear();
+    pendingEntityRemovals.clear();
+}
+
+void SpatialHashCell::commit(bool keepWake)
+{
+    for (Particle* particle : pendingAdditions) {
+        particles.insert(particle);
+    }
+    for (Particle* particle : pendingRemovals) {
+        particles.erase(particle);
+    }
+    awake = isWakeRequested() || !pendingAdditions.empty() || !pendingRemovals.empty();
+    wakeRequested.store(awake && keepWake, std::memory_order_relaxed);
+    pendingAdditions.clear();
+    pendingRemovals.clear();
+}
+
+void SpatialHashCell::step(float dt)
+{
+    for (Particle* particle : particles) {
+        const bool quiet = particle->update(dt);
+        if (!quiet || !particle->isSettled()) {
+            requestWake();
+        }
+    }
+    if (!isWakeRequested()) {
+        for (Particle* particle : particles) {
+            particle->stillSteps = 0;
+        }
+    }
+}
+
+void SpatialHashCell::clearParticleSets()
+{
+    particles.clear();
+    pendingAdditions.clear();
+    pendingRemovals.clear();
+}
+
+bool SpatialHashCell::boxOverlaps(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const
+{
+    return originX < x1 && x0 < originX + boxWidth && originY < y1 && y0 < originY + boxHeight;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <unordered_set>
+
+class Particle;
+class Entity;
+
+// Hash of a particle pointer by the record's pool index, so that walking a set of particles
+// follows the same order in every run (a fixed seed gives the same world).
+struct ParticlePointerHash {
+    size_t operator()(const Particle* p) const noexcept;
+};
+
+using ParticleSet = std::unordered_set<Particle*, ParticlePointerHash>;
+using EntitySet = std::unordered_set<Entity*>;
+
+// One rectangle of the grid's spatial hash: the particles and entities listed in it, their
+// pending changes, and its sleep state.
+class SpatialHashCell {
+public:
+    SpatialHashCell() = default;
+    SpatialHashCell(const SpatialHashCell&) = delete;
+    SpatialHashCell& operator=(const SpatialHashCell&) = delete;
+
+    void init(uint32_t index, uint32_t column, uint32_t row, uint32_t cellWidth, uint32_t cellHeight,
+              uint32_t horizontalAdjacency, uint32_t verticalAdjacency, uint32_t gridWidth, uint32_t gridHeight);
+
+    void addParticle(Particle* particle);
+    void removeParticle(Particle* particle);
+    // Entity filing; defined with the entity queries (the entity records its cell).
+    void addEntity(Entity* entity);
+    void removeEntity(Entity* entity);
+    void commitEntities();
+    void clearEntitySets();
+
+    // Applies pending particle changes and decides whether the cell is stepped.
+    void commit(bool keepWake);
+    // Steps every committed particle; raises the wake flag when one is active or unsettled.
+    void step(float dt);
+    void clearParticleSets();
+
+    void requestWake() { wakeRequested.store(true, std::memory_order_relaxed); }
+    bool isWakeRequested() const { return wakeRequested.load(std::memory_order_relaxed); }
+    bool isAwake() const { return awake; }
+
+    // True when the box (origin, unclamped size) overlaps the rectangle, strictly on both
+    // sides, with unsigned comparisons.
+    bool boxOverlaps(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const;
+    float centerX() const { return static_cast<float>(minX) + static_cast<float>(maxX - minX) / 2.0f; }
+    float centerY() const { return static_cast<float>(minY) + static_cast<float>(maxY - minY) / 2.0f; }
+
+    ParticleSet particles;
+    ParticleSet pendingAdditions;
+    ParticleSet pendingRemovals;
+    EntitySet entities;
+    EntitySet pendingEntityAdditions;
+    EntitySet pendingEntityRemovals;
+    // Raised by wake calls (also from the density swap's workers) and by its own particles.
+    std::atomic<bool> wakeRequested{true};
+    bool awake = false;
+    uint32_t index = 0;
+    uint32_t column = 0;
+    uint32_t row = 0;
+    int32_t wakeLeft = 0;
+    int32_t wakeRight = 0;
+    int32_t wakeBottom = 0;
+    int32_t wakeTop = 0;
+    uint32_t minX = 0;
+    uint32_t maxX = 0;
+    uint32_t minY = 0;
+    uint32_t maxY = 0;
+    uint32_t originX = 0;
+    uint32_t originY = 0;
+    uint32_t boxWidth = 0;
+    uint32_t boxHeight = 0;
+};
