@@ -1,0 +1,30 @@
+#pragma once
+// Umbrella header of the engine API the game is written against.
+
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "base/Event.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListener.h"
+#include "base/IMEDispatcher.h"
+#include "base/Macros.h"
+#include "base/Ref.h"
+#include "base/Scheduler.h"
+#include "base/Touch.h"
+#include "math/ValueTypes.h"
+
+#include "2d/Action.h"
+#include "2d/ActionEase.h"
+#include "2d/ActionInstant.h"
+#include "2d/ActionInterval.h"
+#include "2d/ActionManager.h"
+#include "2d/Layer.h"
+#include "2d/Node.h"
+#include "2d/Scene.h"
+#include "2d/Transition.h"
+
+#include "desktop/Application.h"
+#include "desktop/Device.h"
+#include "desktop/FileUtils.h"
+#include "desktop/GLView.h"
+#include "desktop/GLViewImpl.h"
