@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/AutoreleasePool.h"
+#include "foundation/Log.h"
 
 namespace cocos2d {
 
@@ -15,7 +16,7 @@ void log(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
-    std::fprintf(stderr, "%s\n", buffer);
+    qz::tools::log("%s", buffer);
 }
 
 Ref::Ref() : _referenceCount(1) {}
