@@ -2,23 +2,26 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <new>
 #include <vector>
 
 // A pool of reusable records with a fixed limit: `initialCount` records are made at once,
 // then the pool grows by `growStep` = (limit - initialCount) / 10 whenever it runs dry, the
 // last growth taking it exactly to the limit. Records are handed out and taken back
-// last-in first-out and are only destroyed with the pool.
+// last-in first-out and are only destroyed with the pool. Each growth stores its records
+// side by side, so that records made together are walked together.
 template <typename T>
 class Factory {
 public:
-    // Makes a new record; the pool owns it. Defaults to `new T()`.
-    using Maker = std::function<T*(uint32_t serial)>;
+    // Constructs a new record in the given storage (placement new); `serial` counts the
+    // records made so far. Defaults to `new (place) T()`.
+    using Maker = std::function<void(T* place, uint32_t serial)>;
 
     Factory() = default;
     explicit Factory(Maker maker) : make(std::move(maker)) {}
     Factory(const Factory&) = delete;
     Factory& operator=(const Factory&) = delete;
+    ~Factory() { destroyAll(); }
 
     // Forgets every record (none may be in use) and makes initialCount new ones.
     void init(uint32_t initialCountValue, uint32_t limitValue)
@@ -27,7 +30,7 @@ public:
         limit = limitValue;
         growStep = limit > initialCount ? (limit - initialCount) / 10 : 0;
         freeRecords.clear();
-        records.clear();
+        destroyAll();
         created = 0;
         grow(initialCount);
     }
@@ -38,12 +41,21 @@ public:
         if (n == 0) {
             return false;
         }
-        records.reserve(records.size() + n);
+        T* storage = static_cast<T*>(::operator new(sizeof(T) * n, std::align_val_t(alignof(T))));
+        chunks.push_back(Chunk{storage, 0});
         freeRecords.reserve(freeRecords.size() + n);
+        // Handed out last-in first-out: the first record of the chunk is taken first.
         for (uint32_t i = 0; i < n; ++i) {
-            T* record = make ? make(created + i) : new T();
-            records.emplace_back(record);
-            freeRecords.push_back(record);
+            T* record = storage + i;
+            if (make) {
+                make(record, created + i);
+            } else {
+                new (record) T();
+            }
+            ++chunks.back().count;
+        }
+        for (uint32_t i = n; i > 0; --i) {
+            freeRecords.push_back(storage + i - 1);
         }
         created += n;
         return true;
@@ -77,11 +89,27 @@ public:
     const std::vector<T*>& getFreeRecords() const { return freeRecords; }
 
 private:
+    struct Chunk {
+        T* items;
+        uint32_t count;
+    };
+
+    void destroyAll()
+    {
+        for (Chunk& chunk : chunks) {
+            for (uint32_t i = 0; i < chunk.count; ++i) {
+                chunk.items[i].~T();
+            }
+            ::operator delete(chunk.items, std::align_val_t(alignof(T)));
+        }
+        chunks.clear();
+    }
+
     Maker make;
     uint32_t growStep = 0;
     uint32_t limit = 0;
     uint32_t created = 0;
     uint32_t initialCount = 0;
     std::vector<T*> freeRecords;
-    std::vector<std::unique_ptr<T>> records;
+    std::vector<Chunk> chunks;
 };

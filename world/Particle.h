@@ -107,6 +107,10 @@ public:
     uint32_t stillSteps = 0;
     uint32_t physicsSleepSteps = 0;
 
+    // Where the particle is committed in its spatial hash (kept by CommittedParticles).
+    SpatialHashCell* committedCell = nullptr;
+    uint32_t committedSlot = 0;
+
 private:
     bool bindType(const StringHash& name, const StringHash* variant);
     void pickTexture();

@@ -81,10 +81,9 @@ void ParticleGrid::init(uint32_t w, uint32_t h)
     removedParticles.reserve(static_cast<size_t>(width) * height);
 
     const uint32_t sleepSteps = settings.physicsSleepSteps;
-    pool = std::make_unique<Factory<Particle>>([this, sleepSteps](uint32_t serial) {
-        auto* particle = new Particle(this, sleepSteps);
+    pool = std::make_unique<Factory<Particle>>([this, sleepSteps](Particle* place, uint32_t serial) {
+        Particle* particle = new (place) Particle(this, sleepSteps);
         particle->setPoolIndex(serial);
-        return particle;
     });
     const uint64_t area = static_cast<uint64_t>(width) * height;
     const uint64_t limit = std::min<uint64_t>(2 * area, UINT32_MAX);
@@ -548,11 +547,7 @@ bool ParticleGrid::copyTo(ParticleGrid& target)
     for (uint32_t i = 0; i < hashCellCount; ++i) {
         SpatialHashCell& cell = spatialCells[i];
         cell.commit(true);
-        std::vector<Particle*> committed(cell.particles.begin(), cell.particles.end());
-        // Copy in a stable order so that a copy is the same in every run.
-        std::sort(committed.begin(), committed.end(),
-                  [](const Particle* a, const Particle* b) { return a->getPoolIndex() < b->getPoolIndex(); });
-        for (Particle* particle : committed) {
+        for (Particle* particle : cell.particles) {
             if (!particle->hasType()) {
                 continue;
             }

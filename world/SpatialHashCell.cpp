@@ -9,6 +9,45 @@ size_t ParticlePointerHash::operator()(const Particle* p) const noexcept
     return p != nullptr ? static_cast<size_t>(p->getPoolIndex()) : 0;
 }
 
+void CommittedParticles::insert(Particle* particle)
+{
+    if (particle->committedCell == owner) {
+        return;
+    }
+    if (particle->committedCell != nullptr) {
+        particle->committedCell->particles.erase(particle);
+    }
+    particle->committedCell = owner;
+    particle->committedSlot = static_cast<uint32_t>(items.size());
+    items.push_back(particle);
+}
+
+void CommittedParticles::erase(Particle* particle)
+{
+    if (particle->committedCell != owner) {
+        return;
+    }
+    const uint32_t slot = particle->committedSlot;
+    Particle* last = items.back();
+    items[slot] = last;
+    last->committedSlot = slot;
+    items.pop_back();
+    particle->committedCell = nullptr;
+}
+
+void CommittedParticles::clear()
+{
+    for (Particle* particle : items) {
+        particle->committedCell = nullptr;
+    }
+    items.clear();
+}
+
+size_t CommittedParticles::count(const Particle* particle) const
+{
+    return particle != nullptr && particle->committedCell == owner ? 1 : 0;
+}
+
 void SpatialHashCell::init(uint32_t cellIndex, uint32_t cellColumn, uint32_t cellRow, uint32_t cellWidth,
                            uint32_t cellHeight, uint32_t horizontalAdjacency, uint32_t verticalAdjacency,
                            uint32_t gridWidth, uint32_t gridHeight)

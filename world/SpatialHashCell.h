@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 class Particle;
 class Entity;
@@ -16,11 +17,37 @@ struct ParticlePointerHash {
 using ParticleSet = std::unordered_set<Particle*, ParticlePointerHash>;
 using EntitySet = std::unordered_set<Entity*>;
 
+class SpatialHashCell;
+
+// The committed particles of one spatial cell: a set kept as a dense list, walked in a
+// stable order. A particle is committed in one spatial cell at most; committing it in
+// another takes it out of the first. Each particle keeps its place in the list.
+class CommittedParticles {
+public:
+    explicit CommittedParticles(SpatialHashCell* owner) : owner(owner) {}
+    CommittedParticles(const CommittedParticles&) = delete;
+    CommittedParticles& operator=(const CommittedParticles&) = delete;
+
+    void insert(Particle* particle);
+    void erase(Particle* particle);
+    void clear();
+    size_t count(const Particle* particle) const;
+    size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+    std::vector<Particle*>::const_iterator begin() const { return items.begin(); }
+    std::vector<Particle*>::const_iterator end() const { return items.end(); }
+    Particle* operator[](size_t i) const { return items[i]; }
+
+private:
+    SpatialHashCell* owner;
+    std::vector<Particle*> items;
+};
+
 // One rectangle of the grid's spatial hash: the particles and entities listed in it, their
 // pending changes, and its sleep state.
 class SpatialHashCell {
 public:
-    SpatialHashCell() = default;
+    SpatialHashCell() : particles(this) {}
     SpatialHashCell(const SpatialHashCell&) = delete;
     SpatialHashCell& operator=(const SpatialHashCell&) = delete;
 
@@ -51,7 +78,7 @@ public:
     float centerX() const { return static_cast<float>(minX) + static_cast<float>(maxX - minX) / 2.0f; }
     float centerY() const { return static_cast<float>(minY) + static_cast<float>(maxY - minY) / 2.0f; }
 
-    ParticleSet particles;
+    CommittedParticles particles;
     ParticleSet pendingAdditions;
     ParticleSet pendingRemovals;
     EntitySet entities;
