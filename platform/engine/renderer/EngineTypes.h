@@ -1,0 +1,3 @@
+#pragma once
+// Value types the drawing classes use (vectors, sizes, rectangles, colours, matrices).
+#include "math/ValueTypes.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The engine's log line (cocos2d::log) for the drawing classes.
+#include "base/Macros.h"
