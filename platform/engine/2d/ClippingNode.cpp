@@ -120,7 +120,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
 {
     if (!_visible || !hasContent())
         return;
-    if (!_stencil) {
+    if (!_stencil || !renderer) {
         // Nothing to clip against: the content shows as it is.
         Node::visit(renderer, parentTransform, parentFlags);
         return;

@@ -129,7 +129,7 @@ void RenderTexture::beginWithFlags(float r, float g, float b, float a, float dep
     _clearStencil = stencil;
     _clearFlags = clearFlags;
 
-    Renderer* renderer = Director::getInstance()->getRenderer();
+    Renderer* renderer = Renderer::getInstance();
     _groupCommand.init(_globalZOrder);
     renderer->addCommand(&_groupCommand);
     renderer->pushGroup(_groupCommand.getRenderQueueID());
@@ -145,7 +145,7 @@ void RenderTexture::end()
         return;
     }
     _open = false;
-    Renderer* renderer = Director::getInstance()->getRenderer();
+    Renderer* renderer = Renderer::getInstance();
     _endCommand.init(_globalZOrder);
     _endCommand.func = [this]() { onEnd(); };
     renderer->addCommand(&_endCommand);

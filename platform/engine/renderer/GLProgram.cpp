@@ -2,7 +2,7 @@
 
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
-#include "renderer/MatrixStack.h"
+#include "base/Director.h"
 #include "renderer/RenderLog.h"
 #include "renderer/ResourcePath.h"
 
@@ -354,12 +354,12 @@ void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matri
 
 void GLProgram::setUniformsForBuiltins()
 {
-    setUniformsForBuiltins(MatrixStacks::instance().top(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
+    setUniformsForBuiltins(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
 }
 
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView)
 {
-    const Mat4& projection = MatrixStacks::instance().top(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    const Mat4 projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     const Mat4 mvp = projection * modelView;
     setUniformLocationWithMatrix4fv(getUniformLocation(UNIFORM_NAME_P_MATRIX), projection.m, 1);
     setUniformLocationWithMatrix4fv(getUniformLocation(UNIFORM_NAME_MV_MATRIX), modelView.m, 1);

@@ -2,7 +2,6 @@
 
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
-#include "renderer/MatrixStack.h"
 #include "renderer/RenderLog.h"
 
 #include <algorithm>
@@ -63,11 +62,6 @@ void Renderer::beginFrame()
     _visiting = true;
     _drawnBatches = 0;
     _drawnVertices = 0;
-    Mat4 projection;
-    Mat4::createOrthographicOffCenter(0, _designSize.width, 0, _designSize.height, -1024, 1024, &projection);
-    auto& stacks = MatrixStacks::instance();
-    stacks.load(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, projection);
-    stacks.loadIdentity(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     if (!gl::hasContext())
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, gl::defaultFramebuffer());

@@ -21,7 +21,8 @@ public:
     Renderer();
     ~Renderer();
 
-    // Starts a frame: resets the counters, binds the window framebuffer and clears it.
+    // Starts a frame: resets the counters, binds the window framebuffer and clears it (the
+    // viewport is the caller's: the director's draw delegate sets the view's).
     void beginFrame();
     // Sorts and runs the scene queue, then the commands queued outside the visit; then empties
     // the scene queue.
@@ -53,9 +54,6 @@ public:
     void setClearColor(const Color4F& colour) { _clearColor = colour; }
     const Color4F& getClearColor() const { return _clearColor; }
 
-    // Projection of the design area, loaded on the projection stack for every frame.
-    void setDesignSize(const Size& size) { _designSize = size; }
-    const Size& getDesignSize() const { return _designSize; }
 
 private:
     void runQueue(int queueId, int depth);
@@ -72,7 +70,6 @@ private:
     long _drawnVertices = 0;
     long _executedCommands = 0;
     Color4F _clearColor{0, 0, 0, 1};
-    Size _designSize{1152, 648};
 };
 
 } // namespace cocos2d

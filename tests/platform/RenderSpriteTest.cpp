@@ -1,0 +1,199 @@
+#include "RenderFixture.h"
+
+#include "2d/Sprite.h"
+#include "2d/SpriteFrame.h"
+#include "renderer/GLProgram.h"
+
+using namespace cocos2d;
+using namespace render_test;
+
+namespace {
+
+using RenderSprite = RenderTest;
+
+// Top half red, bottom half blue.
+Texture2D* redOverBlue()
+{
+    return RenderTest::makeTexture(4, 4, [](int, int y) {
+        return y < 2 ? std::array<int, 4>{255, 0, 0, 255} : std::array<int, 4>{0, 0, 255, 255};
+    });
+}
+
+TEST_F(RenderSprite, DrawsTheTextureUprightWhereThePositionSays)
+{
+    Sprite* sprite = Sprite::createWithTexture(redOverBlue());
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(8); // 32 × 32 on screen
+    sprite->setPosition(24, 24); // covers 8..40
+    scene->addChild(sprite);
+    drawFrame();
+
+    EXPECT_TRUE(pixel(24, 36).near(kRed)) << pixel(24, 36);
+    EXPECT_TRUE(pixel(24, 12).near(kBlue)) << pixel(24, 12);
+    EXPECT_TRUE(pixel(50, 50).near(kBlack)) << pixel(50, 50);
+    EXPECT_TRUE(pixel(4, 4).near(kBlack)) << pixel(4, 4);
+    EXPECT_GE(Renderer::getInstance()->getDrawnBatches(), 1);
+}
+
+TEST_F(RenderSprite, LookSettings)
+{
+    struct Case
+    {
+        const char* name;
+        void (*apply)(Sprite*);
+        Rgba top;
+        Rgba bottom;
+    };
+    const Case cases[] = {
+        {"flipped vertically", [](Sprite* s) { s->setFlippedY(true); }, kBlue, kRed},
+        {"tinted green", [](Sprite* s) { s->setColor(Color3B(0, 255, 0)); }, kBlack, kBlack},
+        {"transparent", [](Sprite* s) { s->setOpacity(0); }, kBlack, kBlack},
+        {"half opacity", [](Sprite* s) { s->setOpacity(128); }, {128, 0, 0, 255}, {0, 0, 128, 255}},
+        {"hidden", [](Sprite* s) { s->setVisible(false); }, kBlack, kBlack},
+        {"rotated 180", [](Sprite* s) { s->setRotation(180); }, kBlue, kRed},
+    };
+    for (const auto& c : cases) {
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::createWithTexture(redOverBlue());
+        sprite->setScale(8);
+        sprite->setPosition(32, 32);
+        c.apply(sprite);
+        scene->addChild(sprite);
+        drawFrame();
+        EXPECT_TRUE(pixel(32, 44).near(c.top)) << c.name << ": top " << pixel(32, 44);
+        EXPECT_TRUE(pixel(32, 20).near(c.bottom)) << c.name << ": bottom " << pixel(32, 20);
+    }
+}
+
+TEST_F(RenderSprite, TintMultipliesTheTexture)
+{
+    Sprite* sprite = Sprite::createWithTexture(solid({255, 255, 255, 255}));
+    sprite->setScale(16);
+    sprite->setPosition(32, 32);
+    sprite->setColor(Color3B(0, 255, 0));
+    scene->addChild(sprite);
+    drawFrame();
+    EXPECT_TRUE(pixel(32, 32).near(kGreen)) << pixel(32, 32);
+}
+
+TEST_F(RenderSprite, RotatedFrameShowsThePictureUpright)
+{
+    // The shown picture is 4 × 2: left half red, right half blue. Stored turned clockwise it is
+    // 2 wide and 4 high: the top two rows red, the bottom two blue.
+    Texture2D* texture = makeTexture(2, 4, [](int, int y) {
+        return y < 2 ? std::array<int, 4>{255, 0, 0, 255} : std::array<int, 4>{0, 0, 255, 255};
+    });
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(0, 0, 4, 2), true, Vec2(), Size(4, 2));
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(10); // 40 × 20
+    sprite->setPosition(32, 32);
+    scene->addChild(sprite);
+    drawFrame();
+    EXPECT_TRUE(pixel(20, 32).near(kRed)) << pixel(20, 32);
+    EXPECT_TRUE(pixel(44, 32).near(kBlue)) << pixel(44, 32);
+}
+
+TEST_F(RenderSprite, SubRectangleUpdatesReachTheScreen)
+{
+    Texture2D* texture = solid({255, 255, 255, 255});
+    const unsigned char red[2 * 2 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    ASSERT_TRUE(texture->updateWithData(red, 0, 0, 2, 2)); // the top-left quarter
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setScale(16);
+    sprite->setPosition(32, 32);
+    scene->addChild(sprite);
+    drawFrame();
+    EXPECT_TRUE(pixel(16, 48).near(kRed)) << pixel(16, 48);
+    EXPECT_TRUE(pixel(48, 48).near(kWhite)) << pixel(48, 48);
+    EXPECT_TRUE(pixel(16, 16).near(kWhite)) << pixel(16, 16);
+}
+
+TEST_F(RenderSprite, LocalZDecidesWhatIsOnTop)
+{
+    Sprite* back = Sprite::createWithTexture(solid({255, 0, 0, 255}));
+    Sprite* front = Sprite::createWithTexture(solid({0, 255, 0, 255}));
+    for (Sprite* s : {back, front}) {
+        s->setScale(8);
+        s->setPosition(32, 32);
+    }
+    scene->addChild(front, 2);
+    scene->addChild(back, 1);
+    drawFrame();
+    EXPECT_TRUE(pixel(32, 32).near(kGreen)) << pixel(32, 32);
+}
+
+TEST_F(RenderSprite, CustomCommandRunsAtItsPlaceAndMayChangeGLState)
+{
+    // A command that leaves a buffer bound, blending off and another program in use, as the
+    // board's draw may: the next sprite must still draw correctly.
+    struct Board : public Node
+    {
+        CustomCommand command;
+        unsigned buffer = 0;
+        void draw(Renderer* renderer, const Mat4&, uint32_t) override
+        {
+            command.init(0);
+            command.func = [this]() {
+                glClearColor(0, 0, 1, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glGenBuffers(1, &buffer);
+                glBindBuffer(GL_ARRAY_BUFFER, buffer);
+                glDisable(GL_BLEND);
+                glUseProgram(0);
+            };
+            renderer->addCommand(&command);
+        }
+        ~Board() override
+        {
+            if (buffer)
+                glDeleteBuffers(1, &buffer);
+        }
+    };
+    auto* board = new Board();
+    scene->addChild(board, -1);
+    board->release();
+    Sprite* sprite = Sprite::createWithTexture(solid({255, 0, 0, 255}));
+    sprite->setScale(4);
+    sprite->setPosition(32, 32);
+    scene->addChild(sprite);
+    drawFrame();
+    EXPECT_TRUE(pixel(5, 5).near(kBlue)) << "the board's clear: " << pixel(5, 5);
+    EXPECT_TRUE(pixel(32, 32).near(kRed)) << "sprite over the board: " << pixel(32, 32);
+}
+
+TEST_F(RenderSprite, BrokenShaderIsRefusedWithItsLog)
+{
+    const char* vert = "#version 120\nattribute vec4 a_position;\nvoid main() { gl_Position = a_position; }\n";
+    const char* badFrag = "#version 120\nvoid main() { gl_FragColor = vec4(1.0) + undefinedThing; }\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GLProgram::createWithByteArrays(vert, badFrag), nullptr);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("undefinedThing"), std::string::npos) << logged;
+
+    GLProgram program;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(program.initWithByteArrays(vert, badFrag));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(program.getFragmentShaderLog().empty());
+    EXPECT_FALSE(program.isLinked());
+    EXPECT_EQ(program.getProgram(), 0u) << "a refused program is never used";
+    EXPECT_EQ(program.getUniformLocation("anything"), -1);
+}
+
+TEST_F(RenderSprite, SamplersGetTheUnitOfTheirNumber)
+{
+    const char* vert = "#version 120\nattribute vec4 a_position;\nvoid main() { gl_Position = a_position; }\n";
+    const char* frag = "#version 120\nuniform sampler2D CC_Texture1;\nuniform sampler2D CC_Texture3;\n"
+                       "void main() { gl_FragColor = texture2D(CC_Texture1, vec2(0.5)) + "
+                       "texture2D(CC_Texture3, vec2(0.5)); }\n";
+    GLProgram* program = GLProgram::createWithByteArrays(vert, frag);
+    ASSERT_NE(program, nullptr);
+    GLint unit1 = -1, unit3 = -1;
+    glGetUniformiv(program->getProgram(), program->getUniformLocation("CC_Texture1"), &unit1);
+    glGetUniformiv(program->getProgram(), program->getUniformLocation("CC_Texture3"), &unit3);
+    EXPECT_EQ(unit1, 1);
+    EXPECT_EQ(unit3, 3);
+}
+
+} // namespace
