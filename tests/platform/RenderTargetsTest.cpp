@@ -4,6 +4,7 @@
 #include "2d/ClippingNode.h"
 #include "2d/Label.h"
 #include "2d/Layer.h"
+#include "2d/ParticleSystemQuad.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 
@@ -239,6 +240,32 @@ TEST_F(RenderTargets, LabelAlignmentInsideItsBox)
         EXPECT_TRUE(pixel(c.filledX, 32).near(kWhite)) << int(c.h) << " " << pixel(c.filledX, 32);
         EXPECT_TRUE(pixel(c.emptyX, 32).near(kBlack)) << int(c.h) << " " << pixel(c.emptyX, 32);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderTargets, ParticlesDrawWhereTheyWereEmitted)
+{
+    ParticleSystemQuad* system = ParticleSystemQuad::createWithValues({
+        {"maxParticles", "1"},
+        {"particleLifespan", "10"},
+        {"emissionRate", "100"},
+        {"startParticleSize", "24"},
+        {"startColorRed", "1"}, {"startColorGreen", "0"}, {"startColorBlue", "0"}, {"startColorAlpha", "1"},
+        {"finishColorRed", "1"}, {"finishColorGreen", "0"}, {"finishColorBlue", "0"}, {"finishColorAlpha", "1"},
+    });
+    ASSERT_NE(system, nullptr);
+    system->setPosition(20, 40);
+    scene->addChild(system);
+    system->update(0.05f);
+    ASSERT_EQ(system->getParticleCount(), 1);
+    // The emitter moves on; the particle stays where it was born.
+    system->setPosition(50, 10);
+    drawFrame();
+    EXPECT_GT(pixel(20, 40).r, 150) << pixel(20, 40);
+    EXPECT_TRUE(pixel(50, 10).near(kBlack)) << pixel(50, 10);
 }
 
 } // namespace
