@@ -4,7 +4,8 @@
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
-#include "desktop/GLViewOffscreen.h"
+#include "desktop/GLViewImpl.h"
+#include "renderer/GLContext.h"
 #include "platform/Image.h"
 #include "renderer/DrawingSetup.h"
 #include "renderer/GLHeaders.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <ostream>
 #include <vector>
 
@@ -48,9 +50,18 @@ protected:
     void SetUp() override
     {
         cocos2d::registerEngineDrawing();
-        view = cocos2d::GLViewOffscreen::create("render test", kSize, kSize);
+        const char* previous = std::getenv("QZ_GL_BACKEND");
+        const std::string saved = previous ? previous : "";
+        ::setenv("QZ_GL_BACKEND", "egl", 1);
+        testing::internal::CaptureStderr();
+        view = cocos2d::GLViewImpl::createWithRect("render test", cocos2d::Rect(0, 0, kSize, kSize));
+        const std::string logged = testing::internal::GetCapturedStderr();
+        if (previous)
+            ::setenv("QZ_GL_BACKEND", saved.c_str(), 1);
+        else
+            ::unsetenv("QZ_GL_BACKEND");
         if (!view)
-            GTEST_SKIP() << "no off-screen GL context on this machine";
+            GTEST_SKIP() << "no off-screen GL context on this machine: " << logged;
         view->retain();
         view->setDesignResolutionSize(kSize, kSize, cocos2d::ResolutionPolicy::FIXED_HEIGHT);
         director = cocos2d::Director::getInstance();
@@ -67,7 +78,6 @@ protected:
         scene->release();
         cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
         cocos2d::Director::destroyInstance();
-        view->end();
         view->release();
         cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
     }
@@ -88,8 +98,8 @@ protected:
     // x, y in design units from the bottom-left (one unit is one pixel here).
     Rgba pixel(int x, int y) const
     {
-        uint8_t p[4];
-        view->readPixel(x, y, p);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cocos2d::gl::defaultFramebuffer());
+        const std::vector<uint8_t> p = cocos2d::gl::readPixels(x, y, 1, 1);
         return {p[0], p[1], p[2], p[3]};
     }
 
@@ -119,7 +129,7 @@ public:
     }
 
 protected:
-    cocos2d::GLViewOffscreen* view = nullptr;
+    cocos2d::GLViewImpl* view = nullptr;
     cocos2d::Director* director = nullptr;
     cocos2d::Scene* scene = nullptr;
 };

@@ -18,6 +18,7 @@ class ActionManager;
 class EventDispatcher;
 class GLView;
 class Renderer;
+class TextureCache;
 class Scene;
 class Scheduler;
 
@@ -98,7 +99,10 @@ public:
     ActionManager* getActionManager() const { return _actionManager; }
     void setActionManager(ActionManager* manager);
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
-    Renderer* getRenderer() const { return _drawDelegate ? _drawDelegate->getRenderer() : nullptr; }
+    // The delegate's renderer, or the shared renderer when no delegate is set (defined on the
+    // drawing side, next to the renderer).
+    Renderer* getRenderer() const;
+    TextureCache* getTextureCache() const;
     DrawDelegate* getDrawDelegate() const { return _drawDelegate.get(); }
     void setDrawDelegate(std::unique_ptr<DrawDelegate> delegate) { _drawDelegate = std::move(delegate); }
 

@@ -1,6 +1,7 @@
 #include "desktop/GLViewImpl.h"
 
-#include <GL/glew.h>
+#include "renderer/GLContext.h"
+#include "renderer/GLHeaders.h"
 #include <GLFW/glfw3.h>
 
 #include <cstdlib>
@@ -134,9 +135,8 @@ bool GLViewImpl::initGlfwWindow(const Rect& rect, bool resizable)
     }
     glfwSetWindowUserPointer(_window, this);
     glfwMakeContextCurrent(_window);
-    glewExperimental = GL_TRUE;
-    GLenum glewResult = glewInit();
-    if (glewResult != GLEW_OK) log("GLViewImpl: GL entry points: %s", reinterpret_cast<const char*>(glewGetErrorString(glewResult)));
+    // The drawing side loads the GL entry points and makes real GL calls from now on.
+    gl::setHasContext(gl::loadEntryPoints());
 
     glfwSetMouseButtonCallback(_window, &GLViewImpl::onGlfwMouseButton);
     glfwSetCursorPosCallback(_window, &GLViewImpl::onGlfwCursorPos);
@@ -162,6 +162,7 @@ GLViewImpl::~GLViewImpl()
 {
     if (_window) {
         if (_cursor) glfwDestroyCursor(_cursor);
+        gl::setHasContext(false);
         glfwDestroyWindow(_window);
         _window = nullptr;
         if (--g_glfwUsers == 0) glfwTerminate();

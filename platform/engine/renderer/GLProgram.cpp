@@ -235,14 +235,25 @@ void GLProgram::setSamplerUnits()
     glUseProgram(GLuint(previous));
 }
 
+void GLProgram::ensureCompiled() const
+{
+    if (_linked && _program == 0 && gl::hasContext()) {
+        auto* self = const_cast<GLProgram*>(this);
+        const std::string vertex = _vertexSource, fragment = _fragmentSource;
+        self->initWithByteArrays(vertex.c_str(), fragment.c_str());
+    }
+}
+
 void GLProgram::use()
 {
+    ensureCompiled();
     if (_linked && gl::hasContext())
         glUseProgram(_program);
 }
 
 int GLProgram::getUniformLocation(const std::string& name) const
 {
+    ensureCompiled();
     if (!_linked)
         return -1;
     if (!gl::hasContext()) {
@@ -254,6 +265,7 @@ int GLProgram::getUniformLocation(const std::string& name) const
 
 int GLProgram::getAttribLocation(const std::string& name) const
 {
+    ensureCompiled();
     if (!_linked)
         return -1;
     if (!gl::hasContext()) {

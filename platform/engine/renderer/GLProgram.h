@@ -80,6 +80,8 @@ public:
 
 private:
     void record(int location, const float* values, size_t count);
+    // A program made before any GL context existed is compiled for real once one exists.
+    void ensureCompiled() const;
     void setSamplerUnits();
 
     unsigned _program = 0;
