@@ -178,8 +178,12 @@ int writeFileAtomically(const std::string& path, const std::string& content, uns
     if (isDirectory(path)) {
         return EISDIR;
     }
-    // A name of our own next to the target: same folder, so the rename stays on one file system.
-    const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." +
+    // A hidden name of our own in the target's folder (so the rename stays on one file
+    // system). It carries no part of the target's name, so a copy left by a crash never
+    // matches the name or suffix filters that folder listings use.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string temp = folder + ".pixelworld-write-" + std::to_string(::getpid()) + "-" +
                              std::to_string(gTempCounter.fetch_add(1));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                           static_cast<mode_t>(mode));
