@@ -1,0 +1,17 @@
+#include "app/FocusWidgets.h"
+
+namespace {
+
+FocusWidgets* installedWidgets = nullptr;
+
+} // namespace
+
+FocusWidgets* getFocusWidgets()
+{
+    return installedWidgets;
+}
+
+void setFocusWidgets(FocusWidgets* widgets)
+{
+    installedWidgets = widgets;
+}

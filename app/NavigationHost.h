@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+namespace cocos2d::ui {
+class Widget;
+}
+
+// What the controller input and the keyboard focus navigation ask of the running
+// scene, its popups, the gameplay scene and the current game mode.
+//
+// The scene framework, the gameplay scene and the game modes answer through the
+// host installed with setNavigationHost(); until one is installed the default host
+// describes a running scene that is not a game scene: no popups, no video, no game
+// mode, and every action does nothing.
+class NavigationHost
+{
+public:
+    // The gameplay scene's actions reached by hotkeys.
+    enum class GameplayAction
+    {
+        Play,           // the play side of the play/edit button
+        Eraser,
+        ToolMenu,
+        ElementMenu,    // Gameplay::openElementMenu
+        PauseButton,    // pauses or resumes the game
+        WorldMenu,      // Gameplay::openWorldMenu
+        ToggleNavigationMap,
+        QuickBarPrevious,
+        QuickBarNext,
+        OptionsMenu,
+        Undo,
+    };
+
+    // The active controllable entity of the current game mode's board.
+    enum class Controllable
+    {
+        None,
+        Plain,
+        Brainiac,       // it has a "Brainiac" component
+    };
+
+    virtual ~NavigationHost() = default;
+
+    // Running scene (a base scene with a popup stack).
+    virtual int popupCount() const { return 0; }
+    virtual std::string topPopupName() const { return {}; }
+    virtual bool isTopPopupLoadingScreen() const { return false; }
+    virtual bool isTopPopupControllersScreen() const { return false; }
+    virtual void showControllersPage(int /*delta: -1 previous, +1 next*/) {}
+    virtual bool isVideoPlaying() const { return false; }   // a child named "Video"
+    virtual void onBack() {}                                // BaseScene::onBack
+    virtual void notifyTopPopupFocusChanged(cocos2d::ui::Widget* /*widget*/) {} // BasePopup::onFocusChanged
+
+    // Gameplay scene and current game mode.
+    virtual bool isGameplayScene() const { return false; }
+    virtual bool isStoryMode() const { return false; }
+    virtual bool isPlayOnlyWorld() const { return false; }
+    virtual Controllable activeControllable() const { return Controllable::None; }
+    virtual void runGameplayAction(GameplayAction /*action*/) {}
+    // Pans the game camera at once to its target position plus (dx, dy).
+    virtual void panCamera(float /*dx*/, float /*dy*/) {}
+};
+
+// The host in use (never null).
+NavigationHost* getNavigationHost();
+// Installs a host (not owned); null goes back to the default host.
+void setNavigationHost(NavigationHost* host);
