@@ -26,6 +26,7 @@
 #include "2d/ClippingNode.h"
 #include "2d/Label.h"
 #include "2d/ParticleSystemQuad.h"
+#include "2d/ProgressTimer.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"

@@ -5,6 +5,7 @@
 #include "2d/Label.h"
 #include "2d/Layer.h"
 #include "2d/ParticleSystemQuad.h"
+#include "2d/ProgressTimer.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 
@@ -266,6 +267,27 @@ TEST_F(RenderTargets, ParticlesDrawWhereTheyWereEmitted)
     drawFrame();
     EXPECT_GT(pixel(20, 40).r, 150) << pixel(20, 40);
     EXPECT_TRUE(pixel(50, 10).near(kBlack)) << pixel(50, 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderTargets, ProgressBarShowsTheFilledPartOnly)
+{
+    Sprite* bar = Sprite::createWithTexture(solid({0, 255, 0, 255}));
+    ProgressTimer* timer = ProgressTimer::create(bar);
+    ASSERT_NE(timer, nullptr);
+    timer->setType(ProgressTimer::Type::BAR);
+    timer->setMidpoint(Vec2(0, 1));
+    timer->setBarChangeRate(Vec2(1, 0));
+    timer->setPercentage(50);
+    timer->setScale(16); // 64 × 64
+    timer->setPosition(32, 32);
+    scene->addChild(timer);
+    drawFrame();
+    EXPECT_TRUE(pixel(16, 32).near(kGreen)) << pixel(16, 32);
+    EXPECT_TRUE(pixel(48, 32).near(kBlack)) << pixel(48, 32);
 }
 
 } // namespace

@@ -187,3 +187,46 @@ TEST_F(SpriteSheet, CachesShareByResolvedPathAndDropUnusedEntries)
 }
 
 } // namespace
+
+#include "2d/ProgressTimer.h"
+
+namespace {
+
+TEST(ProgressTimerBar, ShownPartFollowsMidpointRateAndPercentage)
+{
+    struct Case
+    {
+        Vec2 midpoint;
+        Vec2 rate;
+        float percent;
+        Rect expected;
+    };
+    const Case cases[] = {
+        // Left to right, with the midpoint given in points as a caller may: clamped to (0, 1).
+        {Vec2(0, 32), Vec2(1, 0), 25, Rect(0, 0, 0.25f, 1)},
+        {Vec2(0, 0.5f), Vec2(1, 0), 100, Rect(0, 0, 1, 1)},
+        {Vec2(1, 0.5f), Vec2(1, 0), 40, Rect(0.6f, 0, 0.4f, 1)},   // right to left
+        {Vec2(0.5f, 0), Vec2(0, 1), 50, Rect(0, 0, 1, 0.5f)},      // bottom to top
+        {Vec2(0.5f, 0.5f), Vec2(1, 1), 50, Rect(0.25f, 0.25f, 0.5f, 0.5f)}, // from the centre
+        {Vec2(0, 0.5f), Vec2(1, 0), 250, Rect(0, 0, 1, 1)},        // clamped to 100
+        {Vec2(0, 0.5f), Vec2(1, 0), -5, Rect(0, 0, 0, 1)},         // clamped to 0
+    };
+    Sprite* sprite = Sprite::create();
+    ASSERT_NE(sprite, nullptr);
+    for (const auto& c : cases) {
+        ProgressTimer* timer = ProgressTimer::create(sprite);
+        ASSERT_NE(timer, nullptr);
+        timer->setType(ProgressTimer::Type::BAR);
+        timer->setMidpoint(c.midpoint);
+        timer->setBarChangeRate(c.rate);
+        timer->setPercentage(c.percent);
+        const Rect shown = timer->getVisibleFraction();
+        EXPECT_NEAR(shown.origin.x, c.expected.origin.x, 1e-5) << c.percent;
+        EXPECT_NEAR(shown.origin.y, c.expected.origin.y, 1e-5) << c.percent;
+        EXPECT_NEAR(shown.size.width, c.expected.size.width, 1e-5) << c.percent;
+        EXPECT_NEAR(shown.size.height, c.expected.size.height, 1e-5) << c.percent;
+    }
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+} // namespace

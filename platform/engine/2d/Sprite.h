@@ -1,4 +1,5 @@
 #pragma once
+#include "2d/Layer.h"
 #include "2d/Node.h"
 #include "renderer/DrawHelpers.h"
 #include "renderer/RenderCommand.h"
@@ -12,7 +13,7 @@ class Texture2D;
 
 // A textured quad: a rectangle of a texture (possibly a rotated sheet frame), tinted by the
 // node's displayed colour and opacity, optionally flipped. Row 0 of the texture is its top.
-class Sprite : public Node
+class Sprite : public Node, public BlendProtocol
 {
 public:
     static Sprite* create();
@@ -57,8 +58,8 @@ public:
     bool isFlippedX() const { return _flippedX; }
     bool isFlippedY() const { return _flippedY; }
 
-    void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
-    const BlendFunc& getBlendFunc() const { return _blendFunc; }
+    void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
     const Vec2& getOffsetPosition() const { return _offsetPosition; }
     const V3F_C4B_T2F_Quad& getQuad() const { return _quad; }

@@ -1,6 +1,7 @@
 #include "platform/Image.h"
 
 #include "renderer/RenderLog.h"
+#include "renderer/ResourcePath.h"
 
 #include <png.h>
 
@@ -32,7 +33,7 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
 bool Image::initWithImageFile(const std::string& path)
 {
     std::vector<unsigned char> bytes;
-    if (!readWholeFile(path, bytes)) {
+    if (path.empty() || !readWholeFile(resolveResourcePath(path), bytes)) {
         log("image \"%s\" could not be read", path.c_str());
         return false;
     }
