@@ -291,3 +291,24 @@ TEST_F(RenderTargets, ProgressBarShowsTheFilledPartOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenderTargets, MovingAClippingNodeMovesItsContentAndStencil)
+{
+    Sprite* stencil = Sprite::createWithTexture(solid({255, 255, 255, 255}));
+    stencil->setAnchorPoint(Vec2(0, 0));
+    stencil->setScale(4); // 16 × 16 at the clipper's origin
+    ClippingNode* clipper = ClippingNode::create(stencil);
+    LayerColor* content = LayerColor::create(Color4B(0, 255, 0, 255), 16, 16);
+    clipper->addChild(content);
+    scene->addChild(clipper);
+    drawFrame();
+    EXPECT_TRUE(pixel(8, 8).near(kGreen)) << pixel(8, 8);
+    clipper->setPosition(40, 40);
+    drawFrame();
+    EXPECT_TRUE(pixel(8, 8).near(kBlack)) << pixel(8, 8);
+    EXPECT_TRUE(pixel(48, 48).near(kGreen)) << pixel(48, 48);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "renderer/DrawHelpers.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
+#include "renderer/RefHelpers.h"
 #include "renderer/Renderer.h"
 
 #include <utility>
@@ -24,24 +25,12 @@ std::vector<StencilTest> g_stencilTests;
 
 ClippingNode* ClippingNode::create()
 {
-    auto* node = new ClippingNode();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return createAutoreleased<ClippingNode>([](ClippingNode* n) { return n->init(); });
 }
 
 ClippingNode* ClippingNode::create(Node* stencil)
 {
-    auto* node = new ClippingNode();
-    if (node->init(stencil)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return createAutoreleased<ClippingNode>([&](ClippingNode* n) { return n->init(stencil); });
 }
 
 ClippingNode::ClippingNode() = default;
@@ -139,13 +128,9 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     afterStencil->func = [this]() { onAfterVisitStencil(); };
     renderer->addCommand(afterStencil);
 
-    sortAllChildren();
-    size_t i = 0;
-    for (; i < _children.size() && _children[i]->getLocalZOrder() < 0; ++i)
-        _children[i]->visit(renderer, _modelViewTransform, flags);
-    draw(renderer, _modelViewTransform, flags);
-    for (; i < _children.size(); ++i)
-        _children[i]->visit(renderer, _modelViewTransform, flags);
+    // The content: the normal visit, handed this visit's flags so that a moved clipping node
+    // still passes its change on to the children.
+    Node::visit(renderer, parentTransform, flags);
 
     CustomCommand* after = renderer->newFrameCommand();
     after->init(_globalZOrder);

@@ -1,6 +1,7 @@
 #include "2d/Label.h"
 
 #include "2d/Sprite.h"
+#include "renderer/RefHelpers.h"
 #include "renderer/ResourcePath.h"
 #include "renderer/Texture2D.h"
 
@@ -143,13 +144,7 @@ void blendCoverage(std::vector<unsigned char>& canvas, int canvasW, int canvasH,
 
 Label* Label::create()
 {
-    auto* label = new Label();
-    if (label->init()) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return createAutoreleased<Label>([](Label* l) { return l->init(); });
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
@@ -449,34 +444,24 @@ void Label::updatePicture()
                            _bitmapWidth, _bitmapHeight, _contentSize);
 }
 
-void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
-    if (!_visible)
-        return;
     if (_pictureDirty)
         updatePicture();
-    if (_texture && _bitmapWidth > 0 && _bitmapHeight > 0) {
-        if (!_textSprite) {
-            _textSprite = Sprite::createWithTexture(_texture);
-            _textSprite->retain();
-            _textSprite->setAnchorPoint(Vec2(0, 0));
-        }
-        if (_textSprite->getTexture() != _texture)
-            _textSprite->setTexture(_texture);
-        _textSprite->setTextureRect(Rect(0, 0, float(_bitmapWidth), float(_bitmapHeight)));
-        _textSprite->setColor(_displayedColor);
-        _textSprite->setOpacity(_displayedOpacity);
-        _textSprite->setGlobalZOrder(_globalZOrder);
+    if (!_texture || _bitmapWidth <= 0 || _bitmapHeight <= 0 || _text.empty())
+        return;
+    if (!_textSprite) {
+        _textSprite = Sprite::createWithTexture(_texture);
+        _textSprite->retain();
+        _textSprite->setAnchorPoint(Vec2(0, 0));
     }
-    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    sortAllChildren();
-    size_t i = 0;
-    for (; i < _children.size() && _children[i]->getLocalZOrder() < 0; ++i)
-        _children[i]->visit(renderer, _modelViewTransform, flags);
-    if (_textSprite && !_text.empty())
-        _textSprite->visit(renderer, _modelViewTransform, flags);
-    for (; i < _children.size(); ++i)
-        _children[i]->visit(renderer, _modelViewTransform, flags);
+    if (_textSprite->getTexture() != _texture)
+        _textSprite->setTexture(_texture);
+    _textSprite->setTextureRect(Rect(0, 0, float(_bitmapWidth), float(_bitmapHeight)));
+    _textSprite->setColor(_displayedColor);
+    _textSprite->setOpacity(_displayedOpacity);
+    _textSprite->setGlobalZOrder(_globalZOrder);
+    _textSprite->visit(renderer, transform, flags);
 }
 
 std::string Label::getDescription() const { return "<Label | Text = " + _text + ">"; }

@@ -83,7 +83,7 @@ public:
     const std::vector<unsigned char>& getBitmap();
     Texture2D* getTexture();
 
-    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     std::string getDescription() const override;
 
     struct FontFace;

@@ -3,6 +3,7 @@
 #include "platform/Image.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
+#include "renderer/RefHelpers.h"
 #include "renderer/Renderer.h"
 #include "renderer/ResourcePath.h"
 #include "renderer/Texture2D.h"
@@ -97,25 +98,14 @@ Texture2D* defaultParticleTexture()
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile)
 {
-    auto* system = new ParticleSystemQuad();
-    if (system->initWithFile(plistFile)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return createAutoreleased<ParticleSystemQuad>([&](ParticleSystemQuad* p) { return p->initWithFile(plistFile); });
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithValues(const std::map<std::string, std::string>& values,
                                                          const std::string& baseFolder)
 {
-    auto* system = new ParticleSystemQuad();
-    if (system->initWithValues(values, baseFolder)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return createAutoreleased<ParticleSystemQuad>(
+        [&](ParticleSystemQuad* p) { return p->initWithValues(values, baseFolder); });
 }
 
 ParticleSystemQuad::ParticleSystemQuad() = default;
@@ -203,16 +193,7 @@ bool ParticleSystemQuad::initWithValues(const std::map<std::string, std::string>
     return true;
 }
 
-void ParticleSystemQuad::setTexture(Texture2D* texture)
-{
-    if (texture == _texture)
-        return;
-    if (texture)
-        texture->retain();
-    if (_texture)
-        _texture->release();
-    _texture = texture;
-}
+void ParticleSystemQuad::setTexture(Texture2D* texture) { assignRetained(_texture, texture); }
 
 void ParticleSystemQuad::onEnter()
 {

@@ -4,6 +4,7 @@
 #include "renderer/DrawHelpers.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/RefHelpers.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 
@@ -37,13 +38,7 @@ V3F_C4B_T2F pointOf(const V3F_C4B_T2F_Quad& q, float fx, float fy, const Color4B
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite)
 {
-    auto* timer = new ProgressTimer();
-    if (timer->initWithSprite(sprite)) {
-        timer->autorelease();
-        return timer;
-    }
-    delete timer;
-    return nullptr;
+    return createAutoreleased<ProgressTimer>([&](ProgressTimer* t) { return t->initWithSprite(sprite); });
 }
 
 ProgressTimer::ProgressTimer() = default;
@@ -69,13 +64,7 @@ bool ProgressTimer::initWithSprite(Sprite* sprite)
 
 void ProgressTimer::setSprite(Sprite* sprite)
 {
-    if (sprite == _sprite)
-        return;
-    if (sprite)
-        sprite->retain();
-    if (_sprite)
-        _sprite->release();
-    _sprite = sprite;
+    assignRetained(_sprite, sprite);
     setContentSize(sprite ? sprite->getContentSize() : Size::ZERO);
 }
 

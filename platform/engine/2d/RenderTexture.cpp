@@ -5,6 +5,7 @@
 #include "platform/Image.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
+#include "renderer/RefHelpers.h"
 #include "renderer/Renderer.h"
 
 #include <algorithm>
@@ -14,13 +15,8 @@ namespace cocos2d {
 
 RenderTexture* RenderTexture::create(int width, int height, Texture2D::PixelFormat format)
 {
-    auto* target = new RenderTexture();
-    if (target->initWithWidthAndHeight(width, height, format)) {
-        target->autorelease();
-        return target;
-    }
-    delete target;
-    return nullptr;
+    return createAutoreleased<RenderTexture>(
+        [&](RenderTexture* t) { return t->initWithWidthAndHeight(width, height, format); });
 }
 
 RenderTexture::RenderTexture() = default;
@@ -85,16 +81,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     return true;
 }
 
-void RenderTexture::setSprite(Sprite* sprite)
-{
-    if (sprite == _sprite)
-        return;
-    if (sprite)
-        sprite->retain();
-    if (_sprite)
-        _sprite->release();
-    _sprite = sprite;
-}
+void RenderTexture::setSprite(Sprite* sprite) { assignRetained(_sprite, sprite); }
 
 void RenderTexture::begin() { beginWithFlags(0, 0, 0, 0, 1, 0, 0); }
 
@@ -212,17 +199,11 @@ Image* RenderTexture::newImage(bool flipImage)
     return image;
 }
 
-void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+void RenderTexture::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
-    if (!_visible)
-        return;
-    uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    // The picture is drawn at the node's place; children are drawn by the normal visit.
     if (_sprite)
-        _sprite->visit(renderer, _modelViewTransform, flags);
-    // Children of a render texture are drawn normally, on top of its picture.
-    sortAllChildren();
-    for (Node* child : _children)
-        child->visit(renderer, _modelViewTransform, flags);
+        _sprite->visit(renderer, transform, flags);
 }
 
 } // namespace cocos2d

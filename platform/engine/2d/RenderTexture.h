@@ -41,7 +41,7 @@ public:
     // image (delete or release). Null without a GL context.
     Image* newImage(bool flipImage = true);
 
-    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
 private:
     void beginWithFlags(float r, float g, float b, float a, float depth, int stencil, unsigned clearFlags);

@@ -1,5 +1,6 @@
 #include "2d/SpriteFrame.h"
 
+#include "renderer/RefHelpers.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
@@ -19,13 +20,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
                                             const Vec2& offset, const Size& originalSize)
 {
-    auto* frame = new SpriteFrame();
-    if (!frame->initWithTexture(texture, rect, rotated, offset, originalSize)) {
-        delete frame;
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return createAutoreleased<SpriteFrame>(
+        [&](SpriteFrame* f) { return f->initWithTexture(texture, rect, rotated, offset, originalSize); });
 }
 
 SpriteFrame::~SpriteFrame()
@@ -47,15 +43,6 @@ bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rot
     return true;
 }
 
-void SpriteFrame::setTexture(Texture2D* texture)
-{
-    if (texture == _texture)
-        return;
-    if (texture)
-        texture->retain();
-    if (_texture)
-        _texture->release();
-    _texture = texture;
-}
+void SpriteFrame::setTexture(Texture2D* texture) { assignRetained(_texture, texture); }
 
 } // namespace cocos2d

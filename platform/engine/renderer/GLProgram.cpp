@@ -3,6 +3,7 @@
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "base/Director.h"
+#include "renderer/RefHelpers.h"
 #include "renderer/RenderLog.h"
 #include "renderer/ResourcePath.h"
 
@@ -106,24 +107,13 @@ void collectUniformNames(const std::string& source, std::unordered_map<std::stri
 
 GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile)
 {
-    auto* program = new GLProgram();
-    if (program->initWithFilenames(vertexFile, fragmentFile)) {
-        program->autorelease();
-        return program;
-    }
-    delete program;
-    return nullptr;
+    return createAutoreleased<GLProgram>([&](GLProgram* p) { return p->initWithFilenames(vertexFile, fragmentFile); });
 }
 
 GLProgram* GLProgram::createWithByteArrays(const char* vertexSource, const char* fragmentSource)
 {
-    auto* program = new GLProgram();
-    if (program->initWithByteArrays(vertexSource, fragmentSource)) {
-        program->autorelease();
-        return program;
-    }
-    delete program;
-    return nullptr;
+    return createAutoreleased<GLProgram>(
+        [&](GLProgram* p) { return p->initWithByteArrays(vertexSource, fragmentSource); });
 }
 
 GLProgram::~GLProgram()

@@ -2,6 +2,7 @@
 
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
+#include "renderer/RefHelpers.h"
 #include "renderer/Texture2D.h"
 
 namespace cocos2d {
@@ -59,16 +60,7 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& 
 
 void GLProgramState::purgeSharedStates() { sharedStates().clear(); }
 
-void GLProgramState::setGLProgram(GLProgram* program)
-{
-    if (program == _program)
-        return;
-    if (program)
-        program->retain();
-    if (_program)
-        _program->release();
-    _program = program;
-}
+void GLProgramState::setGLProgram(GLProgram* program) { assignRetained(_program, program); }
 
 void GLProgramState::store(const std::string& name, Kind kind, const float* values, size_t n, unsigned count)
 {

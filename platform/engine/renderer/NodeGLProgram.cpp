@@ -3,6 +3,7 @@
 
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/RefHelpers.h"
 
 namespace cocos2d {
 
@@ -23,12 +24,9 @@ void Node::setGLProgramState(GLProgramState* state)
 {
     if (state == _glProgramState)
         return;
-    if (state)
-        state->retain();
-    if (_glProgramStateRef)
-        _glProgramStateRef->release();
+    Ref* ref = state;
+    assignRetained(_glProgramStateRef, ref);
     _glProgramState = state;
-    _glProgramStateRef = state;
 }
 
 } // namespace cocos2d

@@ -5,6 +5,7 @@
 #include "renderer/GLHeaders.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
+#include "renderer/RefHelpers.h"
 #include "renderer/RenderLog.h"
 
 namespace cocos2d {
@@ -20,6 +21,20 @@ GLenum glFormat(Texture2D::PixelFormat format)
     case Texture2D::PixelFormat::A8: return GL_ALPHA;
     default: return GL_RGBA;
     }
+}
+// Runs upload with the texture bound and tightly packed rows, then restores the binding and
+// the unpack alignment the caller had.
+template <class F>
+void withTextureBound(GLuint name, F&& upload)
+{
+    GLint previous = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    upload();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
 }
 } // namespace
 
@@ -74,17 +89,11 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixe
     if (gl::hasContext()) {
         if (!_name)
             glGenTextures(1, &_name);
-        GLint previous = 0, alignment = 4;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-        glBindTexture(GL_TEXTURE_2D, _name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const GLenum format = glFormat(pixelFormat);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), pixelsWide, pixelsHigh, 0, format,
-                     GL_UNSIGNED_BYTE, data);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        withTextureBound(_name, [&]() {
+            glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), pixelsWide, pixelsHigh, 0, format, GL_UNSIGNED_BYTE, data);
+        });
         applyTexParameters();
-        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
     }
     if (!_glProgram) {
         const char* key = pixelFormat == PixelFormat::A8 ? GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR
@@ -104,15 +113,10 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
     }
     if (!gl::hasContext() || !_name)
         return true;
-    GLint previous = 0, alignment = 4;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glBindTexture(GL_TEXTURE_2D, _name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum format = glFormat(_pixelFormat);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, offsetX, offsetY, width, height, format, GL_UNSIGNED_BYTE, data);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    withTextureBound(_name, [&]() {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, offsetX, offsetY, width, height, format, GL_UNSIGNED_BYTE, data);
+    });
     return true;
 }
 
@@ -154,26 +158,15 @@ void Texture2D::applyTexParameters()
 {
     if (!_name || !gl::hasContext())
         return;
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, _name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(_params.minFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(_params.magFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(_params.wrapS));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(_params.wrapT));
-    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    withTextureBound(_name, [this]() {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(_params.minFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(_params.magFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(_params.wrapS));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(_params.wrapT));
+    });
 }
 
-void Texture2D::setGLProgram(GLProgram* program)
-{
-    if (program == _glProgram)
-        return;
-    if (program)
-        program->retain();
-    if (_glProgram)
-        _glProgram->release();
-    _glProgram = program;
-}
+void Texture2D::setGLProgram(GLProgram* program) { assignRetained(_glProgram, program); }
 
 void Texture2D::bind(int unit) const
 {
