@@ -1,5 +1,13 @@
 #include "app/NavigationHost.h"
 
+#include "cocos2d.h"
+
+bool NavigationHost::isVideoPlaying() const
+{
+    const cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    return scene != nullptr && scene->getChildByName("Video") != nullptr;
+}
+
 namespace {
 
 NavigationHost* installedHost = nullptr;

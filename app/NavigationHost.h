@@ -11,8 +11,8 @@ class Widget;
 //
 // The scene framework, the gameplay scene and the game modes answer through the
 // host installed with setNavigationHost(); until one is installed the default host
-// describes a running scene that is not a game scene: no popups, no video, no game
-// mode, and every action does nothing.
+// describes a running scene without popups and without a game mode, where every
+// action does nothing; it only looks at the engine's running scene for a video.
 class NavigationHost
 {
 public:
@@ -48,7 +48,8 @@ public:
     virtual bool isTopPopupLoadingScreen() const { return false; }
     virtual bool isTopPopupControllersScreen() const { return false; }
     virtual void showControllersPage(int /*delta: -1 previous, +1 next*/) {}
-    virtual bool isVideoPlaying() const { return false; }   // a child named "Video"
+    // The running scene has a child named "Video".
+    virtual bool isVideoPlaying() const;
     virtual void onBack() {}                                // BaseScene::onBack
     virtual void notifyTopPopupFocusChanged(cocos2d::ui::Widget* /*widget*/) {} // BasePopup::onFocusChanged
 

@@ -75,3 +75,20 @@ TEST_F(EngineInjector, NoGamepadWithoutAWindow)
 }
 
 } // namespace
+
+#include "app/NavigationHost.h"
+
+namespace {
+
+TEST_F(EngineInjector, DefaultHostSeesAVideoOnTheRunningScene)
+{
+    NavigationHost* host = getNavigationHost();
+    EXPECT_FALSE(host->isVideoPlaying());
+    Node* video = Node::create();
+    video->setName("Video");
+    director->getRunningScene()->addChild(video);
+    EXPECT_TRUE(host->isVideoPlaying());
+    EXPECT_EQ(host->popupCount(), 0);
+}
+
+} // namespace
