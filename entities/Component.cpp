@@ -1,0 +1,202 @@
+#include "entities/Component.h"
+
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "entities/EntityNodeDepot.h"
+#include "foundation/Log.h"
+
+using qz::tools::JSONNode;
+
+uint32_t readUnsigned(const JSONNode* node) {
+    return node != nullptr && node->isNumber() ? property_detail::toUInt32(node->as_double()) : 0u;
+}
+
+uint32_t runUpgradeChain(const std::string& type, uint32_t from, JSONNode* json,
+                         const std::function<ComponentUpgradeRegistry::Upgrade(const std::string&, uint32_t)>& find) {
+    uint32_t current = from;
+    while (auto upgrade = find(type, current)) {
+        upgrade(json);
+        JSONNode* versionNode = json != nullptr && json->isObject() ? json->get("version") : nullptr;
+        uint32_t next = versionNode != nullptr ? readUnsigned(versionNode) : current;
+        if (next == current) {
+            qz::tools::log("[ComponentUpgradeRegistry] Upgrade of %s from version %u left the version unchanged",
+                           type.c_str(), current);
+            break;
+        }
+        current = next;
+    }
+    return current;
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::Component() = default;
+Component::~Component() = default;
+
+JSONNode* Component::serialize() {
+    JSONNode* out = JSONNode::newObject();
+    out->addNodeToObject("type", JSONNode::newString(type.text()));
+    out->addNodeToObject("enabled", JSONNode::newNumber(enabled ? 1 : 0));
+    out->addNodeToObject("stepInPause", JSONNode::newNumber(stepInPause ? 1 : 0));
+    out->addNodeToObject("version", JSONNode::newNumber(version));
+    return out;
+}
+
+bool Component::deserialize(const JSONNode* json) {
+    if (json == nullptr || !json->isObject()) return true;
+    JSONNode* typeNode = json->get("type");
+    if (typeNode != nullptr && typeNode->isString()) type = StringHash(typeNode->as_string());
+    JSONNode* enabledNode = json->get("enabled");
+    enabled = !(enabledNode != nullptr && enabledNode->isNumber() && enabledNode->as_double() == 0.0);
+    stepInPause = qz::tools::json::isNonZero(json->get("stepInPause"));
+    version = readUnsigned(json->get("version"));
+
+    if (templateNode != nullptr) {
+        uint32_t templateVersion = templateNode->isObject() ? readUnsigned(templateNode->get("version")) : 0u;
+        if (templateVersion != version) {
+            // Upgrades rewrite the saved object in place, so the subclass reads the new form.
+            const auto& upgrades = ComponentUpgradeRegistry::getInstance();
+            if (upgrades.getComponentUpgrade(type.text(), version)) {
+                runUpgradeChain(type.text(), version, const_cast<JSONNode*>(json),
+                                [&upgrades](const std::string& t, uint32_t v) {
+                                    return upgrades.getComponentUpgrade(t, v);
+                                });
+            }
+            version = templateVersion;
+        }
+    }
+    return true;
+}
+
+void Component::onAttach() { version = 0; }
+void Component::update(float) {}
+void Component::render(cocos2d::GLProgram*, bool, GameRender*) {}
+
+void Component::onDetach() {
+    if (owner != nullptr) owner->removeListener(this);
+}
+
+void Component::onEnabledChanged() {}
+StringHash Component::typeName() const { return type; }
+
+bool Component::copyTo(Copyable* target) {
+    auto* other = dynamic_cast<Component*>(target);
+    if (other == nullptr) return false;
+    other->enabled = enabled;
+    other->stepInPause = stepInPause;
+    return true;
+}
+
+void Component::setEnabled(bool flag) {
+    if (flag == enabled) return;
+    enabled = flag;
+    onEnabledChanged();
+}
+
+EntityManager* Component::getManager() const { return owner != nullptr ? owner->getManager() : nullptr; }
+
+GameBoard* Component::getBoard() const {
+    EntityManager* manager = getManager();
+    return manager != nullptr ? manager->getBoard() : nullptr;
+}
+
+JSONNode* Component::getTemplateProperty(const StringHash& componentType, const std::string& key) const {
+    if (owner == nullptr) return nullptr;
+    JSONNode* entry = EntityNodeDepot::getInstance().getComponentEntry(owner->getType(), componentType);
+    if (entry == nullptr) return nullptr;
+    if (JSONNode* value = const_cast<JSONNode*>(member(entry, key))) return value;
+    return const_cast<JSONNode*>(member(entry, "_" + key));
+}
+
+JSONNode* Component::getTemplateEntryProperty(const std::string& key) const { return getTemplateProperty(type, key); }
+
+bool Component::hasKey(const JSONNode* node, const std::string& key) {
+    return node != nullptr && node->contains_node_at_key(key);
+}
+
+const JSONNode* Component::member(const JSONNode* node, const std::string& key) {
+    if (node == nullptr) return nullptr;
+    return node->get(key);
+}
+
+// ---------------------------------------------------------------- registries
+
+ComponentRegistry& ComponentRegistry::getInstance() {
+    static ComponentRegistry instance;
+    return instance;
+}
+
+void ComponentRegistry::registerFactory(const StringHash& name, Factory factory) {
+    factories[name] = std::move(factory);
+}
+
+Component* ComponentRegistry::create(const StringHash& name) const {
+    auto it = factories.find(name);
+    if (it == factories.end() || !it->second) {
+        qz::tools::log("[ComponentRegistry::create] Unknown component type %s", name.c_str());
+        return nullptr;
+    }
+    return it->second();
+}
+
+bool ComponentRegistry::has(const StringHash& name) const { return factories.count(name) != 0; }
+
+ComponentUpgradeRegistry& ComponentUpgradeRegistry::getInstance() {
+    static ComponentUpgradeRegistry instance;
+    return instance;
+}
+
+void ComponentUpgradeRegistry::registerComponentUpgrade(const std::string& type, uint32_t fromVersion,
+                                                        Upgrade upgrade) {
+    componentUpgrades[type][fromVersion] = std::move(upgrade);
+}
+
+void ComponentUpgradeRegistry::registerEntityUpgrade(const std::string& type, uint32_t fromVersion, Upgrade upgrade) {
+    entityUpgrades[type][fromVersion] = std::move(upgrade);
+}
+
+namespace {
+ComponentUpgradeRegistry::Upgrade findUpgrade(
+    const std::map<std::string, std::map<uint32_t, ComponentUpgradeRegistry::Upgrade>>& table,
+    const std::string& type, uint32_t version) {
+    auto byType = table.find(type);
+    if (byType == table.end()) return {};
+    auto byVersion = byType->second.find(version);
+    return byVersion == byType->second.end() ? ComponentUpgradeRegistry::Upgrade() : byVersion->second;
+}
+}  // namespace
+
+ComponentUpgradeRegistry::Upgrade ComponentUpgradeRegistry::getComponentUpgrade(const std::string& type,
+                                                                                uint32_t version) const {
+    return findUpgrade(componentUpgrades, type, version);
+}
+
+ComponentUpgradeRegistry::Upgrade ComponentUpgradeRegistry::getEntityUpgrade(const std::string& type,
+                                                                             uint32_t version) const {
+    return findUpgrade(entityUpgrades, type, version);
+}
+
+void ComponentUpgradeRegistry::clear() {
+    componentUpgrades.clear();
+    entityUpgrades.clear();
+}
+
+// ---------------------------------------------------------------- Activator
+
+void Component_Activator::onAttach() {
+    Component::onAttach();
+    if (owner != nullptr) owner->addListener(this, entity_events::Collision);
+}
+
+void Component_Activator::onEntityEvent(const EntityEvent& event) {
+    if (!event.is(entity_events::Collision)) return;
+    const auto* collision = dynamic_cast<const EventCollision*>(&event);
+    if (collision == nullptr || collision->other == nullptr) return;
+    if (!collision->other->hasAnyCategory(categories::ACTIVABLE)) return;
+    record.activator = owner;
+    collision->other->dispatch(record);
+}
+
+void registerEntityComponents() {
+    ComponentRegistry::getInstance().registerFactory("Activator", [] { return new Component_Activator(); });
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "entities/EntityEvents.h"
+#include "entities/PropertyCodec.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Serializable.h"
+#include "foundation/StringHash.h"
+
+namespace cocos2d {
+class GLProgram;
+}
+class Entity;
+class EntityManager;
+class GameBoard;
+class GameRender;
+
+// One behaviour of an entity. Created by name through the ComponentRegistry, attached to
+// one entity, saved as one object of the entity's "components" list, copied with the
+// entity, stepped and drawn by it, and told about the entity events it listens to.
+class Component : public Serializable, public Copyable, public EntityEventListener {
+public:
+    Component();
+    ~Component() override;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Writes the base keys ("type", "enabled", "stepInPause", "version"); subclasses call
+    // it first and then write their own keys.
+    qz::tools::JSONNode* serialize() override;
+    // Reads the base keys and brings the saved form up to the template's version.
+    bool deserialize(const qz::tools::JSONNode* json) override;
+    // Called once, right after creation and before the first deserialize or copyTo.
+    virtual void onAttach();
+    virtual void update(float dt);
+    virtual void render(cocos2d::GLProgram* program, bool emissive, GameRender* renderer);
+    // Drops every entity-event registration of this component on its owner.
+    virtual void onDetach();
+    virtual void onEnabledChanged();
+    virtual StringHash typeName() const;
+
+    // Copies enabled and stepInPause into another component; false when target is none.
+    bool copyTo(Copyable* target) override;
+
+    Entity* getOwner() const { return owner; }
+    void setOwner(Entity* entity) { owner = entity; }
+    const StringHash& getType() const { return type; }
+    void setType(const StringHash& name) { type = name; }
+    bool isEnabled() const { return enabled; }
+    void setEnabled(bool flag);
+    uint32_t getVersion() const { return version; }
+    bool getStepInPause() const { return stepInPause; }
+    void setStepInPause(bool flag) { stepInPause = flag; }
+    const qz::tools::JSONNode* getTemplateNode() const { return templateNode; }
+    void setTemplateNode(const qz::tools::JSONNode* node) { templateNode = node; }
+
+    // The owner's manager and board (null while the component has no owner or the owner
+    // belongs to no manager).
+    EntityManager* getManager() const;
+    GameBoard* getBoard() const;
+
+    // The value under key, else under "_" + key, in the first entry of the owner's template
+    // "components" whose "type" hashes to the given type; null when there is none.
+    qz::tools::JSONNode* getTemplateProperty(const StringHash& componentType, const std::string& key) const;
+    qz::tools::JSONNode* getTemplateEntryProperty(const std::string& key) const;
+
+    // The template property rule. With a templateNode (loading a saved component, json is
+    // the saved object): a template "_K" makes the value per entity (json K, zero value
+    // when missing), a template K fixes it, neither gives json K or the default. Without
+    // one (building from the template entry, json is that entry): "_K", else K, else the
+    // default.
+    template <typename T>
+    static T readProperty(const std::string& key, const T& defaultValue, const qz::tools::JSONNode* json,
+                          const qz::tools::JSONNode* templateNode);
+
+    // Writes value under key unless the template fixes the key (template has K and not "_K").
+    template <typename T>
+    static bool writeProperty(qz::tools::JSONNode* out, const std::string& key, const T& value,
+                              const qz::tools::JSONNode* templateNode);
+
+protected:
+    Entity* owner = nullptr;
+    StringHash type{""};
+    bool enabled = true;
+    uint32_t version = 0;
+    const qz::tools::JSONNode* templateNode = nullptr;
+    bool stepInPause = false;
+
+private:
+    static bool hasKey(const qz::tools::JSONNode* node, const std::string& key);
+    static const qz::tools::JSONNode* member(const qz::tools::JSONNode* node, const std::string& key);
+};
+
+template <typename T>
+T Component::readProperty(const std::string& key, const T& defaultValue, const qz::tools::JSONNode* json,
+                          const qz::tools::JSONNode* templateNode) {
+    const std::string perEntityKey = "_" + key;
+    if (templateNode != nullptr) {
+        if (hasKey(templateNode, perEntityKey)) {
+            const qz::tools::JSONNode* value = member(json, key);
+            if (value == nullptr && PropertyCodec<T>::fallsBackToPerEntityKey) value = member(json, perEntityKey);
+            return PropertyCodec<T>::readOr(value, PropertyCodec<T>::zero());
+        }
+        if (hasKey(templateNode, key)) {
+            return PropertyCodec<T>::readOr(member(templateNode, key), PropertyCodec<T>::zero());
+        }
+        return PropertyCodec<T>::readOr(member(json, key), defaultValue);
+    }
+    if (hasKey(json, perEntityKey)) return PropertyCodec<T>::readOr(member(json, perEntityKey), defaultValue);
+    return PropertyCodec<T>::readOr(member(json, key), defaultValue);
+}
+
+template <typename T>
+bool Component::writeProperty(qz::tools::JSONNode* out, const std::string& key, const T& value,
+                              const qz::tools::JSONNode* templateNode) {
+    if (templateNode != nullptr && hasKey(templateNode, key) && !hasKey(templateNode, "_" + key)) return false;
+    if (out == nullptr) return false;
+    out->addNodeToObject(key, PropertyCodec<T>::write(value));
+    return true;
+}
+
+// The table from component name to factory. Filled at start-up by the registration
+// functions of each component family (registerEntityComponents() for this folder).
+class ComponentRegistry {
+public:
+    using Factory = std::function<Component*()>;
+
+    static ComponentRegistry& getInstance();
+
+    // A second registration of a name replaces the first.
+    void registerFactory(const StringHash& name, Factory factory);
+    // A new component of that name, or null with a log line for an unknown name.
+    Component* create(const StringHash& name) const;
+    bool has(const StringHash& name) const;
+    std::size_t size() const { return factories.size(); }
+
+private:
+    std::map<StringHash, Factory> factories;
+};
+
+// Upgrade functions for saved component and entity JSON of older template versions,
+// by type name and the version they upgrade from. The game registers none.
+class ComponentUpgradeRegistry {
+public:
+    using Upgrade = std::function<void(qz::tools::JSONNode*)>;
+
+    static ComponentUpgradeRegistry& getInstance();
+
+    void registerComponentUpgrade(const std::string& type, uint32_t fromVersion, Upgrade upgrade);
+    void registerEntityUpgrade(const std::string& type, uint32_t fromVersion, Upgrade upgrade);
+    Upgrade getComponentUpgrade(const std::string& type, uint32_t version) const;
+    Upgrade getEntityUpgrade(const std::string& type, uint32_t version) const;
+    void clear();
+
+private:
+    std::map<std::string, std::map<uint32_t, Upgrade>> componentUpgrades;
+    std::map<std::string, std::map<uint32_t, Upgrade>> entityUpgrades;
+};
+
+// Runs the upgrade chain on json from version `from`: while an upgrade exists for
+// (type, version) it rewrites json and version becomes json "version". Stops when an
+// upgrade leaves the version unchanged, so a faulty upgrade cannot loop for ever.
+uint32_t runUpgradeChain(const std::string& type, uint32_t from, qz::tools::JSONNode* json,
+                         const std::function<ComponentUpgradeRegistry::Upgrade(const std::string&, uint32_t)>& find);
+
+// An unsigned number read from a node: 0 when missing or no number; negative and huge
+// values wrap like an unsigned conversion of the truncated value.
+uint32_t readUnsigned(const qz::tools::JSONNode* node);
+
+// The smallest real component: on a collision with an ACTIVABLE entity it sends that
+// entity "Activated" carrying its own entity.
+class Component_Activator : public Component {
+public:
+    void onAttach() override;
+    void onEntityEvent(const EntityEvent& event) override;
+
+private:
+    EventActivated record;
+};
+
+// Registers the components of the entity framework itself.
+void registerEntityComponents();

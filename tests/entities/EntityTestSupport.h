@@ -1,0 +1,132 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "entities/Component.h"
+#include "entities/Entity.h"
+#include "entities/EntityNodeDepot.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Random.h"
+
+namespace entitytest {
+
+using qz::tools::JSONNode;
+
+inline std::unique_ptr<JSONNode> parse(const std::string& text) {
+    bool error = false;
+    std::unique_ptr<JSONNode> node(JSONNode::parse(text, &error));
+    EXPECT_FALSE(error) << text;
+    return node;
+}
+
+inline std::string print(const JSONNode* node) { return JSONNode::toString(node); }
+
+// A component that records what happens to it and reads a few settings through the
+// property rule ("scale" float, "count" int, "label" text, "flag" bool).
+class ProbeComponent : public Component {
+public:
+    float scale = 1.5f;
+    int32_t count = 7;
+    std::string label = "none";
+    bool flag = false;
+
+    int attaches = 0;
+    int detaches = 0;
+    int updates = 0;
+    int enabledChanges = 0;
+    std::vector<StringHash> heard;
+    std::function<void(ProbeComponent&)> onUpdate;
+    bool failDeserialize = false;
+    int* destroyed = nullptr;
+
+    ~ProbeComponent() override {
+        if (destroyed != nullptr) ++*destroyed;
+    }
+    void onAttach() override {
+        Component::onAttach();
+        ++attaches;
+    }
+    void onDetach() override {
+        ++detaches;
+        Component::onDetach();
+    }
+    void onEnabledChanged() override { ++enabledChanges; }
+    void update(float) override {
+        ++updates;
+        if (onUpdate) onUpdate(*this);
+    }
+    void onEntityEvent(const EntityEvent& event) override { heard.push_back(event.name); }
+
+    bool deserialize(const JSONNode* json) override {
+        if (!Component::deserialize(json)) return false;
+        scale = readProperty<float>("scale", scale, json, templateNode);
+        count = readProperty<int32_t>("count", count, json, templateNode);
+        label = readProperty<std::string>("label", label, json, templateNode);
+        flag = readProperty<bool>("flag", flag, json, templateNode);
+        float boxW = readProperty<float>("boxW", 0.0f, json, templateNode);
+        float boxH = readProperty<float>("boxH", 0.0f, json, templateNode);
+        if (owner != nullptr && boxW > 0.0f) owner->setSize(boxW, boxH);
+        for (const StringHash& name : readProperty<std::vector<StringHash>>("listen", {}, json, templateNode))
+            if (owner != nullptr) owner->addListener(this, name);
+        return !failDeserialize && !readProperty<bool>("fail", false, json, templateNode);
+    }
+    JSONNode* serialize() override {
+        JSONNode* out = Component::serialize();
+        writeProperty(out, "scale", scale, templateNode);
+        writeProperty(out, "count", count, templateNode);
+        writeProperty(out, "label", label, templateNode);
+        writeProperty(out, "flag", flag, templateNode);
+        return out;
+    }
+    bool copyTo(Copyable* target) override {
+        if (!Component::copyTo(target)) return false;
+        auto* other = dynamic_cast<ProbeComponent*>(target);
+        if (other == nullptr) return false;
+        other->scale = scale;
+        other->count = count;
+        other->label = label;
+        other->flag = flag;
+        return true;
+    }
+};
+
+// Registers the framework's own components and the test components.
+inline void registerTestComponents() {
+    registerEntityComponents();
+    ComponentRegistry::getInstance().registerFactory("TestProbe", [] { return new ProbeComponent(); });
+    ComponentRegistry::getInstance().registerFactory("TestProbe2", [] { return new ProbeComponent(); });
+}
+
+// Fresh depot with the given templates (each a JSON document text), the test components
+// registered and the random generator seeded.
+class TemplatesFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EntityNodeDepot::getInstance().clear();
+        ComponentUpgradeRegistry::getInstance().clear();
+        registerTestComponents();
+        qz::tools::srand(12345);
+    }
+    void TearDown() override {
+        EntityNodeDepot::getInstance().clear();
+        ComponentUpgradeRegistry::getInstance().clear();
+    }
+    void addTemplate(const std::string& text) {
+        bool error = false;
+        JSONNode* root = JSONNode::parse(text, &error);
+        ASSERT_FALSE(error) << text;
+        ASSERT_TRUE(EntityNodeDepot::getInstance().addTemplate(root, "test"));
+    }
+};
+
+template <typename T>
+T* componentOf(const Entity& entity, const char* type) {
+    return dynamic_cast<T*>(entity.getComponent(StringHash(type)));
+}
+
+}  // namespace entitytest
