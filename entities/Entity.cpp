@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "entities/Component.h"
@@ -56,6 +57,22 @@ GameBoard* Entity::getBoard() const { return manager != nullptr ? manager->getBo
 
 // ---------------------------------------------------------------- building
 
+bool Entity::forEachTemplateComponent(
+    const std::function<bool(Component*, const JSONNode*, const std::string&)>& build) {
+    JSONNode* entries = EntityNodeDepot::getInstance().getComponents(type);
+    if (entries == nullptr) return true;
+    for (const JSONNode* entry : entries->as_array()) {
+        std::string name = entry != nullptr && entry->isObject()
+                               ? qz::tools::json::getStringOrDefault(entry->get("type"), "")
+                               : std::string();
+        if (name.empty()) continue;
+        Component* component = createComponentFor(StringHash(name));
+        if (component == nullptr) continue;  // unknown name: logged by the registry, skipped
+        if (!build(component, entry, name)) return false;
+    }
+    return true;
+}
+
 Component* Entity::createComponentFor(const StringHash& componentType) {
     Component* component = ComponentRegistry::getInstance().create(componentType);
     if (component != nullptr) addComponent(component, componentType);
@@ -91,20 +108,12 @@ bool Entity::initForType(const StringHash& newType) {
     if (root == nullptr) return false;
     version = readUnsigned(root->get("version"));
 
-    if (JSONNode* entries = EntityNodeDepot::getInstance().getComponents(newType)) {
-        for (JSONNode* entry : entries->as_array()) {
-            std::string name = entry != nullptr && entry->isObject()
-                                   ? qz::tools::json::getStringOrDefault(entry->get("type"), "")
-                                   : std::string();
-            if (name.empty()) continue;
-            Component* component = createComponentFor(StringHash(name));
-            if (component == nullptr) continue;
-            if (!component->deserialize(entry)) {
-                qz::tools::log("[Entity::initForType] Failed to initialize entity of type %s", type.c_str());
-                return false;
-            }
-        }
-    }
+    bool built = forEachTemplateComponent([this](Component* component, const JSONNode* entry, const std::string&) {
+        if (component->deserialize(entry)) return true;
+        qz::tools::log("[Entity::initForType] Failed to initialize entity of type %s", type.c_str());
+        return false;
+    });
+    if (!built) return false;
 
     readTemplateProperties(root->get("properties"), false);
     enabled = true;
@@ -156,14 +165,8 @@ bool Entity::deserialize(const JSONNode* input) {
     if (saved == nullptr || !saved->isArray()) return false;
 
     // The template decides which components exist; saved objects only supply values.
-    if (JSONNode* entries = depot.getComponents(type)) {
-        for (JSONNode* entry : entries->as_array()) {
-            std::string name = entry != nullptr && entry->isObject()
-                                   ? qz::tools::json::getStringOrDefault(entry->get("type"), "")
-                                   : std::string();
-            if (name.empty()) continue;
-            Component* component = createComponentFor(StringHash(name));
-            if (component == nullptr) continue;
+    bool built = forEachTemplateComponent(
+        [saved](Component* component, const JSONNode* entry, const std::string& name) {
             component->setTemplateNode(entry);
             const JSONNode* match = nullptr;
             for (const JSONNode* object : saved->as_array()) {
@@ -181,9 +184,9 @@ bool Entity::deserialize(const JSONNode* input) {
                 if (!ok) qz::tools::log("[Entity::deserialize] Failed to create a non serialized component for the entity");
             }
             component->setTemplateNode(nullptr);
-            if (!ok) return false;
-        }
-    }
+            return ok;
+        });
+    if (!built) return false;
 
     enabled = qz::tools::json::isNonZero(json->get("enabled"));
     waitingToReplace = qz::tools::json::isNonZero(json->get("waitingToReplace"));

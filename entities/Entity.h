@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -169,6 +170,11 @@ private:
     void destroyComponent(Component* component);
     void readTemplateProperties(const qz::tools::JSONNode* properties, bool loading);
     Component* createComponentFor(const StringHash& componentType);
+    // Creates and attaches a component for every entry of the template's "components" (in
+    // order, skipping entries without a known type) and hands it to build; stops with false
+    // as soon as build fails.
+    bool forEachTemplateComponent(
+        const std::function<bool(Component*, const qz::tools::JSONNode*, const std::string&)>& build);
 
     StringHash type{""};
     float z = 0.5f;

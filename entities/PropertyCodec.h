@@ -109,41 +109,35 @@ struct PropertyCodec<qz::tools::JSONNode*> {
     }
 };
 
-template <>
-struct PropertyCodec<std::vector<float>> {
+// Lists of numbers: every member read as a number (a member that is no number logs
+// "[JSONNode::as_double] ERROR" and reads as 0).
+template <typename Number, Number (*convert)(double)>
+struct NumberListCodec {
     static constexpr bool fallsBackToPerEntityKey = false;
-    static std::vector<float> zero() { return {}; }
-    static std::vector<float> readOr(const qz::tools::JSONNode* node, const std::vector<float>& fallback) {
+    static std::vector<Number> zero() { return {}; }
+    static std::vector<Number> readOr(const qz::tools::JSONNode* node, const std::vector<Number>& fallback) {
         if (node == nullptr || !node->isArray()) return fallback;
-        std::vector<float> result;
+        std::vector<Number> result;
         for (unsigned i = 0; i < node->as_array().size(); ++i)
-            result.push_back(static_cast<float>(qz::tools::json::readArrayNumber(node, i)));
+            result.push_back(convert(qz::tools::json::readArrayNumber(node, i)));
         return result;
     }
-    static qz::tools::JSONNode* write(const std::vector<float>& value) {
+    static qz::tools::JSONNode* write(const std::vector<Number>& value) {
         qz::tools::JSONNode* array = qz::tools::JSONNode::newArray();
-        for (float v : value) array->addNodeToArray(qz::tools::JSONNode::newNumber(v));
+        for (Number v : value) array->addNodeToArray(qz::tools::JSONNode::newNumber(v));
         return array;
     }
 };
 
+namespace property_detail {
+inline float toFloat(double value) { return static_cast<float>(value); }
+}  // namespace property_detail
+
 template <>
-struct PropertyCodec<std::vector<int32_t>> {
-    static constexpr bool fallsBackToPerEntityKey = false;
-    static std::vector<int32_t> zero() { return {}; }
-    static std::vector<int32_t> readOr(const qz::tools::JSONNode* node, const std::vector<int32_t>& fallback) {
-        if (node == nullptr || !node->isArray()) return fallback;
-        std::vector<int32_t> result;
-        for (unsigned i = 0; i < node->as_array().size(); ++i)
-            result.push_back(property_detail::toInt32(qz::tools::json::readArrayNumber(node, i)));
-        return result;
-    }
-    static qz::tools::JSONNode* write(const std::vector<int32_t>& value) {
-        qz::tools::JSONNode* array = qz::tools::JSONNode::newArray();
-        for (int32_t v : value) array->addNodeToArray(qz::tools::JSONNode::newNumber(v));
-        return array;
-    }
-};
+struct PropertyCodec<std::vector<float>> : NumberListCodec<float, property_detail::toFloat> {};
+
+template <>
+struct PropertyCodec<std::vector<int32_t>> : NumberListCodec<int32_t, property_detail::toInt32> {};
 
 template <>
 struct PropertyCodec<std::vector<StringHash>> {
