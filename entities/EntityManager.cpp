@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "entities/Component.h"
 #include "entities/EntityNodeDepot.h"
@@ -33,10 +34,9 @@ EntityManager::EntityManager(ParticleGrid* gridToUse, qz::tools::GlobalNotifier&
 }
 
 void EntityManager::init() {
-    pool = std::make_unique<Factory<Entity>>([this](uint32_t) {
-        auto* entity = new Entity();
+    pool = std::make_unique<Factory<Entity>>([this](Entity* place, uint32_t) {
+        Entity* entity = new (place) Entity();
         entity->setManager(this);
-        return entity;
     });
     pool->init(POOL_INITIAL, POOL_LIMIT);
     for (const char* name : RELAYED_EVENTS) notifier().addListener(this, name);
