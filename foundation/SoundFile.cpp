@@ -1,7 +1,6 @@
 #include "foundation/SoundFile.h"
 
-#include <filesystem>
-#include <system_error>
+#include "foundation/FileSystem.h"
 
 namespace qz::tools {
 
@@ -13,9 +12,8 @@ std::unique_ptr<SoundFile> SoundFile::createForPath(const std::string& path, int
 
 std::string SoundFile::locate(const std::string& path) {
     if (path.empty()) return {};
-    std::error_code error;
-    // Relative paths resolve against the working folder, which is the bundle root.
-    if (std::filesystem::is_regular_file(path, error)) return path;
+    if (fs::isFile(path)) return path.front() == '/' ? path : fs::joinPath(fs::getBundlePath(), path);
+    if (fs::existsInStorage(path)) return fs::joinPath(fs::getWritablePath(), path);
     return {};
 }
 

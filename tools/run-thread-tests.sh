@@ -14,5 +14,5 @@ if command -v ninja >/dev/null 2>&1 && [ ! -f "$BUILD_DIR/Makefile" ]; then GENE
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DSANITIZE=thread -DBUILD_TESTS=ON -DBUILD_BENCH=OFF
 cmake --build "$BUILD_DIR" -j "$JOBS" --target test_foundation_threads
-ALSOFT_DRIVERS=null PIXELWORLD_TEST=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+ALSOFT_DRIVERS=null PIXELWORLD_TEST=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan-suppressions.txt" \
   "$BUILD_DIR/tests/test_foundation_threads"

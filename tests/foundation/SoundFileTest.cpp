@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "support/LogCapture.h"
+#include "support/TempStorage.h"
 #include "support/SoundTestFiles.h"
 #include "foundation/SoundFile.h"
 
@@ -246,6 +247,30 @@ TEST(WavNoData, ReadsAreEmptyAndALoopingReadEnds) {
         decoder.seekTime(1.0f);
         decoder.read(out, false);
         EXPECT_TRUE(out.empty());
+    }
+}
+
+TEST(SoundFileLookup, FindsFilesInTheBundleThenInStorage) {
+    testsupport::TempStorage storage;
+    std::vector<uint8_t> bundled = pattern(800, 1);
+    std::vector<uint8_t> stored = pattern(600, 9);
+    auto text = [](const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    storage.writeBundleFile("GameResources/Sounds/a.wav", text(makeWav(1, 8, 8000, bundled)));
+    storage.writeStorageFile("Sounds/b.wav", text(makeWav(1, 8, 8000, stored)));
+    storage.writeStorageFile("GameResources/Sounds/a.wav", text(makeWav(1, 8, 8000, stored)));
+    struct Case {
+        const char* path;
+        const std::vector<uint8_t>* expected;
+    };
+    for (const Case& c : {Case{"GameResources/Sounds/a.wav", &bundled}, Case{"Sounds/b.wav", &stored},
+                          Case{"Sounds/missing.wav", nullptr}}) {
+        SCOPED_TRACE(c.path);
+        WAVSoundFile decoder(-1);
+        SoundFileInfo info;
+        ASSERT_EQ(decoder.open(c.path, info), c.expected != nullptr);
+        if (!c.expected) continue;
+        EXPECT_EQ(readWhole(decoder), *c.expected) << "the bundle copy comes first";
+        EXPECT_EQ(decoder.getFileName(), c.path);
     }
 }
 
