@@ -101,6 +101,8 @@ public:
     std::vector<Entity*> getEntitiesByType(const StringHash& type) const;
     std::vector<Entity*> getEntitiesByTypes(const std::vector<StringHash>& types, bool includePending) const;
     std::vector<Entity*> getEntitiesByCategory(const CategoryMask& mask) const;
+    // Every live entity, in creation order.
+    std::vector<Entity*> getLiveEntities() const { return std::vector<Entity*>(live.begin(), live.end()); }
     std::vector<Entity*> getEntitiesById(uint32_t id) const;
     std::vector<Entity*> getEntitiesWithComponent(const StringHash& componentName) const;
     Entity* getNearestEntityOfType(const StringHash& type, float x, float y) const;

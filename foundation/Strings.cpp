@@ -149,4 +149,17 @@ bool toBool(const std::string& text)
     return word == "true";
 }
 
+bool isSafeResourceName(const std::string& name, const std::string& prefix)
+{
+    if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos) {
+        return false;
+    }
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F || c == '\\' || c == ':') {
+            return false;
+        }
+    }
+    return prefix.empty() || name.compare(0, prefix.size(), prefix) == 0;
+}
+
 } // namespace qz::tools::strings

@@ -63,4 +63,9 @@ std::tm parseDate(const std::string& text);
 // True only for the word "true" (leading white space skipped).
 bool toBool(const std::string& text);
 
+// Whether a name read from outside (a world file, a download) may become part of a read
+// path: not empty, no "..", no '\\', ':', NUL or control byte, not starting with '/', and
+// starting with prefix when one is given.
+bool isSafeResourceName(const std::string& name, const std::string& prefix = std::string());
+
 } // namespace qz::tools::strings

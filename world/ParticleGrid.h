@@ -17,6 +17,9 @@
 
 class GameBoard;
 class Entity;
+namespace qz::tools {
+class JSONNode;
+}
 
 // Spatial-hash settings, read from "game/spatialHash/..." of the configuration.
 struct GridSettings {
@@ -91,6 +94,14 @@ public:
     // Changes the element in place; refused (particle unchanged, log line) for a name that
     // has no descriptor or no behaviour. True when converted.
     bool convertParticle(Particle* particle, const StringHash& type);
+
+    // --- the world document's "particles" value ------------------------------------------
+    // Writes the flat encoding ("particleFlat") after applying pending changes.
+    void writeParticles(qz::tools::JSONNode& particles);
+    // Reads the flat or the per-type encoding. Records of no known element, that do not read,
+    // whose cell lies outside the grid or is taken go back to the pool unplaced. Returns the
+    // number of particles placed.
+    uint32_t readParticles(const qz::tools::JSONNode& particles);
 
     // --- steps ----------------------------------------------------------------------------
     void commitChanges(bool keepWake);

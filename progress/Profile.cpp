@@ -1,0 +1,7 @@
+#include "progress/Profile.h"
+
+ProfileManager& ProfileManager::getInstance()
+{
+    static ProfileManager* instance = new ProfileManager();
+    return *instance;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "foundation/StringHash.h"
+#include "render/BackgroundDescription.h"
+
+// The backgrounds by name. Descriptions are not read from their files yet: a name gives a
+// description that carries only that name, so worlds keep the background they were made
+// with.
+class BackgroundDepot {
+public:
+    static BackgroundDepot& getInstance();
+
+    const BackgroundDescription& get(const StringHash& name);
+    // The background a new board starts with.
+    const BackgroundDescription& pickRandom();
+
+private:
+    std::map<std::string, BackgroundDescription> descriptions;
+};

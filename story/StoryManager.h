@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/StringHash.h"
+
+class WorldModel;
+
+// A campaign being played: its name (the folder below "Story/") and the seconds it adds to
+// a level's countdown.
+class StoryCampaign {
+public:
+    explicit StoryCampaign(std::string campaignName) : name(std::move(campaignName)) {}
+    virtual ~StoryCampaign() = default;
+
+    const std::string& getName() const { return name; }
+    uint32_t getExtraCountdownSeconds() const { return extraCountdownSeconds; }
+    void setExtraCountdownSeconds(uint32_t seconds) { extraCountdownSeconds = seconds; }
+
+private:
+    std::string name;
+    uint32_t extraCountdownSeconds = 0;
+};
+
+// The story singleton: the current campaign and the parties waiting for game events (the
+// mission tracker and the script steps that wait for an event).
+//
+// Only what the board and the mode starts need is here so far: campaigns carry a name and
+// their countdown bonus, and starting one does not run scripts yet.
+class StoryManager {
+public:
+    static StoryManager& getInstance();
+
+    StoryCampaign* getCurrentCampaign() const { return currentCampaign.get(); }
+    void setCurrentCampaign(std::unique_ptr<StoryCampaign> campaign) { currentCampaign = std::move(campaign); }
+
+    // Wraps one world and its script in a campaign (a daily quest or a single world) and
+    // makes it current. False, with a log line, when the script name is no safe resource
+    // path.
+    bool startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest);
+    // Makes the named campaign current at the given level. False for an empty name.
+    bool startCampaign(const std::string& campaign, int level);
+
+    // Hands a game event to everyone waiting for game events.
+    void postGameEvent(const StringHash& name);
+    // Registers a receiver of game events under an owner key; the same key replaces it.
+    void addGameEventListener(const void* owner, std::function<void(const StringHash&)> receiver);
+    void removeGameEventListener(const void* owner);
+
+private:
+    std::unique_ptr<StoryCampaign> currentCampaign;
+    std::map<const void*, std::function<void(const StringHash&)>> listeners;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Random.h"
+#include "modes/GameMode.h"
+#include "support/ParticleTestElements.h"
+#include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
+
+namespace boardtest {
+
+using qz::tools::JSONNode;
+
+inline std::unique_ptr<JSONNode> parse(const std::string& text)
+{
+    bool error = false;
+    std::unique_ptr<JSONNode> node(JSONNode::parse(text, &error));
+    EXPECT_FALSE(error) << text;
+    return node;
+}
+
+inline std::string print(const JSONNode* node)
+{
+    return JSONNode::toString(node);
+}
+
+inline std::string documentOf(GameBoard& board)
+{
+    std::unique_ptr<JSONNode> node(board.serialize());
+    return print(node.get());
+}
+
+// The document with its particle records sorted, for comparing worlds whose particles
+// share a spatial cell (their order there follows the records' places in the pool).
+inline std::string sortedDocumentOf(GameBoard& board)
+{
+    std::unique_ptr<JSONNode> node(board.serialize());
+    JSONNode* particles = node->get("particles");
+    const std::string flat = particles->get("particleFlat")->as_string();
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t end = flat.find('|'); end != std::string::npos; end = flat.find('|', start)) {
+        pieces.push_back(flat.substr(start, end - start));
+        start = end + 1;
+    }
+    std::sort(pieces.begin(), pieces.end());
+    std::string sorted;
+    for (const std::string& piece : pieces) {
+        sorted += piece + "|";
+    }
+    particles->addNodeToObject("particleFlat", JSONNode::newString(sorted));
+    return print(node.get());
+}
+
+// The test elements loaded, the random numbers seeded, no game mode current and the shared
+// time of the reduced step at 0.
+class BoardFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Game::getInstance()->destroyGameMode();
+        testsupport::useTestElements();
+        qz::tools::srand(2024);
+        GameBoard::resetLimitedStepTime();
+    }
+    void TearDown() override
+    {
+        Game::getInstance()->destroyGameMode();
+        GameBoard::resetLimitedStepTime();
+    }
+
+    // A board of that size, reset.
+    static std::unique_ptr<GameBoard> makeBoard(uint32_t w, uint32_t h)
+    {
+        auto board = std::make_unique<GameBoard>();
+        EXPECT_TRUE(board->reset(w, h));
+        return board;
+    }
+
+    // Makes an editor mode with a board of that size current (for the paused flag).
+    GameMode* makeCurrentMode(uint32_t w, uint32_t h)
+    {
+        auto* mode = new GameModeCreate();
+        Game::getInstance()->setGameMode(mode);
+        EXPECT_TRUE(mode->init(w, h));
+        return mode;
+    }
+};
+
+} // namespace boardtest

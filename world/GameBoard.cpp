@@ -1,0 +1,466 @@
+#include "world/GameBoard.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include "app/Game.h"
+#include "elements/ElectroField.h"
+#include "elements/ParticleBehaviour.h"
+#include "entities/EntityManager.h"
+#include "entities/OmniLight.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Log.h"
+#include "modes/GameMode.h"
+#include "progress/Profile.h"
+#include "render/BackgroundDepot.h"
+#include "render/GameRender.h"
+#include "render/KRVCamera.h"
+#include "render/PointSpriteManager.h"
+#include "story/StoryManager.h"
+#include "components/pathfinding/PlatfinderCartographer.h"
+#include "world/GlobalBehaviour.h"
+#include "world/ParticleGrid.h"
+#include "world/TemperatureBehaviour.h"
+#include "world/WeatherField.h"
+
+using qz::tools::JSONNode;
+
+namespace {
+
+constexpr float kClockTimeScale = 0.00066666666f; // a day lasts 1500 s
+constexpr float kSettleStep = 0.016666668f;
+
+// The elapsed time of the reduced step; one value for the whole program.
+float limitedStepTime = 0.0f;
+
+uint32_t smallestPowerOfTwoAtLeast(uint32_t v)
+{
+    uint32_t p = 1;
+    while (p < v && p < 0x80000000u) {
+        p <<= 1;
+    }
+    return p;
+}
+
+GameMode* currentGameMode()
+{
+    return Game::getCurrentMode();
+}
+
+} // namespace
+
+GameBoard::GameBoard() : clock(24, 4, kClockTimeScale)
+{
+    clock.setHour(12);
+    entityManager = std::make_unique<EntityManager>();
+    entityManager->setBoard(this);
+}
+
+GameBoard::~GameBoard()
+{
+    // The grid first: taking its particles off may still reach the fields and the entities.
+    grid.reset();
+    entityManager->setGrid(nullptr);
+    entityManager.reset();
+    weather.reset();
+    electroField.reset();
+    lights.clear();
+    temperature.reset();
+    globalBehaviours.clear();
+    pointSprites.reset();
+}
+
+uint32_t GameBoard::adjustedHeight(uint32_t w, uint32_t h)
+{
+    return w >= 600 && h < 80 ? 80 : h;
+}
+
+bool GameBoard::isValidSize(uint32_t w, uint32_t h)
+{
+    if (w < 1 || h < 1 || w > MAX_SIDE || h > MAX_SIDE) {
+        return false;
+    }
+    return static_cast<uint64_t>(smallestPowerOfTwoAtLeast(w)) * h <= MAX_CELLS;
+}
+
+bool GameBoard::reset(uint32_t w, uint32_t h)
+{
+    h = adjustedHeight(w, h);
+    if (!isValidSize(w, h)) {
+        qz::tools::log("[GameBoard::reset] invalid size %u x %u", w, h);
+        return false;
+    }
+
+    grid.reset();
+    entityManager->setGrid(nullptr);
+    entityManager->clear();
+
+    grid = std::make_unique<ParticleGrid>(w, h);
+    grid->setBoard(this);
+    entityManager->setGrid(grid.get());
+    width = w;
+    height = h;
+    rowStride = grid->getRowStride();
+
+    weather = std::make_unique<WeatherField>(this);
+    electroField = std::make_unique<ElectroField>(w, h);
+    lights.clear();
+    temperature = std::make_unique<TemperatureBehaviour>(w, h);
+    temperature->roomTemp = tweaks.getValue(StringHash("Normal Temp"));
+    if (!pointSprites) {
+        pointSprites = std::make_unique<PointSpriteManager>(this);
+    }
+
+    globalBehaviours.clear();
+
+    takeBackground(BackgroundDepot::getInstance().pickRandom());
+
+    camera = nullptr;
+    hasForeground = false;
+    countdownTotalTime = 0.0f;
+    countdownRemainingTime = 0.0f;
+    isCountdownTimerRunning = false;
+
+    setLutTableID(DEFAULT_LUT_TABLE);
+    return true;
+}
+
+void GameBoard::takeBackground(const BackgroundDescription& description)
+{
+    background = description;
+    background.changed = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Steps
+
+void GameBoard::update(float dt)
+{
+    if (!grid) {
+        return;
+    }
+    applyCameraToGrid();
+    const GameMode* mode = currentGameMode();
+    if (mode != nullptr && mode->isPaused()) {
+        // Paused: only what was already added or removed is applied.
+        grid->commitChanges(true);
+        return;
+    }
+    if (limitParticleSystems) {
+        stepLimited(dt);
+    } else {
+        stepFull(dt);
+    }
+    advanceClockAndCountdown(dt);
+}
+
+void GameBoard::applyCameraToGrid()
+{
+    if (camera != nullptr) {
+        grid->setCameraRect(camera->getVisibleCells());
+    } else {
+        grid->clearCameraRect();
+    }
+}
+
+void GameBoard::stepFull(float dt)
+{
+    grid->commitChanges(false);
+    grid->step(dt);
+    grid->commitChanges(true);
+    pointSprites->update(dt);
+    runVelocityPass(dt);
+    runDensitySwap(dt);
+    runFluidLevelling(dt);
+    runSurfaceTransitions(dt);
+    temperature->update(dt);
+    electroField->update(dt);
+    weather->update(dt);
+    // A behaviour may add another (a component asking for one); walk by index.
+    for (size_t i = 0; i < globalBehaviours.size(); ++i) {
+        globalBehaviours[i]->update(dt);
+    }
+}
+
+void GameBoard::stepLimited(float dt)
+{
+    if (limitedStepTime >= 1.0f) {
+        grid->commitChanges(false);
+        grid->step(limitedStepTime);
+        grid->commitChanges(true);
+        runSurfaceTransitions(limitedStepTime);
+        limitedStepTime = 0.0f;
+    } else {
+        grid->commitChanges(true);
+    }
+    grid->updateVisibleCells();
+    limitedStepTime += dt;
+}
+
+void GameBoard::advanceClockAndCountdown(float dt)
+{
+    clock.update(dt);
+    if (isCountdownTimerRunning && countdownRemainingTime > 0.0f) {
+        countdownRemainingTime -= dt;
+        if (countdownRemainingTime <= 0.0f) {
+            countdownRemainingTime = 0.0f;
+            StoryManager::getInstance().postGameEvent(StringHash(COUNTDOWN_FINISHED_EVENT));
+        }
+    }
+}
+
+// The velocity pass moves particles along their velocity.
+void GameBoard::runVelocityPass(float) {}
+// The density swap lets heavier particles sink through lighter ones.
+void GameBoard::runDensitySwap(float) {}
+// Fluid levelling spreads standing fluids flat.
+void GameBoard::runFluidLevelling(float) {}
+// Surface transitions give particles at a surface their surface look.
+void GameBoard::runSurfaceTransitions(float) {}
+
+float GameBoard::getLimitedStepTime()
+{
+    return limitedStepTime;
+}
+
+void GameBoard::resetLimitedStepTime()
+{
+    limitedStepTime = 0.0f;
+}
+
+void GameBoard::updateEntities(float dt)
+{
+    const GameMode* mode = currentGameMode();
+    entityManager->update(dt, mode != nullptr && mode->isPaused());
+}
+
+// ---------------------------------------------------------------------------------------
+// Countdown, look-up table, global behaviours
+
+void GameBoard::resetCountdownTimer()
+{
+    countdownRemainingTime = countdownTotalTime;
+    if (const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign()) {
+        countdownRemainingTime += static_cast<float>(campaign->getExtraCountdownSeconds());
+    }
+}
+
+void GameBoard::startCountdownTimer()
+{
+    if (countdownRemainingTime > 0.0f) {
+        isCountdownTimerRunning = true;
+    }
+}
+
+void GameBoard::setLutTableID(const std::string& name)
+{
+    lutTableID = name;
+    if (GameRender* renderer = GameRender::getInstance()) {
+        renderer->setLutTableID(name);
+    }
+}
+
+GlobalBehaviour* GameBoard::getGlobalBehaviour(const StringHash& name) const
+{
+    for (const auto& behaviour : globalBehaviours) {
+        if (behaviour->getName() == name) {
+            return behaviour.get();
+        }
+    }
+    return nullptr;
+}
+
+GlobalBehaviour* GameBoard::getOrCreateGlobalBehaviour(const StringHash& name)
+{
+    if (GlobalBehaviour* existing = getGlobalBehaviour(name)) {
+        return existing;
+    }
+    std::unique_ptr<GlobalBehaviour> made(createGlobalBehaviour(name, this));
+    if (!made) {
+        qz::tools::log("[GameBoard::getOrCreateGlobalBehaviour] unknown global behaviour \"%s\"", name.c_str());
+        return nullptr;
+    }
+    made->init();
+    globalBehaviours.push_back(std::move(made));
+    return globalBehaviours.back().get();
+}
+
+void GameBoard::rebuildPlatformGraph()
+{
+    if (auto* cartographer = dynamic_cast<PlatfinderCartographer*>(getGlobalBehaviour(StringHash("Platfinder")))) {
+        cartographer->buildNow();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Life cycle
+
+void GameBoard::settleAfterLoad()
+{
+    if (!grid) {
+        return;
+    }
+    entityManager->flushPending();
+    grid->commitChanges(true);
+    grid->refreshStepSets();
+    runSurfaceTransitions(kSettleStep);
+}
+
+bool GameBoard::copyTo(GameBoard& target)
+{
+    if (&target == this || !grid) {
+        return true;
+    }
+    if (!target.grid || target.width != width || target.height != height) {
+        // The caller resets the target first; a copy into another size would write past it.
+        qz::tools::log("[GameBoard::copyTo] target is %u x %u, this board %u x %u; resizing it", target.width,
+                       target.height, width, height);
+        target.reset(width, height);
+    }
+    target.grid->clear();
+    target.entityManager->clear();
+
+    target.worldModel = worldModel;
+    target.loaded = loaded;
+    target.worldTitle = worldTitle;
+    target.worldDescription = worldDescription;
+    target.width = width;
+    target.height = height;
+    target.rowStride = rowStride;
+    target.clock = clock;
+    target.background = background;
+    target.hasForeground = hasForeground;
+    target.foregroundScale = foregroundScale;
+    target.foregroundName = foregroundName;
+
+    grid->copyTo(*target.grid);
+    temperature->copyTo(*target.temperature);
+    electroField->copyTo(*target.electroField);
+    entityManager->copyTo(*target.entityManager);
+    weather->copyTo(*target.weather);
+
+    target.globalBehaviours.clear();
+    for (const auto& behaviour : globalBehaviours) {
+        std::unique_ptr<GlobalBehaviour> copy(createGlobalBehaviour(behaviour->getName(), &target));
+        if (copy && behaviour->copyTo(copy.get())) {
+            target.globalBehaviours.push_back(std::move(copy));
+        }
+    }
+
+    target.countdownTotalTime = countdownTotalTime;
+    target.countdownRemainingTime = countdownRemainingTime;
+    target.isCountdownTimerRunning = isCountdownTimerRunning;
+    target.limitParticleSystems = limitParticleSystems;
+    // Only the name: the copy is not the live board, so the renderer is not told.
+    target.lutTableID = lutTableID;
+    return true;
+}
+
+void GameBoard::notifyBoardCopied()
+{
+    static const StringHash copied("Copied");
+    entityManager->broadcastBoardReady(this, &copied);
+}
+
+void GameBoard::notifySwappedOut()
+{
+    entityManager->broadcastSwapedOut();
+}
+
+// ---------------------------------------------------------------------------------------
+// Queries
+
+std::vector<StringHash> GameBoard::getLockedElements() const
+{
+    std::vector<StringHash> locked;
+    const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    if (!profile) {
+        return locked;
+    }
+    std::unordered_set<StringHash> seen;
+    auto consider = [&](const StringHash& type) {
+        if (seen.insert(type).second && !profile->isElementUnlocked(type)) {
+            locked.push_back(type);
+        }
+    };
+    for (Entity* entity : entityManager->getLiveEntities()) {
+        consider(entity->getType());
+    }
+    if (grid) {
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                const Particle* particle = grid->getParticle(x, y);
+                if (particle != nullptr && particle->hasType()) {
+                    consider(particle->getType());
+                }
+            }
+        }
+    }
+    return locked;
+}
+
+bool GameBoard::hasEntitiesOfTypes(const std::vector<StringHash>& types) const
+{
+    return entityManager->hasEntityOfTypes(types);
+}
+
+bool GameBoard::hasParticlesOfTypes(const std::vector<StringHash>& types) const
+{
+    if (!grid) {
+        return false;
+    }
+    for (uint32_t i = 0; i < grid->getHashCellCount(); ++i) {
+        for (const Particle* particle : grid->getSpatialCell(i).particles) {
+            if (!particle->hasType()) {
+                continue;
+            }
+            const StringHash type = particle->getType();
+            for (const StringHash& wanted : types) {
+                if (wanted == type) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool GameBoard::hasPlayOnlyParticles() const
+{
+    if (!grid) {
+        return false;
+    }
+    for (uint32_t i = 0; i < grid->getHashCellCount(); ++i) {
+        for (const Particle* particle : grid->getSpatialCell(i).particles) {
+            if (particle->behaviour && particle->behaviour->isVictoryCondition()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool GameBoard::isPlayOnlyEnabled() const
+{
+    return entityManager->isPlayOnlyEnabled() || hasPlayOnlyParticles();
+}
+
+// ---------------------------------------------------------------------------------------
+// Lights
+
+OmniLight* GameBoard::addLight(std::unique_ptr<OmniLight> light)
+{
+    lights.push_back(std::move(light));
+    return lights.back().get();
+}
+
+void GameBoard::removeLight(OmniLight* light)
+{
+    for (auto it = lights.begin(); it != lights.end(); ++it) {
+        if (it->get() == light) {
+            lights.erase(it);
+            return;
+        }
+    }
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Serializable.h"
+#include "foundation/StringHash.h"
+#include "modes/WorldModel.h"
+#include "render/BackgroundDescription.h"
+#include "world/GameClock.h"
+#include "world/Tweaking.h"
+
+class ElectroField;
+class EntityManager;
+class GlobalBehaviour;
+class KRVCamera;
+class ParticleGrid;
+class PointSpriteManager;
+class TemperatureBehaviour;
+class WeatherField;
+struct OmniLight;
+
+// The world in play: its size, constants, metadata, background and foreground, and
+// everything that lives on its cells (particle grid, temperature, electricity and weather
+// fields, entities, lights, point-sprite effects, global behaviours), with its day clock and
+// a countdown. A game mode owns one for the world being played and one as the undo backup.
+class GameBoard : public Serializable {
+public:
+    // Largest side and largest cell array a board accepts (a grid row is padded to a power
+    // of two). Every world the game itself makes fits.
+    static constexpr uint32_t MAX_SIDE = 16384;
+    static constexpr uint64_t MAX_CELLS = uint64_t(1) << 24;
+
+    GameBoard();
+    ~GameBoard() override;
+    GameBoard(const GameBoard&) = delete;
+    GameBoard& operator=(const GameBoard&) = delete;
+
+    // The height a board of that size gets: at least 80 cells when 600 or more wide.
+    static uint32_t adjustedHeight(uint32_t w, uint32_t h);
+    // Whether a board of that size (after the height rule) can be held.
+    static bool isValidSize(uint32_t w, uint32_t h);
+
+    // Rebuilds the board for a new size: new grid and fields, no entities, lights or global
+    // behaviours, default background, no camera or foreground, idle countdown. A size that
+    // cannot be held is refused with a log line and the board stays as it was.
+    bool reset(uint32_t w, uint32_t h);
+    bool resize(uint32_t w, uint32_t h) { return reset(w, h); }
+
+    // The board step (22 per second) and the entity step (60 per second).
+    void update(float dt);
+    void updateEntities(float dt);
+
+    void resetCountdownTimer();
+    void startCountdownTimer();
+    void stopCountdownTimer() { isCountdownTimerRunning = false; }
+
+    void setLutTableID(const std::string& name);
+    const std::string& getLutTableID() const { return lutTableID; }
+
+    GlobalBehaviour* getGlobalBehaviour(const StringHash& name) const;
+    GlobalBehaviour* getOrCreateGlobalBehaviour(const StringHash& name);
+    const std::vector<std::unique_ptr<GlobalBehaviour>>& getGlobalBehaviours() const { return globalBehaviours; }
+    // Brings the path-finding graph up to date at once (before a world is saved); nothing
+    // without a "Platfinder" behaviour.
+    void rebuildPlatformGraph();
+
+    // After a world was read: pending entity and particle changes applied, the stepped and
+    // visible sets rebuilt, one surface-transition pass.
+    void settleAfterLoad();
+    // Makes the target, which must already have this board's size, an exact copy. Copies
+    // stay silent: no events, sounds or other effects on the live world.
+    bool copyTo(GameBoard& target);
+    void notifyBoardCopied();
+    void notifySwappedOut();
+
+    // Element and entity types used in the world that the current profile has not unlocked,
+    // each once, in the order met.
+    std::vector<StringHash> getLockedElements() const;
+    bool hasEntitiesOfTypes(const std::vector<StringHash>& types) const;
+    bool hasParticlesOfTypes(const std::vector<StringHash>& types) const;
+    bool hasPlayOnlyParticles() const;
+    bool isPlayOnlyEnabled() const;
+
+    // The world document.
+    qz::tools::JSONNode* serialize() override;
+    // False, with the board untouched, when "size" is missing or names a size that cannot be
+    // held; true otherwise, whatever else the document lacked.
+    bool deserialize(const qz::tools::JSONNode* node) override;
+
+    // Light records (the board owns them). Removing a record not in the list does nothing.
+    OmniLight* addLight(std::unique_ptr<OmniLight> light);
+    void removeLight(OmniLight* light);
+    const std::vector<std::unique_ptr<OmniLight>>& getLights() const { return lights; }
+
+    // The accumulated time of the reduced step, shared by every board.
+    static float getLimitedStepTime();
+    static void resetLimitedStepTime();
+
+    // --- parts --------------------------------------------------------------------------
+    ParticleGrid* getGrid() const { return grid.get(); }
+    TemperatureBehaviour* getTemperature() const { return temperature.get(); }
+    EntityManager* getEntityManager() const { return entityManager.get(); }
+    ElectroField* getElectroField() const { return electroField.get(); }
+    WeatherField* getWeather() const { return weather.get(); }
+    PointSpriteManager* getPointSprites() const { return pointSprites.get(); }
+    GameClock& getClock() { return clock; }
+    const GameClock& getClock() const { return clock; }
+    Tweaking& getTweaks() { return tweaks; }
+    WorldModel& getWorldModel() { return worldModel; }
+    const WorldModel& getWorldModel() const { return worldModel; }
+    uint32_t getWidth() const { return width; }
+    uint32_t getHeight() const { return height; }
+    uint32_t getRowStride() const { return rowStride; }
+    BackgroundDescription& getBackground() { return background; }
+    const BackgroundDescription& getBackground() const { return background; }
+    KRVCamera* getCamera() const { return camera; }
+    void setCamera(KRVCamera* cameraOfMode) { camera = cameraOfMode; }
+
+    float getCountdownTotalTime() const { return countdownTotalTime; }
+    float getCountdownRemainingTime() const { return countdownRemainingTime; }
+    bool getIsCountdownTimerRunning() const { return isCountdownTimerRunning; }
+    void setCountdownTotalTime(float seconds) { countdownTotalTime = seconds; }
+    void setCountdownRemainingTime(float seconds) { countdownRemainingTime = seconds; }
+
+    int32_t foregroundScale = 4;
+    bool loaded = false;
+    std::string foregroundName;
+    bool hasForeground = false;
+    bool limitParticleSystems = false;
+    // The world's own title and description (the metadata file carries them; not saved here).
+    std::string worldTitle;
+    std::string worldDescription;
+
+    static constexpr const char* COUNTDOWN_FINISHED_EVENT = "finishedCountdownTimer";
+    static constexpr const char* DEFAULT_LUT_TABLE = "LUTTable";
+
+private:
+    // Whole-board passes of the full step that are not part of the game yet; each keeps its
+    // place in the step order and does nothing.
+    void runVelocityPass(float dt);
+    void runDensitySwap(float dt);
+    void runFluidLevelling(float dt);
+    void runSurfaceTransitions(float dt);
+
+    void stepFull(float dt);
+    void stepLimited(float dt);
+    void advanceClockAndCountdown(float dt);
+    void applyCameraToGrid();
+    void readForeground(const std::string& name);
+    void readBackground(const qz::tools::JSONNode* node);
+    void readCountdown(const qz::tools::JSONNode* node);
+    void readGlobalBehaviours(const qz::tools::JSONNode* node);
+    void takeBackground(const BackgroundDescription& description);
+
+    Tweaking tweaks;
+    uint32_t rowStride = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    WorldModel worldModel;
+    std::unique_ptr<ParticleGrid> grid;
+    std::unique_ptr<TemperatureBehaviour> temperature;
+    std::unique_ptr<EntityManager> entityManager;
+    std::unique_ptr<ElectroField> electroField;
+    std::unique_ptr<WeatherField> weather;
+    std::vector<std::unique_ptr<OmniLight>> lights;
+    BackgroundDescription background;
+    std::unique_ptr<PointSpriteManager> pointSprites;
+    std::vector<std::unique_ptr<GlobalBehaviour>> globalBehaviours;
+    GameClock clock;
+    KRVCamera* camera = nullptr;
+    float countdownTotalTime = 0.0f;
+    float countdownRemainingTime = 0.0f;
+    bool isCountdownTimerRunning = false;
+    std::string lutTableID = DEFAULT_LUT_TABLE;
+};
