@@ -3,25 +3,8 @@
 #include <vector>
 
 #include "foundation/Log.h"
+#include "foundation/Strings.h"
 #include "modes/WorldModel.h"
-
-namespace {
-
-// A script path handed in by a caller: relative, no parent steps, no odd bytes.
-bool isSafeScriptPath(const std::string& path)
-{
-    if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) {
-        return false;
-    }
-    for (unsigned char c : path) {
-        if (c < 0x20 || c == 0x7F || c == '\\' || c == ':') {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 StoryManager& StoryManager::getInstance()
 {
@@ -31,7 +14,7 @@ StoryManager& StoryManager::getInstance()
 
 bool StoryManager::startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
 {
-    if (!isSafeScriptPath(scriptPath)) {
+    if (!qz::tools::strings::isSafeResourceName(scriptPath)) {
         qz::tools::log("[StoryManager::startWorldCampaign] refused script path \"%s\"", scriptPath.c_str());
         return false;
     }

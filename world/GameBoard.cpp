@@ -34,15 +34,6 @@ constexpr float kSettleStep = 0.016666668f;
 // The elapsed time of the reduced step; one value for the whole program.
 float limitedStepTime = 0.0f;
 
-uint32_t smallestPowerOfTwoAtLeast(uint32_t v)
-{
-    uint32_t p = 1;
-    while (p < v && p < 0x80000000u) {
-        p <<= 1;
-    }
-    return p;
-}
-
 GameMode* currentGameMode()
 {
     return Game::getCurrentMode();
@@ -76,12 +67,21 @@ uint32_t GameBoard::adjustedHeight(uint32_t w, uint32_t h)
     return w >= 600 && h < 80 ? 80 : h;
 }
 
+uint64_t GameBoard::powerOfTwoAtLeast(uint64_t v)
+{
+    uint64_t p = 1;
+    while (p < v) {
+        p <<= 1;
+    }
+    return p;
+}
+
 bool GameBoard::isValidSize(uint32_t w, uint32_t h)
 {
     if (w < 1 || h < 1 || w > MAX_SIDE || h > MAX_SIDE) {
         return false;
     }
-    return static_cast<uint64_t>(smallestPowerOfTwoAtLeast(w)) * h <= MAX_CELLS;
+    return powerOfTwoAtLeast(w) * h <= MAX_CELLS;
 }
 
 bool GameBoard::reset(uint32_t w, uint32_t h)

@@ -42,6 +42,8 @@ public:
     static uint32_t adjustedHeight(uint32_t w, uint32_t h);
     // Whether a board of that size (after the height rule) can be held.
     static bool isValidSize(uint32_t w, uint32_t h);
+    // The smallest power of two not below v (a grid row's stride for a width v).
+    static uint64_t powerOfTwoAtLeast(uint64_t v);
 
     // Rebuilds the board for a new size: new grid and fields, no entities, lights or global
     // behaviours, default background, no camera or foreground, idle countdown. A size that

@@ -7,22 +7,11 @@
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
+#include "world/NumberConversion.h"
 
 using qz::tools::JSONNode;
 
 namespace {
-
-// Truncates toward zero into 0..UINT32_MAX; NaN and negative values give 0.
-uint32_t truncUnsigned(double v)
-{
-    if (!(v > 0.0)) {
-        return 0;
-    }
-    if (v >= 4294967295.0) {
-        return UINT32_MAX;
-    }
-    return static_cast<uint32_t>(v);
-}
 
 double numberOr0(const JSONNode* node, const char* key)
 {
@@ -40,7 +29,7 @@ GameClock::GameClock(uint32_t hoursValue, uint32_t statesValue, float timeScaleV
 
 uint32_t GameClock::stateOf(float acc) const
 {
-    return truncUnsigned(static_cast<double>(acc / stateLength));
+    return truncToUnsigned(static_cast<double>(acc / stateLength));
 }
 
 void GameClock::setHour(uint32_t h)
@@ -71,7 +60,7 @@ void GameClock::update(float dt)
     if (timeAcc >= 1.0f) {
         timeAcc = 0.0f;
     }
-    hour = truncUnsigned(static_cast<double>(static_cast<float>(hours) * timeAcc));
+    hour = truncToUnsigned(static_cast<double>(static_cast<float>(hours) * timeAcc));
     const uint32_t previous = state;
     state = stateOf(timeAcc);
     if (state != previous) {
@@ -109,13 +98,13 @@ bool GameClock::deserialize(const JSONNode* node)
     if (node == nullptr || !node->isObject()) {
         return true;
     }
-    hours = truncUnsigned(numberOr0(node, "hours"));
-    states = truncUnsigned(numberOr0(node, "states"));
+    hours = truncToUnsigned(numberOr0(node, "hours"));
+    states = truncToUnsigned(numberOr0(node, "states"));
     timeScale = static_cast<float>(numberOr0(node, "timeScale"));
     stateLength = static_cast<float>(numberOr0(node, "stateLength"));
     timeAcc = static_cast<float>(numberOr0(node, "timeAcc"));
-    hour = truncUnsigned(numberOr0(node, "hour"));
-    state = truncUnsigned(numberOr0(node, "state"));
+    hour = truncToUnsigned(numberOr0(node, "hour"));
+    state = truncToUnsigned(numberOr0(node, "state"));
     isPaused = numberOr0(node, "isPaused") != 0.0;
 
     // A world file may come from anywhere: keep the arithmetic of the update defined.

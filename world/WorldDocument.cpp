@@ -13,6 +13,7 @@
 #include "world/ForegroundImage.h"
 #include "world/GameBoard.h"
 #include "world/GlobalBehaviour.h"
+#include "world/NumberConversion.h"
 #include "world/ParticleGrid.h"
 #include "world/TemperatureBehaviour.h"
 #include "world/WeatherField.h"
@@ -30,28 +31,15 @@ ForegroundImageLoader& loaderSlot()
     return loader;
 }
 
-// A size member of the document as an unsigned number: missing, non-number and negative
-// values give 0; values past the range give the largest value (refused later).
+// A size member of the document as an unsigned number; missing and non-number members
+// give 0 (refused later, like values past the range).
 uint32_t readSizeMember(const JSONNode* size, const char* key)
 {
     const JSONNode* member = size->isObject() ? size->get(key) : nullptr;
     if (member == nullptr || !member->isNumber()) {
         return 0;
     }
-    const double v = member->as_double();
-    if (!(v > 0.0)) {
-        return 0;
-    }
-    return v >= 4294967295.0 ? UINT32_MAX : static_cast<uint32_t>(v);
-}
-
-uint32_t smallestPowerOfTwoAtLeast(uint64_t v)
-{
-    uint64_t p = 1;
-    while (p < v) {
-        p <<= 1;
-    }
-    return static_cast<uint32_t>(p);
+    return truncToUnsigned(member->as_double());
 }
 
 } // namespace
@@ -264,7 +252,7 @@ void GameBoard::readForeground(const std::string& name)
         hasForeground = false;
         return;
     }
-    foregroundScale = image.width == smallestPowerOfTwoAtLeast(uint64_t(2) * width) ? 2 : 4;
+    foregroundScale = image.width == powerOfTwoAtLeast(uint64_t(2) * width) ? 2 : 4;
     const uint32_t scale = static_cast<uint32_t>(foregroundScale);
     for (uint32_t x = 0; x < width; ++x) {
         for (uint32_t y = 0; y < height; ++y) {
