@@ -177,6 +177,9 @@ void GameBoard::readBackground(const JSONNode* node)
         return;
     }
     const std::string& name = node->as_string();
+    if (name.empty()) {
+        return; // written by a board that had no background of its own
+    }
     if (!qz::tools::strings::isSafeResourceName(name)) {
         qz::tools::log("[GameBoard::deserialize] refused background name");
         return;
