@@ -359,8 +359,7 @@ bool GameBoard::copyTo(GameBoard& target)
 
 void GameBoard::notifyBoardCopied()
 {
-    static const StringHash copied("Copied");
-    entityManager->broadcastBoardReady(this, &copied);
+    entityManager->broadcastBoardReady(this, &board_ready_reasons::Copied);
 }
 
 void GameBoard::notifySwappedOut()

@@ -38,7 +38,8 @@ protected:
         EntityNodeDepot::getInstance().clear();
         entitytest::registerTestComponents();
         JSONNode* root = JSONNode::parse(
-            R"({"type": "Mover", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2}]})");
+            R"({"type": "Mover", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2,
+                                                  "listen": ["BoardReady", "SwapedOut"]}]})");
         ASSERT_TRUE(EntityNodeDepot::getInstance().addTemplate(root, "test"));
     }
     void TearDown() override
@@ -328,6 +329,25 @@ TEST_F(WorldDocumentTest, AForegroundThatCannotBeHadIsSwitchedOff)
     }
     EXPECT_EQ(calls, 1) << "refused names never reach the loader";
     EXPECT_EQ(log.count("[GameBoard::deserialize] refused foreground name"), 5);
+}
+
+TEST_F(WorldDocumentTest, AReadWorldSettlesAndItsEntitiesHearWhenTheBoardIsSwapped)
+{
+    GameBoard board;
+    ASSERT_TRUE(load(board, readText(kGoldenPath)));
+    board.settleAfterLoad();
+    EXPECT_FALSE(board.getGrid()->steppedCells.empty()) << "read particles wake their cells";
+    Entity* mover = board.getEntityManager()->getEntitiesByType("Mover").at(0);
+    auto* probe = entitytest::componentOf<entitytest::ProbeComponent>(*mover, "TestProbe");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->count, 3);
+    EXPECT_EQ(probe->label, "golden");
+
+    board.notifyBoardCopied();
+    board.notifySwappedOut();
+    ASSERT_EQ(probe->heard.size(), 2u);
+    EXPECT_EQ(probe->heard[0], StringHash("BoardReady"));
+    EXPECT_EQ(probe->heard[1], StringHash("SwapedOut"));
 }
 
 // Moves its particle a random step sideways and sometimes down: exercises the random
