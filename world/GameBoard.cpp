@@ -50,9 +50,11 @@ GameBoard::GameBoard() : clock(24, 4, kClockTimeScale)
 
 GameBoard::~GameBoard()
 {
-    // The grid first: taking its particles off may still reach the fields and the entities.
-    grid.reset();
+    // Entities leave their spatial cells while the grid still exists; then the grid takes its
+    // particles off (which may still reach the fields).
+    entityManager->clear();
     entityManager->setGrid(nullptr);
+    grid.reset();
     entityManager.reset();
     weather.reset();
     electroField.reset();
@@ -92,9 +94,10 @@ bool GameBoard::reset(uint32_t w, uint32_t h)
         return false;
     }
 
-    grid.reset();
-    entityManager->setGrid(nullptr);
+    // Entities leave their spatial cells before the grid goes.
     entityManager->clear();
+    entityManager->setGrid(nullptr);
+    grid.reset();
 
     grid = std::make_unique<ParticleGrid>(w, h);
     grid->setBoard(this);
