@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -13,12 +14,15 @@
 template <typename T>
 class Factory {
 public:
-    // Constructs a new record in the given storage (placement new); `serial` counts the
-    // records made so far. Defaults to `new (place) T()`.
+    // Constructs a new record in storage the pool provides (placement new); `serial` counts
+    // the records made so far. Defaults to `new (place) T()`. Records share storage blocks.
     using Maker = std::function<void(T* place, uint32_t serial)>;
+    // Or: allocates a new record on its own (for pools of few, large records).
+    using Creator = std::function<T*(uint32_t serial)>;
 
     Factory() = default;
     explicit Factory(Maker maker) : make(std::move(maker)) {}
+    explicit Factory(Creator creator) : create(std::move(creator)) {}
     Factory(const Factory&) = delete;
     Factory& operator=(const Factory&) = delete;
     ~Factory() { destroyAll(); }
@@ -40,6 +44,17 @@ public:
     {
         if (n == 0) {
             return false;
+        }
+        if (create) {
+            freeRecords.reserve(freeRecords.size() + n);
+            for (uint32_t i = 0; i < n; ++i) {
+                separate.emplace_back(create(created + i));
+            }
+            for (uint32_t i = 1; i <= n; ++i) {
+                freeRecords.push_back(separate[separate.size() - i].get());
+            }
+            created += n;
+            return true;
         }
         T* storage = static_cast<T*>(::operator new(sizeof(T) * n, std::align_val_t(alignof(T))));
         chunks.push_back(Chunk{storage, 0});
@@ -103,13 +118,16 @@ private:
             ::operator delete(chunk.items, std::align_val_t(alignof(T)));
         }
         chunks.clear();
+        separate.clear();
     }
 
     Maker make;
+    Creator create;
     uint32_t growStep = 0;
     uint32_t limit = 0;
     uint32_t created = 0;
     uint32_t initialCount = 0;
     std::vector<T*> freeRecords;
     std::vector<Chunk> chunks;
+    std::vector<std::unique_ptr<T>> separate;
 };
