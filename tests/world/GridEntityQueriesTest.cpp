@@ -1,5 +1,4 @@
 // Entity filing and the entity queries of the grid's spatial hash.
-#if __has_include("entities/Entity.h")
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,4 +119,3 @@ TEST_F(EntityQueries, PendingAdditionsAreFoundAndPendingRemovalsAreNot)
     cell->clearEntitySets();
     EXPECT_TRUE(cell->entities.empty());
 }
-#endif
