@@ -11,6 +11,7 @@
 #include "foundation/JSONNode.h"
 #include "support/LogCapture.h"
 #include "world/ParticleDescriptor.h"
+#include "world/TransitionDepot.h"
 #include "world/Tweaking.h"
 
 using qz::tools::JSONNode;
@@ -116,25 +117,27 @@ TEST(ElementData, TransitionsNameDescribedElementsAndFullLevels)
 {
     ParticleDescriptorDepot* depot = ParticleDescriptorDepot::getInstance();
     ASSERT_TRUE(depot->loadFromDisk("element_descriptors.json"));
+    testsupport::LogCapture log;
+    TransitionDepot transitions;
+    ASSERT_TRUE(transitions.loadFromDisk("transitions.json"));
+    EXPECT_TRUE(log.lines().empty()) << log.raw();  // no rule refused
+
     std::unique_ptr<JSONNode> root = readConfigFile("transitions.json");
     ASSERT_NE(root, nullptr);
-    const JSONNode* list = root->get("transitions");
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(list->isArray());
-    EXPECT_FALSE(list->as_array().empty());
-    for (const JSONNode* entry : list->as_array()) {
+    size_t pairs = 0;
+    for (const JSONNode* entry : root->get("transitions")->as_array()) {
         const std::string type = entry->get("type")->as_string();
-        EXPECT_NE(depot->getDescriptor(type), nullptr) << type;
         for (const JSONNode* above : entry->get("above")->as_array()) {
-            const std::string aboveName = above->get("type")->as_string();
-            EXPECT_TRUE(aboveName == "Air" || depot->getDescriptor(aboveName) != nullptr) << aboveName;
-            for (const JSONNode* level : above->get("levels")->as_array()) {
-                const size_t uvCount = level->get("uvs")->as_array().size();
-                EXPECT_EQ(uvCount % 2, 0u) << type << " under " << aboveName;
-                EXPECT_GE(uvCount, 8u) << type << " under " << aboveName;
-                const float scale = level->get("scale")->as_float();
-                EXPECT_TRUE(scale >= 0.0f && scale <= 1.0f);
+            ++pairs;
+            const TransitionDepot::LevelList* levels = transitions.getLevels(type, above->get("type")->as_string());
+            ASSERT_NE(levels, nullptr) << type;
+            for (const TransitionLevel& level : *levels) {
+                EXPECT_TRUE(level.scale >= 0.0f && level.scale <= 1.0f) << type;
+                for (const auto& [u, v] : level.uvs) {
+                    EXPECT_TRUE(u >= 0 && u <= 255 && v >= 0 && v <= 255) << type;
+                }
             }
         }
     }
+    EXPECT_GT(pairs, 0u);
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/StringHash.h"
+
+// One level of a surface look: the texture scale and the texture tiles (u, v) it uses.
+struct TransitionLevel {
+    float scale = 0.0f;
+    std::vector<std::pair<float, float>> uvs;
+};
+
+// The surface looks of stacks of an element by what lies above them ("Air" for an empty cell
+// or the top of the board), read from "GameResources/Config/transitions.json".
+class TransitionDepot {
+public:
+    using LevelList = std::vector<TransitionLevel>;
+
+    // Created on first use, which loads "transitions.json".
+    static TransitionDepot* getInstance();
+
+    // Replaces the rules by those of the file; false (and an empty depot) when it cannot be
+    // read or parsed. A rule naming an element that has no descriptor, or holding a level
+    // with fewer than four (u, v) pairs or an odd number of values, is skipped with a log line.
+    bool loadFromDisk(const std::string& fileName);
+    bool loadFromText(const std::string& text);
+
+    bool hasTransition(const StringHash& type, const StringHash& above) const;
+    // True when the element has rules for anything above it.
+    bool hasType(const StringHash& type) const { return rules.find(type) != rules.end(); }
+    // The level list of the pair; null when there is none.
+    const LevelList* getLevels(const StringHash& type, const StringHash& above) const;
+    size_t size() const { return rules.size(); }
+
+private:
+    std::map<StringHash, std::map<StringHash, LevelList>> rules;
+};
