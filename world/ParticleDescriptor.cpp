@@ -6,6 +6,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
+#include "world/DataListFile.h"
 
 using qz::tools::JSONNode;
 
@@ -283,14 +284,14 @@ std::unique_ptr<ParticleDescriptor> ParticleDescriptorDepot::parseDescriptor(con
 bool ParticleDescriptorDepot::loadFromText(const std::string& text)
 {
     descriptors.clear();
-    bool error = false;
-    std::unique_ptr<JSONNode> root(JSONNode::parse(text, &error));
-    if (error || root == nullptr) {
+    std::unique_ptr<JSONNode> root;
+    bool parsed = false;
+    const JSONNode* list = parseDataList(text, "descriptors", root, parsed);
+    if (!parsed) {
         qz::tools::log("%s an error occured during the parsing operation", kLoadTag);
         return false;
     }
-    const JSONNode* list = root->isObject() ? root->get("descriptors") : nullptr;
-    if (list == nullptr || !list->isArray()) {
+    if (list == nullptr) {
         qz::tools::log("%s the file has no \"descriptors\" array", kLoadTag);
         return true;
     }

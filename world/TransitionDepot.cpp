@@ -5,6 +5,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
+#include "world/DataListFile.h"
 #include "world/ParticleDescriptor.h"
 
 using qz::tools::JSONNode;
@@ -87,14 +88,14 @@ bool TransitionDepot::loadFromDisk(const std::string& fileName)
 bool TransitionDepot::loadFromText(const std::string& text)
 {
     rules.clear();
-    bool error = false;
-    std::unique_ptr<JSONNode> root(JSONNode::parse(text, &error));
-    if (error || root == nullptr) {
+    std::unique_ptr<JSONNode> root;
+    bool parsed = false;
+    const JSONNode* list = parseDataList(text, "transitions", root, parsed);
+    if (!parsed) {
         qz::tools::log("%s an error occured during the parsing operation", kTag);
         return false;
     }
-    const JSONNode* list = root->isObject() ? root->get("transitions") : nullptr;
-    if (list == nullptr || !list->isArray()) {
+    if (list == nullptr) {
         qz::tools::log("%s the file has no \"transitions\" array", kTag);
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
+#include "world/DataListFile.h"
 
 using qz::tools::JSONNode;
 
@@ -21,10 +22,10 @@ Tweaking::Tweaking(bool loadDefault)
 
 bool Tweaking::loadFromText(const std::string& text)
 {
-    bool error = false;
-    std::unique_ptr<JSONNode> root(JSONNode::parse(text, &error));
-    const JSONNode* list = (!error && root && root->isObject()) ? root->get("tweaks") : nullptr;
-    if (list == nullptr || !list->isArray()) {
+    std::unique_ptr<JSONNode> root;
+    bool parsed = false;
+    const JSONNode* list = parseDataList(text, "tweaks", root, parsed);
+    if (list == nullptr) {
         qz::tools::log("[Tweaking] Error while loading tweaks: no \"tweaks\" array");
         return false;
     }
