@@ -197,3 +197,25 @@ TEST_F(RenderSprite, SamplersGetTheUnitOfTheirNumber)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenderSprite, FrameCaptureIsTopRowFirst)
+{
+    Sprite* sprite = Sprite::createWithTexture(solid({255, 0, 0, 255}));
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setScale(16);
+    sprite->setScaleY(2); // the bottom 8 rows
+    scene->addChild(sprite);
+    drawFrame();
+    Image* image = captureFrameImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), kSize);
+    EXPECT_EQ(image->getHeight(), kSize);
+    const unsigned char* lastRow = image->getData() + size_t(kSize - 1) * kSize * 4;
+    EXPECT_EQ(lastRow[0], 255) << "the bottom of the screen is the image's last row";
+    EXPECT_EQ(image->getData()[0], 0);
+    delete image;
+}
+
+} // namespace

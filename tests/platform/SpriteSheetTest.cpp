@@ -230,3 +230,34 @@ TEST(ProgressTimerBar, ShownPartFollowsMidpointRateAndPercentage)
 }
 
 } // namespace
+
+#include "2d/Scene.h"
+#include "base/Director.h"
+#include "renderer/Renderer.h"
+
+namespace {
+
+TEST(NullBackendFrames, DrawingLeavesNoQueuedCommandsBehind)
+{
+    if (gl::hasContext())
+        GTEST_SKIP() << "a GL context is current";
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    std::vector<unsigned char> pixels(4 * 4 * 4, 255);
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels.data(), ssize_t(pixels.size()), 4, 4, 8));
+    Texture2D* texture = TextureCache::getInstance()->addImage(&image, "null-frame-test");
+    for (int i = 0; i < 10; ++i)
+        scene->addChild(Sprite::createWithTexture(texture));
+    director->runWithScene(scene);
+    for (int frame = 0; frame < 5; ++frame) {
+        director->stepFrame(1.0f / 60);
+        EXPECT_EQ(Renderer::getInstance()->getQueuedCommandCount(), 0u) << frame;
+        EXPECT_EQ(Renderer::getInstance()->getPendingCommandCount(), 0u) << frame;
+    }
+    Director::destroyInstance();
+    TextureCache::getInstance()->removeTextureForKey("null-frame-test");
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+} // namespace

@@ -184,13 +184,8 @@ Image* RenderTexture::newImage(bool flipImage)
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     std::vector<uint8_t> pixels = gl::readPixels(0, 0, _pixelsWide, _pixelsHigh);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    if (flipImage) {
-        const size_t row = size_t(_pixelsWide) * 4;
-        for (int y = 0; y < _pixelsHigh / 2; ++y)
-            std::swap_ranges(pixels.begin() + std::ptrdiff_t(size_t(y) * row),
-                             pixels.begin() + std::ptrdiff_t(size_t(y + 1) * row),
-                             pixels.begin() + std::ptrdiff_t(size_t(_pixelsHigh - 1 - y) * row));
-    }
+    if (flipImage)
+        gl::flipRows(pixels, _pixelsWide, _pixelsHigh);
     auto* image = new Image();
     if (!image->initWithRawData(pixels.data(), ssize_t(pixels.size()), _pixelsWide, _pixelsHigh, 8, false)) {
         delete image;

@@ -4,6 +4,7 @@
 #include "base/Director.h"
 #include "desktop/GLView.h"
 #include "desktop/GLViewImpl.h"
+#include "platform/Image.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "renderer/GLProgramCache.h"
@@ -12,12 +13,22 @@
 #include "renderer/TextureCache.h"
 
 #include <memory>
+#include <vector>
 
 namespace cocos2d {
 
+namespace {
+std::unique_ptr<DrawDelegate> makeDrawDelegate();
+}
+
 Renderer* Director::getRenderer() const
 {
-    return _drawDelegate ? _drawDelegate->getRenderer() : Renderer::getInstance();
+    // A director made before drawing was registered still draws through the renderer: the
+    // delegate is put in on first use, so queued commands are run (and dropped) every frame
+    // instead of piling up.
+    if (!_drawDelegate)
+        const_cast<Director*>(this)->setDrawDelegate(makeDrawDelegate());
+    return _drawDelegate->getRenderer();
 }
 
 TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
@@ -81,15 +92,15 @@ private:
     std::unique_ptr<OffscreenGLContext> _context;
 };
 
+std::unique_ptr<DrawDelegate> makeDrawDelegate() { return std::make_unique<RendererDrawDelegate>(); }
+
 } // namespace
 
 void registerEngineDrawing()
 {
-    Director::setDrawDelegateFactory([]() -> std::unique_ptr<DrawDelegate> {
-        return std::make_unique<RendererDrawDelegate>();
-    });
+    Director::setDrawDelegateFactory(makeDrawDelegate);
     if (!Director::getInstance()->getDrawDelegate())
-        Director::getInstance()->setDrawDelegate(std::make_unique<RendererDrawDelegate>());
+        Director::getInstance()->setDrawDelegate(makeDrawDelegate());
     GLViewImpl::setOffscreenFactory(
         [](const GLContextAttrs&, int width, int height) -> std::unique_ptr<GLContextBackend> {
             auto context = OffscreenGLContext::create(width, height);
@@ -97,6 +108,33 @@ void registerEngineDrawing()
                 return nullptr;
             return std::make_unique<EGLBackend>(std::move(context));
         });
+}
+
+} // namespace cocos2d
+
+namespace cocos2d {
+
+Image* captureFrameImage()
+{
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!gl::hasContext() || !view)
+        return nullptr;
+    const int width = int(view->getFrameSize().width);
+    const int height = int(view->getFrameSize().height);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
+    std::vector<uint8_t> pixels = gl::readPixels(0, 0, width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    if (pixels.empty())
+        return nullptr;
+    gl::flipRows(pixels, width, height);
+    auto* image = new Image();
+    if (!image->initWithRawData(pixels.data(), ssize_t(pixels.size()), width, height, 8)) {
+        delete image;
+        return nullptr;
+    }
+    return image;
 }
 
 } // namespace cocos2d

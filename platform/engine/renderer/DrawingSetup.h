@@ -9,4 +9,10 @@ namespace cocos2d {
 // by tests that draw).
 void registerEngineDrawing();
 
+class Image;
+
+// The window's picture as last drawn (the view's frame size, top row first); the caller owns
+// the image (delete or release). Null without a GL context or a view.
+Image* captureFrameImage();
+
 } // namespace cocos2d

@@ -56,6 +56,16 @@ std::vector<uint8_t> readPixels(int x, int y, int width, int height)
     return pixels;
 }
 
+void flipRows(std::vector<uint8_t>& rgba, int width, int height)
+{
+    const size_t row = size_t(width) * 4;
+    if (width <= 0 || height <= 0 || rgba.size() < row * size_t(height))
+        return;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + std::ptrdiff_t(size_t(y) * row), rgba.begin() + std::ptrdiff_t(size_t(y + 1) * row),
+                         rgba.begin() + std::ptrdiff_t(size_t(height - 1 - y) * row));
+}
+
 } // namespace gl
 
 std::unique_ptr<OffscreenGLContext> OffscreenGLContext::create(int width, int height)
@@ -175,26 +185,6 @@ void OffscreenGLContext::resize(int width, int height)
     _width = width;
     _height = height;
     allocateAttachments();
-}
-
-void OffscreenGLContext::readPixel(int x, int y, uint8_t rgba[4]) const
-{
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-    auto pixels = gl::readPixels(x, y, 1, 1);
-    for (int i = 0; i < 4; ++i)
-        rgba[i] = pixels.size() == 4 ? pixels[size_t(i)] : 0;
-}
-
-std::vector<uint8_t> OffscreenGLContext::readFrameTopFirst() const
-{
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-    auto pixels = gl::readPixels(0, 0, _width, _height);
-    std::vector<uint8_t> flipped(pixels.size());
-    const size_t row = size_t(_width) * 4;
-    for (int y = 0; y < _height && !pixels.empty(); ++y)
-        std::copy_n(pixels.begin() + std::ptrdiff_t(size_t(y) * row), row,
-                    flipped.begin() + std::ptrdiff_t(size_t(_height - 1 - y) * row));
-    return flipped;
 }
 
 } // namespace cocos2d

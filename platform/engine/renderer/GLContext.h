@@ -24,6 +24,8 @@ void setDefaultFramebuffer(unsigned name);
 
 // Reads back RGBA8 pixels of the bound read framebuffer, rows bottom-up as GL stores them.
 std::vector<uint8_t> readPixels(int x, int y, int width, int height);
+// Reverses the row order of RGBA8 pixels in place (GL's bottom-up rows to images' top-first).
+void flipRows(std::vector<uint8_t>& rgba, int width, int height);
 } // namespace gl
 
 // A GL context without any window: Mesa's surfaceless EGL platform, drawing into a framebuffer
@@ -45,10 +47,6 @@ public:
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
     unsigned getFramebuffer() const { return _fbo; }
-    // Pixel (x, y) with y counted from the bottom, as RGBA.
-    void readPixel(int x, int y, uint8_t rgba[4]) const;
-    // The whole frame, top row first (the order images use).
-    std::vector<uint8_t> readFrameTopFirst() const;
 
 private:
     OffscreenGLContext() = default;
