@@ -24,6 +24,7 @@
 #include "2d/Transition.h"
 
 #include "2d/ClippingNode.h"
+#include "2d/ClippingRectangleNode.h"
 #include "2d/Label.h"
 #include "2d/ParticleSystemQuad.h"
 #include "2d/ProgressTimer.h"

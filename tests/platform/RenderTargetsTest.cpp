@@ -2,6 +2,7 @@
 #include "RenderFixture.h"
 
 #include "2d/ClippingNode.h"
+#include "2d/ClippingRectangleNode.h"
 #include "2d/Label.h"
 #include "2d/Layer.h"
 #include "2d/ParticleSystemQuad.h"
@@ -309,6 +310,33 @@ TEST_F(RenderTargets, MovingAClippingNodeMovesItsContentAndStencil)
     drawFrame();
     EXPECT_TRUE(pixel(8, 8).near(kBlack)) << pixel(8, 8);
     EXPECT_TRUE(pixel(48, 48).near(kGreen)) << pixel(48, 48);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderTargets, ClippingRectanglesIntersectWhenNested)
+{
+    ClippingRectangleNode* outer = ClippingRectangleNode::create(Rect(0, 0, 32, 64)); // left half
+    ClippingRectangleNode* inner = ClippingRectangleNode::create(Rect(0, 0, 64, 32)); // bottom half
+    inner->addChild(LayerColor::create(Color4B(0, 255, 0, 255), kSize, kSize));
+    outer->addChild(inner);
+    scene->addChild(outer);
+    // Drawn after the clipped nodes: not clipped.
+    Sprite* after = Sprite::createWithTexture(solid({255, 0, 0, 255}));
+    after->setPosition(56, 56);
+    scene->addChild(after);
+    drawFrame();
+    EXPECT_TRUE(pixel(16, 16).near(kGreen)) << pixel(16, 16);
+    EXPECT_TRUE(pixel(48, 16).near(kBlack)) << pixel(48, 16);
+    EXPECT_TRUE(pixel(16, 48).near(kBlack)) << pixel(16, 48);
+    EXPECT_TRUE(pixel(56, 56).near(kRed)) << pixel(56, 56);
+
+    outer->setClippingEnabled(false);
+    drawFrame();
+    EXPECT_TRUE(pixel(48, 16).near(kGreen)) << pixel(48, 16);
+    EXPECT_TRUE(pixel(48, 48).near(kBlack)) << pixel(48, 48);
 }
 
 } // namespace
