@@ -116,26 +116,17 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     }
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
 
-    CustomCommand* before = renderer->newFrameCommand();
-    before->init(_globalZOrder);
-    before->func = [this]() { onBeforeVisitStencil(); };
-    renderer->addCommand(before);
+    renderer->addFrameCommand(_globalZOrder, [this]() { onBeforeVisitStencil(); });
 
     _stencil->visit(renderer, _modelViewTransform, flags);
 
-    CustomCommand* afterStencil = renderer->newFrameCommand();
-    afterStencil->init(_globalZOrder);
-    afterStencil->func = [this]() { onAfterVisitStencil(); };
-    renderer->addCommand(afterStencil);
+    renderer->addFrameCommand(_globalZOrder, [this]() { onAfterVisitStencil(); });
 
     // The content: the normal visit, handed this visit's flags so that a moved clipping node
     // still passes its change on to the children.
     Node::visit(renderer, parentTransform, flags);
 
-    CustomCommand* after = renderer->newFrameCommand();
-    after->init(_globalZOrder);
-    after->func = [this]() { onAfterVisit(); };
-    renderer->addCommand(after);
+    renderer->addFrameCommand(_globalZOrder, [this]() { onAfterVisit(); });
 }
 
 void ClippingNode::onBeforeVisitStencil()

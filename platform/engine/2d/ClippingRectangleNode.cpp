@@ -71,17 +71,11 @@ void ClippingRectangleNode::visit(Renderer* renderer, const Mat4& parentTransfor
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     const Rect pixels = toWindowPixels(_clippingRegion, _modelViewTransform);
 
-    CustomCommand* before = renderer->newFrameCommand();
-    before->init(_globalZOrder);
-    before->func = [this, pixels]() { onBeforeVisit(pixels); };
-    renderer->addCommand(before);
+    renderer->addFrameCommand(_globalZOrder, [this, pixels]() { onBeforeVisit(pixels); });
 
     Node::visit(renderer, parentTransform, flags);
 
-    CustomCommand* after = renderer->newFrameCommand();
-    after->init(_globalZOrder);
-    after->func = [this]() { onAfterVisit(); };
-    renderer->addCommand(after);
+    renderer->addFrameCommand(_globalZOrder, [this]() { onAfterVisit(); });
 }
 
 void ClippingRectangleNode::onBeforeVisit(const Rect& pixels)

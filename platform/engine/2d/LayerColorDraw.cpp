@@ -19,14 +19,11 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flag
     // Corners in the order bottom-left, bottom-right, top-left, top-right (a triangle strip).
     const V2F_C4F corners[4] = {{Vec2(0, 0), colours[0]}, {Vec2(w, 0), colours[1]},
                                 {Vec2(0, h), colours[2]}, {Vec2(w, h), colours[3]}};
-    CustomCommand* command = renderer->newFrameCommand();
-    command->init(_globalZOrder);
-    command->func = [corners0 = corners[0], corners1 = corners[1], corners2 = corners[2], corners3 = corners[3],
-                     blend = _blendFunc, transform]() {
+    renderer->addFrameCommand(_globalZOrder, [corners0 = corners[0], corners1 = corners[1], corners2 = corners[2],
+                                              corners3 = corners[3], blend = _blendFunc, transform]() {
         const V2F_C4F strip[4] = {corners0, corners1, corners2, corners3};
         gl::drawColoured(strip, 4, GL_TRIANGLE_STRIP, blend, transform);
-    };
-    renderer->addCommand(command);
+    });
 }
 
 } // namespace cocos2d

@@ -49,6 +49,14 @@ CustomCommand* Renderer::newFrameCommand()
     return command;
 }
 
+void Renderer::addFrameCommand(float globalOrder, std::function<void()> func)
+{
+    CustomCommand* command = newFrameCommand();
+    command->init(globalOrder);
+    command->func = std::move(func);
+    addCommand(command);
+}
+
 size_t Renderer::getQueuedCommandCount() const
 {
     size_t count = 0;

@@ -38,6 +38,8 @@ public:
     // A command owned by the renderer, valid until the render() that runs it; for nodes that
     // keep no command of their own.
     CustomCommand* newFrameCommand();
+    // Queues a frame command running func at the global order (the usual addCommand rules).
+    void addFrameCommand(float globalOrder, std::function<void()> func);
 
     bool isVisiting() const { return _visiting; }
     bool isRendering() const { return _rendering; }
