@@ -24,20 +24,6 @@ const StringHash PHYSICS_TYPE("Physics");
 const StringHash ERASE_TYPE("Erase");
 const char* const KILL_SOUND = "GameResources/SFX/Elements/void_kill.ogg";
 
-// Reads the numbers of an array member by member into out; members the array lacks keep
-// their previous values.
-void readFloats(const JSONNode* array, float* out, unsigned count) {
-    if (array == nullptr || !array->isArray()) return;
-    unsigned present = static_cast<unsigned>(std::min<std::size_t>(count, array->as_array().size()));
-    for (unsigned i = 0; i < present; ++i) out[i] = static_cast<float>(qz::tools::json::readArrayNumber(array, i));
-}
-
-JSONNode* floatArray(std::initializer_list<float> values) {
-    JSONNode* array = JSONNode::newArray();
-    for (float v : values) array->addNodeToArray(JSONNode::newNumber(v));
-    return array;
-}
-
 // The JSON tree's boolean read (true for a number above 0) with a default for a missing key.
 bool templateBool(const JSONNode* properties, const char* key, bool fallback) {
     const JSONNode* node = properties->get(key);
@@ -193,7 +179,7 @@ bool Entity::deserialize(const JSONNode* input) {
     replaceType = StringHash(qz::tools::json::getStringOrDefault(json->get("replaceType"), ""));
     if (const JSONNode* anchor = json->get("replaceAnchor")) {
         float values[2] = {replaceAnchorX, replaceAnchorY};
-        readFloats(anchor, values, 2);
+        property_detail::readNumbers(anchor, values, 2);
         replaceAnchorX = values[0];
         replaceAnchorY = values[1];
     } else {
@@ -201,7 +187,7 @@ bool Entity::deserialize(const JSONNode* input) {
     }
 
     float box[4] = {x, y, width, height};
-    readFloats(json->get("aabb"), box, 4);
+    property_detail::readNumbers(json->get("aabb"), box, 4);
     x = box[0];
     y = box[1];
     width = box[2];
@@ -221,7 +207,7 @@ JSONNode* Entity::serialize() {
     JSONNode* out = JSONNode::newObject();
     out->addNodeToObject("type", JSONNode::newString(type.text()));
     out->addNodeToObject("enabled", JSONNode::newNumber(enabled ? 1 : 0));
-    out->addNodeToObject("aabb", floatArray({x, y, width, height}));
+    out->addNodeToObject("aabb", property_detail::numberArray({x, y, width, height}));
     out->addNodeToObject("z", JSONNode::newNumber(z));
     out->addNodeToObject("order", JSONNode::newNumber(order));
     out->addNodeToObject("checkHitboxWhilePlacing", JSONNode::newNumber(checkHitboxWhilePlacing ? 1 : 0));
@@ -229,7 +215,7 @@ JSONNode* Entity::serialize() {
     out->addNodeToObject("stepInPause", JSONNode::newNumber(stepInPause ? 1 : 0));
     out->addNodeToObject("waitingToReplace", JSONNode::newNumber(waitingToReplace ? 1 : 0));
     out->addNodeToObject("replaceType", JSONNode::newString(replaceType.text()));
-    out->addNodeToObject("replaceAnchor", floatArray({replaceAnchorX, replaceAnchorY}));
+    out->addNodeToObject("replaceAnchor", property_detail::numberArray({replaceAnchorX, replaceAnchorY}));
     out->addNodeToObject("uID", JSONNode::newNumber(uID));
     out->addNodeToObject("version", JSONNode::newNumber(version));
     if (!copyable) out->addNodeToObject("copyable", JSONNode::newNumber(0));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -31,6 +33,19 @@ inline int32_t toInt32(double value) {
 }
 // Like converting the truncated value to unsigned: negative values wrap.
 inline uint32_t toUInt32(double value) { return static_cast<uint32_t>(static_cast<uint64_t>(truncated(value))); }
+// Reads up to count numbers of an array node into out, member by member; members the array
+// lacks keep their values. False when the node is no array.
+inline bool readNumbers(const qz::tools::JSONNode* node, float* out, unsigned count) {
+    if (node == nullptr || !node->isArray()) return false;
+    const unsigned present = static_cast<unsigned>(std::min<std::size_t>(count, node->as_array().size()));
+    for (unsigned i = 0; i < present; ++i) out[i] = static_cast<float>(qz::tools::json::readArrayNumber(node, i));
+    return true;
+}
+inline qz::tools::JSONNode* numberArray(std::initializer_list<float> values) {
+    qz::tools::JSONNode* array = qz::tools::JSONNode::newArray();
+    for (float v : values) array->addNodeToArray(qz::tools::JSONNode::newNumber(v));
+    return array;
+}
 }  // namespace property_detail
 
 template <>

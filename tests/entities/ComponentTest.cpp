@@ -5,6 +5,7 @@
 
 #include "EntityTestSupport.h"
 #include "entities/Component.h"
+#include "entities/EnginePropertyCodecs.h"
 #include "support/LogCapture.h"
 
 using namespace entitytest;
@@ -220,4 +221,34 @@ TEST(ComponentRegistryTest, UnknownNamesAreLoggedAndLaterRegistrationsReplaceEar
 
     registerEntityComponents();
     EXPECT_TRUE(registry.has("Activator"));
+}
+
+TEST(PropertyRuleTest, EngineValueTypesReadMemberByMember) {
+    auto json = parse(R"({"point": [1.5, -2], "short": [7], "rect": [1, 2, 3, 4], "color": [255, 300, -1, 10],
+                         "pale": [9, 8], "text": "x"})");
+    auto point = Component::readProperty<cocos2d::Vec2>("point", cocos2d::Vec2(9, 9), json.get(), nullptr);
+    EXPECT_EQ(point.x, 1.5f);
+    EXPECT_EQ(point.y, -2.0f);
+    auto shortPoint = Component::readProperty<cocos2d::Vec2>("short", cocos2d::Vec2(9, 9), json.get(), nullptr);
+    EXPECT_EQ(shortPoint.x, 7.0f);
+    EXPECT_EQ(shortPoint.y, 9.0f);  // missing member keeps the default
+    auto rect = Component::readProperty<cocos2d::Rect>("rect", cocos2d::Rect(), json.get(), nullptr);
+    EXPECT_EQ(rect.size.height, 4.0f);
+    auto color = Component::readProperty<cocos2d::Color4B>("color", cocos2d::Color4B(), json.get(), nullptr);
+    EXPECT_EQ(color, cocos2d::Color4B(255, 44, 255, 10));
+    auto pale = Component::readProperty<cocos2d::Color4B>("pale", cocos2d::Color4B(1, 2, 3, 4), json.get(), nullptr);
+    EXPECT_EQ(pale, cocos2d::Color4B(9, 8, 3, 4));
+    auto fromText = Component::readProperty<cocos2d::Vec2>("text", cocos2d::Vec2(3, 4), json.get(), nullptr);
+    EXPECT_EQ(fromText.x, 3.0f);
+    // Per-entity rule: missing from the save gives the zero value.
+    auto entry = parse(R"({"_point": [5, 5]})");
+    auto missing = Component::readProperty<cocos2d::Vec2>("gone", cocos2d::Vec2(3, 4), json.get(), entry.get());
+    EXPECT_EQ(missing.x, 3.0f);
+    auto perEntity = Component::readProperty<cocos2d::Vec2>("point", cocos2d::Vec2(3, 4), json.get(), entry.get());
+    EXPECT_EQ(perEntity.x, 1.5f);
+
+    std::unique_ptr<JSONNode> out(JSONNode::newObject());
+    Component::writeProperty(out.get(), "rect", cocos2d::Rect(1, 2, 3, 4), nullptr);
+    Component::writeProperty(out.get(), "color", cocos2d::Color4B(1, 2, 3, 4), nullptr);
+    EXPECT_EQ(print(out.get()), "{\"color\":[1,2,3,4],\"rect\":[1,2,3,4]}\n");
 }
