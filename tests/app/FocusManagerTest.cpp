@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeWidgets.h"
+#include "base/AutoreleasePool.h"
 #include "app/FocusManager.h"
 #include "support/LogCapture.h"
 
@@ -65,6 +66,8 @@ protected:
         setFocusWidgets(nullptr);
         setNavigationHost(nullptr);
         InputInjector::set(nullptr);
+        // No frame ends in these tests: release what the highlight actions left in the pool.
+        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
     void open(Screen& s, cocos2d::ui::Widget* defaultFocus = nullptr)
@@ -157,6 +160,21 @@ TEST_F(FocusManagerTest, KeyboardModeShowsTheHighlightAtOnceExceptOnTheGameplayS
         close(base);
         focus->setKeyboardMode(0);
     }
+}
+
+// A popup's button that closes the popup removes the very menu that is pressing it.
+TEST_F(FocusManagerTest, ButtonThatClosesItsOwnPopup)
+{
+    open(scene);
+    Screen popup("AlertOk");
+    FakeWidget* ok = popup.add("ButtonOK", 0, 0);
+    popup.bindings[ok->handle()].callback = [this, &popup] { close(popup); };
+    open(popup);
+    focus->findMenu(popup.id)->selectButtonByName("ButtonOK");
+    stroke(K::KeyEnter);
+    EXPECT_EQ(focus->getStackSize(), 1u);
+    EXPECT_EQ(focus->getCurrentMenu(), focus->findMenu(scene.id));
+    EXPECT_EQ(focusedName(), "play"); // keyboard mode: the scene shows its default button at once
 }
 
 TEST_F(FocusManagerTest, EnterWithoutFocusClicksAtTheCursor)

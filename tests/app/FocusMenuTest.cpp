@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeWidgets.h"
+#include "base/AutoreleasePool.h"
 #include "app/FocusMenu.h"
 #include "support/LogCapture.h"
 
@@ -27,6 +28,8 @@ protected:
         setFocusWidgets(nullptr);
         setNavigationHost(nullptr);
         root->release();
+        // No frame ends in these tests: release what the highlight actions left in the pool.
+        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
     FakeWidget* add(const std::string& name, float x, float y, Kind kind = Kind::Button, cocos2d::Node* parent = nullptr,
