@@ -47,3 +47,7 @@
 #include "desktop/FileUtils.h"
 #include "desktop/GLView.h"
 #include "desktop/GLViewImpl.h"
+
+#include "editor/ActionTimeline.h"
+#include "editor/CSLoader.h"
+#include "ui/CocosGUI.h"

@@ -83,6 +83,9 @@ public:
     virtual void* getUserData() { return _userData; }
     virtual const void* getUserData() const { return _userData; }
     virtual void setUserData(void* userData) { _userData = userData; }
+    // Tag by which the timelines of a layout find the nodes they animate.
+    void setActionTag(int tag) { _actionTag = tag; }
+    int getActionTag() const { return _actionTag; }
     virtual Ref* getUserObject() { return _userObject; }
     virtual void setUserObject(Ref* userObject);
 
@@ -244,6 +247,7 @@ protected:
     float _globalZOrder = 0.0f;
     unsigned int _orderOfArrival = 0;
     int _tag = INVALID_TAG;
+    int _actionTag = 0;
     std::string _name;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;

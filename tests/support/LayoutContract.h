@@ -1,0 +1,40 @@
+#pragma once
+// Checks of layout files against what the screens expect of them: the root "Layer", the nine
+// anchor containers, and control paths looked up the way screens look them up (walk child
+// names from the root; on a miss, retry with each anchor in place of the first name).
+
+#include <string>
+#include <vector>
+
+namespace cocos2d {
+class Node;
+}
+
+namespace testsupport {
+
+extern const char* const kAnchorNames[9];
+
+// The node at a slash path below root, or null. Empty components are skipped.
+cocos2d::Node* findControl(cocos2d::Node* root, const std::string& path);
+
+// Problems of a screen layout's root: its name and the nine anchors as direct children.
+std::vector<std::string> checkScreenRoot(cocos2d::Node* root);
+
+struct ContractRow
+{
+    std::string layout;             // path of the layout file
+    std::vector<std::string> paths; // control paths the screen looks up
+    int line = 0;
+};
+
+// Rows of a table file: "<layout path>: <control path> <control path> ..." per line; blank
+// lines and lines starting with '#' are skipped. `problems` receives malformed lines.
+std::vector<ContractRow> readContractTable(const std::string& file, std::vector<std::string>& problems);
+
+// Every layout file (".csb") below a folder, sorted.
+std::vector<std::string> listLayoutFiles(const std::string& folder);
+
+// A screen layout is "<Name>/<Name>.csb": it must have the anchors. Other files are parts.
+bool isScreenLayoutPath(const std::string& path);
+
+} // namespace testsupport
