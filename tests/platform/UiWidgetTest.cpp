@@ -387,14 +387,24 @@ TEST_F(UiScrollView, DraggingOverAButtonScrollsAndCancelsThePress)
     EXPECT_EQ(events, (std::vector<std::string>{"Button:0", "Button:2", "Button:click"}));
 }
 
+TEST_F(UiScrollView, ACellLettingTouchesThroughMovesTheContentOnce)
+{
+    addButton(scroll, 150, 950)->setSwallowTouches(false);
+    press(250, 250);
+    moveTo(250, 290);
+    release(250, 290);
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, -760.0f);
+    EXPECT_EQ(scrollEvents, (std::vector<int>{10, 11}));
+}
+
 TEST_F(UiScrollView, ContentOutsideTheViewCannotBeTouched)
 {
-    addButton(scroll, 150, 50); // content bottom: world y = 100 - 800 + 50, far below the view
-    scroll->jumpToBottom();     // now at world y 150, inside
-    tap(250, 150);
-    EXPECT_EQ(events.size(), 3u);
-    scroll->jumpToTop();
-    tap(250, -650);
+    addButton(scroll, 150, 210); // at the bottom end: world y 310, above the view's top (300)
+    scroll->jumpToBottom();
+    tap(250, 310);
+    EXPECT_TRUE(events.empty());
+    scroll->setInnerContainerPosition(Vec2(0, -100)); // world y 210
+    tap(250, 210);
     EXPECT_EQ(events.size(), 3u);
 }
 

@@ -293,7 +293,8 @@ void ActionTimeline::step(float dt)
     // A callback may stop, restart or destroy playback: keep this object alive meanwhile.
     retain();
     for (int guard = 0; guard < 1000; ++guard) {
-        int frame = _startFrame + static_cast<int>(std::floor(_elapsed));
+        // A hair of slack so that 60 steps of 1/60 s land on frame 60, not 59.
+        int frame = _startFrame + static_cast<int>(std::floor(_elapsed + 1e-3f));
         if (frame < _endFrame) {
             _currentFrame = frame;
             applyFrame(frame, false);
@@ -312,7 +313,7 @@ void ActionTimeline::step(float dt)
             _elapsed = 0.0f;
             break;
         }
-        _elapsed -= float(span);
+        _elapsed = std::max(0.0f, _elapsed - float(span));
         // The range starts again: discrete frames of the start show again.
         applyFrame(_startFrame, true);
     }

@@ -515,11 +515,12 @@ bool adaptsToContent(Node* node)
     return widget && widget->isIgnoreContentAdaptWithSize();
 }
 
+// Only the keys present change the node: a nested layout's root keeps what its own file set.
 void applyCommon(Node* node, const Json::Value& v, const std::string& type)
 {
-    node->setName(readString(v, "name"));
-    node->setTag(readInt(v, "tag", node->getTag()));
-    node->setActionTag(readInt(v, "actionTag", 0));
+    if (v.isMember("name")) node->setName(readString(v, "name"));
+    if (v.isMember("tag")) node->setTag(readInt(v, "tag", node->getTag()));
+    if (v.isMember("actionTag")) node->setActionTag(readInt(v, "actionTag", 0));
     Vec2 vec;
     Size size;
     if (readVec2(v, "anchor", vec)) node->setAnchorPoint(vec);
@@ -533,15 +534,15 @@ void applyCommon(Node* node, const Json::Value& v, const std::string& type)
         if (v["scale"].isNumeric()) node->setScale(v["scale"].asFloat());
         else if (readVec2(v, "scale", vec)) node->setScale(vec.x, vec.y);
     }
-    node->setRotation(readFloat(v, "rotation", 0.0f));
+    if (v.isMember("rotation")) node->setRotation(readFloat(v, "rotation", node->getRotation()));
     if (readVec2(v, "skew", vec)) {
         node->setSkewX(vec.x);
         node->setSkewY(vec.y);
     }
-    node->setVisible(readBool(v, "visible", true));
-    node->setLocalZOrder(readInt(v, "zOrder", 0));
-    node->setCascadeColorEnabled(readBool(v, "cascadeColor", node->isCascadeColorEnabled()));
-    node->setCascadeOpacityEnabled(readBool(v, "cascadeOpacity", node->isCascadeOpacityEnabled()));
+    if (v.isMember("visible")) node->setVisible(readBool(v, "visible", node->isVisible()));
+    if (v.isMember("zOrder")) node->setLocalZOrder(readInt(v, "zOrder", node->getLocalZOrder()));
+    if (v.isMember("cascadeColor")) node->setCascadeColorEnabled(readBool(v, "cascadeColor", false));
+    if (v.isMember("cascadeOpacity")) node->setCascadeOpacityEnabled(readBool(v, "cascadeOpacity", false));
     Color3B color;
     if (readColor3(v["color"], color)) node->setColor(color);
     if (v.isMember("opacity")) node->setOpacity(static_cast<GLubyte>(std::clamp(readInt(v, "opacity", 255), 0, 255)));

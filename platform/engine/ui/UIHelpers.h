@@ -24,6 +24,18 @@ void fitPicture(Sprite* sprite, const Size& size, bool stretch);
 Label* createTextRenderer(const std::string& fontName, float fontSize);
 bool setTextFont(Label* label, const std::string& fontName, float fontSize);
 int utf8Length(const std::string& text);
+
+// Calls a widget's listener with the widget kept alive meanwhile; the listener is copied first
+// because it may replace itself.
+template <class Callback, class... Args>
+void callListener(Ref* self, const Callback& listener, Args... args)
+{
+    if (!listener) return;
+    Callback copy = listener;
+    self->retain();
+    copy(self, args...);
+    self->release();
+}
 // Byte length of the first `chars` characters.
 size_t utf8PrefixBytes(const std::string& text, int chars);
 

@@ -6,6 +6,8 @@
 #include "2d/Layer.h"
 #include "base/Macros.h"
 #include "base/Touch.h"
+#include "renderer/RefHelpers.h"
+#include "ui/UIHelpers.h"
 
 namespace cocos2d {
 namespace ui {
@@ -14,13 +16,7 @@ namespace ui {
 
 Layout* Layout::create()
 {
-    auto* layout = new Layout();
-    if (layout->init()) {
-        layout->autorelease();
-        return layout;
-    }
-    delete layout;
-    return nullptr;
+    return createAutoreleased<Layout>([](Layout* l) { return l->init(); });
 }
 
 Layout::Layout() { setAnchorPoint(Vec2::ZERO); }
@@ -116,13 +112,7 @@ void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t par
 
 ScrollView* ScrollView::create()
 {
-    auto* view = new ScrollView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return createAutoreleased<ScrollView>([](ScrollView* v) { return v->init(); });
 }
 
 ScrollView::ScrollView() = default;
@@ -216,11 +206,7 @@ Vec2 ScrollView::directionMask(const Vec2& delta) const
 
 void ScrollView::dispatchEvent(EventType type)
 {
-    if (!_eventCallback) return;
-    auto callback = _eventCallback;
-    retain();
-    callback(this, type);
-    release();
+    detail::callListener(this, _eventCallback, type);
 }
 
 void ScrollView::moveInnerContainer(const Vec2& delta, bool fromDrag)
@@ -350,6 +336,7 @@ void ScrollView::update(float dt)
 void ScrollView::handlePressLogic(Touch* touch)
 {
     _pressPoint = touch->getLocation();
+    _lastMovePoint = _pressPoint;
     _dragging = true;
     _scrolling = false;
     _autoScrolling = false;
@@ -358,6 +345,9 @@ void ScrollView::handlePressLogic(Touch* touch)
 void ScrollView::handleMoveLogic(Touch* touch)
 {
     if (!_dragging || _direction == Direction::NONE) return;
+    // A child that lets touches through and this view may both report the same move.
+    if (touch->getLocation() == _lastMovePoint) return;
+    _lastMovePoint = touch->getLocation();
     Vec2 delta = touch->getLocation() - touch->getPreviousLocation();
     if (!_scrolling) {
         Vec2 travelled = directionMask(touch->getLocation() - _pressPoint);

@@ -174,6 +174,7 @@ protected:
     bool _dragging = false;
     bool _scrolling = false;
     Vec2 _pressPoint;
+    Vec2 _lastMovePoint;
 
     bool _autoScrolling = false;
     bool _autoScrollAttenuated = false;

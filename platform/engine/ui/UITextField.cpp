@@ -1,6 +1,7 @@
 #include "ui/UITextField.h"
 
 #include "2d/Label.h"
+#include "renderer/RefHelpers.h"
 #include "ui/UIHelpers.h"
 
 namespace cocos2d {
@@ -8,13 +9,7 @@ namespace ui {
 
 TextField* TextField::create()
 {
-    auto* field = new TextField();
-    if (field->init()) {
-        field->autorelease();
-        return field;
-    }
-    delete field;
-    return nullptr;
+    return createAutoreleased<TextField>([](TextField* f) { return f->init(); });
 }
 
 TextField* TextField::create(const std::string& placeholder, const std::string& fontName, float fontSize)
@@ -217,11 +212,7 @@ void TextField::onExit()
 
 void TextField::dispatchEvent(EventType type)
 {
-    if (!_eventCallback) return;
-    auto callback = _eventCallback;
-    retain();
-    callback(this, type);
-    release();
+    detail::callListener(this, _eventCallback, type);
 }
 
 void TextField::copySpecialProperties(Widget* model)

@@ -7,20 +7,16 @@
 #include "base/EventListener.h"
 #include "base/Macros.h"
 #include "base/Touch.h"
+#include "renderer/RefHelpers.h"
 #include "renderer/Renderer.h"
+#include "ui/UIHelpers.h"
 
 namespace cocos2d {
 namespace ui {
 
 Widget* Widget::create()
 {
-    auto* widget = new Widget();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return createAutoreleased<Widget>([](Widget* w) { return w->init(); });
 }
 
 Widget::Widget() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
@@ -194,46 +190,24 @@ void Widget::propagateTouchEvent(TouchEventType event, Widget* sender, Touch* to
     if (Widget* parent = getWidgetParent()) parent->interceptTouchEvent(event, sender, touch);
 }
 
-void Widget::pushDownEvent()
+void Widget::fireTouchEvent(TouchEventType type)
 {
-    if (!_touchEventCallback) return;
-    auto callback = _touchEventCallback;
-    retain();
-    callback(this, TouchEventType::BEGAN);
-    release();
+    detail::callListener(this, _touchEventCallback, type);
 }
 
-void Widget::moveEvent()
-{
-    if (!_touchEventCallback) return;
-    auto callback = _touchEventCallback;
-    retain();
-    callback(this, TouchEventType::MOVED);
-    release();
-}
+void Widget::pushDownEvent() { fireTouchEvent(TouchEventType::BEGAN); }
+
+void Widget::moveEvent() { fireTouchEvent(TouchEventType::MOVED); }
 
 void Widget::releaseUpEvent()
 {
     retain();
-    if (_touchEventCallback) {
-        auto callback = _touchEventCallback;
-        callback(this, TouchEventType::ENDED);
-    }
-    if (_clickEventCallback) {
-        auto callback = _clickEventCallback;
-        callback(this);
-    }
+    fireTouchEvent(TouchEventType::ENDED);
+    detail::callListener(this, _clickEventCallback);
     release();
 }
 
-void Widget::cancelUpEvent()
-{
-    if (!_touchEventCallback) return;
-    auto callback = _touchEventCallback;
-    retain();
-    callback(this, TouchEventType::CANCELED);
-    release();
-}
+void Widget::cancelUpEvent() { fireTouchEvent(TouchEventType::CANCELED); }
 
 Vec2 Widget::getWorldPosition() const { return convertToWorldSpace(_anchorPointInPoints); }
 

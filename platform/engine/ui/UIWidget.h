@@ -139,6 +139,7 @@ protected:
     // Content size to use while adapting.
     virtual void adaptRenderers() {}
     void propagateTouchEvent(TouchEventType event, Widget* sender, Touch* touch);
+    void fireTouchEvent(TouchEventType type);
     void updateBrightState();
     // Sets the node's size without the adapt check (for subclasses).
     void setContentSizeDirect(const Size& size);

@@ -6,6 +6,7 @@
 #include "2d/Label.h"
 #include "2d/Sprite.h"
 #include "base/Touch.h"
+#include "renderer/RefHelpers.h"
 #include "ui/UIButton.h"
 #include "ui/UICheckBox.h"
 #include "ui/UIHelpers.h"
@@ -21,13 +22,7 @@ namespace {
 template <class T>
 T* createAndInit()
 {
-    auto* widget = new T();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return createAutoreleased<T>([](T* widget) { return widget->init(); });
 }
 
 Sprite* addPicture(Widget* owner, int z)
@@ -438,10 +433,7 @@ void CheckBox::releaseUpEvent()
     retain();
     setSelected(!_selected);
     Widget::releaseUpEvent();
-    if (_eventCallback) {
-        auto callback = _eventCallback;
-        callback(this, _selected ? EventType::SELECTED : EventType::UNSELECTED);
-    }
+    detail::callListener(this, _eventCallback, _selected ? EventType::SELECTED : EventType::UNSELECTED);
     release();
 }
 
@@ -672,11 +664,7 @@ void Slider::setPercent(int percent)
 
 void Slider::dispatchPercentChanged()
 {
-    if (!_eventCallback) return;
-    auto callback = _eventCallback;
-    retain();
-    callback(this, EventType::ON_PERCENTAGE_CHANGED);
-    release();
+    detail::callListener(this, _eventCallback, EventType::ON_PERCENTAGE_CHANGED);
 }
 
 int Slider::percentAt(const Vec2& worldPoint) const
