@@ -54,6 +54,7 @@ protected:
     {
         view->injectMouseButton(0, true, at.x, 648 - at.y);
         view->injectMouseButton(0, false, at.x, 648 - at.y);
+        step();
     }
 
     std::unique_ptr<testsupport::TempStorage> storage;

@@ -21,9 +21,32 @@ protected:
         scene = Scene::create();
         runScene(scene);
     }
-    void press(float x, float y) { view->injectMouseButton(0, true, x, 648 - y); }
-    void moveTo(float x, float y) { view->injectCursorMove(x, 648 - y); }
-    void release(float x, float y) { view->injectMouseButton(0, false, x, 648 - y); }
+    // Injected input is handled by the next frame.
+    void press(float x, float y)
+    {
+        view->injectMouseButton(0, true, x, 648 - y);
+        step();
+    }
+    void moveTo(float x, float y)
+    {
+        view->injectCursorMove(x, 648 - y);
+        step();
+    }
+    void release(float x, float y)
+    {
+        view->injectMouseButton(0, false, x, 648 - y);
+        step();
+    }
+    void key(EventKeyboard::KeyCode code, bool pressed)
+    {
+        view->injectKey(code, pressed);
+        step();
+    }
+    void typeChar(unsigned int codePoint)
+    {
+        view->injectChar(codePoint);
+        step();
+    }
     void tap(float x, float y)
     {
         press(x, y);
@@ -177,6 +200,18 @@ TEST_F(UiWidgets, ListenerMayRemoveItsWidget)
     EXPECT_EQ(events, (std::vector<std::string>{"Button:click"}));
 }
 
+TEST_F(UiWidgets, FramesWithoutDrawingLeaveNoQueuedCommands)
+{
+    // Widgets draw through sprites; without drawing set up their commands must not outlive
+    // the frame (a later drawing frame would run them after the widgets are gone).
+    auto* button = addButton(scene, 200, 200);
+    button->addProtectedChild(Sprite::create());
+    step(2);
+    button->removeFromParent();
+    EXPECT_EQ(director->getRenderer()->getPendingCommandCount(), 0u);
+    EXPECT_EQ(director->getRenderer()->getQueuedCommandCount(), 0u);
+}
+
 TEST_F(UiWidgets, CheckBoxTogglesOnTapButNotOnSet)
 {
     auto* box = ui::CheckBox::create();
@@ -253,7 +288,7 @@ protected:
     }
     void type(const std::string& text)
     {
-        for (unsigned char c : text) view->injectChar(c);
+        for (unsigned char c : text) typeChar(c);
     }
     ui::TextField* field = nullptr;
     std::vector<int> seen;
@@ -265,8 +300,8 @@ TEST_F(UiTextField, TapAttachesTypingInsertsBackspaceDeletes)
     tap(500, 300);
     EXPECT_TRUE(field->isAttachedWithIME());
     type("hi");
-    view->injectKey(EventKeyboard::KeyCode::KEY_BACKSPACE, true);
-    view->injectKey(EventKeyboard::KeyCode::KEY_BACKSPACE, false);
+    key(EventKeyboard::KeyCode::KEY_BACKSPACE, true);
+    key(EventKeyboard::KeyCode::KEY_BACKSPACE, false);
     EXPECT_EQ(field->getString(), "h");
     EXPECT_EQ(field->getDisplayedText(), "h|");
     tap(500, 300); // already attached: no second attach event
@@ -283,13 +318,13 @@ TEST_F(UiTextField, MaxLengthCountsCharactersNotBytes)
     field->setMaxLengthEnabled(true);
     field->setMaxLength(3);
     field->attachWithIME();
-    view->injectChar(0xE9);  // é, two bytes
-    view->injectChar(0x20AC); // €, three bytes
+    typeChar(0xE9);  // é, two bytes
+    typeChar(0x20AC); // €, three bytes
     type("abc");
     EXPECT_EQ(field->getString(), "\xC3\xA9\xE2\x82\xAC" "a");
     EXPECT_EQ(field->getStringLength(), 3);
-    view->injectKey(EventKeyboard::KeyCode::KEY_BACKSPACE, true);
-    view->injectKey(EventKeyboard::KeyCode::KEY_BACKSPACE, true);
+    key(EventKeyboard::KeyCode::KEY_BACKSPACE, true);
+    key(EventKeyboard::KeyCode::KEY_BACKSPACE, true);
     EXPECT_EQ(field->getString(), "\xC3\xA9");
     field->setString("abcdef");
     EXPECT_EQ(field->getString(), "abc");

@@ -9,6 +9,7 @@
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "desktop/GLView.h"
+#include "renderer/Renderer.h"
 
 namespace cocos2d {
 
@@ -307,13 +308,18 @@ void Director::runFrame(float dt)
 
 void Director::drawScene()
 {
+    Renderer* renderer = getRenderer();
     if (_drawDelegate) _drawDelegate->beginFrame();
+    else renderer->beginFrame();
     if (_runningScene) {
         pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-        _runningScene->visit(getRenderer(), Mat4::IDENTITY, 0);
+        _runningScene->visit(renderer, Mat4::IDENTITY, 0);
         popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     }
+    // Without drawing set up nothing runs the queued commands: drop them with the frame, or
+    // they would outlive the nodes that queued them.
     if (_drawDelegate) _drawDelegate->endFrame();
+    else renderer->discardFrame();
     if (_openGLView) _openGLView->swapBuffers();
 }
 

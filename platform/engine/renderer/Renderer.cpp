@@ -80,6 +80,15 @@ void Renderer::beginFrame()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+void Renderer::discardFrame()
+{
+    clean();
+    _pending.clear();
+    _groupStack.assign(1, 0);
+    _visiting = false;
+    _framePoolUsed = 0;
+}
+
 void Renderer::addCommand(RenderCommand* command)
 {
     if (!command)

@@ -29,6 +29,9 @@ public:
     void render();
     // Drops the scene queue (and its groups); commands waiting from outside a visit stay.
     void clean();
+    // Ends a frame that is not drawn (no drawing set up): drops every queued command, those
+    // from outside a visit too, so none outlives the node that queued it.
+    void discardFrame();
 
     void addCommand(RenderCommand* command);
     void addCommand(RenderCommand* command, int renderQueueId);

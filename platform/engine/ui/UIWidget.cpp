@@ -163,7 +163,9 @@ void Widget::onTouchEnded(Touch* touch, Event*)
     retain();
     // An ancestor may take the touch over here (a scroll view ends a drag): ask it first.
     propagateTouchEvent(TouchEventType::ENDED, this, touch);
-    bool highlighted = _highlighted;
+    // A release away from the widget cancels even when no move came before it.
+    bool highlighted = _highlighted && hitTest(_touchEndPosition, nullptr, nullptr) &&
+                       isClippingParentContainsPoint(_touchEndPosition);
     setHighlighted(false);
     if (highlighted) releaseUpEvent();
     else cancelUpEvent();
