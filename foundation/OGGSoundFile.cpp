@@ -69,16 +69,8 @@ void OGGSoundFile::close() {
 bool OGGSoundFile::open(const std::string& path, SoundFileInfo& info) {
     info = SoundFileInfo{};
     close();
-    std::string resolved = locate(path);
-    if (resolved.empty()) {
-        log("[OGGSoundFile::open] Error: no such file %s", path.c_str());
-        return false;
-    }
-    file = std::fopen(resolved.c_str(), "rb");
-    if (!file) {
-        log("[OGGSoundFile::open] Error: cannot open %s", path.c_str());
-        return false;
-    }
+    file = openFile(path, "[OGGSoundFile::open]");
+    if (!file) return false;
     vorbis = new OggVorbis_File();
     std::memset(vorbis, 0, sizeof(OggVorbis_File));
     ov_callbacks callbacks{fileRead, fileSeek, fileClose, fileTell};

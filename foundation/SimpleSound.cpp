@@ -31,21 +31,7 @@ void SimpleSound::update(float dt) {
 
 void SimpleSound::startBody() {
     if (state == Playing) return;
-    playing = true;
-    fadingIn = fadingOut = false;
-    // A start that cannot happen leaves the sound not playing, so that the engine stops
-    // updating it and callers looking for an idle sound can take it.
-    if (!buffer) {
-        playing = false;
-        return;
-    }
-    if (!source) {
-        source = engine->acquireSource();
-        if (!source) {
-            playing = false;
-            return;
-        }
-    }
+    if (!prepareStart(buffer != nullptr)) return;
     state = Playing;
     applySourceParams();
     ALuint id = source->name;

@@ -232,6 +232,23 @@ void Sound::applySourceParams() {
     alSourcefv(id, AL_VELOCITY, velocity);
 }
 
+bool Sound::prepareStart(bool hasSomethingToPlay) {
+    playing = true;
+    fadingIn = fadingOut = false;
+    // A start that cannot happen leaves the sound not playing, so that the engine stops
+    // updating it and callers looking for an idle sound can take it.
+    if (!hasSomethingToPlay) {
+        playing = false;
+        return false;
+    }
+    if (!source) source = engine->acquireSource();
+    if (!source) {
+        playing = false;
+        return false;
+    }
+    return true;
+}
+
 void Sound::complete() { onComplete(this); }
 
 } // namespace qz::tools

@@ -122,6 +122,9 @@ protected:
     // true when it did.
     bool reachedEndTime();
     void applySourceParams();
+    // The common beginning of a start: marks the sound playing and takes a source. False
+    // (and not playing) when there is nothing to play or no free source.
+    bool prepareStart(bool hasSomethingToPlay);
     void complete();
     // Ends a running fade at its level (used by immediate stops).
     void settleFade();

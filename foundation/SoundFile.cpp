@@ -1,6 +1,7 @@
 #include "foundation/SoundFile.h"
 
 #include "foundation/FileSystem.h"
+#include "foundation/Log.h"
 
 namespace qz::tools {
 
@@ -15,6 +16,17 @@ std::string SoundFile::locate(const std::string& path) {
     if (fs::isFile(path)) return path.front() == '/' ? path : fs::joinPath(fs::getBundlePath(), path);
     if (fs::existsInStorage(path)) return fs::joinPath(fs::getWritablePath(), path);
     return {};
+}
+
+FILE* SoundFile::openFile(const std::string& path, const char* operation) {
+    std::string resolved = locate(path);
+    if (resolved.empty()) {
+        log("%s Error: no such file %s", operation, path.c_str());
+        return nullptr;
+    }
+    FILE* file = std::fopen(resolved.c_str(), "rb");
+    if (!file) log("%s Error: cannot open %s", operation, path.c_str());
+    return file;
 }
 
 } // namespace qz::tools

@@ -62,6 +62,9 @@ public:
     static std::string locate(const std::string& path);
 
 protected:
+    // Opens the located file for reading raw bytes; null (with a log line starting with
+    // `operation`) when it is missing or cannot be opened.
+    static FILE* openFile(const std::string& path, const char* operation);
     static int32_t normaliseLimit(int32_t readLimit) { return readLimit == -1 ? kNoLimit : readLimit; }
 };
 

@@ -87,20 +87,7 @@ void StreamedSound::acquireStreamBuffers() {
 
 void StreamedSound::startBody() {
     if (state == Playing) return;
-    playing = true;
-    fadingIn = fadingOut = false;
-    // A start that cannot happen leaves the sound not playing (see SimpleSound).
-    if (!decoder) {
-        playing = false;
-        return;
-    }
-    if (!source) {
-        source = engine->acquireSource();
-        if (!source) {
-            playing = false;
-            return;
-        }
-    }
+    if (!prepareStart(decoder != nullptr)) return;
     applySourceParams();
     ALuint id = source->name;
     if (state == Paused) {   // continue where it paused

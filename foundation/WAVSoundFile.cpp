@@ -62,16 +62,8 @@ int64_t WAVSoundFile::rawTell() const {
 bool WAVSoundFile::open(const std::string& path, SoundFileInfo& info) {
     info = SoundFileInfo{};
     close();
-    std::string resolved = locate(path);
-    if (resolved.empty()) {
-        log("[WAVSoundFile::open] Error: no such file %s", path.c_str());
-        return false;
-    }
-    file = std::fopen(resolved.c_str(), "rb");
-    if (!file) {
-        log("[WAVSoundFile::open] Error: cannot open %s", path.c_str());
-        return false;
-    }
+    file = openFile(path, "[WAVSoundFile::open]");
+    if (!file) return false;
     if (fseeko(file, 0, SEEK_END) != 0) {
         close();
         return false;
