@@ -108,3 +108,42 @@ void BM_WorldDocumentRead(benchmark::State& state)
 BENCHMARK(BM_WorldDocumentRead)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// A 1024 x 512 board with the game's own elements: a sand heap, a pool of water, flames and
+// steam above, so the element rules run every step. Runs last: it swaps in the game's
+// element data and behaviours.
+std::unique_ptr<GameBoard> makeElementWorld()
+{
+    ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json");
+    registerElementBehaviours();
+    qz::tools::srand(9);
+    auto board = std::make_unique<GameBoard>();
+    board->reset(1024, 512);
+    ParticleGrid* grid = board->getGrid();
+    for (uint32_t x = 0; x < 1024; ++x) {
+        const char* lower = x < 512 ? "Sand" : "Water";
+        for (uint32_t y = 0; y < 96; ++y) grid->addParticle(x, y, lower);
+        for (uint32_t y = 96; y < 300; y += 4) grid->addParticle(x, y, (x + y) % 8 == 0 ? "Fire" : "Steam");
+    }
+    board->update(1.0f / 22.0f);
+    return board;
+}
+
+void BM_BoardStepElements(benchmark::State& state)
+{
+    auto board = makeElementWorld();
+    int steps = 0;
+    for (auto _ : state) {
+        board->update(1.0f / 22.0f);
+        if (++steps % 200 == 0) {
+            state.PauseTiming();
+            board = makeElementWorld();
+            state.ResumeTiming();
+        }
+    }
+}
+
+} // namespace
+BENCHMARK(BM_BoardStepElements)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,10 @@
 #include "elements/ParticleBehaviour.h"
 
 #include "foundation/JSONNode.h"
+#include "foundation/Random.h"
+#include "world/GameBoard.h"
+#include "world/ParticleDescriptor.h"
+#include "world/TemperatureBehaviour.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
@@ -64,4 +68,237 @@ GameBoard* ParticleBehaviour::getBoard() const
 {
     ParticleGrid* grid = getGrid();
     return grid != nullptr ? grid->getBoard() : nullptr;
+}
+
+const int32_t kNeighbour4[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+const int32_t kNeighbour8[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+
+namespace {
+
+TemperatureBehaviour* fieldOf(const ParticleBehaviour& behaviour)
+{
+    GameBoard* board = behaviour.getBoard();
+    return board != nullptr ? board->getTemperature() : nullptr;
+}
+
+bool insideField(const TemperatureBehaviour* field, int64_t x, int64_t y)
+{
+    return field != nullptr && x >= 0 && y >= 0 && x < field->getWidth() && y < field->getHeight();
+}
+
+} // namespace
+
+float ParticleBehaviour::tweak(const StringHash& name) const
+{
+    GameBoard* board = getBoard();
+    return board != nullptr ? board->getTweaks().getValue(name) : 0.0f;
+}
+
+Particle* ParticleBehaviour::neighbour(int32_t dx, int32_t dy) const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid == nullptr || owner == nullptr) {
+        return grid != nullptr ? grid->getOutside() : nullptr;
+    }
+    // Wrapping to a huge unsigned value reads as "Outside".
+    return grid->getParticle(owner->cell.x + static_cast<uint32_t>(dx), owner->cell.y + static_cast<uint32_t>(dy));
+}
+
+float ParticleBehaviour::temperatureAt(int64_t x, int64_t y) const
+{
+    TemperatureBehaviour* field = fieldOf(*this);
+    return insideField(field, x, y) ? field->get(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) : 0.0f;
+}
+
+float ParticleBehaviour::cellTemperature() const
+{
+    return owner != nullptr ? temperatureAt(owner->cell.x, owner->cell.y) : 0.0f;
+}
+
+void ParticleBehaviour::addTemperatureAt(int64_t x, int64_t y, float amount) const
+{
+    TemperatureBehaviour* field = fieldOf(*this);
+    if (insideField(field, x, y)) {
+        field->add(static_cast<uint32_t>(x), static_cast<uint32_t>(y), amount);
+    }
+}
+
+void ParticleBehaviour::setTemperatureAt(int64_t x, int64_t y, float value) const
+{
+    TemperatureBehaviour* field = fieldOf(*this);
+    if (insideField(field, x, y)) {
+        field->set(static_cast<uint32_t>(x), static_cast<uint32_t>(y), value);
+    }
+}
+
+void ParticleBehaviour::addCellTemperature(float amount) const
+{
+    if (owner != nullptr) {
+        addTemperatureAt(owner->cell.x, owner->cell.y, amount);
+    }
+}
+
+bool ParticleBehaviour::convertTo(const StringHash& type) const
+{
+    ParticleGrid* grid = getGrid();
+    return grid != nullptr && grid->convertParticle(owner, type);
+}
+
+void ParticleBehaviour::removeSelf() const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid != nullptr) {
+        grid->removeParticle(owner);
+    }
+}
+
+std::vector<Particle*> ParticleBehaviour::getNeighbours4OfType(const StringHash& type) const
+{
+    std::vector<Particle*> found;
+    for (const auto& d : kNeighbour4) {
+        Particle* p = neighbour(d[0], d[1]);
+        if (p != nullptr && p->getType() == type) found.push_back(p);
+    }
+    return found;
+}
+
+std::vector<Particle*> ParticleBehaviour::getNeighbours8OfType(const StringHash& type) const
+{
+    std::vector<Particle*> found;
+    for (const auto& d : kNeighbour8) {
+        Particle* p = neighbour(d[0], d[1]);
+        if (p != nullptr && p->getType() == type) found.push_back(p);
+    }
+    return found;
+}
+
+std::vector<Particle*> ParticleBehaviour::getFluidNeighbours4() const
+{
+    std::vector<Particle*> found;
+    for (const auto& d : kNeighbour4) {
+        Particle* p = neighbour(d[0], d[1]);
+        if (p != nullptr && p->getDescriptor() != nullptr && p->getDescriptor()->hasProperty(ElementProperty::Fluid)) {
+            found.push_back(p);
+        }
+    }
+    return found;
+}
+
+std::vector<Particle*> ParticleBehaviour::getNeighbours8() const
+{
+    std::vector<Particle*> found;
+    for (const auto& d : kNeighbour8) {
+        Particle* p = neighbour(d[0], d[1]);
+        if (p != nullptr) found.push_back(p);
+    }
+    return found;
+}
+
+void ParticleBehaviour::fillNeighbours8(const StringHash& type) const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid == nullptr) return;
+    const CellCoord at = owner->cell;
+    for (const auto& d : kNeighbour8) {
+        const uint32_t x = at.x + static_cast<uint32_t>(d[0]);
+        const uint32_t y = at.y + static_cast<uint32_t>(d[1]);
+        if (grid->isInside(x, y) && grid->getParticle(x, y) == nullptr) grid->addParticle(x, y, type);
+    }
+}
+
+void ParticleBehaviour::spawnAround(const StringHash& type, int count) const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid == nullptr || count <= 0) return;
+    int order[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (int i = 0; i < 7; ++i) {
+        const int n = 8 - i;
+        const int j = i + qz::tools::rand() / (32767 / n + 1);
+        std::swap(order[i], order[j]);
+    }
+    const CellCoord at = owner->cell;
+    for (int i = 0; i < count && i < 8; ++i) {
+        const uint32_t x = at.x + static_cast<uint32_t>(kNeighbour8[order[i]][0]);
+        const uint32_t y = at.y + static_cast<uint32_t>(kNeighbour8[order[i]][1]);
+        if (grid->isInside(x, y) && grid->getParticle(x, y) == nullptr) grid->addParticle(x, y, type);
+    }
+}
+
+bool ParticleBehaviour::burn(float limit, int smokeCount)
+{
+    if (cellTemperature() <= limit || qz::tools::rand() >= 4095) return false;
+    spawnAround("Smoke", smokeCount);
+    fillNeighbours8("Fire");
+    if (qz::tools::rand() < 1023) removeSelf();
+    return true;
+}
+
+bool ParticleBehaviour::slide(float speed)
+{
+    ParticleGrid* grid = getGrid();
+    if (grid == nullptr || owner->velocity.y != 0.0f) return false;
+    auto occupied = [this](int32_t dx, int32_t dy) { return neighbour(dx, dy) != nullptr; };
+    if (occupied(0, 1) && occupied(0, -1) && qz::tools::rand() < 8191) {
+        const bool left = occupied(-1, 0);
+        const bool right = occupied(1, 0);
+        if (!left && right) {
+            owner->addVelocity(-speed, 0.0f);
+            return true;
+        }
+        if (!left && !right) {
+            owner->addVelocity(qz::tools::rand() < 16383 ? -speed : speed, 0.0f);
+            return true;
+        }
+        if (left && !right) {
+            owner->addVelocity(speed, 0.0f);
+            return true;
+        }
+        return false;
+    }
+    if (qz::tools::rand() < 4095) {
+        const int32_t side = qz::tools::rand() < 16383 ? -1 : 1;
+        if (!occupied(side, 0) && !occupied(side, -1) && occupied(side, -2)) {
+            const CellCoord at = owner->cell;
+            return grid->moveParticle(owner, CellCoord{at.x + static_cast<uint32_t>(side), at.y - 1});
+        }
+    }
+    return false;
+}
+
+Particle* ParticleBehaviour::getRandomNeighbour8(const std::unordered_set<StringHash>& excluded) const
+{
+    const int pick = qz::tools::rand() % 8;
+    Particle* p = neighbour(kNeighbour8[pick][0], kNeighbour8[pick][1]);
+    if (p == nullptr || excluded.count(p->getType()) != 0) return nullptr;
+    return p;
+}
+
+Particle* ParticleBehaviour::replaceRandomNeighbour8(const StringHash& from, const StringHash& to) const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid == nullptr) return nullptr;
+    const int pick = qz::tools::rand() % 8;
+    Particle* p = neighbour(kNeighbour8[pick][0], kNeighbour8[pick][1]);
+    if (p == nullptr || p == grid->getOutside() || p->getType() != from) return nullptr;
+    const CellCoord at = p->cell;
+    grid->removeParticleAt(at);
+    return grid->addParticle(at, to);
+}
+
+void ParticleBehaviour::pickPaletteColour() const
+{
+    const ParticleDescriptor* descriptor = owner != nullptr ? owner->getDescriptor() : nullptr;
+    if (descriptor == nullptr || descriptor->palette.empty()) return;
+    owner->setColor(descriptor->palette[static_cast<size_t>(qz::tools::rand()) % descriptor->palette.size()]);
+}
+
+void ParticleBehaviour::gasDrift() const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid == nullptr) return;
+    const int dx = qz::tools::rand() % 3 - 1;
+    int dy = 1;
+    if (qz::tools::rand() > 16382) dy = qz::tools::rand() < 2047 ? -1 : 0;
+    const CellCoord at = owner->cell;
+    grid->moveParticle(owner, CellCoord{at.x + static_cast<uint32_t>(dx), at.y + static_cast<uint32_t>(dy)});
 }

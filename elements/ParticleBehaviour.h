@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
 #include "foundation/Serializable.h"
 #include "foundation/StringHash.h"
 #include "world/GridTypes.h"
@@ -54,8 +58,55 @@ public:
     GameBoard* getBoard() const;
 
 protected:
+    // --- helpers for element rules, acting on the owner's cell of the current board ------
+    // A named tweak of the owner's board; 0 without a board or for a missing name.
+    float tweak(const StringHash& name) const;
+    // The particle at an offset from the owner's cell: null when empty, the "Outside"
+    // particle beyond the grid (and without a grid).
+    Particle* neighbour(int32_t dx, int32_t dy) const;
+    // The temperature of the owner's cell or of any cell; 0 without a field or beyond it.
+    float cellTemperature() const;
+    float temperatureAt(int64_t x, int64_t y) const;
+    // Adds to a cell's temperature; nothing beyond the field.
+    void addTemperatureAt(int64_t x, int64_t y, float amount) const;
+    void addCellTemperature(float amount) const;
+    void setTemperatureAt(int64_t x, int64_t y, float value) const;
+    // Changes the owner into another element in place; false when refused.
+    bool convertTo(const StringHash& type) const;
+    // Takes the owner off the grid; the behaviour must not touch the owner afterwards.
+    void removeSelf() const;
+
+    // Neighbours in the fixed orders: left, right, below, above; and the eight starting with
+    // the row below.
+    std::vector<Particle*> getNeighbours4OfType(const StringHash& type) const;
+    std::vector<Particle*> getNeighbours8OfType(const StringHash& type) const;
+    std::vector<Particle*> getFluidNeighbours4() const;
+    std::vector<Particle*> getNeighbours8() const;
+    // One of the eight neighbour cells at random: null when empty or of an excluded type.
+    Particle* getRandomNeighbour8(const std::unordered_set<StringHash>& excluded) const;
+    // When a random neighbour cell holds `from`, it becomes a new `to` particle (returned).
+    Particle* replaceRandomNeighbour8(const StringHash& from, const StringHash& to) const;
+    // One drift step of a gas: mostly up, sometimes sideways, rarely down; blocked moves
+    // are skipped.
+    void gasDrift() const;
+    // Gives the owner a random colour of its element's palette.
+    void pickPaletteColour() const;
+    // Adds a particle of the type into every free neighbour cell.
+    void fillNeighbours8(const StringHash& type) const;
+    // Adds a particle of the type into `count` of the free neighbour cells picked at random.
+    void spawnAround(const StringHash& type, int count) const;
+    // Above `limit` and one chance in eight: smoke around, fire in the free neighbour cells,
+    // and one chance in 32 the owner is gone. True when it burned.
+    bool burn(float limit, int smokeCount);
+    // Sideways motion of a resting grain; true when it pushed or moved the owner.
+    bool slide(float speed);
+
     Particle* owner = nullptr;
 };
+
+// The neighbour offsets in the orders the helpers use.
+extern const int32_t kNeighbour4[4][2];
+extern const int32_t kNeighbour8[8][2];
 
 // The behaviour of the grid's particle that stands for every cell beyond the world's edges:
 // a quiet wall that never acts.

@@ -107,7 +107,7 @@ bool GameBoard::reset(uint32_t w, uint32_t h)
     rowStride = grid->getRowStride();
 
     weather = std::make_unique<WeatherField>(this);
-    electroField = std::make_unique<ElectroField>(w, h);
+    electroField = std::make_unique<ElectroField>(w, h, grid.get());
     lights.clear();
     temperature = std::make_unique<TemperatureBehaviour>(w, h);
     temperature->roomTemp = tweaks.getValue(StringHash("Normal Temp"));

@@ -1,0 +1,143 @@
+#include "elements/FlameBehaviours.h"
+
+#include <unordered_set>
+
+#include "elements/ElectroField.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Random.h"
+#include "story/StoryManager.h"
+#include "world/GameBoard.h"
+#include "world/Particle.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+const std::unordered_set<StringHash>& acidSteamImmune()
+{
+    static const std::unordered_set<StringHash> set = {
+        "Multi", "E.Multi", "Void", "Glass", "Acid", "AcidSteam", "Metal", "Electro", "E.Heater", "Battery",
+        "Cooler", "Heater", "Color", "Insulator", "Wall", "BinderWall", "TechWall", "Ruins", "Outside",
+        "BrainiacWall", "E.Block", "E.BlockSwitch", "Pipe", "PipeIn", "PipeOut", "PipeValve", "Switch",
+        "Pulser", "Repellite", "E.Drain"};
+    return set;
+}
+
+// A saved counter: a number clamped into the counter's range, 0 otherwise.
+int readCounter(const qz::tools::JSONNode* node, const char* key, int low, int high)
+{
+    const qz::tools::JSONNode* value = node != nullptr && node->isObject() ? node->get(key) : nullptr;
+    if (value == nullptr || !value->isNumber()) return 0;
+    const double v = value->as_double();
+    if (!(v >= low)) return v > 0 ? high : low;  // NaN reads as the low end
+    return v > high ? high : static_cast<int>(v);
+}
+
+} // namespace
+
+FireBehaviour::FireBehaviour()
+{
+    const int start = 10 + qz::tools::rand() % 10;
+    lifetime = static_cast<int8_t>(start);
+    totalLifetime = static_cast<uint8_t>(start);
+}
+
+qz::tools::JSONNode* FireBehaviour::serialize()
+{
+    qz::tools::JSONNode* node = qz::tools::JSONNode::newObject();
+    node->addNodeToObject("totalLifetime", qz::tools::JSONNode::newNumber(totalLifetime));
+    node->addNodeToObject("lifetime", qz::tools::JSONNode::newNumber(lifetime));
+    return node;
+}
+
+bool FireBehaviour::deserialize(const qz::tools::JSONNode* node)
+{
+    totalLifetime = static_cast<uint8_t>(readCounter(node, "totalLifetime", 0, 255));
+    lifetime = static_cast<int8_t>(readCounter(node, "lifetime", -128, 127));
+    return true;
+}
+
+bool FireBehaviour::update()
+{
+    addCellTemperature(tweak("Fire Temp"));
+    if (lifetime <= 0) {
+        removeSelf();
+        return false;
+    }
+    --lifetime;
+    // A total of 0 (from a crafted file) would divide by zero: such a flame looks spent.
+    const float x = totalLifetime > 0 ? static_cast<float>(lifetime) / static_cast<float>(totalLifetime) : 0.0f;
+    owner->setColor(ParticleColor{255, static_cast<uint8_t>(static_cast<int>(175.0f * x * x)), 0,
+                                  static_cast<uint8_t>(static_cast<int>(128.0f * x + 125.0f))});
+    getGrid()->moveParticleBy(owner, qz::tools::rand() > 16382 ? 1.0f : -1.0f, 1.0f);
+    return false;
+}
+
+bool FireBehaviour::copyTo(Copyable* target)
+{
+    auto* fire = dynamic_cast<FireBehaviour*>(target);
+    if (fire == nullptr) return false;
+    fire->lifetime = lifetime;
+    fire->totalLifetime = totalLifetime;
+    return true;
+}
+
+void GasBehaviour::setup()
+{
+    burnTemperature = tweak("Gas Burn");
+    owner->highThreshold = burnTemperature;
+    ignited = false;
+}
+
+bool GasBehaviour::update()
+{
+    if (ignited) {
+        StoryManager::getInstance().postGameEvent("exploded_Gas");
+        addCellTemperature(tweak("Gas Burn Heat"));
+        removeSelf();
+        return false;
+    }
+    if (qz::tools::rand() <= 8191) {
+        const int dx = qz::tools::rand() % 3 - 1;
+        const int dy = qz::tools::rand() % 3 - 1;
+        getGrid()->moveParticleBy(owner, static_cast<float>(dx), static_cast<float>(dy));
+        pickPaletteColour();
+    }
+    return false;
+}
+
+void GasBehaviour::onTemperatureTransition(float)
+{
+    ignited = true;
+}
+
+bool AcidSteamBehaviour::update()
+{
+    pickPaletteColour();
+    ParticleGrid* grid = getGrid();
+    const CellCoord at = owner->cell;
+    Particle* above = neighbour(0, 1);
+    ElectroField* field = getBoard() != nullptr ? getBoard()->getElectroField() : nullptr;
+    if (above != nullptr && field != nullptr && above->getType() == StringHash("Metal") &&
+        at.y + 1 < field->getHeight() && at.x < field->getWidth() && field->getCell(at.x, at.y + 1) == 4) {
+        field->setCell(at.x, at.y + 1, 1);
+        removeSelf();
+        return true;
+    }
+    Particle* victim = getRandomNeighbour8(acidSteamImmune());
+    if (victim != nullptr) {
+        grid->removeParticle(victim);
+        removeSelf();
+        return true;
+    }
+    gasDrift();
+    return false;
+}
+
+void registerFlameBehaviours()
+{
+    ParticleBehaviourRegistry* r = ParticleBehaviourRegistry::getInstance();
+    r->registerFactory("Fire", [] { return new FireBehaviour(); });
+    r->registerFactory("Gas", [] { return new GasBehaviour(); });
+    r->registerFactory("AcidSteam", [] { return new AcidSteamBehaviour(); });
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "elements/ParticleBehaviour.h"
+
+// Short-lived moving elements: flames, drifting gas and acid vapour. None of them is ever quiet.
+
+class FireBehaviour : public ParticleBehaviour {
+public:
+    FireBehaviour();
+    qz::tools::JSONNode* serialize() override;
+    bool deserialize(const qz::tools::JSONNode* node) override;
+    bool update() override;
+    bool copyTo(Copyable* target) override;
+
+    int8_t lifetime = 0;
+    uint8_t totalLifetime = 0;
+};
+
+class GasBehaviour : public ParticleBehaviour {
+public:
+    void setup() override;
+    bool update() override;
+    void onTemperatureTransition(float temperature) override;
+
+    bool ignited = false;
+    float burnTemperature = 0.0f;
+};
+
+class AcidSteamBehaviour : public ParticleBehaviour {
+public:
+    bool update() override;
+};
+
+void registerFlameBehaviours();

@@ -1,0 +1,248 @@
+#include "elements/FluidBehaviours.h"
+
+#include <cmath>
+
+#include "elements/FlameBehaviours.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Random.h"
+#include "world/GameBoard.h"
+#include "world/Particle.h"
+#include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
+#include "world/TemperatureBehaviour.h"
+
+namespace {
+
+const int32_t kCleanWater[4] = {23, 78, 119, 180};
+
+float roomTemperature(const ParticleBehaviour& behaviour)
+{
+    GameBoard* board = behaviour.getBoard();
+    return board != nullptr && board->getTemperature() != nullptr ? board->getTemperature()->roomTemp : 0.0f;
+}
+
+int32_t readSavedInt(const qz::tools::JSONNode* node, const char* key)
+{
+    const qz::tools::JSONNode* value = node != nullptr && node->isObject() ? node->get(key) : nullptr;
+    if (value == nullptr || !value->isNumber()) return 0;
+    const double v = value->as_double();
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int32_t>(std::fmax(-2e9, std::fmin(2e9, v)));
+}
+
+} // namespace
+
+// A liquid pressed from above with its own kind below steps sideways: it sinks through a
+// lighter fluid beside it, and water also slips out from under a floating element.
+static void pressedSideStep(Particle* owner, bool water)
+{
+    ParticleGrid* grid = owner->getGrid();
+    const int32_t d = qz::tools::rand() > 16383 ? 1 : -1;
+    const CellCoord at = owner->cell;
+    Particle* side = grid->getParticle(at.x + static_cast<uint32_t>(d), at.y);
+    const ParticleDescriptor* mine = owner->getDescriptor();
+    if (side != nullptr && side->getDescriptor() != nullptr && mine != nullptr &&
+        side->getDescriptor()->hasProperty(ElementProperty::Fluid) && mine->density > side->getDescriptor()->density) {
+        grid->swapParticles(owner, side);
+        return;
+    }
+    if (!water) return;
+    Particle* above = grid->getParticle(at.x, at.y + 1);
+    if (above != nullptr && above->getDescriptor() != nullptr && above->getDescriptor()->floating && side == nullptr) {
+        grid->moveParticle(owner, CellCoord{at.x + static_cast<uint32_t>(d), at.y});
+    }
+}
+
+void WaterBehaviour::setup()
+{
+    iceTemperature = tweak("Water -> Ice");
+    steamTemperature = tweak("Water -> Steam");
+    steamCellTemperature = tweak("Water -> Steam Exo");
+    owner->lowThreshold = iceTemperature;
+    owner->highThreshold = steamTemperature;
+}
+
+void WaterBehaviour::onTemperatureTransition(float t)
+{
+    if (t > steamTemperature) {
+        setTemperatureAt(owner->cell.x, owner->cell.y, steamCellTemperature);
+        convertTo("Steam");
+    } else {
+        convertTo("Ice");
+    }
+}
+
+bool WaterBehaviour::update()
+{
+    static const StringHash reactions[3][2] = {{"Stone", "Sand"}, {"Soil", "Mud"}, {"Sand", "SandWet"}};
+    for (const auto& reaction : reactions) {
+        if (qz::tools::rand() < 1023 && replaceRandomNeighbour8(reaction[0], reaction[1]) != nullptr) {
+            removeSelf();
+            return false;
+        }
+    }
+    Particle* above = neighbour(0, 1);
+    if (above == nullptr) {
+        // Standing water evaporates in the open only while the world's weather runs; the
+        // weather field has no running flag yet, so there is no evaporation.
+        return false;
+    }
+    Particle* below = neighbour(0, -1);
+    if (below != nullptr && below->getType() == owner->getType()) pressedSideStep(owner, true);
+    return false;
+}
+
+DirtyWaterBehaviour::DirtyWaterBehaviour()
+{
+    lifetime = 50 + qz::tools::rand() % 10;
+    totalLifetime = lifetime;
+}
+
+qz::tools::JSONNode* DirtyWaterBehaviour::serialize()
+{
+    qz::tools::JSONNode* node = qz::tools::JSONNode::newObject();
+    node->addNodeToObject("totalLifetime", qz::tools::JSONNode::newNumber(totalLifetime));
+    node->addNodeToObject("lifetime", qz::tools::JSONNode::newNumber(lifetime));
+    return node;
+}
+
+bool DirtyWaterBehaviour::deserialize(const qz::tools::JSONNode* node)
+{
+    totalLifetime = readSavedInt(node, "totalLifetime");
+    lifetime = readSavedInt(node, "lifetime");
+    return true;
+}
+
+bool DirtyWaterBehaviour::update()
+{
+    if (lifetime <= 0) {
+        convertTo("Water");
+        return false;
+    }
+    --lifetime;
+    // A saved total below 1 would divide by zero.
+    const float f = static_cast<float>(lifetime) / static_cast<float>(totalLifetime < 1 ? 1 : totalLifetime);
+    float k;
+    if (f > 0.75f) {
+        k = 1.0f - (f - 0.75f) * 4.0f;
+    } else if (f > 0.25f) {
+        k = 1.0f;
+    } else {
+        spreading = false;
+        k = f * 4.0f;
+    }
+    uint8_t channel[4];
+    for (int i = 0; i < 4; ++i) {
+        const int value = static_cast<int>(static_cast<float>(dirtyColor[i] - kCleanWater[i]) * k + kCleanWater[i]);
+        channel[i] = static_cast<uint8_t>(value);
+    }
+    owner->setColor(ParticleColor{channel[0], channel[1], channel[2], channel[3]});
+
+    if (spreading && qz::tools::rand() < 4095) {
+        static const int32_t order[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+        for (const auto& d : order) {
+            Particle* p = neighbour(d[0], d[1]);
+            if (p == nullptr) continue;
+            if (p->getType() == StringHash("Water")) {
+                if (getGrid()->convertParticle(p, "DirtyWater")) {
+                    if (auto* dirty = dynamic_cast<DirtyWaterBehaviour*>(p->getBehaviour())) {
+                        dirty->lifetime = lifetime;
+                        dirty->totalLifetime = lifetime;
+                        for (int i = 0; i < 4; ++i) dirty->dirtyColor[i] = dirtyColor[i];
+                    }
+                }
+                spreading = false;
+            } else if (p->getType() == StringHash("DirtyWater")) {
+                spreading = false;
+            }
+        }
+    }
+    return false;
+}
+
+bool DirtyWaterBehaviour::copyTo(Copyable* target)
+{
+    auto* dirty = dynamic_cast<DirtyWaterBehaviour*>(target);
+    if (dirty == nullptr) return false;
+    dirty->lifetime = lifetime;
+    dirty->totalLifetime = totalLifetime;
+    for (int i = 0; i < 4; ++i) dirty->dirtyColor[i] = dirtyColor[i];
+    dirty->spreading = spreading;
+    return true;
+}
+
+void LavaBehaviour::setup()
+{
+    heat = tweak("Lava Temp");
+    stoneTemperature = tweak("Lava -> Stone");
+    owner->lowThreshold = stoneTemperature;
+}
+
+void LavaBehaviour::heatCell()
+{
+    const float room = roomTemperature(*this);
+    float gain;
+    if (room > 150.0f) {
+        gain = 2.0f * heat;
+    } else if (room > -1.0f) {
+        gain = heat;
+    } else if (room >= -100.0f) {
+        gain = (room - heat) * 0.01f;
+    } else {
+        gain = (room - heat) * 0.1f;
+    }
+    addCellTemperature(gain);
+}
+
+bool LavaBehaviour::update()
+{
+    heatCell();
+    Particle* above = neighbour(0, 1);
+    Particle* below = neighbour(0, -1);
+    if (above != nullptr && below != nullptr && below->getType() == owner->getType()) pressedSideStep(owner, false);
+    if (roomTemperature(*this) >= 0.0f && neighbour(0, 1) == nullptr && qz::tools::rand() < 511) {
+        const CellCoord at = owner->cell;
+        if (Particle* fire = getGrid()->addParticle(at.x, at.y + 1, "Fire")) {
+            if (auto* flame = dynamic_cast<FireBehaviour*>(fire->getBehaviour())) {
+                const int life = 1 + qz::tools::rand() % 5;
+                flame->lifetime = static_cast<int8_t>(life);
+                flame->totalLifetime = static_cast<uint8_t>(life);
+            }
+        }
+    }
+    return false;
+}
+
+void LavaBehaviour::onMoved(const Vec2f&, const Vec2f&)
+{
+    heatCell();
+}
+
+void LavaBehaviour::onTemperatureTransition(float t)
+{
+    if (t < stoneTemperature && qz::tools::rand() < 4095) convertTo("Stone");
+}
+
+bool LiquidNitrogenBehaviour::update()
+{
+    addCellTemperature(tweak("Liquid Nitrogen Temp"));
+    if (qz::tools::rand() < 127) {
+        removeSelf();
+        return false;
+    }
+    Particle* above = neighbour(0, 1);
+    Particle* below = neighbour(0, -1);
+    if (above != nullptr && below != nullptr && below->getType() == owner->getType()) pressedSideStep(owner, false);
+    return false;
+}
+
+void registerFluidBehaviours()
+{
+    ParticleBehaviourRegistry* r = ParticleBehaviourRegistry::getInstance();
+    r->registerFactory("Water", [] { return new WaterBehaviour(); });
+    r->registerFactory("DirtyWater", [] { return new DirtyWaterBehaviour(); });
+    r->registerFactory("Lava", [] { return new LavaBehaviour(); });
+    r->registerFactory("LiquidNitrogen", [] { return new LiquidNitrogenBehaviour(); });
+    r->registerFactory("EctoplasmSlime", [] { return new EctoplasmSlimeBehaviour(); });
+}

@@ -1,0 +1,229 @@
+#include "elements/PowderBehaviours.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Random.h"
+#include "world/Particle.h"
+#include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+bool inSet(const std::unordered_set<StringHash>& set, const Particle* p)
+{
+    return set.count(p->getType()) != 0;
+}
+
+const std::unordered_set<StringHash>& flakeLanding()
+{
+    static const std::unordered_set<StringHash> set = {"Wall", "Wood", "Metal", "Glass", "Ice"};
+    return set;
+}
+
+const std::unordered_set<StringHash>& dropLanding()
+{
+    static const std::unordered_set<StringHash> set = {"Wall", "Wood", "Metal", "Glass", "Ice", "Water"};
+    return set;
+}
+
+float drift()
+{
+    return static_cast<float>(qz::tools::rand()) / 32767.0f * 0.2f - 0.1f;
+}
+
+} // namespace
+
+void SandBehaviour::setup()
+{
+    glassTemperature = tweak("Sand -> Glass");
+    friction = tweak("Sand Friction");
+    owner->highThreshold = glassTemperature;
+}
+
+bool SandBehaviour::update()
+{
+    slide(friction);
+    return true;
+}
+
+void SandBehaviour::onTemperatureTransition(float)
+{
+    convertTo("Glass");
+}
+
+void SandWetBehaviour::setup()
+{
+    dryTemperature = tweak("Mud -> Soil");
+    friction = tweak("SandWet Friction");
+    owner->highThreshold = dryTemperature;
+}
+
+bool SandWetBehaviour::update()
+{
+    slide(friction);
+    return true;
+}
+
+void SandWetBehaviour::onTemperatureTransition(float)
+{
+    convertTo("Sand");
+}
+
+void SoilBehaviour::setup()
+{
+    friction = tweak("Soil Friction");
+}
+
+bool SoilBehaviour::update()
+{
+    slide(friction);
+    return true;
+}
+
+StoneBehaviour::StoneBehaviour() : rollAmount(500 + qz::tools::rand() % 500) {}
+
+qz::tools::JSONNode* StoneBehaviour::serialize()
+{
+    qz::tools::JSONNode* node = qz::tools::JSONNode::newObject();
+    node->addNodeToObject("rollAmount", qz::tools::JSONNode::newNumber(rollAmount));
+    return node;
+}
+
+bool StoneBehaviour::deserialize(const qz::tools::JSONNode* node)
+{
+    rollAmount = 0;
+    const qz::tools::JSONNode* amount = node != nullptr && node->isObject() ? node->get("rollAmount") : nullptr;
+    if (amount != nullptr && amount->isNumber()) {
+        const double value = amount->as_double();
+        // Out-of-range numbers from a crafted file clamp instead of overflowing.
+        rollAmount = std::isfinite(value) ? static_cast<int32_t>(std::fmax(-2e9, std::fmin(2e9, std::trunc(value)))) : 0;
+    }
+    return true;
+}
+
+void StoneBehaviour::setup()
+{
+    friction = tweak("Stone Friction");
+    lavaTemperature = tweak("Stone -> Lava");
+    owner->highThreshold = lavaTemperature;
+}
+
+bool StoneBehaviour::update()
+{
+    if (rollAmount <= 0) return true;
+    --rollAmount;
+    return !slide(friction);
+}
+
+void StoneBehaviour::onTemperatureTransition(float)
+{
+    convertTo("Lava");
+}
+
+bool StoneBehaviour::copyTo(Copyable* target)
+{
+    auto* stone = dynamic_cast<StoneBehaviour*>(target);
+    if (stone == nullptr) return false;
+    stone->rollAmount = rollAmount;
+    return true;
+}
+
+void SnowBehaviour::setup()
+{
+    coldness = tweak("Snow Temp");
+    meltTemperature = tweak("Snow -> Water");
+    owner->highThreshold = meltTemperature;
+}
+
+bool SnowBehaviour::update()
+{
+    addCellTemperature(coldness);
+    if (neighbour(0, -1) != nullptr) return true;
+    owner->addVelocity(drift(), 0.02f);
+    return false;
+}
+
+void SnowBehaviour::onMoved(const Vec2f&, const Vec2f& to)
+{
+    if (!std::isfinite(to.x) || !std::isfinite(to.y)) return;
+    addTemperatureAt(static_cast<int64_t>(to.x), static_cast<int64_t>(to.y), coldness);
+}
+
+void SnowBehaviour::onTemperatureTransition(float)
+{
+    convertTo("Water");
+}
+
+bool SnowflakeBehaviour::update()
+{
+    addCellTemperature(coldness);
+    Particle* below = neighbour(0, -1);
+    const bool gas = below != nullptr && below->getDescriptor() != nullptr &&
+                     below->getDescriptor()->hasProperty(ElementProperty::Gas);
+    if (below != nullptr && !gas) {
+        if (inSet(flakeLanding(), below)) {
+            convertTo(below->getType() == StringHash("Ice") ? "Ice" : "Snow");
+        } else {
+            removeSelf();
+        }
+        return false;
+    }
+    owner->addVelocity(drift(), 0.02f);
+    return false;
+}
+
+void SnowflakeBehaviour::onTemperatureTransition(float)
+{
+    convertTo("Raindrop");
+}
+
+bool RaindropBehaviour::update()
+{
+    Particle* below = neighbour(0, -1);
+    if (below != nullptr) {
+        if (inSet(dropLanding(), below)) {
+            convertTo("Water");
+        } else {
+            if (below->getType() == StringHash("Soil")) getGrid()->convertParticle(below, "Mud");
+            removeSelf();
+        }
+        return false;
+    }
+    owner->addVelocity(0.0f, -0.05f - static_cast<float>(qz::tools::rand()) / 32767.0f * 0.05f);
+    return false;
+}
+
+void PermafrostBehaviour::setup()
+{
+    coldness = tweak("Ice Temp");
+    steamTemperature = tweak("Ice -> Steam");
+    meltTemperature = tweak("Ice -> Water");
+    owner->highThreshold = meltTemperature;
+}
+
+bool PermafrostBehaviour::update()
+{
+    addCellTemperature(coldness);
+    return false;
+}
+
+void PermafrostBehaviour::onTemperatureTransition(float t)
+{
+    convertTo(t > steamTemperature ? "Steam" : "Water");
+}
+
+void registerPowderBehaviours()
+{
+    ParticleBehaviourRegistry* r = ParticleBehaviourRegistry::getInstance();
+    r->registerFactory("Sand", [] { return new SandBehaviour(); });
+    r->registerFactory("SandWet", [] { return new SandWetBehaviour(); });
+    r->registerFactory("Soil", [] { return new SoilBehaviour(); });
+    r->registerFactory("Stone", [] { return new StoneBehaviour(); });
+    r->registerFactory("Snow", [] { return new SnowBehaviour(); });
+    r->registerFactory("Snowflake", [] { return new SnowflakeBehaviour(); });
+    r->registerFactory("Raindrop", [] { return new RaindropBehaviour(); });
+    r->registerFactory("Permafrost", [] { return new PermafrostBehaviour(); });
+}

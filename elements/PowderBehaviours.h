@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+
+#include "elements/ParticleBehaviour.h"
+
+// Powders that pile and slide, the cold solids and the two kinds of precipitation.
+
+class SandBehaviour : public ParticleBehaviour {
+public:
+    void setup() override;
+    bool update() override;
+    void onTemperatureTransition(float temperature) override;
+
+    float glassTemperature = 0.0f;
+    float friction = 0.0f;
+};
+
+class SandWetBehaviour : public ParticleBehaviour {
+public:
+    void setup() override;
+    bool update() override;
+    void onTemperatureTransition(float temperature) override;
+
+    float dryTemperature = 0.0f;
+    float friction = 0.0f;
+};
+
+class SoilBehaviour : public ParticleBehaviour {
+public:
+    void setup() override;
+    bool update() override;
+
+    float friction = 0.0f;
+};
+
+class StoneBehaviour : public ParticleBehaviour {
+public:
+    StoneBehaviour();
+    qz::tools::JSONNode* serialize() override;
+    bool deserialize(const qz::tools::JSONNode* node) override;
+    void setup() override;
+    bool update() override;
+    void onTemperatureTransition(float temperature) override;
+    bool copyTo(Copyable* target) override;
+
+    int32_t rollAmount = 0;
+    float friction = 0.0f;
+    float lavaTemperature = 0.0f;
+};
+
+class SnowBehaviour : public ParticleBehaviour {
+public:
+    void setup() override;
+    bool update() override;
+    void onMoved(const Vec2f& from, const Vec2f& to) override;
+    void onTemperatureTransition(float temperature) override;
+
+    float coldness = 0.0f;
+    float meltTemperature = 0.0f;
+};
+
+class SnowflakeBehaviour : public SnowBehaviour {
+public:
+    bool update() override;
+    void onTemperatureTransition(float temperature) override;
+};
+
+class RaindropBehaviour : public ParticleBehaviour {
+public:
+    bool update() override;
+};
+
+class PermafrostBehaviour : public ParticleBehaviour {
+public:
+    void setup() override;
+    bool update() override;
+    void onTemperatureTransition(float temperature) override;
+
+    float coldness = 0.0f;
+    float steamTemperature = 0.0f;
+    float meltTemperature = 0.0f;
+};
+
+void registerPowderBehaviours();

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "elements/ParticleBehaviour.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/Random.h"
+#include "world/GameBoard.h"
+#include "world/Particle.h"
+#include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
+#include "world/TemperatureBehaviour.h"
+
+namespace elementtest {
+
+// A board with the game's own element descriptors and tweaks, every built behaviour
+// registered and the random numbers seeded. Elements whose rules live elsewhere get a quiet
+// stand-in behaviour so conversions into them can be seen; the stand-ins go at tear-down.
+class ElementBoard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Game::getInstance()->destroyGameMode();
+        ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
+        registerElementBehaviours();
+        ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
+        for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
+            if (!registry->isRegistered(name)) {
+                registry->registerFactory(name, [] { return new ParticleBehaviour(); });
+                standIns.push_back(name);
+            }
+        }
+        qz::tools::srand(77);
+        board = std::make_unique<GameBoard>();
+        ASSERT_TRUE(board->reset(32, 32));
+        grid = board->getGrid();
+        field = board->getTemperature();
+    }
+    void TearDown() override
+    {
+        board.reset();
+        for (const std::string& name : standIns) ParticleBehaviourRegistry::getInstance()->unregisterFactory(name);
+        Game::getInstance()->destroyGameMode();
+    }
+
+    Particle* put(uint32_t x, uint32_t y, const char* type)
+    {
+        Particle* p = grid->addParticle(x, y, type);
+        EXPECT_NE(p, nullptr) << type;
+        return p;
+    }
+    std::string typeAt(uint32_t x, uint32_t y) const
+    {
+        Particle* p = grid->getParticle(x, y);
+        return p == nullptr ? std::string() : std::string(p->getType().c_str());
+    }
+    float tweak(const char* name) { return board->getTweaks().getValue(name); }
+    // Runs the owner's element rule once (as the particle step does).
+    static bool step(Particle* p) { return p->getBehaviour()->update(); }
+
+    std::unique_ptr<GameBoard> board;
+    ParticleGrid* grid = nullptr;
+    TemperatureBehaviour* field = nullptr;
+    std::vector<std::string> standIns;
+};
+
+} // namespace elementtest

@@ -1,0 +1,228 @@
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "elements/ElectroField.h"
+#include "elements/FlameBehaviours.h"
+#include "elements/FluidBehaviours.h"
+#include "foundation/JSONNode.h"
+#include "story/StoryManager.h"
+#include "tests/elements/ElementBoardFixture.h"
+
+using elementtest::ElementBoard;
+using qz::tools::JSONNode;
+
+class Fluids : public ElementBoard {};
+class Flames : public ElementBoard {};
+
+TEST_F(Fluids, WaterBoilsIntoSteamAfterHeatingItsCellAndFreezesIntoIce)
+{
+    Particle* hot = put(4, 4, "Water");
+    EXPECT_FLOAT_EQ(hot->lowThreshold, tweak("Water -> Ice"));
+    EXPECT_FLOAT_EQ(hot->highThreshold, tweak("Water -> Steam"));
+    hot->onTemperatureTransition(tweak("Water -> Steam") + 5.0f);
+    EXPECT_EQ(typeAt(4, 4), "Steam");
+    EXPECT_FLOAT_EQ(field->get(4, 4), tweak("Water -> Steam Exo"));
+
+    Particle* cold = put(8, 4, "Water");
+    cold->onTemperatureTransition(tweak("Water -> Ice") - 5.0f);
+    EXPECT_EQ(typeAt(8, 4), "Ice");
+}
+
+TEST_F(Fluids, WaterSoaksIntoItsNeighboursAndIsUsedUp)
+{
+    struct Reaction {
+        const char* around;
+        const char* becomes;
+    };
+    for (const Reaction& r : {Reaction{"Stone", "Sand"}, Reaction{"Soil", "Mud"}, Reaction{"Sand", "SandWet"}}) {
+        SCOPED_TRACE(r.around);
+        grid->clear();
+        for (const auto& d : kNeighbour8) put(10 + d[0], 10 + d[1], r.around);
+        Particle* water = put(10, 10, "Water");
+        for (int i = 0; i < 5000 && typeAt(10, 10) == "Water"; ++i) EXPECT_FALSE(step(water));
+        EXPECT_EQ(typeAt(10, 10), "");
+        int changed = 0;
+        for (const auto& d : kNeighbour8) changed += typeAt(10 + d[0], 10 + d[1]) == r.becomes ? 1 : 0;
+        EXPECT_EQ(changed, 1);
+    }
+}
+
+TEST_F(Fluids, PressedWaterSinksThroughALighterFluidBeside)
+{
+    // Water with water below and something above swaps with oil (lighter) on either side.
+    put(10, 0, "Water");
+    Particle* pressed = put(10, 1, "Water");
+    put(10, 2, "Wall");
+    put(9, 1, "Oil");
+    put(11, 1, "Oil");
+    for (int i = 0; i < 20 && pressed->cell.x == 10; ++i) step(pressed);
+    EXPECT_NE(pressed->cell.x, 10u);
+    EXPECT_EQ(typeAt(10, 1), "Oil");
+}
+
+TEST_F(Fluids, DirtyWaterFadesInAndOutAndSpreadsThroughCleanWater)
+{
+    Particle* dirty = put(10, 10, "DirtyWater");
+    auto* rule = dynamic_cast<DirtyWaterBehaviour*>(dirty->getBehaviour());
+    ASSERT_NE(rule, nullptr);
+    rule->lifetime = rule->totalLifetime = 40;
+    rule->spreading = false;
+    step(dirty);  // f = 39/40: almost clean
+    EXPECT_NEAR(dirty->color.r, 23 + (200 - 23) * 0.1, 2);
+    for (int i = 0; i < 9; ++i) step(dirty);  // f = 30/40 = 0.75
+    EXPECT_EQ(dirty->color, (ParticleColor{200, 25, 25, 180}));
+
+    // Two clean neighbours are dirtied in the same step, each with the remaining life.
+    Particle* source = put(20, 10, "DirtyWater");
+    put(19, 10, "Water");
+    put(21, 10, "Water");
+    for (int i = 0; i < 200 && typeAt(19, 10) == "Water"; ++i) step(source);
+    EXPECT_EQ(typeAt(19, 10), "DirtyWater");
+    EXPECT_EQ(typeAt(21, 10), "DirtyWater");
+    auto* spread = dynamic_cast<DirtyWaterBehaviour*>(grid->getParticle(21, 10)->getBehaviour());
+    EXPECT_EQ(spread->totalLifetime, dynamic_cast<DirtyWaterBehaviour*>(source->getBehaviour())->lifetime);
+    EXPECT_FALSE(dynamic_cast<DirtyWaterBehaviour*>(source->getBehaviour())->spreading);
+}
+
+TEST_F(Fluids, DirtyWaterLoadedWithoutALifeTotalStaysSane)
+{
+    for (const char* text : {"{\"lifetime\": 0, \"totalLifetime\": 0}", "{\"lifetime\": 5, \"totalLifetime\": 0}", "{}"}) {
+        SCOPED_TRACE(text);
+        grid->clear();
+        Particle* dirty = put(5, 5, "DirtyWater");
+        std::unique_ptr<JSONNode> node(JSONNode::parse(text));
+        ASSERT_TRUE(dirty->getBehaviour()->deserialize(node.get()));
+        for (int i = 0; i < 10; ++i) step(dirty);
+        EXPECT_EQ(typeAt(5, 5), "Water");
+    }
+}
+
+TEST_F(Fluids, LavaHeatsByRoomTemperatureAndCrustsWhenCold)
+{
+    const float heat = tweak("Lava Temp");
+    struct Room {
+        float room;
+        float gain;
+    };
+    const Room rooms[] = {{200.0f, 2 * heat}, {150.0f, heat}, {0.0f, heat}, {-50.0f, (-50.0f - heat) * 0.01f},
+                          {-200.0f, (-200.0f - heat) * 0.1f}};
+    for (const Room& r : rooms) {
+        SCOPED_TRACE(r.room);
+        grid->clear();
+        field->roomTemp = r.room;
+        Particle* lava = put(5, 5, "Lava");  // placing it heats too
+        put(5, 6, "Wall");                   // no fire above
+        field->set(5, 5, 0.0f);
+        step(lava);
+        EXPECT_NEAR(field->get(5, 5), r.gain, 1e-3);
+    }
+
+    // Below zero room temperature: never fire above.
+    grid->clear();
+    field->roomTemp = -1.0f;
+    Particle* lava = put(5, 5, "Lava");
+    for (int i = 0; i < 500; ++i) step(lava);
+    EXPECT_EQ(typeAt(5, 6), "");
+    // Warm world: sooner or later a short flame appears above.
+    field->roomTemp = 20.0f;
+    for (int i = 0; i < 2000 && typeAt(5, 6).empty(); ++i) step(lava);
+    ASSERT_EQ(typeAt(5, 6), "Fire");
+    auto* flame = dynamic_cast<FireBehaviour*>(grid->getParticle(5, 6)->getBehaviour());
+    EXPECT_GE(flame->lifetime, 1);
+    EXPECT_LE(flame->lifetime, 5);
+
+    for (int i = 0; i < 500 && typeAt(5, 5) == "Lava"; ++i) lava->onTemperatureTransition(tweak("Lava -> Stone") - 1);
+    EXPECT_EQ(typeAt(5, 5), "Stone");
+}
+
+TEST_F(Fluids, LiquidNitrogenCoolsUntilItBoilsAway)
+{
+    Particle* n = put(5, 5, "LiquidNitrogen");
+    int steps = 0;
+    while (steps < 5000 && typeAt(5, 5) == "LiquidNitrogen") {
+        step(n);
+        ++steps;
+    }
+    EXPECT_EQ(typeAt(5, 5), "");
+    EXPECT_NEAR(field->get(5, 5), steps * tweak("Liquid Nitrogen Temp"), 1e-2 * steps);
+    EXPECT_FALSE(step(put(6, 6, "EctoplasmSlime")));
+}
+
+TEST_F(Flames, FireHeatsRisesFadesAndGoesOut)
+{
+    Particle* fire = put(10, 5, "Fire");
+    auto* rule = dynamic_cast<FireBehaviour*>(fire->getBehaviour());
+    ASSERT_NE(rule, nullptr);
+    EXPECT_GE(rule->lifetime, 10);
+    EXPECT_LT(rule->lifetime, 20);
+    rule->lifetime = 10;
+    rule->totalLifetime = 10;
+    // Walled in on both upper diagonals: it stays but still heats and ages.
+    put(9, 6, "Wall");
+    put(11, 6, "Wall");
+    EXPECT_FALSE(step(fire));
+    EXPECT_EQ(fire->color, (ParticleColor{255, 141, 0, 240}));
+    EXPECT_FLOAT_EQ(field->get(10, 5), tweak("Fire Temp"));
+    EXPECT_EQ(fire->cell.x, 10u);
+    for (int i = 0; i < 9; ++i) step(fire);
+    EXPECT_EQ(rule->lifetime, 0);
+    EXPECT_EQ(typeAt(10, 5), "Fire");
+    step(fire);
+    EXPECT_EQ(typeAt(10, 5), "");
+
+    Particle* free = put(20, 5, "Fire");
+    step(free);
+    EXPECT_EQ(free->cell.y, 6u);
+
+    // Saved counters round-trip; a crafted zero total does not divide by zero.
+    std::unique_ptr<JSONNode> saved(JSONNode::parse("{\"lifetime\": 3, \"totalLifetime\": 0}"));
+    ASSERT_TRUE(free->getBehaviour()->deserialize(saved.get()));
+    step(free);
+    std::unique_ptr<JSONNode> written(free->getBehaviour()->serialize());
+    EXPECT_EQ(written->get("lifetime")->as_int(), 2);
+    EXPECT_EQ(written->get("totalLifetime")->as_int(), 0);
+}
+
+TEST_F(Flames, GasIgnitesWhenHotAndBurnsAwayWithHeat)
+{
+    std::vector<std::string> events;
+    StoryManager::getInstance().addGameEventListener(this, [&](const StringHash& e) { events.push_back(e.c_str()); });
+    Particle* gas = put(5, 5, "Gas");
+    EXPECT_FLOAT_EQ(gas->highThreshold, tweak("Gas Burn"));
+    for (int i = 0; i < 50; ++i) step(gas);  // drifts, never burns
+    EXPECT_TRUE(events.empty());
+    const CellCoord at = gas->cell;
+    gas->onTemperatureTransition(tweak("Gas Burn") + 1);
+    field->set(at.x, at.y, 0.0f);
+    step(gas);
+    EXPECT_EQ(typeAt(at.x, at.y), "");
+    EXPECT_FLOAT_EQ(field->get(at.x, at.y), tweak("Gas Burn Heat"));
+    EXPECT_EQ(events, std::vector<std::string>{"exploded_Gas"});
+    StoryManager::getInstance().removeGameEventListener(this);
+}
+
+TEST_F(Flames, AcidSteamDischargesIntoWireOrDissolvesANeighbour)
+{
+    ElectroField* electro = board->getElectroField();
+    put(5, 6, "Metal");
+    electro->setCell(5, 6, ElectroCell::Conductor);
+    Particle* steam = put(5, 5, "AcidSteam");
+    EXPECT_TRUE(step(steam));
+    EXPECT_EQ(electro->getCell(5, 6), ElectroCell::Head);
+    EXPECT_EQ(typeAt(5, 5), "");
+    EXPECT_EQ(typeAt(5, 6), "Metal");
+
+    // Among immune neighbours it only drifts; next to sand it takes the sand with it.
+    grid->clear();
+    for (const auto& d : kNeighbour8) put(15 + d[0], 15 + d[1], "Glass");
+    Particle* boxed = put(15, 15, "AcidSteam");
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(step(boxed));
+    EXPECT_EQ(typeAt(15, 15), "AcidSteam");
+    grid->removeParticleAt(16, 15);
+    put(16, 15, "Sand");
+    for (int i = 0; i < 500 && typeAt(15, 15) == "AcidSteam"; ++i) step(boxed);
+    EXPECT_EQ(typeAt(15, 15), "");
+    EXPECT_EQ(typeAt(16, 15), "");
+}
