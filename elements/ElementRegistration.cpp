@@ -4,6 +4,7 @@
 #include "elements/FluidBehaviours.h"
 #include "elements/PowderBehaviours.h"
 #include "elements/SmokeBehaviours.h"
+#include "elements/SolidBehaviours.h"
 
 // Each element family adds its registrations here as its behaviours are built. Names come
 // from ParticleBehaviourRegistry::elementNames(); an element without a registration cannot
@@ -16,4 +17,5 @@ void registerElementBehaviours()
     registerFlameBehaviours();
     registerFluidBehaviours();
     registerSmokeBehaviours();
+    registerSolidBehaviours();
 }

@@ -1,0 +1,131 @@
+#include "elements/SolidBehaviours.h"
+
+#include <cmath>
+
+#include "elements/ElectroField.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/Random.h"
+#include "world/GameBoard.h"
+#include "world/Particle.h"
+#include "world/ParticleGrid.h"
+#include "world/TemperatureBehaviour.h"
+
+void IceBehaviour::setup()
+{
+    iceTemperature = tweak("Ice Temp");
+    steamTemperature = tweak("Ice -> Steam");
+    meltTemperature = tweak("Ice -> Water");
+    friction = tweak("Ice Friction");
+    owner->highThreshold = meltTemperature;
+}
+
+void IceBehaviour::exchangeHeat()
+{
+    GameBoard* board = getBoard();
+    if (board == nullptr || board->getTemperature() == nullptr) return;
+    const float room = board->getTemperature()->roomTemp;
+    if (room < 10.0f) {
+        addCellTemperature(iceTemperature);
+    } else if (room <= 100.0f) {
+        addCellTemperature((room - iceTemperature) * 0.05f);
+    } else {
+        addCellTemperature((room - iceTemperature) * 0.1f);
+    }
+}
+
+bool IceBehaviour::update()
+{
+    exchangeHeat();
+    if (slide(friction) || qz::tools::rand() > 4094) return false;
+    Particle* above = neighbour(0, 1);
+    if (above != nullptr && (above->getType() == StringHash("Stone") || above->getType() == StringHash("Permafrost"))) {
+        convertTo("Permafrost");
+    }
+    return false;
+}
+
+void IceBehaviour::onMoved(const Vec2f&, const Vec2f&)
+{
+    exchangeHeat();
+}
+
+void IceBehaviour::onTemperatureTransition(float t)
+{
+    if (t > steamTemperature && qz::tools::rand() < 4095) {
+        convertTo("Steam");
+    } else if (qz::tools::rand() <= 4095) {
+        convertTo("Water");
+    }
+}
+
+namespace {
+
+ElectroField* fieldOf(const ParticleBehaviour& behaviour)
+{
+    GameBoard* board = behaviour.getBoard();
+    return board != nullptr ? board->getElectroField() : nullptr;
+}
+
+bool cellOf(const ElectroField& field, const Vec2f& p, uint32_t& x, uint32_t& y)
+{
+    if (!(p.x >= 0.0f) || !(p.y >= 0.0f) || p.x >= static_cast<float>(field.getWidth()) ||
+        p.y >= static_cast<float>(field.getHeight())) {
+        return false;
+    }
+    x = static_cast<uint32_t>(p.x);
+    y = static_cast<uint32_t>(p.y);
+    return true;
+}
+
+} // namespace
+
+void MetalBehaviour::setup()
+{
+    glow = static_cast<float>(owner->glowStrength) / 255.0f;
+    registered = false;
+}
+
+void MetalBehaviour::onMoved(const Vec2f& from, const Vec2f& to)
+{
+    ElectroField* field = fieldOf(*this);
+    if (field == nullptr) return;
+    uint32_t tx = 0;
+    uint32_t ty = 0;
+    if (!cellOf(*field, to, tx, ty)) return;
+    if (!registered) {
+        field->setCell(tx, ty, ElectroCell::Conductor);
+        registered = true;
+        return;
+    }
+    uint32_t fx = 0;
+    uint32_t fy = 0;
+    if (cellOf(*field, from, fx, fy) && (fx != tx || fy != ty) && field->getCell(fx, fy) != 0) {
+        field->moveCell(fx, fy, tx, ty);
+    }
+}
+
+void MetalBehaviour::onRemoved()
+{
+    ElectroField* field = fieldOf(*this);
+    if (!registered || field == nullptr) return;
+    uint32_t x = 0;
+    uint32_t y = 0;
+    if (cellOf(*field, owner->position, x, y)) field->setCell(x, y, ElectroCell::Empty);
+    registered = false;
+}
+
+bool MetalBehaviour::copyTo(Copyable* target)
+{
+    auto* metal = dynamic_cast<MetalBehaviour*>(target);
+    if (metal == nullptr) return false;
+    metal->registered = registered;
+    metal->glow = glow;
+    return true;
+}
+
+void registerSolidBehaviours()
+{
+    ParticleBehaviourRegistry* r = ParticleBehaviourRegistry::getInstance();
+    r->registerFactory("Ice", [] { return new IceBehaviour(); });
+    r->registerFactory("Metal", [] { return new MetalBehaviour(); });
+}
