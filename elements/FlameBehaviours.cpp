@@ -23,16 +23,6 @@ const std::unordered_set<StringHash>& acidSteamImmune()
     return set;
 }
 
-// A saved counter: a number clamped into the counter's range, 0 otherwise.
-int readCounter(const qz::tools::JSONNode* node, const char* key, int low, int high)
-{
-    const qz::tools::JSONNode* value = node != nullptr && node->isObject() ? node->get(key) : nullptr;
-    if (value == nullptr || !value->isNumber()) return 0;
-    const double v = value->as_double();
-    if (!(v >= low)) return v > 0 ? high : low;  // NaN reads as the low end
-    return v > high ? high : static_cast<int>(v);
-}
-
 } // namespace
 
 FireBehaviour::FireBehaviour()
@@ -52,8 +42,8 @@ qz::tools::JSONNode* FireBehaviour::serialize()
 
 bool FireBehaviour::deserialize(const qz::tools::JSONNode* node)
 {
-    totalLifetime = static_cast<uint8_t>(readCounter(node, "totalLifetime", 0, 255));
-    lifetime = static_cast<int8_t>(readCounter(node, "lifetime", -128, 127));
+    totalLifetime = static_cast<uint8_t>(readSavedNumber(node, "totalLifetime", 0, 255));
+    lifetime = static_cast<int8_t>(readSavedNumber(node, "lifetime", -128, 127));
     return true;
 }
 

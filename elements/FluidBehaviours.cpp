@@ -22,15 +22,6 @@ float roomTemperature(const ParticleBehaviour& behaviour)
     return board != nullptr && board->getTemperature() != nullptr ? board->getTemperature()->roomTemp : 0.0f;
 }
 
-int32_t readSavedInt(const qz::tools::JSONNode* node, const char* key)
-{
-    const qz::tools::JSONNode* value = node != nullptr && node->isObject() ? node->get(key) : nullptr;
-    if (value == nullptr || !value->isNumber()) return 0;
-    const double v = value->as_double();
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int32_t>(std::fmax(-2e9, std::fmin(2e9, v)));
-}
-
 } // namespace
 
 // A liquid pressed from above with its own kind below steps sideways: it sinks through a
@@ -109,8 +100,8 @@ qz::tools::JSONNode* DirtyWaterBehaviour::serialize()
 
 bool DirtyWaterBehaviour::deserialize(const qz::tools::JSONNode* node)
 {
-    totalLifetime = readSavedInt(node, "totalLifetime");
-    lifetime = readSavedInt(node, "lifetime");
+    totalLifetime = readSavedNumber(node, "totalLifetime", INT32_MIN, INT32_MAX);
+    lifetime = readSavedNumber(node, "lifetime", INT32_MIN, INT32_MAX);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "elements/ParticleBehaviour.h"
 
+#include <cmath>
+
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "world/GameBoard.h"
@@ -301,4 +303,15 @@ void ParticleBehaviour::gasDrift() const
     if (qz::tools::rand() > 16382) dy = qz::tools::rand() < 2047 ? -1 : 0;
     const CellCoord at = owner->cell;
     grid->moveParticle(owner, CellCoord{at.x + static_cast<uint32_t>(dx), at.y + static_cast<uint32_t>(dy)});
+}
+
+int32_t ParticleBehaviour::readSavedNumber(const qz::tools::JSONNode* node, const char* key, int32_t low, int32_t high)
+{
+    const qz::tools::JSONNode* value = node != nullptr && node->isObject() ? node->get(key) : nullptr;
+    if (value == nullptr || !value->isNumber()) return 0;
+    const double v = value->as_double();
+    if (!std::isfinite(v)) return 0;
+    if (v <= low) return low;
+    if (v >= high) return high;
+    return static_cast<int32_t>(v);
 }

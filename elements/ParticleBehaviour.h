@@ -76,6 +76,10 @@ protected:
     // Takes the owner off the grid; the behaviour must not touch the owner afterwards.
     void removeSelf() const;
 
+    // A saved whole number of the behaviour's object: the key's number truncated and clamped to
+    // [low, high]; 0 when the key is missing, not a number or not finite.
+    static int32_t readSavedNumber(const qz::tools::JSONNode* node, const char* key, int32_t low, int32_t high);
+
     // Neighbours in the fixed orders: left, right, below, above; and the eight starting with
     // the row below.
     std::vector<Particle*> getNeighbours4OfType(const StringHash& type) const;

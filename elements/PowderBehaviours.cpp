@@ -94,13 +94,7 @@ qz::tools::JSONNode* StoneBehaviour::serialize()
 
 bool StoneBehaviour::deserialize(const qz::tools::JSONNode* node)
 {
-    rollAmount = 0;
-    const qz::tools::JSONNode* amount = node != nullptr && node->isObject() ? node->get("rollAmount") : nullptr;
-    if (amount != nullptr && amount->isNumber()) {
-        const double value = amount->as_double();
-        // Out-of-range numbers from a crafted file clamp instead of overflowing.
-        rollAmount = std::isfinite(value) ? static_cast<int32_t>(std::fmax(-2e9, std::fmin(2e9, std::trunc(value)))) : 0;
-    }
+    rollAmount = readSavedNumber(node, "rollAmount", INT32_MIN, INT32_MAX);
     return true;
 }
 

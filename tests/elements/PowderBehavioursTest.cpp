@@ -108,7 +108,7 @@ TEST_F(Powders, StoneSlidesOnlyWhileItHasRollsLeft)
         std::unique_ptr<JSONNode> node(JSONNode::parse(text));
         rule->rollAmount = 7;
         EXPECT_TRUE(rule->deserialize(node.get()));
-        EXPECT_LE(rule->rollAmount, 2000000000) << text;
+        EXPECT_GE(rule->rollAmount, 0) << text;
         if (std::string(text) != "{\"rollAmount\": 1e300}") {
             EXPECT_EQ(rule->rollAmount, 0) << text;
         }
