@@ -96,7 +96,11 @@ TEST_F(Electricity, CrossingPassesAPulseWithPlainWireTiming)
     electro->setCell(2, 15, ElectroCell::Head);
     for (int i = 0; i < 12; ++i) {
         electro->update();
-        EXPECT_EQ(row(9, 14, 15), row(9, 14, 5)) << "step " << i;
+        // Past the crossing the pulse runs in step with the plain wire.
+        EXPECT_EQ(row(10, 14, 15), row(10, 14, 5)) << "step " << i;
+        if (i == 8) {
+            EXPECT_EQ(row(10, 14, 15), "21444");
+        }
     }
     EXPECT_EQ(electro->getCell(8, 15), ElectroCell::Empty);
 }
