@@ -18,6 +18,7 @@
 #include "2d/ActionInstant.h"
 #include "2d/ActionInterval.h"
 #include "2d/ActionManager.h"
+#include "2d/Camera.h"
 #include "2d/Layer.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
