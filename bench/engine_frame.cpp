@@ -47,6 +47,33 @@ void BM_FrameWithNodes(benchmark::State& state)
 }
 BENCHMARK(BM_FrameWithNodes)->Arg(100)->Arg(1000)->Arg(5000);
 
+void BM_SceneTeardown(benchmark::State& state)
+{
+    setUpDirector();
+    Director* director = Director::getInstance();
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene* scene = Scene::create();
+        for (int i = 0; i < count; ++i) {
+            auto* node = new Updating();
+            node->autorelease();
+            node->scheduleUpdate();
+            node->schedule([](float) {}, 0.05f, "tick");
+            scene->addChild(node);
+        }
+        director->replaceScene(scene);
+        director->stepFrame(1.0f / 60.0f);
+        state.ResumeTiming();
+        // Every node leaves with clean-up: its update and timer go.
+        scene->removeAllChildren();
+        director->stepFrame(1.0f / 60.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    Director::destroyInstance();
+}
+BENCHMARK(BM_SceneTeardown)->Arg(1000)->Arg(5000);
+
 void BM_MouseMoveToListeners(benchmark::State& state)
 {
     setUpDirector();

@@ -131,6 +131,29 @@ TEST_F(SchedulerFrames, CallbackMayUnscheduleItselfAndOthers)
     EXPECT_EQ(b, 0);
 }
 
+TEST_F(SchedulerFrames, UnscheduledTargetsForgetTheirPausedStateAndCanScheduleAgain)
+{
+    int target = 0, calls = 0;
+    Scheduler* s = director->getScheduler();
+    s->schedule([&](float) { ++calls; }, &target, 0.0f, true, "t"); // starts paused
+    step();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(s->isTargetPaused(&target));
+    s->unscheduleAllForTarget(&target);
+    EXPECT_FALSE(s->isScheduled("t", &target));
+    s->schedule([&](float) { ++calls; }, &target, 0.0f, false, "t"); // a fresh, running schedule
+    step();
+    EXPECT_EQ(calls, 1);
+    s->unschedule("t", &target);
+    s->scheduleUpdate(&target, 0, false, [&](float) { ++calls; });
+    s->scheduleUpdate(&target, 0, false, [&](float) { calls += 100; }); // already updated: ignored
+    step();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(s->isUpdateScheduled(&target));
+    s->unscheduleUpdate(&target);
+    EXPECT_FALSE(s->isUpdateScheduled(&target));
+}
+
 TEST_F(SchedulerFrames, PausedDirectorRunsNoTimersButPostedFunctions)
 {
     int target = 0, calls = 0, posted = 0;

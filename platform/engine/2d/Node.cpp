@@ -188,12 +188,19 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
-    std::vector<Node*> children = _children;
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
-        if (child->_parent == this) removeChild(child, cleanup);
-        child->release();
+    // Detach all at once (removing one by one from the front is quadratic). Children added by
+    // the hooks below stay; children removed by them were already taken out here.
+    std::vector<Node*> old;
+    old.swap(_children);
+    for (Node* child : old) {
+        if (_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        child->setParent(nullptr);
     }
+    for (Node* child : old) child->release();
 }
 
 void Node::reorderChild(Node* child, int localZOrder)

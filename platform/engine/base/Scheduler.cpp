@@ -39,12 +39,38 @@ Scheduler::Timer* Scheduler::findTimer(const void* target, const std::string& ke
     return nullptr;
 }
 
+void Scheduler::markRemoved(TargetTimers& entry, Timer& timer)
+{
+    if (timer.removed) return;
+    timer.removed = true;
+    --entry.live;
+    _removedSomething = true;
+}
+
+void Scheduler::markRemoved(UpdateEntry& entry)
+{
+    if (entry.removed) return;
+    entry.removed = true;
+    auto it = _updateKeys.find(entry.target);
+    if (it != _updateKeys.end() && it->second == UpdateKey(entry.priority, entry.order)) _updateKeys.erase(it);
+    _removedSomething = true;
+}
+
+Scheduler::UpdateEntry* Scheduler::findUpdate(const void* target)
+{
+    auto key = _updateKeys.find(target);
+    if (key == _updateKeys.end()) return nullptr;
+    for (auto* map : {&_updates, &_updatesToAdd}) {
+        auto it = map->find(key->second);
+        if (it != map->end()) return &it->second;
+    }
+    return nullptr;
+}
+
 bool Scheduler::hasSchedules(const void* target) const
 {
-    if (TargetTimers* entry = timersFor(target)) {
-        for (const auto& timer : entry->timers)
-            if (!timer->removed) return true;
-    }
+    if (TargetTimers* entry = timersFor(target))
+        if (entry->live > 0) return true;
     return isUpdateScheduled(target);
 }
 
@@ -89,6 +115,7 @@ void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float in
     timer->repeat = repeat;
     timer->forever = repeat >= CC_REPEAT_FOREVER;
     entry->timers.push_back(std::move(timer));
+    ++entry->live;
 }
 
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
@@ -107,12 +134,10 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, boo
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const ccSchedulerFunc& callback)
 {
     if (!target || !callback) return;
-    if (isUpdateScheduled(target)) {
-        // Already updated every frame: only the priority may change, as a new registration.
-        for (auto* list : {&_updates, &_updatesToAdd})
-            for (auto& e : *list)
-                if (e.target == target && !e.removed && e.priority != priority) { e.removed = true; _removedSomething = true; }
-        if (isUpdateScheduled(target)) return;
+    if (UpdateEntry* existing = findUpdate(target)) {
+        // Already updated every frame: only a new priority makes a new registration.
+        if (existing->priority == priority) return;
+        markRemoved(*existing);
     }
     notePaused(target, paused);
     UpdateEntry entry;
@@ -120,36 +145,27 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const cc
     entry.priority = priority;
     entry.order = _nextOrder++;
     entry.callback = callback;
-    if (_updating) {
-        _updatesToAdd.push_back(std::move(entry));
-        return;
-    }
-    auto pos = std::upper_bound(_updates.begin(), _updates.end(), entry, [](const UpdateEntry& a, const UpdateEntry& b) {
-        return a.priority < b.priority || (a.priority == b.priority && a.order < b.order);
-    });
-    _updates.insert(pos, std::move(entry));
+    UpdateKey key(priority, entry.order);
+    _updateKeys[target] = key;
+    (_updating ? _updatesToAdd : _updates).emplace(key, std::move(entry));
 }
 
 void Scheduler::unschedule(const std::string& key, void* target)
 {
-    if (Timer* timer = findTimer(target, key)) { timer->removed = true; _removedSomething = true; }
-    if (!_updating) purgeRemoved();
+    if (Timer* timer = findTimer(target, key)) markRemoved(*timersFor(target), *timer);
 }
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) { unschedule(keyForSelector(selector), target); }
 
 void Scheduler::unscheduleUpdate(void* target)
 {
-    for (auto* list : {&_updates, &_updatesToAdd})
-        for (auto& e : *list)
-            if (e.target == target) { e.removed = true; _removedSomething = true; }
-    if (!_updating) purgeRemoved();
+    if (UpdateEntry* entry = findUpdate(target)) markRemoved(*entry);
 }
 
 void Scheduler::unscheduleAllForTarget(void* target)
 {
     if (TargetTimers* entry = timersFor(target))
-        for (auto& timer : entry->timers) { timer->removed = true; _removedSomething = true; }
+        for (auto& timer : entry->timers) markRemoved(*entry, *timer);
     unscheduleUpdate(target);
     _pausedTargets.erase(target);
 }
@@ -157,11 +173,10 @@ void Scheduler::unscheduleAllForTarget(void* target)
 void Scheduler::unscheduleAll()
 {
     for (auto& entry : _targets)
-        for (auto& timer : entry->timers) { timer->removed = true; _removedSomething = true; }
-    for (auto* list : {&_updates, &_updatesToAdd})
-        for (auto& e : *list)
-            if (e.priority != PRIORITY_SYSTEM) { e.removed = true; _removedSomething = true; }
-    if (!_updating) purgeRemoved();
+        for (auto& timer : entry->timers) markRemoved(*entry, *timer);
+    for (auto* map : {&_updates, &_updatesToAdd})
+        for (auto& [key, e] : *map)
+            if (e.priority != PRIORITY_SYSTEM) markRemoved(e);
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const
@@ -176,10 +191,7 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const
 
 bool Scheduler::isUpdateScheduled(const void* target) const
 {
-    for (const auto* list : {&_updates, &_updatesToAdd})
-        for (const auto& e : *list)
-            if (e.target == target && !e.removed) return true;
-    return false;
+    return _updateKeys.count(target) != 0;
 }
 
 void Scheduler::pauseTarget(void* target)
@@ -221,7 +233,7 @@ void Scheduler::runFunctionsFromOtherThreads()
     for (auto& fn : functions) fn();
 }
 
-bool Scheduler::tickTimer(Timer& timer, float dt)
+bool Scheduler::tickTimer(TargetTimers& entry, Timer& timer, float dt)
 {
     timer.elapsed += dt;
     timer.sinceLastCall += dt;
@@ -241,7 +253,7 @@ bool Scheduler::tickTimer(Timer& timer, float dt)
     timer.sinceLastCall = 0.0f;
     ++timer.timesExecuted;
     bool last = !timer.forever && timer.timesExecuted > timer.repeat;
-    if (last) { timer.removed = true; _removedSomething = true; } // before the call, so the callback may schedule the key again
+    if (last) markRemoved(entry, timer); // before the call, so the callback may schedule the key again
     auto callback = timer.callback; // the callback may unschedule (and so destroy) its own timer
     callback(passed);
     return last;
@@ -253,8 +265,8 @@ void Scheduler::update(float dt)
     _updating = true;
 
     // 1. Per-frame updates, by priority (the action manager runs first, at system priority).
-    for (size_t i = 0; i < _updates.size(); ++i) {
-        UpdateEntry& e = _updates[i];
+    // Entries are only marked during the loop, never erased, so the iterators stay valid.
+    for (auto& [key, e] : _updates) {
         if (e.removed || isTargetPaused(e.target)) continue;
         auto callback = e.callback;
         callback(dt);
@@ -269,7 +281,7 @@ void Scheduler::update(float dt)
             if (isTargetPaused(entry->target)) break;
             Timer* timer = entry->timers[i].get();
             if (timer->removed) continue;
-            tickTimer(*timer, dt);
+            tickTimer(*entry, *timer, dt);
         }
     }
 
@@ -293,15 +305,9 @@ void Scheduler::purgeRemoved()
         if (e->timers.empty()) _targetIndex.erase(e->target);
     _targets.erase(std::remove_if(_targets.begin(), _targets.end(), [](const auto& e) { return e->timers.empty(); }),
                    _targets.end());
-    _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](const UpdateEntry& e) { return e.removed; }),
-                   _updates.end());
-    for (auto& e : _updatesToAdd) {
-        if (e.removed) continue;
-        auto pos = std::upper_bound(_updates.begin(), _updates.end(), e, [](const UpdateEntry& a, const UpdateEntry& b) {
-            return a.priority < b.priority || (a.priority == b.priority && a.order < b.order);
-        });
-        _updates.insert(pos, std::move(e));
-    }
+    std::erase_if(_updates, [](const auto& item) { return item.second.removed; });
+    for (auto& [key, e] : _updatesToAdd)
+        if (!e.removed) _updates.emplace(key, std::move(e));
     _updatesToAdd.clear();
     // Forget the paused flag of targets with nothing scheduled any more.
     for (auto it = _pausedTargets.begin(); it != _pausedTargets.end();) {

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -97,6 +99,7 @@ private:
     {
         void* target = nullptr;
         std::vector<std::unique_ptr<Timer>> timers;
+        size_t live = 0; // timers not marked removed
     };
     struct UpdateEntry
     {
@@ -109,14 +112,19 @@ private:
 
     TargetTimers* timersFor(const void* target) const;
     Timer* findTimer(const void* target, const std::string& key) const;
-    bool tickTimer(Timer& timer, float dt); // true when the timer fired its last call
+    bool tickTimer(TargetTimers& entry, Timer& timer, float dt); // true when the timer fired its last call
     void purgeRemoved();
 
     std::vector<std::unique_ptr<TargetTimers>> _targets; // in order of first schedule
     std::unordered_map<const void*, TargetTimers*> _targetIndex;
     bool _removedSomething = false;
-    std::vector<UpdateEntry> _updates;                   // sorted by priority, then order
-    std::vector<UpdateEntry> _updatesToAdd;
+    void markRemoved(TargetTimers& entry, Timer& timer);
+    void markRemoved(UpdateEntry& entry);
+    using UpdateKey = std::pair<int, uint64_t>; // priority, then registration order
+    std::map<UpdateKey, UpdateEntry> _updates;
+    std::map<UpdateKey, UpdateEntry> _updatesToAdd; // registered during an update: run from the next
+    std::unordered_map<const void*, UpdateKey> _updateKeys; // the live update of each target
+    UpdateEntry* findUpdate(const void* target);
     std::unordered_map<const void*, bool> _pausedTargets; // paused flag of every target with a schedule
     bool hasSchedules(const void* target) const;
     void notePaused(const void* target, bool paused);
