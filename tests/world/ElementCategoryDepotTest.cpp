@@ -125,10 +125,10 @@ TEST_F(ElementCategoryDepotTest, SortKeepsAvailableFirstThenGroupsByUnlockLevel)
     unlocked = {"B"};
     EXPECT_EQ(depot().sortElements({"A", "B", "C"}, false), (std::vector<std::string>{"B", "C", "A"}));
 
-    // Reached levels keep their place unless the store sells the element.
-    level = 3;
+    // Elements up to the player's next level keep their place unless the store sells them.
+    level = 2;
     EXPECT_EQ(depot().sortElements({"A", "B", "C"}, false), (std::vector<std::string>{"B", "C", "A"}));
-    level = 4;
+    level = 3;
     EXPECT_EQ(depot().sortElements({"A", "B", "C"}, false), (std::vector<std::string>{"A", "B", "C"}));
     inStore = {"A"};
     EXPECT_EQ(depot().sortElements({"A", "B", "C"}, false), (std::vector<std::string>{"B", "C", "A"}));
