@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -50,6 +52,42 @@ public:
     // Copies this behaviour's state into a behaviour of the same element. The base copies
     // nothing and accepts any target that is not null.
     bool copyTo(Copyable* target) override;
+
+    // --- helpers on the owner's neighbourhood (x to the right, y upward) ------------------
+    // Neighbours beyond the world read as the grid's "Outside" particle, an occupied cell.
+    // Burns the area around the particle into fire.
+    void explode(int32_t radius);
+    // Above the threshold, about one step in eight: smoke around, fire in every free
+    // neighbour, and now and then the particle itself goes. True when it burned.
+    bool burn(float threshold, int32_t smokeCount);
+    // Lets a resting powder slide off a pile or get pushed out of a column. True when it
+    // moved or was pushed.
+    bool settle(float push);
+    // The four orthogonal neighbours (left, right, below, above) of that element.
+    std::vector<Particle*> getNeighbours4OfType(const StringHash& type) const;
+    // The orthogonal neighbours whose element is a fluid.
+    std::vector<Particle*> getFluidNeighbours4() const;
+    // The eight neighbours (row below, own row, row above; left to right) of that element.
+    std::vector<Particle*> getNeighboursOfType(const StringHash& type) const;
+    // Every occupied one of the eight neighbours.
+    std::vector<Particle*> getNeighbours() const;
+    // One neighbour in a random direction; null when that cell is empty or holds an
+    // element of the excluded types.
+    Particle* getRandomNeighbour(const std::set<StringHash>& excluded) const;
+    // A neighbour in a random direction of element `from` is replaced by a new one of `to`,
+    // which is returned; null otherwise.
+    Particle* replaceRandomNeighbour(const StringHash& from, const StringHash& to);
+    // Removes the neighbours inside the world of the given elements; the names removed.
+    std::set<StringHash> absorbNeighbours(const std::set<StringHash>& types);
+    // Removes every neighbour inside the world except those of the spared elements.
+    void removeNeighbours(const std::set<StringHash>& spare);
+    // Copies the source into every free neighbour cell; the number of copies made.
+    int32_t copyIntoNeighbours(Particle* source);
+    void spawnInNeighbours(const StringHash& type);
+    // Adds the element in `count` (at most 8) neighbour cells chosen at random.
+    void spawnInRandomNeighbours(const StringHash& type, int32_t count);
+    // The element's texture pair at that index (ignored when there is none).
+    void setTexture(size_t index);
 
     void setOwner(Particle* particle) { owner = particle; }
     Particle* getParticle() const { return owner; }

@@ -21,6 +21,7 @@
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "world/GlobalBehaviour.h"
 #include "world/ParticleGrid.h"
+#include "world/BoardPasses.h"
 #include "world/TemperatureBehaviour.h"
 #include "world/WeatherField.h"
 
@@ -109,7 +110,8 @@ bool GameBoard::reset(uint32_t w, uint32_t h)
     weather = std::make_unique<WeatherField>(this);
     electroField = std::make_unique<ElectroField>(w, h, grid.get());
     lights.clear();
-    temperature = std::make_unique<TemperatureBehaviour>(w, h);
+    temperature = std::make_unique<TemperatureBehaviour>(w, h, &tweaks);
+    temperature->setGrid(grid.get());
     temperature->roomTemp = tweaks.getValue(StringHash("Normal Temp"));
     if (!pointSprites) {
         pointSprites = std::make_unique<PointSpriteManager>(this);
@@ -213,14 +215,25 @@ void GameBoard::advanceClockAndCountdown(float dt)
     }
 }
 
-// The velocity pass moves particles along their velocity.
-void GameBoard::runVelocityPass(float) {}
-// The density swap lets heavier particles sink through lighter ones.
-void GameBoard::runDensitySwap(float) {}
-// Fluid levelling spreads standing fluids flat.
-void GameBoard::runFluidLevelling(float) {}
-// Surface transitions give particles at a surface their surface look.
-void GameBoard::runSurfaceTransitions(float) {}
+void GameBoard::runVelocityPass(float)
+{
+    boardpasses::runVelocityPass(*grid);
+}
+
+void GameBoard::runDensitySwap(float)
+{
+    boardpasses::runDensitySwap(*grid);
+}
+
+void GameBoard::runFluidLevelling(float)
+{
+    boardpasses::runFluidLevelling(*grid);
+}
+
+void GameBoard::runSurfaceTransitions(float)
+{
+    boardpasses::runSurfaceTransitions(*grid);
+}
 
 float GameBoard::getLimitedStepTime()
 {

@@ -140,8 +140,7 @@ public:
     static constexpr const char* DEFAULT_LUT_TABLE = "LUTTable";
 
 private:
-    // Whole-board passes of the full step that are not part of the game yet; each keeps its
-    // place in the step order and does nothing.
+    // Whole-board passes of the full step, in their order after the particle step.
     void runVelocityPass(float dt);
     void runDensitySwap(float dt);
     void runFluidLevelling(float dt);

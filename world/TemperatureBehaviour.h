@@ -1,48 +1,84 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
-#include "world/KeptSection.h"
+#include <concurrentqueue/concurrentqueue.h>
 
-// The board's temperature field: one temperature per cell, drawn toward the room
-// temperature. Its passes are not part of the board step yet; until then the field keeps
-// its saved state ("temperature") unchanged.
-class TemperatureBehaviour : public KeptSection {
+#include "foundation/Serializable.h"
+
+class Particle;
+class ParticleGrid;
+class Tweaking;
+
+// The board's temperature field: one temperature per cell (heat belongs to the cell, not to
+// the particle in it). Each step spreads heat between neighbours, clamps it to the board's
+// limits, lets empty cells drift toward room temperature and tells particles whose cell left
+// their temperature band. Cell (x, y) is element (y << shift) + x of the current buffer.
+class TemperatureBehaviour : public Serializable {
 public:
-    TemperatureBehaviour(uint32_t w, uint32_t h) : width(w), height(h)
-    {
-        while ((1u << shift) < w) ++shift;
-        cells.assign(static_cast<size_t>(h) << shift, 0.0f);
-    }
+    // Limits and drift speed come from the tweak table ("Max Temp", "Min Temp", "To Room
+    // Speed"); without one they are 0. Every cell starts at 0.
+    TemperatureBehaviour(uint32_t w, uint32_t h, Tweaking* tweaks = nullptr);
+    ~TemperatureBehaviour() override;
+    TemperatureBehaviour(const TemperatureBehaviour&) = delete;
+    TemperatureBehaviour& operator=(const TemperatureBehaviour&) = delete;
 
-    // One step of the temperature passes.
-    void update(float) {}
-    bool copyTo(TemperatureBehaviour& target) const
-    {
-        if (target.width != width || target.height != height) {
-            return false;
-        }
-        copyKeptTo(target);
-        target.cells = cells;
-        target.roomTemp = roomTemp;
-        return true;
-    }
+    // The grid whose particles take part (insulators, bands); without one every cell counts
+    // as empty.
+    void setGrid(ParticleGrid* particleGrid) { grid = particleGrid; }
 
-    // The current temperature of a cell (x < width, y < height).
+    // One step: two exchange passes in random order, clamp and relax, crossings delivered.
+    void update(float dt);
+    // The three sweeps on their own (each on the worker pool).
+    void exchangeHorizontal();
+    void exchangeVertical();
+    void clampAndRelax();
+    // Hands every queued crossing to its particle on the calling thread.
+    void deliverTransitions();
+
+    // False when the sizes differ; otherwise the target becomes an exact copy.
+    bool copyTo(TemperatureBehaviour& target) const;
+
+    qz::tools::JSONNode* serialize() override;
+    bool deserialize(const qz::tools::JSONNode* node) override;
+
+    // --- direct access to the current field -------------------------------------------------
+    float* data() { return grids[readIndex].data(); }
+    const float* data() const { return grids[readIndex].data(); }
     uint32_t index(uint32_t x, uint32_t y) const { return (y << shift) + x; }
-    float get(uint32_t x, uint32_t y) const { return cells[index(x, y)]; }
-    void set(uint32_t x, uint32_t y, float t) { cells[index(x, y)] = t; }
-    void add(uint32_t x, uint32_t y, float dt) { cells[index(x, y)] += dt; }
+    float get(uint32_t x, uint32_t y) const { return grids[readIndex][index(x, y)]; }
+    void set(uint32_t x, uint32_t y, float t) { grids[readIndex][index(x, y)] = t; }
+    void add(uint32_t x, uint32_t y, float dt) { grids[readIndex][index(x, y)] += dt; }
 
     uint32_t getWidth() const { return width; }
     uint32_t getHeight() const { return height; }
+    uint32_t getStride() const { return 1u << shift; }
+    uint32_t getShift() const { return shift; }
+
+    // The pairing parity of each direction, shared by every field; both start set.
+    static void resetParities();
 
     float roomTemp = 0.0f;
+    bool visible = false;
+    float maxTemp = 0.0f;
+    float minTemp = 0.0f;
+    float toRoomSpeed = 0.0f;
 
 private:
-    uint32_t width;
-    uint32_t height;
+    void horizontalJob(bool parity, uint8_t worker, uint8_t count);
+    void verticalJob(bool parity, uint8_t worker, uint8_t count);
+    void clampJob(uint8_t worker, uint8_t count);
+    bool isInsulator(uint32_t cellIndex) const;
+    Particle* particleAt(uint32_t cellIndex) const;
+
+    std::vector<float> grids[2];
+    uint32_t readIndex = 0;
+    uint32_t writeIndex = 1;
+    uint32_t width = 0;
+    uint32_t height = 0;
     uint32_t shift = 0;
-    std::vector<float> cells;
+    ParticleGrid* grid = nullptr;
+    moodycamel::ConcurrentQueue<std::pair<Particle*, float>> transitions{192};
 };

@@ -1,0 +1,256 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PassTestSupport.h"
+#include "world/BoardPasses.h"
+#include "world/TransitionDepot.h"
+
+using passtest::PassFixture;
+
+namespace {
+
+std::string level(float scale, int u)
+{
+    std::string uvs;
+    for (int i = 0; i < 4; ++i) {
+        uvs += std::string(i ? ", " : "") + std::to_string(u + i) + ", " + std::to_string(u / 10);
+    }
+    return "{\"scale\": " + std::to_string(scale) + ", \"uvs\": [" + uvs + "]}";
+}
+
+class SurfaceTransitionTest : public PassFixture {
+protected:
+    void SetUp() override
+    {
+        PassFixture::SetUp();
+        const std::string text = "{\"transitions\": [{\"type\": \"Soil\", \"above\": ["
+                                 "{\"type\": \"Air\", \"levels\": [" + level(1.0f, 10) + "," + level(0.8f, 20) + "]},"
+                                 "{\"type\": \"Water\", \"levels\": [" + level(0.6f, 30) + "]}]}]}";
+        ASSERT_TRUE(TransitionDepot::getInstance()->loadFromText(text));
+    }
+    void TearDown() override
+    {
+        TransitionDepot::getInstance()->loadFromDisk("transitions.json");
+        PassFixture::TearDown();
+    }
+    static void column(ParticleGrid& grid, uint32_t x, uint32_t from, uint32_t to, const char* type)
+    {
+        for (uint32_t y = from; y <= to; ++y) {
+            add(grid, x, y, type);
+        }
+    }
+    static void expectLook(const Particle* p, int level, int u, int v, int scale, const std::string& where)
+    {
+        EXPECT_EQ(p->transitionLevel, level) << where;
+        EXPECT_EQ(p->textureIndexes[0], u) << where;
+        EXPECT_EQ(p->textureIndexes[1], v) << where;
+        EXPECT_EQ(p->textureScale, scale) << where;
+    }
+    static void expectOwnLook(const Particle* p, const std::string& where)
+    {
+        EXPECT_EQ(p->transitionLevel, -1) << where;
+        EXPECT_TRUE(p->textureIndexes[0] == 8 || p->textureIndexes[0] == 9) << where;
+        EXPECT_EQ(p->textureIndexes[1], 16) << where;
+        EXPECT_EQ(p->textureScale, 127) << where;
+    }
+};
+
+TEST_F(SurfaceTransitionTest, StacksTakeTheLevelsOfWhatLiesAboveThem)
+{
+    auto grid = makeGrid(8, 8);
+    column(*grid, 2, 0, 3, "Soil");  // open air above, resting on the bottom edge
+    column(*grid, 4, 0, 2, "Soil");
+    add(*grid, 4, 3, "Water");
+    column(*grid, 5, 0, 2, "Soil");
+    add(*grid, 5, 3, "Rock");        // no rule for rock over soil
+    add(*grid, 6, 5, "Soil");        // a single grain with nothing below
+    add(*grid, 7, 0, "Rock");
+    add(*grid, 7, 1, "Soil");        // a single grain resting on rock
+    prepare(*grid);
+    boardpasses::runSurfaceTransitions(*grid);
+
+    expectLook(grid->getParticle(2, 3), 0, 12, 1, 255, "air top");
+    expectLook(grid->getParticle(2, 2), 1, 22, 2, 204, "air second");
+    expectOwnLook(grid->getParticle(2, 1), "air deep");
+    expectOwnLook(grid->getParticle(2, 0), "air bottom");
+    expectLook(grid->getParticle(4, 2), 0, 30, 3, 153, "under water");
+    expectOwnLook(grid->getParticle(4, 1), "under water deep");
+    expectOwnLook(grid->getParticle(5, 2), "under rock");
+    expectOwnLook(grid->getParticle(6, 5), "falling grain");
+    expectLook(grid->getParticle(7, 1), 0, 13, 1, 255, "grain on rock");
+
+    // Replacing the water by rock takes the look away again.
+    grid->removeParticle(grid->getParticle(4, 3));
+    add(*grid, 4, 3, "Rock");
+    prepare(*grid);
+    boardpasses::runSurfaceTransitions(*grid);
+    expectOwnLook(grid->getParticle(4, 2), "after the water left");
+}
+
+TEST_F(SurfaceTransitionTest, MarkedParticlesAndSleepingColumnsKeepTheirLook)
+{
+    auto grid = makeGrid(16, 8);
+    column(*grid, 2, 0, 2, "Soil");
+    Particle* marked = grid->getParticle(2, 2);
+    marked->transX = true;
+    marked->textureIndexes[0] = 99;
+    column(*grid, 12, 0, 2, "Soil");
+    prepare(*grid);
+    grid->steppedColumnSpans.erase(std::make_pair(8, 15));
+    boardpasses::runSurfaceTransitions(*grid);
+    EXPECT_EQ(marked->textureIndexes[0], 99);
+    EXPECT_EQ(marked->transitionLevel, -1);
+    expectLook(grid->getParticle(2, 1), 1, 22, 2, 204, "below the marked one");
+    EXPECT_EQ(grid->getParticle(12, 2)->transitionLevel, -1);
+}
+
+TEST_F(SurfaceTransitionTest, TwoWorkersGiveTheSameLooksAsOne)
+{
+    auto run = [](unsigned workers) {
+        startWorkers(workers, 8);
+        auto grid = makeGrid(64, 24);
+        for (uint32_t x = 0; x < 64; ++x) {
+            const uint32_t top = 3 + (x * 7) % 11;
+            for (uint32_t y = 0; y <= top; ++y) {
+                add(*grid, x, y, "Soil");
+            }
+            if (x % 3 == 0) {
+                add(*grid, x, top + 1, "Water");
+            }
+        }
+        prepare(*grid);
+        boardpasses::runSurfaceTransitions(*grid);
+        std::vector<int> levels;
+        for (uint32_t x = 0; x < 64; ++x) {
+            for (uint32_t y = 0; y < 24; ++y) {
+                const Particle* p = grid->getParticle(x, y);
+                levels.push_back(p == nullptr ? -2 : p->transitionLevel * 1000 + p->textureScale);
+            }
+        }
+        return levels;
+    };
+    EXPECT_EQ(run(1), run(2));
+}
+
+class FluidLevellingTest : public PassFixture {
+protected:
+    static int surfaceOf(const ParticleGrid& grid, uint32_t x0, uint32_t x1)
+    {
+        int top = -1;
+        for (uint32_t x = x0; x <= x1; ++x) {
+            for (uint32_t y = 0; y < grid.getHeight(); ++y) {
+                if (typeAt(grid, x, y) == "Water") {
+                    top = std::max(top, static_cast<int>(y));
+                }
+            }
+        }
+        return top;
+    }
+};
+
+TEST_F(FluidLevellingTest, AUTubeLevelsOut)
+{
+    auto grid = makeGrid(12, 14);
+    auto open = [](uint32_t x, uint32_t y) {
+        return (y == 1 && x >= 1 && x <= 9) || (y >= 2 && y <= 12 && (x == 1 || x == 2 || x == 8 || x == 9));
+    };
+    for (uint32_t y = 0; y < 14; ++y) {
+        for (uint32_t x = 0; x < 12; ++x) {
+            if (!open(x, y) && y < 13) {
+                add(*grid, x, y, "Rock");
+            }
+        }
+    }
+    for (uint32_t x = 1; x <= 9; ++x) {
+        add(*grid, x, 1, "Water");
+    }
+    for (uint32_t y = 2; y <= 10; ++y) {
+        add(*grid, 1, y, "Water");
+        add(*grid, 2, y, "Water");
+    }
+    add(*grid, 8, 2, "Water");
+    add(*grid, 9, 2, "Water");
+    ASSERT_EQ(surfaceOf(*grid, 1, 2), 10);
+    ASSERT_EQ(surfaceOf(*grid, 8, 9), 2);
+    for (int step = 0; step < 300; ++step) {
+        boardpasses::runFluidLevelling(*grid);
+    }
+    EXPECT_EQ(countOf(*grid, "Water"), 29u);
+    EXPECT_LE(std::abs(surfaceOf(*grid, 1, 2) - surfaceOf(*grid, 8, 9)), 1);
+    EXPECT_GE(surfaceOf(*grid, 8, 9), 5);
+}
+
+TEST_F(FluidLevellingTest, EnclosedAndFlatBodiesStayStill)
+{
+    auto grid = makeGrid(10, 10);
+    for (uint32_t y = 0; y < 6; ++y) {
+        for (uint32_t x = 0; x < 6; ++x) {
+            const bool wall = x == 0 || x == 5 || y == 0 || y == 5;
+            add(*grid, x, y, wall ? "Rock" : (y < 3 ? "Water" : "Oil"));
+        }
+    }
+    // A flat pool from wall to wall with air above.
+    for (uint32_t y = 0; y < 3; ++y) {
+        add(*grid, 6, y, "Rock");
+        add(*grid, 9, y, "Rock");
+    }
+    for (uint32_t x = 7; x <= 8; ++x) {
+        add(*grid, x, 0, "Water");
+        add(*grid, x, 1, "Water");
+    }
+    std::vector<Particle*> before;
+    for (uint32_t y = 0; y < 10; ++y) {
+        for (uint32_t x = 0; x < 10; ++x) {
+            before.push_back(grid->getParticle(x, y));
+        }
+    }
+    for (int step = 0; step < 50; ++step) {
+        boardpasses::runFluidLevelling(*grid);
+    }
+    size_t i = 0;
+    for (uint32_t y = 0; y < 10; ++y) {
+        for (uint32_t x = 0; x < 10; ++x) {
+            EXPECT_EQ(grid->getParticle(x, y), before[i++]) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(FluidLevellingTest, ADropFallsAndThenSlides)
+{
+    auto grid = makeGrid(10, 10);
+    Particle* drop = add(*grid, 4, 5, "Water");
+    boardpasses::runFluidLevelling(*grid);
+    EXPECT_EQ(drop->cell, (CellCoord{4, 4}));
+    for (int step = 0; step < 4; ++step) {
+        boardpasses::runFluidLevelling(*grid);
+    }
+    EXPECT_EQ(drop->cell, (CellCoord{4, 0}));
+    boardpasses::runFluidLevelling(*grid);
+    EXPECT_EQ(drop->cell.y, 0u);
+    EXPECT_TRUE(drop->cell.x == 3 || drop->cell.x == 5);
+}
+
+// Boards wider than a thousand cells level without reading beyond their scratch.
+TEST_F(FluidLevellingTest, WideBoardsAreLevelledWhole)
+{
+    auto grid = makeGrid(3000, 40);
+    for (uint32_t x = 0; x < 3000; ++x) {
+        add(*grid, x, 0, "Water");
+    }
+    for (uint32_t y = 1; y < 12; ++y) {
+        for (uint32_t x = 2980; x < 3000; ++x) {
+            add(*grid, x, y, "Water");
+        }
+    }
+    const size_t total = countOf(*grid, "Water");
+    for (int step = 0; step < 20; ++step) {
+        boardpasses::runFluidLevelling(*grid);
+    }
+    EXPECT_EQ(countOf(*grid, "Water"), total);
+    EXPECT_LT(surfaceOf(*grid, 2980, 2999), 11);
+}
+
+} // namespace

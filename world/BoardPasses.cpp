@@ -1,0 +1,616 @@
+#include "world/BoardPasses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "foundation/Random.h"
+#include "foundation/StringHash.h"
+#include "foundation/ThreadsManager.h"
+#include "world/Particle.h"
+#include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
+#include "world/TransitionDepot.h"
+
+namespace boardpasses {
+
+namespace {
+
+constexpr float kGravityStep = -0.03f;
+constexpr float kGroundFriction = 0.9f;
+constexpr float kFrictionCutOff = 0.001f;
+constexpr float kVelocityShare = 0.475f;
+constexpr float kBounceFactor = 0.4999f;
+constexpr float kCollisionCutOff = 0.1f;
+constexpr int kSwapChance = 4095;
+constexpr int kHeads = 16383;
+
+bool heads()
+{
+    return qz::tools::rand() < kHeads;
+}
+
+// The stepped column spans in their set order, copied once per pass so that every worker
+// can find its slice by position. Filled on the calling thread before the workers start.
+std::vector<std::pair<int32_t, int32_t>>& spanScratch()
+{
+    static std::vector<std::pair<int32_t, int32_t>> spans;
+    return spans;
+}
+
+void collectSpans(const ParticleGrid& grid)
+{
+    auto& spans = spanScratch();
+    spans.clear();
+    spans.insert(spans.end(), grid.steppedColumnSpans.begin(), grid.steppedColumnSpans.end());
+}
+
+// Worker w of c takes the spans at positions w*n/c up to (w+1)*n/c; the last one runs to
+// the end.
+void spanSlice(uint8_t worker, uint8_t count, size_t& begin, size_t& end)
+{
+    const size_t n = spanScratch().size();
+    const size_t c = count == 0 ? 1 : count;
+    begin = worker * n / c;
+    end = worker + 1u >= c ? n : (worker + 1u) * n / c;
+}
+
+float cutBelow(float v, float limit)
+{
+    return std::fabs(v) < limit ? 0.0f : v;
+}
+
+void collide(Particle* b, Particle* n)
+{
+    const float u = kVelocityShare * (b->velocity.x + n->velocity.x);
+    const float v = kVelocityShare * (b->velocity.y + n->velocity.y);
+    const float w = kBounceFactor * (b->descriptor->bounciness + n->descriptor->bounciness);
+    if (w == 0.0f) {
+        b->setVelocity(u, v);
+        n->setVelocity(u, v);
+        return;
+    }
+    if (b->cell.x != n->cell.x) {
+        const float vb = cutBelow((1.0f - w) * u - w * b->velocity.x, kCollisionCutOff);
+        const float vn = cutBelow((1.0f - w) * u - w * n->velocity.x, kCollisionCutOff);
+        b->setVelocity(vb, v);
+        n->setVelocity(vn, v);
+    } else {
+        const float vb = cutBelow((1.0f - w) * v - w * b->velocity.y, kCollisionCutOff);
+        const float vn = cutBelow((1.0f - w) * v - w * n->velocity.y, kCollisionCutOff);
+        b->setVelocity(u, vb);
+        n->setVelocity(u, vn);
+    }
+}
+
+} // namespace
+
+void runOnWorkers(const std::function<void(uint8_t worker, uint8_t count)>& job)
+{
+    ThreadsManager& pool = ThreadsManager::getInstance();
+    if (!pool.isRunning()) {
+        job(0, 1);
+        return;
+    }
+    pool.runOnAllWorkers(job);
+    pool.waitForWorkers();
+}
+
+// ---------------------------------------------------------------------------------------
+// Velocity pass
+
+void runVelocityPass(ParticleGrid& grid)
+{
+    // The cells to walk and the queue of moving particles keep their storage between steps.
+    static std::vector<SpatialHashCell*> cells;
+    static std::vector<Particle*> moving;
+    cells.assign(grid.steppedCells.begin(), grid.steppedCells.end());
+    moving.clear();
+
+    const float width = static_cast<float>(grid.getWidth());
+    const float height = static_cast<float>(grid.getHeight());
+    for (SpatialHashCell* spatial : cells) {
+        for (Particle* p : spatial->particles) {
+            const ParticleDescriptor* d = p->descriptor;
+            if (d == nullptr || !d->dynamic) {
+                continue;
+            }
+            if (!d->floating) {
+                // Below row 0 the grid answers its outside particle: the bottom supports.
+                if (grid.getParticle(p->cell.x, p->cell.y - 1u) != nullptr) {
+                    const float vx = std::fabs(p->velocity.x) < kFrictionCutOff ? 0.0f : p->velocity.x * kGroundFriction;
+                    p->setVelocity(vx, p->velocity.y);
+                } else {
+                    p->addVelocity(0.0f, kGravityStep);
+                }
+            }
+            const float vx = p->velocity.x;
+            const float vy = p->velocity.y;
+            if (vx == 0.0f && vy == 0.0f) {
+                continue;
+            }
+            const float len = std::sqrt(vx * vx + vy * vy);
+            const float step = std::min(1.0f, 1.0f / len);
+            const float sx = p->position.x;
+            const float sy = p->position.y;
+            p->path.clear();
+            for (float t = step; t <= 1.0f; t += step) {
+                const float px = sx + vx * t;
+                const float py = sy + vy * t;
+                if (px < 0.0f || py < 0.0f || px >= width || py >= height) {
+                    break;
+                }
+                p->path.push_back(Vec2f{px, py});
+            }
+            if (!p->path.empty()) {
+                moving.push_back(p);
+            } else {
+                p->setVelocity(0.0f, 0.0f);
+            }
+        }
+    }
+
+    for (Particle* b : moving) {
+        while (!b->path.empty()) {
+            const Vec2f p = b->path.front();
+            b->path.pop_front();
+            const uint32_t cx = toCellIndex(p.x);
+            const uint32_t cy = toCellIndex(p.y);
+            if (cx == b->cell.x && cy == b->cell.y) {
+                b->setPosition(p);
+                continue;
+            }
+            if (grid.moveParticleTo(b, p)) {
+                continue;
+            }
+            Particle* n = grid.getParticle(cx, cy);
+            if (n == nullptr) {
+                continue;
+            }
+            if (n->descriptor != nullptr && n->descriptor->dynamic && n != grid.getOutside()) {
+                collide(b, n);
+            } else {
+                b->setVelocity(0.0f, 0.0f);
+            }
+            b->path.clear();
+        }
+    }
+    moving.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Density swap
+
+void densitySwapJob(ParticleGrid& grid, uint8_t worker, uint8_t count)
+{
+    size_t begin = 0;
+    size_t end = 0;
+    spanSlice(worker, count, begin, end);
+    const auto& spans = spanScratch();
+    const uint32_t height = grid.getHeight();
+    const int32_t lastColumn = static_cast<int32_t>(grid.getWidth()) - 1;
+    for (uint32_t y = height - 1; y >= 1 && y < height; --y) {
+        for (size_t s = begin; s < end; ++s) {
+            const int32_t x1 = std::min(spans[s].second, lastColumn);
+            for (int32_t x = std::max(spans[s].first, 0); x <= x1; ++x) {
+                if (qz::tools::rand() > kSwapChance) {
+                    continue;
+                }
+                Particle* upper = grid.getParticle(static_cast<uint32_t>(x), y);
+                Particle* lower = grid.getParticle(static_cast<uint32_t>(x), y - 1);
+                if (upper == nullptr || lower == nullptr || upper->descriptor == nullptr ||
+                    lower->descriptor == nullptr) {
+                    continue;
+                }
+                const float du = upper->descriptor->density;
+                const float dl = lower->descriptor->density;
+                if (du != 0.0f && dl != 0.0f && du > dl) {
+                    grid.swapParticles(upper, lower);
+                }
+            }
+        }
+    }
+}
+
+void runDensitySwap(ParticleGrid& grid)
+{
+    if (grid.getHeight() < 2) {
+        return;
+    }
+    collectSpans(grid);
+    runOnWorkers([&grid](uint8_t worker, uint8_t count) { densitySwapJob(grid, worker, count); });
+}
+
+} // namespace boardpasses
+
+// ---------------------------------------------------------------------------------------
+// Fluid levelling
+
+namespace boardpasses {
+
+namespace {
+
+struct FluidBoundary {
+    Particle* particle = nullptr;
+    bool up = false;
+    bool down = false;
+    bool left = false;
+    bool right = false;
+};
+
+// Scratch of the pass, sized to the largest board seen and kept between steps.
+struct FluidScratch {
+    std::vector<uint8_t> visited;
+    std::vector<std::pair<uint32_t, uint32_t>> stack;
+    std::vector<std::vector<FluidBoundary>> bodies;
+    std::vector<Particle*> surface;
+    size_t bodyCount = 0;
+};
+
+FluidScratch& fluidScratch()
+{
+    static FluidScratch scratch;
+    return scratch;
+}
+
+bool isFluid(const Particle* p)
+{
+    return p != nullptr && p->descriptor != nullptr && p->descriptor->props.test(ElementProperty::Fluid);
+}
+
+void fallOrSlidePreferring(ParticleGrid& grid, Particle* p, float s)
+{
+    if (grid.moveParticleBy(p, 0.0f, -1.0f)) {
+        return;
+    }
+    if (!grid.moveParticleBy(p, s, 0.0f)) {
+        grid.moveParticleBy(p, -s, 0.0f);
+    }
+}
+
+void fallOrSlide(ParticleGrid& grid, Particle* p)
+{
+    if (grid.moveParticleBy(p, 0.0f, -1.0f)) {
+        return;
+    }
+    const float s = heads() ? 1.0f : -1.0f;
+    if (!grid.moveParticleBy(p, s, 0.0f)) {
+        grid.moveParticleBy(p, -s, 0.0f);
+    }
+}
+
+int32_t targetLevel(const FluidBoundary& r)
+{
+    const float y = r.particle->position.y;
+    if (r.down) {
+        return static_cast<int32_t>(y - 1.0f);
+    }
+    if (r.left || r.right) {
+        return static_cast<int32_t>(y);
+    }
+    if (r.up) {
+        return static_cast<int32_t>(y + 1.0f);
+    }
+    return 0;
+}
+
+void levelBody(ParticleGrid& grid, std::vector<FluidBoundary>& records, std::vector<Particle*>& surface)
+{
+    if (records.empty()) {
+        return;
+    }
+    if (records.size() == 1) {
+        fallOrSlide(grid, records[0].particle);
+        return;
+    }
+    bool canFall = false;
+    for (const FluidBoundary& r : records) {
+        if (r.down) {
+            const Particle* p = r.particle;
+            if (grid.getParticle(toCellIndex(p->position.x), toCellIndex(p->position.y) - 1u) == nullptr) {
+                canFall = true;
+                break;
+            }
+        }
+    }
+    if (canFall && heads()) {
+        for (const FluidBoundary& r : records) {
+            if (!grid.moveParticleBy(r.particle, 0.0f, -1.0f)) {
+                const float s = heads() ? 1.0f : -1.0f;
+                fallOrSlidePreferring(grid, r.particle, s);
+            }
+        }
+        return;
+    }
+
+    surface.clear();
+    for (const FluidBoundary& r : records) {
+        if (r.up) {
+            surface.push_back(r.particle);
+        }
+    }
+    bool tried = false;
+    for (int round = 0; round < 10 && records.size() >= 2; ++round) {
+        size_t top = 0;
+        for (size_t i = 1; i < records.size(); ++i) {
+            if (records[i].particle->position.y > records[top].particle->position.y) {
+                top = i;
+            }
+        }
+        Particle* topParticle = records[top].particle;
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(top));
+
+        size_t target = 0;
+        int32_t lowest = targetLevel(records[0]);
+        for (size_t i = 1; i < records.size(); ++i) {
+            const int32_t level = targetLevel(records[i]);
+            if (level < lowest) {
+                lowest = level;
+                target = i;
+            }
+        }
+        FluidBoundary& t = records[target];
+        const bool coin = heads();
+        if (topParticle->position.y > static_cast<float>(lowest)) {
+            const int32_t x = static_cast<int32_t>(t.particle->position.x);
+            int32_t column = x;
+            if (coin) {
+                column = t.left ? x - 1 : (t.right ? x + 1 : x);
+            } else {
+                column = t.right ? x + 1 : (t.left ? x - 1 : x);
+            }
+            if (column >= 0 && lowest >= 0) {
+                grid.moveParticle(topParticle, CellCoord{static_cast<uint32_t>(column), static_cast<uint32_t>(lowest)});
+            }
+            tried = true;
+        }
+        // Close one side of the target: below first, then the sides, then above.
+        if (t.down) {
+            t.down = false;
+        } else if (coin && t.left) {
+            t.left = false;
+        } else if (coin && t.right) {
+            t.right = false;
+        } else if (!coin && t.right) {
+            t.right = false;
+        } else if (!coin && t.left) {
+            t.left = false;
+        } else if (t.up) {
+            t.up = false;
+        }
+        if (!t.up && !t.down && !t.left && !t.right) {
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(target));
+        }
+    }
+    if (!tried) {
+        for (Particle* p : surface) {
+            fallOrSlide(grid, p);
+        }
+    }
+}
+
+} // namespace
+
+void runFluidLevelling(ParticleGrid& grid)
+{
+    const uint32_t width = grid.getWidth();
+    const uint32_t height = grid.getHeight();
+    if (width == 0 || height == 0) {
+        return;
+    }
+    FluidScratch& scratch = fluidScratch();
+    const size_t cells = size_t(width) * height;
+    scratch.visited.assign(cells, 0);
+    scratch.bodyCount = 0;
+
+    auto isFree = [&grid](uint32_t x, uint32_t y) { return grid.getParticle(x, y) == nullptr; };
+    uint32_t seedRow = 0;
+    while (true) {
+        // The next seed: the first unvisited fluid cell from the row of the last seed up.
+        bool found = false;
+        uint32_t sx = 0;
+        uint32_t sy = 0;
+        for (uint32_t y = seedRow; y < height && !found; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                if (scratch.visited[size_t(y) * width + x] == 0 && isFluid(grid.getParticle(x, y))) {
+                    sx = x;
+                    sy = y;
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            break;
+        }
+        seedRow = sy;
+        if (scratch.bodies.size() <= scratch.bodyCount) {
+            scratch.bodies.emplace_back();
+        }
+        std::vector<FluidBoundary>& body = scratch.bodies[scratch.bodyCount++];
+        body.clear();
+
+        // Depth first; a cell is marked when taken, as it may be pushed more than once.
+        scratch.stack.clear();
+        scratch.stack.emplace_back(sx, sy);
+        while (!scratch.stack.empty()) {
+            const auto [x, y] = scratch.stack.back();
+            scratch.stack.pop_back();
+            uint8_t& mark = scratch.visited[size_t(y) * width + x];
+            if (mark != 0) {
+                continue;
+            }
+            mark = 1;
+            Particle* p = grid.getParticle(x, y);
+            if (!isFluid(p)) {
+                continue;
+            }
+            FluidBoundary record;
+            record.particle = p;
+            record.up = isFree(x, y + 1);
+            record.down = isFree(x, y - 1u);
+            record.left = isFree(x - 1u, y);
+            record.right = isFree(x + 1, y);
+            if (record.up || record.down || record.left || record.right) {
+                body.push_back(record);
+            }
+            auto push = [&](uint32_t nx, uint32_t ny) {
+                if (nx < width && ny < height && scratch.visited[size_t(ny) * width + nx] == 0) {
+                    scratch.stack.emplace_back(nx, ny);
+                }
+            };
+            push(x - 1u, y);
+            push(x + 1, y);
+            push(x, y - 1u);
+            push(x, y + 1);
+        }
+    }
+    for (size_t i = 0; i < scratch.bodyCount; ++i) {
+        levelBody(grid, scratch.bodies[i], scratch.surface);
+        scratch.bodies[i].clear();
+    }
+    scratch.bodyCount = 0;
+}
+
+} // namespace boardpasses
+
+// ---------------------------------------------------------------------------------------
+// Surface transitions
+
+namespace boardpasses {
+
+namespace {
+
+void restoreOwnLook(Particle* p)
+{
+    const ParticleDescriptor* d = p->descriptor;
+    p->setTextureScale(d->textureScale);
+    if (!d->textureIndexes.empty()) {
+        p->setTextureIndexes(d->textureIndexes[static_cast<size_t>(qz::tools::rand()) % d->textureIndexes.size()]);
+    }
+}
+
+void applyLevels(ParticleGrid& grid, const TransitionDepot::LevelList& levels, uint32_t x, int64_t top, int64_t bottom)
+{
+    size_t k = 0;
+    for (int64_t y = top; y >= bottom; --y, ++k) {
+        Particle* p = grid.getParticle(x, static_cast<uint32_t>(y));
+        if (p == nullptr || p->descriptor == nullptr || p->transX) {
+            continue;
+        }
+        if (k < levels.size()) {
+            if (p->transition != &levels || p->transitionLevel != static_cast<int32_t>(k)) {
+                const TransitionLevel& level = levels[k];
+                p->transition = &levels;
+                p->transitionLevel = static_cast<int32_t>(k);
+                p->setTextureScale(level.scale);
+                if (!level.uvs.empty()) {
+                    p->setTextureIndexes(level.uvs[x % std::min<size_t>(4, level.uvs.size())]);
+                }
+            }
+        } else if (p->transitionLevel != -1) {
+            p->transition = nullptr;
+            p->transitionLevel = -1;
+            restoreOwnLook(p);
+        }
+    }
+}
+
+void resetRun(ParticleGrid& grid, uint32_t x, int64_t top, int64_t bottom)
+{
+    for (int64_t y = top; y >= bottom; --y) {
+        Particle* p = grid.getParticle(x, static_cast<uint32_t>(y));
+        if (p != nullptr && p->descriptor != nullptr && p->transitionLevel != -1) {
+            p->transitionLevel = -1;
+            restoreOwnLook(p);
+        }
+    }
+}
+
+void scanColumn(ParticleGrid& grid, const TransitionDepot& depot, uint32_t x)
+{
+    static const StringHash air("Air");
+    static const StringHash outside("Outside");
+    Particle* o = nullptr;
+    Particle* l = nullptr;
+    Particle* w = nullptr;
+    int64_t oRow = 0;
+    int64_t lRow = 0;
+    auto close = [&](bool atEmpty) {
+        if (oRow < 0 || lRow < 0) {
+            return;
+        }
+        const StringHash& type = o->descriptor->type;
+        const StringHash& above = w != nullptr ? w->descriptor->type : air;
+        if (atEmpty && o == l) {
+            resetRun(grid, x, oRow, lRow);
+        } else if (const TransitionDepot::LevelList* levels = depot.getLevels(type, above)) {
+            applyLevels(grid, *levels, x, oRow, lRow);
+        } else if (depot.hasType(type)) {
+            resetRun(grid, x, oRow, lRow);
+        }
+    };
+    const int64_t height = grid.getHeight();
+    for (int64_t y = height - 1; y >= -1; --y) {
+        Particle* u = y >= 0 ? grid.getParticle(x, static_cast<uint32_t>(y)) : grid.getOutside();
+        if (u != nullptr && u->descriptor == nullptr) {
+            u = nullptr;
+        }
+        if (u == nullptr) {
+            if (o != nullptr) {
+                close(true);
+                o = nullptr;
+            }
+            continue;
+        }
+        if (o == nullptr) {
+            if (u->descriptor->type == outside) {
+                continue;
+            }
+            o = l = u;
+            w = nullptr;
+            oRow = lRow = y;
+            continue;
+        }
+        if (u->descriptor->type == o->descriptor->type) {
+            l = u;
+            lRow = y;
+            continue;
+        }
+        close(false);
+        w = o;
+        o = l = u;
+        oRow = lRow = y;
+    }
+}
+
+} // namespace
+
+void surfaceTransitionJob(ParticleGrid& grid, uint8_t worker, uint8_t count)
+{
+    const TransitionDepot& depot = *TransitionDepot::getInstance();
+    size_t begin = 0;
+    size_t end = 0;
+    spanSlice(worker, count, begin, end);
+    const auto& spans = spanScratch();
+    const int32_t lastColumn = static_cast<int32_t>(grid.getWidth()) - 1;
+    for (size_t s = begin; s < end; ++s) {
+        const int32_t x1 = std::min(spans[s].second, lastColumn);
+        for (int32_t x = std::max(spans[s].first, 0); x <= x1; ++x) {
+            scanColumn(grid, depot, static_cast<uint32_t>(x));
+        }
+    }
+}
+
+void runSurfaceTransitions(ParticleGrid& grid)
+{
+    // Loaded here, on the calling thread, before any worker reads it.
+    if (TransitionDepot::getInstance()->size() == 0) {
+        return;
+    }
+    collectSpans(grid);
+    runOnWorkers([&grid](uint8_t worker, uint8_t count) { surfaceTransitionJob(grid, worker, count); });
+}
+
+} // namespace boardpasses

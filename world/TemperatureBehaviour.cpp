@@ -1,0 +1,290 @@
+#include "world/TemperatureBehaviour.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/JSONNode.h"
+#include "foundation/Random.h"
+#include "foundation/StringHash.h"
+#include "foundation/ThreadsManager.h"
+#include "world/BoardPasses.h"
+#include "world/Particle.h"
+#include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
+#include "world/Tweaking.h"
+
+using qz::tools::JSONNode;
+
+namespace {
+
+constexpr float kExchangeRate = 0.05f;
+
+const StringHash& insulatorType()
+{
+    static const StringHash type("Insulator");
+    return type;
+}
+
+// The pairing parities, one per direction, shared by every field.
+bool horizontalParity = true;
+bool verticalParity = true;
+
+uint32_t shiftFor(uint32_t width)
+{
+    uint32_t shift = 0;
+    while ((uint64_t(1) << shift) < width) {
+        ++shift;
+    }
+    return shift;
+}
+
+} // namespace
+
+void TemperatureBehaviour::resetParities()
+{
+    horizontalParity = true;
+    verticalParity = true;
+}
+
+TemperatureBehaviour::TemperatureBehaviour(uint32_t w, uint32_t h, Tweaking* tweaks)
+    : width(w), height(h), shift(shiftFor(w))
+{
+    if (tweaks != nullptr) {
+        maxTemp = tweaks->getValue(StringHash("Max Temp"));
+        minTemp = tweaks->getValue(StringHash("Min Temp"));
+        toRoomSpeed = tweaks->getValue(StringHash("To Room Speed"));
+    }
+    const size_t size = (size_t(1) << shift) * height;
+    grids[0].assign(size, 0.0f);
+    grids[1].assign(size, 0.0f);
+}
+
+TemperatureBehaviour::~TemperatureBehaviour() = default;
+
+Particle* TemperatureBehaviour::particleAt(uint32_t cellIndex) const
+{
+    if (grid == nullptr) {
+        return nullptr;
+    }
+    return grid->getParticle(cellIndex & ((1u << shift) - 1u), cellIndex >> shift);
+}
+
+bool TemperatureBehaviour::isInsulator(uint32_t cellIndex) const
+{
+    const Particle* p = particleAt(cellIndex);
+    return p != nullptr && p->descriptor != nullptr && p->descriptor->type == insulatorType();
+}
+
+// ---------------------------------------------------------------------------------------
+// Passes
+
+void TemperatureBehaviour::horizontalJob(bool parity, uint8_t worker, uint8_t count)
+{
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    ThreadsManager::computeRange(height, worker, count, begin, end);
+    const float* src = grids[readIndex].data();
+    float* dst = grids[writeIndex].data();
+    const uint32_t first = parity ? 0u : 1u;
+    for (uint32_t y = begin; y < end; ++y) {
+        const uint32_t row = y << shift;
+        std::copy(src + row, src + row + width, dst + row);
+        for (uint32_t x = first; x + 1 < width; x += 2) {
+            const uint32_t a = row + x;
+            const uint32_t b = a + 1;
+            if (grid != nullptr && (isInsulator(a) || isInsulator(b))) {
+                continue;
+            }
+            const float d = (src[b] - src[a]) * kExchangeRate;
+            dst[a] = src[a] + d;
+            dst[b] = src[b] - d;
+        }
+    }
+}
+
+void TemperatureBehaviour::verticalJob(bool parity, uint8_t worker, uint8_t count)
+{
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    ThreadsManager::computeRange(width, worker, count, begin, end);
+    const float* src = grids[readIndex].data();
+    float* dst = grids[writeIndex].data();
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint32_t row = y << shift;
+        std::copy(src + row + begin, src + row + end, dst + row + begin);
+    }
+    const uint32_t stride = 1u << shift;
+    for (uint32_t y = parity ? 0u : 1u; y + 1 < height; y += 2) {
+        const uint32_t row = y << shift;
+        for (uint32_t x = begin; x < end; ++x) {
+            const uint32_t a = row + x;
+            const uint32_t b = a + stride;
+            if (grid != nullptr && (isInsulator(a) || isInsulator(b))) {
+                continue;
+            }
+            const float d = (src[b] - src[a]) * kExchangeRate;
+            dst[a] = src[a] + d;
+            dst[b] = src[b] - d;
+        }
+    }
+}
+
+void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
+{
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    ThreadsManager::computeRange(height, worker, count, begin, end);
+    float* field = grids[readIndex].data();
+    for (uint32_t y = begin; y < end; ++y) {
+        const uint32_t row = y << shift;
+        for (uint32_t x = 0; x < width; ++x) {
+            float t = field[row + x];
+            Particle* p = grid != nullptr ? grid->getParticle(x, y) : nullptr;
+            if (t > maxTemp) {
+                t = maxTemp;
+            } else if (t < minTemp) {
+                t = minTemp;
+            } else if (p == nullptr) {
+                t = t - (t - roomTemp) * toRoomSpeed;
+            }
+            field[row + x] = t;
+            if (p != nullptr && (t < p->lowThreshold || t > p->highThreshold)) {
+                transitions.enqueue(std::make_pair(p, t));
+            }
+        }
+    }
+}
+
+void TemperatureBehaviour::exchangeHorizontal()
+{
+    const bool parity = horizontalParity;
+    horizontalParity = !horizontalParity;
+    boardpasses::runOnWorkers([this, parity](uint8_t w, uint8_t c) { horizontalJob(parity, w, c); });
+    std::swap(readIndex, writeIndex);
+}
+
+void TemperatureBehaviour::exchangeVertical()
+{
+    const bool parity = verticalParity;
+    verticalParity = !verticalParity;
+    boardpasses::runOnWorkers([this, parity](uint8_t w, uint8_t c) { verticalJob(parity, w, c); });
+    std::swap(readIndex, writeIndex);
+}
+
+void TemperatureBehaviour::clampAndRelax()
+{
+    boardpasses::runOnWorkers([this](uint8_t w, uint8_t c) { clampJob(w, c); });
+}
+
+void TemperatureBehaviour::deliverTransitions()
+{
+    std::pair<Particle*, float> item;
+    while (transitions.try_dequeue(item)) {
+        // A crossing delivered earlier in this drain may have removed the particle.
+        if (item.first->hasType()) {
+            item.first->onTemperatureTransition(item.second);
+        }
+    }
+}
+
+void TemperatureBehaviour::update(float)
+{
+    // Each exchange reads the current buffer and writes the other one, after which the two
+    // change roles; two exchanges leave the field where it was.
+    if (qz::tools::rand() < 16383) {
+        exchangeHorizontal();
+        exchangeVertical();
+    } else {
+        exchangeVertical();
+        exchangeHorizontal();
+    }
+    clampAndRelax();
+    deliverTransitions();
+}
+
+// ---------------------------------------------------------------------------------------
+// Copy and document
+
+bool TemperatureBehaviour::copyTo(TemperatureBehaviour& target) const
+{
+    if (target.width != width || target.height != height || target.shift != shift) {
+        return false;
+    }
+    target.visible = visible;
+    target.readIndex = readIndex;
+    target.writeIndex = writeIndex;
+    target.roomTemp = roomTemp;
+    target.grids[0] = grids[0];
+    target.grids[1] = grids[1];
+    return true;
+}
+
+JSONNode* TemperatureBehaviour::serialize()
+{
+    JSONNode* node = JSONNode::newObject();
+    node->addNodeToObject("visible", JSONNode::newNumber(visible ? 1 : 0));
+    node->addNodeToObject("roomTemp", JSONNode::newNumber(roomTemp));
+    const std::vector<float>& field = grids[readIndex];
+    std::string text;
+    text.reserve(field.size() * 6);
+    char buffer[64];
+    for (float t : field) {
+        const auto result = std::to_chars(buffer, buffer + sizeof(buffer) - 1, t, std::chars_format::fixed, 2);
+        char* end = result.ptr;
+        if (result.ec != std::errc()) {
+            // Only absurd magnitudes fail to print; they read back as the clamp would leave them.
+            end = buffer + std::snprintf(buffer, sizeof(buffer) - 1, "%.2f", static_cast<double>(t));
+        }
+        *end++ = ' ';
+        text.append(buffer, end);
+    }
+    node->addNodeToObject("grid", JSONNode::newString(text));
+    return node;
+}
+
+bool TemperatureBehaviour::deserialize(const JSONNode* node)
+{
+    if (node == nullptr || !node->isObject()) {
+        return false;
+    }
+    visible = qz::tools::json::isNonZero(node->get("visible"));
+    const JSONNode* room = node->get("roomTemp");
+    roomTemp = room != nullptr && room->isNumber() ? room->as_float() : 0.0f;
+    const JSONNode* values = node->get("grid");
+    if (values == nullptr) {
+        return false;
+    }
+    std::vector<float>& field = grids[readIndex];
+    if (values->isString()) {
+        const std::string& text = values->as_string();
+        const char* cursor = text.c_str();
+        size_t read = 0;
+        while (true) {
+            char* next = nullptr;
+            const float t = std::strtof(cursor, &next);
+            if (next == cursor) {
+                break;
+            }
+            if (read < field.size()) {
+                field[read] = t;
+            }
+            ++read;
+            cursor = next;
+        }
+        return read == field.size();
+    }
+    if (values->isArray()) {
+        const auto& elements = values->as_array();
+        if (elements.size() != field.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < field.size(); ++i) {
+            const JSONNode* element = values->getAt(static_cast<unsigned>(i));
+            field[i] = element != nullptr && element->isNumber() ? element->as_float() : 0.0f;
+        }
+        return true;
+    }
+    return false;
+}
