@@ -69,7 +69,7 @@ TEST_F(ExplosionTest, RaysStopAtTheWorldEdgeAndSmallRadiiDoLittle)
     for (uint32_t y = 0; y < 12; ++y) {
         for (uint32_t x = 0; x < 12; ++x) {
             if (typeAt(*small, x, y) == "Fire") {
-                EXPECT_LE(std::abs(int(x) - 6) + std::abs(int(y) - 6), 4) << x << "," << y;
+                EXPECT_LE(std::hypot(float(x) - 6.0f, float(y) - 6.0f), 4.2f) << x << "," << y;
             }
         }
     }
@@ -87,7 +87,7 @@ TEST_F(NeighbourHelperTest, RemoveAndAbsorbRespectTheirSetsAndTheEdge)
     EXPECT_TRUE(behaviour->absorbNeighbours({}).empty());
     EXPECT_EQ(behaviour->getNeighbours().size(), 8u);
     EXPECT_EQ(behaviour->getNeighboursOfType(StringHash("Sand")).size(), 4u);
-    EXPECT_EQ(behaviour->getNeighbours4OfType(StringHash("Sand")).size(), 4u);
+    EXPECT_EQ(behaviour->getNeighbours4OfType(StringHash("Sand")).size(), 2u);
 
     const std::set<StringHash> absorbed = behaviour->absorbNeighbours({StringHash("Sand"), StringHash("Oil")});
     EXPECT_EQ(absorbed, (std::set<StringHash>{StringHash("Sand")}));

@@ -315,10 +315,10 @@ TEST_F(GameBoardTest, ACopyIntoABoardOfAnotherSizeResizesItFirst)
 TEST_F(GameBoardTest, LockedElementsAreTheUsedTypesTheProfileLacks)
 {
     auto board = makeBoard(20, 20);
-    board->getGrid()->addParticle(1, 1, "Sand");
-    board->getGrid()->addParticle(2, 1, "Sand");
-    board->getGrid()->addParticle(3, 1, "Rock");
-    board->getGrid()->addParticle(4, 1, "Water");
+    board->getGrid()->addParticle(1, 0, "Sand");
+    board->getGrid()->addParticle(2, 0, "Sand");
+    board->getGrid()->addParticle(3, 0, "Rock");
+    board->getGrid()->addParticle(4, 0, "Water");
     board->update(0.1f);
     auto profile = std::make_shared<Profile>();
     profile->unlockElement("Sand");

@@ -88,6 +88,9 @@ protected:
     // particle step does, without running the behaviours.
     static void prepare(ParticleGrid& grid)
     {
+        for (uint32_t i = 0; i < grid.getHashCellCount(); ++i) {
+            grid.getSpatialCell(i).requestWake();
+        }
         grid.commitChanges(false);
         grid.refreshStepSets();
     }
