@@ -154,34 +154,12 @@ void ParticleBehaviour::removeSelf() const
     }
 }
 
-std::vector<Particle*> ParticleBehaviour::getNeighbours4OfType(const StringHash& type) const
-{
-    std::vector<Particle*> found;
-    for (const auto& d : kNeighbour4) {
-        Particle* p = neighbour(d[0], d[1]);
-        if (p != nullptr && p->getType() == type) found.push_back(p);
-    }
-    return found;
-}
-
 std::vector<Particle*> ParticleBehaviour::getNeighbours8OfType(const StringHash& type) const
 {
     std::vector<Particle*> found;
     for (const auto& d : kNeighbour8) {
         Particle* p = neighbour(d[0], d[1]);
         if (p != nullptr && p->getType() == type) found.push_back(p);
-    }
-    return found;
-}
-
-std::vector<Particle*> ParticleBehaviour::getFluidNeighbours4() const
-{
-    std::vector<Particle*> found;
-    for (const auto& d : kNeighbour4) {
-        Particle* p = neighbour(d[0], d[1]);
-        if (p != nullptr && p->getDescriptor() != nullptr && p->getDescriptor()->hasProperty(ElementProperty::Fluid)) {
-            found.push_back(p);
-        }
     }
     return found;
 }
@@ -224,15 +202,6 @@ void ParticleBehaviour::spawnAround(const StringHash& type, int count) const
         const uint32_t y = at.y + static_cast<uint32_t>(kNeighbour8[order[i]][1]);
         if (grid->isInside(x, y) && grid->getParticle(x, y) == nullptr) grid->addParticle(x, y, type);
     }
-}
-
-bool ParticleBehaviour::burn(float limit, int smokeCount)
-{
-    if (cellTemperature() <= limit || qz::tools::rand() >= 4095) return false;
-    spawnAround("Smoke", smokeCount);
-    fillNeighbours8("Fire");
-    if (qz::tools::rand() < 1023) removeSelf();
-    return true;
 }
 
 bool ParticleBehaviour::slide(float speed)

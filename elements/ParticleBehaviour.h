@@ -120,9 +120,7 @@ protected:
 
     // Neighbours in the fixed orders: left, right, below, above; and the eight starting with
     // the row below.
-    std::vector<Particle*> getNeighbours4OfType(const StringHash& type) const;
     std::vector<Particle*> getNeighbours8OfType(const StringHash& type) const;
-    std::vector<Particle*> getFluidNeighbours4() const;
     std::vector<Particle*> getNeighbours8() const;
     // One of the eight neighbour cells at random: null when empty or of an excluded type.
     Particle* getRandomNeighbour8(const std::unordered_set<StringHash>& excluded) const;
@@ -137,9 +135,6 @@ protected:
     void fillNeighbours8(const StringHash& type) const;
     // Adds a particle of the type into `count` of the free neighbour cells picked at random.
     void spawnAround(const StringHash& type, int count) const;
-    // Above `limit` and one chance in eight: smoke around, fire in the free neighbour cells,
-    // and one chance in 32 the owner is gone. True when it burned.
-    bool burn(float limit, int smokeCount);
     // Sideways motion of a resting grain; true when it pushed or moved the owner.
     bool slide(float speed);
 
