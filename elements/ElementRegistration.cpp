@@ -5,6 +5,11 @@
 #include "elements/PowderBehaviours.h"
 #include "elements/SmokeBehaviours.h"
 #include "elements/SolidBehaviours.h"
+// Chemicals, explosives, inert walls and temperature devices.
+#include "elements/ChemicalBehaviours.h"
+#include "elements/ExplosiveBehaviours.h"
+#include "elements/InertBehaviours.h"
+#include "elements/TemperatureDevices.h"
 
 // Each element family adds its registrations here as its behaviours are built. Names come
 // from ParticleBehaviourRegistry::elementNames(); an element without a registration cannot
@@ -18,4 +23,9 @@ void registerElementBehaviours()
     registerFluidBehaviours();
     registerSmokeBehaviours();
     registerSolidBehaviours();
+    // Chemicals, explosives, inert walls and temperature devices.
+    registerChemicalBehaviours();
+    registerExplosiveBehaviours();
+    registerInertBehaviours();
+    registerTemperatureDevices();
 }

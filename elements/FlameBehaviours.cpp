@@ -11,9 +11,7 @@
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
-namespace {
-
-const std::unordered_set<StringHash>& acidSteamImmune()
+const std::unordered_set<StringHash>& acidSteamImmuneTypes()
 {
     static const std::unordered_set<StringHash> set = {
         "Multi", "E.Multi", "Void", "Glass", "Acid", "AcidSteam", "Metal", "Electro", "E.Heater", "Battery",
@@ -22,8 +20,6 @@ const std::unordered_set<StringHash>& acidSteamImmune()
         "Pulser", "Repellite", "E.Drain"};
     return set;
 }
-
-} // namespace
 
 FireBehaviour::FireBehaviour()
 {
@@ -104,19 +100,13 @@ void GasBehaviour::onTemperatureTransition(float)
 bool AcidSteamBehaviour::update()
 {
     pickPaletteColour();
-    ParticleGrid* grid = getGrid();
-    const CellCoord at = owner->cell;
-    Particle* above = neighbour(0, 1);
-    ElectroField* field = getBoard() != nullptr ? getBoard()->getElectroField() : nullptr;
-    if (above != nullptr && field != nullptr && above->getType() == StringHash("Metal") &&
-        at.y + 1 < field->getHeight() && at.x < field->getWidth() && field->getCell(at.x, at.y + 1) == 4) {
-        field->setCell(at.x, at.y + 1, 1);
+    if (dischargeIntoMetal(1)) {
         removeSelf();
         return true;
     }
-    Particle* victim = getRandomNeighbour8(acidSteamImmune());
+    Particle* victim = getRandomNeighbour8(acidSteamImmuneTypes());
     if (victim != nullptr) {
-        grid->removeParticle(victim);
+        getGrid()->removeParticle(victim);
         removeSelf();
         return true;
     }

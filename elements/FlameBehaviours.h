@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "elements/ParticleBehaviour.h"
 
@@ -32,5 +33,8 @@ class AcidSteamBehaviour : public ParticleBehaviour {
 public:
     bool update() override;
 };
+
+// The elements acid vapour never dissolves.
+const std::unordered_set<StringHash>& acidSteamImmuneTypes();
 
 void registerFlameBehaviours();

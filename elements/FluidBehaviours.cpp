@@ -193,14 +193,7 @@ bool LavaBehaviour::update()
     Particle* below = neighbour(0, -1);
     if (above != nullptr && below != nullptr && below->getType() == owner->getType()) pressedSideStep(owner, false);
     if (roomTemperature(*this) >= 0.0f && neighbour(0, 1) == nullptr && qz::tools::rand() < 511) {
-        const CellCoord at = owner->cell;
-        if (Particle* fire = getGrid()->addParticle(at.x, at.y + 1, "Fire")) {
-            if (auto* flame = dynamic_cast<FireBehaviour*>(fire->getBehaviour())) {
-                const int life = 1 + qz::tools::rand() % 5;
-                flame->lifetime = static_cast<int8_t>(life);
-                flame->totalLifetime = static_cast<uint8_t>(life);
-            }
-        }
+        spawnShortFlame(0, 1);
     }
     return false;
 }

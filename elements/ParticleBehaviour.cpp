@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "elements/ElectroField.h"
+#include "elements/FlameBehaviours.h"
+#include "entities/EntityServices.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
+#include "story/StoryManager.h"
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
 #include "world/TemperatureBehaviour.h"
@@ -283,4 +287,88 @@ int32_t ParticleBehaviour::readSavedNumber(const qz::tools::JSONNode* node, cons
     if (v <= low) return low;
     if (v >= high) return high;
     return static_cast<int32_t>(v);
+}
+
+namespace {
+
+ElectroField* electroFieldOf(const ParticleBehaviour& behaviour)
+{
+    GameBoard* board = behaviour.getBoard();
+    return board != nullptr ? board->getElectroField() : nullptr;
+}
+
+} // namespace
+
+bool ParticleBehaviour::dischargeIntoMetal(int32_t dy) const
+{
+    static const StringHash metal("Metal");
+    ElectroField* field = electroFieldOf(*this);
+    if (field == nullptr || owner == nullptr) return false;
+    const int64_t x = owner->cell.x;
+    const int64_t y = static_cast<int64_t>(owner->cell.y) + dy;
+    if (y < 0 || x >= field->getWidth() || y >= field->getHeight()) return false;
+    Particle* p = neighbour(0, dy);
+    if (p == nullptr || p->getType() != metal) return false;
+    const uint32_t cx = static_cast<uint32_t>(x);
+    const uint32_t cy = static_cast<uint32_t>(y);
+    if (field->getCell(cx, cy) != ElectroCell::Conductor) return false;
+    field->setCell(cx, cy, ElectroCell::Head);
+    return true;
+}
+
+bool ParticleBehaviour::isPoweredAdjacent(bool headsOnly) const
+{
+    const ElectroField* field = electroFieldOf(*this);
+    if (field == nullptr || owner == nullptr || owner->cell.x >= field->getWidth() ||
+        owner->cell.y >= field->getHeight()) {
+        return false;
+    }
+    return field->isPoweredAdjacent(owner->cell.x, owner->cell.y, headsOnly);
+}
+
+bool ParticleBehaviour::touchesPowerOrSpark() const
+{
+    static const StringHash spark("Electro");
+    if (isPoweredAdjacent(true)) return true;
+    for (const auto& d : kNeighbour8) {
+        const Particle* p = neighbour(d[0], d[1]);
+        if (p != nullptr && p->getType() == spark) return true;
+    }
+    return false;
+}
+
+Particle* ParticleBehaviour::spawnShortFlame(int32_t dx, int32_t dy) const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid == nullptr || owner == nullptr) return nullptr;
+    const CellCoord at{owner->cell.x + static_cast<uint32_t>(dx), owner->cell.y + static_cast<uint32_t>(dy)};
+    if (!grid->isInside(at.x, at.y) || grid->getParticle(at.x, at.y) != nullptr) return nullptr;
+    Particle* fire = grid->addParticle(at, "Fire");
+    if (fire == nullptr) return nullptr;
+    if (auto* flame = dynamic_cast<FireBehaviour*>(fire->getBehaviour())) {
+        const int life = 1 + qz::tools::rand() % 5;
+        flame->lifetime = static_cast<int8_t>(life);
+        flame->totalLifetime = static_cast<uint8_t>(life);
+    }
+    return fire;
+}
+
+void ParticleBehaviour::detonate(const StringHash& gameEvent, int32_t radius, bool withSound)
+{
+    static const StringHash onExplode("on_explode");
+    if (withSound && owner != nullptr && owner->getDescriptor() != nullptr) {
+        const std::string& sound = owner->getDescriptor()->getRandomSfx(onExplode);
+        const auto& play = EntityServices::get().playSoundEffect;
+        if (!sound.empty() && play) play(sound);
+    }
+    StoryManager::getInstance().postGameEvent(gameEvent);
+    explode(radius);
+}
+
+void ParticleBehaviour::wakeOwnCell() const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid != nullptr && owner != nullptr && grid->isInside(owner->cell.x, owner->cell.y)) {
+        grid->wakeAt(owner->cell.x, owner->cell.y);
+    }
 }

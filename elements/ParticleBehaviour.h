@@ -138,6 +138,23 @@ protected:
     // Sideways motion of a resting grain; true when it pushed or moved the owner.
     bool slide(float speed);
 
+    // --- electricity, flames and blasts ----------------------------------------------------
+    // When the cell at (x, y + dy) holds "Metal" over a plain conductor of the electricity
+    // field, a pulse head goes into that cell; true when it did.
+    bool dischargeIntoMetal(int32_t dy) const;
+    // A pulse in the owner's cell or one of its four orthogonal neighbours.
+    bool isPoweredAdjacent(bool headsOnly) const;
+    // A pulse head next to the owner (as above) or an "Electro" spark among its eight
+    // neighbours.
+    bool touchesPowerOrSpark() const;
+    // A flame of one to five steps in the free cell at that offset; null when not placed.
+    Particle* spawnShortFlame(int32_t dx, int32_t dy) const;
+    // Sets off an explosive: its "on_explode" sound when asked for and the element has one,
+    // the game event, then the blast around the owner's cell (which usually consumes it).
+    void detonate(const StringHash& gameEvent, int32_t radius, bool withSound);
+    // Keeps the owner's spatial cell stepped in the next board step.
+    void wakeOwnCell() const;
+
     Particle* owner = nullptr;
 };
 

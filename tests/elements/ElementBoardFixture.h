@@ -10,6 +10,7 @@
 #include "elements/ParticleBehaviour.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/Random.h"
+#include "story/StoryManager.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
@@ -17,6 +18,20 @@
 #include "world/TemperatureBehaviour.h"
 
 namespace elementtest {
+
+// Keeps the game events posted while it lives.
+class GameEvents {
+public:
+    GameEvents()
+    {
+        StoryManager::getInstance().addGameEventListener(this, [this](const StringHash& e) { names.emplace_back(e.c_str()); });
+    }
+    ~GameEvents() { StoryManager::getInstance().removeGameEventListener(this); }
+    GameEvents(const GameEvents&) = delete;
+    GameEvents& operator=(const GameEvents&) = delete;
+
+    std::vector<std::string> names;
+};
 
 // A board with the game's own element descriptors and tweaks, every built behaviour
 // registered and the random numbers seeded. Elements whose rules live elsewhere get a quiet

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "elements/ParticleBehaviour.h"
+
+// Walls and blocks that never act: what sets them apart (hardness, look, solidity, which
+// elements spare them) lives in their element data. Their cells sleep once they rest.
+class InertBehaviour : public ParticleBehaviour {
+public:
+    bool update() override { return true; }
+};
+
+class AnchorBehaviour : public InertBehaviour {};
+class BinderWallBehaviour : public InertBehaviour {};
+class DulocWallBehaviour : public InertBehaviour {};
+class GirderBehaviour : public InertBehaviour {};
+class GlassBehaviour : public InertBehaviour {};
+class InvisibleBehaviour : public InertBehaviour {};
+
+// An inert stair cell that remembers the directions in which walking workers may pass
+// through it. Straight up, (0, 1), is always among them.
+class LemmingStairBehaviour : public InertBehaviour {
+public:
+    using Direction = std::pair<int32_t, int32_t>;
+
+    LemmingStairBehaviour();
+    qz::tools::JSONNode* serialize() override;
+    bool deserialize(const qz::tools::JSONNode* node) override;
+    bool copyTo(Copyable* target) override;
+
+    const std::vector<Direction>& getDirs() const { return dirs; }
+    bool hasDir(int32_t x, int32_t y) const;
+    // Adds a direction unless it is already there.
+    void setDirection(int32_t x, int32_t y);
+
+private:
+    std::vector<Direction> dirs;
+};
+
+void registerInertBehaviours();
