@@ -10,6 +10,11 @@
 #include "elements/ExplosiveBehaviours.h"
 #include "elements/InertBehaviours.h"
 #include "elements/TemperatureDevices.h"
+// Circuits and pipes
+#include "elements/PipeBehaviours.h"
+#include "elements/PowerBehaviours.h"
+#include "elements/SparkBehaviours.h"
+#include "elements/WiringBehaviours.h"
 
 // Each element family adds its registrations here as its behaviours are built. Names come
 // from ParticleBehaviourRegistry::elementNames(); an element without a registration cannot
@@ -28,4 +33,9 @@ void registerElementBehaviours()
     registerExplosiveBehaviours();
     registerInertBehaviours();
     registerTemperatureDevices();
+    // Circuits and pipes
+    registerPowerBehaviours();
+    registerWiringBehaviours();
+    registerSparkBehaviours();
+    registerPipeBehaviours();
 }

@@ -76,6 +76,12 @@ GameBoard* ParticleBehaviour::getBoard() const
     return grid != nullptr ? grid->getBoard() : nullptr;
 }
 
+ElectroField* ParticleBehaviour::getElectroField() const
+{
+    GameBoard* board = getBoard();
+    return board != nullptr ? board->getElectroField() : nullptr;
+}
+
 const int32_t kNeighbour4[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 const int32_t kNeighbour8[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
@@ -289,20 +295,10 @@ int32_t ParticleBehaviour::readSavedNumber(const qz::tools::JSONNode* node, cons
     return static_cast<int32_t>(v);
 }
 
-namespace {
-
-ElectroField* electroFieldOf(const ParticleBehaviour& behaviour)
-{
-    GameBoard* board = behaviour.getBoard();
-    return board != nullptr ? board->getElectroField() : nullptr;
-}
-
-} // namespace
-
 bool ParticleBehaviour::dischargeIntoMetal(int32_t dy) const
 {
     static const StringHash metal("Metal");
-    ElectroField* field = electroFieldOf(*this);
+    ElectroField* field = getElectroField();
     if (field == nullptr || owner == nullptr) return false;
     const int64_t x = owner->cell.x;
     const int64_t y = static_cast<int64_t>(owner->cell.y) + dy;
@@ -318,7 +314,7 @@ bool ParticleBehaviour::dischargeIntoMetal(int32_t dy) const
 
 bool ParticleBehaviour::isPoweredAdjacent(bool headsOnly) const
 {
-    const ElectroField* field = electroFieldOf(*this);
+    const ElectroField* field = getElectroField();
     if (field == nullptr || owner == nullptr || owner->cell.x >= field->getWidth() ||
         owner->cell.y >= field->getHeight()) {
         return false;
@@ -371,4 +367,55 @@ void ParticleBehaviour::wakeOwnCell() const
     if (grid != nullptr && owner != nullptr && grid->isInside(owner->cell.x, owner->cell.y)) {
         grid->wakeAt(owner->cell.x, owner->cell.y);
     }
+}
+
+bool ParticleBehaviour::readSavedByte(const qz::tools::JSONNode* node, const char* key, uint8_t& value)
+{
+    const qz::tools::JSONNode* saved = node != nullptr && node->isObject() ? node->get(key) : nullptr;
+    if (saved == nullptr || !saved->isNumber()) return false;
+    const double v = std::trunc(saved->as_double());
+    if (!std::isfinite(v)) return false;
+    // Wraps like an 8-bit counter: 256 reads as 0, -1 as 255.
+    value = static_cast<uint8_t>(static_cast<int64_t>(std::fmod(v, 256.0)) & 0xFF);
+    return true;
+}
+
+bool ParticleBehaviour::fieldCellOf(const ElectroField& field, const Vec2f& p, uint32_t& x, uint32_t& y)
+{
+    if (!(p.x >= 0.0f) || !(p.y >= 0.0f) || p.x >= static_cast<float>(field.getWidth()) ||
+        p.y >= static_cast<float>(field.getHeight())) {
+        return false;
+    }
+    x = static_cast<uint32_t>(p.x);
+    y = static_cast<uint32_t>(p.y);
+    return true;
+}
+
+void ParticleBehaviour::carryConductorCell(bool& registered, const Vec2f& from, const Vec2f& to) const
+{
+    ElectroField* field = getElectroField();
+    if (field == nullptr) return;
+    uint32_t tx = 0;
+    uint32_t ty = 0;
+    if (!fieldCellOf(*field, to, tx, ty)) return;
+    if (!registered) {
+        field->setCell(tx, ty, ElectroCell::Conductor);
+        registered = true;
+        return;
+    }
+    uint32_t fx = 0;
+    uint32_t fy = 0;
+    if (fieldCellOf(*field, from, fx, fy) && (fx != tx || fy != ty) && field->getCell(fx, fy) != 0) {
+        field->moveCell(fx, fy, tx, ty);
+    }
+}
+
+void ParticleBehaviour::releaseConductorCell(bool& registered) const
+{
+    ElectroField* field = getElectroField();
+    if (!registered || field == nullptr || owner == nullptr) return;
+    uint32_t x = 0;
+    uint32_t y = 0;
+    if (fieldCellOf(*field, owner->position, x, y)) field->setCell(x, y, ElectroCell::Empty);
+    registered = false;
 }

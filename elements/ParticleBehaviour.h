@@ -13,6 +13,7 @@
 class Particle;
 class ParticleGrid;
 class GameBoard;
+class ElectroField;
 
 // The rules of one element, bound to one particle. One object per typed particle, owned by
 // the particle; the grid and the board step call the operations below at fixed points.
@@ -94,6 +95,8 @@ public:
     // The grid and board the owner particle belongs to (null for a free-standing grid).
     ParticleGrid* getGrid() const;
     GameBoard* getBoard() const;
+    // The electricity field of the owner's board; null without a board.
+    ElectroField* getElectroField() const;
 
 protected:
     // --- helpers for element rules, acting on the owner's cell of the current board ------
@@ -117,6 +120,17 @@ protected:
     // A saved whole number of the behaviour's object: the key's number truncated and clamped to
     // [low, high]; 0 when the key is missing, not a number or not finite.
     static int32_t readSavedNumber(const qz::tools::JSONNode* node, const char* key, int32_t low, int32_t high);
+    // The low eight bits of a saved number, truncated, into `value`; false (value kept) when
+    // the key is missing, not a number or not finite.
+    static bool readSavedByte(const qz::tools::JSONNode* node, const char* key, uint8_t& value);
+    // For elements that are a conductor of the electricity field: the first report of a
+    // position makes the cell under it a conductor; later moves carry the cell's value along
+    // (a repeated report finds the old cell empty and changes nothing).
+    void carryConductorCell(bool& registered, const Vec2f& from, const Vec2f& to) const;
+    // Empties the conductor cell under the owner again.
+    void releaseConductorCell(bool& registered) const;
+    // The electricity-field cell under a particle position; false beyond the field.
+    static bool fieldCellOf(const ElectroField& field, const Vec2f& position, uint32_t& x, uint32_t& y);
 
     // Neighbours in the fixed orders: left, right, below, above; and the eight starting with
     // the row below.

@@ -58,27 +58,6 @@ void IceBehaviour::onTemperatureTransition(float t)
     }
 }
 
-namespace {
-
-ElectroField* fieldOf(const ParticleBehaviour& behaviour)
-{
-    GameBoard* board = behaviour.getBoard();
-    return board != nullptr ? board->getElectroField() : nullptr;
-}
-
-bool cellOf(const ElectroField& field, const Vec2f& p, uint32_t& x, uint32_t& y)
-{
-    if (!(p.x >= 0.0f) || !(p.y >= 0.0f) || p.x >= static_cast<float>(field.getWidth()) ||
-        p.y >= static_cast<float>(field.getHeight())) {
-        return false;
-    }
-    x = static_cast<uint32_t>(p.x);
-    y = static_cast<uint32_t>(p.y);
-    return true;
-}
-
-} // namespace
-
 void MetalBehaviour::setup()
 {
     glow = static_cast<float>(owner->glowStrength) / 255.0f;
@@ -87,31 +66,12 @@ void MetalBehaviour::setup()
 
 void MetalBehaviour::onMoved(const Vec2f& from, const Vec2f& to)
 {
-    ElectroField* field = fieldOf(*this);
-    if (field == nullptr) return;
-    uint32_t tx = 0;
-    uint32_t ty = 0;
-    if (!cellOf(*field, to, tx, ty)) return;
-    if (!registered) {
-        field->setCell(tx, ty, ElectroCell::Conductor);
-        registered = true;
-        return;
-    }
-    uint32_t fx = 0;
-    uint32_t fy = 0;
-    if (cellOf(*field, from, fx, fy) && (fx != tx || fy != ty) && field->getCell(fx, fy) != 0) {
-        field->moveCell(fx, fy, tx, ty);
-    }
+    carryConductorCell(registered, from, to);
 }
 
 void MetalBehaviour::onRemoved()
 {
-    ElectroField* field = fieldOf(*this);
-    if (!registered || field == nullptr) return;
-    uint32_t x = 0;
-    uint32_t y = 0;
-    if (cellOf(*field, owner->position, x, y)) field->setCell(x, y, ElectroCell::Empty);
-    registered = false;
+    releaseConductorCell(registered);
 }
 
 bool MetalBehaviour::copyTo(Copyable* target)

@@ -1,5 +1,6 @@
 #include "story/StoryManager.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/Log.h"
@@ -30,6 +31,43 @@ bool StoryManager::startCampaign(const std::string& campaign, int)
     }
     currentCampaign = std::make_unique<StoryCampaign>(campaign);
     return true;
+}
+
+void StoryLevel::onLevelEnd(bool)
+{
+    ended = true;
+}
+
+void StoryCampaign::restartLevel(bool)
+{
+    level = std::make_unique<StoryLevel>();
+}
+
+void StoryManager::startCreatePlaceholder()
+{
+    currentCampaign = std::make_unique<StoryCampaign>("CreatePlaceholder");
+    waits.clear();
+    currentCampaign->restartLevel(false);
+}
+
+void StoryManager::stopCampaign()
+{
+    currentCampaign.reset();
+    waits.clear();
+}
+
+void StoryManager::waitFor(const StringHash& name, StoryStep* step)
+{
+    waits[name].push_back(step);
+}
+
+void StoryManager::stopWaiting(StoryStep* step)
+{
+    for (auto it = waits.begin(); it != waits.end();) {
+        std::vector<StoryStep*>& steps = it->second;
+        steps.erase(std::remove(steps.begin(), steps.end(), step), steps.end());
+        it = steps.empty() ? waits.erase(it) : std::next(it);
+    }
 }
 
 void StoryManager::postGameEvent(const StringHash& name)

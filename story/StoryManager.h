@@ -5,13 +5,30 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/StringHash.h"
 
 class WorldModel;
+class StoryStep;
 
-// A campaign being played: its name (the folder below "Story/") and the seconds it adds to
-// a level's countdown.
+// One level of a campaign. So far it only knows whether it has ended; its script blocks
+// join it with the script runner.
+class StoryLevel {
+public:
+    virtual ~StoryLevel() = default;
+
+    bool isEnded() const { return ended; }
+    // Ends the level as won. withOutro asks for the level's "outro" block first when it has
+    // one; a level without one (all of them until scripts run) ends at once either way.
+    virtual void onLevelEnd(bool withOutro);
+
+protected:
+    bool ended = false;
+};
+
+// A campaign being played: its name (the folder below "Story/"), its current level and the
+// seconds it adds to a level's countdown.
 class StoryCampaign {
 public:
     explicit StoryCampaign(std::string campaignName) : name(std::move(campaignName)) {}
@@ -21,9 +38,15 @@ public:
     uint32_t getExtraCountdownSeconds() const { return extraCountdownSeconds; }
     void setExtraCountdownSeconds(uint32_t seconds) { extraCountdownSeconds = seconds; }
 
+    // Null until a level is started.
+    StoryLevel* getCurrentLevel() const { return level.get(); }
+    // Starts the current level again as a new, empty level.
+    virtual void restartLevel(bool soft);
+
 private:
     std::string name;
     uint32_t extraCountdownSeconds = 0;
+    std::unique_ptr<StoryLevel> level;
 };
 
 // The story singleton: the current campaign and the parties waiting for game events (the
@@ -44,6 +67,17 @@ public:
     bool startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest);
     // Makes the named campaign current at the given level. False for an empty name.
     bool startCampaign(const std::string& campaign, int level);
+    // Makes the editor's stand-in campaign current, with an empty level, so that a level
+    // exists to be won in the editor. Waiting steps are dropped.
+    void startCreatePlaceholder();
+    // Drops the campaign and everything waiting for or posted to it.
+    void stopCampaign();
+
+    // Script steps park on game-event names until one of them is posted.
+    void waitFor(const StringHash& name, StoryStep* step);
+    void stopWaiting(StoryStep* step);
+    void clearWaitingSteps() { waits.clear(); }
+    bool isWaitingFor(const StringHash& name) const { return waits.find(name) != waits.end(); }
 
     // Hands a game event to everyone waiting for game events.
     void postGameEvent(const StringHash& name);
@@ -54,4 +88,5 @@ public:
 private:
     std::unique_ptr<StoryCampaign> currentCampaign;
     std::map<const void*, std::function<void(const StringHash&)>> listeners;
+    std::map<StringHash, std::vector<StoryStep*>> waits;
 };

@@ -1,0 +1,152 @@
+#include "elements/PowerBehaviours.h"
+
+#include "elements/ElectroField.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/Any.h"
+#include "foundation/GlobalNotifier.h"
+#include "foundation/JSONNode.h"
+#include "world/Particle.h"
+#include "world/ParticleGrid.h"
+
+using qz::tools::JSONNode;
+
+void firePulsesAround(ElectroField& field, uint32_t x, uint32_t y)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int64_t nx = static_cast<int64_t>(x) + dx;
+            const int64_t ny = static_cast<int64_t>(y) + dy;
+            if (nx < 0 || ny < 0 || nx >= field.getWidth() || ny >= field.getHeight()) continue;
+            const auto cx = static_cast<uint32_t>(nx);
+            const auto cy = static_cast<uint32_t>(ny);
+            if (field.getCell(cx, cy) == ElectroCell::Conductor) field.setCell(cx, cy, ElectroCell::Head);
+        }
+    }
+}
+
+namespace {
+
+void fireFrom(const ParticleBehaviour& behaviour)
+{
+    ElectroField* field = behaviour.getElectroField();
+    const Particle* p = behaviour.getParticle();
+    if (field != nullptr && p != nullptr) firePulsesAround(*field, p->cell.x, p->cell.y);
+}
+
+} // namespace
+
+// --- Battery --------------------------------------------------------------------------------
+
+JSONNode* BatteryBehaviour::serialize()
+{
+    JSONNode* node = JSONNode::newObject();
+    node->addNodeToObject("steps", JSONNode::newNumber(steps));
+    node->addNodeToObject("numStepsToElectrify", JSONNode::newNumber(numStepsToElectrify));
+    return node;
+}
+
+bool BatteryBehaviour::deserialize(const JSONNode* node)
+{
+    if (node == nullptr || !node->isObject()) return false;
+    readSavedByte(node, "steps", steps);
+    readSavedByte(node, "numStepsToElectrify", numStepsToElectrify);
+    return true;
+}
+
+bool BatteryBehaviour::update()
+{
+    ++steps;
+    if (steps < numStepsToElectrify) return false;
+    fireFrom(*this);
+    steps = 0;
+    return false;
+}
+
+bool BatteryBehaviour::onInteract()
+{
+    qz::tools::GlobalNotifier::getInstance().postEvent("open_battery", qz::tools::Any(BatteryTarget{owner->cell, this}));
+    return true;
+}
+
+bool BatteryBehaviour::copyTo(Copyable* target)
+{
+    auto* battery = dynamic_cast<BatteryBehaviour*>(target);
+    if (battery == nullptr) return false;
+    battery->steps = steps;
+    battery->numStepsToElectrify = numStepsToElectrify;
+    return true;
+}
+
+BatteryBehaviour* BatteryTarget::resolve(const ParticleGrid& grid) const
+{
+    if (!grid.isInside(cell.x, cell.y)) return nullptr;
+    Particle* p = grid.getParticle(cell.x, cell.y);
+    return p != nullptr ? dynamic_cast<BatteryBehaviour*>(p->getBehaviour()) : nullptr;
+}
+
+// --- Electric battery -----------------------------------------------------------------------
+
+JSONNode* EBatteryBehaviour::serialize()
+{
+    JSONNode* node = JSONNode::newObject();
+    node->addNodeToObject("firstElectron", JSONNode::newNumber(firstElectron ? 1 : 0));
+    node->addNodeToObject("secondElectron", JSONNode::newNumber(secondElectron ? 1 : 0));
+    if (firstElectron) node->addNodeToObject("numStepsToElectrify", JSONNode::newNumber(numStepsToElectrify));
+    if (secondElectron) node->addNodeToObject("steps", JSONNode::newNumber(steps));
+    return node;
+}
+
+bool EBatteryBehaviour::deserialize(const JSONNode* node)
+{
+    const bool object = node != nullptr && node->isObject();
+    firstElectron = object && qz::tools::json::isNonZero(node->get("firstElectron"));
+    secondElectron = object && qz::tools::json::isNonZero(node->get("secondElectron"));
+    if (firstElectron) {
+        numStepsToElectrify = 0;
+        readSavedByte(node, "numStepsToElectrify", numStepsToElectrify);
+    }
+    if (secondElectron) {
+        steps = 0;
+        readSavedByte(node, "steps", steps);
+    }
+    return true;
+}
+
+bool EBatteryBehaviour::update()
+{
+    if (!firstElectron) {
+        if (!isPoweredAdjacent(true)) return true;
+        firstElectron = true;
+        numStepsToElectrify = 0;
+        return false;
+    }
+    if (!secondElectron) {
+        if (numStepsToElectrify > 0 && isPoweredAdjacent(true)) secondElectron = true;
+        ++numStepsToElectrify;
+        return false;
+    }
+    ++steps;
+    if (steps >= numStepsToElectrify) {
+        fireFrom(*this);
+        steps = 0;
+    }
+    return false;
+}
+
+bool EBatteryBehaviour::copyTo(Copyable* target)
+{
+    auto* battery = dynamic_cast<EBatteryBehaviour*>(target);
+    if (battery == nullptr) return false;
+    battery->firstElectron = firstElectron;
+    battery->secondElectron = secondElectron;
+    battery->numStepsToElectrify = numStepsToElectrify;
+    battery->steps = steps;
+    return true;
+}
+
+void registerPowerBehaviours()
+{
+    ParticleBehaviourRegistry* r = ParticleBehaviourRegistry::getInstance();
+    r->registerFactory("Battery", [] { return new BatteryBehaviour(); });
+    r->registerFactory("E.Battery", [] { return new EBatteryBehaviour(); });
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "elements/ParticleBehaviour.h"
+#include "world/GridTypes.h"
+
+class ElectroField;
+
+// Elements that put pulses into the electricity field by themselves: the battery with its
+// set period, and the electric battery that learns its period from two pulses reaching it.
+
+// Writes a head into every conductor of the 3x3 block around (x, y), row by row from the
+// bottom. Each head turns all but one of its conductor neighbours into tails, so a cell
+// visited later may no longer be a conductor and is skipped.
+void firePulsesAround(ElectroField& field, uint32_t x, uint32_t y);
+
+class BatteryBehaviour : public ParticleBehaviour {
+public:
+    qz::tools::JSONNode* serialize() override;
+    bool deserialize(const qz::tools::JSONNode* node) override;
+    bool update() override;
+    // Asks the editor for the battery settings ("open_battery").
+    bool onInteract() override;
+    bool copyTo(Copyable* target) override;
+
+    uint8_t steps = 0;
+    uint8_t numStepsToElectrify = 32;
+};
+
+// What "open_battery" carries: the tapped battery's cell, and its behaviour as it was then.
+// The event is delivered at the end of the tick, when the battery may be gone; a screen
+// finds it again through `resolve` at each use and never follows the stored pointer.
+struct BatteryTarget {
+    CellCoord cell;
+    const BatteryBehaviour* behaviour = nullptr;
+
+    // The battery standing in that cell of the grid now; null when there is none.
+    BatteryBehaviour* resolve(const ParticleGrid& grid) const;
+};
+
+class EBatteryBehaviour : public ParticleBehaviour {
+public:
+    qz::tools::JSONNode* serialize() override;
+    bool deserialize(const qz::tools::JSONNode* node) override;
+    bool update() override;
+    bool copyTo(Copyable* target) override;
+
+    bool firstElectron = false;
+    bool secondElectron = false;
+    uint8_t numStepsToElectrify = 255;
+    uint8_t steps = 0;
+};
+
+void registerPowerBehaviours();
