@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "story/StoryManager.h"
+
+namespace {
+
+class StoryWaits : public ::testing::Test {
+protected:
+    void SetUp() override { StoryManager::getInstance().stopCampaign(); }
+    void TearDown() override { StoryManager::getInstance().stopCampaign(); }
+
+    StoryStep* step(int i) { return reinterpret_cast<StoryStep*>(&tokens[i]); }
+    char tokens[3] = {};
+};
+
+TEST_F(StoryWaits, StepsParkOnNamesUntilTheyLeave)
+{
+    StoryManager& story = StoryManager::getInstance();
+    EXPECT_FALSE(story.isWaitingFor("eVictoryOn"));
+    story.waitFor("eVictoryOn", step(0));
+    story.waitFor("eVictoryOn", step(1));
+    story.waitFor("selected_Sand", step(1));
+    EXPECT_TRUE(story.isWaitingFor("eVictoryOn"));
+    story.stopWaiting(step(1));
+    EXPECT_TRUE(story.isWaitingFor("eVictoryOn")) << "another step still waits";
+    EXPECT_FALSE(story.isWaitingFor("selected_Sand")) << "an emptied list is dropped";
+    story.stopWaiting(step(0));
+    EXPECT_FALSE(story.isWaitingFor("eVictoryOn"));
+
+    story.waitFor("eVictoryOn", step(2));
+    story.clearWaitingSteps();
+    EXPECT_FALSE(story.isWaitingFor("eVictoryOn"));
+}
+
+TEST_F(StoryWaits, CreatePlaceholderGivesALevelToWinAndDropsWaits)
+{
+    StoryManager& story = StoryManager::getInstance();
+    story.waitFor("eVictoryOn", step(0));
+    story.startCreatePlaceholder();
+    ASSERT_NE(story.getCurrentCampaign(), nullptr);
+    StoryLevel* level = story.getCurrentCampaign()->getCurrentLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_FALSE(level->isEnded());
+    EXPECT_FALSE(story.isWaitingFor("eVictoryOn"));
+    level->onLevelEnd(false);
+    EXPECT_TRUE(level->isEnded());
+    // A restart gives a fresh level.
+    story.getCurrentCampaign()->restartLevel(true);
+    EXPECT_FALSE(story.getCurrentCampaign()->getCurrentLevel()->isEnded());
+    story.stopCampaign();
+    EXPECT_EQ(story.getCurrentCampaign(), nullptr);
+}
+
+} // namespace
