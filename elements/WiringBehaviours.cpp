@@ -57,6 +57,20 @@ void emitOnFarSide(ElectroField& field, uint32_t x, uint32_t y, int32_t dx, int3
 
 // --- Crossing -------------------------------------------------------------------------------
 
+void CrossWireBehaviour::setup()
+{
+    // A copy placed elsewhere registers its own cell at its first step.
+    registered = false;
+}
+
+bool CrossWireBehaviour::copyTo(Copyable* target)
+{
+    auto* cross = dynamic_cast<CrossWireBehaviour*>(target);
+    if (cross == nullptr) return false;
+    cross->registered = registered;
+    return true;
+}
+
 bool CrossWireBehaviour::update()
 {
     ElectroField* field = getElectroField();

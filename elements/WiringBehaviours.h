@@ -16,9 +16,13 @@ void emitOnFarSide(ElectroField& field, uint32_t x, uint32_t y, int32_t dx, int3
 
 class CrossWireBehaviour : public ParticleBehaviour {
 public:
+    void setup() override;
     bool update() override;
     void onRemoved() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    // A board copy keeps the crossing registered, so that the pulses crossing it in the copied
+    // field are not reset by a new registration.
+    bool copyTo(Copyable* target) override;
 
     bool registered = false;
 };

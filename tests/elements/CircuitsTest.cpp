@@ -319,6 +319,43 @@ TEST_F(Circuits, CrossingRegistersFollowsItsParticleAndLeaves)
     EXPECT_FALSE(electro->getCrossing(12, 10).present);
 }
 
+TEST_F(Circuits, BoardCopyCarriesPulsesAcrossCrossingsExactlyAsTheSource)
+{
+    // A horizontal wire through a crossing, and a pulse on its way across.
+    put(2, 10, "Wall");
+    for (uint32_t x = 3; x <= 20; ++x) put(x, 10, x == 10 ? "CrossWire" : "Metal");
+    put(21, 10, "Wall");
+    board->update(kTick);
+    pulseRight(6, 10);
+    for (int i = 0; i < 8 && electro->getCrossing(10, 10).fromLeft == 0; ++i) board->update(kTick);
+    ASSERT_TRUE(electro->getCrossing(10, 10).present);
+    ASSERT_GT(electro->getCrossing(10, 10).fromLeft, 0) << "a pulse is inside the crossing";
+
+    GameBoard copy;
+    ASSERT_TRUE(copy.reset(32, 32));
+    ASSERT_TRUE(board->copyTo(copy));
+    ElectroField* copied = copy.getElectroField();
+    const auto row = [](const ElectroField& f) {
+        std::string text;
+        for (uint32_t x = 3; x <= 20; ++x) text += std::to_string(f.getCell(x, 10));
+        return text;
+    };
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row(*copied), row(*electro));
+        EXPECT_EQ(copied->getCrossing(10, 10).fromLeft, electro->getCrossing(10, 10).fromLeft);
+        board->update(kTick);
+        copy.update(kTick);
+    }
+    // A copy placed with the copy tool registers its own cell instead.
+    Particle* placed = grid->addParticleCopy(CellCoord{25, 20}, grid->getParticle(10, 10));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_FALSE(electro->getCrossing(25, 20).present);
+    step(placed);
+    EXPECT_TRUE(electro->getCrossing(25, 20).present);
+    EXPECT_TRUE(electro->getCrossing(10, 10).present);
+}
+
 TEST_F(Circuits, SparkLandingOnAWirePulsesIt)
 {
     for (uint32_t x = 3; x <= 20; ++x) put(x, 10, "Metal");

@@ -1,5 +1,9 @@
 #include <pthread.h>
 
+#include <initializer_list>
+#include <tuple>
+#include <unordered_set>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +163,29 @@ TEST_F(Pipes, PoweredBoardMovesWaterFromAReservoirThroughThePipesToTheOutlet)
     for (int i = 0; i < 400; ++i) board->update(1.0f / 22.0f);
     EXPECT_GE(countOf("Water", 14, 31), 3) << "water came out beyond the outlet";
     EXPECT_LT(countOf("Water", 4, 4), 10) << "and left the reservoir";
+}
+
+TEST_F(Pipes, OneUnitGoesToOneOfTwoEmptyOutletsAtRandom)
+{
+    Particle* pipe = put(10, 10, "Pipe");
+    put(9, 10, "PipeOut");
+    put(11, 10, "PipeOut");
+    int left = 0;
+    int right = 0;
+    for (int i = 0; i < 40; ++i) {
+        outlet(9, 10)->fluid = "Air";
+        outlet(11, 10)->fluid = "Air";
+        carrier(10, 10)->fluid = "Water";
+        PipeCarrierBehaviour::Visited visited;
+        ASSERT_TRUE(dynamic_cast<PipeCarrierBehaviour*>(pipe->getBehaviour())->push(visited, "Air"));
+        const bool l = outlet(9, 10)->fluid == StringHash("Water");
+        const bool r = outlet(11, 10)->fluid == StringHash("Water");
+        ASSERT_NE(l, r) << "exactly one outlet takes the unit";
+        left += l;
+        right += r;
+    }
+    EXPECT_GT(left, 5);
+    EXPECT_GT(right, 5);
 }
 
 TEST_F(Pipes, PipeShapesFollowTheConnectedNeighbours)
@@ -362,4 +389,144 @@ TEST_F(Pipes, TenThousandCellRunCompletesWithoutDeepRecursion)
     EXPECT_EQ(carrier(run[1].x, run[1].y)->fluid, StringHash("Oil"));
     EXPECT_EQ(carrier(last.x, last.y)->fluid, StringHash("Air"));
     EXPECT_EQ(typeAt(0, 3), "");
+}
+
+namespace {
+
+// The network search written the plain recursive way, visiting in the same random order: the
+// reference the explicit-stack search must match move for move.
+void shuffleLikeTheGame(std::vector<Particle*>& list)
+{
+    for (size_t i = list.size(); i > 1; --i) std::swap(list[i - 1], list[static_cast<size_t>(qz::tools::rand()) % i]);
+}
+
+bool referencePush(ParticleGrid& grid, Particle* p, std::unordered_set<const Particle*>& visited, const StringHash& incoming)
+{
+    visited.insert(p);
+    auto* self = dynamic_cast<PipeCarrierBehaviour*>(p->getBehaviour());
+    auto* valve = dynamic_cast<PipeValveBehaviour*>(p->getBehaviour());
+    if (valve != nullptr && !valve->open) return false;
+    const auto around = [&](std::initializer_list<const char*> types) {
+        std::vector<Particle*> out;
+        const int32_t (*dirs)[2] = kNeighbour4;
+        for (int i = 0; i < 4; ++i) {
+            if (valve != nullptr && (valve->horizontal ? dirs[i][1] != 0 : dirs[i][0] != 0)) continue;
+            Particle* n = grid.getParticle(p->cell.x + static_cast<uint32_t>(dirs[i][0]), p->cell.y + static_cast<uint32_t>(dirs[i][1]));
+            if (n == nullptr) continue;
+            for (const char* t : types) {
+                if (n->getType() == StringHash(t)) out.push_back(n);
+            }
+        }
+        return out;
+    };
+    std::vector<Particle*> outlets = around({"PipeOut"});
+    shuffleLikeTheGame(outlets);
+    for (Particle* o : outlets) {
+        auto* out = dynamic_cast<PipeOutBehaviour*>(o->getBehaviour());
+        if (out->fluid != StringHash("Air")) continue;
+        out->fluid = self->fluid;
+        out->flowDx = static_cast<int32_t>(o->cell.x) - static_cast<int32_t>(p->cell.x);
+        out->flowDy = static_cast<int32_t>(o->cell.y) - static_cast<int32_t>(p->cell.y);
+        self->fluid = incoming;
+        return true;
+    }
+    std::vector<Particle*> links;
+    if (valve != nullptr) {
+        links = around({"Pipe", "PipeValve"});
+    } else {
+        links = around({"Pipe"});
+        const std::vector<Particle*> valves = around({"PipeValve"});
+        links.insert(links.end(), valves.begin(), valves.end());
+    }
+    shuffleLikeTheGame(links);
+    for (Particle* link : links) {
+        if (visited.count(link) != 0) continue;
+        if (referencePush(grid, link, visited, self->fluid)) {
+            self->fluid = incoming;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(Pipes, ExplicitStackSearchMovesExactlyAsTheRecursiveOne)
+{
+    const char* names[] = {"Air", "Water", "Lava", "Oil"};
+    int deliveries = 0;
+    int failures = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE(trial);
+        grid->clear();
+        qz::tools::srand(1000 + trial);
+        std::vector<Particle*> cells;
+        for (uint32_t x = 4; x < 16; ++x) {
+            for (uint32_t y = 4; y < 16; ++y) {
+                const int r = qz::tools::rand() % 100;
+                const char* type = r < 55 ? "Pipe" : r < 65 ? "PipeValve" : r < 72 ? "PipeOut" : nullptr;
+                if (type != nullptr) cells.push_back(put(x, y, type));
+            }
+        }
+        std::vector<Particle*> pipes;
+        for (Particle* p : cells) {
+            if (auto* c = dynamic_cast<PipeCarrierBehaviour*>(p->getBehaviour())) {
+                c->fluid = names[qz::tools::rand() % 4];
+                if (p->getType() == StringHash("Pipe")) pipes.push_back(p);
+            }
+            if (auto* v = dynamic_cast<PipeValveBehaviour*>(p->getBehaviour())) {
+                v->open = qz::tools::rand() % 4 != 0;
+                v->horizontal = qz::tools::rand() % 2 == 0;
+            }
+            if (auto* o = dynamic_cast<PipeOutBehaviour*>(p->getBehaviour())) o->fluid = names[qz::tools::rand() % 2];
+        }
+        if (pipes.empty()) continue;
+        Particle* root = pipes[static_cast<size_t>(qz::tools::rand()) % pipes.size()];
+        const auto snapshot = [&] {
+            std::string text;
+            for (Particle* p : cells) {
+                if (auto* c = dynamic_cast<PipeCarrierBehaviour*>(p->getBehaviour())) text += c->fluid.text() + ",";
+                if (auto* o = dynamic_cast<PipeOutBehaviour*>(p->getBehaviour())) {
+                    text += o->fluid.text() + std::to_string(o->flowDx) + std::to_string(o->flowDy) + ",";
+                }
+            }
+            return text;
+        };
+        std::vector<std::string> fluids;
+        std::vector<std::tuple<StringHash, int32_t, int32_t>> outlets;
+        for (Particle* p : cells) {
+            if (auto* c = dynamic_cast<PipeCarrierBehaviour*>(p->getBehaviour())) fluids.push_back(c->fluid.text());
+            if (auto* o = dynamic_cast<PipeOutBehaviour*>(p->getBehaviour())) outlets.emplace_back(o->fluid, o->flowDx, o->flowDy);
+        }
+        const auto restore = [&] {
+            size_t f = 0;
+            size_t o = 0;
+            for (Particle* p : cells) {
+                if (auto* c = dynamic_cast<PipeCarrierBehaviour*>(p->getBehaviour())) c->fluid = fluids[f++];
+                if (auto* out = dynamic_cast<PipeOutBehaviour*>(p->getBehaviour())) {
+                    std::tie(out->fluid, out->flowDx, out->flowDy) = outlets[o++];
+                }
+            }
+        };
+
+        qz::tools::srand(7 + trial);
+        PipeCarrierBehaviour::Visited visited;
+        const bool moved = dynamic_cast<PipeCarrierBehaviour*>(root->getBehaviour())->push(visited, "Sand");
+        const std::string afterGame = snapshot();
+        const int nextGame = qz::tools::rand();
+        const size_t visitedGame = visited.size();
+
+        restore();
+        qz::tools::srand(7 + trial);
+        std::unordered_set<const Particle*> visitedReference;
+        const bool movedReference = referencePush(*grid, root, visitedReference, "Sand");
+        EXPECT_EQ(moved, movedReference);
+        EXPECT_EQ(afterGame, snapshot());
+        EXPECT_EQ(nextGame, qz::tools::rand()) << "the same random draws were made";
+        EXPECT_EQ(visitedGame, visitedReference.size());
+        (moved ? deliveries : failures) += 1;
+    }
+    // Both outcomes were exercised.
+    EXPECT_GT(deliveries, 20);
+    EXPECT_GT(failures, 5);
 }
