@@ -11,6 +11,7 @@
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 #include "world/TemperatureBehaviour.h"
+#include "world/WeatherField.h"
 
 namespace {
 
@@ -75,8 +76,12 @@ bool WaterBehaviour::update()
     }
     Particle* above = neighbour(0, 1);
     if (above == nullptr) {
-        // Standing water evaporates in the open only while the world's weather runs; the
-        // weather field has no running flag yet, so there is no evaporation.
+        // Standing water evaporates in the open, and only while the world's weather runs.
+        GameBoard* board = getBoard();
+        const WeatherField* weather = board != nullptr ? board->getWeather() : nullptr;
+        if (weather != nullptr && weather->enabled && qz::tools::rand() < 3 && neighbour(0, -1) != nullptr) {
+            convertTo("Steam");
+        }
         return false;
     }
     Particle* below = neighbour(0, -1);

@@ -354,7 +354,7 @@ bool GameBoard::copyTo(GameBoard& target)
     temperature->copyTo(*target.temperature);
     electroField->copyTo(*target.electroField);
     entityManager->copyTo(*target.entityManager);
-    weather->copyTo(*target.weather);
+    weather->copyTo(target.weather.get());
 
     target.globalBehaviours.clear();
     for (const auto& behaviour : globalBehaviours) {

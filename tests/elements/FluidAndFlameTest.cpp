@@ -9,6 +9,7 @@
 #include "foundation/JSONNode.h"
 #include "story/StoryManager.h"
 #include "tests/elements/ElementBoardFixture.h"
+#include "world/WeatherField.h"
 
 using elementtest::ElementBoard;
 using qz::tools::JSONNode;
@@ -47,6 +48,36 @@ TEST_F(Fluids, WaterSoaksIntoItsNeighboursAndIsUsedUp)
         for (const auto& d : kNeighbour8) changed += typeAt(10 + d[0], 10 + d[1]) == r.becomes ? 1 : 0;
         EXPECT_EQ(changed, 1);
     }
+}
+
+TEST_F(Fluids, StandingWaterEvaporatesInTheOpenOnlyWhileTheWeatherRuns)
+{
+    // Water resting on the floor (the grid edge counts as something below), on a wall, and
+    // hanging in the air with nothing below; all have open sky above.
+    auto stepMany = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            for (uint32_t x : {2u, 6u, 10u}) {
+                const uint32_t y = x == 2u ? 0u : x == 6u ? 5u : 12u;
+                if (typeAt(x, y) == "Water") step(grid->getParticle(x, y));
+            }
+        }
+    };
+    put(2, 0, "Water");
+    put(6, 4, "Wall");
+    put(6, 5, "Water");
+    put(10, 12, "Water");
+
+    board->getWeather()->enabled = false;
+    stepMany(40000);
+    EXPECT_EQ(typeAt(2, 0), "Water");
+    EXPECT_EQ(typeAt(6, 5), "Water");
+
+    board->getWeather()->enabled = true;
+    // 3 chances in 32768 a step: both are gone long before this many.
+    for (int i = 0; i < 400000 && (typeAt(2, 0) == "Water" || typeAt(6, 5) == "Water"); ++i) stepMany(1);
+    EXPECT_EQ(typeAt(2, 0), "Steam");
+    EXPECT_EQ(typeAt(6, 5), "Steam");
+    EXPECT_EQ(typeAt(10, 12), "Water");
 }
 
 TEST_F(Fluids, PressedWaterSinksThroughALighterFluidBeside)

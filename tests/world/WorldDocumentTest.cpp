@@ -396,7 +396,7 @@ TEST_F(WorldDocumentTest, ASteppedWorldIsTheSameInEveryRun)
     ParticleBehaviourRegistry::getInstance()->registerFactory("Busy", [] { return new WanderBehaviour(); });
     const uint64_t first = steppedWorldHash();
     EXPECT_EQ(steppedWorldHash(), first);
-    EXPECT_EQ(first, 6185075458876064070ull) << "stored hash of the stepped world";
+    EXPECT_EQ(first, 9298409888685568969ull) << "stored hash of the stepped world";
 }
 
 } // namespace

@@ -1,0 +1,129 @@
+// The weather on a 1024 x 512 board: its board step in each humidity state, the cloud refresh
+// of the whole sky with one and two workers, and one lightning strike with its images.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "elements/ParticleBehaviour.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/Random.h"
+#include "foundation/ThreadsManager.h"
+#include "render/KRVCamera.h"
+#include "world/GameBoard.h"
+#include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
+#include "world/WeatherField.h"
+
+namespace {
+
+constexpr uint32_t kWidth = 1024;
+constexpr uint32_t kHeight = 512;
+
+void installElements()
+{
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    // Run from the repository root: the game's own element file.
+    if (!ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json")) {
+        return;
+    }
+    registerElementBehaviours();
+    ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
+    for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
+        if (!registry->isRegistered(name)) {
+            registry->registerFactory(name, [] { return new ParticleBehaviour(); });
+        }
+    }
+}
+
+struct World {
+    std::unique_ptr<GameBoard> board;
+    KRVCamera camera;
+};
+
+std::unique_ptr<World> makeWorld(uint32_t humidityState)
+{
+    installElements();
+    qz::tools::srand(11);
+    auto world = std::make_unique<World>();
+    world->board = std::make_unique<GameBoard>();
+    world->board->reset(kWidth, kHeight);
+    world->camera.setVisibleCells(CellRect{0, 0, int32_t(kWidth), int32_t(kHeight)});
+    world->camera.setVisibleRect(ViewRect{-float(kWidth) / 2, -float(kHeight) / 2, float(kWidth) / 2,
+                                          float(kHeight) / 2});
+    world->board->setCamera(&world->camera);
+    ParticleGrid* grid = world->board->getGrid();
+    for (uint32_t x = 0; x < kWidth; ++x) {
+        for (uint32_t y = 0; y < 8; ++y) {
+            grid->addParticle(x, y, x % 16 == 0 && y == 7 ? "Metal" : "Stone");
+        }
+        if (x % 3 == 0) {
+            grid->addParticle(x, kHeight - 1, "Steam");
+        }
+    }
+    WeatherField* weather = world->board->getWeather();
+    weather->humidity_state = humidityState;
+    weather->humidity = 800.0f;
+    weather->cover = 1.0f;
+    return world;
+}
+
+void startWorkers(int count)
+{
+    ThreadsManager::getInstance().stop();
+    ThreadsManager::getInstance().startWith(static_cast<unsigned>(count));
+}
+
+// The weather's own step (state 0 dry, 1 rain, 2 storm); the drops pile up, so the world is
+// made again every 200 steps.
+void BM_WeatherStep(benchmark::State& st)
+{
+    const auto state = static_cast<uint32_t>(st.range(0));
+    auto world = makeWorld(state);
+    WeatherField* weather = world->board->getWeather();
+    weather->raining = state != WeatherField::DRY;
+    int steps = 0;
+    for (auto _ : st) {
+        weather->update(1.0f / 22.0f);
+        if (++steps % 200 == 0) {
+            st.PauseTiming();
+            world = makeWorld(state);
+            weather = world->board->getWeather();
+            weather->raining = state != WeatherField::DRY;
+            st.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_WeatherStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_CloudRefresh(benchmark::State& st)
+{
+    startWorkers(static_cast<int>(st.range(0)));
+    auto world = makeWorld(WeatherField::RAIN);
+    WeatherField* weather = world->board->getWeather();
+    for (auto _ : st) {
+        weather->updateClouds(1.0f / 60.0f);
+        weather->refreshClouds();
+    }
+    st.SetItemsProcessed(st.iterations() * int64_t(weather->cloudColumns) * int64_t(weather->cloudRows));
+    ThreadsManager::getInstance().stop();
+}
+BENCHMARK(BM_CloudRefresh)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_Strike(benchmark::State& st)
+{
+    auto world = makeWorld(WeatherField::STORM);
+    WeatherField* weather = world->board->getWeather();
+    weather->rebuildRods();
+    for (auto _ : st) {
+        weather->strike(WeatherCell{512, 400}, std::nullopt, false);
+        weather->clearBolts();
+    }
+}
+BENCHMARK(BM_Strike)->Unit(benchmark::kMicrosecond);
+
+} // namespace
