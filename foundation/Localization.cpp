@@ -140,6 +140,10 @@ std::string Localization::get(const std::string& key) const {
     return key;
 }
 
+bool Localization::hasExactKey(const std::string& key) const {
+    return m_current != nullptr && m_current->count(key) > 0;
+}
+
 bool Localization::hasKey(const std::string& key) const {
     return m_current != nullptr && (m_current->count(key) > 0 || m_current->count(key + "_steam") > 0);
 }

@@ -32,6 +32,8 @@ public:
     std::string get(const std::string& key) const;
     // Whether the selected language has a text for key (or its "_steam" variant).
     bool hasKey(const std::string& key) const;
+    // Whether the selected language has a text for exactly this key (no variant).
+    bool hasExactKey(const std::string& key) const;
 
     // The text of key with its "##1", "##2", ... placeholders filled.
     template <typename... Args>

@@ -1,0 +1,7 @@
+#include "app/KRVRecordingManager.h"
+
+KRVRecordingManager* KRVRecordingManager::getInstance()
+{
+    static KRVRecordingManager instance;
+    return &instance;
+}

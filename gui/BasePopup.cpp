@@ -1,0 +1,207 @@
+#include "gui/BasePopup.h"
+
+#include "app/FocusManager.h"
+#include "foundation/Log.h"
+#include "foundation/Sound.h"
+#include "gui/BaseScene.h"
+#include "gui/LayoutTree.h"
+#include "modes/GameMode.h"
+#include "app/Game.h"
+#include "story/StoryManager.h"
+
+namespace {
+
+// The drag watcher sees every touch before the scene-graph listeners.
+constexpr int kDragListenerPriority = -1;
+constexpr int kTouchNotifierPriority = 0;
+
+} // namespace
+
+BasePopup::BasePopup() = default;
+
+BasePopup::~BasePopup()
+{
+    TouchNotifier::getInstance()->unregisterListener(this);
+    if (cocos2d::EventDispatcher* dispatcher = getEventDispatcher()) {
+        if (blockingListener != nullptr) dispatcher->removeEventListener(blockingListener);
+        if (dragListener != nullptr) dispatcher->removeEventListener(dragListener);
+    }
+    FocusManager::getInstance()->popButtonList(focusId, loadedLayout);
+}
+
+bool BasePopup::init()
+{
+    enabled = true;
+    dimOpacity = 0.0f;
+    dragThreshold = 64.0f;
+    dragCancel = false;
+    clickSuppressed = false;
+    focusId = 0;
+    initialFocus = nullptr;
+
+    const bool layerReady = cocos2d::LayerColor::initWithColor(cocos2d::Color4B(0, 0, 0, 0));
+    initScreenName();
+    if (!layerReady) return false;
+    // Transparent black: the corner alphas alone carry the dim the stack fades in.
+    setOpacity(255);
+    for (int corner = 0; corner < 4; ++corner) setVertexColor(corner, cocos2d::Color4F(0, 0, 0, 0));
+
+    blockingListener = cocos2d::EventListenerTouchOneByOne::create();
+    blockingListener->onTouchBegan = [](cocos2d::Touch*, cocos2d::Event*) { return true; };
+    blockingListener->setSwallowTouches(true);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(blockingListener, this);
+
+    dragListener = cocos2d::EventListenerTouchOneByOne::create();
+    dragListener->onTouchBegan = [this](cocos2d::Touch*, cocos2d::Event*) {
+        clickSuppressed = false;
+        return true;
+    };
+    dragListener->onTouchMoved = [this](cocos2d::Touch* touch, cocos2d::Event* event) { onTouchMoved(touch, event); };
+    dragListener->onTouchEnded = [this](cocos2d::Touch* touch, cocos2d::Event* event) { checkDrag(touch, event); };
+    dragListener->onTouchCancelled = [this](cocos2d::Touch* touch, cocos2d::Event* event) { checkDrag(touch, event); };
+    dragListener->setSwallowTouches(false);
+    getEventDispatcher()->addEventListenerWithFixedPriority(dragListener, kDragListenerPriority);
+
+    loadCocos();
+
+    TouchNotifier::getInstance()->registerListener(this, kTouchNotifierPriority);
+    return true;
+}
+
+void BasePopup::loadCocos()
+{
+    if (loadedLayout.empty()) loadedLayout = layoutName();
+    qz::tools::log("[BasePopup::loadCocos] loading '%s'", layoutName().c_str());
+
+    root = cocos2d::CSLoader::createNode(layouttree::layoutPath(loadedLayout));
+    if (root != nullptr)
+        addChild(root);
+    else
+        qz::tools::log("[BasePopup::loadCocos] layout '%s' could not be loaded", loadedLayout.c_str());
+
+    layoutAnchors();
+    layouttree::useCrispGuiAtlas();
+    setup();
+    localize(layoutName() + "/", root);
+    afterLocalize();
+    updateButtonList();
+    StoryManager::getInstance().postGameEvent(StringHash("popupOpened_" + loadedLayout));
+}
+
+bool BasePopup::onTouchEvent(TouchEvent)
+{
+    return true;
+}
+
+bool BasePopup::onKeyEvent(KeyEvent)
+{
+    return false;
+}
+
+cocos2d::Node* BasePopup::getControl(const std::string& path)
+{
+    return layouttree::getControl(root, path);
+}
+
+cocos2d::Node* BasePopup::findInAnchors(const std::string& path)
+{
+    return layouttree::findInAnchors(root, path);
+}
+
+void BasePopup::layoutAnchors()
+{
+    layouttree::layoutAnchors(root);
+}
+
+void BasePopup::localize(const std::string& prefix, cocos2d::Node* node)
+{
+    layouttree::localize(prefix, node);
+}
+
+void BasePopup::dumpControls()
+{
+    layouttree::dumpControls(layoutName(), root);
+}
+
+void BasePopup::setDimOpacity(float opacity)
+{
+    dimOpacity = opacity;
+    setVertexAlpha(opacity);
+}
+
+void BasePopup::addTouchCallback(cocos2d::ui::Button* button, std::function<void()> callback,
+                                 qz::tools::Sound* clickSound)
+{
+    addTouchCallback(static_cast<cocos2d::ui::Widget*>(button), std::move(callback), clickSound);
+}
+
+void BasePopup::addTouchCallback(cocos2d::ui::Widget* widget, std::function<void()> callback,
+                                 qz::tools::Sound* clickSound)
+{
+    if (widget == nullptr) return;
+    widget->setTouchEnabled(true);
+    widget->addTouchEventListener(
+        [this](cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType type) { onWidgetTouched(sender, type); });
+    if (auto* field = dynamic_cast<cocos2d::ui::TextField*>(widget)) {
+        field->setCursorEnabled(true);
+        field->setCursorChar('|');
+    }
+    widgetCallbacks[widget] = WidgetBinding{std::move(callback), clickSound};
+}
+
+void BasePopup::onWidgetTouched(cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType eventType)
+{
+    if (!enabled || eventType != cocos2d::ui::Widget::TouchEventType::ENDED) return;
+    if (!clickSuppressed) {
+        auto found = widgetCallbacks.find(dynamic_cast<cocos2d::ui::Widget*>(sender));
+        if (found != widgetCallbacks.end()) {
+            // Copied: the callback may unbind the widget or release the popup.
+            const WidgetBinding binding = found->second;
+            if (binding.clickSound != nullptr && binding.clickSound->isLoaded()) binding.clickSound->play();
+            FocusManager::getInstance()->setKeyboardMode(0);
+            if (binding.callback) binding.callback();
+        }
+    }
+    clickSuppressed = false;
+}
+
+void BasePopup::checkDrag(cocos2d::Touch* touch, cocos2d::Event*)
+{
+    if (dragCancel && touch != nullptr &&
+        touch->getStartLocationInView().distance(touch->getLocationInView()) > dragThreshold)
+        clickSuppressed = true;
+}
+
+void BasePopup::updateButtonList()
+{
+    FocusManager::getInstance()->updateButtonList(focusId, root, widgetCallbacks,
+                                                  dynamic_cast<cocos2d::ui::Widget*>(initialFocus), loadedLayout);
+    defaultFocus();
+}
+
+void BasePopup::close()
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    if (scene == nullptr || scene->getPopupStack().getTop() != this) {
+        // Only the top popup closes; this one closes later by its own means.
+        qz::tools::log("[BasePopup::close] '%s' is not the top popup of the running scene; not closed",
+                       loadedLayout.c_str());
+        return;
+    }
+    FocusManager::getInstance()->setEditingTextField(nullptr);
+    FocusManager::getInstance()->setClosingMenuName(loadedLayout);
+    scene->getPopupStack().pop(false);
+
+    if (scene->getPopupStack().empty() && Game::getCurrentMode() != nullptr && sceneHooks().lastPopupClosedInGame)
+        sceneHooks().lastPopupClosedInGame();
+}
+
+void BasePopup::closeAll()
+{
+    if (BaseScene* scene = BaseScene::getCurrent()) scene->getPopupStack().closeAll();
+}
+
+cocos2d::Scene* BasePopup::getRunningScene()
+{
+    return cocos2d::Director::getInstance()->getRunningScene();
+}

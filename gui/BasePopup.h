@@ -1,0 +1,158 @@
+#pragma once
+
+#include <functional>
+#include <new>
+#include <string>
+
+#include "app/FocusMenu.h"
+#include "cocos2d.h"
+#include "foundation/TouchNotifier.h"
+
+namespace qz::tools {
+class Sound;
+}
+
+// Base of every screen, dialog and overlay shown above a scene.
+//
+// A popup is a full-screen colour layer (transparent; the popup stack fades its dim
+// in and out) that loads one layout, "GameResources/GUI/<Name>/<Name>.csb", pins the
+// layout's nine anchor containers to the visible area, fills its texts from the
+// localisation table ("<Name>/" + node names joined by dots), binds buttons to
+// callbacks with a click sound, and swallows every touch so nothing below it sees
+// one. It is opened with PopupStack::push on the running scene's stack and closed
+// with close().
+//
+// Subclasses are made with create() (allocate, construct, init, autorelease; null on
+// failure), usually through createPopup<T>(...).
+class BasePopup : public cocos2d::LayerColor, public TouchListener, public KeyboardListener
+{
+public:
+    // Allocates T with the arguments, runs init and autoreleases it; null (and the
+    // object deleted) when init fails.
+    template <class T, class... Args>
+    static T* createPopup(Args&&... args)
+    {
+        T* popup = new (std::nothrow) T(std::forward<Args>(args)...);
+        if (popup != nullptr && popup->init()) {
+            popup->autorelease();
+            return popup;
+        }
+        delete popup;
+        return nullptr;
+    }
+
+    BasePopup();
+    ~BasePopup() override;
+
+    // Sets the options to their defaults, initialises the transparent colour layer,
+    // the blocking and drag listeners, loads the layout and registers with the touch
+    // notifier at priority 0.
+    bool init() override;
+
+    // ---- hooks, in the order subclasses meet them ----
+    // The enter transition has finished (at once for transition 5).
+    virtual void onShown() {}
+    // The popup has left the stack and the scene.
+    virtual void onClosed() {}
+    // The stack is about to close it.
+    virtual void onPop() {}
+    virtual bool pausesRecording() { return false; }
+    virtual bool resumesRecording() { return false; }
+    // False while another popup covers this one, true when it is the top again.
+    virtual void setActive(bool /*active*/) {}
+    // Transition types 0-5 (see PopupStack).
+    virtual int32_t enterTransition() { return 0; }
+    virtual int32_t exitTransition() { return 0; }
+    // While an open popup answers true, the game mode does not step the world.
+    virtual bool pausesGame() { return true; }
+    virtual const std::string& layoutName() = 0;
+    // For detaching from listener lists kept elsewhere; the framework never calls it.
+    virtual void removeListeners() {}
+    // Picks the first focused control, after the focus list is registered.
+    virtual void defaultFocus() {}
+    virtual void onFocusChanged(cocos2d::Node* /*focused*/) {}
+    // Every mouse event while this is the top popup (the mouse wheel of scrolling lists).
+    virtual void onMouseEvent(cocos2d::EventMouse* /*event*/) {}
+    virtual void initScreenName() {}
+    // Binds controls and sets options (dimOpacity, dragCancel) once the layout is in place.
+    virtual void setup() {}
+    // For texts the popup writes itself, after the automatic localisation.
+    virtual void afterLocalize() {}
+
+    // A popup consumes every touch of the game's own input path, and no key.
+    bool onTouchEvent(TouchEvent event) override;
+    bool onKeyEvent(KeyEvent event) override;
+
+    // ---- layout ----
+    // The node at a slash path such as "center/MainPanel/ButtonOK"; when the first
+    // component names the wrong anchor, the other anchors are tried. Null, with the log
+    // line "Control missing @ <path>", when nothing matches.
+    cocos2d::Node* getControl(const std::string& path);
+    template <class T>
+    T* getControl(const std::string& path)
+    {
+        return dynamic_cast<T*>(getControl(path));
+    }
+    cocos2d::Node* findInAnchors(const std::string& path);
+    void layoutAnchors();
+    // Fills the texts below `node` whose key prefix + name is in the language table.
+    static void localize(const std::string& prefix, cocos2d::Node* node);
+    void dumpControls();
+
+    // ---- buttons ----
+    // Binds a widget: its release calls `callback` after playing `clickSound` (may be
+    // null). A second binding of the same widget replaces the first.
+    void addTouchCallback(cocos2d::ui::Button* button, std::function<void()> callback, qz::tools::Sound* clickSound);
+    void addTouchCallback(cocos2d::ui::Widget* widget, std::function<void()> callback, qz::tools::Sound* clickSound);
+    // Registers the bound widgets as the popup's focus list.
+    void updateButtonList();
+
+    // ---- closing ----
+    // Closes this popup when it is the top of the running scene's stack; otherwise
+    // only logs (it closes later, once it is on top again).
+    void close();
+    // Closes every popup of the running scene at once.
+    static void closeAll();
+    static cocos2d::Scene* getRunningScene();
+
+    // ---- state ----
+    cocos2d::Node* getRoot() const { return root; }
+    const std::string& getLoadedLayout() const { return loadedLayout; }
+    bool isEnabled() const { return enabled; }
+    void setEnabled(bool value) { enabled = value; }
+    float getDimOpacity() const { return dimOpacity; }
+    // The dim's current opacity, written into the layer's four corner alphas too.
+    void setDimOpacity(float opacity);
+    const std::string& getScreenName() const { return screenName; }
+    int32_t getFocusId() const { return focusId; }
+    const WidgetBindings& getWidgetCallbacks() const { return widgetCallbacks; }
+    cocos2d::EventListenerTouchOneByOne* getBlockingListener() const { return blockingListener; }
+    cocos2d::EventListenerTouchOneByOne* getDragListener() const { return dragListener; }
+
+    // The touch handler of every bound widget.
+    void onWidgetTouched(cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType eventType);
+    // End and cancel handler of the drag watcher.
+    void checkDrag(cocos2d::Touch* touch, cocos2d::Event* event);
+
+protected:
+    // Loads the layout; called by init only.
+    void loadCocos();
+
+    int32_t focusId = 0;
+    // The layout name used for the file, the focus list and "popupOpened_" (the
+    // layout name unless a subclass set another before init).
+    std::string loadedLayout;
+    cocos2d::Node* initialFocus = nullptr;
+    cocos2d::Node* root = nullptr;
+    bool enabled = true;
+    // Opacity 0..1 of the black dim while this is the top popup.
+    float dimOpacity = 0.0f;
+    std::string screenName;
+    cocos2d::EventListenerTouchOneByOne* blockingListener = nullptr;
+    // When true, a touch that moved further than dragThreshold fires no button.
+    bool dragCancel = false;
+    bool clickSuppressed = false;
+    cocos2d::EventListenerTouchOneByOne* dragListener = nullptr;
+    WidgetBindings widgetCallbacks;
+    float dragThreshold = 64.0f;
+};

@@ -1,0 +1,289 @@
+#include "gui/PopupStack.h"
+
+#include <algorithm>
+
+#include "app/KRVRecordingManager.h"
+#include "cocos2d.h"
+#include "foundation/GlobalNotifier.h"
+#include "gui/BasePopup.h"
+#include "gui/BaseScene.h"
+#include "story/StoryManager.h"
+
+namespace {
+
+const char* const kLoadingScreen = "LoadingScreen";
+constexpr float kScaleFrom = 0.2f;
+
+bool isLoadingScreen(BasePopup* popup)
+{
+    return popup != nullptr && popup->layoutName() == kLoadingScreen;
+}
+
+// Start position and movement of transitions 1-4 when entering; leaving starts at
+// (0, 0) and moves the other way.
+cocos2d::Vec2 enterDelta(int32_t type)
+{
+    const cocos2d::Size visible = cocos2d::Director::getInstance()->getVisibleSize();
+    switch (type) {
+    case 1: return {visible.width, 0.0f};     // in from the left
+    case 2: return {-visible.width, 0.0f};    // in from the right
+    case 3: return {0.0f, -visible.height};   // in from the top
+    case 4: return {0.0f, visible.height};    // in from the bottom
+    default: return {0.0f, 0.0f};
+    }
+}
+
+cocos2d::ActionFloat* dimFade(BasePopup* popup, float duration, float from, float to)
+{
+    return cocos2d::ActionFloat::create(duration, from, to, [popup](float value) { popup->setDimOpacity(value); });
+}
+
+} // namespace
+
+PopupStack::~PopupStack()
+{
+    closeAll();
+    // Popups still moving out would otherwise never finish once the container is gone.
+    for (BasePopup* popup : leaving) {
+        popup->stopAllActions();
+        popup->removeFromParentAndCleanup(true);
+        popup->onClosed();
+        popup->release();
+    }
+    leaving.clear();
+    CC_SAFE_RELEASE_NULL(clipper);
+    CC_SAFE_RELEASE_NULL(container);
+    CC_SAFE_RELEASE_NULL(stencil);
+}
+
+void PopupStack::init(cocos2d::Node* popupsLayer)
+{
+    layer = popupsLayer;
+    container = cocos2d::Node::create();
+    container->retain();
+    if (layer != nullptr) layer->addChild(container);
+    clipper = cocos2d::ClippingNode::create();
+    clipper->retain();
+    clipper->setInverted(true);
+    clipper->setAlphaThreshold(0.5f);
+    stencil = cocos2d::Node::create();
+    stencil->retain();
+    clipper->setStencil(stencil);
+    currentParent = container;
+    recordingPauser = nullptr;
+}
+
+void PopupStack::push(BasePopup* popup)
+{
+    if (popup == nullptr || container == nullptr) return;
+
+    if (recordingPauser == nullptr && popup->pausesRecording()) {
+        KRVRecordingManager::getInstance()->pause();
+        recordingPauser = popup;
+    }
+
+    if (top == nullptr) {
+        if (scene != nullptr) scene->onFirstPopupOpened();
+    } else {
+        // Only the top popup shows a dim; a loading screen keeps its own.
+        if (!isLoadingScreen(top) && popup->getDimOpacity() > 0.0f) top->setVertexAlpha(0.0f);
+        top->setActive(false);
+    }
+
+    const int32_t type = popup->enterTransition();
+    const float dim = popup->getDimOpacity();
+    top = popup;
+
+    if (dim > 0.0f) popup->runAction(dimFade(popup, type == 5 ? kDimFadeInAtOnce : kDimFadeIn, 0.0f, dim));
+
+    popups.push_back(popup);
+    container->addChild(popup);
+
+    runEnterTransition(popup, type);
+
+    const std::string& name = popup->layoutName();
+    qz::tools::GlobalNotifier::getInstance().postEvent("popup_push", qz::tools::Any(name));
+    StoryManager::getInstance().postGameEvent(StringHash("open_" + name));
+}
+
+void PopupStack::runEnterTransition(BasePopup* popup, int32_t type)
+{
+    if (type == 5) {
+        popup->onShown();
+        return;
+    }
+    cocos2d::ActionInterval* movement = nullptr;
+    if (type >= 1 && type <= 4) {
+        const cocos2d::Vec2 delta = enterDelta(type);
+        popup->setPosition(-delta.x, -delta.y);
+        movement = cocos2d::MoveBy::create(kMoveTime, delta);
+    } else {
+        const float scale = popup->getScale();
+        popup->setScale(kScaleFrom);
+        movement = cocos2d::ScaleTo::create(kMoveTime, scale);
+    }
+    popup->runAction(cocos2d::Sequence::create(cocos2d::EaseBackOut::create(movement),
+                                               cocos2d::CallFunc::create([popup]() { popup->onShown(); })));
+}
+
+void PopupStack::pop(bool immediate)
+{
+    if (top == nullptr) return;
+    BasePopup* leavingPopup = top;
+    StoryManager::getInstance().postGameEvent(StringHash("close_" + leavingPopup->layoutName()));
+
+    if (!immediate && recordingPauser == leavingPopup) {
+        if (leavingPopup->resumesRecording()) KRVRecordingManager::getInstance()->resume();
+        recordingPauser = nullptr;
+    }
+
+    leavingPopup->onPop();
+    leavingPopup->retain();
+
+    if (immediate) {
+        leavingPopup->removeFromParentAndCleanup(true);
+        dropTop();
+        closing.push_back(leavingPopup);
+    } else {
+        dropTop();
+        runExitTransition(leavingPopup);
+    }
+}
+
+void PopupStack::dropTop()
+{
+    popups.pop_back();
+    if (popups.empty()) {
+        top = nullptr;
+        if (scene != nullptr) scene->onLastPopupClosed();
+    } else {
+        top = popups.back();
+        top->setActive(true);
+        top->setVertexAlpha(top->getDimOpacity());
+    }
+}
+
+void PopupStack::runExitTransition(BasePopup* popup)
+{
+    popup->stopAllActions();
+    const int32_t type = popup->exitTransition();
+    if (type == 5) {
+        popup->removeFromParentAndCleanup(true);
+        popup->onClosed();
+        popup->autorelease();
+        return;
+    }
+
+    cocos2d::FiniteTimeAction* place = nullptr;
+    cocos2d::ActionInterval* movement = nullptr;
+    if (type >= 1 && type <= 4) {
+        const cocos2d::Vec2 delta = enterDelta(type);
+        place = cocos2d::Place::create(cocos2d::Vec2::ZERO);
+        movement = cocos2d::MoveBy::create(kMoveTime, cocos2d::Vec2(-delta.x, -delta.y));
+    } else {
+        movement = cocos2d::ScaleTo::create(kMoveTime, kScaleFrom);
+    }
+    auto* finish = cocos2d::CallFunc::create([this, popup]() {
+        leaving.erase(std::remove(leaving.begin(), leaving.end(), popup), leaving.end());
+        popup->removeFromParentAndCleanup(true);
+        popup->onClosed();
+        popup->autorelease();
+    });
+
+    std::vector<cocos2d::FiniteTimeAction*> steps{dimFade(popup, kDimFadeOut, popup->getDimOpacity(), 0.0f)};
+    if (place != nullptr) steps.push_back(place);
+    steps.push_back(cocos2d::EaseBackIn::create(movement));
+    steps.push_back(finish);
+    leaving.push_back(popup);
+    popup->runAction(cocos2d::Sequence::create(steps));
+}
+
+void PopupStack::closeAll()
+{
+    closing.clear();
+    while (!popups.empty()) pop(true);
+    // Moved out of the member first: onClosed may open or close popups.
+    std::vector<BasePopup*> closed;
+    closed.swap(closing);
+    for (BasePopup* popup : closed) {
+        popup->onClosed();
+        popup->autorelease();
+    }
+    if (recordingPauser != nullptr) {
+        if (recordingPauser->resumesRecording()) KRVRecordingManager::getInstance()->resume();
+        recordingPauser = nullptr;
+    }
+}
+
+bool PopupStack::isPausingGame() const
+{
+    for (BasePopup* popup : popups)
+        if (popup->pausesGame()) return true;
+    return false;
+}
+
+BasePopup* PopupStack::getPrevious() const
+{
+    return popups.size() < 2 ? nullptr : popups[popups.size() - 2];
+}
+
+bool PopupStack::isLayoutAbove(const std::string& below, const std::string& above) const
+{
+    bool found = false;
+    for (BasePopup* popup : popups) {
+        if (!found && popup->layoutName() == below) found = true;
+        if (found && popup->layoutName() == above) return true;
+    }
+    return false;
+}
+
+std::string PopupStack::screenNameOf(BasePopup* popup)
+{
+    return popup->getScreenName().empty() ? "Others - " + popup->layoutName() : popup->getScreenName();
+}
+
+std::string PopupStack::getScreenName() const
+{
+    if (!screenNameOverride.empty()) return screenNameOverride;
+    if (top == nullptr) return {};
+    if (!isLoadingScreen(top)) return screenNameOf(top);
+    BasePopup* below = getPrevious();
+    return below != nullptr ? screenNameOf(below) : std::string();
+}
+
+void PopupStack::freezeScreenName()
+{
+    if (top == nullptr)
+        screenNameOverride.clear();
+    else if (!isLoadingScreen(top))
+        screenNameOverride = screenNameOf(top);
+}
+
+void PopupStack::addToStencil(cocos2d::Node* node)
+{
+    if (stencil != nullptr && node != nullptr) stencil->addChild(node);
+}
+
+void PopupStack::clearStencil()
+{
+    if (stencil != nullptr) stencil->removeAllChildren();
+}
+
+void PopupStack::enableStencils()
+{
+    if (currentParent == clipper || container == nullptr) return;
+    container->removeFromParentAndCleanup(false);
+    clipper->addChild(container);
+    if (layer != nullptr) layer->addChild(clipper);
+    currentParent = clipper;
+}
+
+void PopupStack::disableStencils()
+{
+    if (container == nullptr) return;
+    container->removeFromParentAndCleanup(false);
+    clipper->removeFromParentAndCleanup(false);
+    if (layer != nullptr) layer->addChild(container);
+    clearStencil();
+    currentParent = container;
+}

@@ -1,0 +1,52 @@
+#include "gui/SceneNavigationHost.h"
+
+#include "gui/BasePopup.h"
+#include "gui/BaseScene.h"
+
+namespace {
+
+BasePopup* topPopup()
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    return scene != nullptr ? scene->getPopupStack().getTop() : nullptr;
+}
+
+} // namespace
+
+void SceneNavigationHost::install()
+{
+    static SceneNavigationHost host;
+    if (dynamic_cast<SceneNavigationHost*>(getNavigationHost()) == nullptr) setNavigationHost(&host);
+}
+
+int SceneNavigationHost::popupCount() const
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    return scene != nullptr ? static_cast<int>(scene->getPopupStack().size()) : 0;
+}
+
+std::string SceneNavigationHost::topPopupName() const
+{
+    BasePopup* popup = topPopup();
+    return popup != nullptr ? popup->layoutName() : std::string();
+}
+
+bool SceneNavigationHost::isTopPopupLoadingScreen() const
+{
+    return topPopupName() == "LoadingScreen";
+}
+
+bool SceneNavigationHost::isTopPopupControllersScreen() const
+{
+    return topPopupName() == "Controllers";
+}
+
+void SceneNavigationHost::onBack()
+{
+    if (BaseScene* scene = BaseScene::getCurrent()) scene->onBack();
+}
+
+void SceneNavigationHost::notifyTopPopupFocusChanged(cocos2d::ui::Widget* widget)
+{
+    if (BasePopup* popup = topPopup(); popup != nullptr && widget != nullptr) popup->onFocusChanged(widget);
+}

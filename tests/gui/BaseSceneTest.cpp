@@ -1,0 +1,295 @@
+// Scenes: back and Escape through the focus navigation, the mouse scaled to screen
+// pixels, the settings written when a scene is left, the tutorial highlight, the
+// transition lookup and the direct purchase's answers.
+
+#include "gui/GuiFixture.h"
+
+#include "app/NavigationHost.h"
+#include "foundation/Device.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Localization.h"
+#include "foundation/TouchNotifier.h"
+#include "gui/OverlayPopup.h"
+#include "support/LogCapture.h"
+
+using namespace guitest;
+using cocos2d::Vec2;
+
+namespace {
+
+class BaseSceneTest : public GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        scene = openScene();
+        journal.clear();
+    }
+
+    void pressEscape()
+    {
+        view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, true);
+        view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, false);
+        step();
+    }
+
+    TestScene* scene = nullptr;
+};
+
+TEST_F(BaseSceneTest, BuildsLayoutOverlayAndPopupLayerInOrder)
+{
+    const auto& children = scene->getChildren();
+    ASSERT_GE(children.size(), 3u);
+    EXPECT_EQ(children[0], scene->getRoot());
+    EXPECT_EQ(children[1], scene->getOverlay());
+    EXPECT_EQ(children[2]->getName(), "PopupsLayer");
+    EXPECT_EQ(scene->getOverlay()->layoutName(), "Overlay");
+    EXPECT_FALSE(scene->getOverlay()->getBlockingListener()->isSwallowTouches());
+    EXPECT_NE(scene->getControl("center/ButtonPlay"), nullptr);
+    EXPECT_EQ(BaseScene::getCurrent(), scene);
+}
+
+TEST_F(BaseSceneTest, EscapeClosesTheTopClosablePopupOnly)
+{
+    pressEscape();
+    EXPECT_EQ(journal, Journal{"scene:backWithoutPopup"});
+
+    PopupStack& stack = scene->getPopupStack();
+    stack.push(TestPopup::create(&journal, "SettingsScreen"));
+    stack.push(TestPopup::create(&journal, "SavingPopup"));
+    pressEscape();
+    EXPECT_EQ(stack.size(), 2u) << "a saving popup cannot be left with Escape";
+    EXPECT_EQ(getNavigationHost()->popupCount(), 2);
+    EXPECT_EQ(getNavigationHost()->topPopupName(), "SavingPopup");
+
+    stack.pop(false);
+    pressEscape();
+    EXPECT_TRUE(stack.empty());
+}
+
+TEST_F(BaseSceneTest, KnowsWhichScreensBackCannotLeave)
+{
+    for (const char* name : {"WaitingScreen", "AccountsConflictScreen", "UploadingScreen", "SavingPopup",
+                             "DeletingScreen", "LoadingScreen", "SplashScreen", "VictoryScreenV76", "DialogScreen",
+                             "NewVictoryScreen", "UpdateWarningScreen"})
+        EXPECT_FALSE(BaseScene::isClosableByBack(name)) << name;
+    for (const char* name : {"ConfirmationPopup", "GenericPopup2", "Overlay", "savingpopup", ""})
+        EXPECT_TRUE(BaseScene::isClosableByBack(name)) << name;
+}
+
+TEST_F(BaseSceneTest, MouseReachesTheTouchStreamInScreenPixels)
+{
+    struct Recorder : TouchListener
+    {
+        std::vector<TouchEvent> events;
+        bool onTouchEvent(TouchEvent event) override
+        {
+            events.push_back(event);
+            return false;
+        }
+    } recorder;
+    TouchNotifier::getInstance()->registerListener(&recorder, 0);
+    // Served before the overlay, which registered at the same priority earlier.
+    TouchNotifier::getInstance()->unregisterListener(scene->getOverlay());
+    TouchNotifier::getInstance()->registerListener(scene->getOverlay(), 0);
+
+    view->setDesignResolutionSize(1280, 720, cocos2d::ResolutionPolicy::FIXED_HEIGHT);
+    const device::Size previous = device::getScreenSizeInPixels();
+    device::setScreenSizeInPixels(1920, 1080);
+
+    cocos2d::EventMouse down(cocos2d::EventMouse::MouseEventType::MOUSE_DOWN);
+    down.setMouseButton(cocos2d::EventMouse::MouseButton::BUTTON_LEFT);
+    down.setCursorPosition(640, 360);
+    scene->onMouse(&down);
+    cocos2d::EventMouse up(cocos2d::EventMouse::MouseEventType::MOUSE_UP);
+    up.setMouseButton(cocos2d::EventMouse::MouseButton::BUTTON_LEFT);
+    up.setCursorPosition(640, 360);
+    scene->onMouse(&up);
+
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[0].getType(), TouchEvent::Began);
+    EXPECT_FLOAT_EQ(recorder.events[0].getX(), 960.0f);
+    EXPECT_FLOAT_EQ(recorder.events[0].getY(), 540.0f);
+    EXPECT_EQ(recorder.events[1].getType(), TouchEvent::Ended);
+    EXPECT_FLOAT_EQ(down.getCursorX(), 960.0f) << "written back into the event";
+
+    TouchNotifier::getInstance()->unregisterListener(&recorder);
+    device::setScreenSizeInPixels(previous.width, previous.height);
+}
+
+TEST_F(BaseSceneTest, TopPopupHearsTheMouse)
+{
+    struct Listening : TestPopup
+    {
+        using TestPopup::TestPopup;
+        int heard = 0;
+        void onMouseEvent(cocos2d::EventMouse*) override { ++heard; }
+    };
+    TestPopup::Options options;
+    auto* lower = BasePopup::createPopup<Listening>(&journal, options);
+    auto* upper = BasePopup::createPopup<Listening>(&journal, options);
+    scene->getPopupStack().push(lower);
+    scene->getPopupStack().push(upper);
+    view->injectScroll(0, 1);
+    step();
+    EXPECT_EQ(upper->heard, 1);
+    EXPECT_EQ(lower->heard, 0);
+}
+
+TEST_F(BaseSceneTest, LeavingTheSceneWritesTheUserSettings)
+{
+    ConfigManager::clearForTesting();
+    ASSERT_TRUE(ConfigManager::LoadConfigManagerFile("{\"musicVolume\":0.5}", "game"));
+    ASSERT_TRUE(ConfigManager::LoadConfigManagerFile("{\"glow\":1}", "rendering-user"));
+
+    director->replaceScene(TestScene::create(&journal));
+    step();
+    const std::string folder = storage->storage() + "GameResources/Config/";
+    EXPECT_NE(testsupport::TempStorage::readAll(folder + "config_game.json").find("musicVolume"), std::string::npos);
+    EXPECT_NE(testsupport::TempStorage::readAll(folder + "config_rendering_user.json").find("glow"), std::string::npos);
+    ConfigManager::clearForTesting();
+}
+
+TEST_F(BaseSceneTest, CurrentSceneLooksThroughATransition)
+{
+    TestScene* next = TestScene::create(&journal);
+    director->replaceScene(cocos2d::TransitionFadeTR::create(1.0f, next));
+    step();
+    EXPECT_NE(dynamic_cast<cocos2d::TransitionScene*>(director->getRunningScene()), nullptr);
+    EXPECT_EQ(BaseScene::getCurrent(), next);
+    advance(1.1f);
+    EXPECT_EQ(BaseScene::getCurrent(), next);
+
+    director->replaceScene(cocos2d::Scene::create());
+    step();
+    EXPECT_EQ(BaseScene::getCurrent(), nullptr);
+}
+
+TEST_F(BaseSceneTest, HighlightSetsTheEllipseUniformsAndClears)
+{
+    scene->highlightArea(300, 200, 200, 100, 0.6f, 0.4f);
+    ASSERT_NE(scene->getPostSprite(), nullptr);
+    EXPECT_EQ(scene->getPostSprite()->getParent(), scene);
+    EXPECT_FLOAT_EQ(scene->getEllipse().x, 300.0f);
+    EXPECT_FLOAT_EQ(scene->getEllipse().y, 200.0f);
+    EXPECT_FLOAT_EQ(scene->getEllipse().z, 120.0f);
+    EXPECT_FLOAT_EQ(scene->getEllipse().w, 60.0f);
+    EXPECT_FLOAT_EQ(scene->getGradientSize(), 40.0f);
+    const cocos2d::Size window = director->getWinSize();
+    EXPECT_EQ(scene->getTexSize(), Vec2(window.width, window.height));
+    step(2); // drawn through the shader
+
+    scene->clearHighlight();
+    EXPECT_EQ(scene->getPostSprite(), nullptr);
+    EXPECT_EQ(scene->getPostProgramState(), nullptr);
+    step();
+}
+
+TEST_F(BaseSceneTest, SceneButtonsFireUntilUnbound)
+{
+    auto* play = scene->getControl<cocos2d::ui::Button>("center/ButtonPlay");
+    int played = 0;
+    scene->addTouchCallback(play, [&played] { ++played; }, nullptr);
+    scene->onWidgetTouched(play, cocos2d::ui::Widget::TouchEventType::BEGAN);
+    scene->onWidgetTouched(play, cocos2d::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(played, 1);
+    scene->setEnabled(false);
+    scene->onWidgetTouched(play, cocos2d::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(played, 1);
+    scene->setEnabled(true);
+    scene->removeTouchCallback(play);
+    EXPECT_FALSE(play->isTouchEnabled());
+    scene->onWidgetTouched(play, cocos2d::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(played, 1);
+}
+
+class DirectBuyTest : public BaseSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        BaseSceneTest::SetUp();
+        SceneHooks& hooks = sceneHooks();
+        saved = hooks;
+        hooks.storeCanSell = [](const std::string& item) { return item != "unknown"; };
+        hooks.storeBuy = [this](const std::string& item, const std::string& payload) {
+            bought.push_back(item + "/" + payload);
+        };
+        hooks.isLoggedIn = [this] { return loggedIn; };
+        hooks.makeLoadingScreen = [this](const std::string&) { return TestPopup::create(&journal, "LoadingScreen"); };
+        hooks.makePromoConfirmation = [this](const std::string& item) {
+            return TestPopup::create(&journal, "Promo:" + item);
+        };
+        hooks.makeOnlineError = [this](const std::string& title, const std::string& info) {
+            errors.push_back(title + "|" + info);
+            return TestPopup::create(&journal, "OnlineErrorScreen");
+        };
+        scene->getDirectBuy().owner = scene;
+    }
+    void TearDown() override
+    {
+        sceneHooks() = saved;
+        BaseSceneTest::TearDown();
+    }
+
+    void send(const std::string& name, BaseScene::ActionParams map = {})
+    {
+        qz::tools::GlobalNotifier::getInstance().sendEvent(name, qz::tools::Any(std::move(map)));
+    }
+
+    SceneHooks saved;
+    std::vector<std::string> bought;
+    std::vector<std::string> errors;
+    bool loggedIn = true;
+};
+
+TEST_F(DirectBuyTest, PurchaseShowsProgressAndThePromoConfirmation)
+{
+    BaseScene::LeanplumDirectBuyController& controller = scene->getDirectBuy();
+    controller.start("unknown", "promo_pack");
+    EXPECT_EQ(controller.getState(), 0) << "an item the store cannot sell does nothing";
+    EXPECT_TRUE(bought.empty());
+
+    controller.start("pack1", "promo_pack");
+    EXPECT_EQ(bought, std::vector<std::string>{"pack1/promo_pack"});
+    EXPECT_EQ(controller.getState(), 1);
+    send("store_market_purchase_started");
+    EXPECT_EQ(scene->getPopupStack().getTop()->layoutName(), "LoadingScreen");
+    send("store_market_purchase_completed",
+         {{"itemId", qz::tools::Any(std::string("pack1"))}, {"payload", qz::tools::Any(std::string("promo_pack"))}});
+    ASSERT_EQ(scene->getPopupStack().size(), 1u) << "the waiting screen is closed";
+    EXPECT_EQ(scene->getPopupStack().getTop()->layoutName(), "Promo:pack1");
+    EXPECT_EQ(controller.getState(), 2);
+
+    controller.setState(0);
+    send("store_market_purchase_started");
+    EXPECT_EQ(scene->getPopupStack().size(), 1u) << "no longer listening";
+}
+
+TEST_F(DirectBuyTest, StoreErrorsPickTheirText)
+{
+    Localization::getInstance().addStringsFromText("key,name,en\nShop,ErrorTitle,Oops\nShop,GeneralError,General\n"
+                                                   "Shop,PurchaseFailed,Failed\nShop,OnlineError,Offline\n");
+    Localization::getInstance().setLanguage("en");
+    struct Case
+    {
+        int code;
+        bool loggedIn;
+        const char* expected;
+    };
+    const Case cases[] = {{0, true, "Oops|General"}, {3, true, "Oops|Failed"}, {7, true, "Oops|"},
+                          {7, false, "Oops|Offline"}};
+    for (const Case& c : cases) {
+        errors.clear();
+        loggedIn = c.loggedIn;
+        scene->getDirectBuy().start("gems", "coins");
+        send("store_unexpected_error", {{"errorCode", qz::tools::Any(c.code)}});
+        EXPECT_EQ(errors, std::vector<std::string>{c.expected}) << c.code;
+        EXPECT_EQ(scene->getDirectBuy().getState(), 2);
+        scene->getDirectBuy().setState(0);
+        scene->getPopupStack().closeAll();
+    }
+}
+
+} // namespace
