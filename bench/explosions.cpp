@@ -48,7 +48,8 @@ void BM_ExplodeRadius15(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ExplodeRadius15)->Unit(benchmark::kMicrosecond);
+// A fresh board per blast costs far more than the blast: a fixed count keeps runs short.
+BENCHMARK(BM_ExplodeRadius15)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // A square C4 block of the given side on an otherwise empty board, left to settle.
 std::unique_ptr<GameBoard> c4Board(uint32_t side)
@@ -82,7 +83,7 @@ void BM_PrimeC4Block(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * side * side);
 }
-BENCHMARK(BM_PrimeC4Block)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrimeC4Block)->Arg(30)->Arg(100)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 // The board step in which a primed block detonates: the worst single step of a chain.
 void BM_DetonateC4Block(benchmark::State& state)
@@ -99,6 +100,6 @@ void BM_DetonateC4Block(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DetonateC4Block)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetonateC4Block)->Arg(30)->Arg(100)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

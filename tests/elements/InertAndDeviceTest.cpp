@@ -68,6 +68,21 @@ TEST_F(InertElements, LemmingStairKeepsItsPassThroughDirections)
     ASSERT_TRUE(particle->contains_node_at_key("behaviour"));
 }
 
+TEST_F(InertElements, StairDirectionsSurviveASavedWorld)
+{
+    Particle* stair = put(5, 5, "LemmingStair");
+    dynamic_cast<LemmingStairBehaviour*>(stair->getBehaviour())->setDirection(1, 0);
+    std::unique_ptr<JSONNode> world(board->serialize());
+    GameBoard loaded;
+    ASSERT_TRUE(loaded.deserialize(world.get()));
+    loaded.settleAfterLoad();
+    Particle* back = loaded.getGrid()->getParticle(5, 5);
+    ASSERT_NE(back, nullptr);
+    auto* rule = dynamic_cast<LemmingStairBehaviour*>(back->getBehaviour());
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->getDirs(), (std::vector<LemmingStairBehaviour::Direction>{{0, 1}, {1, 0}}));
+}
+
 TEST_F(TemperatureDevices, HeaterAndCoolerAddTheirTweakToTheirCellEachStep)
 {
     board->getTweaks().setValue("Heater Temp", 5.0f);
