@@ -211,3 +211,23 @@ TEST_F(Explosives, CopiesKeepTheChargeStateButSavedWorldsDoNot)
     // Copying into another element is refused.
     EXPECT_FALSE(c4->getBehaviour()->copyTo(tnt->getBehaviour()));
 }
+
+TEST_F(Explosives, AcidOnAWireSendsAPulseThatSetsOffC4AtTheFarEnd)
+{
+    // Acid resting on the wire's first cell discharges into it; the pulse runs along the
+    // wire and primes the charge beyond its far end, which goes off in the step after.
+    for (uint32_t x = 3; x <= 12; ++x) put(x, 5, "Metal");
+    put(13, 5, "C4");
+    put(13, 6, "C4");
+    put(2, 6, "Wall");
+    put(4, 6, "Wall");
+    put(3, 6, "Acid");
+    GameEvents events;
+    for (int i = 0; i < 40 && events.names.empty(); ++i) board->update(1.0f / 22.0f);
+    EXPECT_EQ(typeAt(3, 6), "");
+    ASSERT_FALSE(events.names.empty());
+    board->update(1.0f / 22.0f);
+    for (const std::string& name : events.names) EXPECT_EQ(name, "exploded_C4");
+    EXPECT_NE(typeAt(13, 5), "C4");
+    EXPECT_NE(typeAt(13, 6), "C4");
+}
