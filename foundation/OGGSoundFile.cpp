@@ -48,7 +48,7 @@ long memoryTell(void* source) { return long(static_cast<OGGSoundFile::MemorySour
 
 } // namespace
 
-OGGSoundFile::OGGSoundFile(int32_t limit) : readLimit(normaliseLimit(limit)) {}
+OGGSoundFile::OGGSoundFile(int32_t limit) : SoundFile(limit) {}
 
 OGGSoundFile::~OGGSoundFile() { close(); }
 
@@ -123,41 +123,15 @@ bool OGGSoundFile::finishOpen(SoundFileInfo& info, const std::string& name) {
     return true;
 }
 
-long OGGSoundFile::decodeBlock() {
+// The decoder gives up to a whole block at a time, whatever the room.
+SoundFile::Decoded OGGSoundFile::decodeStep(size_t) {
     int bitstream = 0;
-    return ov_read(vorbis, reinterpret_cast<char*>(block), int(kBlockSize), 0, 2, 1, &bitstream);
-}
-
-void OGGSoundFile::read(std::vector<uint8_t>& out, bool loop) {
-    out.clear();
-    if (!vorbis) return;
-    size_t passStart = 0;
-    for (;;) {
-        long n = decodeBlock();
-        if (n >= 0) {
-            out.insert(out.end(), block, block + n);
-            if (out.size() >= size_t(readLimit)) return;
-        }
-        if (n > 0) continue;
-        // The end of the stream, or a decoding error taken as the end.
-        if (!loop) return;
-        rewind();
-        if (readLimit == kNoLimit) return;
-        if (out.size() == passStart || !seekable) return;   // nothing more can come
-        passStart = out.size();
-    }
-}
-
-void OGGSoundFile::readAll(std::vector<uint8_t>& out) {
-    std::vector<uint8_t> savedBlock(block, block + kBlockSize);
-    int32_t position = tell();
-    rewind();
-    out.clear();
-    if (vorbis) {
-        for (long n = decodeBlock(); n > 0; n = decodeBlock()) out.insert(out.end(), block, block + n);
-    }
-    skip(uint32_t(position), false);
-    std::memcpy(block, savedBlock.data(), kBlockSize);
+    long n = ov_read(vorbis, reinterpret_cast<char*>(block), int(kBlockSize), 0, 2, 1, &bitstream);
+    Decoded step;
+    step.ok = n >= 0;
+    step.bytes = n > 0 ? size_t(n) : 0;
+    step.more = n > 0;
+    return step;
 }
 
 void OGGSoundFile::rewind() {

@@ -35,15 +35,16 @@ public:
     // A read limit of -1 becomes this: `read` then decodes to the end in one call.
     static constexpr int32_t kNoLimit = 2147483647;
 
+    explicit SoundFile(int32_t readLimit) : readLimit(normaliseLimit(readLimit)) {}
     virtual ~SoundFile() = default;
 
     virtual bool openMemory(const void* data, size_t size, SoundFileInfo& info) = 0;
     virtual bool open(const std::string& path, SoundFileInfo& info) = 0;
     // Replaces `out` with the next decoded chunk (up to the read limit, or the rest of the
     // file without a limit). With `loop`, decoding wraps around to the start of the file.
-    virtual void read(std::vector<uint8_t>& out, bool loop) = 0;
+    void read(std::vector<uint8_t>& out, bool loop);
     // Decodes the whole file from its start and returns to the previous read position.
-    virtual void readAll(std::vector<uint8_t>& out) = 0;
+    virtual void readAll(std::vector<uint8_t>& out);
     virtual void rewind() = 0;
     virtual void skip(uint32_t bytes, bool relative) = 0;
     virtual void seekTime(float seconds) = 0;
@@ -66,6 +67,22 @@ protected:
     // `operation`) when it is missing or cannot be opened.
     static FILE* openFile(const std::string& path, const char* operation);
     static int32_t normaliseLimit(int32_t readLimit) { return readLimit == -1 ? kNoLimit : readLimit; }
+
+    // What one decoding step left in `block`.
+    struct Decoded {
+        size_t bytes = 0;
+        bool ok = true;      // false: a decoding error, taken as the end (nothing was decoded)
+        bool more = false;   // the stream goes on after these bytes
+    };
+    virtual bool isOpen() const = 0;
+    // Decodes the next bytes into `block`: at most `room` of them, or at most a whole block
+    // for decoders that cannot stop in the middle of one.
+    virtual Decoded decodeStep(size_t room) = 0;
+    // Whether a looping read may start over at the end of the stream.
+    virtual bool canWrap() const { return true; }
+
+    uint8_t block[kBlockSize];
+    int32_t readLimit;
 };
 
 // RIFF WAVE files with 8- or 16-bit PCM samples, mono or stereo: a 12-byte RIFF header, a
@@ -77,8 +94,6 @@ public:
 
     bool openMemory(const void* data, size_t size, SoundFileInfo& info) override;
     bool open(const std::string& path, SoundFileInfo& info) override;
-    void read(std::vector<uint8_t>& out, bool loop) override;
-    void readAll(std::vector<uint8_t>& out) override;
     void rewind() override;
     void skip(uint32_t bytes, bool relative) override;
     void seekTime(float seconds) override;
@@ -86,6 +101,7 @@ public:
     float tellTime() override;
     float getDuration() override;
     std::string getFileName() const override { return fileName; }
+    void readAll(std::vector<uint8_t>& out) override;
 
 private:
     struct Chunk {
@@ -100,14 +116,14 @@ private:
     int64_t rawTell() const;
     uint32_t bytesPerSecond() const;
     size_t fillBlock(size_t wanted);
+    bool isOpen() const override { return file != nullptr || memStart != nullptr; }
+    Decoded decodeStep(size_t room) override;
 
     FILE* file = nullptr;
     const uint8_t* memCurrent = nullptr;
     const uint8_t* memStart = nullptr;
     int64_t size = 0;             // file size (or the memory block's byte count)
     int64_t consumed = 0;         // bytes read or skipped so far
-    uint8_t block[kBlockSize];
-    int32_t readLimit;
     uint8_t riffHeader[12] = {};
     // The format chunk as read.
     uint16_t audioFormat = 0;
@@ -131,8 +147,6 @@ public:
 
     bool openMemory(const void* data, size_t size, SoundFileInfo& info) override;
     bool open(const std::string& path, SoundFileInfo& info) override;
-    void read(std::vector<uint8_t>& out, bool loop) override;
-    void readAll(std::vector<uint8_t>& out) override;
     void rewind() override;
     void skip(uint32_t bytes, bool relative) override;
     void seekTime(float seconds) override;
@@ -151,13 +165,13 @@ public:
 private:
     bool finishOpen(SoundFileInfo& info, const std::string& name);
     void close();
-    long decodeBlock();
+    bool isOpen() const override { return vorbis != nullptr; }
+    Decoded decodeStep(size_t room) override;
+    bool canWrap() const override { return seekable; }
 
     OggVorbis_File* vorbis = nullptr;
     FILE* file = nullptr;
     MemorySource memory;
-    uint8_t block[kBlockSize];
-    int32_t readLimit;
     bool seekable = false;
     std::string fileName;
 };

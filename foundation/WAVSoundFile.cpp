@@ -21,7 +21,7 @@ uint32_t le32(const uint8_t* p) {
 
 } // namespace
 
-WAVSoundFile::WAVSoundFile(int32_t limit) : readLimit(normaliseLimit(limit)) {}
+WAVSoundFile::WAVSoundFile(int32_t limit) : SoundFile(limit) {}
 
 WAVSoundFile::~WAVSoundFile() { close(); }
 
@@ -227,37 +227,18 @@ size_t WAVSoundFile::fillBlock(size_t wanted) {
     return filled;
 }
 
-void WAVSoundFile::read(std::vector<uint8_t>& out, bool loop) {
-    out.clear();
-    if (!file && !memStart) return;
-    size_t passStart = 0;   // size of `out` when this pass over the file began
-    for (;;) {
-        size_t room = size_t(readLimit) - std::min(out.size(), size_t(readLimit));
-        size_t got = fillBlock(std::min(kBlockSize, room));
-        out.insert(out.end(), block, block + got);
-        if (out.size() >= size_t(readLimit)) return;
-        if (consumed < size) continue;
-        // The end of the file.
-        if (!loop) return;
-        rewind();
-        if (readLimit == kNoLimit) return;
-        if (out.size() == passStart) return;   // a whole pass gave nothing: no samples at all
-        passStart = out.size();
-    }
+SoundFile::Decoded WAVSoundFile::decodeStep(size_t room) {
+    Decoded step;
+    step.bytes = fillBlock(std::min(kBlockSize, room));
+    step.more = consumed < size;
+    return step;
 }
 
+// Reading the whole file walks the chunks again: the open chunk is put back afterwards.
 void WAVSoundFile::readAll(std::vector<uint8_t>& out) {
     Chunk savedChunk = current;
-    std::vector<uint8_t> savedBlock(block, block + kBlockSize);
-    int32_t position = tell();
-    rewind();
-    out.clear();
-    std::vector<uint8_t> part;
-    for (read(part, false); !part.empty(); read(part, false))
-        out.insert(out.end(), part.begin(), part.end());
-    skip(uint32_t(position), false);
+    SoundFile::readAll(out);
     current = savedChunk;
-    std::memcpy(block, savedBlock.data(), kBlockSize);
 }
 
 } // namespace qz::tools
