@@ -8,95 +8,59 @@ namespace {
 
 GLProgramCache* g_cache = nullptr;
 
-const char* kPositionTextureColorVert = R"(#version 120
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 CC_MVPMatrix;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main()
-{
-    gl_Position = CC_MVPMatrix * a_position;
-    v_color = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
+// What a built-in program's vertices carry besides their position.
+enum Inputs { kColor = 1, kTexture = 2 };
 
-const char* kPositionTextureColorFrag = R"(#version 120
-uniform sampler2D CC_Texture0;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main()
+// Passes the position through the model-view-projection matrix and hands the colour and the
+// texture coordinates on to the fragment shader.
+std::string vertexShader(int inputs)
 {
-    gl_FragColor = v_color * texture2D(CC_Texture0, v_texCoord);
+    std::string source = "#version 120\nattribute vec4 a_position;\nuniform mat4 CC_MVPMatrix;\n";
+    if (inputs & kColor)
+        source += "attribute vec4 a_color;\nvarying vec4 v_color;\n";
+    if (inputs & kTexture)
+        source += "attribute vec2 a_texCoord;\nvarying vec2 v_texCoord;\n";
+    source += "void main()\n{\n    gl_Position = CC_MVPMatrix * a_position;\n";
+    if (inputs & kColor)
+        source += "    v_color = a_color;\n";
+    if (inputs & kTexture)
+        source += "    v_texCoord = a_texCoord;\n";
+    return source + "}\n";
 }
-)";
 
-const char* kPositionTextureVert = R"(#version 120
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-uniform mat4 CC_MVPMatrix;
-varying vec2 v_texCoord;
-void main()
+std::string fragmentShader(int inputs, const char* declarations, const char* body)
 {
-    gl_Position = CC_MVPMatrix * a_position;
-    v_texCoord = a_texCoord;
+    std::string source = "#version 120\n";
+    if (inputs & kTexture)
+        source += "uniform sampler2D CC_Texture0;\nvarying vec2 v_texCoord;\n";
+    if (inputs & kColor)
+        source += "varying vec4 v_color;\n";
+    return source + declarations + "void main()\n{\n" + body + "}\n";
 }
-)";
 
-const char* kPositionTextureFrag = R"(#version 120
-uniform sampler2D CC_Texture0;
-varying vec2 v_texCoord;
-void main()
+struct Builtin
 {
-    gl_FragColor = texture2D(CC_Texture0, v_texCoord);
-}
-)";
+    const char* key;
+    int inputs;
+    const char* declarations;   // the fragment shader's own
+    const char* body;           // of the fragment shader's main
+};
 
-const char* kPositionColorVert = R"(#version 120
-attribute vec4 a_position;
-attribute vec4 a_color;
-uniform mat4 CC_MVPMatrix;
-varying vec4 v_color;
-void main()
-{
-    gl_Position = CC_MVPMatrix * a_position;
-    v_color = a_color;
-}
-)";
-
-const char* kPositionColorFrag = R"(#version 120
-varying vec4 v_color;
-void main()
-{
-    gl_FragColor = v_color;
-}
-)";
-
-const char* kA8ColorFrag = R"(#version 120
-uniform sampler2D CC_Texture0;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main()
-{
-    gl_FragColor = vec4(v_color.rgb, v_color.a * texture2D(CC_Texture0, v_texCoord).a);
-}
-)";
-
-const char* kAlphaTestFrag = R"(#version 120
-uniform sampler2D CC_Texture0;
-uniform float CC_alpha_value;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main()
-{
-    vec4 texel = v_color * texture2D(CC_Texture0, v_texCoord);
-    if (texel.a <= CC_alpha_value)
-        discard;
-    gl_FragColor = texel;
-}
-)";
+const Builtin kBuiltins[] = {
+    {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, kColor | kTexture, "",
+     "    gl_FragColor = v_color * texture2D(CC_Texture0, v_texCoord);\n"},
+    {GLProgram::SHADER_NAME_POSITION_TEXTURE, kTexture, "", "    gl_FragColor = texture2D(CC_Texture0, v_texCoord);\n"},
+    {GLProgram::SHADER_NAME_POSITION_COLOR, kColor, "", "    gl_FragColor = v_color;\n"},
+    // Glyphs: the texture gives only the coverage.
+    {GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, kColor | kTexture, "",
+     "    gl_FragColor = vec4(v_color.rgb, v_color.a * texture2D(CC_Texture0, v_texCoord).a);\n"},
+    // Stencils: texels at or below the threshold are dropped.
+    {GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST, kColor | kTexture, "uniform float CC_alpha_value;\n",
+     "    vec4 texel = v_color * texture2D(CC_Texture0, v_texCoord);\n"
+     "    if (texel.a <= CC_alpha_value)\n"
+     "        discard;\n"
+     "    gl_FragColor = texel;\n"},
+};
 
 } // namespace
 
@@ -124,32 +88,19 @@ void GLProgramCache::purge()
 
 GLProgram* GLProgramCache::makeBuiltin(const std::string& key)
 {
-    const char* vert = nullptr;
-    const char* frag = nullptr;
-    if (key == GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR) {
-        vert = kPositionTextureColorVert;
-        frag = kPositionTextureColorFrag;
-    } else if (key == GLProgram::SHADER_NAME_POSITION_TEXTURE) {
-        vert = kPositionTextureVert;
-        frag = kPositionTextureFrag;
-    } else if (key == GLProgram::SHADER_NAME_POSITION_COLOR) {
-        vert = kPositionColorVert;
-        frag = kPositionColorFrag;
-    } else if (key == GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR) {
-        vert = kPositionTextureColorVert;
-        frag = kA8ColorFrag;
-    } else if (key == GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST) {
-        vert = kPositionTextureColorVert;
-        frag = kAlphaTestFrag;
-    } else {
-        return nullptr;
+    for (const Builtin& builtin : kBuiltins) {
+        if (key != builtin.key)
+            continue;
+        const std::string vertex = vertexShader(builtin.inputs);
+        const std::string fragment = fragmentShader(builtin.inputs, builtin.declarations, builtin.body);
+        auto* program = new GLProgram();
+        if (!program->initWithByteArrays(vertex.c_str(), fragment.c_str())) {
+            delete program;
+            return nullptr;
+        }
+        return program;
     }
-    auto* program = new GLProgram();
-    if (!program->initWithByteArrays(vert, frag)) {
-        delete program;
-        return nullptr;
-    }
-    return program;
+    return nullptr;
 }
 
 GLProgram* GLProgramCache::getGLProgram(const std::string& key)
