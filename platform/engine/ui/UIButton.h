@@ -50,7 +50,6 @@ protected:
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;
     void onSizeChanged() override;
-    void adaptRenderers() override;
     void ensureTitle();
 
     Sprite* _normalRenderer = nullptr;

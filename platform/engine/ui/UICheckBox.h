@@ -44,7 +44,6 @@ protected:
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;
     void onSizeChanged() override;
-    void adaptRenderers() override;
     void refreshLook();
 
     Sprite* _backGround = nullptr;

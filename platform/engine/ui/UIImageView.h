@@ -26,7 +26,6 @@ protected:
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
     void onSizeChanged() override;
-    void adaptRenderers() override;
 
     Sprite* _imageRenderer = nullptr;
     std::string _textureName;

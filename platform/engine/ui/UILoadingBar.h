@@ -32,7 +32,6 @@ protected:
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
     void onSizeChanged() override;
-    void adaptRenderers() override;
     void updateProgress();
 
     Sprite* _barRenderer = nullptr;

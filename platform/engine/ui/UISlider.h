@@ -45,7 +45,6 @@ protected:
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;
     void onSizeChanged() override;
-    void adaptRenderers() override;
     int percentAt(const Vec2& worldPoint) const;
     void setPercentFromTouch(const Vec2& worldPoint);
     void layoutRenderers();

@@ -47,7 +47,6 @@ protected:
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
     void onSizeChanged() override;
-    void adaptRenderers() override;
     void textChanged();
 
     Label* _label = nullptr;

@@ -131,12 +131,6 @@ void TextField::refresh()
     adaptRenderers();
 }
 
-void TextField::adaptRenderers()
-{
-    if (_ignoreSize) setContentSizeDirect(getVirtualRendererSize());
-    else onSizeChanged();
-}
-
 void TextField::onSizeChanged()
 {
     if (!_label) return;

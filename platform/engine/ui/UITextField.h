@@ -85,7 +85,6 @@ protected:
     void copySpecialProperties(Widget* model) override;
     void releaseUpEvent() override;
     void onSizeChanged() override;
-    void adaptRenderers() override;
     void dispatchEvent(EventType type);
     void refresh();
 

@@ -218,8 +218,13 @@ Vec2 Widget::getWorldPosition() const { return convertToWorldSpace(_anchorPointI
 void Widget::ignoreContentAdaptWithSize(bool ignore)
 {
     _ignoreSize = ignore;
-    if (ignore) setContentSizeDirect(getVirtualRendererSize());
     adaptRenderers();
+}
+
+void Widget::adaptRenderers()
+{
+    if (_ignoreSize) setContentSizeDirect(getVirtualRendererSize());
+    else onSizeChanged();
 }
 
 void Widget::setContentSize(const Size& size)

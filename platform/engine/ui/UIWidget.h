@@ -136,8 +136,9 @@ protected:
     virtual void onPressStateChangedToPressed() {}
     virtual void onPressStateChangedToDisabled() {}
     virtual void onSizeChanged() {}
-    // Content size to use while adapting.
-    virtual void adaptRenderers() {}
+    // While adapting, takes the size of what the widget shows; otherwise lays out what it
+    // shows in its own size.
+    virtual void adaptRenderers();
     void propagateTouchEvent(TouchEventType event, Widget* sender, Touch* touch);
     void fireTouchEvent(TouchEventType type);
     void updateBrightState();

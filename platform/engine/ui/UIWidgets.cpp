@@ -106,12 +106,6 @@ Size Button::getVirtualRendererSize() const
     return size;
 }
 
-void Button::adaptRenderers()
-{
-    if (_ignoreSize) setContentSizeDirect(getVirtualRendererSize());
-    else onSizeChanged();
-}
-
 void Button::onSizeChanged()
 {
     for (Sprite* s : {_normalRenderer, _pressedRenderer, _disabledRenderer}) detail::fitPicture(s, _contentSize, !_ignoreSize);
@@ -279,12 +273,6 @@ Size Text::getVirtualRendererSize() const { return _label->getContentSize(); }
 
 void Text::textChanged() { adaptRenderers(); }
 
-void Text::adaptRenderers()
-{
-    if (_ignoreSize) setContentSizeDirect(getVirtualRendererSize());
-    else onSizeChanged();
-}
-
 void Text::onSizeChanged()
 {
     if (!_label) return;
@@ -347,12 +335,6 @@ void ImageView::setTextureRect(const Rect& rect)
 }
 
 Size ImageView::getVirtualRendererSize() const { return _imageRenderer->getContentSize(); }
-
-void ImageView::adaptRenderers()
-{
-    if (_ignoreSize) setContentSizeDirect(getVirtualRendererSize());
-    else onSizeChanged();
-}
 
 void ImageView::onSizeChanged() { detail::fitPicture(_imageRenderer, _contentSize, !_ignoreSize); }
 
@@ -453,12 +435,6 @@ void CheckBox::onPressStateChangedToDisabled() { refreshLook(); }
 
 Size CheckBox::getVirtualRendererSize() const { return _backGround->getContentSize(); }
 
-void CheckBox::adaptRenderers()
-{
-    if (_ignoreSize) setContentSizeDirect(getVirtualRendererSize());
-    else onSizeChanged();
-}
-
 void CheckBox::onSizeChanged()
 {
     for (Sprite* s : {_backGround, _backGroundSelected, _cross, _backGroundDisabled, _crossDisabled})
@@ -539,12 +515,6 @@ void LoadingBar::setPercent(float percent)
 }
 
 Size LoadingBar::getVirtualRendererSize() const { return _fullRect.size; }
-
-void LoadingBar::adaptRenderers()
-{
-    if (_ignoreSize) setContentSizeDirect(getVirtualRendererSize());
-    else onSizeChanged();
-}
 
 void LoadingBar::onSizeChanged() { updateProgress(); }
 
@@ -708,12 +678,6 @@ bool Slider::hitTest(const Vec2& pt, const Camera* camera, Vec3* p) const
 }
 
 Size Slider::getVirtualRendererSize() const { return _barRenderer->getContentSize(); }
-
-void Slider::adaptRenderers()
-{
-    if (_ignoreSize) setContentSizeDirect(getVirtualRendererSize());
-    else onSizeChanged();
-}
 
 void Slider::onSizeChanged() { layoutRenderers(); }
 
