@@ -251,15 +251,38 @@ bool ParticleGrid::removeParticleAt(const CellCoord& cell)
 // ---------------------------------------------------------------------------------------
 // Moving and changing
 
-bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
+bool ParticleGrid::canMoveTo(const Particle* particle, uint32_t x, uint32_t y) const
 {
-    if (particle == nullptr || !isInside(target.x, target.y) || cells[cellIndex(target.x, target.y)] != nullptr) {
+    if (particle == nullptr || !isInside(x, y) || cells[cellIndex(x, y)] != nullptr) {
         return false;
     }
     const CellCoord from = particle->cell;
-    if (!isInside(from.x, from.y) || cells[cellIndex(from.x, from.y)] != particle) {
+    return isInside(from.x, from.y) && cells[cellIndex(from.x, from.y)] == particle;
+}
+
+void ParticleGrid::refileMoved(Particle* particle, SpatialHashCell* oldSpatial, uint32_t x, uint32_t y,
+                               bool wakeNewCell)
+{
+    SpatialHashCell& newSpatial = spatialCells[spatialCellIndex(x, y)];
+    if (&newSpatial == oldSpatial) {
+        return;
+    }
+    if (oldSpatial != nullptr) {
+        oldSpatial->removeParticle(particle);
+    }
+    newSpatial.addParticle(particle);
+    if (wakeNewCell) {
+        newSpatial.requestWake();
+    }
+    wakeAround(particle);
+}
+
+bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
+{
+    if (!canMoveTo(particle, target.x, target.y)) {
         return false;
     }
+    const CellCoord from = particle->cell;
     SpatialHashCell* oldSpatial = particle->getSpatialCell();
     wakeAround(particle);
     cells[cellIndex(from.x, from.y)] = nullptr;
@@ -268,34 +291,23 @@ bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
         oldSpatial->requestWake();
     }
     particle->setPosition(static_cast<float>(target.x), static_cast<float>(target.y));
-    SpatialHashCell& newSpatial = spatialCells[spatialCellIndex(target.x, target.y)];
-    if (&newSpatial != oldSpatial) {
-        if (oldSpatial != nullptr) {
-            oldSpatial->removeParticle(particle);
-        }
-        newSpatial.addParticle(particle);
-        wakeAround(particle);
-    }
+    refileMoved(particle, oldSpatial, target.x, target.y, false);
     return true;
 }
 
-bool ParticleGrid::moveParticleTo(Particle* particle, const Vec2f& position)
+bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, const Vec2f& position,
+                                 bool fillTargetFirst)
 {
-    if (particle == nullptr) {
-        return false;
-    }
-    const uint32_t tx = floorToCellIndex(position.x);
-    const uint32_t ty = floorToCellIndex(position.y);
-    if (!isInside(tx, ty) || cells[cellIndex(tx, ty)] != nullptr) {
+    if (!canMoveTo(particle, x, y)) {
         return false;
     }
     const CellCoord from = particle->cell;
-    if (!isInside(from.x, from.y) || cells[cellIndex(from.x, from.y)] != particle) {
-        return false;
-    }
     SpatialHashCell* oldSpatial = particle->getSpatialCell();
     wakeAround(particle);
     cells[cellIndex(from.x, from.y)] = nullptr;
+    if (fillTargetFirst) {
+        cells[cellIndex(x, y)] = particle;
+    }
     if (particle->behaviour) {
         particle->behaviour->onMoved(Vec2f{static_cast<float>(from.x), static_cast<float>(from.y)}, position);
     }
@@ -303,19 +315,20 @@ bool ParticleGrid::moveParticleTo(Particle* particle, const Vec2f& position)
         oldSpatial->requestWake();
     }
     particle->setPosition(position);
-    cells[cellIndex(tx, ty)] = particle;
-    SpatialHashCell& newSpatial = spatialCells[spatialCellIndex(tx, ty)];
-    if (&newSpatial != oldSpatial) {
-        if (oldSpatial != nullptr) {
-            oldSpatial->removeParticle(particle);
-        }
-        newSpatial.addParticle(particle);
-        newSpatial.requestWake();
-        wakeAround(particle);
+    if (!fillTargetFirst) {
+        cells[cellIndex(x, y)] = particle;
     }
+    refileMoved(particle, oldSpatial, x, y, true);
     return true;
 }
 
+// Keeps the position as given, between cells.
+bool ParticleGrid::moveParticleTo(Particle* particle, const Vec2f& position)
+{
+    return moveNotifying(particle, floorToCellIndex(position.x), floorToCellIndex(position.y), position, false);
+}
+
+// Lands on the cell the offset reaches.
 bool ParticleGrid::moveParticleBy(Particle* particle, float dx, float dy)
 {
     if (particle == nullptr) {
@@ -323,35 +336,7 @@ bool ParticleGrid::moveParticleBy(Particle* particle, float dx, float dy)
     }
     const uint32_t tx = floorToCellIndex(particle->position.x + dx);
     const uint32_t ty = floorToCellIndex(particle->position.y + dy);
-    if (!isInside(tx, ty) || cells[cellIndex(tx, ty)] != nullptr) {
-        return false;
-    }
-    const CellCoord from = particle->cell;
-    if (!isInside(from.x, from.y) || cells[cellIndex(from.x, from.y)] != particle) {
-        return false;
-    }
-    SpatialHashCell* oldSpatial = particle->getSpatialCell();
-    wakeAround(particle);
-    cells[cellIndex(from.x, from.y)] = nullptr;
-    cells[cellIndex(tx, ty)] = particle;
-    const Vec2f targetPosition{static_cast<float>(tx), static_cast<float>(ty)};
-    if (particle->behaviour) {
-        particle->behaviour->onMoved(Vec2f{static_cast<float>(from.x), static_cast<float>(from.y)}, targetPosition);
-    }
-    if (oldSpatial != nullptr) {
-        oldSpatial->requestWake();
-    }
-    particle->setPosition(targetPosition);
-    SpatialHashCell& newSpatial = spatialCells[spatialCellIndex(tx, ty)];
-    if (&newSpatial != oldSpatial) {
-        if (oldSpatial != nullptr) {
-            oldSpatial->removeParticle(particle);
-        }
-        newSpatial.addParticle(particle);
-        newSpatial.requestWake();
-        wakeAround(particle);
-    }
-    return true;
+    return moveNotifying(particle, tx, ty, Vec2f{static_cast<float>(tx), static_cast<float>(ty)}, true);
 }
 
 bool ParticleGrid::swapParticles(Particle* a, Particle* b)
