@@ -61,6 +61,19 @@ protected:
         return button;
     }
 
+    // A bound 200 x 20 slider centred on (x, y).
+    ui::Slider* addSlider(const std::string& name, float x, float y)
+    {
+        auto* slider = ui::Slider::create();
+        slider->ignoreContentAdaptWithSize(false);
+        slider->setContentSize(Size(200, 20));
+        slider->setPosition(Vec2(x, y));
+        slider->setName(name);
+        scene->addChild(slider);
+        bind(slider);
+        return slider;
+    }
+
     void bind(ui::Widget* widget)
     {
         const std::string name = widget->getName();
@@ -136,13 +149,7 @@ TEST_F(EngineFocus, ArrowsTabAndEnterWalkTheScreen)
     addButton(scene, "play", 200, 500);
     addButton(scene, "options", 400, 500);
     addButton(scene, "quit", 600, 500);
-    auto* slider = ui::Slider::create();
-    slider->ignoreContentAdaptWithSize(false);
-    slider->setContentSize(Size(200, 20));
-    slider->setPosition(Vec2(400, 400));
-    slider->setName("volume");
-    scene->addChild(slider);
-    bind(slider);
+    addSlider("volume", 400, 400);
     auto* box = ui::CheckBox::create();
     box->setPosition(Vec2(200, 400));
     box->setName("box");
@@ -217,19 +224,13 @@ TEST_F(EngineFocus, EnterWithNothingFocusedClicksUnderTheCursor)
 TEST_F(EngineFocus, HeldArrowsMoveAFocusedSlider)
 {
     addButton(scene, "back", 100, 400);
-    auto* slider = ui::Slider::create();
-    slider->ignoreContentAdaptWithSize(false);
-    slider->setContentSize(Size(200, 20));
-    slider->setPosition(Vec2(400, 400));
-    slider->setName("volume");
+    ui::Slider* slider = addSlider("volume", 400, 400);
     slider->setPercent(50);
     int changes = 0;
     slider->addEventListener([&changes](Ref*, ui::Slider::EventType type) {
         if (type == ui::Slider::EventType::ON_PERCENTAGE_CHANGED)
             ++changes;
     });
-    scene->addChild(slider);
-    bind(slider);
     openMenu();
     focus->getCurrentMenu()->selectButtonByName("volume");
     ASSERT_EQ(focusedName(), "volume");
