@@ -1,12 +1,16 @@
 // Costs of pointer input and focus navigation: one mouse move offered to the touch
 // listeners of a game mode (its six gesture recognisers behind a popup listener),
-// and focus moves across a screen of buttons.
+// and focus moves across a screen of buttons (fakes, and the engine's own buttons).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "app/EngineFocusWidgets.h"
 #include "app/FocusMenu.h"
+#include "base/AutoreleasePool.h"
+#include "ui/UIButton.h"
 #include "foundation/GestureRecognizer.h"
 #include "foundation/Log.h"
 #include "foundation/MouseManager.h"
@@ -78,10 +82,13 @@ void BM_MouseMoveThroughGameModeRecognisers(benchmark::State& state)
 }
 BENCHMARK(BM_MouseMoveThroughGameModeRecognisers);
 
-void BM_FocusMoveOnAScreenOfButtons(benchmark::State& state)
+// A square screen of side x side buttons 100 apart in x and 60 in y; the focus moves
+// right along a row, then down, so it wanders over the whole grid. `makeButton` gives
+// a new button as a node (the root takes it) and its widget handle.
+template <class MakeButton>
+void focusMoves(benchmark::State& state, FocusWidgets& widgets, MakeButton makeButton)
 {
     qz::tools::setLogSink([](const char*, std::size_t, void*) {}, nullptr);
-    fakes::FakeFocusWidgets widgets;
     setFocusWidgets(&widgets);
     auto* root = new cocos2d::Node();
     WidgetBindings bindings;
@@ -90,29 +97,53 @@ void BM_FocusMoveOnAScreenOfButtons(benchmark::State& state)
     {
         for (int column = 0; column < side; ++column)
         {
-            auto* button = new fakes::FakeWidget();
-            button->setPosition(column * 100.0f, row * 60.0f);
-            root->addChild(button);
-            button->release();
-            bindings[button->handle()] = {};
+            auto [node, widget] = makeButton();
+            node->setPosition(column * 100.0f, row * 60.0f);
+            root->addChild(node);
+            bindings[widget] = {};
         }
     }
-    FocusMenu menu("Bench");
-    menu.setMap(root, bindings, nullptr);
-    menu.selectDefault();
-    int step = 0;
-    for (auto _ : state)
     {
-        // Right along a row, then down, so the focus wanders over the whole grid.
-        ++step;
-        const bool down = step % side == 0;
-        menu.move(down ? 0 : 1, down ? -1.0f : 1.0f);
+        FocusMenu menu("Bench");
+        menu.setMap(root, bindings, nullptr);
+        menu.selectDefault();
+        int step = 0;
+        for (auto _ : state)
+        {
+            ++step;
+            const bool down = step % side == 0;
+            menu.move(down ? 0 : 1, down ? -1.0f : 1.0f);
+        }
     }
     root->release();
+    cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
     setFocusWidgets(nullptr);
     qz::tools::setLogSink(nullptr, nullptr);
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_FocusMoveOnAScreenOfButtons(benchmark::State& state)
+{
+    fakes::FakeFocusWidgets widgets;
+    focusMoves(state, widgets, [] {
+        auto* button = new fakes::FakeWidget();
+        button->autorelease();
+        return std::pair<cocos2d::Node*, cocos2d::ui::Widget*>(button, button->handle());
+    });
+}
 BENCHMARK(BM_FocusMoveOnAScreenOfButtons)->Arg(4)->Arg(8)->Arg(16);
+
+// The same over the engine's own buttons, through the engine adapter.
+void BM_FocusMoveOnAScreenOfEngineButtons(benchmark::State& state)
+{
+    focusMoves(state, engineFocusWidgets(), [] {
+        auto* button = cocos2d::ui::Button::create();
+        button->ignoreContentAdaptWithSize(false);
+        button->setContentSize(cocos2d::Size(80, 40));
+        button->setTouchEnabled(true);
+        return std::pair<cocos2d::Node*, cocos2d::ui::Widget*>(button, button);
+    });
+}
+BENCHMARK(BM_FocusMoveOnAScreenOfEngineButtons)->Arg(4)->Arg(8)->Arg(16);
 
 } // namespace
