@@ -23,9 +23,15 @@ public:
     const std::string& getTitle() const { return title; }
     void setPlayOnly(bool value) { playOnly = value; }
     const std::vector<std::string>& getTags() const { return tags; }
+    // The account that made the world; empty for a world made on this machine.
+    void setAccountId(const std::string& id) { accountId = id; }
+    const std::string& getAccountId() const { return accountId; }
+    // True when the world has no account or the logged-in player's account made it.
+    bool isOwnedByCurrentUser() const;
 
 private:
     std::string title;
+    std::string accountId;
     std::vector<std::string> tags;
     bool playOnly = false;
 };

@@ -20,6 +20,7 @@ bool StoryManager::startWorldCampaign(const WorldModel& world, const std::string
         return false;
     }
     currentCampaign = std::make_unique<StoryCampaign>(dailyQuest ? "DailyQuest" : world.getTitle());
+    if (!dailyQuest) currentCampaign->setKind(StoryCampaign::SINGLE_WORLD);
     return true;
 }
 

@@ -35,6 +35,10 @@ public:
     virtual ~StoryCampaign() = default;
 
     const std::string& getName() const { return name; }
+    // What kind of campaign this is; SINGLE_WORLD for one world played on its own.
+    static constexpr int32_t SINGLE_WORLD = 2;
+    int32_t getKind() const { return kind; }
+    void setKind(int32_t value) { kind = value; }
     uint32_t getExtraCountdownSeconds() const { return extraCountdownSeconds; }
     void setExtraCountdownSeconds(uint32_t seconds) { extraCountdownSeconds = seconds; }
 
@@ -47,6 +51,7 @@ private:
     std::string name;
     uint32_t extraCountdownSeconds = 0;
     std::unique_ptr<StoryLevel> level;
+    int32_t kind = 0;
 };
 
 // The story singleton: the current campaign and the parties waiting for game events (the

@@ -1,0 +1,22 @@
+#pragma once
+// Named configuration variables: the built-in game block, overridden by the synced
+// configuration when it arrives. Values come from outside, so readers check their type.
+
+#include <map>
+#include <string>
+
+#include "foundation/Any.h"
+
+class ConfigVariables
+{
+public:
+    // The value, or an empty Any when the name is unknown.
+    static qz::tools::Any get(const std::string& name);
+    static void set(const std::string& name, qz::tools::Any value);
+    static void clear();
+    // The value as text; the fallback (with a log line) when it is missing or not text.
+    static std::string getText(const std::string& name, const std::string& fallback);
+
+private:
+    static std::map<std::string, qz::tools::Any>& table();
+};
