@@ -3,6 +3,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/FocusMenu.h"
 #include "cocos2d.h"
@@ -106,6 +107,51 @@ public:
     void addTouchCallback(cocos2d::ui::Widget* widget, std::function<void()> callback, qz::tools::Sound* clickSound);
     // Registers the bound widgets as the popup's focus list.
     void updateButtonList();
+
+    // ---- texts, icons, extra layouts, timelines (PopupHelpers.cpp) ----
+    // Texts of the standard dialog layout; each does nothing when its control is missing.
+    static void setText(cocos2d::Node* widget, const std::string& text);
+    void setTitle(const std::string& text);
+    void setInfo(const std::string& text);
+    void setInfoB(const std::string& text);
+    // The info text, drawn in red.
+    void setErrorInfo(const std::string& text);
+    // The world's title in double quotes.
+    void setWorldName(const std::string& title);
+    // A sprite of that sprite frame, added to "center/MainPanel/IconPopup".
+    void setIcon(const std::string& frameName);
+    // Moves the anchored children of "GameResources/GUI/<name>.csb" into this popup's
+    // anchors, then localises the whole layout with prefix + "/".
+    void addLayout(const std::string& name, const std::string& prefix);
+    void moveAnchorChildren(const std::string& anchor, cocos2d::Node* loaded);
+    // Empties the nine anchors and forgets every bound widget.
+    void clearAnchors();
+    // Loads "GameResources/GUI/<name>.csb" below parent and localises parent's subtree.
+    cocos2d::Node* addCocosNode(cocos2d::Node* parent, const std::string& name, const std::string& prefix);
+    // A grid of item layouts hanging from the top-left of the scroll view's inner area; the
+    // last column (column-major) or row holds lastCount items when that is not 0.
+    std::vector<cocos2d::Node*> fillScrollView(cocos2d::ui::ScrollView* view, const std::string& name,
+                                               const std::string& prefix, float marginX, float marginY,
+                                               float spacingX, float spacingY, int columns, int rows, int lastCount,
+                                               bool columnMajor);
+    // Timelines "<layoutName>/<name>.csb" run on node: looping from frame 0, or one named
+    // animation once.
+    cocostudio::timeline::ActionTimeline* runTimeline(cocos2d::Node* node, const std::string& name);
+    cocostudio::timeline::ActionTimeline* playTimelineOnce(cocos2d::Node* node, const std::string& name,
+                                                          const std::string& animation);
+    // The node of "GameResources/GUI/<name>.csb" running its own timeline in a loop.
+    static cocos2d::Node* createLoopingAnimation(const std::string& name);
+    void addTouchCallbackByName(const std::string& path, std::function<void()> callback,
+                                qz::tools::Sound* clickSound);
+    // A picture bobbing by (moveX, moveY) and back every period seconds, at the parent's
+    // centre plus the offset.
+    cocos2d::Sprite* addTutorialArrow(cocos2d::Node* parent, const std::string& image, float offsetX, float offsetY,
+                                      float moveX, float moveY, float period);
+    // The top bar's mana and karma counters.
+    void refreshCurrencyLabels();
+    // A dialog's answer: runs callback (when set) and closes the popup, once; the buttons
+    // stay dead from then on, also while the popup leaves.
+    void answerAndClose(const std::function<void()>& callback);
 
     // ---- closing ----
     // Closes this popup when it is the top of the running scene's stack; otherwise

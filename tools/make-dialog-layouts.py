@@ -14,7 +14,7 @@ import struct
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "GameResources", "GUI")
-ART = "Dialogs"
+ART = "GameResources/GUI/Dialogs"
 ANCHORS = ["top_left", "top", "top_right", "left", "center", "right", "bottom_left", "bottom", "bottom_right"]
 
 PANEL_SIZE = [520, 300]
@@ -73,7 +73,7 @@ def spinner(size=32):
 
 
 def write_art():
-    folder = os.path.join(ROOT, ART)
+    folder = os.path.join(ROOT, "Dialogs")
     os.makedirs(folder, exist_ok=True)
     write_png(os.path.join(folder, "ButtonBlue.png"), 16, 16, framed((70, 130, 220), (30, 60, 120)))
     write_png(os.path.join(folder, "ButtonBluePressed.png"), 16, 16, framed((45, 95, 170), (20, 40, 90)))

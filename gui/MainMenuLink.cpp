@@ -1,0 +1,33 @@
+#include "gui/MainMenuLink.h"
+
+#include "cocos2d.h"
+#include "foundation/Log.h"
+#include "gui/BaseScene.h"
+
+namespace mainmenu {
+namespace {
+std::function<cocos2d::Scene*()>& factory()
+{
+    static std::function<cocos2d::Scene*()> maker;
+    return maker;
+}
+} // namespace
+
+bool isRunning()
+{
+    auto* scene = dynamic_cast<BaseScene*>(cocos2d::Director::getInstance()->getRunningScene());
+    return scene && scene->layoutName() == LAYOUT_NAME;
+}
+
+void setFactory(std::function<cocos2d::Scene*()> maker) { factory() = std::move(maker); }
+
+cocos2d::Scene* create()
+{
+    if (!factory()) {
+        qz::tools::log("[mainmenu::create] no main menu registered");
+        return nullptr;
+    }
+    return factory()();
+}
+
+} // namespace mainmenu

@@ -1,0 +1,179 @@
+#include "gui/widgets/MessageWidget.h"
+
+#include "editor/ActionTimeline.h"
+#include "ui/UIText.h"
+
+namespace {
+const char* const kPanel = "top/AniNotifyPopupIntro";
+const char* const kTimeline = "AniNotifyPopupIntro";
+const char* const kCenterLabel = "top/AniNotifyPopupIntro/NotificationPanel/LabelCenter";
+const char* const kDoneButton = "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone";
+const char* const kNoticeLabel = "top/AniNotifyPopupIntro/NotificationPanel/Label";
+const std::string kLayout = "NotificationsPopupIntro";
+
+void showNode(cocos2d::Node* node, bool visible)
+{
+    if (node) node->setVisible(visible);
+}
+} // namespace
+
+// ---- banner --------------------------------------------------------------------------------
+
+MessageWidget* MessageWidget::create() { return BasePopup::createPopup<MessageWidget>(); }
+
+const std::string& MessageWidget::layoutName() { return kLayout; }
+
+void MessageWidget::setup()
+{
+    // The banner lies over the game: touches go on to what is below it.
+    if (blockingListener) blockingListener->setSwallowTouches(false);
+    scheduleUpdate();
+    dimOpacity = 0.0f;
+    remaining = 0.0f;
+    shown = false;
+    showNode(getControl(kCenterLabel), true);
+    showNode(getControl(kDoneButton), false);
+    showNode(getControl(kNoticeLabel), false);
+}
+
+void MessageWidget::onClosed() { unscheduleUpdate(); }
+
+cocos2d::ui::Text* MessageWidget::centerLabel() { return dynamic_cast<cocos2d::ui::Text*>(getControl(kCenterLabel)); }
+
+cocos2d::Node* MessageWidget::doneButton() { return getControl(kDoneButton); }
+
+void MessageWidget::pushMessage(const Message& message)
+{
+    if (message.unique) {
+        for (size_t i = 0; i < queue.size(); ++i) {
+            if (!queue[i].unique || queue[i].id != message.id) continue;
+            // Already waiting: the copy is dropped; on display, its time starts over.
+            if (i == 0) showFront();
+            return;
+        }
+    }
+    queue.push_back(message);
+    if (queue.size() == 1) showFront();
+}
+
+void MessageWidget::showFront()
+{
+    if (queue.empty()) return;
+    const Message& front = queue.front();
+    remaining = front.seconds;
+    if (cocos2d::ui::Text* label = centerLabel()) {
+        label->setString(front.text);
+        label->setTextColor(front.colour);
+    }
+    if (front.kind == 0) showNode(doneButton(), false);
+    else if (front.kind == 1) showNode(doneButton(), true);
+    if (!shown) playIntro();
+}
+
+void MessageWidget::playIntro()
+{
+    cocos2d::Node* panel = getControl(kPanel);
+    if (!panel) return;
+    // A running Intro starts over; a running Outro gives way.
+    panel->stopAllActions();
+    introTimeline = playTimelineOnce(panel, kTimeline, "Intro");
+    if (introTimeline) introTimeline->setLastFrameCallFunc([this] { onIntroFinished(); });
+}
+
+void MessageWidget::onIntroFinished()
+{
+    shown = true;
+    introTimeline = nullptr;
+    // Every message ended while the panel was still coming in: take it away again.
+    if (queue.empty()) playOutro();
+}
+
+void MessageWidget::playOutro()
+{
+    shown = false;
+    introTimeline = nullptr;
+    cocos2d::Node* panel = getControl(kPanel);
+    if (!panel) return;
+    panel->stopAllActions();
+    playTimelineOnce(panel, kTimeline, "Outro");
+}
+
+void MessageWidget::update(float dt)
+{
+    if (remaining > 0.0f) remaining -= dt;
+    if (remaining > 0.0f) return;
+    if (queue.size() > 1) {
+        queue.pop_front();
+        showFront();
+    } else if (queue.size() == 1) {
+        queue.pop_front();
+        if (shown) playOutro();
+    }
+}
+
+void MessageWidget::removeMessage(const std::string& id)
+{
+    size_t index = 0;
+    while (index < queue.size() && queue[index].id != id) ++index;
+    if (index == queue.size()) return;
+    if (index > 0) {
+        queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
+        return;
+    }
+    if (shown) {
+        playOutro();
+        remaining = -1.0f;
+    } else if (introTimeline) {
+        introTimeline->gotoFrameAndPause(introTimeline->getStartFrame());
+        if (cocos2d::Node* panel = getControl(kPanel)) panel->stopAction(introTimeline);
+        introTimeline = nullptr;
+    }
+    queue.pop_front();
+    // The next message is brought up as if it had just arrived.
+    if (!queue.empty()) showFront();
+}
+
+// ---- script notice -------------------------------------------------------------------------
+
+Notification* Notification::create() { return BasePopup::createPopup<Notification>(); }
+
+const std::string& Notification::layoutName() { return kLayout; }
+
+void Notification::setup()
+{
+    addTouchCallbackByName(kDoneButton, [this] { onDone(); }, nullptr);
+    if (cocos2d::Node* panel = getControl(kPanel)) playTimelineOnce(panel, kTimeline, "Intro");
+}
+
+void Notification::setText(const std::string& text)
+{
+    if (auto* label = dynamic_cast<cocos2d::ui::Text*>(getControl(kNoticeLabel))) label->setString(text);
+}
+
+void Notification::onDone()
+{
+    // A second press while the panel leaves would close whatever popup is on top by then.
+    if (leaving) return;
+    cocos2d::Node* panel = getControl(kPanel);
+    if (!panel) {
+        onOutroFinished();
+        return;
+    }
+    leaving = true;
+    panel->stopAllActions();
+    if (auto* outro = playTimelineOnce(panel, kTimeline, "Outro"))
+        outro->setLastFrameCallFunc([this] { onOutroFinished(); });
+    else
+        onOutroFinished();
+}
+
+void Notification::onOutroFinished()
+{
+    // The popup may be released by the close: keep what is needed.
+    StoryBlock* block = continuation;
+    continuation = nullptr;
+    retain();
+    close();
+    release();
+    if (block) block->advance();
+}
