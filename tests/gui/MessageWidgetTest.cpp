@@ -241,3 +241,47 @@ TEST_F(Banner, KeepsCountingWhileAPopupPausesTheGame)
 }
 
 } // namespace
+
+namespace {
+
+struct WaitingStep : StoryBlock
+{
+    int advanced = 0;
+    void advance() override { ++advanced; }
+};
+
+class ScriptNotice : public guitest::DialogFixture
+{
+};
+
+TEST_F(ScriptNotice, DoneClosesTheNoticeAfterItsOutroAndLetsTheScriptGoOnOnce)
+{
+    WaitingStep waiting;
+    Notification* notice = Notification::create();
+    ASSERT_NE(notice, nullptr);
+    notice->setText("Build a bridge");
+    notice->setContinuation(&waiting);
+    open(notice);
+    EXPECT_TRUE(stack().isPausingGame());
+    EXPECT_EQ(textAt(notice, "top/AniNotifyPopupIntro/NotificationPanel/Label"), "Build a bridge");
+    notice->retain();
+
+    press(notice, "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone");
+    EXPECT_EQ(stack().size(), 1u) << "the notice stays while its Outro plays";
+    EXPECT_EQ(waiting.advanced, 0);
+    press(notice, "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone");
+    advance(0.4f);
+    EXPECT_EQ(stack().size(), 0u);
+    EXPECT_EQ(waiting.advanced, 1);
+    notice->release();
+}
+
+TEST_F(ScriptNotice, ANoticeWithoutAWaitingStepJustCloses)
+{
+    Notification* notice = open(Notification::create());
+    press(notice, "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone");
+    advance(0.4f);
+    EXPECT_EQ(stack().size(), 0u);
+}
+
+} // namespace
