@@ -200,6 +200,18 @@ TEST_F(PopupHelpers, TimelinesPlayOnceOrLoop)
     EXPECT_NEAR(blinker->getOpacity(), 64, 3);
 }
 
+TEST_F(PopupHelpers, LoopingAnimationRunsItsOwnTimeline)
+{
+    Node* item = BasePopup::createLoopingAnimation("HelperItem");
+    ASSERT_NE(item, nullptr);
+    scene->addChild(item);
+    advance(0.25f); // frame 15 of 20
+    EXPECT_NEAR(item->getOpacity(), 105, 3);
+    advance(0.25f); // round again: frame 10
+    EXPECT_NEAR(item->getOpacity(), 155, 3);
+    EXPECT_EQ(BasePopup::createLoopingAnimation("NoSuchLayout"), nullptr);
+}
+
 TEST_F(PopupHelpers, TutorialArrowBobsForever)
 {
     Node* parent = popup->getControl("center/MainPanel");
