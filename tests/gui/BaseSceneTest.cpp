@@ -204,6 +204,48 @@ TEST_F(BaseSceneTest, SceneButtonsFireUntilUnbound)
     EXPECT_EQ(played, 1);
 }
 
+TEST_F(BaseSceneTest, LoopingTimelineKeepsItsSpriteFramesLoaded)
+{
+    cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/tests/gui/data/GameResources/GUI");
+    const unsigned char pixels[16] = {};
+    auto* texture = new cocos2d::Texture2D();
+    texture->initWithData(pixels, sizeof(pixels), cocos2d::Texture2D::PixelFormat::RGBA8888, 2, 2,
+                          cocos2d::Size(2, 2));
+    texture->autorelease();
+    cocos2d::SpriteFrameCache* cache = cocos2d::SpriteFrameCache::getInstance();
+    std::vector<cocos2d::SpriteFrame*> frames;
+    for (const char* name : {"spin1", "spin2", "spin3"}) {
+        cocos2d::SpriteFrame* frame = cocos2d::SpriteFrame::createWithTexture(texture, cocos2d::Rect(0, 0, 2, 2));
+        cache->addSpriteFrame(frame, name);
+        frame->retain(); // watched after the cache lets go
+        frames.push_back(frame);
+    }
+    auto references = [&frames] {
+        std::vector<unsigned int> counts;
+        for (cocos2d::SpriteFrame* frame : frames) counts.push_back(frame->getReferenceCount());
+        return counts;
+    };
+    cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    const std::vector<unsigned int> before = references();
+
+    TestScene* blank = TestScene::create(&journal, "Blank");
+    runScene(blank);
+    blank->runLoopingTimeline(blank->getRoot(), "Spin");
+    EXPECT_EQ(references(), (std::vector<unsigned int>{before[0] + 1, before[1] + 1, before[2]}));
+    advance(0.5f);
+    EXPECT_TRUE(blank->getRoot()->getNumberOfRunningActions() > 0) << "it loops";
+
+    blank->runLoopingTimeline(blank->getRoot(), "Other");
+    EXPECT_EQ(references(), (std::vector<unsigned int>{before[0], before[1], before[2] + 1}));
+
+    director->replaceScene(cocos2d::Scene::create());
+    step(2);
+    cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(references(), before) << "released with the scene";
+    for (const char* name : {"spin1", "spin2", "spin3"}) cache->removeSpriteFrameByName(name);
+    for (cocos2d::SpriteFrame* frame : frames) frame->release();
+}
+
 class DirectBuyTest : public BaseSceneTest
 {
 protected:
