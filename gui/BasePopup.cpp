@@ -98,29 +98,9 @@ bool BasePopup::onKeyEvent(KeyEvent)
     return false;
 }
 
-cocos2d::Node* BasePopup::getControl(const std::string& path)
-{
-    return layouttree::getControl(root, path);
-}
-
-cocos2d::Node* BasePopup::findInAnchors(const std::string& path)
-{
-    return layouttree::findInAnchors(root, path);
-}
-
-void BasePopup::layoutAnchors()
-{
-    layouttree::layoutAnchors(root);
-}
-
 void BasePopup::localize(const std::string& prefix, cocos2d::Node* node)
 {
     layouttree::localize(prefix, node);
-}
-
-void BasePopup::dumpControls()
-{
-    layouttree::dumpControls(layoutName(), root);
 }
 
 void BasePopup::setDimOpacity(float opacity)
@@ -139,30 +119,21 @@ void BasePopup::addTouchCallback(cocos2d::ui::Widget* widget, std::function<void
                                  qz::tools::Sound* clickSound)
 {
     if (widget == nullptr) return;
-    widget->setTouchEnabled(true);
-    widget->addTouchEventListener(
-        [this](cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType type) { onWidgetTouched(sender, type); });
+    using Type = cocos2d::ui::Widget::TouchEventType;
+    auto handler = [this](cocos2d::Ref* sender, Type type) { onWidgetTouched(sender, type); };
+    layouttree::bindWidget(widgetCallbacks, widget, handler, WidgetBinding{std::move(callback), clickSound});
     if (auto* field = dynamic_cast<cocos2d::ui::TextField*>(widget)) {
         field->setCursorEnabled(true);
         field->setCursorChar('|');
     }
-    widgetCallbacks[widget] = WidgetBinding{std::move(callback), clickSound};
 }
 
 void BasePopup::onWidgetTouched(cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType eventType)
 {
     if (!enabled || eventType != cocos2d::ui::Widget::TouchEventType::ENDED) return;
-    if (!clickSuppressed) {
-        auto found = widgetCallbacks.find(dynamic_cast<cocos2d::ui::Widget*>(sender));
-        if (found != widgetCallbacks.end()) {
-            // Copied: the callback may unbind the widget or release the popup.
-            const WidgetBinding binding = found->second;
-            if (binding.clickSound != nullptr && binding.clickSound->isLoaded()) binding.clickSound->play();
-            FocusManager::getInstance()->setKeyboardMode(0);
-            if (binding.callback) binding.callback();
-        }
-    }
+    const bool suppressed = clickSuppressed;
     clickSuppressed = false;
+    if (!suppressed) layouttree::fireBinding(widgetCallbacks, sender);
 }
 
 void BasePopup::checkDrag(cocos2d::Touch* touch, cocos2d::Event*)

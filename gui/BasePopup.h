@@ -1,11 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/FocusMenu.h"
+#include "gui/Create.h"
+#include "gui/LayoutTree.h"
 #include "cocos2d.h"
 #include "foundation/TouchNotifier.h"
 
@@ -25,7 +26,7 @@ class Sound;
 //
 // Subclasses are made with create() (allocate, construct, init, autorelease; null on
 // failure), usually through createPopup<T>(...).
-class BasePopup : public cocos2d::LayerColor, public TouchListener, public KeyboardListener
+class BasePopup : public cocos2d::LayerColor, public TouchListener, public KeyboardListener, public LayoutOwner
 {
 public:
     // Allocates T with the arguments, runs init and autoreleases it; null (and the
@@ -33,13 +34,7 @@ public:
     template <class T, class... Args>
     static T* createPopup(Args&&... args)
     {
-        T* popup = new (std::nothrow) T(std::forward<Args>(args)...);
-        if (popup != nullptr && popup->init()) {
-            popup->autorelease();
-            return popup;
-        }
-        delete popup;
-        return nullptr;
+        return gui::create<T>(std::forward<Args>(args)...);
     }
 
     BasePopup();
@@ -66,7 +61,7 @@ public:
     virtual int32_t exitTransition() { return 0; }
     // While an open popup answers true, the game mode does not step the world.
     virtual bool pausesGame() { return true; }
-    virtual const std::string& layoutName() = 0;
+    const std::string& layoutName() override = 0;
     // For detaching from listener lists kept elsewhere; the framework never calls it.
     virtual void removeListeners() {}
     // Picks the first focused control, after the focus list is registered.
@@ -84,21 +79,9 @@ public:
     bool onTouchEvent(TouchEvent event) override;
     bool onKeyEvent(KeyEvent event) override;
 
-    // ---- layout ----
-    // The node at a slash path such as "center/MainPanel/ButtonOK"; when the first
-    // component names the wrong anchor, the other anchors are tried. Null, with the log
-    // line "Control missing @ <path>", when nothing matches.
-    cocos2d::Node* getControl(const std::string& path);
-    template <class T>
-    T* getControl(const std::string& path)
-    {
-        return dynamic_cast<T*>(getControl(path));
-    }
-    cocos2d::Node* findInAnchors(const std::string& path);
-    void layoutAnchors();
+    // ---- layout (control lookup, anchors and dump: LayoutOwner) ----
     // Fills the texts below `node` whose key prefix + name is in the language table.
     static void localize(const std::string& prefix, cocos2d::Node* node);
-    void dumpControls();
 
     // ---- buttons ----
     // Binds a widget: its release calls `callback` after playing `clickSound` (may be
@@ -162,7 +145,6 @@ public:
     static cocos2d::Scene* getRunningScene();
 
     // ---- state ----
-    cocos2d::Node* getRoot() const { return root; }
     const std::string& getLoadedLayout() const { return loadedLayout; }
     bool isEnabled() const { return enabled; }
     void setEnabled(bool value) { enabled = value; }
@@ -189,7 +171,6 @@ protected:
     // layout name unless a subclass set another before init).
     std::string loadedLayout;
     cocos2d::Node* initialFocus = nullptr;
-    cocos2d::Node* root = nullptr;
     bool enabled = true;
     // Opacity 0..1 of the black dim while this is the top popup.
     float dimOpacity = 0.0f;

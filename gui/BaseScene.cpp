@@ -133,26 +133,6 @@ void BaseScene::loadLayout()
                                                   "BaseScene:" + name);
 }
 
-cocos2d::Node* BaseScene::getControl(const std::string& path)
-{
-    return layouttree::getControl(root, path);
-}
-
-cocos2d::Node* BaseScene::findInAnchors(const std::string& path)
-{
-    return layouttree::findInAnchors(root, path);
-}
-
-void BaseScene::layoutAnchors()
-{
-    layouttree::layoutAnchors(root);
-}
-
-void BaseScene::dumpControls()
-{
-    layouttree::dumpControls(layoutName(), root);
-}
-
 void BaseScene::relayout()
 {
     layoutAnchors();
@@ -229,10 +209,9 @@ void BaseScene::addTouchCallback(cocos2d::ui::Widget* widget, std::function<void
                                  qz::tools::Sound* clickSound)
 {
     if (widget == nullptr) return;
-    widget->setTouchEnabled(true);
-    widget->addTouchEventListener(
-        [this](cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType type) { onWidgetTouched(sender, type); });
-    widgetCallbacks[widget] = WidgetBinding{std::move(callback), clickSound};
+    using Type = cocos2d::ui::Widget::TouchEventType;
+    auto handler = [this](cocos2d::Ref* sender, Type type) { onWidgetTouched(sender, type); };
+    layouttree::bindWidget(widgetCallbacks, widget, handler, WidgetBinding{std::move(callback), clickSound});
 }
 
 void BaseScene::removeTouchCallback(cocos2d::ui::Widget* widget)
@@ -246,13 +225,7 @@ void BaseScene::removeTouchCallback(cocos2d::ui::Widget* widget)
 void BaseScene::onWidgetTouched(cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType eventType)
 {
     if (!enabled || eventType != cocos2d::ui::Widget::TouchEventType::ENDED) return;
-    auto found = widgetCallbacks.find(dynamic_cast<cocos2d::ui::Widget*>(sender));
-    if (found == widgetCallbacks.end()) return;
-    // Copied: the callback may unbind the widget or replace the scene.
-    const WidgetBinding binding = found->second;
-    if (binding.clickSound != nullptr && binding.clickSound->isLoaded()) binding.clickSound->play();
-    FocusManager::getInstance()->setKeyboardMode(0);
-    if (binding.callback) binding.callback();
+    layouttree::fireBinding(widgetCallbacks, sender);
 }
 
 void BaseScene::refreshFocusList()

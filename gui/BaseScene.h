@@ -2,10 +2,11 @@
 
 #include <functional>
 #include <map>
-#include <new>
 #include <string>
 
 #include "app/FocusMenu.h"
+#include "gui/Create.h"
+#include "gui/LayoutTree.h"
 #include "cocos2d.h"
 #include "foundation/Any.h"
 #include "foundation/GlobalNotifier.h"
@@ -27,7 +28,7 @@ class OverlayPopup;
 // back and Escape, saves the user's settings whenever it is left, and can darken
 // everything but an ellipse (the tutorial highlight) by drawing itself through a
 // post-processing shader.
-class BaseScene : public cocos2d::Scene, public qz::tools::GlobalListener
+class BaseScene : public cocos2d::Scene, public qz::tools::GlobalListener, public LayoutOwner
 {
 public:
     using ActionParams = std::map<std::string, qz::tools::Any>;
@@ -37,13 +38,7 @@ public:
     template <class T, class... Args>
     static T* createScene(Args&&... args)
     {
-        T* scene = new (std::nothrow) T(std::forward<Args>(args)...);
-        if (scene != nullptr && scene->init()) {
-            scene->autorelease();
-            return scene;
-        }
-        delete scene;
-        return nullptr;
+        return gui::create<T>(std::forward<Args>(args)...);
     }
 
     // Buys a store item started by a marketing action and shows its progress and
@@ -83,7 +78,7 @@ public:
     // ---- hooks ----
     virtual void onFirstPopupOpened() {}
     virtual void onLastPopupClosed() {}
-    virtual const std::string& layoutName() = 0;
+    const std::string& layoutName() override = 0;
     virtual void onKeyPressed(cocos2d::EventKeyboard::KeyCode /*keyCode*/, cocos2d::Event* /*event*/) {}
     // Escape goes to onBack.
     virtual void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event);
@@ -103,16 +98,7 @@ public:
     // The layout and its anchors are in place; bind controls here (before localisation).
     virtual void afterLayout() {}
 
-    // ---- layout ----
-    cocos2d::Node* getControl(const std::string& path);
-    template <class T>
-    T* getControl(const std::string& path)
-    {
-        return dynamic_cast<T*>(getControl(path));
-    }
-    cocos2d::Node* findInAnchors(const std::string& path);
-    void layoutAnchors();
-    void dumpControls();
+    // ---- layout (control lookup, anchors and dump: LayoutOwner) ----
     void removeTouchCallback(cocos2d::ui::Widget* widget);
     // Registers the bound widgets with the focus navigation again.
     void refreshFocusList();
@@ -130,7 +116,6 @@ public:
     // ---- state ----
     PopupStack& getPopupStack() { return popupStack; }
     const PopupStack& getPopupStack() const { return popupStack; }
-    cocos2d::Node* getRoot() const { return root; }
     OverlayPopup* getOverlay() const { return overlay; }
     bool isEnabled() const { return enabled; }
     void setEnabled(bool value) { enabled = value; }
@@ -153,7 +138,6 @@ public:
 protected:
     void loadLayout();
 
-    cocos2d::Node* root = nullptr;
     OverlayPopup* overlay = nullptr;
     PopupStack popupStack;
     bool enabled = true;

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "cocos2d.h"
+#include "app/FocusManager.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
+#include "foundation/Sound.h"
 
 namespace layouttree {
 
@@ -127,6 +129,25 @@ void dumpControls(const std::string& title, cocos2d::Node* root)
 {
     qz::tools::log("%s contents:", title.c_str());
     if (root != nullptr) dumpChildren(root, 0);
+}
+
+void bindWidget(WidgetBindings& bindings, cocos2d::ui::Widget* widget,
+                const cocos2d::ui::Widget::ccWidgetTouchCallback& handler, WidgetBinding binding)
+{
+    widget->setTouchEnabled(true);
+    widget->addTouchEventListener(handler);
+    bindings[widget] = std::move(binding);
+}
+
+void fireBinding(const WidgetBindings& bindings, cocos2d::Ref* sender)
+{
+    auto found = bindings.find(dynamic_cast<cocos2d::ui::Widget*>(sender));
+    if (found == bindings.end()) return;
+    // Copied: the callback may unbind the widget or release its screen.
+    const WidgetBinding binding = found->second;
+    if (binding.clickSound != nullptr && binding.clickSound->isLoaded()) binding.clickSound->play();
+    FocusManager::getInstance()->setKeyboardMode(0);
+    if (binding.callback) binding.callback();
 }
 
 void useCrispGuiAtlas()
