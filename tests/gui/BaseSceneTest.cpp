@@ -50,6 +50,42 @@ TEST_F(BaseSceneTest, BuildsLayoutOverlayAndPopupLayerInOrder)
     EXPECT_EQ(BaseScene::getCurrent(), scene);
 }
 
+TEST_F(BaseSceneTest, LocalisesItsTextsAndFollowsAResize)
+{
+    Localization::getInstance().addStringsFromText("key,name,en\nTestScene,center.LabelTitle,Localised scene\n");
+    Localization::getInstance().setLanguage("en");
+    TestScene* localised = TestScene::create(&journal);
+    auto* title = localised->getControl<cocos2d::ui::Text>("center/LabelTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Localised scene");
+
+    view->setFrameSize(1920, 1080);
+    view->setDesignResolutionSize(1920, 1080, cocos2d::ResolutionPolicy::FIXED_HEIGHT);
+    localised->relayout();
+    cocos2d::Node* corner = localised->getControl("top_right");
+    EXPECT_EQ(corner->getPosition(), Vec2(1920, 1080));
+    EXPECT_FLOAT_EQ(corner->getScale(), 2.0f);
+}
+
+TEST_F(BaseSceneTest, FocusChangesReachTheTopPopup)
+{
+    struct Watching : TestPopup
+    {
+        using TestPopup::TestPopup;
+        std::vector<cocos2d::Node*> focused;
+        void onFocusChanged(cocos2d::Node* node) override { focused.push_back(node); }
+    };
+    TestPopup::Options options;
+    auto* lower = BasePopup::createPopup<Watching>(&journal, options);
+    auto* upper = BasePopup::createPopup<Watching>(&journal, options);
+    scene->getPopupStack().push(lower);
+    scene->getPopupStack().push(upper);
+    auto* ok = upper->getControl<cocos2d::ui::Widget>("center/MainPanel/ButtonOK");
+    getNavigationHost()->notifyTopPopupFocusChanged(ok);
+    EXPECT_EQ(upper->focused, std::vector<cocos2d::Node*>{ok});
+    EXPECT_TRUE(lower->focused.empty());
+}
+
 TEST_F(BaseSceneTest, EscapeClosesTheTopClosablePopupOnly)
 {
     pressEscape();
