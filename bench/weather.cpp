@@ -78,27 +78,21 @@ void startWorkers(int count)
     ThreadsManager::getInstance().startWith(static_cast<unsigned>(count));
 }
 
-// The weather's own step (state 0 dry, 1 rain, 2 storm); the drops pile up, so the world is
-// made again every 200 steps.
+// The weather's own step (state 0 dry, 1 rain, 2 storm). Without the particle step the drops
+// stay where they land, so after the first steps most new drops find their cell taken: the
+// figure is the step's own cost (absorption, draws, strikes every 5 to 15 s), not the grid's.
 void BM_WeatherStep(benchmark::State& st)
 {
     const auto state = static_cast<uint32_t>(st.range(0));
     auto world = makeWorld(state);
     WeatherField* weather = world->board->getWeather();
-    weather->raining = state != WeatherField::DRY;
-    int steps = 0;
     for (auto _ : st) {
+        weather->raining = state != WeatherField::DRY;
+        weather->humidity = 800.0f;
         weather->update(1.0f / 22.0f);
-        if (++steps % 200 == 0) {
-            st.PauseTiming();
-            world = makeWorld(state);
-            weather = world->board->getWeather();
-            weather->raining = state != WeatherField::DRY;
-            st.ResumeTiming();
-        }
     }
 }
-BENCHMARK(BM_WeatherStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WeatherStep)->Arg(0)->Arg(1)->Arg(2)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_CloudRefresh(benchmark::State& st)
 {
@@ -112,7 +106,7 @@ void BM_CloudRefresh(benchmark::State& st)
     st.SetItemsProcessed(st.iterations() * int64_t(weather->cloudColumns) * int64_t(weather->cloudRows));
     ThreadsManager::getInstance().stop();
 }
-BENCHMARK(BM_CloudRefresh)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloudRefresh)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_Strike(benchmark::State& st)
 {
