@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "components/devices/Component_LightningRod.h"
 #include "elements/ElectroField.h"
@@ -15,6 +14,7 @@
 #include "render/DataTexture.h"
 #include "render/KRVCamera.h"
 #include "world/GameBoard.h"
+#include "world/GridWalkers.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 #include "world/TemperatureBehaviour.h"
@@ -427,16 +427,20 @@ bool WeatherField::isOpen(int32_t x, int32_t y) const
 
 WeatherCell WeatherField::walkLine(const WeatherCell& from, const WeatherCell& to, bool& reached) const
 {
-    const int64_t dx = std::llabs(int64_t(to.x) - from.x);
-    const int64_t dy = -std::llabs(int64_t(to.y) - from.y);
-    const int32_t sx = from.x < to.x ? 1 : -1;
-    const int32_t sy = from.y < to.y ? 1 : -1;
-    int64_t error = dx + dy;
-    WeatherCell point = from;
-    WeatherCell previous = from;
     reached = false;
+    const ParticleGrid* grid = board != nullptr ? board->getGrid() : nullptr;
+    if (grid == nullptr) {
+        return from;
+    }
+    // Points left of or below the board wrap to huge cells, which the walker and the test
+    // both take as beyond the board.
+    LineWalker walker(*grid, CellCoord{static_cast<uint32_t>(from.x), static_cast<uint32_t>(from.y)},
+                      CellCoord{static_cast<uint32_t>(to.x), static_cast<uint32_t>(to.y)});
+    WeatherCell previous = from;
     for (;;) {
-        if (point == to) {
+        const CellCoord cell = walker.cell();
+        const WeatherCell point{static_cast<int32_t>(cell.x), static_cast<int32_t>(cell.y)};
+        if (walker.isDone()) {
             reached = true;
             return point;
         }
@@ -444,15 +448,7 @@ WeatherCell WeatherField::walkLine(const WeatherCell& from, const WeatherCell& t
             return previous;
         }
         previous = point;
-        const int64_t twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            point.x += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            point.y += sy;
-        }
+        walker.advance();
     }
 }
 
