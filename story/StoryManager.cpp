@@ -21,6 +21,7 @@ bool StoryManager::startWorldCampaign(const WorldModel& world, const std::string
     }
     currentCampaign = std::make_unique<StoryCampaign>(dailyQuest ? "DailyQuest" : world.getTitle());
     if (!dailyQuest) currentCampaign->setKind(StoryCampaign::SINGLE_WORLD);
+    beginFirstLevel();
     return true;
 }
 
@@ -31,6 +32,7 @@ bool StoryManager::startCampaign(const std::string& campaign, int)
         return false;
     }
     currentCampaign = std::make_unique<StoryCampaign>(campaign);
+    beginFirstLevel();
     return true;
 }
 
@@ -44,11 +46,18 @@ void StoryCampaign::restartLevel(bool)
     level = std::make_unique<StoryLevel>();
 }
 
+void StoryManager::beginFirstLevel()
+{
+    // Until levels load their scripts, every start stands for the mode's own restart or jump:
+    // the new campaign gets an empty level, and nothing waits on the old one's steps.
+    waits.clear();
+    currentCampaign->restartLevel(false);
+}
+
 void StoryManager::startCreatePlaceholder()
 {
     currentCampaign = std::make_unique<StoryCampaign>("CreatePlaceholder");
-    waits.clear();
-    currentCampaign->restartLevel(false);
+    beginFirstLevel();
 }
 
 void StoryManager::stopCampaign()

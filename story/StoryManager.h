@@ -67,7 +67,7 @@ public:
     void setCurrentCampaign(std::unique_ptr<StoryCampaign> campaign) { currentCampaign = std::move(campaign); }
 
     // Wraps one world and its script in a campaign (a daily quest or a single world) and
-    // makes it current. False, with a log line, when the script name is no safe resource
+    // makes it current, at a new level. False, with a log line, when the script name is no safe resource
     // path.
     bool startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest);
     // Makes the named campaign current at the given level. False for an empty name.
@@ -91,6 +91,8 @@ public:
     void removeGameEventListener(const void* owner);
 
 private:
+    void beginFirstLevel();
+
     std::unique_ptr<StoryCampaign> currentCampaign;
     std::map<const void*, std::function<void(const StringHash&)>> listeners;
     std::map<StringHash, std::vector<StoryStep*>> waits;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "modes/WorldModel.h"
 #include "story/StoryManager.h"
 
 namespace {
@@ -51,6 +53,24 @@ TEST_F(StoryWaits, CreatePlaceholderGivesALevelToWinAndDropsWaits)
     EXPECT_FALSE(story.getCurrentCampaign()->getCurrentLevel()->isEnded());
     story.stopCampaign();
     EXPECT_EQ(story.getCurrentCampaign(), nullptr);
+}
+
+TEST_F(StoryWaits, EveryCampaignStartsAtAFreshLevelWithNothingWaiting)
+{
+    StoryManager& story = StoryManager::getInstance();
+    WorldModel world;
+    const std::function<bool()> starts[] = {
+        [&] { return story.startCampaign("Hills", 2); },
+        [&] { return story.startWorldCampaign(world, "Scripts/level.script", false); },
+        [&] { return story.startWorldCampaign(world, "Scripts/level.script", true); },
+    };
+    for (const auto& start : starts) {
+        story.waitFor("eVictoryOn", step(0));
+        ASSERT_TRUE(start());
+        ASSERT_NE(story.getCurrentCampaign()->getCurrentLevel(), nullptr);
+        EXPECT_FALSE(story.getCurrentCampaign()->getCurrentLevel()->isEnded());
+        EXPECT_FALSE(story.isWaitingFor("eVictoryOn"));
+    }
 }
 
 } // namespace
