@@ -352,43 +352,49 @@ void runOnSmallStack(F&& function)
 
 } // namespace
 
-TEST_F(Pipes, TenThousandCellRunCompletesWithoutDeepRecursion)
+TEST_F(Pipes, LongRunsCompleteWithoutDeepRecursion)
 {
-    // A serpentine pipe: rows of 126 cells joined at alternating ends.
-    ASSERT_TRUE(board->reset(128, 192));
-    grid = board->getGrid();
-    electro = board->getElectroField();
-    std::vector<CellCoord> run;
-    uint32_t y = 2;
-    bool rightward = true;
-    while (run.size() < 10000) {
-        for (uint32_t i = 0; i < 126 && run.size() < 10000; ++i) run.push_back({rightward ? 1 + i : 126 - i, y});
-        if (run.size() < 10000) run.push_back({rightward ? 126u : 1u, y + 1});
-        y += 2;
-        rightward = !rightward;
-    }
-    for (const CellCoord& c : run) put(c.x, c.y, "Pipe");
-    ASSERT_EQ(run.size(), 10000u);
-    const CellCoord last = run.back();
-    const CellCoord beforeLast = run[run.size() - 2];
-    const CellCoord outAt{last.x + (last.x - beforeLast.x), last.y + (last.y - beforeLast.y)};
-    put(outAt.x, outAt.y, "PipeOut");
-    carrier(last.x, last.y)->fluid = "Lava";
-    carrier(run[0].x, run[0].y)->fluid = "Oil";
-    Particle* pump = put(0, 2, "PipeIn");
-    put(0, 3, "Water");
-    electro->setCell(0, 1, ElectroCell::Conductor);
-    electro->setCell(0, 1, ElectroCell::Head);
+    struct Case {
+        size_t length;
+        uint32_t width;
+    };
+    for (const Case& c : {Case{10000, 128}, Case{100000, 1024}}) {
+        SCOPED_TRACE(c.length);
+        // A serpentine pipe: rows joined at alternating ends.
+        const uint32_t rowLength = c.width - 2;
+        ASSERT_TRUE(board->reset(c.width, static_cast<uint32_t>(2 * (c.length / (rowLength + 1)) + 8)));
+        grid = board->getGrid();
+        electro = board->getElectroField();
+        std::vector<CellCoord> run;
+        uint32_t y = 2;
+        bool rightward = true;
+        while (run.size() < c.length) {
+            for (uint32_t i = 0; i < rowLength && run.size() < c.length; ++i) run.push_back({rightward ? 1 + i : rowLength - i, y});
+            if (run.size() < c.length) run.push_back({rightward ? rowLength : 1u, y + 1});
+            y += 2;
+            rightward = !rightward;
+        }
+        for (const CellCoord& at : run) put(at.x, at.y, "Pipe");
+        const CellCoord last = run.back();
+        const CellCoord beforeLast = run[run.size() - 2];
+        const CellCoord outAt{last.x + (last.x - beforeLast.x), last.y + (last.y - beforeLast.y)};
+        put(outAt.x, outAt.y, "PipeOut");
+        carrier(last.x, last.y)->fluid = "Lava";
+        carrier(run[0].x, run[0].y)->fluid = "Oil";
+        Particle* pump = put(0, 2, "PipeIn");
+        put(0, 3, "Water");
+        powerBelow(0, 2);
 
-    runOnSmallStack([&] {
-        qz::tools::srand(5);
-        pump->getBehaviour()->update();
-    });
-    EXPECT_EQ(outlet(outAt.x, outAt.y)->fluid, StringHash("Lava"));
-    EXPECT_EQ(carrier(run[0].x, run[0].y)->fluid, StringHash("Water"));
-    EXPECT_EQ(carrier(run[1].x, run[1].y)->fluid, StringHash("Oil"));
-    EXPECT_EQ(carrier(last.x, last.y)->fluid, StringHash("Air"));
-    EXPECT_EQ(typeAt(0, 3), "");
+        runOnSmallStack([&] {
+            qz::tools::srand(5);
+            pump->getBehaviour()->update();
+        });
+        EXPECT_EQ(outlet(outAt.x, outAt.y)->fluid, StringHash("Lava"));
+        EXPECT_EQ(carrier(run[0].x, run[0].y)->fluid, StringHash("Water"));
+        EXPECT_EQ(carrier(run[1].x, run[1].y)->fluid, StringHash("Oil"));
+        EXPECT_EQ(carrier(last.x, last.y)->fluid, StringHash("Air"));
+        EXPECT_EQ(typeAt(0, 3), "");
+    }
 }
 
 namespace {
