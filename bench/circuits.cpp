@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/GameElements.h"
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviour.h"
 #include "elements/ParticleBehaviourRegistry.h"
@@ -18,24 +19,12 @@
 
 namespace {
 
-void installElements()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json");
-    registerElementBehaviours();
-}
-
 // A board of width x height with a metal wire on every fourth row, each fed by a battery
 // firing every 4 steps, with a resistance, a flip-flop and a crossing wire column now and
 // then, so pulses run everywhere.
 std::unique_ptr<GameBoard> makeCircuit(uint32_t width, uint32_t height)
 {
-    installElements();
-    qz::tools::srand(3);
-    auto board = std::make_unique<GameBoard>();
-    board->reset(width, height);
+    auto board = newElementBoard(width, height, 3);
     ParticleGrid* grid = board->getGrid();
     for (uint32_t y = 2; y + 2 < height; y += 4) {
         Particle* battery = grid->addParticle(0, y, "Battery");
@@ -81,13 +70,11 @@ BENCHMARK(BM_WiredCircuitStep)->Args({512, 256})->Args({1024, 512})->Unit(benchm
 // outlet at its far end; each iteration is one pump step whose push walks the whole pipe.
 void BM_LongPipePumpStep(benchmark::State& state)
 {
-    installElements();
     const auto length = static_cast<size_t>(state.range(0));
     const uint32_t width = 1024;
     const uint32_t rowLength = width - 2;
     const auto height = static_cast<uint32_t>(2 * (length / (rowLength + 1)) + 8);
-    auto board = std::make_unique<GameBoard>();
-    board->reset(width, height);
+    auto board = newElementBoard(width, height, 1);
     ParticleGrid* grid = board->getGrid();
     std::vector<CellCoord> run;
     uint32_t y = 2;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bench/GameElements.h"
 #include "elements/ExplosiveBehaviours.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/Random.h"
@@ -15,22 +16,10 @@
 
 namespace {
 
-void installElements()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json");
-    registerElementBehaviours();
-}
-
 // A board of the given size, its lower part packed with stone and sand.
 std::unique_ptr<GameBoard> denseBoard(uint32_t w, uint32_t h)
 {
-    installElements();
-    qz::tools::srand(3);
-    auto board = std::make_unique<GameBoard>();
-    board->reset(w, h);
+    auto board = newElementBoard(w, h, 3);
     ParticleGrid* grid = board->getGrid();
     for (uint32_t x = 0; x < w; ++x)
         for (uint32_t y = 0; y < h * 3 / 4; ++y) grid->addParticle(x, y, (x + y) % 3 == 0 ? "Sand" : "Stone");
@@ -54,11 +43,8 @@ BENCHMARK(BM_ExplodeRadius15)->Iterations(300)->Unit(benchmark::kMicrosecond);
 // A square C4 block of the given side on an otherwise empty board, left to settle.
 std::unique_ptr<GameBoard> c4Board(uint32_t side)
 {
-    installElements();
-    qz::tools::srand(4);
-    auto board = std::make_unique<GameBoard>();
     const uint32_t size = side + 64;
-    board->reset(size, size);
+    auto board = newElementBoard(size, size, 4);
     ParticleGrid* grid = board->getGrid();
     for (uint32_t x = 32; x < 32 + side; ++x)
         for (uint32_t y = 32; y < 32 + side; ++y) grid->addParticle(x, y, "C4");
