@@ -1,14 +1,20 @@
 #include "app/Game.h"
 
+#include <algorithm>
+
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Log.h"
+#include "foundation/SoundEngine.h"
+#include "foundation/ThreadsManager.h"
 #include "modes/GameMode.h"
 #include "modes/TemplateDepot.h"
 #include "modes/WorldModel.h"
+#include "online/OnlineManager.h"
 #include "progress/Profile.h"
 #include "store/SkinDepot.h"
+#include "store/Store.h"
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
 
@@ -32,7 +38,51 @@ void resetScore()
     }
 }
 
+// The application-wide events the game answers, in the order it registers for them.
+const char* const kGameEvents[] = {
+    "main_menu_loaded", "online_logged_in", "online_logged_error", "profile_created", "profile_loaded",
+    "resources_synced", "screen_resized", "store_initialized", "store_catalog_items_refreshed",
+};
+
+// Relayouts the running scene after the window changed size. While no scene of ours runs (a
+// transition, for instance) the event is posted again, so the next tick retries.
+void relayoutRunningScene()
+{
+    // Waits for the scene base class.
+    qz::tools::GlobalNotifier::getInstance().postEvent("screen_resized");
+}
+
+float frameFactorFor(float dt)
+{
+    return std::min(2.0f, dt * 24.0f);
+}
+
 } // namespace
+
+Game::Game()
+{
+    ThreadsManager::getInstance().start();
+    for (const char* name : kGameEvents) {
+        notifier().addListener(this, name);
+    }
+    SkinDepot::getInstance().loadFromDisk();
+    // The daily-login bonus reads its configuration here once the online services exist.
+
+    // No sound until the profile brings the player's volumes.
+    auto& sound = qz::tools::SoundEngine::getInstance();
+    sound.init("", true);
+    sound.setDistanceModel(0);
+    sound.setAttenuation(10.0f, 120.0f, 1.0f);
+    sound.setCategoryVolume("sfx", 0.0f);
+    sound.setCategoryVolume("music", 0.0f);
+}
+
+Game::~Game()
+{
+    notifier().removeListenerFromAllEvents(this);
+    ThreadsManager::getInstance().stop();
+    delete gameMode;
+}
 
 Game* Game::getInstance()
 {
@@ -129,4 +179,107 @@ void Game::startStoryMode(std::string campaign, int level)
     }
     resetScore();
     announceStart();
+}
+
+bool Game::pauseGameMode()
+{
+    if (gameMode == nullptr) {
+        return false;
+    }
+    gameMode->pause();
+    return true;
+}
+
+bool Game::resumeGameMode()
+{
+    if (gameMode == nullptr) {
+        return false;
+    }
+    gameMode->resume();
+    return true;
+}
+
+bool Game::togglePause()
+{
+    if (gameMode != nullptr) {
+        if (gameMode->isPaused()) {
+            gameMode->resume();
+        } else {
+            gameMode->pause();
+        }
+    }
+    return true;
+}
+
+void Game::tick(float dt)
+{
+    deltaTime = dt;
+    controllerInput.update(dt);
+    frameFactor = frameFactorFor(deltaTime);
+    if (secondsClock.advance(dt)) {
+        missionTracking.onGameEvent(StringHash("clockSeconds"));
+        if (gameMode != nullptr && gameMode->getModeId() == GameMode::CREATE) {
+            missionTracking.onGameEvent(StringHash("clockSeconds_create"));
+        }
+    }
+    OnlineManager::getInstance()->update(dt);
+    ProfileManager::getInstance().update(dt);
+    missionTracking.update(dt);
+    if (gameMode != nullptr) {
+        gameMode->update(dt);
+    }
+    // The only place queued events are delivered; what they post waits for the next tick.
+    notifier().dispatchPendingEvents();
+}
+
+void Game::tickHR(float dt)
+{
+    deltaTime = dt;
+    frameFactor = frameFactorFor(dt);
+    if (gameMode != nullptr) {
+        gameMode->updateHR(dt);
+    }
+}
+
+void Game::onEvent(const std::string& name, const qz::tools::Any&)
+{
+    if (name == "main_menu_loaded" || name == "online_logged_in" || name == "online_logged_error") {
+        Store::getInstance()->init();
+    } else if (name == "store_initialized") {
+        ProfileManager::getInstance().start();
+    } else if (name == "profile_created" || name == "profile_loaded") {
+        onProfileReady();
+    } else if (name == "screen_resized") {
+        relayoutRunningScene();
+    }
+    // "resources_synced" and "store_catalog_items_refreshed": nothing.
+}
+
+void Game::onProfileReady()
+{
+    const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    if (!profile) {
+        qz::tools::log("[Game::onEvent] a profile event came without a current profile");
+        return;
+    }
+    auto& sound = qz::tools::SoundEngine::getInstance();
+    sound.setCategoryVolume("sfx", profile->getSfxVolume());
+    sound.setCategoryVolume("music", profile->getMusicVolume());
+    if (!profileSeen) {
+        profileSeen = true;
+        OnlineManager::getInstance()->startSocial();
+        profile->incrementLaunchCount();
+    }
+}
+
+void Game::onEnterBackground()
+{
+    OnlineManager::getInstance();
+    ProfileManager::getInstance().saveNow();
+}
+
+void Game::onEnterForeground()
+{
+    OnlineManager::getInstance()->onEnterForeground();
+    ProfileManager::getInstance().fetchIfOnline();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,13 +35,13 @@ private:
     bool changed = false;
 };
 
-// The player's persistent state. Only what the board and the mode starts read is here so
-// far: the unlocked elements and the score.
+// The player's persistent state. Only what the board, the mode starts and the launch read is
+// here so far: the unlocked elements, the score, the flags, the two volumes and the launch count.
 class Profile {
 public:
     bool isElementUnlocked(const StringHash& type) const
     {
-        return unlockAll || unlockedElements.count(type) != 0 || temporarilyUnlocked.count(type) != 0;
+        return unlockAll || unlockedElements.count(type) != 0 || temporaryUnlocks.count(type) != 0;
     }
     void unlockElement(const StringHash& type) { unlockedElements.insert(type); }
     void setUnlockAll(bool value) { unlockAll = value; }
@@ -60,22 +61,65 @@ public:
     void requestSave();
     bool isChanged() const { return changed; }
 
+    float getSfxVolume() const { return sfxVolume; }
+    float getMusicVolume() const { return musicVolume; }
+    void setSfxVolume(float volume) { sfxVolume = volume; }
+    void setMusicVolume(float volume) { musicVolume = volume; }
+
+    // Counts one more run of the program (once per process, on the first profile event).
+    void incrementLaunchCount() { ++launchCount; }
+    int32_t getLaunchCount() const { return launchCount; }
+
+    // Elements unlocked for this run only; never saved, emptied when the game goes to the
+    // background.
+    std::set<StringHash> temporaryUnlocks;
+
 private:
     ProfileFlags flags;
     bool changed = false;
     std::set<StringHash> unlockedElements;
-    std::set<StringHash> temporarilyUnlocked;
     int32_t score = 0;
     bool unlockAll = false;
+    float sfxVolume = 0.25f;
+    float musicVolume = 0.25f;
+    int32_t launchCount = 0;
 };
 
 // Owner of the current profile (none until one is loaded).
+//
+// Until the profile subsystem with its local saves and cloud copies is built, start() stands in
+// for loading: there are no saved profiles yet, so it always makes a first profile and posts
+// "profile_created", as the real manager does on a first start.
 class ProfileManager {
 public:
     static ProfileManager& getInstance();
+    // Puts another manager in place of the current one (tests give their fakes); the caller
+    // keeps ownership. Null goes back to the program's own manager.
+    static void setInstance(ProfileManager* manager);
+
+    virtual ~ProfileManager() = default;
+
     std::shared_ptr<Profile> getCurrentProfile() const { return current; }
     void setCurrentProfile(std::shared_ptr<Profile> profile) { current = std::move(profile); }
+    bool isProfileLoaded() const { return current != nullptr; }
+
+    // Per-tick work: while a profile is loaded, the playing time grows.
+    virtual void update(float dt);
+    // The store is ready: load the newest profile (or make the first one), then ask for the
+    // cloud copy when online.
+    virtual void start();
+    // Requests the cloud copy of the profile when a profile is loaded and an account exists
+    // (no account can exist before the online layer is built).
+    virtual void fetchIfOnline() {}
+    // Saves the current profile when one is loaded (nothing is saved before local saves exist).
+    virtual void saveNow() {}
+
+    float getPlayingTime() const { return playingTime; }
+
+protected:
+    ProfileManager() = default;
 
 private:
     std::shared_ptr<Profile> current;
+    float playingTime = 0.0f;
 };

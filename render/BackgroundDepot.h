@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/StringHash.h"
 #include "render/BackgroundDescription.h"
@@ -14,6 +15,11 @@ public:
     static BackgroundDepot& getInstance();
 
     const BackgroundDescription& get(const StringHash& name);
+    // The names of the background descriptions in storage: the files of "Backgrounds" whose
+    // name contains ".json".
+    std::vector<std::string> getAllNames() const;
+    // Enters every background description found in storage.
+    void preload();
     // The background a new board starts with.
     const BackgroundDescription& pickRandom();
 

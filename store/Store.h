@@ -1,0 +1,17 @@
+#pragma once
+
+// The store singleton. Until the store and its catalogue are built, init() stands in for the
+// real start-up: it has nothing to load, so every call reports the store ready at once by
+// posting "store_initialized", which lets the profile load.
+class Store {
+public:
+    static Store* getInstance();
+
+    // Initialises the store from its settings; leads to "store_initialized".
+    void init();
+    bool isInitialized() const { return initialized; }
+
+private:
+    Store() = default;
+    bool initialized = false;
+};
