@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Game.h"
+#include "app/LoadingScene.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
 #include "foundation/FileSystem.h"
@@ -213,9 +214,12 @@ bool App::applicationDidFinishLaunching()
     qz::sdk::setReferralConfiguration("GameResources/Config/getsocial-ui",
                                       ConfigManager::getString("game/sdk/referral-key"));
 
-    // The loading scene takes this place once the scene base class is there.
-    qz::tools::log("[App::applicationDidFinishLaunching] no loading scene yet: an empty scene runs");
-    cocos2d::Director::getInstance()->runWithScene(cocos2d::Scene::create());
+    LoadingScene* scene = LoadingScene::create();
+    if (scene == nullptr) {
+        qz::tools::log("[App::applicationDidFinishLaunching] the loading scene could not be made");
+        return false;
+    }
+    cocos2d::Director::getInstance()->runWithScene(scene);
     return true;
 }
 
@@ -245,7 +249,11 @@ void App::startSdk()
     };
     for (const auto& [name, defaults] : actions) {
         // The reward of an action is granted by the store's rewards controller once it exists.
-        qz::sdk::defineAction(name, defaults, [](const Arguments&) {});
+        qz::sdk::defineAction(name, defaults, [](const Arguments& arguments) {
+            if (BaseScene* scene = BaseScene::getCurrent()) {
+                scene->customAction(arguments);
+            }
+        });
     }
     qz::sdk::start();
 }

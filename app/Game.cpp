@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "foundation/SoundEngine.h"
 #include "foundation/ThreadsManager.h"
+#include "gui/BaseScene.h"
 #include "modes/GameMode.h"
 #include "modes/TemplateDepot.h"
 #include "modes/WorldModel.h"
@@ -48,8 +49,11 @@ const char* const kGameEvents[] = {
 // transition, for instance) the event is posted again, so the next tick retries.
 void relayoutRunningScene()
 {
-    // Waits for the scene base class.
-    qz::tools::GlobalNotifier::getInstance().postEvent("screen_resized");
+    if (auto* scene = dynamic_cast<BaseScene*>(cocos2d::Director::getInstance()->getRunningScene())) {
+        scene->relayout();
+    } else {
+        qz::tools::GlobalNotifier::getInstance().postEvent("screen_resized");
+    }
 }
 
 float frameFactorFor(float dt)

@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "foundation/Log.h"
+#include "foundation/SoundEngine.h"
 #include "platform/os/OsSystem.h"
 #include "platform/steam/steam_api.h"
 
@@ -70,6 +71,8 @@ int runGame()
         return fail("SteamController()->Init failed.\n", "SteamController()->Init failed.\n");
     }
     App::getInstance()->run();
+    // The audio thread stops before the process tears down what it uses.
+    qz::tools::SoundEngine::getInstance().shutdown();
     SteamAPI_Shutdown();
     return 0;
 }

@@ -1,0 +1,119 @@
+#include "app/LoadingScene.h"
+
+#include "app/AppDelegate.h"
+#include "app/Game.h"
+#include "foundation/Log.h"
+#include "render/BackgroundDepot.h"
+
+namespace {
+
+// How long the stand-in for a missing scene stays before a smoke run closes the window.
+constexpr float kSmokeRunCloseDelay = 0.5f;
+
+} // namespace
+
+LoadingScene* LoadingScene::create()
+{
+    return createScene<LoadingScene>();
+}
+
+bool LoadingScene::init()
+{
+    if (!BaseScene::init()) {
+        return false;
+    }
+    updateAvailable = false;
+    scheduleOnce([this](float elapsed) { startGame(elapsed); }, kStartDelay, "startGame");
+    return true;
+}
+
+const std::string& LoadingScene::layoutName()
+{
+    static const std::string name = "LoadingScreen2";
+    return name;
+}
+
+void LoadingScene::afterLayout()
+{
+    for (const char* name : {"profile_created", "profile_loaded", "game_updated_ok"}) {
+        notifier().addListener(this, name);
+    }
+    if (cocos2d::Node* element = getControl("bottom_right/AniElement")) {
+        runLoopingTimeline(element, "AniElement");
+    }
+    if (auto* sprite = dynamic_cast<cocos2d::Sprite*>(getControl("center/GodLoading2_1"))) {
+        if (cocos2d::Texture2D* texture = sprite->getTexture()) {
+            texture->setAliasTexParameters();
+        }
+    }
+}
+
+void LoadingScene::startGame(float)
+{
+    App* app = App::getInstance();
+    app->copyBundleData();
+    Game::getInstance();
+    BackgroundDepot::getInstance().preload();
+    cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
+    scheduler->schedule([app](float dt) { app->tick(dt); }, app, kTickInterval, false, "tick");
+    scheduler->schedule([app](float dt) { app->tickHR(dt); }, app, kTickHRInterval, false, "tickHR");
+}
+
+void LoadingScene::onEvent(const std::string& name, const qz::tools::Any& data)
+{
+    if (name == "profile_created" || name == "profile_loaded") {
+        handOver();
+    } else if (name == "game_updated_ok") {
+        try {
+            const auto& versions = data.get<std::pair<std::string, std::string>>();
+            if (versions.first != versions.second) {
+                updateAvailable = true;
+            }
+        } catch (const qz::tools::BadAnyCast&) {
+            qz::tools::log("[LoadingScene::onEvent] \"game_updated_ok\" without its two version texts");
+        }
+    }
+}
+
+void LoadingScene::handOver()
+{
+    if (handedOver) {
+        return;
+    }
+    handedOver = true;
+    // The main menu takes over here (with the update-available flag) once it is built.
+    MissingScene* next = MissingScene::create("MainMenu");
+    if (next == nullptr) {
+        qz::tools::log("[LoadingScene::onEvent] the next scene could not be made");
+        return;
+    }
+    cocos2d::Director::getInstance()->replaceScene(next);
+}
+
+MissingScene* MissingScene::create(const std::string& missingScene)
+{
+    return createScene<MissingScene>(missingScene);
+}
+
+const std::string& MissingScene::layoutName()
+{
+    static const std::string name = "EmptyScene";
+    return name;
+}
+
+void MissingScene::onEnter()
+{
+    BaseScene::onEnter();
+    qz::tools::log("[MissingScene] the scene '%s' is not part of the game yet: an empty screen stands in for it",
+                   missing.c_str());
+    App* app = App::getInstance();
+    if (app->closesAfterHandOver()) {
+        scheduleOnce(
+            [](float) {
+                if (cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView()) {
+                    view->end();
+                }
+            },
+            kSmokeRunCloseDelay, "closeAfterHandOver");
+    }
+}

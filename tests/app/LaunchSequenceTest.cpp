@@ -1,0 +1,227 @@
+// The whole launch without a window: the delegate's launch handler against a temporary
+// resource tree and storage folder, the loading scene's start callback 0.1 s later, the two
+// main-loop timers and the start-up chain that ends with the hand-over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/Game.h"
+#include "app/LoadingScene.h"
+#include "cocos2d.h"
+#include "foundation/ConfigManager.h"
+#include "foundation/Device.h"
+#include "foundation/GlobalNotifier.h"
+#include "foundation/Localization.h"
+#include "modes/GameMode.h"
+#include "online/OnlineManager.h"
+#include "platform/steam/SteamStub.h"
+#include "progress/Profile.h"
+#include "support/EventRecorder.h"
+#include "support/LogCapture.h"
+#include "support/TempStorage.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The online stand-in as it is at the start of a run: its login is still to be reported.
+class FreshOnline : public OnlineManager {
+};
+
+// Counts the high-rate steps the game gives its mode.
+class CountingMode : public GameMode {
+public:
+    CountingMode() : GameMode(PLATFORMER) {}
+    void update(float) override { ++updates; }
+    void updateHR(float) override { ++updatesHR; }
+    int updates = 0;
+    int updatesHR = 0;
+};
+
+class LaunchSequenceTest : public ::testing::Test {
+protected:
+    static void copyFromRepository(const stdfs::path& repository, const std::string& relative,
+                                   const std::string& bundle)
+    {
+        stdfs::create_directories(stdfs::path(bundle + "/" + relative).parent_path());
+        stdfs::copy(repository / relative, bundle + "/" + relative, stdfs::copy_options::recursive);
+    }
+
+    void SetUp() override
+    {
+        const stdfs::path repository = stdfs::current_path();
+        storage = std::make_unique<testsupport::TempStorage>("5678");
+        const std::string& bundle = storage->bundle();
+        copyFromRepository(repository, "GameResources/GUI", bundle);
+        copyFromRepository(repository, "GameResources/Localization", bundle);
+        storage->writeBundleFile("GameResources/Config/config_game.json", R"({"marker":"launch"})");
+        storage->writeBundleFile("GameResources/Config/config_ui.json", "{}");
+        storage->writeBundleFile("GameResources/Config/config_rendering.json", "{}");
+        storage->writeBundleFile("GameResources/Config/config_rendering_user.json", R"({"zoom":2})");
+        storage->writeBundleFile("GameResources/Story/Tutorial/level1.script", "story");
+        storage->writeBundleFile("GameResources/GeneralScripts/Platformer.script", "script");
+        storage->writeBundleFile("GameResources/Missions/mission1.json", "{}");
+        storage->writeBundleFile("GameResources/Graphics/Backgrounds/sky.json", "{}");
+
+        ::setenv("QZ_GL_BACKEND", "null", 1);
+        // The size the device helpers start from, so the first tick sees the window as new.
+        device::setScreenSizeInPixels(960.0f, 640.0f);
+        steamstub::reset();
+        steamstub::state().steamId = 5678;
+        ConfigManager::clearForTesting();
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+        OnlineManager::setInstance(&online);
+        Game::getInstance()->destroyGameMode();
+        cocos2d::Director::destroyInstance();
+        director = cocos2d::Director::getInstance();
+    }
+
+    void TearDown() override
+    {
+        Game::getInstance()->destroyGameMode();
+        cocos2d::Director::destroyInstance();
+        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        ::unsetenv("QZ_GL_BACKEND");
+        ConfigManager::clearForTesting();
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+        OnlineManager::setInstance(nullptr);
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        storage.reset();
+        steamstub::reset();
+    }
+
+    bool stored(const std::string& path) const { return stdfs::exists(storage->storage() + path); }
+
+    // Runs frames until the hand-over or the limit; the number of frames run.
+    int stepUntilHandOver(int limit)
+    {
+        for (int frame = 1; frame <= limit; ++frame) {
+            director->stepFrame(kFrame);
+            if (dynamic_cast<MissingScene*>(director->getRunningScene()) != nullptr) {
+                return frame;
+            }
+        }
+        return limit + 1;
+    }
+
+    std::unique_ptr<testsupport::TempStorage> storage;
+    cocos2d::Director* director = nullptr;
+    FreshOnline online;
+    App app;
+};
+
+TEST_F(LaunchSequenceTest, LaunchOpensTheViewRunsTheLoadingSceneAndStartsTheTimersAfterTheCopies)
+{
+    ASSERT_TRUE(app.launch());
+
+    cocos2d::GLView* view = director->getOpenGLView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getFrameSize().width, 1152.0f);
+    EXPECT_EQ(view->getFrameSize().height, 648.0f);
+    EXPECT_EQ(view->getDesignResolutionSize().width, 1152.0f);
+    EXPECT_EQ(view->getDesignResolutionSize().height, 648.0f);
+    EXPECT_EQ(view->getResolutionPolicy(), cocos2d::ResolutionPolicy::FIXED_HEIGHT);
+    EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 60.0f);
+    const auto& paths = cocos2d::FileUtils::getInstance()->getSearchPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "GameResources/GUI/"), paths.end());
+
+    // Launch itself: storage named after the Steam id, configuration, story and scripts.
+    EXPECT_TRUE(stdfs::is_directory(storage->storage() + "Quests"));
+    EXPECT_TRUE(stored("Story/Tutorial/level1.script"));
+    EXPECT_TRUE(stored("GeneralScripts/Platformer.script"));
+    EXPECT_EQ(ConfigManager::getString("game/marker"), "launch");
+    EXPECT_FALSE(Localization::getInstance().getCurrentLanguage().empty());
+
+    director->stepFrame(kFrame);
+    auto* loading = dynamic_cast<LoadingScene*>(director->getRunningScene());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_NE(loading->getControl("center/GodLoading2_1"), nullptr);
+    cocos2d::Scheduler* scheduler = director->getScheduler();
+
+    // Nothing of the start callback before 0.1 s.
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_FALSE(scheduler->isScheduled("tick", &app));
+        EXPECT_FALSE(stored("Missions/mission1.json"));
+        director->stepFrame(kFrame);
+    }
+    director->stepFrame(kFrame);
+    director->stepFrame(kFrame);
+    EXPECT_TRUE(stored("Missions/mission1.json"));
+    EXPECT_TRUE(stored("Backgrounds/sky.json"));
+    EXPECT_TRUE(scheduler->isScheduled("tick", &app));
+    EXPECT_TRUE(scheduler->isScheduled("tickHR", &app));
+}
+
+TEST_F(LaunchSequenceTest, StartUpEventsArriveInOrderAndTheLoadingSceneHandsOver)
+{
+    testsupport::EventRecorder events({"network_enabled_event", "mission_files_copied", "screen_resized",
+                                       "online_logged_in", "online_logged_error", "store_initialized",
+                                       "profile_created", "profile_loaded"});
+    testsupport::LogCapture log;
+    ASSERT_TRUE(app.launch());
+    // One second is plenty: 0.1 s to start, then one tick per link of the chain.
+    EXPECT_LE(stepUntilHandOver(60), 60);
+
+    std::vector<std::string> names;
+    for (const auto& received : events.received()) {
+        names.push_back(received.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"network_enabled_event", "mission_files_copied", "screen_resized",
+                                               "online_logged_error", "store_initialized", "profile_created"}));
+    auto* next = dynamic_cast<MissingScene*>(director->getRunningScene());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getMissingScene(), "MainMenu");
+    EXPECT_TRUE(log.contains("[MissingScene] the scene 'MainMenu' is not part of the game yet"));
+    ASSERT_NE(ProfileManager::getInstance().getCurrentProfile(), nullptr);
+
+    // Leaving the loading scene wrote the user's configuration back.
+    EXPECT_NE(storage->readAll(storage->storage() + "GameResources/Config/config_rendering_user.json").find("\"zoom\":2"),
+              std::string::npos);
+}
+
+TEST_F(LaunchSequenceTest, TimersRun22TicksAnd60HighRateTicksASecond)
+{
+    ASSERT_TRUE(app.launch());
+    director->stepFrames(10, kFrame); // past the start callback
+    ASSERT_TRUE(director->getScheduler()->isScheduled("tick", &app));
+    auto* mode = new CountingMode();
+    Game::getInstance()->setGameMode(mode);
+
+    director->stepFrames(180, kFrame); // three seconds
+    EXPECT_NEAR(mode->updates, 66, 1);
+    EXPECT_NEAR(mode->updatesHR, 180, 1);
+
+    // A slower display: the high-rate timer cannot run more often than frames come.
+    mode->updates = 0;
+    mode->updatesHR = 0;
+    director->stepFrames(90, 1.0f / 30.0f);
+    EXPECT_NEAR(mode->updates, 66, 1);
+    EXPECT_NEAR(mode->updatesHR, 90, 1);
+}
+
+TEST_F(LaunchSequenceTest, AGameUpdateWithANewerVersionIsRemembered)
+{
+    ASSERT_TRUE(app.launch());
+    director->stepFrame(kFrame);
+    auto* loading = dynamic_cast<LoadingScene*>(director->getRunningScene());
+    ASSERT_NE(loading, nullptr);
+    auto& bus = qz::tools::GlobalNotifier::getInstance();
+    bus.sendEvent("game_updated_ok", std::make_pair(std::string("1.2"), std::string("1.2")));
+    EXPECT_FALSE(loading->isUpdateAvailable());
+    bus.sendEvent("game_updated_ok", std::string("not a pair"));
+    EXPECT_FALSE(loading->isUpdateAvailable());
+    bus.sendEvent("game_updated_ok", std::make_pair(std::string("1.2"), std::string("1.3")));
+    EXPECT_TRUE(loading->isUpdateAvailable());
+    bus.sendEvent("game_updated_ok", std::make_pair(std::string("1.3"), std::string("1.3")));
+    EXPECT_TRUE(loading->isUpdateAvailable()) << "once set it stays set";
+}
+
+} // namespace
