@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "foundation/ThreadsManager.h"
 #include "elements/ParticleBehaviour.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/Random.h"
@@ -41,6 +42,9 @@ protected:
     void SetUp() override
     {
         Game::getInstance()->destroyGameMode();
+        // The game starts the worker pool; these boards step on the main thread, so seeded
+        // runs repeat.
+        ThreadsManager::getInstance().stop();
         ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
         registerElementBehaviours();
         ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "foundation/ThreadsManager.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "modes/GameMode.h"
@@ -67,6 +68,9 @@ protected:
     void SetUp() override
     {
         Game::getInstance()->destroyGameMode();
+        // The game starts the worker pool; board tests step on the main thread (one worker),
+        // so seeded runs repeat, unless a test starts the pool itself.
+        ThreadsManager::getInstance().stop();
         testsupport::useTestElements();
         qz::tools::srand(2024);
         GameBoard::resetLimitedStepTime();
