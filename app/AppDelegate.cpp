@@ -70,6 +70,13 @@ bool decodeCursor(const std::string& data, cocos2d::Image& image, int& hotX, int
     return image.initWithImageData(bytes + offset, static_cast<ssize_t>(length));
 }
 
+// Every life-cycle callback leaves its name in the crash trail and the log.
+void markLifecycle(const char* name)
+{
+    qz::sdk::leaveBreadcrumb(name);
+    qz::tools::log("%s\n", name);
+}
+
 cocos2d::GLViewImpl* gameView()
 {
     return dynamic_cast<cocos2d::GLViewImpl*>(cocos2d::Director::getInstance()->getOpenGLView());
@@ -275,8 +282,7 @@ void App::applicationDidEnterBackground()
 
 void App::applicationWillEnterForeground()
 {
-    qz::sdk::leaveBreadcrumb("App::applicationWillEnterForeground");
-    qz::tools::log("App::applicationWillEnterForeground\n");
+    markLifecycle("App::applicationWillEnterForeground");
     cocos2d::Director* director = cocos2d::Director::getInstance();
     director->stopAnimation();
     director->resume();
@@ -293,42 +299,36 @@ void App::initGLContextAttrs()
 
 void App::applicationDidReceiveMemoryWarning()
 {
-    qz::sdk::leaveBreadcrumb("App::applicationDidReceiveMemoryWarning");
-    qz::tools::log("App::applicationDidReceiveMemoryWarning\n");
+    markLifecycle("App::applicationDidReceiveMemoryWarning");
     cocos2d::Director::getInstance()->purgeCachedData();
 }
 
 void App::applicationWillResignActive()
 {
-    qz::sdk::leaveBreadcrumb("App::applicationWillResignActive");
-    qz::tools::log("App::applicationWillResignActive\n");
+    markLifecycle("App::applicationWillResignActive");
 }
 
 void App::applicationDidBecomeActive()
 {
-    qz::sdk::leaveBreadcrumb("App::applicationDidBecomeActive");
-    qz::tools::log("App::applicationDidBecomeActive\n");
+    markLifecycle("App::applicationDidBecomeActive");
 }
 
 void App::applicationWillTerminate()
 {
-    qz::sdk::leaveBreadcrumb("App::applicationWillTerminate");
-    qz::tools::log("App::applicationWillTerminate\n");
+    markLifecycle("App::applicationWillTerminate");
     restoreSystemCursors();
     std::exit(0);
 }
 
 void App::pause()
 {
-    qz::sdk::leaveBreadcrumb("App::pause");
-    qz::tools::log("App::pause\n");
+    markLifecycle("App::pause");
     cocos2d::Director::getInstance()->pause();
 }
 
 void App::resume()
 {
-    qz::sdk::leaveBreadcrumb("App::resume");
-    qz::tools::log("App::resume\n");
+    markLifecycle("App::resume");
     cocos2d::Director::getInstance()->resume();
 }
 

@@ -225,3 +225,26 @@ TEST_F(LaunchSequenceTest, AGameUpdateWithANewerVersionIsRemembered)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LaunchSequenceTest, BackgroundSavesTheUserConfigurationAndPausesUntilTheForeground)
+{
+    ASSERT_TRUE(app.launch());
+    auto profile = std::make_shared<Profile>();
+    profile->temporaryUnlocks.insert(StringHash("Lava"));
+    ProfileManager::getInstance().setCurrentProfile(profile);
+    const std::string stored = storage->storage() + "GameResources/Config/";
+    stdfs::remove(stored + "config_game.json");
+
+    app.applicationDidEnterBackground();
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_TRUE(profile->temporaryUnlocks.empty()) << "run-only unlocks end with the background";
+    EXPECT_NE(storage->readAll(stored + "config_game.json").find("\"marker\":\"launch\""), std::string::npos);
+    EXPECT_NE(storage->readAll(stored + "config_rendering_user.json").find("\"zoom\":2"), std::string::npos);
+
+    app.applicationWillEnterForeground();
+    EXPECT_FALSE(director->isPaused());
+}
+
+} // namespace
