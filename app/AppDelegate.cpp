@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/EngineFocusWidgets.h"
 #include "app/Game.h"
 #include "app/LoadingScene.h"
 #include "foundation/ConfigManager.h"
@@ -199,6 +200,8 @@ bool App::applicationDidFinishLaunching()
     localization.setLanguageFromDevice();
 
     createWindow();
+    // Keyboard and controller focus moves over the engine's own widgets.
+    installEngineFocusWidgets();
     applyCustomCursor();
     static bool cursorRestoreRegistered = false;
     if (!cursorRestoreRegistered) {

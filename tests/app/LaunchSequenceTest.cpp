@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/EngineFocusWidgets.h"
+#include "app/FocusWidgets.h"
 #include "app/Game.h"
 #include "app/LoadingScene.h"
 #include "cocos2d.h"
@@ -80,6 +82,7 @@ protected:
         ProfileManager::getInstance().setCurrentProfile(nullptr);
         OnlineManager::setInstance(&online);
         Game::getInstance()->destroyGameMode();
+        setFocusWidgets(nullptr);
         cocos2d::Director::destroyInstance();
         director = cocos2d::Director::getInstance();
     }
@@ -132,6 +135,8 @@ TEST_F(LaunchSequenceTest, LaunchOpensTheViewRunsTheLoadingSceneAndStartsTheTime
     EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 60.0f);
     const auto& paths = cocos2d::FileUtils::getInstance()->getSearchPaths();
     EXPECT_NE(std::find(paths.begin(), paths.end(), "GameResources/GUI/"), paths.end());
+    // Focus navigation sees the engine's widgets from the first screen on.
+    EXPECT_EQ(getFocusWidgets(), &engineFocusWidgets());
 
     // Launch itself: storage named after the Steam id, configuration, story and scripts.
     EXPECT_TRUE(stdfs::is_directory(storage->storage() + "Quests"));
