@@ -39,13 +39,8 @@ protected:
         return sound;
     }
 
-    double heardAt(size_t start, float seconds) {
-        return testsupport::leftFrequency(audio.mix, start + LoopbackAudio::framesOf(seconds),
-                                          LoopbackAudio::framesOf(0.1f), LoopbackAudio::kRate);
-    }
-    double levelAt(size_t start, float seconds) {
-        return testsupport::leftLevel(audio.mix, start + LoopbackAudio::framesOf(seconds), LoopbackAudio::framesOf(0.1f));
-    }
+    double heardAt(size_t start, float seconds) const { return audio.heardAt(start, seconds); }
+    double levelAt(size_t start, float seconds) const { return audio.levelAt(start, seconds); }
 
     testsupport::TempFolder folder;
     LoopbackAudio audio;

@@ -21,6 +21,9 @@ public:
     // Frames mixed so far (the index of the next frame `step` will append to `mix`).
     size_t frames() const { return mix.size() / 2; }
     static size_t framesOf(float seconds) { return size_t(seconds * kRate + 0.5f); }
+    // The left channel's frequency and level over 0.1 s, `seconds` after the frame `start`.
+    double heardAt(size_t start, float seconds) const;
+    double levelAt(size_t start, float seconds) const;
 
     qz::tools::SoundEngine engine;
     std::vector<float> mix;   // every stereo frame mixed so far, interleaved
