@@ -1,24 +1,12 @@
-#!/usr/bin/env python3
-"""Generates the loading screen's pictures and the mouse cursor (run from the repository root).
+"""The loading screen's pictures and the mouse cursor.
 
-GameResources/GUI/LoadingScreen2/GodLoading2.png   the loading emblem: a heap of sand under a falling stream
+GameResources/GUI/LoadingScreen2/GodLoading2.png     the loading emblem: a heap of sand under a falling stream
 GameResources/GUI/LoadingScreen2/LoadingElement.png  one element cell, turned by the loading animation
 GameResources/Graphics/Common/MouseCursor.cur        an arrow cursor (a PNG inside a cursor file)
 """
-import os
 import struct
-import zlib
 
-
-def png(width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples, top row first."""
-    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+from artgen import png_bytes, write
 
 
 def emblem():
@@ -36,14 +24,14 @@ def emblem():
     for y in range(0, 18):
         if y % 3 != 2:
             rows[y][15 + (y % 2)] = sand[y % 3]
-    return png(size, size, rows)
+    return png_bytes(size, size, rows)
 
 
 def element():
     size = 8
     water = [(64, 128, 230, 255), (90, 150, 240, 255)]
     rows = [[water[(x + y) % 2] for x in range(size)] for y in range(size)]
-    return png(size, size, rows)
+    return png_bytes(size, size, rows)
 
 
 def cursor():
@@ -62,18 +50,13 @@ def cursor():
     for y in range(11, 16):
         rows[y][y - 7] = black
         rows[y][y - 6] = black
-    data = png(size, size, rows)
+    data = png_bytes(size, size, rows)
     header = struct.pack("<HHH", 0, 2, 1)
     entry = struct.pack("<BBBBHHII", size, size, 0, 0, 0, 0, len(data), 6 + 16)
     return header + entry + data
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.write(data)
-
-
-write("GameResources/GUI/LoadingScreen2/GodLoading2.png", emblem())
-write("GameResources/GUI/LoadingScreen2/LoadingElement.png", element())
-write("GameResources/Graphics/Common/MouseCursor.cur", cursor())
+def generate():
+    write("GameResources/GUI/LoadingScreen2/GodLoading2.png", emblem())
+    write("GameResources/GUI/LoadingScreen2/LoadingElement.png", element())
+    write("GameResources/Graphics/Common/MouseCursor.cur", cursor())

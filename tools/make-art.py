@@ -1,0 +1,27 @@
+#!/usr/bin/env python3
+"""Writes every generated picture of the game (the modules of tools/artgen/).
+
+    python3 tools/make-art.py            # every module
+    python3 tools/make-art.py dialogs    # only the named modules
+
+Edit the modules, not their output.
+"""
+import importlib
+import os
+import pkgutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artgen  # noqa: E402
+
+
+def main(names):
+    modules = sorted(m.name for m in pkgutil.iter_modules(artgen.__path__))
+    for name in names or modules:
+        if name not in modules:
+            sys.exit("make-art: no module '%s' (have: %s)" % (name, ", ".join(modules)))
+        importlib.import_module("artgen." + name).generate()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
