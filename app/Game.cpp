@@ -4,6 +4,7 @@
 
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Log.h"
 #include "foundation/SoundEngine.h"
@@ -69,6 +70,8 @@ Game::Game()
     for (const char* name : kGameEvents) {
         notifier().addListener(this, name);
     }
+    GameEventOutbox::getInstance().subscribe(&missionTracking,
+                                             [this](const StringHash& event) { missionTracking.onGameEvent(event); });
     SkinDepot::getInstance().loadFromDisk();
     // The daily-login bonus reads its configuration here once the online services exist.
 
@@ -84,6 +87,7 @@ Game::Game()
 Game::~Game()
 {
     notifier().removeListenerFromAllEvents(this);
+    GameEventOutbox::getInstance().unsubscribe(&missionTracking);
     ThreadsManager::getInstance().stop();
     delete gameMode;
 }

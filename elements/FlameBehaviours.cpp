@@ -4,9 +4,9 @@
 
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
-#include "story/StoryManager.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
@@ -78,7 +78,7 @@ void GasBehaviour::setup()
 bool GasBehaviour::update()
 {
     if (ignited) {
-        StoryManager::getInstance().postGameEvent("exploded_Gas");
+        postGameEvent("exploded_Gas");
         addCellTemperature(tweak("Gas Burn Heat"));
         removeSelf();
         return false;

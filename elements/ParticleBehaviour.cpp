@@ -5,9 +5,9 @@
 #include "elements/ElectroField.h"
 #include "elements/FlameBehaviours.h"
 #include "entities/EntityServices.h"
+#include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
-#include "story/StoryManager.h"
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
 #include "world/TemperatureBehaviour.h"
@@ -357,7 +357,7 @@ void ParticleBehaviour::detonate(const StringHash& gameEvent, int32_t radius, bo
         const auto& play = EntityServices::get().playSoundEffect;
         if (!sound.empty() && play) play(sound);
     }
-    StoryManager::getInstance().postGameEvent(gameEvent);
+    postGameEvent(gameEvent);
     explode(radius);
 }
 

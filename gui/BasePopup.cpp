@@ -1,13 +1,13 @@
 #include "gui/BasePopup.h"
 
 #include "app/FocusManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/Log.h"
 #include "foundation/Sound.h"
 #include "gui/BaseScene.h"
 #include "gui/LayoutTree.h"
 #include "modes/GameMode.h"
 #include "app/Game.h"
-#include "story/StoryManager.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void BasePopup::loadCocos()
     localize(layoutName() + "/", root);
     afterLocalize();
     updateButtonList();
-    StoryManager::getInstance().postGameEvent(StringHash("popupOpened_" + loadedLayout));
+    postGameEvent(StringHash("popupOpened_" + loadedLayout));
 }
 
 bool BasePopup::onTouchEvent(TouchEvent)

@@ -4,10 +4,10 @@
 
 #include "app/KRVRecordingManager.h"
 #include "cocos2d.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GlobalNotifier.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
-#include "story/StoryManager.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void PopupStack::push(BasePopup* popup)
 
     const std::string& name = popup->layoutName();
     qz::tools::GlobalNotifier::getInstance().postEvent("popup_push", qz::tools::Any(name));
-    StoryManager::getInstance().postGameEvent(StringHash("open_" + name));
+    postGameEvent(StringHash("open_" + name));
 }
 
 void PopupStack::runEnterTransition(BasePopup* popup, int32_t type)
@@ -130,7 +130,7 @@ void PopupStack::pop(bool immediate)
 {
     if (top == nullptr) return;
     BasePopup* leavingPopup = top;
-    StoryManager::getInstance().postGameEvent(StringHash("close_" + leavingPopup->layoutName()));
+    postGameEvent(StringHash("close_" + leavingPopup->layoutName()));
 
     if (!immediate && recordingPauser == leavingPopup) {
         if (leavingPopup->resumesRecording()) KRVRecordingManager::getInstance()->resume();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/GameEvents.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
 #include "modes/WorldModel.h"
@@ -11,6 +12,11 @@ StoryManager& StoryManager::getInstance()
 {
     static StoryManager* instance = new StoryManager();
     return *instance;
+}
+
+StoryManager::StoryManager()
+{
+    GameEventOutbox::getInstance().subscribe(this, [this](const StringHash& name) { takeGameEvent(name); });
 }
 
 bool StoryManager::startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
@@ -81,6 +87,11 @@ void StoryManager::stopWaiting(StoryStep* step)
 }
 
 void StoryManager::postGameEvent(const StringHash& name)
+{
+    GameEventOutbox::getInstance().post(name);
+}
+
+void StoryManager::takeGameEvent(const StringHash& name)
 {
     // A receiver may register or leave while it runs: call a snapshot.
     std::vector<std::function<void(const StringHash&)>> receivers;

@@ -84,13 +84,19 @@ public:
     void clearWaitingSteps() { waits.clear(); }
     bool isWaitingFor(const StringHash& name) const { return waits.find(name) != waits.end(); }
 
-    // Hands a game event to everyone waiting for game events.
+    // Posts a game event to the game's outbox (foundation/GameEvents.h), from which the
+    // story manager and the mission tracker take it. The story side's way to post.
     void postGameEvent(const StringHash& name);
-    // Registers a receiver of game events under an owner key; the same key replaces it.
+    // Registers a receiver of the game events the story manager takes from the outbox, under
+    // an owner key; the same key replaces it.
     void addGameEventListener(const void* owner, std::function<void(const StringHash&)> receiver);
     void removeGameEventListener(const void* owner);
 
 private:
+    // Subscribes to the game's outbox for the rest of the program.
+    StoryManager();
+    // A game event from the outbox: to everyone waiting for game events.
+    void takeGameEvent(const StringHash& name);
     void beginFirstLevel();
 
     std::unique_ptr<StoryCampaign> currentCampaign;

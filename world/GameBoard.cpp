@@ -9,6 +9,7 @@
 #include "elements/ParticleBehaviour.h"
 #include "entities/EntityManager.h"
 #include "entities/OmniLight.h"
+#include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "modes/GameMode.h"
@@ -210,7 +211,7 @@ void GameBoard::advanceClockAndCountdown(float dt)
         countdownRemainingTime -= dt;
         if (countdownRemainingTime <= 0.0f) {
             countdownRemainingTime = 0.0f;
-            StoryManager::getInstance().postGameEvent(StringHash(COUNTDOWN_FINISHED_EVENT));
+            postGameEvent(StringHash(COUNTDOWN_FINISHED_EVENT));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/SoundEngine.h"
 #include "modes/GameMode.h"
@@ -291,6 +292,20 @@ TEST_F(StartUpChainTest, ProfileEventsSetTheVolumesAndOnlyTheFirstCountsTheSessi
     EXPECT_FLOAT_EQ(sound.getCategoryVolume("sfx"), 0.125f);
     EXPECT_EQ(profile->getLaunchCount(), launches) << "a second profile event only sets the volumes";
     EXPECT_TRUE(OnlineManager::getInstance()->isSocialStarted());
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameMissionEvents, TheMissionTrackerCountsEveryGameEventPostedToTheOutbox)
+{
+    MissionTracking& missions = Game::getInstance()->getMissionTracking();
+    const StringHash opened("open_SettingsPopup");
+    const int before = missions.getEventCount(opened);
+    postGameEvent(opened);
+    postGameEvent(opened);
+    EXPECT_EQ(missions.getEventCount(opened), before + 2);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "foundation/GameEvents.h"
 #include "modes/WorldModel.h"
 #include "story/StoryManager.h"
 
@@ -71,6 +74,28 @@ TEST_F(StoryWaits, EveryCampaignStartsAtAFreshLevelWithNothingWaiting)
         EXPECT_FALSE(story.getCurrentCampaign()->getCurrentLevel()->isEnded());
         EXPECT_FALSE(story.isWaitingFor("eVictoryOn"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(StoryGameEvents, TheStoryManagerTakesGameEventsFromTheOutboxAndPostsThroughIt)
+{
+    StoryManager& story = StoryManager::getInstance();
+    std::vector<std::string> storySide;
+    std::vector<std::string> otherSide;
+    int other = 0;
+    story.addGameEventListener(&storySide, [&](const StringHash& e) { storySide.push_back(e.text()); });
+    GameEventOutbox::getInstance().subscribe(&other, [&](const StringHash& e) { otherSide.push_back(e.text()); });
+
+    postGameEvent("exploded_Gas");          // the board and the elements post here
+    story.postGameEvent("finishedScript");  // the story side's own entry
+    EXPECT_EQ(storySide, (std::vector<std::string>{"exploded_Gas", "finishedScript"}));
+    EXPECT_EQ(otherSide, (std::vector<std::string>{"exploded_Gas", "finishedScript"}));
+
+    story.removeGameEventListener(&storySide);
+    GameEventOutbox::getInstance().unsubscribe(&other);
 }
 
 } // namespace
