@@ -4,8 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "app/Analytics.h"
 #include "app/EngineFocusWidgets.h"
 #include "app/Game.h"
+#include "app/KeyboardLighting.h"
 #include "app/LoadingScene.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
@@ -180,13 +182,31 @@ void App::createWindow()
     }
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, cocos2d::ResolutionPolicy::FIXED_HEIGHT);
     cocos2d::Director::getInstance()->setOpenGLView(view);
-    // The window's own activation takes the place of a system-wide message hook: the custom
-    // cursor goes when the window loses the focus and comes back with it.
+    installWindowHooks(view);
+}
+
+void installWindowHooks(cocos2d::GLViewImpl* view)
+{
+    if (view == nullptr) {
+        return;
+    }
+    // The window's own activation and minimising take the place of a system-wide message
+    // hook: the custom cursor and the keyboard lighting go when the window loses the focus or
+    // is minimised, and come back with it.
     view->setFocusCallback([](bool focused) {
         if (focused) {
             applyCustomCursor();
+            KeyboardLighting::getInstance()->resume();
         } else {
             restoreSystemCursors();
+            KeyboardLighting::getInstance()->suspend();
+        }
+    });
+    view->setIconifyCallback([](bool iconified) {
+        if (iconified) {
+            KeyboardLighting::getInstance()->suspend();
+        } else {
+            KeyboardLighting::getInstance()->resume();
         }
     });
 }
@@ -216,8 +236,7 @@ bool App::applicationDidFinishLaunching()
 
     qz::sdk::leaveBreadcrumb("App::applicationDidFinishLaunching");
     startSdk();
-    // Analytics records how the game was opened, and the keyboard lighting starts, once those
-    // services exist on this platform.
+    Analytics::logOpenFrom("");
     for (const char* name : kNotBackedUp) {
         fs::excludeFromBackup(fs::getStoragePath(name));
     }
@@ -230,6 +249,8 @@ bool App::applicationDidFinishLaunching()
         return false;
     }
     cocos2d::Director::getInstance()->runWithScene(scene);
+    KeyboardLighting::getInstance()->start();
+    KeyboardLighting::getInstance()->showDefault();
     return true;
 }
 
@@ -276,6 +297,7 @@ void App::applicationDidEnterBackground()
         profile->temporaryUnlocks.clear();
     }
     qz::tools::SoundEngine::getInstance().mute();
+    KeyboardLighting::getInstance()->suspend();
     qz::tools::log("App::applicationDidEnterBackground\n");
     saveUserConfiguration();
     cocos2d::Director* director = cocos2d::Director::getInstance();
@@ -318,7 +340,10 @@ void App::applicationDidBecomeActive()
 
 void App::applicationWillTerminate()
 {
-    markLifecycle("App::applicationWillTerminate");
+    qz::sdk::leaveBreadcrumb("App::applicationWillTerminate");
+    Analytics::logAppClosed();
+    qz::tools::log("App::applicationWillTerminate\n");
+    KeyboardLighting::getInstance()->stop();
     restoreSystemCursors();
     std::exit(0);
 }

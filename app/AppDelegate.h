@@ -83,3 +83,7 @@ std::vector<std::string> listFilesRecursive(const std::string& folder, const std
 // Missing or unreadable, the window keeps the arrow.
 void applyCustomCursor();
 void restoreSystemCursors();
+
+// Makes the custom cursor and the keyboard lighting follow the window's activation and
+// minimising (what a system-wide window hook would watch).
+void installWindowHooks(cocos2d::GLViewImpl* view);

@@ -78,7 +78,7 @@ void PopupStack::push(BasePopup* popup)
     if (popup == nullptr || container == nullptr) return;
 
     if (recordingPauser == nullptr && popup->pausesRecording()) {
-        KRVRecordingManager::getInstance()->pause();
+        KRVRecordingManager::getInstance()->pauseRecording();
         recordingPauser = popup;
     }
 
@@ -133,7 +133,7 @@ void PopupStack::pop(bool immediate)
     postGameEvent(StringHash("close_" + leavingPopup->layoutName()));
 
     if (!immediate && recordingPauser == leavingPopup) {
-        if (leavingPopup->resumesRecording()) KRVRecordingManager::getInstance()->resume();
+        if (leavingPopup->resumesRecording()) KRVRecordingManager::getInstance()->resumeRecording();
         recordingPauser = nullptr;
     }
 
@@ -210,7 +210,7 @@ void PopupStack::closeAll()
         popup->autorelease();
     }
     if (recordingPauser != nullptr) {
-        if (recordingPauser->resumesRecording()) KRVRecordingManager::getInstance()->resume();
+        if (recordingPauser->resumesRecording()) KRVRecordingManager::getInstance()->resumeRecording();
         recordingPauser = nullptr;
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "foundation/BaseStore.h"
+
 // The store singleton. Until the store and its catalogue are built, init() stands in for the
 // real start-up: it has nothing to load, so every call reports the store ready at once by
 // posting "store_initialized", which lets the profile load.
-class Store {
+class Store : public qz::tools::BaseStore {
 public:
     static Store* getInstance();
 

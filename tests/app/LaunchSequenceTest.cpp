@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeChroma.h"
 #include "app/AppDelegate.h"
 #include "app/EngineFocusWidgets.h"
 #include "app/FocusWidgets.h"
@@ -22,6 +23,7 @@
 #include "foundation/Localization.h"
 #include "modes/GameMode.h"
 #include "online/OnlineManager.h"
+#include "platform/sdk/AnalyticsSink.h"
 #include "platform/steam/SteamStub.h"
 #include "progress/Profile.h"
 #include "support/EventRecorder.h"
@@ -250,6 +252,37 @@ TEST_F(LaunchSequenceTest, BackgroundSavesTheUserConfigurationAndPausesUntilTheF
 
     app.applicationWillEnterForeground();
     EXPECT_FALSE(director->isPaused());
+}
+
+TEST_F(LaunchSequenceTest, LaunchReportsTheOpeningAndLightsTheDefaultsUntilTheBackground)
+{
+    struct OpenedFrom : qz::sdk::AnalyticsSink {
+        void logEvent(const char* name, const qz::sdk::AnalyticsParameters& parameters) override
+        {
+            for (const auto& parameter : parameters) {
+                if (name == nullptr && std::string(parameter.key) == "openFrom") {
+                    values.push_back(std::get<std::string>(parameter.value));
+                }
+            }
+        }
+        std::vector<std::string> values;
+    } sink;
+    qz::sdk::setAnalyticsSink(&sink);
+    fakechroma::Installed lighting;
+
+    ASSERT_TRUE(app.launch());
+    qz::sdk::setAnalyticsSink(nullptr);
+    EXPECT_EQ(sink.values, (std::vector<std::string>{""}));
+    using Journal = std::vector<std::string>;
+    EXPECT_EQ(fakechroma::library().journal,
+              (Journal{"load RzChromaSDK.dll", "Init", "keyboard", "mouse", "mousepad", "headset"}));
+
+    fakechroma::library().journal.clear();
+    app.applicationDidEnterBackground();
+    EXPECT_EQ(fakechroma::library().journal, (Journal{"UnInit", "release"}));
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(fakechroma::library().journal, (Journal{"UnInit", "release"}))
+        << "the lighting waits for the window to come back";
 }
 
 } // namespace

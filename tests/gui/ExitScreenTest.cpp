@@ -7,7 +7,7 @@
 #include "app/EngineFocusWidgets.h"
 #include "app/FocusManager.h"
 #include "app/Game.h"
-#include "app/KRVRecordingManager.h"
+#include "support/RecordingRequests.h"
 #include "gui/MainMenuLink.h"
 #include "gui/dialogs/ExitScreen.h"
 #include "modes/GameMode.h"
@@ -90,7 +90,8 @@ TEST_F(ExitScreenTest, CountsOpenScreensAndNeverBelowZero)
 
 TEST_F(ExitScreenTest, RecordingResumesOnlyWhenNoClosesIt)
 {
-    KRVRecordingManager* recording = KRVRecordingManager::getInstance();
+    testsupport::RecordingRequests requests;
+    testsupport::RecordingRequests* recording = &requests;
     const int paused = recording->getPauseRequests();
     const int resumed = recording->getResumeRequests();
     ExitScreen* exit = open(ExitScreen::create());

@@ -3,7 +3,7 @@
 
 #include "gui/GuiFixture.h"
 
-#include "app/KRVRecordingManager.h"
+#include "support/RecordingRequests.h"
 #include "gui/PopupStack.h"
 
 using namespace guitest;
@@ -196,7 +196,8 @@ TEST_F(PopupStackTest, PoppingDuringTheEnterAnimationStopsIt)
 
 TEST_F(PopupStackTest, CloseAllClosesTopFirstAfterAllLeftAndResumesRecording)
 {
-    KRVRecordingManager* recording = KRVRecordingManager::getInstance();
+    testsupport::RecordingRequests requests;
+    testsupport::RecordingRequests* recording = &requests;
     const int pausesBefore = recording->getPauseRequests();
     const int resumesBefore = recording->getResumeRequests();
 
@@ -226,7 +227,8 @@ TEST_F(PopupStackTest, CloseAllClosesTopFirstAfterAllLeftAndResumesRecording)
 
 TEST_F(PopupStackTest, RecordingResumesOnlyWhenThePausingPopupAsksForIt)
 {
-    KRVRecordingManager* recording = KRVRecordingManager::getInstance();
+    testsupport::RecordingRequests requests;
+    testsupport::RecordingRequests* recording = &requests;
     for (bool resumes : {false, true}) {
         const int resumesBefore = recording->getResumeRequests();
         TestPopup::Options options;
