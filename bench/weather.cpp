@@ -7,6 +7,7 @@
 
 #include "elements/ParticleBehaviour.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/ConfigManager.h"
 #include "foundation/Random.h"
 #include "foundation/ThreadsManager.h"
 #include "render/KRVCamera.h"
@@ -48,13 +49,18 @@ struct World {
 std::unique_ptr<World> makeWorld(uint32_t humidityState)
 {
     installElements();
+    // Camera widths that let the camera show the whole board.
+    ConfigManager::LoadConfigManagerFile("{\"camera-reference-width\": 1024, \"camera-minZoom-width\": 100000, "
+                                         "\"camera-maxZoom-width\": 1}",
+                                         "rendering");
     qz::tools::srand(11);
     auto world = std::make_unique<World>();
     world->board = std::make_unique<GameBoard>();
     world->board->reset(kWidth, kHeight);
-    world->camera.setVisibleCells(CellRect{0, 0, int32_t(kWidth), int32_t(kHeight)});
-    world->camera.setVisibleRect(ViewRect{-float(kWidth) / 2, -float(kHeight) / 2, float(kWidth) / 2,
-                                          float(kHeight) / 2});
+    // The camera shows the whole board.
+    world->camera.setViewport(0.0f, 0.0f, float(kWidth), float(kHeight));
+    world->camera.setBoard(*world->board);
+    world->camera.updateVisibleCells();
     world->board->setCamera(&world->camera);
     ParticleGrid* grid = world->board->getGrid();
     for (uint32_t x = 0; x < kWidth; ++x) {

@@ -164,7 +164,7 @@ void GameBoard::update(float dt)
 void GameBoard::applyCameraToGrid()
 {
     if (camera != nullptr) {
-        grid->setCameraRect(camera->getVisibleCells());
+        grid->setCameraRect(camera->getVisibleCellRect());
     } else {
         grid->clearCameraRect();
     }

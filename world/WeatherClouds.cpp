@@ -128,7 +128,7 @@ void WeatherField::refreshClouds()
 {
     const KRVCamera* camera = board != nullptr ? board->getCamera() : nullptr;
     if (camera != nullptr) {
-        refreshClouds(camera->getVisibleCells());
+        refreshClouds(camera->getVisibleCellRect());
     }
 }
 

@@ -313,12 +313,12 @@ void WeatherField::rebuildRods()
 
 void WeatherField::randomStrike(bool flash)
 {
-    const KRVCamera* camera = board != nullptr ? board->getCamera() : nullptr;
+    KRVCamera* camera = board != nullptr ? board->getCamera() : nullptr;
     if (camera == nullptr || boardWidth <= 0 || cloudColumns <= 0) {
         // Nothing on screen to strike.
         return;
     }
-    const ViewRect& view = camera->getVisibleRect();
+    const ViewRect view = camera->getVisibleRect();
     const int32_t span = std::max(static_cast<int32_t>(view.right - view.left), 1);
     int64_t x = static_cast<int64_t>(view.left) + static_cast<int64_t>(0.5f * float(boardWidth)) +
                 (qz::tools::rand() % span);

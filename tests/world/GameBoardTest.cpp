@@ -9,6 +9,7 @@
 #include "entities/OmniLight.h"
 #include "progress/Profile.h"
 #include "render/KRVCamera.h"
+#include "support/RenderingConfig.h"
 #include "story/StoryManager.h"
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
@@ -228,8 +229,9 @@ TEST_F(GameBoardTest, TheReducedStepRunsParticlesOnceASecondWithTheGatheredTime)
 {
     auto board = makeBoard(20, 40);
     board->limitParticleSystems = true;
+    testsupport::setCameraWidths(20.0f, 1000.0f, 1.0f);
     KRVCamera camera;
-    camera.setVisibleCells(CellRect{0, 0, 20, 40});
+    testsupport::showWholeBoard(camera, 20, 40);
     board->setCamera(&camera);
     Particle* faller = board->getGrid()->addParticle(5, 30, "Faller");
     const float dt = 1.0f / 22.0f;

@@ -16,6 +16,7 @@
 #include "platform/Image.h"
 #include "render/DataTexture.h"
 #include "render/KRVCamera.h"
+#include "support/RenderingConfig.h"
 #include "support/TempStorage.h"
 #include "tests/elements/ElementBoardFixture.h"
 #include "world/WeatherField.h"
@@ -398,8 +399,9 @@ TEST_F(Weather, RandomStrikesComeFromTheCameraViewAndFlash)
     EXPECT_TRUE(weather->bolts.empty());
     EXPECT_FALSE(weather->flashActive);
 
+    testsupport::setCameraWidths(32.0f, 1000.0f, 1.0f);
     KRVCamera camera;
-    camera.setVisibleRect(ViewRect{-0.2f, -16.0f, 0.3f, 16.0f}); // narrower than a cell
+    testsupport::showWholeBoard(camera, board->getWidth(), board->getHeight());
     board->setCamera(&camera);
     weather->randomStrike(true);
     EXPECT_EQ(weather->bolts.size(), 1u);
