@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Analytics.h"
+#include "app/CompositionRoot.h"
 #include "app/EngineFocusWidgets.h"
 #include "app/Game.h"
 #include "app/KeyboardLighting.h"
@@ -218,6 +219,7 @@ bool App::applicationDidFinishLaunching()
     Localization& localization = Localization::getInstance();
     localization.addStringsFromBundle("GameResources/Localization/gui.str");
     localization.setLanguageFromDevice();
+    composeGame();
 
     createWindow();
     // Keyboard and controller focus moves over the engine's own widgets.

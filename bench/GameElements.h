@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/CompositionRoot.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/Random.h"
 #include "world/GameBoard.h"
@@ -16,7 +17,7 @@ inline void installGameElements()
     if (done) return;
     done = true;
     ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json");
-    registerElementBehaviours();
+    registerGameFactories();
 }
 
 // An empty board of w x h cells on the game's elements, with the random numbers seeded.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "elements/ParticleBehaviour.h"
+#include "app/CompositionRoot.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/Random.h"
 #include "foundation/ThreadsManager.h"
@@ -38,8 +39,11 @@ void installElements()
                              element("Water", R"("density": 1, "fluid": true, "dynamic": true)") + "," +
                              element("Fire", R"("density": 0.1, "fluid": false, "dynamic": false)") + "]}";
     ParticleDescriptorDepot::getInstance()->loadFromText(text);
+    registerGameFactories();
+    ParticleBehaviourRegistry::getInstance()->clear();
     registerElementBehaviours();
     for (const char* name : {"Stone", "Sand", "Water", "Fire"}) {
+        ParticleBehaviourRegistry::getInstance()->unregisterFactory(name);
         ParticleBehaviourRegistry::getInstance()->registerFactory(name, [] { return new ParticleBehaviour(); });
     }
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "elements/ParticleBehaviour.h"
+#include "app/CompositionRoot.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
@@ -45,8 +46,11 @@ void installElements()
                              "}," + R"({"type": "Stone", "density": 3, "palette": [[90, 90, 90, 255]], )" + common +
                              "}]}";
     ParticleDescriptorDepot::getInstance()->loadFromText(text);
+    registerGameFactories();
+    ParticleBehaviourRegistry::getInstance()->clear();
     registerElementBehaviours();
     ParticleBehaviourRegistry::getInstance()->registerFactory("Drifter", [] { return new DriftBehaviour(); });
+    ParticleBehaviourRegistry::getInstance()->unregisterFactory("Stone");
     ParticleBehaviourRegistry::getInstance()->registerFactory("Stone", [] { return new ParticleBehaviour(); });
 }
 
@@ -117,6 +121,8 @@ namespace {
 std::unique_ptr<GameBoard> makeElementWorld()
 {
     ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json");
+    registerGameFactories();
+    ParticleBehaviourRegistry::getInstance()->clear();
     registerElementBehaviours();
     qz::tools::srand(9);
     auto board = std::make_unique<GameBoard>();

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "elements/ParticleBehaviour.h"
+#include "app/CompositionRoot.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/Random.h"
 #include "world/ParticleDescriptor.h"
@@ -38,7 +39,7 @@ void installElements()
        "textureIndexes": [[8, 0], [16, 0]], "textureScale": 0.5, "glowStrength": 0, "waviness": 0, "curliness": 0,
        "occlusion": 1, "maskIndex": 0}]})";
     ParticleDescriptorDepot::getInstance()->loadFromText(text);
-    registerElementBehaviours();
+    registerGameFactories();
     ParticleBehaviourRegistry::getInstance()->registerFactory("Faller", [] { return new FallingBehaviour(); });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "elements/ParticleBehaviour.h"
+#include "app/CompositionRoot.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Random.h"
@@ -32,7 +33,7 @@ void installElements()
     if (!ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json")) {
         return;
     }
-    registerElementBehaviours();
+    registerGameFactories();
     ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
     for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
         if (!registry->isRegistered(name)) {

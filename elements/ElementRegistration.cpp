@@ -18,7 +18,7 @@
 
 // Each element family adds its registrations here as its behaviours are built. Names come
 // from ParticleBehaviourRegistry::elementNames(); an element without a registration cannot
-// be placed (the registry logs the refusal).
+// be placed (the registry logs the refusal) and stands on elementsWithoutBehaviour() below.
 void registerElementBehaviours()
 {
     ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
@@ -38,4 +38,25 @@ void registerElementBehaviours()
     registerWiringBehaviours();
     registerSparkBehaviours();
     registerPipeBehaviours();
+}
+
+// The elements of element_descriptors.json whose behaviour is not built yet. A family that
+// registers its elements deletes their names here: the launch test fails while a name is
+// both registered and listed, or neither. The list only shrinks.
+const std::vector<std::string>& elementsWithoutBehaviour()
+{
+    static const std::vector<std::string> names = {
+        "Antivirus", "DarkStone", "Folliage", "Mud", "Multi", "PacmanGrid10", "PacmanGrid2",
+        "PacmanGrid3", "PacmanGrid4", "PacmanGrid5", "PacmanGrid6", "PacmanGrid7", "PacmanGrid8",
+        "PacmanGrid9", "PacmanGrid", "PacmanPath", "Repellite", "RetroSoil", "Ruins", "Solid",
+        "TechWall", "Virus", "Void", "Wall", "Wood", "WoodBroken", "BrainiacWall", "Pulser",
+        "Switch", "FakeCopy", "FireTornadoCopy", "TornadoCopy", "PianoNote", "BuildPowder",
+        "ClimbPowder", "DigBelowPowder", "DigSidePowder", "ExplodePowder", "FloatPowder",
+        "StopPowder", "WalkPowder", "Bright", "Bulb", "E.Block", "E.BlockSwitch", "E.Cooler",
+        "E.Drain", "E.Heater", "E.Multi", "E.Spawner", "LED", "ColdSensor", "DawnSensor",
+        "DuskSensor", "HotSensor", "HumanSensor", "Detector", "LaserSensor", "Lever",
+        "LiquidSensor", "NightSensor", "NoonSensor", "NormalSensor", "VeryColdSensor",
+        "VeryHotSensor",
+    };
+    return names;
 }

@@ -1,7 +1,6 @@
 #include "elements/ParticleBehaviourRegistry.h"
 
 #include "elements/ParticleBehaviour.h"
-#include "foundation/Log.h"
 #include "world/ParticleDescriptor.h"
 
 ParticleBehaviourRegistry* ParticleBehaviourRegistry::getInstance()
@@ -10,34 +9,9 @@ ParticleBehaviourRegistry* ParticleBehaviourRegistry::getInstance()
     return &registry;
 }
 
-void ParticleBehaviourRegistry::registerFactory(const StringHash& name, Factory factory)
-{
-    factories[name] = std::move(factory);
-}
-
-void ParticleBehaviourRegistry::unregisterFactory(const StringHash& name)
-{
-    factories.erase(name);
-}
-
-bool ParticleBehaviourRegistry::isRegistered(const StringHash& name) const
-{
-    return factories.find(name) != factories.end();
-}
-
 ParticleBehaviour* ParticleBehaviourRegistry::create(const ParticleDescriptor& descriptor) const
 {
     return create(descriptor.type);
-}
-
-ParticleBehaviour* ParticleBehaviourRegistry::create(const StringHash& name) const
-{
-    auto it = factories.find(name);
-    if (it == factories.end() || !it->second) {
-        qz::tools::log("Error, creating ParticleBehaviour of type \"%s\"!", name.c_str());
-        return nullptr;
-    }
-    return it->second();
 }
 
 const std::vector<std::string>& ParticleBehaviourRegistry::elementNames()

@@ -1,7 +1,6 @@
 #include "elements/ParticlePredicates.h"
 
 #include <algorithm>
-#include <map>
 
 #include "elements/ElectroField.h"
 #include "elements/InertBehaviours.h"
@@ -44,32 +43,25 @@ ParticlePredicate* make()
     return new T();
 }
 
-const std::map<StringHash, ParticlePredicateRegistry::Creator>& creators()
-{
-    static const std::map<StringHash, ParticlePredicateRegistry::Creator> table = {
-        {"HasAnyProp", &make<HasAnyProp>},
-        {"HasProp", &make<HasProp>},
-        {"Any", &make<AnyParticlePredicate>},
-        {"All", &make<AllParticlePredicate>},
-        {"IsPowered", &make<IsPowered>},
-        {"HasType", &make<HasType>},
-        {"HasAnyType", &make<HasAnyType>},
-        {"HasPassThroughDir", &make<HasPassThroughDir>},
-    };
-    return table;
-}
-
 } // namespace
 
-ParticlePredicateRegistry::Creator ParticlePredicateRegistry::find(const StringHash& type)
+ParticlePredicateRegistry& ParticlePredicateRegistry::getInstance()
 {
-    const auto it = creators().find(type);
-    return it != creators().end() ? it->second : nullptr;
+    static ParticlePredicateRegistry registry;
+    return registry;
 }
 
-size_t ParticlePredicateRegistry::size()
+void registerParticlePredicates()
 {
-    return creators().size();
+    ParticlePredicateRegistry& registry = ParticlePredicateRegistry::getInstance();
+    registry.registerFactory("HasAnyProp", &make<HasAnyProp>);
+    registry.registerFactory("HasProp", &make<HasProp>);
+    registry.registerFactory("Any", &make<AnyParticlePredicate>);
+    registry.registerFactory("All", &make<AllParticlePredicate>);
+    registry.registerFactory("IsPowered", &make<IsPowered>);
+    registry.registerFactory("HasType", &make<HasType>);
+    registry.registerFactory("HasAnyType", &make<HasAnyType>);
+    registry.registerFactory("HasPassThroughDir", &make<HasPassThroughDir>);
 }
 
 // --- base --------------------------------------------------------------------------------
@@ -79,9 +71,10 @@ ParticlePredicate* ParticlePredicate::create(const JSONNode* node)
     if (node == nullptr || !node->isObject()) return nullptr;
     const JSONNode* type = node->get("type");
     if (type == nullptr || !type->isString()) return nullptr;
-    const ParticlePredicateRegistry::Creator creator = ParticlePredicateRegistry::find(type->as_string());
+    // An unknown name gives no predicate, without a log line.
+    const auto* creator = ParticlePredicateRegistry::getInstance().find(type->as_string());
     if (creator == nullptr) return nullptr;
-    ParticlePredicate* predicate = creator();
+    ParticlePredicate* predicate = (*creator)();
     predicate->deserialize(node);
     return predicate;
 }

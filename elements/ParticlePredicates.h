@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/Registry.h"
 #include "foundation/Serializable.h"
 #include "foundation/StringHash.h"
 
@@ -182,11 +183,16 @@ public:
     static const NoParticle& shared();
 };
 
-// The names ParticlePredicate::create knows, with their creators.
-class ParticlePredicateRegistry {
+// The names ParticlePredicate::create knows, with their creators (the rules of
+// foundation/Registry.h): "HasAnyProp", "HasProp", "Any", "All", "IsPowered", "HasType",
+// "HasAnyType", "HasPassThroughDir".
+class ParticlePredicateRegistry : public Registry<ParticlePredicate*()> {
 public:
-    using Creator = ParticlePredicate* (*)();
-    // Null for a name outside the table.
-    static Creator find(const StringHash& type);
-    static size_t size();
+    static ParticlePredicateRegistry& getInstance();
+
+private:
+    ParticlePredicateRegistry() : Registry("ParticlePredicate") {}
 };
+
+// Registers the eight creatable predicates. Called once, by the composition root.
+void registerParticlePredicates();

@@ -126,45 +126,30 @@ ComponentRegistry& ComponentRegistry::getInstance() {
     return instance;
 }
 
-void ComponentRegistry::registerFactory(const StringHash& name, Factory factory) {
-    factories[name] = std::move(factory);
-}
-
-Component* ComponentRegistry::create(const StringHash& name) const {
-    auto it = factories.find(name);
-    if (it == factories.end() || !it->second) {
-        qz::tools::log("[ComponentRegistry::create] Unknown component type %s", name.c_str());
-        return nullptr;
-    }
-    return it->second();
-}
-
-bool ComponentRegistry::has(const StringHash& name) const { return factories.count(name) != 0; }
-
 ComponentUpgradeRegistry& ComponentUpgradeRegistry::getInstance() {
     static ComponentUpgradeRegistry instance;
     return instance;
 }
 
+namespace {
+// Upgrades are kept under "<type>@<version they upgrade from>".
+StringHash upgradeKey(const std::string& type, uint32_t version) { return StringHash(type + "@" + std::to_string(version)); }
+
+ComponentUpgradeRegistry::Upgrade findUpgrade(const Registry<void(JSONNode*)>& table, const std::string& type,
+                                              uint32_t version) {
+    const auto* upgrade = table.find(upgradeKey(type, version));
+    return upgrade != nullptr ? *upgrade : ComponentUpgradeRegistry::Upgrade();
+}
+}  // namespace
+
 void ComponentUpgradeRegistry::registerComponentUpgrade(const std::string& type, uint32_t fromVersion,
                                                         Upgrade upgrade) {
-    componentUpgrades[type][fromVersion] = std::move(upgrade);
+    componentUpgrades.registerFactory(upgradeKey(type, fromVersion), std::move(upgrade));
 }
 
 void ComponentUpgradeRegistry::registerEntityUpgrade(const std::string& type, uint32_t fromVersion, Upgrade upgrade) {
-    entityUpgrades[type][fromVersion] = std::move(upgrade);
+    entityUpgrades.registerFactory(upgradeKey(type, fromVersion), std::move(upgrade));
 }
-
-namespace {
-ComponentUpgradeRegistry::Upgrade findUpgrade(
-    const std::map<std::string, std::map<uint32_t, ComponentUpgradeRegistry::Upgrade>>& table,
-    const std::string& type, uint32_t version) {
-    auto byType = table.find(type);
-    if (byType == table.end()) return {};
-    auto byVersion = byType->second.find(version);
-    return byVersion == byType->second.end() ? ComponentUpgradeRegistry::Upgrade() : byVersion->second;
-}
-}  // namespace
 
 ComponentUpgradeRegistry::Upgrade ComponentUpgradeRegistry::getComponentUpgrade(const std::string& type,
                                                                                 uint32_t version) const {

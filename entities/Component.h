@@ -9,6 +9,7 @@
 #include "entities/EntityEvents.h"
 #include "entities/PropertyCodec.h"
 #include "foundation/JSONNode.h"
+#include "foundation/Registry.h"
 #include "foundation/Serializable.h"
 #include "foundation/StringHash.h"
 
@@ -124,23 +125,15 @@ bool Component::writeProperty(qz::tools::JSONNode* out, const std::string& key, 
     return true;
 }
 
-// The table from component name to factory. Filled at start-up by the registration
-// functions of each component family (registerEntityComponents() for this folder).
-class ComponentRegistry {
+// The table from component name to factory (the rules of foundation/Registry.h). Filled at
+// launch by the registration functions of each component family (registerEntityComponents()
+// for this folder).
+class ComponentRegistry : public Registry<Component*()> {
 public:
-    using Factory = std::function<Component*()>;
-
     static ComponentRegistry& getInstance();
 
-    // A second registration of a name replaces the first.
-    void registerFactory(const StringHash& name, Factory factory);
-    // A new component of that name, or null with a log line for an unknown name.
-    Component* create(const StringHash& name) const;
-    bool has(const StringHash& name) const;
-    std::size_t size() const { return factories.size(); }
-
 private:
-    std::map<StringHash, Factory> factories;
+    ComponentRegistry() : Registry("Component") {}
 };
 
 // Upgrade functions for saved component and entity JSON of older template versions,
@@ -151,6 +144,7 @@ public:
 
     static ComponentUpgradeRegistry& getInstance();
 
+    // One upgrade per type and version: a second one is refused with a log line.
     void registerComponentUpgrade(const std::string& type, uint32_t fromVersion, Upgrade upgrade);
     void registerEntityUpgrade(const std::string& type, uint32_t fromVersion, Upgrade upgrade);
     Upgrade getComponentUpgrade(const std::string& type, uint32_t version) const;
@@ -158,8 +152,10 @@ public:
     void clear();
 
 private:
-    std::map<std::string, std::map<uint32_t, Upgrade>> componentUpgrades;
-    std::map<std::string, std::map<uint32_t, Upgrade>> entityUpgrades;
+    ComponentUpgradeRegistry() = default;
+
+    Registry<void(qz::tools::JSONNode*)> componentUpgrades{"ComponentUpgrade"};
+    Registry<void(qz::tools::JSONNode*)> entityUpgrades{"EntityUpgrade"};
 };
 
 // Runs the upgrade chain on json from version `from`: while an upgrade exists for

@@ -77,6 +77,13 @@ public:
         return true;
     }
 
+    // Forgets every name (tests that build their own tables).
+    void clear()
+    {
+        entries.clear();
+        order.clear();
+    }
+
     bool isRegistered(const StringHash& name) const { return entries.count(name.hash()) != 0; }
 
     // The maker under the name, or null.

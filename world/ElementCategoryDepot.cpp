@@ -6,7 +6,6 @@
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
-#include "progress/Profile.h"
 
 using qz::tools::JSONNode;
 
@@ -45,11 +44,6 @@ std::vector<std::string> readNames(const JSONNode* array)
     return names;
 }
 
-Profile* currentProfile()
-{
-    return ProfileManager::getInstance().getCurrentProfile().get();
-}
-
 } // namespace
 
 ElementCategoryDepot& ElementCategoryDepot::getInstance()
@@ -67,10 +61,7 @@ void ElementCategoryDepot::setAccess(Access value)
 {
     access = std::move(value);
     if (!access.isUnlocked) {
-        access.isUnlocked = [](const std::string& name) {
-            Profile* profile = currentProfile();
-            return profile != nullptr && profile->isElementUnlocked(StringHash(name));
-        };
+        access.isUnlocked = [](const std::string&) { return false; };
     }
     if (!access.isFree) {
         access.isFree = [](const std::string&) { return false; };

@@ -45,7 +45,8 @@ struct SpecialIcon {
 class ElementCategoryDepot {
 public:
     // What the depot needs to know of the player and the current world to decide what is
-    // shown. The defaults read the current profile; the game mode and the store plug in.
+    // shown. Missing functions answer no (nothing unlocked, free or in the store, level 0);
+    // the composition root plugs in the profile, the game mode and the store.
     struct Access {
         std::function<bool(const std::string&)> isUnlocked;
         std::function<bool(const std::string&)> isFree;

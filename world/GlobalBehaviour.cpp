@@ -1,12 +1,13 @@
 #include "world/GlobalBehaviour.h"
 
-#include "components/pathfinding/PlatfinderCartographer.h"
+GlobalBehaviourRegistry& GlobalBehaviourRegistry::getInstance()
+{
+    static GlobalBehaviourRegistry registry;
+    return registry;
+}
 
 GlobalBehaviour* createGlobalBehaviour(const StringHash& name, GameBoard* board)
 {
-    static const StringHash platfinder(PlatfinderCartographer::NAME);
-    if (name == platfinder) {
-        return new PlatfinderCartographer(board);
-    }
-    return nullptr;
+    const auto* maker = GlobalBehaviourRegistry::getInstance().find(name);
+    return maker != nullptr ? (*maker)(board) : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Registry.h"
 #include "foundation/Serializable.h"
 #include "foundation/StringHash.h"
 
@@ -29,6 +30,17 @@ protected:
     GameBoard* board;
 };
 
-// The factory of global behaviours by name: a new behaviour for the board, or null for a
-// name of no known kind. The only kind is "Platfinder".
+// Global behaviour kinds by name (the rules of foundation/Registry.h); each maker takes the
+// board the behaviour belongs to. The path-finding family registers the only kind,
+// "Platfinder" (registerPathfindingComponents()).
+class GlobalBehaviourRegistry : public Registry<GlobalBehaviour*(GameBoard*)> {
+public:
+    static GlobalBehaviourRegistry& getInstance();
+
+private:
+    GlobalBehaviourRegistry() : Registry("GlobalBehaviour") {}
+};
+
+// The factory of global behaviours by name: a new behaviour for the board, or null (without
+// a log line) for a name of no registered kind.
 GlobalBehaviour* createGlobalBehaviour(const StringHash& name, GameBoard* board);

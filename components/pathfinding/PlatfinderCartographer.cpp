@@ -42,3 +42,9 @@ void PlatfinderCartographer::buildNow()
 void PlatfinderCartographer::restart()
 {
 }
+
+void registerPathfindingComponents()
+{
+    GlobalBehaviourRegistry::getInstance().registerFactory(
+        PlatfinderCartographer::NAME, [](GameBoard* board) { return new PlatfinderCartographer(board); });
+}

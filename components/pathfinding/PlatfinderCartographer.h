@@ -32,3 +32,7 @@ public:
 private:
     std::unique_ptr<qz::tools::JSONNode> state;
 };
+
+// Registers the path-finding family: the "Platfinder" global behaviour. Called once, by the
+// composition root.
+void registerPathfindingComponents();

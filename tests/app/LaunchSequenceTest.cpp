@@ -6,20 +6,28 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "FakeChroma.h"
 #include "app/AppDelegate.h"
+#include "app/CompositionRoot.h"
 #include "app/EngineFocusWidgets.h"
 #include "app/FocusWidgets.h"
 #include "app/Game.h"
 #include "app/LoadingScene.h"
 #include "cocos2d.h"
+#include "components/pathfinding/PlatfinderCartographer.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "elements/ParticlePredicates.h"
+#include "entities/Component.h"
+#include "entities/EntityServices.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
 #include "foundation/GlobalNotifier.h"
+#include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
 #include "modes/GameMode.h"
 #include "online/OnlineManager.h"
@@ -29,6 +37,8 @@
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
+#include "world/ForegroundImage.h"
+#include "world/GlobalBehaviour.h"
 
 namespace {
 
@@ -61,7 +71,7 @@ protected:
 
     void SetUp() override
     {
-        const stdfs::path repository = stdfs::current_path();
+        repository = stdfs::current_path();
         storage = std::make_unique<testsupport::TempStorage>("5678");
         const std::string& bundle = storage->bundle();
         copyFromRepository(repository, "GameResources/GUI", bundle);
@@ -117,6 +127,7 @@ protected:
         return limit + 1;
     }
 
+    stdfs::path repository;
     std::unique_ptr<testsupport::TempStorage> storage;
     cocos2d::Director* director = nullptr;
     FreshOnline online;
@@ -283,6 +294,65 @@ TEST_F(LaunchSequenceTest, LaunchReportsTheOpeningAndLightsTheDefaultsUntilTheBa
     app.applicationWillEnterForeground();
     EXPECT_EQ(fakechroma::library().journal, (Journal{"UnInit", "release"}))
         << "the lighting waits for the window to come back";
+}
+
+TEST_F(LaunchSequenceTest, LaunchGivesEveryElementABehaviourOrListsItAsNotYetBuilt)
+{
+    // Every element the game describes, and the grid's wall.
+    std::unique_ptr<qz::tools::JSONNode> file(
+        qz::tools::JSONNode::parse(storage->readAll(repository / "GameResources/Config/element_descriptors.json")));
+    ASSERT_NE(file, nullptr);
+    testsupport::LogCapture log;
+    ASSERT_TRUE(app.launch());
+    EXPECT_EQ(log.count("[composeGame] factories: "), 1) << log.raw();
+
+    const qz::tools::JSONNode* descriptors = file->get("descriptors");
+    ASSERT_NE(descriptors, nullptr);
+    std::set<std::string> names{"Outside"};
+    for (const qz::tools::JSONNode* descriptor : descriptors->as_array()) {
+        names.insert(descriptor->get("type")->as_string());
+    }
+    ASSERT_GT(names.size(), 100u);
+    const std::set<std::string> notYetBuilt(elementsWithoutBehaviour().begin(), elementsWithoutBehaviour().end());
+    EXPECT_EQ(notYetBuilt.size(), elementsWithoutBehaviour().size()) << "a name stands twice on the list";
+    const ParticleBehaviourRegistry* behaviours = ParticleBehaviourRegistry::getInstance();
+    std::vector<std::string> withoutEither;
+    std::vector<std::string> builtButListed;
+    for (const std::string& name : names) {
+        const bool built = behaviours->isRegistered(name);
+        const bool listed = notYetBuilt.count(name) != 0;
+        if (!built && !listed) withoutEither.push_back(name);
+        if (built && listed) builtButListed.push_back(name);
+    }
+    EXPECT_TRUE(withoutEither.empty()) << "no behaviour and not on elementsWithoutBehaviour(): "
+                                       << ::testing::PrintToString(withoutEither);
+    EXPECT_TRUE(builtButListed.empty()) << "built now: delete from elementsWithoutBehaviour(): "
+                                        << ::testing::PrintToString(builtButListed);
+    for (const std::string& name : notYetBuilt) {
+        EXPECT_TRUE(names.count(name) != 0) << name << " is no element of element_descriptors.json";
+    }
+
+    // The other families, each registered once.
+    EXPECT_TRUE(ComponentRegistry::getInstance().isRegistered("Activator"));
+    EXPECT_TRUE(ComponentRegistry::getInstance().isRegistered("LightningRod"));
+    EXPECT_EQ(ParticlePredicateRegistry::getInstance().count(), 8u);
+    EXPECT_TRUE(GlobalBehaviourRegistry::getInstance().isRegistered("Platfinder"));
+    EXPECT_EQ(log.count("[Registry]"), 0) << "nothing was registered twice";
+
+    // The services the lower layers leave to the launch.
+    EXPECT_TRUE(EntityServices::get().playSoundEffect);
+    EXPECT_TRUE(EntityServices::get().addProfileScore);
+    const ForegroundImageLoader& loader = getForegroundImageLoader();
+    ASSERT_TRUE(loader);
+    const unsigned char pixels[8] = {1, 2, 3, 0, 5, 6, 7, 255};
+    const std::vector<unsigned char> png = cocos2d::Image::encodePNG(pixels, 2, 1, true);
+    storage->writeStorageFile("Backgrounds/Cave_FG.png", std::string(png.begin(), png.end()));
+    ForegroundImage image;
+    ASSERT_TRUE(loader(storage->storage() + "Backgrounds/Cave_FG.png", image));
+    EXPECT_EQ(image.width, 2u);
+    EXPECT_EQ(image.height, 1u);
+    EXPECT_EQ(image.alphaAt(0, 0), 0);
+    EXPECT_EQ(image.alphaAt(1, 0), 255);
 }
 
 } // namespace

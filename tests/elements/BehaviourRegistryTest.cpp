@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 
+#include "app/CompositionRoot.h"
 #include "elements/ParticleBehaviour.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/JSONNode.h"
@@ -21,7 +22,7 @@ TEST(BehaviourRegistry, KnowsTheCompleteTableOfElementNames)
 
 TEST(BehaviourRegistry, CreatesRegisteredBehavioursAndRefusesOthers)
 {
-    registerElementBehaviours();
+    registerGameFactories();
     ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
     std::unique_ptr<ParticleBehaviour> outside(registry->create(StringHash("Outside")));
     ASSERT_NE(outside, nullptr);
@@ -33,15 +34,17 @@ TEST(BehaviourRegistry, CreatesRegisteredBehavioursAndRefusesOthers)
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Error, creating ParticleBehaviour of type \"NoSuchElement\"!"}));
 }
 
-TEST(BehaviourRegistry, ASecondRegistrationReplacesTheFirst)
+TEST(BehaviourRegistry, ASecondRegistrationIsRefusedAndTheFirstStays)
 {
     struct First : ParticleBehaviour {};
     struct Second : ParticleBehaviour {};
     ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
-    registry->registerFactory("TwiceRegistered", [] { return new First(); });
-    registry->registerFactory("TwiceRegistered", [] { return new Second(); });
+    EXPECT_TRUE(registry->registerFactory("TwiceRegistered", [] { return new First(); }));
+    testsupport::LogCapture log;
+    EXPECT_FALSE(registry->registerFactory("TwiceRegistered", [] { return new Second(); }));
+    EXPECT_TRUE(log.contains("[Registry] ParticleBehaviour \"TwiceRegistered\" is already registered"));
     std::unique_ptr<ParticleBehaviour> made(registry->create(StringHash("TwiceRegistered")));
-    EXPECT_NE(dynamic_cast<Second*>(made.get()), nullptr);
+    EXPECT_NE(dynamic_cast<First*>(made.get()), nullptr);
     registry->unregisterFactory("TwiceRegistered");
     EXPECT_FALSE(registry->isRegistered("TwiceRegistered"));
 }

@@ -12,6 +12,7 @@
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/Random.h"
 #include "story/StoryManager.h"
+#include "support/ParticleTestElements.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
@@ -46,7 +47,7 @@ protected:
         // runs repeat.
         ThreadsManager::getInstance().stop();
         ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
-        registerElementBehaviours();
+        testsupport::registerGameElementsAfresh();
         ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
         for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
             if (!registry->isRegistered(name)) {

@@ -129,7 +129,7 @@ TEST_F(ParticlePredicates, PassThroughDirectionsOfStairs)
 
 TEST_F(ParticlePredicates, OnlyTheEightNamesAreCreated)
 {
-    EXPECT_EQ(ParticlePredicateRegistry::size(), 8u);
+    EXPECT_EQ(ParticlePredicateRegistry::getInstance().count(), 8u);
     for (const char* text : {"null", "[]", "{}", R"({"type": 5})", R"({"type":"NoParticle"})", R"({"type":"Nope"})"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(fromText(text), nullptr);

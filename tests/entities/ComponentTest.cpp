@@ -208,19 +208,22 @@ TEST(ComponentBaseTest, SetEnabledReportsOnlyRealChanges) {
     EXPECT_EQ(component.enabledChanges, 1);
 }
 
-TEST(ComponentRegistryTest, UnknownNamesAreLoggedAndLaterRegistrationsReplaceEarlierOnes) {
+TEST(ComponentRegistryTest, UnknownNamesAreLoggedAndASecondRegistrationIsRefused) {
     auto& registry = ComponentRegistry::getInstance();
     testsupport::LogCapture log;
     EXPECT_EQ(registry.create("NoSuchComponent"), nullptr);
-    EXPECT_TRUE(log.contains("[ComponentRegistry::create]"));
+    EXPECT_TRUE(log.contains("Error, creating Component of type \"NoSuchComponent\"!"));
 
-    registry.registerFactory("TestReplaced", [] { return new Component(); });
-    registry.registerFactory("TestReplaced", [] { return new ProbeComponent(); });
-    std::unique_ptr<Component> made(registry.create("TestReplaced"));
+    registry.unregisterFactory("TestTwice");
+    EXPECT_TRUE(registry.registerFactory("TestTwice", [] { return new ProbeComponent(); }));
+    EXPECT_FALSE(registry.registerFactory("TestTwice", [] { return new Component(); }));
+    EXPECT_TRUE(log.contains("[Registry] Component \"TestTwice\" is already registered"));
+    std::unique_ptr<Component> made(registry.create("TestTwice"));
     EXPECT_NE(dynamic_cast<ProbeComponent*>(made.get()), nullptr);
 
-    registerEntityComponents();
-    EXPECT_TRUE(registry.has("Activator"));
+    registerGameFactories();
+    EXPECT_TRUE(registry.isRegistered("Activator"));
+    EXPECT_TRUE(registry.isRegistered("LightningRod"));
 }
 
 TEST(PropertyRuleTest, EngineValueTypesReadMemberByMember) {

@@ -40,8 +40,8 @@ class EntityManagerTest : public TemplatesFixture {
 protected:
     void SetUp() override {
         TemplatesFixture::SetUp();
-        ComponentRegistry::getInstance().registerFactory("TestDrawn", [] { return new DrawnProbe(); });
-        ComponentRegistry::getInstance().registerFactory("PlayOnlyEnabler", [] { return new EnablerComponent(); });
+        entitytest::registerTestComponent("TestDrawn", [] { return new DrawnProbe(); });
+        entitytest::registerTestComponent("PlayOnlyEnabler", [] { return new EnablerComponent(); });
         addTemplate(R"({"type": "Mover", "properties": {"categories": ["ANIMAL"]},
                         "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2}]})");
         addTemplate(R"({"type": "Rock", "properties": {"categories": ["SOLID"], "amountLimit": 2, "z": 0.2},

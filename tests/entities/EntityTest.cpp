@@ -84,7 +84,7 @@ TEST_F(EntityTest, TemplateProblemsAreReported) {
     Entity odd;
     ASSERT_TRUE(odd.initForType("Odd"));
     EXPECT_EQ(odd.getAttachedComponents().size(), 1u);
-    EXPECT_TRUE(log.contains("[ComponentRegistry::create]"));
+    EXPECT_TRUE(log.contains("Error, creating Component of type \"NoSuchComponent\"!"));
 
     addTemplate(R"({"type": "Broken", "components": [{"type": "TestProbe", "fail": 1}]})");
     Entity broken;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/CompositionRoot.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"
 #include "entities/EntityNodeDepot.h"
@@ -95,11 +96,18 @@ public:
     }
 };
 
-// Registers the framework's own components and the test components.
+// Registers a test component under the name unless a test before did (one process runs
+// many tests; a registration is never replaced).
+inline void registerTestComponent(const char* name, const ComponentRegistry::Maker& maker) {
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    if (!registry.isRegistered(name)) registry.registerFactory(name, maker);
+}
+
+// Registers the game's components as at launch, and the test components.
 inline void registerTestComponents() {
-    registerEntityComponents();
-    ComponentRegistry::getInstance().registerFactory("TestProbe", [] { return new ProbeComponent(); });
-    ComponentRegistry::getInstance().registerFactory("TestProbe2", [] { return new ProbeComponent(); });
+    registerGameFactories();
+    registerTestComponent("TestProbe", [] { return new ProbeComponent(); });
+    registerTestComponent("TestProbe2", [] { return new ProbeComponent(); });
 }
 
 // Fresh depot with the given templates (each a JSON document text), the test components

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/CompositionRoot.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/JSONNode.h"
 #include "world/Particle.h"
@@ -27,6 +28,20 @@ std::string descriptorJSON(const std::string& type, const std::string& extra)
            extra + "}";
 }
 
+void registerGameElementsAfresh()
+{
+    registerGameFactories();
+    ParticleBehaviourRegistry::getInstance()->clear();
+    registerElementBehaviours();
+}
+
+void replaceBehaviour(const StringHash& name, const std::function<ParticleBehaviour*()>& maker)
+{
+    ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
+    registry->unregisterFactory(name);
+    registry->registerFactory(name, maker);
+}
+
 void useTestElements()
 {
     const std::string text = "{\"descriptors\": [" + descriptorJSON("Outside", ", \"density\": 0") + "," +
@@ -37,14 +52,13 @@ void useTestElements()
                              "," + descriptorJSON("Faller", ", \"initialVel\": [0, -1]") + "," +
                              descriptorJSON("Busy") + "," + descriptorJSON("Ghost") + "]}";
     ParticleDescriptorDepot::getInstance()->loadFromText(text);
-    registerElementBehaviours();
-    ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
+    registerGameElementsAfresh();
     for (const char* name : {"Rock", "Sand", "Water", "Steam"}) {
-        registry->registerFactory(name, [name] { return new RecordingBehaviour(name); });
+        replaceBehaviour(name, [name] { return new RecordingBehaviour(name); });
     }
-    registry->registerFactory("Busy", [] { return new RecordingBehaviour("Busy", false); });
-    registry->registerFactory("Faller", [] { return new FallingBehaviour(); });
-    registry->unregisterFactory("Ghost");
+    replaceBehaviour("Busy", [] { return new RecordingBehaviour("Busy", false); });
+    replaceBehaviour("Faller", [] { return new FallingBehaviour(); });
+    ParticleBehaviourRegistry::getInstance()->unregisterFactory("Ghost");
     behaviourCalls().clear();
 }
 

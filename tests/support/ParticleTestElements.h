@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ namespace testsupport {
 // Every element except "Ghost" gets a registered behaviour: a RecordingBehaviour, except
 // "Faller" (FallingBehaviour) and "Outside" (the game's own).
 void useTestElements();
+
+// Every factory family registered as at launch (registerGameFactories()), with the element
+// behaviours registered afresh: stand-ins put in by earlier tests are gone.
+void registerGameElementsAfresh();
+
+// Puts a stand-in in place of an element's behaviour (until registerGameElementsAfresh).
+void replaceBehaviour(const StringHash& name, const std::function<ParticleBehaviour*()>& maker);
 
 // The descriptor JSON of one element with sensible defaults; `extra` is spliced into the
 // object (", \"props\": [...]" for example).

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/CompositionRoot.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "foundation/JSONNode.h"
 #include "world/GlobalBehaviour.h"
@@ -10,6 +11,7 @@ using qz::tools::JSONNode;
 
 TEST(GlobalBehaviourFactory, KnowsOnlyThePathfinder)
 {
+    registerGameFactories();
     std::unique_ptr<GlobalBehaviour> made(createGlobalBehaviour(StringHash("Platfinder"), nullptr));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getName(), StringHash("Platfinder"));
@@ -22,6 +24,7 @@ TEST(GlobalBehaviourFactory, KnowsOnlyThePathfinder)
 
 TEST(GlobalBehaviourFactory, PathfinderStateSurvivesReadCopyAndWrite)
 {
+    registerGameFactories();
     std::unique_ptr<JSONNode> state(JSONNode::parse(R"({"levels":[1,2,3],"w":4})"));
     std::unique_ptr<GlobalBehaviour> source(createGlobalBehaviour(StringHash("Platfinder"), nullptr));
     ASSERT_TRUE(source->deserialize(state.get()));

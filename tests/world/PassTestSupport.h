@@ -53,13 +53,12 @@ inline void usePassElements()
         descriptorJSON("Wall", ", \"density\": 0, \"hardness\": 0") + "," +
         descriptorJSON("Glass", ", \"density\": 0, \"hardness\": -1") + "]}";
     ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromText(text));
-    registerElementBehaviours();
-    ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
+    testsupport::registerGameElementsAfresh();
     for (const char* name : {"Rock", "Sand", "Water", "Steam", "Ball", "Drift", "Bouncy", "Oil", "Soil", "Insulator",
                              "Fire", "Smoke", "Wall", "Glass"}) {
-        registry->registerFactory(name, [] { return new ParticleBehaviour(); });
+        testsupport::replaceBehaviour(name, [] { return new ParticleBehaviour(); });
     }
-    registry->registerFactory("Hot", [] {
+    testsupport::replaceBehaviour("Hot", [] {
         auto* behaviour = new CrossingBehaviour();
         return behaviour;
     });

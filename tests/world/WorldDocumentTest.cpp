@@ -393,7 +393,7 @@ uint64_t steppedWorldHash()
 
 TEST_F(WorldDocumentTest, ASteppedWorldIsTheSameInEveryRun)
 {
-    ParticleBehaviourRegistry::getInstance()->registerFactory("Busy", [] { return new WanderBehaviour(); });
+    testsupport::replaceBehaviour("Busy", [] { return new WanderBehaviour(); });
     const uint64_t first = steppedWorldHash();
     EXPECT_EQ(steppedWorldHash(), first);
     EXPECT_EQ(first, 9298409888685568969ull) << "stored hash of the stepped world";

@@ -1,0 +1,137 @@
+#include "app/CompositionRoot.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/devices/Component_LightningRod.h"
+#include "components/pathfinding/PlatfinderCartographer.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "elements/ParticlePredicates.h"
+#include "entities/Component.h"
+#include "entities/EntityServices.h"
+#include "foundation/Log.h"
+#include "foundation/SimpleSound.h"
+#include "foundation/SoundEngine.h"
+#include "platform/Image.h"
+#include "progress/Profile.h"
+#include "world/ElementCategoryDepot.h"
+#include "world/ForegroundImage.h"
+#include "world/GlobalBehaviour.h"
+
+namespace {
+
+FactoryCounts currentCounts()
+{
+    FactoryCounts counts;
+    counts.elementBehaviours = ParticleBehaviourRegistry::getInstance()->count();
+    counts.components = ComponentRegistry::getInstance().count();
+    counts.particlePredicates = ParticlePredicateRegistry::getInstance().count();
+    counts.globalBehaviours = GlobalBehaviourRegistry::getInstance().count();
+    return counts;
+}
+
+std::shared_ptr<Profile> currentProfile()
+{
+    return ProfileManager::getInstance().getCurrentProfile();
+}
+
+// Reads a foreground picture with the engine's image loader (PNG, top row first).
+bool loadForegroundImage(const std::string& path, ForegroundImage& image)
+{
+    cocos2d::Image picture;
+    if (!picture.initWithImageFile(path) || picture.getData() == nullptr || picture.getWidth() <= 0 ||
+        picture.getHeight() <= 0) {
+        return false;
+    }
+    image.width = static_cast<uint32_t>(picture.getWidth());
+    image.height = static_cast<uint32_t>(picture.getHeight());
+    image.rgba.assign(picture.getData(), picture.getData() + picture.getDataLen());
+    return image.hasPixels();
+}
+
+// A one-shot sound effect on the "sfx" channel: a whole-buffer sound that is not playing is
+// taken again, else a new one is made.
+void playSoundEffect(const std::string& path)
+{
+    if (path.empty()) {
+        return;
+    }
+    static std::vector<qz::tools::SimpleSound*> effects;
+    qz::tools::SimpleSound* free = nullptr;
+    for (qz::tools::SimpleSound* sound : effects) {
+        if (!sound->isPlaying() && !sound->hasPendingCommands()) {
+            free = sound;
+            break;
+        }
+    }
+    if (free == nullptr) {
+        const std::string name = "sfx_" + std::to_string(effects.size());
+        free = qz::tools::SoundEngine::getInstance().createSound<qz::tools::SimpleSound>(name);
+        effects.push_back(free);
+    }
+    free->load(path);
+    free->playNow();
+}
+
+// The one shared sound: a request while it still plays is dropped.
+void playSharedSound(const std::string& path)
+{
+    if (path.empty()) {
+        return;
+    }
+    static qz::tools::SimpleSound* shared =
+        qz::tools::SoundEngine::getInstance().createSound<qz::tools::SimpleSound>("soundPath");
+    if (shared->isPlaying() || shared->hasPendingCommands()) {
+        return;
+    }
+    shared->load(path);
+    shared->playNow();
+}
+
+} // namespace
+
+FactoryCounts registerGameFactories()
+{
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        registerElementBehaviours();
+        registerEntityComponents();
+        registerDeviceComponents();
+        registerPathfindingComponents();
+        registerParticlePredicates();
+    }
+    return currentCounts();
+}
+
+void composeGame()
+{
+    const FactoryCounts counts = registerGameFactories();
+
+    EntityServices& services = EntityServices::get();
+    // The profile has no score cap yet: every profile is below it, and points add up.
+    services.profileScoreBelowMax = [] { return currentProfile() != nullptr; };
+    services.addProfileScore = [](int points) {
+        if (const std::shared_ptr<Profile> profile = currentProfile()) {
+            profile->setScore(profile->getScore() + points);
+        }
+    };
+    // showScoreLabel stays empty until the board's rising labels are drawn.
+    services.playSoundEffect = playSoundEffect;
+    services.playSharedSound = playSharedSound;
+
+    setForegroundImageLoader(loadForegroundImage);
+
+    ElementCategoryDepot::Access access;
+    access.isUnlocked = [](const std::string& name) {
+        const std::shared_ptr<Profile> profile = currentProfile();
+        return profile != nullptr && profile->isElementUnlocked(StringHash(name));
+    };
+    ElementCategoryDepot::getInstance().setAccess(std::move(access));
+
+    qz::tools::log("[composeGame] factories: %zu element behaviours, %zu components, %zu particle predicates, "
+                   "%zu global behaviours",
+                   counts.elementBehaviours, counts.components, counts.particlePredicates, counts.globalBehaviours);
+}

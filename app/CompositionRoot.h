@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+
+// The composition root: the one place where the game's parts are wired together at launch.
+// Lower layers declare what they need (factory registries, EntityServices, the foreground
+// image loader, the element category access, the board host); this file fills it.
+//
+// A new factory family adds one line to registerGameFactories() and one count to
+// FactoryCounts; a new service adds its installation to composeGame().
+
+// How many makers each factory family holds.
+struct FactoryCounts {
+    std::size_t elementBehaviours = 0;
+    std::size_t components = 0;
+    std::size_t particlePredicates = 0;
+    std::size_t globalBehaviours = 0;
+};
+
+// Registers every factory family: element behaviours, entity and device components,
+// path-finding (global behaviours), particle predicates. The first call of the process
+// registers; later calls only return the counts (tests call it from their set-ups).
+FactoryCounts registerGameFactories();
+
+// Registers the factories, fills the entity services, installs the foreground image loader,
+// the element category access and the boards' sound output, and logs one line with the
+// counts per family. Called once at launch by App::applicationDidFinishLaunching.
+void composeGame();
