@@ -3,6 +3,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
+#include "entities/FieldTable.h"
 #include "foundation/Log.h"
 
 using qz::tools::JSONNode;
@@ -39,11 +40,17 @@ JSONNode* Component::serialize() {
     out->addNodeToObject("enabled", JSONNode::newNumber(enabled ? 1 : 0));
     out->addNodeToObject("stepInPause", JSONNode::newNumber(stepInPause ? 1 : 0));
     out->addNodeToObject("version", JSONNode::newNumber(version));
+    if (const FieldTable* fields = fieldTable()) fields->save(*this, out, templateNode);
     return out;
 }
 
 bool Component::deserialize(const JSONNode* json) {
-    if (json == nullptr || !json->isObject()) return true;
+    if (json != nullptr && json->isObject()) readBaseKeys(json);
+    if (const FieldTable* fields = fieldTable()) fields->load(*this, json, templateNode);
+    return true;
+}
+
+void Component::readBaseKeys(const JSONNode* json) {
     JSONNode* typeNode = json->get("type");
     if (typeNode != nullptr && typeNode->isString()) type = StringHash(typeNode->as_string());
     JSONNode* enabledNode = json->get("enabled");
@@ -54,7 +61,7 @@ bool Component::deserialize(const JSONNode* json) {
     if (templateNode != nullptr) {
         uint32_t templateVersion = templateNode->isObject() ? readUnsigned(templateNode->get("version")) : 0u;
         if (templateVersion != version) {
-            // Upgrades rewrite the saved object in place, so the subclass reads the new form.
+            // Upgrades rewrite the saved object in place, so the fields read the new form.
             const auto& upgrades = ComponentUpgradeRegistry::getInstance();
             if (upgrades.getComponentUpgrade(type.text(), version)) {
                 runUpgradeChain(type.text(), version, const_cast<JSONNode*>(json),
@@ -65,7 +72,6 @@ bool Component::deserialize(const JSONNode* json) {
             version = templateVersion;
         }
     }
-    return true;
 }
 
 void Component::onAttach() { version = 0; }
@@ -84,8 +90,12 @@ bool Component::copyTo(Copyable* target) {
     if (other == nullptr) return false;
     other->enabled = enabled;
     other->stepInPause = stepInPause;
+    // A component of another class takes the base flags only.
+    if (const FieldTable* fields = fieldTable()) fields->copy(*this, *other);
     return true;
 }
+
+const FieldTable* Component::fieldTable() const { return nullptr; }
 
 void Component::setEnabled(bool flag) {
     if (flag == enabled) return;
@@ -104,20 +114,11 @@ JSONNode* Component::getTemplateProperty(const StringHash& componentType, const 
     if (owner == nullptr) return nullptr;
     JSONNode* entry = EntityNodeDepot::getInstance().getComponentEntry(owner->getType(), componentType);
     if (entry == nullptr) return nullptr;
-    if (JSONNode* value = const_cast<JSONNode*>(member(entry, key))) return value;
-    return const_cast<JSONNode*>(member(entry, "_" + key));
+    if (JSONNode* value = entry->get(key)) return value;
+    return entry->get("_" + key);
 }
 
 JSONNode* Component::getTemplateEntryProperty(const std::string& key) const { return getTemplateProperty(type, key); }
-
-bool Component::hasKey(const JSONNode* node, const std::string& key) {
-    return node != nullptr && node->contains_node_at_key(key);
-}
-
-const JSONNode* Component::member(const JSONNode* node, const std::string& key) {
-    if (node == nullptr) return nullptr;
-    return node->get(key);
-}
 
 // ---------------------------------------------------------------- registries
 

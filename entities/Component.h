@@ -18,6 +18,7 @@ class GLProgram;
 }
 class Entity;
 class EntityManager;
+class FieldTable;
 class GameBoard;
 class GameRender;
 
@@ -31,10 +32,12 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    // Writes the base keys ("type", "enabled", "stepInPause", "version"); subclasses call
-    // it first and then write their own keys.
+    // Writes the base keys ("type", "enabled", "stepInPause", "version"), then the saved
+    // fields of the class's field table under the property rule. A class with state the
+    // table cannot describe overrides it, calls it first and writes its own keys after.
     qz::tools::JSONNode* serialize() override;
-    // Reads the base keys and brings the saved form up to the template's version.
+    // Reads the base keys, brings the saved form up to the template's version, then reads
+    // the class's field table under the property rule.
     bool deserialize(const qz::tools::JSONNode* json) override;
     // Called once, right after creation and before the first deserialize or copyTo.
     virtual void onAttach();
@@ -45,8 +48,14 @@ public:
     virtual void onEnabledChanged();
     virtual StringHash typeName() const;
 
-    // Copies enabled and stepInPause into another component; false when target is none.
+    // Copies enabled and stepInPause into another component, and the copied fields of the
+    // class's field table when the target is of the same class; false when target is no
+    // component.
     bool copyTo(Copyable* target) override;
+
+    // The settings of the class, listed once (entities/FieldTable.h); null for none. The
+    // base serialize, deserialize and copyTo apply it.
+    virtual const FieldTable* fieldTable() const;
 
     Entity* getOwner() const { return owner; }
     void setOwner(Entity* entity) { owner = entity; }
@@ -70,11 +79,8 @@ public:
     qz::tools::JSONNode* getTemplateProperty(const StringHash& componentType, const std::string& key) const;
     qz::tools::JSONNode* getTemplateEntryProperty(const std::string& key) const;
 
-    // The template property rule. With a templateNode (loading a saved component, json is
-    // the saved object): a template "_K" makes the value per entity (json K, zero value
-    // when missing), a template K fixes it, neither gives json K or the default. Without
-    // one (building from the template entry, json is that entry): "_K", else K, else the
-    // default.
+    // One setting under the template property rule (findProperty in PropertyCodec.h).
+    // Classes list their settings in a field table instead of calling these one by one.
     template <typename T>
     static T readProperty(const std::string& key, const T& defaultValue, const qz::tools::JSONNode* json,
                           const qz::tools::JSONNode* templateNode);
@@ -93,34 +99,20 @@ protected:
     bool stepInPause = false;
 
 private:
-    static bool hasKey(const qz::tools::JSONNode* node, const std::string& key);
-    static const qz::tools::JSONNode* member(const qz::tools::JSONNode* node, const std::string& key);
+    void readBaseKeys(const qz::tools::JSONNode* json);
 };
 
 template <typename T>
 T Component::readProperty(const std::string& key, const T& defaultValue, const qz::tools::JSONNode* json,
                           const qz::tools::JSONNode* templateNode) {
-    const std::string perEntityKey = "_" + key;
-    if (templateNode != nullptr) {
-        if (hasKey(templateNode, perEntityKey)) {
-            const qz::tools::JSONNode* value = member(json, key);
-            if (value == nullptr && PropertyCodec<T>::fallsBackToPerEntityKey) value = member(json, perEntityKey);
-            return PropertyCodec<T>::readOr(value, PropertyCodec<T>::zero());
-        }
-        if (hasKey(templateNode, key)) {
-            return PropertyCodec<T>::readOr(member(templateNode, key), PropertyCodec<T>::zero());
-        }
-        return PropertyCodec<T>::readOr(member(json, key), defaultValue);
-    }
-    if (hasKey(json, perEntityKey)) return PropertyCodec<T>::readOr(member(json, perEntityKey), defaultValue);
-    return PropertyCodec<T>::readOr(member(json, key), defaultValue);
+    const PropertySource source = findProperty(key, json, templateNode, PropertyCodec<T>::fallsBackToPerEntityKey);
+    return PropertyCodec<T>::readOr(source.node, source.zeroFallback ? PropertyCodec<T>::zero() : defaultValue);
 }
 
 template <typename T>
 bool Component::writeProperty(qz::tools::JSONNode* out, const std::string& key, const T& value,
                               const qz::tools::JSONNode* templateNode) {
-    if (templateNode != nullptr && hasKey(templateNode, key) && !hasKey(templateNode, "_" + key)) return false;
-    if (out == nullptr) return false;
+    if (out == nullptr || isFixedByTemplate(key, templateNode)) return false;
     out->addNodeToObject(key, PropertyCodec<T>::write(value));
     return true;
 }

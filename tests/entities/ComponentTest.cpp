@@ -131,11 +131,12 @@ TEST(ComponentBaseTest, ReadsEnabledStepInPauseAndVersion) {
 }
 
 TEST(ComponentBaseTest, SerializeWritesTheBaseKeysAsNumbers) {
-    ProbeComponent component;
+    // A component without settings of its own: the base keys alone.
+    Component_Activator component;
     component.setType("TestProbe");
     component.setEnabled(false);
     component.setStepInPause(true);
-    std::unique_ptr<JSONNode> out(component.Component::serialize());
+    std::unique_ptr<JSONNode> out(component.serialize());
     EXPECT_EQ(print(out.get()), R"({"enabled":0,"stepInPause":1,"type":"TestProbe","version":0})" "\n");
 }
 

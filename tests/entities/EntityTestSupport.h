@@ -11,6 +11,7 @@
 #include "entities/Component.h"
 #include "entities/Entity.h"
 #include "entities/EntityNodeDepot.h"
+#include "entities/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 
@@ -63,36 +64,21 @@ public:
     }
     void onEntityEvent(const EntityEvent& event) override { heard.push_back(event.name); }
 
+    // The settings come from the field table; the rest is read by hand after it.
+    const FieldTable* fieldTable() const override {
+        static const FieldTable table = FieldTable::of<ProbeComponent>(
+            field::saved("scale", &ProbeComponent::scale), field::saved("count", &ProbeComponent::count),
+            field::saved("label", &ProbeComponent::label), field::saved("flag", &ProbeComponent::flag));
+        return &table;
+    }
     bool deserialize(const JSONNode* json) override {
         if (!Component::deserialize(json)) return false;
-        scale = readProperty<float>("scale", scale, json, templateNode);
-        count = readProperty<int32_t>("count", count, json, templateNode);
-        label = readProperty<std::string>("label", label, json, templateNode);
-        flag = readProperty<bool>("flag", flag, json, templateNode);
         float boxW = readProperty<float>("boxW", 0.0f, json, templateNode);
         float boxH = readProperty<float>("boxH", 0.0f, json, templateNode);
         if (owner != nullptr && boxW > 0.0f) owner->setSize(boxW, boxH);
         for (const StringHash& name : readProperty<std::vector<StringHash>>("listen", {}, json, templateNode))
             if (owner != nullptr) owner->addListener(this, name);
         return !failDeserialize && !readProperty<bool>("fail", false, json, templateNode);
-    }
-    JSONNode* serialize() override {
-        JSONNode* out = Component::serialize();
-        writeProperty(out, "scale", scale, templateNode);
-        writeProperty(out, "count", count, templateNode);
-        writeProperty(out, "label", label, templateNode);
-        writeProperty(out, "flag", flag, templateNode);
-        return out;
-    }
-    bool copyTo(Copyable* target) override {
-        if (!Component::copyTo(target)) return false;
-        auto* other = dynamic_cast<ProbeComponent*>(target);
-        if (other == nullptr) return false;
-        other->scale = scale;
-        other->count = count;
-        other->label = label;
-        other->flag = flag;
-        return true;
     }
 };
 
