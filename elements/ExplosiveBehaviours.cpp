@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "elements/ParticleBehaviourRegistry.h"
+#include "entities/FieldTable.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
@@ -49,12 +50,10 @@ void C4Behaviour::primeBlock()
     }
 }
 
-bool C4Behaviour::copyTo(Copyable* target)
+const FieldTable* C4Behaviour::fieldTable() const
 {
-    auto* c4 = dynamic_cast<C4Behaviour*>(target);
-    if (c4 == nullptr) return false;
-    c4->primed = primed;
-    return true;
+    static const FieldTable table = FieldTable::of<C4Behaviour>(field::copied(&C4Behaviour::primed));
+    return &table;
 }
 
 void HeatTriggeredExplosive::readExplodeTemperature(const StringHash& tweakName)
@@ -90,13 +89,11 @@ bool NitroBehaviour::update()
     return true;
 }
 
-bool NitroBehaviour::copyTo(Copyable* target)
+const FieldTable* NitroBehaviour::fieldTable() const
 {
-    auto* nitro = dynamic_cast<NitroBehaviour*>(target);
-    if (nitro == nullptr) return false;
-    nitro->triggered = triggered;
-    nitro->lastVelocity = lastVelocity;
-    return true;
+    static const FieldTable table = FieldTable::of<NitroBehaviour>(field::copied(&NitroBehaviour::triggered),
+                                                                   field::copied(&NitroBehaviour::lastVelocity));
+    return &table;
 }
 
 void TntBehaviour::setup()
@@ -111,12 +108,10 @@ bool TntBehaviour::update()
     return false;
 }
 
-bool TntBehaviour::copyTo(Copyable* target)
+const FieldTable* TntBehaviour::fieldTable() const
 {
-    auto* tnt = dynamic_cast<TntBehaviour*>(target);
-    if (tnt == nullptr) return false;
-    tnt->triggered = triggered;
-    return true;
+    static const FieldTable table = FieldTable::of<TntBehaviour>(field::copied(&TntBehaviour::triggered));
+    return &table;
 }
 
 void registerExplosiveBehaviours()

@@ -9,7 +9,7 @@
 class C4Behaviour : public ParticleBehaviour {
 public:
     bool update() override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     // Primes this particle and every C4 joined to it through left, right, below and above
     // neighbours; each primed particle's cell is kept awake so the block goes off together.
@@ -35,7 +35,7 @@ class NitroBehaviour : public HeatTriggeredExplosive {
 public:
     void setup() override;
     bool update() override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     Vec2f lastVelocity;
 };
@@ -44,7 +44,7 @@ class TntBehaviour : public HeatTriggeredExplosive {
 public:
     void setup() override;
     bool update() override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 };
 
 void registerExplosiveBehaviours();

@@ -4,6 +4,7 @@
 
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "entities/FieldTable.h"
 #include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
@@ -28,19 +29,12 @@ FireBehaviour::FireBehaviour()
     totalLifetime = static_cast<uint8_t>(start);
 }
 
-qz::tools::JSONNode* FireBehaviour::serialize()
+const FieldTable* FireBehaviour::fieldTable() const
 {
-    qz::tools::JSONNode* node = qz::tools::JSONNode::newObject();
-    node->addNodeToObject("totalLifetime", qz::tools::JSONNode::newNumber(totalLifetime));
-    node->addNodeToObject("lifetime", qz::tools::JSONNode::newNumber(lifetime));
-    return node;
-}
-
-bool FireBehaviour::deserialize(const qz::tools::JSONNode* node)
-{
-    totalLifetime = static_cast<uint8_t>(readSavedNumber(node, "totalLifetime", 0, 255));
-    lifetime = static_cast<int8_t>(readSavedNumber(node, "lifetime", -128, 127));
-    return true;
+    static const FieldTable table = FieldTable::of<FireBehaviour>(
+        field::saved("totalLifetime", &FireBehaviour::totalLifetime, 0),
+        field::saved("lifetime", &FireBehaviour::lifetime, 0));
+    return &table;
 }
 
 bool FireBehaviour::update()
@@ -57,15 +51,6 @@ bool FireBehaviour::update()
                                   static_cast<uint8_t>(static_cast<int>(128.0f * x + 125.0f))});
     getGrid()->moveParticleBy(owner, qz::tools::rand() > 16382 ? 1.0f : -1.0f, 1.0f);
     return false;
-}
-
-bool FireBehaviour::copyTo(Copyable* target)
-{
-    auto* fire = dynamic_cast<FireBehaviour*>(target);
-    if (fire == nullptr) return false;
-    fire->lifetime = lifetime;
-    fire->totalLifetime = totalLifetime;
-    return true;
 }
 
 void GasBehaviour::setup()

@@ -10,10 +10,8 @@
 class FireBehaviour : public ParticleBehaviour {
 public:
     FireBehaviour();
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
     bool update() override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     int8_t lifetime = 0;
     uint8_t totalLifetime = 0;

@@ -4,6 +4,7 @@
 
 #include "elements/FlameBehaviours.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "entities/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "world/GameBoard.h"
@@ -95,19 +96,13 @@ DirtyWaterBehaviour::DirtyWaterBehaviour()
     totalLifetime = lifetime;
 }
 
-qz::tools::JSONNode* DirtyWaterBehaviour::serialize()
+const FieldTable* DirtyWaterBehaviour::fieldTable() const
 {
-    qz::tools::JSONNode* node = qz::tools::JSONNode::newObject();
-    node->addNodeToObject("totalLifetime", qz::tools::JSONNode::newNumber(totalLifetime));
-    node->addNodeToObject("lifetime", qz::tools::JSONNode::newNumber(lifetime));
-    return node;
-}
-
-bool DirtyWaterBehaviour::deserialize(const qz::tools::JSONNode* node)
-{
-    totalLifetime = readSavedNumber(node, "totalLifetime", INT32_MIN, INT32_MAX);
-    lifetime = readSavedNumber(node, "lifetime", INT32_MIN, INT32_MAX);
-    return true;
+    static const FieldTable table = FieldTable::of<DirtyWaterBehaviour>(
+        field::saved("totalLifetime", &DirtyWaterBehaviour::totalLifetime, 0),
+        field::saved("lifetime", &DirtyWaterBehaviour::lifetime, 0), field::copied(&DirtyWaterBehaviour::dirtyColor),
+        field::copied(&DirtyWaterBehaviour::spreading));
+    return &table;
 }
 
 bool DirtyWaterBehaviour::update()
@@ -155,17 +150,6 @@ bool DirtyWaterBehaviour::update()
         }
     }
     return false;
-}
-
-bool DirtyWaterBehaviour::copyTo(Copyable* target)
-{
-    auto* dirty = dynamic_cast<DirtyWaterBehaviour*>(target);
-    if (dirty == nullptr) return false;
-    dirty->lifetime = lifetime;
-    dirty->totalLifetime = totalLifetime;
-    for (int i = 0; i < 4; ++i) dirty->dirtyColor[i] = dirtyColor[i];
-    dirty->spreading = spreading;
-    return true;
 }
 
 void LavaBehaviour::setup()

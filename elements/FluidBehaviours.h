@@ -20,10 +20,8 @@ public:
 class DirtyWaterBehaviour : public ParticleBehaviour {
 public:
     DirtyWaterBehaviour();
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
     bool update() override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     int32_t lifetime = 0;
     int32_t totalLifetime = 0;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "elements/ParticleBehaviour.h"
+#include "foundation/Vector2.h"
 
 // Walls and blocks that never act: what sets them apart (hardness, look, solidity, which
 // elements spare them) lives in their element data. Their cells sleep once they rest.
@@ -24,12 +24,11 @@ class InvisibleBehaviour : public InertBehaviour {};
 // through it. Straight up, (0, 1), is always among them.
 class LemmingStairBehaviour : public InertBehaviour {
 public:
-    using Direction = std::pair<int32_t, int32_t>;
+    using Direction = qz::tools::Vector2<int32_t>;
 
     LemmingStairBehaviour();
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
+    // Saved as "dirs", [[x, y], ...]: a loaded list is added to straight up.
+    const FieldTable* fieldTable() const override;
 
     const std::vector<Direction>& getDirs() const { return dirs; }
     bool hasDir(int32_t x, int32_t y) const;

@@ -5,6 +5,7 @@
 #include "elements/ElectroField.h"
 #include "elements/FlameBehaviours.h"
 #include "entities/EntityServices.h"
+#include "entities/FieldTable.h"
 #include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
@@ -16,11 +17,16 @@
 
 qz::tools::JSONNode* ParticleBehaviour::serialize()
 {
-    return qz::tools::JSONNode::newNull();
+    const FieldTable* fields = fieldTable();
+    if (fields == nullptr || !fields->savesAnything()) return qz::tools::JSONNode::newNull();
+    qz::tools::JSONNode* node = qz::tools::JSONNode::newObject();
+    fields->save(*this, node, nullptr);
+    return node;
 }
 
-bool ParticleBehaviour::deserialize(const qz::tools::JSONNode*)
+bool ParticleBehaviour::deserialize(const qz::tools::JSONNode* node)
 {
+    if (const FieldTable* fields = fieldTable()) fields->loadPlain(*this, node);
     return true;
 }
 
@@ -62,7 +68,14 @@ bool ParticleBehaviour::isVictoryCondition() const
 
 bool ParticleBehaviour::copyTo(Copyable* target)
 {
-    return target != nullptr;
+    if (target == nullptr) return false;
+    const FieldTable* fields = fieldTable();
+    return fields == nullptr || fields->copy(*this, *target);
+}
+
+const FieldTable* ParticleBehaviour::fieldTable() const
+{
+    return nullptr;
 }
 
 ParticleGrid* ParticleBehaviour::getGrid() const
@@ -284,17 +297,6 @@ void ParticleBehaviour::gasDrift() const
     grid->moveParticle(owner, CellCoord{at.x + static_cast<uint32_t>(dx), at.y + static_cast<uint32_t>(dy)});
 }
 
-int32_t ParticleBehaviour::readSavedNumber(const qz::tools::JSONNode* node, const char* key, int32_t low, int32_t high)
-{
-    const qz::tools::JSONNode* value = node != nullptr && node->isObject() ? node->get(key) : nullptr;
-    if (value == nullptr || !value->isNumber()) return 0;
-    const double v = value->as_double();
-    if (!std::isfinite(v)) return 0;
-    if (v <= low) return low;
-    if (v >= high) return high;
-    return static_cast<int32_t>(v);
-}
-
 bool ParticleBehaviour::dischargeIntoMetal(int32_t dy) const
 {
     static const StringHash metal("Metal");
@@ -367,17 +369,6 @@ void ParticleBehaviour::wakeOwnCell() const
     if (grid != nullptr && owner != nullptr && grid->isInside(owner->cell.x, owner->cell.y)) {
         grid->wakeAt(owner->cell.x, owner->cell.y);
     }
-}
-
-bool ParticleBehaviour::readSavedByte(const qz::tools::JSONNode* node, const char* key, uint8_t& value)
-{
-    const qz::tools::JSONNode* saved = node != nullptr && node->isObject() ? node->get(key) : nullptr;
-    if (saved == nullptr || !saved->isNumber()) return false;
-    const double v = std::trunc(saved->as_double());
-    if (!std::isfinite(v)) return false;
-    // Wraps like an 8-bit counter: 256 reads as 0, -1 as 255.
-    value = static_cast<uint8_t>(static_cast<int64_t>(std::fmod(v, 256.0)) & 0xFF);
-    return true;
 }
 
 bool ParticleBehaviour::fieldCellOf(const ElectroField& field, const Vec2f& p, uint32_t& x, uint32_t& y)

@@ -10,6 +10,7 @@
 #include "foundation/StringHash.h"
 #include "world/GridTypes.h"
 
+class FieldTable;
 class Particle;
 class ParticleGrid;
 class GameBoard;
@@ -25,8 +26,10 @@ public:
     ParticleBehaviour& operator=(const ParticleBehaviour&) = delete;
     ~ParticleBehaviour() override = default;
 
-    // Extra state saved with the particle; a JSON null node when there is nothing to save.
+    // Extra state saved with the particle: the saved fields of the field table, or a JSON
+    // null node when there is nothing to save.
     qz::tools::JSONNode* serialize() override;
+    // Reads the saved fields of the field table from the saved object alone; true.
     bool deserialize(const qz::tools::JSONNode* node) override;
     // Instead of setup when the element name carries a variant ("Base/variant").
     virtual void configure(const StringHash& variant);
@@ -50,9 +53,13 @@ public:
     // Called after the element types were found equal; true when other is not null.
     virtual bool isSameAs(const ParticleBehaviour* other) const;
     virtual bool isVictoryCondition() const;
-    // Copies this behaviour's state into a behaviour of the same element. The base copies
-    // nothing and accepts any target that is not null.
+    // Copies this behaviour's state (the copied fields of its field table) into a behaviour
+    // of the same class; false for a target of another class. Without a table any target
+    // that is not null is accepted.
     bool copyTo(Copyable* target) override;
+    // The state the behaviour saves and copies, listed once (entities/FieldTable.h); null
+    // for none. Behaviours save only what setup cannot rebuild.
+    virtual const FieldTable* fieldTable() const;
 
     // --- helpers on the owner's neighbourhood (x to the right, y upward) ------------------
     // Neighbours beyond the world read as the grid's "Outside" particle, an occupied cell.
@@ -117,12 +124,6 @@ protected:
     // Takes the owner off the grid; the behaviour must not touch the owner afterwards.
     void removeSelf() const;
 
-    // A saved whole number of the behaviour's object: the key's number truncated and clamped to
-    // [low, high]; 0 when the key is missing, not a number or not finite.
-    static int32_t readSavedNumber(const qz::tools::JSONNode* node, const char* key, int32_t low, int32_t high);
-    // The low eight bits of a saved number, truncated, into `value`; false (value kept) when
-    // the key is missing, not a number or not finite.
-    static bool readSavedByte(const qz::tools::JSONNode* node, const char* key, uint8_t& value);
     // For elements that are a conductor of the electricity field: the first report of a
     // position makes the cell under it a conductor; later moves carry the cell's value along
     // (a repeated report finds the old cell empty and changes nothing).

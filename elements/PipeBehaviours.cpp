@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "entities/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "foundation/SimpleSound.h"
@@ -94,27 +95,11 @@ void PipeCarrierBehaviour::setup()
     fluid = kAir;
 }
 
-JSONNode* PipeCarrierBehaviour::serialize()
+const FieldTable* PipeCarrierBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("fluid", JSONNode::newString(fluid.text()));
-    return node;
-}
-
-bool PipeCarrierBehaviour::deserialize(const JSONNode* node)
-{
-    const JSONNode* saved = node != nullptr && node->isObject() ? node->get("fluid") : nullptr;
-    // Anything but a name holds a unit of no element, which an outlet never places.
-    fluid = saved != nullptr && saved->isString() ? StringHash(saved->as_string()) : StringHash("");
-    return true;
-}
-
-bool PipeCarrierBehaviour::copyTo(Copyable* target)
-{
-    auto* carrier = dynamic_cast<PipeCarrierBehaviour*>(target);
-    if (carrier == nullptr) return false;
-    carrier->fluid = fluid;
-    return true;
+    static const FieldTable table =
+        FieldTable::of<PipeCarrierBehaviour>(field::saved("fluid", &PipeCarrierBehaviour::fluid, StringHash("")));
+    return &table;
 }
 
 bool PipeCarrierBehaviour::push(Visited& visited, const StringHash& incoming)
@@ -220,31 +205,12 @@ void PipeValveBehaviour::setup()
     if (closeSound == nullptr) closeSound = createElementSound(owner, "on_close");
 }
 
-JSONNode* PipeValveBehaviour::serialize()
+const FieldTable* PipeValveBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("open", JSONNode::newNumber(open ? 1 : 0));
-    node->addNodeToObject("horizontal", JSONNode::newNumber(horizontal ? 1 : 0));
-    node->addNodeToObject("fluid", JSONNode::newString(fluid.text()));
-    return node;
-}
-
-bool PipeValveBehaviour::deserialize(const JSONNode* node)
-{
-    PipeCarrierBehaviour::deserialize(node);
-    const bool object = node != nullptr && node->isObject();
-    open = object && qz::tools::json::isNonZero(node->get("open"));
-    horizontal = object && qz::tools::json::isNonZero(node->get("horizontal"));
-    return true;
-}
-
-bool PipeValveBehaviour::copyTo(Copyable* target)
-{
-    auto* valve = dynamic_cast<PipeValveBehaviour*>(target);
-    if (valve == nullptr || !PipeCarrierBehaviour::copyTo(target)) return false;
-    valve->open = open;
-    valve->horizontal = horizontal;
-    return true;
+    static const FieldTable table = FieldTable::extending<PipeValveBehaviour>(
+        PipeCarrierBehaviour::fieldTable(), field::saved("open", &PipeValveBehaviour::open, false),
+        field::saved("horizontal", &PipeValveBehaviour::horizontal, false));
+    return &table;
 }
 
 void PipeValveBehaviour::onRemoved()

@@ -24,9 +24,9 @@ public:
     using Visited = std::unordered_set<const Particle*>;
 
     void setup() override;
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
+    // "fluid": the unit's element name; anything but a name holds a unit of no element,
+    // which an outlet never places.
+    const FieldTable* fieldTable() const override;
 
     // Makes room for one unit named `incoming` by moving this cell's content one step along
     // the network toward an empty outlet; on success this cell holds `incoming`. `visited`
@@ -59,9 +59,7 @@ protected:
 class PipeValveBehaviour : public PipeCarrierBehaviour {
 public:
     void setup() override;
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
     bool update() override;
     void onRemoved() override;
 

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "elements/ParticleBehaviourRegistry.h"
+#include "entities/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "world/Particle.h"
@@ -85,17 +86,11 @@ bool SoilBehaviour::update()
 
 StoneBehaviour::StoneBehaviour() : rollAmount(500 + qz::tools::rand() % 500) {}
 
-qz::tools::JSONNode* StoneBehaviour::serialize()
+const FieldTable* StoneBehaviour::fieldTable() const
 {
-    qz::tools::JSONNode* node = qz::tools::JSONNode::newObject();
-    node->addNodeToObject("rollAmount", qz::tools::JSONNode::newNumber(rollAmount));
-    return node;
-}
-
-bool StoneBehaviour::deserialize(const qz::tools::JSONNode* node)
-{
-    rollAmount = readSavedNumber(node, "rollAmount", INT32_MIN, INT32_MAX);
-    return true;
+    static const FieldTable table =
+        FieldTable::of<StoneBehaviour>(field::saved("rollAmount", &StoneBehaviour::rollAmount, 0));
+    return &table;
 }
 
 void StoneBehaviour::setup()
@@ -115,14 +110,6 @@ bool StoneBehaviour::update()
 void StoneBehaviour::onTemperatureTransition(float)
 {
     convertTo("Lava");
-}
-
-bool StoneBehaviour::copyTo(Copyable* target)
-{
-    auto* stone = dynamic_cast<StoneBehaviour*>(target);
-    if (stone == nullptr) return false;
-    stone->rollAmount = rollAmount;
-    return true;
 }
 
 void SnowBehaviour::setup()

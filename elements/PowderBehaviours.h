@@ -37,12 +37,10 @@ public:
 class StoneBehaviour : public ParticleBehaviour {
 public:
     StoneBehaviour();
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
     void setup() override;
     bool update() override;
     void onTemperatureTransition(float temperature) override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     int32_t rollAmount = 0;
     float friction = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "entities/FieldTable.h"
 #include "foundation/Any.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
@@ -37,20 +38,18 @@ void fireFrom(const ParticleBehaviour& behaviour)
 
 // --- Battery --------------------------------------------------------------------------------
 
-JSONNode* BatteryBehaviour::serialize()
+const FieldTable* BatteryBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("steps", JSONNode::newNumber(steps));
-    node->addNodeToObject("numStepsToElectrify", JSONNode::newNumber(numStepsToElectrify));
-    return node;
+    static const FieldTable table = FieldTable::of<BatteryBehaviour>(
+        field::saved("steps", &BatteryBehaviour::steps),
+        field::saved("numStepsToElectrify", &BatteryBehaviour::numStepsToElectrify));
+    return &table;
 }
 
 bool BatteryBehaviour::deserialize(const JSONNode* node)
 {
     if (node == nullptr || !node->isObject()) return false;
-    readSavedByte(node, "steps", steps);
-    readSavedByte(node, "numStepsToElectrify", numStepsToElectrify);
-    return true;
+    return ParticleBehaviour::deserialize(node);
 }
 
 bool BatteryBehaviour::update()
@@ -68,15 +67,6 @@ bool BatteryBehaviour::onInteract()
     return true;
 }
 
-bool BatteryBehaviour::copyTo(Copyable* target)
-{
-    auto* battery = dynamic_cast<BatteryBehaviour*>(target);
-    if (battery == nullptr) return false;
-    battery->steps = steps;
-    battery->numStepsToElectrify = numStepsToElectrify;
-    return true;
-}
-
 BatteryBehaviour* BatteryTarget::resolve(const ParticleGrid& grid) const
 {
     if (!grid.isInside(cell.x, cell.y)) return nullptr;
@@ -86,30 +76,15 @@ BatteryBehaviour* BatteryTarget::resolve(const ParticleGrid& grid) const
 
 // --- Electric battery -----------------------------------------------------------------------
 
-JSONNode* EBatteryBehaviour::serialize()
+const FieldTable* EBatteryBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("firstElectron", JSONNode::newNumber(firstElectron ? 1 : 0));
-    node->addNodeToObject("secondElectron", JSONNode::newNumber(secondElectron ? 1 : 0));
-    if (firstElectron) node->addNodeToObject("numStepsToElectrify", JSONNode::newNumber(numStepsToElectrify));
-    if (secondElectron) node->addNodeToObject("steps", JSONNode::newNumber(steps));
-    return node;
-}
-
-bool EBatteryBehaviour::deserialize(const JSONNode* node)
-{
-    const bool object = node != nullptr && node->isObject();
-    firstElectron = object && qz::tools::json::isNonZero(node->get("firstElectron"));
-    secondElectron = object && qz::tools::json::isNonZero(node->get("secondElectron"));
-    if (firstElectron) {
-        numStepsToElectrify = 0;
-        readSavedByte(node, "numStepsToElectrify", numStepsToElectrify);
-    }
-    if (secondElectron) {
-        steps = 0;
-        readSavedByte(node, "steps", steps);
-    }
-    return true;
+    static const FieldTable table = FieldTable::of<EBatteryBehaviour>(
+        field::saved("firstElectron", &EBatteryBehaviour::firstElectron, false),
+        field::saved("secondElectron", &EBatteryBehaviour::secondElectron, false),
+        field::saved("numStepsToElectrify", &EBatteryBehaviour::numStepsToElectrify, 0)
+            .onlyWhen(&EBatteryBehaviour::firstElectron),
+        field::saved("steps", &EBatteryBehaviour::steps, 0).onlyWhen(&EBatteryBehaviour::secondElectron));
+    return &table;
 }
 
 bool EBatteryBehaviour::update()
@@ -131,17 +106,6 @@ bool EBatteryBehaviour::update()
         steps = 0;
     }
     return false;
-}
-
-bool EBatteryBehaviour::copyTo(Copyable* target)
-{
-    auto* battery = dynamic_cast<EBatteryBehaviour*>(target);
-    if (battery == nullptr) return false;
-    battery->firstElectron = firstElectron;
-    battery->secondElectron = secondElectron;
-    battery->numStepsToElectrify = numStepsToElectrify;
-    battery->steps = steps;
-    return true;
 }
 
 void registerPowerBehaviours()

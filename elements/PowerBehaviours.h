@@ -17,12 +17,12 @@ void firePulsesAround(ElectroField& field, uint32_t x, uint32_t y);
 
 class BatteryBehaviour : public ParticleBehaviour {
 public:
-    qz::tools::JSONNode* serialize() override;
+    // Refuses what is no object; a counter the saved object does not give keeps its value.
     bool deserialize(const qz::tools::JSONNode* node) override;
     bool update() override;
     // Asks the editor for the battery settings ("open_battery").
     bool onInteract() override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     uint8_t steps = 0;
     uint8_t numStepsToElectrify = 32;
@@ -41,10 +41,9 @@ struct BatteryTarget {
 
 class EBatteryBehaviour : public ParticleBehaviour {
 public:
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
     bool update() override;
-    bool copyTo(Copyable* target) override;
+    // The period is saved once the first pulse was seen, the step count once the second was.
+    const FieldTable* fieldTable() const override;
 
     bool firstElectron = false;
     bool secondElectron = false;

@@ -4,6 +4,7 @@
 
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "entities/FieldTable.h"
 #include "foundation/Random.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
@@ -74,13 +75,11 @@ void MetalBehaviour::onRemoved()
     releaseConductorCell(registered);
 }
 
-bool MetalBehaviour::copyTo(Copyable* target)
+const FieldTable* MetalBehaviour::fieldTable() const
 {
-    auto* metal = dynamic_cast<MetalBehaviour*>(target);
-    if (metal == nullptr) return false;
-    metal->registered = registered;
-    metal->glow = glow;
-    return true;
+    static const FieldTable table = FieldTable::of<MetalBehaviour>(field::copied(&MetalBehaviour::registered),
+                                                                   field::copied(&MetalBehaviour::glow));
+    return &table;
 }
 
 void registerSolidBehaviours()

@@ -27,7 +27,7 @@ public:
     bool update() override { return true; }
     void onRemoved() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     bool registered = false;
     float glow = 0.0f;

@@ -4,6 +4,7 @@
 
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "entities/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "world/Particle.h"
 
@@ -21,11 +22,8 @@ bool holds(const ElectroField& field, int64_t x, int64_t y, int32_t value)
     return inField(field, x, y) && field.getCell(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) == value;
 }
 
-// The direction keys "state0" .. "state7".
-std::string directionKey(int i)
-{
-    return "state" + std::to_string(i);
-}
+// The direction keys "state0" .. "state7" of the saved resistance and flip-flop.
+const char* const kDirectionKey = "state";
 
 // Absorbs the head standing on each neighbour and tells `onHead` its direction.
 template <class OnHead>
@@ -63,12 +61,10 @@ void CrossWireBehaviour::setup()
     registered = false;
 }
 
-bool CrossWireBehaviour::copyTo(Copyable* target)
+const FieldTable* CrossWireBehaviour::fieldTable() const
 {
-    auto* cross = dynamic_cast<CrossWireBehaviour*>(target);
-    if (cross == nullptr) return false;
-    cross->registered = registered;
-    return true;
+    static const FieldTable table = FieldTable::of<CrossWireBehaviour>(field::copied(&CrossWireBehaviour::registered));
+    return &table;
 }
 
 bool CrossWireBehaviour::update()
@@ -99,17 +95,11 @@ void CrossWireBehaviour::onRemoved()
 
 // --- Resistance -----------------------------------------------------------------------------
 
-JSONNode* ResistanceBehaviour::serialize()
+const FieldTable* ResistanceBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    for (int i = 0; i < 8; ++i) node->addNodeToObject(directionKey(i), JSONNode::newNumber(count[i]));
-    return node;
-}
-
-bool ResistanceBehaviour::deserialize(const JSONNode* node)
-{
-    for (int i = 0; i < 8; ++i) count[i] = readSavedNumber(node, directionKey(i).c_str(), INT32_MIN, INT32_MAX);
-    return true;
+    static const FieldTable table =
+        FieldTable::of<ResistanceBehaviour>(field::savedEach(kDirectionKey, &ResistanceBehaviour::count, 0));
+    return &table;
 }
 
 bool ResistanceBehaviour::update()
@@ -125,14 +115,6 @@ bool ResistanceBehaviour::update()
     return true;
 }
 
-bool ResistanceBehaviour::copyTo(Copyable* target)
-{
-    auto* resistance = dynamic_cast<ResistanceBehaviour*>(target);
-    if (resistance == nullptr) return false;
-    for (int i = 0; i < 8; ++i) resistance->count[i] = count[i];
-    return true;
-}
-
 // --- Flip-flop ------------------------------------------------------------------------------
 
 void FlipFlopBehaviour::setup()
@@ -140,23 +122,18 @@ void FlipFlopBehaviour::setup()
     setTexture(0);
 }
 
-JSONNode* FlipFlopBehaviour::serialize()
+const FieldTable* FlipFlopBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("numStepsToElectrify", JSONNode::newNumber(numStepsToElectrify));
-    node->addNodeToObject("steps", JSONNode::newNumber(steps));
-    for (int i = 0; i < 8; ++i) node->addNodeToObject(directionKey(i), JSONNode::newNumber(state[i] ? 1 : 0));
-    return node;
+    static const FieldTable table = FieldTable::of<FlipFlopBehaviour>(
+        field::saved("numStepsToElectrify", &FlipFlopBehaviour::numStepsToElectrify, 0),
+        field::saved("steps", &FlipFlopBehaviour::steps, 0),
+        field::savedEach(kDirectionKey, &FlipFlopBehaviour::state, false));
+    return &table;
 }
 
 bool FlipFlopBehaviour::deserialize(const JSONNode* node)
 {
-    numStepsToElectrify = 0;
-    steps = 0;
-    readSavedByte(node, "numStepsToElectrify", numStepsToElectrify);
-    readSavedByte(node, "steps", steps);
-    const bool object = node != nullptr && node->isObject();
-    for (int i = 0; i < 8; ++i) state[i] = object && qz::tools::json::isNonZero(node->get(directionKey(i)));
+    ParticleBehaviour::deserialize(node);
     setTexture(0);
     return true;
 }
@@ -178,16 +155,6 @@ bool FlipFlopBehaviour::update()
         if (state[i]) emitOnFarSide(*field, at.x, at.y, kNeighbour8[i][0], kNeighbour8[i][1]);
     }
     return false;
-}
-
-bool FlipFlopBehaviour::copyTo(Copyable* target)
-{
-    auto* flipFlop = dynamic_cast<FlipFlopBehaviour*>(target);
-    if (flipFlop == nullptr) return false;
-    flipFlop->steps = steps;
-    flipFlop->numStepsToElectrify = numStepsToElectrify;
-    for (int i = 0; i < 8; ++i) flipFlop->state[i] = state[i];
-    return true;
 }
 
 // --- Fuse -----------------------------------------------------------------------------------
@@ -224,14 +191,12 @@ void EFuseBehaviour::onRemoved()
     releaseConductorCell(registered);
 }
 
-bool EFuseBehaviour::copyTo(Copyable* target)
+const FieldTable* EFuseBehaviour::fieldTable() const
 {
-    auto* fuse = dynamic_cast<EFuseBehaviour*>(target);
-    if (fuse == nullptr) return false;
-    fuse->countdown = countdown;
-    fuse->lit = lit;
-    fuse->registered = registered;
-    return true;
+    static const FieldTable table = FieldTable::of<EFuseBehaviour>(field::copied(&EFuseBehaviour::countdown),
+                                                                   field::copied(&EFuseBehaviour::lit),
+                                                                   field::copied(&EFuseBehaviour::registered));
+    return &table;
 }
 
 void registerWiringBehaviours()

@@ -22,17 +22,16 @@ public:
     void onMoved(const Vec2f& from, const Vec2f& to) override;
     // A board copy keeps the crossing registered, so that the pulses crossing it in the copied
     // field are not reset by a new registration.
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     bool registered = false;
 };
 
 class ResistanceBehaviour : public ParticleBehaviour {
 public:
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
     bool update() override;
-    bool copyTo(Copyable* target) override;
+    // The counts under the direction keys "state0" .. "state7".
+    const FieldTable* fieldTable() const override;
 
     // Heads taken from each direction since the last one passed on.
     int32_t count[8] = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -41,10 +40,10 @@ public:
 class FlipFlopBehaviour : public ParticleBehaviour {
 public:
     void setup() override;
-    qz::tools::JSONNode* serialize() override;
+    // Reads the saved state, then shows texture pair 0.
     bool deserialize(const qz::tools::JSONNode* node) override;
     bool update() override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     uint8_t steps = 0;
     uint8_t numStepsToElectrify = 16;
@@ -57,7 +56,7 @@ public:
     bool update() override;
     void onRemoved() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     int32_t countdown = 2;
     bool lit = false;

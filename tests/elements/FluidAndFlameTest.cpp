@@ -214,6 +214,16 @@ TEST_F(Flames, FireHeatsRisesFadesAndGoesOut)
     std::unique_ptr<JSONNode> written(free->getBehaviour()->serialize());
     EXPECT_EQ(written->get("lifetime")->as_int(), 2);
     EXPECT_EQ(written->get("totalLifetime")->as_int(), 0);
+
+    // Saved counters are eight-bit: out-of-range numbers wrap like the counters themselves,
+    // so a crafted 200 is a spent flame (-56) rather than a very long one.
+    Particle* crafted = put(30, 5, "Fire");
+    std::unique_ptr<JSONNode> wrapped(JSONNode::parse("{\"lifetime\": 200, \"totalLifetime\": 300}"));
+    ASSERT_TRUE(crafted->getBehaviour()->deserialize(wrapped.get()));
+    EXPECT_EQ(dynamic_cast<FireBehaviour*>(crafted->getBehaviour())->lifetime, -56);
+    EXPECT_EQ(dynamic_cast<FireBehaviour*>(crafted->getBehaviour())->totalLifetime, 44);
+    step(crafted);
+    EXPECT_EQ(typeAt(30, 5), "");
 }
 
 TEST_F(Flames, GasIgnitesWhenHotAndBurnsAwayWithHeat)
