@@ -23,7 +23,7 @@ bool AcidBehaviour::update()
         removeSelf();
         return true;
     }
-    if (Particle* victim = getRandomNeighbour8(acidImmuneTypes())) {
+    if (Particle* victim = getRandomNeighbour(acidImmuneTypes())) {
         getGrid()->removeParticle(victim);
         removeSelf();
     }
@@ -54,7 +54,7 @@ bool OilBurningBehaviour::update()
         return false;
     }
     if (neighbour(0, 1) == nullptr && qz::tools::rand() < 255) {
-        spawnShortFlame(0, 1);
+        spawnShortFlame(getGrid(), CellCoord{owner->cell.x, owner->cell.y + 1});
     }
     return false;
 }

@@ -53,6 +53,19 @@ bool FireBehaviour::update()
     return false;
 }
 
+Particle* spawnShortFlame(ParticleGrid* grid, const CellCoord& cell)
+{
+    if (grid == nullptr || !grid->isInside(cell.x, cell.y) || grid->getParticle(cell.x, cell.y) != nullptr) return nullptr;
+    Particle* fire = grid->addParticle(cell, "Fire");
+    if (fire == nullptr) return nullptr;
+    if (auto* flame = dynamic_cast<FireBehaviour*>(fire->getBehaviour())) {
+        const int life = 1 + qz::tools::rand() % 5;
+        flame->lifetime = static_cast<int8_t>(life);
+        flame->totalLifetime = static_cast<uint8_t>(life);
+    }
+    return fire;
+}
+
 void GasBehaviour::setup()
 {
     burnTemperature = tweak("Gas Burn");
@@ -89,7 +102,7 @@ bool AcidSteamBehaviour::update()
         removeSelf();
         return true;
     }
-    Particle* victim = getRandomNeighbour8(acidSteamImmuneTypes());
+    Particle* victim = getRandomNeighbour(acidSteamImmuneTypes());
     if (victim != nullptr) {
         getGrid()->removeParticle(victim);
         removeSelf();

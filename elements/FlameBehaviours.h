@@ -32,6 +32,11 @@ public:
     bool update() override;
 };
 
+// Places a short flame in a free cell of the grid: a "Fire" whose lifetime and total lifetime
+// are both 1 + rand() % 5 (drawn after the flame is placed). Null without a grid, or when the
+// cell is outside or taken.
+Particle* spawnShortFlame(ParticleGrid* grid, const CellCoord& cell);
+
 // The elements acid vapour never dissolves.
 const std::unordered_set<StringHash>& acidSteamImmuneTypes();
 

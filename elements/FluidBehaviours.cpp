@@ -70,7 +70,7 @@ bool WaterBehaviour::update()
 {
     static const StringHash reactions[3][2] = {{"Stone", "Sand"}, {"Soil", "Mud"}, {"Sand", "SandWet"}};
     for (const auto& reaction : reactions) {
-        if (qz::tools::rand() < 1023 && replaceRandomNeighbour8(reaction[0], reaction[1]) != nullptr) {
+        if (qz::tools::rand() < 1023 && replaceRandomNeighbour(reaction[0], reaction[1]) != nullptr) {
             removeSelf();
             return false;
         }
@@ -182,7 +182,7 @@ bool LavaBehaviour::update()
     Particle* below = neighbour(0, -1);
     if (above != nullptr && below != nullptr && below->getType() == owner->getType()) pressedSideStep(owner, false);
     if (roomTemperature(*this) >= 0.0f && neighbour(0, 1) == nullptr && qz::tools::rand() < 511) {
-        spawnShortFlame(0, 1);
+        spawnShortFlame(getGrid(), CellCoord{owner->cell.x, owner->cell.y + 1});
     }
     return false;
 }

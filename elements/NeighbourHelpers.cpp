@@ -12,25 +12,16 @@
 
 namespace {
 
-struct Offset {
-    int32_t dx;
-    int32_t dy;
-};
-
-constexpr std::array<Offset, 4> kNeighbours4 = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
-constexpr std::array<Offset, 8> kNeighbours8 = {
-    {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
-// Cell coordinates beyond the edges wrap to large values, which the grid answers with its
-// outside particle.
-CellCoord cellAt(const Particle* p, const Offset& o)
-{
-    return CellCoord{p->cell.x + static_cast<uint32_t>(o.dx), p->cell.y + static_cast<uint32_t>(o.dy)};
-}
-
 bool isOfType(const Particle* p, const StringHash& type)
 {
     return p != nullptr && p->descriptor != nullptr && p->descriptor->type == type;
+}
+
+// The cell at a neighbour offset; beyond the edges it wraps to large values, which the grid
+// answers with its outside particle.
+CellCoord cellAt(const Particle* p, const int32_t (&offset)[2])
+{
+    return CellCoord{p->cell.x + static_cast<uint32_t>(offset[0]), p->cell.y + static_cast<uint32_t>(offset[1])};
 }
 
 } // namespace
@@ -101,8 +92,7 @@ bool ParticleBehaviour::settle(float push)
     const uint32_t sx = qz::tools::rand() < 16383 ? x - 1 : x + 1;
     if (grid->getParticle(sx, y) == nullptr && grid->getParticle(sx, y - 1) == nullptr &&
         grid->getParticle(sx, y - 2) != nullptr) {
-        grid->moveParticle(owner, CellCoord{sx, y - 1});
-        return true;
+        return grid->moveParticle(owner, CellCoord{sx, y - 1});
     }
     return false;
 }
@@ -111,8 +101,9 @@ std::vector<Particle*> ParticleBehaviour::getNeighbours4OfType(const StringHash&
 {
     std::vector<Particle*> result;
     if (ParticleGrid* grid = getGrid()) {
-        for (const Offset& o : kNeighbours4) {
-            Particle* p = grid->getParticle(cellAt(owner, o).x, cellAt(owner, o).y);
+        for (const auto& o : kNeighbour4) {
+            const CellCoord c = cellAt(owner, o);
+            Particle* p = grid->getParticle(c.x, c.y);
             if (isOfType(p, type)) {
                 result.push_back(p);
             }
@@ -125,8 +116,9 @@ std::vector<Particle*> ParticleBehaviour::getFluidNeighbours4() const
 {
     std::vector<Particle*> result;
     if (ParticleGrid* grid = getGrid()) {
-        for (const Offset& o : kNeighbours4) {
-            Particle* p = grid->getParticle(cellAt(owner, o).x, cellAt(owner, o).y);
+        for (const auto& o : kNeighbour4) {
+            const CellCoord c = cellAt(owner, o);
+            Particle* p = grid->getParticle(c.x, c.y);
             if (p != nullptr && p->descriptor != nullptr && p->descriptor->props.test(ElementProperty::Fluid)) {
                 result.push_back(p);
             }
@@ -139,8 +131,9 @@ std::vector<Particle*> ParticleBehaviour::getNeighboursOfType(const StringHash& 
 {
     std::vector<Particle*> result;
     if (ParticleGrid* grid = getGrid()) {
-        for (const Offset& o : kNeighbours8) {
-            Particle* p = grid->getParticle(cellAt(owner, o).x, cellAt(owner, o).y);
+        for (const auto& o : kNeighbour8) {
+            const CellCoord c = cellAt(owner, o);
+            Particle* p = grid->getParticle(c.x, c.y);
             if (isOfType(p, type)) {
                 result.push_back(p);
             }
@@ -153,8 +146,9 @@ std::vector<Particle*> ParticleBehaviour::getNeighbours() const
 {
     std::vector<Particle*> result;
     if (ParticleGrid* grid = getGrid()) {
-        for (const Offset& o : kNeighbours8) {
-            if (Particle* p = grid->getParticle(cellAt(owner, o).x, cellAt(owner, o).y)) {
+        for (const auto& o : kNeighbour8) {
+            const CellCoord c = cellAt(owner, o);
+            if (Particle* p = grid->getParticle(c.x, c.y)) {
                 result.push_back(p);
             }
         }
@@ -162,13 +156,13 @@ std::vector<Particle*> ParticleBehaviour::getNeighbours() const
     return result;
 }
 
-Particle* ParticleBehaviour::getRandomNeighbour(const std::set<StringHash>& excluded) const
+Particle* ParticleBehaviour::getRandomNeighbour(const ElementTypes& excluded) const
 {
     ParticleGrid* grid = getGrid();
     if (grid == nullptr) {
         return nullptr;
     }
-    const CellCoord c = cellAt(owner, kNeighbours8[static_cast<size_t>(qz::tools::rand() % 8)]);
+    const CellCoord c = cellAt(owner, kNeighbour8[static_cast<size_t>(qz::tools::rand() % 8)]);
     Particle* p = grid->getParticle(c.x, c.y);
     if (p == nullptr || p->descriptor == nullptr || excluded.count(p->descriptor->type) != 0) {
         return nullptr;
@@ -182,7 +176,7 @@ Particle* ParticleBehaviour::replaceRandomNeighbour(const StringHash& from, cons
     if (grid == nullptr) {
         return nullptr;
     }
-    const CellCoord c = cellAt(owner, kNeighbours8[static_cast<size_t>(qz::tools::rand() % 8)]);
+    const CellCoord c = cellAt(owner, kNeighbour8[static_cast<size_t>(qz::tools::rand() % 8)]);
     Particle* p = grid->getParticle(c.x, c.y);
     if (!isOfType(p, from) || p == grid->getOutside()) {
         return nullptr;
@@ -191,14 +185,14 @@ Particle* ParticleBehaviour::replaceRandomNeighbour(const StringHash& from, cons
     return grid->addParticle(c, to);
 }
 
-std::set<StringHash> ParticleBehaviour::absorbNeighbours(const std::set<StringHash>& types)
+std::set<StringHash> ParticleBehaviour::absorbNeighbours(const ElementTypes& types)
 {
     std::set<StringHash> absorbed;
     ParticleGrid* grid = getGrid();
     if (grid == nullptr || types.empty()) {
         return absorbed;
     }
-    for (const Offset& o : kNeighbours8) {
+    for (const auto& o : kNeighbour8) {
         const CellCoord c = cellAt(owner, o);
         if (!grid->isInside(c.x, c.y)) {
             continue;
@@ -212,13 +206,13 @@ std::set<StringHash> ParticleBehaviour::absorbNeighbours(const std::set<StringHa
     return absorbed;
 }
 
-void ParticleBehaviour::removeNeighbours(const std::set<StringHash>& spare)
+void ParticleBehaviour::removeNeighbours(const ElementTypes& spare)
 {
     ParticleGrid* grid = getGrid();
     if (grid == nullptr) {
         return;
     }
-    for (const Offset& o : kNeighbours8) {
+    for (const auto& o : kNeighbour8) {
         const CellCoord c = cellAt(owner, o);
         if (!grid->isInside(c.x, c.y)) {
             continue;
@@ -237,7 +231,7 @@ int32_t ParticleBehaviour::copyIntoNeighbours(Particle* source)
         return 0;
     }
     int32_t copies = 0;
-    for (const Offset& o : kNeighbours8) {
+    for (const auto& o : kNeighbour8) {
         if (grid->addParticleCopy(cellAt(owner, o), source) != nullptr) {
             ++copies;
         }
@@ -251,9 +245,8 @@ void ParticleBehaviour::spawnInNeighbours(const StringHash& type)
     if (grid == nullptr) {
         return;
     }
-    const CellCoord centre = owner->cell;
-    for (const Offset& o : kNeighbours8) {
-        const CellCoord c{centre.x + static_cast<uint32_t>(o.dx), centre.y + static_cast<uint32_t>(o.dy)};
+    for (const auto& o : kNeighbour8) {
+        const CellCoord c = cellAt(owner, o);
         if (grid->isInside(c.x, c.y)) {
             grid->addParticle(c, type);
         }
@@ -272,11 +265,9 @@ void ParticleBehaviour::spawnInRandomNeighbours(const StringHash& type, int32_t 
         const int j = i + qz::tools::rand() / (32767 / n + 1);
         std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
     }
-    const CellCoord centre = owner->cell;
     const int32_t limit = std::clamp(count, 0, 8);
     for (int32_t k = 0; k < limit; ++k) {
-        const Offset& o = kNeighbours8[static_cast<size_t>(order[static_cast<size_t>(k)])];
-        const CellCoord c{centre.x + static_cast<uint32_t>(o.dx), centre.y + static_cast<uint32_t>(o.dy)};
+        const CellCoord c = cellAt(owner, kNeighbour8[static_cast<size_t>(order[static_cast<size_t>(k)])]);
         if (grid->isInside(c.x, c.y)) {
             grid->addParticle(c, type);
         }

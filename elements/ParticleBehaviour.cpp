@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "elements/ElectroField.h"
-#include "elements/FlameBehaviours.h"
 #include "entities/EntityServices.h"
 #include "entities/FieldTable.h"
 #include "foundation/GameEvents.h"
@@ -177,108 +176,6 @@ void ParticleBehaviour::removeSelf() const
     }
 }
 
-std::vector<Particle*> ParticleBehaviour::getNeighbours8OfType(const StringHash& type) const
-{
-    std::vector<Particle*> found;
-    for (const auto& d : kNeighbour8) {
-        Particle* p = neighbour(d[0], d[1]);
-        if (p != nullptr && p->getType() == type) found.push_back(p);
-    }
-    return found;
-}
-
-std::vector<Particle*> ParticleBehaviour::getNeighbours8() const
-{
-    std::vector<Particle*> found;
-    for (const auto& d : kNeighbour8) {
-        Particle* p = neighbour(d[0], d[1]);
-        if (p != nullptr) found.push_back(p);
-    }
-    return found;
-}
-
-void ParticleBehaviour::fillNeighbours8(const StringHash& type) const
-{
-    ParticleGrid* grid = getGrid();
-    if (grid == nullptr) return;
-    const CellCoord at = owner->cell;
-    for (const auto& d : kNeighbour8) {
-        const uint32_t x = at.x + static_cast<uint32_t>(d[0]);
-        const uint32_t y = at.y + static_cast<uint32_t>(d[1]);
-        if (grid->isInside(x, y) && grid->getParticle(x, y) == nullptr) grid->addParticle(x, y, type);
-    }
-}
-
-void ParticleBehaviour::spawnAround(const StringHash& type, int count) const
-{
-    ParticleGrid* grid = getGrid();
-    if (grid == nullptr || count <= 0) return;
-    int order[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-    for (int i = 0; i < 7; ++i) {
-        const int n = 8 - i;
-        const int j = i + qz::tools::rand() / (32767 / n + 1);
-        std::swap(order[i], order[j]);
-    }
-    const CellCoord at = owner->cell;
-    for (int i = 0; i < count && i < 8; ++i) {
-        const uint32_t x = at.x + static_cast<uint32_t>(kNeighbour8[order[i]][0]);
-        const uint32_t y = at.y + static_cast<uint32_t>(kNeighbour8[order[i]][1]);
-        if (grid->isInside(x, y) && grid->getParticle(x, y) == nullptr) grid->addParticle(x, y, type);
-    }
-}
-
-bool ParticleBehaviour::slide(float speed)
-{
-    ParticleGrid* grid = getGrid();
-    if (grid == nullptr || owner->velocity.y != 0.0f) return false;
-    auto occupied = [this](int32_t dx, int32_t dy) { return neighbour(dx, dy) != nullptr; };
-    if (occupied(0, 1) && occupied(0, -1) && qz::tools::rand() < 8191) {
-        const bool left = occupied(-1, 0);
-        const bool right = occupied(1, 0);
-        if (!left && right) {
-            owner->addVelocity(-speed, 0.0f);
-            return true;
-        }
-        if (!left && !right) {
-            owner->addVelocity(qz::tools::rand() < 16383 ? -speed : speed, 0.0f);
-            return true;
-        }
-        if (left && !right) {
-            owner->addVelocity(speed, 0.0f);
-            return true;
-        }
-        return false;
-    }
-    if (qz::tools::rand() < 4095) {
-        const int32_t side = qz::tools::rand() < 16383 ? -1 : 1;
-        if (!occupied(side, 0) && !occupied(side, -1) && occupied(side, -2)) {
-            const CellCoord at = owner->cell;
-            return grid->moveParticle(owner, CellCoord{at.x + static_cast<uint32_t>(side), at.y - 1});
-        }
-    }
-    return false;
-}
-
-Particle* ParticleBehaviour::getRandomNeighbour8(const std::unordered_set<StringHash>& excluded) const
-{
-    const int pick = qz::tools::rand() % 8;
-    Particle* p = neighbour(kNeighbour8[pick][0], kNeighbour8[pick][1]);
-    if (p == nullptr || excluded.count(p->getType()) != 0) return nullptr;
-    return p;
-}
-
-Particle* ParticleBehaviour::replaceRandomNeighbour8(const StringHash& from, const StringHash& to) const
-{
-    ParticleGrid* grid = getGrid();
-    if (grid == nullptr) return nullptr;
-    const int pick = qz::tools::rand() % 8;
-    Particle* p = neighbour(kNeighbour8[pick][0], kNeighbour8[pick][1]);
-    if (p == nullptr || p == grid->getOutside() || p->getType() != from) return nullptr;
-    const CellCoord at = p->cell;
-    grid->removeParticleAt(at);
-    return grid->addParticle(at, to);
-}
-
 void ParticleBehaviour::pickPaletteColour() const
 {
     const ParticleDescriptor* descriptor = owner != nullptr ? owner->getDescriptor() : nullptr;
@@ -333,22 +230,6 @@ bool ParticleBehaviour::touchesPowerOrSpark() const
         if (p != nullptr && p->getType() == spark) return true;
     }
     return false;
-}
-
-Particle* ParticleBehaviour::spawnShortFlame(int32_t dx, int32_t dy) const
-{
-    ParticleGrid* grid = getGrid();
-    if (grid == nullptr || owner == nullptr) return nullptr;
-    const CellCoord at{owner->cell.x + static_cast<uint32_t>(dx), owner->cell.y + static_cast<uint32_t>(dy)};
-    if (!grid->isInside(at.x, at.y) || grid->getParticle(at.x, at.y) != nullptr) return nullptr;
-    Particle* fire = grid->addParticle(at, "Fire");
-    if (fire == nullptr) return nullptr;
-    if (auto* flame = dynamic_cast<FireBehaviour*>(fire->getBehaviour())) {
-        const int life = 1 + qz::tools::rand() % 5;
-        flame->lifetime = static_cast<int8_t>(life);
-        flame->totalLifetime = static_cast<uint8_t>(life);
-    }
-    return fire;
 }
 
 void ParticleBehaviour::detonate(const StringHash& gameEvent, int32_t radius, bool withSound)

@@ -10,11 +10,14 @@
 #include "foundation/StringHash.h"
 #include "world/GridTypes.h"
 
+class ElectroField;
 class FieldTable;
+class GameBoard;
 class Particle;
 class ParticleGrid;
-class GameBoard;
-class ElectroField;
+
+// A set of element type names, compared by hash.
+using ElementTypes = std::unordered_set<StringHash>;
 
 // The rules of one element, bound to one particle. One object per typed particle, owned by
 // the particle; the grid and the board step call the operations below at fixed points.
@@ -68,7 +71,7 @@ public:
     // Above the threshold, about one step in eight: smoke around, fire in every free
     // neighbour, and now and then the particle itself goes. True when it burned.
     bool burn(float threshold, int32_t smokeCount);
-    // Lets a resting powder slide off a pile or get pushed out of a column. True when it
+    // Lets a resting grain slide off a pile or get pushed out of a column. True when it
     // moved or was pushed.
     bool settle(float push);
     // The four orthogonal neighbours (left, right, below, above) of that element.
@@ -79,20 +82,21 @@ public:
     std::vector<Particle*> getNeighboursOfType(const StringHash& type) const;
     // Every occupied one of the eight neighbours.
     std::vector<Particle*> getNeighbours() const;
-    // One neighbour in a random direction; null when that cell is empty or holds an
-    // element of the excluded types.
-    Particle* getRandomNeighbour(const std::set<StringHash>& excluded) const;
+    // One neighbour in a random direction (rand() % 8); null when that cell is empty or
+    // holds an element of the excluded types.
+    Particle* getRandomNeighbour(const ElementTypes& excluded) const;
     // A neighbour in a random direction of element `from` is replaced by a new one of `to`,
     // which is returned; null otherwise.
     Particle* replaceRandomNeighbour(const StringHash& from, const StringHash& to);
     // Removes the neighbours inside the world of the given elements; the names removed.
-    std::set<StringHash> absorbNeighbours(const std::set<StringHash>& types);
+    std::set<StringHash> absorbNeighbours(const ElementTypes& types);
     // Removes every neighbour inside the world except those of the spared elements.
-    void removeNeighbours(const std::set<StringHash>& spare);
+    void removeNeighbours(const ElementTypes& spare);
     // Copies the source into every free neighbour cell; the number of copies made.
     int32_t copyIntoNeighbours(Particle* source);
     void spawnInNeighbours(const StringHash& type);
-    // Adds the element in `count` (at most 8) neighbour cells chosen at random.
+    // Shuffles the eight directions (eight draws, also for a count of 0) and adds the element
+    // in the first `count` (at most 8) of them.
     void spawnInRandomNeighbours(const StringHash& type, int32_t count);
     // The element's texture pair at that index (ignored when there is none).
     void setTexture(size_t index);
@@ -133,25 +137,11 @@ protected:
     // The electricity-field cell under a particle position; false beyond the field.
     static bool fieldCellOf(const ElectroField& field, const Vec2f& position, uint32_t& x, uint32_t& y);
 
-    // Neighbours in the fixed orders: left, right, below, above; and the eight starting with
-    // the row below.
-    std::vector<Particle*> getNeighbours8OfType(const StringHash& type) const;
-    std::vector<Particle*> getNeighbours8() const;
-    // One of the eight neighbour cells at random: null when empty or of an excluded type.
-    Particle* getRandomNeighbour8(const std::unordered_set<StringHash>& excluded) const;
-    // When a random neighbour cell holds `from`, it becomes a new `to` particle (returned).
-    Particle* replaceRandomNeighbour8(const StringHash& from, const StringHash& to) const;
     // One drift step of a gas: mostly up, sometimes sideways, rarely down; blocked moves
     // are skipped.
     void gasDrift() const;
     // Gives the owner a random colour of its element's palette.
     void pickPaletteColour() const;
-    // Adds a particle of the type into every free neighbour cell.
-    void fillNeighbours8(const StringHash& type) const;
-    // Adds a particle of the type into `count` of the free neighbour cells picked at random.
-    void spawnAround(const StringHash& type, int count) const;
-    // Sideways motion of a resting grain; true when it pushed or moved the owner.
-    bool slide(float speed);
 
     // --- electricity, flames and blasts ----------------------------------------------------
     // When the cell at (x, y + dy) holds "Metal" over a plain conductor of the electricity
@@ -162,8 +152,6 @@ protected:
     // A pulse head next to the owner (as above) or an "Electro" spark among its eight
     // neighbours.
     bool touchesPowerOrSpark() const;
-    // A flame of one to five steps in the free cell at that offset; null when not placed.
-    Particle* spawnShortFlame(int32_t dx, int32_t dy) const;
     // Sets off an explosive: its "on_explode" sound when asked for and the element has one,
     // the game event, then the blast around the owner's cell (which usually consumes it).
     void detonate(const StringHash& gameEvent, int32_t radius, bool withSound);

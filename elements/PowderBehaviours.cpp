@@ -46,7 +46,7 @@ void SandBehaviour::setup()
 
 bool SandBehaviour::update()
 {
-    slide(friction);
+    settle(friction);
     return true;
 }
 
@@ -64,7 +64,7 @@ void SandWetBehaviour::setup()
 
 bool SandWetBehaviour::update()
 {
-    slide(friction);
+    settle(friction);
     return true;
 }
 
@@ -80,7 +80,7 @@ void SoilBehaviour::setup()
 
 bool SoilBehaviour::update()
 {
-    slide(friction);
+    settle(friction);
     return true;
 }
 
@@ -104,7 +104,7 @@ bool StoneBehaviour::update()
 {
     if (rollAmount <= 0) return true;
     --rollAmount;
-    return !slide(friction);
+    return !settle(friction);
 }
 
 void StoneBehaviour::onTemperatureTransition(float)

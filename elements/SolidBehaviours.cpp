@@ -37,7 +37,7 @@ void IceBehaviour::exchangeHeat()
 bool IceBehaviour::update()
 {
     exchangeHeat();
-    if (slide(friction) || qz::tools::rand() > 4094) return false;
+    if (settle(friction) || qz::tools::rand() > 4094) return false;
     Particle* above = neighbour(0, 1);
     if (above != nullptr && (above->getType() == StringHash("Stone") || above->getType() == StringHash("Permafrost"))) {
         convertTo("Permafrost");

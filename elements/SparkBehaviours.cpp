@@ -20,7 +20,7 @@ bool ElectroBehaviour::update()
 {
     ParticleGrid* grid = getGrid();
     if (grid == nullptr) return false;
-    const std::vector<Particle*> oils = getNeighbours8OfType(kOil);
+    const std::vector<Particle*> oils = getNeighboursOfType(kOil);
     if (!oils.empty()) {
         grid->convertParticle(oils[static_cast<size_t>(qz::tools::rand()) % oils.size()], kOilBurning);
         removeSelf();
@@ -57,7 +57,7 @@ bool EVictoryBehaviour::update()
 {
     ElectroField* field = getElectroField();
     const bool powered = field != nullptr && field->isPoweredAround(owner->cell.x, owner->cell.y, true);
-    if (powered || !getNeighbours8OfType(kElectro).empty()) winLevel();
+    if (powered || !getNeighboursOfType(kElectro).empty()) winLevel();
     return true;
 }
 
