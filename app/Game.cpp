@@ -12,13 +12,13 @@
 #include "gui/BaseScene.h"
 #include "modes/GameMode.h"
 #include "modes/TemplateDepot.h"
-#include "modes/WorldModel.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
 #include "store/SkinDepot.h"
 #include "store/Store.h"
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
+#include "world/WorldModel.h"
 
 namespace {
 

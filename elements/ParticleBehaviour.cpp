@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "elements/ElectroField.h"
-#include "entities/EntityServices.h"
 #include "entities/FieldTable.h"
 #include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
+#include "world/BoardHost.h"
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
 #include "world/TemperatureBehaviour.h"
@@ -86,6 +86,12 @@ GameBoard* ParticleBehaviour::getBoard() const
 {
     ParticleGrid* grid = getGrid();
     return grid != nullptr ? grid->getBoard() : nullptr;
+}
+
+BoardHost& ParticleBehaviour::getHost() const
+{
+    GameBoard* board = getBoard();
+    return board != nullptr ? board->getHost() : BoardHost::silent();
 }
 
 ElectroField* ParticleBehaviour::getElectroField() const
@@ -237,8 +243,7 @@ void ParticleBehaviour::detonate(const StringHash& gameEvent, int32_t radius, bo
     static const StringHash onExplode("on_explode");
     if (withSound && owner != nullptr && owner->getDescriptor() != nullptr) {
         const std::string& sound = owner->getDescriptor()->getRandomSfx(onExplode);
-        const auto& play = EntityServices::get().playSoundEffect;
-        if (!sound.empty() && play) play(sound);
+        if (!sound.empty()) getHost().playSoundEffect(sound);
     }
     postGameEvent(gameEvent);
     explode(radius);

@@ -10,6 +10,7 @@
 #include "foundation/StringHash.h"
 #include "world/GridTypes.h"
 
+class BoardHost;
 class ElectroField;
 class FieldTable;
 class GameBoard;
@@ -106,6 +107,9 @@ public:
     // The grid and board the owner particle belongs to (null for a free-standing grid).
     ParticleGrid* getGrid() const;
     GameBoard* getBoard() const;
+    // Whoever runs the owner's board (the silent host without a board): sounds, the end of
+    // the level and the other answers of world/BoardHost.h.
+    BoardHost& getHost() const;
     // The electricity field of the owner's board; null without a board.
     ElectroField* getElectroField() const;
 

@@ -3,13 +3,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/Game.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "entities/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
-#include "foundation/SimpleSound.h"
-#include "foundation/SoundEngine.h"
+#include "world/BoardHost.h"
+#include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
@@ -49,20 +48,11 @@ T* behaviourOf(const Particle* p)
     return p != nullptr ? dynamic_cast<T*>(p->getBehaviour()) : nullptr;
 }
 
-qz::tools::Sound* createElementSound(const Particle* owner, const char* event)
+// One of the element's sounds for the event, picked once (empty without a sound list).
+std::string pickElementSound(const Particle* owner, const char* event)
 {
-    auto* sound = qz::tools::SoundEngine::getInstance().createSound<qz::tools::SimpleSound>("");
     const ParticleDescriptor* descriptor = owner != nullptr ? owner->getDescriptor() : nullptr;
-    const std::string& file = descriptor != nullptr ? descriptor->getRandomSfx(event) : std::string();
-    // Without a sound list the sound stays empty and playing it does nothing.
-    if (!file.empty()) sound->load(file);
-    return sound;
-}
-
-void destroyElementSound(qz::tools::Sound*& sound)
-{
-    qz::tools::SoundEngine::getInstance().destroySound(sound);
-    sound = nullptr;
+    return descriptor != nullptr ? descriptor->getRandomSfx(event) : std::string();
 }
 
 void setLook(Particle* owner, const StringHash& fluid, uint8_t shape)
@@ -200,9 +190,9 @@ void PipeValveBehaviour::setup()
     PipeCarrierBehaviour::setup();
     open = true;
     horizontal = true;
-    // Set up again when placed as a copy: the sounds made the first time stay.
-    if (openSound == nullptr) openSound = createElementSound(owner, "on_open");
-    if (closeSound == nullptr) closeSound = createElementSound(owner, "on_close");
+    // Set up again when placed as a copy: the sounds picked the first time stay.
+    if (openSound.empty()) openSound = pickElementSound(owner, "on_open");
+    if (closeSound.empty()) closeSound = pickElementSound(owner, "on_close");
 }
 
 const FieldTable* PipeValveBehaviour::fieldTable() const
@@ -215,8 +205,8 @@ const FieldTable* PipeValveBehaviour::fieldTable() const
 
 void PipeValveBehaviour::onRemoved()
 {
-    destroyElementSound(openSound);
-    destroyElementSound(closeSound);
+    openSound.clear();
+    closeSound.clear();
 }
 
 void PipeValveBehaviour::collectOnAxis(std::vector<Particle*>& out, bool links) const
@@ -251,10 +241,8 @@ bool PipeValveBehaviour::update()
 {
     if (isPoweredAdjacent(true)) {
         open = !open;
-        for (qz::tools::Sound* sound : {openSound, closeSound}) {
-            if (sound != nullptr) sound->stop();
-        }
-        if (qz::tools::Sound* sound = open ? openSound : closeSound) sound->play();
+        const std::string& sound = open ? openSound : closeSound;
+        if (!sound.empty()) getHost().playSoundEffect(sound);
     }
     // Only a pipe, pump or outlet beside it makes the valve horizontal; another valve does not.
     auto sideways = [this](int32_t dx) {
@@ -303,7 +291,7 @@ bool PipeOutBehaviour::update()
 
 void PipeInBehaviour::setup()
 {
-    if (suckSound == nullptr) suckSound = createElementSound(owner, "on_suck");
+    if (suckSound.empty()) suckSound = pickElementSound(owner, "on_suck");
     openTime = tweak("PipeIn Open Time");
     openTimer = -1.0f;
     setTexture(0);
@@ -311,12 +299,12 @@ void PipeInBehaviour::setup()
 
 void PipeInBehaviour::onRemoved()
 {
-    destroyElementSound(suckSound);
+    suckSound.clear();
 }
 
 void PipeInBehaviour::markOpen()
 {
-    if (owner->isInView() && suckSound != nullptr) suckSound->play();
+    if (owner->isInView() && !suckSound.empty()) getHost().playSoundEffect(suckSound);
     setTexture(1);
     openTimer = openTime;
 }
@@ -324,7 +312,8 @@ void PipeInBehaviour::markOpen()
 bool PipeInBehaviour::update()
 {
     if (openTimer >= 0.0f) {
-        openTimer -= Game::deltaTime;
+        const GameBoard* board = getBoard();
+        openTimer -= board != nullptr ? board->getStepTime() : 0.0f;
         if (openTimer < 0.0f) {
             setTexture(0);
             openTimer = -1.0f;

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "elements/ParticleBehaviour.h"
-
-namespace qz::tools {
-class Sound;
-}
 
 // Pipes carry any element through walls as a shift register: each cell holds one unit
 // ("Air" when empty). A powered pump takes a liquid particle from beside it and pushes the
@@ -67,8 +64,9 @@ public:
 
     bool open = true;
     bool horizontal = true;
-    qz::tools::Sound* openSound = nullptr;
-    qz::tools::Sound* closeSound = nullptr;
+    // The sounds picked from the element's lists when it is first set up (empty: none).
+    std::string openSound;
+    std::string closeSound;
 
 protected:
     bool passes() const override { return open; }
@@ -98,7 +96,7 @@ public:
     bool update() override;
     void onRemoved() override;
 
-    qz::tools::Sound* suckSound = nullptr;
+    std::string suckSound;
     float openTimer = -1.0f;
     float openTime = 0.0f;
 

@@ -4,7 +4,7 @@
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Random.h"
-#include "story/StoryManager.h"
+#include "world/BoardHost.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
@@ -61,18 +61,10 @@ bool EVictoryBehaviour::update()
     return true;
 }
 
-void EVictoryBehaviour::winLevel()
+void EVictoryBehaviour::winLevel() const
 {
-    StoryManager& story = StoryManager::getInstance();
-    if (story.getCurrentCampaign() == nullptr) story.startCreatePlaceholder();
-    StoryLevel* level = story.getCurrentCampaign()->getCurrentLevel();
-    // A campaign between levels has nothing to win.
-    if (level == nullptr || level->isEnded()) return;
-    if (story.isWaitingFor(VICTORY_EVENT)) {
-        story.postGameEvent(VICTORY_EVENT);
-    } else {
-        level->onLevelEnd(false);
-    }
+    // The owning mode ends its level (GameMode::winLevel); a board nobody runs has none.
+    getHost().winLevel();
 }
 
 void registerSparkBehaviours()

@@ -24,7 +24,7 @@ public:
     static constexpr const char* CONDITION_REMOVED = "victory_condition_removed";
 
 private:
-    static void winLevel();
+    void winLevel() const;
 };
 
 void registerSparkBehaviours();

@@ -12,6 +12,8 @@
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "foundation/Strings.h"
+#include "world/BoardHost.h"
+#include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
 
 using qz::tools::JSONNode;
@@ -527,16 +529,15 @@ bool Entity::isInView() const {
            y + height > static_cast<float>(view->y0) && y < static_cast<float>(view->y1);
 }
 
+// Sounds go to whoever runs the entity's board (silent for copies and boards nobody runs).
 void Entity::playSoundIfInView(const char* path) const {
-    if (!isInView()) return;
-    EntityServices& services = EntityServices::get();
-    if (services.playSoundEffect && path != nullptr) services.playSoundEffect(path);
+    if (!isInView() || path == nullptr) return;
+    if (GameBoard* board = getBoard()) board->getHost().playSoundEffect(path);
 }
 
 void Entity::playSoundIfInView(const std::string& path) const {
     if (!isInView()) return;
-    EntityServices& services = EntityServices::get();
-    if (services.playSharedSound) services.playSharedSound(path);
+    if (GameBoard* board = getBoard()) board->getHost().playSharedSound(path);
 }
 
 bool Entity::isFacingRight() const {

@@ -1,6 +1,9 @@
 #include "modes/GameMode.h"
 
+#include "elements/SparkBehaviours.h"
+#include "entities/EntityServices.h"
 #include "foundation/Log.h"
+#include "progress/Profile.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
 
@@ -17,6 +20,7 @@ bool GameMode::init(uint32_t width, uint32_t height)
         return false;
     }
     board = std::move(made);
+    board->setHost(this);
     return true;
 }
 
@@ -36,6 +40,53 @@ void GameMode::updateHR(float dt)
         return;
     }
     board->updateEntities(dt);
+}
+
+std::string GameMode::getLayerFolder() const
+{
+    const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+    if (modeId == STORY && campaign != nullptr) {
+        return "Story/" + campaign->getName() + "/layers/";
+    }
+    return BoardHost::getLayerFolder();
+}
+
+bool GameMode::isElementUnlocked(const StringHash& type) const
+{
+    const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    return profile == nullptr || profile->isElementUnlocked(type);
+}
+
+float GameMode::getCountdownBonusSeconds() const
+{
+    const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+    return campaign != nullptr ? static_cast<float>(campaign->getExtraCountdownSeconds()) : 0.0f;
+}
+
+void GameMode::winLevel()
+{
+    StoryManager& story = StoryManager::getInstance();
+    if (story.getCurrentCampaign() == nullptr) story.startCreatePlaceholder();
+    StoryLevel* level = story.getCurrentCampaign()->getCurrentLevel();
+    // A campaign between levels has nothing to win.
+    if (level == nullptr || level->isEnded()) return;
+    if (story.isWaitingFor(EVictoryBehaviour::VICTORY_EVENT)) {
+        story.postGameEvent(EVictoryBehaviour::VICTORY_EVENT);
+    } else {
+        level->onLevelEnd(false);
+    }
+}
+
+void GameMode::playSoundEffect(const std::string& path)
+{
+    const auto& play = EntityServices::get().playSoundEffect;
+    if (play && !path.empty()) play(path);
+}
+
+void GameMode::playSharedSound(const std::string& path)
+{
+    const auto& play = EntityServices::get().playSharedSound;
+    if (play && !path.empty()) play(path);
 }
 
 bool GameModePlatformer::load(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)

@@ -4,15 +4,18 @@
 #include <memory>
 #include <string>
 
-#include "modes/WorldModel.h"
 #include "render/KRVCamera.h"
+#include "world/BoardHost.h"
+#include "world/WorldModel.h"
 
 class GameBoard;
 
 // Base of the four game modes. A mode owns the board of the world being played or edited
 // (and the backup board used for undo) and the camera, and steps them from the game's two
-// timers.
-class GameMode {
+// timers. It is its board's host: the board learns from it whether play is paused, where
+// the layer pictures come from and what the player has unlocked, and tells it about a won
+// level and the sounds to play. The backup board keeps the silent host.
+class GameMode : public BoardHost {
 public:
     static constexpr int32_t STORY = 1;
     static constexpr int32_t CREATE = 2;
@@ -20,7 +23,7 @@ public:
     static constexpr int32_t PUZZLE = 4;
 
     explicit GameMode(int32_t id);
-    virtual ~GameMode();
+    ~GameMode() override;
     GameMode(const GameMode&) = delete;
     GameMode& operator=(const GameMode&) = delete;
 
@@ -37,7 +40,22 @@ public:
     GameBoard* getBoard() const { return board.get(); }
     GameBoard* getBackupBoard() const { return backupBoard.get(); }
     KRVCamera* getCamera() { return &camera; }
-    bool isPaused() const { return paused; }
+    bool isPaused() const override { return paused; }
+
+    // --- the board's host ------------------------------------------------------------------
+    int32_t getModeKind() const override { return modeId; }
+    // A story level's campaign layers, else "Backgrounds/".
+    std::string getLayerFolder() const override;
+    // The current profile's unlocks (everything without a profile).
+    bool isElementUnlocked(const StringHash& type) const override;
+    // The current campaign's extra countdown seconds.
+    float getCountdownBonusSeconds() const override;
+    // Ends the current level as won: posts the victory event while a script waits for it,
+    // else ends the level. Outside a campaign the editor's stand-in campaign gets the win.
+    void winLevel() override;
+    // Through the game's sound output (EntityServices).
+    void playSoundEffect(const std::string& path) override;
+    void playSharedSound(const std::string& path) override;
 
     float playTime = 0.0f;
 

@@ -6,7 +6,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
-#include "modes/WorldModel.h"
+#include "world/WorldModel.h"
 
 StoryManager& StoryManager::getInstance()
 {

@@ -4,7 +4,6 @@
 #include <limits>
 #include <unordered_set>
 
-#include "app/Game.h"
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviour.h"
 #include "entities/EntityManager.h"
@@ -12,14 +11,12 @@
 #include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
-#include "modes/GameMode.h"
-#include "progress/Profile.h"
 #include "render/BackgroundDepot.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/PointSpriteManager.h"
-#include "story/StoryManager.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
+#include "world/BoardHost.h"
 #include "world/GlobalBehaviour.h"
 #include "world/ParticleGrid.h"
 #include "world/BoardPasses.h"
@@ -36,14 +33,9 @@ constexpr float kSettleStep = 0.016666668f;
 // The elapsed time of the reduced step; one value for the whole program.
 float limitedStepTime = 0.0f;
 
-GameMode* currentGameMode()
-{
-    return Game::getCurrentMode();
-}
-
 } // namespace
 
-GameBoard::GameBoard() : clock(24, 4, kClockTimeScale)
+GameBoard::GameBoard() : host(&BoardHost::silent()), clock(24, 4, kClockTimeScale)
 {
     clock.setHour(12);
     entityManager = std::make_unique<EntityManager>();
@@ -146,9 +138,9 @@ void GameBoard::update(float dt)
     if (!grid) {
         return;
     }
+    stepTime = dt;
     applyCameraToGrid();
-    const GameMode* mode = currentGameMode();
-    if (mode != nullptr && mode->isPaused()) {
+    if (host->isPaused()) {
         // Paused: only what was already added or removed is applied.
         grid->commitChanges(true);
         return;
@@ -248,19 +240,20 @@ void GameBoard::resetLimitedStepTime()
 
 void GameBoard::updateEntities(float dt)
 {
-    const GameMode* mode = currentGameMode();
-    entityManager->update(dt, mode != nullptr && mode->isPaused());
+    entityManager->update(dt, host->isPaused());
 }
 
 // ---------------------------------------------------------------------------------------
 // Countdown, look-up table, global behaviours
 
+void GameBoard::setHost(BoardHost* runner)
+{
+    host = runner != nullptr ? runner : &BoardHost::silent();
+}
+
 void GameBoard::resetCountdownTimer()
 {
-    countdownRemainingTime = countdownTotalTime;
-    if (const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign()) {
-        countdownRemainingTime += static_cast<float>(campaign->getExtraCountdownSeconds());
-    }
+    countdownRemainingTime = countdownTotalTime + host->getCountdownBonusSeconds();
 }
 
 void GameBoard::startCountdownTimer()
@@ -390,13 +383,9 @@ void GameBoard::notifySwappedOut()
 std::vector<StringHash> GameBoard::getLockedElements() const
 {
     std::vector<StringHash> locked;
-    const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
-    if (!profile) {
-        return locked;
-    }
     std::unordered_set<StringHash> seen;
     auto consider = [&](const StringHash& type) {
-        if (seen.insert(type).second && !profile->isElementUnlocked(type)) {
+        if (seen.insert(type).second && !host->isElementUnlocked(type)) {
             locked.push_back(type);
         }
     };

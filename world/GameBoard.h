@@ -7,11 +7,12 @@
 
 #include "foundation/Serializable.h"
 #include "foundation/StringHash.h"
-#include "modes/WorldModel.h"
 #include "render/BackgroundDescription.h"
 #include "world/GameClock.h"
 #include "world/Tweaking.h"
+#include "world/WorldModel.h"
 
+class BoardHost;
 class ElectroField;
 class EntityManager;
 class GlobalBehaviour;
@@ -26,6 +27,8 @@ struct OmniLight;
 // everything that lives on its cells (particle grid, temperature, electricity and weather
 // fields, entities, lights, point-sprite effects, global behaviours), with its day clock and
 // a countdown. A game mode owns one for the world being played and one as the undo backup.
+// What the board needs of its runner (paused, layer pictures, unlocks, level end, sounds)
+// it is told through its host (world/BoardHost.h).
 class GameBoard : public Serializable {
 public:
     // Largest side and largest cell array a board accepts (a grid row is padded to a power
@@ -54,6 +57,15 @@ public:
     // The board step (22 per second) and the entity step (60 per second).
     void update(float dt);
     void updateEntities(float dt);
+
+    // Whoever runs the board (the owning mode); null gives the silent host of boards nobody
+    // runs, which every board starts with. A copy keeps its own host.
+    void setHost(BoardHost* runner);
+    BoardHost& getHost() const { return *host; }
+    // The time of the board step in progress (the dt update() was given). Element rules that
+    // count time read it; a test running single rules sets it.
+    float getStepTime() const { return stepTime; }
+    void setStepTime(float seconds) { stepTime = seconds; }
 
     void resetCountdownTimer();
     void startCountdownTimer();
@@ -156,6 +168,8 @@ private:
     void readGlobalBehaviours(const qz::tools::JSONNode* node);
     void takeBackground(const BackgroundDescription& description);
 
+    BoardHost* host;
+    float stepTime = 0.0f;
     Tweaking tweaks;
     uint32_t rowStride = 0;
     uint32_t width = 0;

@@ -4,15 +4,14 @@
 #include <random>
 #include <string>
 
-#include "app/Game.h"
 #include "base/Director.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "foundation/ThreadsManager.h"
-#include "modes/GameMode.h"
 #include "render/DataTexture.h"
 #include "render/KRVCamera.h"
+#include "world/BoardHost.h"
 #include "world/BoardPasses.h"
 #include "world/GameBoard.h"
 #include "world/WeatherField.h"
@@ -102,8 +101,7 @@ void WeatherField::updateClouds()
 void WeatherField::updateClouds(float frameTime)
 {
     // Only the mode in play can pause its board; a board that is not in play never pauses.
-    const GameMode* mode = Game::getCurrentMode();
-    if (mode != nullptr && mode->isPaused() && (mode->getBoard() == board || mode->getBackupBoard() == board)) {
+    if (board != nullptr && board->getHost().isPaused()) {
         return;
     }
     if (!enabled) {

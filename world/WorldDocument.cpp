@@ -1,15 +1,13 @@
 // The world document: the "GameBoard" object that holds one world.
 #include <memory>
 
-#include "app/Game.h"
 #include "elements/ElectroField.h"
 #include "entities/EntityManager.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
-#include "modes/GameMode.h"
 #include "render/BackgroundDepot.h"
-#include "story/StoryManager.h"
+#include "world/BoardHost.h"
 #include "world/ForegroundImage.h"
 #include "world/GameBoard.h"
 #include "world/GlobalBehaviour.h"
@@ -22,7 +20,6 @@ using qz::tools::JSONNode;
 
 namespace {
 
-constexpr int32_t kStoryModeId = 1;
 constexpr uint8_t kForegroundMaskIndex = 128;
 
 ForegroundImageLoader& loaderSlot()
@@ -237,12 +234,8 @@ void GameBoard::readForeground(const std::string& name)
         return;
     }
 
-    std::string path = "Backgrounds/" + name + "_FG.png";
-    const GameMode* mode = Game::getCurrentMode();
-    const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
-    if (mode != nullptr && mode->getModeId() == kStoryModeId && campaign != nullptr) {
-        path = "Story/" + campaign->getName() + "/layers/" + name + "_FG.png";
-    }
+    // A story level's pictures come from its campaign's layers: the host knows the folder.
+    const std::string path = host->getLayerFolder() + name + "_FG.png";
 
     const ForegroundImageLoader& loader = getForegroundImageLoader();
     if (!loader) {

@@ -7,13 +7,13 @@
 #include "entities/EntityManager.h"
 #include "foundation/GlobalNotifier.h"
 #include "modes/GameMode.h"
-#include "modes/WorldModel.h"
 #include "progress/Profile.h"
 #include "story/StoryManager.h"
 #include "support/LogCapture.h"
 #include "support/ParticleTestElements.h"
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
+#include "world/WorldModel.h"
 
 namespace {
 

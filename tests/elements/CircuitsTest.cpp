@@ -8,7 +8,9 @@
 #include "elements/WiringBehaviours.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
+#include "modes/GameMode.h"
 #include "story/StoryManager.h"
+#include "support/RecordingBoardHost.h"
 #include "tests/elements/ElementBoardFixture.h"
 
 using elementtest::ElementBoard;
@@ -44,6 +46,8 @@ protected:
     {
         ElementBoard::SetUp();
         electro = board->getElectroField();
+        // The editor runs the board: a won level goes to the story.
+        board->setHost(&editor);
         StoryManager::getInstance().stopCampaign();
         StoryManager::getInstance().addGameEventListener(this, [this](const StringHash& e) { events.push_back(e.c_str()); });
         // Events left over from other tests must not reach this one's listeners.
@@ -97,6 +101,7 @@ protected:
         return dynamic_cast<T*>(p->getBehaviour());
     }
 
+    GameModeCreate editor;
     ElectroField* electro = nullptr;
     std::vector<std::string> events;
 };
@@ -474,6 +479,26 @@ TEST_F(Circuits, SparkBesideTheVictoryElementWinsToo)
     step(goal);
     ASSERT_NE(StoryManager::getInstance().getCurrentCampaign(), nullptr);
     EXPECT_TRUE(StoryManager::getInstance().getCurrentCampaign()->getCurrentLevel()->isEnded());
+}
+
+TEST_F(Circuits, TheVictoryElementTellsTheBoardsHostAndNothingElse)
+{
+    testsupport::RecordingBoardHost host;
+    board->setHost(&host);
+    Particle* goal = put(10, 10, "E.Victory");
+    step(goal);
+    EXPECT_EQ(host.wins, 0) << "unpowered";
+    put(11, 11, "Electro");
+    step(goal);
+    step(goal);
+    EXPECT_EQ(host.wins, 2) << "each powered step";
+    EXPECT_EQ(StoryManager::getInstance().getCurrentCampaign(), nullptr) << "the element itself leaves the story alone";
+
+    // A board nobody runs has no level to win.
+    board->setHost(nullptr);
+    step(goal);
+    EXPECT_EQ(host.wins, 2);
+    EXPECT_EQ(StoryManager::getInstance().getCurrentCampaign(), nullptr);
 }
 
 TEST_F(Circuits, VictoryElementAnnouncesItsArrivalAndDeparture)

@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Game.h"
 #include "foundation/ThreadsManager.h"
 #include "elements/ParticleBehaviour.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/GameEvents.h"
 #include "foundation/Random.h"
-#include "story/StoryManager.h"
 #include "support/ParticleTestElements.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
@@ -26,9 +25,9 @@ class GameEvents {
 public:
     GameEvents()
     {
-        StoryManager::getInstance().addGameEventListener(this, [this](const StringHash& e) { names.emplace_back(e.c_str()); });
+        GameEventOutbox::getInstance().subscribe(this, [this](const StringHash& e) { names.emplace_back(e.c_str()); });
     }
-    ~GameEvents() { StoryManager::getInstance().removeGameEventListener(this); }
+    ~GameEvents() { GameEventOutbox::getInstance().unsubscribe(this); }
     GameEvents(const GameEvents&) = delete;
     GameEvents& operator=(const GameEvents&) = delete;
 
@@ -36,15 +35,15 @@ public:
 };
 
 // A board with the game's own element descriptors and tweaks, every built behaviour
-// registered and the random numbers seeded. Elements whose rules live elsewhere get a quiet
+// registered and the random numbers seeded. The board has the silent host of boards nobody
+// runs; a test that needs a mode's answers sets a host. Elements whose rules live elsewhere get a quiet
 // stand-in behaviour so conversions into them can be seen; the stand-ins go at tear-down.
 class ElementBoard : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Game::getInstance()->destroyGameMode();
-        // The game starts the worker pool; these boards step on the main thread, so seeded
-        // runs repeat.
+        // These boards step on the main thread (should a test before have started the game's
+        // worker pool), so seeded runs repeat.
         ThreadsManager::getInstance().stop();
         ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
         testsupport::registerGameElementsAfresh();
@@ -65,7 +64,6 @@ protected:
     {
         board.reset();
         for (const std::string& name : standIns) ParticleBehaviourRegistry::getInstance()->unregisterFactory(name);
-        Game::getInstance()->destroyGameMode();
     }
 
     Particle* put(uint32_t x, uint32_t y, const char* type)

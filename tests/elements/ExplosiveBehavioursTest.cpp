@@ -5,8 +5,8 @@
 
 #include "elements/ElectroField.h"
 #include "elements/ExplosiveBehaviours.h"
-#include "entities/EntityServices.h"
 #include "foundation/JSONNode.h"
+#include "support/RecordingBoardHost.h"
 #include "tests/elements/ElementBoardFixture.h"
 
 using elementtest::ElementBoard;
@@ -17,12 +17,7 @@ protected:
     void SetUp() override
     {
         ElementBoard::SetUp();
-        EntityServices::get().playSoundEffect = [this](const std::string& path) { sounds.push_back(path); };
-    }
-    void TearDown() override
-    {
-        EntityServices::get().playSoundEffect = nullptr;
-        ElementBoard::TearDown();
+        board->setHost(&host);
     }
     static bool isPrimed(Particle* p)
     {
@@ -44,7 +39,9 @@ protected:
         for (uint32_t x = x0; x <= x1; ++x) put(x, y, "Metal");
         board->getElectroField()->setCell(x0, y, ElectroCell::Head);
     }
-    std::vector<std::string> sounds;
+    // The explosions' sounds reach the board's host.
+    testsupport::RecordingBoardHost host;
+    std::vector<std::string>& sounds = host.effects;
 };
 
 TEST_F(Explosives, APulsePrimesAWholeC4LineButNotDiagonalNeighbours)

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "elements/ElectroField.h"
 #include "elements/PipeBehaviours.h"
 #include "elements/PowerBehaviours.h"
 #include "foundation/JSONNode.h"
+#include "support/RecordingBoardHost.h"
 #include "tests/elements/ElementBoardFixture.h"
 
 using elementtest::ElementBoard;
@@ -24,7 +24,7 @@ protected:
     {
         ElementBoard::SetUp();
         electro = board->getElectroField();
-        Game::deltaTime = 1.0f / 22.0f;
+        board->setStepTime(1.0f / 22.0f);
     }
     PipeCarrierBehaviour* carrier(uint32_t x, uint32_t y) const
     {
@@ -94,7 +94,7 @@ TEST_F(Pipes, PumpShiftsEveryUnitOneCellPerPoweredStepAndTheOutletPlacesIt)
     const auto& entries = pump->getDescriptor()->textureIndexes;
     ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(look(5, 10), std::make_pair(uint8_t(entries[1].first), uint8_t(entries[1].second)));
-    Game::deltaTime = 0.6f * tweak("PipeIn Open Time");
+    board->setStepTime(0.6f * tweak("PipeIn Open Time"));
     step(pump);
     EXPECT_EQ(look(5, 10).first, uint8_t(entries[1].first));
     step(pump);
@@ -248,8 +248,6 @@ TEST_F(Pipes, ValveFlipsWhenPoweredBlocksWhileClosedAndFollowsItsPipes)
     put(8, 10, "Pipe");
     put(9, 10, "PipeOut");
     EXPECT_TRUE(v->open);
-    EXPECT_NE(v->openSound, nullptr);
-    EXPECT_NE(v->closeSound, nullptr);
 
     powerBelow(7, 10);
     step(valve);
@@ -535,4 +533,36 @@ TEST_F(Pipes, ExplicitStackSearchMovesExactlyAsTheRecursiveOne)
     // Both outcomes were exercised.
     EXPECT_GT(deliveries, 20);
     EXPECT_GT(failures, 5);
+}
+
+TEST_F(Pipes, TheValveSoundsThroughTheBoardsHostWithTheSoundsPickedAtSetUp)
+{
+    auto* descriptor = const_cast<ParticleDescriptor*>(ParticleDescriptorDepot::getInstance()->getDescriptor("PipeValve"));
+    ASSERT_NE(descriptor, nullptr);
+    descriptor->sfx.add("on_open", "Sounds/Elements/valve_open.ogg");
+    descriptor->sfx.add("on_close", "Sounds/Elements/valve_close.ogg");
+    testsupport::RecordingBoardHost host;
+    board->setHost(&host);
+    Particle* valve = put(7, 10, "PipeValve");
+    auto* v = dynamic_cast<PipeValveBehaviour*>(valve->getBehaviour());
+    EXPECT_EQ(v->openSound, "Sounds/Elements/valve_open.ogg");
+    EXPECT_EQ(v->closeSound, "Sounds/Elements/valve_close.ogg");
+
+    auto flip = [&] {
+        powerBelow(7, 10);
+        step(valve);
+        electro->setCell(7, 9, ElectroCell::Empty);
+    };
+    flip();
+    flip();
+    step(valve);  // unpowered: no flip, no sound
+    EXPECT_TRUE(v->open);
+    EXPECT_EQ(host.effects,
+              (std::vector<std::string>{"Sounds/Elements/valve_close.ogg", "Sounds/Elements/valve_open.ogg"}));
+
+    // A board nobody runs stays silent.
+    board->setHost(nullptr);
+    flip();
+    EXPECT_FALSE(v->open);
+    EXPECT_EQ(host.effects.size(), 2u);
 }

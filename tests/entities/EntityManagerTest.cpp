@@ -9,6 +9,8 @@
 #include "entities/EntityManager.h"
 #include "foundation/GlobalNotifier.h"
 #include "support/LogCapture.h"
+#include "support/RecordingBoardHost.h"
+#include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
 
 using namespace entitytest;
@@ -324,6 +326,24 @@ TEST_F(EntityManagerTest, OnlyThePlayingBoardRelaysTheSevenApplicationEvents) {
     manager->broadcastSwapedOut();
     notifier.sendEvent("undo_redo_world");
     EXPECT_EQ(probe(a)->heard.size(), 1u);
+}
+
+TEST_F(EntityManagerTest, EntitySoundsGoToTheBoardsHostWhileTheEntityIsInView) {
+    testsupport::RecordingBoardHost runner;
+    GameBoard board;
+    board.setHost(&runner);
+    manager->setBoard(&board);
+    Entity* entity = create(10, 10);
+    step();
+    entity->playSoundIfInView("unseen.ogg");  // no camera yet
+    grid->setCameraRect(CellRect{0, 0, 20, 20});
+    entity->playSoundIfInView("effect.ogg");
+    entity->playSoundIfInView(std::string("shared.ogg"));
+    grid->setCameraRect(CellRect{40, 40, 60, 60});
+    entity->playSoundIfInView("elsewhere.ogg");
+    manager->setBoard(nullptr);
+    EXPECT_EQ(runner.effects, std::vector<std::string>{"effect.ogg"});
+    EXPECT_EQ(runner.sharedSounds, std::vector<std::string>{"shared.ogg"});
 }
 
 TEST_F(EntityManagerTest, EntitiesAreDrawnByDepthThenCreationOrder) {

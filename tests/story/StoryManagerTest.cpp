@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/GameEvents.h"
-#include "modes/WorldModel.h"
 #include "story/StoryManager.h"
+#include "world/WorldModel.h"
 
 namespace {
 

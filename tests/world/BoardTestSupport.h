@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Game.h"
 #include "foundation/ThreadsManager.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
@@ -61,15 +60,14 @@ inline std::string sortedDocumentOf(GameBoard& board)
     return print(node.get());
 }
 
-// The test elements loaded, the random numbers seeded, no game mode current and the shared
-// time of the reduced step at 0.
+// The test elements loaded, the random numbers seeded and the shared time of the reduced
+// step at 0. Boards made here have the silent host of boards nobody runs.
 class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Game::getInstance()->destroyGameMode();
-        // The game starts the worker pool; board tests step on the main thread (one worker),
-        // so seeded runs repeat, unless a test starts the pool itself.
+        // Board tests step on the main thread (one worker), so seeded runs repeat, unless a
+        // test starts the pool itself.
         ThreadsManager::getInstance().stop();
         testsupport::useTestElements();
         qz::tools::srand(2024);
@@ -77,7 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        Game::getInstance()->destroyGameMode();
+        mode.reset();
         GameBoard::resetLimitedStepTime();
     }
 
@@ -89,14 +87,15 @@ protected:
         return board;
     }
 
-    // Makes an editor mode with a board of that size current (for the paused flag).
-    GameMode* makeCurrentMode(uint32_t w, uint32_t h)
+    // An editor mode with a board of that size, which it hosts (for the paused flag).
+    GameMode* makeMode(uint32_t w, uint32_t h)
     {
-        auto* mode = new GameModeCreate();
-        Game::getInstance()->setGameMode(mode);
+        mode = std::make_unique<GameModeCreate>();
         EXPECT_TRUE(mode->init(w, h));
-        return mode;
+        return mode.get();
     }
+
+    std::unique_ptr<GameMode> mode;
 };
 
 } // namespace boardtest

@@ -13,6 +13,7 @@
 #include "story/StoryManager.h"
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
+#include "support/RecordingBoardHost.h"
 #include "world/GlobalBehaviour.h"
 #include "world/TemperatureBehaviour.h"
 
@@ -149,7 +150,8 @@ TEST_F(GameBoardTest, AFullStepRunsTheParticlesThenTheClock)
 
 TEST_F(GameBoardTest, APausedBoardOnlyAppliesPendingAdditionsAndRemovals)
 {
-    GameMode* mode = makeCurrentMode(20, 20);
+    GameMode* mode = makeMode(20, 20);
+    EXPECT_EQ(&mode->getBoard()->getHost(), mode) << "the mode hosts its board";
     GameBoard* board = mode->getBoard();
     board->setCountdownTotalTime(3.0f);
     board->resetCountdownTimer();
@@ -220,7 +222,12 @@ TEST_F(GameBoardTest, CountdownStartAndResetRules)
     campaign->setExtraCountdownSeconds(15);
     StoryManager::getInstance().setCurrentCampaign(std::move(campaign));
     board->resetCountdownTimer();
-    EXPECT_EQ(board->getCountdownRemainingTime(), 45.0f);
+    EXPECT_EQ(board->getCountdownRemainingTime(), 30.0f) << "a board nobody runs has no campaign";
+    GameModeCreate editor;
+    board->setHost(&editor);
+    board->resetCountdownTimer();
+    EXPECT_EQ(board->getCountdownRemainingTime(), 45.0f) << "the campaign's bonus, through the mode";
+    board->setHost(nullptr);
     board->startCountdownTimer();
     EXPECT_TRUE(board->getIsCountdownTimerRunning());
 }
@@ -284,7 +291,10 @@ TEST_F(GameBoardTest, ACopyIsExactAndLeavesTheSourceAndTheBusAlone)
     target->getGrid()->addParticle(9, 9, "Water");
     testsupport::EventRecorder events({GameClock::STATE_CHANGE_EVENT, "start_game_mode"});
     const std::string sourceBefore = sortedDocumentOf(*source);
+    testsupport::RecordingBoardHost runner;
+    source->setHost(&runner);
     ASSERT_TRUE(source->copyTo(*target));
+    EXPECT_EQ(&target->getHost(), &BoardHost::silent()) << "a copy keeps its own, silent host";
     EXPECT_EQ(sortedDocumentOf(*target), sourceBefore);
     EXPECT_EQ(sortedDocumentOf(*source), sourceBefore);
     EXPECT_EQ(target->getGrid()->getParticle(9, 9), nullptr);
@@ -316,7 +326,7 @@ TEST_F(GameBoardTest, ACopyIntoABoardOfAnotherSizeResizesItFirst)
 
 TEST_F(GameBoardTest, LockedElementsAreTheUsedTypesTheProfileLacks)
 {
-    auto board = makeBoard(20, 20);
+    GameBoard* board = makeMode(20, 20)->getBoard();
     board->getGrid()->addParticle(1, 0, "Sand");
     board->getGrid()->addParticle(2, 0, "Sand");
     board->getGrid()->addParticle(3, 0, "Rock");

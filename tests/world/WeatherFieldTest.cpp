@@ -18,6 +18,7 @@
 #include "render/KRVCamera.h"
 #include "support/RenderingConfig.h"
 #include "support/TempStorage.h"
+#include "support/RecordingBoardHost.h"
 #include "tests/elements/ElementBoardFixture.h"
 #include "world/WeatherField.h"
 
@@ -525,6 +526,21 @@ TEST_F(Weather, CloudCoverFollowsTheHumidity)
     weather->updateClouds(0.05f);
     EXPECT_FLOAT_EQ(weather->cover, 0.0f);
     EXPECT_FLOAT_EQ(weather->cloudTime, 0.05f);
+}
+
+TEST_F(Weather, CloudsStandStillWhileTheBoardsRunnerIsPaused)
+{
+    testsupport::RecordingBoardHost runner;
+    board->setHost(&runner);
+    weather->humidity = 600.0f;
+    runner.paused = true;
+    for (int i = 0; i < 20; ++i) weather->updateClouds(0.05f);
+    EXPECT_FLOAT_EQ(weather->cover, 0.0f);
+    EXPECT_FLOAT_EQ(weather->cloudTime, 0.0f);
+    runner.paused = false;
+    weather->updateClouds(0.05f);
+    EXPECT_GT(weather->cover, 0.0f);
+    board->setHost(nullptr);
 }
 
 TEST_F(Weather, ADrySkyHasNoCloudsAndAWetOneComesDown)

@@ -13,6 +13,7 @@
 #include "entities/EntityManager.h"
 #include "story/StoryManager.h"
 #include "support/LogCapture.h"
+#include "support/RecordingBoardHost.h"
 #include "world/ForegroundImage.h"
 #include "world/GlobalBehaviour.h"
 
@@ -302,11 +303,18 @@ TEST_F(WorldDocumentTest, TheForegroundImageMarksTheCellsItCovers)
     EXPECT_EQ(board.getGrid()->getParticle(90, 2)->maskIndex, 0);
 
     // The story mode takes the image from its campaign's layers.
-    auto* story = new GameModeStory();
-    Game::getInstance()->setGameMode(story);
+    GameModeStory story;
+    board.setHost(&story);
     StoryManager::getInstance().setCurrentCampaign(std::make_unique<StoryCampaign>("Caves"));
     ASSERT_TRUE(load(board, doc));
     EXPECT_EQ(askedPath, "Story/Caves/layers/Cave_FG.png");
+    // Any other runner gives the folder it knows.
+    testsupport::RecordingBoardHost runner;
+    runner.layerFolder = "Elsewhere/";
+    board.setHost(&runner);
+    ASSERT_TRUE(load(board, doc));
+    EXPECT_EQ(askedPath, "Elsewhere/Cave_FG.png");
+    board.setHost(nullptr);
 }
 
 TEST_F(WorldDocumentTest, AForegroundThatCannotBeHadIsSwitchedOff)

@@ -1,4 +1,4 @@
-#include "modes/WorldModel.h"
+#include "world/WorldModel.h"
 
 #include "foundation/Preferences.h"
 

@@ -1,0 +1,7 @@
+#include "world/BoardHost.h"
+
+BoardHost& BoardHost::silent()
+{
+    static BoardHost host;
+    return host;
+}
