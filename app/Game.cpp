@@ -100,6 +100,11 @@ Game* Game::getInstance()
     return instance;
 }
 
+Game* Game::getExisting()
+{
+    return instance;
+}
+
 GameMode* Game::getCurrentMode()
 {
     return instance != nullptr ? instance->gameMode : nullptr;

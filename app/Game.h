@@ -37,6 +37,8 @@ class Game : public qz::tools::GlobalListener {
 public:
     // Created on first use, never destroyed.
     static Game* getInstance();
+    // The game when it has been created, without creating it.
+    static Game* getExisting();
     // The current mode, without creating the game; null when there is none.
     static GameMode* getCurrentMode();
 

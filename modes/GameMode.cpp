@@ -3,7 +3,9 @@
 #include "elements/SparkBehaviours.h"
 #include "entities/EntityServices.h"
 #include "foundation/Log.h"
+#include "foundation/Strings.h"
 #include "progress/Profile.h"
+#include "story/StoryLevel.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
 
@@ -32,6 +34,9 @@ void GameMode::update(float dt)
     playTime += dt;
     board->setCamera(&camera);
     board->update(dt);
+    // The scripts run on every tick, whether or not the game is paused: commands that must
+    // stop while it is paused check that themselves.
+    StoryManager::getInstance().update(dt);
 }
 
 void GameMode::updateHR(float dt)
@@ -88,6 +93,27 @@ void GameMode::playSharedSound(const std::string& path)
     const auto& play = EntityServices::get().playSharedSound;
     if (play && !path.empty()) play(path);
 }
+namespace {
+
+// Starts the world's campaign (a single world, or a daily quest) at a new level of its script.
+// False, with a log line, when the script name could leave the resource tree.
+bool startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
+{
+    if (!qz::tools::strings::isSafeResourceName(scriptPath)) {
+        qz::tools::log("[GameMode::load] refused script path \"%s\"", scriptPath.c_str());
+        return false;
+    }
+    StoryManager& story = StoryManager::getInstance();
+    if (dailyQuest) {
+        story.startDailyQuest(world, scriptPath);
+    } else {
+        story.startSingle(world, scriptPath);
+    }
+    story.getCurrentCampaign()->restartLevel(false);
+    return true;
+}
+
+} // namespace
 
 bool GameModePlatformer::load(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
 {
@@ -95,7 +121,7 @@ bool GameModePlatformer::load(const WorldModel& world, const std::string& script
         return false;
     }
     board->getWorldModel() = world;
-    return StoryManager::getInstance().startWorldCampaign(world, scriptPath, dailyQuest);
+    return startWorldCampaign(world, scriptPath, dailyQuest);
 }
 
 bool GameModePuzzle::load(const WorldModel& world, const std::string& puzzleName, bool dailyQuest)
@@ -104,14 +130,17 @@ bool GameModePuzzle::load(const WorldModel& world, const std::string& puzzleName
         return false;
     }
     board->getWorldModel() = world;
-    return StoryManager::getInstance().startWorldCampaign(world, "GeneralScripts/" + puzzleName + ".script",
-                                                          dailyQuest);
+    return startWorldCampaign(world, "GeneralScripts/" + puzzleName + ".script", dailyQuest);
 }
 
 bool GameModeStory::load(const std::string& campaign, int level)
 {
-    if (!StoryManager::getInstance().startCampaign(campaign, level)) {
+    if (campaign.empty()) {
+        qz::tools::log("[GameModeStory::load] no campaign named");
         return false;
     }
+    StoryManager& story = StoryManager::getInstance();
+    story.startCampaign(campaign);
+    story.getCurrentCampaign()->jumpTo(level);
     return init(1, 1);
 }

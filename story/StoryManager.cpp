@@ -1,11 +1,14 @@
 #include "story/StoryManager.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "foundation/GameEvents.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
+#include "story/StoryBlock.h"
+#include "story/StoryHost.h"
+#include "story/StoryLevel.h"
+#include "story/StoryStep.h"
 #include "world/WorldModel.h"
 
 StoryManager& StoryManager::getInstance()
@@ -19,71 +22,53 @@ StoryManager::StoryManager()
     GameEventOutbox::getInstance().subscribe(this, [this](const StringHash& name) { takeGameEvent(name); });
 }
 
-bool StoryManager::startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
+void StoryManager::replaceCampaign(std::unique_ptr<StoryCampaign> next)
 {
-    if (!qz::tools::strings::isSafeResourceName(scriptPath)) {
-        qz::tools::log("[StoryManager::startWorldCampaign] refused script path \"%s\"", scriptPath.c_str());
-        return false;
+    if (campaign) {
+        campaign->retire();
+        retiredCampaigns.push_back(std::move(campaign));
     }
-    currentCampaign = std::make_unique<StoryCampaign>(dailyQuest ? "DailyQuest" : world.getTitle());
-    if (!dailyQuest) currentCampaign->setKind(StoryCampaign::SINGLE_WORLD);
-    beginFirstLevel();
-    return true;
-}
-
-bool StoryManager::startCampaign(const std::string& campaign, int)
-{
-    if (campaign.empty()) {
-        qz::tools::log("[StoryManager::startCampaign] no campaign named");
-        return false;
-    }
-    currentCampaign = std::make_unique<StoryCampaign>(campaign);
-    beginFirstLevel();
-    return true;
-}
-
-void StoryLevel::onLevelEnd(bool)
-{
-    ended = true;
-}
-
-void StoryCampaign::restartLevel(bool)
-{
-    level = std::make_unique<StoryLevel>();
-}
-
-void StoryManager::beginFirstLevel()
-{
-    // Until levels load their scripts, every start stands for the mode's own restart or jump:
-    // the new campaign gets an empty level, and nothing waits on the old one's steps.
+    campaign = std::move(next);
     waits.clear();
-    currentCampaign->restartLevel(false);
+}
+
+void StoryManager::setCurrentCampaign(std::unique_ptr<StoryCampaign> next)
+{
+    replaceCampaign(std::move(next));
+}
+
+void StoryManager::startCampaign(const std::string& name)
+{
+    replaceCampaign(std::make_unique<StoryCampaign>(name, StoryCampaign::STORY));
+}
+
+void StoryManager::startSingle(const WorldModel& world, const std::string& scriptPath)
+{
+    replaceCampaign(std::make_unique<StoryCampaign>(world.getTitle(), StoryCampaign::SINGLE_WORLD, scriptPath));
+}
+
+void StoryManager::startDailyQuest(const WorldModel& /*world*/, const std::string& scriptPath)
+{
+    replaceCampaign(std::make_unique<StoryCampaign>("DailyQuest", StoryCampaign::DAILY_QUEST, scriptPath));
 }
 
 void StoryManager::startCreatePlaceholder()
 {
-    currentCampaign = std::make_unique<StoryCampaign>("CreatePlaceholder");
-    beginFirstLevel();
+    replaceCampaign(std::make_unique<StoryCampaign>("CreatePlaceholder", StoryCampaign::CREATE_PLACEHOLDER));
+    campaign->restartLevel(false);
+}
+
+void StoryManager::startScript(const std::string& scriptPath, bool /*lockAfterLoad*/)
+{
+    const std::string name = qz::tools::strings::removeExtension(qz::tools::strings::lastPathComponent(scriptPath));
+    replaceCampaign(std::make_unique<StoryCampaign>(name, StoryCampaign::SCRIPT, scriptPath));
+    campaign->restartLevel(true);
 }
 
 void StoryManager::stopCampaign()
 {
-    currentCampaign.reset();
-    waits.clear();
-}
-
-void StoryManager::waitFor(const StringHash& name, StoryStep* step)
-{
-    waits[name].push_back(step);
-}
-
-void StoryManager::stopWaiting(StoryStep* step)
-{
-    for (auto it = waits.begin(); it != waits.end();) {
-        std::vector<StoryStep*>& steps = it->second;
-        steps.erase(std::remove(steps.begin(), steps.end(), step), steps.end());
-        it = steps.empty() ? waits.erase(it) : std::next(it);
-    }
+    replaceCampaign(nullptr);
+    posted.clear();
 }
 
 void StoryManager::postGameEvent(const StringHash& name)
@@ -93,23 +78,101 @@ void StoryManager::postGameEvent(const StringHash& name)
 
 void StoryManager::takeGameEvent(const StringHash& name)
 {
-    // A receiver may register or leave while it runs: call a snapshot.
-    std::vector<std::function<void(const StringHash&)>> receivers;
-    receivers.reserve(listeners.size());
-    for (const auto& entry : listeners) {
-        receivers.push_back(entry.second);
+    posted.push_back(name);
+}
+
+void StoryManager::waitFor(const StringHash& name, StoryStep* step)
+{
+    waits[name].push_back(step);
+}
+
+bool StoryManager::removeWaitingStep(StoryStep* step)
+{
+    bool found = false;
+    for (auto it = waits.begin(); it != waits.end();) {
+        std::vector<StoryStep*>& steps = it->second;
+        const auto kept = std::remove(steps.begin(), steps.end(), step);
+        found = found || kept != steps.end();
+        steps.erase(kept, steps.end());
+        it = steps.empty() ? waits.erase(it) : std::next(it);
     }
-    for (const auto& receiver : receivers) {
-        receiver(name);
+    return found;
+}
+
+void StoryManager::stopWaiting(StoryStep* step)
+{
+    removeWaitingStep(step);
+}
+
+void StoryManager::stopWaitingForLevel(const StoryLevel* level)
+{
+    for (auto it = waits.begin(); it != waits.end();) {
+        std::vector<StoryStep*>& steps = it->second;
+        steps.erase(std::remove_if(steps.begin(), steps.end(),
+                                   [level](const StoryStep* step) {
+                                       return step->block != nullptr && step->block->getLevel() == level;
+                                   }),
+                    steps.end());
+        it = steps.empty() ? waits.erase(it) : std::next(it);
     }
 }
 
-void StoryManager::addGameEventListener(const void* owner, std::function<void(const StringHash&)> receiver)
+size_t StoryManager::getWaitingStepCount() const
 {
-    listeners[owner] = std::move(receiver);
+    size_t count = 0;
+    for (const auto& entry : waits) {
+        count += entry.second.size();
+    }
+    return count;
 }
 
-void StoryManager::removeGameEventListener(const void* owner)
+void StoryManager::update(float dt)
 {
-    listeners.erase(owner);
+    // Nothing of a replaced campaign is on the stack at the start of an update.
+    retiredCampaigns.clear();
+    StoryBlock::resetStartBudget();
+    releaseWaitingSteps();
+    if (campaign) {
+        campaign->update(dt);
+    }
+}
+
+void StoryManager::releaseWaitingSteps()
+{
+    // Released steps may post again (opening a popup, for instance): those ids join the queue
+    // and are handled in this pass after the ones before them, up to a limit, so that a step
+    // that posts its own id again cannot hold the game in this loop.
+    size_t handled = 0;
+    while (handled < posted.size()) {
+        if (handled == MAX_RELEASED_IDS_PER_UPDATE) {
+            if (!releaseLimitLogged) {
+                releaseLimitLogged = true;
+                qz::tools::log("[StoryManager::releaseWaitingSteps] More than %d game events in one update; the rest "
+                               "wait for the next one",
+                               static_cast<int>(MAX_RELEASED_IDS_PER_UPDATE));
+            }
+            break;
+        }
+        const StringHash id = posted[handled];
+        ++handled;
+        auto found = waits.find(id);
+        if (found == waits.end()) {
+            continue;
+        }
+        const std::vector<StoryStep*> released = found->second;
+        for (StoryStep* step : released) {
+            // A step registered twice, or stopped by a step released before it, is no longer
+            // waiting: it is released at most once.
+            if (!removeWaitingStep(step)) {
+                continue;
+            }
+            if (step->block != nullptr) {
+                step->block->advance();
+            }
+        }
+    }
+    posted.erase(posted.begin(), posted.begin() + static_cast<std::ptrdiff_t>(handled));
+    if (posted.empty()) {
+        releaseLimitLogged = false;
+    }
 }

@@ -1,105 +1,85 @@
 #pragma once
+// The story singleton: the current campaign, the script steps that wait for a game event, and
+// the game events posted since the last story update.
+//
+// Every part of the game reports what happened through the game-event outbox
+// (foundation/GameEvents.h; postGameEvent here is the story side's way to post there): the
+// mission tracker takes the name at once, the story manager queues it for the scripts. The game modes call update on every
+// tick; it first releases the steps waiting for the names posted since the last update, then
+// runs the current campaign's level. A waiting step is therefore never released inside the
+// post, always at the start of the next update.
+//
+// A campaign replaced by a start (or stopped) may still have a command of its own running on
+// the stack: it is deleted at the start of the next update, not at once.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/StringHash.h"
+#include "story/StoryCampaign.h"
 
-class WorldModel;
 class StoryStep;
+class StoryLevel;
+class WorldModel;
 
-// One level of a campaign. So far it only knows whether it has ended; its script blocks
-// join it with the script runner.
-class StoryLevel {
-public:
-    virtual ~StoryLevel() = default;
-
-    bool isEnded() const { return ended; }
-    // Ends the level as won. withOutro asks for the level's "outro" block first when it has
-    // one; a level without one (all of them until scripts run) ends at once either way.
-    virtual void onLevelEnd(bool withOutro);
-
-protected:
-    bool ended = false;
-};
-
-// A campaign being played: its name (the folder below "Story/"), its current level and the
-// seconds it adds to a level's countdown.
-class StoryCampaign {
-public:
-    explicit StoryCampaign(std::string campaignName) : name(std::move(campaignName)) {}
-    virtual ~StoryCampaign() = default;
-
-    const std::string& getName() const { return name; }
-    // What kind of campaign this is; SINGLE_WORLD for one world played on its own.
-    static constexpr int32_t SINGLE_WORLD = 2;
-    int32_t getKind() const { return kind; }
-    void setKind(int32_t value) { kind = value; }
-    uint32_t getExtraCountdownSeconds() const { return extraCountdownSeconds; }
-    void setExtraCountdownSeconds(uint32_t seconds) { extraCountdownSeconds = seconds; }
-
-    // Null until a level is started.
-    StoryLevel* getCurrentLevel() const { return level.get(); }
-    // Starts the current level again as a new, empty level.
-    virtual void restartLevel(bool soft);
-
-private:
-    std::string name;
-    uint32_t extraCountdownSeconds = 0;
-    std::unique_ptr<StoryLevel> level;
-    int32_t kind = 0;
-};
-
-// The story singleton: the current campaign and the parties waiting for game events (the
-// mission tracker and the script steps that wait for an event).
-//
-// Only what the board and the mode starts need is here so far: campaigns carry a name and
-// their countdown bonus, and starting one does not run scripts yet.
 class StoryManager {
 public:
+    // Ids handled by one release; the rest wait for the next update.
+    static constexpr size_t MAX_RELEASED_IDS_PER_UPDATE = 1000;
+
     static StoryManager& getInstance();
 
-    StoryCampaign* getCurrentCampaign() const { return currentCampaign.get(); }
-    void setCurrentCampaign(std::unique_ptr<StoryCampaign> campaign) { currentCampaign = std::move(campaign); }
+    StoryCampaign* getCurrentCampaign() const { return campaign.get(); }
+    // Makes the campaign current (the one before is retired); nothing waits any more.
+    void setCurrentCampaign(std::unique_ptr<StoryCampaign> next);
 
-    // Wraps one world and its script in a campaign (a daily quest or a single world) and
-    // makes it current, at a new level. False, with a log line, when the script name is no safe resource
-    // path.
-    bool startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest);
-    // Makes the named campaign current at the given level. False for an empty name.
-    bool startCampaign(const std::string& campaign, int level);
-    // Makes the editor's stand-in campaign current, with an empty level, so that a level
-    // exists to be won in the editor. Waiting steps are dropped.
+    // Starts: each replaces the current campaign and empties the wait map; the posted queue
+    // stays.
+    // A story campaign by its folder name below "Story/"; the caller then jumps to a level.
+    void startCampaign(const std::string& name);
+    // One world with its script; the caller then restarts its level.
+    void startSingle(const WorldModel& world, const std::string& scriptPath);
+    void startDailyQuest(const WorldModel& world, const std::string& scriptPath);
+    // The editor's campaign, at once with an empty level.
     void startCreatePlaceholder();
-    // Drops the campaign and everything waiting for or posted to it.
+    // A script on its own, at once loaded and queued to start.
+    void startScript(const std::string& scriptPath, bool lockAfterLoad = true);
+    // Drops the campaign, the waiting steps and the posted queue.
     void stopCampaign();
 
-    // Script steps park on game-event names until one of them is posted.
+    // ---- game events ----
+    // Posts to the game's outbox, from which the mission tracker and the story manager take it.
+    void postGameEvent(const StringHash& name);
+    // Parks a step on a name until the name is posted (no duplicate check).
     void waitFor(const StringHash& name, StoryStep* step);
+    // The step waits for nothing any more.
     void stopWaiting(StoryStep* step);
+    // Every step of the level waits for nothing any more (the level is going away).
+    void stopWaitingForLevel(const StoryLevel* level);
     void clearWaitingSteps() { waits.clear(); }
     bool isWaitingFor(const StringHash& name) const { return waits.find(name) != waits.end(); }
+    size_t getWaitingStepCount() const;
+    const std::vector<StringHash>& getPostedEvents() const { return posted; }
 
-    // Posts a game event to the game's outbox (foundation/GameEvents.h), from which the
-    // story manager and the mission tracker take it. The story side's way to post.
-    void postGameEvent(const StringHash& name);
-    // Registers a receiver of the game events the story manager takes from the outbox, under
-    // an owner key; the same key replaces it.
-    void addGameEventListener(const void* owner, std::function<void(const StringHash&)> receiver);
-    void removeGameEventListener(const void* owner);
+    // ---- the story tick ----
+    void update(float dt);
+    void releaseWaitingSteps();
 
 private:
     // Subscribes to the game's outbox for the rest of the program.
     StoryManager();
-    // A game event from the outbox: to everyone waiting for game events.
+    // A game event from the outbox, queued for the next release.
     void takeGameEvent(const StringHash& name);
-    void beginFirstLevel();
+    void replaceCampaign(std::unique_ptr<StoryCampaign> next);
+    // Takes the step out of every wait list; false when it was in none.
+    bool removeWaitingStep(StoryStep* step);
 
-    std::unique_ptr<StoryCampaign> currentCampaign;
-    std::map<const void*, std::function<void(const StringHash&)>> listeners;
+    std::unique_ptr<StoryCampaign> campaign;
+    std::vector<std::unique_ptr<StoryCampaign>> retiredCampaigns;
     std::map<StringHash, std::vector<StoryStep*>> waits;
+    std::vector<StringHash> posted;
+    bool releaseLimitLogged = false;
 };

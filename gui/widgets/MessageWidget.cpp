@@ -170,10 +170,10 @@ void Notification::onDone()
 void Notification::onOutroFinished()
 {
     // The popup may be released by the close: keep what is needed.
-    StoryBlock* block = continuation;
-    continuation = nullptr;
+    const StoryBlockHandle block = continuation;
+    continuation = StoryBlockHandle();
     retain();
     close();
     release();
-    if (block) block->advance();
+    block.advance();
 }

@@ -79,8 +79,9 @@ public:
     static Notification* create();
 
     void setText(const std::string& text);
-    // The waiting script step; it is advanced once the notice has closed.
-    void setContinuation(StoryBlock* block) { continuation = block; }
+    // The block of the waiting script step; it is advanced once the notice has closed (unless
+    // its level has gone meanwhile).
+    void setContinuation(const StoryBlockHandle& block) { continuation = block; }
 
     void onDone();
     void onOutroFinished();
@@ -91,6 +92,6 @@ public:
     void setup() override;
 
 private:
-    StoryBlock* continuation = nullptr;
+    StoryBlockHandle continuation;
     bool leaving = false;
 };

@@ -9,7 +9,9 @@
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
 #include "modes/GameMode.h"
+#include "story/StoryLevel.h"
 #include "story/StoryManager.h"
+#include "support/GameEventLog.h"
 #include "support/RecordingBoardHost.h"
 #include "tests/elements/ElementBoardFixture.h"
 
@@ -49,13 +51,11 @@ protected:
         // The editor runs the board: a won level goes to the story.
         board->setHost(&editor);
         StoryManager::getInstance().stopCampaign();
-        StoryManager::getInstance().addGameEventListener(this, [this](const StringHash& e) { events.push_back(e.c_str()); });
         // Events left over from other tests must not reach this one's listeners.
         qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
     }
     void TearDown() override
     {
-        StoryManager::getInstance().removeGameEventListener(this);
         StoryManager::getInstance().stopCampaign();
         ElementBoard::TearDown();
     }
@@ -103,7 +103,9 @@ protected:
 
     GameModeCreate editor;
     ElectroField* electro = nullptr;
-    std::vector<std::string> events;
+    // The game events posted while the test runs.
+    testsupport::GameEventLog eventLog;
+    std::vector<std::string>& events = eventLog.names;
 };
 
 TEST_F(Circuits, BatteryDrivesPulsesAtItsPeriod)

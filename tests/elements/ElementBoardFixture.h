@@ -11,6 +11,7 @@
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/GameEvents.h"
 #include "foundation/Random.h"
+#include "support/GameEventLog.h"
 #include "support/ParticleTestElements.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
@@ -21,18 +22,7 @@
 namespace elementtest {
 
 // Keeps the game events posted while it lives.
-class GameEvents {
-public:
-    GameEvents()
-    {
-        GameEventOutbox::getInstance().subscribe(this, [this](const StringHash& e) { names.emplace_back(e.c_str()); });
-    }
-    ~GameEvents() { GameEventOutbox::getInstance().unsubscribe(this); }
-    GameEvents(const GameEvents&) = delete;
-    GameEvents& operator=(const GameEvents&) = delete;
-
-    std::vector<std::string> names;
-};
+using GameEvents = testsupport::GameEventLog;
 
 // A board with the game's own element descriptors and tweaks, every built behaviour
 // registered and the random numbers seeded. The board has the silent host of boards nobody

@@ -7,7 +7,7 @@
 #include "elements/FlameBehaviours.h"
 #include "elements/FluidBehaviours.h"
 #include "foundation/JSONNode.h"
-#include "story/StoryManager.h"
+#include "support/GameEventLog.h"
 #include "tests/elements/ElementBoardFixture.h"
 #include "world/WeatherField.h"
 
@@ -228,8 +228,8 @@ TEST_F(Flames, FireHeatsRisesFadesAndGoesOut)
 
 TEST_F(Flames, GasIgnitesWhenHotAndBurnsAwayWithHeat)
 {
-    std::vector<std::string> events;
-    StoryManager::getInstance().addGameEventListener(this, [&](const StringHash& e) { events.push_back(e.c_str()); });
+    testsupport::GameEventLog eventLog;
+    const std::vector<std::string>& events = eventLog.names;
     Particle* gas = put(5, 5, "Gas");
     EXPECT_FLOAT_EQ(gas->highThreshold, tweak("Gas Burn"));
     for (int i = 0; i < 50; ++i) step(gas);  // drifts, never burns
@@ -241,7 +241,6 @@ TEST_F(Flames, GasIgnitesWhenHotAndBurnsAwayWithHeat)
     EXPECT_EQ(typeAt(at.x, at.y), "");
     EXPECT_FLOAT_EQ(field->get(at.x, at.y), tweak("Gas Burn Heat"));
     EXPECT_EQ(events, std::vector<std::string>{"exploded_Gas"});
-    StoryManager::getInstance().removeGameEventListener(this);
 }
 
 TEST_F(Flames, AcidSteamDischargesIntoWireOrDissolvesANeighbour)

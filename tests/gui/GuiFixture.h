@@ -15,8 +15,8 @@
 #include "foundation/GlobalNotifier.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
-#include "story/StoryManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameEventLog.h"
 #include "support/TempStorage.h"
 
 namespace guitest {
@@ -129,14 +129,10 @@ protected:
         cocos2d::FileUtils::destroyInstance();
         cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/tests/gui/data");
         cocos2d::FileUtils::getInstance()->addSearchPath(repository);
-        StoryManager::getInstance().addGameEventListener(this, [this](const StringHash& name) {
-            gameEvents.push_back(name.text());
-        });
     }
 
     void TearDown() override
     {
-        StoryManager::getInstance().removeGameEventListener(this);
         EngineFixture::TearDown();
         cocos2d::FileUtils::destroyInstance();
         qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
@@ -158,7 +154,9 @@ protected:
     std::string repository;
     std::unique_ptr<testsupport::TempStorage> storage;
     Journal journal;
-    std::vector<std::string> gameEvents;
+    // The game events posted while the test runs.
+    testsupport::GameEventLog eventLog;
+    std::vector<std::string>& gameEvents = eventLog.names;
 };
 
 } // namespace guitest

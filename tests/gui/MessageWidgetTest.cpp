@@ -5,6 +5,9 @@
 
 #include "DialogFixture.h"
 #include "gui/widgets/MessageWidget.h"
+#include "story/StoryBlock.h"
+#include "story/StoryLevel.h"
+#include "story/StoryStep.h"
 #include "ui/UIText.h"
 
 using namespace cocos2d;
@@ -244,11 +247,23 @@ TEST_F(Banner, KeepsCountingWhileAPopupPausesTheGame)
 
 namespace {
 
-struct WaitingStep : StoryBlock
+// A level of one block whose only step never finishes by itself: the notice advances it.
+std::unique_ptr<StoryLevel> waitingLevel()
 {
-    int advanced = 0;
-    void advance() override { ++advanced; }
-};
+    registerStoryCommands();
+    std::string bytes;
+    const auto i32 = [&bytes](int32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    };
+    i32(1);
+    bytes += std::string("setup") + '\0';
+    i32(1);
+    bytes += std::string("invalid") + '\0' + "invalid" + '\0';
+    i32(0);
+    auto level = std::make_unique<StoryLevel>();
+    EXPECT_TRUE(level->loadFromData(bytes, "notice.script"));
+    return level;
+}
 
 class ScriptNotice : public guitest::DialogFixture
 {
@@ -256,11 +271,12 @@ class ScriptNotice : public guitest::DialogFixture
 
 TEST_F(ScriptNotice, DoneClosesTheNoticeAfterItsOutroAndLetsTheScriptGoOnOnce)
 {
-    WaitingStep waiting;
+    std::unique_ptr<StoryLevel> level = waitingLevel();
+    StoryBlock* waiting = level->getBlocks()[0].get();
     Notification* notice = Notification::create();
     ASSERT_NE(notice, nullptr);
     notice->setText("Build a bridge");
-    notice->setContinuation(&waiting);
+    notice->setContinuation(StoryBlockHandle(waiting));
     open(notice);
     EXPECT_TRUE(stack().isPausingGame());
     EXPECT_EQ(textAt(notice, "top/AniNotifyPopupIntro/NotificationPanel/Label"), "Build a bridge");
@@ -268,12 +284,24 @@ TEST_F(ScriptNotice, DoneClosesTheNoticeAfterItsOutroAndLetsTheScriptGoOnOnce)
 
     press(notice, "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone");
     EXPECT_EQ(stack().size(), 1u) << "the notice stays while its Outro plays";
-    EXPECT_EQ(waiting.advanced, 0);
+    EXPECT_EQ(waiting->getIndex(), 0);
     press(notice, "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone");
     advance(0.4f);
     EXPECT_EQ(stack().size(), 0u);
-    EXPECT_EQ(waiting.advanced, 1);
+    EXPECT_EQ(waiting->getIndex(), 1) << "advanced once, past its only step";
+    EXPECT_EQ(level->getFinishedBlocks().size(), 1u);
     notice->release();
+}
+
+TEST_F(ScriptNotice, ANoticeWhoseLevelIsGoneClosesWithoutTouchingIt)
+{
+    std::unique_ptr<StoryLevel> level = waitingLevel();
+    Notification* notice = open(Notification::create());
+    notice->setContinuation(StoryBlockHandle(level->getBlocks()[0].get()));
+    level.reset();
+    press(notice, "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone");
+    advance(0.4f);
+    EXPECT_EQ(stack().size(), 0u);
 }
 
 TEST_F(ScriptNotice, ANoticeWithoutAWaitingStepJustCloses)

@@ -12,6 +12,7 @@
 #include "support/RenderingConfig.h"
 #include "story/StoryManager.h"
 #include "support/EventRecorder.h"
+#include "support/GameEventLog.h"
 #include "support/LogCapture.h"
 #include "support/RecordingBoardHost.h"
 #include "world/GlobalBehaviour.h"
@@ -26,25 +27,12 @@ protected:
     void TearDown() override
     {
         StoryManager::getInstance().setCurrentCampaign(nullptr);
-        StoryManager::getInstance().removeGameEventListener(this);
         ProfileManager::getInstance().setCurrentProfile(nullptr);
         BoardFixture::TearDown();
     }
 
-    // Counts the game events the story manager receives.
-    int* countGameEvents(const std::string& name)
-    {
-        auto counter = std::make_shared<int>(0);
-        counters.push_back(counter);
-        StoryManager::getInstance().addGameEventListener(this, [counter, name](const StringHash& event) {
-            if (event == StringHash(name)) {
-                ++*counter;
-            }
-        });
-        return counter.get();
-    }
-
-    std::vector<std::shared_ptr<int>> counters;
+    // The game events posted while the test runs.
+    testsupport::GameEventLog gameEvents;
 };
 
 TEST_F(GameBoardTest, WideBoardsAreAtLeastEightyCellsHigh)
@@ -184,23 +172,23 @@ TEST_F(GameBoardTest, APausedBoardOnlyAppliesPendingAdditionsAndRemovals)
 
 TEST_F(GameBoardTest, TheCountdownFiresOnceAtItsEnd)
 {
-    int* finished = countGameEvents(GameBoard::COUNTDOWN_FINISHED_EVENT);
+    const auto finished = [this] { return gameEvents.count(GameBoard::COUNTDOWN_FINISHED_EVENT); };
     auto board = makeBoard(10, 10);
     board->setCountdownTotalTime(2.0f);
     board->resetCountdownTimer();
     board->startCountdownTimer();
     for (int step = 1; step <= 3; ++step) {
         board->update(0.5f);
-        EXPECT_EQ(*finished, 0) << "step " << step;
+        EXPECT_EQ(finished(), 0) << "step " << step;
     }
     board->update(0.5f);
-    EXPECT_EQ(*finished, 1);
+    EXPECT_EQ(finished(), 1);
     EXPECT_EQ(board->getCountdownRemainingTime(), 0.0f);
     EXPECT_TRUE(board->getIsCountdownTimerRunning()) << "expired, still marked running";
     for (int i = 0; i < 10; ++i) {
         board->update(0.5f);
     }
-    EXPECT_EQ(*finished, 1);
+    EXPECT_EQ(finished(), 1);
 
     // A stopped countdown does not count down.
     board->resetCountdownTimer();
