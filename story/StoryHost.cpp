@@ -1,6 +1,7 @@
 #include "story/StoryHost.h"
 
 #include "app/Game.h"
+#include "app/KRVRecordingManager.h"
 #include "foundation/Log.h"
 #include "foundation/StringHash.h"
 #include "gui/BasePopup.h"
@@ -166,8 +167,7 @@ void StoryHost::addCountdownSeconds(float seconds)
 }
 
 // ---- camera, music, recording ----------------------------------------------------------------
-// The camera's motion, the music modes and the replay recording's level calls are not part of
-// the game yet.
+// The camera's motion and the music modes are not part of the game yet.
 
 void StoryHost::stopCameraMotion() {}
 
@@ -177,9 +177,15 @@ void StoryHost::fadeOutMusic(float /*parameter*/) {}
 
 void StoryHost::restartMusic() {}
 
-void StoryHost::stopRecording() {}
+void StoryHost::stopRecording()
+{
+    KRVRecordingManager::getInstance()->stopRecording();
+}
 
-void StoryHost::restartRecording() {}
+void StoryHost::restartRecording()
+{
+    KRVRecordingManager::getInstance()->restartRecording();
+}
 
 // ---- profile and missions ----------------------------------------------------------------
 

@@ -29,7 +29,7 @@ void StoryManager::replaceCampaign(std::unique_ptr<StoryCampaign> next)
         retiredCampaigns.push_back(std::move(campaign));
     }
     campaign = std::move(next);
-    waits.clear();
+    clearWaitingSteps();
 }
 
 void StoryManager::setCurrentCampaign(std::unique_ptr<StoryCampaign> next)
@@ -84,19 +84,28 @@ void StoryManager::takeGameEvent(const StringHash& name)
 void StoryManager::waitFor(const StringHash& name, StoryStep* step)
 {
     waits[name].push_back(step);
+    waitIdsOfStep.emplace(step, name);
 }
 
 bool StoryManager::removeWaitingStep(StoryStep* step)
 {
-    bool found = false;
-    for (auto it = waits.begin(); it != waits.end();) {
-        std::vector<StoryStep*>& steps = it->second;
-        const auto kept = std::remove(steps.begin(), steps.end(), step);
-        found = found || kept != steps.end();
-        steps.erase(kept, steps.end());
-        it = steps.empty() ? waits.erase(it) : std::next(it);
+    const auto registrations = waitIdsOfStep.equal_range(step);
+    if (registrations.first == registrations.second) {
+        return false;
     }
-    return found;
+    for (auto it = registrations.first; it != registrations.second; ++it) {
+        auto list = waits.find(it->second);
+        if (list == waits.end()) {
+            continue;
+        }
+        std::vector<StoryStep*>& steps = list->second;
+        steps.erase(std::remove(steps.begin(), steps.end(), step), steps.end());
+        if (steps.empty()) {
+            waits.erase(list);
+        }
+    }
+    waitIdsOfStep.erase(registrations.first, registrations.second);
+    return true;
 }
 
 void StoryManager::stopWaiting(StoryStep* step)
@@ -106,24 +115,27 @@ void StoryManager::stopWaiting(StoryStep* step)
 
 void StoryManager::stopWaitingForLevel(const StoryLevel* level)
 {
-    for (auto it = waits.begin(); it != waits.end();) {
-        std::vector<StoryStep*>& steps = it->second;
-        steps.erase(std::remove_if(steps.begin(), steps.end(),
-                                   [level](const StoryStep* step) {
-                                       return step->block != nullptr && step->block->getLevel() == level;
-                                   }),
-                    steps.end());
-        it = steps.empty() ? waits.erase(it) : std::next(it);
+    std::vector<StoryStep*> leaving;
+    for (const auto& entry : waitIdsOfStep) {
+        const StoryStep* step = entry.first;
+        if (step->block != nullptr && step->block->getLevel() == level) {
+            leaving.push_back(entry.first);
+        }
     }
+    for (StoryStep* step : leaving) {
+        removeWaitingStep(step);
+    }
+}
+
+void StoryManager::clearWaitingSteps()
+{
+    waits.clear();
+    waitIdsOfStep.clear();
 }
 
 size_t StoryManager::getWaitingStepCount() const
 {
-    size_t count = 0;
-    for (const auto& entry : waits) {
-        count += entry.second.size();
-    }
-    return count;
+    return waitIdsOfStep.size();
 }
 
 void StoryManager::update(float dt)

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/StringHash.h"
@@ -59,7 +60,7 @@ public:
     void stopWaiting(StoryStep* step);
     // Every step of the level waits for nothing any more (the level is going away).
     void stopWaitingForLevel(const StoryLevel* level);
-    void clearWaitingSteps() { waits.clear(); }
+    void clearWaitingSteps();
     bool isWaitingFor(const StringHash& name) const { return waits.find(name) != waits.end(); }
     size_t getWaitingStepCount() const;
     const std::vector<StringHash>& getPostedEvents() const { return posted; }
@@ -79,7 +80,10 @@ private:
 
     std::unique_ptr<StoryCampaign> campaign;
     std::vector<std::unique_ptr<StoryCampaign>> retiredCampaigns;
+    // The steps waiting for each id, in the order they asked.
     std::map<StringHash, std::vector<StoryStep*>> waits;
+    // The ids each waiting step is registered under (once per registration).
+    std::unordered_multimap<StoryStep*, StringHash> waitIdsOfStep;
     std::vector<StringHash> posted;
     bool releaseLimitLogged = false;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/Log.h"
 
 namespace {
 
@@ -46,42 +45,42 @@ StoryStepRegistry& StoryStepRegistry::getInstance()
     return registry;
 }
 
-void StoryStepRegistry::registerStep(const std::string& key, Factory factory)
+StoryStepRegistry::StoryStepRegistry() : factories("StoryStep") {}
+
+bool StoryStepRegistry::registerStep(const std::string& key, Factory factory)
 {
-    Entry& entry = factories[StringHash(key)];
-    entry.key = key;
-    entry.factory = std::move(factory);
+    return factories.registerFactory(StringHash(key), std::move(factory));
 }
 
-void StoryStepRegistry::unregisterStep(const std::string& key)
+bool StoryStepRegistry::unregisterStep(const std::string& key)
 {
-    factories.erase(StringHash(key));
+    return factories.unregisterFactory(StringHash(key));
 }
 
 bool StoryStepRegistry::has(const StringHash& key) const
 {
-    return factories.find(key) != factories.end();
+    return factories.isRegistered(key);
 }
 
 std::unique_ptr<StoryStep> StoryStepRegistry::create(const StringHash& key) const
 {
-    auto found = factories.find(key);
-    if (found == factories.end() || !found->second.factory) {
-        qz::tools::log("Error, creating StoryStep of type \"%s\"!", key.c_str());
-        return nullptr;
-    }
-    return found->second.factory();
+    return factories.create(key);
 }
 
 std::vector<std::string> StoryStepRegistry::getKeys() const
 {
     std::vector<std::string> keys;
-    keys.reserve(factories.size());
-    for (const auto& entry : factories) {
-        keys.push_back(entry.second.key);
+    keys.reserve(factories.count());
+    for (const StringHash& name : factories.names()) {
+        keys.push_back(name.text());
     }
     std::sort(keys.begin(), keys.end());
     return keys;
+}
+
+size_t StoryStepRegistry::size() const
+{
+    return factories.count();
 }
 
 void registerStoryStepBase()
@@ -91,6 +90,11 @@ void registerStoryStepBase()
 
 void registerStoryCommands()
 {
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
     registerStoryStepBase();
     registerScriptCommands();
 }

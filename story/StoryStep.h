@@ -7,11 +7,11 @@
 // command that never calls it holds its block there.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/Registry.h"
 #include "foundation/StringHash.h"
 #include "story/StoryReader.h"
 
@@ -63,44 +63,42 @@ public:
         return kinds;                                                                                      \
     }
 
-// Command key (category + "/" + name) -> factory of empty commands. Filled once at start-up
-// by registerStoryCommands() and only read afterwards.
+// Command key (category + "/" + name) -> factory of empty commands, on the game's registry
+// template (foundation/Registry.h): keys compare by hash, a key is registered once (a second
+// registration is refused with a log line), an unknown key logs
+// "Error, creating StoryStep of type "<key>"!". Filled once at start-up by
+// registerStoryCommands() and only read afterwards.
 class StoryStepRegistry {
 public:
     using Factory = std::function<std::unique_ptr<StoryStep>()>;
 
     static StoryStepRegistry& getInstance();
 
-    // A second registration of the same key replaces the factory.
-    void registerStep(const std::string& key, Factory factory);
-    void unregisterStep(const std::string& key);
+    // False (with a log line) when the key is taken.
+    bool registerStep(const std::string& key, Factory factory);
+    bool unregisterStep(const std::string& key);
     bool has(const StringHash& key) const;
-    // A new empty command, or null with the log line
-    // "Error, creating StoryStep of type "<key>"!" for a key that is not registered.
+    // A new empty command, or null (with the log line) for a key that is not registered.
     std::unique_ptr<StoryStep> create(const StringHash& key) const;
     // Every registered key, in text order.
     std::vector<std::string> getKeys() const;
-    size_t size() const { return factories.size(); }
+    size_t size() const;
 
     template <class Step>
-    void registerStep()
+    bool registerStep()
     {
         Step probe;
-        registerStep(probe.getKey(), [] { return std::unique_ptr<StoryStep>(new Step()); });
+        return registerStep(probe.getKey(), [] { return std::unique_ptr<StoryStep>(new Step()); });
     }
 
 private:
-    struct Entry {
-        std::string key;
-        Factory factory;
-    };
-    std::map<StringHash, Entry> factories;
+    StoryStepRegistry();
+    Registry<std::unique_ptr<StoryStep>()> factories;
 };
 
 // Registers "invalid/invalid", whose plain step never finishes.
 void registerStoryStepBase();
 // Registers the "script" command family.
 void registerScriptCommands();
-// Registers every command family; called once at start-up (tests call it as well: calling it
-// again only replaces the same factories).
+// Registers every command family, once: later calls do nothing (tests call it freely).
 void registerStoryCommands();

@@ -82,6 +82,9 @@ void registerTestCommands()
 {
     registerStoryCommands();
     StoryStepRegistry& registry = StoryStepRegistry::getInstance();
+    if (registry.has(StringHash("test/mark"))) {
+        return;
+    }
     registry.registerStep<Test_Mark>();
     registry.registerStep<Test_Hold>();
     registry.registerStep<Test_Await>();
