@@ -18,6 +18,15 @@ int32_t readJumpCount(StoryReader& reader, const std::string& key)
     return count;
 }
 
+// Counts dt off the remaining time; at 0 or less the block goes on.
+void countDown(float& remaining, float dt, StoryBlock* block)
+{
+    remaining -= dt;
+    if (remaining <= 0.0f) {
+        block->advance();
+    }
+}
+
 } // namespace
 
 void Script_Delay::deserialize(StoryReader& reader)
@@ -32,10 +41,7 @@ void Script_Delay::start()
 
 void Script_Delay::tick(float dt)
 {
-    remaining -= dt;
-    if (remaining <= 0.0f) {
-        block->advance();
-    }
+    countDown(remaining, dt, block);
 }
 
 void Script_Wait::deserialize(StoryReader& reader)
@@ -50,12 +56,8 @@ void Script_Wait::start()
 
 void Script_Wait::tick(float dt)
 {
-    if (StoryHost::get().isPlayPaused()) {
-        return;
-    }
-    remaining -= dt;
-    if (remaining <= 0.0f) {
-        block->advance();
+    if (!StoryHost::get().isPlayPaused()) {
+        countDown(remaining, dt, block);
     }
 }
 

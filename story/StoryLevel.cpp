@@ -101,13 +101,8 @@ bool StoryLevel::loadFromData(std::string bytes, const std::string& source)
 bool StoryLevel::loadFrom(FileIO& file, const std::string& source)
 {
     StoryManager::getInstance().stopWaitingForLevel(this);
+    clearLists();
     blocks.clear();
-    pendingStarts.clear();
-    finishedBlocks.clear();
-    runningBlocks.clear();
-    doneBlocks.clear();
-    hints.clear();
-    parkedStarts.clear();
 
     StoryReader reader(file);
     std::vector<std::unique_ptr<StoryBlock>> loaded;
@@ -475,6 +470,16 @@ void StoryLevel::sendWonEvents()
     }
 }
 
+void StoryLevel::clearLists()
+{
+    pendingStarts.clear();
+    finishedBlocks.clear();
+    runningBlocks.clear();
+    doneBlocks.clear();
+    hints.clear();
+    parkedStarts.clear();
+}
+
 void StoryLevel::reset(bool runSetup)
 {
     ended = false;
@@ -483,12 +488,7 @@ void StoryLevel::reset(bool runSetup)
     for (const std::unique_ptr<StoryBlock>& block : blocks) {
         block->reset();
     }
-    pendingStarts.clear();
-    finishedBlocks.clear();
-    runningBlocks.clear();
-    doneBlocks.clear();
-    hints.clear();
-    parkedStarts.clear();
+    clearLists();
     removeTips();
     if (runSetup) {
         run("setup");

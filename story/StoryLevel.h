@@ -115,6 +115,8 @@ private:
     void load();
     bool loadFrom(FileIO& file, const std::string& source);
     void handleDefeat();
+    // Empties the block lists: pending, finished, running, done, hints and parked starts.
+    void clearLists();
     // Shows an end screen unless one of its kind is already on top.
     void showEndScreen(int screen);
     void sendWonEvents();

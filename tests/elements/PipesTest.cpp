@@ -1,4 +1,3 @@
-#include <pthread.h>
 
 #include <initializer_list>
 #include <tuple>
@@ -13,6 +12,7 @@
 #include "elements/PowerBehaviours.h"
 #include "foundation/JSONNode.h"
 #include "support/RecordingBoardHost.h"
+#include "support/SmallStack.h"
 #include "tests/elements/ElementBoardFixture.h"
 
 using elementtest::ElementBoard;
@@ -328,28 +328,6 @@ TEST_F(Pipes, PipeAndValveContentsAreSavedOutletsAndPumpsStartEmpty)
     EXPECT_TRUE(noneOut->isNull());
 }
 
-namespace {
-
-// Runs a function on a thread with a small stack, where a search that recursed once per
-// pipe cell would overflow long before the end of the pipe.
-template <class F>
-void runOnSmallStack(F&& function)
-{
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 256 * 1024);
-    pthread_t thread;
-    auto body = [](void* arg) -> void* {
-        (*static_cast<F*>(arg))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, body, &function), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-}
-
-} // namespace
-
 TEST_F(Pipes, LongRunsCompleteWithoutDeepRecursion)
 {
     struct Case {
@@ -383,7 +361,7 @@ TEST_F(Pipes, LongRunsCompleteWithoutDeepRecursion)
         put(0, 3, "Water");
         powerBelow(0, 2);
 
-        runOnSmallStack([&] {
+        testsupport::runOnSmallStack([&] {
             qz::tools::srand(5);
             pump->getBehaviour()->update();
         });

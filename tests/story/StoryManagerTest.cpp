@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -13,6 +11,7 @@
 #include "StoryTestSupport.h"
 #include "story/StoryCampaign.h"
 #include "support/GameEventLog.h"
+#include "support/SmallStack.h"
 #include "support/TempStorage.h"
 #include "world/WorldModel.h"
 
@@ -211,24 +210,6 @@ end
     EXPECT_EQ(notes().size(), 2 * StoryManager::MAX_RELEASED_IDS_PER_UPDATE);
 }
 
-// Runs a function on a thread with a small stack, where nested starts of 100,000 commands
-// would overflow.
-template <class F>
-void runOnSmallStack(F&& function)
-{
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 256 * 1024);
-    pthread_t thread;
-    auto body = [](void* argument) -> void* {
-        (*static_cast<F*>(argument))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, body, &function), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-}
-
 TEST_F(StoryEvents, AHundredThousandImmediateCommandsFinishOverSeveralUpdatesOnASmallStack)
 {
     std::string text = "block \"setup\"\n";
@@ -237,7 +218,8 @@ TEST_F(StoryEvents, AHundredThousandImmediateCommandsFinishOverSeveralUpdatesOnA
     play(text);
     log.reset();  // 100,000 lines about the missing block
     int updates = 0;
-    runOnSmallStack([&] {
+    // Nested starts of 100,000 commands would overflow this stack.
+    testsupport::runOnSmallStack([&] {
         while (notes().empty() && updates < 20) {
             update(0.0f);
             ++updates;

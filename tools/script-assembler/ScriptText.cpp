@@ -245,43 +245,9 @@ public:
         return true;
     }
 
-    bool integer(int32_t& out, std::string& error)
-    {
-        std::string value;
-        if (!word(value, "a whole number", error)) {
-            return false;
-        }
-        const char* first = value.data();
-        const char* last = value.data() + value.size();
-        if (!value.empty() && value[0] == '+') {
-            ++first;
-        }
-        const auto parsed = std::from_chars(first, last, out);
-        if (parsed.ec != std::errc() || parsed.ptr != last) {
-            error = "\"" + value + "\" is not a 32-bit whole number";
-            return false;
-        }
-        return true;
-    }
+    bool integer(int32_t& out, std::string& error) { return parsed(out, "a whole number", "a 32-bit whole number", error); }
 
-    bool number(float& out, std::string& error)
-    {
-        std::string value;
-        if (!word(value, "a number", error)) {
-            return false;
-        }
-        const char* first = value.data();
-        const char* last = value.data() + value.size();
-        if (!value.empty() && value[0] == '+') {
-            ++first;
-        }
-        const auto parsed = std::from_chars(first, last, out);
-        if (parsed.ec != std::errc() || parsed.ptr != last) {
-            error = "\"" + value + "\" is not a number";
-            return false;
-        }
-        return true;
-    }
+    bool number(float& out, std::string& error) { return parsed(out, "a number", "a number", error); }
 
     std::string found() const
     {
@@ -293,9 +259,54 @@ public:
     }
 
 private:
+    // A word read as a number of the value's type; a leading '+' is allowed.
+    template <class Value>
+    bool parsed(Value& out, const char* what, const char* kind, std::string& error)
+    {
+        std::string value;
+        if (!word(value, what, error)) {
+            return false;
+        }
+        const char* first = value.data();
+        const char* last = value.data() + value.size();
+        if (!value.empty() && value[0] == '+') {
+            ++first;
+        }
+        const auto result = std::from_chars(first, last, out);
+        if (result.ec != std::errc() || result.ptr != last) {
+            error = "\"" + value + "\" is not " + kind;
+            return false;
+        }
+        return true;
+    }
+
     std::vector<Token> tokens;
     size_t position = 0;
 };
+
+// A bracketed, comma-separated list: each item appended to items by readItem; the count and the
+// items go to out.
+template <class ReadItem>
+bool parseList(LineParser& parser, std::string& out, std::string& error, ReadItem readItem)
+{
+    std::string items;
+    int32_t count = 0;
+    if (!parser.expectSymbol('[', error)) {
+        return false;
+    }
+    while (!parser.symbol(']')) {
+        if (count > 0 && !parser.expectSymbol(',', error)) {
+            return false;
+        }
+        if (!readItem(items)) {
+            return false;
+        }
+        ++count;
+    }
+    putInt(out, count);
+    out += items;
+    return true;
+}
 
 bool parseArgument(LineParser& parser, StoryArgumentType kind, std::string& out, std::string& error)
 {
@@ -336,51 +347,27 @@ bool parseArgument(LineParser& parser, StoryArgumentType kind, std::string& out,
         putFloat(out, y);
         return true;
     }
-    case StoryArgumentType::CellList: {
-        std::string items;
-        int32_t count = 0;
-        if (!parser.expectSymbol('[', error)) {
-            return false;
-        }
-        while (!parser.symbol(']')) {
+    case StoryArgumentType::CellList:
+        return parseList(parser, out, error, [&](std::string& items) {
             int32_t x = 0;
             int32_t y = 0;
-            if (count > 0 && !parser.expectSymbol(',', error)) {
-                return false;
-            }
             if (!parser.expectSymbol('(', error) || !parser.integer(x, error) || !parser.expectSymbol(',', error) ||
                 !parser.integer(y, error) || !parser.expectSymbol(')', error)) {
                 return false;
             }
             putInt(items, x);
             putInt(items, y);
-            ++count;
-        }
-        putInt(out, count);
-        out += items;
-        return true;
-    }
-    case StoryArgumentType::StringList: {
-        std::string items;
-        int32_t count = 0;
-        if (!parser.expectSymbol('[', error)) {
-            return false;
-        }
-        while (!parser.symbol(']')) {
+            return true;
+        });
+    case StoryArgumentType::StringList:
+        return parseList(parser, out, error, [&](std::string& items) {
             std::string value;
-            if (count > 0 && !parser.expectSymbol(',', error)) {
-                return false;
-            }
             if (!parser.text(value, error)) {
                 return false;
             }
             putString(items, value);
-            ++count;
-        }
-        putInt(out, count);
-        out += items;
-        return true;
-    }
+            return true;
+        });
     }
     error = "unknown argument kind";
     return false;
@@ -465,6 +452,22 @@ bool assembleCommand(LineParser& parser, AssembledBlock& block, std::string& err
 
 // ---- binary reading -----------------------------------------------------------------------
 
+// A list count for the dump: unlike the game, which reads a negative count as an empty list,
+// the dump refuses it, since the text form could not give the same bytes back.
+int32_t listCount(StoryReader& reader, int32_t minBytes)
+{
+    const int32_t count = reader.readInt();
+    if (count < 0) {
+        reader.refuse("a negative count");
+        return 0;
+    }
+    if (static_cast<int64_t>(count) * minBytes > reader.getRemaining()) {
+        reader.refuse("a count larger than the file");
+        return 0;
+    }
+    return count;
+}
+
 bool dumpArgument(StoryReader& reader, StoryArgumentType kind, std::string& out)
 {
     const int32_t tag = reader.readInt();
@@ -490,15 +493,7 @@ bool dumpArgument(StoryReader& reader, StoryArgumentType kind, std::string& out)
         break;
     }
     case StoryArgumentType::CellList: {
-        const int32_t count = reader.readInt();
-        if (count < 0) {
-            reader.refuse("a negative count");
-            return false;
-        }
-        if (static_cast<int64_t>(count) * StoryReader::CELL_BYTES > reader.getRemaining()) {
-            reader.refuse("a count larger than the file");
-            return false;
-        }
+        const int32_t count = listCount(reader, StoryReader::CELL_BYTES);
         out += "[";
         for (int32_t i = 0; i < count; ++i) {
             const int32_t x = reader.readInt();
@@ -509,15 +504,7 @@ bool dumpArgument(StoryReader& reader, StoryArgumentType kind, std::string& out)
         break;
     }
     case StoryArgumentType::StringList: {
-        const int32_t count = reader.readInt();
-        if (count < 0) {
-            reader.refuse("a negative count");
-            return false;
-        }
-        if (static_cast<int64_t>(count) * StoryReader::STRING_MIN_BYTES > reader.getRemaining()) {
-            reader.refuse("a count larger than the file");
-            return false;
-        }
+        const int32_t count = listCount(reader, StoryReader::STRING_MIN_BYTES);
         out += "[";
         for (int32_t i = 0; i < count && !reader.isRefused(); ++i) {
             out += (i > 0 ? ", " : "") + quote(reader.readString());
