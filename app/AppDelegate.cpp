@@ -24,7 +24,6 @@
 #include "platform/steam/steam_api.h"
 #include "progress/Profile.h"
 #include "renderer/DrawingSetup.h"
-#include "story/StoryStep.h"
 
 namespace {
 
@@ -217,8 +216,6 @@ bool App::applicationDidFinishLaunching()
 {
     qz::tools::log("App::applicationDidFinishLaunching\n");
     prepareStorage();
-    // The factories by name, before anything can load a script.
-    registerStoryCommands();
     Localization& localization = Localization::getInstance();
     localization.addStringsFromBundle("GameResources/Localization/gui.str");
     localization.setLanguageFromDevice();

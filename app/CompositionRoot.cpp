@@ -16,6 +16,7 @@
 #include "foundation/SoundEngine.h"
 #include "platform/Image.h"
 #include "progress/Profile.h"
+#include "story/StoryStep.h"
 #include "world/ElementCategoryDepot.h"
 #include "world/ForegroundImage.h"
 #include "world/GlobalBehaviour.h"
@@ -29,6 +30,7 @@ FactoryCounts currentCounts()
     counts.components = ComponentRegistry::getInstance().count();
     counts.particlePredicates = ParticlePredicateRegistry::getInstance().count();
     counts.globalBehaviours = GlobalBehaviourRegistry::getInstance().count();
+    counts.scriptCommands = StoryStepRegistry::getInstance().size();
     return counts;
 }
 
@@ -102,6 +104,7 @@ FactoryCounts registerGameFactories()
         registerDeviceComponents();
         registerPathfindingComponents();
         registerParticlePredicates();
+        registerStoryCommands();
     }
     return currentCounts();
 }
@@ -132,6 +135,7 @@ void composeGame()
     ElementCategoryDepot::getInstance().setAccess(std::move(access));
 
     qz::tools::log("[composeGame] factories: %zu element behaviours, %zu components, %zu particle predicates, "
-                   "%zu global behaviours",
-                   counts.elementBehaviours, counts.components, counts.particlePredicates, counts.globalBehaviours);
+                   "%zu global behaviours, %zu script commands",
+                   counts.elementBehaviours, counts.components, counts.particlePredicates, counts.globalBehaviours,
+                   counts.scriptCommands);
 }

@@ -167,11 +167,30 @@ void StoryHost::addCountdownSeconds(float seconds)
 }
 
 // ---- camera, music, recording ----------------------------------------------------------------
-// The camera's motion and the music modes are not part of the game yet.
+// The music modes are not part of the game yet.
 
-void StoryHost::stopCameraMotion() {}
+void StoryHost::stopCameraMotion()
+{
+    if (GameMode* mode = Game::getCurrentMode()) {
+        mode->getCamera()->stopMotion();
+    }
+}
 
-void StoryHost::resetCameraToLevelStart() {}
+void StoryHost::resetCameraToLevelStart()
+{
+    GameMode* mode = Game::getCurrentMode();
+    if (mode == nullptr) {
+        return;
+    }
+    KRVCamera* camera = mode->getCamera();
+    camera->stopMotion();
+    // The home view is kept when a level starts; before any was kept there is none to go to.
+    const KRVCamera::StoredView& home = camera->storedView;
+    if (home.zoom > 0.0f) {
+        camera->setPosition(cocos2d::Vec2(home.x, home.y));
+        camera->setZoom(home.zoom);
+    }
+}
 
 void StoryHost::fadeOutMusic(float /*parameter*/) {}
 

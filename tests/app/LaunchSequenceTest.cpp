@@ -35,6 +35,7 @@
 #include "platform/steam/SteamStub.h"
 #include "progress/Profile.h"
 #include "support/EventRecorder.h"
+#include "story/StoryStep.h"
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
 #include "world/ForegroundImage.h"
@@ -305,6 +306,7 @@ TEST_F(LaunchSequenceTest, LaunchGivesEveryElementABehaviourOrListsItAsNotYetBui
     testsupport::LogCapture log;
     ASSERT_TRUE(app.launch());
     EXPECT_EQ(log.count("[composeGame] factories: "), 1) << log.raw();
+    EXPECT_TRUE(StoryStepRegistry::getInstance().has(StringHash("script/delay"))) << "script commands too";
 
     const qz::tools::JSONNode* descriptors = file->get("descriptors");
     ASSERT_NE(descriptors, nullptr);
