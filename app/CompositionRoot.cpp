@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameStoryHost.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "elements/ParticleBehaviourRegistry.h"
@@ -133,6 +134,9 @@ void composeGame()
         return profile != nullptr && profile->isElementUnlocked(StringHash(name));
     };
     ElementCategoryDepot::getInstance().setAccess(std::move(access));
+
+    static GameStoryHost storyHost;
+    StoryHost::set(&storyHost);
 
     qz::tools::log("[composeGame] factories: %zu element behaviours, %zu components, %zu particle predicates, "
                    "%zu global behaviours, %zu script commands",

@@ -5,7 +5,6 @@
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
 #include "progress/Profile.h"
-#include "story/StoryLevel.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
 
@@ -70,16 +69,7 @@ float GameMode::getCountdownBonusSeconds() const
 
 void GameMode::winLevel()
 {
-    StoryManager& story = StoryManager::getInstance();
-    if (story.getCurrentCampaign() == nullptr) story.startCreatePlaceholder();
-    StoryLevel* level = story.getCurrentCampaign()->getCurrentLevel();
-    // A campaign between levels has nothing to win.
-    if (level == nullptr || level->isEnded()) return;
-    if (story.isWaitingFor(EVictoryBehaviour::VICTORY_EVENT)) {
-        story.postGameEvent(EVictoryBehaviour::VICTORY_EVENT);
-    } else {
-        level->onLevelEnd(false);
-    }
+    StoryManager::getInstance().winLevel(StringHash(EVictoryBehaviour::VICTORY_EVENT));
 }
 
 void GameMode::playSoundEffect(const std::string& path)

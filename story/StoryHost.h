@@ -4,9 +4,9 @@
 // tracker. The level reaches all of them through this one interface, so that the story runs
 // the same whatever has been built around it, and tests put a recording host in its place.
 //
-// The program's own host calls the game's services. Where a service is not part of the game
-// yet, its call here does nothing (see the comments in StoryHost.cpp); the rest of the level
-// logic runs as usual.
+// This base is a story without a game around it (tools, tests of single parts): no mode, no
+// screens, nothing paused; a loading screen calls back at once. The game installs its own host
+// at launch (app/GameStoryHost.h), which calls the game's services.
 
 #include <cstdint>
 #include <functional>
@@ -39,9 +39,9 @@ class StoryHost {
 public:
     virtual ~StoryHost();
 
-    // The host in use: the program's own unless a test put another in place.
+    // The host in use: the one put in place, else the base.
     static StoryHost& get();
-    // Puts a host in place (the caller keeps ownership); null goes back to the program's own.
+    // Puts a host in place (the caller keeps ownership); null goes back to the base.
     static void set(StoryHost* host);
 
     // ---- screens of the running scene ----

@@ -71,6 +71,22 @@ void StoryManager::stopCampaign()
     posted.clear();
 }
 
+void StoryManager::winLevel(const StringHash& victoryEvent)
+{
+    if (!campaign) {
+        startCreatePlaceholder();
+    }
+    StoryLevel* level = campaign->getCurrentLevel();
+    if (level == nullptr || level->isEnded()) {
+        return;
+    }
+    if (isWaitingFor(victoryEvent)) {
+        postGameEvent(victoryEvent);
+    } else {
+        level->onLevelEnd(false);
+    }
+}
+
 void StoryManager::postGameEvent(const StringHash& name)
 {
     GameEventOutbox::getInstance().post(name);

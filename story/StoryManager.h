@@ -50,6 +50,10 @@ public:
     void startScript(const std::string& scriptPath, bool lockAfterLoad = true);
     // Drops the campaign, the waiting steps and the posted queue.
     void stopCampaign();
+    // A victory element reached: without a campaign the editor's placeholder starts; then, when
+    // a script waits for the event, the event is posted, else the current level ends as won.
+    // A level that has ended (or a campaign between levels) has nothing to win.
+    void winLevel(const StringHash& victoryEvent);
 
     // ---- game events ----
     // Posts to the game's outbox, from which the mission tracker and the story manager take it.

@@ -1,0 +1,159 @@
+#include "app/GameStoryHost.h"
+
+#include "app/Game.h"
+#include "app/KRVRecordingManager.h"
+#include "foundation/Log.h"
+#include "foundation/StringHash.h"
+#include "gui/BasePopup.h"
+#include "gui/BaseScene.h"
+#include "modes/GameMode.h"
+#include "progress/Profile.h"
+#include "world/GameBoard.h"
+
+namespace {
+
+GameBoard* currentBoard()
+{
+    GameMode* mode = Game::getCurrentMode();
+    return mode != nullptr ? mode->getBoard() : nullptr;
+}
+
+PopupStack* runningPopupStack()
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    return scene != nullptr ? &scene->getPopupStack() : nullptr;
+}
+
+} // namespace
+
+// ---- screens ----------------------------------------------------------------------------
+// The end-of-level and loading screens are known by their layout names.
+
+bool GameStoryHost::isScreenOnTop(StoryScreen screen)
+{
+    PopupStack* stack = runningPopupStack();
+    BasePopup* top = stack != nullptr ? stack->getTop() : nullptr;
+    return top != nullptr && top->layoutName() == storyScreenName(screen);
+}
+
+void GameStoryHost::showScreen(StoryScreen screen)
+{
+    closeAllPopups();
+    qz::tools::log("[StoryLevel] %s asked for; it is not part of the game yet", storyScreenName(screen));
+}
+
+void GameStoryHost::showLoadingScreen(const StoryLoadingRequest& request)
+{
+    closeAllPopups();
+    StoryHost::showLoadingScreen(request);
+}
+
+void GameStoryHost::closeAllPopups()
+{
+    if (PopupStack* stack = runningPopupStack()) {
+        stack->closeAll();
+    }
+}
+
+// ---- game mode ----------------------------------------------------------------------------
+
+int32_t GameStoryHost::getModeId()
+{
+    GameMode* mode = Game::getCurrentMode();
+    return mode != nullptr ? mode->getModeId() : 0;
+}
+
+bool GameStoryHost::isPlayPaused()
+{
+    GameMode* mode = Game::getCurrentMode();
+    if (mode != nullptr && mode->isPaused()) {
+        return true;
+    }
+    PopupStack* stack = runningPopupStack();
+    return stack != nullptr && stack->isPausingGame();
+}
+
+bool GameStoryHost::isPlayOnlyWorld()
+{
+    GameBoard* board = currentBoard();
+    return board != nullptr && board->getWorldModel().isPlayOnly();
+}
+
+bool GameStoryHost::isWorldOwnedByCurrentUser()
+{
+    GameBoard* board = currentBoard();
+    return board == nullptr || board->getWorldModel().isOwnedByCurrentUser();
+}
+
+void GameStoryHost::stopCountdown()
+{
+    if (GameBoard* board = currentBoard()) {
+        board->stopCountdownTimer();
+    }
+}
+
+void GameStoryHost::addCountdownSeconds(float seconds)
+{
+    if (GameBoard* board = currentBoard()) {
+        board->setCountdownRemainingTime(board->getCountdownRemainingTime() + seconds);
+    }
+}
+
+// ---- camera, recording --------------------------------------------------------------------
+
+void GameStoryHost::stopCameraMotion()
+{
+    if (GameMode* mode = Game::getCurrentMode()) {
+        mode->getCamera()->stopMotion();
+    }
+}
+
+void GameStoryHost::resetCameraToLevelStart()
+{
+    GameMode* mode = Game::getCurrentMode();
+    if (mode == nullptr) {
+        return;
+    }
+    KRVCamera* camera = mode->getCamera();
+    camera->stopMotion();
+    // The home view is kept when a level starts; before any was kept there is none to go to.
+    const KRVCamera::StoredView& home = camera->storedView;
+    if (home.zoom > 0.0f) {
+        camera->setPosition(cocos2d::Vec2(home.x, home.y));
+        camera->setZoom(home.zoom);
+    }
+}
+
+void GameStoryHost::stopRecording()
+{
+    KRVRecordingManager::getInstance()->stopRecording();
+}
+
+void GameStoryHost::restartRecording()
+{
+    KRVRecordingManager::getInstance()->restartRecording();
+}
+
+// ---- profile and missions ----------------------------------------------------------------
+
+bool GameStoryHost::getProfileFlag(const std::string& name, bool defaultValue)
+{
+    std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    return profile != nullptr ? profile->getFlags().getBool(name, defaultValue) : defaultValue;
+}
+
+void GameStoryHost::countRunnerDefeat()
+{
+    // The profile keeps no defeat count yet; the save request stands.
+    if (std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile()) {
+        profile->requestSave();
+    }
+}
+
+void GameStoryHost::tellMissionTracker(const StringHash& event)
+{
+    // Events sent before the game exists have no tracker to reach.
+    if (Game* game = Game::getExisting()) {
+        game->getMissionTracking().onGameEvent(event);
+    }
+}
