@@ -1,8 +1,13 @@
+#include "elements/ParticleNeighbourhood.h"
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 
-#include "elements/ParticleBehaviour.h"
+#include "elements/ElectroField.h"
+#include "foundation/GameEvents.h"
 #include "foundation/Random.h"
+#include "world/BoardHost.h"
 #include "world/Explosion.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
@@ -24,9 +29,225 @@ CellCoord cellAt(const Particle* p, const int32_t (&offset)[2])
     return CellCoord{p->cell.x + static_cast<uint32_t>(offset[0]), p->cell.y + static_cast<uint32_t>(offset[1])};
 }
 
+TemperatureBehaviour* fieldOf(const ParticleNeighbourhood& here)
+{
+    GameBoard* board = here.getBoard();
+    return board != nullptr ? board->getTemperature() : nullptr;
+}
+
+bool insideField(const TemperatureBehaviour* field, int64_t x, int64_t y)
+{
+    return field != nullptr && x >= 0 && y >= 0 && x < field->getWidth() && y < field->getHeight();
+}
+
 } // namespace
 
-void ParticleBehaviour::explode(int32_t radius)
+const int32_t kNeighbour4[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+const int32_t kNeighbour8[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+
+ParticleGrid* ParticleNeighbourhood::getGrid() const
+{
+    return owner != nullptr ? owner->getGrid() : nullptr;
+}
+
+GameBoard* ParticleNeighbourhood::getBoard() const
+{
+    ParticleGrid* grid = getGrid();
+    return grid != nullptr ? grid->getBoard() : nullptr;
+}
+
+BoardHost& ParticleNeighbourhood::getHost() const
+{
+    GameBoard* board = getBoard();
+    return board != nullptr ? board->getHost() : BoardHost::silent();
+}
+
+ElectroField* ParticleNeighbourhood::getElectroField() const
+{
+    GameBoard* board = getBoard();
+    return board != nullptr ? board->getElectroField() : nullptr;
+}
+
+float ParticleNeighbourhood::tweak(const StringHash& name) const
+{
+    GameBoard* board = getBoard();
+    return board != nullptr ? board->getTweaks().getValue(name) : 0.0f;
+}
+
+Particle* ParticleNeighbourhood::neighbour(int32_t dx, int32_t dy) const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid == nullptr || owner == nullptr) {
+        return grid != nullptr ? grid->getOutside() : nullptr;
+    }
+    // Wrapping to a huge unsigned value reads as "Outside".
+    return grid->getParticle(owner->cell.x + static_cast<uint32_t>(dx), owner->cell.y + static_cast<uint32_t>(dy));
+}
+
+float ParticleNeighbourhood::temperatureAt(int64_t x, int64_t y) const
+{
+    TemperatureBehaviour* field = fieldOf(*this);
+    return insideField(field, x, y) ? field->get(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) : 0.0f;
+}
+
+float ParticleNeighbourhood::cellTemperature() const
+{
+    return owner != nullptr ? temperatureAt(owner->cell.x, owner->cell.y) : 0.0f;
+}
+
+void ParticleNeighbourhood::addTemperatureAt(int64_t x, int64_t y, float amount) const
+{
+    TemperatureBehaviour* field = fieldOf(*this);
+    if (insideField(field, x, y)) {
+        field->add(static_cast<uint32_t>(x), static_cast<uint32_t>(y), amount);
+    }
+}
+
+void ParticleNeighbourhood::setTemperatureAt(int64_t x, int64_t y, float value) const
+{
+    TemperatureBehaviour* field = fieldOf(*this);
+    if (insideField(field, x, y)) {
+        field->set(static_cast<uint32_t>(x), static_cast<uint32_t>(y), value);
+    }
+}
+
+void ParticleNeighbourhood::addCellTemperature(float amount) const
+{
+    if (owner != nullptr) {
+        addTemperatureAt(owner->cell.x, owner->cell.y, amount);
+    }
+}
+
+bool ParticleNeighbourhood::convertTo(const StringHash& type) const
+{
+    ParticleGrid* grid = getGrid();
+    return grid != nullptr && grid->convertParticle(owner, type);
+}
+
+void ParticleNeighbourhood::removeSelf() const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid != nullptr) {
+        grid->removeParticle(owner);
+    }
+}
+
+void ParticleNeighbourhood::pickPaletteColour() const
+{
+    const ParticleDescriptor* descriptor = owner != nullptr ? owner->getDescriptor() : nullptr;
+    if (descriptor == nullptr || descriptor->palette.empty()) return;
+    owner->setColor(descriptor->palette[static_cast<size_t>(qz::tools::rand()) % descriptor->palette.size()]);
+}
+
+void ParticleNeighbourhood::gasDrift() const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid == nullptr) return;
+    const int dx = qz::tools::rand() % 3 - 1;
+    int dy = 1;
+    if (qz::tools::rand() > 16382) dy = qz::tools::rand() < 2047 ? -1 : 0;
+    const CellCoord at = owner->cell;
+    grid->moveParticle(owner, CellCoord{at.x + static_cast<uint32_t>(dx), at.y + static_cast<uint32_t>(dy)});
+}
+
+bool ParticleNeighbourhood::dischargeIntoMetal(int32_t dy) const
+{
+    static const StringHash metal("Metal");
+    ElectroField* field = getElectroField();
+    if (field == nullptr || owner == nullptr) return false;
+    const int64_t x = owner->cell.x;
+    const int64_t y = static_cast<int64_t>(owner->cell.y) + dy;
+    if (y < 0 || x >= field->getWidth() || y >= field->getHeight()) return false;
+    Particle* p = neighbour(0, dy);
+    if (p == nullptr || p->getType() != metal) return false;
+    const uint32_t cx = static_cast<uint32_t>(x);
+    const uint32_t cy = static_cast<uint32_t>(y);
+    if (field->getCell(cx, cy) != ElectroCell::Conductor) return false;
+    field->setCell(cx, cy, ElectroCell::Head);
+    return true;
+}
+
+bool ParticleNeighbourhood::isPoweredAdjacent(bool headsOnly) const
+{
+    const ElectroField* field = getElectroField();
+    if (field == nullptr || owner == nullptr || owner->cell.x >= field->getWidth() ||
+        owner->cell.y >= field->getHeight()) {
+        return false;
+    }
+    return field->isPoweredAdjacent(owner->cell.x, owner->cell.y, headsOnly);
+}
+
+bool ParticleNeighbourhood::touchesPowerOrSpark() const
+{
+    static const StringHash spark("Electro");
+    if (isPoweredAdjacent(true)) return true;
+    for (const auto& d : kNeighbour8) {
+        const Particle* p = neighbour(d[0], d[1]);
+        if (p != nullptr && p->getType() == spark) return true;
+    }
+    return false;
+}
+
+void ParticleNeighbourhood::detonate(const StringHash& gameEvent, int32_t radius, bool withSound)
+{
+    static const StringHash onExplode("on_explode");
+    if (withSound && owner != nullptr && owner->getDescriptor() != nullptr) {
+        const std::string& sound = owner->getDescriptor()->getRandomSfx(onExplode);
+        if (!sound.empty()) getHost().playSoundEffect(sound);
+    }
+    postGameEvent(gameEvent);
+    explode(radius);
+}
+
+void ParticleNeighbourhood::wakeOwnCell() const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid != nullptr && owner != nullptr && grid->isInside(owner->cell.x, owner->cell.y)) {
+        grid->wakeAt(owner->cell.x, owner->cell.y);
+    }
+}
+
+bool ParticleNeighbourhood::fieldCellOf(const ElectroField& field, const Vec2f& p, uint32_t& x, uint32_t& y)
+{
+    if (!(p.x >= 0.0f) || !(p.y >= 0.0f) || p.x >= static_cast<float>(field.getWidth()) ||
+        p.y >= static_cast<float>(field.getHeight())) {
+        return false;
+    }
+    x = static_cast<uint32_t>(p.x);
+    y = static_cast<uint32_t>(p.y);
+    return true;
+}
+
+void ParticleNeighbourhood::carryConductorCell(bool& registered, const Vec2f& from, const Vec2f& to) const
+{
+    ElectroField* field = getElectroField();
+    if (field == nullptr) return;
+    uint32_t tx = 0;
+    uint32_t ty = 0;
+    if (!fieldCellOf(*field, to, tx, ty)) return;
+    if (!registered) {
+        field->setCell(tx, ty, ElectroCell::Conductor);
+        registered = true;
+        return;
+    }
+    uint32_t fx = 0;
+    uint32_t fy = 0;
+    if (fieldCellOf(*field, from, fx, fy) && (fx != tx || fy != ty) && field->getCell(fx, fy) != 0) {
+        field->moveCell(fx, fy, tx, ty);
+    }
+}
+
+void ParticleNeighbourhood::releaseConductorCell(bool& registered) const
+{
+    ElectroField* field = getElectroField();
+    if (!registered || field == nullptr || owner == nullptr) return;
+    uint32_t x = 0;
+    uint32_t y = 0;
+    if (fieldCellOf(*field, owner->position, x, y)) field->setCell(x, y, ElectroCell::Empty);
+    registered = false;
+}
+
+void ParticleNeighbourhood::explode(int32_t radius)
 {
     ParticleGrid* grid = getGrid();
     if (grid == nullptr || owner == nullptr) {
@@ -35,7 +256,7 @@ void ParticleBehaviour::explode(int32_t radius)
     explodeAt(*grid, static_cast<int32_t>(owner->cell.x), static_cast<int32_t>(owner->cell.y), radius);
 }
 
-bool ParticleBehaviour::burn(float threshold, int32_t smokeCount)
+bool ParticleNeighbourhood::burn(float threshold, int32_t smokeCount)
 {
     GameBoard* board = getBoard();
     if (board == nullptr || board->getTemperature() == nullptr || owner == nullptr) {
@@ -59,7 +280,7 @@ bool ParticleBehaviour::burn(float threshold, int32_t smokeCount)
     return true;
 }
 
-bool ParticleBehaviour::settle(float push)
+bool ParticleNeighbourhood::settle(float push)
 {
     ParticleGrid* grid = getGrid();
     if (grid == nullptr || owner == nullptr || owner->velocity.y != 0.0f) {
@@ -97,7 +318,7 @@ bool ParticleBehaviour::settle(float push)
     return false;
 }
 
-std::vector<Particle*> ParticleBehaviour::getNeighbours4OfType(const StringHash& type) const
+std::vector<Particle*> ParticleNeighbourhood::getNeighbours4OfType(const StringHash& type) const
 {
     std::vector<Particle*> result;
     if (ParticleGrid* grid = getGrid()) {
@@ -112,7 +333,7 @@ std::vector<Particle*> ParticleBehaviour::getNeighbours4OfType(const StringHash&
     return result;
 }
 
-std::vector<Particle*> ParticleBehaviour::getFluidNeighbours4() const
+std::vector<Particle*> ParticleNeighbourhood::getFluidNeighbours4() const
 {
     std::vector<Particle*> result;
     if (ParticleGrid* grid = getGrid()) {
@@ -127,7 +348,7 @@ std::vector<Particle*> ParticleBehaviour::getFluidNeighbours4() const
     return result;
 }
 
-std::vector<Particle*> ParticleBehaviour::getNeighboursOfType(const StringHash& type) const
+std::vector<Particle*> ParticleNeighbourhood::getNeighboursOfType(const StringHash& type) const
 {
     std::vector<Particle*> result;
     if (ParticleGrid* grid = getGrid()) {
@@ -142,7 +363,7 @@ std::vector<Particle*> ParticleBehaviour::getNeighboursOfType(const StringHash& 
     return result;
 }
 
-std::vector<Particle*> ParticleBehaviour::getNeighbours() const
+std::vector<Particle*> ParticleNeighbourhood::getNeighbours() const
 {
     std::vector<Particle*> result;
     if (ParticleGrid* grid = getGrid()) {
@@ -156,7 +377,7 @@ std::vector<Particle*> ParticleBehaviour::getNeighbours() const
     return result;
 }
 
-Particle* ParticleBehaviour::getRandomNeighbour(const ElementTypes& excluded) const
+Particle* ParticleNeighbourhood::getRandomNeighbour(const ElementTypes& excluded) const
 {
     ParticleGrid* grid = getGrid();
     if (grid == nullptr) {
@@ -170,7 +391,7 @@ Particle* ParticleBehaviour::getRandomNeighbour(const ElementTypes& excluded) co
     return p;
 }
 
-Particle* ParticleBehaviour::replaceRandomNeighbour(const StringHash& from, const StringHash& to)
+Particle* ParticleNeighbourhood::replaceRandomNeighbour(const StringHash& from, const StringHash& to)
 {
     ParticleGrid* grid = getGrid();
     if (grid == nullptr) {
@@ -185,7 +406,7 @@ Particle* ParticleBehaviour::replaceRandomNeighbour(const StringHash& from, cons
     return grid->addParticle(c, to);
 }
 
-std::set<StringHash> ParticleBehaviour::absorbNeighbours(const ElementTypes& types)
+std::set<StringHash> ParticleNeighbourhood::absorbNeighbours(const ElementTypes& types)
 {
     std::set<StringHash> absorbed;
     ParticleGrid* grid = getGrid();
@@ -206,7 +427,7 @@ std::set<StringHash> ParticleBehaviour::absorbNeighbours(const ElementTypes& typ
     return absorbed;
 }
 
-void ParticleBehaviour::removeNeighbours(const ElementTypes& spare)
+void ParticleNeighbourhood::removeNeighbours(const ElementTypes& spare)
 {
     ParticleGrid* grid = getGrid();
     if (grid == nullptr) {
@@ -224,7 +445,7 @@ void ParticleBehaviour::removeNeighbours(const ElementTypes& spare)
     }
 }
 
-int32_t ParticleBehaviour::copyIntoNeighbours(Particle* source)
+int32_t ParticleNeighbourhood::copyIntoNeighbours(Particle* source)
 {
     ParticleGrid* grid = getGrid();
     if (grid == nullptr || source == nullptr) {
@@ -239,7 +460,7 @@ int32_t ParticleBehaviour::copyIntoNeighbours(Particle* source)
     return copies;
 }
 
-void ParticleBehaviour::spawnInNeighbours(const StringHash& type)
+void ParticleNeighbourhood::spawnInNeighbours(const StringHash& type)
 {
     ParticleGrid* grid = getGrid();
     if (grid == nullptr) {
@@ -253,7 +474,7 @@ void ParticleBehaviour::spawnInNeighbours(const StringHash& type)
     }
 }
 
-void ParticleBehaviour::spawnInRandomNeighbours(const StringHash& type, int32_t count)
+void ParticleNeighbourhood::spawnInRandomNeighbours(const StringHash& type, int32_t count)
 {
     ParticleGrid* grid = getGrid();
     if (grid == nullptr) {
@@ -274,7 +495,7 @@ void ParticleBehaviour::spawnInRandomNeighbours(const StringHash& type, int32_t 
     }
 }
 
-void ParticleBehaviour::setTexture(size_t index)
+void ParticleNeighbourhood::setTexture(size_t index)
 {
     if (owner == nullptr || owner->descriptor == nullptr || index >= owner->descriptor->textureIndexes.size()) {
         return;
