@@ -1,6 +1,6 @@
 #include "SoundTestFiles.h"
 
-#include <vorbis/vorbisenc.h>
+#include "encode/MediaEncode.h"
 
 #include <atomic>
 #include <cmath>
@@ -103,67 +103,7 @@ std::vector<uint8_t> toneSegments(uint32_t rate, const std::vector<double>& freq
 }
 
 std::vector<uint8_t> makeOgg(int channels, int rate, const std::vector<float>& interleaved, float quality) {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) throw std::runtime_error("vorbis encoder set-up");
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1234);
-
-    std::vector<uint8_t> out;
-    auto appendPage = [&out](const ogg_page& page) {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    };
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0) appendPage(page);
-
-    size_t frames = interleaved.size() / size_t(channels);
-    size_t done = 0;
-    bool finished = false;
-    while (!finished) {
-        size_t n = std::min<size_t>(1024, frames - done);
-        if (n == 0) {
-            vorbis_analysis_wrote(&dsp, 0);
-        } else {
-            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
-            for (size_t i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c) buffer[c][i] = interleaved[(done + i) * size_t(channels) + size_t(c)];
-            vorbis_analysis_wrote(&dsp, int(n));
-            done += n;
-        }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) {
-                    appendPage(page);
-                    if (ogg_page_eos(&page)) finished = true;
-                }
-            }
-        }
-        if (n == 0) finished = true;
-    }
-    while (ogg_stream_flush(&stream, &page) != 0) appendPage(page);
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    return media::encodeVorbis(channels, rate, interleaved, quality);
 }
 
 double leftFrequency(const std::vector<float>& stereo, size_t first, size_t count, int rate) {

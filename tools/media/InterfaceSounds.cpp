@@ -1,0 +1,73 @@
+// Sounds of the interface: clicks, popups and purchases ("SFX/GUI/").
+#include "Recipes.h"
+
+namespace media {
+
+namespace {
+
+Samples popup()
+{
+    Samples s = sweep(420.0f, 980.0f, 0.16f, Wave::Triangle, 0.5f, {0.004f, 0.05f, 0.6f, 0.06f});
+    mix(s, tone(noteHz("E6"), 0.12f, Wave::Sine, 0.2f, kPluck), 0.08f);
+    normalize(s, 0.7f);
+    return s;
+}
+
+Samples button()
+{
+    Samples s = tone(noteHz("A5"), 0.06f, Wave::Square, 0.5f, {0.001f, 0.025f, 0.0f, 0.01f});
+    mix(s, noiseBurst(0.02f, 0.25f, 0.3f, 7, {0.0005f, 0.006f, 0.0f, 0.004f}));
+    normalize(s, 0.6f);
+    return s;
+}
+
+Samples buttonClose()
+{
+    Samples s = tone(noteHz("E5"), 0.05f, Wave::Square, 0.5f, {0.001f, 0.02f, 0.0f, 0.01f});
+    mix(s, tone(noteHz("A4"), 0.07f, Wave::Square, 0.5f, {0.001f, 0.025f, 0.0f, 0.01f}), 0.045f);
+    normalize(s, 0.6f);
+    return s;
+}
+
+Samples purchaseUnlock()
+{
+    Samples s = melody("C6:0.5 E6:0.5 G6:0.5 C7:1.5", 400.0f, Wave::Triangle, 0.4f, kPluck);
+    mix(s, noiseBurst(0.5f, 0.05f, 0.0f, 11, {0.01f, 0.2f, 0.0f, 0.1f}), 0.2f);
+    echo(s, 0.09f, 0.35f, 3);
+    normalize(s, 0.75f);
+    return s;
+}
+
+Samples purchaseError()
+{
+    Samples s = tone(150.0f, 0.14f, Wave::Square, 0.5f, {0.003f, 0.05f, 0.8f, 0.03f});
+    mix(s, tone(110.0f, 0.2f, Wave::Square, 0.5f, {0.003f, 0.05f, 0.8f, 0.05f}), 0.17f);
+    normalize(s, 0.6f);
+    return s;
+}
+
+Samples purchaseConfirm()
+{
+    Samples s = melody("G5:0.5 D6:2", 360.0f, Wave::Sine, 0.45f, {0.002f, 0.25f, 0.0f, 0.05f});
+    mix(s, melody("G6:0.5 D7:2", 360.0f, Wave::Sine, 0.12f, {0.002f, 0.2f, 0.0f, 0.05f}));
+    normalize(s, 0.7f);
+    return s;
+}
+
+} // namespace
+
+Area interfaceSounds()
+{
+    return {"interface",
+            {
+                {"SFX/GUI/s_gui_popup.ogg", popup},
+                {"SFX/GUI/s_gui_button.ogg", button},
+                {"SFX/GUI/s_gui_button_close.ogg", buttonClose},
+                {"SFX/GUI/s_gui_purchase_unlock.ogg", purchaseUnlock},
+                {"SFX/GUI/s_gui_purchase_error.ogg", purchaseError},
+                {"SFX/GUI/s_gui_purchase_confirm.ogg", purchaseConfirm},
+            },
+            {}};
+}
+
+} // namespace media
