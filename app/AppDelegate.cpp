@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/KeyboardLighting.h"
 #include "app/LoadingScene.h"
+#include "gui/menu/MainMenu.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
 #include "foundation/FileSystem.h"
@@ -216,6 +217,7 @@ bool App::applicationDidFinishLaunching()
 {
     qz::tools::log("App::applicationDidFinishLaunching\n");
     prepareStorage();
+    registerMenuScreens();
     Localization& localization = Localization::getInstance();
     localization.addStringsFromBundle("GameResources/Localization/gui.str");
     localization.setLanguageFromDevice();

@@ -3,12 +3,26 @@
 #include "app/AppDelegate.h"
 #include "app/Game.h"
 #include "foundation/Log.h"
+#include "gui/menu/MainMenu.h"
 #include "render/BackgroundDepot.h"
 
 namespace {
 
-// How long the stand-in for a missing scene stays before a smoke run closes the window.
+// How long the next scene stays before a smoke run closes the window.
 constexpr float kSmokeRunCloseDelay = 0.5f;
+
+// A smoke run (--close-after-handover) ends by closing the window once the next scene shows.
+void closeWindowSoonForSmokeRun(cocos2d::Node* scene)
+{
+    if (!App::getInstance()->closesAfterHandOver()) return;
+    scene->scheduleOnce(
+        [](float) {
+            if (cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView()) {
+                view->end();
+            }
+        },
+        kSmokeRunCloseDelay, "closeAfterHandOver");
+}
 
 } // namespace
 
@@ -81,12 +95,17 @@ void LoadingScene::handOver()
         return;
     }
     handedOver = true;
-    // The main menu takes over here (with the update-available flag) once it is built.
-    MissingScene* next = MissingScene::create("MainMenu");
+    cocos2d::Scene* next = MainMenu::create();
+    if (next == nullptr) {
+        qz::tools::log("[LoadingScene::onEvent] the main menu could not be made: an empty screen stands in");
+        next = MissingScene::create("MainMenu");
+    }
     if (next == nullptr) {
         qz::tools::log("[LoadingScene::onEvent] the next scene could not be made");
         return;
     }
+    qz::tools::log("[LoadingScene] handing over to the main menu");
+    closeWindowSoonForSmokeRun(next);
     cocos2d::Director::getInstance()->replaceScene(next);
 }
 
@@ -106,14 +125,4 @@ void MissingScene::onEnter()
     BaseScene::onEnter();
     qz::tools::log("[MissingScene] the scene '%s' is not part of the game yet: an empty screen stands in for it",
                    missing.c_str());
-    App* app = App::getInstance();
-    if (app->closesAfterHandOver()) {
-        scheduleOnce(
-            [](float) {
-                if (cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView()) {
-                    view->end();
-                }
-            },
-            kSmokeRunCloseDelay, "closeAfterHandOver");
-    }
 }

@@ -204,6 +204,7 @@ void SoundEngine::enterSound(Sound* sound) {
 }
 
 void SoundEngine::deleteSound(const Deletion& deletion) {
+    condemnedSounds.erase(deletion.sound);
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto it = sounds.find(deletion.name);
         if (it != sounds.end() && it->second == deletion.sound) {
@@ -227,15 +228,21 @@ void SoundEngine::deleteSound(const Deletion& deletion) {
 Sound* SoundEngine::getSound(const std::string& name) {
     std::lock_guard<std::mutex> lock(soundsMutex);
     auto it = sounds.find(name);
-    if (it == sounds.end()) {
+    if (it == sounds.end() || condemnedSounds.count(it->second) != 0) {
+        // A newer sound of this name may still wait in the creation queue.
         enterCreatedSounds();
         it = sounds.find(name);
     }
-    return it == sounds.end() ? nullptr : it->second;
+    if (it == sounds.end() || condemnedSounds.count(it->second) != 0) return nullptr;
+    return it->second;
 }
 
 void SoundEngine::destroySound(Sound* sound) {
     if (!sound) return;
+    {
+        std::lock_guard<std::mutex> lock(soundsMutex);
+        condemnedSounds.insert(sound);
+    }
     deletionQueue.enqueue(Deletion{sound->getName(), sound});
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <AL/alc.h>
@@ -130,6 +131,9 @@ private:
     // Sounds that a later sound of the same name pushed out of `sounds`: no longer found
     // or updated, but still owned here, so that destroying them frees the right object.
     std::vector<Sound*> replacedSounds;
+    // Sounds handed to destroySound and not deleted yet: getSound no longer finds them, so a
+    // new sound of the same name is made instead of reusing one about to go (soundsMutex).
+    std::unordered_set<Sound*> condemnedSounds;
     moodycamel::ConcurrentQueue<Sound*> creationQueue;
     moodycamel::ConcurrentQueue<Deletion> deletionQueue;
     std::unordered_map<std::string, CachedBuffer> bufferCache;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Audio.h"
 #include "foundation/SimpleSound.h"
 #include "foundation/SoundEngine.h"
 
@@ -9,16 +10,14 @@ namespace audio {
 
 namespace {
 
-const char* const kInterfaceFolder = "GameResources/SFX/GUI/";
-const char* const kGameplayFolder = "GameResources/SFX/Gameplay/";
-
 struct InterfaceSounds
 {
-    qz::tools::Sound* popup = nullptr;
-    qz::tools::Sound* button = nullptr;
-    qz::tools::Sound* close = nullptr;
-    qz::tools::Sound* achievementUnlock = nullptr;
-    qz::tools::Sound* achievementCompleted = nullptr;
+    qz::tools::SimpleSound* popup = nullptr;
+    qz::tools::SimpleSound* button = nullptr;
+    qz::tools::SimpleSound* close = nullptr;
+    qz::tools::SimpleSound* achievementUnlock = nullptr;
+    qz::tools::SimpleSound* achievementCompleted = nullptr;
+    PurchaseSfxObserver purchases;
 };
 
 InterfaceSounds& sounds()
@@ -27,11 +26,17 @@ InterfaceSounds& sounds()
     return handles;
 }
 
-qz::tools::Sound* createLoaded(const std::string& name, const std::string& path)
+qz::tools::SimpleSound* createLoaded(const std::string& name, const std::string& path)
 {
-    qz::tools::Sound* sound = qz::tools::SoundEngine::getInstance().createSound<qz::tools::SimpleSound>(name);
+    qz::tools::SimpleSound* sound = engine().createSound<qz::tools::SimpleSound>(name);
     sound->load(path);
     return sound;
+}
+
+void release(qz::tools::SimpleSound*& sound)
+{
+    if (sound != nullptr) engine().destroySound(sound);
+    sound = nullptr;
 }
 
 } // namespace
@@ -40,13 +45,13 @@ void loadInterfaceSounds()
 {
     InterfaceSounds& handles = sounds();
     if (handles.popup != nullptr) return;
-    const std::string gui = kInterfaceFolder;
-    handles.popup = createLoaded("popup", gui + "s_gui_popup.ogg");
-    handles.button = createLoaded("button", gui + "s_gui_button.ogg");
-    handles.close = createLoaded("close", gui + "s_gui_button_close.ogg");
-    handles.achievementUnlock = createLoaded("achievementUnlock", gui + "s_gui_purchase_unlock.ogg");
+    handles.popup = createLoaded("popup", GUI_SFX_FOLDER + "s_gui_popup.ogg");
+    handles.button = createLoaded("button", GUI_SFX_FOLDER + "s_gui_button.ogg");
+    handles.close = createLoaded("close", GUI_SFX_FOLDER + "s_gui_button_close.ogg");
+    handles.achievementUnlock = createLoaded("achievementUnlock", GUI_SFX_FOLDER + "s_gui_purchase_unlock.ogg");
     handles.achievementCompleted =
-        createLoaded("achievementCompleted", std::string(kGameplayFolder) + "s_gameplay_objective_clear.ogg");
+        createLoaded("achievementCompleted", GAMEPLAY_SFX_FOLDER + "s_gameplay_objective_clear.ogg");
+    handles.purchases.loadSounds();
 }
 
 qz::tools::Sound* getPopupSound() { return sounds().popup; }
@@ -54,5 +59,40 @@ qz::tools::Sound* getButtonSound() { return sounds().button; }
 qz::tools::Sound* getCloseSound() { return sounds().close; }
 qz::tools::Sound* getAchievementUnlockSound() { return sounds().achievementUnlock; }
 qz::tools::Sound* getAchievementCompletedSound() { return sounds().achievementCompleted; }
+PurchaseSfxObserver& getPurchaseSfxObserver() { return sounds().purchases; }
+
+void unloadInterfaceSounds()
+{
+    InterfaceSounds& handles = sounds();
+    release(handles.popup);
+    release(handles.button);
+    release(handles.close);
+    release(handles.achievementUnlock);
+    release(handles.achievementCompleted);
+    handles.purchases.releaseSounds();
+}
 
 } // namespace audio
+
+PurchaseSfxObserver::~PurchaseSfxObserver() { releaseSounds(); }
+
+void PurchaseSfxObserver::loadSounds()
+{
+    auto make = [](const std::string& file) {
+        // No name: the engine gives each its anonymous one.
+        qz::tools::SimpleSound* sound = audio::engine().createSound<qz::tools::SimpleSound>("");
+        sound->load(audio::GUI_SFX_FOLDER + file);
+        return sound;
+    };
+    unlock = make("s_gui_purchase_unlock.ogg");
+    error = make("s_gui_purchase_error.ogg");
+    confirm = make("s_gui_purchase_confirm.ogg");
+}
+
+void PurchaseSfxObserver::releaseSounds()
+{
+    for (qz::tools::SimpleSound** sound : {&unlock, &confirm, &error}) {
+        if (*sound != nullptr) audio::engine().destroySound(*sound);
+        *sound = nullptr;
+    }
+}

@@ -201,7 +201,9 @@ void PopupStack::runExitTransition(BasePopup* popup)
 void PopupStack::closeAll()
 {
     closing.clear();
+    closingAll = true;
     while (!popups.empty()) pop(true);
+    closingAll = false;
     // Moved out of the member first: onClosed may open or close popups.
     std::vector<BasePopup*> closed;
     closed.swap(closing);

@@ -45,6 +45,8 @@ public:
     void pop(bool immediate);
     // Closes every popup at once, top first.
     void closeAll();
+    // True while closeAll empties the stack (a popup opened then would be closed at once).
+    bool isClosingAll() const { return closingAll; }
 
     bool isPausingGame() const;
     BasePopup* getTop() const { return top; }
@@ -99,5 +101,6 @@ private:
     std::deque<BasePopup*> popups;
     BasePopup* top = nullptr;
     std::string screenNameOverride;
+    bool closingAll = false;
     BasePopup* recordingPauser = nullptr;
 };

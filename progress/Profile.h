@@ -26,12 +26,18 @@ public:
     }
     void remove(const std::string& name)
     {
-        if (numbers.erase(name) != 0) changed = true;
+        if (numbers.erase(name) + texts.erase(name) != 0) changed = true;
     }
     bool isChanged() const { return changed; }
+    // The tutorial counts as done: its twelve progress flags are set to true.
+    void markTutorialDone();
+    // The text a flag holds (the tutorial's saved world); empty when it holds none.
+    const std::string& getText(const std::string& name) const;
+    void setText(const std::string& name, const std::string& value);
 
 private:
     std::map<std::string, double> numbers;
+    std::map<std::string, std::string> texts;
     bool changed = false;
 };
 
@@ -60,6 +66,8 @@ public:
     // Marks the profile changed and asks for it to be saved ("profile_save_requested").
     void requestSave();
     bool isChanged() const { return changed; }
+    // Marks the profile changed without asking for a save.
+    void markDirty() { changed = true; }
 
     float getSfxVolume() const { return sfxVolume; }
     float getMusicVolume() const { return musicVolume; }
@@ -69,6 +77,15 @@ public:
     // Counts one more run of the program (once per process, on the first profile event).
     void incrementLaunchCount() { ++launchCount; }
     int32_t getLaunchCount() const { return launchCount; }
+
+    // Currencies. Adding posts "currency_balance_changed".
+    int64_t getMana() const { return mana; }
+    int64_t getKarma() const { return karma; }
+    void addMana(int64_t amount);
+    void addKarma(int64_t amount);
+
+    // The window is full screen (this run only; never saved).
+    bool fullScreen = false;
 
     // Elements unlocked for this run only; never saved, emptied when the game goes to the
     // background.
@@ -83,6 +100,8 @@ private:
     float sfxVolume = 0.25f;
     float musicVolume = 0.25f;
     int32_t launchCount = 0;
+    int64_t mana = 0;
+    int64_t karma = 0;
 };
 
 // Owner of the current profile (none until one is loaded).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/BaseStore.h"
 
 // The store singleton. Until the store and its catalogue are built, init() stands in for the
@@ -13,7 +15,13 @@ public:
     void init();
     bool isInitialized() const { return initialized; }
 
+    // What a new player starts with (the store settings will override these).
+    int32_t startingMana() const { return startingManaAmount; }
+    int32_t startingKarma() const { return startingKarmaAmount; }
+
 private:
     Store() = default;
     bool initialized = false;
+    int32_t startingManaAmount = 50000;
+    int32_t startingKarmaAmount = 10;
 };

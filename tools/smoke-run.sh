@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the built game in a virtual display with a throw-away storage folder, lets it close
-# its window once the loading scene has handed over, and checks that it got there, wrote the
-# configuration back and ended with exit code 0.
+# its window once the loading scene has handed over, and checks that the main menu was entered,
+# the configuration written back and the exit code 0.
 #   tools/smoke-run.sh <path to the game executable>
 set -uo pipefail
 game="$1"
@@ -17,8 +17,8 @@ if [ "$status" -ne 0 ]; then
   echo "smoke run: exit code $status, expected 0"
   exit 1
 fi
-if ! grep -q "is not part of the game yet" "$log"; then
-  echo "smoke run: the loading scene never handed over"
+if ! grep -q "\[MainMenu\] entered" "$log"; then
+  echo "smoke run: the main menu was never entered"
   exit 1
 fi
 for file in config_game.json config_rendering_user.json; do
@@ -27,4 +27,4 @@ for file in config_game.json config_rendering_user.json; do
     exit 1
   fi
 done
-echo "smoke run: started, handed over, wrote the configuration and exited 0"
+echo "smoke run: started, reached the main menu, wrote the configuration and exited 0"

@@ -18,6 +18,7 @@
 #include "app/FocusWidgets.h"
 #include "app/Game.h"
 #include "app/LoadingScene.h"
+#include "gui/menu/MainMenu.h"
 #include "cocos2d.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "elements/ParticleBehaviourRegistry.h"
@@ -121,7 +122,7 @@ protected:
     {
         for (int frame = 1; frame <= limit; ++frame) {
             director->stepFrame(kFrame);
-            if (dynamic_cast<MissingScene*>(director->getRunningScene()) != nullptr) {
+            if (dynamic_cast<MainMenu*>(director->getRunningScene()) != nullptr) {
                 return frame;
             }
         }
@@ -195,10 +196,8 @@ TEST_F(LaunchSequenceTest, StartUpEventsArriveInOrderAndTheLoadingSceneHandsOver
     }
     EXPECT_EQ(names, (std::vector<std::string>{"network_enabled_event", "mission_files_copied", "screen_resized",
                                                "online_logged_error", "store_initialized", "profile_created"}));
-    auto* next = dynamic_cast<MissingScene*>(director->getRunningScene());
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getMissingScene(), "MainMenu");
-    EXPECT_TRUE(log.contains("[MissingScene] the scene 'MainMenu' is not part of the game yet"));
+    ASSERT_NE(dynamic_cast<MainMenu*>(director->getRunningScene()), nullptr);
+    EXPECT_TRUE(log.contains("[LoadingScene] handing over to the main menu"));
     ASSERT_NE(ProfileManager::getInstance().getCurrentProfile(), nullptr);
 
     // Leaving the loading scene wrote the user's configuration back.
@@ -209,7 +208,9 @@ TEST_F(LaunchSequenceTest, StartUpEventsArriveInOrderAndTheLoadingSceneHandsOver
 TEST_F(LaunchSequenceTest, TimersRun22TicksAnd60HighRateTicksASecond)
 {
     ASSERT_TRUE(app.launch());
-    director->stepFrames(10, kFrame); // past the start callback
+    // Past the start callback and the hand-over: entering, the main menu ends any game mode.
+    ASSERT_LE(stepUntilHandOver(60), 60);
+    director->stepFrames(2, kFrame);
     ASSERT_TRUE(director->getScheduler()->isScheduled("tick", &app));
     auto* mode = new CountingMode();
     Game::getInstance()->setGameMode(mode);

@@ -104,6 +104,24 @@ TEST_F(EngineTest, CreatedAndDestroyedInOnePassLeavesNoSound) {
     EXPECT_EQ(engine.getSound("gone"), nullptr);
 }
 
+TEST_F(EngineTest, ASoundHandedForDeletionIsNoLongerFoundSoItsNameGetsANewSound) {
+    // A screen that gives its sound back and another that asks for the same name before the
+    // engine's next pass must not get the sound that pass deletes.
+    auto* old = engine.createSound<StreamedSound>("soundtrack");
+    audio.step();
+    engine.destroySound(old);
+    EXPECT_EQ(engine.getSound("soundtrack"), nullptr);
+    auto* fresh = engine.createSound<StreamedSound>("soundtrack");
+    EXPECT_EQ(engine.getSound("soundtrack"), fresh);
+    audio.step();
+    EXPECT_EQ(engine.getSound("soundtrack"), fresh);
+    EXPECT_EQ(engine.soundCount(), 1u);
+    fresh->load(shortWav());
+    fresh->playNow();
+    audio.step();
+    EXPECT_TRUE(fresh->isPlaying());
+}
+
 TEST_F(EngineTest, CategoryVolumesAreClampedAndReachEverySound) {
     struct Case {
         float given;

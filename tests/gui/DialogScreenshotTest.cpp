@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "GuiFixture.h"
+#include "platform/RenderFixture.h"
 #include "foundation/Localization.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "renderer/DrawingSetup.h"
@@ -65,17 +66,7 @@ protected:
     }
 
     // Draws the running scene into the window's back buffer without showing it.
-    void drawFrame()
-    {
-        DrawDelegate* delegate = director->getDrawDelegate();
-        ASSERT_NE(delegate, nullptr);
-        delegate->beginFrame();
-        director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-        scene->visit(delegate->getRenderer(), Mat4::IDENTITY, 0);
-        director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-        delegate->endFrame();
-        glFinish();
-    }
+    void drawFrame() { render_test::drawScene(director, scene); }
 
     // Pixels of a rectangle in window pixels from the bottom-left, row by row from the bottom.
     std::vector<Pixel> read(const Rect& area)

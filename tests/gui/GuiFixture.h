@@ -151,6 +151,23 @@ protected:
     // Runs frames of 1/60 s for about `seconds`.
     void advance(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
+    // The game's own resource tree inside the throw-away bundle (the working folder), for
+    // screens that read sounds, clips and texts by their resource paths.
+    void linkGameResources()
+    {
+        std::filesystem::create_directory_symlink(repository + "/GameResources", storage->bundle() + "/GameResources");
+    }
+
+    // A left click at a point of the design area (y up): press and release, one frame each.
+    void tapAt(cocos2d::Vec2 at)
+    {
+        const float height = director->getWinSize().height;
+        view->injectMouseButton(0, true, at.x, height - at.y);
+        step();
+        view->injectMouseButton(0, false, at.x, height - at.y);
+        step();
+    }
+
     std::string repository;
     std::unique_ptr<testsupport::TempStorage> storage;
     Journal journal;

@@ -42,6 +42,20 @@ constexpr Rgba kGreen{0, 255, 0, 255};
 constexpr Rgba kBlue{0, 0, 255, 255};
 constexpr Rgba kWhite{255, 255, 255, 255};
 
+// Draws one frame of `scene` into the current GL target without showing it: the director's
+// begin (viewport, clear), the visit, the queued commands.
+inline void drawScene(cocos2d::Director* director, cocos2d::Node* scene)
+{
+    cocos2d::DrawDelegate* delegate = director->getDrawDelegate();
+    ASSERT_NE(delegate, nullptr);
+    delegate->beginFrame();
+    director->pushMatrix(cocos2d::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    scene->visit(delegate->getRenderer(), cocos2d::Mat4::IDENTITY, 0);
+    director->popMatrix(cocos2d::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    delegate->endFrame();
+    glFinish();
+}
+
 class RenderTest : public ::testing::Test
 {
 protected:
@@ -83,17 +97,7 @@ protected:
     }
 
     // One frame: the director's begin (viewport, clear), the visit, the queued commands.
-    void drawFrame()
-    {
-        cocos2d::DrawDelegate* delegate = director->getDrawDelegate();
-        ASSERT_NE(delegate, nullptr);
-        delegate->beginFrame();
-        director->pushMatrix(cocos2d::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-        scene->visit(delegate->getRenderer(), cocos2d::Mat4::IDENTITY, 0);
-        director->popMatrix(cocos2d::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-        delegate->endFrame();
-        glFinish();
-    }
+    void drawFrame() { drawScene(director, scene); }
 
     // x, y in design units from the bottom-left (one unit is one pixel here).
     Rgba pixel(int x, int y) const

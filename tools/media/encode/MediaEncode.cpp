@@ -94,7 +94,8 @@ std::vector<uint8_t> encodeVorbis(int channels, int rate, const std::vector<floa
     return out;
 }
 
-std::vector<uint8_t> encodeTheora(const std::vector<RgbImage>& frames, int fps, int quality)
+std::vector<uint8_t> encodeTheora(const std::vector<RgbImage>& frames, int fps, int quality,
+                                  const std::vector<std::string>& comments)
 {
     if (frames.empty()) throw std::runtime_error("theora: no frames");
     const int width = frames.front().width;
@@ -132,6 +133,7 @@ std::vector<uint8_t> encodeTheora(const std::vector<RgbImage>& frames, int fps, 
     ogg_packet packet;
     th_comment comment;
     th_comment_init(&comment);
+    for (const std::string& entry : comments) th_comment_add(&comment, const_cast<char*>(entry.c_str()));
     // The first header packet goes alone on the first page, as Ogg Theora requires.
     bool first = true;
     while (th_encode_flushheader(encoder, &comment, &packet) > 0) {

@@ -40,8 +40,10 @@ struct RgbImage
 
 // An Ogg Theora clip (4:2:0, BT.601 studio range) of the frames, all of one size, shown at
 // `fps` frames a second. Any picture size works: the coded frame is padded to 16 pixels.
+// `comments` go into the stream's comment header ("KEY=value").
 // Throws std::runtime_error on an empty frame list, mixed sizes or an encoder refusal.
-std::vector<uint8_t> encodeTheora(const std::vector<RgbImage>& frames, int fps, int quality = 48);
+std::vector<uint8_t> encodeTheora(const std::vector<RgbImage>& frames, int fps, int quality = 48,
+                                  const std::vector<std::string>& comments = {});
 
 // Writes the bytes to the path (parent folders created); throws std::runtime_error on failure.
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);

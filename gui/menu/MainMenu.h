@@ -1,0 +1,106 @@
+#pragma once
+// The main menu: the scene every flow of the game starts from and returns to. It shows the big
+// Create, Play and Worlds buttons, a bottom row, the level button and the currency counters,
+// four looping background animations, the intro video on the first visit of a run, and leads
+// a new player through the first-run tutorial. Each button opens a screen of another part of
+// the game through the screen factory, or leaves for the gameplay scene.
+
+#include <set>
+#include <string>
+
+#include "gui/BaseScene.h"
+
+namespace cocos2d {
+class Texture2D;
+class SpriteFrame;
+} // namespace cocos2d
+
+class DialogScreen;
+class VideoNode;
+
+class MainMenu : public BaseScene
+{
+public:
+    static MainMenu* create();
+
+    MainMenu();
+    ~MainMenu() override;
+
+    // The first menu of a run plays the intro video and clears this.
+    static inline bool introPending = true;
+    // Set by the defeat screen: the next menu entry opens the campaigns gallery.
+    static inline bool openPlayMenuRequested = false;
+
+    static const std::string LAYOUT;
+    static const std::string INTRO_VIDEO;
+    static const std::string INTRO_MUSIC;
+    static const std::string MENU_MUSIC;
+    static const std::string MENU_MUSIC_SOUND;
+
+    // ---- engine and scene hooks ----
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void onExitTransitionDidStart() override;
+    void update(float dt) override;
+    void onLastPopupClosed() override;
+    const std::string& layoutName() override;
+    void customAction(const ActionParams& params) override;
+    void relayout() override;
+    void onBackWithoutPopup() override;
+    void afterLayout() override;
+    void onEvent(const std::string& name, const qz::tools::Any& data) override;
+
+    // ---- menu operations ----
+    void playIntro();
+    void refreshCurrency();
+    void updateVideoButton();
+    // Binds the buttons for the normal mode or the tutorial's current step.
+    void setupButtons();
+    // Shows what the tutorial's current step needs; true when nothing more is pending.
+    bool runTutorialStep();
+
+    // ---- button actions ----
+    void onPlay();
+    void onCreate();
+    void onWorlds();
+    void onSocial();
+    void onQuests();
+    void onControls();
+    void onLevel();
+    void onBackButton();
+    void onSettings();
+    void onHelp();
+    void onToggleFullscreen();
+    void onVideoChannel();
+    void onFeatured();
+    void onIntroFinished(bool skipped);
+
+    bool isEntered() const { return entered; }
+    cocos2d::ui::Widget* getVideoChannelButton() const { return videoChannelButton; }
+    VideoNode* getIntroVideo() const;
+
+    // The help page; an empty address (the default) opens nothing.
+    static std::string helpAddress();
+
+private:
+    void bind(const std::string& path, void (MainMenu::*action)());
+    void setTouchable(const std::string& path, bool touchable);
+    void bindNormalButtons();
+    void runFirstRunSkip();
+    void cleanUpTutorialWorld();
+    void highlightControl(cocos2d::Node* node);
+    void onStepDialogEnd(const std::string& dialogFlag);
+    void hideAndroidGroup();
+    void startMenuMusic();
+
+    bool entered = false;
+    cocos2d::ui::Widget* videoChannelButton = nullptr;
+    std::set<int> pendingRequests;
+    DialogScreen* tutorialDialog = nullptr;
+    cocos2d::Texture2D* retainedTextures[2] = {nullptr, nullptr};
+    cocos2d::SpriteFrame* retainedFrames[2] = {nullptr, nullptr};
+};
+
+// Start-up registration of the menu: other screens reach it through mainmenu::create().
+void registerMenuScreens();

@@ -1,0 +1,51 @@
+#pragma once
+// What the main menu needs from parts of the game that plug into it: each is a function that
+// the owning part installs at start-up. Until then the menu does without (each entry says
+// what happens while it is empty).
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "foundation/Any.h"
+
+namespace cocos2d {
+class Scene;
+namespace ui {
+class Widget;
+}
+} // namespace cocos2d
+
+class WorldModel;
+
+struct MainMenuServices
+{
+    // Binds the player's level button ("top_right/Level") and its label child. Empty: the
+    // button only clicks through to its screen.
+    std::function<void(cocos2d::ui::Widget* button, const std::string& labelName)> bindLevelButton;
+    // Reads world metadata from its JSON text. Empty: the title is read from "title".
+    std::function<bool(const std::string& json, WorldModel& model)> readWorldModel;
+    // Queues the deletion of a world's local files. Empty: nothing is deleted and the saved
+    // tutorial world is kept for a later entry.
+    std::function<void(const WorldModel& world)> deleteLocalWorld;
+    // Starts the preset world of the tutorial's Create step in the create mode and gives the
+    // scene to show. Empty or null: the menu stays, with the Create button usable again.
+    std::function<cocos2d::Scene*(const WorldModel& world, const std::string& folder, const std::string& script)>
+        startPresetWorld;
+    // Records a tutorial step for analytics. Empty: logged only.
+    std::function<void(const std::string& step)> logTutorialStep;
+    // Asks the messaging service for a page of the player's messages. Empty: nothing asked.
+    std::function<void(int page, int perPage)> requestMessages;
+    // Whether a campaign is unlocked in the profile. Empty: none is.
+    std::function<bool(const std::string& campaign)> isCampaignUnlocked;
+    // The version check and the one-time grants run on entering the menu. Empty: the check
+    // passes and nothing is granted.
+    std::function<bool()> versionCheckFailed;
+    std::function<void()> grantOneTimeCurrencies;
+    // Shows the menu's keyboard lighting. Empty: nothing.
+    std::function<void()> showKeyboardLighting;
+    // Runs a marketing custom action on the menu. Empty: logged and ignored.
+    std::function<void(const std::map<std::string, qz::tools::Any>& params)> customAction;
+};
+
+MainMenuServices& mainMenuServices();

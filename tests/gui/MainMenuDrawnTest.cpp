@@ -1,0 +1,174 @@
+// The main menu drawn off-screen (EGL): the big buttons show their colours where the layout
+// puts them, and during the intro the screen shows the clip, not black. Pictures are saved
+// under build/screenshots/MainMenuDrawn/. Skips without an off-screen GL context.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "foundation/GlobalNotifier.h"
+#include "foundation/Localization.h"
+#include "gui/menu/MainMenu.h"
+#include "gui/widgets/VideoNode.h"
+#include "platform/RenderFixture.h"
+#include "progress/Profile.h"
+#include "render/DataTexture.h"
+#include "renderer/DrawingSetup.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLHeaders.h"
+#include "support/TempStorage.h"
+
+using namespace cocos2d;
+
+namespace {
+
+struct Pixel
+{
+    int r, g, b;
+};
+
+constexpr int kWidth = 1152;
+constexpr int kHeight = 648;
+
+class MainMenuDrawn : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        repository = std::filesystem::current_path().string();
+        registerEngineDrawing();
+        Director::destroyInstance();
+        ::setenv("QZ_GL_BACKEND", "egl", 1);
+        testing::internal::CaptureStderr();
+        view = GLViewImpl::createWithRect("main menu", Rect(0, 0, kWidth, kHeight));
+        const std::string logged = testing::internal::GetCapturedStderr();
+        ::unsetenv("QZ_GL_BACKEND");
+        if (!view) GTEST_SKIP() << "no off-screen GL context on this machine: " << logged;
+        view->retain();
+        storage = std::make_unique<testsupport::TempStorage>();
+        std::filesystem::create_directory_symlink(repository + "/GameResources", storage->bundle() + "/GameResources");
+        director = Director::getInstance();
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::FIXED_HEIGHT);
+        director->setProjection();
+        FileUtils::destroyInstance();
+        FileUtils::getInstance()->addSearchPath(repository);
+        FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+        Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
+        Localization::getInstance().setLanguage("en");
+        ProfileManager::getInstance().setCurrentProfile(std::make_shared<Profile>());
+    }
+
+    void TearDown() override
+    {
+        if (!view) return;
+        Director::destroyInstance();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        FileUtils::destroyInstance();
+        view->release();
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+        MainMenu::introPending = true;
+        storage.reset();
+    }
+
+    MainMenu* enter(bool intro)
+    {
+        MainMenu::introPending = intro;
+        MainMenu* menu = MainMenu::create();
+        if (menu == nullptr) return nullptr;
+        director->runWithScene(menu);
+        director->stepFrame(1.0f / 60.0f);
+        return menu;
+    }
+
+    void drawFrame() { render_test::drawScene(director, director->getRunningScene()); }
+
+    Pixel pixel(float x, float y)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
+        const std::vector<uint8_t> p = gl::readPixels(int(x), int(y), 1, 1);
+        return {p[0], p[1], p[2]};
+    }
+
+    // The whole frame as a picture a person can look at.
+    void saveScreenshot(const std::string& name)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
+        const std::vector<uint8_t> bytes = gl::readPixels(0, 0, kWidth, kHeight);
+        std::unique_ptr<DataTexture> picture = DataTexture::create(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = &bytes[(size_t(y) * kWidth + size_t(x)) * 4];
+                picture->at(x, y) = DataTexture::rgba(p[0], p[1], p[2], 255);
+            }
+        const std::string folder = repository + "/build/screenshots/MainMenuDrawn";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(picture->saveToPNG(folder + "/" + name + ".png"));
+    }
+
+    std::string repository;
+    GLViewImpl* view = nullptr;
+    Director* director = nullptr;
+    std::unique_ptr<testsupport::TempStorage> storage;
+};
+
+TEST_F(MainMenuDrawn, TheBigButtonsShowTheirColoursWhereTheLayoutPutsThem)
+{
+    MainMenu* menu = enter(false);
+    ASSERT_NE(menu, nullptr);
+    director->stepFrames(30, 1.0f / 60.0f);
+    drawFrame();
+    saveScreenshot("menu");
+
+    struct Case
+    {
+        const char* control;
+        Pixel colour;
+    };
+    const Case cases[] = {{"center/ButtonCreate", {70, 180, 80}},
+                          {"center/ButtonPlay", {236, 140, 40}},
+                          {"center/ButtonWorlds", {60, 120, 220}}};
+    for (const Case& c : cases) {
+        Node* button = menu->getControl(c.control);
+        ASSERT_NE(button, nullptr) << c.control;
+        // Inside the face, left of the glyph and above the caption (picture rows from the top: 60).
+        const Vec2 at = button->convertToWorldSpace(Vec2(20, 60));
+        const Pixel p = pixel(at.x, at.y);
+        EXPECT_NEAR(p.r, c.colour.r, 12) << c.control;
+        EXPECT_NEAR(p.g, c.colour.g, 12) << c.control;
+        EXPECT_NEAR(p.b, c.colour.b, 12) << c.control;
+    }
+    // Above the buttons the landscape's sky shows, not the clear colour.
+    const Pixel sky = pixel(kWidth / 2.0f, kHeight - 20.0f);
+    EXPECT_GT(sky.b, 150);
+    EXPECT_GT(sky.b, sky.r);
+}
+
+TEST_F(MainMenuDrawn, DuringTheIntroTheScreenShowsTheClip)
+{
+    MainMenu* menu = enter(true);
+    ASSERT_NE(menu, nullptr);
+    VideoNode* video = menu->getIntroVideo();
+    ASSERT_NE(video, nullptr);
+    // The decoding thread is real: let frames pass until the first picture is shown.
+    const DataTexture* picture = video->getFrameTexture();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (picture->at(8, picture->getHeight() - 9) == DataTexture::rgba(0, 0, 0, 255) &&
+           std::chrono::steady_clock::now() < deadline) {
+        director->stepFrame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    drawFrame();
+    saveScreenshot("intro");
+    // The clip fills the screen: its first scene's blue sky at the top left.
+    const Pixel corner = pixel(20, kHeight - 20.0f);
+    EXPECT_NEAR(corner.r, 32, 16);
+    EXPECT_NEAR(corner.g, 64, 16);
+    EXPECT_NEAR(corner.b, 200, 16);
+}
+
+} // namespace

@@ -1,0 +1,460 @@
+// The main menu headless with a scripted clock: the intro and the music, the first-run
+// tutorial and its flags, the buttons and the screens they open.
+#include <chrono>
+#include <thread>
+
+#include "GuiFixture.h"
+#include "app/Audio.h"
+#include "foundation/Localization.h"
+#include "foundation/StreamedSound.h"
+#include "gui/InterfaceSounds.h"
+#include "gui/ScreenFactory.h"
+#include "gui/campaign/DialogScreen.h"
+#include "gui/dialogs/ExitScreen.h"
+#include "gui/dialogs/GenericDialogs.h"
+#include "gui/menu/MainMenu.h"
+#include "gui/menu/MainMenuServices.h"
+#include "gui/widgets/VideoNode.h"
+#include "modes/WorldModel.h"
+#include "online/ConfigVariables.h"
+#include "platform/os/OsSystem.h"
+#include "progress/Profile.h"
+#include "store/CurrencyEffects.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackAudio.h"
+
+using cocos2d::Vec2;
+
+namespace {
+
+const char* const kTutorialFlags[] = {
+    "FTUE_MAIN_MENU_CREATE_DONE", "FTUE_MAIN_MENU_PLAY_DONE", "FLAG_FTUE_MAIN_MENU_WORLD_DONE", "FLAG_FTUE_FINISHED",
+    "FTUE_PRESET_TRELLOW_DONE",   "FTUE_PRESET_MUSIC_DONE",   "FTUE_PRESET_PIXEL_ART_DONE",     "FTUE_PRESET_AVATAR_DONE",
+    "FTUE_PRESET_CAVEMAN_DONE",   "FTUE_PRESET_LASER_DONE",   "FTUE_PRESET_PACMAN_DONE",        "FTUE_PRESET_RUNNER_DONE"};
+
+// A screen the factory makes in the tests: a plain popup of its class's name.
+class FakeScreen : public BasePopup
+{
+public:
+    static FakeScreen* create(const std::string& name) { return createPopup<FakeScreen>(name); }
+    explicit FakeScreen(std::string name) : name(std::move(name)) { loadedLayout = "TestPopup"; }
+    const std::string& layoutName() override { return name; }
+
+private:
+    std::string name;
+};
+
+class MainMenuTest : public guitest::GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        linkGameResources();
+        cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+        Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
+        ASSERT_TRUE(loopback.ready());
+        audio::setEngine(&loopback.engine);
+        loopback.engine.setCategoryVolume("music", 1.0f);
+        profile = std::make_shared<Profile>();
+        ProfileManager::getInstance().setCurrentProfile(profile);
+        ConfigVariables::clear();
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();   // nothing left from earlier tests
+        mainMenuServices() = MainMenuServices();
+        MainMenu::introPending = false;
+        MainMenu::openPlayMenuRequested = false;
+        screens::clearRegistry();
+        for (const char* name : {"PlayModeScreen", "DailyQuestsScreen", "WorldsGallery", "SettingsScreen",
+                                 "ControllersScreen", "MissionTrackerPopup", "CreateWorld"}) {
+            const std::string screen = name;
+            screens::registerScreen(screen, [this, screen](const qz::tools::Any&) -> BasePopup* {
+                opened.push_back(screen);
+                return FakeScreen::create(screen);
+            });
+        }
+    }
+    void TearDown() override
+    {
+        if (BaseScene* current = BaseScene::getCurrent()) current->getPopupStack().closeAll();
+        ExitScreen::openCount = 0;
+        menu = nullptr;
+        GuiFixture::TearDown();
+        screens::clearRegistry();
+        mainMenuServices() = MainMenuServices();
+        audio::unloadInterfaceSounds();
+        audio::setEngine(nullptr);
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+        ConfigVariables::clear();
+        CurrencyEffects::setCounterAnimation(false, nullptr);
+        platform::os::setInternetConnectedOverride(-1);
+        MainMenu::introPending = true;
+    }
+
+    MainMenu* enterMenu()
+    {
+        menu = MainMenu::create();
+        EXPECT_NE(menu, nullptr);
+        if (menu == nullptr) return nullptr;
+        if (director->getRunningScene() == nullptr) runScene(menu);
+        else {
+            director->replaceScene(menu);
+            step();
+        }
+        return menu;
+    }
+
+    // The game's tick delivers posted events; the sound engine runs its own pass.
+    void tick()
+    {
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        step();
+        loopback.step();
+    }
+
+    void click(const std::string& path)
+    {
+        cocos2d::Node* node = menu->getControl(path);
+        ASSERT_NE(node, nullptr) << path;
+        tapAt(node->convertToWorldSpace(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2)));
+    }
+
+    bool touchable(const std::string& path)
+    {
+        auto* widget = menu->getControl<cocos2d::ui::Widget>(path);
+        return widget != nullptr && widget->isTouchEnabled();
+    }
+
+    qz::tools::StreamedSound* menuMusic()
+    {
+        return dynamic_cast<qz::tools::StreamedSound*>(loopback.engine.getSound(MainMenu::MENU_MUSIC_SOUND));
+    }
+
+    // Puts the tutorial back to the start of a step, as other screens do by setting flags.
+    void reopenTutorial(bool createDone, bool playDone)
+    {
+        ProfileFlags& flags = profile->getFlags();
+        flags.setBool("FTUE_MAIN_MENU_CREATE_DONE", createDone);
+        flags.setBool("FTUE_MAIN_MENU_PLAY_DONE", playDone);
+        flags.setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", false);
+        flags.setBool("FLAG_FTUE_FINISHED", false);
+    }
+
+    testsupport::LoopbackAudio loopback;
+    std::shared_ptr<Profile> profile;
+    MainMenu* menu = nullptr;
+    std::vector<std::string> opened;
+};
+
+TEST_F(MainMenuTest, TheFirstVisitPlaysTheIntroASkipStartsTheMusicAndASecondVisitStartsItDirectly)
+{
+    MainMenu::introPending = true;
+    ASSERT_NE(enterMenu(), nullptr);
+    EXPECT_FALSE(MainMenu::introPending);
+    VideoNode* video = menu->getIntroVideo();
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(video->isSkippable());
+    tick();
+    EXPECT_EQ(menuMusic(), nullptr) << "no menu music under the intro";
+
+    tapAt(Vec2(576, 324));
+    EXPECT_EQ(menu->getIntroVideo(), nullptr);
+    tick();
+    qz::tools::StreamedSound* music = menuMusic();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->getFile(), MainMenu::MENU_MUSIC);
+    EXPECT_EQ(music->getCategory(), "music");
+    EXPECT_TRUE(music->isPlaying());
+    loopback.step(4);
+    const float early = music->getVolume();
+    loopback.step(20);
+    EXPECT_LT(early, 0.4f) << "a two-second fade-in";
+    EXPECT_GT(music->getVolume(), 0.95f);
+    EXPECT_NE(audio::getButtonSound(), nullptr) << "the interface sounds exist once the menu has loaded";
+
+    // Leaving fades the music out; the next menu of the run starts it without an intro.
+    ASSERT_NE(enterMenu(), nullptr);
+    EXPECT_EQ(menu->getIntroVideo(), nullptr);
+    tick();
+    ASSERT_EQ(menuMusic(), music) << "the same music sound, started again";
+    loopback.step(30);
+    EXPECT_TRUE(music->isPlaying()) << "the old menu's fade-out does not end the new menu's music";
+    EXPECT_GT(music->getVolume(), 0.95f);
+}
+
+TEST_F(MainMenuTest, FirstRunSkipFollowsFTUEVersionAndAlwaysMarksTheTutorialDone)
+{
+    struct Case
+    {
+        const char* name;
+        qz::tools::Any version;
+        bool createDoneBefore;
+        int64_t mana;
+        int64_t karma;
+    };
+    const Case cases[] = {
+        {"unset reads None", qz::tools::Any(), false, 50000, 10},
+        {"None", qz::tools::Any(std::string("None")), false, 50000, 10},
+        {"a tutorial version", qz::tools::Any(std::string("2")), false, 0, 0},
+        {"a value of another type reads None", qz::tools::Any(true), false, 50000, 10},
+        {"None, Create step already done", qz::tools::Any(std::string("None")), true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile = std::make_shared<Profile>();
+        ProfileManager::getInstance().setCurrentProfile(profile);
+        if (c.createDoneBefore) profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
+        ConfigVariables::clear();
+        if (!c.version.empty()) ConfigVariables::set("FTUEVersion", c.version);
+        ASSERT_NE(enterMenu(), nullptr);
+        for (const char* flag : kTutorialFlags) EXPECT_TRUE(profile->getFlags().getBool(flag, false)) << flag;
+        EXPECT_EQ(profile->getMana(), c.mana);
+        EXPECT_EQ(profile->getKarma(), c.karma);
+        EXPECT_TRUE(menu->isEntered());
+        EXPECT_TRUE(touchable("center/ButtonPlay")) << "normal mode";
+        EXPECT_FALSE(menu->getControl("top_left/Feature")->isVisible());
+    }
+}
+
+TEST_F(MainMenuTest, TheTutorialDialogWaitsForAnOpenPopupThenEndsInAHighlight)
+{
+    ASSERT_NE(enterMenu(), nullptr);
+    reopenTutorial(false, false);
+    GenericPopup2* popup = GenericPopup2::create();
+    menu->getPopupStack().push(popup);
+    step(30);
+    EXPECT_FALSE(menu->runTutorialStep());
+    EXPECT_EQ(menu->getPopupStack().size(), 1u) << "no dialog over an open popup";
+    EXPECT_FALSE(touchable("center/ButtonPlay")) << "only the step's button works";
+    EXPECT_TRUE(touchable("center/ButtonCreate"));
+
+    popup->close();
+    step(90);
+    auto* dialog = dynamic_cast<DialogScreen*>(menu->getPopupStack().getTop());
+    ASSERT_NE(dialog, nullptr) << "the last popup closed: the step's dialog opens";
+    EXPECT_EQ(dialog->getCharacterName(), "GodPeaceful");
+    EXPECT_EQ(dialog->getText(), Localization::getInstance().get("FTUE/Menu_Welcome"));
+    EXPECT_FLOAT_EQ(dialog->getDimOpacity(), 0.8f);
+    EXPECT_EQ(menu->getPostSprite(), nullptr) << "no highlight while the dialog speaks";
+
+    dialog->onTap();
+    step(30);
+    EXPECT_TRUE(menu->getPopupStack().empty());
+    EXPECT_TRUE(profile->getFlags().getBool("FLAG_FTUE_DIALOG_CREATE", false));
+    ASSERT_NE(menu->getPostSprite(), nullptr) << "the Create button is highlighted";
+    const cocos2d::Rect create = cocos2d::utils::getCascadeBoundingBox(menu->getControl("center/ButtonCreate"));
+    EXPECT_NEAR(menu->getEllipse().x, create.getMidX(), 1.0f);
+    EXPECT_NEAR(menu->getEllipse().y, create.getMidY(), 1.0f);
+    EXPECT_NEAR(menu->getEllipse().z, create.size.width * 0.6f, 1.0f);
+
+    // Later calls only highlight.
+    menu->clearHighlight();
+    EXPECT_TRUE(menu->runTutorialStep());
+    EXPECT_TRUE(menu->getPopupStack().empty());
+    EXPECT_NE(menu->getPostSprite(), nullptr);
+
+    // Closing every popup at once opens no dialog (one would be closed again at once, for ever).
+    reopenTutorial(true, false);
+    menu->getPopupStack().push(GenericPopup2::create());
+    step(30);
+    menu->getPopupStack().closeAll();
+    EXPECT_TRUE(menu->getPopupStack().empty());
+}
+
+TEST_F(MainMenuTest, FinishingTheTutorialDropsTheDialogFlagsAndReturnsToNormalMode)
+{
+    ASSERT_NE(enterMenu(), nullptr);
+    reopenTutorial(true, true);
+    ProfileFlags& flags = profile->getFlags();
+    for (const char* flag : {"FLAG_FTUE_DIALOG_CREATE", "FLAG_FTUE_DIALOG_PLAY", "FLAG_FTUE_DIALOG_WORLDS"})
+        flags.setBool(flag, true);
+    menu->setupButtons();
+    EXPECT_TRUE(touchable("center/ButtonWorlds")) << "the Worlds step";
+    EXPECT_FALSE(touchable("center/ButtonPlay"));
+
+    EXPECT_TRUE(menu->runTutorialStep());
+    for (const char* flag : {"FLAG_FTUE_DIALOG_CREATE", "FLAG_FTUE_DIALOG_PLAY", "FLAG_FTUE_DIALOG_WORLDS"})
+        EXPECT_FALSE(flags.has(flag)) << flag;
+    for (const char* flag : {"FLAG_FTUE_MAIN_MENU_SHOW_FINISH", "FLAG_FTUE_MAIN_MENU_WORLD_DONE", "FLAG_FTUE_FINISHED"})
+        EXPECT_TRUE(flags.getBool(flag, false)) << flag;
+    EXPECT_TRUE(touchable("center/ButtonPlay"));
+    EXPECT_TRUE(touchable("center/ButtonCreate"));
+}
+
+TEST_F(MainMenuTest, BackDuringThePlayStepOpensOneExitConfirmationWithItsPanelHighlighted)
+{
+    ASSERT_NE(enterMenu(), nullptr);
+    reopenTutorial(true, false);
+    profile->getFlags().setBool("FLAG_FTUE_DIALOG_PLAY", true);   // the dialog was read already
+    menu->onBackWithoutPopup();
+    menu->onBackWithoutPopup();
+    step(30);
+    ASSERT_EQ(menu->getPopupStack().size(), 1u);
+    EXPECT_NE(dynamic_cast<ExitScreen*>(menu->getPopupStack().getTop()), nullptr);
+    EXPECT_EQ(ExitScreen::openCount, 1);
+    EXPECT_NE(menu->getPostSprite(), nullptr) << "the exit panel is highlighted";
+    menu->getPopupStack().getTop()->close();
+    step(30);
+
+    // With the Play step done, back opens the confirmation without a highlight.
+    profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", true);
+    menu->clearHighlight();
+    menu->onBackWithoutPopup();
+    step(30);
+    EXPECT_EQ(menu->getPopupStack().size(), 1u);
+    EXPECT_EQ(menu->getPostSprite(), nullptr);
+}
+
+TEST_F(MainMenuTest, TheSavedTutorialWorldIsDeletedOnceAndAnUnreadableRecordIsKept)
+{
+    std::vector<std::string> deleted;
+    mainMenuServices().deleteLocalWorld = [&](const WorldModel& world) { deleted.push_back(world.getTitle()); };
+    profile->getFlags().setText("FTUE_MAIN_SAVED_WORLD", R"({"title": "My first world", "blob": "x.map"})");
+    ASSERT_NE(enterMenu(), nullptr);
+    EXPECT_EQ(deleted, std::vector<std::string>{"My first world"});
+    EXPECT_FALSE(profile->getFlags().has("FTUE_MAIN_SAVED_WORLD"));
+    EXPECT_TRUE(profile->isChanged());
+    ASSERT_NE(enterMenu(), nullptr);
+    EXPECT_EQ(deleted.size(), 1u);
+
+    profile->getFlags().setText("FTUE_MAIN_SAVED_WORLD", "{not json");
+    ASSERT_NE(enterMenu(), nullptr);
+    EXPECT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(profile->getFlags().getText("FTUE_MAIN_SAVED_WORLD"), "{not json") << "tried again next time";
+
+    // Without world deletion nothing is lost: the record stays.
+    mainMenuServices().deleteLocalWorld = nullptr;
+    profile->getFlags().setText("FTUE_MAIN_SAVED_WORLD", R"({"title": "Kept"})");
+    ASSERT_NE(enterMenu(), nullptr);
+    EXPECT_EQ(profile->getFlags().getText("FTUE_MAIN_SAVED_WORLD"), R"({"title": "Kept"})");
+}
+
+TEST_F(MainMenuTest, ButtonsOpenTheirScreensAndAMissingScreenShowsANotice)
+{
+    ASSERT_NE(enterMenu(), nullptr);
+    struct Case
+    {
+        const char* control;
+        const char* screen;
+    };
+    const Case cases[] = {{"center/ButtonPlay", "PlayModeScreen"},      {"center/ButtonCreate", "CreateWorld"},
+                          {"center/ButtonWorlds", "WorldsGallery"},     {"bottom/ButtonQuests", "DailyQuestsScreen"},
+                          {"bottom/ButtonControls", "ControllersScreen"}, {"top_right/Level", "MissionTrackerPopup"},
+                          {"bottom_right/ButtonExit", "SettingsScreen"}};
+    for (const Case& c : cases) {
+        opened.clear();
+        click(c.control);
+        step(30);
+        EXPECT_EQ(opened, std::vector<std::string>{c.screen}) << c.control;
+        ASSERT_EQ(menu->getPopupStack().size(), 1u) << c.control;
+        EXPECT_EQ(menu->getPopupStack().getTop()->layoutName(), c.screen);
+        menu->getPopupStack().getTop()->close();
+        step(30);
+    }
+
+    // The control named ButtonSettings asks whether to quit.
+    click("bottom/ButtonSettings");
+    step(30);
+    EXPECT_NE(dynamic_cast<ExitScreen*>(menu->getPopupStack().getTop()), nullptr);
+    menu->getPopupStack().getTop()->close();
+    step(30);
+
+    // Social is not part of the game yet: a notice, and a log line naming it.
+    testsupport::LogCapture log;
+    int asked = 0;
+    mainMenuServices().requestMessages = [&](int, int perPage) { asked = perPage; };
+    click("bottom/ButtonSocial");
+    step(30);
+    EXPECT_EQ(asked, 10);
+    EXPECT_NE(dynamic_cast<GenericPopup2*>(menu->getPopupStack().getTop()), nullptr);
+    EXPECT_NE(log.raw().find("SocialMainScreen"), std::string::npos);
+}
+
+TEST_F(MainMenuTest, TheScreenButtonTogglesItsIconAndTheProfileFlagTwiceBackToWindowed)
+{
+    ASSERT_NE(enterMenu(), nullptr);
+    cocos2d::Node* windowed = menu->getControl("bottom_right/ButtonScreen/IconScreen01");
+    cocos2d::Node* full = menu->getControl("bottom_right/ButtonScreen/IconScreen02");
+    ASSERT_TRUE(windowed && full);
+    EXPECT_TRUE(windowed->isVisible());
+    EXPECT_FALSE(full->isVisible());
+    click("bottom_right/ButtonScreen");
+    EXPECT_TRUE(profile->fullScreen);
+    EXPECT_FALSE(windowed->isVisible());
+    EXPECT_TRUE(full->isVisible());
+    click("bottom_right/ButtonScreen");
+    EXPECT_FALSE(profile->fullScreen);
+    EXPECT_TRUE(windowed->isVisible());
+    EXPECT_FALSE(full->isVisible());
+}
+
+TEST_F(MainMenuTest, TheVideoButtonFollowsTheNetworkAndCountersDoNotRollUnderTheIntro)
+{
+    platform::os::setInternetConnectedOverride(0);
+    MainMenu::introPending = true;
+    int countingActions = 0;
+    CurrencyEffects::setCounterAnimation(true, [&](bool) -> cocos2d::Action* {
+        ++countingActions;
+        return cocos2d::DelayTime::create(1.0f);
+    });
+    CurrencyEffects::setDisplayed(1234, 56);
+    ASSERT_NE(enterMenu(), nullptr);
+    auto* videoButton = menu->getControl<cocos2d::ui::Button>("bottom/ButtonVideo");
+    ASSERT_NE(videoButton, nullptr);
+    EXPECT_FALSE(videoButton->isEnabled());
+    platform::os::setInternetConnectedOverride(1);
+    qz::tools::GlobalNotifier::getInstance().sendEvent("network_enabled_event");
+    EXPECT_TRUE(videoButton->isEnabled());
+
+    ASSERT_NE(menu->getIntroVideo(), nullptr);
+    countingActions = 0;
+    CurrencyEffects::setDisplayed(2000, 60);
+    qz::tools::GlobalNotifier::getInstance().sendEvent("currency_balance_changed");
+    auto* mana = menu->getControl<cocos2d::ui::Text>("top_right/Shop/ContainerMana/LabelManaCount");
+    auto* karma = menu->getControl<cocos2d::ui::Text>("top_right/Shop/ContainerKarma/LabelKarmaCount");
+    ASSERT_TRUE(mana && karma);
+    EXPECT_EQ(mana->getString(), "2000");
+    EXPECT_EQ(karma->getString(), "60");
+    EXPECT_EQ(countingActions, 0) << "no counting under the intro";
+
+    menu->getIntroVideo()->skip();
+    step();
+    qz::tools::GlobalNotifier::getInstance().sendEvent("currency_balance_changed");
+    EXPECT_EQ(countingActions, 2) << "mana and karma count once the intro is gone";
+}
+
+TEST_F(MainMenuTest, TheTutorialsCreateTapStartsThePresetWorldOrGivesTheButtonBack)
+{
+    ASSERT_NE(enterMenu(), nullptr);
+    reopenTutorial(false, false);
+    profile->getFlags().setBool("FLAG_FTUE_DIALOG_CREATE", true);
+    menu->runTutorialStep();
+
+    // Without a gameplay scene the menu stays, with Create usable again.
+    click("center/ButtonCreate");
+    step(30);
+    EXPECT_EQ(director->getRunningScene(), menu);
+    EXPECT_TRUE(touchable("center/ButtonCreate"));
+    EXPECT_TRUE(touchable("center/ButtonPlay")) << "the other main buttons work again";
+    EXPECT_TRUE(menu->getControl("top_left/Feature")->isVisible());
+    menu->getPopupStack().closeAll();
+    step(30);
+
+    std::string title, folder, script;
+    std::vector<std::string> steps;
+    mainMenuServices().logTutorialStep = [&](const std::string& s) { steps.push_back(s); };
+    mainMenuServices().startPresetWorld = [&](const WorldModel& world, const std::string& f, const std::string& s) {
+        title = world.getTitle();
+        folder = f;
+        script = s;
+        return cocos2d::Scene::create();
+    };
+    click("center/ButtonCreate");
+    EXPECT_EQ(title, "OnCreate");
+    EXPECT_EQ(folder, "GameResources/PresetWorlds");
+    EXPECT_EQ(script, "GameResources/PresetWorlds/OnCreate_PC.script");
+    EXPECT_EQ(steps, (std::vector<std::string>{"Part 1 - Start", "Part 1 - Tap Create"}));
+    step(90);
+    EXPECT_NE(director->getRunningScene(), menu) << "a tile fade to the gameplay scene";
+}
+
+} // namespace
