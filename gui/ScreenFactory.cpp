@@ -1,9 +1,10 @@
 #include "gui/ScreenFactory.h"
 
-#include <map>
+#include <algorithm>
 
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
+#include "foundation/Registry.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/dialogs/GenericDialogs.h"
@@ -12,9 +13,9 @@ namespace screens {
 
 namespace {
 
-std::map<std::string, Maker>& makers()
+Registry<BasePopup*(const qz::tools::Any&)>& makers()
 {
-    static std::map<std::string, Maker> table;
+    static Registry<BasePopup*(const qz::tools::Any&)> table("Screen");
     return table;
 }
 
@@ -34,33 +35,33 @@ BasePopup* pushMissingNotice(BaseScene& scene)
 
 void registerScreen(const std::string& className, Maker maker)
 {
-    if (!maker) {
-        qz::tools::log("[screens::registerScreen] no maker given for '%s'", className.c_str());
-        return;
-    }
-    auto [it, added] = makers().emplace(className, std::move(maker));
-    if (!added) qz::tools::log("[screens::registerScreen] '%s' is registered twice; the first maker stays", className.c_str());
+    makers().registerFactory(StringHash(className), std::move(maker));
 }
 
-bool isRegistered(const std::string& className) { return makers().count(className) != 0; }
+bool isRegistered(const std::string& className) { return makers().isRegistered(StringHash(className)); }
 
 std::vector<std::string> registeredNames()
 {
     std::vector<std::string> names;
-    for (const auto& entry : makers()) names.push_back(entry.first);
+    for (const StringHash& name : makers().names()) names.push_back(name.text());
+    std::sort(names.begin(), names.end());
     return names;
 }
 
-void clearRegistry() { makers().clear(); }
+void clearRegistry()
+{
+    const std::vector<StringHash> names = makers().names();
+    for (const StringHash& name : names) makers().unregisterFactory(name);
+}
 
 BasePopup* create(const std::string& className, const qz::tools::Any& argument)
 {
-    auto found = makers().find(className);
-    if (found == makers().end()) {
+    const Maker* maker = makers().find(StringHash(className));
+    if (maker == nullptr) {
         qz::tools::log("[screens::create] the screen '%s' is not part of the game yet", className.c_str());
         return nullptr;
     }
-    BasePopup* screen = found->second(argument);
+    BasePopup* screen = (*maker)(argument);
     if (screen == nullptr) qz::tools::log("[screens::create] the screen '%s' could not be made", className.c_str());
     return screen;
 }

@@ -20,8 +20,8 @@ namespace screens {
 // or the campaign name for "CampaignDetail" and "CampaignMap".
 using Maker = std::function<BasePopup*(const qz::tools::Any& argument)>;
 
-// Registers the maker of a class name. A second registration of a name is a programming
-// error: it is logged and the first one stays.
+// Registers the maker of a class name (a registry of foundation/Registry.h, family "Screen").
+// A second registration of a name is a programming error: it is logged and the first stays.
 void registerScreen(const std::string& className, Maker maker);
 bool isRegistered(const std::string& className);
 // Every registered class name, sorted.

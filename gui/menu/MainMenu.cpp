@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "app/Analytics.h"
 #include "app/AppDelegate.h"
 #include "app/Audio.h"
 #include "app/Game.h"
+#include "app/KeyboardLighting.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
 #include "foundation/FileSystem.h"
@@ -87,7 +89,7 @@ void setFlag(const char* name, bool value)
 void logTutorialStep(const std::string& step)
 {
     qz::tools::log("[MainMenu] tutorial step \"%s\"", step.c_str());
-    if (mainMenuServices().logTutorialStep) mainMenuServices().logTutorialStep(step);
+    Analytics::logTutorialStep(step);
 }
 
 bool readWorldModel(const std::string& json, WorldModel& model)
@@ -202,7 +204,7 @@ void MainMenu::afterLayout()
     } else {
         qz::tools::GlobalNotifier::getInstance().postEvent("main_menu_loaded");
     }
-    if (mainMenuServices().showKeyboardLighting) mainMenuServices().showKeyboardLighting();
+    KeyboardLighting::getInstance()->showDefault();
 }
 
 void MainMenu::hideAndroidGroup()

@@ -32,8 +32,6 @@ struct MainMenuServices
     // scene to show. Empty or null: the menu stays, with the Create button usable again.
     std::function<cocos2d::Scene*(const WorldModel& world, const std::string& folder, const std::string& script)>
         startPresetWorld;
-    // Records a tutorial step for analytics. Empty: logged only.
-    std::function<void(const std::string& step)> logTutorialStep;
     // Asks the messaging service for a page of the player's messages. Empty: nothing asked.
     std::function<void(int page, int perPage)> requestMessages;
     // Whether a campaign is unlocked in the profile. Empty: none is.
@@ -42,8 +40,6 @@ struct MainMenuServices
     // passes and nothing is granted.
     std::function<bool()> versionCheckFailed;
     std::function<void()> grantOneTimeCurrencies;
-    // Shows the menu's keyboard lighting. Empty: nothing.
-    std::function<void()> showKeyboardLighting;
     // Runs a marketing custom action on the menu. Empty: logged and ignored.
     std::function<void(const std::map<std::string, qz::tools::Any>& params)> customAction;
 };

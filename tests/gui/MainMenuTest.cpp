@@ -440,8 +440,7 @@ TEST_F(MainMenuTest, TheTutorialsCreateTapStartsThePresetWorldOrGivesTheButtonBa
     step(30);
 
     std::string title, folder, script;
-    std::vector<std::string> steps;
-    mainMenuServices().logTutorialStep = [&](const std::string& s) { steps.push_back(s); };
+    testsupport::LogCapture log;
     mainMenuServices().startPresetWorld = [&](const WorldModel& world, const std::string& f, const std::string& s) {
         title = world.getTitle();
         folder = f;
@@ -452,7 +451,9 @@ TEST_F(MainMenuTest, TheTutorialsCreateTapStartsThePresetWorldOrGivesTheButtonBa
     EXPECT_EQ(title, "OnCreate");
     EXPECT_EQ(folder, "GameResources/PresetWorlds");
     EXPECT_EQ(script, "GameResources/PresetWorlds/OnCreate_PC.script");
-    EXPECT_EQ(steps, (std::vector<std::string>{"Part 1 - Start", "Part 1 - Tap Create"}));
+    const size_t start = log.raw().find("tutorial step \"Part 1 - Start\"");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_NE(log.raw().find("tutorial step \"Part 1 - Tap Create\"", start), std::string::npos);
     step(90);
     EXPECT_NE(director->getRunningScene(), menu) << "a tile fade to the gameplay scene";
 }
