@@ -10,7 +10,6 @@
 #include "app/Game.h"
 #include "app/KeyboardLighting.h"
 #include "app/LoadingScene.h"
-#include "gui/menu/MainMenu.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
 #include "foundation/FileSystem.h"
@@ -217,7 +216,6 @@ bool App::applicationDidFinishLaunching()
 {
     qz::tools::log("App::applicationDidFinishLaunching\n");
     prepareStorage();
-    registerMenuScreens();
     Localization& localization = Localization::getInstance();
     localization.addStringsFromBundle("GameResources/Localization/gui.str");
     localization.setLanguageFromDevice();

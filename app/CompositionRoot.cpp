@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "app/Audio.h"
 #include "app/GameStoryHost.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "elements/ParticlePredicates.h"
+#include "gui/menu/MainMenu.h"
 #include "entities/Component.h"
 #include "entities/EntityServices.h"
 #include "foundation/Log.h"
-#include "foundation/SimpleSound.h"
-#include "foundation/SoundEngine.h"
 #include "platform/Image.h"
 #include "progress/Profile.h"
 #include "story/StoryStep.h"
@@ -54,45 +54,6 @@ bool loadForegroundImage(const std::string& path, ForegroundImage& image)
     return image.hasPixels();
 }
 
-// A one-shot sound effect on the "sfx" channel: a whole-buffer sound that is not playing is
-// taken again, else a new one is made.
-void playSoundEffect(const std::string& path)
-{
-    if (path.empty()) {
-        return;
-    }
-    static std::vector<qz::tools::SimpleSound*> effects;
-    qz::tools::SimpleSound* free = nullptr;
-    for (qz::tools::SimpleSound* sound : effects) {
-        if (!sound->isPlaying() && !sound->hasPendingCommands()) {
-            free = sound;
-            break;
-        }
-    }
-    if (free == nullptr) {
-        const std::string name = "sfx_" + std::to_string(effects.size());
-        free = qz::tools::SoundEngine::getInstance().createSound<qz::tools::SimpleSound>(name);
-        effects.push_back(free);
-    }
-    free->load(path);
-    free->playNow();
-}
-
-// The one shared sound: a request while it still plays is dropped.
-void playSharedSound(const std::string& path)
-{
-    if (path.empty()) {
-        return;
-    }
-    static qz::tools::SimpleSound* shared =
-        qz::tools::SoundEngine::getInstance().createSound<qz::tools::SimpleSound>("soundPath");
-    if (shared->isPlaying() || shared->hasPendingCommands()) {
-        return;
-    }
-    shared->load(path);
-    shared->playNow();
-}
-
 } // namespace
 
 FactoryCounts registerGameFactories()
@@ -123,10 +84,12 @@ void composeGame()
         }
     };
     // showScoreLabel stays empty until the board's rising labels are drawn.
-    services.playSoundEffect = playSoundEffect;
-    services.playSharedSound = playSharedSound;
+    services.playSoundEffect = audio::playSoundEffect;
+    services.playSharedSound = audio::playSharedSound;
 
     setForegroundImageLoader(loadForegroundImage);
+    // Screens reach the main menu through mainmenu::create().
+    registerMenuScreens();
 
     ElementCategoryDepot::Access access;
     access.isUnlocked = [](const std::string& name) {

@@ -24,6 +24,7 @@ struct FactoryCounts {
 FactoryCounts registerGameFactories();
 
 // Registers the factories, fills the entity services, installs the foreground image loader,
-// the element category access, the boards' sound output and the story's host, and logs one line with the
+// the element category access, the boards' sound output (app/Audio), the story's host and
+// the main menu's maker, and logs one line with the
 // counts per family. Called once at launch by App::applicationDidFinishLaunching.
 void composeGame();
