@@ -5,13 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "app/Audio.h"
 #include "app/GameStoryHost.h"
+#include "gui/Audio.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "elements/ParticlePredicates.h"
 #include "gui/menu/MainMenu.h"
+#include "gui/menu/MainMenuServices.h"
+#include "app/Analytics.h"
+#include "app/AppDelegate.h"
+#include "app/Game.h"
+#include "app/KeyboardLighting.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "modes/GameMode.h"
+#include "world/GameBoard.h"
 #include "entities/Component.h"
 #include "entities/EntityServices.h"
 #include "foundation/Log.h"
@@ -88,8 +97,23 @@ void composeGame()
     services.playSharedSound = audio::playSharedSound;
 
     setForegroundImageLoader(loadForegroundImage);
-    // Screens reach the main menu through mainmenu::create().
+    // Screens reach the main menu through mainmenu::create(); the menu reaches the program
+    // above it through its services.
     registerMenuScreens();
+    MainMenuServices& menu = mainMenuServices();
+    menu.logTutorialStep = [](const std::string& step) { Analytics::logTutorialStep(step); };
+    menu.toggleFullscreen = [] { App::getInstance()->toggleFullscreen(); };
+    menu.destroyGameMode = [] {
+        if (Game::getInstance()->getGameMode() != nullptr) Game::getInstance()->destroyGameMode();
+    };
+    menu.showKeyboardLighting = [] { KeyboardLighting::getInstance()->showDefault(); };
+    audio::setControlledEntityMusicQuery([]() -> std::string {
+        GameMode* mode = Game::getInstance()->getGameMode();
+        GameBoard* board = mode ? mode->getBoard() : nullptr;
+        EntityManager* entities = board ? board->getEntityManager() : nullptr;
+        Entity* controlled = entities ? entities->getControlledEntity() : nullptr;
+        return controlled ? controlled->getSfx("music") : std::string();
+    });
 
     ElementCategoryDepot::Access access;
     access.isUnlocked = [](const std::string& name) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Audio.h"
+#include "gui/Audio.h"
 #include "foundation/SimpleSound.h"
 #include "foundation/SoundEngine.h"
 

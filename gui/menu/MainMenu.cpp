@@ -2,11 +2,7 @@
 
 #include <memory>
 
-#include "app/Analytics.h"
-#include "app/AppDelegate.h"
-#include "app/Audio.h"
-#include "app/Game.h"
-#include "app/KeyboardLighting.h"
+#include "gui/Audio.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
 #include "foundation/FileSystem.h"
@@ -89,7 +85,7 @@ void setFlag(const char* name, bool value)
 void logTutorialStep(const std::string& step)
 {
     qz::tools::log("[MainMenu] tutorial step \"%s\"", step.c_str());
-    Analytics::logTutorialStep(step);
+    if (mainMenuServices().logTutorialStep) mainMenuServices().logTutorialStep(step);
 }
 
 bool readWorldModel(const std::string& json, WorldModel& model)
@@ -204,7 +200,7 @@ void MainMenu::afterLayout()
     } else {
         qz::tools::GlobalNotifier::getInstance().postEvent("main_menu_loaded");
     }
-    KeyboardLighting::getInstance()->showDefault();
+    if (mainMenuServices().showKeyboardLighting) mainMenuServices().showKeyboardLighting();
 }
 
 void MainMenu::hideAndroidGroup()
@@ -256,7 +252,7 @@ void MainMenu::onEnterTransitionDidFinish()
 {
     BaseScene::onEnterTransitionDidFinish();
     runFirstRunSkip();
-    if (Game* game = Game::getInstance(); game != nullptr && game->getGameMode() != nullptr) game->destroyGameMode();
+    if (mainMenuServices().destroyGameMode) mainMenuServices().destroyGameMode();
     const bool versionFailed = mainMenuServices().versionCheckFailed && mainMenuServices().versionCheckFailed();
     if (videoChannelButton != nullptr) videoChannelButton->setVisible(false);
     if (versionFailed) {
@@ -639,7 +635,7 @@ void MainMenu::onVideoChannel()
 
 void MainMenu::onToggleFullscreen()
 {
-    if (App* app = App::getInstance()) app->toggleFullscreen();
+    if (mainMenuServices().toggleFullscreen) mainMenuServices().toggleFullscreen();
     Profile* profile = currentProfile();
     if (profile == nullptr) return;
     profile->fullScreen = !profile->fullScreen;

@@ -40,6 +40,13 @@ struct MainMenuServices
     // passes and nothing is granted.
     std::function<bool()> versionCheckFailed;
     std::function<void()> grantOneTimeCurrencies;
+    // Parts of the program above the menu, installed by the composition root: the analytics
+    // of a tutorial step, the window's full-screen switch, ending the game mode left behind, and
+    // the menu's keyboard lighting. Empty: nothing (the step is still logged).
+    std::function<void(const std::string& step)> logTutorialStep;
+    std::function<void()> toggleFullscreen;
+    std::function<void()> destroyGameMode;
+    std::function<void()> showKeyboardLighting;
     // Runs a marketing custom action on the menu. Empty: logged and ignored.
     std::function<void(const std::map<std::string, qz::tools::Any>& params)> customAction;
 };

@@ -1,6 +1,6 @@
 #include "gui/widgets/VideoNode.h"
 
-#include "app/Audio.h"
+#include "gui/Audio.h"
 #include "foundation/Log.h"
 #include "foundation/SoundEngine.h"
 #include "foundation/StreamedSound.h"

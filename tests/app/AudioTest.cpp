@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/Audio.h"
+#include "gui/Audio.h"
 #include "foundation/Random.h"
 #include "foundation/SimpleSound.h"
 #include "foundation/StreamedSound.h"

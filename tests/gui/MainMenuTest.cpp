@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "GuiFixture.h"
-#include "app/Audio.h"
+#include "gui/Audio.h"
 #include "foundation/Localization.h"
 #include "foundation/StreamedSound.h"
 #include "gui/InterfaceSounds.h"

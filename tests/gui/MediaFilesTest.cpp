@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/Audio.h"
+#include "gui/Audio.h"
 #include "foundation/SoundFile.h"
 #include "gui/widgets/VideoClipPlayer.h"
 

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "GuiFixture.h"
-#include "app/Audio.h"
+#include "gui/Audio.h"
 #include "foundation/SoundEngine.h"
 #include "foundation/StreamedSound.h"
 #include "gui/widgets/VideoNode.h"

@@ -1,17 +1,12 @@
-#include "app/Audio.h"
+#include "gui/Audio.h"
 
 #include <memory>
 
-#include "app/Game.h"
-#include "entities/Entity.h"
-#include "entities/EntityManager.h"
 #include "foundation/FileSystem.h"
 #include "foundation/Random.h"
 #include "foundation/SimpleSound.h"
 #include "foundation/SoundEngine.h"
 #include "foundation/StreamedSound.h"
-#include "modes/GameMode.h"
-#include "world/GameBoard.h"
 
 namespace audio {
 
@@ -31,6 +26,7 @@ struct State
     std::unique_ptr<SongSequenceLoop> createMode;
     qz::tools::StreamedSound* lastJingle = nullptr;
     std::function<bool()> overrideMusicPlaying;
+    std::function<std::string()> controlledEntityMusic;
 };
 
 // Never destroyed: the interface sounds give their sounds back through engine() at exit.
@@ -64,12 +60,8 @@ bool overrideMusicPlaying()
 // The "music" sound of the entity the player controls, or "" when there is none.
 std::string controlledEntityMusic()
 {
-    Game* game = Game::getInstance();
-    GameMode* mode = game ? game->getGameMode() : nullptr;
-    GameBoard* board = mode ? mode->getBoard() : nullptr;
-    EntityManager* entities = board ? board->getEntityManager() : nullptr;
-    Entity* controlled = entities ? entities->getControlledEntity() : nullptr;
-    return controlled ? controlled->getSfx("music") : std::string();
+    const auto& query = state().controlledEntityMusic;
+    return query ? query() : std::string();
 }
 
 } // namespace
@@ -349,5 +341,10 @@ void resetForTests()
 }
 
 void setOverrideMusicQuery(std::function<bool()> query) { state().overrideMusicPlaying = std::move(query); }
+
+void setControlledEntityMusicQuery(std::function<std::string()> query)
+{
+    state().controlledEntityMusic = std::move(query);
+}
 
 } // namespace audio

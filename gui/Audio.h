@@ -139,5 +139,8 @@ void resetForTests();
 // Whether an override music (a world's own music component) is playing; while it is, the
 // level and entity music leave the music alone. The component installs the query.
 void setOverrideMusicQuery(std::function<bool()> query);
+// The "music" sound of the entity the player controls in the current game mode ("" for none);
+// the composition root installs it.
+void setControlledEntityMusicQuery(std::function<std::string()> query);
 
 } // namespace audio
