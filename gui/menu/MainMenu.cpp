@@ -19,7 +19,7 @@
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/menu/MainMenuServices.h"
 #include "gui/widgets/VideoNode.h"
-#include "modes/WorldModel.h"
+#include "world/WorldModel.h"
 #include "online/ConfigVariables.h"
 #include "progress/Profile.h"
 #include "store/CurrencyEffects.h"

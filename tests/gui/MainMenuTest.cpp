@@ -15,7 +15,7 @@
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
 #include "gui/widgets/VideoNode.h"
-#include "modes/WorldModel.h"
+#include "world/WorldModel.h"
 #include "online/ConfigVariables.h"
 #include "platform/os/OsSystem.h"
 #include "progress/Profile.h"
