@@ -4,7 +4,8 @@
     python3 tools/make-art.py            # every module
     python3 tools/make-art.py dialogs    # only the named modules
 
-Edit the modules, not their output.
+Edit the modules, not their output. Modules without generate() (such as pfg, the sprite-sheet
+writer) are helpers for the others.
 """
 import importlib
 import os
@@ -16,11 +17,12 @@ import artgen  # noqa: E402
 
 
 def main(names):
-    modules = sorted(m.name for m in pkgutil.iter_modules(artgen.__path__))
+    loaded = {m.name: importlib.import_module("artgen." + m.name) for m in pkgutil.iter_modules(artgen.__path__)}
+    modules = sorted(name for name, module in loaded.items() if hasattr(module, "generate"))
     for name in names or modules:
         if name not in modules:
             sys.exit("make-art: no module '%s' (have: %s)" % (name, ", ".join(modules)))
-        importlib.import_module("artgen." + name).generate()
+        loaded[name].generate()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,154 @@
+#include "render/LightCounter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/ConfigManager.h"
+#include "foundation/JSONNode.h"
+#include "world/GameBoard.h"
+#include "world/Particle.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+float configNumber(const char* path, float fallback)
+{
+    const qz::tools::JSONNode* node = ConfigManager::get(path);
+    return node != nullptr ? static_cast<float>(node->as_double()) : fallback;
+}
+
+// The light picture the render layer last drew for this board; empty while none draws it.
+LightMaskView lightMaskFor(const GameBoard&)
+{
+    return {};
+}
+
+// A board coordinate truncated to its cell; far-away points stay far away without overflowing.
+int32_t cellOf(float v)
+{
+    if (!(v == v)) {
+        return -1;
+    }
+    return static_cast<int32_t>(std::clamp(v, -1.0e9f, 1.0e9f));
+}
+
+uint8_t occlusionOf(const Particle* particle)
+{
+    return particle != nullptr ? particle->occlusion : 0;
+}
+
+} // namespace
+
+LightCounter::LightCounter()
+{
+    subscribe();
+}
+
+LightCounter::LightCounter(qz::tools::GlobalNotifier& notifierToUse) : GlobalListener(notifierToUse)
+{
+    subscribe();
+}
+
+LightCounter::~LightCounter()
+{
+    notifier().removeListenerFromAllEvents(this);
+}
+
+void LightCounter::subscribe()
+{
+    notifier().addListener(this, CONFIGURATION_EVENT);
+    chooseSampler();
+}
+
+void LightCounter::onEvent(const std::string& name, const qz::tools::Any&)
+{
+    if (name == CONFIGURATION_EVENT) {
+        chooseSampler();
+    }
+}
+
+void LightCounter::chooseSampler()
+{
+    sampler = configNumber("rendering-user/lights-enabled", 1.0f) != 0.0f ? Sampler::Mask : Sampler::Column;
+}
+
+void LightCounter::setSampleSize(uint32_t width, uint32_t height)
+{
+    sampleWidth = std::max<uint32_t>(width, 1);
+    sampleHeight = std::max<uint32_t>(height, 1);
+}
+
+float LightCounter::solidThreshold()
+{
+    static const float threshold = configNumber("rendering/particle-lighting-solid-threshold", 250.0f);
+    return threshold;
+}
+
+uint8_t LightCounter::getLight(const GameBoard& board, const Vec2f& point) const
+{
+    if (board.getClock().isNight() || board.getGrid() == nullptr) {
+        return 0;
+    }
+    const int32_t x = cellOf(point.x);
+    const int32_t y = cellOf(point.y);
+    if (sampler == Sampler::Mask) {
+        const LightMaskView mask = lightMaskFor(board);
+        if (mask.bytes != nullptr) {
+            return sampleMask(mask, board.getWidth(), board.getHeight(), x, y, sampleWidth, sampleHeight);
+        }
+    }
+    return sampleColumn(*board.getGrid(), board.getWidth(), board.getHeight(), x, y);
+}
+
+uint8_t LightCounter::sampleMask(const LightMaskView& mask, uint32_t gridWidth, uint32_t gridHeight, int32_t x,
+                                 int32_t y, uint32_t sampleW, uint32_t sampleH)
+{
+    // Columns x - half … x + half, rows y … y + height - 1, kept on the grid and the mask.
+    const int64_t half = sampleW / 2;
+    const int64_t width = std::min(gridWidth, mask.width);
+    const int64_t height = std::min(gridHeight, mask.height);
+    const int64_t x0 = x <= half ? 0 : x - half;
+    const int64_t x1 = std::min<int64_t>(width, int64_t(x) + half + 1);
+    const int64_t y0 = std::max<int64_t>(y, 0);
+    const int64_t y1 = std::min<int64_t>(height, int64_t(y) + sampleH);
+    if (x1 <= x0 || y1 <= y0) {
+        return 0;
+    }
+    uint64_t sum = 0;
+    for (int64_t row = y0; row < y1; ++row) {
+        const uint8_t* line = mask.bytes + size_t(row) * mask.stride;
+        for (int64_t column = x0; column < x1; ++column) {
+            sum += line[column];
+        }
+    }
+    return static_cast<uint8_t>(sum / uint64_t((x1 - x0) * (y1 - y0)));
+}
+
+uint8_t LightCounter::sampleColumn(const ParticleGrid& grid, uint32_t gridWidth, uint32_t gridHeight, int32_t x,
+                                   int32_t y)
+{
+    const float threshold = solidThreshold();
+    int64_t light = 255;
+    // Rows below the grid, and every row of a column beside it, hold the outside particle.
+    const int64_t top = int64_t(gridHeight) - 1;
+    const bool columnInside = x >= 0 && uint32_t(x) < gridWidth;
+    const int64_t rows = std::max<int64_t>(top - y + 1, 0);
+    const int64_t outsideRows = columnInside ? std::min<int64_t>(std::max<int64_t>(-int64_t(y), 0), rows) : rows;
+    if (outsideRows > 0) {
+        const uint8_t occlusion = occlusionOf(grid.getOutside());
+        if (float(occlusion) > threshold) {
+            return 0;
+        }
+        light = std::max<int64_t>(0, light - int64_t(occlusion) * outsideRows);
+    }
+    if (columnInside) {
+        for (int64_t row = std::max<int64_t>(y, 0); row <= top; ++row) {
+            const uint8_t occlusion = occlusionOf(grid.getParticle(uint32_t(x), uint32_t(row)));
+            if (float(occlusion) > threshold) {
+                return 0;
+            }
+            light = std::max<int64_t>(0, light - occlusion);
+        }
+    }
+    return static_cast<uint8_t>(light);
+}
