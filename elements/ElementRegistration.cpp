@@ -11,6 +11,7 @@
 #include "elements/InertBehaviours.h"
 #include "elements/TemperatureDevices.h"
 // Circuits and pipes
+#include "elements/LightBehaviours.h"
 #include "elements/PipeBehaviours.h"
 #include "elements/PowerBehaviours.h"
 #include "elements/SparkBehaviours.h"
@@ -38,6 +39,7 @@ void registerElementBehaviours()
     registerWiringBehaviours();
     registerSparkBehaviours();
     registerPipeBehaviours();
+    registerLightBehaviours();
 }
 
 // The elements of element_descriptors.json whose behaviour is not built yet. A family that
@@ -52,8 +54,8 @@ const std::vector<std::string>& elementsWithoutBehaviour()
         "TechWall", "Virus", "Void", "Wall", "Wood", "WoodBroken", "BrainiacWall", "Pulser",
         "Switch", "FakeCopy", "FireTornadoCopy", "TornadoCopy", "PianoNote", "BuildPowder",
         "ClimbPowder", "DigBelowPowder", "DigSidePowder", "ExplodePowder", "FloatPowder",
-        "StopPowder", "WalkPowder", "Bright", "Bulb", "E.Block", "E.BlockSwitch", "E.Cooler",
-        "E.Drain", "E.Heater", "E.Multi", "E.Spawner", "LED", "ColdSensor", "DawnSensor",
+        "StopPowder", "WalkPowder", "E.Block", "E.BlockSwitch", "E.Cooler",
+        "E.Drain", "E.Heater", "E.Multi", "E.Spawner", "ColdSensor", "DawnSensor",
         "DuskSensor", "HotSensor", "HumanSensor", "Detector", "LaserSensor", "Lever",
         "LiquidSensor", "NightSensor", "NoonSensor", "NormalSensor", "VeryColdSensor",
         "VeryHotSensor",

@@ -1,5 +1,8 @@
 #include "entities/Component.h"
 
+#include "entities/Component_Effects.h"
+#include "entities/Component_Light.h"
+#include "entities/Component_Trail.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
@@ -118,6 +121,16 @@ JSONNode* Component::getTemplateProperty(const StringHash& componentType, const 
     return entry->get("_" + key);
 }
 
+Entity* Component::createAnnouncedEntity(const std::string& entityType, float x, float y) const {
+    EntityManager* manager = getManager();
+    if (manager == nullptr) return nullptr;
+    Entity* created = manager->createEntity(x, y, entityType);
+    if (created == nullptr) return nullptr;
+    const EventBoardReady ready(manager->getBoard(), &board_ready_reasons::Created);
+    created->dispatch(ready);
+    return created;
+}
+
 JSONNode* Component::getTemplateEntryProperty(const std::string& key) const { return getTemplateProperty(type, key); }
 
 // ---------------------------------------------------------------- registries
@@ -184,5 +197,9 @@ void Component_Activator::onEntityEvent(const EntityEvent& event) {
 }
 
 void registerEntityComponents() {
-    ComponentRegistry::getInstance().registerFactory("Activator", [] { return new Component_Activator(); });
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    registry.registerFactory("Activator", [] { return new Component_Activator(); });
+    registry.registerFactory("Effects", [] { return new Component_Effects(); });
+    registry.registerFactory("Light", [] { return new Component_Light(); });
+    registry.registerFactory("Trail", [] { return new Component_Trail(); });
 }

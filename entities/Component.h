@@ -79,6 +79,10 @@ public:
     qz::tools::JSONNode* getTemplateProperty(const StringHash& componentType, const std::string& key) const;
     qz::tools::JSONNode* getTemplateEntryProperty(const std::string& key) const;
 
+    // An entity of the type created at (x, y) by the owner's manager and told "BoardReady"
+    // with the owner's board (visual effects start so); null when none was created.
+    Entity* createAnnouncedEntity(const std::string& entityType, float x, float y) const;
+
     // One setting under the template property rule (findProperty in PropertyCodec.h).
     // Classes list their settings in a field table instead of calling these one by one.
     template <typename T>

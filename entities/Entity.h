@@ -16,6 +16,7 @@ namespace cocos2d {
 class GLProgram;
 }
 class Component;
+class Entity;
 class EntityManager;
 class GameBoard;
 class GameRender;
@@ -32,6 +33,20 @@ class VelocitySource {
 public:
     virtual ~VelocitySource() = default;
     virtual float getVelocityX() const = 0;
+    virtual float getVelocityY() const = 0;
+};
+// What the render component reads from the "HitBox" component: the size of its "rect".
+class HitBoxSource {
+public:
+    virtual ~HitBoxSource() = default;
+    virtual float getHitBoxWidth() const = 0;
+    virtual float getHitBoxHeight() const = 0;
+};
+// A component that keeps its entity at an offset from another entity ("FollowEntity").
+class EntityFollower {
+public:
+    virtual ~EntityFollower() = default;
+    virtual void setTarget(Entity* target, float offsetX, float offsetY) = 0;
 };
 // A component drawn mirrored or not (the render component); a type replacement keeps the
 // mirroring of the entity.
