@@ -152,6 +152,8 @@ void App::prepareStorage()
     fs::setUserFolder(qz::tools::strings::Formatter("#1").format(SteamUser()->GetSteamID().ConvertToUint64()));
     migrateLegacyData();
     const std::string storage = fs::getWritablePath();
+    // Writes cut short by a crash or a kill leave their temporary files behind.
+    fs::removeStaleTemporaryFiles(storage);
     for (const char* folder : {"GameResources", "Worlds", "Story", "Social"}) {
         fs::createDirectory(fs::joinPath(storage, folder));
     }

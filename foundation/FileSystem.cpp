@@ -281,6 +281,34 @@ bool createDirectory(const std::string& path) {
     return true;
 }
 
+std::string setAside(const std::string& path) {
+    // A handful of tries: a folder that already holds that many set-aside copies of one file
+    // has a problem no further name will solve.
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        const std::string target = path + ".bad" + (attempt == 1 ? std::string() : std::to_string(attempt));
+        if (platform::os::entryExists(target)) {
+            continue;
+        }
+        const int error = platform::os::renameFile(path, target);
+        if (error != 0) {
+            qz::tools::log("[fs::setAside] Error: %d when moving %s aside", error, path.c_str());
+            return std::string();
+        }
+        qz::tools::log("[fs::setAside] %s kept as %s", path.c_str(), target.c_str());
+        return target;
+    }
+    qz::tools::log("[fs::setAside] Error: no free name to move %s aside", path.c_str());
+    return std::string();
+}
+
+int removeStaleTemporaryFiles(const std::string& folder) {
+    const int removed = platform::os::removeStaleTemporaryFiles(folder);
+    if (removed > 0) {
+        qz::tools::log("[fs::removeStaleTemporaryFiles] %d unfinished writes removed from %s", removed, folder.c_str());
+    }
+    return removed;
+}
+
 bool removeDirectory(const std::string& path) {
     std::vector<std::string> names;
     if (!platform::os::isDirectoryNoFollow(path) || !platform::os::listDirectory(path, names)) {
@@ -346,6 +374,12 @@ bool writePrivateFileToStorage(const std::string& content, const std::string& na
 
 bool removeFromStorage(const std::string& name) {
     return removeFile(joinPath(getWritablePath(), name));
+}
+
+std::string setAsideInStorage(const std::string& name) {
+    const std::string base = getWritablePath();
+    const std::string moved = setAside(joinPath(base, name));
+    return moved.empty() ? moved : moved.substr(joinPath(base, "").size());
 }
 
 std::string readFileFromBundle(const std::string& path, bool& failed) {

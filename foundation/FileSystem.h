@@ -33,6 +33,7 @@ std::vector<std::string> listDirectoryFiles(const std::string& path);
 
 // ---- reading and writing ---------------------------------------------------------------
 // failed is set when the file is missing or cannot be read; the result is then empty.
+// Only regular files are read: a link to a device, a FIFO or a folder fails at once.
 std::string readFile(const std::string& path, bool& failed);
 bool writeFile(const std::string& content, const std::string& path);
 // The same for files that hold the player's identity or session: readable by the owner only.
@@ -41,6 +42,13 @@ bool removeFile(const std::string& path);
 // Copies with overwrite. A failed copy shows "Error!" and ends the program.
 bool copyFile(const std::string& source, const std::string& destination);
 bool createDirectory(const std::string& path);
+// Moves a file that cannot be used out of the way without losing it: renamed to
+// "<path>.bad" (or "<path>.bad2", "<path>.bad3"... when that name is taken). Returns the
+// new path, or "" (with a log line) when it could not be renamed.
+std::string setAside(const std::string& path);
+// Removes the temporary files that writes interrupted by a crash or a kill left in the
+// folder and below it. Called at start, before anything is written.
+int removeStaleTemporaryFiles(const std::string& folder);
 bool removeDirectory(const std::string& path);
 
 // ---- storage and bundle ----------------------------------------------------------------
@@ -54,6 +62,8 @@ std::string readFileFromStorage(const std::string& name, bool& failed);
 bool writeFileToStorage(const std::string& content, const std::string& name);
 bool writePrivateFileToStorage(const std::string& content, const std::string& name);
 bool removeFromStorage(const std::string& name);
+// setAside for a file in the storage folder; returns the new name in storage or "".
+std::string setAsideInStorage(const std::string& name);
 std::string readFileFromBundle(const std::string& path, bool& failed);
 std::string readFileFromStorageOrBundle(const std::string& name, bool& failed);
 std::vector<std::string> listBundleDirectoryFiles(const std::string& path);

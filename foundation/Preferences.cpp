@@ -12,12 +12,13 @@ namespace preferences {
 namespace {
 
 const char* const kFileName = "preferences.dat";
-// Where an unparsable file is set aside before the first save replaces it.
-const char* const kBrokenCopyName = "preferences.dat.bad";
 
 std::mutex gMutex;
 std::unique_ptr<qz::tools::JSONNode> gRoot;
 bool gLoaded = false;
+// False when a file that could not be used could not be moved aside either: this run then
+// keeps its values in memory only, so that the file is never replaced.
+bool gMayWrite = true;
 
 // The table holds the player's online identity: log lines show how long a value is, never
 // the value itself.
@@ -25,22 +26,38 @@ std::string describeValue(const std::string& value) {
     return "<" + std::to_string(value.size()) + " chars>";
 }
 
+// Moves the file away before the first save would replace it.
+void setFileAside() {
+    const std::string kept = fs::setAsideInStorage(kFileName);
+    if (kept.empty()) {
+        qz::tools::log("[preferences::checkPreferencesLoadedFromFile] the file could not be moved aside: "
+                       "nothing will be saved in this run");
+        gMayWrite = false;
+    } else {
+        qz::tools::log("[preferences::checkPreferencesLoadedFromFile] the old file is kept as %s", kept.c_str());
+    }
+}
+
 void loadLocked() {
     if (gLoaded) {
         return;
     }
+    gMayWrite = true;
     bool failed = false;
     const std::string text = fs::readFileFromStorage(kFileName, failed);
     if (failed) {
         qz::tools::log("[preferences::checkPreferencesLoadedFromFile] Couldn't read file, Starting afresh!");
         gRoot.reset(qz::tools::JSONNode::newObject());
+        // There but unreadable (no permission, not a regular file): never overwritten.
+        if (fs::existsInStorage(kFileName)) {
+            setFileAside();
+        }
     } else {
         bool error = false;
         gRoot.reset(qz::tools::JSONNode::parse(text, &error));
         if (error || !gRoot || !gRoot->isObject()) {
-            qz::tools::log("[preferences::checkPreferencesLoadedFromFile] Couldn't parse file, Starting afresh! "
-                           "(the old file is kept as %s)", kBrokenCopyName);
-            fs::writePrivateFileToStorage(text, kBrokenCopyName);
+            qz::tools::log("[preferences::checkPreferencesLoadedFromFile] Couldn't parse file, Starting afresh!");
+            setFileAside();
             gRoot.reset(qz::tools::JSONNode::newObject());
         }
     }
@@ -53,6 +70,10 @@ bool containsLocked(const std::string& key) {
 
 void saveLocked() {
     qz::tools::log("[preferences::savePreferencesToFile]");
+    if (!gMayWrite) {
+        qz::tools::log("[preferences::savePreferencesToFile] not saved: the unreadable file stays in place");
+        return;
+    }
     fs::writePrivateFileToStorage(qz::tools::JSONNode::toString(gRoot.get()), kFileName);
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/FileSystem.h"
 #include "foundation/Log.h"
+#include "platform/os/OsFiles.h"
 
 namespace qz::tools {
 
@@ -65,7 +66,8 @@ FILE* SoundFile::openFile(const std::string& path, const char* operation) {
         log("%s Error: no such file %s", operation, path.c_str());
         return nullptr;
     }
-    FILE* file = std::fopen(resolved.c_str(), "rb");
+    // Only a regular file: a FIFO or a device in its place would block or never end.
+    FILE* file = platform::os::openRegularFile(resolved);
     if (!file) log("%s Error: cannot open %s", operation, path.c_str());
     return file;
 }

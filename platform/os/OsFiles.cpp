@@ -8,9 +8,13 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 namespace platform::os {
 
@@ -18,6 +22,114 @@ namespace {
 
 std::atomic<long long> gWriteLimit{-1};
 std::atomic<unsigned> gTempCounter{0};
+
+// Temporary files of writeFileAtomically: ".pixelworld-write-<pid>-<counter>".
+constexpr const char* kTempPrefix = ".pixelworld-write-";
+// How deep removeStaleTemporaryFiles looks below its folder.
+constexpr int kStaleSearchDepth = 8;
+
+// Opens a file for reading without waiting on a FIFO, then accepts it only when it is a
+// regular file. Returns the descriptor or -1 with errno set.
+int openRegular(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    // Regular files never block; reads go on as usual.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+// The process id in a temporary file name of ours, or -1 when the name is not one.
+long long tempFileOwner(const char* name)
+{
+    const size_t prefix = std::strlen(kTempPrefix);
+    if (std::strncmp(name, kTempPrefix, prefix) != 0) {
+        return -1;
+    }
+    const char* digits = name + prefix;
+    char* end = nullptr;
+    errno = 0;
+    const long long pid = std::strtoll(digits, &end, 10);
+    if (end == digits || *end != '-' || errno != 0 || pid <= 0) {
+        return -1;
+    }
+    const char* counter = end + 1;
+    if (*counter == '\0') {
+        return -1;
+    }
+    for (const char* c = counter; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') {
+            return -1;
+        }
+    }
+    return pid;
+}
+
+bool processIsRunning(long long pid)
+{
+    if (pid == static_cast<long long>(::getpid())) {
+        // Nothing of this process is being written yet when the clean-up runs; a file with
+        // our number was left by an earlier process that had the same id.
+        return false;
+    }
+    if (pid > INT_MAX) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+int removeStaleIn(const std::string& folder, int depth)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    std::vector<std::string> folders;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+            continue;
+        }
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            continue;
+        }
+        if (S_ISDIR(info.st_mode)) {
+            folders.push_back(path);
+        } else if (S_ISREG(info.st_mode)) {
+            const long long owner = tempFileOwner(name);
+            if (owner > 0 && !processIsRunning(owner)) {
+                stale.push_back(path);
+            }
+        }
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& path : stale) {
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    if (depth > 0) {
+        for (const std::string& path : folders) {
+            removed += removeStaleIn(path, depth - 1);
+        }
+    }
+    return removed;
+}
 
 int writeAll(int fd, const char* data, size_t size) {
     const long long limit = gWriteLimit.load();
@@ -93,9 +205,14 @@ bool pathExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
+bool entryExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0;
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool isDirectory(const std::string& path) {
@@ -141,12 +258,12 @@ bool listDirectory(const std::string& path, std::vector<std::string>& names) {
 
 bool readWholeFile(const std::string& path, std::string& content) {
     content.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegular(path);
     if (fd < 0) {
         return false;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
         content.reserve(static_cast<size_t>(info.st_size));
     }
     char buffer[65536];
@@ -183,7 +300,7 @@ int writeFileAtomically(const std::string& path, const std::string& content, uns
     // matches the name or suffix filters that folder listings use.
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string temp = folder + ".pixelworld-write-" + std::to_string(::getpid()) + "-" +
+    const std::string temp = folder + kTempPrefix + std::to_string(::getpid()) + "-" +
                              std::to_string(gTempCounter.fetch_add(1));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                           static_cast<mode_t>(mode));
@@ -218,6 +335,38 @@ int copyFile(const std::string& source, const std::string& destination) {
         mode = static_cast<unsigned>(info.st_mode) & 0777u;
     }
     return writeFileAtomically(destination, content, mode);
+}
+
+FILE* openRegularFile(const std::string& path) {
+    const int fd = openRegular(path);
+    if (fd < 0) {
+        return nullptr;
+    }
+    FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+int renameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
+int removeStaleTemporaryFiles(const std::string& folder) {
+    if (folder.empty()) {
+        return 0;
+    }
+    std::string root = folder;
+    while (root.size() > 1 && root.back() == '/') {
+        root.pop_back();
+    }
+    return removeStaleIn(root, kStaleSearchDepth);
 }
 
 int removeFile(const std::string& path) {

@@ -3,6 +3,7 @@
 // goes through here. Paths are UTF-8 byte strings with '/' separators.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ std::string userDataDirectory();
 std::string currentDirectory();
 
 bool pathExists(const std::string& path);
+// Whether anything has that name, a dangling link included (links are not followed).
+bool entryExists(const std::string& path);
+// A regular file (after following links): not a folder, device, FIFO or socket.
 bool isRegularFile(const std::string& path);
 bool isDirectory(const std::string& path);
 // Seconds since 1970-01-01 UTC, or -1 when the path cannot be examined.
@@ -37,8 +41,23 @@ bool listDirectory(const std::string& path, std::vector<std::string>& names);
 // Whether the entry is a folder, not following a symbolic link.
 bool isDirectoryNoFollow(const std::string& path);
 
-// Reads a whole file. False when it cannot be opened or read (a folder cannot be read).
+// Reads a whole file. False when it cannot be opened or read. Only regular files are read:
+// a folder, a device such as /dev/zero or a FIFO is refused at once (errno EINVAL), never
+// read for ever or waited on.
 bool readWholeFile(const std::string& path, std::string& content);
+
+// Opens a regular file for reading without blocking on the way (the same rule as
+// readWholeFile); null with errno set otherwise. The caller closes it.
+FILE* openRegularFile(const std::string& path);
+
+// Renames a file or link. Returns 0 or the errno value.
+int renameFile(const std::string& from, const std::string& to);
+
+// Removes the temporary files that writeFileAtomically leaves behind when the process dies
+// in the middle of a write, in the folder and the folders below it (links are not
+// followed). Files of a process that is still running are kept; call it at start, before
+// this process writes anything. Returns how many files were removed.
+int removeStaleTemporaryFiles(const std::string& folder);
 
 // Writes content to a temporary file next to path and renames it over path, so a failure at
 // any point leaves the previous file untouched. `mode` is the permission of the new file

@@ -69,16 +69,23 @@ TEST_F(PreferencesTest, StoredIdentityNeverReachesTheLogAndTheFileIsPrivate) {
 }
 
 TEST_F(PreferencesTest, ABrokenFileIsSetAsideAndReplacedByTheFirstSave) {
-    for (const char* broken : {"this is not json", "[\"an\",\"array\"]"}) {
+    // A second broken file is set aside beside the first, which stays.
+    struct Case {
+        const char* broken;
+        const char* keptAs;
+    };
+    for (const Case& c : {Case{"this is not json", "preferences.dat.bad"},
+                          Case{"[\"an\",\"array\"]", "preferences.dat.bad2"}}) {
         preferences::resetForTesting();
-        temp.writeStorageFile("preferences.dat", broken);
+        temp.writeStorageFile("preferences.dat", c.broken);
         LogCapture log;
         EXPECT_EQ(preferences::getFromPreferences("api_player_nick", "fallback"), "fallback");
         EXPECT_TRUE(log.contains("[preferences::checkPreferencesLoadedFromFile] Couldn't parse file"));
         preferences::saveInPreferences("api_player_nick", "Ann", true);
-        EXPECT_EQ(fileText(), "{\"api_player_nick\":\"Ann\"}\n") << broken;
-        EXPECT_EQ(TempStorage::readAll(temp.storage() + "preferences.dat.bad"), broken);
+        EXPECT_EQ(fileText(), "{\"api_player_nick\":\"Ann\"}\n") << c.broken;
+        EXPECT_EQ(TempStorage::readAll(temp.storage() + c.keptAs), c.broken);
     }
+    EXPECT_EQ(TempStorage::readAll(temp.storage() + "preferences.dat.bad"), "this is not json");
 }
 
 TEST_F(PreferencesTest, AMemberThatIsNotTextReadsAsEmpty) {

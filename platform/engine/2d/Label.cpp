@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 
 namespace cocos2d {
@@ -55,7 +54,7 @@ std::shared_ptr<Label::FontFace> loadFace(const std::string& path)
     FT_Library library = freetype();
     if (!library)
         return nullptr;
-    if (!std::ifstream(fullPath).good()) {
+    if (!isResourceFile(fullPath)) {
         log("font \"%s\" not found", path.c_str());
         return nullptr;
     }

@@ -2,11 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "base/Macros.h"
+#include "renderer/ResourcePath.h"
 
 namespace cocos2d {
 
@@ -109,13 +108,12 @@ Data FileUtils::getDataFromFile(const std::string& filename) const
         log("FileUtils: file not found: %s", filename.c_str());
         return Data();
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("FileUtils: cannot open %s", path.c_str());
+    std::string content;
+    if (!readResourceFile(path, content)) {
+        log("FileUtils: cannot read %s", path.c_str());
         return Data();
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Data(std::move(bytes));
+    return Data(std::vector<unsigned char>(content.begin(), content.end()));
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const

@@ -8,7 +8,6 @@
 #include "renderer/ResourcePath.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 namespace cocos2d {
@@ -30,13 +29,7 @@ namespace {
 
 bool readText(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    return readResourceFile(path, text);
 }
 
 std::string shaderLog(GLuint shader)
