@@ -1,5 +1,6 @@
 #include "elements/FluidBehaviours.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "elements/FlameBehaviours.h"
@@ -112,8 +113,9 @@ bool DirtyWaterBehaviour::update()
         return false;
     }
     --lifetime;
-    // A saved total below 1 would divide by zero.
-    const float f = static_cast<float>(lifetime) / static_cast<float>(totalLifetime < 1 ? 1 : totalLifetime);
+    // A saved total below 1 would divide by zero; a saved lifetime above the total would
+    // push the colour far outside the byte range.
+    const float f = std::min(1.0f, static_cast<float>(lifetime) / static_cast<float>(totalLifetime < 1 ? 1 : totalLifetime));
     float k;
     if (f > 0.75f) {
         k = 1.0f - (f - 0.75f) * 4.0f;

@@ -97,8 +97,10 @@ void CrossWireBehaviour::onRemoved()
 
 const FieldTable* ResistanceBehaviour::fieldTable() const
 {
-    static const FieldTable table =
-        FieldTable::of<ResistanceBehaviour>(field::savedEach(kDirectionKey, &ResistanceBehaviour::count, 0));
+    // Any count of 1 or more passes the next head on, so a larger saved count reads as 1; the
+    // increment can then never overflow.
+    static const FieldTable table = FieldTable::of<ResistanceBehaviour>(
+        field::savedEach(kDirectionKey, &ResistanceBehaviour::count, 0).clamped(INT32_MIN, 1));
     return &table;
 }
 

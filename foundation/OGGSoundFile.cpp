@@ -104,7 +104,9 @@ bool OGGSoundFile::openMemory(const void* data, size_t bytes, SoundFileInfo& inf
 
 bool OGGSoundFile::finishOpen(SoundFileInfo& info, const std::string& name) {
     vorbis_info* vi = ov_info(vorbis, -1);
-    if (!vi || vi->channels <= 0 || vi->rate <= 0) {
+    // Mono and stereo only (the buffer formats the engine has), at a sample rate a real
+    // sound can have.
+    if (!vi || vi->channels <= 0 || vi->channels > 2 || vi->rate <= 0 || vi->rate > long(kMaxSampleRate)) {
         log("[OGGSoundFile::open] Error: %s has no usable stream", name.c_str());
         close();
         return false;

@@ -34,6 +34,8 @@ public:
     static constexpr size_t kBlockSize = 2048;
     // A read limit of -1 becomes this: `read` then decodes to the end in one call.
     static constexpr int32_t kNoLimit = 2147483647;
+    // Highest sample rate a file may declare; more is a damaged header, not a sound.
+    static constexpr uint32_t kMaxSampleRate = 384000;
 
     explicit SoundFile(int32_t readLimit) : readLimit(normaliseLimit(readLimit)) {}
     virtual ~SoundFile() = default;

@@ -157,7 +157,7 @@ void StreamedSound::loadBody(const std::string& path) {
     }
     acquireStreamBuffers();
     fillAll();
-    int32_t bytesPerSecond = info.sampleRate * info.channels * info.bitsPerSample / 8;
+    const int64_t bytesPerSecond = int64_t(info.sampleRate) * info.channels * info.bitsPerSample / 8;
     duration = bytesPerSecond > 0 ? float(kStreamBufferCount) * float(chunkSize) / float(bytesPerSecond) : 0.0f;
 }
 

@@ -110,6 +110,7 @@ bool WAVSoundFile::openSource(const std::string& name, SoundFileInfo& info) {
     if (channels != 1 && channels != 2) return refuse("only mono and stereo are supported");
     if (bitsPerSample != 8 && bitsPerSample != 16) return refuse("only 8- and 16-bit samples are supported");
     if (sampleRate == 0) return refuse("zero sample rate");
+    if (sampleRate > kMaxSampleRate) return refuse("sample rate out of range");
 
     // Walk the chunks: every body must lie inside the file. A few trailing bytes too
     // short for a chunk header (padding) are tolerated.

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace cocos2d {
 
@@ -70,6 +68,23 @@ float number(const std::map<std::string, std::string>& values, const char* key, 
     return (end == found->second.c_str() || !std::isfinite(value)) ? fallback : value;
 }
 
+// A blend factor from a file: one of the factors the engine knows, else the fallback (with a
+// log line). The number is compared, never converted: a negative or huge value read from a
+// file must not become a GLenum.
+GLenum blendFactor(const std::map<std::string, std::string>& values, const char* key, GLenum fallback)
+{
+    static const GLenum known[] = {blend::ZERO,          blend::ONE,       blend::SRC_COLOR,
+                                   blend::ONE_MINUS_SRC_COLOR, blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA,
+                                   blend::DST_ALPHA,     blend::ONE_MINUS_DST_ALPHA, blend::DST_COLOR,
+                                   blend::ONE_MINUS_DST_COLOR};
+    const float value = number(values, key, float(fallback));
+    for (GLenum factor : known)
+        if (value == float(factor))
+            return factor;
+    log("particle emitter: blend factor %g is not one the engine knows; %u is used", double(value), fallback);
+    return fallback;
+}
+
 // Small round texture for emitters without a picture.
 Texture2D* defaultParticleTexture()
 {
@@ -119,15 +134,13 @@ ParticleSystemQuad::~ParticleSystemQuad()
 bool ParticleSystemQuad::initWithFile(const std::string& plistFile)
 {
     const std::string path = resolveResourcePath(plistFile);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readResourceFile(path, text)) {
         log("particle file \"%s\" could not be read", plistFile.c_str());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::map<std::string, std::string> values;
-    if (!parsePlist(text.str(), values) || values.empty()) {
+    if (!parsePlist(text, values) || values.empty()) {
         log("particle file \"%s\" is not a property list of emitter values", plistFile.c_str());
         return false;
     }
@@ -139,11 +152,12 @@ bool ParticleSystemQuad::initWithValues(const std::map<std::string, std::string>
 {
     if (!Node::init())
         return false;
-    _totalParticles = int(number(v, "maxParticles", 100));
-    if (_totalParticles <= 0 || _totalParticles > kMaxParticles) {
-        log("particle emitter with %d particles refused", _totalParticles);
+    const float particles = number(v, "maxParticles", 100);
+    if (!(particles >= 1.0f && particles <= float(kMaxParticles))) {
+        log("particle emitter with %g particles refused", double(particles));
         return false;
     }
+    _totalParticles = int(particles);
     _duration = number(v, "duration", DURATION_INFINITY);
     _life = std::max(0.0f, number(v, "particleLifespan", number(v, "life", 1.0f)));
     _lifeVar = std::max(0.0f, number(v, "particleLifespanVariance", number(v, "lifeVariance", 0.0f)));
@@ -167,15 +181,15 @@ bool ParticleSystemQuad::initWithValues(const std::map<std::string, std::string>
                             number(v, "finishColorVarianceBlue", 0), number(v, "finishColorVarianceAlpha", 0));
     const float rate = number(v, "emissionRate", -1);
     _emissionRate = rate > 0 ? rate : (_life > 0 ? float(_totalParticles) / _life : float(_totalParticles));
-    _blendFunc = BlendFunc{GLenum(number(v, "blendFuncSource", float(blend::SRC_ALPHA))),
-                           GLenum(number(v, "blendFuncDestination", float(blend::ONE_MINUS_SRC_ALPHA)))};
+    _blendFunc = BlendFunc{blendFactor(v, "blendFuncSource", blend::SRC_ALPHA),
+                           blendFactor(v, "blendFuncDestination", blend::ONE_MINUS_SRC_ALPHA)};
 
     Texture2D* texture = nullptr;
     auto name = v.find("textureFileName");
     if (name != v.end() && !name->second.empty()) {
         // Beside the description first, then through the search paths; only plain names.
         if (name->second.find("..") == std::string::npos) {
-            if (std::ifstream(baseFolder + name->second).good())
+            if (isResourceFile(baseFolder + name->second))
                 texture = TextureCache::getInstance()->addImage(baseFolder + name->second);
             if (!texture)
                 texture = TextureCache::getInstance()->addImage(name->second);

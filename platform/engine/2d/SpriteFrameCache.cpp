@@ -8,9 +8,9 @@
 
 #include <json/json.h>
 
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <memory>
-#include <sstream>
 
 namespace cocos2d {
 
@@ -18,6 +18,7 @@ namespace {
 
 SpriteFrameCache* g_frameCache = nullptr;
 
+// Finite numbers within the float range only: the checks below then compare real values.
 bool readNumbers(const Json::Value& value, float* out, unsigned count)
 {
     if (!value.isArray() || value.size() != count)
@@ -25,7 +26,10 @@ bool readNumbers(const Json::Value& value, float* out, unsigned count)
     for (unsigned i = 0; i < count; ++i) {
         if (!value[i].isNumeric())
             return false;
-        out[i] = value[i].asFloat();
+        const double number = value[i].asDouble();
+        if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
+            return false;
+        out[i] = float(number);
     }
     return true;
 }
@@ -63,14 +67,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetPath)
     const std::string fullPath = resolveResourcePath(sheetPath);
     if (_sheets.count(fullPath))
         return true;
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readResourceFile(fullPath, text)) {
         log("sprite sheet \"%s\" could not be read", sheetPath.c_str());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return addSpriteFramesWithFileContent(text.str(), fullPath);
+    return addSpriteFramesWithFileContent(text, fullPath);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& content, const std::string& sheetPath)
@@ -91,7 +93,7 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& content
     }
     // The texture is looked for beside the sheet first, then through the search paths.
     std::string texturePath = folderOf(sheetPath) + textureName.asString();
-    if (!std::ifstream(texturePath).good())
+    if (!isResourceFile(texturePath))
         texturePath = textureName.asString();
     Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
     if (!texture) {
@@ -110,7 +112,13 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& content
             log("sprite sheet \"%s\": frame \"%s\" has no valid \"rect\"", sheetPath.c_str(), name.c_str());
             continue;
         }
-        const bool rotated = entry.get("rotated", false).asBool();
+        const Json::Value& turned = entry["rotated"];
+        if (!turned.isNull() && !turned.isBool()) {
+            log("sprite sheet \"%s\": frame \"%s\" has a \"rotated\" that is not true or false", sheetPath.c_str(),
+                name.c_str());
+            continue;
+        }
+        const bool rotated = turned.isBool() && turned.asBool();
         // A rotated frame covers height × width texels.
         const float coverW = rotated ? r[3] : r[2];
         const float coverH = rotated ? r[2] : r[3];

@@ -3,7 +3,8 @@
 #include <json/json.h>
 
 #include <algorithm>
-
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -34,13 +35,36 @@ struct LoadContext
 };
 
 // ---- reading values
+// Numbers are range-checked before any conversion: a layout may hold any number, and
+// converting one the target type cannot hold is undefined (or, in the JSON library, an
+// exception that would end the program).
+
+// A number as an int: truncated toward zero, clamped to the int range (NaN reads as 0).
+int toInt(const Json::Value& v)
+{
+    if (v.isInt()) return v.asInt();
+    const double d = v.asDouble();
+    if (std::isnan(d)) return 0;
+    if (d <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (d >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(d);
+}
+
+// A number as a float, clamped to the finite float range (NaN reads as 0).
+float toFloat(const Json::Value& v)
+{
+    const double d = v.asDouble();
+    if (std::isnan(d)) return 0.0f;
+    return static_cast<float>(std::clamp(d, double(-std::numeric_limits<float>::max()),
+                                         double(std::numeric_limits<float>::max())));
+}
 
 bool readFloats(const Json::Value& value, float* out, unsigned count)
 {
     if (!value.isArray() || value.size() != count) return false;
     for (unsigned i = 0; i < count; ++i) {
         if (!value[i].isNumeric()) return false;
-        out[i] = value[i].asFloat();
+        out[i] = toFloat(value[i]);
     }
     return true;
 }
@@ -61,7 +85,7 @@ bool readSize(const Json::Value& node, const char* key, Size& out)
     return true;
 }
 
-GLubyte toByte(const Json::Value& v) { return static_cast<GLubyte>(std::clamp(v.asInt(), 0, 255)); }
+GLubyte toByte(const Json::Value& v) { return static_cast<GLubyte>(std::clamp(toInt(v), 0, 255)); }
 
 bool readColor3(const Json::Value& value, Color3B& out)
 {
@@ -93,12 +117,12 @@ bool readBool(const Json::Value& node, const char* key, bool fallback)
 
 float readFloat(const Json::Value& node, const char* key, float fallback)
 {
-    return node.isMember(key) && node[key].isNumeric() ? node[key].asFloat() : fallback;
+    return node.isMember(key) && node[key].isNumeric() ? toFloat(node[key]) : fallback;
 }
 
 int readInt(const Json::Value& node, const char* key, int fallback)
 {
-    return node.isMember(key) && node[key].isNumeric() ? node[key].asInt() : fallback;
+    return node.isMember(key) && node[key].isNumeric() ? toInt(node[key]) : fallback;
 }
 
 TextHAlignment readHAlign(const Json::Value& node, const char* key)
@@ -199,7 +223,7 @@ tl::Frame* buildFrame(const std::string& property, const Json::Value& value)
     }
     if (property == "scale") {
         auto* f = tl::ScaleFrame::create();
-        if (value.isNumeric()) f->scaleX = f->scaleY = value.asFloat();
+        if (value.isNumeric()) f->scaleX = f->scaleY = toFloat(value);
         else if (readFloats(value, v2, 2)) {
             f->scaleX = v2[0];
             f->scaleY = v2[1];
@@ -209,13 +233,13 @@ tl::Frame* buildFrame(const std::string& property, const Json::Value& value)
     if (property == "rotation") {
         if (!value.isNumeric()) return nullptr;
         auto* f = tl::RotationFrame::create();
-        f->rotation = value.asFloat();
+        f->rotation = toFloat(value);
         return f;
     }
     if (property == "opacity") {
         if (!value.isNumeric()) return nullptr;
         auto* f = tl::AlphaFrame::create();
-        f->alpha = std::clamp(value.asInt(), 0, 255);
+        f->alpha = std::clamp(toInt(value), 0, 255);
         return f;
     }
     if (property == "color") {
@@ -234,7 +258,7 @@ tl::Frame* buildFrame(const std::string& property, const Json::Value& value)
     if (property == "zOrder") {
         if (!value.isNumeric()) return nullptr;
         auto* f = tl::ZOrderFrame::create();
-        f->zOrder = value.asInt();
+        f->zOrder = toInt(value);
         return f;
     }
     if (property == "texture") {
@@ -531,7 +555,7 @@ void applyCommon(Node* node, const Json::Value& v, const std::string& type)
     }
     if (readVec2(v, "position", vec)) node->setPosition(vec);
     if (v.isMember("scale")) {
-        if (v["scale"].isNumeric()) node->setScale(v["scale"].asFloat());
+        if (v["scale"].isNumeric()) node->setScale(toFloat(v["scale"]));
         else if (readVec2(v, "scale", vec)) node->setScale(vec.x, vec.y);
     }
     if (v.isMember("rotation")) node->setRotation(readFloat(v, "rotation", node->getRotation()));
@@ -597,24 +621,37 @@ CSLoader* CSLoader::getInstance()
 
 Node* CSLoader::createNode(const std::string& filename)
 {
-    Json::Value document;
-    std::string fullPath;
-    if (!readDocument(filename, document, fullPath)) return nullptr;
-    if (!document["root"].isObject()) {
-        log("layout \"%s\": no \"root\" node", filename.c_str());
+    // Every value is checked before use; should a value of a kind no check foresaw still
+    // reach the JSON library, the layout is refused rather than ending the program. What was
+    // built so far is autoreleased and goes with the pool.
+    try {
+        Json::Value document;
+        std::string fullPath;
+        if (!readDocument(filename, document, fullPath)) return nullptr;
+        if (!document["root"].isObject()) {
+            log("layout \"%s\": no \"root\" node", filename.c_str());
+            return nullptr;
+        }
+        loadAtlases(document, filename);
+        LoadContext ctx{filename, {fullPath}};
+        return buildNode(document["root"], ctx, "");
+    } catch (const std::exception& e) {
+        log("layout \"%s\": not loaded: %s", filename.c_str(), e.what());
         return nullptr;
     }
-    loadAtlases(document, filename);
-    LoadContext ctx{filename, {fullPath}};
-    return buildNode(document["root"], ctx, "");
 }
 
 ActionTimeline* CSLoader::createTimeline(const std::string& filename)
 {
-    Json::Value document;
-    std::string fullPath;
-    if (!readDocument(filename, document, fullPath)) return ActionTimeline::create();
-    return buildTimeline(document["animation"], filename);
+    try {
+        Json::Value document;
+        std::string fullPath;
+        if (!readDocument(filename, document, fullPath)) return ActionTimeline::create();
+        return buildTimeline(document["animation"], filename);
+    } catch (const std::exception& e) {
+        log("layout \"%s\": animation not loaded: %s", filename.c_str(), e.what());
+        return ActionTimeline::create();
+    }
 }
 
 } // namespace cocos2d

@@ -2,43 +2,79 @@
 
 #include "renderer/RenderLog.h"
 #include "renderer/ResourcePath.h"
+#include "platform/os/OsFiles.h"
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-
-#include <unistd.h>
 
 namespace cocos2d {
 
 namespace {
 
-// Images larger than this on either side are refused as corrupt rather than allocated.
+// Images larger than this on either side, or with more pixels in all, are refused as
+// corrupt rather than allocated (the largest holds 256 MiB of RGBA).
 constexpr unsigned kMaxImageSide = 16384;
+constexpr uint64_t kMaxImagePixels = uint64_t(1) << 26;
+// Deflate cannot expand data by more than this factor.
+constexpr uint64_t kMaxInflateRatio = 1032;
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
+uint32_t bigEndian32(const unsigned char* p)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// Checks the header chunk against the limits and against the bytes there are before anything
+// is decoded: the pixel rows the header promises must fit in what the compressed data can
+// give. Pictures come from other players (world thumbnails), so a 1 KB file declaring
+// 16384 x 16384 pixels is refused here instead of costing a gigabyte.
+bool headerIsPlausible(const unsigned char* data, size_t size)
+{
+    // Signature (8), then the IHDR chunk: length (4), name (4), width, height, depth, colour.
+    if (size < 8 + 8 + 13 || bigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+        log("PNG without a header chunk refused");
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    }
+    const uint32_t width = bigEndian32(data + 16);
+    const uint32_t height = bigEndian32(data + 20);
+    const unsigned depth = data[24];
+    const unsigned colourType = data[25];
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        uint64_t(width) * height > kMaxImagePixels) {
+        log("PNG size %ux%u refused", width, height);
+        return false;
+    }
+    unsigned channels = 0;
+    switch (colourType) {
+    case 0: channels = 1; break; // grey
+    case 2: channels = 3; break; // RGB
+    case 3: channels = 1; break; // palette
+    case 4: channels = 2; break; // grey and alpha
+    case 6: channels = 4; break; // RGBA
+    default:
+        log("PNG colour type %u refused", colourType);
+        return false;
+    }
+    const uint64_t rowBytes = (uint64_t(width) * channels * depth + 7) / 8;
+    const uint64_t rawBytes = uint64_t(height) * (rowBytes + 1);
+    if (rawBytes > uint64_t(size) * kMaxInflateRatio) {
+        log("PNG of %ux%u pixels in only %zu bytes refused", width, height, size);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 bool Image::initWithImageFile(const std::string& path)
 {
-    std::vector<unsigned char> bytes;
-    if (path.empty() || !readWholeFile(resolveResourcePath(path), bytes)) {
+    std::string bytes;
+    if (path.empty() || !readResourceFile(resolveResourcePath(path), bytes)) {
         log("image \"%s\" could not be read", path.c_str());
         return false;
     }
     _filePath = path;
-    if (!initWithImageData(bytes.data(), ssize_t(bytes.size()))) {
+    if (!initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), ssize_t(bytes.size()))) {
         log("image \"%s\" is not a valid PNG file", path.c_str());
         return false;
     }
@@ -48,6 +84,8 @@ bool Image::initWithImageFile(const std::string& path)
 bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
 {
     if (!data || dataLen < 8 || png_sig_cmp(data, 0, 8) != 0)
+        return false;
+    if (!headerIsPlausible(data, size_t(dataLen)))
         return false;
 
     png_image image;
@@ -148,25 +186,10 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB)
     if (png.empty())
         return false;
 
-    const std::string temporary = filename + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            log("cannot write \"%s\"", temporary.c_str());
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        out.flush();
-        if (!out) {
-            log("writing \"%s\" failed", temporary.c_str());
-            out.close();
-            ::unlink(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), filename.c_str()) != 0) {
-        log("cannot replace \"%s\"", filename.c_str());
-        ::unlink(temporary.c_str());
+    const int error = platform::os::writeFileAtomically(
+        filename, std::string(reinterpret_cast<const char*>(png.data()), png.size()));
+    if (error != 0) {
+        log("writing \"%s\" failed (error %d)", filename.c_str(), error);
         return false;
     }
     return true;
