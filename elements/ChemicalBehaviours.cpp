@@ -32,7 +32,7 @@ bool AcidBehaviour::update()
 
 void OilBehaviour::setup()
 {
-    burnTemperature = tweak("Oil Burn");
+    burnTemperature = tweak(Tweak::OilBurn);
     owner->highThreshold = burnTemperature;
 }
 
@@ -43,7 +43,7 @@ void OilBehaviour::onTemperatureTransition(float)
 
 void OilBurningBehaviour::setup()
 {
-    burnHeat = tweak("Oil Burn Heat");
+    burnHeat = tweak(Tweak::OilBurnHeat);
 }
 
 bool OilBurningBehaviour::update()

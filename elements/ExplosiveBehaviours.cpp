@@ -56,9 +56,9 @@ const FieldTable* C4Behaviour::fieldTable() const
     return &table;
 }
 
-void HeatTriggeredExplosive::readExplodeTemperature(const StringHash& tweakName)
+void HeatTriggeredExplosive::readExplodeTemperature(Tweak temperature)
 {
-    explodeTemperature = tweak(tweakName);
+    explodeTemperature = tweak(temperature);
     owner->highThreshold = explodeTemperature;
 }
 
@@ -70,7 +70,7 @@ void HeatTriggeredExplosive::onTemperatureTransition(float)
 
 void NitroBehaviour::setup()
 {
-    readExplodeTemperature("Nitro Explode Temp");
+    readExplodeTemperature(Tweak::NitroExplodeTemp);
 }
 
 bool NitroBehaviour::update()
@@ -98,7 +98,7 @@ const FieldTable* NitroBehaviour::fieldTable() const
 
 void TntBehaviour::setup()
 {
-    readExplodeTemperature("Tnt Explode Temp");
+    readExplodeTemperature(Tweak::TntExplodeTemp);
 }
 
 bool TntBehaviour::update()

@@ -28,7 +28,7 @@ public:
     float explodeTemperature = 0.0f;
 
 protected:
-    void readExplodeTemperature(const StringHash& tweakName);
+    void readExplodeTemperature(Tweak temperature);
 };
 
 class NitroBehaviour : public HeatTriggeredExplosive {

@@ -39,7 +39,7 @@ const FieldTable* FireBehaviour::fieldTable() const
 
 bool FireBehaviour::update()
 {
-    addCellTemperature(tweak("Fire Temp"));
+    addCellTemperature(tweak(Tweak::FireTemp));
     if (lifetime <= 0) {
         removeSelf();
         return false;
@@ -68,7 +68,7 @@ Particle* spawnShortFlame(ParticleGrid* grid, const CellCoord& cell)
 
 void GasBehaviour::setup()
 {
-    burnTemperature = tweak("Gas Burn");
+    burnTemperature = tweak(Tweak::GasBurn);
     owner->highThreshold = burnTemperature;
     ignited = false;
 }
@@ -77,7 +77,7 @@ bool GasBehaviour::update()
 {
     if (ignited) {
         postGameEvent("exploded_Gas");
-        addCellTemperature(tweak("Gas Burn Heat"));
+        addCellTemperature(tweak(Tweak::GasBurnHeat));
         removeSelf();
         return false;
     }

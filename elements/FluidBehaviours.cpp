@@ -50,9 +50,9 @@ static void pressedSideStep(Particle* owner, bool water)
 
 void WaterBehaviour::setup()
 {
-    iceTemperature = tweak("Water -> Ice");
-    steamTemperature = tweak("Water -> Steam");
-    steamCellTemperature = tweak("Water -> Steam Exo");
+    iceTemperature = tweak(Tweak::WaterToIce);
+    steamTemperature = tweak(Tweak::WaterToSteam);
+    steamCellTemperature = tweak(Tweak::WaterToSteamExo);
     owner->lowThreshold = iceTemperature;
     owner->highThreshold = steamTemperature;
 }
@@ -156,8 +156,8 @@ bool DirtyWaterBehaviour::update()
 
 void LavaBehaviour::setup()
 {
-    heat = tweak("Lava Temp");
-    stoneTemperature = tweak("Lava -> Stone");
+    heat = tweak(Tweak::LavaTemp);
+    stoneTemperature = tweak(Tweak::LavaToStone);
     owner->lowThreshold = stoneTemperature;
 }
 
@@ -201,7 +201,7 @@ void LavaBehaviour::onTemperatureTransition(float t)
 
 bool LiquidNitrogenBehaviour::update()
 {
-    addCellTemperature(tweak("Liquid Nitrogen Temp"));
+    addCellTemperature(tweak(Tweak::LiquidNitrogenTemp));
     if (qz::tools::rand() < 127) {
         removeSelf();
         return false;

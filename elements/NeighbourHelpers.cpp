@@ -68,7 +68,7 @@ ElectroField* ParticleNeighbourhood::getElectroField() const
     return board != nullptr ? board->getElectroField() : nullptr;
 }
 
-float ParticleNeighbourhood::tweak(const StringHash& name) const
+float ParticleNeighbourhood::tweak(Tweak name) const
 {
     GameBoard* board = getBoard();
     return board != nullptr ? board->getTweaks().getValue(name) : 0.0f;

@@ -8,6 +8,7 @@
 
 #include "foundation/StringHash.h"
 #include "world/GridTypes.h"
+#include "world/Tweaking.h"
 
 class BoardHost;
 class ElectroField;
@@ -81,8 +82,8 @@ protected:
     ~ParticleNeighbourhood() = default;
 
     // --- the owner's cell on its own board --------------------------------------------------
-    // A named tweak of the owner's board; 0 without a board or for a missing name.
-    float tweak(const StringHash& name) const;
+    // A tweak of the owner's board; 0 without a board.
+    float tweak(Tweak name) const;
     // The particle at an offset from the owner's cell: null when empty, the "Outside"
     // particle beyond the grid (and without a grid).
     Particle* neighbour(int32_t dx, int32_t dy) const;

@@ -292,7 +292,7 @@ bool PipeOutBehaviour::update()
 void PipeInBehaviour::setup()
 {
     if (suckSound.empty()) suckSound = pickElementSound(owner, "on_suck");
-    openTime = tweak("PipeIn Open Time");
+    openTime = tweak(Tweak::PipeInOpenTime);
     openTimer = -1.0f;
     setTexture(0);
 }

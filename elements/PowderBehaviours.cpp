@@ -39,8 +39,8 @@ float drift()
 
 void SandBehaviour::setup()
 {
-    glassTemperature = tweak("Sand -> Glass");
-    friction = tweak("Sand Friction");
+    glassTemperature = tweak(Tweak::SandToGlass);
+    friction = tweak(Tweak::SandFriction);
     owner->highThreshold = glassTemperature;
 }
 
@@ -57,8 +57,8 @@ void SandBehaviour::onTemperatureTransition(float)
 
 void SandWetBehaviour::setup()
 {
-    dryTemperature = tweak("Mud -> Soil");
-    friction = tweak("SandWet Friction");
+    dryTemperature = tweak(Tweak::MudToSoil);
+    friction = tweak(Tweak::SandWetFriction);
     owner->highThreshold = dryTemperature;
 }
 
@@ -75,7 +75,7 @@ void SandWetBehaviour::onTemperatureTransition(float)
 
 void SoilBehaviour::setup()
 {
-    friction = tweak("Soil Friction");
+    friction = tweak(Tweak::SoilFriction);
 }
 
 bool SoilBehaviour::update()
@@ -95,8 +95,8 @@ const FieldTable* StoneBehaviour::fieldTable() const
 
 void StoneBehaviour::setup()
 {
-    friction = tweak("Stone Friction");
-    lavaTemperature = tweak("Stone -> Lava");
+    friction = tweak(Tweak::StoneFriction);
+    lavaTemperature = tweak(Tweak::StoneToLava);
     owner->highThreshold = lavaTemperature;
 }
 
@@ -114,8 +114,8 @@ void StoneBehaviour::onTemperatureTransition(float)
 
 void SnowBehaviour::setup()
 {
-    coldness = tweak("Snow Temp");
-    meltTemperature = tweak("Snow -> Water");
+    coldness = tweak(Tweak::SnowTemp);
+    meltTemperature = tweak(Tweak::SnowToWater);
     owner->highThreshold = meltTemperature;
 }
 
@@ -179,9 +179,9 @@ bool RaindropBehaviour::update()
 
 void PermafrostBehaviour::setup()
 {
-    coldness = tweak("Ice Temp");
-    steamTemperature = tweak("Ice -> Steam");
-    meltTemperature = tweak("Ice -> Water");
+    coldness = tweak(Tweak::IceTemp);
+    steamTemperature = tweak(Tweak::IceToSteam);
+    meltTemperature = tweak(Tweak::IceToWater);
     owner->highThreshold = meltTemperature;
 }
 

@@ -7,7 +7,7 @@
 
 void SteamBehaviour::setup()
 {
-    waterTemperature = tweak("Steam -> Water");
+    waterTemperature = tweak(Tweak::SteamToWater);
     owner->lowThreshold = waterTemperature;
 }
 

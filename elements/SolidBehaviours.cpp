@@ -13,10 +13,10 @@
 
 void IceBehaviour::setup()
 {
-    iceTemperature = tweak("Ice Temp");
-    steamTemperature = tweak("Ice -> Steam");
-    meltTemperature = tweak("Ice -> Water");
-    friction = tweak("Ice Friction");
+    iceTemperature = tweak(Tweak::IceTemp);
+    steamTemperature = tweak(Tweak::IceToSteam);
+    meltTemperature = tweak(Tweak::IceToWater);
+    friction = tweak(Tweak::IceFriction);
     owner->highThreshold = meltTemperature;
 }
 

@@ -9,25 +9,9 @@ bool ClimateDeviceBehaviour::update()
     return false;
 }
 
-namespace {
+HeaterBehaviour::HeaterBehaviour() : ClimateDeviceBehaviour(Tweak::HeaterTemp) {}
 
-const StringHash& heaterTweak()
-{
-    static const StringHash key("Heater Temp");
-    return key;
-}
-
-const StringHash& coolerTweak()
-{
-    static const StringHash key("Cooler Temp");
-    return key;
-}
-
-} // namespace
-
-HeaterBehaviour::HeaterBehaviour() : ClimateDeviceBehaviour(heaterTweak()) {}
-
-CoolerBehaviour::CoolerBehaviour() : ClimateDeviceBehaviour(coolerTweak()) {}
+CoolerBehaviour::CoolerBehaviour() : ClimateDeviceBehaviour(Tweak::CoolerTemp) {}
 
 bool ColorBehaviour::isSameAs(const ParticleBehaviour* other) const
 {

@@ -9,12 +9,12 @@
 class ClimateDeviceBehaviour : public ParticleBehaviour {
 public:
     // The key must outlive the behaviour (the devices pass names built once per run).
-    explicit ClimateDeviceBehaviour(const StringHash& heatTweak) : heatTweak(heatTweak) {}
+    explicit ClimateDeviceBehaviour(Tweak heatTweak) : heatTweak(heatTweak) {}
     // The tweak is read on every step, so a change of the board's table applies at once.
     bool update() override;
 
 private:
-    const StringHash& heatTweak;
+    Tweak heatTweak;
 };
 
 class HeaterBehaviour : public ClimateDeviceBehaviour {

@@ -105,7 +105,7 @@ bool GameBoard::reset(uint32_t w, uint32_t h)
     lights.clear();
     temperature = std::make_unique<TemperatureBehaviour>(w, h, &tweaks);
     temperature->setGrid(grid.get());
-    temperature->roomTemp = tweaks.getValue(StringHash("Normal Temp"));
+    temperature->roomTemp = tweaks.getValue(Tweak::NormalTemp);
     if (!pointSprites) {
         pointSprites = std::make_unique<PointSpriteManager>(this);
     }

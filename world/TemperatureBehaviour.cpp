@@ -52,9 +52,9 @@ TemperatureBehaviour::TemperatureBehaviour(uint32_t w, uint32_t h, Tweaking* twe
     : width(w), height(h), shift(shiftFor(w))
 {
     if (tweaks != nullptr) {
-        maxTemp = tweaks->getValue(StringHash("Max Temp"));
-        minTemp = tweaks->getValue(StringHash("Min Temp"));
-        toRoomSpeed = tweaks->getValue(StringHash("To Room Speed"));
+        maxTemp = tweaks->getValue(Tweak::MaxTemp);
+        minTemp = tweaks->getValue(Tweak::MinTemp);
+        toRoomSpeed = tweaks->getValue(Tweak::ToRoomSpeed);
     }
     const size_t size = (size_t(1) << shift) * height;
     grids[0].assign(size, 0.0f);

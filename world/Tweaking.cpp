@@ -49,14 +49,21 @@ float Tweaking::getValue(const StringHash& name)
 const std::vector<std::string>& Tweaking::knownNames()
 {
     static const std::vector<std::string> names = {
-        "Normal Temp", "Max Temp", "Min Temp", "To Room Speed", "Very Cold Temp", "Cold Temp", "Hot Temp",
-        "Very Hot Temp", "Very Cold <-> Cold", "Cold <-> Normal", "Normal <-> Hot", "Hot <-> Very Hot",
-        "Cooler Temp", "Heater Temp", "E.Cooler Period", "Fire Temp", "Lava Temp", "Liquid Nitrogen Temp",
-        "Ice Temp", "Snow Temp", "Nitro Explode Temp", "Tnt Explode Temp", "Gas Burn", "Gas Burn Heat",
-        "Oil Burn", "Oil Burn Heat", "Wood Burn", "Ice -> Steam", "Ice -> Water", "Lava -> Stone",
-        "Mud -> Soil", "Sand -> Glass", "Snow -> Water", "Ice Friction", "Sand Friction",
-        "FireTornado MinEmitTime", "FireTornado MaxEmitTime", "PipeIn Open Time", "JobPowder Min Lifetime",
-        "JobPowder Max Lifetime", "DarkStone -> Lava", "SandWet Friction", "Soil Friction", "Steam -> Water",
-        "Stone -> Lava", "Stone Friction", "Water -> Ice", "Water -> Steam"};
+#define PIXELWORLD_TWEAK_NAME(id, name) name,
+        PIXELWORLD_TWEAKS(PIXELWORLD_TWEAK_NAME)
+#undef PIXELWORLD_TWEAK_NAME
+    };
     return names;
+}
+
+const StringHash& Tweaking::hashOf(Tweak tweak)
+{
+    static const std::vector<StringHash> hashes = [] {
+        std::vector<StringHash> list;
+        for (const std::string& name : knownNames()) {
+            list.emplace_back(name);
+        }
+        return list;
+    }();
+    return hashes[static_cast<size_t>(tweak)];
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -29,6 +30,39 @@ TEST_F(Fluids, WaterBoilsIntoSteamAfterHeatingItsCellAndFreezesIntoIce)
     Particle* cold = put(8, 4, "Water");
     cold->onTemperatureTransition(tweak("Water -> Ice") - 5.0f);
     EXPECT_EQ(typeAt(8, 4), "Ice");
+}
+
+// A glass box of water standing on heaters, stepped as the game steps it: the water boils,
+// its steam rises above the pool and the pool sinks. Boiling writes "Water -> Steam Exo" into
+// the cell, so the new steam is hot enough to stay steam.
+TEST_F(Fluids, AGlassBoxOfWaterOnHeatersBoilsAway)
+{
+    constexpr uint32_t kLeft = 4, kRight = 27, kSurface = 9;
+    for (uint32_t x = kLeft; x <= kRight; ++x) {
+        put(x, 0, "Heater");
+        put(x, 1, "Glass");
+    }
+    for (uint32_t y = 2; y <= 30; ++y) {
+        put(kLeft, y, "Glass");
+        put(kRight, y, "Glass");
+    }
+    for (uint32_t x = kLeft + 1; x < kRight; ++x)
+        for (uint32_t y = 2; y <= kSurface; ++y) put(x, y, "Water");
+    auto count = [&](const char* type, uint32_t fromRow) {
+        int n = 0;
+        for (uint32_t x = kLeft + 1; x < kRight; ++x)
+            for (uint32_t y = fromRow; y < grid->getHeight(); ++y) n += typeAt(x, y) == type ? 1 : 0;
+        return n;
+    };
+    const int pool = count("Water", 2);
+    int mostSteamAbove = 0;
+    for (int i = 0; i < 22 * 40; ++i) {
+        board->update(1.0f / 22.0f);
+        mostSteamAbove = std::max(mostSteamAbove, count("Steam", kSurface + 1));
+    }
+    EXPECT_GE(mostSteamAbove, 10) << "steam rises above the pool";
+    const int left = count("Water", 2);
+    EXPECT_LT(left, pool - 2 * int(kRight - kLeft - 1)) << "the pool sank by more than two rows: " << left << " of " << pool;
 }
 
 TEST_F(Fluids, WaterSoaksIntoItsNeighboursAndIsUsedUp)

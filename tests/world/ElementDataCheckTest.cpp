@@ -92,6 +92,8 @@ TEST(ElementData, TweaksCoverEveryNameTheSimulationReads)
     testsupport::LogCapture log;
     Tweaking tweaks;
     EXPECT_TRUE(log.lines().empty()) << log.raw();
+    // The list is the code's own: every reader names its tweak through `Tweak`.
+    ASSERT_FALSE(Tweaking::knownNames().empty());
     for (const std::string& name : Tweaking::knownNames()) {
         EXPECT_TRUE(tweaks.contains(name)) << name;
     }
@@ -102,6 +104,9 @@ TEST(ElementData, TweaksCoverEveryNameTheSimulationReads)
     EXPECT_LT(t("Water -> Ice"), t("Normal Temp"));
     EXPECT_LT(t("Normal Temp"), t("Steam -> Water"));
     EXPECT_LT(t("Steam -> Water"), t("Water -> Steam"));
+    // New steam starts hot enough to stay steam in its cell.
+    EXPECT_GE(t("Water -> Steam Exo"), t("Water -> Steam"));
+    EXPECT_LT(t("Water -> Steam Exo"), t("Max Temp"));
     EXPECT_LT(t("Water -> Steam"), t("Lava -> Stone"));
     EXPECT_LT(t("Lava -> Stone"), t("Lava Temp"));
     EXPECT_LT(t("Lava Temp"), t("Max Temp"));
