@@ -4,6 +4,8 @@
 // cut, and the next start clears the temporary files the kills left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -125,15 +127,20 @@ TEST(InterruptedSaves, AKilledWriterLeavesEveryFileAtOneWholeVersion)
     fs::createDirectory(temp.storage() + "Worlds");
     fs::createDirectory(temp.storage() + "GameResources/Config");
 
-    // The previous version every kill must leave intact.
+    // The previous version every kill must leave intact. How long one round of writes takes
+    // here sets the range of the kill times, so that the kills fall before, inside and after
+    // whole rounds on a fast machine and under the sanitizers alike.
+    const auto start = std::chrono::steady_clock::now();
     writeVersion(0);
+    const long round = std::max<long>(
+        1000, long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()));
     Versions last = readVersions();
     ASSERT_EQ(last.preferences, 0);
     ASSERT_EQ(last.map, 0);
     ASSERT_EQ(last.config, 0);
 
     std::mt19937 random(20240607);
-    std::uniform_int_distribution<long> delay(1000, 40000); // microseconds
+    std::uniform_int_distribution<long> delay(round / 5, round * 3); // microseconds
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
