@@ -113,7 +113,7 @@ Vec2 readVec2(const JSONNode* node, const Vec2& defaultValue)
     if (node == nullptr || !node->isArray()) {
         return defaultValue;
     }
-    return Vec2(static_cast<float>(readArrayNumber(node, 0)), static_cast<float>(readArrayNumber(node, 1)));
+    return Vec2{static_cast<float>(readArrayNumber(node, 0)), static_cast<float>(readArrayNumber(node, 1))};
 }
 
 // Low byte of a number truncated toward zero (negative and large values wrap).
@@ -127,8 +127,8 @@ Color4B readColor4B(const JSONNode* node, const Color4B& defaultValue)
     if (node == nullptr || !node->isArray()) {
         return defaultValue;
     }
-    return Color4B(colorByte(readArrayNumber(node, 0)), colorByte(readArrayNumber(node, 1)),
-                   colorByte(readArrayNumber(node, 2)), colorByte(readArrayNumber(node, 3)));
+    return Color4B{colorByte(readArrayNumber(node, 0)), colorByte(readArrayNumber(node, 1)),
+                   colorByte(readArrayNumber(node, 2)), colorByte(readArrayNumber(node, 3))};
 }
 
 // The array [r, g, b, a] of the colour's four bytes, as numbers.

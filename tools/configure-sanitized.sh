@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures the clang build with AddressSanitizer, UndefinedBehaviorSanitizer and fuzzer
+# coverage (default build-fuzz/) that both the fuzz targets (tools/run-fuzzers.sh) and the
+# sanitized test run (tools/run-asan-tests.sh) use, so the game is compiled once for both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${1:-build-fuzz}"
+GENERATOR=()
+if command -v ninja >/dev/null 2>&1 && [ ! -f "$BUILD_DIR/Makefile" ]; then GENERATOR=(-G Ninja); fi
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" \
+  -DSANITIZE=address,undefined -DBUILD_FUZZERS=ON -DBUILD_TESTS=ON -DBUILD_BENCH=OFF >/dev/null
