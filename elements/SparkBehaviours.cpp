@@ -2,7 +2,6 @@
 
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviourRegistry.h"
-#include "foundation/GlobalNotifier.h"
 #include "foundation/Random.h"
 #include "world/BoardHost.h"
 #include "world/Particle.h"
@@ -43,14 +42,16 @@ bool ElectroBehaviour::update()
     return false;
 }
 
+// Through the host: placing the element in an undo backup or another copy, and emptying that
+// copy again, must not tell the live game that its victory conditions changed.
 void EVictoryBehaviour::onAdded()
 {
-    qz::tools::GlobalNotifier::getInstance().postEvent(CONDITION_ADDED, qz::tools::Any());
+    getHost().postEvent(CONDITION_ADDED);
 }
 
 void EVictoryBehaviour::onRemoved()
 {
-    qz::tools::GlobalNotifier::getInstance().postEvent(CONDITION_REMOVED, qz::tools::Any());
+    getHost().postEvent(CONDITION_REMOVED);
 }
 
 bool EVictoryBehaviour::update()

@@ -2,6 +2,7 @@
 
 #include "elements/SparkBehaviours.h"
 #include "entities/EntityServices.h"
+#include "foundation/GlobalNotifier.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
 #include "progress/Profile.h"
@@ -70,6 +71,11 @@ float GameMode::getCountdownBonusSeconds() const
 void GameMode::winLevel()
 {
     StoryManager::getInstance().winLevel(StringHash(EVictoryBehaviour::VICTORY_EVENT));
+}
+
+void GameMode::postEvent(const std::string& name)
+{
+    qz::tools::GlobalNotifier::getInstance().postEvent(name, qz::tools::Any());
 }
 
 void GameMode::playSoundEffect(const std::string& path)

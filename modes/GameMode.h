@@ -53,6 +53,7 @@ public:
     // Ends the current level as won: posts the victory event while a script waits for it,
     // else ends the level. Outside a campaign the editor's stand-in campaign gets the win.
     void winLevel() override;
+    void postEvent(const std::string& name) override;
     // Through the game's sound output (EntityServices).
     void playSoundEffect(const std::string& path) override;
     void playSharedSound(const std::string& path) override;

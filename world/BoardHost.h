@@ -12,7 +12,8 @@
 //
 // A board nobody runs (an undo backup, a copy, a test board, a tool's board) has the silent
 // host: not paused, no mode, layer pictures from "Backgrounds/", everything unlocked, no
-// countdown bonus, no level to end, no sound. Every answer here is that silent default.
+// countdown bonus, no level to end, no sound, no event. Every answer here is that silent
+// default.
 class BoardHost {
 public:
     virtual ~BoardHost() = default;
@@ -34,6 +35,10 @@ public:
     // A one-shot sound effect, and the one shared sound that drops a request while it plays.
     virtual void playSoundEffect(const std::string&) {}
     virtual void playSharedSound(const std::string&) {}
+    // A named event for the game's screens (such as "victory_condition_added" when a victory
+    // element arrives), posted on the game's event bus. Copying a world into a backup places
+    // and removes its particles again; such a board must tell the live game nothing.
+    virtual void postEvent(const std::string&) {}
 
     // The host of boards nobody runs.
     static BoardHost& silent();

@@ -505,11 +505,43 @@ TEST_F(Circuits, TheVictoryElementTellsTheBoardsHostAndNothingElse)
 
 TEST_F(Circuits, VictoryElementAnnouncesItsArrivalAndDeparture)
 {
-    NotificationLog log({EVictoryBehaviour::CONDITION_ADDED, EVictoryBehaviour::CONDITION_REMOVED});
+    testsupport::RecordingBoardHost host;
+    board->setHost(&host);
     Particle* goal = put(10, 10, "E.Victory");
     grid->removeParticle(goal);
-    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
-    EXPECT_EQ(log.seen, (std::vector<std::string>{"victory_condition_added", "victory_condition_removed"}));
+    EXPECT_EQ(host.events, (std::vector<std::string>{"victory_condition_added", "victory_condition_removed"}));
+}
+
+// The live board's mode posts the victory element's events to the game; copying the world into
+// a backup (which places every particle again) and emptying that backup post nothing.
+TEST_F(Circuits, CopiesOfABoardWithAVictoryElementPostNothing)
+{
+    NotificationLog log({EVictoryBehaviour::CONDITION_ADDED, EVictoryBehaviour::CONDITION_REMOVED});
+    auto& notifier = qz::tools::GlobalNotifier::getInstance();
+    {
+        GameModeCreate mode;
+        ASSERT_TRUE(mode.init(32, 32));
+        GameBoard* live = mode.getBoard();
+        Particle* goal = live->getGrid()->addParticle(10, 10, "E.Victory");
+        ASSERT_NE(goal, nullptr);
+        notifier.dispatchPendingEvents();
+        EXPECT_EQ(log.seen, (std::vector<std::string>{"victory_condition_added"})) << "the live board tells the game";
+
+        log.seen.clear();
+        GameBoard backup;
+        ASSERT_TRUE(backup.resize(32, 32));
+        ASSERT_TRUE(live->copyTo(backup));
+        ASSERT_NE(backup.getGrid()->getParticle(10, 10), nullptr);
+        EXPECT_EQ(backup.getGrid()->getParticle(10, 10)->getType(), StringHash("E.Victory"));
+        ASSERT_TRUE(backup.reset(32, 32));
+        notifier.dispatchPendingEvents();
+        EXPECT_TRUE(log.seen.empty()) << "the copy and its reset are silent";
+
+        live->getGrid()->removeParticle(goal);
+        notifier.dispatchPendingEvents();
+        EXPECT_EQ(log.seen, (std::vector<std::string>{"victory_condition_removed"}));
+    }
+    notifier.dispatchPendingEvents();
 }
 
 TEST_F(Circuits, BatteryTapOpensItsSettingsForTheBatteryStillThere)

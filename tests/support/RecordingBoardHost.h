@@ -19,6 +19,7 @@ public:
     void winLevel() override { ++wins; }
     void playSoundEffect(const std::string& path) override { effects.push_back(path); }
     void playSharedSound(const std::string& path) override { sharedSounds.push_back(path); }
+    void postEvent(const std::string& name) override { events.push_back(name); }
 
     bool paused = false;
     int32_t modeKind = 0;
@@ -28,6 +29,7 @@ public:
     int wins = 0;
     std::vector<std::string> effects;
     std::vector<std::string> sharedSounds;
+    std::vector<std::string> events;
 };
 
 } // namespace testsupport
