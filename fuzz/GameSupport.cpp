@@ -6,9 +6,7 @@
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "app/Game.h"
-#include "elements/ParticleBehaviourRegistry.h"
-#include "entities/Component.h"
+#include "app/CompositionRoot.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "foundation/ThreadsManager.h"
@@ -17,8 +15,6 @@
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 #include "world/TemperatureBehaviour.h"
-
-void registerDeviceComponents();
 
 using qz::tools::JSONNode;
 
@@ -56,9 +52,7 @@ void startGameData()
     if (!ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json")) {
         std::abort();
     }
-    registerElementBehaviours();
-    registerEntityComponents();
-    registerDeviceComponents();
+    registerGameFactories();
 }
 
 bool isTooLargeForRun(const JSONNode* document)
