@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
@@ -279,6 +280,18 @@ std::unique_ptr<ParticleDescriptor> ParticleDescriptorDepot::parseDescriptor(con
         }
     }
     return descriptor;
+}
+
+bool ParticleDescriptorDepot::loadFromDisk(const std::string& fileName)
+{
+    descriptors.clear();
+    bool failed = false;
+    const std::string text = fs::readFileFromStorageOrBundle("GameResources/Config/" + fileName, failed);
+    if (failed) {
+        qz::tools::log("[ParticleDescriptorDepot::loadFromDisk] an error occured during the file reading operation");
+        return false;
+    }
+    return loadFromText(text);
 }
 
 bool ParticleDescriptorDepot::loadFromText(const std::string& text)

@@ -7,6 +7,8 @@
 
 #include "elements/ParticleBehaviour.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/ConfigManager.h"
+#include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "world/ParticleDescriptor.h"
 
@@ -600,4 +602,41 @@ void ParticleGrid::wakeAround(const Particle* particle)
         cell = &spatialCells[spatialCellIndex(particle->cell.x, particle->cell.y)];
     }
     wakeByMargin(*cell, particle->cell.x, particle->cell.y);
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings from the configuration
+
+namespace {
+
+// A configured number truncated to an unsigned integer; the default when the key is absent.
+uint32_t configUnsigned(const char* path, uint32_t fallback)
+{
+    const qz::tools::JSONNode* node = ConfigManager::get(path);
+    if (node == nullptr) {
+        return fallback;
+    }
+    const double value = node->as_double();
+    if (!(value > 0.0)) {
+        return 0;
+    }
+    return value >= 4294967295.0 ? UINT32_MAX : static_cast<uint32_t>(value);
+}
+
+} // namespace
+
+uint32_t readPhysicsSleepSteps()
+{
+    return configUnsigned("game/spatialHash/physicsSleepSteps", 0);
+}
+
+GridSettings GridSettings::fromConfig()
+{
+    GridSettings settings;
+    settings.hashCellWidth = configUnsigned("game/spatialHash/hashCellWidth", 20);
+    settings.hashCellHeight = configUnsigned("game/spatialHash/hashCellHeight", 20);
+    settings.hashHorizontalAdjacency = configUnsigned("game/spatialHash/hashHorizontalAdjacency", 1);
+    settings.hashVerticalAdjacency = configUnsigned("game/spatialHash/hashVerticalAdjacency", 1);
+    settings.physicsSleepSteps = readPhysicsSleepSteps();
+    return settings;
 }

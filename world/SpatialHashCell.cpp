@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "world/EntityAccess.h"
 #include "world/Particle.h"
 
 size_t ParticlePointerHash::operator()(const Particle* p) const noexcept
@@ -141,4 +142,21 @@ void SpatialHashCell::clearParticleSets()
 bool SpatialHashCell::boxOverlaps(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const
 {
     return originX < x1 && x0 < originX + boxWidth && originY < y1 && y0 < originY + boxHeight;
+}
+
+// ---------------------------------------------------------------------------------------
+// Entity filing
+
+void SpatialHashCell::addEntity(Entity* entity)
+{
+    pendingEntityAdditions.insert(entity);
+    pendingEntityRemovals.erase(entity);
+    entityaccess::setSpatialCell(entity, this);
+}
+
+void SpatialHashCell::removeEntity(Entity* entity)
+{
+    pendingEntityAdditions.erase(entity);
+    pendingEntityRemovals.insert(entity);
+    entityaccess::setSpatialCell(entity, nullptr);
 }

@@ -2,11 +2,23 @@
 
 #include <memory>
 
+#include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "world/DataListFile.h"
 
 using qz::tools::JSONNode;
+
+bool Tweaking::load(const std::string& fileName)
+{
+    bool failed = false;
+    const std::string text = fs::readFileFromBundle("GameResources/Config/" + fileName, failed);
+    if (failed) {
+        qz::tools::log("[Tweaking] Error while loading element descriptors!");
+        return false;
+    }
+    return loadFromText(text);
+}
 
 Tweaking::Tweaking()
 {

@@ -1,5 +1,4 @@
-// Entity and spatial-cell queries of the particle grid, and the entity filing of the
-// spatial hash.
+// Entity and spatial-cell queries of the particle grid.
 #include <algorithm>
 #include <cmath>
 
@@ -20,23 +19,6 @@ bool floorBoxContains(const EntityBox& box, float x, float y)
 EntityBox ParticleGrid::entityBox(const Entity* entity)
 {
     return entityaccess::box(entity);
-}
-
-// ---------------------------------------------------------------------------------------
-// Entity filing
-
-void SpatialHashCell::addEntity(Entity* entity)
-{
-    pendingEntityAdditions.insert(entity);
-    pendingEntityRemovals.erase(entity);
-    entityaccess::setSpatialCell(entity, this);
-}
-
-void SpatialHashCell::removeEntity(Entity* entity)
-{
-    pendingEntityAdditions.erase(entity);
-    pendingEntityRemovals.insert(entity);
-    entityaccess::setSpatialCell(entity, nullptr);
 }
 
 void ParticleGrid::placeEntity(Entity* entity)
