@@ -26,7 +26,7 @@ extern const int32_t kNeighbour8[8][2];
 
 // What element rules call: the neighbourhood of the behaviour's own particle on its own grid
 // and board, and the few world actions the rules share. ParticleBehaviour (what a rule
-// overrides) builds on it; one implementation per concept lives here (NeighbourHelpers.cpp),
+// overrides) builds on it; one implementation per concept lives here (ParticleNeighbourhood.cpp),
 // so a new rule looks here before it writes a loop over neighbours of its own.
 class ParticleNeighbourhood {
 public:
