@@ -10,10 +10,10 @@
 #include "entities/CategoryMask.h"
 #include "entities/Entity.h"
 #include "entities/EntityEvents.h"
+#include "foundation/Factory.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
 #include "foundation/StringHash.h"
-#include "world/Factory.h"
 
 namespace cocos2d {
 class GLProgram;

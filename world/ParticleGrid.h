@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/Factory.h"
 #include "foundation/StringHash.h"
-#include "world/Factory.h"
 #include "world/GridTypes.h"
 #include "world/Particle.h"
 #include "world/SpatialHashCell.h"

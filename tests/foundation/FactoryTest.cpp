@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "world/Factory.h"
+#include "foundation/Factory.h"
 
 namespace {
 
