@@ -164,16 +164,5 @@ uint32_t runUpgradeChain(const std::string& type, uint32_t from, qz::tools::JSON
 // values wrap like an unsigned conversion of the truncated value.
 uint32_t readUnsigned(const qz::tools::JSONNode* node);
 
-// The smallest real component: on a collision with an ACTIVABLE entity it sends that
-// entity "Activated" carrying its own entity.
-class Component_Activator : public Component {
-public:
-    void onAttach() override;
-    void onEntityEvent(const EntityEvent& event) override;
-
-private:
-    EventActivated record;
-};
-
 // Registers the components of the entity framework itself.
 void registerEntityComponents();

@@ -5,6 +5,7 @@
 
 #include "EntityTestSupport.h"
 #include "entities/Component.h"
+#include "entities/Component_Activator.h"
 #include "entities/EnginePropertyCodecs.h"
 #include "support/LogCapture.h"
 
