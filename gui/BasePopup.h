@@ -91,7 +91,7 @@ public:
     // Registers the bound widgets as the popup's focus list.
     void updateButtonList();
 
-    // ---- texts, icons, extra layouts, timelines (PopupHelpers.cpp) ----
+    // ---- texts, icons, extra layouts, timelines (BasePopupHelpers.cpp) ----
     // Texts of the standard dialog layout; each does nothing when its control is missing.
     static void setText(cocos2d::Node* widget, const std::string& text);
     void setTitle(const std::string& text);
