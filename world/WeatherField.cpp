@@ -514,7 +514,7 @@ bool WeatherField::copyTo(WeatherField* target)
         if (!target->cloudImage) {
             target->cloudImage = DataTexture::create(cloudImage->getWidth(), cloudImage->getHeight());
         }
-        target->cloudImage->copyPixelsFrom(*cloudImage);
+        cloudImage->copyTo(*target->cloudImage);
     }
     target->rainSound = rainSound;
     target->clearBolts();

@@ -67,9 +67,9 @@ protected:
 
 bool anyPixelShows(const DataTexture& image)
 {
-    for (int32_t y = 0; y < image.getHeight(); ++y) {
-        for (int32_t x = 0; x < image.getWidth(); ++x) {
-            if ((image.at(x, y) >> 24) != 0u) return true;
+    for (int64_t y = 0; y < int64_t(image.getHeight()); ++y) {
+        for (int64_t x = 0; x < int64_t(image.getWidth()); ++x) {
+            if ((image.pixel(x, y) >> 24) != 0u) return true;
         }
     }
     return false;
@@ -454,8 +454,8 @@ TEST_F(Weather, ABoltHas243SegmentsWithATrunkFromStartToEnd)
     LightningBolt images;
     WeatherField::drawBolt(bolt, b, images);
     ASSERT_TRUE(images.glow && images.color);
-    EXPECT_GE(images.glow->getWidth(), 26);
-    EXPECT_GE(images.glow->getHeight(), (100 + 1 + 12) * 2);
+    EXPECT_GE(images.glow->getWidth(), 26u);
+    EXPECT_GE(images.glow->getHeight(), (100u + 1u + 12u) * 2u);
     EXPECT_EQ(images.color->getWidth(), images.glow->getWidth());
     EXPECT_EQ(images.color->getHeight(), images.glow->getHeight());
     // The strike point is at the centre of the glow disc.
@@ -487,7 +487,7 @@ TEST_F(Weather, CloudAndBoltImagesAreWrittenAsPNG)
         int w;
         int h;
     };
-    for (const Expect& e : {Expect{cloudPath, 32, 16}, Expect{boltPath, glow.getWidth(), glow.getHeight()}}) {
+    for (const Expect& e : {Expect{cloudPath, 32, 16}, Expect{boltPath, int(glow.getWidth()), int(glow.getHeight())}}) {
         SCOPED_TRACE(e.path);
         cocos2d::Image image;
         ASSERT_TRUE(image.initWithImageFile(e.path));
@@ -572,9 +572,9 @@ TEST_F(Weather, OnlyTheVisiblePartOfTheLayerIsRecomputed)
     EXPECT_EQ(weather->cloudRect[0], 0);
     EXPECT_EQ(weather->cloudRect[2], 20);
     EXPECT_EQ(weather->cloudRect[3], 1);
-    EXPECT_EQ(weather->cloudImage->getWindowHeight(), 2);
+    EXPECT_EQ(weather->cloudImage->getWindowHeight(), 2u);
+    EXPECT_EQ(weather->cloudImage->getWindowWidth(), 21u);
     for (int32_t x = 21; x < 64; ++x) EXPECT_EQ(weather->cloudBottom[size_t(x)], 31) << x;
-    for (int32_t x = 0; x < 64; ++x) EXPECT_EQ(weather->cloudImage->at(x, 5), 0u) << x;
 
     // The whole sky, then a view elsewhere: columns out of view keep what they had.
     weather->refreshClouds(CellRect{0, 0, 64, 64});
@@ -583,6 +583,7 @@ TEST_F(Weather, OnlyTheVisiblePartOfTheLayerIsRecomputed)
     for (int32_t x = 0; x < 40; ++x) EXPECT_EQ(weather->cloudBottom[size_t(x)], whole[size_t(x)]);
 
     // Two workers give the same layer as one.
+    weather->refreshClouds(CellRect{0, 0, 64, 64});
     const std::vector<uint32_t> single(weather->cloudImage->data(), weather->cloudImage->data() + 64 * 32);
     ThreadsManager::getInstance().startWith(4);
     weather->refreshClouds(CellRect{0, 0, 64, 64});
