@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "OffscreenView.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -19,23 +21,6 @@
 using namespace cocos2d;
 
 namespace {
-
-GLViewImpl* offscreenView()
-{
-    static GLViewImpl* view = [] {
-        registerEngineDrawing();
-        ::setenv("QZ_GL_BACKEND", "egl", 1);
-        GLViewImpl* v = GLViewImpl::createWithRect("bench", Rect(0, 0, 1152, 648));
-        if (v) {
-            v->retain();
-            v->setDesignResolutionSize(1152, 648, ResolutionPolicy::FIXED_HEIGHT);
-            Director::getInstance()->setOpenGLView(v);
-            Director::getInstance()->setProjection();
-        }
-        return v;
-    }();
-    return view;
-}
 
 void SpriteFrame(benchmark::State& state)
 {

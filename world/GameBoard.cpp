@@ -112,7 +112,9 @@ bool GameBoard::reset(uint32_t w, uint32_t h)
 
     globalBehaviours.clear();
 
-    takeBackground(BackgroundDepot::getInstance().pickRandom());
+    const std::string backgroundName = BackgroundDepot::getInstance().pickRandom();
+    takeBackground(backgroundName.empty() ? BackgroundDescription()
+                                          : BackgroundDepot::getInstance().get(StringHash(backgroundName)));
 
     camera = nullptr;
     hasForeground = false;
@@ -266,8 +268,8 @@ void GameBoard::startCountdownTimer()
 void GameBoard::setLutTableID(const std::string& name)
 {
     lutTableID = name;
-    if (GameRender* renderer = GameRender::getInstance()) {
-        renderer->setLutTableID(name);
+    if (GameRender* renderer = GameRender::current) {
+        renderer->setColorCorrectionTexture(name);
     }
 }
 

@@ -39,7 +39,7 @@ const char* const kReadPaths[] = {
     "rendering-user/lensflares-enabled", "rendering-user/lights-enabled", "rendering-user/scattering-enabled",
     "rendering-user/shadows", "rendering-user/soft-shadows", "rendering-user/textured-areas",
     "rendering/background-horizon-position", "rendering/camera-maxZoom-width", "rendering/camera-minZoom-width",
-    "rendering/camera-reference-width", "rendering/clouds-bad-weather-threshold",
+    "rendering/camera-reference-width", "rendering/clear-color", "rendering/clouds-bad-weather-threshold",
     "rendering/clouds-bad-wheather-max-level", "rendering/clouds-brightness", "rendering/clouds-brightness-change-speed",
     "rendering/clouds-brightness-max", "rendering/clouds-brightness-min", "rendering/clouds-change-speed",
     "rendering/clouds-scale", "rendering/clouds-softness", "rendering/clouds-time-scale",

@@ -121,9 +121,11 @@ std::unique_ptr<OffscreenGLContext> OffscreenGLContext::create(int width, int he
 
 OffscreenGLContext::~OffscreenGLContext()
 {
+    // Freeing the attachments forgets the framebuffer's name: compare with the name it had.
+    const unsigned framebuffer = _fbo;
     if (_display && _context && eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context))
         freeAttachments();
-    if (gl::defaultFramebuffer() == _fbo)
+    if (gl::defaultFramebuffer() == framebuffer)
         gl::setDefaultFramebuffer(0);
     gl::setHasContext(false);
     if (_display) {

@@ -1,0 +1,14 @@
+#version 120
+// The scene on screen with contrast around the middle grey and brightness as a gain:
+// brightness 0.5 with contrast 1 leaves the picture as it is.
+uniform sampler2D CC_Texture1; // scene
+uniform float u_contrast;
+uniform float u_brightness;
+varying vec2 v_diffCoord;
+
+void main()
+{
+    vec3 scene = texture2D(CC_Texture1, v_diffCoord).rgb;
+    vec3 colour = ((scene - 0.5) * u_contrast + 0.5) * (2.0 * u_brightness);
+    gl_FragColor = vec4(clamp(colour, 0.0, 1.0), 1.0);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "render/passes/RenderPass.h"
+
+namespace cocos2d {
+class GLProgram;
+class Texture2D;
+} // namespace cocos2d
+
+class GameClock;
+
+// Maps the lit scene through the board's colour look-up picture into the scene target,
+// blending the tables of the day clock's current and next state, with the light map and the
+// glow image folded in.
+class ColorCorrectionPass : public RenderPass {
+public:
+    // The picture for names that cannot be used.
+    static constexpr const char* DEFAULT_TABLE = "LUTTable";
+
+    ColorCorrectionPass() = default;
+    ~ColorCorrectionPass() override;
+
+    void init(GameRender& layer) override;
+    void render(GameRender& layer) override;
+
+    // Loads "GameResources/Graphics/Rendering/" + name + ".png" (linear filtering). A name that
+    // is not a plain picture name (world files carry it) is refused with a log line and the
+    // default table is used.
+    void setLookupTexture(const std::string& name);
+    cocos2d::Texture2D* getLookupTexture() const { return lookupTexture; }
+    const std::string& getLookupName() const { return lookupName; }
+    cocos2d::GLProgram* getProgram() const { return program; }
+
+    struct ClockBlend {
+        float fromIndex = 0.0f;
+        float toIndex = 0.0f;
+        float weight = 0.0f;
+    };
+    // The tables to blend and the weight of the second for a day clock.
+    static ClockBlend blendFor(const GameClock& clock);
+
+private:
+    cocos2d::Texture2D* lookupTexture = nullptr;
+    std::string lookupName;
+    cocos2d::GLProgram* program = nullptr;
+};

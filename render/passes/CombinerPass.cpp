@@ -1,0 +1,94 @@
+#include "render/passes/CombinerPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modes/GameMode.h"
+#include "render/GameRender.h"
+#include "render/KRVCamera.h"
+#include "render/RenderSettings.h"
+#include "render/passes/PassGL.h"
+#include "renderer/GLHeaders.h"
+#include "renderer/GLProgram.h"
+#include "renderer/Texture2D.h"
+#include "world/GameBoard.h"
+#include "world/WeatherField.h"
+
+CombinerPass::~CombinerPass()
+{
+    passgl::releaseProgram(combinerProgram);
+    passgl::releaseProgram(noGlowProgram);
+}
+
+void CombinerPass::setGlowStrength(float strength)
+{
+    glowStrength = std::max(0.0f, strength);
+    if (combinerProgram != nullptr) {
+        combinerProgram->use();
+        passgl::set1f(combinerProgram, "u_glowStrength", glowStrength);
+    }
+}
+
+void CombinerPass::setBrightnessOverride(bool on)
+{
+    brightnessOverrideOn = on;
+    if (on) {
+        brightnessOverride = 0.0f;
+    }
+}
+
+float CombinerPass::brightnessFor(const WeatherField* weather, bool overrideOn, float overrideValue)
+{
+    if (weather != nullptr && weather->flashActive) {
+        return weather->flashValue * 0.5f + 0.5f;
+    }
+    if (overrideOn) {
+        return overrideValue * 0.5f + 0.5f;
+    }
+    const float smog = weather != nullptr ? weather->smog : 0.0f;
+    return (1.0f - smog / 1500.0f) * 0.15f + 0.35f;
+}
+
+void CombinerPass::init(GameRender& layer)
+{
+    const float viewport = rendersettings::number("rendering/rendering-viewport-scale", 1.0f);
+    const float output = rendersettings::number("rendering/output-viewport-scale", 1.0f);
+    const float scale = output != 0.0f ? viewport / output : 1.0f;
+    const cocos2d::Vec2 scene = GameRender::extentOf(*layer.sceneTarget);
+
+    noGlowProgram = passgl::loadProgram("combiner.vert", "combinerNoGlow.frag");
+    if (layer.useProgram(noGlowProgram)) {
+        passgl::set2f(noGlowProgram, "u_diffUVSize", scene.x, scene.y);
+        passgl::set2f(noGlowProgram, "u_glowUVSize", scene.x * 0.5f, scene.y * 0.5f);
+        passgl::set1f(noGlowProgram, "u_glowStrength", glowStrength);
+        passgl::set1f(noGlowProgram, "u_contrast", 0.5f);
+        passgl::set1f(noGlowProgram, "u_brightness", 0.5f);
+        passgl::set2f(noGlowProgram, "u_vertexScale", scale, scale);
+    }
+    glowStrength = std::max(0.0f, rendersettings::number("rendering/scene-glow-strength", 1.0f));
+    brightnessOverrideOn = false;
+    brightnessOverride = 0.0f;
+}
+
+void CombinerPass::render(GameRender& layer)
+{
+    GameMode* mode = layer.getMode();
+    if (mode != nullptr) {
+        const KRVCamera::Viewport& view = mode->getCamera()->getViewport();
+        glViewport(GLint(view.x), GLint(view.y), GLsizei(view.width), GLsizei(view.height));
+    }
+    layer.screenQuad.bind();
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.savedFramebuffer);
+    if (!layer.useProgram(noGlowProgram)) {
+        return;
+    }
+    GameBoard* board = layer.getBoard();
+    const float brightness =
+        brightnessFor(board != nullptr ? board->getWeather() : nullptr, brightnessOverrideOn, brightnessOverride);
+    passgl::set1f(noGlowProgram, "u_brightness", brightness);
+    passgl::set1f(noGlowProgram, "u_contrast", 2.0f * brightness);
+    passgl::bindTexture(1, layer.sceneTarget->getTexture());
+    passgl::activeUnit(0);
+    passgl::blend(false);
+    layer.screenQuad.drawAll();
+}

@@ -1,0 +1,159 @@
+// The world view's data as the game loads it: every background with its pictures, the
+// exceptions file, the rendering pictures and configuration, and every program of the render
+// layer and its passes, compiled and linked with the uniforms the passes set. The program part
+// skips without an off-screen GL context.
+
+#include "support/RenderLayerFixture.h"
+
+#include <algorithm>
+
+#include "platform/Image.h"
+#include "render/passes/PassGL.h"
+#include "renderer/GLProgram.h"
+
+namespace {
+
+class RenderData : public testsupport::RenderLayerTest
+{
+};
+
+TEST_F(RenderData, EveryBackgroundLoadsWithItsPictures)
+{
+    copyBackgroundsToStorage();
+    BackgroundDepot& depot = BackgroundDepot::getInstance();
+    std::vector<std::string> names = depot.getAllNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Cavern", "Dunes", "Meadow", "NightCity"}));
+    bool pixelPerfect = false, repeating = false, lights = false;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const BackgroundDescription& description = depot.get(StringHash(name));
+        ASSERT_FALSE(description.layers.empty());
+        EXPECT_LE(description.layers.size(), 4u);
+        for (const BackgroundDescription::Layer& layer : description.layers) {
+            for (const std::string& path : {layer.path, layer.lights}) {
+                if (path.empty()) continue;
+                cocos2d::Image image;
+                EXPECT_TRUE(image.initWithImageFile(fs::getStoragePath(path))) << path;
+                EXPECT_GT(image.getWidth(), 0) << path;
+            }
+            EXPECT_GT(layer.scaleX, 0.0f);
+            EXPECT_GT(layer.scaleY, 0.0f);
+            pixelPerfect = pixelPerfect || layer.pixelPerfect;
+            repeating = repeating || layer.verticalRepeat;
+            lights = lights || !layer.lights.empty();
+        }
+    }
+    EXPECT_TRUE(pixelPerfect && repeating && lights) << "one pixel-perfect, one repeating, one with night lights";
+
+    // The exceptions name real backgrounds.
+    for (const std::string& name : depot.getExceptions()) {
+        EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end()) << name;
+    }
+    for (const char* preset : {"Pixelart"}) {
+        ASSERT_TRUE(depot.hasPreset(preset));
+        for (const std::string& name : depot.getEnabledForPreset(preset)) {
+            EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end()) << name;
+        }
+    }
+}
+
+TEST_F(RenderData, RenderingPicturesAndSettingsAreThere)
+{
+    struct Picture {
+        const char* name;
+        int width, height;
+    };
+    for (const Picture& p : {Picture{"Astra", 128, 64}, Picture{"stars", 128, 128}, Picture{"starsProps", 64, 64},
+                             Picture{"fallingStar", 8, 64}, Picture{"LUTTable", 256, 64}}) {
+        cocos2d::Image image;
+        ASSERT_TRUE(image.initWithImageFile(std::string("GameResources/Graphics/Rendering/") + p.name + ".png"))
+            << p.name;
+        EXPECT_EQ(image.getWidth(), p.width) << p.name;
+        EXPECT_EQ(image.getHeight(), p.height) << p.name;
+    }
+
+    // The colour table is the identity: every entry of every day's table holds its own colour.
+    cocos2d::Image table;
+    ASSERT_TRUE(table.initWithImageFile("GameResources/Graphics/Rendering/LUTTable.png"));
+    for (int y = 0; y < 64; y += 7) {
+        for (int x = 0; x < 256; x += 5) {
+            const unsigned char* p = table.getData() + (size_t(y) * 256 + size_t(x)) * 4;
+            const int row = 63 - y;
+            EXPECT_EQ(p[0], (x % 16) * 17);
+            EXPECT_EQ(p[1], (row % 16) * 17);
+            EXPECT_EQ(p[2], (x / 16) * 17);
+        }
+    }
+
+    bool failed = true;
+    std::unique_ptr<qz::tools::JSONNode> debug(
+        qz::tools::JSONNode::parse(fs::readFileFromBundle("GameResources/Config/tweaking_debug.json", failed)));
+    ASSERT_FALSE(failed);
+    ASSERT_NE(debug, nullptr);
+    ASSERT_NE(debug->get("visualHelpers"), nullptr);
+    EXPECT_NE(debug->get("visualHelpers")->get("SpatialHashGuide"), nullptr);
+    EXPECT_NE(debug->get("visualHelpers")->get("Box2DDebugGuide"), nullptr);
+    std::unique_ptr<qz::tools::JSONNode> rendering(
+        qz::tools::JSONNode::parse(fs::readFileFromBundle("GameResources/Config/config_rendering.json", failed)));
+    ASSERT_NE(rendering, nullptr);
+    ASSERT_NE(rendering->get("clear-color"), nullptr);
+    EXPECT_EQ(rendering->get("clear-color")->as_array().size(), 4u);
+    // The widest view is the min-zoom width.
+    EXPECT_GT(rendering->get("camera-minZoom-width")->as_double(), rendering->get("camera-maxZoom-width")->as_double());
+}
+
+TEST_F(RenderData, EveryProgramLinksWithTheUniformsItsPassSets)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    struct Program {
+        const char* vertex;
+        const char* fragment;
+        std::vector<const char*> uniforms;
+    };
+    const Program programs[] = {
+        {"simple.vert", "simple.frag", {"CC_Texture1", "u_uvSize", "u_vertexScale"}},
+        {"clipping.vert", "simple.frag", {"CC_Texture1", "u_uvSize", "u_vertexScale", "u_clipRegion"}},
+        {"main.vert", "main.frag", {"CC_MVPMatrix", "CC_Texture1", "u_gridUVSize"}},
+        {"lightDir.vert",
+         "lightDirSimple.frag",
+         {"CC_MVPMatrix", "CC_Texture0", "CC_Texture1", "CC_Texture2", "CC_Texture3", "u_uvSize",
+          "u_occlusionMapUVSize", "u_gridHalf", "u_gridSize", "u_PixelUVSize", "u_lightIntensity"}},
+        {"colorCorrect.vert",
+         "colorCorrect.frag",
+         {"CC_MVPMatrix", "CC_Texture0", "CC_Texture1", "CC_Texture2", "CC_Texture3", "u_uvSize", "u_vertexScale",
+          "u_lightMapUVSize", "u_gridHalf", "u_weight", "u_fromIndex", "u_toIndex"}},
+        {"combiner.vert",
+         "combinerNoGlow.frag",
+         {"CC_Texture1", "u_diffUVSize", "u_contrast", "u_brightness", "u_vertexScale"}},
+        {"texQuadScaledMask.vert",
+         "texQuadScaledMask.frag",
+         {"CC_MVPMatrix", "CC_Texture1", "CC_Texture3", "u_vertexScale", "u_vertexOffset", "u_color", "u_brightness",
+          "u_uvSize", "u_uvPos", "maskEnabled", "u_orientation", "u_uvSizeBWMask", "u_uvBWPos", "maskOffset",
+          "maskScale"}},
+        {"background.vert",
+         "background.frag",
+         {"CC_MVPMatrix", "CC_Texture1", "CC_Texture2", "u_uvSize", "u_uvOffset", "u_vertexScale", "u_vertexOffset",
+          "u_strength", "u_lightIntensity", "u_opacity"}},
+        {"backgroundPixelPerfect.vert",
+         "backgroundPixelPerfect.frag",
+         {"CC_MVPMatrix", "CC_Texture1", "CC_Texture2", "u_uvSize", "u_uvOffset", "u_vertexScale", "u_vertexOffset",
+          "u_strength", "u_lightIntensity", "u_opacity", "u_backPixelSize", "u_gridCellSize"}},
+        {"proceduralSky.vert",
+         "proceduralSky.frag",
+         {"CC_Texture1", "CC_Texture2", "u_lowerColor", "u_upperColor", "u_interPoint", "u_lowerOffset",
+          "u_starIntensity", "u_time", "u_starsTileAmount", "u_tiltSpeed"}},
+    };
+    for (const Program& p : programs) {
+        SCOPED_TRACE(std::string(p.vertex) + " + " + p.fragment);
+        cocos2d::GLProgram* program = passgl::loadProgram(p.vertex, p.fragment);
+        ASSERT_NE(program, nullptr);
+        EXPECT_TRUE(program->isLinked());
+        EXPECT_GE(program->getAttribLocation("a_position"), 0);
+        EXPECT_GE(program->getAttribLocation("a_texCoord"), 0);
+        for (const char* uniform : p.uniforms) EXPECT_GE(program->getUniformLocation(uniform), 0) << uniform;
+        passgl::releaseProgram(program);
+    }
+}
+
+} // namespace
