@@ -27,6 +27,7 @@
 #include "renderer/DrawingSetup.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
+#include "support/ParticleTestElements.h"
 #include "support/RenderingConfig.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
@@ -43,14 +44,12 @@ inline std::ostream& operator<<(std::ostream& out, const Pixel& p)
     return out << "(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
 }
 
-// The game's elements with their behaviours (quiet stand-ins for those built elsewhere).
+// The game's elements with their behaviours as at launch (quiet stand-ins for those built
+// elsewhere).
 inline void useGameElements()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
     ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
-    registerElementBehaviours();
+    registerGameElementsAfresh();
     ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
     for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
         if (!registry->isRegistered(name)) registry->registerFactory(name, [] { return new ParticleBehaviour(); });
