@@ -26,6 +26,7 @@
 #include "foundation/Log.h"
 #include "platform/Image.h"
 #include "progress/Profile.h"
+#include "render/RenderHost.h"
 #include "story/StoryStep.h"
 #include "world/ElementCategoryDepot.h"
 #include "world/ForegroundImage.h"
@@ -63,7 +64,38 @@ bool loadForegroundImage(const std::string& path, ForegroundImage& image)
     return image.hasPixels();
 }
 
+// The render layer shows the current mode's board through its camera.
+class GameRenderHost : public RenderHost {
+public:
+    GameBoard* getBoard() const override
+    {
+        GameMode* mode = Game::getCurrentMode();
+        return mode != nullptr ? mode->getBoard() : nullptr;
+    }
+    KRVCamera* getCamera() const override
+    {
+        GameMode* mode = Game::getCurrentMode();
+        return mode != nullptr ? mode->getCamera() : nullptr;
+    }
+    bool isPaused() const override
+    {
+        GameMode* mode = Game::getCurrentMode();
+        return mode != nullptr && mode->isPaused();
+    }
+    std::string getLayerFolder() const override
+    {
+        GameMode* mode = Game::getCurrentMode();
+        return mode != nullptr ? mode->getLayerFolder() : RenderHost::getLayerFolder();
+    }
+};
+
 } // namespace
+
+void installGameRenderHost()
+{
+    static GameRenderHost host;
+    RenderHost::install(&host);
+}
 
 FactoryCounts registerGameFactories()
 {
@@ -124,6 +156,7 @@ void composeGame()
 
     static GameStoryHost storyHost;
     StoryHost::set(&storyHost);
+    installGameRenderHost();
 
     qz::tools::log("[composeGame] factories: %zu element behaviours, %zu components, %zu particle predicates, "
                    "%zu global behaviours, %zu script commands",

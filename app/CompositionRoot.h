@@ -23,8 +23,11 @@ struct FactoryCounts {
 // registers; later calls only return the counts (tests call it from their set-ups).
 FactoryCounts registerGameFactories();
 
+// Makes the current game mode the render layer's host: the board and camera it shows, its
+// pause, its story layer folder (render/RenderHost.h).
+void installGameRenderHost();
+
 // Registers the factories, fills the entity services, installs the foreground image loader,
-// the element category access, the boards' sound output (app/Audio), the story's host and
-// the main menu's maker, and logs one line with the
-// counts per family. Called once at launch by App::applicationDidFinishLaunching.
+// the element category access, the boards' sound output (app/Audio), the story's host, the
+// render layer's host and the main menu's maker, and logs one line with the counts per family. Called once at launch by App::applicationDidFinishLaunching.
 void composeGame();

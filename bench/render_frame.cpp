@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "GameElements.h"
+#include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
@@ -79,6 +80,7 @@ void WholeFrame(benchmark::State& state)
     ConfigManager::get("rendering")->addNodeToObject("camera-reference-width", qz::tools::JSONNode::newNumber(1024));
     ConfigManager::get("rendering")->addNodeToObject("camera-minZoom-width", qz::tools::JSONNode::newNumber(4096));
     installGameElements();
+    installGameRenderHost();
     ThreadsManager::getInstance().start();
 
     auto* mode = new GameModeCreate();

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/Game.h"
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "foundation/Strings.h"
-#include "modes/GameMode.h"
-#include "story/StoryManager.h"
+#include "render/RenderHost.h"
 
 using qz::tools::JSONNode;
 
@@ -72,13 +70,6 @@ bool picturePath(const JSONNode* layer, const char* key, const std::string& fold
     }
     out = folder + name + ".png";
     return true;
-}
-
-// The preset of the current mode's worlds (its campaign type's name); none while the mode
-// has no campaign type.
-std::string currentPreset()
-{
-    return std::string();
 }
 
 } // namespace
@@ -171,10 +162,9 @@ void BackgroundDepot::retrieve(const std::string& name)
         qz::tools::log("[BackgroundDepot::retrieve] refused background name");
         return;
     }
-    const GameMode* mode = Game::getCurrentMode();
-    const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
-    if (mode != nullptr && mode->getModeId() == GameMode::STORY && campaign != nullptr) {
-        const std::string folder = "Story/" + campaign->getName() + "/layers/";
+    // A story level's own layers first, then the common ones.
+    const std::string folder = RenderHost::current().getLayerFolder();
+    if (folder != kBackgroundsFolder && qz::tools::strings::isSafeResourceName(folder)) {
         if (readDescription(folder + name + ".json", folder, name, "BackgroundDepot::retrieve")) {
             return;
         }
@@ -288,7 +278,7 @@ std::vector<std::string> BackgroundDepot::getEnabledForPreset(const std::string&
 
 std::string BackgroundDepot::pickRandom()
 {
-    return pickRandom(currentPreset());
+    return pickRandom(RenderHost::current().getWorldPreset());
 }
 
 std::string BackgroundDepot::pickRandom(const std::string& preset)

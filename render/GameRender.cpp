@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Game.h"
 #include "base/Director.h"
 #include "desktop/GLView.h"
 #include "foundation/Device.h"
@@ -11,11 +10,11 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/ThreadsManager.h"
-#include "modes/GameMode.h"
 #include "platform/Image.h"
 #include "render/BackgroundDescription.h"
 #include "render/CellTextureFill.h"
 #include "render/KRVCamera.h"
+#include "render/RenderHost.h"
 #include "render/RenderSettings.h"
 #include "render/passes/BackgroundParallax.h"
 #include "render/passes/ColorCorrectionPass.h"
@@ -374,21 +373,19 @@ bool GameRender::useProgram(cocos2d::GLProgram* program)
     return true;
 }
 
-GameMode* GameRender::getMode() const
-{
-    return Game::getCurrentMode();
-}
-
 GameBoard* GameRender::getBoard() const
 {
-    GameMode* mode = getMode();
-    return mode != nullptr ? mode->getBoard() : nullptr;
+    return RenderHost::current().getBoard();
+}
+
+KRVCamera* GameRender::getCamera() const
+{
+    return RenderHost::current().getCamera();
 }
 
 bool GameRender::isPaused() const
 {
-    GameMode* mode = getMode();
-    return mode != nullptr && mode->isPaused();
+    return RenderHost::current().isPaused();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -571,8 +568,7 @@ void GameRender::restoreState(const SavedState& state)
 
 bool GameRender::miniMapShows() const
 {
-    // The mini-map widget belongs to the game mode; until a mode has one, none shows.
-    return false;
+    return RenderHost::current().isMiniMapShown();
 }
 
 void GameRender::buildBackground(BackgroundDescription& description)
@@ -597,9 +593,9 @@ void GameRender::buildBackground(BackgroundDescription& description)
     background->sunMoonEnabled = description.sunMoonEnabled;
 }
 
-void GameRender::fillCellLayers(GameBoard& board)
+void GameRender::fillCellLayers(GameBoard& board, KRVCamera& view)
 {
-    KRVCamera* camera = getMode()->getCamera();
+    KRVCamera* camera = &view;
     camera->updateVisibleCells();
     const VisibleCells& cells = camera->getVisibleCells();
     const cellfill::Layers layers{colorLayer.get(), materialLayer.get(), effectLayer.get(), foregroundLayer.get()};
@@ -620,9 +616,9 @@ void GameRender::renderFrame(cocos2d::Renderer* renderer)
     SavedState state;
     saveState(state);
 
-    GameMode* mode = getMode();
-    GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
-    if (board == nullptr || board->getGrid() == nullptr) {
+    GameBoard* board = getBoard();
+    KRVCamera* camera = getCamera();
+    if (board == nullptr || camera == nullptr || board->getGrid() == nullptr) {
         restoreState(state);
         return;
     }
@@ -644,7 +640,7 @@ void GameRender::renderFrame(cocos2d::Renderer* renderer)
         }
     }
 
-    fillCellLayers(*board);
+    fillCellLayers(*board, *camera);
 
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -658,7 +654,7 @@ void GameRender::renderFrame(cocos2d::Renderer* renderer)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
     const float scale = viewportScale != 0.0f ? outputScale / viewportScale : 1.0f;
-    viewMatrix = Mat4::scale(scale, scale, scale) * mode->getCamera()->getViewProjection();
+    viewMatrix = Mat4::scale(scale, scale, scale) * camera->getViewProjection();
     inverseViewMatrix = viewMatrix.getInversed();
 
     director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);

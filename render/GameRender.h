@@ -24,7 +24,7 @@ class CombinerPass;
 class ColorCorrectionPass;
 class EntitiesPass;
 class GameBoard;
-class GameMode;
+class KRVCamera;
 class GlowPass;
 class LensFlarePass;
 class LightingPass;
@@ -96,9 +96,9 @@ public:
     // (requested / stored) of a data texture: the part of its storage that holds data.
     static cocos2d::Vec2 extentOf(const DataTexture& texture);
 
-    // The current mode's board and camera, or null.
-    GameMode* getMode() const;
+    // The board on screen and its camera (RenderHost), or null.
     GameBoard* getBoard() const;
+    KRVCamera* getCamera() const;
     bool isPaused() const;
     // Binds a framebuffer and sets the viewport to a target's size.
     static void bindTarget(unsigned framebuffer, const DataTexture& target);
@@ -199,7 +199,7 @@ private:
     void readConfiguration(bool withForeground);
     void readVisualHelpers();
     bool miniMapShows() const;
-    void fillCellLayers(GameBoard& board);
+    void fillCellLayers(GameBoard& board, KRVCamera& camera);
 
     // GL state of the engine, taken at the start of a frame and given back at its end.
     struct SavedState {

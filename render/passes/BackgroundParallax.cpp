@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Game.h"
 #include "base/Director.h"
 #include "foundation/FileSystem.h"
 #include "foundation/Random.h"
-#include "modes/GameMode.h"
 #include "render/DataTexture.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
+#include "render/RenderHost.h"
 #include "render/RenderSettings.h"
 #include "render/passes/PassGL.h"
 #include "renderer/GLHeaders.h"
@@ -103,10 +102,9 @@ void BackgroundParallax::addLayer(const std::string& imagePath, const std::strin
     layer.verticalRepeat = verticalRepeat;
     layer.present = true;
 
-    GameMode* mode = Game::getCurrentMode();
-    if (mode != nullptr && mode->getBoard() != nullptr) {
-        boardWidth = mode->getBoard()->getWidth();
-        boardHeight = mode->getBoard()->getHeight();
+    if (const GameBoard* board = RenderHost::current().getBoard()) {
+        boardWidth = board->getWidth();
+        boardHeight = board->getHeight();
     }
     measure(layer);
 }
@@ -463,11 +461,10 @@ void BackgroundParallax::drawWeatherPictures(GameRender& layer, bool glow)
 
 void BackgroundParallax::render(GameRender& layer)
 {
-    GameMode* mode = layer.getMode();
-    if (mode == nullptr) {
+    if (layer.getCamera() == nullptr) {
         return;
     }
-    KRVCamera& camera = *mode->getCamera();
+    KRVCamera& camera = *layer.getCamera();
     const float H = float(boardHeight);
     View view;
     const ViewRect visible = camera.getVisibleRect();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modes/GameMode.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/RenderSettings.h"
@@ -72,9 +71,8 @@ void CombinerPass::init(GameRender& layer)
 
 void CombinerPass::render(GameRender& layer)
 {
-    GameMode* mode = layer.getMode();
-    if (mode != nullptr) {
-        const KRVCamera::Viewport& view = mode->getCamera()->getViewport();
+    if (KRVCamera* camera = layer.getCamera()) {
+        const KRVCamera::Viewport& view = camera->getViewport();
         glViewport(GLint(view.x), GLint(view.y), GLsizei(view.width), GLsizei(view.height));
     }
     layer.screenQuad.bind();

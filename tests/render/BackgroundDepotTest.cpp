@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "foundation/Random.h"
 #include "modes/GameMode.h"
 #include "render/BackgroundDepot.h"
+#include "render/RenderHost.h"
 #include "story/StoryManager.h"
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
@@ -36,12 +38,14 @@ protected:
         Game::getInstance()->destroyGameMode();
         StoryManager::getInstance().stopCampaign();
         BackgroundDepot::getInstance().clear();
+        installGameRenderHost();
     }
     void TearDown() override
     {
         BackgroundDepot::getInstance().clear();
         Game::getInstance()->destroyGameMode();
         StoryManager::getInstance().stopCampaign();
+        RenderHost::install(nullptr);
     }
 
     BackgroundDepot& depot = BackgroundDepot::getInstance();

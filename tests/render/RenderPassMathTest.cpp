@@ -6,12 +6,14 @@
 #include <cmath>
 #include <memory>
 
+#include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "modes/GameMode.h"
 #include "render/GameRender.h"
+#include "render/RenderHost.h"
 #include "render/passes/BackgroundParallax.h"
 #include "render/passes/ColorCorrectionPass.h"
 #include "render/passes/CombinerPass.h"
@@ -176,6 +178,7 @@ TEST(Combiner, BrightnessFollowsSmogFlashesAndTheOverride)
 TEST(BackgroundLayers, ARepeatingLayerSpansTheBoardInTiles)
 {
     ConfigManager::clearForTesting();
+    installGameRenderHost();
     auto* mode = new GameModeCreate();
     Game::getInstance()->setGameMode(mode);
     ASSERT_TRUE(mode->init(100, 256));
@@ -197,6 +200,7 @@ TEST(BackgroundLayers, ARepeatingLayerSpansTheBoardInTiles)
     EXPECT_FALSE(background->getLayer(3).present) << "index 7 is ignored";
     background.reset();
     Game::getInstance()->destroyGameMode();
+    RenderHost::install(nullptr);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "cocos2d.h"
 #include "elements/ParticleBehaviour.h"
@@ -24,6 +25,7 @@
 #include "render/BackgroundDepot.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
+#include "render/RenderHost.h"
 #include "renderer/DrawingSetup.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
@@ -89,6 +91,7 @@ protected:
         // The world fills the whole frame (no top bar in these tests).
         ConfigManager::get("ui")->addNodeToObject("render-behind-top-bar-pc", qz::tools::JSONNode::newNumber(1));
         useGameElements();
+        installGameRenderHost();
         BackgroundDepot::getInstance().clear();
         qz::tools::srand(4242);
     }
@@ -109,6 +112,7 @@ protected:
         cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
         cocos2d::FileUtils::destroyInstance();
         BackgroundDepot::getInstance().clear();
+        RenderHost::install(nullptr);
         ConfigManager::clearForTesting();
         storage.reset();
     }
