@@ -5,6 +5,7 @@
 
 #include "foundation/ConfigManager.h"
 #include "foundation/JSONNode.h"
+#include "render/GameRender.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
@@ -18,9 +19,14 @@ float configNumber(const char* path, float fallback)
 }
 
 // The light picture the render layer last drew for this board; empty while none draws it.
-LightMaskView lightMaskFor(const GameBoard&)
+LightMaskView lightMaskFor(const GameBoard& board)
 {
-    return {};
+    const GameRender* layer = GameRender::current;
+    if (layer == nullptr || layer->getBoard() != &board || !layer->lightMask) {
+        return {};
+    }
+    const AlphaDataTexture& mask = *layer->lightMask;
+    return {mask.data(), mask.getStorageWidth(), mask.getWidth(), mask.getHeight()};
 }
 
 // A board coordinate truncated to its cell; far-away points stay far away without overflowing.

@@ -20,6 +20,15 @@ public:
     virtual bool isPaused() const { return false; }
     // The mode's mini-map widget exists and is enabled.
     virtual bool isMiniMapShown() const { return false; }
+    // Where that widget lies on the screen: its centre and the size of its area, in pixels of
+    // the camera's viewport. Empty while there is no widget.
+    struct MiniMapArea {
+        float centerX = 0.0f;
+        float centerY = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    virtual MiniMapArea getMiniMapArea() const { return {}; }
     // "Backgrounds/", or a story campaign's "Story/<campaign>/layers/" while a story level plays.
     virtual std::string getLayerFolder() const { return "Backgrounds/"; }
     // The campaign type's name of the worlds being made ("" for none).

@@ -2,10 +2,24 @@
 
 #include "render/passes/RenderPass.h"
 
-// The per-pixel liquid mask of the lit scene, in the aux target.
-// It has nothing to draw yet: init and render leave everything as they find it.
+namespace cocos2d {
+class GLProgram;
+}
+
+// Draws a per-pixel mask of the visible cells into the aux target, from the colour, material and
+// effect layers: red where a cell is liquid, green how far waves may move the picture, blue the top
+// of a liquid's surface, alpha where something opaque fills the cell. The water, waves and
+// light-scattering passes read it. Leaves blending off.
 class MaskingPass : public RenderPass {
 public:
-    void init(GameRender&) override {}
-    void render(GameRender&) override {}
+    MaskingPass() = default;
+    ~MaskingPass() override;
+
+    void init(GameRender& layer) override;
+    void render(GameRender& layer) override;
+
+    cocos2d::GLProgram* getProgram() const { return program; }
+
+private:
+    cocos2d::GLProgram* program = nullptr;
 };

@@ -114,6 +114,19 @@ void setFiltering(unsigned texture, bool linear)
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
 }
 
+void setRepeat(unsigned texture)
+{
+    if (!cocos2d::gl::hasContext() || texture == 0) {
+        return;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+}
+
 void blend(bool on)
 {
     if (cocos2d::gl::hasContext()) {

@@ -34,6 +34,8 @@ void bindTexture(unsigned unit, const cocos2d::Texture2D* texture);
 unsigned boundTexture(unsigned unit);
 void activeUnit(unsigned unit);
 void setFiltering(unsigned texture, bool linear);
+// Texture coordinates outside 0..1 wrap around (pictures tiled over the screen).
+void setRepeat(unsigned texture);
 
 // Blending.
 void blend(bool on);

@@ -218,7 +218,8 @@ TEST_F(GameRenderGL, RelayoutsReplaceTheScreenTargetsWithoutLeaking)
 
     GLuint probe = 0;
     glGenTextures(1, &probe);
-    const GLuint highest = probe + 4096;
+    // Programs and shaders share their names: each relayout's passes take dozens of them.
+    const GLuint highest = probe + 65536;
     glDeleteTextures(1, &probe);
     const Counts settled = liveObjects(highest);
     for (int i = 0; i < 100; ++i) {

@@ -110,6 +110,7 @@ TEST_F(RenderData, EveryProgramLinksWithTheUniformsItsPassSets)
         const char* vertex;
         const char* fragment;
         std::vector<const char*> uniforms;
+        std::vector<const char*> attributes = {"a_position", "a_texCoord"};
     };
     const Program programs[] = {
         {"simple.vert", "simple.frag", {"CC_Texture1", "u_uvSize", "u_vertexScale"}},
@@ -143,14 +144,49 @@ TEST_F(RenderData, EveryProgramLinksWithTheUniformsItsPassSets)
          "proceduralSky.frag",
          {"CC_Texture1", "CC_Texture2", "u_lowerColor", "u_upperColor", "u_interPoint", "u_lowerOffset",
           "u_starIntensity", "u_time", "u_starsTileAmount", "u_tiltSpeed"}},
+        {"mask.vert",
+         "mask.frag",
+         {"CC_MVPMatrix", "CC_Texture1", "CC_Texture2", "CC_Texture3", "u_gridUVSize", "u_offsetX", "u_offsetY",
+          "u_cellUVSize"}},
+        {"wave.vert",
+         "fluid.frag",
+         {"CC_Texture1", "CC_Texture2", "u_diffUVSize", "u_uvSize", "u_rayStrength", "u_raySize"}},
+        {"wave.vert",
+         "wave.frag",
+         {"CC_Texture1", "CC_Texture2", "CC_Texture3", "u_diffUVSize", "u_uvSize", "u_strength", "u_phase",
+          "u_waveScale"}},
+        {"wave.vert",
+         "heat.frag",
+         {"CC_Texture1", "CC_Texture2", "CC_Texture3", "u_diffUVSize", "u_uvSize", "u_heatStrength", "u_phaseHeat",
+          "u_heatScale", "u_temperature"}},
+        {"scatter.vert",
+         "scatter.frag",
+         {"CC_Texture1", "u_uvSize", "u_exposure", "u_decay", "u_density", "u_weight", "u_lightPositionOnScreen"}},
+        {"scatterCombiner.vert",
+         "scatterCombiner.frag",
+         {"CC_Texture1", "CC_Texture2", "u_uvSize", "u_uvSizeSmall", "u_intensity"}},
+        {"texQuadScaled.vert",
+         "texQuadScaled.frag",
+         {"CC_MVPMatrix", "CC_Texture1", "u_vertexScale", "u_vertexOffset", "u_uvPos", "u_uvSize", "u_opacity"}},
+        {"sunVisibility.vert",
+         "sunVisibility.frag",
+         {"CC_Texture1", "u_sunCenter", "u_sunSize", "u_sun", "u_uvSize"},
+         {"a_position"}},
+        {"lensFlare.vert",
+         "lensFlare.frag",
+         {"CC_Texture1", "CC_Texture2", "u_uvSize", "u_uvPos", "u_vertexScale", "u_vertexOffset", "u_visLevel",
+          "u_intensity"}},
+        {"pointSprite.vert",
+         "pointSprite.frag",
+         {"CC_MVPMatrix", "CC_Texture1", "u_frameSize_x", "u_frameSize_y", "u_targetWidth"},
+         {"a_posUV", "a_color", "a_rotSize"}},
     };
     for (const Program& p : programs) {
         SCOPED_TRACE(std::string(p.vertex) + " + " + p.fragment);
         cocos2d::GLProgram* program = passgl::loadProgram(p.vertex, p.fragment);
         ASSERT_NE(program, nullptr);
         EXPECT_TRUE(program->isLinked());
-        EXPECT_GE(program->getAttribLocation("a_position"), 0);
-        EXPECT_GE(program->getAttribLocation("a_texCoord"), 0);
+        for (const char* attribute : p.attributes) EXPECT_GE(program->getAttribLocation(attribute), 0) << attribute;
         for (const char* uniform : p.uniforms) EXPECT_GE(program->getUniformLocation(uniform), 0) << uniform;
         passgl::releaseProgram(program);
     }

@@ -231,10 +231,10 @@ protected:
         return pixel(int(at.x), int(at.y));
     }
 
-    // Saves the window's picture below build/screenshots/GameRender/.
-    void saveScreenshot(const std::string& name) const
+    // Saves the window's picture below build/screenshots/<suite>/.
+    void saveScreenshot(const std::string& name, const std::string& suite = "GameRender") const
     {
-        const std::string folder = repository + "/build/screenshots/GameRender";
+        const std::string folder = repository + "/build/screenshots/" + suite;
         std::filesystem::create_directories(folder);
         cocos2d::Image* image = cocos2d::captureFrameImage();
         ASSERT_NE(image, nullptr);
