@@ -139,6 +139,7 @@ void composeGame()
         if (Game::getInstance()->getGameMode() != nullptr) Game::getInstance()->destroyGameMode();
     };
     menu.showKeyboardLighting = [] { KeyboardLighting::getInstance()->showDefault(); };
+    menu.logScreenFrom = [](const std::string& id, const std::string& from) { Analytics::logScreenFrom(id, from); };
     audio::setControlledEntityMusicQuery([]() -> std::string {
         GameMode* mode = Game::getInstance()->getGameMode();
         GameBoard* board = mode ? mode->getBoard() : nullptr;

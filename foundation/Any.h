@@ -86,6 +86,14 @@ public:
         return holder->value;
     }
 
+    // The value when it holds exactly a T, else null (no exception: for values from outside).
+    template <typename T>
+    const T* getIf() const
+    {
+        auto* holder = dynamic_cast<const Derived<T>*>(m_content);
+        return holder != nullptr ? &holder->value : nullptr;
+    }
+
 private:
     Base* m_content = nullptr;
 };

@@ -26,6 +26,8 @@ inline const std::string GAMEPLAY_SFX_FOLDER = "GameResources/SFX/Gameplay/";
 // Base name of the sound instances that carry music and jingles, and their category.
 inline const std::string MUSIC_SOUND_NAME = "gameplay_bgm";
 inline const std::string MUSIC_CATEGORY = "music";
+// The category of sound effects (the sound volume of the settings).
+inline const std::string SFX_CATEGORY = "sfx";
 // The create-mode sequence's tracks, in this order before shuffling.
 inline const std::vector<std::string> CREATE_MODE_TRACKS = {"m_create_mode1.ogg", "m_create_mode2.ogg",
                                                             "m_create_mode3.ogg"};

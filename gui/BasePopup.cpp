@@ -143,6 +143,11 @@ void BasePopup::checkDrag(cocos2d::Touch* touch, cocos2d::Event*)
         clickSuppressed = true;
 }
 
+void BasePopup::selectFocusButton(const char* name)
+{
+    if (FocusMenu* menu = FocusManager::getInstance()->findMenu(focusId)) menu->selectButtonByName(name);
+}
+
 void BasePopup::updateButtonList()
 {
     FocusManager::getInstance()->updateButtonList(focusId, root, widgetCallbacks,

@@ -66,6 +66,8 @@ public:
     virtual void removeListeners() {}
     // Picks the first focused control, after the focus list is registered.
     virtual void defaultFocus() {}
+    // Selects the button of that name in this popup's focus list (for defaultFocus).
+    void selectFocusButton(const char* name);
     virtual void onFocusChanged(cocos2d::Node* /*focused*/) {}
     // Every mouse event while this is the top popup (the mouse wheel of scrolling lists).
     virtual void onMouseEvent(cocos2d::EventMouse* /*event*/) {}

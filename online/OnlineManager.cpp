@@ -2,6 +2,7 @@
 
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Log.h"
+#include "online/Api.h"
 
 namespace {
 OnlineManager* instance = nullptr;
@@ -26,6 +27,7 @@ void OnlineManager::setInstance(OnlineManager* manager)
 
 void OnlineManager::update(float)
 {
+    qz::api::Api::update();
     if (!loginReported) {
         loginReported = true;
         qz::tools::log("[OnlineManager::update] no online service: login ends offline");
@@ -36,4 +38,10 @@ void OnlineManager::update(float)
 void OnlineManager::startSocial()
 {
     socialStarted = true;
+}
+
+bool OnlineManager::promptAccountCreation()
+{
+    qz::tools::log("[OnlineManager::promptAccountCreation] no account service yet");
+    return false;
 }

@@ -8,6 +8,13 @@ void Profile::requestSave()
     qz::tools::GlobalNotifier::getInstance().postEvent("profile_save_requested");
 }
 
+void Profile::setMouseScrollEnabled(bool enabled)
+{
+    if (enabled == isMouseScrollEnabled()) return;
+    flags.setBool("USER_MOUSE_SCROLL", enabled);
+    requestSave();
+}
+
 void ProfileFlags::markTutorialDone()
 {
     static const char* const kSteps[] = {

@@ -74,6 +74,16 @@ public:
     void setSfxVolume(float volume) { sfxVolume = volume; }
     void setMusicVolume(float volume) { musicVolume = volume; }
 
+    // The interface language chosen in the settings ("" until one is chosen).
+    const std::string& getLanguage() const { return language; }
+    void setLanguage(const std::string& value) { language = value; }
+
+    // Mouse-wheel scrolling (the flag "USER_MOUSE_SCROLL"; a missing flag counts as on).
+    bool isMouseScrollEnabled() const { return flags.getBool("USER_MOUSE_SCROLL", true); }
+    // Writes the flag only when the value changes, then marks the profile changed and asks
+    // for a save.
+    void setMouseScrollEnabled(bool enabled);
+
     // Counts one more run of the program (once per process, on the first profile event).
     void incrementLaunchCount() { ++launchCount; }
     int32_t getLaunchCount() const { return launchCount; }
@@ -99,6 +109,7 @@ private:
     bool unlockAll = false;
     float sfxVolume = 0.25f;
     float musicVolume = 0.25f;
+    std::string language;
     int32_t launchCount = 0;
     int64_t mana = 0;
     int64_t karma = 0;

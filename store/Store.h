@@ -1,27 +1,46 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/BaseStore.h"
 
+namespace qz::tools {
+class JSONNode;
+}
+
 // The store singleton. Until the store and its catalogue are built, init() stands in for the
-// real start-up: it has nothing to load, so every call reports the store ready at once by
-// posting "store_initialized", which lets the profile load.
+// real start-up: it reads only the store settings (the starting amounts) from the store
+// assets, and reports the store ready at once by posting "store_initialized", which lets the
+// profile load. Tests put a store of their own in place, with a catalogue in its depot.
 class Store : public qz::tools::BaseStore {
 public:
     static Store* getInstance();
+    // Puts another store in place of the current one (tests give their fakes); the caller keeps
+    // ownership. Null goes back to the program's own store.
+    static void setInstance(Store* store);
 
     // Initialises the store from its settings; leads to "store_initialized".
     void init();
     bool isInitialized() const { return initialized; }
 
-    // What a new player starts with (the store settings will override these).
+    // What a new player starts with, and the extra mana of the update; the store settings
+    // "starting_mana_steam", "starting_karma" and "update_starting_mana_steam" override the
+    // built-in 50000, 10 and 50000.
     int32_t startingMana() const { return startingManaAmount; }
     int32_t startingKarma() const { return startingKarmaAmount; }
+    int32_t updateStartingMana() const { return updateStartingManaAmount; }
+    // Takes the settings among the members of a store assets object: each of the three keys
+    // that holds a number sets its amount (truncated); one of another type is logged and
+    // keeps the amount; other members are ignored.
+    void readSettings(const qz::tools::JSONNode& assets);
+
+protected:
+    Store() = default;
 
 private:
-    Store() = default;
     bool initialized = false;
     int32_t startingManaAmount = 50000;
     int32_t startingKarmaAmount = 10;
+    int32_t updateStartingManaAmount = 50000;
 };

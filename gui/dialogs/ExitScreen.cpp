@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/FocusManager.h"
 #include "app/Game.h"
 #include "cocos2d.h"
 #include "foundation/Localization.h"
@@ -42,7 +41,7 @@ void ExitScreen::onClosed()
 
 void ExitScreen::defaultFocus()
 {
-    if (FocusMenu* menu = FocusManager::getInstance()->findMenu(focusId)) menu->selectButtonByName("ButtonYes");
+    selectFocusButton("ButtonYes");
 }
 
 void ExitScreen::afterLocalize()

@@ -18,6 +18,9 @@
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/menu/MainMenuServices.h"
+#include "gui/menu/SettingsCreditsScreen.h"
+#include "gui/menu/SettingsLanguageScreen.h"
+#include "gui/menu/SettingsScreen.h"
 #include "gui/widgets/VideoNode.h"
 #include "world/WorldModel.h"
 #include "online/ConfigVariables.h"
@@ -120,6 +123,15 @@ MainMenuServices& mainMenuServices()
 void registerMenuScreens()
 {
     mainmenu::setFactory([]() -> cocos2d::Scene* { return MainMenu::create(); });
+    const std::pair<const char*, screens::Maker> makers[] = {
+        {"SettingsScreen", [](const qz::tools::Any&) -> BasePopup* { return SettingsScreen::create(); }},
+        {"SettingsLanguageScreen", [](const qz::tools::Any&) -> BasePopup* { return SettingsLanguageScreen::create(); }},
+        {"SettingsCreditsScreen", [](const qz::tools::Any&) -> BasePopup* { return SettingsCreditsScreen::create(); }},
+    };
+    // Start-up may run again (tests compose the game more than once).
+    for (const auto& [name, maker] : makers) {
+        if (!screens::isRegistered(name)) screens::registerScreen(name, maker);
+    }
 }
 
 MainMenu* MainMenu::create() { return createScene<MainMenu>(); }
@@ -131,6 +143,8 @@ MainMenu::MainMenu()
 
 MainMenu::~MainMenu()
 {
+    // Answers that arrive after the menu is gone are dropped.
+    for (const qz::api::RequestPtr& request : pendingRequests) request->cancel();
     for (cocos2d::SpriteFrame*& frame : retainedFrames) {
         if (frame != nullptr) frame->release();
         frame = nullptr;
@@ -253,7 +267,7 @@ void MainMenu::onEnterTransitionDidFinish()
     BaseScene::onEnterTransitionDidFinish();
     runFirstRunSkip();
     if (mainMenuServices().destroyGameMode) mainMenuServices().destroyGameMode();
-    const bool versionFailed = mainMenuServices().versionCheckFailed && mainMenuServices().versionCheckFailed();
+    const bool versionFailed = checkVersion();
     if (videoChannelButton != nullptr) videoChannelButton->setVisible(false);
     if (versionFailed) {
         if (UpdateWarningScreen* warning = UpdateWarningScreen::create()) popupStack.push(warning);
@@ -264,7 +278,7 @@ void MainMenu::onEnterTransitionDidFinish()
     }
     cleanUpTutorialWorld();
     if (popupStack.empty()) runTutorialStep();
-    if (mainMenuServices().grantOneTimeCurrencies) mainMenuServices().grantOneTimeCurrencies();
+    grantStartCurrencies();
     updateVideoButton();
     directBuy.owner = this;
     entered = true;
@@ -315,12 +329,6 @@ void MainMenu::update(float dt)
     if (!entered) return;
     BaseScene::update(dt);
     if (directBuy.getState() == 2) directBuy.setState(0);
-}
-
-void MainMenu::customAction(const ActionParams& params)
-{
-    if (mainMenuServices().customAction) mainMenuServices().customAction(params);
-    else qz::tools::log("[MainMenu::customAction] custom actions are not handled yet");
 }
 
 void MainMenu::relayout()

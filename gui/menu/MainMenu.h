@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/BaseScene.h"
+#include "online/Api.h"
 
 namespace cocos2d {
 class Texture2D;
@@ -17,6 +18,11 @@ class SpriteFrame;
 
 class DialogScreen;
 class VideoNode;
+
+// A version text "major.minor.patch" as major x 1000000 + minor x 1000 + patch; two parts
+// count patch 0, one part minor and patch 0. No part or more than three parts, or a part that
+// is not a decimal integer, give 0.
+int parseVersionNumber(const std::string& text);
 
 class MainMenu : public BaseScene
 {
@@ -76,6 +82,17 @@ public:
     void onFeatured();
     void onIntroFinished(bool skipped);
 
+    // ---- version check, start grants, custom actions ----
+    // Computes and logs both version numbers; true when this executable is older than the
+    // configuration's "MIN_VERSION".
+    bool checkVersion();
+    // The platform's starting currencies and the update mana, each once per profile.
+    void grantStartCurrencies();
+    // Asks the online service for a public world; its answer opens the gallery playing it.
+    void playWorldById(const std::string& worldId);
+    void onWorldFetched(const qz::api::RequestPtr& request, const qz::api::Response& response);
+    const std::set<qz::api::RequestPtr>& getPendingRequests() const { return pendingRequests; }
+
     bool isEntered() const { return entered; }
     cocos2d::ui::Widget* getVideoChannelButton() const { return videoChannelButton; }
     VideoNode* getIntroVideo() const;
@@ -93,10 +110,13 @@ private:
     void onStepDialogEnd(const std::string& dialogFlag);
     void hideAndroidGroup();
     void startMenuMusic();
+    void buyCurrency(const ActionParams& params, const char* kind, int shopTab);
+    void buyPack(const ActionParams& params);
+    void openMenu(const ActionParams& params);
 
     bool entered = false;
     cocos2d::ui::Widget* videoChannelButton = nullptr;
-    std::set<int> pendingRequests;
+    std::set<qz::api::RequestPtr> pendingRequests;
     DialogScreen* tutorialDialog = nullptr;
     cocos2d::Texture2D* retainedTextures[2] = {nullptr, nullptr};
     cocos2d::SpriteFrame* retainedFrames[2] = {nullptr, nullptr};

@@ -4,10 +4,7 @@
 // what happens while it is empty).
 
 #include <functional>
-#include <map>
 #include <string>
-
-#include "foundation/Any.h"
 
 namespace cocos2d {
 class Scene;
@@ -36,10 +33,9 @@ struct MainMenuServices
     std::function<void(int page, int perPage)> requestMessages;
     // Whether a campaign is unlocked in the profile. Empty: none is.
     std::function<bool(const std::string& campaign)> isCampaignUnlocked;
-    // The version check and the one-time grants run on entering the menu. Empty: the check
-    // passes and nothing is granted.
-    std::function<bool()> versionCheckFailed;
-    std::function<void()> grantOneTimeCurrencies;
+    // Reports the screen a custom action opened and where from (id, previous location).
+    // Empty: nothing reported.
+    std::function<void(const std::string& id, const std::string& from)> logScreenFrom;
     // Parts of the program above the menu, installed by the composition root: the analytics
     // of a tutorial step, the window's full-screen switch, ending the game mode left behind, and
     // the menu's keyboard lighting. Empty: nothing (the step is still logged).
@@ -47,8 +43,6 @@ struct MainMenuServices
     std::function<void()> toggleFullscreen;
     std::function<void()> destroyGameMode;
     std::function<void()> showKeyboardLighting;
-    // Runs a marketing custom action on the menu. Empty: logged and ignored.
-    std::function<void(const std::map<std::string, qz::tools::Any>& params)> customAction;
 };
 
 MainMenuServices& mainMenuServices();

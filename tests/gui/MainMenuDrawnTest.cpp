@@ -1,6 +1,7 @@
 // The main menu drawn off-screen (EGL): the big buttons show their colours where the layout
-// puts them, and during the intro the screen shows the clip, not black. Pictures are saved
-// under build/screenshots/MainMenuDrawn/. Skips without an off-screen GL context.
+// puts them, during the intro the screen shows the clip, not black, and the settings popup
+// dims the menu under its panel. Pictures are saved under build/screenshots/MainMenuDrawn/.
+// Skips without an off-screen GL context.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +12,9 @@
 
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Localization.h"
+#include "gui/ScreenFactory.h"
 #include "gui/menu/MainMenu.h"
+#include "gui/menu/SettingsScreen.h"
 #include "gui/widgets/VideoNode.h"
 #include "platform/RenderFixture.h"
 #include "progress/Profile.h"
@@ -169,6 +172,54 @@ TEST_F(MainMenuDrawn, DuringTheIntroTheScreenShowsTheClip)
     EXPECT_NEAR(corner.r, 32, 16);
     EXPECT_NEAR(corner.g, 64, 16);
     EXPECT_NEAR(corner.b, 200, 16);
+}
+
+TEST_F(MainMenuDrawn, TheSettingsPopupDimsTheMenuAndShowsTheMusicThumbInTheMiddle)
+{
+    ProfileManager::getInstance().getCurrentProfile()->setMusicVolume(0.25f);
+    MainMenu* menu = enter(false);
+    ASSERT_NE(menu, nullptr);
+    director->stepFrames(30, 1.0f / 60.0f);
+    drawFrame();
+    const Pixel skyBefore = pixel(kWidth / 2.0f, kHeight - 20.0f);
+
+    screens::clearRegistry();
+    registerMenuScreens();
+    menu->onSettings();
+    director->stepFrames(120, 1.0f / 60.0f);   // the dim fades in over 1.5 s
+    auto* settings = dynamic_cast<SettingsScreen*>(menu->getPopupStack().getTop());
+    ASSERT_NE(settings, nullptr);
+    drawFrame();
+    saveScreenshot("settings");
+
+    // The menu shows through, dimmed.
+    const Pixel sky = pixel(kWidth / 2.0f, kHeight - 20.0f);
+    EXPECT_LT(sky.b, skyBefore.b * 0.7) << "dimmed";
+    EXPECT_GT(sky.b, 10) << "but not hidden";
+
+    // The panel's own colour on an empty spot of it.
+    Node* panel = settings->getControl("center/MainPanel");
+    ASSERT_NE(panel, nullptr);
+    const Vec2 empty = panel->convertToWorldSpace(Vec2(600, 300));
+    const Pixel face = pixel(empty.x, empty.y);
+    EXPECT_NEAR(face.r, 38, 10);
+    EXPECT_NEAR(face.g, 70, 10);
+    EXPECT_NEAR(face.b, 140, 10);
+
+    // A stored music volume of 0.25 puts the thumb in the middle of the track.
+    auto* music = settings->getControl<ui::Slider>("center/MainPanel/ContainerMusic/Slider");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->getPercent(), 50);
+    const Vec2 middle = music->convertToWorldSpace(Vec2(music->getContentSize().width / 2, music->getContentSize().height / 2));
+    const Pixel thumb = pixel(middle.x, middle.y);
+    EXPECT_GT(thumb.r, 220);
+    EXPECT_GT(thumb.g, 170);
+    EXPECT_LT(thumb.b, 100);
+    // A quarter along the track shows the filled part, not the thumb.
+    const Vec2 quarter = music->convertToWorldSpace(Vec2(music->getContentSize().width / 4, music->getContentSize().height / 2));
+    const Pixel filled = pixel(quarter.x, quarter.y);
+    EXPECT_GT(filled.g, filled.r + 40);
+    screens::clearRegistry();
 }
 
 } // namespace

@@ -4,7 +4,8 @@ GameResources/GUI/Parallax.png              the menu's landscape (240 x 135, sho
 GameResources/GUI/Animations.png            waterfall frames and water sparkles   (atlas MenuAnimations.json)
 GameResources/GUI/Animations2.png           bird frames and smoke puffs          (atlas MenuAnimations2.json)
 GameResources/GUI/MainMenuPC/*.png          the menu's buttons and icons
-GameResources/GUI/GuiAtlas.png              shared interface icons               (atlas GuiAtlas.json, "zGuiAtlas/...")
+GameResources/GUI/GuiAtlas.png              shared interface icons               (atlas GuiAtlas.json, "zGuiAtlas/...":
+                                            the user icons, the big pencil of confirmations)
 GameResources/GUI/DialogChars.png           story characters                     (atlas DialogChars.json, "zChars/...")
 GameResources/GUI/Dialogs/SpeechBox.png     the speech box of the story dialogue
 """
@@ -236,6 +237,27 @@ def icon_user(hair, skin=(240, 200, 160, 255)):
     return draw
 
 
+def icon_pencil(rows):
+    """A big pencil lying diagonally: rubber, metal band, yellow body, wooden tip, lead."""
+    for y in range(64):
+        for x in range(64):
+            along = (x + (63 - y)) / 2.0      # 0 at the bottom left, 63 at the top right
+            across = (x - (63 - y)) / 2.0
+            if abs(across) > 7 or along < 4 or along > 60:
+                continue
+            if along > 52:
+                colour = (235, 120, 140, 255)
+            elif along > 47:
+                colour = (190, 190, 200, 255)
+            elif along > 16:
+                colour = (250, 200, 40, 255) if abs(across) < 5 else (200, 150, 20, 255)
+            elif abs(across) <= (along - 4) * 7 / 12.0:
+                colour = (60, 60, 70, 255) if along < 9 else (230, 190, 140, 255)
+            else:
+                continue
+            rows[y][x] = colour
+
+
 def portrait(robe, skin, hair):
     w, h = 48, 64
     rows = canvas(w, h)
@@ -277,6 +299,8 @@ def generate():
     icons = [("zGuiAtlas/IconUserAnonimo.png", 32, 32, canvas(32, 32)), ("zGuiAtlas/IconUserOmbrix.png", 32, 32, canvas(32, 32))]
     icon_user((120, 120, 120, 255))(icons[0][3])
     icon_user((60, 40, 30, 255))(icons[1][3])
+    icons.append(("zGuiAtlas/IconBigPencil.png", 64, 64, canvas(64, 64)))
+    icon_pencil(icons[2][3])
     write_sheet("GuiAtlas.png", "GuiAtlas.json", icons)
 
     write_sheet("DialogChars.png", "DialogChars.json", [

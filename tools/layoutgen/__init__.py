@@ -41,9 +41,11 @@ def button(name, words, position, size=(150, 44), grey=False):
     return node
 
 
-def close_button(name="ButtonClose"):
+def close_button(name="ButtonClose", panel_size=None):
+    """The close cross in the top-right corner of a panel (of PANEL_SIZE unless given)."""
+    width, height = panel_size or PANEL_SIZE
     return {"type": "Button", "name": name, "normal": picture("ButtonClose"),
-            "position": [PANEL_SIZE[0] - 22, PANEL_SIZE[1] - 22], "size": [32, 32]}
+            "position": [width - 22, height - 22], "size": [32, 32]}
 
 
 def panel(children, size=None, name="MainPanel"):

@@ -1,6 +1,6 @@
 #pragma once
 // The media tool's recipe tables. Each area of the game keeps its own source file with one
-// function returning its recipes (InterfaceSounds.cpp, GameplaySounds.cpp, Music.cpp,
+// function returning its recipes (InterfaceSounds.cpp, GameplaySounds.cpp, ElementSounds.cpp, Music.cpp,
 // Videos.cpp); main.cpp lists those functions in kAreas.
 
 #include <functional>
@@ -37,6 +37,7 @@ struct Area
 
 Area interfaceSounds();
 Area gameplaySounds();
+Area elementSounds();
 Area music();
 Area videos();
 

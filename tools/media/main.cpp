@@ -11,7 +11,7 @@
 //
 // Adding a sound:
 //   1. Pick the area source file (InterfaceSounds.cpp for "SFX/GUI/...", GameplaySounds.cpp for
-//      "SFX/Gameplay/...", Music.cpp, Videos.cpp), or start a new one for a new area, e.g.
+//      "SFX/Gameplay/...", ElementSounds.cpp for "SFX/Elements/...", Music.cpp, Videos.cpp), or start a new one for a new area, e.g.
 //      ToolSounds.cpp with `Area toolSounds()` declared in Recipes.h and listed in kAreas below.
 //   2. Write a function returning `Samples` from the blocks of Synth.h: tone, sweep,
 //      noiseBurst, chord, melody ("C5 E5 G5:2 -" note strings), hum (loopable), then mix,
@@ -31,7 +31,7 @@
 namespace {
 
 using AreaFunction = media::Area (*)();
-constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds, media::music, media::videos};
+constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds, media::elementSounds, media::music, media::videos};
 
 int usage()
 {

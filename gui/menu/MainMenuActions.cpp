@@ -1,0 +1,223 @@
+// The main menu's product jobs: the minimum-version notice, the one-time starting currencies,
+// and the marketing custom actions (deep links) with the public-world request they may start.
+#include <charconv>
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "foundation/Device.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Log.h"
+#include "gui/ScreenFactory.h"
+#include "gui/menu/MainMenu.h"
+#include "gui/menu/MainMenuServices.h"
+#include "online/ConfigVariables.h"
+#include "progress/Profile.h"
+#include "store/Store.h"
+#include "world/WorldModel.h"
+
+namespace {
+
+const char* const kPlatformGrant = "FLAG_NO_FTUE_WIN32_REWARD";
+const char* const kUpdateGrant = "FLAG_UPDATE_INITIAL_MANA";
+
+// The packs that open the bundle offer rather than the single pack's screen.
+const char* const kBundlePacks[] = {"all_elements_pack", "all_mana_elements_pack", "all_campaigns_pack",
+                                    "all_skins_pack", "heroes_pack"};
+
+bool isBundlePack(const std::string& id)
+{
+    for (const char* pack : kBundlePacks) {
+        if (id == pack) return true;
+    }
+    return false;
+}
+
+// A part of a version text: decimal digits only (at most INT_MAX), else 0.
+int64_t versionPart(const std::string& part)
+{
+    int64_t value = 0;
+    const char* end = part.data() + part.size();
+    const auto [stop, error] = std::from_chars(part.data(), end, value);
+    if (part.empty() || error != std::errc() || stop != end || part[0] == '-' || value > INT_MAX) return 0;
+    return value;
+}
+
+// Parameters of a custom action come from outside: a missing one or one of another type is
+// logged and the action does nothing.
+template <typename T>
+const T* actionParam(const BaseScene::ActionParams& params, const std::string& action, const std::string& name)
+{
+    auto found = params.find(name);
+    if (found == params.end() || found->second.empty()) {
+        qz::tools::log("[MainMenu::customAction] '%s' without its parameter '%s'; nothing done", action.c_str(),
+                       name.c_str());
+        return nullptr;
+    }
+    const T* value = found->second.getIf<T>();
+    if (value == nullptr) {
+        qz::tools::log("[MainMenu::customAction] '%s': the parameter '%s' has the wrong type; nothing done",
+                       action.c_str(), name.c_str());
+    }
+    return value;
+}
+
+// Any item of the catalogue, whatever its kind.
+bool storeKnows(const std::string& id)
+{
+    const qz::tools::BaseStore& store = *Store::getInstance();
+    return store.getItem(id) != nullptr;
+}
+
+bool readWorld(const qz::tools::JSONNode* node, WorldModel& world)
+{
+    const std::string json = qz::tools::JSONNode::toString(node);
+    if (mainMenuServices().readWorldModel) return mainMenuServices().readWorldModel(json, world);
+    world.setTitle(qz::tools::json::getStringOrDefault(node->get("title"), ""));
+    return true;
+}
+
+} // namespace
+
+int parseVersionNumber(const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t dot = text.find('.', start);
+        parts.push_back(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    if (text.empty() || parts.size() > 3) return 0;
+    int64_t number = 0;
+    const int64_t scale[] = {1000000, 1000, 1};
+    for (size_t i = 0; i < parts.size(); ++i) number += versionPart(parts[i]) * scale[i];
+    return number > INT_MAX ? INT_MAX : static_cast<int>(number);
+}
+
+// ---- version check and grants -------------------------------------------------------------
+
+bool MainMenu::checkVersion()
+{
+    const int minVersion = parseVersionNumber(ConfigVariables::getText("MIN_VERSION", "0.0.0"));
+    const int appVersion = parseVersionNumber(device::getApplicationVersion());
+    qz::tools::log("appVersion:%i, minVersion:%i", appVersion, minVersion);
+    return appVersion < minVersion;
+}
+
+void MainMenu::grantStartCurrencies()
+{
+    Profile* profile = ProfileManager::getInstance().getCurrentProfile().get();
+    if (profile == nullptr) return;
+    ProfileFlags& flags = profile->getFlags();
+    Store* store = Store::getInstance();
+    if (!flags.getBool(kPlatformGrant, false)) {
+        profile->addMana(store->startingMana());
+        profile->addKarma(store->startingKarma());
+        flags.setBool(kPlatformGrant, true);
+    }
+    if (!flags.getBool(kUpdateGrant, false)) {
+        profile->addMana(store->updateStartingMana());
+        flags.setBool(kUpdateGrant, true);
+    }
+}
+
+// ---- custom actions -----------------------------------------------------------------------
+
+void MainMenu::customAction(const ActionParams& params)
+{
+    const std::string* name = actionParam<std::string>(params, "(unnamed)", "CustomActionName");
+    if (name == nullptr) return;
+    const std::string& action = *name;
+    if (action == "Buy Mana") {
+        buyCurrency(params, "mana_pack", 1);
+    } else if (action == "Buy Karma") {
+        buyCurrency(params, "karma_pack", 2);
+    } else if (action == "Buy Pack") {
+        buyPack(params);
+    } else if (action == "Buy Campaign") {
+        const std::string* campaign = actionParam<std::string>(params, action, "Campaign ID");
+        if (campaign != nullptr && !campaign->empty()) screens::open(*this, "CampaignDetail", qz::tools::Any(*campaign));
+    } else if (action == "Open Menu") {
+        openMenu(params);
+    } else if (action == "Play World") {
+        if (const std::string* world = actionParam<std::string>(params, action, "World ID")) playWorldById(*world);
+    } else if (action != "Open Chat") {
+        qz::tools::log("[MainMenu::customAction] unknown action '%s'", action.c_str());
+    }
+}
+
+void MainMenu::buyCurrency(const ActionParams& params, const char* kind, int shopTab)
+{
+    const std::string* id = actionParam<std::string>(params, kind, "Pack ID");
+    if (id == nullptr) return;
+    if (!id->empty() && storeKnows(*id)) {
+        directBuy.start(*id, kind);
+    } else {
+        screens::open(*this, "ShopScreen", qz::tools::Any(shopTab));
+    }
+}
+
+void MainMenu::buyPack(const ActionParams& params)
+{
+    const std::string* id = actionParam<std::string>(params, "Buy Pack", "Pack ID");
+    if (id == nullptr) return;
+    if (id->empty() || !storeKnows(*id)) {
+        screens::open(*this, "ShopScreen", qz::tools::Any(0));
+        return;
+    }
+    const bool* direct = actionParam<bool>(params, "Buy Pack", "Direct");
+    if (direct == nullptr) return;
+    if (*direct) {
+        directBuy.start(*id, "promo_pack");
+    } else if (isBundlePack(*id)) {
+        if (mainMenuServices().logScreenFrom) mainMenuServices().logScreenFrom(*id, "MainMenu");
+        screens::open(*this, "BuyPromoScreen", qz::tools::Any(*id));
+    } else {
+        screens::open(*this, "PromoPackScreen", qz::tools::Any(*id));
+    }
+}
+
+void MainMenu::openMenu(const ActionParams& params)
+{
+    const std::string* menu = actionParam<std::string>(params, "Open Menu", "Menu ID");
+    if (menu == nullptr) return;
+    if (*menu == "Play") onPlay();
+    else if (*menu == "Create") onCreate();
+    else if (*menu == "Friends") onSocial();
+    else if (*menu == "Daily Quests") screens::open(*this, "DailyQuestsScreen");
+    else if (*menu == "Online Gallery") onWorlds();
+    else if (*menu == "Mission Tracker") onLevel();
+    else qz::tools::log("[MainMenu::customAction] no menu '%s'", menu->c_str());
+}
+
+// ---- public worlds ------------------------------------------------------------------------
+
+void MainMenu::playWorldById(const std::string& worldId)
+{
+    qz::api::RequestPtr request = qz::api::Api::call<qz::api::GetWorld>(
+        worldId, [this](const qz::api::RequestPtr& done, const qz::api::Response& response) {
+            onWorldFetched(done, response);
+        });
+    // A transport may answer at once; only requests still running wait here.
+    if (!request->isFinished()) pendingRequests.insert(request);
+}
+
+void MainMenu::onWorldFetched(const qz::api::RequestPtr& request, const qz::api::Response& response)
+{
+    bool error = false;
+    std::unique_ptr<qz::tools::JSONNode> root(qz::tools::JSONNode::parse(response.body, &error));
+    if (error || root == nullptr) {
+        qz::tools::log("[MainMenu::onWorldFetched] the answer (status %d) does not parse; nothing opened",
+                       response.status);
+    } else if (const qz::tools::JSONNode* hits = root->isObject() ? root->get("hits") : nullptr;
+               hits != nullptr && hits->isArray()) {
+        for (const qz::tools::JSONNode* hit : hits->as_array()) {
+            WorldModel world;
+            if (hit == nullptr || !hit->isObject() || !readWorld(hit, world)) continue;
+            screens::open(*this, "WorldsGallery", qz::tools::Any(world));
+        }
+    }
+    pendingRequests.erase(request);
+}

@@ -1,0 +1,417 @@
+// The settings popup and its side screens over the main menu: volumes, switches, the user id,
+// the language choice and the credits' layout.
+#include <filesystem>
+#include <fstream>
+
+#include "MainMenuFixture.h"
+#include "foundation/SimpleSound.h"
+#include "gui/AlertOk.h"
+#include "gui/menu/SettingsCreditsScreen.h"
+#include "gui/menu/SettingsLanguageScreen.h"
+#include "gui/menu/SettingsScreen.h"
+#include "online/OnlineManager.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using cocos2d::Vec2;
+
+class FakeOnline : public OnlineManager
+{
+public:
+    bool isAccountCreated() const override { return account; }
+    std::string getUserId() const override { return userId; }
+    bool promptAccountCreation() override
+    {
+        ++prompts;
+        return !account;
+    }
+    bool account = false;
+    std::string userId;
+    int prompts = 0;
+};
+
+class SettingsScreensTest : public menutest::MainMenuFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainMenuFixture::SetUp();
+        OnlineManager::setInstance(&online);
+        screens::clearRegistry();
+        registerMenuScreens();
+        mainMenuServices().toggleFullscreen = [this] { ++windowToggles; };
+        Localization::getInstance().setLanguage("en");
+    }
+    void TearDown() override
+    {
+        MainMenuFixture::TearDown();
+        OnlineManager::setInstance(nullptr);
+        Localization::getInstance().setLanguage("en");
+    }
+
+    SettingsScreen* openSettings()
+    {
+        if (menu == nullptr && enterMenu() == nullptr) return nullptr;
+        click("bottom_right/ButtonExit");
+        step(30);
+        return dynamic_cast<SettingsScreen*>(menu->getPopupStack().getTop());
+    }
+
+    void clickOn(BasePopup* popup, const std::string& path)
+    {
+        cocos2d::Node* node = popup->getControl(path);
+        ASSERT_NE(node, nullptr) << path;
+        tapAt(node->convertToWorldSpace(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2)));
+    }
+
+    cocos2d::ui::Slider* slider(BasePopup* popup, const char* container)
+    {
+        return popup->getControl<cocos2d::ui::Slider>(std::string("center/MainPanel/") + container + "/Slider");
+    }
+
+    void moveSlider(cocos2d::ui::Slider* bar, int percent)
+    {
+        bar->setPercent(percent);
+        bar->dispatchPercentChanged();
+    }
+
+    bool visible(BasePopup* popup, const std::string& path)
+    {
+        cocos2d::Node* node = popup->getControl(path);
+        return node != nullptr && node->isVisible();
+    }
+
+    FakeOnline online;
+    int windowToggles = 0;
+};
+
+TEST(SettingsVolume, PercentsAndVolumesMapAsTheSlidersShowThem)
+{
+    EXPECT_EQ(SettingsScreen::percentFromVolume(0.25f), 50);
+    EXPECT_EQ(SettingsScreen::percentFromVolume(0.5f), 100);
+    EXPECT_EQ(SettingsScreen::percentFromVolume(0.0f), 0);
+    EXPECT_FLOAT_EQ(SettingsScreen::volumeFromPercent(100), 0.5f);
+    EXPECT_NEAR(SettingsScreen::volumeFromPercent(50), 0.2475f, 1e-4);
+    EXPECT_FLOAT_EQ(SettingsScreen::volumeFromPercent(1), 0.0f);
+    EXPECT_FLOAT_EQ(SettingsScreen::volumeFromPercent(0), 0.0f) << "never below zero";
+}
+
+TEST_F(SettingsScreensTest, SlidersShowTheStoredVolumesAndStoreWhatTheyAreMovedTo)
+{
+    profile->setMusicVolume(0.25f);
+    profile->setSfxVolume(0.1f);
+    SettingsScreen* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    cocos2d::ui::Slider* music = slider(settings, "ContainerMusic");
+    cocos2d::ui::Slider* sound = slider(settings, "ContainerSound");
+    ASSERT_TRUE(music && sound);
+    EXPECT_EQ(music->getPercent(), 50);
+    EXPECT_EQ(sound->getPercent(), 20);
+
+    moveSlider(music, 100);
+    EXPECT_FLOAT_EQ(profile->getMusicVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(loopback.engine.getCategoryVolume("music"), 0.5f);
+
+    moveSlider(music, 0);
+    EXPECT_FLOAT_EQ(profile->getMusicVolume(), 0.0f) << "a slider at 0 stores 0";
+    EXPECT_FLOAT_EQ(loopback.engine.getCategoryVolume("music"), 0.0f);
+
+    moveSlider(sound, 0);
+    EXPECT_FLOAT_EQ(profile->getSfxVolume(), 0.0f);
+    moveSlider(sound, 100);
+    EXPECT_FLOAT_EQ(profile->getSfxVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(loopback.engine.getCategoryVolume("sfx"), 0.5f);
+}
+
+TEST_F(SettingsScreensTest, MovingTheSoundSliderPlaysTheTestNoteWithoutRestartingIt)
+{
+    SettingsScreen* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    qz::tools::SimpleSound* note = settings->getTestSound();
+    ASSERT_NE(note, nullptr);
+    loopback.step();
+    EXPECT_EQ(note->getFile(), SettingsPopup::TEST_SOUND_FILE);
+    EXPECT_FALSE(note->isPlaying());
+
+    moveSlider(slider(settings, "ContainerSound"), 60);
+    loopback.step(4);
+    ASSERT_TRUE(note->isPlaying());
+    const float playedFor = note->getElapsedTime();
+    EXPECT_GT(playedFor, 0.2f);
+    moveSlider(slider(settings, "ContainerSound"), 70);
+    loopback.step();
+    EXPECT_GT(note->getElapsedTime(), playedFor) << "still the first start, not a restart";
+}
+
+TEST_F(SettingsScreensTest, TheFullScreenSwitchTwiceComesBackAndTheWheelSwitchWritesItsFlag)
+{
+    SettingsScreen* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    const std::string full = "center/MainPanel/ButtonFullscreen";
+    EXPECT_TRUE(visible(settings, full + "/SwitchOFF"));
+    EXPECT_FALSE(visible(settings, full + "/SwitchON"));
+    EXPECT_FALSE(visible(settings, full + "/SwitchDisabled"));
+    clickOn(settings, full);
+    EXPECT_TRUE(profile->fullScreen);
+    EXPECT_TRUE(visible(settings, full + "/SwitchON"));
+    EXPECT_FALSE(visible(settings, full + "/SwitchOFF"));
+    clickOn(settings, full);
+    EXPECT_FALSE(profile->fullScreen);
+    EXPECT_TRUE(visible(settings, full + "/SwitchOFF"));
+    EXPECT_EQ(windowToggles, 2) << "the window went full screen and back";
+
+    // A profile without the wheel flag scrolls: the switch shows ON; one toggle writes 0.
+    const std::string wheel = "center/MainPanel/ButtonReplays";
+    EXPECT_FALSE(profile->getFlags().has("USER_MOUSE_SCROLL"));
+    EXPECT_TRUE(visible(settings, wheel + "/SwitchON"));
+    clickOn(settings, wheel);
+    EXPECT_TRUE(profile->getFlags().has("USER_MOUSE_SCROLL"));
+    EXPECT_FALSE(profile->getFlags().getBool("USER_MOUSE_SCROLL", true));
+    EXPECT_FALSE(profile->isMouseScrollEnabled());
+    EXPECT_TRUE(visible(settings, wheel + "/SwitchOFF"));
+    EXPECT_FALSE(visible(settings, wheel + "/SwitchON"));
+}
+
+TEST_F(SettingsScreensTest, TheUserIdIsCopiedWithOneConfirmationPerClick)
+{
+    online.account = true;
+    online.userId = "pw-4711";
+    SettingsScreen* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(visible(settings, "center/MainPanel/ButtonLogin")) << "an account exists";
+    auto* id = settings->getControl<cocos2d::ui::Text>("center/MainPanel/LabelID");
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->getString(), "ID: pw-4711");
+    const std::string version = settings->getControl<cocos2d::ui::Text>("center/MainPanel/LabelVersion")->getString();
+    EXPECT_EQ(version.rfind("V1.0.0 (", 0), 0u) << version;
+
+    for (int click = 0; click < 2; ++click) {
+        platform::os::setClipboardText("");
+        clickOn(settings, "center/MainPanel/LabelID");
+        step(30);
+        EXPECT_EQ(platform::os::clipboardText(), "pw-4711");
+        ASSERT_EQ(menu->getPopupStack().size(), 2u) << "one confirmation, click " << click;
+        auto* alert = dynamic_cast<AlertOk*>(menu->getPopupStack().getTop());
+        ASSERT_NE(alert, nullptr);
+        auto* info = alert->getControl<cocos2d::ui::Text>("center/MainPanel/LabelInfo");
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->getString(), Localization::getInstance().get("SettingScreen/userIdCopiedToClipboard"));
+        EXPECT_EQ(alert->getControl("center/MainPanel/IconPopup")->getChildrenCount(), 1) << "the pencil";
+        alert->onOk();
+        step(30);
+    }
+}
+
+TEST_F(SettingsScreensTest, WithoutAnAccountTheIdIsHiddenAndTheAccountButtonAsks)
+{
+    SettingsScreen* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(visible(settings, "center/MainPanel/LabelID"));
+    ASSERT_TRUE(visible(settings, "center/MainPanel/ButtonLogin"));
+    clickOn(settings, "center/MainPanel/ButtonLogin");
+    EXPECT_EQ(online.prompts, 1);
+    online.account = true;
+    qz::tools::GlobalNotifier::getInstance().sendEvent("account_created_or_logged");
+    EXPECT_FALSE(visible(settings, "center/MainPanel/ButtonLogin"));
+}
+
+TEST_F(SettingsScreensTest, WebLinksOpenOnlyTheirConfiguredHttpAddresses)
+{
+    std::vector<std::string> launched;
+    platform::os::setUrlLauncher([&](const std::string& url) { launched.push_back(url); });
+    SettingsScreen* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    clickOn(settings, "center/MainPanel/ButtonHelp");
+    EXPECT_TRUE(launched.empty()) << "no address by default";
+    ConfigManager::clearForTesting();
+    ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(
+        R"({"settings": {"privacy-url": "https://example.org/privacy", "website-url": "file:///etc/passwd"}})", "game"));
+    clickOn(settings, "center/MainPanel/ButtonPrivacy");
+    clickOn(settings, "center/MainPanel/ButtonWebsite");
+    EXPECT_EQ(launched, std::vector<std::string>{"https://example.org/privacy"});
+    platform::os::setUrlLauncher(nullptr);
+    ConfigManager::clearForTesting();
+}
+
+TEST_F(SettingsScreensTest, EachScreenGivesBackItsOwnTestNote)
+{
+    SettingsScreen* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    qz::tools::SimpleSound* settingsNote = settings->getTestSound();
+    // The credits open over the settings and close again within one audio pass.
+    clickOn(settings, "center/MainPanel/ButtonCredits");
+    step(30);
+    auto* credits = dynamic_cast<SettingsCreditsScreen*>(menu->getPopupStack().getTop());
+    ASSERT_NE(credits, nullptr);
+    EXPECT_NE(credits->getTestSound(), settingsNote);
+    clickOn(credits, "bottom_right/ButtonSkip");
+    EXPECT_EQ(credits->getTestSound(), nullptr);
+    loopback.step(2);
+    step(30);
+    ASSERT_EQ(menu->getPopupStack().getTop(), settings);
+    ASSERT_EQ(settings->getTestSound(), settingsNote) << "the settings' note lives on";
+    EXPECT_TRUE(settingsNote->isLoaded());
+    moveSlider(slider(settings, "ContainerSound"), 40);
+    loopback.step(2);
+    EXPECT_TRUE(settingsNote->isPlaying());
+
+    clickOn(settings, "center/MainPanel/ButtonClose");
+    EXPECT_EQ(settings->getTestSound(), nullptr);
+    loopback.step(2);
+    EXPECT_EQ(loopback.engine.getSound(SettingsPopup::TEST_SOUND), nullptr);
+}
+
+TEST_F(SettingsScreensTest, TheIntroButtonClosesTheSettingsAndReplaysTheIntro)
+{
+    SettingsScreen* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    clickOn(settings, "center/MainPanel/ButtonIntro");
+    step(30);
+    EXPECT_TRUE(menu->getPopupStack().empty());
+    EXPECT_NE(menu->getIntroVideo(), nullptr);
+}
+
+TEST_F(SettingsScreensTest, ChoosingTheLanguageInUseKeepsThePopupsAndChoosingFrenchRebuildsTheMenu)
+{
+    Localization::getInstance().addStringsFromText(
+        "key,name,en,fr\n"
+        "MainMenuPC,center.ButtonPlay.Text,Play,Jouer\n");
+    SettingsScreen* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    clickOn(settings, "center/MainPanel/ButtonLanguages");
+    step(30);
+    auto* languages = dynamic_cast<SettingsLanguageScreen*>(menu->getPopupStack().getTop());
+    ASSERT_NE(languages, nullptr);
+    EXPECT_FALSE(visible(languages, "center/MainPanel/Marco/BtnLngChi"));
+    EXPECT_FALSE(visible(languages, "center/MainPanel/Marco/BtnLngJp"));
+
+    clickOn(languages, "center/MainPanel/Marco/BtnLngEng");
+    step(30);
+    EXPECT_EQ(director->getRunningScene(), menu);
+    EXPECT_EQ(menu->getPopupStack().size(), 2u) << "settings and languages stay open";
+    EXPECT_EQ(profile->getLanguage(), "en");
+
+    clickOn(languages, "center/MainPanel/Marco/BtnLngFr");
+    step(30);
+    auto* rebuilt = dynamic_cast<MainMenu*>(director->getRunningScene());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, menu);
+    menu = rebuilt;
+    EXPECT_TRUE(menu->getPopupStack().empty());
+    EXPECT_EQ(Localization::getInstance().getCurrentLanguage(), "fr");
+    EXPECT_EQ(profile->getLanguage(), "fr");
+    auto* play = menu->getControl<cocos2d::ui::Text>("center/ButtonPlay/Text");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getString(), "Jouer");
+}
+
+// The credits read from a document the test writes into its own resource tree.
+class CreditsTest : public guitest::GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+        std::filesystem::create_directories(storage->bundle() + "/GameResources/Config");
+        openScene();
+    }
+
+    void writeCredits(const std::string& text)
+    {
+        std::ofstream(storage->bundle() + "/GameResources/Config/credits.json") << text;
+    }
+
+    SettingsCreditsScreen* openCredits()
+    {
+        SettingsCreditsScreen* credits = SettingsCreditsScreen::create();
+        if (credits != nullptr) BaseScene::getCurrent()->getPopupStack().push(credits);
+        return credits;
+    }
+
+    std::vector<cocos2d::Label*> labels(SettingsCreditsScreen* credits)
+    {
+        std::vector<cocos2d::Label*> found;
+        auto* scroll = credits->getControl<cocos2d::ui::ScrollView>("center/Scroll");
+        for (cocos2d::Node* child : scroll->getChildren())
+            if (auto* label = dynamic_cast<cocos2d::Label*>(child)) found.push_back(label);
+        return found;
+    }
+};
+
+TEST_F(CreditsTest, ATitleAndTwoLinesAreSpacedByTheirLineHeights)
+{
+    writeCredits(R"({"credits": [{"text": "Pixel World", "style": "title"},
+                                 {"text": "First line", "style": "line"},
+                                 {"text": "Second line"}]})");
+    SettingsCreditsScreen* credits = openCredits();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->getTitleCount(), 1);
+    EXPECT_EQ(credits->getLineCount(), 2) << "an entry without style is a line";
+    auto* scroll = credits->getControl<cocos2d::ui::ScrollView>("center/Scroll");
+    ASSERT_NE(scroll, nullptr);
+    const float layoutHeight = scroll->getContentSize().height;
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerSize().height, layoutHeight + 594.0f);
+    EXPECT_FLOAT_EQ(credits->getDimOpacity(), 1.0f);
+
+    const std::vector<cocos2d::Label*> shown = labels(credits);
+    ASSERT_EQ(shown.size(), 3u);
+    const float y0 = layoutHeight + 594.0f - 36.0f - layoutHeight;
+    EXPECT_FLOAT_EQ(shown[0]->getPositionY(), y0);
+    EXPECT_FLOAT_EQ(shown[1]->getPositionY(), y0 - 42.0f);
+    EXPECT_FLOAT_EQ(shown[2]->getPositionY(), y0 - 66.0f);
+    EXPECT_FLOAT_EQ(shown[0]->getPositionX(), scroll->getInnerContainerSize().width / 2);
+    EXPECT_EQ(shown[0]->getString(), "Pixel World");
+    EXPECT_FLOAT_EQ(shown[0]->getTTFConfig().fontSize, 30.0f);
+    EXPECT_FLOAT_EQ(shown[1]->getTTFConfig().fontSize, 20.0f);
+    EXPECT_TRUE(scroll->isAutoScrolling()) << "scrolling slowly to the end";
+}
+
+TEST_F(CreditsTest, ABrokenOrMissingDocumentLeavesTheListEmpty)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;   // null: no file
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"broken", "{\"credits\": [", "[SettingsCreditsScreen::parseCreditsFromJson] error node from"},
+        {"missing", nullptr, "[SettingsCreditsScreen::parseCreditsFromJson] error"},
+        {"not an object", "[1, 2]", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(storage->bundle() + "/GameResources/Config/credits.json");
+        if (c.text != nullptr) writeCredits(c.text);
+        testsupport::LogCapture log;
+        SettingsCreditsScreen* credits = openCredits();
+        ASSERT_NE(credits, nullptr);
+        EXPECT_TRUE(credits->getEntries().empty());
+        if (c.logged != nullptr) EXPECT_TRUE(log.contains(c.logged));
+        auto* scroll = credits->getControl<cocos2d::ui::ScrollView>("center/Scroll");
+        EXPECT_FLOAT_EQ(scroll->getInnerContainerSize().height, scroll->getContentSize().height + 456.0f);
+        EXPECT_TRUE(labels(credits).empty());
+        BaseScene::getCurrent()->getPopupStack().closeAll();
+        step(30);
+    }
+}
+
+TEST(CreditsDocument, TheGamesCreditsParseThroughTheCreditsReader)
+{
+    std::ifstream file("GameResources/Config/credits.json");
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    SettingsCreditsScreen::Credits credits;
+    testsupport::LogCapture log;
+    ASSERT_TRUE(SettingsCreditsScreen::readCredits(text, credits));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_GE(credits.titleCount, 3);
+    EXPECT_GE(credits.lineCount, 10);
+    for (const SettingsCreditsScreen::Entry& entry : credits.entries) EXPECT_FALSE(entry.text.empty());
+    ASSERT_FALSE(credits.entries.empty());
+    EXPECT_EQ(credits.entries.front().kind, SettingsCreditsScreen::Entry::TITLE);
+}
+
+} // namespace
