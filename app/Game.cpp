@@ -11,6 +11,8 @@
 #include "foundation/ThreadsManager.h"
 #include "gui/BaseScene.h"
 #include "modes/GameMode.h"
+#include "modes/GameModeCreate.h"
+#include "modes/GameModePlay.h"
 #include "modes/TemplateDepot.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
@@ -89,7 +91,7 @@ Game::~Game()
     notifier().removeListenerFromAllEvents(this);
     GameEventOutbox::getInstance().unsubscribe(&missionTracking);
     ThreadsManager::getInstance().stop();
-    delete gameMode;
+    destroyGameMode();
 }
 
 Game* Game::getInstance()
@@ -107,13 +109,24 @@ Game* Game::getExisting()
 
 GameMode* Game::getCurrentMode()
 {
-    return instance != nullptr ? instance->gameMode : nullptr;
+    return GameMode::getCurrent();
+}
+
+GameMode* Game::getGameMode() const
+{
+    return GameMode::getCurrent();
+}
+
+void Game::setGameMode(GameMode* mode)
+{
+    GameMode::setCurrent(mode);
 }
 
 void Game::destroyGameMode()
 {
-    delete gameMode;
-    gameMode = nullptr;
+    GameMode* mode = GameMode::getCurrent();
+    GameMode::setCurrent(nullptr);
+    delete mode;
 }
 
 void Game::reloadDepots()
@@ -133,8 +146,8 @@ void Game::startCreateMode(uint32_t width, uint32_t height)
 {
     reloadDepots();
     auto* mode = new GameModeCreate();
-    gameMode = mode;
-    if (!mode->init(width, height)) {
+    setGameMode(mode);
+    if (!mode->createGameBoard(static_cast<int32_t>(width), static_cast<int32_t>(height))) {
         qz::tools::log("[Game::startCreateMode] Failed to initialize Game Mode CREATE");
         return;
     }
@@ -145,8 +158,8 @@ void Game::startPlatformerMode(const WorldModel& world, std::string scriptPath, 
 {
     reloadDepots();
     auto* mode = new GameModePlatformer();
-    gameMode = mode;
-    if (!mode->load(world, scriptPath, dailyQuest)) {
+    setGameMode(mode);
+    if (!mode->startPlatformer(world, scriptPath, dailyQuest)) {
         qz::tools::log("[Game::startPlatformerMode] Failed to initialize Game Mode PLATFORMER");
         return;
     }
@@ -167,9 +180,9 @@ void Game::startPuzzleMode(const WorldModel& world, std::string puzzleName, bool
 {
     reloadDepots();
     auto* mode = new GameModePuzzle();
-    gameMode = mode;
-    if (!mode->load(world, puzzleName, dailyQuest)) {
-        gameMode = nullptr;
+    setGameMode(mode);
+    if (!mode->startPuzzle(world, puzzleName, dailyQuest)) {
+        setGameMode(nullptr);
         qz::tools::log("[Game::startPuzzleMode] Failed to initialize Game Mode PUZZLE");
         // Nothing refers to the failed mode any more.
         delete mode;
@@ -185,8 +198,8 @@ void Game::startStoryMode(std::string campaign, int level)
 {
     reloadDepots();
     auto* mode = new GameModeStory();
-    gameMode = mode;
-    if (!mode->load(campaign, level)) {
+    setGameMode(mode);
+    if (!mode->startStory(campaign, level)) {
         qz::tools::log("[Game::startStoryMode] Failed to initialize Game Mode STORY");
         return;
     }
@@ -196,29 +209,31 @@ void Game::startStoryMode(std::string campaign, int level)
 
 bool Game::pauseGameMode()
 {
-    if (gameMode == nullptr) {
+    GameMode* mode = getGameMode();
+    if (mode == nullptr) {
         return false;
     }
-    gameMode->pause();
+    mode->pause();
     return true;
 }
 
 bool Game::resumeGameMode()
 {
-    if (gameMode == nullptr) {
+    GameMode* mode = getGameMode();
+    if (mode == nullptr) {
         return false;
     }
-    gameMode->resume();
+    mode->resume();
     return true;
 }
 
 bool Game::togglePause()
 {
-    if (gameMode != nullptr) {
-        if (gameMode->isPaused()) {
-            gameMode->resume();
+    if (GameMode* mode = getGameMode()) {
+        if (mode->isPaused()) {
+            mode->resume();
         } else {
-            gameMode->pause();
+            mode->pause();
         }
     }
     return true;
@@ -231,15 +246,16 @@ void Game::tick(float dt)
     frameFactor = frameFactorFor(deltaTime);
     if (secondsClock.advance(dt)) {
         missionTracking.onGameEvent(StringHash("clockSeconds"));
-        if (gameMode != nullptr && gameMode->getModeId() == GameMode::CREATE) {
+        const GameMode* mode = getGameMode();
+        if (mode != nullptr && mode->getModeId() == GameMode::CREATE) {
             missionTracking.onGameEvent(StringHash("clockSeconds_create"));
         }
     }
     OnlineManager::getInstance()->update(dt);
     ProfileManager::getInstance().update(dt);
     missionTracking.update(dt);
-    if (gameMode != nullptr) {
-        gameMode->update(dt);
+    if (GameMode* mode = getGameMode()) {
+        mode->update(dt);
     }
     // The only place queued events are delivered; what they post waits for the next tick.
     notifier().dispatchPendingEvents();
@@ -249,8 +265,8 @@ void Game::tickHR(float dt)
 {
     deltaTime = dt;
     frameFactor = frameFactorFor(dt);
-    if (gameMode != nullptr) {
-        gameMode->updateHR(dt);
+    if (GameMode* mode = getGameMode()) {
+        mode->updateHR(dt);
     }
 }
 

@@ -44,9 +44,9 @@ public:
 
     ~Game() override;
 
-    GameMode* getGameMode() const { return gameMode; }
+    GameMode* getGameMode() const;
     // Makes a mode current without deleting the one before (the caller destroyed it).
-    void setGameMode(GameMode* mode) { gameMode = mode; }
+    void setGameMode(GameMode* mode);
     // Deletes the running mode; every caller does this before starting a new one.
     void destroyGameMode();
     // False without a mode.
@@ -91,7 +91,6 @@ private:
     void announceStart();
     void onProfileReady();
 
-    GameMode* gameMode = nullptr;
     MissionTracking missionTracking;
     SteamControllerInput controllerInput;
     SecondsClock secondsClock;

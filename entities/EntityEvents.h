@@ -173,6 +173,15 @@ struct EventPress : EntityEvent {
     EventPress() : EntityEvent(entity_events::Press) {}
 };
 
+// A swipe that started on the entity: start and end in board points.
+struct EventSwipe : EntityEvent {
+    float startX = 0.0f;
+    float startY = 0.0f;
+    float endX = 0.0f;
+    float endY = 0.0f;
+    EventSwipe() : EntityEvent(entity_events::Swipe) {}
+};
+
 struct EventRemoveRequest : EntityEvent {
     int32_t column = 0;
     int32_t row = 0;

@@ -131,6 +131,20 @@ public:
     bool isLive(Entity* entity) const { return live.count(entity) != 0; }
     const Factory<Entity>& getPool() const { return *pool; }
 
+    // ---- touches (board points in cells)
+    // The entity a touch at the point gives that gesture event to: of the enabled entities
+    // covering the point's cell that listen to the event, the one highest in z, with a
+    // tolerance of 50 pixels (at the camera's zoom) towards smaller x and y; else a gesture
+    // target of that event containing the point. Null without a camera on the board.
+    Entity* pickEntity(float x, float y, const StringHash& eventName);
+    // "Tap" / "LongTouch" to the entity picked for it; false when there is none.
+    bool tapAt(float x, float y);
+    bool longTouchAt(float x, float y);
+    // Entities that want a gesture wherever they are on the board.
+    void registerGestureTarget(const StringHash& eventName, Entity* entity);
+    bool unregisterGestureTarget(Entity* entity);
+    Entity* findGestureTarget(const StringHash& eventName, float x, float y) const;
+
     // Entities that asked for a touch gesture by name wherever they are.
     std::map<int32_t, std::set<Entity*>> gestureTargets;
 

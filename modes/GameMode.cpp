@@ -1,51 +1,342 @@
 #include "modes/GameMode.h"
 
+#include <algorithm>
+#include <array>
+
+#include "2d/Sprite.h"
+#include "components/control/PlayerControl.h"
 #include "elements/SparkBehaviours.h"
+#include "entities/Entity.h"
 #include "entities/EntityServices.h"
+#include "foundation/Device.h"
 #include "foundation/GlobalNotifier.h"
+#include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
+#include "modes/GameModePlay.h"
+#include "modes/ModeHost.h"
+#include "modes/NavigationMap.h"
+#include "modes/tools/GameBoardTool.h"
 #include "progress/Profile.h"
+#include "render/KRVCamera.h"
+#include "render/RenderSettings.h"
+#include "renderer/Texture2D.h"
 #include "story/StoryManager.h"
+#include "ui/UIWidget.h"
+#include "world/ElementCategoryDepot.h"
 #include "world/GameBoard.h"
 
-GameMode::GameMode(int32_t id) : modeId(id) {}
+GameMode* GameMode::current = nullptr;
 
-GameMode::~GameMode() = default;
+namespace {
 
-bool GameMode::init(uint32_t width, uint32_t height)
+const std::array<std::string, 14> kCampaignNames = {
+    "FTUE",    "Free",   "Pixelart", "Music",     "Game",      "Ghostbusters", "Laser",
+    "Pacman",  "Runner", "Shrek",    "Brainiac",  "Disasters", "Dinosaurs",    "Jobs",
+};
+
+// The tools whose lock decides whether the top bar offers the tool button.
+const std::array<const char*, 5> kToolLockNames = {"Brush", "Line", "Bucket", "Pickaxe", "Replace"};
+
+const char* const kIconFolder = "GameResources/Graphics/Common/";
+
+} // namespace
+
+GameMode::GameMode(int32_t id)
+    : modeId(id), tool(GameBoardTool::create(GameBoardTool::Brush)), playerControl(std::make_unique<PlayerControl>())
+{
+}
+
+GameMode::~GameMode()
+{
+    miniMap.reset();
+    backupBoard.reset();
+    // The targets and a followed entity live on the board: let go of them first.
+    dropTouchTargets();
+    camera.reset();
+    if (board) {
+        board->notifySwappedOut();
+        board.reset();
+    }
+    tool.reset();
+    playerControl.reset();
+    TouchNotifier::getInstance()->unregisterListener(&touchListener);
+    recognizers.clear();
+    notifier().removeListenerFromAllEvents(this);
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- board, camera, mini-map
+
+bool GameMode::createGameBoard(int32_t width, int32_t height)
 {
     auto made = std::make_unique<GameBoard>();
-    if (!made->resize(width, height)) {
-        qz::tools::log("[GameMode::init] Failed to create gameboard (%d, %d)", static_cast<int>(width),
-                       static_cast<int>(height));
+    if (width <= 0 || height <= 0 || !made->resize(static_cast<uint32_t>(width), static_cast<uint32_t>(height))) {
+        qz::tools::log("[GameMode::init] Failed to create gameboard (%d, %d)", width, height);
         return false;
+    }
+    if (board) {
+        dropTouchTargets();
+        board->notifySwappedOut();
     }
     board = std::move(made);
     board->setHost(this);
+    notifier().addListener(this, UNDO_REDO_EVENT);
+    setupCamera();
+    setupMiniMap();
     return true;
 }
 
+void GameMode::setupCamera()
+{
+    const device::Size screen = device::getScreenSizeInPixels();
+    const float height = rendersettings::worldViewHeight(screen.height, device::getPointScale());
+    if (!camera) {
+        camera = std::make_unique<KRVCamera>();
+    }
+    camera->setViewport(0.0f, 0.0f, screen.width, height);
+    if (board) {
+        camera->setBoard(*board);
+        camera->setZoom(camera->getZoom());
+        camera->setPosition(cocos2d::Vec2(0.0f, 0.0f));
+        camera->moveBy(cocos2d::Vec2(-static_cast<float>(board->getWidth()), -static_cast<float>(board->getHeight())));
+        camera->updateVisibleCells();
+        // The board keeps a pointer to the camera it is seen through.
+        board->setCamera(camera.get());
+    }
+    getModeHost().showGameplayKeys(running().getModeId() == PLATFORMER);
+}
+
+void GameMode::setupMiniMap()
+{
+    const KRVCamera::Viewport& view = camera->getViewport();
+    const float boardWidth = board ? static_cast<float>(board->getWidth()) : 1.0f;
+    const float boardHeight = board ? static_cast<float>(board->getHeight()) : 1.0f;
+    const float mapWidth = view.width * 0.25f;
+    const float mapHeight = view.height * 0.25f;
+    float dx = boardWidth > boardHeight ? 0.0f : (mapWidth - boardWidth / boardHeight * mapHeight) * 0.5f;
+    dx -= view.width * 0.01f;
+    float dy = boardHeight > boardWidth ? 0.0f : (mapHeight - boardHeight / boardWidth * mapWidth) * 0.5f;
+    dy -= view.height * 0.02f;
+
+    miniMap = std::make_unique<NavigationMap>(*this);
+    miniMap->centerX = view.width - mapWidth * 0.5f + dx;
+    miniMap->centerY = view.height - mapHeight * 0.5f + dy;
+    miniMap->areaWidth = mapWidth;
+    miniMap->areaHeight = mapHeight;
+    miniMap->setEnabled(false);
+}
+
+void GameMode::relayout()
+{
+    if (camera) {
+        Entity* followed = camera->getFollowTarget();
+        const cocos2d::Vec2 offset = camera->getFollowOffset();
+        const bool snapX = camera->isFollowSnapX();
+        camera.reset();
+        setupCamera();
+        if (followed != nullptr) {
+            camera->follow(followed, offset.x, offset.y, snapX);
+        }
+    }
+    if (miniMap) {
+        const bool wasEnabled = miniMap->isEnabled();
+        miniMap.reset();
+        setupMiniMap();
+        if (wasEnabled) {
+            miniMap->setEnabled(true);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the two steps
+
 void GameMode::update(float dt)
 {
-    if (!board) {
+    for (const auto& recognizer : recognizers) {
+        recognizer->update(dt);
+    }
+    const ModeHost& host = getModeHost();
+    if (!host.isGameplayRunning() || host.isGamePausedByPopup()) {
         return;
     }
-    playTime += dt;
-    board->setCamera(&camera);
-    board->update(dt);
-    // The scripts run on every tick, whether or not the game is paused: commands that must
-    // stop while it is paused check that themselves.
-    StoryManager::getInstance().update(dt);
+    if (board) {
+        playTime += dt;
+        board->setCamera(camera.get());
+        board->update(dt);
+    }
+    if (tool) {
+        tool->update(dt);
+    }
+}
+
+void GameMode::tickStory(float dt)
+{
+    // The scripts run while a popup pauses the game; the commands that must wait check that
+    // themselves.
+    if (getModeHost().isGameplayRunning()) {
+        StoryManager::getInstance().update(dt);
+    }
 }
 
 void GameMode::updateHR(float dt)
 {
-    if (!board) {
+    const ModeHost& host = getModeHost();
+    if (!host.isGameplayRunning()) {
         return;
     }
-    board->updateEntities(dt);
+    if (!host.isGamePausedByPopup() && board) {
+        board->setCamera(camera.get());
+        board->updateEntities(dt);
+    }
+    if (camera) {
+        camera->update(dt);
+    }
 }
+
+// ---------------------------------------------------------------- events, backups, document
+
+void GameMode::onEvent(const std::string& name, const qz::tools::Any&)
+{
+    if (name == UNDO_REDO_EVENT) {
+        undo();
+        dropTouchTargets();
+    }
+}
+
+void GameMode::makeBackup(const std::string&, const qz::tools::Any&)
+{
+    modifiedSinceSave = true;
+}
+
+void GameMode::save(const std::string& folder, bool)
+{
+    qz::tools::log("[GameMode::save] this mode cannot save a world to '%s'", folder.c_str());
+}
+
+std::map<std::string, qz::tools::JSONNode*> GameMode::serializeLocks()
+{
+    return {};
+}
+
+bool GameMode::load(const WorldModel&)
+{
+    qz::tools::log("[GameMode::load] this mode cannot read a world");
+    return false;
+}
+
+void GameMode::restoreCheckpoint()
+{
+    dropTouchTargets();
+}
+
+void GameMode::dropBackup()
+{
+    dropTouchTargets();
+}
+
+// ---------------------------------------------------------------- locks
+
+void GameMode::lockAll()
+{
+    lockSet.lockAll();
+}
+
+bool GameMode::isElementEnabled(const std::string&) const
+{
+    return true;
+}
+
+void GameMode::setLocks(bool unlocking, const std::set<std::string>& names)
+{
+    lockSet.set(unlocking, names);
+}
+
+// ---------------------------------------------------------------- tool
+
+void GameMode::setTool(int32_t kind, int32_t size)
+{
+    // A kind without a tool keeps the current one: the mode never runs without its tool.
+    std::unique_ptr<GameBoardTool> made(GameBoardTool::create(kind));
+    if (!made) {
+        qz::tools::log("[GameMode::setTool] unknown tool kind %d", kind);
+        return;
+    }
+    StringHash carried;
+    int32_t oldKind = GameBoardTool::None;
+    if (tool) {
+        oldKind = tool->getKind();
+        carried = oldKind == GameBoardTool::Template ? StringHash(tool->getFirstLayerType()) : tool->getElement();
+    }
+    tool = std::move(made);
+    tool->setBrushSize(static_cast<uint32_t>(std::max(size, 0)));
+
+    if (running().getCampaignType() != CAMPAIGN_PIXELART) {
+        refreshToolIcon();
+    }
+    if (oldKind != GameBoardTool::EntityPlacing && !carried.text().empty()) {
+        tool->setElement(carried);
+    }
+}
+
+void GameMode::refreshToolIcon()
+{
+    const ModeHost& host = getModeHost();
+    cocos2d::Node* icon = host.getSceneControl("top/TopBar/Tool/Icon");
+    if (icon == nullptr) {
+        return;
+    }
+    icon->removeAllChildren();
+    const GameMode& mode = running();
+    const bool offered = std::any_of(kToolLockNames.begin(), kToolLockNames.end(),
+                                     [&mode](const char* name) { return mode.isUnlocked(name); });
+    std::string file = tool->getIconFile();
+    if (!offered && file.size() >= 4) {
+        file = file.substr(0, file.size() - 4) + "Disabled.png";
+    }
+    if (auto* button = dynamic_cast<cocos2d::ui::Widget*>(host.getSceneControl("top/TopBar/Tool"))) {
+        button->setEnabled(offered);
+    }
+    if (cocos2d::Node* selected = host.getSceneControl("top/TopBar/Tool/Selected")) {
+        selected->setVisible(offered);
+    }
+    if (cocos2d::Sprite* sprite = cocos2d::Sprite::create(kIconFolder + file)) {
+        sprite->getTexture()->setAliasTexParameters();
+        icon->addChild(sprite);
+    }
+}
+
+// ---------------------------------------------------------------- campaign types
+
+const std::string& GameMode::getCampaignName(int32_t type)
+{
+    if (type < CAMPAIGN_FTUE || type > CAMPAIGN_JOBS) {
+        type = CAMPAIGN_FREE;
+    }
+    return kCampaignNames[static_cast<size_t>(type - 1)];
+}
+
+void GameMode::setCampaignType(int32_t type)
+{
+    campaignType = type;
+    const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    const bool createDone = profile != nullptr && profile->getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false);
+    selectCategoryMode(createDone ? type : static_cast<int32_t>(CAMPAIGN_FTUE));
+}
+
+void GameMode::selectCategoryMode(int32_t type)
+{
+    const std::string& name = getCampaignName(type);
+    ElementCategoryDepot& depot = ElementCategoryDepot::getInstance();
+    if (!depot.loaded) {
+        depot.loadJSON();
+    }
+    getModeHost().setCategoryMode(depot.modes.count(name) != 0 ? name : getCampaignName(CAMPAIGN_FREE));
+}
+
+// ---------------------------------------------------------------- the board's host
 
 std::string GameMode::getLayerFolder() const
 {
@@ -111,25 +402,27 @@ bool startWorldCampaign(const WorldModel& world, const std::string& scriptPath, 
 
 } // namespace
 
-bool GameModePlatformer::load(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
+// ---------------------------------------------------------------- play-mode starts
+
+bool GameModePlatformer::startPlatformer(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
 {
-    if (!init(1, 1)) {
+    if (!createGameBoard(1, 1)) {
         return false;
     }
     board->getWorldModel() = world;
     return startWorldCampaign(world, scriptPath, dailyQuest);
 }
 
-bool GameModePuzzle::load(const WorldModel& world, const std::string& puzzleName, bool dailyQuest)
+bool GameModePuzzle::startPuzzle(const WorldModel& world, const std::string& puzzleName, bool dailyQuest)
 {
-    if (!init(1, 1)) {
+    if (!createGameBoard(1, 1)) {
         return false;
     }
     board->getWorldModel() = world;
     return startWorldCampaign(world, "GeneralScripts/" + puzzleName + ".script", dailyQuest);
 }
 
-bool GameModeStory::load(const std::string& campaign, int level)
+bool GameModeStory::startStory(const std::string& campaign, int level)
 {
     if (campaign.empty()) {
         qz::tools::log("[GameModeStory::load] no campaign named");
@@ -138,5 +431,5 @@ bool GameModeStory::load(const std::string& campaign, int level)
     StoryManager& story = StoryManager::getInstance();
     story.startCampaign(campaign);
     story.getCurrentCampaign()->jumpTo(level);
-    return init(1, 1);
+    return createGameBoard(1, 1);
 }

@@ -152,6 +152,8 @@ public:
     uint32_t getBoardWidth() const { return boardWidth; }
     uint32_t getBoardHeight() const { return boardHeight; }
     Entity* getFollowTarget() const { return followTarget; }
+    const cocos2d::Vec2& getFollowOffset() const { return followOffset; }
+    bool isFollowSnapX() const { return followSnapX; }
     bool isPanning() const { return pan != nullptr; }
     bool isZooming() const { return zoomAnimation != nullptr; }
 

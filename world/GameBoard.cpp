@@ -155,6 +155,11 @@ void GameBoard::update(float dt)
     advanceClockAndCountdown(dt);
 }
 
+float GameBoard::getCameraZoom() const
+{
+    return camera != nullptr ? camera->getZoom() : 0.0f;
+}
+
 void GameBoard::applyCameraToGrid()
 {
     if (camera != nullptr) {

@@ -132,6 +132,8 @@ public:
     const BackgroundDescription& getBackground() const { return background; }
     KRVCamera* getCamera() const { return camera; }
     void setCamera(KRVCamera* cameraOfMode) { camera = cameraOfMode; }
+    // The zoom of that camera; 0 without one.
+    float getCameraZoom() const;
 
     float getCountdownTotalTime() const { return countdownTotalTime; }
     float getCountdownRemainingTime() const { return countdownRemainingTime; }

@@ -11,6 +11,7 @@
 #include "story/StoryManager.h"
 #include "support/LogCapture.h"
 #include "support/ParticleTestElements.h"
+#include "support/TestModeHost.h"
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
 #include "world/WorldModel.h"
@@ -56,6 +57,8 @@ protected:
     }
 
     std::shared_ptr<Profile> profile;
+    // The gameplay scene runs: the modes step their worlds.
+    testsupport::TestModeHost host;
     StartListener listener;
     Game* game = Game::getInstance();
 };

@@ -8,7 +8,7 @@
 
 #include "app/Game.h"
 #include "app/KRVRecordingManager.h"
-#include "modes/GameMode.h"
+#include "modes/GameModeCreate.h"
 #include "progress/Profile.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "elements/WiringBehaviours.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
-#include "modes/GameMode.h"
+#include "modes/GameModeCreate.h"
 #include "story/StoryLevel.h"
 #include "story/StoryManager.h"
 #include "support/GameEventLog.h"

@@ -10,7 +10,7 @@
 #include "support/RecordingRequests.h"
 #include "gui/MainMenuLink.h"
 #include "gui/dialogs/ExitScreen.h"
-#include "modes/GameMode.h"
+#include "modes/GameModeCreate.h"
 #include "progress/Profile.h"
 #include "story/StoryManager.h"
 #include "support/LogCapture.h"
@@ -55,7 +55,7 @@ protected:
     void playWorldOf(const std::string& account)
     {
         auto* mode = new GameModeCreate();
-        ASSERT_TRUE(mode->init(16, 16));
+        ASSERT_TRUE(mode->createGameBoard(16, 16));
         mode->getBoard()->getWorldModel().setAccountId(account);
         Game::getInstance()->setGameMode(mode);
     }

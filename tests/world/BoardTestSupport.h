@@ -10,7 +10,7 @@
 #include "foundation/ThreadsManager.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
-#include "modes/GameMode.h"
+#include "modes/GameModeCreate.h"
 #include "support/ParticleTestElements.h"
 #include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
@@ -91,7 +91,7 @@ protected:
     GameMode* makeMode(uint32_t w, uint32_t h)
     {
         mode = std::make_unique<GameModeCreate>();
-        EXPECT_TRUE(mode->init(w, h));
+        EXPECT_TRUE(mode->createGameBoard(static_cast<int32_t>(w), static_cast<int32_t>(h)));
         return mode.get();
     }
 

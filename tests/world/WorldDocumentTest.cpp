@@ -11,6 +11,7 @@
 #include "BoardTestSupport.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "entities/EntityManager.h"
+#include "modes/GameModePlay.h"
 #include "story/StoryManager.h"
 #include "support/LogCapture.h"
 #include "support/RecordingBoardHost.h"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace cocos2d {
+class Node;
+}
+
+// What a game mode needs to know of the scenes and the application above it, told instead of
+// asked: the launch installs the game's host (app/CompositionRoot.cpp), which answers from the
+// running scene and the gameplay scene. Until one is installed (tools, tests) every answer is
+// the default below: no gameplay scene runs, no popup is open, the scene has no controls, and
+// the keyboard lighting and the element picker hear nothing.
+class ModeHost {
+public:
+    virtual ~ModeHost() = default;
+
+    // The running scene is the gameplay scene: only then do the modes step their worlds.
+    virtual bool isGameplayRunning() const { return false; }
+    // The running scene's popups pause the game (the camera still moves).
+    virtual bool isGamePausedByPopup() const { return false; }
+    // A control of the running scene by its slash path ("top/TopBar/Tool/Icon"), or null.
+    virtual cocos2d::Node* getSceneControl(const std::string& /*path*/) const { return nullptr; }
+    // The keyboard lighting shows the keys of the platformer or of the other modes.
+    virtual void showGameplayKeys(bool /*platformer*/) {}
+    // The element picker shows the categories of that category mode from now on; the picker's
+    // sub-selection starts empty.
+    virtual void setCategoryMode(const std::string& /*name*/) {}
+};
+
+// The host in use (never null).
+ModeHost& getModeHost();
+// Installs a host (not owned); null goes back to the default one.
+void setModeHost(ModeHost* host);

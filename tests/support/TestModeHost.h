@@ -1,0 +1,37 @@
+#pragma once
+// A mode host whose answers a test sets and which notes what the modes tell it; installed
+// while it lives.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "modes/ModeHost.h"
+
+namespace testsupport {
+
+class TestModeHost : public ModeHost {
+public:
+    TestModeHost() { setModeHost(this); }
+    ~TestModeHost() override { setModeHost(nullptr); }
+    TestModeHost(const TestModeHost&) = delete;
+    TestModeHost& operator=(const TestModeHost&) = delete;
+
+    bool isGameplayRunning() const override { return gameplay; }
+    bool isGamePausedByPopup() const override { return pausedByPopup; }
+    cocos2d::Node* getSceneControl(const std::string& path) const override
+    {
+        auto found = controls.find(path);
+        return found != controls.end() ? found->second : nullptr;
+    }
+    void showGameplayKeys(bool platformer) override { keySets.push_back(platformer ? "platformer" : "gameplay"); }
+    void setCategoryMode(const std::string& name) override { categoryModes.push_back(name); }
+
+    bool gameplay = true;
+    bool pausedByPopup = false;
+    std::map<std::string, cocos2d::Node*> controls;
+    std::vector<std::string> keySets;
+    std::vector<std::string> categoryModes;
+};
+
+} // namespace testsupport
