@@ -7,6 +7,7 @@
 
 #include "app/GameStoryHost.h"
 #include "gui/Audio.h"
+#include "app/GameModeHost.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "elements/ParticleBehaviourRegistry.h"
@@ -148,10 +149,18 @@ void composeGame()
         return controlled ? controlled->getSfx("music") : std::string();
     });
 
+    // The game modes ask the scenes through the game's host.
+    setModeHost(&GameModeHost::getInstance());
+
     ElementCategoryDepot::Access access;
     access.isUnlocked = [](const std::string& name) {
         const std::shared_ptr<Profile> profile = currentProfile();
         return profile != nullptr && profile->isElementUnlocked(StringHash(name));
+    };
+    // A play-only world gives some elements for free.
+    access.isFree = [](const std::string& name) {
+        const GameMode* mode = GameMode::getCurrent();
+        return mode != nullptr && mode->isElementFree(StringHash(name));
     };
     ElementCategoryDepot::getInstance().setAccess(std::move(access));
 

@@ -59,6 +59,13 @@ public:
     virtual bool isPlayOnlyWorld() const { return false; }
     virtual Controllable activeControllable() const { return Controllable::None; }
     virtual void runGameplayAction(GameplayAction /*action*/) {}
+    // The gameplay scene's popups pause the game (PopupStack::isPausingGame).
+    virtual bool isGamePausedByPopup() const { return false; }
+    // The gameplay scene's brush-size panel is open; closing it.
+    virtual bool isBrushSizePanelOpen() const { return false; }
+    virtual void closeBrushSizePanel() {}
+    // The gameplay scene shows the eraser as the selected tool (the right mouse button).
+    virtual void showEraserSelected() {}
     // Pans the game camera at once to its target position plus (dx, dy).
     virtual void panCamera(float /*dx*/, float /*dy*/) {}
 };

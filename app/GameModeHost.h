@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "modes/ModeHost.h"
+
+// The game's answers to what a game mode asks of the scenes: whether the gameplay scene runs
+// and whether its popups pause the game (through the navigation host the gameplay scene
+// fills), the running scene's controls, the keyboard lighting, and the element picker's
+// category mode, kept here until the element screen holds it. Installed by the composition
+// root.
+class GameModeHost : public ModeHost {
+public:
+    static GameModeHost& getInstance();
+
+    bool isGameplayRunning() const override;
+    bool isGamePausedByPopup() const override;
+    cocos2d::Node* getSceneControl(const std::string& path) const override;
+    void showGameplayKeys(bool platformer) override;
+    void setCategoryMode(const std::string& name) override;
+
+    // The category mode the element picker shows, and its sub-selection (empty after a change).
+    const std::string& getCategoryMode() const { return categoryMode; }
+    const std::string& getCategorySubSelection() const { return categorySubSelection; }
+
+private:
+    std::string categoryMode = "Free";
+    std::string categorySubSelection;
+};
