@@ -17,6 +17,8 @@
 // the buttons of the frontmost screen and press them. It also gives the gameplay
 // scene its hotkeys, pans the game camera with W, A, S and D and turns + and -
 // into wheel steps.
+class GameMode;
+
 class FocusManager : public cocos2d::Node, public TouchListener
 {
 public:
@@ -43,6 +45,11 @@ public:
     void restartInputDelay() { inputDelayTimer = 0.0f; }
     // Remembers the name of the menu being closed; popButtonList clears it.
     void setClosingMenuName(const std::string& menuName) { closingMenuName = menuName; }
+
+    // Every engine mouse event of a base scene, before the mouse manager sees it: drives the
+    // game board with the mouse, and passes the event on to the top popup. An event it
+    // handled leaves with button -1, which the mouse manager ignores.
+    void onMouseEvent(cocos2d::EventMouse* event);
 
     // Touches are neither used nor consumed.
     bool onTouchEvent(TouchEvent event) override;
@@ -100,6 +107,13 @@ protected:
     ~FocusManager() override;
 
 private:
+    // The mouse handling without the common ending; clears `consume` when the mouse manager
+    // should see the event, `clearsHighlight` when the keyboard highlight stays.
+    void handleMouse(cocos2d::EventMouse& event, bool& consume, bool& clearsHighlight);
+    void stopEdgePanning();
+    // The current tool takes the element under the cursor (the pixel-art brush for a paint
+    // cell); false when there is none to take.
+    bool pickElement(GameMode& mode, float x, float y);
     void handleKey(int32_t keyCode, bool pressed, bool synthesized);
     void showCurrentMenu();
 

@@ -8,6 +8,7 @@
 #include "gui/BaseScene.h"
 #include "modes/GameMode.h"
 #include "progress/Profile.h"
+#include "render/KRVCamera.h"
 #include "world/GameBoard.h"
 
 namespace {
@@ -103,18 +104,19 @@ void GameStoryHost::addCountdownSeconds(float seconds)
 
 void GameStoryHost::stopCameraMotion()
 {
-    if (GameMode* mode = Game::getCurrentMode()) {
-        mode->getCamera()->stopMotion();
+    GameMode* mode = Game::getCurrentMode();
+    if (KRVCamera* camera = mode != nullptr ? mode->getCamera() : nullptr) {
+        camera->stopMotion();
     }
 }
 
 void GameStoryHost::resetCameraToLevelStart()
 {
     GameMode* mode = Game::getCurrentMode();
-    if (mode == nullptr) {
+    KRVCamera* camera = mode != nullptr ? mode->getCamera() : nullptr;
+    if (camera == nullptr) {
         return;
     }
-    KRVCamera* camera = mode->getCamera();
     camera->stopMotion();
     // The home view is kept when a level starts; before any was kept there is none to go to.
     const KRVCamera::StoredView& home = camera->storedView;

@@ -2,6 +2,9 @@
 
 #include <string>
 
+namespace cocos2d {
+class EventMouse;
+}
 namespace cocos2d::ui {
 class Widget;
 }
@@ -51,6 +54,8 @@ public:
     // The running scene has a child named "Video".
     virtual bool isVideoPlaying() const;
     virtual void onBack() {}                                // BaseScene::onBack
+    // The top popup of the running scene gets the mouse event (BasePopup::onMouseEvent).
+    virtual void sendMouseToTopPopup(cocos2d::EventMouse* /*event*/) {}
     virtual void notifyTopPopupFocusChanged(cocos2d::ui::Widget* /*widget*/) {} // BasePopup::onFocusChanged
 
     // Gameplay scene and current game mode.

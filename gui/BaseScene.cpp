@@ -156,11 +156,9 @@ void BaseScene::onMouse(cocos2d::EventMouse* event)
         }
     }
 
-    if (!(sceneHooks().arcadeMouse && sceneHooks().arcadeMouse(event))) {
-        // The focus navigation has no pointer handling of its own yet; the top popup
-        // gets every mouse event (the mouse wheel of scrolling lists).
-        if (BasePopup* topPopup = popupStack.getTop()) topPopup->onMouseEvent(event);
-    }
+    // The mouse drives the game board (and reaches the top popup) through the focus manager,
+    // unless the arcade controls take it.
+    if (!(sceneHooks().arcadeMouse && sceneHooks().arcadeMouse(event))) FocusManager::getInstance()->onMouseEvent(event);
 
     qz::tools::MouseManager* mouse = qz::tools::MouseManager::getInstance();
     const int32_t button = event->getMouseButton();

@@ -50,3 +50,8 @@ void SceneNavigationHost::notifyTopPopupFocusChanged(cocos2d::ui::Widget* widget
 {
     if (BasePopup* popup = topPopup(); popup != nullptr && widget != nullptr) popup->onFocusChanged(widget);
 }
+
+void SceneNavigationHost::sendMouseToTopPopup(cocos2d::EventMouse* event)
+{
+    if (BasePopup* popup = topPopup()) popup->onMouseEvent(event);
+}

@@ -16,5 +16,6 @@ public:
     bool isTopPopupLoadingScreen() const override;
     bool isTopPopupControllersScreen() const override;
     void onBack() override;
+    void sendMouseToTopPopup(cocos2d::EventMouse* event) override;
     void notifyTopPopupFocusChanged(cocos2d::ui::Widget* widget) override;
 };

@@ -4,6 +4,7 @@
 
 #include "gui/GuiFixture.h"
 
+#include "app/FocusManager.h"
 #include "app/NavigationHost.h"
 #include "foundation/Device.h"
 #include "foundation/JSONNode.h"
@@ -134,6 +135,8 @@ TEST_F(BaseSceneTest, MouseReachesTheTouchStreamInScreenPixels)
     const device::Size previous = device::getScreenSizeInPixels();
     device::setScreenSizeInPixels(1920, 1080);
 
+    // The mouse is quiet for the first second after start-up.
+    FocusManager::getInstance()->update(1.5f);
     cocos2d::EventMouse down(cocos2d::EventMouse::MouseEventType::MOUSE_DOWN);
     down.setMouseButton(cocos2d::EventMouse::MouseButton::BUTTON_LEFT);
     down.setCursorPosition(640, 360);

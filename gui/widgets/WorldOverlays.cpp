@@ -1,0 +1,136 @@
+#include "gui/widgets/WorldOverlays.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modes/GameMode.h"
+#include "modes/ModeHost.h"
+#include "render/KRVASpectRatio.h"
+#include "render/KRVCamera.h"
+
+bool worldPointToLayout(const cocos2d::Vec2& boardPoint, cocos2d::Vec2& layout)
+{
+    GameMode* mode = GameMode::getCurrent();
+    KRVCamera* camera = mode != nullptr ? mode->getCamera() : nullptr;
+    cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
+    if (camera == nullptr || view == nullptr || !getModeHost().isGameplayRunning())
+        return false;
+    const cocos2d::Size frame = view->getFrameSize();
+    const cocos2d::Size visible = view->getVisibleSize();
+    if (frame.width <= 0.0f || frame.height <= 0.0f)
+        return false;
+    const cocos2d::Vec2 pixel = camera->worldToScreen(boardPoint);
+    layout = cocos2d::Vec2(pixel.x * visible.width / frame.width, pixel.y * visible.height / frame.height);
+    return true;
+}
+
+// ---------------------------------------------------------------- WorldNode
+
+WorldNode* WorldNode::create()
+{
+    auto* node = new WorldNode();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+WorldNode::~WorldNode()
+{
+    unscheduleUpdate();
+}
+
+bool WorldNode::init()
+{
+    if (!Node::init())
+        return false;
+    setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
+    setScale(KRVASpectRatio::getScale());
+    scheduleUpdate();
+    content = cocos2d::Node::create();
+    content->setCascadeColorEnabled(true);
+    content->setCascadeOpacityEnabled(true);
+    addChild(content);
+    return true;
+}
+
+void WorldNode::update(float)
+{
+    cocos2d::Vec2 at;
+    if (worldPointToLayout(worldPosition, at))
+        setPosition(at.x + 0.5f, at.y + 0.5f);
+}
+
+// ---------------------------------------------------------------- WorldTip
+
+WorldTip* WorldTip::create()
+{
+    auto* node = new WorldTip();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+WorldTip::~WorldTip()
+{
+    unscheduleUpdate();
+}
+
+bool WorldTip::init()
+{
+    if (!Node::init())
+        return false;
+    scheduleUpdate();
+    return true;
+}
+
+void WorldTip::setTips(const std::string& tipName, const std::string& arrowName)
+{
+    auto make = [this](const std::string& name) {
+        cocos2d::Sprite* sprite = cocos2d::Sprite::create("GameResources/Graphics/Tips/" + name + ".png");
+        if (sprite == nullptr)
+            return sprite;
+        sprite->setVisible(false);
+        sprite->setScale(2.0f);
+        if (sprite->getTexture() != nullptr)
+            sprite->getTexture()->setAliasTexParameters();
+        addChild(sprite);
+        return sprite;
+    };
+    tip = make(tipName);
+    arrow = make(arrowName);
+}
+
+void WorldTip::update(float)
+{
+    GameMode* mode = GameMode::getCurrent();
+    KRVCamera* camera = mode != nullptr ? mode->getCamera() : nullptr;
+    cocos2d::Vec2 at;
+    if (tip == nullptr || arrow == nullptr || camera == nullptr || !worldPointToLayout(worldPosition, at))
+        return;
+    const cocos2d::Size size = tip->getContentSize();
+    const KRVCamera::Viewport& port = camera->getViewport();
+    const float minX = port.x + 0.6f * size.width;
+    const float maxX = port.x + port.width - 0.6f * size.width;
+    const float minY = port.y + 0.6f * size.height;
+    const float maxY = port.y + port.height - 0.6f * size.height;
+    if (at.x >= minX && at.x <= maxX && at.y >= minY && at.y <= maxY) {
+        tip->setVisible(true);
+        arrow->setVisible(false);
+        tip->setPosition(at.x + 0.5f, at.y + 0.5f);
+        return;
+    }
+    tip->setVisible(false);
+    arrow->setVisible(true);
+    const float cx = std::clamp(at.x, std::min(minX, maxX), std::max(minX, maxX));
+    const float cy = std::clamp(at.y, std::min(minY, maxY), std::max(minY, maxY));
+    arrow->setPosition(cx, cy);
+    arrow->setRotation(std::atan2(cy - at.y, at.x - cx) * 57.29578f);
+}
