@@ -520,7 +520,7 @@ TEST_F(Circuits, CopiesOfABoardWithAVictoryElementPostNothing)
     auto& notifier = qz::tools::GlobalNotifier::getInstance();
     {
         GameModeCreate mode;
-        ASSERT_TRUE(mode.init(32, 32));
+        ASSERT_TRUE(mode.createGameBoard(32, 32));
         GameBoard* live = mode.getBoard();
         Particle* goal = live->getGrid()->addParticle(10, 10, "E.Victory");
         ASSERT_NE(goal, nullptr);
