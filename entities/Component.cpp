@@ -1,8 +1,11 @@
 #include "entities/Component.h"
 
 #include "entities/Component_Activator.h"
+#include "entities/Component_Animation.h"
 #include "entities/Component_Effects.h"
 #include "entities/Component_Light.h"
+#include "entities/Component_ManualRender.h"
+#include "entities/Component_Render.h"
 #include "entities/Component_Trail.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
@@ -184,7 +187,10 @@ void ComponentUpgradeRegistry::clear() {
 void registerEntityComponents() {
     ComponentRegistry& registry = ComponentRegistry::getInstance();
     registry.registerFactory("Activator", [] { return new Component_Activator(); });
+    registry.registerFactory("Animation", [] { return new Component_Animation(); });
     registry.registerFactory("Effects", [] { return new Component_Effects(); });
     registry.registerFactory("Light", [] { return new Component_Light(); });
+    registry.registerFactory("ManualRender", [] { return new Component_ManualRender(); });
+    registry.registerFactory("Render", [] { return new Component_Render(); });
     registry.registerFactory("Trail", [] { return new Component_Trail(); });
 }

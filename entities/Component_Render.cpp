@@ -1,0 +1,367 @@
+#include "entities/Component_Render.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "entities/EnginePropertyCodecs.h"
+#include "entities/EntityNodeDepot.h"
+#include "entities/FieldTable.h"
+#include "entities/PFGDepot.h"
+#include "foundation/Log.h"
+#include "foundation/Random.h"
+#include "render/DataTexture.h"
+#include "render/PFG.h"
+
+using qz::tools::JSONNode;
+
+namespace {
+
+const StringHash RENDER("Render");
+const StringHash HIT_BOX("HitBox");
+
+std::string numbered(const std::string& name, int32_t index) { return name + std::to_string(index); }
+
+} // namespace
+
+const FieldTable* Component_Render::fieldTable() const
+{
+    using R = Component_Render;
+    static const FieldTable table = FieldTable::of<R>(
+        field::saved("scale", &R::scale, 1.0f),
+        // The default is drawn at random before each read (deserialize).
+        field::saved("flipX", &R::flipX), field::saved("faceRightFlipX", &R::faceRightFlipX, false),
+        field::saved("color", &R::color, cocos2d::Color4B(255, 255, 255, 255)),
+        field::saved("emissive", &R::emissive, false), field::saved("snapToGrid", &R::snapToGrid, false),
+        field::saved("snapToParticleGrid", &R::snapToParticleGrid, false),
+        field::saved("bottomOverlap", &R::bottomOverlap, 0), field::saved("maskXOffset", &R::maskXOffset, 0.0f),
+        field::saved("maskScale", &R::maskScale, 0.25f),
+        // A copy starts unmasked; whoever masks the sprite switches it on again.
+        field::saved("masked", &R::masked, false).notCopied(), field::saved("offsetX", &R::offsetX, 0.0f),
+        field::saved("offsetY", &R::offsetY, 0.0f), field::saved("brightness", &R::brightness, 0.0f),
+        field::saved("angle", &R::angle, 0.0f), field::saved("renderID", &R::renderID, StringHash("")),
+        // The default is the current value.
+        field::saved("visible", &R::visible));
+    return &table;
+}
+
+void Component_Render::onAttach()
+{
+    Component::onAttach();
+    hitBox = nullptr;
+    if (owner != nullptr) owner->addListener(this, entity_events::BoardReady);
+}
+
+void Component_Render::onEntityEvent(const EntityEvent& event)
+{
+    if (event.is(entity_events::BoardReady)) lookUpHitBox();
+}
+
+void Component_Render::lookUpHitBox()
+{
+    hitBox = owner != nullptr ? dynamic_cast<const HitBoxSource*>(owner->getComponent(HIT_BOX)) : nullptr;
+}
+
+void Component_Render::onDetach()
+{
+    Component::onDetach();
+    sheet = nullptr;
+    frame = nullptr;
+    maskFrame = nullptr;
+    brightness = 0.0f;
+}
+
+// ---------------------------------------------------------------- saving
+
+JSONNode* Component_Render::serialize()
+{
+    JSONNode* out = Component::serialize();
+    if (out == nullptr) return nullptr;
+    writeProperty<std::string>(out, "pfg", sheet != nullptr ? sheet->getPath() : std::string(), templateNode);
+    if (maskSheet != nullptr) {
+        writeProperty<std::string>(out, "pfgBWMask", maskSheet->getPath(), templateNode);
+        writeProperty<std::string>(out, "frameBWMask", maskFrame != nullptr ? maskFrame->name : std::string(),
+                                   templateNode);
+    }
+    writeProperty<std::string>(out, "frame", getFrameName(), templateNode);
+    return out;
+}
+
+std::string Component_Render::templateValue(const std::string& key) const
+{
+    const JSONNode* entry = templateNode;
+    if (entry == nullptr && owner != nullptr)
+        entry = EntityNodeDepot::getInstance().getComponentEntry(owner->getType(), type);
+    if (entry == nullptr || !entry->isObject()) return std::string();
+    const JSONNode* value = entry->contains_node_at_key(key) ? entry->get(key) : entry->get("_" + key);
+    return qz::tools::json::getStringOrDefault(value, "");
+}
+
+bool Component_Render::deserialize(const JSONNode* json)
+{
+    // "flipX" missing everywhere: a random facing.
+    flipX = qz::tools::rand() < 16383;
+    if (!Component::deserialize(json)) return false;
+
+    PFGDepot& depot = PFGDepot::getInstance();
+    const std::string path = readProperty<std::string>("pfg", "", json, templateNode);
+    sheet = depot.getSheet(path);
+    if (sheet == nullptr) {
+        const std::string fallback = templateValue("pfg");
+        sheet = depot.getSheet(fallback);
+        if (sheet == nullptr) {
+            qz::tools::log("[Component_Render::deserialize] No sheet \"%s\" nor \"%s\" for %s", path.c_str(),
+                           fallback.c_str(), owner != nullptr ? owner->getType().c_str() : "?");
+            return false;
+        }
+    }
+    std::string frameName = readProperty<std::string>("frame", "", json, templateNode);
+    if (!sheet->hasFrame(frameName)) {
+        const std::string fallback = templateValue("frame");
+        if (!sheet->hasFrame(fallback)) {
+            qz::tools::log("[Component_Render::deserialize] No frame \"%s\" nor \"%s\" in %s", frameName.c_str(),
+                           fallback.c_str(), sheet->getPath().c_str());
+            return false;
+        }
+        frameName = fallback;
+    }
+    lookUpHitBox();
+    setFrame(frameName);
+
+    const std::string maskPath = readProperty<std::string>("pfgBWMask", "", json, templateNode);
+    if (maskPath.empty()) return true;
+    maskSheet = depot.getSheet(maskPath);
+    if (maskSheet == nullptr) {
+        maskSheet = depot.getSheet(templateValue("pfgBWMask"));
+        if (maskSheet == nullptr) return false;
+    }
+    std::string maskName = readProperty<std::string>("frameBWMask", "", json, templateNode);
+    if (!maskSheet->hasFrame(maskName)) maskName = templateValue("frameBWMask");
+    setMaskFrame(maskName);
+    return true;
+}
+
+bool Component_Render::copyTo(Copyable* target)
+{
+    auto* other = dynamic_cast<Component_Render*>(target);
+    if (other == nullptr || !Component::copyTo(target)) return false;
+    other->sheet = sheet;
+    other->frame = frame;
+    other->maskSheet = maskSheet;
+    other->maskFrame = maskFrame;
+    other->lookUpHitBox();
+    if (Entity* entity = other->getOwner()) {
+        if (other->hitBox != nullptr) {
+            entity->setSize(other->hitBox->getHitBoxWidth(), other->hitBox->getHitBoxHeight());
+        } else if (frame != nullptr) {
+            // Unrounded, unlike setFrame.
+            entity->setSize(static_cast<float>(frame->width) * scale, static_cast<float>(frame->height) * scale);
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- frames
+
+std::string Component_Render::getFrameName() const { return frame != nullptr ? frame->name : std::string(); }
+
+void Component_Render::anchorOffset(float& dx, float& dy) const
+{
+    const float ax = flipX ? static_cast<float>(frame->width - frame->offsetX) : static_cast<float>(frame->offsetX);
+    dx = ax * scale;
+    dy = static_cast<float>(frame->offsetY) * scale;
+}
+
+void Component_Render::shiftByAnchor(float sign)
+{
+    if (hitBox != nullptr || frame == nullptr || owner == nullptr) return;
+    float dx = 0.0f, dy = 0.0f;
+    anchorOffset(dx, dy);
+    owner->x += sign * dx;
+    owner->y += sign * dy;
+}
+
+void Component_Render::setFrame(const std::string& name)
+{
+    const PFGFrame* next = sheet != nullptr ? sheet->getFrame(StringHash(name)) : nullptr;
+    if (next == nullptr) return;  // the sheet has logged the missing name; the frame stays
+    shiftByAnchor(1.0f);
+    frame = next;
+    if (owner == nullptr) return;
+    if (hitBox != nullptr) {
+        owner->setSize(hitBox->getHitBoxWidth(), hitBox->getHitBoxHeight());
+        return;
+    }
+    shiftByAnchor(-1.0f);
+    owner->setSize(std::ceil(static_cast<float>(frame->width) * scale),
+                   std::ceil(static_cast<float>(frame->height) * scale));
+}
+
+bool Component_Render::hasFrame(const std::string& name) const
+{
+    if (sheet == nullptr) return false;
+    if (owner != nullptr && !owner->getFramePrefix().empty() && sheet->hasFrame(StringHash(owner->getFramePrefix() + name)))
+        return true;
+    return sheet->hasFrame(StringHash(name));
+}
+
+void Component_Render::setFrameIfPresent(const std::string& name)
+{
+    if (!hasFrame(name)) return;
+    // A sheet holding only the prefixed frame shows that one.
+    if (sheet->hasFrame(StringHash(name))) {
+        setFrame(name);
+    } else {
+        setFrame(owner->getFramePrefix() + name);
+    }
+}
+
+void Component_Render::setLastNumberedFrame(const std::string& name)
+{
+    if (!hasFrame(numbered(name, 0))) return;
+    int32_t next = 1;
+    while (hasFrame(numbered(name, next))) ++next;
+    setFrameIfPresent(numbered(name, next - 1));
+}
+
+bool Component_Render::setSheetAndFrame(const std::string& path, const std::string& name)
+{
+    sheet = PFGDepot::getInstance().getSheet(path);
+    if (sheet == nullptr || !sheet->hasFrame(StringHash(name))) return false;
+    setFrame(name);
+    return true;
+}
+
+bool Component_Render::setMask(const std::string& path, const std::string& name)
+{
+    maskSheet = PFGDepot::getInstance().getSheet(path);
+    if (maskSheet == nullptr) return false;
+    setMaskFrame(name);
+    return true;
+}
+
+void Component_Render::setMaskFrame(const std::string& name)
+{
+    maskFrame = maskSheet != nullptr ? maskSheet->getFrame(StringHash(name)) : nullptr;
+}
+
+void Component_Render::prepareMeltMask(Entity& entity)
+{
+    for (Component* component : entity.getComponents(RENDER)) {
+        auto* render = dynamic_cast<Component_Render*>(component);
+        if (render == nullptr) continue;
+        if (render->setMask(MELT_MASK_SHEET, MELT_MASK_FRAME)) render->masked = false;
+    }
+}
+
+// ---------------------------------------------------------------- facing
+
+void Component_Render::setFlipX(bool flip)
+{
+    if (flip == flipX) return;
+    shiftByAnchor(1.0f);
+    flipX = flip;
+    shiftByAnchor(-1.0f);
+}
+
+void Component_Render::faceDirection(float vx)
+{
+    if (vx > 0.01f) {
+        setFlipX(faceRightFlipX);
+    } else if (vx < -0.01f) {
+        setFlipX(!faceRightFlipX);
+    }
+}
+
+void Component_Render::getSpriteRect(float out[4]) const
+{
+    const float x = owner != nullptr ? owner->x : 0.0f;
+    const float y = owner != nullptr ? owner->y : 0.0f;
+    out[0] = x + offsetX;
+    out[1] = y + offsetY;
+    out[2] = frame != nullptr ? static_cast<float>(frame->width) * scale : 0.0f;
+    out[3] = frame != nullptr ? static_cast<float>(frame->height) * scale : 0.0f;
+}
+
+// ---------------------------------------------------------------- drawing
+
+bool Component_Render::computeUniforms(const SpriteView& view, SpriteUniforms& out) const
+{
+    if (frame == nullptr || frame->texture == nullptr || owner == nullptr || !visible) return false;
+    const float w = static_cast<float>(frame->width);
+    const float h = static_cast<float>(frame->height);
+    const float ax = static_cast<float>(frame->offsetX);
+    const float ay = static_cast<float>(frame->offsetY);
+    const float s = scale;
+    const float pw = view.pixelWidth();
+    const float ph = view.pixelHeight();
+
+    spritequad::vertexScale(view, w, h, s, flipX, out.vertexScale);
+
+    float ox = offsetX;
+    float oy = offsetY;
+    if (hitBox != nullptr) {
+        const float half = hitBox->getHitBoxWidth() * 0.5f;
+        ox = flipX ? offsetX - (w - ax) * s + half : half - ax * s - offsetX;
+        oy = offsetY - ay * s;
+    }
+    float ex = owner->x;
+    float ey = owner->y;
+    if (snapToParticleGrid) {
+        ex = std::floor(ex + 0.5f);
+        ey = std::floor(ey + 0.5f);
+    }
+    float X = ex - view.boardWidth * 0.5f + ox + (flipX ? w * s : 0.0f);
+    float Y = ey - view.boardHeight * 0.5f + oy - static_cast<float>(bottomOverlap) * s;
+    X = std::floor((X - view.x0) / pw) * pw + view.x0;
+    Y = std::round((Y - view.y0) / ph) * ph + view.y0;
+    const uint8_t rgba[4] = {color.r, color.g, color.b, color.a};
+    spritequad::place(out, X, Y, rgba, brightness);
+
+    const float sw = static_cast<float>(frame->texture->getStorageWidth());
+    const float sh = static_cast<float>(frame->texture->getStorageHeight());
+    const float fx = static_cast<float>(frame->x);
+    const float fy = static_cast<float>(frame->y);
+    // Drawn in the plain passes the quad samples a quarter texel inside the frame, so that
+    // no neighbouring frame bleeds in.
+    const float inset = emissive ? 0.0f : 0.25f;
+    out.uvSize[0] = (w - inset) / sw;
+    out.uvSize[1] = (h - inset) / sh;
+    out.uvPos[0] = (fx + inset) / sw;
+    out.uvPos[1] = (fy + inset) / sh;
+
+    // Masking needs a mask frame; without one the sprite is drawn whole.
+    const bool maskOn = masked && maskFrame != nullptr && maskFrame->texture != nullptr;
+    if (maskOn) {
+        const float mw = static_cast<float>(maskFrame->width);
+        const float mh = static_cast<float>(maskFrame->height);
+        const float msw = static_cast<float>(maskFrame->texture->getStorageWidth());
+        const float msh = static_cast<float>(maskFrame->texture->getStorageHeight());
+        out.uvSizeBWMask[0] = mw / msw;
+        out.uvSizeBWMask[1] = mh / msh;
+        out.uvBWPos[0] = static_cast<float>(maskFrame->x) / msw;
+        out.uvBWPos[1] = static_cast<float>(maskFrame->y) / msh;
+        out.maskOffset = maskXOffset;
+        out.maskScale[0] = mw > 0.0f ? w / mw : 1.0f;
+        out.maskScale[1] = mh > 0.0f ? h / mh : 1.0f;
+    }
+    out.maskEnabled = maskOn ? 1 : 0;
+    out.orientation = angle;
+    return true;
+}
+
+void Component_Render::render(cocos2d::GLProgram* program, bool emissivePass, GameRender* renderer)
+{
+    if (emissivePass != emissive) return;
+    locations.refresh(program);
+    if (frame == nullptr || frame->texture == nullptr) return;
+    if (frame->texture->isDirty()) frame->texture->upload();
+    if (!visible) return;
+    snapToGrid = true;
+    SpriteView view;
+    SpriteUniforms uniforms;
+    if (!spriteViewOf(renderer, view) || !computeUniforms(view, uniforms)) return;
+    DataTexture* mask = uniforms.maskEnabled != 0 ? maskFrame->texture : nullptr;
+    if (mask != nullptr && mask->isDirty()) mask->upload();
+    spritequad::draw(locations, uniforms, frame->texture, mask);
+}
