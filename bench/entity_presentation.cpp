@@ -18,7 +18,7 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/FileSystem.h"
 #include "foundation/ThreadsManager.h"
-#include "modes/GameMode.h"
+#include "modes/GameModeCreate.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/passes/EntitiesPass.h"
@@ -95,7 +95,7 @@ void BM_EntitiesDrawn(benchmark::State& state)
     installGameRenderHost();
     auto* mode = new GameModeCreate();
     Game::getInstance()->setGameMode(mode);
-    mode->init(400, 230);
+    mode->createGameBoard(400, 230);
     GameBoard* board = mode->getBoard();
     board->setCamera(mode->getCamera());
     KRVCamera* camera = mode->getCamera();

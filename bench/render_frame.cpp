@@ -20,7 +20,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/ThreadsManager.h"
-#include "modes/GameMode.h"
+#include "modes/GameModeCreate.h"
 #include "render/BackgroundDepot.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
@@ -123,7 +123,7 @@ GameRender* makeWorld(unsigned workers, bool allPasses)
 
     auto* mode = new GameModeCreate();
     Game::getInstance()->setGameMode(mode);
-    mode->init(1024, 512);
+    mode->createGameBoard(1024, 512);
     GameBoard* board = mode->getBoard();
     board->getClock().setHour(12);
     ParticleGrid* grid = board->getGrid();

@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "foundation/Random.h"
 #include "modes/GameMode.h"
+#include "modes/GameModePlay.h"
 #include "render/BackgroundDepot.h"
 #include "render/RenderHost.h"
 #include "story/StoryManager.h"

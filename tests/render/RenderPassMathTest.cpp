@@ -11,7 +11,7 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
-#include "modes/GameMode.h"
+#include "modes/GameModeCreate.h"
 #include "render/GameRender.h"
 #include "render/RenderHost.h"
 #include "render/passes/BackgroundParallax.h"
@@ -181,7 +181,7 @@ TEST(BackgroundLayers, ARepeatingLayerSpansTheBoardInTiles)
     installGameRenderHost();
     auto* mode = new GameModeCreate();
     Game::getInstance()->setGameMode(mode);
-    ASSERT_TRUE(mode->init(100, 256));
+    ASSERT_TRUE(mode->createGameBoard(100, 256));
     std::unique_ptr<BackgroundParallax> background = BackgroundParallax::create();
     // A 64 x 64 picture: with scale y 2 it repeats twice up a board 256 cells high.
     background->addLayer("Backgrounds/Cavern_wall", "", 0.5f, 0, 0.0f, 0.5f, 2.0f, true, false);

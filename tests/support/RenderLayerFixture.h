@@ -21,7 +21,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "foundation/ThreadsManager.h"
-#include "modes/GameMode.h"
+#include "modes/GameModeCreate.h"
 #include "render/BackgroundDepot.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
@@ -153,7 +153,7 @@ protected:
     {
         auto* created = new GameModeCreate();
         Game::getInstance()->setGameMode(created);
-        EXPECT_TRUE(created->init(boardWidth, boardHeight));
+        EXPECT_TRUE(created->createGameBoard(int32_t(boardWidth), int32_t(boardHeight)));
         mode = created;
         GameBoard* board = mode->getBoard();
         board->setCamera(mode->getCamera());
