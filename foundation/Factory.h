@@ -1,14 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
 #include <vector>
 
-// A pool of reusable records with a fixed limit: `initialCount` records are made at once,
-// then the pool grows by `growStep` = (limit - initialCount) / 10 whenever it runs dry, the
-// last growth taking it exactly to the limit. Records are handed out and taken back
+// A pool of reusable records with a fixed limit. Made with `init`, `initialCount` records are
+// made at once, then the pool grows by `growStep` = (limit - initialCount) / 10 whenever it
+// runs dry, the last growth taking it exactly to the limit. Made with `initOnDemand`, nothing
+// is made up front and each growth doubles what exists (at least the first growth, at most a
+// tenth of the limit), so the pool costs what is used, not what the limit allows. Records are handed out and taken back
 // last-in first-out and are only destroyed with the pool. Each growth stores its records
 // side by side, so that records made together are walked together.
 template <typename T>
@@ -33,10 +36,24 @@ public:
         initialCount = initialCountValue;
         limit = limitValue;
         growStep = limit > initialCount ? (limit - initialCount) / 10 : 0;
+        doubling = false;
         freeRecords.clear();
         destroyAll();
         created = 0;
         grow(initialCount);
+    }
+
+    // Forgets every record (none may be in use) and makes none until one is taken.
+    void initOnDemand(uint32_t firstGrowthValue, uint32_t limitValue)
+    {
+        initialCount = 0;
+        limit = limitValue;
+        firstGrowth = firstGrowthValue > 0 ? firstGrowthValue : 1;
+        growStep = limit / 10 > firstGrowth ? limit / 10 : firstGrowth;
+        doubling = true;
+        freeRecords.clear();
+        destroyAll();
+        created = 0;
     }
 
     // Appends n new records to the free list; false when n is 0.
@@ -81,7 +98,10 @@ public:
     {
         if (freeRecords.empty()) {
             uint32_t amount = growStep;
-            if (static_cast<uint64_t>(created) + 2ull * growStep > limit) {
+            if (doubling) {
+                amount = std::min(std::max(firstGrowth, created), growStep);
+                amount = std::min(amount, limit > created ? limit - created : 0u);
+            } else if (static_cast<uint64_t>(created) + 2ull * growStep > limit) {
                 amount = limit > created ? limit - created : 0;
             }
             if (!grow(amount)) {
@@ -124,6 +144,8 @@ private:
     Maker make;
     Creator create;
     uint32_t growStep = 0;
+    uint32_t firstGrowth = 1;
+    bool doubling = false;
     uint32_t limit = 0;
     uint32_t created = 0;
     uint32_t initialCount = 0;

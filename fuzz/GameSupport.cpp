@@ -1,7 +1,6 @@
 #include "GameSupport.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -11,10 +10,7 @@
 #include "foundation/Random.h"
 #include "foundation/ThreadsManager.h"
 #include "world/GameBoard.h"
-#include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
-#include "world/ParticleGrid.h"
-#include "world/TemperatureBehaviour.h"
 
 using qz::tools::JSONNode;
 
@@ -92,37 +88,6 @@ void loadWorldDocument(const JSONNode* document)
     }
 }
 
-namespace {
-
-// The velocity pass does not bound its work for speeds far beyond anything the game makes,
-// and the temperature field takes any number it is given; boards holding such values are not
-// stepped here (fuzz_world_document still reads them) until those passes check their input.
-bool holdsValuesThePassesCannotTakeYet(GameBoard& board)
-{
-    ParticleGrid* grid = board.getGrid();
-    TemperatureBehaviour* temperature = board.getTemperature();
-    if (grid == nullptr || temperature == nullptr || !std::isfinite(temperature->roomTemp) ||
-        std::fabs(temperature->roomTemp) > 1e6f) {
-        return true;
-    }
-    for (uint32_t y = 0; y < grid->getHeight(); ++y) {
-        for (uint32_t x = 0; x < grid->getWidth(); ++x) {
-            const float t = temperature->get(x, y);
-            if (!std::isfinite(t)) {
-                return true;
-            }
-            const Particle* p = grid->getParticle(x, y);
-            if (p != nullptr && p != grid->getOutside() &&
-                !(std::fabs(p->velocity.x) <= 1e4f && std::fabs(p->velocity.y) <= 1e4f)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 void stepWorldDocument(const JSONNode* document, int steps)
 {
     if (isTooLargeForRun(document)) {
@@ -130,7 +95,7 @@ void stepWorldDocument(const JSONNode* document, int steps)
     }
     qz::tools::srand(1);
     GameBoard board;
-    if (!board.deserialize(document) || holdsValuesThePassesCannotTakeYet(board)) {
+    if (!board.deserialize(document)) {
         return;
     }
     for (int i = 0; i < steps; ++i) {

@@ -17,9 +17,9 @@ std::unique_ptr<qz::tools::JSONNode> parseDocument(const uint8_t* data, size_t s
 // Registers every factory family the board reads and loads the shipped descriptors (once).
 void startGameData();
 
-// Whether a document's "size" asks for more cells than a run should hold. The grid keeps one
-// record per cell, so a board costs memory by its nominal size; large boards are left out
-// so that the runs measure the readers, not the allocator.
+// Whether a document's "size" asks for more cells than a run should hold. The temperature
+// and electricity fields keep values for every cell, so a board costs memory by its nominal
+// size; large boards are left out so that the runs measure the readers, not the allocator.
 bool isTooLargeForRun(const qz::tools::JSONNode* document);
 
 // Reads a world document into a new board; when it is accepted, saves it and checks that the

@@ -4,6 +4,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include <unistd.h>
+
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviour.h"
 #include "entities/EntityManager.h"
@@ -80,11 +82,55 @@ bool GameBoard::isValidSize(uint32_t w, uint32_t h)
     return powerOfTwoAtLeast(w) * h <= MAX_CELLS;
 }
 
+namespace {
+
+uint64_t memoryBudget = 0;
+
+} // namespace
+
+uint64_t GameBoard::bytesForSize(uint32_t w, uint32_t h)
+{
+    const uint64_t cells = uint64_t(w) * h;
+    const uint64_t paddedCells = powerOfTwoAtLeast(w) * h;
+    // The grid's cell pointers and the temperature field's two buffers run over padded rows;
+    // the electricity field keeps two cell values and two crossing records per cell.
+    const uint64_t perPaddedCell = sizeof(void*) + 2 * sizeof(float);
+    const uint64_t perCell = 2 * (sizeof(int32_t) + sizeof(CrossingRecord));
+    return paddedCells * perPaddedCell + cells * perCell;
+}
+
+uint64_t GameBoard::getMemoryBudget()
+{
+    if (memoryBudget != 0) {
+        return memoryBudget;
+    }
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return UINT64_MAX;
+    }
+    return uint64_t(pages) * uint64_t(pageSize) / 2;
+}
+
+void GameBoard::setMemoryBudget(uint64_t bytes)
+{
+    memoryBudget = bytes;
+}
+
 bool GameBoard::reset(uint32_t w, uint32_t h)
 {
     h = adjustedHeight(w, h);
     if (!isValidSize(w, h)) {
         qz::tools::log("[GameBoard::reset] invalid size %u x %u", w, h);
+        return false;
+    }
+    const uint64_t needed = bytesForSize(w, h);
+    const uint64_t budget = getMemoryBudget();
+    if (needed > budget) {
+        qz::tools::log("[GameBoard::reset] a %u x %u world needs %llu MB before it holds anything, more than "
+                       "the %llu MB a board may take here",
+                       w, h, static_cast<unsigned long long>(needed >> 20),
+                       static_cast<unsigned long long>(budget >> 20));
         return false;
     }
 

@@ -45,12 +45,19 @@ public:
     static uint32_t adjustedHeight(uint32_t w, uint32_t h);
     // Whether a board of that size (after the height rule) can be held.
     static bool isValidSize(uint32_t w, uint32_t h);
+    // The memory an empty board of that size takes (its cell array and per-cell fields);
+    // particle records come on top as particles are added.
+    static uint64_t bytesForSize(uint32_t w, uint32_t h);
+    // The most an empty board may take: half the machine's memory unless set (0: that again).
+    static uint64_t getMemoryBudget();
+    static void setMemoryBudget(uint64_t bytes);
     // The smallest power of two not below v (a grid row's stride for a width v).
     static uint64_t powerOfTwoAtLeast(uint64_t v);
 
     // Rebuilds the board for a new size: new grid and fields, no entities, lights or global
     // behaviours, default background, no camera or foreground, idle countdown. A size that
-    // cannot be held is refused with a log line and the board stays as it was.
+    // cannot be held, or that would take more than the memory budget, is refused with a log
+    // line before anything is allocated, and the board stays as it was.
     bool reset(uint32_t w, uint32_t h);
     bool resize(uint32_t w, uint32_t h) { return reset(w, h); }
 

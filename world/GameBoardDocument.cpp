@@ -119,7 +119,9 @@ bool GameBoard::deserialize(const JSONNode* document)
         qz::tools::log("[GameBoard::deserialize] invalid size %u x %u", w, h);
         return false;
     }
-    reset(w, h);
+    if (!reset(w, h)) {
+        return false;  // more than a board may take here (logged)
+    }
 
     const JSONNode* clockNode = document->get("clock");
     if (clockNode != nullptr && clockNode->isObject()) {

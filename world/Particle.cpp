@@ -15,9 +15,23 @@ using qz::tools::JSONNode;
 namespace {
 
 constexpr float kStillSpeed = 0.001f;
+// Fastest speed of a particle in cells per step along each axis: four times a board's largest
+// side, so that no speed the rules make is changed, while the velocity pass, which walks a
+// path one cell length at a time, never has more to walk than it can finish.
+constexpr float kMaxSpeed = 65536.0f;
+
+// A speed kept inside +-kMaxSpeed; one that is no number (from a damaged world) stops.
+float limitSpeed(float v)
+{
+    if (std::fabs(v) <= kMaxSpeed) {
+        return v;
+    }
+    return std::isnan(v) ? 0.0f : std::copysign(kMaxSpeed, v);
+}
 
 float filterSpeed(float v)
 {
+    v = limitSpeed(v);
     return std::fabs(v) < kStillSpeed ? 0.0f : v;
 }
 
@@ -89,7 +103,7 @@ bool Particle::bindType(const StringHash& name, const StringHash* variant)
     occlusion = unitToByte(descriptor->occlusion);
     glowStrength = unitToByte(descriptor->glowStrength);
     maskIndex = static_cast<uint8_t>(descriptor->maskIndex & 0xFF);
-    velocity = descriptor->initialVel;
+    velocity = Vec2f{limitSpeed(descriptor->initialVel.x), limitSpeed(descriptor->initialVel.y)};
 
     lowThreshold = -FLT_MAX;
     highThreshold = FLT_MAX;

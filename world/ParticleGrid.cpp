@@ -16,6 +16,9 @@ namespace {
 
 const StringHash kOutsideType("Outside");
 
+// Records the pool makes at its first growth; later growths double what exists.
+constexpr uint32_t kFirstPoolGrowth = 1024;
+
 // Splits "Base/variant" at its first '/'; false for a plain name.
 bool splitVariant(const std::string& text, std::string& base, std::string& variant)
 {
@@ -34,8 +37,10 @@ ParticleGrid::ParticleGrid(uint32_t w, uint32_t h) : ParticleGrid(w, h, GridSett
 
 ParticleGrid::ParticleGrid(uint32_t w, uint32_t h, const GridSettings& gridSettings) : settings(gridSettings)
 {
-    if (settings.hashCellWidth == 0) settings.hashCellWidth = 1;
-    if (settings.hashCellHeight == 0) settings.hashCellHeight = 1;
+    settings.hashCellWidth = std::clamp<uint32_t>(settings.hashCellWidth, 1, GridSettings::MAX_SPATIAL_SIDE);
+    settings.hashCellHeight = std::clamp<uint32_t>(settings.hashCellHeight, 1, GridSettings::MAX_SPATIAL_SIDE);
+    settings.hashHorizontalAdjacency = std::min(settings.hashHorizontalAdjacency, GridSettings::MAX_SPATIAL_SIDE);
+    settings.hashVerticalAdjacency = std::min(settings.hashVerticalAdjacency, GridSettings::MAX_SPATIAL_SIDE);
     outside = std::make_unique<Particle>(this, settings.physicsSleepSteps);
     outside->setPoolIndex(UINT32_MAX);
     if (!outside->setType(kOutsideType)) {
@@ -80,16 +85,17 @@ void ParticleGrid::init(uint32_t w, uint32_t h)
     visibleCells.clear();
 
     removedParticles.clear();
-    removedParticles.reserve(static_cast<size_t>(width) * height);
 
     const uint32_t sleepSteps = settings.physicsSleepSteps;
     pool = std::make_unique<Factory<Particle>>([this, sleepSteps](Particle* place, uint32_t serial) {
         Particle* particle = new (place) Particle(this, sleepSteps);
         particle->setPoolIndex(serial);
     });
+    // Records are made as particles are added, so an empty world costs no records; the limit
+    // stays twice the cell count.
     const uint64_t area = static_cast<uint64_t>(width) * height;
     const uint64_t limit = std::min<uint64_t>(2 * area, UINT32_MAX);
-    pool->init(static_cast<uint32_t>(std::min<uint64_t>(area, UINT32_MAX)), static_cast<uint32_t>(limit));
+    pool->initOnDemand(kFirstPoolGrowth, static_cast<uint32_t>(limit));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -630,13 +636,34 @@ uint32_t readPhysicsSleepSteps()
     return configUnsigned("game/spatialHash/physicsSleepSteps", 0);
 }
 
+namespace {
+
+// A configured spatial-hash size in first..MAX_SPATIAL_SIDE; the default otherwise, said once
+// per read.
+uint32_t spatialSetting(const char* path, uint32_t fallback, uint32_t first)
+{
+    const qz::tools::JSONNode* node = ConfigManager::get(path);
+    if (node == nullptr) {
+        return fallback;
+    }
+    const double value = node->isNumber() ? node->as_double() : -1.0;
+    if (!(value >= first && value <= GridSettings::MAX_SPATIAL_SIDE)) {
+        qz::tools::log("[GridSettings::fromConfig] %s is not a number in %u..%u; using %u", path, first,
+                       GridSettings::MAX_SPATIAL_SIDE, fallback);
+        return fallback;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+} // namespace
+
 GridSettings GridSettings::fromConfig()
 {
     GridSettings settings;
-    settings.hashCellWidth = configUnsigned("game/spatialHash/hashCellWidth", 20);
-    settings.hashCellHeight = configUnsigned("game/spatialHash/hashCellHeight", 20);
-    settings.hashHorizontalAdjacency = configUnsigned("game/spatialHash/hashHorizontalAdjacency", 1);
-    settings.hashVerticalAdjacency = configUnsigned("game/spatialHash/hashVerticalAdjacency", 1);
+    settings.hashCellWidth = spatialSetting("game/spatialHash/hashCellWidth", 20, 1);
+    settings.hashCellHeight = spatialSetting("game/spatialHash/hashCellHeight", 20, 1);
+    settings.hashHorizontalAdjacency = spatialSetting("game/spatialHash/hashHorizontalAdjacency", 1, 0);
+    settings.hashVerticalAdjacency = spatialSetting("game/spatialHash/hashVerticalAdjacency", 1, 0);
     settings.physicsSleepSteps = readPhysicsSleepSteps();
     return settings;
 }

@@ -23,6 +23,10 @@ class JSONNode;
 
 // Spatial-hash settings, read from "game/spatialHash/..." of the configuration.
 struct GridSettings {
+    // Largest spatial cell side and wake margin a grid takes (a board's largest side); a
+    // grid clamps what it is given into 1..MAX_SPATIAL_SIDE (0..MAX_SPATIAL_SIDE for margins).
+    static constexpr uint32_t MAX_SPATIAL_SIDE = 16384;
+
     uint32_t hashCellWidth = 20;
     uint32_t hashCellHeight = 20;
     uint32_t hashHorizontalAdjacency = 1;
@@ -30,7 +34,8 @@ struct GridSettings {
     uint32_t physicsSleepSteps = 0;
 
     // The configured values ("game/spatialHash/hashCellWidth" and its siblings, and
-    // "game/spatialHash/physicsSleepSteps"); the defaults above for missing keys.
+    // "game/spatialHash/physicsSleepSteps"); the defaults above for missing keys and, with a
+    // log line, for sides outside 1..MAX_SPATIAL_SIDE and margins above MAX_SPATIAL_SIDE.
     static GridSettings fromConfig();
 };
 

@@ -1,11 +1,14 @@
 #include "world/TemperatureBehaviour.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "foundation/JSONNode.h"
+#include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "foundation/StringHash.h"
 #include "foundation/ThreadsManager.h"
@@ -146,6 +149,9 @@ void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
                 t = maxTemp;
             } else if (t < minTemp) {
                 t = minTemp;
+            } else if (t != t) {
+                // No number (a rule's arithmetic on extremes): the cell takes the room's.
+                t = roomTemp;
             } else if (p == nullptr) {
                 t = t - (t - roomTemp) * toRoomSpeed;
             }
@@ -251,12 +257,37 @@ bool TemperatureBehaviour::deserialize(const JSONNode* node)
     }
     visible = qz::tools::json::isNonZero(node->get("visible"));
     const JSONNode* room = node->get("roomTemp");
-    roomTemp = room != nullptr && room->isNumber() ? room->as_float() : 0.0f;
+    const double roomRead = room != nullptr && room->isNumber() ? room->as_double() : 0.0;
+    if (room == nullptr || !room->isNumber()) {
+        roomTemp = 0.0f;
+    } else if (isTemperature(roomRead)) {
+        roomTemp = static_cast<float>(roomRead);
+    } else {
+        qz::tools::log("[TemperatureBehaviour::deserialize] room temperature %g is outside %g..%g; kept %g", roomRead,
+                       static_cast<double>(minTemp), static_cast<double>(maxTemp), static_cast<double>(roomTemp));
+    }
     const JSONNode* values = node->get("grid");
     if (values == nullptr) {
         return false;
     }
     std::vector<float>& field = grids[readIndex];
+    uint32_t replaced = 0;
+    // A cell that is no number takes the room temperature; one beyond the float range the
+    // limit on its side (what the next clamp makes of it), so that nothing the clamp cannot
+    // handle enters the field. Other values stay as saved: the clamp takes care of them.
+    const bool limited = minTemp < maxTemp;
+    auto store = [&](size_t i, double t) {
+        if (t != t) {
+            field[i] = roomTemp;
+            ++replaced;
+        } else if (!(std::fabs(t) <= FLT_MAX)) {
+            field[i] = t > 0.0 ? (limited ? maxTemp : FLT_MAX) : (limited ? minTemp : -FLT_MAX);
+            ++replaced;
+        } else {
+            field[i] = static_cast<float>(t);
+        }
+    };
+    bool complete = false;
     if (values->isString()) {
         const std::string& text = values->as_string();
         const char* cursor = text.c_str();
@@ -268,23 +299,35 @@ bool TemperatureBehaviour::deserialize(const JSONNode* node)
                 break;
             }
             if (read < field.size()) {
-                field[read] = t;
+                store(read, t);
             }
             ++read;
             cursor = next;
         }
-        return read == field.size();
-    }
-    if (values->isArray()) {
+        complete = read == field.size();
+    } else if (values->isArray()) {
         const auto& elements = values->as_array();
         if (elements.size() != field.size()) {
             return false;
         }
         for (size_t i = 0; i < field.size(); ++i) {
             const JSONNode* element = values->getAt(static_cast<unsigned>(i));
-            field[i] = element != nullptr && element->isNumber() ? element->as_float() : 0.0f;
+            store(i, element != nullptr && element->isNumber() ? element->as_double() : 0.0);
         }
-        return true;
+        complete = true;
     }
-    return false;
+    if (replaced > 0) {
+        qz::tools::log("[TemperatureBehaviour::deserialize] %u cell temperatures were no finite number; replaced",
+                       replaced);
+    }
+    return complete;
+}
+
+bool TemperatureBehaviour::isTemperature(double t) const
+{
+    // Without limits (a field made without tweaks) any finite number is taken.
+    if (!(minTemp < maxTemp)) {
+        return std::isfinite(t) && std::fabs(t) <= FLT_MAX;
+    }
+    return t >= minTemp && t <= maxTemp;
 }

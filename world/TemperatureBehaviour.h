@@ -71,6 +71,8 @@ private:
     void verticalJob(bool parity, uint8_t worker, uint8_t count);
     void clampJob(uint8_t worker, uint8_t count);
     bool isInsulator(uint32_t cellIndex) const;
+    // A room temperature the field can take: inside its limits (any finite float without).
+    bool isTemperature(double t) const;
     Particle* particleAt(uint32_t cellIndex) const;
 
     std::vector<float> grids[2];

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "foundation/Factory.h"
 
@@ -40,4 +41,29 @@ TEST(Factory, RecordsInSharedStorageAndOnTheirOwnBehaveAlike)
     plain.init(1, 1);
     EXPECT_NE(plain.take(), nullptr);
     EXPECT_EQ(plain.take(), nullptr);  // no growth step at all
+}
+
+TEST(Factory, OnDemandPoolsMakeNothingUntilAskedAndDoubleUpToATenthOfTheLimit)
+{
+    Factory<Record> pool([](Record* place, uint32_t serial) { new (place) Record(serial); });
+    pool.initOnDemand(4, 100);
+    EXPECT_EQ(pool.getCreated(), 0u);
+    // Growths: 4, 4, 8, then a tenth of the limit (10) at a time, the last one to the limit.
+    const std::vector<uint32_t> createdAfter = {4, 8, 16, 26, 36, 46, 56, 66, 76, 86, 96, 100};
+    std::vector<Record*> taken;
+    size_t growth = 0;
+    for (uint32_t i = 0; i < 100; ++i) {
+        taken.push_back(pool.take());
+        ASSERT_NE(taken.back(), nullptr) << i;
+        EXPECT_EQ(taken.back()->serial, i);  // handed out in the order made
+        if (i + 1 == pool.getCreated()) {
+            ASSERT_LT(growth, createdAfter.size());
+            EXPECT_EQ(pool.getCreated(), createdAfter[growth++]) << i;
+        }
+    }
+    EXPECT_EQ(growth, createdAfter.size());
+    EXPECT_EQ(pool.take(), nullptr);
+    pool.giveBack(taken[7]);
+    EXPECT_EQ(pool.take(), taken[7]);
+    EXPECT_EQ(pool.getCreated(), 100u);
 }

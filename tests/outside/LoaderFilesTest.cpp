@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "elements/FluidBehaviours.h"
 #include "elements/ElectroField.h"
 #include "elements/WiringBehaviours.h"
+#include "foundation/ConfigManager.h"
 #include "foundation/JSONNode.h"
 #include "foundation/SoundFile.h"
 #include "support/EngineFixture.h"
@@ -250,6 +253,142 @@ TEST_F(WorldFiles, DirtyWaterWithALifetimeFarAboveItsTotalTakesTheCleanWaterColo
         EXPECT_EQ(water->color.g, 78) << x;
         EXPECT_EQ(water->color.b, 119) << x;
     }
+}
+
+// ---- boards holding what the game never makes
+
+// Every cell temperature of the board is a number inside the board's limits.
+void expectTemperaturesInLimits(const TemperatureBehaviour& field, const char* when)
+{
+    for (uint32_t y = 0; y < field.getHeight(); ++y) {
+        for (uint32_t x = 0; x < field.getWidth(); ++x) {
+            const float t = field.get(x, y);
+            ASSERT_TRUE(t >= field.minTemp && t <= field.maxTemp) << when << " (" << x << ", " << y << ") " << t;
+        }
+    }
+}
+
+TEST_F(WorldFiles, AParticleFasterThanAnythingTheRulesMakeIsSlowedAndTheStepEnds)
+{
+    outside::Watchdog watchdog(60);
+    loadWorld("board/velocity-1e20.json");
+    for (int i = 0; i < 22; ++i) board->update(1.0f / 22.0f);
+    int sand = 0;
+    for (uint32_t y = 0; y < grid->getHeight(); ++y) {
+        for (uint32_t x = 0; x < grid->getWidth(); ++x) {
+            const Particle* p = grid->getParticle(x, y);
+            if (p == nullptr) continue;
+            sand += p->getType() == StringHash("Sand") ? 1 : 0;
+            EXPECT_LE(std::fabs(p->velocity.x), 65536.0f);
+            EXPECT_LE(std::fabs(p->velocity.y), 65536.0f);
+        }
+    }
+    EXPECT_EQ(sand, 1);
+    // The same cap wherever a speed comes from; a speed that is no number stops.
+    Particle* p = put(2, 2, "Sand");
+    p->setVelocity(std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(p->velocity.x, 0.0f);
+    EXPECT_EQ(p->velocity.y, -65536.0f);
+    p->setVelocity(3.5f, -70000.0f);
+    EXPECT_EQ(p->velocity.x, 3.5f);
+    EXPECT_EQ(p->velocity.y, -65536.0f);
+}
+
+TEST_F(WorldFiles, EmptyWorldsHoldNoParticleRecordsAndThoseTooBigForTheMachineAreRefusedFirst)
+{
+    outside::Watchdog watchdog(60);
+    loadWorld("board/empty-1024x1024.json");
+    EXPECT_EQ(grid->getWidth(), 1024u);
+    EXPECT_EQ(grid->getPool().getCreated(), 0u);
+    put(10, 10, "Sand");
+    EXPECT_LE(grid->getPool().getCreated(), 1024u);
+
+    // Half the machine's memory by default; a budget below what these worlds need refuses
+    // them before anything is allocated, and the board stays as it was.
+    EXPECT_GT(GameBoard::getMemoryBudget(), 0u);
+    GameBoard::setMemoryBudget(GameBoard::bytesForSize(1024, 1024) * 2);
+    for (const char* name : {"board/empty-16384x1024.json", "board/empty-4096x4096.json"}) {
+        LogCapture log;
+        bool error = false;
+        std::unique_ptr<JSONNode> document(JSONNode::parse(dataText(name), &error));
+        ASSERT_FALSE(error);
+        EXPECT_FALSE(board->deserialize(document.get())) << name;
+        EXPECT_TRUE(log.contains("[GameBoard::reset] a ")) << name;
+        EXPECT_EQ(board->getGrid(), grid) << name;
+        EXPECT_EQ(board->getWidth(), 1024u) << name;
+        EXPECT_EQ(grid->getParticle(10, 10)->getType(), StringHash("Sand"));
+    }
+    GameBoard::setMemoryBudget(0);
+    EXPECT_LT(GameBoard::bytesForSize(1024, 1024), uint64_t(80) << 20);
+}
+
+TEST_F(WorldFiles, TemperaturesThatAreNoFiniteNumberAreReplacedAndTransitionsGoOn)
+{
+    struct Case {
+        const char* file;
+        float cell;  // what the damaged cell (3, 0) holds after reading
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"board/temperature-nan.json", 20.0f, "1 cell temperatures were no finite number"},
+        {"board/temperature-inf.json", 2000.0f, "1 cell temperatures were no finite number"},
+        {"board/room-temperature-1e300.json", 20.0f, "room temperature 1e+300 is outside -200..2000; kept 20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogCapture log;
+        loadWorld(c.file);
+        EXPECT_TRUE(log.contains(std::string("[TemperatureBehaviour::deserialize] ") + c.logged));
+        EXPECT_EQ(field->get(3, 0), c.cell);
+        EXPECT_EQ(field->roomTemp, 20.0f);
+        for (int i = 0; i < 50; ++i) board->update(1.0f / 22.0f);
+        expectTemperaturesInLimits(*field, "after 50 steps");
+        // A rule's arithmetic that makes no number is caught by the next clamp as well.
+        field->set(5, 5, std::numeric_limits<float>::quiet_NaN());
+        board->update(1.0f / 22.0f);
+        expectTemperaturesInLimits(*field, "after a rule wrote no number");
+        // Transitions still happen: water in a hot cell boils.
+        uint32_t x = 0;
+        while (x < grid->getWidth() && grid->getParticle(x, 0) != nullptr) ++x;
+        ASSERT_LT(x, grid->getWidth());
+        Particle* water = put(x, 0, "Water");
+        ASSERT_NE(water, nullptr);
+        for (int i = 0; i < 10 && water->getType() == StringHash("Water"); ++i) {
+            field->set(water->cell.x, water->cell.y, 1500.0f);
+            board->update(1.0f / 22.0f);
+        }
+        EXPECT_EQ(water->getType(), StringHash("Steam"));
+    }
+}
+
+TEST_F(WorldFiles, ASpatialCellWidthBeyondAnyBoardFromTheConfigurationTakesTheDefault)
+{
+    LogCapture log;
+    ConfigManager::clearForTesting();
+    ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(dataText("board/config-huge-cell-width.json"), "game"));
+    GameBoard wide;
+    const bool made = wide.reset(64, 64);
+    ConfigManager::clearForTesting();
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(log.contains(
+        "[GridSettings::fromConfig] game/spatialHash/hashCellWidth is not a number in 1..16384; using 20"));
+    ParticleGrid* wideGrid = wide.getGrid();
+    EXPECT_EQ(wideGrid->getSettings().hashCellWidth, 20u);
+    EXPECT_EQ(wideGrid->getHashColumns(), 4u);
+    for (uint32_t x = 0; x < 64; x += 7) {
+        Particle* p = wideGrid->addParticle(x, 63 - x, "Sand");
+        ASSERT_NE(p, nullptr) << x;
+        EXPECT_EQ(p->getSpatialCell(), &wideGrid->getSpatialCell(wideGrid->spatialCellIndex(x, 63 - x)));
+    }
+    wide.update(1.0f / 22.0f);
+
+    // A grid given such settings directly keeps them inside the largest board side.
+    GridSettings huge;
+    huge.hashCellWidth = UINT32_MAX;
+    huge.hashHorizontalAdjacency = UINT32_MAX;
+    ParticleGrid direct(64, 64, huge);
+    EXPECT_EQ(direct.getHashColumns(), 1u);
+    EXPECT_NE(direct.addParticle(63, 0, "Sand"), nullptr);
 }
 
 } // namespace

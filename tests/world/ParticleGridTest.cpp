@@ -63,18 +63,17 @@ TEST_F(GridTest, CellsBeyondTheEdgesReadAsOutside)
     EXPECT_EQ(grid.getParticle(9, 4), nullptr);
 }
 
-TEST_F(GridTest, PoolGrowsInTenthsUpToTwiceTheCellCount)
+TEST_F(GridTest, PoolMakesRecordsAsTheyAreTakenUpToTwiceTheCellCount)
 {
     ParticleGrid grid(10, 10, settings());
     Factory<Particle>& pool = grid.getPool();
-    EXPECT_EQ(pool.getCreated(), 100u);
-    EXPECT_EQ(pool.getGrowStep(), 10u);
+    EXPECT_EQ(pool.getCreated(), 0u);  // an empty grid holds no records
     EXPECT_EQ(pool.getLimit(), 200u);
 
     std::vector<Particle*> taken;
-    for (int i = 0; i < 101; ++i) taken.push_back(grid.takeFromPool("Rock"));
-    EXPECT_EQ(pool.getCreated(), 110u);
-    for (int i = 101; i < 200; ++i) taken.push_back(grid.takeFromPool("Rock"));
+    taken.push_back(grid.takeFromPool("Rock"));
+    EXPECT_EQ(taken.back()->getPoolIndex(), 0u);
+    for (int i = 1; i < 200; ++i) taken.push_back(grid.takeFromPool("Rock"));
     EXPECT_EQ(pool.getCreated(), 200u);
     EXPECT_TRUE(std::none_of(taken.begin(), taken.end(), [](Particle* p) { return p == nullptr; }));
 
@@ -317,7 +316,7 @@ TEST_F(GridTest, ClearReturnsEveryRecord)
     behaviourCalls().clear();
     grid.clear();
     EXPECT_EQ(count(behaviourCalls(), "removed Rock"), 10u);
-    EXPECT_EQ(grid.getPool().freeCount(), 100u);
+    EXPECT_EQ(grid.getPool().freeCount(), grid.getPool().getCreated());  // every record is free again
     for (uint32_t x = 0; x < 10; ++x) EXPECT_EQ(grid.getParticle(x, 0), nullptr);
     EXPECT_EQ(grid.getParticle(0, 5), nullptr);
     for (uint32_t i = 0; i < grid.getHashCellCount(); ++i) {
