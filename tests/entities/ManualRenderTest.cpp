@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SpriteViews.h"
 #include "StandInComponents.h"
 #include "entities/Component_ManualRender.h"
 #include "render/DataTexture.h"
@@ -24,19 +25,6 @@ protected:
         made->fill(texel);
         return made;
     }
-    // 100 x 60 cells on a 200 x 120 target.
-    static SpriteView view() {
-        SpriteView v;
-        v.x0 = -50.0f;
-        v.y0 = -30.0f;
-        v.x1 = 50.0f;
-        v.y1 = 30.0f;
-        v.targetWidth = 200.0f;
-        v.targetHeight = 120.0f;
-        v.boardWidth = 100.0f;
-        v.boardHeight = 60.0f;
-        return v;
-    }
 };
 
 }  // namespace
@@ -45,13 +33,13 @@ TEST_F(ManualRenderTest, WithoutAPictureNothingIsDrawnAndWithOneItIsMirroredByDe
     Entity* thread = place("Thread", 20.3f, 10.2f);
     Component_ManualRender* manual = manualOf(thread);
     SpriteUniforms u;
-    EXPECT_FALSE(manual->computeUniforms(view(), u));
+    EXPECT_FALSE(manual->computeUniforms(entitytest::wholeBoardView(), u));
     EXPECT_TRUE(manual->flipX);  // read without "flipX": mirrored
     EXPECT_EQ(manual->color.a, 255);
 
     manual->setPicture(picture(6, 10, DataTexture::rgba(200, 10, 10, 255)));  // storage 8 x 16
     manual->scale = 0.5f;
-    ASSERT_TRUE(manual->computeUniforms(view(), u));
+    ASSERT_TRUE(manual->computeUniforms(entitytest::wholeBoardView(), u));
     EXPECT_FLOAT_EQ(u.vertexScale[0], -3.0f);  // floor(-6 * 0.5 / 0.5) pixels of 0.5
     EXPECT_FLOAT_EQ(u.vertexScale[1], 5.0f);
     // Not snapped: 20.3 - 50 + 6 * 0.5 and 10.2 - 30.
@@ -68,14 +56,14 @@ TEST_F(ManualRenderTest, AGlobalOffsetStaysPutWhenTheEntityMovesAndSnapsToPixels
     Component_ManualRender* manual = manualOf(beam);
     manual->setPicture(picture(4, 4, DataTexture::rgba(0, 0, 255, 255)));
     SpriteUniforms before, after;
-    ASSERT_TRUE(manual->computeUniforms(view(), before));
+    ASSERT_TRUE(manual->computeUniforms(entitytest::wholeBoardView(), before));
     beam->setPosition(70, 40);
-    ASSERT_TRUE(manual->computeUniforms(view(), after));
+    ASSERT_TRUE(manual->computeUniforms(entitytest::wholeBoardView(), after));
     EXPECT_EQ(before.vertexOffset[0], after.vertexOffset[0]);
     EXPECT_FLOAT_EQ(after.vertexOffset[0], 12.0f - 50.0f);
     EXPECT_FLOAT_EQ(after.vertexOffset[1], 7.0f - 30.0f);
     manual->offsetX = 12.3f;
-    ASSERT_TRUE(manual->computeUniforms(view(), after));
+    ASSERT_TRUE(manual->computeUniforms(entitytest::wholeBoardView(), after));
     EXPECT_FLOAT_EQ(after.vertexOffset[0], -38.0f);  // floor(24.6) half-cells
 }
 

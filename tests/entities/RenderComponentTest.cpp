@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "SpriteSheetFixture.h"
+#include "SpriteViews.h"
 #include "entities/PFGDepot.h"
 #include "foundation/Random.h"
 #include "render/PFG.h"
@@ -332,24 +333,6 @@ TEST_F(RenderComponentTest, TheMeltMaskGoesOnEveryRenderComponentSwitchedOff) {
 
 // ---------------------------------------------------------------- uniforms
 
-namespace {
-
-// 100 x 60 cells seen whole on a 200 x 120 target: half a cell per output pixel.
-SpriteView wholeBoard() {
-    SpriteView view;
-    view.x0 = -50.0f;
-    view.y0 = -30.0f;
-    view.x1 = 50.0f;
-    view.y1 = 30.0f;
-    view.targetWidth = 200.0f;
-    view.targetHeight = 120.0f;
-    view.boardWidth = 100.0f;
-    view.boardHeight = 60.0f;
-    return view;
-}
-
-}  // namespace
-
 TEST_F(RenderComponentTest, UniformsOfAPlainAFlippedAndAnEmissiveQuad) {
     Entity* dummy = place("Dummy", 30, 20);
     Component_Render* render = renderOf(dummy);
@@ -361,7 +344,7 @@ TEST_F(RenderComponentTest, UniformsOfAPlainAFlippedAndAnEmissiveQuad) {
     render->angle = 1.5f;
 
     SpriteUniforms u;
-    ASSERT_TRUE(render->computeUniforms(wholeBoard(), u));
+    ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
     EXPECT_FLOAT_EQ(u.vertexScale[0], 4.0f);  // floor(8 * 0.5 / 0.5) pixels of 0.5
     EXPECT_FLOAT_EQ(u.vertexScale[1], 6.0f);
     EXPECT_FLOAT_EQ(u.vertexOffset[0], -40.0f);  // floor((10.3 - 50 + 50) / 0.5) * 0.5 - 50
@@ -378,14 +361,14 @@ TEST_F(RenderComponentTest, UniformsOfAPlainAFlippedAndAnEmissiveQuad) {
     EXPECT_EQ(u.maskEnabled, 0);
 
     render->flipX = true;  // set directly: the box stays where it is
-    ASSERT_TRUE(render->computeUniforms(wholeBoard(), u));
+    ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
     EXPECT_FLOAT_EQ(u.vertexScale[0], -4.0f);
     EXPECT_FLOAT_EQ(u.vertexOffset[0], -36.0f);  // -39.7 + 4 snapped down
 
     render->emissive = true;
     render->bottomOverlap = 2;
     render->offsetY = 0.3f;
-    ASSERT_TRUE(render->computeUniforms(wholeBoard(), u));
+    ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
     EXPECT_FLOAT_EQ(u.uvSize[0], 8.0f / 64.0f);
     EXPECT_FLOAT_EQ(u.uvPos[1], 20.0f / 32.0f);
     EXPECT_FLOAT_EQ(u.vertexOffset[1], -10.0f);  // 20.6 - 30 + 0.3 - 1 = -10.1, to the nearest half
@@ -395,12 +378,12 @@ TEST_F(RenderComponentTest, UniformsOfAPlainAFlippedAndAnEmissiveQuad) {
     render->flipX = false;
     render->bottomOverlap = 0;
     render->offsetY = 0.0f;
-    ASSERT_TRUE(render->computeUniforms(wholeBoard(), u));
+    ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
     EXPECT_FLOAT_EQ(u.vertexOffset[0], -40.0f);
     EXPECT_FLOAT_EQ(u.vertexOffset[1], -9.0f);
 
     render->setVisible(false);
-    EXPECT_FALSE(render->computeUniforms(wholeBoard(), u));
+    EXPECT_FALSE(render->computeUniforms(entitytest::wholeBoardView(), u));
 }
 
 TEST_F(RenderComponentTest, UniformsWithAHitBoxAndAMask) {
@@ -410,21 +393,21 @@ TEST_F(RenderComponentTest, UniformsWithAHitBoxAndAMask) {
     render->offsetX = 0.5f;
     render->offsetY = 1.0f;
     SpriteUniforms u;
-    ASSERT_TRUE(render->computeUniforms(wholeBoard(), u));
+    ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
     // ox = 3/2 - 3 * 0.5 - 0.5 = -0.5; oy = 1 - 2 * 0.5 = 0.
     EXPECT_FLOAT_EQ(u.vertexOffset[0], 40.0f - 50.0f - 0.5f);
     EXPECT_FLOAT_EQ(u.vertexOffset[1], 20.0f - 30.0f);
     render->flipX = true;
-    ASSERT_TRUE(render->computeUniforms(wholeBoard(), u));
+    ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
     // ox = 0.5 - (8 - 3) * 0.5 + 1.5 = -0.5, then + 8 * 0.5 for the mirrored quad.
     EXPECT_FLOAT_EQ(u.vertexOffset[0], 40.0f - 50.0f - 0.5f + 4.0f);
 
     render->masked = true;
-    ASSERT_TRUE(render->computeUniforms(wholeBoard(), u));
+    ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
     EXPECT_EQ(u.maskEnabled, 0);  // masked without a mask frame draws the sprite whole
     ASSERT_TRUE(render->setMask(MASK, "Dot"));  // 4 x 4 at (20, 0) of 32 x 16: y 12 from the bottom
     render->maskXOffset = 0.125f;
-    ASSERT_TRUE(render->computeUniforms(wholeBoard(), u));
+    ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
     EXPECT_EQ(u.maskEnabled, 1);
     EXPECT_FLOAT_EQ(u.uvSizeBWMask[0], 4.0f / 32.0f);
     EXPECT_FLOAT_EQ(u.uvSizeBWMask[1], 4.0f / 16.0f);

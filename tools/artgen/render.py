@@ -223,29 +223,32 @@ def city_block_at(x):
     return None
 
 
-def night_city(x, y):
-    """128 x 128: dark skyline (one pixel a cell), windows as darker slots."""
+def city_cell(x, y):
+    """What the skyline holds at a pixel: None (sky), "edge", "window" or "wall"; and its row."""
     row = 127 - y
     block = city_block_at(x)
     if block is None or row >= block[2]:
-        return CLEAR
+        return None, row
     left, right, h = block
-    edge = x == left or x == right - 1 or row == h - 1
-    base = (38, 40, 58, 255) if not edge else (56, 58, 80, 255)
-    if not edge and (x - left) % 3 == 1 and row % 4 == 2 and row < h - 3:
-        return (24, 26, 40, 255)
-    return base
+    if x == left or x == right - 1 or row == h - 1:
+        return "edge", row
+    if (x - left) % 3 == 1 and row % 4 == 2 and row < h - 3:
+        return "window", row
+    return "wall", row
+
+
+def night_city(x, y):
+    """128 x 128: dark skyline (one pixel a cell), windows as darker slots."""
+    cell, _ = city_cell(x, y)
+    if cell is None:
+        return CLEAR
+    return {"edge": (56, 58, 80, 255), "window": (24, 26, 40, 255), "wall": (38, 40, 58, 255)}[cell]
 
 
 def night_city_lights(x, y):
     """The same size: the windows that light up at night."""
-    row = 127 - y
-    block = city_block_at(x)
-    if block is None or row >= block[2]:
-        return CLEAR
-    left, right, h = block
-    edge = x == left or x == right - 1 or row == h - 1
-    if not edge and (x - left) % 3 == 1 and row % 4 == 2 and row < h - 3 and (x, row) in LIT:
+    cell, row = city_cell(x, y)
+    if cell == "window" and (x, row) in LIT:
         return (255, 214, 120, 255)
     return CLEAR
 
