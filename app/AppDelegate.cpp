@@ -17,7 +17,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
-#include "foundation/SoundEngine.h"
+#include "foundation/audio/SoundEngine.h"
 #include "foundation/Strings.h"
 #include "platform/sdk/MiniDmpSender.h"
 #include "platform/sdk/Sdk.h"

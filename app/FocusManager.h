@@ -9,7 +9,7 @@
 #include "2d/Node.h"
 #include "base/Event.h"
 #include "app/FocusMenu.h"
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/TouchNotifier.h"
 
 // Keyboard and controller navigation over touch screens: a stack of focus menus,
 // one for the running scene and one per open popup, so that the arrows, Tab and

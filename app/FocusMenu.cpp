@@ -10,7 +10,7 @@
 #include "app/NavigationHost.h"
 #include "app/SteamControllerInput.h"
 #include "foundation/Log.h"
-#include "foundation/Sound.h"
+#include "foundation/audio/Sound.h"
 
 using cocos2d::Node;
 using cocos2d::Vec2;

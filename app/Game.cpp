@@ -7,7 +7,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Log.h"
-#include "foundation/SoundEngine.h"
+#include "foundation/audio/SoundEngine.h"
 #include "foundation/ThreadsManager.h"
 #include "gui/BaseScene.h"
 #include "modes/GameMode.h"

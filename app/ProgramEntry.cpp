@@ -7,7 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "foundation/Log.h"
-#include "foundation/SoundEngine.h"
+#include "foundation/audio/SoundEngine.h"
 #include "platform/os/OsSystem.h"
 #include "platform/steam/steam_api.h"
 

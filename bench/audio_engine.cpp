@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/SimpleSound.h"
-#include "foundation/SoundEngine.h"
-#include "foundation/SoundFile.h"
-#include "foundation/StreamedSound.h"
+#include "foundation/audio/SimpleSound.h"
+#include "foundation/audio/SoundEngine.h"
+#include "foundation/audio/SoundFile.h"
+#include "foundation/audio/StreamedSound.h"
 
 namespace {
 

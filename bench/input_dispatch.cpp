@@ -11,10 +11,10 @@
 #include "app/FocusMenu.h"
 #include "base/AutoreleasePool.h"
 #include "ui/UIButton.h"
-#include "foundation/GestureRecognizer.h"
+#include "foundation/input/GestureRecognizer.h"
 #include "foundation/Log.h"
-#include "foundation/MouseManager.h"
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/MouseManager.h"
+#include "foundation/input/TouchNotifier.h"
 #include "tests/app/FakeWidgets.h"
 
 namespace {

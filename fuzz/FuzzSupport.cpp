@@ -7,7 +7,7 @@
 
 #include "foundation/FileSystem.h"
 #include "foundation/Log.h"
-#include "foundation/SoundFile.h"
+#include "foundation/audio/SoundFile.h"
 
 namespace fuzzsupport {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "foundation/SoundFile.h"
+#include "foundation/audio/SoundFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -4,9 +4,9 @@
 
 #include "foundation/FileSystem.h"
 #include "foundation/Random.h"
-#include "foundation/SimpleSound.h"
-#include "foundation/SoundEngine.h"
-#include "foundation/StreamedSound.h"
+#include "foundation/audio/SimpleSound.h"
+#include "foundation/audio/SoundEngine.h"
+#include "foundation/audio/StreamedSound.h"
 
 namespace audio {
 

@@ -3,7 +3,7 @@
 #include "app/FocusManager.h"
 #include "foundation/GameEvents.h"
 #include "foundation/Log.h"
-#include "foundation/Sound.h"
+#include "foundation/audio/Sound.h"
 #include "gui/BaseScene.h"
 #include "gui/LayoutTree.h"
 #include "modes/GameMode.h"

@@ -8,7 +8,7 @@
 #include "gui/Create.h"
 #include "gui/LayoutTree.h"
 #include "cocos2d.h"
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/TouchNotifier.h"
 
 namespace qz::tools {
 class Sound;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "gui/Audio.h"
-#include "foundation/SimpleSound.h"
-#include "foundation/SoundEngine.h"
+#include "foundation/audio/SimpleSound.h"
+#include "foundation/audio/SoundEngine.h"
 
 namespace audio {
 

@@ -6,7 +6,7 @@
 #include "app/FocusManager.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
-#include "foundation/Sound.h"
+#include "foundation/audio/Sound.h"
 
 namespace layouttree {
 

@@ -9,10 +9,10 @@
 
 #include "entities/EntityEvents.h"
 #include "foundation/Any.h"
-#include "foundation/GestureRecognizer.h"
+#include "foundation/input/GestureRecognizer.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/StringHash.h"
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/TouchNotifier.h"
 #include "math/Vec2.h"
 #include "modes/LockSet.h"
 #include "world/BoardHost.h"

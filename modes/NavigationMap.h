@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/TouchNotifier.h"
 
 class GameMode;
 

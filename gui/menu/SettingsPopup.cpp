@@ -3,8 +3,8 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
 #include "foundation/JSONNode.h"
-#include "foundation/SimpleSound.h"
-#include "foundation/SoundEngine.h"
+#include "foundation/audio/SimpleSound.h"
+#include "foundation/audio/SoundEngine.h"
 #include "gui/Audio.h"
 
 const std::string SettingsPopup::TEST_SOUND = "settingsTest";

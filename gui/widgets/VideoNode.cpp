@@ -2,8 +2,8 @@
 
 #include "gui/Audio.h"
 #include "foundation/Log.h"
-#include "foundation/SoundEngine.h"
-#include "foundation/StreamedSound.h"
+#include "foundation/audio/SoundEngine.h"
+#include "foundation/audio/StreamedSound.h"
 #include "render/DataTexture.h"
 
 VideoNode* VideoNode::create(const std::string& path, const std::string& soundName)

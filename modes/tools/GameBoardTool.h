@@ -7,7 +7,7 @@
 
 #include "foundation/Registry.h"
 #include "foundation/StringHash.h"
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/TouchNotifier.h"
 #include "foundation/Vector2.h"
 
 // Base of the board tools with which the player changes a world: brush, line, bucket,

@@ -5,8 +5,8 @@
 
 #include "gui/Audio.h"
 #include "foundation/Random.h"
-#include "foundation/SimpleSound.h"
-#include "foundation/StreamedSound.h"
+#include "foundation/audio/SimpleSound.h"
+#include "foundation/audio/StreamedSound.h"
 #include "gui/InterfaceSounds.h"
 #include "support/LoopbackAudio.h"
 

@@ -9,7 +9,7 @@
 #include "app/Game.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalNotifier.h"
-#include "foundation/SoundEngine.h"
+#include "foundation/audio/SoundEngine.h"
 #include "modes/GameMode.h"
 #include "online/OnlineManager.h"
 #include "platform/steam/SteamStub.h"

@@ -10,7 +10,7 @@
 #include "FakeWidgets.h"
 #include "app/FocusManager.h"
 #include "elements/TemperatureDevices.h"
-#include "foundation/MouseManager.h"
+#include "foundation/input/MouseManager.h"
 #include "modes/GameModeCreate.h"
 #include "modes/ModeFixture.h"
 #include "progress/Profile.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Device.h"
-#include "foundation/GestureRecognizer.h"
+#include "foundation/input/GestureRecognizer.h"
 
 // Every recogniser is driven by a scripted timeline of touch events and updates
 // (the clock is the timeline itself) and checked against the delegate calls it

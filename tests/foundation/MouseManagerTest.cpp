@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/MouseManager.h"
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/MouseManager.h"
+#include "foundation/input/TouchNotifier.h"
 
 namespace {
 

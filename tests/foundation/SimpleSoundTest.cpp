@@ -4,7 +4,7 @@
 
 #include "support/LoopbackAudio.h"
 #include "support/SoundTestFiles.h"
-#include "foundation/SimpleSound.h"
+#include "foundation/audio/SimpleSound.h"
 
 using qz::tools::SimpleSound;
 using qz::tools::Sound;

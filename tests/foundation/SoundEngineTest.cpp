@@ -6,9 +6,9 @@
 
 #include "support/LoopbackAudio.h"
 #include "support/SoundTestFiles.h"
-#include "foundation/SimpleSound.h"
-#include "foundation/SoundEngine.h"
-#include "foundation/StreamedSound.h"
+#include "foundation/audio/SimpleSound.h"
+#include "foundation/audio/SoundEngine.h"
+#include "foundation/audio/StreamedSound.h"
 
 using qz::tools::SimpleSound;
 using qz::tools::Sound;

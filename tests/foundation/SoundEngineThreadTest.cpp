@@ -4,8 +4,8 @@
 #include <string>
 
 #include "support/SoundTestFiles.h"
-#include "foundation/SimpleSound.h"
-#include "foundation/SoundEngine.h"
+#include "foundation/audio/SimpleSound.h"
+#include "foundation/audio/SoundEngine.h"
 
 using qz::tools::SimpleSound;
 using qz::tools::Sound;

@@ -8,7 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
 #include "support/SoundTestFiles.h"
-#include "foundation/SoundFile.h"
+#include "foundation/audio/SoundFile.h"
 
 using qz::tools::OGGSoundFile;
 using qz::tools::SoundFile;

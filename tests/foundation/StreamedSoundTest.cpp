@@ -2,7 +2,7 @@
 
 #include "support/LoopbackAudio.h"
 #include "support/SoundTestFiles.h"
-#include "foundation/StreamedSound.h"
+#include "foundation/audio/StreamedSound.h"
 
 using qz::tools::Sound;
 using qz::tools::SoundEngine;

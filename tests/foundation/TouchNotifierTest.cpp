@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/TouchNotifier.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "foundation/Device.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/TouchNotifier.h"
 #include "gui/OverlayPopup.h"
 #include "support/LogCapture.h"
 

@@ -8,7 +8,7 @@
 
 #include "GuiFixture.h"
 #include "foundation/Localization.h"
-#include "foundation/StreamedSound.h"
+#include "foundation/audio/StreamedSound.h"
 #include "gui/Audio.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenFactory.h"

@@ -6,7 +6,7 @@
 #include "MainMenuFixture.h"
 #include "gui/Audio.h"
 #include "foundation/Localization.h"
-#include "foundation/StreamedSound.h"
+#include "foundation/audio/StreamedSound.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenFactory.h"
 #include "gui/campaign/DialogScreen.h"

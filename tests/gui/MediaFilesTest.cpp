@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "gui/Audio.h"
-#include "foundation/SoundFile.h"
+#include "foundation/audio/SoundFile.h"
 #include "gui/widgets/VideoClipPlayer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "MainMenuFixture.h"
-#include "foundation/SimpleSound.h"
+#include "foundation/audio/SimpleSound.h"
 #include "gui/AlertOk.h"
 #include "gui/menu/SettingsCreditsScreen.h"
 #include "gui/menu/SettingsLanguageScreen.h"

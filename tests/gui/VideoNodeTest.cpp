@@ -4,8 +4,8 @@
 
 #include "GuiFixture.h"
 #include "gui/Audio.h"
-#include "foundation/SoundEngine.h"
-#include "foundation/StreamedSound.h"
+#include "foundation/audio/SoundEngine.h"
+#include "foundation/audio/StreamedSound.h"
 #include "gui/widgets/VideoNode.h"
 #include "render/DataTexture.h"
 

@@ -19,7 +19,7 @@
 #include "elements/WiringBehaviours.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/JSONNode.h"
-#include "foundation/SoundFile.h"
+#include "foundation/audio/SoundFile.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/SoundTestFiles.h"

@@ -16,7 +16,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/FileSystem.h"
 #include "foundation/Preferences.h"
-#include "foundation/SoundFile.h"
+#include "foundation/audio/SoundFile.h"
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "foundation/SoundEngine.h"
+#include "foundation/audio/SoundEngine.h"
 
 namespace testsupport {
 

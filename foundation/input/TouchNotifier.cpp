@@ -1,4 +1,4 @@
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/TouchNotifier.h"
 
 #include <algorithm>
 

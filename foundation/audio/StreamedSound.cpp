@@ -1,4 +1,4 @@
-#include "foundation/StreamedSound.h"
+#include "foundation/audio/StreamedSound.h"
 
 #include <AL/al.h>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "foundation/Sound.h"
+#include "foundation/audio/Sound.h"
 
 namespace qz::tools {
 

@@ -1,4 +1,4 @@
-#include "foundation/SimpleSound.h"
+#include "foundation/audio/SimpleSound.h"
 
 #include <AL/al.h>
 

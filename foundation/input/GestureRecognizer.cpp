@@ -1,4 +1,4 @@
-#include "foundation/GestureRecognizer.h"
+#include "foundation/input/GestureRecognizer.h"
 
 #include <cmath>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Sound.h"
-#include "foundation/SoundFile.h"
+#include "foundation/audio/Sound.h"
+#include "foundation/audio/SoundFile.h"
 
 namespace qz::tools {
 

@@ -13,7 +13,7 @@
 
 #include <concurrentqueue/concurrentqueue.h>
 
-#include "foundation/SoundEngine.h"
+#include "foundation/audio/SoundEngine.h"
 
 namespace qz::tools {
 

@@ -1,4 +1,4 @@
-#include "foundation/SoundEngine.h"
+#include "foundation/audio/SoundEngine.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "foundation/Log.h"
-#include "foundation/Sound.h"
-#include "foundation/SoundFile.h"
+#include "foundation/audio/Sound.h"
+#include "foundation/audio/SoundFile.h"
 
 namespace qz::tools {
 

@@ -1,4 +1,4 @@
-#include "foundation/SoundFile.h"
+#include "foundation/audio/SoundFile.h"
 
 #include <algorithm>
 #include <cstring>

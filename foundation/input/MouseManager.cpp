@@ -1,6 +1,6 @@
-#include "foundation/MouseManager.h"
+#include "foundation/input/MouseManager.h"
 
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/TouchNotifier.h"
 
 namespace qz::tools {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "foundation/TouchNotifier.h"
+#include "foundation/input/TouchNotifier.h"
 
 // Gesture recognisers turn the raw touch stream into taps, long touches, presses,
 // touch-and-holds, pans, drags and pinches, and report them to a delegate. They

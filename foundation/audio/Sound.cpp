@@ -1,4 +1,4 @@
-#include "foundation/Sound.h"
+#include "foundation/audio/Sound.h"
 
 #include <AL/al.h>
 
