@@ -15,7 +15,7 @@
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
 #include "app/Analytics.h"
-#include "app/AppDelegate.h"
+#include "app/App.h"
 #include "app/Game.h"
 #include "app/KeyboardLighting.h"
 #include "entities/Entity.h"

@@ -1,6 +1,6 @@
 #include "app/LoadingScene.h"
 
-#include "app/AppDelegate.h"
+#include "app/App.h"
 #include "app/Game.h"
 #include "foundation/Log.h"
 #include "gui/menu/MainMenu.h"

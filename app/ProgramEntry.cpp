@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "app/App.h"
 #include "foundation/Log.h"
 #include "foundation/audio/SoundEngine.h"
 #include "platform/os/OsSystem.h"

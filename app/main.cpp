@@ -1,7 +1,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "app/AppDelegate.h"
+#include "app/App.h"
 #include "app/ProgramEntry.h"
 #include "foundation/Random.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FakeChroma.h"
-#include "app/AppDelegate.h"
+#include "app/App.h"
 #include "app/KeyboardLighting.h"
 #include "cocos2d.h"
 

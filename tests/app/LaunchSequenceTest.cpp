@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FakeChroma.h"
-#include "app/AppDelegate.h"
+#include "app/App.h"
 #include "app/CompositionRoot.h"
 #include "app/EngineFocusWidgets.h"
 #include "app/FocusWidgets.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "app/App.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"

@@ -1,7 +1,7 @@
 // The per-user storage folder: the legacy data move, the folders emptied at every start, the
 // copies of story levels, scripts, missions and backgrounds from the bundle, and the
 // configuration files of the registry.
-#include "app/AppDelegate.h"
+#include "app/App.h"
 
 #include "foundation/ConfigManager.h"
 #include "foundation/FileSystem.h"

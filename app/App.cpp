@@ -1,4 +1,4 @@
-#include "app/AppDelegate.h"
+#include "app/App.h"
 
 #include <cstdlib>
 #include <cstring>
