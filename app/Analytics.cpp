@@ -39,8 +39,9 @@ uint32_t wholeSeconds(float seconds)
 }
 
 const char* const kFreeCurrencySources[] = {
-    "Game Over", "Replay Quest", "Victory Gatcha", "Mana Shop",     "Facebook Like", "Facebook Share", "Twitter Follow",
-    "Twitter Share", "Main Menu", "VideoAd",        "FriendsInvite", "Others",        "SkipDQLevel",    "SkipDQTimer",
+    "Game Over",      "Replay Quest",   "Victory Gatcha", "Mana Shop",   "Facebook Like",
+    "Facebook Share", "Twitter Follow", "Twitter Share",  "Main Menu",   "VideoAd",
+    "FriendsInvite",  "Others",         "SkipDQLevel",    "SkipDQTimer",
 };
 constexpr int32_t kOtherSources = 11;
 
@@ -364,8 +365,8 @@ void logTutorialCompleted()
 
 void logWorldCreated(const std::string& templateChosen, int32_t width, int32_t height)
 {
-    report({{"templateChosen", templateChosen},
-            {"size", qz::tools::strings::Formatter("#1 x #2").format(width, height)}});
+    report(
+        {{"templateChosen", templateChosen}, {"size", qz::tools::strings::Formatter("#1 x #2").format(width, height)}});
 }
 
 void logWorld(const std::string& worldName, const std::string& worldId)

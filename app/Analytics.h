@@ -42,8 +42,7 @@ void logDailyQuestCompleted(const std::string& levelId, const std::string& level
 void logLevel(const std::string& levelId);
 // Arguments: the world's id, then the source.
 void logWorldSource(const std::string& worldId, const std::string& source);
-void logShowQuestInfos(const std::string& levelId, const std::string& levelTitle,
-                       const std::string& previousLocation);
+void logShowQuestInfos(const std::string& levelId, const std::string& levelTitle, const std::string& previousLocation);
 void logShowCampaignInfos(const std::string& previousLocation, const std::string& boughtStatus,
                           const std::string& campaignId);
 void logMission(const std::string& missionType, const std::string& missionName);

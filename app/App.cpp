@@ -36,7 +36,7 @@ constexpr float kFrameInterval = 0.016666668f;
 const char* const kCursorFile = "/GameResources/Graphics/Common/MouseCursor.cur";
 
 // The folders the player's backups may leave out (nothing on this platform).
-const char* const kNotBackedUp[] = {"Backgrounds", "GeneralScripts", "Social", "Story",
+const char* const kNotBackedUp[] = {"Backgrounds", "GeneralScripts", "Social",        "Story",
                                     "Quests",      "Online",         "GameResources", "cookies.txt"};
 
 bool cursorApplied = false;
@@ -127,8 +127,8 @@ App::App()
     if (instance == nullptr) {
         instance = this;
     }
-    const std::string version = qz::tools::strings::Formatter("#1.#2")
-                                    .format(device::getApplicationVersion(), device::getApplicationBuildNumber());
+    const std::string version = qz::tools::strings::Formatter("#1.#2").format(device::getApplicationVersion(),
+                                                                              device::getApplicationBuildNumber());
     crashReporter = new MiniDmpSender("contact_ombrix_com", "KRV2_Steam", version.c_str(), nullptr, 4);
     crashReporter->setDefaultUserName("A Player");
     crashReporter->setDefaultUserEmail("player@example.invalid");
@@ -169,7 +169,8 @@ void App::prepareStorage()
     network::registerNetworkEvents();
     crc32::initTable();
     loadConfigFiles();
-    cocos2d::Director::getInstance()->setDisplayStats(qz::tools::json::isNonZero(ConfigManager::get("game/debug/showfps")));
+    cocos2d::Director::getInstance()->setDisplayStats(
+        qz::tools::json::isNonZero(ConfigManager::get("game/debug/showfps")));
     clearCopiedData();
     copyStoryAndScripts();
 }
@@ -177,8 +178,8 @@ void App::prepareStorage()
 void App::createWindow()
 {
     cocos2d::registerEngineDrawing();
-    cocos2d::GLViewImpl* view = cocos2d::GLViewImpl::createWithRect(
-        kWindowTitle, cocos2d::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f, true);
+    cocos2d::GLViewImpl* view =
+        cocos2d::GLViewImpl::createWithRect(kWindowTitle, cocos2d::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f, true);
     if (view == nullptr) {
         qz::tools::log("[App::applicationDidFinishLaunching] the window could not be opened: running without one");
         view = cocos2d::GLViewImpl::createHeadless(kWindowTitle, cocos2d::Size(kDesignWidth, kDesignHeight));
@@ -269,16 +270,23 @@ void App::startSdk()
 
     using Arguments = qz::sdk::ActionArguments;
     const std::pair<const char*, Arguments> actions[] = {
-        {"Buy Mana", {{"Pack ID", std::string("mana_pack_bag")}, {"Reward Currency", std::string("karma")},
-                      {"Reward Amount", 1}}},
-        {"Buy Karma", {{"Pack ID", std::string("karma_pack_extasis")}, {"Reward Currency", std::string("mana")},
-                       {"Reward Amount", 1}}},
-        {"Buy Pack", {{"Pack ID", std::string("all_elements_pack")}, {"Direct", true},
-                      {"Reward Currency", std::string("karma")}, {"Reward Amount", 1}}},
-        {"Buy Campaign", {{"Campaign ID", std::string("1 - Tutorial")}, {"Reward Currency", std::string("karma")},
-                          {"Reward Amount", 1}}},
-        {"Open Menu", {{"Menu ID", std::string("Play")}, {"Reward Currency", std::string("mana")},
-                       {"Reward Amount", 1}}},
+        {"Buy Mana",
+         {{"Pack ID", std::string("mana_pack_bag")}, {"Reward Currency", std::string("karma")}, {"Reward Amount", 1}}},
+        {"Buy Karma",
+         {{"Pack ID", std::string("karma_pack_extasis")},
+          {"Reward Currency", std::string("mana")},
+          {"Reward Amount", 1}}},
+        {"Buy Pack",
+         {{"Pack ID", std::string("all_elements_pack")},
+          {"Direct", true},
+          {"Reward Currency", std::string("karma")},
+          {"Reward Amount", 1}}},
+        {"Buy Campaign",
+         {{"Campaign ID", std::string("1 - Tutorial")},
+          {"Reward Currency", std::string("karma")},
+          {"Reward Amount", 1}}},
+        {"Open Menu",
+         {{"Menu ID", std::string("Play")}, {"Reward Currency", std::string("mana")}, {"Reward Amount", 1}}},
         {"Open Chat", {{"Menu ID", std::string("Play")}}},
         {"Play World", {{"World ID", std::string("")}}},
     };

@@ -102,8 +102,8 @@ std::vector<std::string> listFilesRecursive(const std::string& folder, const std
         if (fs::isDirectory(path)) {
             const std::vector<std::string> inner = listFilesRecursive(path, suffix);
             result.insert(result.end(), inner.begin(), inner.end());
-        } else if (suffix.empty() ||
-                   (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)) {
+        } else if (suffix.empty() || (name.size() >= suffix.size() &&
+                                      name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)) {
             result.push_back(path);
         }
     }

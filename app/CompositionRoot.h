@@ -29,5 +29,6 @@ void installGameRenderHost();
 
 // Registers the factories, fills the entity services, installs the foreground image loader,
 // the element category access, the boards' sound output (app/Audio), the story's host, the
-// render layer's host and the main menu's maker, and logs one line with the counts per family. Called once at launch by App::applicationDidFinishLaunching.
+// render layer's host and the main menu's maker, and logs one line with the counts per family. Called once at launch by
+// App::applicationDidFinishLaunching.
 void composeGame();

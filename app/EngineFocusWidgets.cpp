@@ -12,8 +12,7 @@ using cocos2d::ui::Widget;
 
 namespace {
 
-class EngineFocusWidgets final : public FocusWidgets
-{
+class EngineFocusWidgets final : public FocusWidgets {
 public:
     Widget* asWidget(Node* node) const override { return dynamic_cast<Widget*>(node); }
 
@@ -22,16 +21,11 @@ public:
     Kind kindOf(Node* node) const override
     {
         // A check box is a widget of its own, not a button: it is never collected.
-        if (dynamic_cast<cocos2d::ui::Button*>(node) != nullptr)
-            return Kind::Button;
-        if (dynamic_cast<cocos2d::ui::TextField*>(node) != nullptr)
-            return Kind::TextField;
-        if (dynamic_cast<cocos2d::ui::Slider*>(node) != nullptr)
-            return Kind::Slider;
-        if (dynamic_cast<cocos2d::ui::ScrollView*>(node) != nullptr)
-            return Kind::ScrollView;
-        if (dynamic_cast<Widget*>(node) != nullptr)
-            return Kind::Widget;
+        if (dynamic_cast<cocos2d::ui::Button*>(node) != nullptr) return Kind::Button;
+        if (dynamic_cast<cocos2d::ui::TextField*>(node) != nullptr) return Kind::TextField;
+        if (dynamic_cast<cocos2d::ui::Slider*>(node) != nullptr) return Kind::Slider;
+        if (dynamic_cast<cocos2d::ui::ScrollView*>(node) != nullptr) return Kind::ScrollView;
+        if (dynamic_cast<Widget*>(node) != nullptr) return Kind::Widget;
         return Kind::NotAWidget;
     }
 
@@ -55,8 +49,7 @@ public:
 
     void changeSliderPercent(Widget* slider, int percent) override
     {
-        if (auto* s = dynamic_cast<cocos2d::ui::Slider*>(slider))
-        {
+        if (auto* s = dynamic_cast<cocos2d::ui::Slider*>(slider)) {
             s->setPercent(percent);
             s->dispatchPercentChanged();
         }
@@ -64,8 +57,7 @@ public:
 
     void endTextFieldEditing(Widget* textField) override
     {
-        if (auto* field = dynamic_cast<cocos2d::ui::TextField*>(textField))
-        {
+        if (auto* field = dynamic_cast<cocos2d::ui::TextField*>(textField)) {
             field->setDetachWithIME(true);
             field->detachWithIME();
         }
@@ -75,10 +67,8 @@ public:
     {
         ScrollViewInfo info;
         auto* view = dynamic_cast<cocos2d::ui::ScrollView*>(node);
-        if (view == nullptr)
-            return info;
-        switch (view->getDirection())
-        {
+        if (view == nullptr) return info;
+        switch (view->getDirection()) {
         case cocos2d::ui::ScrollView::Direction::NONE:
             info.direction = ScrollDirection::None;
             break;
@@ -102,8 +92,7 @@ public:
     void scrollToPercent(Node* node, bool vertical, float percent) override
     {
         auto* view = dynamic_cast<cocos2d::ui::ScrollView*>(node);
-        if (view == nullptr)
-            return;
+        if (view == nullptr) return;
         if (vertical)
             view->scrollToPercentVertical(percent, 1.0f, true);
         else

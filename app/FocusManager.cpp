@@ -33,15 +33,13 @@ bool FocusManager::onTouchEvent(TouchEvent)
 FocusMenu* FocusManager::findMenu(int id) const
 {
     for (const auto& [menuId, menu] : menus)
-        if (menuId == id)
-            return menu.get();
+        if (menuId == id) return menu.get();
     return nullptr;
 }
 
 void FocusManager::clearHighlight()
 {
-    if (currentMenu != nullptr)
-        currentMenu->clearHighlight();
+    if (currentMenu != nullptr) currentMenu->clearHighlight();
 }
 
 // In keyboard mode the current menu shows its highlight at once.
@@ -57,25 +55,20 @@ void FocusManager::updateButtonList(int& id, cocos2d::Node* root, WidgetBindings
                                     cocos2d::ui::Widget* defaultFocus, std::string name)
 {
     qz::tools::log("FocusManager::updateButtonList(%d: %s)", id, name.c_str());
-    if (bindings.empty())
-        return;
+    if (bindings.empty()) return;
 
     FocusMenu* menu = nullptr;
-    if (id == 0)
-    {
+    if (id == 0) {
         clearHighlight();
         auto created = std::make_unique<FocusMenu>(name);
         menu = created.get();
         id = menu->getId();
         menus.emplace_back(id, std::move(created));
-    }
-    else
-    {
+    } else {
         menu = findMenu(id);
     }
 
-    if (menu == nullptr)
-    {
+    if (menu == nullptr) {
         qz::tools::log("FocusManager::updateButtonList() ERROR: No menu with ID = %d", id);
         return;
     }
@@ -91,35 +84,28 @@ void FocusManager::popButtonList(int id, std::string name)
 {
     qz::tools::log("FocusManager::popButtonList(%d , %s)", id, name.c_str());
     closingMenuName.clear();
-    if (id == 0)
-    {
+    if (id == 0) {
         qz::tools::log("FocusManager  ignoring!");
         return;
     }
 
     clearHighlight();
     auto entry = std::find_if(menus.begin(), menus.end(), [id](const auto& e) { return e.first == id; });
-    if (entry != menus.end())
-    {
-        if (entry->second.get() == currentMenu)
-            currentMenu = nullptr;
+    if (entry != menus.end()) {
+        if (entry->second.get() == currentMenu) currentMenu = nullptr;
         menus.erase(entry);
         qz::tools::log("FocusManager : deleted button list %d", id);
     }
 
-    if (!menus.empty())
-    {
+    if (!menus.empty()) {
         currentMenu = menus.back().second.get();
         qz::tools::log("FocusManager : now using buttonList ID = %d", menus.back().first);
-    }
-    else
-    {
+    } else {
         qz::tools::log("FocusManager::popButtonList() : popping LAST button list");
     }
     qz::tools::log("FocusManager - Stack size = %d", static_cast<int>(menus.size()));
 
-    if (currentMenu != nullptr)
-    {
+    if (currentMenu != nullptr) {
         // The gameplay scene never shows a keyboard highlight after a popup closes.
         if (currentMenu->getName() == "BaseScene:Gameplay")
             currentMenu->clearHighlight();
@@ -137,29 +123,22 @@ void FocusManager::setEditingTextField(cocos2d::ui::Widget* textField)
 
 void FocusManager::onKeyEvent(int32_t keyCode, bool pressed, bool synthesized)
 {
-    if (currentMenu == nullptr)
-        return;
+    if (currentMenu == nullptr) return;
 
     NavigationHost* host = getNavigationHost();
-    if (host->isVideoPlaying() || (host->popupCount() > 0 && host->isTopPopupLoadingScreen()))
-        return;
+    if (host->isVideoPlaying() || (host->popupCount() > 0 && host->isTopPopupLoadingScreen())) return;
 
     // While a text field is edited only the release of Enter counts: it ends the editing.
-    if (editedTextField != nullptr)
-    {
-        if (keyCode == KeyEnter && !pressed)
-        {
+    if (editedTextField != nullptr) {
+        if (keyCode == KeyEnter && !pressed) {
             cocos2d::ui::Widget* field = editedTextField;
-            if (FocusWidgets* widgets = getFocusWidgets())
-                widgets->endTextFieldEditing(field);
+            if (FocusWidgets* widgets = getFocusWidgets()) widgets->endTextFieldEditing(field);
         }
         return;
     }
 
-    if (host->popupCount() > 0 && host->isTopPopupControllersScreen())
-    {
-        if (pressed)
-            return;
+    if (host->popupCount() > 0 && host->isTopPopupControllersScreen()) {
+        if (pressed) return;
         if (keyCode == KeyEscape || keyCode == KeyEnter)
             host->onBack();
         else if (keyCode == KeyLeft)
@@ -179,49 +158,38 @@ void FocusManager::handleKey(int32_t keyCode, bool pressed, bool synthesized)
     const bool allowed = !gameplay || (!host->isStoryMode() && host->popupCount() == 0);
     const bool released = !pressed;
     auto gameplayAction = [&](bool when, Action action) {
-        if (when)
-            host->runGameplayAction(action);
+        if (when) host->runGameplayAction(action);
     };
 
-    switch (keyCode)
-    {
+    switch (keyCode) {
     case KeyEscape:
-        if (released)
-            host->onBack();
+        if (released) host->onBack();
         break;
     case KeyEnter:
-        if (currentMenu->getFocused() == nullptr)
-        {
+        if (currentMenu->getFocused() == nullptr) {
             // Nothing focused: a real left click at the cursor.
             InputInjector::get()->leftButton(pressed);
-        }
-        else if (released)
-        {
+        } else if (released) {
             keyboardMode = 1;
             currentMenu->activate(synthesized);
         }
         break;
     case KeyTab:
-        if (released)
-            currentMenu->move(2, -1.0f);
+        if (released) currentMenu->move(2, -1.0f);
         break;
     case KeyLeft:
         leftArrowHeld = pressed ? 1 : 0;
-        if (pressed)
-            currentMenu->move(1, -1.0f);
+        if (pressed) currentMenu->move(1, -1.0f);
         break;
     case KeyRight:
         rightArrowHeld = pressed ? 1 : 0;
-        if (pressed)
-            currentMenu->move(1, 1.0f);
+        if (pressed) currentMenu->move(1, 1.0f);
         break;
     case KeyUp:
-        if (pressed)
-            currentMenu->move(0, 1.0f);
+        if (pressed) currentMenu->move(0, 1.0f);
         break;
     case KeyDown:
-        if (pressed)
-            currentMenu->move(0, -1.0f);
+        if (pressed) currentMenu->move(0, -1.0f);
         break;
     case KeyA:
         cameraPanX = pressed ? -1.0f : 0.0f;
@@ -292,14 +260,12 @@ void FocusManager::update(float dt)
         host->panCamera(cameraPanX, cameraPanY);
 
     // A held left or right arrow moves a focused slider by one percent a frame.
-    if (currentMenu != nullptr && (leftArrowHeld != 0 || rightArrowHeld != 0))
-    {
+    if (currentMenu != nullptr && (leftArrowHeld != 0 || rightArrowHeld != 0)) {
         cocos2d::ui::Widget* focused = currentMenu->getFocused();
         FocusWidgets* widgets = getFocusWidgets();
         const std::vector<cocos2d::ui::Widget*> shown = currentMenu->collectShownWidgets();
         if (focused != nullptr && widgets != nullptr && std::find(shown.begin(), shown.end(), focused) != shown.end() &&
-            widgets->kindOf(widgets->asNode(focused)) == FocusWidgets::Kind::Slider)
-        {
+            widgets->kindOf(widgets->asNode(focused)) == FocusWidgets::Kind::Slider) {
             const int step = leftArrowHeld != 0 ? -1 : 1;
             widgets->changeSliderPercent(focused, widgets->getSliderPercent(focused) + step);
             return;

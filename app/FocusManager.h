@@ -19,8 +19,7 @@
 // into wheel steps.
 class GameMode;
 
-class FocusManager : public cocos2d::Node, public TouchListener
-{
+class FocusManager : public cocos2d::Node, public TouchListener {
 public:
     static FocusManager* getInstance();
 
@@ -66,14 +65,13 @@ public:
     bool isCtrlHeld() const { return ctrlHeld != 0; }
 
     // Shared with the mouse control of the gameplay scene.
-    static float cameraPanX;            // -1, 0 or +1
-    static float cameraPanY;            // -1, 0 or +1
+    static float cameraPanX; // -1, 0 or +1
+    static float cameraPanY; // -1, 0 or +1
     static cocos2d::Vec2 lastPressBoardPoint;
     static uint8_t touchBeganSent;
 
     // Engine key codes the navigation reacts to.
-    enum Key : int32_t
-    {
+    enum Key : int32_t {
         KeyEscape = 6,
         KeyTab = 8,
         KeyCtrl = 14,

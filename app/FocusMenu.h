@@ -23,8 +23,7 @@ class Sound;
 
 // What a screen binds to one of its widgets: the action run when the widget is
 // pressed (may be empty) and its click sound (may be null).
-struct WidgetBinding
-{
+struct WidgetBinding {
     std::function<void()> callback;
     qz::tools::Sound* clickSound = nullptr;
 };
@@ -34,28 +33,25 @@ using WidgetBindings = std::map<cocos2d::ui::Widget*, WidgetBinding>;
 
 // One record of a screen's navigation override table; the table ends with a
 // record whose `from` is null.
-struct FocusNavigationRule
-{
-    const char* from;   // name of the widget the move starts from
-    int32_t axis;       // 0 vertical, 1 horizontal, 2 list order
-    float direction;    // +1 up / right / forward, -1 the other way
-    const char* to;     // name of the widget to go to; null blocks the move
+struct FocusNavigationRule {
+    const char* from; // name of the widget the move starts from
+    int32_t axis;     // 0 vertical, 1 horizontal, 2 list order
+    float direction;  // +1 up / right / forward, -1 the other way
+    const char* to;   // name of the widget to go to; null blocks the move
 };
 
 // One entry of a focus menu.
-struct FocusButton
-{
+struct FocusButton {
     cocos2d::ui::Widget* widget = nullptr;
     std::function<void()> callback;
     qz::tools::Sound* clickSound = nullptr;
-    cocos2d::Vec2 position;     // world position when the list was filled
+    cocos2d::Vec2 position; // world position when the list was filled
 };
 
 // The keyboard and controller view of one screen (a scene or a popup): its
 // pressable widgets, the focused one with its highlight, and the rules that move
 // the focus and press the focused widget.
-class FocusMenu
-{
+class FocusMenu {
 public:
     explicit FocusMenu(const std::string& name);
     ~FocusMenu();

@@ -25,8 +25,7 @@
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
-namespace
-{
+namespace {
 
 using MouseType = cocos2d::EventMouse::MouseEventType;
 
@@ -42,20 +41,17 @@ constexpr float kEdgeBand = 10.0f;
 
 void touchTool(GameBoardTool* tool, uint8_t type, float x, float y)
 {
-    if (tool != nullptr)
-        tool->onTouchEvent(TouchEvent(type, x, y));
+    if (tool != nullptr) tool->onTouchEvent(TouchEvent(type, x, y));
 }
 
 // The particle in the board cell under a board point, or null outside the board.
 Particle* particleAt(GameBoard* board, const cocos2d::Vec2& point)
 {
     ParticleGrid* grid = board != nullptr ? board->getGrid() : nullptr;
-    if (grid == nullptr || !(point.x >= 0.0f) || !(point.y >= 0.0f))
-        return nullptr;
+    if (grid == nullptr || !(point.x >= 0.0f) || !(point.y >= 0.0f)) return nullptr;
     const auto x = static_cast<uint32_t>(point.x);
     const auto y = static_cast<uint32_t>(point.y);
-    if (x >= grid->getWidth() || y >= grid->getHeight())
-        return nullptr;
+    if (x >= grid->getWidth() || y >= grid->getHeight()) return nullptr;
     return grid->getParticle(x, y);
 }
 
@@ -68,10 +64,8 @@ bool mouseScrollEnabled()
 // The middle button picks elements in the editor and in the pixel-art campaign.
 bool picksElements(const GameMode* mode)
 {
-    if (mode == nullptr)
-        return false;
-    if (mode->getModeId() == GameMode::CREATE)
-        return true;
+    if (mode == nullptr) return false;
+    if (mode->getModeId() == GameMode::CREATE) return true;
     const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
     return mode->getModeId() == GameMode::STORY && campaign != nullptr &&
            campaign->getName() == "5 - PixelArt Campaign 1";
@@ -85,13 +79,10 @@ void FocusManager::onMouseEvent(cocos2d::EventMouse* event)
     bool clearsHighlight = true;
     NavigationHost* host = getNavigationHost();
 
-    if (!host->isVideoPlaying() && inputDelayTimer > kInputDelay)
-        handleMouse(*event, consume, clearsHighlight);
+    if (!host->isVideoPlaying() && inputDelayTimer > kInputDelay) handleMouse(*event, consume, clearsHighlight);
 
-    if (consume)
-        event->setMouseButton(-1);
-    if (clearsHighlight && currentMenu != nullptr)
-        currentMenu->clearHighlight();
+    if (consume) event->setMouseButton(-1);
+    if (clearsHighlight && currentMenu != nullptr) currentMenu->clearHighlight();
     host->sendMouseToTopPopup(event);
 }
 
@@ -113,11 +104,9 @@ void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& 
     const bool popupOpen = gameplay && host->popupCount() > 0;
 
     bool overButton = false;
-    if (currentMenu != nullptr)
-    {
+    if (currentMenu != nullptr) {
         cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
-        if (view != nullptr && view->getScaleX() != 0.0f && view->getScaleY() != 0.0f)
-        {
+        if (view != nullptr && view->getScaleX() != 0.0f && view->getScaleY() != 0.0f) {
             const cocos2d::Rect& port = view->getViewPortRect();
             overButton = currentMenu->isPointOverWidget(
                 cocos2d::Vec2((x - port.origin.x) / view->getScaleX(), (y - port.origin.y) / view->getScaleY()));
@@ -135,25 +124,19 @@ void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& 
         clearsHighlight = false;
     };
 
-    switch (event.getMouseButton())
-    {
-    case -1:
-    {
-        if (popupOpen)
-        {
+    switch (event.getMouseButton()) {
+    case -1: {
+        if (popupOpen) {
             clearBoth();
             return;
         }
-        if (!gameplay)
-        {
+        if (!gameplay) {
             stopEdgePanning();
             clearsHighlight = false;
             return;
         }
-        if (type == MouseType::MOUSE_SCROLL)
-        {
-            if (camera != nullptr && mode->isUnlocked("Zoom"))
-            {
+        if (type == MouseType::MOUSE_SCROLL) {
+            if (camera != nullptr && mode->isUnlocked("Zoom")) {
                 const cocos2d::Vec2 centre(screen.width * 0.5f, screen.height * 0.5f);
                 const cocos2d::Vec2 before = camera->screenToCamera(centre);
                 camera->zoomBy(1.0f - event.getScrollY() / 10.0f);
@@ -162,25 +145,19 @@ void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& 
             }
             return;
         }
-        if (overButton || !mouseScrollEnabled())
-        {
+        if (overButton || !mouseScrollEnabled()) {
             stopEdgePanning();
             clearsHighlight = false;
             return;
         }
         auto edge = [](float at, float size, float& axis, uint8_t& flag) {
-            if (at < kEdgeBand)
-            {
+            if (at < kEdgeBand) {
                 axis = -1.0f;
                 flag = 1;
-            }
-            else if (at > size - kEdgeBand)
-            {
+            } else if (at > size - kEdgeBand) {
                 axis = 1.0f;
                 flag = 1;
-            }
-            else if (flag != 0)
-            {
+            } else if (flag != 0) {
                 axis = 0.0f;
                 flag = 0;
             }
@@ -191,15 +168,13 @@ void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& 
         return;
     }
 
-    case kLeft:
-    {
+    case kLeft: {
         cocos2d::Vec2 boardPoint;
         bool entityHit = false;
         bool controllableHit = false;
         Particle* particle = nullptr;
         bool particleHit = false;
-        if (gameplay && camera != nullptr && board != nullptr)
-        {
+        if (gameplay && camera != nullptr && board != nullptr) {
             boardPoint = camera->screenToWorld(cocos2d::Vec2(x, y));
             const bool erasing = tool != nullptr && tool->isEraseMode();
             const std::vector<Entity*>& entities = board->getEntityManager()->getEntitiesAt(boardPoint.x, boardPoint.y);
@@ -209,27 +184,22 @@ void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& 
             if (entityHit && tool != nullptr && tool->getKind() == GameBoardTool::EntityPlacing &&
                 tool->hasPendingEntity())
                 entityHit = false;
-            if (entities.empty())
-            {
+            if (entities.empty()) {
                 particle = particleAt(board, boardPoint);
                 particleHit = particle != nullptr && !erasing && tool != nullptr && !tool->isStrokeActive();
             }
         }
 
-        if (type == MouseType::MOUSE_DOWN)
-        {
+        if (type == MouseType::MOUSE_DOWN) {
             holdTimer = 0.0f;
             lastPressBoardPoint = boardPoint;
             touchBeganSent = 0;
-            if (gameplay && !overButton && host->isBrushSizePanelOpen())
-                host->closeBrushSizePanel();
-            if (popupOpen)
-            {
+            if (gameplay && !overButton && host->isBrushSizePanelOpen()) host->closeBrushSizePanel();
+            if (popupOpen) {
                 touchBeganSent = 1;
                 return;
             }
-            if (gameplay && !overButton && !entityHit && !particleHit)
-            {
+            if (gameplay && !overButton && !entityHit && !particleHit) {
                 touchBeganSent = 1;
                 touchTool(tool, TouchEvent::Began, x, y);
                 return;
@@ -239,28 +209,21 @@ void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& 
             return;
         }
 
-        if (type == MouseType::MOUSE_UP)
-        {
-            if (popupOpen)
-                return;
-            if (!gameplay)
-            {
+        if (type == MouseType::MOUSE_UP) {
+            if (popupOpen) return;
+            if (!gameplay) {
                 clearBoth();
                 return;
             }
-            if (particleHit)
-            {
+            if (particleHit) {
                 ParticleBehaviour* behaviour = particle->getBehaviour();
                 const bool clicked = holdTimer >= kLongPress && boardPoint == lastPressBoardPoint &&
                                      behaviour != nullptr && behaviour->onInteract();
-                if (!clicked && touchBeganSent == 0)
-                {
+                if (!clicked && touchBeganSent == 0) {
                     touchBeganSent = 1;
                     touchTool(tool, TouchEvent::Began, x, y);
                 }
-            }
-            else if (entityHit)
-            {
+            } else if (entityHit) {
                 EntityManager* entities = board->getEntityManager();
                 if (holdTimer >= kLongPress || controllableHit)
                     entities->longTouchAt(boardPoint.x, boardPoint.y);
@@ -272,18 +235,15 @@ void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& 
         }
 
         // A drag with the left button.
-        if (boardPoint.x != lastPressBoardPoint.x && boardPoint.y != lastPressBoardPoint.y)
-        {
+        if (boardPoint.x != lastPressBoardPoint.x && boardPoint.y != lastPressBoardPoint.y) {
             entityHit = false;
             overButton = false;
         }
-        if (!gameplay || popupOpen || overButton || entityHit)
-        {
+        if (!gameplay || popupOpen || overButton || entityHit) {
             clearBoth();
             return;
         }
-        if (touchBeganSent == 0)
-        {
+        if (touchBeganSent == 0) {
             touchBeganSent = 1;
             touchTool(tool, TouchEvent::Began, x, y);
         }
@@ -291,66 +251,50 @@ void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& 
         return;
     }
 
-    case kRight:
-    {
-        if (host->popupCount() > 0)
-        {
-            if (type == MouseType::MOUSE_UP)
-                host->onBack();
+    case kRight: {
+        if (host->popupCount() > 0) {
+            if (type == MouseType::MOUSE_UP) host->onBack();
             return;
         }
-        if (!gameplay)
-        {
+        if (!gameplay) {
             clearBoth();
             return;
         }
-        if (mode == nullptr || mode->isLocked("Eraser"))
-            return;
-        if (type == MouseType::MOUSE_DOWN)
-        {
-            if (tool != nullptr)
-                tool->setEraseMode(true);
+        if (mode == nullptr || mode->isLocked("Eraser")) return;
+        if (type == MouseType::MOUSE_DOWN) {
+            if (tool != nullptr) tool->setEraseMode(true);
             host->showEraserSelected();
             touchTool(tool, TouchEvent::Began, x, y);
-        }
-        else if (type == MouseType::MOUSE_UP)
-        {
+        } else if (type == MouseType::MOUSE_UP) {
             touchTool(tool, TouchEvent::Ended, x, y);
             // The element menu with an erasing tool only leaves erase mode and selects the
             // element (or tool) tab again.
             if (tool != nullptr && tool->isEraseMode())
                 host->runGameplayAction(NavigationHost::GameplayAction::ElementMenu);
-        }
-        else
-        {
+        } else {
             touchTool(tool, TouchEvent::Moved, x, y);
         }
         return;
     }
 
-    case kMiddle:
-    {
-        if (popupOpen)
-        {
+    case kMiddle: {
+        if (popupOpen) {
             clearBoth();
             return;
         }
-        if (type == MouseType::MOUSE_DOWN)
-        {
+        if (type == MouseType::MOUSE_DOWN) {
             middleDragPosition = cocos2d::Vec2(x, y);
             clearBoth();
             return;
         }
-        if (type == MouseType::MOUSE_UP)
-        {
+        if (type == MouseType::MOUSE_UP) {
             if (picksElements(mode))
                 pickElement(*mode, x, y);
             else
                 clearBoth();
             return;
         }
-        if (gameplay && camera != nullptr)
-        {
+        if (gameplay && camera != nullptr) {
             const cocos2d::Vec2 from = camera->screenToCamera(middleDragPosition);
             const cocos2d::Vec2 to = camera->screenToCamera(cocos2d::Vec2(x, y));
             camera->moveBy(from - to);
@@ -370,17 +314,13 @@ bool FocusManager::pickElement(GameMode& mode, float x, float y)
 {
     KRVCamera* camera = mode.getCamera();
     GameBoardTool* tool = mode.getTool();
-    if (camera == nullptr || tool == nullptr)
-        return false;
+    if (camera == nullptr || tool == nullptr) return false;
     Particle* particle = particleAt(mode.getBoard(), camera->screenToWorld(cocos2d::Vec2(x, y)));
-    if (particle == nullptr)
-        return false;
+    if (particle == nullptr) return false;
     const StringHash type = particle->getType();
-    if (type == StringHash("LED") || type == StringHash("Invisible"))
-        return false;
+    if (type == StringHash("LED") || type == StringHash("Invisible")) return false;
     StringHash element = type;
-    if (dynamic_cast<ColorBehaviour*>(particle->getBehaviour()) != nullptr)
-    {
+    if (dynamic_cast<ColorBehaviour*>(particle->getBehaviour()) != nullptr) {
         element = StringHash("Color");
         // The paint colour becomes the particle's.
         ColorPaletteDepot& palettes = ColorPaletteDepot::getInstance();

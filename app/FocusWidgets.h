@@ -17,34 +17,30 @@ class Widget;
 // test, slider percent, text-field editing and scroll views. The engine's widget
 // library answers through the adapter installed with setFocusWidgets(); tests
 // install one over a tree of fake widgets.
-class FocusWidgets
-{
+class FocusWidgets {
 public:
-    enum class Kind
-    {
+    enum class Kind {
         NotAWidget,
-        Widget,     // any other widget
+        Widget, // any other widget
         Button,
         TextField,
         Slider,
         ScrollView,
     };
 
-    enum class ScrollDirection
-    {
+    enum class ScrollDirection {
         None,
         Vertical,
         Horizontal,
         Both,
     };
 
-    struct ScrollViewInfo
-    {
+    struct ScrollViewInfo {
         ScrollDirection direction = ScrollDirection::None;
-        cocos2d::Vec2 position;         // the scroll view's position
-        cocos2d::Size visibleSize;      // its content size
-        cocos2d::Vec2 innerPosition;    // the inner container's position
-        cocos2d::Size innerSize;        // the inner container's size
+        cocos2d::Vec2 position;      // the scroll view's position
+        cocos2d::Size visibleSize;   // its content size
+        cocos2d::Vec2 innerPosition; // the inner container's position
+        cocos2d::Size innerSize;     // the inner container's size
     };
 
     virtual ~FocusWidgets() = default;

@@ -44,8 +44,9 @@ void resetScore()
 
 // The application-wide events the game answers, in the order it registers for them.
 const char* const kGameEvents[] = {
-    "main_menu_loaded", "online_logged_in", "online_logged_error", "profile_created", "profile_loaded",
-    "resources_synced", "screen_resized", "store_initialized", "store_catalog_items_refreshed",
+    "main_menu_loaded", "online_logged_in",  "online_logged_error",
+    "profile_created",  "profile_loaded",    "resources_synced",
+    "screen_resized",   "store_initialized", "store_catalog_items_refreshed",
 };
 
 // Relayouts the running scene after the window changed size. While no scene of ours runs (a

@@ -10,8 +10,7 @@ namespace {
 
 // Everything goes into the engine: key events through the director's dispatcher,
 // mouse input into the window view's queue (never into the desktop's).
-class EngineInputInjector : public InputInjector
-{
+class EngineInputInjector : public InputInjector {
 public:
     void dispatchKey(int32_t keyCode, bool pressed, bool synthesized) override
     {
@@ -22,8 +21,7 @@ public:
     bool getCursorPos(int32_t& x, int32_t& y) override
     {
         cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
-        if (view == nullptr)
-            return false;
+        if (view == nullptr) return false;
         const cocos2d::Vec2 cursor = view->getCursorPosition();
         x = static_cast<int32_t>(cursor.x);
         y = static_cast<int32_t>(cursor.y);
@@ -38,8 +36,7 @@ public:
 
     void leftButton(bool down) override
     {
-        if (cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView())
-            view->injectMouseButton(0, down);
+        if (cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView()) view->injectMouseButton(0, down);
     }
 
     void wheel(int32_t delta) override
@@ -53,31 +50,28 @@ public:
     {
         // Gamepads are read through the window library, which only runs with a real window.
         auto* view = dynamic_cast<cocos2d::GLViewImpl*>(cocos2d::Director::getInstance()->getOpenGLView());
-        if (view == nullptr || view->getWindow() == nullptr)
-            return false;
+        if (view == nullptr || view->getWindow() == nullptr) return false;
         const int joystick = GLFW_JOYSTICK_1 + userIndex;
         GLFWgamepadstate pad;
         if (joystick > GLFW_JOYSTICK_LAST || !glfwJoystickIsGamepad(joystick) || !glfwGetGamepadState(joystick, &pad))
             return false;
 
-        struct Bit
-        {
+        struct Bit {
             int button;
             uint16_t mask;
         };
         static const Bit bits[] = {
-            {GLFW_GAMEPAD_BUTTON_DPAD_UP, 0x0001},    {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, 0x0002},
-            {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, 0x0004},  {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, 0x0008},
-            {GLFW_GAMEPAD_BUTTON_START, 0x0010},      {GLFW_GAMEPAD_BUTTON_BACK, 0x0020},
-            {GLFW_GAMEPAD_BUTTON_LEFT_THUMB, 0x0040}, {GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, 0x0080},
+            {GLFW_GAMEPAD_BUTTON_DPAD_UP, 0x0001},     {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, 0x0002},
+            {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, 0x0004},   {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, 0x0008},
+            {GLFW_GAMEPAD_BUTTON_START, 0x0010},       {GLFW_GAMEPAD_BUTTON_BACK, 0x0020},
+            {GLFW_GAMEPAD_BUTTON_LEFT_THUMB, 0x0040},  {GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, 0x0080},
             {GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, 0x0100}, {GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, 0x0200},
-            {GLFW_GAMEPAD_BUTTON_A, 0x1000},          {GLFW_GAMEPAD_BUTTON_B, 0x2000},
-            {GLFW_GAMEPAD_BUTTON_X, 0x4000},          {GLFW_GAMEPAD_BUTTON_Y, 0x8000},
+            {GLFW_GAMEPAD_BUTTON_A, 0x1000},           {GLFW_GAMEPAD_BUTTON_B, 0x2000},
+            {GLFW_GAMEPAD_BUTTON_X, 0x4000},           {GLFW_GAMEPAD_BUTTON_Y, 0x8000},
         };
         state = GamepadState{};
         for (const Bit& bit : bits)
-            if (pad.buttons[bit.button] == GLFW_PRESS)
-                state.buttons |= bit.mask;
+            if (pad.buttons[bit.button] == GLFW_PRESS) state.buttons |= bit.mask;
 
         auto trigger = [](float v) { return static_cast<uint8_t>((std::clamp(v, -1.0f, 1.0f) + 1.0f) * 127.5f); };
         // Thumbs keep y pointing up, as the system's gamepad API gives them.

@@ -10,14 +10,12 @@
 // dispatcher; mouse input through the window view's injection queue, processed at
 // the next event poll like real mouse input), never into the desktop's input queue.
 // Tests install a recording injector in place of the engine one.
-class InputInjector
-{
+class InputInjector {
 public:
     // State of one gamepad in the layout of the system's gamepad API: button bit
     // masks (0x0001 up ... 0x8000 Y), triggers 0..255, thumb sticks -32768..32767
     // with y pointing up.
-    struct GamepadState
-    {
+    struct GamepadState {
         uint16_t buttons = 0;
         uint8_t leftTrigger = 0;
         uint8_t rightTrigger = 0;

@@ -32,10 +32,10 @@ std::vector<KeyEntry> movementKeys()
 std::vector<KeyEntry> gameplayKeys()
 {
     using L = KeyboardLighting;
-    return {keyEntry(kUp, L::GREEN),    keyEntry(kDown, L::GREEN),  keyEntry(kLeft, L::GREEN),
-            keyEntry(kRight, L::GREEN), keyEntry(0x0215, L::BLUE),  keyEntry(0x0115, L::BLUE),
-            keyEntry(kW, L::CYAN),      keyEntry(kA, L::CYAN),      keyEntry(kS, L::CYAN),
-            keyEntry(kD, L::CYAN),      keyEntry(0x0409, L::PURPLE), keyEntry(0x0305, L::PURPLE),
+    return {keyEntry(kUp, L::GREEN),     keyEntry(kDown, L::GREEN),   keyEntry(kLeft, L::GREEN),
+            keyEntry(kRight, L::GREEN),  keyEntry(0x0215, L::BLUE),   keyEntry(0x0115, L::BLUE),
+            keyEntry(kW, L::CYAN),       keyEntry(kA, L::CYAN),       keyEntry(kS, L::CYAN),
+            keyEntry(kD, L::CYAN),       keyEntry(0x0409, L::PURPLE), keyEntry(0x0305, L::PURPLE),
             keyEntry(0x0204, L::PURPLE), keyEntry(0x0202, L::PURPLE), keyEntry(0x0206, L::PURPLE),
             keyEntry(0x0404, L::PURPLE), keyEntry(kEscape, L::RED)};
 }

@@ -16,18 +16,16 @@ class Widget;
 // host installed with setNavigationHost(); until one is installed the default host
 // describes a running scene without popups and without a game mode, where every
 // action does nothing; it only looks at the engine's running scene for a video.
-class NavigationHost
-{
+class NavigationHost {
 public:
     // The gameplay scene's actions reached by hotkeys.
-    enum class GameplayAction
-    {
-        Play,           // the play side of the play/edit button
+    enum class GameplayAction {
+        Play, // the play side of the play/edit button
         Eraser,
         ToolMenu,
-        ElementMenu,    // Gameplay::openElementMenu
-        PauseButton,    // pauses or resumes the game
-        WorldMenu,      // Gameplay::openWorldMenu
+        ElementMenu, // Gameplay::openElementMenu
+        PauseButton, // pauses or resumes the game
+        WorldMenu,   // Gameplay::openWorldMenu
         ToggleNavigationMap,
         QuickBarPrevious,
         QuickBarNext,
@@ -36,11 +34,10 @@ public:
     };
 
     // The active controllable entity of the current game mode's board.
-    enum class Controllable
-    {
+    enum class Controllable {
         None,
         Plain,
-        Brainiac,       // it has a "Brainiac" component
+        Brainiac, // it has a "Brainiac" component
     };
 
     virtual ~NavigationHost() = default;
@@ -53,7 +50,7 @@ public:
     virtual void showControllersPage(int /*delta: -1 previous, +1 next*/) {}
     // The running scene has a child named "Video".
     virtual bool isVideoPlaying() const;
-    virtual void onBack() {}                                // BaseScene::onBack
+    virtual void onBack() {} // BaseScene::onBack
     // The top popup of the running scene gets the mouse event (BasePopup::onMouseEvent).
     virtual void sendMouseToTopPopup(cocos2d::EventMouse* /*event*/) {}
     virtual void notifyTopPopupFocusChanged(cocos2d::ui::Widget* /*widget*/) {} // BasePopup::onFocusChanged

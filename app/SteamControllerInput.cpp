@@ -21,7 +21,10 @@ constexpr int32_t kKeyPlus = 71;
 constexpr int32_t kKeyComma = 72;
 constexpr int32_t kKeyMinus = 73;
 constexpr int32_t kKeyA = 124;
-constexpr int32_t letter(char c) { return kKeyA + (c - 'A'); }
+constexpr int32_t letter(char c)
+{
+    return kKeyA + (c - 'A');
+}
 constexpr int32_t kKeyEnter = 164;
 constexpr int32_t kLeftMouseButton = 0;
 
@@ -64,11 +67,10 @@ const std::array<SteamControllerInput::Action, SteamControllerInput::kActionCoun
 }};
 
 const std::array<const char*, SteamControllerInput::kActionSetCount> kActionSets = {"Default", "Brainiac",
-                                                                                     "ArcadeScreen"};
+                                                                                    "ArcadeScreen"};
 
 // Gamepad button indices.
-enum Button
-{
+enum Button {
     Up = 0,
     Down = 1,
     Left = 2,
@@ -88,8 +90,7 @@ enum Button
 constexpr std::array<uint16_t, 14> kButtonMasks = {0x0001, 0x0002, 0x0004, 0x0008, 0x0010, 0x0020, 0x0040,
                                                    0x0080, 0x0100, 0x0200, 0x1000, 0x2000, 0x4000, 0x8000};
 
-struct Mapping
-{
+struct Mapping {
     const char* set;
     int button;
     const char* action;
@@ -144,11 +145,9 @@ constexpr int32_t kSelectorKeys[4][3] = {
 float deadZone(int16_t raw)
 {
     float v = static_cast<float>(raw) / 32767.0f;
-    if (v < -1.0f)
-        v = -1.0f;
+    if (v < -1.0f) v = -1.0f;
     const float magnitude = std::fabs(v);
-    if (magnitude < 0.2f)
-        return 0.0f;
+    if (magnitude < 0.2f) return 0.0f;
     return (v < 0.0f ? -1.0f : 1.0f) * (magnitude - 0.2f) / 0.8f;
 }
 
@@ -167,8 +166,7 @@ const std::array<const char*, SteamControllerInput::kActionSetCount>& SteamContr
 int SteamControllerInput::findAction(const std::string& name)
 {
     for (int i = 0; i < kActionCount; ++i)
-        if (name == kActions[i].name)
-            return i;
+        if (name == kActions[i].name) return i;
     return -1;
 }
 
@@ -176,26 +174,20 @@ SteamControllerInput::SteamControllerInput()
 {
     const char* columns[4] = {"selector_c_1", "selector_c_2", "selector_c_3", "selector_c_4"};
     const char* rows[3] = {"selector_r_1", "selector_r_2", "selector_r_3"};
-    for (int i = 0; i < 4; ++i)
-        columnSelectors[i] = findAction(columns[i]);
-    for (int i = 0; i < 3; ++i)
-        rowSelectors[i] = findAction(rows[i]);
+    for (int i = 0; i < 4; ++i) columnSelectors[i] = findAction(columns[i]);
+    for (int i = 0; i < 3; ++i) rowSelectors[i] = findAction(rows[i]);
 }
 
 std::string SteamControllerInput::chooseActionSet() const
 {
     const NavigationHost* host = getNavigationHost();
-    if (host->popupCount() < 1)
-        return "Default";
+    if (host->popupCount() < 1) return "Default";
     const std::string popup = host->topPopupName();
     bool isSetName = false;
     for (const char* set : kActionSets)
-        if (popup == set)
-            isSetName = true;
-    if (!isSetName)
-        return "Default";
-    switch (host->activeControllable())
-    {
+        if (popup == set) isSetName = true;
+    if (!isSetName) return "Default";
+    switch (host->activeControllable()) {
     case NavigationHost::Controllable::Brainiac:
         return "Brainiac";
     case NavigationHost::Controllable::Plain:
@@ -211,10 +203,8 @@ void SteamControllerInput::initialise()
     velocityX = 0.0f;
     velocityY = 0.0f;
     SteamController()->Init();
-    for (const char* set : kActionSets)
-        setHandles[set] = SteamController()->GetActionSetHandle(set);
-    for (int i = 0; i < kActionCount; ++i)
-    {
+    for (const char* set : kActionSets) setHandles[set] = SteamController()->GetActionSetHandle(set);
+    for (int i = 0; i < kActionCount; ++i) {
         ActionState& s = states[i];
         s.handle = kActions[i].kind == Kind::Analog ? SteamController()->GetAnalogActionHandle(kActions[i].name)
                                                     : SteamController()->GetDigitalActionHandle(kActions[i].name);
@@ -231,22 +221,18 @@ void SteamControllerInput::initialise()
 
 void SteamControllerInput::readSteamControllers(const uint64_t* handles, int count)
 {
-    for (int c = 0; c < count; ++c)
-    {
+    for (int c = 0; c < count; ++c) {
         const auto set = setHandles.find(liveSet);
         SteamController()->ActivateActionSet(handles[c], set != setHandles.end() ? set->second : 0);
         // A later controller overwrites what an earlier one gave: the last one decides.
-        for (int i = 0; i < kActionCount; ++i)
-        {
+        for (int i = 0; i < kActionCount; ++i) {
             ActionState& s = states[i];
-            if (kActions[i].kind == Kind::Digital)
-            {
-                const ControllerDigitalActionData_t data = SteamController()->GetDigitalActionData(handles[c], s.handle);
+            if (kActions[i].kind == Kind::Digital) {
+                const ControllerDigitalActionData_t data =
+                    SteamController()->GetDigitalActionData(handles[c], s.handle);
                 s.state = data.bState;
                 s.active = data.bActive;
-            }
-            else
-            {
+            } else {
                 const ControllerAnalogActionData_t data = SteamController()->GetAnalogActionData(handles[c], s.handle);
                 s.analogMode = static_cast<int32_t>(data.eMode);
                 s.analogX = data.x;
@@ -259,19 +245,14 @@ void SteamControllerInput::readSteamControllers(const uint64_t* handles, int cou
 
 void SteamControllerInput::applyGamepadMapping()
 {
-    for (ActionState& s : states)
-        s.active = false;
-    for (const Mapping& m : kGamepadMapping)
-    {
-        if (liveSet != m.set)
-            continue;
+    for (ActionState& s : states) s.active = false;
+    for (const Mapping& m : kGamepadMapping) {
+        if (liveSet != m.set) continue;
         const int index = findAction(m.action);
-        if (index < 0)
-            continue;
+        if (index < 0) continue;
         states[index].active = true;
         const auto button = gamepad.buttons.find(m.button);
-        if (button != gamepad.buttons.end() && button->second)
-            states[index].state = true;
+        if (button != gamepad.buttons.end() && button->second) states[index].state = true;
     }
 }
 
@@ -281,8 +262,7 @@ SteamControllerInput::Gamepad SteamControllerInput::pollGamepad()
     Gamepad pad;
     pad.userIndex = 0;
     InputInjector::GamepadState raw;
-    if (!system->readGamepad(pad.userIndex, raw))
-        return pad;
+    if (!system->readGamepad(pad.userIndex, raw)) return pad;
 
     pad.connected = true;
     for (int i = 0; i < static_cast<int>(kButtonMasks.size()); ++i)
@@ -298,13 +278,11 @@ SteamControllerInput::Gamepad SteamControllerInput::pollGamepad()
     pad.axes[5] = -deadZone(raw.thumbRY);
 
     // The left stick doubles as the direction pad.
-    if (std::fabs(pad.axes[2]) > 0.5f)
-    {
+    if (std::fabs(pad.axes[2]) > 0.5f) {
         pad.buttons[Left] = pad.axes[2] < 0.0f;
         pad.buttons[Right] = !(pad.axes[2] < 0.0f);
     }
-    if (std::fabs(pad.axes[3]) > 0.5f)
-    {
+    if (std::fabs(pad.axes[3]) > 0.5f) {
         pad.buttons[Up] = pad.axes[3] < 0.0f;
         pad.buttons[Down] = !(pad.axes[3] < 0.0f);
     }
@@ -312,27 +290,21 @@ SteamControllerInput::Gamepad SteamControllerInput::pollGamepad()
     // The right stick moves the cursor with some inertia.
     int32_t cursorX = 0;
     int32_t cursorY = 0;
-    if (system->getCursorPos(cursorX, cursorY))
-    {
+    if (system->getCursorPos(cursorX, cursorY)) {
         bool changed = false;
         auto steer = [&changed](float axis, float& velocity) {
-            if (axis == 0.0f && velocity != 0.0f)
-            {
+            if (axis == 0.0f && velocity != 0.0f) {
                 velocity *= 0.5f;
-                if (std::fabs(velocity) <= 0.1f)
-                    velocity = 0.0f;
+                if (std::fabs(velocity) <= 0.1f) velocity = 0.0f;
                 changed = true;
-            }
-            else if (axis != 0.0f)
-            {
+            } else if (axis != 0.0f) {
                 velocity += axis;
                 changed = true;
             }
         };
         steer(pad.axes[4], velocityX);
         steer(pad.axes[5], velocityY);
-        if (changed)
-        {
+        if (changed) {
             const auto x = static_cast<int32_t>(static_cast<float>(cursorX) + 10.0f * velocityX);
             const auto y = static_cast<int32_t>(static_cast<float>(cursorY) + 10.0f * velocityY);
             system->setCursorPos(x, y);
@@ -340,13 +312,10 @@ SteamControllerInput::Gamepad SteamControllerInput::pollGamepad()
     }
 
     // The right trigger is the left mouse button.
-    if (pad.buttons[RightTrigger] && !triggerHoldsLeftButton)
-    {
+    if (pad.buttons[RightTrigger] && !triggerHoldsLeftButton) {
         system->leftButton(true);
         triggerHoldsLeftButton = true;
-    }
-    else if (!pad.buttons[RightTrigger] && triggerHoldsLeftButton)
-    {
+    } else if (!pad.buttons[RightTrigger] && triggerHoldsLeftButton) {
         system->leftButton(false);
         triggerHoldsLeftButton = false;
     }
@@ -375,16 +344,12 @@ void SteamControllerInput::forward(int32_t keyCode, bool pressed)
 
 void SteamControllerInput::pressAxisKey(int32_t& remembered, int32_t key)
 {
-    if (key != 0)
-    {
-        if (remembered != 0 && remembered != key)
-            dispatchKey(remembered, false);
+    if (key != 0) {
+        if (remembered != 0 && remembered != key) dispatchKey(remembered, false);
         // Pressed again on every tick while the stick stays out, which repeats the key.
         dispatchKey(key, true);
         remembered = key;
-    }
-    else if (remembered != 0)
-    {
+    } else if (remembered != 0) {
         dispatchKey(remembered, false);
         remembered = 0;
     }
@@ -392,31 +357,23 @@ void SteamControllerInput::pressAxisKey(int32_t& remembered, int32_t key)
 
 void SteamControllerInput::translateAction(ActionState& s, const Action& action)
 {
-    if (action.kind == Kind::Analog)
-    {
+    if (action.kind == Kind::Analog) {
         // An inactive stick changes nothing: a remembered key stays pressed.
-        if (!s.analogActive)
-            return;
+        if (!s.analogActive) return;
         int32_t horizontal = 0;
-        if (std::fabs(s.analogX) > 0.5f)
-            horizontal = s.analogX > 0.0f ? kKeyRight : kKeyLeft;
+        if (std::fabs(s.analogX) > 0.5f) horizontal = s.analogX > 0.0f ? kKeyRight : kKeyLeft;
         int32_t vertical = 0;
-        if (std::fabs(s.analogY) > 0.5f)
-            vertical = s.analogY > 0.0f ? kKeyUp : kKeyDown;
+        if (std::fabs(s.analogY) > 0.5f) vertical = s.analogY > 0.0f ? kKeyUp : kKeyDown;
         pressAxisKey(s.horizontalKey, horizontal);
         pressAxisKey(s.verticalKey, vertical);
         return;
     }
 
-    if (!s.active)
-        return;
-    if (s.state && !s.held)
-    {
+    if (!s.active) return;
+    if (s.state && !s.held) {
         forward(action.keyCode, true);
         s.held = true;
-    }
-    else if (!s.state && s.held)
-    {
+    } else if (!s.state && s.held) {
         forward(action.keyCode, false);
         s.held = false;
     }
@@ -424,20 +381,15 @@ void SteamControllerInput::translateAction(ActionState& s, const Action& action)
 
 void SteamControllerInput::dispatchSelectorPairs()
 {
-    for (int c = 0; c < 4; ++c)
-    {
-        for (int r = 0; r < 3; ++r)
-        {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 3; ++r) {
             const ActionState& column = states[columnSelectors[c]];
             const ActionState& row = states[rowSelectors[r]];
-            if (!(column.wasHeld && row.wasHeld) || (column.held && row.held))
-                continue;
-            if (c == 0 && r == 0 && liveSet != "Brainiac")
-                continue;
+            if (!(column.wasHeld && row.wasHeld) || (column.held && row.held)) continue;
+            if (c == 0 && r == 0 && liveSet != "Brainiac") continue;
             const int32_t key = kSelectorKeys[c][r];
             dispatchKey(key, true);
-            if (c == 3 && r == 2)
-                dispatchKey(key, false);
+            if (c == 3 && r == 2) dispatchKey(key, false);
         }
     }
 }
@@ -445,41 +397,33 @@ void SteamControllerInput::dispatchSelectorPairs()
 void SteamControllerInput::update(float)
 {
     liveSet = chooseActionSet();
-    if (!initialised)
-        initialise();
+    if (!initialised) initialise();
 
     SteamController()->RunFrame();
-    for (ActionState& s : states)
-    {
+    for (ActionState& s : states) {
         s.state = false;
         s.active = false;
     }
     ControllerHandle_t handles[STEAM_CONTROLLER_MAX_COUNT] = {};
     int count = SteamController()->GetConnectedControllers(handles);
-    if (count > STEAM_CONTROLLER_MAX_COUNT)
-        count = STEAM_CONTROLLER_MAX_COUNT;
+    if (count > STEAM_CONTROLLER_MAX_COUNT) count = STEAM_CONTROLLER_MAX_COUNT;
 
-    if (count > 0)
-    {
+    if (count > 0) {
         readSteamControllers(handles, count);
-    }
-    else
-    {
+    } else {
         gamepad = pollGamepad();
         applyGamepadMapping();
     }
 
-    for (int i = 0; i < kActionCount; ++i)
-        translateAction(states[i], kActions[i]);
+    for (int i = 0; i < kActionCount; ++i) translateAction(states[i], kActions[i]);
 
     dispatchSelectorPairs();
 
-    for (ActionState& s : states)
-        s.wasHeld = s.held;
+    for (ActionState& s : states) s.wasHeld = s.held;
 }
 
 void SteamControllerInput::showTextInput()
 {
-    SteamUtils()->ShowGamepadTextInput(k_EGamepadTextInputModeNormal, k_EGamepadTextInputLineModeSingleLine, "",
-                                       32, "");
+    SteamUtils()->ShowGamepadTextInput(k_EGamepadTextInputModeNormal, k_EGamepadTextInputLineModeSingleLine, "", 32,
+                                       "");
 }

@@ -9,17 +9,14 @@
 // the actions of a Steam Controller (or, without one, of the first gamepad) and
 // turns them into engine key events, left-button presses and cursor moves. The
 // live group of actions (action set) follows what is on screen.
-class SteamControllerInput
-{
+class SteamControllerInput {
 public:
-    enum class ActionKind : uint8_t
-    {
+    enum class ActionKind : uint8_t {
         Digital,
         Analog,
     };
 
-    struct Action
-    {
+    struct Action {
         const char* name;
         ActionKind kind;
         // Engine key code the action stands for; 0 is the left mouse button, and
@@ -35,13 +32,12 @@ public:
     static int findAction(const std::string& name);
 
     // Run-time state of one action.
-    struct ActionState
-    {
+    struct ActionState {
         uint64_t handle = 0;
-        bool state = false;     // pressed this tick
-        bool active = false;    // belongs to the live set this tick
-        bool held = false;      // a press was forwarded and not yet released
-        bool wasHeld = false;   // held at the end of the previous tick
+        bool state = false;   // pressed this tick
+        bool active = false;  // belongs to the live set this tick
+        bool held = false;    // a press was forwarded and not yet released
+        bool wasHeld = false; // held at the end of the previous tick
         int32_t horizontalKey = 0;
         int32_t verticalKey = 0;
         int32_t analogMode = 0;
@@ -54,8 +50,7 @@ public:
     // 2 left, 3 right, 4 start, 5 back, 6 left trigger, 7 right trigger, 8 left
     // shoulder, 9 right shoulder, 10 A, 11 B, 12 X, 13 Y) and axes (0, 1 the
     // triggers 0..1; 2, 3 the left stick; 4, 5 the right stick; y pointing down).
-    struct Gamepad
-    {
+    struct Gamepad {
         int32_t userIndex = 0;
         bool connected = false;
         std::map<int, bool> buttons;
