@@ -16,12 +16,14 @@
 
 namespace {
 
-void put(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+void put(std::vector<uint8_t>& out, uint32_t value, int bytes)
+{
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
 // A 16-bit stereo tone of the given length, written once to the temporary folder.
-std::string toneFile(const std::string& name, double seconds) {
+std::string toneFile(const std::string& name, double seconds)
+{
     std::filesystem::path path = std::filesystem::temp_directory_path() / name;
     if (std::filesystem::exists(path)) return path.string();
     const uint32_t rate = 44100;
@@ -45,11 +47,13 @@ std::string toneFile(const std::string& name, double seconds) {
     file.insert(file.end(), {'d', 'a', 't', 'a'});
     put(file, uint32_t(samples.size()), 4);
     file.insert(file.end(), samples.begin(), samples.end());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     return path.string();
 }
 
-void BM_WavStreamChunk(benchmark::State& state) {
+void BM_WavStreamChunk(benchmark::State& state)
+{
     std::string path = toneFile("pixelworld-bench-10s.wav", 10.0);
     qz::tools::WAVSoundFile decoder(65536);
     qz::tools::SoundFileInfo info;
@@ -67,7 +71,8 @@ void BM_WavStreamChunk(benchmark::State& state) {
 BENCHMARK(BM_WavStreamChunk);
 
 // What the cache pays once per file: opening and decoding a whole one-second file.
-void BM_WavWholeFile(benchmark::State& state) {
+void BM_WavWholeFile(benchmark::State& state)
+{
     std::string path = toneFile("pixelworld-bench-1s.wav", 1.0);
     std::vector<uint8_t> bytes;
     for (auto _ : state) {
@@ -82,7 +87,8 @@ void BM_WavWholeFile(benchmark::State& state) {
 
 // One audio pass with 13 looping whole-buffer sounds and 3 looping streams: the update alone
 // (argument 0) or the update followed by 0.1 s of mixing (argument 1).
-void BM_EnginePass(benchmark::State& state) {
+void BM_EnginePass(benchmark::State& state)
+{
     const bool mix = state.range(0) != 0;
     std::string effect = toneFile("pixelworld-bench-1s.wav", 1.0);
     std::string music = toneFile("pixelworld-bench-10s.wav", 10.0);

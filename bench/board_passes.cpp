@@ -134,11 +134,21 @@ void BM_Pass(benchmark::State& st)
     ParticleGrid& grid = *board->getGrid();
     for (auto _ : st) {
         switch (Pass) {
-        case 0: boardpasses::runVelocityPass(grid); break;
-        case 1: boardpasses::runDensitySwap(grid); break;
-        case 2: boardpasses::runFluidLevelling(grid); break;
-        case 3: boardpasses::runSurfaceTransitions(grid); break;
-        default: board->getTemperature()->update(1.0f / 22.0f); break;
+        case 0:
+            boardpasses::runVelocityPass(grid);
+            break;
+        case 1:
+            boardpasses::runDensitySwap(grid);
+            break;
+        case 2:
+            boardpasses::runFluidLevelling(grid);
+            break;
+        case 3:
+            boardpasses::runSurfaceTransitions(grid);
+            break;
+        default:
+            board->getTemperature()->update(1.0f / 22.0f);
+            break;
         }
     }
     ThreadsManager::getInstance().stop();

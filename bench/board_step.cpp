@@ -40,11 +40,10 @@ void installElements()
     const char* common = R"("temperature": 20, "hardness": 0.5, "bounciness": 0, "fluid": false, "gas": false,
        "floating": false, "dynamic": false, "textureIndexes": [[8, 0]], "textureScale": 0.5, "glowStrength": 0,
        "waviness": 0, "curliness": 0, "occlusion": 1, "maskIndex": 0)";
-    const std::string text = std::string(R"({"descriptors": [)") +
-                             R"({"type": "Outside", "density": 0, "palette": [[0, 0, 0, 255]], )" + common + "}," +
-                             R"({"type": "Drifter", "density": 1.5, "palette": [[200, 180, 100, 255]], )" + common +
-                             "}," + R"({"type": "Stone", "density": 3, "palette": [[90, 90, 90, 255]], )" + common +
-                             "}]}";
+    const std::string text =
+        std::string(R"({"descriptors": [)") + R"({"type": "Outside", "density": 0, "palette": [[0, 0, 0, 255]], )" +
+        common + "}," + R"({"type": "Drifter", "density": 1.5, "palette": [[200, 180, 100, 255]], )" + common + "}," +
+        R"({"type": "Stone", "density": 3, "palette": [[90, 90, 90, 255]], )" + common + "}]}";
     ParticleDescriptorDepot::getInstance()->loadFromText(text);
     registerGameFactories();
     ParticleBehaviourRegistry::getInstance()->clear();

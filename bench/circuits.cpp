@@ -80,7 +80,8 @@ void BM_LongPipePumpStep(benchmark::State& state)
     uint32_t y = 2;
     bool rightward = true;
     while (run.size() < length) {
-        for (uint32_t i = 0; i < rowLength && run.size() < length; ++i) run.push_back({rightward ? 1 + i : rowLength - i, y});
+        for (uint32_t i = 0; i < rowLength && run.size() < length; ++i)
+            run.push_back({rightward ? 1 + i : rowLength - i, y});
         if (run.size() < length) run.push_back({rightward ? rowLength : 1u, y + 1});
         y += 2;
         rightward = !rightward;

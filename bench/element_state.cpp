@@ -18,8 +18,8 @@ namespace {
 // Every cell holds one of the elements with saved or copied state, in turn.
 std::unique_ptr<GameBoard> makeStatefulBoard(uint32_t side, uint32_t seed)
 {
-    static const char* const kTypes[] = {"Fire", "Battery", "E.Battery", "Stone", "FlipFlop", "Resistance", "DirtyWater",
-                                         "PipeValve"};
+    static const char* const kTypes[] = {"Fire",     "Battery",    "E.Battery",  "Stone",
+                                         "FlipFlop", "Resistance", "DirtyWater", "PipeValve"};
     auto board = newElementBoard(side, side, seed);
     ParticleGrid* grid = board->getGrid();
     uint32_t i = 0;

@@ -9,8 +9,7 @@ using namespace cocos2d;
 
 namespace {
 
-struct Updating : Node
-{
+struct Updating : Node {
     float t = 0.0f;
     void update(float dt) override { t += dt; }
 };
@@ -35,8 +34,8 @@ void BM_FrameWithNodes(benchmark::State& state)
         node->autorelease();
         node->scheduleUpdate();
         if (i % 2 == 0) node->schedule([](float) {}, 0.05f, "tick");
-        node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)),
-                                                               MoveBy::create(0.5f, Vec2(-10, 0)), nullptr)));
+        node->runAction(RepeatForever::create(
+            Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(-10, 0)), nullptr)));
         scene->addChild(node, i % 7);
     }
     director->runWithScene(scene);

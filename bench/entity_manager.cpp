@@ -15,14 +15,16 @@ namespace {
 // Moves its entity one cell to the right and back, so entities change spatial cells.
 class Wanderer : public Component {
 public:
-    void update(float) override {
+    void update(float) override
+    {
         owner->setPosition(owner->getX() + (forward ? 1.0f : -1.0f), owner->getY());
         forward = !forward;
     }
     bool forward = true;
 };
 
-void setUpTemplates() {
+void setUpTemplates()
+{
     static bool done = false;
     if (done) return;
     done = true;
@@ -33,20 +35,23 @@ void setUpTemplates() {
         "bench");
 }
 
-void BM_EntityStep(benchmark::State& state) {
+void BM_EntityStep(benchmark::State& state)
+{
     setUpTemplates();
     ParticleGrid grid(1024, 512, GridSettings{});
     EntityManager manager(&grid);
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i)
-        manager.createEntity(static_cast<float>((i * 37) % 1000 + 1), static_cast<float>((i * 11) % 500), "BenchWalker");
+        manager.createEntity(static_cast<float>((i * 37) % 1000 + 1), static_cast<float>((i * 11) % 500),
+                             "BenchWalker");
     manager.flushPending();
     for (auto _ : state) manager.update(1.0f / 60.0f, false);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_EntityStep)->Arg(100)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
-void BM_CreateAndRemove(benchmark::State& state) {
+void BM_CreateAndRemove(benchmark::State& state)
+{
     setUpTemplates();
     ParticleGrid grid(1024, 512, GridSettings{});
     EntityManager manager(&grid);
@@ -60,12 +65,14 @@ void BM_CreateAndRemove(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateAndRemove)->Unit(benchmark::kMicrosecond);
 
-void BM_QueryRect(benchmark::State& state) {
+void BM_QueryRect(benchmark::State& state)
+{
     setUpTemplates();
     ParticleGrid grid(1024, 512, GridSettings{});
     EntityManager manager(&grid);
     for (int i = 0; i < 1500; ++i)
-        manager.createEntity(static_cast<float>((i * 37) % 1000 + 1), static_cast<float>((i * 11) % 500), "BenchWalker");
+        manager.createEntity(static_cast<float>((i * 37) % 1000 + 1), static_cast<float>((i * 11) % 500),
+                             "BenchWalker");
     manager.flushPending();
     float x = 0;
     for (auto _ : state) {
@@ -75,4 +82,4 @@ void BM_QueryRect(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryRect);
 
-}  // namespace
+} // namespace

@@ -72,8 +72,9 @@ void BM_EntitiesDrawn(benchmark::State& state)
 {
     setUpGame();
     // The camera's zoom limits come from the game's rendering settings.
-    const std::pair<const char*, const char*> settings[] = {
-        {"rendering", "config_rendering.json"}, {"rendering-user", "config_rendering_user.json"}, {"ui", "config_ui.json"}};
+    const std::pair<const char*, const char*> settings[] = {{"rendering", "config_rendering.json"},
+                                                            {"rendering-user", "config_rendering_user.json"},
+                                                            {"ui", "config_ui.json"}};
     for (const auto& [key, file] : settings) {
         bool failed = false;
         const std::string text = fs::readFileFromBundle(std::string("GameResources/Config/") + file, failed);

@@ -23,9 +23,8 @@ std::string worldLikeDocument(int particles)
         if (i > 0) {
             text += ',';
         }
-        text += "{\"type\":\"Sand\",\"position\":[" + std::to_string(i % 600) + ".5," +
-                std::to_string(i / 600) + ".5],\"temperature\":" +
-                std::to_string(qz::tools::rand() / 327.67) + "}";
+        text += "{\"type\":\"Sand\",\"position\":[" + std::to_string(i % 600) + ".5," + std::to_string(i / 600) +
+                ".5],\"temperature\":" + std::to_string(qz::tools::rand() / 327.67) + "}";
     }
     text += "]}}";
     return text;
@@ -86,7 +85,8 @@ BENCHMARK(JSONParse)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void JSONPrint(benchmark::State& state)
 {
-    qz::tools::JSONNode* node = qz::tools::JSONNode::parse(worldLikeDocument(static_cast<int>(state.range(0))), nullptr);
+    qz::tools::JSONNode* node =
+        qz::tools::JSONNode::parse(worldLikeDocument(static_cast<int>(state.range(0))), nullptr);
     for (auto _ : state) {
         std::string text = qz::tools::JSONNode::toString(node);
         benchmark::DoNotOptimize(text);

@@ -14,7 +14,8 @@
 namespace {
 
 // An empty job: the pure cost of handing a job to the workers and waiting for them.
-void BM_WorkerPoolEmptyRun(benchmark::State& state) {
+void BM_WorkerPoolEmptyRun(benchmark::State& state)
+{
     ThreadsManager pool;
     pool.startWith(2);
     for (auto _ : state) {
@@ -26,7 +27,8 @@ void BM_WorkerPoolEmptyRun(benchmark::State& state) {
 BENCHMARK(BM_WorkerPoolEmptyRun);
 
 // A board-sized pass split in rows (1024 x 512 cells).
-void BM_WorkerPoolBoardPass(benchmark::State& state) {
+void BM_WorkerPoolBoardPass(benchmark::State& state)
+{
     ThreadsManager pool;
     pool.startWith(static_cast<unsigned>(state.range(0)));
     std::vector<float> cells(1024 * 512, 1.0f);
@@ -49,7 +51,8 @@ void BM_WorkerPoolBoardPass(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkerPoolBoardPass)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-void BM_BackgroundQueueRoundTrip(benchmark::State& state) {
+void BM_BackgroundQueueRoundTrip(benchmark::State& state)
+{
     qz::tools::BackgroundQueue queue(2);
     for (auto _ : state) {
         std::atomic<bool> finished{false};
@@ -61,7 +64,8 @@ void BM_BackgroundQueueRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_BackgroundQueueRoundTrip)->Unit(benchmark::kMicrosecond);
 
-void BM_FileIOReadScript(benchmark::State& state) {
+void BM_FileIOReadScript(benchmark::State& state)
+{
     std::string data;
     for (int i = 0; i < 10000; ++i) {
         const int32_t value = i;
@@ -82,7 +86,8 @@ void BM_FileIOReadScript(benchmark::State& state) {
 }
 BENCHMARK(BM_FileIOReadScript)->Unit(benchmark::kMicrosecond);
 
-void BM_LocalizationParseTable(benchmark::State& state) {
+void BM_LocalizationParseTable(benchmark::State& state)
+{
     std::string text = "key,name,en,fr,it,de,es,pt,zh_HANS,ja\n";
     for (int i = 0; i < 2000; ++i) {
         const std::string t = "\"Text number " + std::to_string(i) + ", with a comma\"";

@@ -24,8 +24,7 @@ class Quiet : public TapGestureRecognizer::Delegate,
               public PressGestureRecognizer::Delegate,
               public PanGestureRecognizer::Delegate,
               public DragGestureRecognizer::Delegate,
-              public PinchZoomGestureRecognizer::Delegate
-{
+              public PinchZoomGestureRecognizer::Delegate {
 public:
     void onTap(GesturePoint) override {}
     void onLongTouch(GesturePoint) override {}
@@ -43,8 +42,7 @@ public:
     void onPinchEnded(GesturePoint) override {}
 };
 
-class PassThrough : public TouchListener
-{
+class PassThrough : public TouchListener {
 public:
     bool onTouchEvent(TouchEvent) override { return false; }
 };
@@ -62,21 +60,18 @@ void BM_MouseMoveThroughGameModeRecognisers(benchmark::State& state)
     recognisers.push_back(std::make_unique<PressGestureRecognizer>(0.125f, 100.0f, &delegate));
     TouchNotifier* notifier = TouchNotifier::getInstance();
     notifier->registerListener(&popup, 0);
-    for (auto& r : recognisers)
-        notifier->registerListener(r.get(), 5);
+    for (auto& r : recognisers) notifier->registerListener(r.get(), 5);
 
     qz::tools::MouseManager* mouse = qz::tools::MouseManager::getInstance();
     mouse->onMouseDown(1, 0, 0);
     float x = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         x += 1.0f;
         mouse->onMouseMove(1, x, 0);
     }
     mouse->onMouseUp(1, x, 0);
 
-    for (auto& r : recognisers)
-        notifier->unregisterListener(r.get());
+    for (auto& r : recognisers) notifier->unregisterListener(r.get());
     notifier->unregisterListener(&popup);
     state.SetItemsProcessed(state.iterations());
 }
@@ -93,10 +88,8 @@ void focusMoves(benchmark::State& state, FocusWidgets& widgets, MakeButton makeB
     auto* root = new cocos2d::Node();
     WidgetBindings bindings;
     const int side = static_cast<int>(state.range(0));
-    for (int row = 0; row < side; ++row)
-    {
-        for (int column = 0; column < side; ++column)
-        {
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
             auto [node, widget] = makeButton();
             node->setPosition(column * 100.0f, row * 60.0f);
             root->addChild(node);
@@ -108,8 +101,7 @@ void focusMoves(benchmark::State& state, FocusWidgets& widgets, MakeButton makeB
         menu.setMap(root, bindings, nullptr);
         menu.selectDefault();
         int step = 0;
-        for (auto _ : state)
-        {
+        for (auto _ : state) {
             ++step;
             const bool down = step % side == 0;
             menu.move(down ? 0 : 1, down ? -1.0f : 1.0f);

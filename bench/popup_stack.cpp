@@ -13,8 +13,7 @@ using namespace cocos2d;
 
 namespace {
 
-class BenchPopup : public BasePopup
-{
+class BenchPopup : public BasePopup {
 public:
     const std::string& layoutName() override
     {
@@ -24,8 +23,7 @@ public:
     void setup() override { dimOpacity = 0.75f; }
 };
 
-class BenchScene : public BaseScene
-{
+class BenchScene : public BaseScene {
 public:
     const std::string& layoutName() override
     {

@@ -53,7 +53,8 @@ void CellFill(benchmark::State& state)
         benchmark::DoNotOptimize(color->data());
     }
     state.counters["workers"] = double(ThreadsManager::getInstance().getWorkerCount());
-    state.SetItemsProcessed(int64_t(state.iterations()) * (window.maxX - window.minX + 1) * (window.maxY - window.minY + 1));
+    state.SetItemsProcessed(int64_t(state.iterations()) * (window.maxX - window.minX + 1) *
+                            (window.maxY - window.minY + 1));
     ThreadsManager::getInstance().stop();
 }
 BENCHMARK(CellFill)

@@ -52,7 +52,8 @@ namespace {
 void loadConfig(const char* file, const char* key)
 {
     bool failed = false;
-    ConfigManager::LoadConfigManagerFile(fs::readFileFromBundle(std::string("GameResources/Config/") + file, failed), key);
+    ConfigManager::LoadConfigManagerFile(fs::readFileFromBundle(std::string("GameResources/Config/") + file, failed),
+                                         key);
 }
 
 // Args: window width, window height.
@@ -203,15 +204,18 @@ BENCHMARK(AllPassesFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRea
 
 // Each pass of that frame on its own (after one whole frame has set everything up), ended by
 // glFinish: its share of the frame.
-const char* const kPassNames[] = {"background", "light scattering", "entities", "main", "lighting", "masking",
-                                  "water", "colour correction", "waves", "particle system", "glow", "combiner",
+const char* const kPassNames[] = {"background", "light scattering", "entities", "main",
+                                  "lighting",   "masking",          "water",    "colour correction",
+                                  "waves",      "particle system",  "glow",     "combiner",
                                   "lens flare", "navigation map"};
 RenderPass* passOf(GameRender& layer, int64_t index)
 {
-    RenderPass* passes[] = {layer.background.get(), layer.lightScatteringPass.get(), layer.entitiesPass.get(),
-                            layer.mainPass.get(), layer.lightingPass.get(), layer.maskingPass.get(),
-                            layer.waterPass.get(), layer.colorCorrectionPass.get(), layer.wavesPass.get(),
-                            layer.particleSystemPass.get(), layer.glowPass.get(), layer.combinerPass.get(),
+    RenderPass* passes[] = {layer.background.get(),    layer.lightScatteringPass.get(),
+                            layer.entitiesPass.get(),  layer.mainPass.get(),
+                            layer.lightingPass.get(),  layer.maskingPass.get(),
+                            layer.waterPass.get(),     layer.colorCorrectionPass.get(),
+                            layer.wavesPass.get(),     layer.particleSystemPass.get(),
+                            layer.glowPass.get(),      layer.combinerPass.get(),
                             layer.lensFlarePass.get(), layer.navigationMapPass.get()};
     return passes[index];
 }

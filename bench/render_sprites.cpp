@@ -76,8 +76,7 @@ void PngRoundTrip(benchmark::State& state)
 {
     const int w = 240, h = 160; // a world preview
     std::vector<unsigned char> pixels(size_t(w) * h * 4);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<unsigned char>(i * 31 % 251);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 31 % 251);
     for (auto _ : state) {
         std::vector<unsigned char> png = Image::encodePNG(pixels.data(), w, h, false);
         Image back;
