@@ -21,9 +21,7 @@ void PlatfinderCartographer::init()
     state.reset();
 }
 
-void PlatfinderCartographer::update(float)
-{
-}
+void PlatfinderCartographer::update(float) {}
 
 bool PlatfinderCartographer::copyTo(GlobalBehaviour* target)
 {
@@ -35,13 +33,9 @@ bool PlatfinderCartographer::copyTo(GlobalBehaviour* target)
     return true;
 }
 
-void PlatfinderCartographer::buildNow()
-{
-}
+void PlatfinderCartographer::buildNow() {}
 
-void PlatfinderCartographer::restart()
-{
-}
+void PlatfinderCartographer::restart() {}
 
 void registerPathfindingComponents()
 {
