@@ -37,7 +37,8 @@ void ElectroField::powerNeighbours(uint32_t x, uint32_t y)
             if (dx == 0 && dy == 0) continue;
             const int64_t nx = static_cast<int64_t>(x) + dx;
             const int64_t ny = static_cast<int64_t>(y) + dy;
-            if (valueAt(nx, ny) == ElectroCell::Conductor) setCell(static_cast<uint32_t>(nx), static_cast<uint32_t>(ny), 1);
+            if (valueAt(nx, ny) == ElectroCell::Conductor)
+                setCell(static_cast<uint32_t>(nx), static_cast<uint32_t>(ny), 1);
         }
     }
 }
@@ -65,7 +66,8 @@ bool ElectroField::isPoweredAround(uint32_t x, uint32_t y, bool headsOnly) const
         for (int dy = -1; dy <= 1; ++dy) {
             const int64_t nx = static_cast<int64_t>(x) + dx;
             const int64_t ny = static_cast<int64_t>(y) + dy;
-            if (inRange(nx, ny) && isPowered(static_cast<uint32_t>(nx), static_cast<uint32_t>(ny), headsOnly)) return true;
+            if (inRange(nx, ny) && isPowered(static_cast<uint32_t>(nx), static_cast<uint32_t>(ny), headsOnly))
+                return true;
         }
     }
     return false;
@@ -78,7 +80,8 @@ int ElectroField::countAround(uint32_t x, uint32_t y, int32_t value) const
         for (int dy = -1; dy <= 1; ++dy) {
             const int64_t nx = static_cast<int64_t>(x) + dx;
             const int64_t ny = static_cast<int64_t>(y) + dy;
-            if (inRange(nx, ny) && cells[current][at(static_cast<uint32_t>(nx), static_cast<uint32_t>(ny))] == value) ++count;
+            if (inRange(nx, ny) && cells[current][at(static_cast<uint32_t>(nx), static_cast<uint32_t>(ny))] == value)
+                ++count;
         }
     }
     return count;

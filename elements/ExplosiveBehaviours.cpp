@@ -40,7 +40,8 @@ void C4Behaviour::primeBlock()
         pending.pop_back();
         if (grid->isInside(p->cell.x, p->cell.y)) grid->wakeAt(p->cell.x, p->cell.y);
         for (const auto& d : kNeighbour4) {
-            Particle* n = grid->getParticle(p->cell.x + static_cast<uint32_t>(d[0]), p->cell.y + static_cast<uint32_t>(d[1]));
+            Particle* n =
+                grid->getParticle(p->cell.x + static_cast<uint32_t>(d[0]), p->cell.y + static_cast<uint32_t>(d[1]));
             if (n == nullptr || n->getType() != c4) continue;
             auto* charge = dynamic_cast<C4Behaviour*>(n->getBehaviour());
             if (charge == nullptr || charge->primed) continue;

@@ -15,10 +15,10 @@
 const std::unordered_set<StringHash>& acidSteamImmuneTypes()
 {
     static const std::unordered_set<StringHash> set = {
-        "Multi", "E.Multi", "Void", "Glass", "Acid", "AcidSteam", "Metal", "Electro", "E.Heater", "Battery",
-        "Cooler", "Heater", "Color", "Insulator", "Wall", "BinderWall", "TechWall", "Ruins", "Outside",
-        "BrainiacWall", "E.Block", "E.BlockSwitch", "Pipe", "PipeIn", "PipeOut", "PipeValve", "Switch",
-        "Pulser", "Repellite", "E.Drain"};
+        "Multi",    "E.Multi",   "Void",    "Glass",        "Acid",      "AcidSteam",     "Metal", "Electro",
+        "E.Heater", "Battery",   "Cooler",  "Heater",       "Color",     "Insulator",     "Wall",  "BinderWall",
+        "TechWall", "Ruins",     "Outside", "BrainiacWall", "E.Block",   "E.BlockSwitch", "Pipe",  "PipeIn",
+        "PipeOut",  "PipeValve", "Switch",  "Pulser",       "Repellite", "E.Drain"};
     return set;
 }
 
@@ -31,9 +31,9 @@ FireBehaviour::FireBehaviour()
 
 const FieldTable* FireBehaviour::fieldTable() const
 {
-    static const FieldTable table = FieldTable::of<FireBehaviour>(
-        field::saved("totalLifetime", &FireBehaviour::totalLifetime, 0),
-        field::saved("lifetime", &FireBehaviour::lifetime, 0));
+    static const FieldTable table =
+        FieldTable::of<FireBehaviour>(field::saved("totalLifetime", &FireBehaviour::totalLifetime, 0),
+                                      field::saved("lifetime", &FireBehaviour::lifetime, 0));
     return &table;
 }
 
@@ -55,7 +55,8 @@ bool FireBehaviour::update()
 
 Particle* spawnShortFlame(ParticleGrid* grid, const CellCoord& cell)
 {
-    if (grid == nullptr || !grid->isInside(cell.x, cell.y) || grid->getParticle(cell.x, cell.y) != nullptr) return nullptr;
+    if (grid == nullptr || !grid->isInside(cell.x, cell.y) || grid->getParticle(cell.x, cell.y) != nullptr)
+        return nullptr;
     Particle* fire = grid->addParticle(cell, "Fire");
     if (fire == nullptr) return nullptr;
     if (auto* flame = dynamic_cast<FireBehaviour*>(fire->getBehaviour())) {

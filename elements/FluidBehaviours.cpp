@@ -115,7 +115,8 @@ bool DirtyWaterBehaviour::update()
     --lifetime;
     // A saved total below 1 would divide by zero; a saved lifetime above the total would
     // push the colour far outside the byte range.
-    const float f = std::min(1.0f, static_cast<float>(lifetime) / static_cast<float>(totalLifetime < 1 ? 1 : totalLifetime));
+    const float f =
+        std::min(1.0f, static_cast<float>(lifetime) / static_cast<float>(totalLifetime < 1 ? 1 : totalLifetime));
     float k;
     if (f > 0.75f) {
         k = 1.0f - (f - 0.75f) * 4.0f;

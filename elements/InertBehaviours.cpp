@@ -35,8 +35,8 @@ void LemmingStairBehaviour::setDirection(int32_t x, int32_t y)
 
 const FieldTable* LemmingStairBehaviour::fieldTable() const
 {
-    static const FieldTable table =
-        FieldTable::of<LemmingStairBehaviour>(field::saved("dirs", &LemmingStairBehaviour::dirs).adjusted(afterStraightUp));
+    static const FieldTable table = FieldTable::of<LemmingStairBehaviour>(
+        field::saved("dirs", &LemmingStairBehaviour::dirs).adjusted(afterStraightUp));
     return &table;
 }
 

@@ -26,8 +26,7 @@ void LampBehaviour::setup()
 {
     GameBoard* board = getBoard();
     if (board == nullptr || owner == nullptr || light != nullptr) return;
-    light = OmniLight::create(*board, false, OmniLight::STANDARD_SIZE, owner->position,
-                              OmniLight::STANDARD_COLOUR);
+    light = OmniLight::create(*board, false, OmniLight::STANDARD_SIZE, owner->position, OmniLight::STANDARD_COLOUR);
     lightBoard = board;
 }
 

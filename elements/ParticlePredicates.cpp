@@ -282,8 +282,7 @@ void ParticleMultiPredicate::readOwn(const JSONNode& node)
 
 bool AnyParticlePredicate::combine(const std::function<bool(const ParticlePredicate&)>& run) const
 {
-    return std::any_of(predicates.begin(), predicates.end(),
-                       [&](const auto& child) { return run(*child) != negated; });
+    return std::any_of(predicates.begin(), predicates.end(), [&](const auto& child) { return run(*child) != negated; });
 }
 
 ParticlePredicate* AnyParticlePredicate::clone() const
@@ -300,8 +299,7 @@ StringHash AnyParticlePredicate::typeName() const
 
 bool AllParticlePredicate::combine(const std::function<bool(const ParticlePredicate&)>& run) const
 {
-    return std::all_of(predicates.begin(), predicates.end(),
-                       [&](const auto& child) { return run(*child) != negated; });
+    return std::all_of(predicates.begin(), predicates.end(), [&](const auto& child) { return run(*child) != negated; });
 }
 
 ParticlePredicate* AllParticlePredicate::clone() const

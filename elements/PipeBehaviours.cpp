@@ -174,7 +174,8 @@ uint8_t PipeBehaviour::shapeCode() const
     static const uint8_t codes[16] = {19, 15, 17, 1, 16, 9, 10, 4, 18, 7, 8, 5, 0, 2, 3, 6};
     unsigned mask = 0;
     for (unsigned i = 0; i < 4; ++i) {
-        if (isAnyOf(neighbour(kNeighbour4[i][0], kNeighbour4[i][1]), {kPipe, kPipeIn, kPipeOut, kPipeValve})) mask |= 1u << i;
+        if (isAnyOf(neighbour(kNeighbour4[i][0], kNeighbour4[i][1]), {kPipe, kPipeIn, kPipeOut, kPipeValve}))
+            mask |= 1u << i;
     }
     return codes[mask];
 }

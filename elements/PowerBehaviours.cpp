@@ -40,9 +40,9 @@ void fireFrom(const ParticleBehaviour& behaviour)
 
 const FieldTable* BatteryBehaviour::fieldTable() const
 {
-    static const FieldTable table = FieldTable::of<BatteryBehaviour>(
-        field::saved("steps", &BatteryBehaviour::steps),
-        field::saved("numStepsToElectrify", &BatteryBehaviour::numStepsToElectrify));
+    static const FieldTable table =
+        FieldTable::of<BatteryBehaviour>(field::saved("steps", &BatteryBehaviour::steps),
+                                         field::saved("numStepsToElectrify", &BatteryBehaviour::numStepsToElectrify));
     return &table;
 }
 
@@ -63,7 +63,8 @@ bool BatteryBehaviour::update()
 
 bool BatteryBehaviour::onInteract()
 {
-    qz::tools::GlobalNotifier::getInstance().postEvent("open_battery", qz::tools::Any(BatteryTarget{owner->cell, this}));
+    qz::tools::GlobalNotifier::getInstance().postEvent("open_battery",
+                                                       qz::tools::Any(BatteryTarget{owner->cell, this}));
     return true;
 }
 

@@ -81,7 +81,8 @@ void CrossWireBehaviour::onMoved(const Vec2f& from, const Vec2f& to)
 {
     ElectroField* field = getElectroField();
     uint32_t fx = 0, fy = 0, tx = 0, ty = 0;
-    if (!registered || field == nullptr || !fieldCellOf(*field, from, fx, fy) || !fieldCellOf(*field, to, tx, ty)) return;
+    if (!registered || field == nullptr || !fieldCellOf(*field, from, fx, fy) || !fieldCellOf(*field, to, tx, ty))
+        return;
     // A move reported twice finds the record already carried over.
     if ((fx != tx || fy != ty) && field->getCrossing(fx, fy).present) field->moveCell(fx, fy, tx, ty);
 }
@@ -195,9 +196,9 @@ void EFuseBehaviour::onRemoved()
 
 const FieldTable* EFuseBehaviour::fieldTable() const
 {
-    static const FieldTable table = FieldTable::of<EFuseBehaviour>(field::copied(&EFuseBehaviour::countdown),
-                                                                   field::copied(&EFuseBehaviour::lit),
-                                                                   field::copied(&EFuseBehaviour::registered));
+    static const FieldTable table =
+        FieldTable::of<EFuseBehaviour>(field::copied(&EFuseBehaviour::countdown), field::copied(&EFuseBehaviour::lit),
+                                       field::copied(&EFuseBehaviour::registered));
     return &table;
 }
 
