@@ -10,7 +10,8 @@
 
 using qz::tools::JSONNode;
 
-uint32_t CategoryMask::fnv1a() const {
+uint32_t CategoryMask::fnv1a() const
+{
     uint32_t h = 2166136261u;
     for (uint64_t word : words) {
         for (int i = 0; i < 8; ++i) {
@@ -24,49 +25,68 @@ uint32_t CategoryMask::fnv1a() const {
 namespace {
 
 struct CategoryTables {
-    std::map<std::string, CategoryMask> byName;                 // exact, case-sensitive names
-    std::vector<std::pair<CategoryMask, std::string>> byMask;   // ordered by the mask's FNV-1a hash
+    std::map<std::string, CategoryMask> byName;               // exact, case-sensitive names
+    std::vector<std::pair<CategoryMask, std::string>> byMask; // ordered by the mask's FNV-1a hash
 
-    CategoryTables() {
+    CategoryTables()
+    {
         using namespace categories;
         const std::pair<const char*, CategoryMask> entries[] = {
-            {"BASIC", BASIC},           {"SOLID", SOLID},
-            {"LIQUID", LIQUID},         {"VEGETAL", VEGETAL},
-            {"ANIMAL", ANIMAL},         {"HUMAN", HUMAN},
-            {"CONTROLLED", CONTROLLED}, {"HAZARD", HAZARD},
-            {"ENEMY", ENEMY},           {"POWERUP", POWERUP},
-            {"BOUNCER", BOUNCER},       {"ACTIVABLE", ACTIVABLE},
-            {"STOMPABLE", STOMPABLE},   {"COLLECTABLE", COLLECTABLE},
-            {"BUILDING", BUILDING},     {"OBJECT", OBJECT},
-            {"COLLIDE_UP", COLLIDE_UP}, {"COLLIDE_DOWN", COLLIDE_DOWN},
-            {"COLLIDE_LEFT", COLLIDE_LEFT}, {"COLLIDE_RIGHT", COLLIDE_RIGHT},
-            {"LIMIT", LIMIT},           {"DECO", DECO},
-            {"BOSS", BOSS},             {"GHOST", GHOST},
-            {"ETHEREAL", ETHEREAL},     {"RAY_IGNORE", RAY_IGNORE},
-            {"MAGNETIC", MAGNETIC},     {"MECHANICAL", MECHANICAL},
-            {"ZOMBIE", ZOMBIE},         {"DEFENDER", DEFENDER},
-            {"VEHICLE", VEHICLE},       {"RESTORABLE", RESTORABLE},
-            {"HAS_PARTICLE_BODY", HAS_PARTICLE_BODY}, {"IMMOVABLE", IMMOVABLE},
+            {"BASIC", BASIC},
+            {"SOLID", SOLID},
+            {"LIQUID", LIQUID},
+            {"VEGETAL", VEGETAL},
+            {"ANIMAL", ANIMAL},
+            {"HUMAN", HUMAN},
+            {"CONTROLLED", CONTROLLED},
+            {"HAZARD", HAZARD},
+            {"ENEMY", ENEMY},
+            {"POWERUP", POWERUP},
+            {"BOUNCER", BOUNCER},
+            {"ACTIVABLE", ACTIVABLE},
+            {"STOMPABLE", STOMPABLE},
+            {"COLLECTABLE", COLLECTABLE},
+            {"BUILDING", BUILDING},
+            {"OBJECT", OBJECT},
+            {"COLLIDE_UP", COLLIDE_UP},
+            {"COLLIDE_DOWN", COLLIDE_DOWN},
+            {"COLLIDE_LEFT", COLLIDE_LEFT},
+            {"COLLIDE_RIGHT", COLLIDE_RIGHT},
+            {"LIMIT", LIMIT},
+            {"DECO", DECO},
+            {"BOSS", BOSS},
+            {"GHOST", GHOST},
+            {"ETHEREAL", ETHEREAL},
+            {"RAY_IGNORE", RAY_IGNORE},
+            {"MAGNETIC", MAGNETIC},
+            {"MECHANICAL", MECHANICAL},
+            {"ZOMBIE", ZOMBIE},
+            {"DEFENDER", DEFENDER},
+            {"VEHICLE", VEHICLE},
+            {"RESTORABLE", RESTORABLE},
+            {"HAS_PARTICLE_BODY", HAS_PARTICLE_BODY},
+            {"IMMOVABLE", IMMOVABLE},
             {"ALL", ALL},
         };
         for (const auto& [name, mask] : entries) {
             byName.emplace(name, mask);
             byMask.emplace_back(mask, name);
         }
-        std::stable_sort(byMask.begin(), byMask.end(), [](const auto& a, const auto& b) {
-            return a.first.fnv1a() < b.first.fnv1a();
-        });
+        std::stable_sort(byMask.begin(), byMask.end(),
+                         [](const auto& a, const auto& b) { return a.first.fnv1a() < b.first.fnv1a(); });
     }
 };
 
-const CategoryTables& tables() {
+const CategoryTables& tables()
+{
     static const CategoryTables instance;
     return instance;
 }
 
-}  // namespace
+} // namespace
 
-bool categories::fromName(const std::string& name, CategoryMask& out) {
+bool categories::fromName(const std::string& name, CategoryMask& out)
+{
     const auto& byName = tables().byName;
     auto it = byName.find(name);
     if (it == byName.end()) return false;
@@ -74,7 +94,8 @@ bool categories::fromName(const std::string& name, CategoryMask& out) {
     return true;
 }
 
-CategoryMask Entity::categoriesFromJSON(const JSONNode* node) {
+CategoryMask Entity::categoriesFromJSON(const JSONNode* node)
+{
     CategoryMask result;
     if (node == nullptr || !node->isArray()) return result;
     for (const JSONNode* member : node->as_array()) {
@@ -86,7 +107,8 @@ CategoryMask Entity::categoriesFromJSON(const JSONNode* node) {
     return result;
 }
 
-JSONNode* Entity::categoriesToJSON(const CategoryMask& mask) {
+JSONNode* Entity::categoriesToJSON(const CategoryMask& mask)
+{
     JSONNode* array = JSONNode::newArray();
     if (mask == categories::ALL) {
         array->addNodeToArray(JSONNode::newString("ALL"));

@@ -10,29 +10,31 @@ struct CategoryMask {
     constexpr CategoryMask() = default;
     constexpr CategoryMask(uint64_t low, uint64_t high) : words{low, high} {}
 
-    static constexpr CategoryMask bit(unsigned n) {
+    static constexpr CategoryMask bit(unsigned n)
+    {
         return n < 64 ? CategoryMask(uint64_t(1) << n, 0)
                       : (n < 128 ? CategoryMask(0, uint64_t(1) << (n - 64)) : CategoryMask());
     }
 
     constexpr bool isEmpty() const { return words[0] == 0 && words[1] == 0; }
-    constexpr bool sharesAny(const CategoryMask& o) const {
+    constexpr bool sharesAny(const CategoryMask& o) const
+    {
         return (words[0] & o.words[0]) != 0 || (words[1] & o.words[1]) != 0;
     }
     constexpr bool hasBit(unsigned n) const { return sharesAny(bit(n)); }
 
-    constexpr CategoryMask operator|(const CategoryMask& o) const {
+    constexpr CategoryMask operator|(const CategoryMask& o) const
+    {
         return {words[0] | o.words[0], words[1] | o.words[1]};
     }
-    constexpr CategoryMask operator&(const CategoryMask& o) const {
+    constexpr CategoryMask operator&(const CategoryMask& o) const
+    {
         return {words[0] & o.words[0], words[1] & o.words[1]};
     }
     constexpr CategoryMask operator~() const { return {~words[0], ~words[1]}; }
     CategoryMask& operator|=(const CategoryMask& o) { return *this = *this | o; }
     CategoryMask& operator&=(const CategoryMask& o) { return *this = *this & o; }
-    constexpr bool operator==(const CategoryMask& o) const {
-        return words[0] == o.words[0] && words[1] == o.words[1];
-    }
+    constexpr bool operator==(const CategoryMask& o) const { return words[0] == o.words[0] && words[1] == o.words[1]; }
     constexpr bool operator!=(const CategoryMask& o) const { return !(*this == o); }
 
     // 32-bit FNV-1a over the 16 bytes of the mask, low word first, each word little-endian.
@@ -77,9 +79,9 @@ constexpr CategoryMask HAS_PARTICLE_BODY = CategoryMask::bit(33);
 constexpr CategoryMask IMMOVABLE = CategoryMask::bit(34);
 
 // Not every bit: the fourteen everyday categories (bits 1 to 13 and 30).
-constexpr CategoryMask ALL = BASIC | SOLID | LIQUID | VEGETAL | ANIMAL | HUMAN | CONTROLLED |
-                             HAZARD | ENEMY | POWERUP | BOUNCER | ACTIVABLE | STOMPABLE | DEFENDER;
+constexpr CategoryMask ALL = BASIC | SOLID | LIQUID | VEGETAL | ANIMAL | HUMAN | CONTROLLED | HAZARD | ENEMY | POWERUP |
+                             BOUNCER | ACTIVABLE | STOMPABLE | DEFENDER;
 
 // The mask of a name ("ALL" included); false for a name that is not in the table.
 bool fromName(const std::string& name, CategoryMask& out);
-}  // namespace categories
+} // namespace categories

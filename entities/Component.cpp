@@ -15,12 +15,14 @@
 
 using qz::tools::JSONNode;
 
-uint32_t readUnsigned(const JSONNode* node) {
+uint32_t readUnsigned(const JSONNode* node)
+{
     return node != nullptr && node->isNumber() ? property_detail::toUInt32(node->as_double()) : 0u;
 }
 
 uint32_t runUpgradeChain(const std::string& type, uint32_t from, JSONNode* json,
-                         const std::function<ComponentUpgradeRegistry::Upgrade(const std::string&, uint32_t)>& find) {
+                         const std::function<ComponentUpgradeRegistry::Upgrade(const std::string&, uint32_t)>& find)
+{
     uint32_t current = from;
     while (auto upgrade = find(type, current)) {
         upgrade(json);
@@ -41,7 +43,8 @@ uint32_t runUpgradeChain(const std::string& type, uint32_t from, JSONNode* json,
 Component::Component() = default;
 Component::~Component() = default;
 
-JSONNode* Component::serialize() {
+JSONNode* Component::serialize()
+{
     JSONNode* out = JSONNode::newObject();
     out->addNodeToObject("type", JSONNode::newString(type.text()));
     out->addNodeToObject("enabled", JSONNode::newNumber(enabled ? 1 : 0));
@@ -51,13 +54,15 @@ JSONNode* Component::serialize() {
     return out;
 }
 
-bool Component::deserialize(const JSONNode* json) {
+bool Component::deserialize(const JSONNode* json)
+{
     if (json != nullptr && json->isObject()) readBaseKeys(json);
     if (const FieldTable* fields = fieldTable()) fields->load(*this, json, templateNode);
     return true;
 }
 
-void Component::readBaseKeys(const JSONNode* json) {
+void Component::readBaseKeys(const JSONNode* json)
+{
     JSONNode* typeNode = json->get("type");
     if (typeNode != nullptr && typeNode->isString()) type = StringHash(typeNode->as_string());
     JSONNode* enabledNode = json->get("enabled");
@@ -71,28 +76,35 @@ void Component::readBaseKeys(const JSONNode* json) {
             // Upgrades rewrite the saved object in place, so the fields read the new form.
             const auto& upgrades = ComponentUpgradeRegistry::getInstance();
             if (upgrades.getComponentUpgrade(type.text(), version)) {
-                runUpgradeChain(type.text(), version, const_cast<JSONNode*>(json),
-                                [&upgrades](const std::string& t, uint32_t v) {
-                                    return upgrades.getComponentUpgrade(t, v);
-                                });
+                runUpgradeChain(
+                    type.text(), version, const_cast<JSONNode*>(json),
+                    [&upgrades](const std::string& t, uint32_t v) { return upgrades.getComponentUpgrade(t, v); });
             }
             version = templateVersion;
         }
     }
 }
 
-void Component::onAttach() { version = 0; }
+void Component::onAttach()
+{
+    version = 0;
+}
 void Component::update(float) {}
 void Component::render(cocos2d::GLProgram*, bool, GameRender*) {}
 
-void Component::onDetach() {
+void Component::onDetach()
+{
     if (owner != nullptr) owner->removeListener(this);
 }
 
 void Component::onEnabledChanged() {}
-StringHash Component::typeName() const { return type; }
+StringHash Component::typeName() const
+{
+    return type;
+}
 
-bool Component::copyTo(Copyable* target) {
+bool Component::copyTo(Copyable* target)
+{
     auto* other = dynamic_cast<Component*>(target);
     if (other == nullptr) return false;
     other->enabled = enabled;
@@ -102,22 +114,31 @@ bool Component::copyTo(Copyable* target) {
     return true;
 }
 
-const FieldTable* Component::fieldTable() const { return nullptr; }
+const FieldTable* Component::fieldTable() const
+{
+    return nullptr;
+}
 
-void Component::setEnabled(bool flag) {
+void Component::setEnabled(bool flag)
+{
     if (flag == enabled) return;
     enabled = flag;
     onEnabledChanged();
 }
 
-EntityManager* Component::getManager() const { return owner != nullptr ? owner->getManager() : nullptr; }
+EntityManager* Component::getManager() const
+{
+    return owner != nullptr ? owner->getManager() : nullptr;
+}
 
-GameBoard* Component::getBoard() const {
+GameBoard* Component::getBoard() const
+{
     EntityManager* manager = getManager();
     return manager != nullptr ? manager->getBoard() : nullptr;
 }
 
-JSONNode* Component::getTemplateProperty(const StringHash& componentType, const std::string& key) const {
+JSONNode* Component::getTemplateProperty(const StringHash& componentType, const std::string& key) const
+{
     if (owner == nullptr) return nullptr;
     JSONNode* entry = EntityNodeDepot::getInstance().getComponentEntry(owner->getType(), componentType);
     if (entry == nullptr) return nullptr;
@@ -125,7 +146,8 @@ JSONNode* Component::getTemplateProperty(const StringHash& componentType, const 
     return entry->get("_" + key);
 }
 
-Entity* Component::createAnnouncedEntity(const std::string& entityType, float x, float y) const {
+Entity* Component::createAnnouncedEntity(const std::string& entityType, float x, float y) const
+{
     EntityManager* manager = getManager();
     if (manager == nullptr) return nullptr;
     Entity* created = manager->createEntity(x, y, entityType);
@@ -135,56 +157,70 @@ Entity* Component::createAnnouncedEntity(const std::string& entityType, float x,
     return created;
 }
 
-JSONNode* Component::getTemplateEntryProperty(const std::string& key) const { return getTemplateProperty(type, key); }
+JSONNode* Component::getTemplateEntryProperty(const std::string& key) const
+{
+    return getTemplateProperty(type, key);
+}
 
 // ---------------------------------------------------------------- registries
 
-ComponentRegistry& ComponentRegistry::getInstance() {
+ComponentRegistry& ComponentRegistry::getInstance()
+{
     static ComponentRegistry instance;
     return instance;
 }
 
-ComponentUpgradeRegistry& ComponentUpgradeRegistry::getInstance() {
+ComponentUpgradeRegistry& ComponentUpgradeRegistry::getInstance()
+{
     static ComponentUpgradeRegistry instance;
     return instance;
 }
 
 namespace {
 // Upgrades are kept under "<type>@<version they upgrade from>".
-StringHash upgradeKey(const std::string& type, uint32_t version) { return StringHash(type + "@" + std::to_string(version)); }
+StringHash upgradeKey(const std::string& type, uint32_t version)
+{
+    return StringHash(type + "@" + std::to_string(version));
+}
 
 ComponentUpgradeRegistry::Upgrade findUpgrade(const Registry<void(JSONNode*)>& table, const std::string& type,
-                                              uint32_t version) {
+                                              uint32_t version)
+{
     const auto* upgrade = table.find(upgradeKey(type, version));
     return upgrade != nullptr ? *upgrade : ComponentUpgradeRegistry::Upgrade();
 }
-}  // namespace
+} // namespace
 
-void ComponentUpgradeRegistry::registerComponentUpgrade(const std::string& type, uint32_t fromVersion,
-                                                        Upgrade upgrade) {
+void ComponentUpgradeRegistry::registerComponentUpgrade(const std::string& type, uint32_t fromVersion, Upgrade upgrade)
+{
     componentUpgrades.registerFactory(upgradeKey(type, fromVersion), std::move(upgrade));
 }
 
-void ComponentUpgradeRegistry::registerEntityUpgrade(const std::string& type, uint32_t fromVersion, Upgrade upgrade) {
+void ComponentUpgradeRegistry::registerEntityUpgrade(const std::string& type, uint32_t fromVersion, Upgrade upgrade)
+{
     entityUpgrades.registerFactory(upgradeKey(type, fromVersion), std::move(upgrade));
 }
 
 ComponentUpgradeRegistry::Upgrade ComponentUpgradeRegistry::getComponentUpgrade(const std::string& type,
-                                                                                uint32_t version) const {
+                                                                                uint32_t version) const
+{
     return findUpgrade(componentUpgrades, type, version);
 }
 
 ComponentUpgradeRegistry::Upgrade ComponentUpgradeRegistry::getEntityUpgrade(const std::string& type,
-                                                                             uint32_t version) const {
+                                                                             uint32_t version) const
+{
     return findUpgrade(entityUpgrades, type, version);
 }
 
-void ComponentUpgradeRegistry::clear() {
+void ComponentUpgradeRegistry::clear()
+{
     componentUpgrades.clear();
     entityUpgrades.clear();
 }
 
-void registerEntityComponents() {
+void registerEntityComponents()
+{
     ComponentRegistry& registry = ComponentRegistry::getInstance();
     registry.registerFactory("Activator", [] { return new Component_Activator(); });
     registry.registerFactory("Animation", [] { return new Component_Animation(); });

@@ -108,14 +108,16 @@ private:
 
 template <typename T>
 T Component::readProperty(const std::string& key, const T& defaultValue, const qz::tools::JSONNode* json,
-                          const qz::tools::JSONNode* templateNode) {
+                          const qz::tools::JSONNode* templateNode)
+{
     const PropertySource source = findProperty(key, json, templateNode, PropertyCodec<T>::fallsBackToPerEntityKey);
     return PropertyCodec<T>::readOr(source.node, source.zeroFallback ? PropertyCodec<T>::zero() : defaultValue);
 }
 
 template <typename T>
 bool Component::writeProperty(qz::tools::JSONNode* out, const std::string& key, const T& value,
-                              const qz::tools::JSONNode* templateNode) {
+                              const qz::tools::JSONNode* templateNode)
+{
     if (out == nullptr || isFixedByTemplate(key, templateNode)) return false;
     out->addNodeToObject(key, PropertyCodec<T>::write(value));
     return true;

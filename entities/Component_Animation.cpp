@@ -17,14 +17,20 @@ const StringHash ANIMATION("Animation");
 const StringHash RENDER("Render");
 const char* const DEFAULT_OFFSETS = "Default";
 
-std::string numbered(const std::string& name, int32_t index) { return name + std::to_string(index); }
+std::string numbered(const std::string& name, int32_t index)
+{
+    return name + std::to_string(index);
+}
 
 Component_Animation* animationOf(Entity* entity)
 {
     return entity != nullptr ? dynamic_cast<Component_Animation*>(entity->getComponent(ANIMATION)) : nullptr;
 }
 
-bool usable(float seconds) { return seconds > 0.0f && std::isfinite(seconds); }
+bool usable(float seconds)
+{
+    return seconds > 0.0f && std::isfinite(seconds);
+}
 
 } // namespace
 
@@ -35,8 +41,8 @@ const FieldTable* Component_Animation::fieldTable() const
         field::saved("animID", &A::animID, std::string()), field::saved("userData", &A::userData, std::string()),
         field::saved("frame", &A::frame, 0), field::saved("frameRate", &A::frameRate, 1.0f),
         field::saved("playing", &A::playing, false), field::saved("looping", &A::looping, false),
-        field::saved("reverse", &A::reverse, false), field::copied(&A::frameTime),
-        field::copied(&A::animationsOffsets), field::copied(&A::animationsFrameRates));
+        field::saved("reverse", &A::reverse, false), field::copied(&A::frameTime), field::copied(&A::animationsOffsets),
+        field::copied(&A::animationsFrameRates));
     return &table;
 }
 
@@ -180,7 +186,10 @@ void Component_Animation::playRandom(const std::string& name, int32_t n)
     play(name + std::to_string(index) + "_", frameRate, false, false);
 }
 
-void Component_Animation::setFrameRate(float seconds) { frameRate = positiveDuration(seconds); }
+void Component_Animation::setFrameRate(float seconds)
+{
+    frameRate = positiveDuration(seconds);
+}
 
 void Component_Animation::reloadFrameRate()
 {
@@ -241,7 +250,10 @@ int32_t Component_Animation::runOnAnyRender() const
     }
 }
 
-void Component_Animation::rewind() { showIndex(reverse ? runOnAnyRender() - 1 : 0, true); }
+void Component_Animation::rewind()
+{
+    showIndex(reverse ? runOnAnyRender() - 1 : 0, true);
+}
 
 void Component_Animation::update(float dt)
 {

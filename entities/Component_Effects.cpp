@@ -42,8 +42,7 @@ void Component_Effects::onAttach()
     }
 }
 
-Entity* Component_Effects::createAttached(const std::string& type, float x, float y, float followX,
-                                          float followY) const
+Entity* Component_Effects::createAttached(const std::string& type, float x, float y, float followX, float followY) const
 {
     Entity* effect = createAnnouncedEntity(type, x, y);
     if (effect == nullptr) return nullptr;
@@ -81,8 +80,14 @@ void Component_Effects::setKeptEffect(Entity*& effect, const std::string& type, 
     if (auto* render = dynamic_cast<Flippable*>(effect->getComponent(RENDER))) render->setFlipX(!facingRight);
 }
 
-void Component_Effects::setRunEffect(bool facingRight) { setKeptEffect(runEffect, "Effect_Run", facingRight); }
-void Component_Effects::setShield(bool facingRight) { setKeptEffect(shieldEffect, "Effect_Shield", facingRight); }
+void Component_Effects::setRunEffect(bool facingRight)
+{
+    setKeptEffect(runEffect, "Effect_Run", facingRight);
+}
+void Component_Effects::setShield(bool facingRight)
+{
+    setKeptEffect(shieldEffect, "Effect_Shield", facingRight);
+}
 
 void Component_Effects::removeKeptEffect(Entity*& effect)
 {
@@ -93,8 +98,14 @@ void Component_Effects::removeKeptEffect(Entity*& effect)
     leaving->remove(removal_causes::finished);
 }
 
-void Component_Effects::removeRunEffect() { removeKeptEffect(runEffect); }
-void Component_Effects::removeShield() { removeKeptEffect(shieldEffect); }
+void Component_Effects::removeRunEffect()
+{
+    removeKeptEffect(runEffect);
+}
+void Component_Effects::removeShield()
+{
+    removeKeptEffect(shieldEffect);
+}
 
 void Component_Effects::spawnStreak(const std::string& type)
 {

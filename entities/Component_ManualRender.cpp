@@ -25,7 +25,10 @@ const FieldTable* Component_ManualRender::fieldTable() const
     return &table;
 }
 
-void Component_ManualRender::setPicture(std::unique_ptr<DataTexture> next) { picture = std::move(next); }
+void Component_ManualRender::setPicture(std::unique_ptr<DataTexture> next)
+{
+    picture = std::move(next);
+}
 
 void Component_ManualRender::onDetach()
 {

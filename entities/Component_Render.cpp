@@ -20,7 +20,10 @@ namespace {
 const StringHash RENDER("Render");
 const StringHash HIT_BOX("HitBox");
 
-std::string numbered(const std::string& name, int32_t index) { return name + std::to_string(index); }
+std::string numbered(const std::string& name, int32_t index)
+{
+    return name + std::to_string(index);
+}
 
 } // namespace
 
@@ -163,7 +166,10 @@ bool Component_Render::copyTo(Copyable* target)
 
 // ---------------------------------------------------------------- frames
 
-std::string Component_Render::getFrameName() const { return frame != nullptr ? frame->name : std::string(); }
+std::string Component_Render::getFrameName() const
+{
+    return frame != nullptr ? frame->name : std::string();
+}
 
 void Component_Render::anchorOffset(float& dx, float& dy) const
 {
@@ -184,7 +190,7 @@ void Component_Render::shiftByAnchor(float sign)
 void Component_Render::setFrame(const std::string& name)
 {
     const PFGFrame* next = sheet != nullptr ? sheet->getFrame(StringHash(name)) : nullptr;
-    if (next == nullptr) return;  // the sheet has logged the missing name; the frame stays
+    if (next == nullptr) return; // the sheet has logged the missing name; the frame stays
     shiftByAnchor(1.0f);
     frame = next;
     if (owner == nullptr) return;
@@ -200,7 +206,8 @@ void Component_Render::setFrame(const std::string& name)
 bool Component_Render::hasFrame(const std::string& name) const
 {
     if (sheet == nullptr) return false;
-    if (owner != nullptr && !owner->getFramePrefix().empty() && sheet->hasFrame(StringHash(owner->getFramePrefix() + name)))
+    if (owner != nullptr && !owner->getFramePrefix().empty() &&
+        sheet->hasFrame(StringHash(owner->getFramePrefix() + name)))
         return true;
     return sheet->hasFrame(StringHash(name));
 }

@@ -20,8 +20,8 @@ const FieldTable* Component_Trail::fieldTable() const
 {
     static const FieldTable table = FieldTable::of<Component_Trail>(
         field::saved("offset", &Component_Trail::offset), field::saved("spawnCounter", &Component_Trail::spawnCounter),
-        field::saved("spawnTime", &Component_Trail::spawnTime), field::saved("effectType", &Component_Trail::effectType),
-        field::saved("active", &Component_Trail::active));
+        field::saved("spawnTime", &Component_Trail::spawnTime),
+        field::saved("effectType", &Component_Trail::effectType), field::saved("active", &Component_Trail::active));
     return &table;
 }
 
@@ -40,7 +40,8 @@ void Component_Trail::update(float dt)
     if (owner == nullptr) return;
     spawnCounter += dt;
     const auto* physics = dynamic_cast<const VelocitySource*>(owner->getComponent(PHYSICS));
-    if (physics == nullptr || std::fabs(physics->getVelocityX()) + std::fabs(physics->getVelocityY()) <= STANDING_SPEED) {
+    if (physics == nullptr ||
+        std::fabs(physics->getVelocityX()) + std::fabs(physics->getVelocityY()) <= STANDING_SPEED) {
         spawnCounter = 0.0f;
     }
     if (!(spawnCounter >= spawnTime) || !active) return;

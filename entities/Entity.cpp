@@ -27,26 +27,34 @@ const StringHash ERASE_TYPE("Erase");
 const char* const KILL_SOUND = "GameResources/SFX/Elements/void_kill.ogg";
 
 // The JSON tree's boolean read (true for a number above 0) with a default for a missing key.
-bool templateBool(const JSONNode* properties, const char* key, bool fallback) {
+bool templateBool(const JSONNode* properties, const char* key, bool fallback)
+{
     const JSONNode* node = properties->get(key);
     return node != nullptr ? node->as_bool() : fallback;
 }
 
-}  // namespace
+} // namespace
 
-Entity::Entity() { listeners.rehash(8); }
+Entity::Entity()
+{
+    listeners.rehash(8);
+}
 
-Entity::~Entity() {
+Entity::~Entity()
+{
     clear();
     for (Component* component : retiredComponents) delete component;
 }
 
-GameBoard* Entity::getBoard() const { return manager != nullptr ? manager->getBoard() : nullptr; }
+GameBoard* Entity::getBoard() const
+{
+    return manager != nullptr ? manager->getBoard() : nullptr;
+}
 
 // ---------------------------------------------------------------- building
 
-bool Entity::forEachTemplateComponent(
-    const std::function<bool(Component*, const JSONNode*, const std::string&)>& build) {
+bool Entity::forEachTemplateComponent(const std::function<bool(Component*, const JSONNode*, const std::string&)>& build)
+{
     JSONNode* entries = EntityNodeDepot::getInstance().getComponents(type);
     if (entries == nullptr) return true;
     for (const JSONNode* entry : entries->as_array()) {
@@ -55,19 +63,21 @@ bool Entity::forEachTemplateComponent(
                                : std::string();
         if (name.empty()) continue;
         Component* component = createComponentFor(StringHash(name));
-        if (component == nullptr) continue;  // unknown name: logged by the registry, skipped
+        if (component == nullptr) continue; // unknown name: logged by the registry, skipped
         if (!build(component, entry, name)) return false;
     }
     return true;
 }
 
-Component* Entity::createComponentFor(const StringHash& componentType) {
+Component* Entity::createComponentFor(const StringHash& componentType)
+{
     Component* component = ComponentRegistry::getInstance().create(componentType);
     if (component != nullptr) addComponent(component, componentType);
     return component;
 }
 
-void Entity::readTemplateProperties(const JSONNode* properties, bool loading) {
+void Entity::readTemplateProperties(const JSONNode* properties, bool loading)
+{
     if (properties == nullptr || !properties->isObject()) return;
     const JSONNode* zNode = properties->get("z");
     if (loading) {
@@ -89,7 +99,8 @@ void Entity::readTemplateProperties(const JSONNode* properties, bool loading) {
     stepInPause = templateBool(properties, "stepInPause", false);
 }
 
-bool Entity::initForType(const StringHash& newType) {
+bool Entity::initForType(const StringHash& newType)
+{
     type = newType;
     framePrefix.clear();
     JSONNode* root = EntityNodeDepot::getInstance().getTemplate(newType);
@@ -115,12 +126,14 @@ bool Entity::initForType(const StringHash& newType) {
     return true;
 }
 
-bool Entity::initVariant(const StringHash&, const StringHash&) {
+bool Entity::initVariant(const StringHash&, const StringHash&)
+{
     cell = nullptr;
     return false;
 }
 
-bool Entity::deserialize(const JSONNode* input) {
+bool Entity::deserialize(const JSONNode* input)
+{
     // The entity stays filed where it was: the reader moves it to the cell of its loaded box.
     SpatialHashCell* keptCell = cell;
     clear();
@@ -153,8 +166,8 @@ bool Entity::deserialize(const JSONNode* input) {
     if (saved == nullptr || !saved->isArray()) return false;
 
     // The template decides which components exist; saved objects only supply values.
-    bool built = forEachTemplateComponent(
-        [saved](Component* component, const JSONNode* entry, const std::string& name) {
+    bool built =
+        forEachTemplateComponent([saved](Component* component, const JSONNode* entry, const std::string& name) {
             component->setTemplateNode(entry);
             const JSONNode* match = nullptr;
             for (const JSONNode* object : saved->as_array()) {
@@ -169,7 +182,8 @@ bool Entity::deserialize(const JSONNode* input) {
                 ok = component->deserialize(match) || component->deserialize(entry);
             } else {
                 ok = component->deserialize(entry);
-                if (!ok) qz::tools::log("[Entity::deserialize] Failed to create a non serialized component for the entity");
+                if (!ok)
+                    qz::tools::log("[Entity::deserialize] Failed to create a non serialized component for the entity");
             }
             component->setTemplateNode(nullptr);
             return ok;
@@ -204,7 +218,8 @@ bool Entity::deserialize(const JSONNode* input) {
     return true;
 }
 
-JSONNode* Entity::serialize() {
+JSONNode* Entity::serialize()
+{
     EntityNodeDepot& depot = EntityNodeDepot::getInstance();
     JSONNode* out = JSONNode::newObject();
     out->addNodeToObject("type", JSONNode::newString(type.text()));
@@ -234,7 +249,8 @@ JSONNode* Entity::serialize() {
     return out;
 }
 
-bool Entity::copyTo(Copyable* target) {
+bool Entity::copyTo(Copyable* target)
+{
     auto* other = dynamic_cast<Entity*>(target);
     if (other == nullptr) return false;
     if (other == this) return true;
@@ -266,7 +282,8 @@ bool Entity::copyTo(Copyable* target) {
     return true;
 }
 
-void Entity::destroyComponent(Component* component) {
+void Entity::destroyComponent(Component* component)
+{
     component->onDetach();
     component->setOwner(nullptr);
     if (updateDepth > 0) {
@@ -276,7 +293,8 @@ void Entity::destroyComponent(Component* component) {
     }
 }
 
-void Entity::clear() {
+void Entity::clear()
+{
     applyPendingComponents();
     std::vector<Component*> attached;
     attached.swap(components);
@@ -295,7 +313,8 @@ void Entity::clear() {
     copyable = true;
 }
 
-void Entity::scheduleTypeReplacement(const StringHash& newType, float anchorX, float anchorY) {
+void Entity::scheduleTypeReplacement(const StringHash& newType, float anchorX, float anchorY)
+{
     replaceType = newType;
     replaceAnchorX = anchorX;
     replaceAnchorY = anchorY;
@@ -304,7 +323,8 @@ void Entity::scheduleTypeReplacement(const StringHash& newType, float anchorX, f
 
 // ---------------------------------------------------------------- stepping
 
-void Entity::applyPendingComponents() {
+void Entity::applyPendingComponents()
+{
     if (!pendingRemovals.empty()) {
         std::vector<Component*> removals;
         removals.swap(pendingRemovals);
@@ -316,7 +336,7 @@ void Entity::applyPendingComponents() {
                 continue;
             }
             auto attached = std::find(components.begin(), components.end(), component);
-            if (attached == components.end()) continue;  // not ours, or already gone
+            if (attached == components.end()) continue; // not ours, or already gone
             removeListener(component);
             components.erase(std::remove(components.begin(), components.end(), component), components.end());
             destroyComponent(component);
@@ -328,7 +348,8 @@ void Entity::applyPendingComponents() {
     }
 }
 
-void Entity::update(float dt, bool paused) {
+void Entity::update(float dt, bool paused)
+{
     if (waitingToReplace) {
         bool flip = false;
         if (auto* flippable = dynamic_cast<Flippable*>(getComponent(RENDER_TYPE))) flip = flippable->getFlipX();
@@ -372,14 +393,16 @@ void Entity::update(float dt, bool paused) {
     }
 }
 
-void Entity::render(cocos2d::GLProgram* program, bool emissive, GameRender* renderer) {
+void Entity::render(cocos2d::GLProgram* program, bool emissive, GameRender* renderer)
+{
     for (Component* component : components)
         if (component->isEnabled()) component->render(program, emissive, renderer);
 }
 
 // ---------------------------------------------------------------- components
 
-void Entity::addComponent(Component* component, const StringHash& componentType) {
+void Entity::addComponent(Component* component, const StringHash& componentType)
+{
     if (component == nullptr) return;
     component->setType(componentType);
     component->setOwner(this);
@@ -387,13 +410,15 @@ void Entity::addComponent(Component* component, const StringHash& componentType)
     component->onAttach();
 }
 
-void Entity::removeComponent(Component* component) {
+void Entity::removeComponent(Component* component)
+{
     if (component == nullptr) return;
     if (std::find(pendingRemovals.begin(), pendingRemovals.end(), component) != pendingRemovals.end()) return;
     pendingRemovals.push_back(component);
 }
 
-Component* Entity::getComponent(const StringHash& componentType) const {
+Component* Entity::getComponent(const StringHash& componentType) const
+{
     for (Component* component : components)
         if (component->getType() == componentType) return component;
     for (Component* component : pendingAdditions)
@@ -401,7 +426,8 @@ Component* Entity::getComponent(const StringHash& componentType) const {
     return nullptr;
 }
 
-Component* Entity::findComponent(const StringHash& componentType) const {
+Component* Entity::findComponent(const StringHash& componentType) const
+{
     for (Component* component : components)
         if (component->typeName() == componentType) return component;
     for (Component* component : pendingAdditions)
@@ -409,7 +435,8 @@ Component* Entity::findComponent(const StringHash& componentType) const {
     return nullptr;
 }
 
-std::vector<Component*> Entity::getComponents(const StringHash& componentType) const {
+std::vector<Component*> Entity::getComponents(const StringHash& componentType) const
+{
     std::vector<Component*> result;
     for (Component* component : components)
         if (component->getType() == componentType) result.push_back(component);
@@ -418,21 +445,27 @@ std::vector<Component*> Entity::getComponents(const StringHash& componentType) c
     return result;
 }
 
-bool Entity::hasEraseComponent() const { return hasComponent(ERASE_TYPE); }
+bool Entity::hasEraseComponent() const
+{
+    return hasComponent(ERASE_TYPE);
+}
 
-void Entity::setComponentEnabled(const StringHash& componentType, bool flag) {
+void Entity::setComponentEnabled(const StringHash& componentType, bool flag)
+{
     if (Component* component = getComponent(componentType)) component->setEnabled(flag);
 }
 
 // ---------------------------------------------------------------- events
 
-void Entity::addListener(EntityEventListener* listener, const StringHash& eventName) {
+void Entity::addListener(EntityEventListener* listener, const StringHash& eventName)
+{
     if (listener == nullptr) return;
     auto& list = listeners[eventName.hash()];
     if (std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
 }
 
-void Entity::removeListenerForEvent(EntityEventListener* listener, const StringHash& eventName) {
+void Entity::removeListenerForEvent(EntityEventListener* listener, const StringHash& eventName)
+{
     auto it = listeners.find(eventName.hash());
     if (it == listeners.end()) return;
     auto& list = it->second;
@@ -440,7 +473,8 @@ void Entity::removeListenerForEvent(EntityEventListener* listener, const StringH
     if (list.empty()) listeners.erase(it);
 }
 
-void Entity::removeListener(EntityEventListener* listener) {
+void Entity::removeListener(EntityEventListener* listener)
+{
     for (auto it = listeners.begin(); it != listeners.end();) {
         auto& list = it->second;
         list.erase(std::remove(list.begin(), list.end(), listener), list.end());
@@ -448,9 +482,13 @@ void Entity::removeListener(EntityEventListener* listener) {
     }
 }
 
-bool Entity::hasListener(const StringHash& eventName) const { return listeners.count(eventName.hash()) != 0; }
+bool Entity::hasListener(const StringHash& eventName) const
+{
+    return listeners.count(eventName.hash()) != 0;
+}
 
-void Entity::dispatch(const EntityEvent& event) {
+void Entity::dispatch(const EntityEvent& event)
+{
     auto it = listeners.find(event.name.hash());
     if (it == listeners.end()) return;
     const std::vector<EntityEventListener*> receivers = it->second;
@@ -471,26 +509,30 @@ void Entity::dispatch(const EntityEvent& event) {
     }
 }
 
-void Entity::requestRemoval(int32_t column, int32_t row) {
+void Entity::requestRemoval(int32_t column, int32_t row)
+{
     EventRemoveRequest request;
     request.column = column;
     request.row = row;
     dispatch(request);
 }
 
-void Entity::remove(const StringHash& cause) {
+void Entity::remove(const StringHash& cause)
+{
     if (manager != nullptr) manager->removeEntity(this);
     dispatch(EventRemoved(this, cause));
 }
 
-void Entity::kill() {
+void Entity::kill()
+{
     playSoundIfInView(KILL_SOUND);
     remove(removal_causes::died);
 }
 
 // ---------------------------------------------------------------- helpers
 
-void Entity::addScore(int32_t points, bool show) {
+void Entity::addScore(int32_t points, bool show)
+{
     EntityServices& services = EntityServices::get();
     bool belowMax = services.profileScoreBelowMax ? services.profileScoreBelowMax() : false;
     if (!show) {
@@ -508,7 +550,8 @@ void Entity::addScore(int32_t points, bool show) {
     if (services.showScoreLabel) services.showScoreLabel(x + width * 0.5f, y + height * 0.5f, text);
 }
 
-std::string Entity::getSfx(const std::string& hook) const {
+std::string Entity::getSfx(const std::string& hook) const
+{
     JSONNode* root = EntityNodeDepot::getInstance().getTemplate(StringHash(baseTypeName(type.text())));
     if (root == nullptr) return std::string();
     JSONNode* sfx = root->get("sfx");
@@ -521,7 +564,8 @@ std::string Entity::getSfx(const std::string& hook) const {
     return qz::tools::json::getStringOrDefault(chosen, "");
 }
 
-bool Entity::isInView() const {
+bool Entity::isInView() const
+{
     const ParticleGrid* grid = manager != nullptr ? manager->getGrid() : nullptr;
     const CellRect* view = grid != nullptr ? grid->getCameraRect() : nullptr;
     if (view == nullptr) return false;
@@ -530,39 +574,48 @@ bool Entity::isInView() const {
 }
 
 // Sounds go to whoever runs the entity's board (silent for copies and boards nobody runs).
-void Entity::playSoundIfInView(const char* path) const {
+void Entity::playSoundIfInView(const char* path) const
+{
     if (!isInView() || path == nullptr) return;
     if (GameBoard* board = getBoard()) board->getHost().playSoundEffect(path);
 }
 
-void Entity::playSoundIfInView(const std::string& path) const {
+void Entity::playSoundIfInView(const std::string& path) const
+{
     if (!isInView()) return;
     if (GameBoard* board = getBoard()) board->getHost().playSharedSound(path);
 }
 
-bool Entity::isFacingRight() const {
+bool Entity::isFacingRight() const
+{
     if (auto* motion = dynamic_cast<const FacingSource*>(getComponent(MOTION_TYPE))) return motion->isFacingRight();
     if (auto* physics = dynamic_cast<const VelocitySource*>(getComponent(PHYSICS_TYPE)))
         return physics->getVelocityX() > 0.01f;
     return false;
 }
 
-int Entity::getDirectionTo(const Entity& other) const { return other.getCenterX() > getCenterX() ? 1 : -1; }
+int Entity::getDirectionTo(const Entity& other) const
+{
+    return other.getCenterX() > getCenterX() ? 1 : -1;
+}
 
-float Entity::distanceSquaredTo(const Entity& other) const {
+float Entity::distanceSquaredTo(const Entity& other) const
+{
     float dx = other.getCenterX() - getCenterX();
     float dy = other.getCenterY() - getCenterY();
     return dx * dx + dy * dy;
 }
 
-void Entity::toAbsoluteRect(const float relative[4], float out[4]) const {
+void Entity::toAbsoluteRect(const float relative[4], float out[4]) const
+{
     out[0] = x + relative[0] * width;
     out[1] = y + relative[1] * height;
     out[2] = relative[2] * width;
     out[3] = relative[3] * height;
 }
 
-void Entity::getCellPosition(int32_t& column, int32_t& row) const {
+void Entity::getCellPosition(int32_t& column, int32_t& row) const
+{
     column = static_cast<int32_t>(std::floor(x + 0.5f));
     row = static_cast<int32_t>(std::floor(y + 0.5f));
 }

@@ -146,8 +146,16 @@ public:
     float getY() const { return y; }
     float getWidth() const { return width; }
     float getHeight() const { return height; }
-    void setPosition(float px, float py) { x = px; y = py; }
-    void setSize(float w, float h) { width = w; height = h; }
+    void setPosition(float px, float py)
+    {
+        x = px;
+        y = py;
+    }
+    void setSize(float w, float h)
+    {
+        width = w;
+        height = h;
+    }
     float getCenterX() const { return x + width * 0.5f; }
     float getCenterY() const { return y + height * 0.5f; }
     float getZ() const { return z; }

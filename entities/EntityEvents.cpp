@@ -40,7 +40,7 @@ const StringHash SwapedOut("SwapedOut");
 const StringHash Swipe("Swipe");
 const StringHash Tap("Tap");
 const StringHash exitVehicle("exitVehicle");
-}  // namespace entity_events
+} // namespace entity_events
 
 namespace removal_causes {
 const StringHash arbitrary("arbitrary");
@@ -53,25 +53,31 @@ const StringHash grabbed("grabbed");
 const StringHash notPlaced("notPlaced");
 const StringHash rescued("rescued");
 const StringHash sensedParticle("sensedParticle");
-}  // namespace removal_causes
+} // namespace removal_causes
 
 namespace board_ready_reasons {
 const StringHash Created("Created");
 const StringHash Copied("Copied");
-}  // namespace board_ready_reasons
+} // namespace board_ready_reasons
 
 namespace press_phases {
 const StringHash Start("Start");
 const StringHash Pressing("Pressing");
 const StringHash End("End");
-}  // namespace press_phases
+} // namespace press_phases
 
-int32_t EventCollision::oppositeSide(int32_t s) {
+int32_t EventCollision::oppositeSide(int32_t s)
+{
     switch (s) {
-        case Left: return Right;
-        case Right: return Left;
-        case Top: return Bottom;
-        case Bottom: return Top;
-        default: return s;
+    case Left:
+        return Right;
+    case Right:
+        return Left;
+    case Top:
+        return Bottom;
+    case Bottom:
+        return Top;
+    default:
+        return s;
     }
 }

@@ -51,7 +51,7 @@ extern const StringHash SwapedOut;
 extern const StringHash Swipe;
 extern const StringHash Tap;
 extern const StringHash exitVehicle;
-}  // namespace entity_events
+} // namespace entity_events
 
 // Why an entity left the board; carried by "Removed".
 namespace removal_causes {
@@ -65,20 +65,20 @@ extern const StringHash grabbed;
 extern const StringHash notPlaced;
 extern const StringHash rescued;
 extern const StringHash sensedParticle;
-}  // namespace removal_causes
+} // namespace removal_causes
 
 // Reasons carried by "BoardReady".
 namespace board_ready_reasons {
 extern const StringHash Created;
 extern const StringHash Copied;
-}  // namespace board_ready_reasons
+} // namespace board_ready_reasons
 
 // Phases carried by "Press".
 namespace press_phases {
 extern const StringHash Start;
 extern const StringHash Pressing;
 extern const StringHash End;
-}  // namespace press_phases
+} // namespace press_phases
 
 // One entity event: its name first, the event's own fields in the derived records.
 // Records live only for the dispatch call; senders may reuse one record for every send.
@@ -116,8 +116,7 @@ struct EventHurt : EntityEvent {
 struct EventBoardReady : EntityEvent {
     GameBoard* board = nullptr;
     const StringHash* reason = nullptr;
-    EventBoardReady(GameBoard* b, const StringHash* r)
-        : EntityEvent(entity_events::BoardReady), board(b), reason(r) {}
+    EventBoardReady(GameBoard* b, const StringHash* r) : EntityEvent(entity_events::BoardReady), board(b), reason(r) {}
 };
 
 struct EventCollision : EntityEvent {
@@ -134,7 +133,8 @@ struct EventCollision : EntityEvent {
 
     // direction -1 asks about the left side, anything else about the right side.
     bool isBlocked(int direction) const { return direction == -1 ? (side & Left) != 0 : (side & Right) != 0; }
-    bool blocksDirection(int dx, int dy) const {
+    bool blocksDirection(int dx, int dy) const
+    {
         return (dx > 0 && side == Right) || (dx < 0 && side == Left) || (dy > 0 && side == Top) ||
                (dy < 0 && side == Bottom);
     }
@@ -148,7 +148,9 @@ struct EventControlledByOtherEntity : EntityEvent {
     bool state = false;
     void* controller = nullptr;
     EventControlledByOtherEntity(bool taken, void* by)
-        : EntityEvent(entity_events::ContolledByOtherEntity), state(taken), controller(by) {}
+        : EntityEvent(entity_events::ContolledByOtherEntity), state(taken), controller(by)
+    {
+    }
 };
 
 struct EventGrabbedBy : EntityEvent {

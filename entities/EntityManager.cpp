@@ -24,16 +24,21 @@ const char* const RELAYED_EVENTS[] = {
 const StringHash CONTROLLABLE("Controllable");
 const StringHash PLAY_ONLY_ENABLER("PlayOnlyEnabler");
 
-}  // namespace
+} // namespace
 
-EntityManager::EntityManager(ParticleGrid* gridToUse) : grid(gridToUse) { init(); }
-
-EntityManager::EntityManager(ParticleGrid* gridToUse, qz::tools::GlobalNotifier& notifier)
-    : qz::tools::GlobalListener(notifier), grid(gridToUse) {
+EntityManager::EntityManager(ParticleGrid* gridToUse) : grid(gridToUse)
+{
     init();
 }
 
-void EntityManager::init() {
+EntityManager::EntityManager(ParticleGrid* gridToUse, qz::tools::GlobalNotifier& notifier)
+    : qz::tools::GlobalListener(notifier), grid(gridToUse)
+{
+    init();
+}
+
+void EntityManager::init()
+{
     pool = std::make_unique<Factory<Entity>>([this](Entity* place, uint32_t) {
         Entity* entity = new (place) Entity();
         entity->setManager(this);
@@ -42,7 +47,8 @@ void EntityManager::init() {
     for (const char* name : RELAYED_EVENTS) notifier().addListener(this, name);
 }
 
-EntityManager::~EntityManager() {
+EntityManager::~EntityManager()
+{
     for (const char* name : RELAYED_EVENTS) notifier().removeListener(this, name);
     flushPending();
     EntityEvent release(entity_events::ReleaseResources);
@@ -57,7 +63,8 @@ EntityManager::~EntityManager() {
 
 // ---------------------------------------------------------------- pool
 
-Entity* EntityManager::takeFromPool(const std::string& type) {
+Entity* EntityManager::takeFromPool(const std::string& type)
+{
     Entity* entity = pool->take();
     if (entity == nullptr) {
         qz::tools::log("%s", ("Factory reached its limit when creating " + type).c_str());
@@ -67,12 +74,14 @@ Entity* EntityManager::takeFromPool(const std::string& type) {
     return entity;
 }
 
-void EntityManager::returnToPool(Entity* entity) {
+void EntityManager::returnToPool(Entity* entity)
+{
     entity->clear();
     pool->giveBack(entity);
 }
 
-Entity* EntityManager::obtainEntity(const std::string& type) {
+Entity* EntityManager::obtainEntity(const std::string& type)
+{
     Entity* entity = takeFromPool(type);
     if (entity == nullptr) return nullptr;
     bool built;
@@ -90,7 +99,8 @@ Entity* EntityManager::obtainEntity(const std::string& type) {
     return entity;
 }
 
-Entity* EntityManager::obtainCopy(Entity* source) {
+Entity* EntityManager::obtainCopy(Entity* source)
+{
     if (source == nullptr) return nullptr;
     const std::string& type = source->getType().text();
     Entity* entity = takeFromPool(type);
@@ -103,7 +113,8 @@ Entity* EntityManager::obtainCopy(Entity* source) {
     return entity;
 }
 
-void EntityManager::releaseEntity(Entity* entity) {
+void EntityManager::releaseEntity(Entity* entity)
+{
     if (entity == nullptr || entity->getManager() != this) return;
     if (live.count(entity) != 0 || pendingAdditions.count(entity) != 0 || pendingRemovals.count(entity) != 0) {
         qz::tools::log("[EntityManager::releaseEntity] Entity of type %s is placed; remove it instead",
@@ -116,15 +127,18 @@ void EntityManager::releaseEntity(Entity* entity) {
 
 // ---------------------------------------------------------------- placing and removing
 
-uint32_t EntityManager::cellIndexOf(const Entity* entity) const {
+uint32_t EntityManager::cellIndexOf(const Entity* entity) const
+{
     return grid->spatialCellIndex(toCellIndex(entity->getCenterX()), toCellIndex(entity->getCenterY()));
 }
 
-void EntityManager::file(Entity* entity) {
+void EntityManager::file(Entity* entity)
+{
     if (grid != nullptr) grid->placeEntity(entity);
 }
 
-Entity* EntityManager::createEntity(float x, float y, const std::string& type) {
+Entity* EntityManager::createEntity(float x, float y, const std::string& type)
+{
     if (grid == nullptr) return nullptr;
     if (!(x >= 0.0f) || !(y >= 0.0f) || x >= static_cast<float>(grid->getWidth()) ||
         y >= static_cast<float>(grid->getHeight()))
@@ -140,7 +154,8 @@ Entity* EntityManager::createEntity(float x, float y, const std::string& type) {
     return entity;
 }
 
-Entity* EntityManager::placeCopy(Entity* source, uint32_t order) {
+Entity* EntityManager::placeCopy(Entity* source, uint32_t order)
+{
     Entity* copy = obtainCopy(source);
     if (copy == nullptr) return nullptr;
     ++typeCounts[copy->getType().hash()];
@@ -152,21 +167,27 @@ Entity* EntityManager::placeCopy(Entity* source, uint32_t order) {
     return copy;
 }
 
-Entity* EntityManager::createCopy(Entity* source) {
+Entity* EntityManager::createCopy(Entity* source)
+{
     if (source == nullptr) return nullptr;
     Entity* copy = placeCopy(source, creationCounter);
     if (copy != nullptr) ++creationCounter;
     return copy;
 }
 
-Entity* EntityManager::createCopyWithOrder(Entity* source, uint32_t order) { return placeCopy(source, order); }
+Entity* EntityManager::createCopyWithOrder(Entity* source, uint32_t order)
+{
+    return placeCopy(source, order);
+}
 
-void EntityManager::detachEntity(Entity* entity) {
+void EntityManager::detachEntity(Entity* entity)
+{
     if (entity == nullptr) return;
     if (SpatialHashCell* cell = entity->getCell()) cell->removeEntity(entity);
 }
 
-void EntityManager::removeEntity(Entity* entity) {
+void EntityManager::removeEntity(Entity* entity)
+{
     if (entity == nullptr) return;
     // Only placed entities of this manager go back to its pool; anything else would hand
     // the same record out twice.
@@ -176,7 +197,8 @@ void EntityManager::removeEntity(Entity* entity) {
     pendingRemovals.insert(entity);
 }
 
-void EntityManager::flushPending() {
+void EntityManager::flushPending()
+{
     EntityEvent release(entity_events::ReleaseResources);
     // Handlers of "ReleaseResources" may remove further entities: go on until none is left.
     while (!pendingRemovals.empty()) {
@@ -200,7 +222,8 @@ void EntityManager::flushPending() {
     }
 }
 
-void EntityManager::clear() {
+void EntityManager::clear()
+{
     EntityEvent release(entity_events::ReleaseResources);
     for (Entity* entity : std::vector<Entity*>(live.begin(), live.end())) entity->dispatch(release);
     flushPending();
@@ -216,7 +239,8 @@ void EntityManager::clear() {
     creationCounter = 0;
 }
 
-std::vector<Entity*> EntityManager::cellMembers() const {
+std::vector<Entity*> EntityManager::cellMembers() const
+{
     std::vector<Entity*> members;
     if (grid == nullptr) return members;
     for (uint32_t i = 0; i < grid->getHashCellCount(); ++i) {
@@ -228,7 +252,8 @@ std::vector<Entity*> EntityManager::cellMembers() const {
     return members;
 }
 
-void EntityManager::copyTo(EntityManager& other) {
+void EntityManager::copyTo(EntityManager& other)
+{
     if (&other == this) return;
     flushPending();
     for (Entity* entity : cellMembers()) {
@@ -239,7 +264,8 @@ void EntityManager::copyTo(EntityManager& other) {
     other.flushPending();
 }
 
-void EntityManager::rebucketAll() {
+void EntityManager::rebucketAll()
+{
     if (grid == nullptr) return;
     for (Entity* entity : live) {
         SpatialHashCell* cell = entity->getCell();
@@ -251,7 +277,8 @@ void EntityManager::rebucketAll() {
     }
 }
 
-Entity* EntityManager::findOrCreateEntityOfType(const StringHash& type) {
+Entity* EntityManager::findOrCreateEntityOfType(const StringHash& type)
+{
     for (Entity* entity : live)
         if (entity->getType() == type) return entity;
     Entity* created = createEntity(0.0f, 0.0f, type.text());
@@ -261,7 +288,8 @@ Entity* EntityManager::findOrCreateEntityOfType(const StringHash& type) {
 
 // ---------------------------------------------------------------- world document
 
-JSONNode* EntityManager::serializeEntities() {
+JSONNode* EntityManager::serializeEntities()
+{
     flushPending();
     JSONNode* out = JSONNode::newObject();
     std::map<std::string, JSONNode*> arrays;
@@ -279,7 +307,8 @@ JSONNode* EntityManager::serializeEntities() {
     return out;
 }
 
-void EntityManager::deserializeEntities(const JSONNode* entities) {
+void EntityManager::deserializeEntities(const JSONNode* entities)
+{
     if (entities == nullptr || !entities->isObject() || grid == nullptr) return;
     const float boardWidth = static_cast<float>(grid->getWidth());
     const float boardHeight = static_cast<float>(grid->getHeight());
@@ -317,7 +346,8 @@ void EntityManager::deserializeEntities(const JSONNode* entities) {
 
 // ---------------------------------------------------------------- per frame
 
-void EntityManager::update(float dt, bool paused) {
+void EntityManager::update(float dt, bool paused)
+{
     lastPaused = paused;
     std::vector<Entity*> walk;
     if (runnerMode) {
@@ -350,11 +380,13 @@ void EntityManager::update(float dt, bool paused) {
     flushPending();
 }
 
-void EntityManager::render(cocos2d::GLProgram* program, bool emissive, GameRender* renderer) {
+void EntityManager::render(cocos2d::GLProgram* program, bool emissive, GameRender* renderer)
+{
     if (grid == nullptr) return;
     if (lastPaused) grid->updateVisibleCells();
     std::vector<Entity*> drawn;
-    for (SpatialHashCell* cell : grid->visibleCells) drawn.insert(drawn.end(), cell->entities.begin(), cell->entities.end());
+    for (SpatialHashCell* cell : grid->visibleCells)
+        drawn.insert(drawn.end(), cell->entities.begin(), cell->entities.end());
     std::stable_sort(drawn.begin(), drawn.end(), [](const Entity* a, const Entity* b) {
         if (a->getZ() != b->getZ()) return a->getZ() < b->getZ();
         return a->getOrder() < b->getOrder();
@@ -364,24 +396,34 @@ void EntityManager::render(cocos2d::GLProgram* program, bool emissive, GameRende
 
 // ---------------------------------------------------------------- events out
 
-void EntityManager::broadcast(const EntityEvent& event) {
+void EntityManager::broadcast(const EntityEvent& event)
+{
     for (Entity* entity : cellMembers()) entity->dispatch(event);
 }
 
-void EntityManager::broadcastBoardReady(GameBoard* readyBoard, const StringHash* reason) {
+void EntityManager::broadcastBoardReady(GameBoard* readyBoard, const StringHash* reason)
+{
     playingBoard = true;
     broadcast(EventBoardReady(readyBoard, reason));
 }
 
-void EntityManager::broadcastLasersCleared() { broadcast(EntityEvent(entity_events::LasersCleared)); }
-void EntityManager::broadcastStopControl() { broadcast(EntityEvent(entity_events::StopControl)); }
+void EntityManager::broadcastLasersCleared()
+{
+    broadcast(EntityEvent(entity_events::LasersCleared));
+}
+void EntityManager::broadcastStopControl()
+{
+    broadcast(EntityEvent(entity_events::StopControl));
+}
 
-void EntityManager::broadcastSwapedOut() {
+void EntityManager::broadcastSwapedOut()
+{
     broadcast(EntityEvent(entity_events::SwapedOut));
     playingBoard = false;
 }
 
-void EntityManager::onEvent(const std::string& name, const qz::tools::Any&) {
+void EntityManager::onEvent(const std::string& name, const qz::tools::Any&)
+{
     if (!playingBoard) return;
     EventGlobal global;
     global.eventName = name;
@@ -390,25 +432,29 @@ void EntityManager::onEvent(const std::string& name, const qz::tools::Any&) {
 
 // ---------------------------------------------------------------- queries
 
-const std::vector<Entity*>& EntityManager::getEntitiesInRect(float x, float y, float width, float height) {
+const std::vector<Entity*>& EntityManager::getEntitiesInRect(float x, float y, float width, float height)
+{
     if (grid == nullptr) return noEntities;
     return grid->getEntitiesInRect(x, y, width, height);
 }
 
-const std::vector<Entity*>& EntityManager::getEntitiesAt(float x, float y) {
+const std::vector<Entity*>& EntityManager::getEntitiesAt(float x, float y)
+{
     // A point left of or below the board holds no entity (it must not wrap to the far edge).
     if (grid == nullptr || !(x >= 0.0f) || !(y >= 0.0f) || !std::isfinite(x) || !std::isfinite(y)) return noEntities;
     return grid->getEntitiesAt(toCellIndex(x), toCellIndex(y));
 }
 
-std::vector<Entity*> EntityManager::getEntitiesByType(const StringHash& type) const {
+std::vector<Entity*> EntityManager::getEntitiesByType(const StringHash& type) const
+{
     std::vector<Entity*> result;
     for (Entity* entity : live)
         if (entity->getType() == type) result.push_back(entity);
     return result;
 }
 
-std::vector<Entity*> EntityManager::getEntitiesByTypes(const std::vector<StringHash>& types, bool includePending) const {
+std::vector<Entity*> EntityManager::getEntitiesByTypes(const std::vector<StringHash>& types, bool includePending) const
+{
     std::vector<Entity*> result;
     auto matches = [&types](const Entity* entity) {
         return std::find(types.begin(), types.end(), entity->getType()) != types.end();
@@ -422,28 +468,32 @@ std::vector<Entity*> EntityManager::getEntitiesByTypes(const std::vector<StringH
     return result;
 }
 
-std::vector<Entity*> EntityManager::getEntitiesByCategory(const CategoryMask& mask) const {
+std::vector<Entity*> EntityManager::getEntitiesByCategory(const CategoryMask& mask) const
+{
     std::vector<Entity*> result;
     for (Entity* entity : live)
         if (entity->hasAnyCategory(mask)) result.push_back(entity);
     return result;
 }
 
-std::vector<Entity*> EntityManager::getEntitiesById(uint32_t id) const {
+std::vector<Entity*> EntityManager::getEntitiesById(uint32_t id) const
+{
     std::vector<Entity*> result;
     for (Entity* entity : live)
         if (entity->getUID() == id) result.push_back(entity);
     return result;
 }
 
-std::vector<Entity*> EntityManager::getEntitiesWithComponent(const StringHash& componentName) const {
+std::vector<Entity*> EntityManager::getEntitiesWithComponent(const StringHash& componentName) const
+{
     std::vector<Entity*> result;
     for (Entity* entity : live)
         if (entity->findComponent(componentName) != nullptr) result.push_back(entity);
     return result;
 }
 
-Entity* EntityManager::getNearestEntityOfType(const StringHash& type, float x, float y) const {
+Entity* EntityManager::getNearestEntityOfType(const StringHash& type, float x, float y) const
+{
     Entity* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
     for (Entity* entity : live) {
@@ -459,14 +509,16 @@ Entity* EntityManager::getNearestEntityOfType(const StringHash& type, float x, f
     return nearest;
 }
 
-std::vector<Entity*> EntityManager::getControllables() const {
+std::vector<Entity*> EntityManager::getControllables() const
+{
     std::vector<Entity*> result;
     for (Entity* entity : live)
         if (entity->hasComponent(CONTROLLABLE)) result.push_back(entity);
     return result;
 }
 
-Entity* EntityManager::getControlledEntity() const {
+Entity* EntityManager::getControlledEntity() const
+{
     for (Entity* entity : live) {
         if (!entity->hasAnyCategory(categories::CONTROLLED)) continue;
         Component* controllable = entity->getComponent(CONTROLLABLE);
@@ -475,7 +527,8 @@ Entity* EntityManager::getControlledEntity() const {
     return nullptr;
 }
 
-Entity* EntityManager::getActiveControllable() const {
+Entity* EntityManager::getActiveControllable() const
+{
     for (Entity* entity : live) {
         if (!entity->isEnabled()) continue;
         Component* controllable = entity->getComponent(CONTROLLABLE);
@@ -484,32 +537,37 @@ Entity* EntityManager::getActiveControllable() const {
     return nullptr;
 }
 
-bool EntityManager::hasEntityOfTypes(const std::vector<StringHash>& types) const {
+bool EntityManager::hasEntityOfTypes(const std::vector<StringHash>& types) const
+{
     for (const StringHash& type : types)
         if (countedOfType(type) > 0) return true;
     return false;
 }
 
-int EntityManager::countByCategory(const CategoryMask& mask) const {
+int EntityManager::countByCategory(const CategoryMask& mask) const
+{
     int count = 0;
     for (Entity* entity : live)
         if (entity->hasAnyCategory(mask)) ++count;
     return count;
 }
 
-int32_t EntityManager::countedOfType(const StringHash& type) const {
+int32_t EntityManager::countedOfType(const StringHash& type) const
+{
     auto it = typeCounts.find(type.hash());
     return it == typeCounts.end() ? 0 : it->second;
 }
 
-int32_t EntityManager::countOfType(const StringHash& type) const {
+int32_t EntityManager::countOfType(const StringHash& type) const
+{
     int32_t count = countedOfType(type);
     for (Entity* entity : pendingRemovals)
         if (entity->getType() == type) --count;
     return count;
 }
 
-bool EntityManager::isAmountLimitReached(const StringHash& type, uint32_t allowance) const {
+bool EntityManager::isAmountLimitReached(const StringHash& type, uint32_t allowance) const
+{
     const JSONNode* root = EntityNodeDepot::getInstance().getTemplate(type);
     if (root == nullptr) return false;
     const JSONNode* properties = root->get("properties");
@@ -519,7 +577,8 @@ bool EntityManager::isAmountLimitReached(const StringHash& type, uint32_t allowa
     return static_cast<int64_t>(countedOfType(type)) >= static_cast<int64_t>(limit->as_int()) + allowance;
 }
 
-bool EntityManager::isPlayOnlyEnabled() const {
+bool EntityManager::isPlayOnlyEnabled() const
+{
     for (Entity* entity : live) {
         for (Component* component : entity->getComponents(PLAY_ONLY_ENABLER)) {
             auto* source = dynamic_cast<const EntityTypeListSource*>(component);
@@ -533,7 +592,8 @@ bool EntityManager::isPlayOnlyEnabled() const {
     return false;
 }
 
-bool EntityManager::isUIDInUse(uint32_t uid, const Entity* except) const {
+bool EntityManager::isUIDInUse(uint32_t uid, const Entity* except) const
+{
     for (Entity* entity : live)
         if (entity != except && entity->getUID() == uid) return true;
     for (Entity* entity : pendingAdditions)
@@ -541,7 +601,8 @@ bool EntityManager::isUIDInUse(uint32_t uid, const Entity* except) const {
     return false;
 }
 
-void EntityManager::onTypeReplaced(Entity* entity, const StringHash& oldType, const StringHash& newType) {
+void EntityManager::onTypeReplaced(Entity* entity, const StringHash& oldType, const StringHash& newType)
+{
     if (live.count(entity) == 0 && pendingAdditions.count(entity) == 0 && pendingRemovals.count(entity) == 0) return;
     --typeCounts[oldType.hash()];
     ++typeCounts[newType.hash()];

@@ -13,13 +13,15 @@ using qz::tools::JSONNode;
 
 namespace {
 
-bool endsWith(const std::string& text, const std::string& suffix) {
+bool endsWith(const std::string& text, const std::string& suffix)
+{
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // Every file below folder whose name ends with suffix; a folder's entries are taken in
 // name order and subfolders are entered where they are met.
-void listFiles(const std::filesystem::path& folder, const std::string& suffix, std::vector<std::string>& out) {
+void listFiles(const std::filesystem::path& folder, const std::string& suffix, std::vector<std::string>& out)
+{
     std::error_code error;
     std::vector<std::filesystem::directory_entry> entries;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
@@ -35,7 +37,8 @@ void listFiles(const std::filesystem::path& folder, const std::string& suffix, s
     }
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
+bool readWholeFile(const std::string& path, std::string& out)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream text;
@@ -45,26 +48,30 @@ bool readWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-std::string baseTypeName(const std::string& type) {
+std::string baseTypeName(const std::string& type)
+{
     auto slash = type.find('/');
     return slash == std::string::npos ? type : type.substr(0, slash);
 }
 
-EntityNodeDepot& EntityNodeDepot::getInstance() {
+EntityNodeDepot& EntityNodeDepot::getInstance()
+{
     static EntityNodeDepot instance;
     return instance;
 }
 
-void EntityNodeDepot::loadFromDisk() {
+void EntityNodeDepot::loadFromDisk()
+{
     if (!templates.empty()) return;
     std::error_code error;
     std::string bundle = std::filesystem::current_path(error).generic_string();
     loadFromFolder(bundle + "/GameResources/Entities");
 }
 
-std::size_t EntityNodeDepot::loadFromFolder(const std::string& folder) {
+std::size_t EntityNodeDepot::loadFromFolder(const std::string& folder)
+{
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
         qz::tools::log("[EntityNodeDepot] Directory doesn't exist: %s", folder.c_str());
@@ -96,7 +103,8 @@ std::size_t EntityNodeDepot::loadFromFolder(const std::string& folder) {
     return templates.size();
 }
 
-bool EntityNodeDepot::addTemplate(JSONNode* root, const std::string& source) {
+bool EntityNodeDepot::addTemplate(JSONNode* root, const std::string& source)
+{
     if (root == nullptr || !root->isObject()) {
         qz::tools::log("[EntityNodeDepot] Entity template %s is not an object!", source.c_str());
         delete root;
@@ -112,19 +120,22 @@ bool EntityNodeDepot::addTemplate(JSONNode* root, const std::string& source) {
     return true;
 }
 
-JSONNode* EntityNodeDepot::getTemplate(const StringHash& type) const {
+JSONNode* EntityNodeDepot::getTemplate(const StringHash& type) const
+{
     auto it = templates.find(type);
     return it == templates.end() ? nullptr : it->second.get();
 }
 
-JSONNode* EntityNodeDepot::getComponents(const StringHash& entityType) const {
+JSONNode* EntityNodeDepot::getComponents(const StringHash& entityType) const
+{
     JSONNode* root = getTemplate(entityType);
     if (root == nullptr) return nullptr;
     JSONNode* components = root->get("components");
     return components != nullptr && components->isArray() ? components : nullptr;
 }
 
-JSONNode* EntityNodeDepot::getComponentEntry(const StringHash& entityType, const StringHash& componentType) const {
+JSONNode* EntityNodeDepot::getComponentEntry(const StringHash& entityType, const StringHash& componentType) const
+{
     JSONNode* components = getComponents(entityType);
     if (components == nullptr) return nullptr;
     for (JSONNode* entry : components->as_array()) {

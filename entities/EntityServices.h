@@ -20,7 +20,8 @@ struct EntityServices {
     std::function<void(const std::string& path)> playSoundEffect;
     std::function<void(const std::string& path)> playSharedSound;
 
-    static EntityServices& get() {
+    static EntityServices& get()
+    {
         static EntityServices instance;
         return instance;
     }

@@ -124,14 +124,17 @@ template <class M, class T, class At>
 class SavedField final : public FieldTable::Field {
 public:
     SavedField(std::string fieldKey, At fieldAt, const SavedOptions<M, T>& fieldOptions)
-        : Field(std::move(fieldKey)), at(fieldAt), options(fieldOptions) {
+        : Field(std::move(fieldKey)), at(fieldAt), options(fieldOptions)
+    {
         copied = options.copied;
     }
 
-    void write(const Copyable& object, qz::tools::JSONNode* out) const override {
+    void write(const Copyable& object, qz::tools::JSONNode* out) const override
+    {
         out->addNodeToObject(key, PropertyCodec<T>::write(at(static_cast<const M&>(object))));
     }
-    void read(Copyable& object, const qz::tools::JSONNode* node, bool zeroFallback) const override {
+    void read(Copyable& object, const qz::tools::JSONNode* node, bool zeroFallback) const override
+    {
         T& value = at(static_cast<M&>(object));
         const T fallback = zeroFallback ? PropertyCodec<T>::zero() : options.hasDefault ? options.defaultValue : value;
         T loaded = PropertyCodec<T>::readOr(node, fallback);
@@ -141,10 +144,12 @@ public:
         if (options.adjust != nullptr) options.adjust(loaded);
         value = std::move(loaded);
     }
-    void copy(const Copyable& from, Copyable& to) const override {
+    void copy(const Copyable& from, Copyable& to) const override
+    {
         at(static_cast<M&>(to)) = at(static_cast<const M&>(from));
     }
-    bool isActive(const Copyable& object) const override {
+    bool isActive(const Copyable& object) const override
+    {
         return options.gate == nullptr || static_cast<const M&>(object).*options.gate;
     }
     bool fallsBackToPerEntityKey() const override { return PropertyCodec<T>::fallsBackToPerEntityKey; }
@@ -161,7 +166,8 @@ public:
 
     void write(const Copyable&, qz::tools::JSONNode*) const override {}
     void read(Copyable&, const qz::tools::JSONNode*, bool) const override {}
-    void copy(const Copyable& from, Copyable& to) const override {
+    void copy(const Copyable& from, Copyable& to) const override
+    {
         const T& source = static_cast<const M&>(from).*member;
         T& target = static_cast<M&>(to).*member;
         if constexpr (std::is_array_v<T>) {
@@ -184,13 +190,15 @@ public:
     using Made = SavedField<M, T, At>;
     using Places = std::vector<std::pair<std::string, At>>;
 
-    SavedSpec(Places fieldPlaces, bool withDefault, T value) : places(std::move(fieldPlaces)) {
+    SavedSpec(Places fieldPlaces, bool withDefault, T value) : places(std::move(fieldPlaces))
+    {
         options.hasDefault = withDefault;
         options.defaultValue = std::move(value);
     }
 
     // Values read are kept within [low, high] (numbers only).
-    SavedSpec&& clamped(T low, T high) && {
+    SavedSpec&& clamped(T low, T high) &&
+    {
         static_assert(std::is_arithmetic_v<T>, "clamped() is for numbers");
         options.clamp = true;
         options.low = low;
@@ -198,22 +206,26 @@ public:
         return std::move(*this);
     }
     // Runs on every value read, after the codec (and the clamp).
-    SavedSpec&& adjusted(void (*adjust)(T&)) && {
+    SavedSpec&& adjusted(void (*adjust)(T&)) &&
+    {
         options.adjust = adjust;
         return std::move(*this);
     }
     // The field is written and read only while the flag (listed and read before it) is set.
-    SavedSpec&& onlyWhen(bool M::*flag) && {
+    SavedSpec&& onlyWhen(bool M::*flag) &&
+    {
         options.gate = flag;
         return std::move(*this);
     }
     // Saved and read, but left out of copies.
-    SavedSpec&& notCopied() && {
+    SavedSpec&& notCopied() &&
+    {
         options.copied = false;
         return std::move(*this);
     }
 
-    void appendTo(FieldTable::Fields& out) && {
+    void appendTo(FieldTable::Fields& out) &&
+    {
         for (auto& place : places) out.push_back(std::make_unique<Made>(std::move(place.first), place.second, options));
     }
 
@@ -233,11 +245,12 @@ private:
 };
 
 template <class Owner>
-bool isOwner(const Copyable& object) {
+bool isOwner(const Copyable& object)
+{
     return dynamic_cast<const Owner*>(&object) != nullptr;
 }
 
-}  // namespace field_detail
+} // namespace field_detail
 
 // The builders of a field table's list.
 namespace field {
@@ -245,14 +258,16 @@ namespace field {
 // A member saved under key; a missing or unreadable value falls back to the member's value
 // before the read.
 template <class M, class T>
-field_detail::SavedSpec<M, T, field_detail::MemberAt<M, T>> saved(std::string key, T M::*member) {
+field_detail::SavedSpec<M, T, field_detail::MemberAt<M, T>> saved(std::string key, T M::*member)
+{
     static_assert(!std::is_pointer_v<T>, "a saved field owns its value: keep JSON nodes by hand");
     return {{{std::move(key), field_detail::MemberAt<M, T>{member}}}, false, T{}};
 }
 // The same with the default given here.
 template <class M, class T>
 field_detail::SavedSpec<M, T, field_detail::MemberAt<M, T>> saved(std::string key, T M::*member,
-                                                                  std::type_identity_t<T> defaultValue) {
+                                                                  std::type_identity_t<T> defaultValue)
+{
     static_assert(!std::is_pointer_v<T>, "a saved field owns its value: keep JSON nodes by hand");
     return {{{std::move(key), field_detail::MemberAt<M, T>{member}}}, true, std::move(defaultValue)};
 }
@@ -260,26 +275,31 @@ field_detail::SavedSpec<M, T, field_detail::MemberAt<M, T>> saved(std::string ke
 // each with the default given here.
 template <class M, class T, std::size_t N>
 field_detail::SavedSpec<M, T, field_detail::ElementAt<M, T, N>> savedEach(const std::string& prefix, T (M::*member)[N],
-                                                                         std::type_identity_t<T> defaultValue) {
+                                                                          std::type_identity_t<T> defaultValue)
+{
     typename field_detail::SavedSpec<M, T, field_detail::ElementAt<M, T, N>>::Places places;
-    for (std::size_t i = 0; i < N; ++i) places.emplace_back(prefix + std::to_string(i), field_detail::ElementAt<M, T, N>{member, i});
+    for (std::size_t i = 0; i < N; ++i)
+        places.emplace_back(prefix + std::to_string(i), field_detail::ElementAt<M, T, N>{member, i});
     return {std::move(places), true, std::move(defaultValue)};
 }
 // A member copied with its object and never saved (runtime state that copies carry).
 template <class M, class T>
-field_detail::CopiedSpec<M, T> copied(T M::*member) {
+field_detail::CopiedSpec<M, T> copied(T M::*member)
+{
     return field_detail::CopiedSpec<M, T>(member);
 }
 
-}  // namespace field
+} // namespace field
 
 template <class Owner, class... Specs>
-FieldTable FieldTable::of(Specs&&... specs) {
+FieldTable FieldTable::of(Specs&&... specs)
+{
     return extending<Owner>(nullptr, std::forward<Specs>(specs)...);
 }
 
 template <class Owner, class... Specs>
-FieldTable FieldTable::extending(const FieldTable* base, Specs&&... specs) {
+FieldTable FieldTable::extending(const FieldTable* base, Specs&&... specs)
+{
     Fields list;
     (std::move(specs).appendTo(list), ...);
     return FieldTable(base, &field_detail::isOwner<Owner>, std::move(list));

@@ -32,7 +32,10 @@ PFG* PFGDepot::getSheet(const std::string& path)
     return kept;
 }
 
-bool PFGDepot::contains(const std::string& path) const { return sheets.count(StringHash(path)) != 0; }
+bool PFGDepot::contains(const std::string& path) const
+{
+    return sheets.count(StringHash(path)) != 0;
+}
 
 std::string PFGDepot::describe() const
 {
