@@ -27,7 +27,9 @@ public:
     class Derived final : public Base {
     public:
         template <typename U>
-        explicit Derived(U&& v) : value(std::forward<U>(v)) {}
+        explicit Derived(U&& v) : value(std::forward<U>(v))
+        {
+        }
         Base* clone() const override { return new Derived<T>(value); }
         T value;
     };

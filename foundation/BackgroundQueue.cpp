@@ -2,13 +2,15 @@
 
 namespace qz::tools {
 
-BackgroundQueue::BackgroundQueue(int32_t workerCount) {
+BackgroundQueue::BackgroundQueue(int32_t workerCount)
+{
     for (int32_t i = 0; i < workerCount; ++i) {
         m_workers.push_back(std::make_unique<Worker>(this));
     }
 }
 
-BackgroundQueue::~BackgroundQueue() {
+BackgroundQueue::~BackgroundQueue()
+{
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         m_running = false;
@@ -21,7 +23,8 @@ BackgroundQueue::~BackgroundQueue() {
     m_pending.clear();
 }
 
-void BackgroundQueue::addTask(std::unique_ptr<Task> task) {
+void BackgroundQueue::addTask(std::unique_ptr<Task> task)
+{
     if (!task) {
         return;
     }
@@ -32,12 +35,14 @@ void BackgroundQueue::addTask(std::unique_ptr<Task> task) {
     m_pendingCondition.notify_one();
 }
 
-bool BackgroundQueue::isRunning() {
+bool BackgroundQueue::isRunning()
+{
     std::lock_guard<std::mutex> lock(m_pendingMutex);
     return m_running;
 }
 
-std::unique_ptr<Task> BackgroundQueue::takeNextTask() {
+std::unique_ptr<Task> BackgroundQueue::takeNextTask()
+{
     std::unique_lock<std::mutex> lock(m_pendingMutex);
     m_pendingCondition.wait(lock, [this] { return !m_running || !m_pending.empty(); });
     if (!m_running) {
@@ -48,12 +53,14 @@ std::unique_ptr<Task> BackgroundQueue::takeNextTask() {
     return task;
 }
 
-void BackgroundQueue::taskCompleted(std::unique_ptr<Task> task) {
+void BackgroundQueue::taskCompleted(std::unique_ptr<Task> task)
+{
     std::lock_guard<std::mutex> lock(m_finishedMutex);
     m_finished.push_back(std::move(task));
 }
 
-void BackgroundQueue::update() {
+void BackgroundQueue::update()
+{
     std::lock_guard<std::mutex> lock(m_finishedMutex);
     while (!m_finished.empty()) {
         std::unique_ptr<Task> task = std::move(m_finished.front());
@@ -64,13 +71,15 @@ void BackgroundQueue::update() {
 
 BackgroundQueue::Worker::Worker(BackgroundQueue* queue) : m_queue(queue), m_thread([this] { run(); }) {}
 
-BackgroundQueue::Worker::~Worker() {
+BackgroundQueue::Worker::~Worker()
+{
     if (m_thread.joinable()) {
         m_thread.join();
     }
 }
 
-void BackgroundQueue::Worker::run() {
+void BackgroundQueue::Worker::run()
+{
     while (std::unique_ptr<Task> task = m_queue->takeNextTask()) {
         task->run();
         m_queue->taskCompleted(std::move(task));

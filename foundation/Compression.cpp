@@ -31,8 +31,8 @@ void offerInput(z_stream& stream, const std::string& data, std::size_t& offered)
 // call and appending what the call produced, while the codec reports progress. Output
 // beyond maxOutput is dropped and flagged. Returns the codec's last result.
 template <typename Codec>
-int pump(z_stream& stream, const std::string& data, Codec codec, std::string& result,
-         std::size_t maxOutput, bool& capped)
+int pump(z_stream& stream, const std::string& data, Codec codec, std::string& result, std::size_t maxOutput,
+         bool& capped)
 {
     char buffer[STEP];
     std::size_t offered = 0;
@@ -67,13 +67,12 @@ std::string compress(const std::string& data)
     std::string result;
     bool capped = false;
     const int status = pump(
-        stream, data,
-        [&stream](bool lastInput) { return deflate(&stream, lastInput ? Z_FINISH : Z_NO_FLUSH); },
-        result, result.max_size(), capped);
+        stream, data, [&stream](bool lastInput) { return deflate(&stream, lastInput ? Z_FINISH : Z_NO_FLUSH); }, result,
+        result.max_size(), capped);
 
     if (status != Z_STREAM_END) {
-        const std::string message = Formatter("Exception during zlib compression: (#1)")
-                                        .format(stream.msg != nullptr ? stream.msg : "");
+        const std::string message =
+            Formatter("Exception during zlib compression: (#1)").format(stream.msg != nullptr ? stream.msg : "");
         deflateEnd(&stream);
         std::printf("[qz::tools::strings::compress] %s", message.c_str());
         std::fflush(stdout);
@@ -95,7 +94,8 @@ std::string decompress(const std::string& data, std::size_t maxOutput)
     // Damaged, cut or foreign data simply ends the loop: the caller gets what inflated.
     std::string result;
     bool capped = false;
-    pump(stream, data, [&stream](bool) { return inflate(&stream, Z_NO_FLUSH); }, result, maxOutput, capped);
+    pump(
+        stream, data, [&stream](bool) { return inflate(&stream, Z_NO_FLUSH); }, result, maxOutput, capped);
     if (capped) {
         log("[qz::tools::strings::decompress] output cut at %zu bytes", maxOutput);
     }

@@ -13,19 +13,22 @@ namespace {
 
 using Registry = std::unordered_map<std::string, std::unique_ptr<qz::tools::JSONNode>>;
 
-Registry& registry() {
+Registry& registry()
+{
     static Registry instance;
     return instance;
 }
 
 } // namespace
 
-ConfigManager& ConfigManager::getInstance() {
+ConfigManager& ConfigManager::getInstance()
+{
     static ConfigManager instance;
     return instance;
 }
 
-bool ConfigManager::LoadConfigManagerFile(const std::string& jsonText, const std::string& key) {
+bool ConfigManager::LoadConfigManagerFile(const std::string& jsonText, const std::string& key)
+{
     bool error = false;
     std::unique_ptr<qz::tools::JSONNode> root(qz::tools::JSONNode::parse(jsonText, &error));
     if (error || !root) {
@@ -36,8 +39,9 @@ bool ConfigManager::LoadConfigManagerFile(const std::string& jsonText, const std
     }
     auto [entry, inserted] = registry().try_emplace(key);
     if (!inserted) {
-        std::printf("\n[QZTOOLS - ConfigManager::LoadConfigManagerFile] There is already ConfigManager data for key %s\n",
-                    key.c_str());
+        std::printf(
+            "\n[QZTOOLS - ConfigManager::LoadConfigManagerFile] There is already ConfigManager data for key %s\n",
+            key.c_str());
         std::fflush(stdout);
         return true;
     }
@@ -45,7 +49,8 @@ bool ConfigManager::LoadConfigManagerFile(const std::string& jsonText, const std
     return true;
 }
 
-qz::tools::JSONNode* ConfigManager::get(const std::string& path) {
+qz::tools::JSONNode* ConfigManager::get(const std::string& path)
+{
     const std::vector<std::string> pieces = qz::tools::strings::split(path, '/');
     Registry& trees = registry();
     if (trees.empty()) {
@@ -69,7 +74,8 @@ qz::tools::JSONNode* ConfigManager::get(const std::string& path) {
     return node;
 }
 
-std::string ConfigManager::getString(const std::string& path) {
+std::string ConfigManager::getString(const std::string& path)
+{
     const qz::tools::JSONNode* node = get(path);
     if (node == nullptr) {
         return std::string();
@@ -77,7 +83,8 @@ std::string ConfigManager::getString(const std::string& path) {
     return node->as_string();
 }
 
-void ConfigManager::save(const std::string& key, const std::string& fileName) {
+void ConfigManager::save(const std::string& key, const std::string& fileName)
+{
     const auto found = registry().find(key);
     if (found == registry().end() || !found->second) {
         std::printf("\n[QZTOOLS - ConfigManager::save] The branch '%s' can't be found\n", key.c_str());
@@ -87,6 +94,7 @@ void ConfigManager::save(const std::string& key, const std::string& fileName) {
     fs::writeFileToStorage(qz::tools::JSONNode::toString(found->second.get()), fileName);
 }
 
-void ConfigManager::clearForTesting() {
+void ConfigManager::clearForTesting()
+{
     registry().clear();
 }

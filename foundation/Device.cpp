@@ -17,57 +17,68 @@ Size gScreenSize{960.0f, 640.0f};
 
 } // namespace
 
-std::string getLanguage() {
+std::string getLanguage()
+{
     qz::tools::log("[device::getLanguage] NOT IMPLEMENTED");
     return "en";
 }
 
-std::string getTimeZone() {
+std::string getTimeZone()
+{
     qz::tools::log("[device::getTimeZone] NOT IMPLEMENTED");
     return "Europe/Paris";
 }
 
-std::string getOperatingSystemVersion() {
+std::string getOperatingSystemVersion()
+{
     qz::tools::log("[device::getOperatingSystemVersion] NOT IMPLEMENTED");
     return "4.4.2";
 }
 
-std::string getDeviceModelName() {
+std::string getDeviceModelName()
+{
     qz::tools::log("[device::getDeviceModelName] NOT IMPLEMENTED");
     return "Windows PC";
 }
 
-std::string getOperatingSystemName() {
+std::string getOperatingSystemName()
+{
     return "Windows";
 }
 
-std::string getApplicationVersion() {
+std::string getApplicationVersion()
+{
     const platform::os::ProgramVersion version = platform::os::programVersion();
     char text[64];
     std::snprintf(text, sizeof(text), "%d.%d.%d", version.major, version.minor, version.patch);
     return text;
 }
 
-std::string getApplicationBuildNumber() {
+std::string getApplicationBuildNumber()
+{
     return std::to_string(platform::os::programVersion().build);
 }
 
-bool setScreenSizeInPixels(float width, float height) {
+bool setScreenSizeInPixels(float width, float height)
+{
     const bool changed = width != gScreenSize.width || height != gScreenSize.height;
     gScreenSize = Size{width, height};
     return changed;
 }
 
-Size getScreenSizeInPixels() {
+Size getScreenSizeInPixels()
+{
     return gScreenSize;
 }
 
-Size getScreenSizeInPoints() {
+Size getScreenSizeInPoints()
+{
     qz::tools::log("[device::getScreenSizeInPoints] SAME AS [device::getScreenSizeInPixels]");
     return gScreenSize;
 }
 
-float getPointScale() {
+float getPointScale()
+{
     return std::min({4.0f, gScreenSize.width / 450.0f, gScreenSize.height / 280.0f});
 }
 
@@ -75,11 +86,13 @@ float getPointScale() {
 
 namespace network {
 
-void registerNetworkEvents() {
+void registerNetworkEvents()
+{
     qz::tools::GlobalNotifier::getInstance().postEvent("network_enabled_event");
 }
 
-bool isNetworkAvailable() {
+bool isNetworkAvailable()
+{
     return platform::os::isInternetConnected();
 }
 
@@ -89,7 +102,8 @@ namespace crc32 {
 
 namespace {
 
-constexpr std::array<uint32_t, 256> makeTable() {
+constexpr std::array<uint32_t, 256> makeTable()
+{
     std::array<uint32_t, 256> table{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t value = i;
@@ -107,7 +121,8 @@ constexpr std::array<uint32_t, 256> kTable = makeTable();
 
 void initTable() {}
 
-uint32_t compute(const void* bytes, std::size_t length) {
+uint32_t compute(const void* bytes, std::size_t length)
+{
     const auto* data = static_cast<const unsigned char*>(bytes);
     uint32_t crc = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < length; ++i) {
@@ -120,7 +135,8 @@ uint32_t compute(const void* bytes, std::size_t length) {
 
 namespace qz::tools::strings {
 
-std::string formatNumber(uint32_t n) {
+std::string formatNumber(uint32_t n)
+{
     char text[32];
     if (n < 1000u) {
         std::snprintf(text, sizeof(text), "%u", n);
@@ -142,7 +158,8 @@ std::string formatNumber(uint32_t n) {
 
 namespace {
 
-std::string formatUtc(std::time_t seconds, const char* pattern, const char* fallback) {
+std::string formatUtc(std::time_t seconds, const char* pattern, const char* fallback)
+{
     std::tm parts{};
     if (gmtime_r(&seconds, &parts) == nullptr) {
         return fallback;
@@ -156,15 +173,18 @@ std::string formatUtc(std::time_t seconds, const char* pattern, const char* fall
 
 } // namespace
 
-std::string formatDuration(std::time_t seconds) {
+std::string formatDuration(std::time_t seconds)
+{
     return formatUtc(seconds, "%H:%M:%S", "00:00:00");
 }
 
-std::string formatShortDuration(std::time_t seconds) {
+std::string formatShortDuration(std::time_t seconds)
+{
     return formatUtc(seconds, "%M:%S", "00:00");
 }
 
-DurationParts splitDuration(std::time_t from, std::time_t to) {
+DurationParts splitDuration(std::time_t from, std::time_t to)
+{
     const auto difference = static_cast<int32_t>(static_cast<int64_t>(to) - static_cast<int64_t>(from));
     DurationParts parts;
     parts.days = difference / 86400;
@@ -180,32 +200,38 @@ namespace qz::tools::system {
 
 namespace {
 
-std::set<SystemEventListener*>& listeners() {
+std::set<SystemEventListener*>& listeners()
+{
     static std::set<SystemEventListener*> registry;
     return registry;
 }
 
 } // namespace
 
-void openURL(const std::string& url) {
+void openURL(const std::string& url)
+{
     if (!platform::os::openUrl(url)) {
         qz::tools::log("[system::openURL] refused a link that is not an http or https address: %s", url.c_str());
     }
 }
 
-void copyToClipboard(const std::string& text) {
+void copyToClipboard(const std::string& text)
+{
     platform::os::setClipboardText(text);
 }
 
-SystemEventListener::SystemEventListener() {
+SystemEventListener::SystemEventListener()
+{
     listeners().insert(this);
 }
 
-SystemEventListener::~SystemEventListener() {
+SystemEventListener::~SystemEventListener()
+{
     listeners().erase(this);
 }
 
-void notifySystemEvent(bool success) {
+void notifySystemEvent(bool success)
+{
     const std::set<SystemEventListener*> snapshot = listeners();
     for (SystemEventListener* listener : snapshot) {
         if (listeners().count(listener) > 0) {

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <limits>
 
-std::unique_ptr<FileIO> FileIO::createFromBundle(const std::string& path) {
+std::unique_ptr<FileIO> FileIO::createFromBundle(const std::string& path)
+{
     auto reader = std::make_unique<FileIO>();
     if (!reader->loadFromBundle(path)) {
         return nullptr;
@@ -15,7 +16,8 @@ std::unique_ptr<FileIO> FileIO::createFromBundle(const std::string& path) {
     return reader;
 }
 
-std::unique_ptr<FileIO> FileIO::createFromStorage(const std::string& path) {
+std::unique_ptr<FileIO> FileIO::createFromStorage(const std::string& path)
+{
     auto reader = std::make_unique<FileIO>();
     if (!reader->loadFromStorage(path)) {
         return nullptr;
@@ -23,7 +25,8 @@ std::unique_ptr<FileIO> FileIO::createFromStorage(const std::string& path) {
     return reader;
 }
 
-std::unique_ptr<FileIO> FileIO::createFromData(std::string data) {
+std::unique_ptr<FileIO> FileIO::createFromData(std::string data)
+{
     if (data.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
         return nullptr;
     }
@@ -32,15 +35,18 @@ std::unique_ptr<FileIO> FileIO::createFromData(std::string data) {
     return reader;
 }
 
-bool FileIO::loadFromBundle(const std::string& path) {
+bool FileIO::loadFromBundle(const std::string& path)
+{
     return load(path, false);
 }
 
-bool FileIO::loadFromStorage(const std::string& path) {
+bool FileIO::loadFromStorage(const std::string& path)
+{
     return load(path, true);
 }
 
-bool FileIO::load(const std::string& path, bool fromStorage) {
+bool FileIO::load(const std::string& path, bool fromStorage)
+{
     bool failed = false;
     std::string data = fromStorage ? fs::readFileFromStorage(path, failed) : fs::readFileFromBundle(path, failed);
     // Positions are 32-bit: a larger file is refused rather than read with wrapping offsets.
@@ -54,17 +60,20 @@ bool FileIO::load(const std::string& path, bool fromStorage) {
     return true;
 }
 
-bool FileIO::existsInBundle(const std::string& path) {
+bool FileIO::existsInBundle(const std::string& path)
+{
     return fs::isFile(path);
 }
 
-bool FileIO::existsInStorage(const std::string& path) {
+bool FileIO::existsInStorage(const std::string& path)
+{
     return fs::existsInStorage(path);
 }
 
 namespace {
 
-uint32_t littleEndian32(const std::string& data, int32_t position) {
+uint32_t littleEndian32(const std::string& data, int32_t position)
+{
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data()) + position;
     return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
@@ -72,11 +81,13 @@ uint32_t littleEndian32(const std::string& data, int32_t position) {
 
 } // namespace
 
-bool FileIO::canRead(int32_t size) const {
+bool FileIO::canRead(int32_t size) const
+{
     return static_cast<int64_t>(m_position) + size <= static_cast<int64_t>(m_data.size());
 }
 
-int8_t FileIO::readChar() {
+int8_t FileIO::readChar()
+{
     if (!canRead(1)) {
         qz::tools::log("Trying to read char out of a FileIO bounds!\n");
         return 0;
@@ -84,7 +95,8 @@ int8_t FileIO::readChar() {
     return static_cast<int8_t>(m_data[static_cast<size_t>(m_position++)]);
 }
 
-int32_t FileIO::readInt() {
+int32_t FileIO::readInt()
+{
     if (!canRead(4)) {
         qz::tools::log("Trying to read int out of a FileIO bounds!\n");
         return 0;
@@ -94,7 +106,8 @@ int32_t FileIO::readInt() {
     return static_cast<int32_t>(value);
 }
 
-float FileIO::readFloat() {
+float FileIO::readFloat()
+{
     if (!canRead(4)) {
         qz::tools::log("Trying to read float out of a FileIO bounds!\n");
         return 0.0f;
@@ -104,7 +117,8 @@ float FileIO::readFloat() {
     return std::bit_cast<float>(bits);
 }
 
-std::string FileIO::readString() {
+std::string FileIO::readString()
+{
     const auto start = static_cast<size_t>(m_position);
     if (start >= m_data.size()) {
         qz::tools::log("Trying to read string out of a FileIO bounds!\n");

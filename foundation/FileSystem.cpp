@@ -18,7 +18,8 @@ std::string gUserFolder;
 
 // mkdir -p without the absolute-path rule of createDirectory; used for the storage base and
 // for parents of relative paths. Errors other than "already there" stop it.
-bool makeDirectories(const std::string& path) {
+bool makeDirectories(const std::string& path)
+{
     if (path.empty() || platform::os::isDirectory(path)) {
         return true;
     }
@@ -38,7 +39,8 @@ bool makeDirectories(const std::string& path) {
     return platform::os::isDirectory(path);
 }
 
-void makeParentOf(const std::string& path) {
+void makeParentOf(const std::string& path)
+{
     const std::string parent = getParentDirectory(path);
     if (parent == path || parent.empty() || platform::os::isDirectory(parent)) {
         return;
@@ -50,7 +52,8 @@ void makeParentOf(const std::string& path) {
     }
 }
 
-bool writeWithMode(const std::string& content, const std::string& path, unsigned mode) {
+bool writeWithMode(const std::string& content, const std::string& path, unsigned mode)
+{
     makeParentOf(path);
     const int error = platform::os::writeFileAtomically(path, content, mode);
     if (error != 0) {
@@ -60,7 +63,8 @@ bool writeWithMode(const std::string& content, const std::string& path, unsigned
     return true;
 }
 
-void appendUtf8(std::string& out, uint32_t code) {
+void appendUtf8(std::string& out, uint32_t code)
+{
     if (code < 0x80) {
         out.push_back(static_cast<char>(code));
     } else if (code < 0x800) {
@@ -82,7 +86,8 @@ void appendUtf8(std::string& out, uint32_t code) {
 
 // ---- text conversion ----------------------------------------------------------------------
 
-std::wstring utf8ToWide(const std::string& text) {
+std::wstring utf8ToWide(const std::string& text)
+{
     std::wstring out;
     out.reserve(text.size());
     size_t i = 0;
@@ -127,7 +132,8 @@ std::wstring utf8ToWide(const std::string& text) {
     return out;
 }
 
-std::string wideToUtf8(const std::wstring& text) {
+std::string wideToUtf8(const std::wstring& text)
+{
     std::string out;
     out.reserve(text.size());
     for (wchar_t c : text) {
@@ -140,11 +146,13 @@ std::string wideToUtf8(const std::wstring& text) {
     return out;
 }
 
-std::string utf8ToAnsi(const std::string& text) {
+std::string utf8ToAnsi(const std::string& text)
+{
     return text;
 }
 
-std::string normalizeSlashes(const std::string& path) {
+std::string normalizeSlashes(const std::string& path)
+{
     std::string out = path;
     for (char& c : out) {
         if (c == '\\') {
@@ -156,7 +164,8 @@ std::string normalizeSlashes(const std::string& path) {
 
 // ---- path text ----------------------------------------------------------------------------
 
-std::string joinPath(std::string a, std::string b) {
+std::string joinPath(std::string a, std::string b)
+{
     if (!a.empty() && a.back() == '/') {
         a.pop_back();
     }
@@ -166,7 +175,8 @@ std::string joinPath(std::string a, std::string b) {
     return a + "/" + b;
 }
 
-std::string getParentDirectory(const std::string& path) {
+std::string getParentDirectory(const std::string& path)
+{
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
         return path;
@@ -176,23 +186,28 @@ std::string getParentDirectory(const std::string& path) {
 
 // ---- queries ------------------------------------------------------------------------------
 
-bool exists(const std::string& path) {
+bool exists(const std::string& path)
+{
     return !path.empty() && platform::os::pathExists(path);
 }
 
-bool isFile(const std::string& path) {
+bool isFile(const std::string& path)
+{
     return platform::os::isRegularFile(path);
 }
 
-bool isDirectory(const std::string& path) {
+bool isDirectory(const std::string& path)
+{
     return platform::os::isDirectory(path);
 }
 
-int64_t getModificationTime(const std::string& path) {
+int64_t getModificationTime(const std::string& path)
+{
     return platform::os::modificationTime(path);
 }
 
-std::vector<std::string> listDirectoryFiles(const std::string& path) {
+std::vector<std::string> listDirectoryFiles(const std::string& path)
+{
     std::vector<std::string> names;
     if (!exists(path)) {
         qz::tools::log("[fs::listDirectoryFiles] Directory doesn't exist!");
@@ -207,7 +222,8 @@ std::vector<std::string> listDirectoryFiles(const std::string& path) {
 
 // ---- reading and writing ------------------------------------------------------------------
 
-std::string readFile(const std::string& path, bool& failed) {
+std::string readFile(const std::string& path, bool& failed)
+{
     std::string content;
     if (!exists(path)) {
         failed = true;
@@ -224,37 +240,43 @@ std::string readFile(const std::string& path, bool& failed) {
     return content;
 }
 
-bool writeFile(const std::string& content, const std::string& path) {
+bool writeFile(const std::string& content, const std::string& path)
+{
     return writeWithMode(content, path, 0666);
 }
 
-bool writePrivateFile(const std::string& content, const std::string& path) {
+bool writePrivateFile(const std::string& content, const std::string& path)
+{
     return writeWithMode(content, path, 0600);
 }
 
-bool removeFile(const std::string& path) {
+bool removeFile(const std::string& path)
+{
     if (!exists(path)) {
         return true;
     }
     return platform::os::removeFile(path) == 0;
 }
 
-bool copyFile(const std::string& source, const std::string& destination) {
+bool copyFile(const std::string& source, const std::string& destination)
+{
     makeParentOf(destination);
     qz::tools::log("fs::copyFile '%s'->'%s'", source.c_str(), destination.c_str());
     const int error = platform::os::copyFile(source, destination);
     if (error == 0) {
         return true;
     }
-    const std::string message = qz::tools::strings::Formatter(
-        "fs::copyFile failed.\nWhen copying #1 to #2.\nResult code: #3").format(source, destination, error);
+    const std::string message =
+        qz::tools::strings::Formatter("fs::copyFile failed.\nWhen copying #1 to #2.\nResult code: #3")
+            .format(source, destination, error);
     qz::tools::log("%s", message.c_str());
     platform::os::showMessageBox("Error!", message);
     // The game cannot go on without its data; a non-zero status tells the launcher so.
     std::exit(1);
 }
 
-bool createDirectory(const std::string& path) {
+bool createDirectory(const std::string& path)
+{
     if (path.size() < 2 || path[0] != '/' || path.find('\\') != std::string::npos) {
         qz::tools::log("[fs::createDirectory] ERROR wrong input (path is not an absolute path)");
         return false;
@@ -281,7 +303,8 @@ bool createDirectory(const std::string& path) {
     return true;
 }
 
-std::string setAside(const std::string& path) {
+std::string setAside(const std::string& path)
+{
     // A handful of tries: a folder that already holds that many set-aside copies of one file
     // has a problem no further name will solve.
     for (int attempt = 1; attempt <= 20; ++attempt) {
@@ -301,7 +324,8 @@ std::string setAside(const std::string& path) {
     return std::string();
 }
 
-int removeStaleTemporaryFiles(const std::string& folder) {
+int removeStaleTemporaryFiles(const std::string& folder)
+{
     const int removed = platform::os::removeStaleTemporaryFiles(folder);
     if (removed > 0) {
         qz::tools::log("[fs::removeStaleTemporaryFiles] %d unfinished writes removed from %s", removed, folder.c_str());
@@ -309,7 +333,8 @@ int removeStaleTemporaryFiles(const std::string& folder) {
     return removed;
 }
 
-bool removeDirectory(const std::string& path) {
+bool removeDirectory(const std::string& path)
+{
     std::vector<std::string> names;
     if (!platform::os::isDirectoryNoFollow(path) || !platform::os::listDirectory(path, names)) {
         return false;
@@ -329,7 +354,8 @@ bool removeDirectory(const std::string& path) {
 
 // ---- storage and bundle -------------------------------------------------------------------
 
-std::string getWritablePath() {
+std::string getWritablePath()
+{
     const std::string base = platform::os::storageBase();
     makeDirectories(base);
     std::string folder;
@@ -340,53 +366,65 @@ std::string getWritablePath() {
     return base + "/" + folder + "/";
 }
 
-std::wstring getWritablePathWide() {
+std::wstring getWritablePathWide()
+{
     return utf8ToWide(getWritablePath());
 }
 
-std::string getWritablePathAnsi() {
+std::string getWritablePathAnsi()
+{
     return utf8ToAnsi(getWritablePath());
 }
 
-std::string getBundlePath() {
+std::string getBundlePath()
+{
     return platform::os::currentDirectory();
 }
 
-std::string getStoragePath(const std::string& name) {
+std::string getStoragePath(const std::string& name)
+{
     return joinPath(getWritablePath(), utf8ToAnsi(name));
 }
 
-bool existsInStorage(const std::string& name) {
+bool existsInStorage(const std::string& name)
+{
     return exists(joinPath(getWritablePath(), name));
 }
 
-std::string readFileFromStorage(const std::string& name, bool& failed) {
+std::string readFileFromStorage(const std::string& name, bool& failed)
+{
     return readFile(joinPath(getWritablePath(), name), failed);
 }
 
-bool writeFileToStorage(const std::string& content, const std::string& name) {
+bool writeFileToStorage(const std::string& content, const std::string& name)
+{
     return writeFile(content, joinPath(getWritablePath(), name));
 }
 
-bool writePrivateFileToStorage(const std::string& content, const std::string& name) {
+bool writePrivateFileToStorage(const std::string& content, const std::string& name)
+{
     return writePrivateFile(content, joinPath(getWritablePath(), name));
 }
 
-bool removeFromStorage(const std::string& name) {
+bool removeFromStorage(const std::string& name)
+{
     return removeFile(joinPath(getWritablePath(), name));
 }
 
-std::string setAsideInStorage(const std::string& name) {
+std::string setAsideInStorage(const std::string& name)
+{
     const std::string base = getWritablePath();
     const std::string moved = setAside(joinPath(base, name));
     return moved.empty() ? moved : moved.substr(joinPath(base, "").size());
 }
 
-std::string readFileFromBundle(const std::string& path, bool& failed) {
+std::string readFileFromBundle(const std::string& path, bool& failed)
+{
     return readFile(path, failed);
 }
 
-std::string readFileFromStorageOrBundle(const std::string& name, bool& failed) {
+std::string readFileFromStorageOrBundle(const std::string& name, bool& failed)
+{
     std::string content = readFileFromStorage(name, failed);
     if (failed) {
         content = readFileFromBundle(name, failed);
@@ -394,25 +432,30 @@ std::string readFileFromStorageOrBundle(const std::string& name, bool& failed) {
     return content;
 }
 
-std::vector<std::string> listBundleDirectoryFiles(const std::string& path) {
+std::vector<std::string> listBundleDirectoryFiles(const std::string& path)
+{
     return listDirectoryFiles(joinPath(getBundlePath(), path));
 }
 
-bool copyFileFromBundleToStorage(const std::string& source, const std::string& destination) {
+bool copyFileFromBundleToStorage(const std::string& source, const std::string& destination)
+{
     return copyFile(joinPath(getBundlePath(), source), joinPath(getWritablePath(), destination));
 }
 
-void setUserFolder(const std::string& name) {
+void setUserFolder(const std::string& name)
+{
     std::lock_guard<std::mutex> lock(gUserFolderMutex);
     gUserFolder = normalizeSlashes(name);
 }
 
-std::string getUserFolder() {
+std::string getUserFolder()
+{
     std::lock_guard<std::mutex> lock(gUserFolderMutex);
     return gUserFolder;
 }
 
-bool excludeFromBackup(const std::string&) {
+bool excludeFromBackup(const std::string&)
+{
     return false;
 }
 

@@ -18,11 +18,7 @@ GlobalNotifier& GlobalNotifier::getInstance()
     return *instance;
 }
 
-GlobalNotifier::GlobalNotifier()
-    : m_inbox(std::make_unique<Inbox>())
-    , m_mainThread(std::this_thread::get_id())
-{
-}
+GlobalNotifier::GlobalNotifier() : m_inbox(std::make_unique<Inbox>()), m_mainThread(std::this_thread::get_id()) {}
 
 GlobalNotifier::~GlobalNotifier() = default;
 

@@ -73,10 +73,7 @@ public:
     virtual void onEvent(const std::string& name, const Any& data) = 0;
 
 protected:
-    GlobalNotifier& notifier() const
-    {
-        return m_notifier != nullptr ? *m_notifier : GlobalNotifier::getInstance();
-    }
+    GlobalNotifier& notifier() const { return m_notifier != nullptr ? *m_notifier : GlobalNotifier::getInstance(); }
 
 private:
     GlobalNotifier* m_notifier = nullptr;

@@ -12,17 +12,11 @@
 
 namespace qz::tools {
 
-JSONNode::JSONNode(Kind kind)
-    : m_kind(kind)
-{
-}
+JSONNode::JSONNode(Kind kind) : m_kind(kind) {}
 
 JSONNode::JSONNode(const JSONNode& other)
-    : m_kind(other.m_kind)
-    , m_children(other.m_children)
-    , m_elements(other.m_elements)
-    , m_text(other.m_text)
-    , m_number(other.m_number)
+    : m_kind(other.m_kind), m_children(other.m_children), m_elements(other.m_elements), m_text(other.m_text),
+      m_number(other.m_number)
 {
     for (auto& entry : m_children) {
         retain(entry.second);
@@ -56,11 +50,26 @@ void JSONNode::release(JSONNode* node)
     }
 }
 
-JSONNode* JSONNode::newNull() { return new JSONNode(Kind::Null); }
-JSONNode* JSONNode::newObject() { return new JSONNode(Kind::Object); }
-JSONNode* JSONNode::newArray() { return new JSONNode(Kind::Array); }
-JSONNode* JSONNode::newEmptyString() { return new JSONNode(Kind::String); }
-JSONNode* JSONNode::newZero() { return new JSONNode(Kind::Number); }
+JSONNode* JSONNode::newNull()
+{
+    return new JSONNode(Kind::Null);
+}
+JSONNode* JSONNode::newObject()
+{
+    return new JSONNode(Kind::Object);
+}
+JSONNode* JSONNode::newArray()
+{
+    return new JSONNode(Kind::Array);
+}
+JSONNode* JSONNode::newEmptyString()
+{
+    return new JSONNode(Kind::String);
+}
+JSONNode* JSONNode::newZero()
+{
+    return new JSONNode(Kind::Number);
+}
 
 JSONNode* JSONNode::newString(const std::string& text)
 {

@@ -4,20 +4,24 @@
 #include "foundation/FileSystem.h"
 #include "foundation/Log.h"
 
-Localization& Localization::getInstance() {
+Localization& Localization::getInstance()
+{
     static Localization instance;
     return instance;
 }
 
-void Localization::addStringsFromBundle(const std::string& path) {
+void Localization::addStringsFromBundle(const std::string& path)
+{
     addStringsFromFile(path, false);
 }
 
-void Localization::addStringsFromStorage(const std::string& path) {
+void Localization::addStringsFromStorage(const std::string& path)
+{
     addStringsFromFile(path, true);
 }
 
-void Localization::addStringsFromFile(const std::string& path, bool fromStorage) {
+void Localization::addStringsFromFile(const std::string& path, bool fromStorage)
+{
     const char* where = fromStorage ? "storage" : "bundle";
     qz::tools::log("[localization11] Adding strings from %s in %s", path.c_str(), where);
     bool failed = false;
@@ -29,7 +33,8 @@ void Localization::addStringsFromFile(const std::string& path, bool fromStorage)
     addStringsFromText(text);
 }
 
-std::vector<std::string> Localization::parseRecord(const std::string& line) {
+std::vector<std::string> Localization::parseRecord(const std::string& line)
+{
     std::vector<std::string> fields;
     std::string field;
     bool quoted = false;
@@ -68,7 +73,8 @@ std::vector<std::string> Localization::parseRecord(const std::string& line) {
     return fields;
 }
 
-void Localization::addStringsFromText(const std::string& text) {
+void Localization::addStringsFromText(const std::string& text)
+{
     std::vector<std::string> lines = qz::tools::strings::split(text, '\n');
     if (lines.empty()) {
         return;
@@ -100,7 +106,8 @@ void Localization::addStringsFromText(const std::string& text) {
     // Tables may have been created; the selected one stays where it is (std::map nodes are stable).
 }
 
-bool Localization::setLanguage(const std::string& code) {
+bool Localization::setLanguage(const std::string& code)
+{
     qz::tools::log("[localization11] Setting language to %s", code.c_str());
     std::string chosen = code;
     auto found = m_languages.find(chosen);
@@ -121,11 +128,13 @@ bool Localization::setLanguage(const std::string& code) {
     return true;
 }
 
-bool Localization::setLanguageFromDevice() {
+bool Localization::setLanguageFromDevice()
+{
     return setLanguage(device::getLanguage());
 }
 
-std::string Localization::get(const std::string& key) const {
+std::string Localization::get(const std::string& key) const
+{
     if (m_current != nullptr) {
         auto found = m_current->find(key + "_steam");
         if (found != m_current->end()) {
@@ -140,10 +149,12 @@ std::string Localization::get(const std::string& key) const {
     return key;
 }
 
-bool Localization::hasExactKey(const std::string& key) const {
+bool Localization::hasExactKey(const std::string& key) const
+{
     return m_current != nullptr && m_current->count(key) > 0;
 }
 
-bool Localization::hasKey(const std::string& key) const {
+bool Localization::hasKey(const std::string& key) const
+{
     return m_current != nullptr && (m_current->count(key) > 0 || m_current->count(key + "_steam") > 0);
 }

@@ -37,7 +37,8 @@ public:
 
     // The text of key with its "##1", "##2", ... placeholders filled.
     template <typename... Args>
-    std::string format(const std::string& key, const Args&... args) const {
+    std::string format(const std::string& key, const Args&... args) const
+    {
         return qz::tools::strings::Formatter(get(key), "##").format(args...);
     }
 

@@ -25,8 +25,7 @@ void log(const char* format, ...)
     va_end(args);
     std::size_t length = 0;
     if (written > 0) {
-        length = static_cast<std::size_t>(written) < LOG_LINE_MAX ? static_cast<std::size_t>(written)
-                                                                   : LOG_LINE_MAX;
+        length = static_cast<std::size_t>(written) < LOG_LINE_MAX ? static_cast<std::size_t>(written) : LOG_LINE_MAX;
     }
     line[length] = '\n';
     line[length + 1] = '\0';

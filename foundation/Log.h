@@ -17,7 +17,6 @@ using LogSink = void (*)(const char* line, std::size_t length, void* context);
 
 // Installs a sink (tests use it to read the lines back); returns nothing, the previous
 // sink is handed back through the out parameters when they are given.
-void setLogSink(LogSink sink, void* context, LogSink* previousSink = nullptr,
-                void** previousContext = nullptr);
+void setLogSink(LogSink sink, void* context, LogSink* previousSink = nullptr, void** previousContext = nullptr);
 
 } // namespace qz::tools

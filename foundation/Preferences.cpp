@@ -22,12 +22,14 @@ bool gMayWrite = true;
 
 // The table holds the player's online identity: log lines show how long a value is, never
 // the value itself.
-std::string describeValue(const std::string& value) {
+std::string describeValue(const std::string& value)
+{
     return "<" + std::to_string(value.size()) + " chars>";
 }
 
 // Moves the file away before the first save would replace it.
-void setFileAside() {
+void setFileAside()
+{
     const std::string kept = fs::setAsideInStorage(kFileName);
     if (kept.empty()) {
         qz::tools::log("[preferences::checkPreferencesLoadedFromFile] the file could not be moved aside: "
@@ -38,7 +40,8 @@ void setFileAside() {
     }
 }
 
-void loadLocked() {
+void loadLocked()
+{
     if (gLoaded) {
         return;
     }
@@ -64,11 +67,13 @@ void loadLocked() {
     gLoaded = true;
 }
 
-bool containsLocked(const std::string& key) {
+bool containsLocked(const std::string& key)
+{
     return gRoot->contains_node_at_key(key);
 }
 
-void saveLocked() {
+void saveLocked()
+{
     qz::tools::log("[preferences::savePreferencesToFile]");
     if (!gMayWrite) {
         qz::tools::log("[preferences::savePreferencesToFile] not saved: the unreadable file stays in place");
@@ -79,12 +84,14 @@ void saveLocked() {
 
 } // namespace
 
-void checkPreferencesLoadedFromFile() {
+void checkPreferencesLoadedFromFile()
+{
     std::lock_guard<std::mutex> lock(gMutex);
     loadLocked();
 }
 
-std::string getFromPreferences(const std::string& key, const std::string& defaultValue) {
+std::string getFromPreferences(const std::string& key, const std::string& defaultValue)
+{
     std::lock_guard<std::mutex> lock(gMutex);
     loadLocked();
     qz::tools::log("[preferences::getFromPreferences] %s", key.c_str());
@@ -95,14 +102,16 @@ std::string getFromPreferences(const std::string& key, const std::string& defaul
     return defaultValue;
 }
 
-bool isInPreferences(const std::string& key) {
+bool isInPreferences(const std::string& key)
+{
     std::lock_guard<std::mutex> lock(gMutex);
     loadLocked();
     qz::tools::log("[preferences::isInPreferences] %s", key.c_str());
     return containsLocked(key);
 }
 
-void saveInPreferences(const std::string& key, const std::string& value, bool overwrite) {
+void saveInPreferences(const std::string& key, const std::string& value, bool overwrite)
+{
     std::lock_guard<std::mutex> lock(gMutex);
     loadLocked();
     qz::tools::log("[preferences::saveInPreferences] %s = %s", key.c_str(), describeValue(value).c_str());
@@ -114,13 +123,15 @@ void saveInPreferences(const std::string& key, const std::string& value, bool ov
     saveLocked();
 }
 
-void savePreferencesToFile() {
+void savePreferencesToFile()
+{
     std::lock_guard<std::mutex> lock(gMutex);
     loadLocked();
     saveLocked();
 }
 
-void resetForTesting() {
+void resetForTesting()
+{
     std::lock_guard<std::mutex> lock(gMutex);
     gRoot.reset();
     gLoaded = false;

@@ -6,23 +6,27 @@ namespace qz::tools {
 
 SHA1Digest::SHA1Digest() : m_context(EVP_MD_CTX_new()) {}
 
-SHA1Digest::~SHA1Digest() {
+SHA1Digest::~SHA1Digest()
+{
     EVP_MD_CTX_free(m_context);
 }
 
-bool SHA1Digest::init() {
+bool SHA1Digest::init()
+{
     m_started = m_context != nullptr && EVP_DigestInit_ex(m_context, EVP_sha1(), nullptr) == 1;
     return m_started;
 }
 
-bool SHA1Digest::update(const void* data, std::size_t length) {
+bool SHA1Digest::update(const void* data, std::size_t length)
+{
     if (!m_started) {
         return false;
     }
     return EVP_DigestUpdate(m_context, data, length) == 1;
 }
 
-std::string SHA1Digest::hexDigest() {
+std::string SHA1Digest::hexDigest()
+{
     if (!m_started) {
         return std::string();
     }

@@ -16,22 +16,13 @@ int32_t StringHash::compute(const char* data, std::size_t length)
 }
 
 StringHash::StringHash(const char* text)
-    : m_text(text != nullptr ? text : "")
-    , m_hash(compute(m_text.data(), m_text.size()))
+    : m_text(text != nullptr ? text : ""), m_hash(compute(m_text.data(), m_text.size()))
 {
 }
 
-StringHash::StringHash(const std::string& text)
-    : m_text(text)
-    , m_hash(compute(m_text.data(), m_text.size()))
-{
-}
+StringHash::StringHash(const std::string& text) : m_text(text), m_hash(compute(m_text.data(), m_text.size())) {}
 
-StringHash::StringHash(std::string&& text)
-    : m_text(std::move(text))
-    , m_hash(compute(m_text.data(), m_text.size()))
-{
-}
+StringHash::StringHash(std::string&& text) : m_text(std::move(text)), m_hash(compute(m_text.data(), m_text.size())) {}
 
 StringHash operator+(const StringHash& a, const StringHash& b)
 {

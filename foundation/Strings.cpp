@@ -20,28 +20,58 @@ std::string streamed(const T& value)
 
 } // namespace
 
-std::string toString(int value) { return streamed(value); }
-std::string toString(unsigned int value) { return streamed(value); }
-std::string toString(long value) { return streamed(value); }
-std::string toString(unsigned long value) { return streamed(value); }
-std::string toString(long long value) { return streamed(value); }
-std::string toString(unsigned long long value) { return streamed(value); }
-std::string toString(float value) { return streamed(value); }
-std::string toString(double value) { return streamed(value); }
-std::string toString(bool value) { return streamed(value); }
-std::string toString(char value) { return std::string(1, value); }
-std::string toString(const char* value) { return value != nullptr ? std::string(value) : std::string(); }
-std::string toString(const std::string& value) { return value; }
-
-Formatter::Formatter(std::string pattern)
-    : m_text(std::move(pattern))
-    , m_marker("#")
+std::string toString(int value)
 {
+    return streamed(value);
+}
+std::string toString(unsigned int value)
+{
+    return streamed(value);
+}
+std::string toString(long value)
+{
+    return streamed(value);
+}
+std::string toString(unsigned long value)
+{
+    return streamed(value);
+}
+std::string toString(long long value)
+{
+    return streamed(value);
+}
+std::string toString(unsigned long long value)
+{
+    return streamed(value);
+}
+std::string toString(float value)
+{
+    return streamed(value);
+}
+std::string toString(double value)
+{
+    return streamed(value);
+}
+std::string toString(bool value)
+{
+    return streamed(value);
+}
+std::string toString(char value)
+{
+    return std::string(1, value);
+}
+std::string toString(const char* value)
+{
+    return value != nullptr ? std::string(value) : std::string();
+}
+std::string toString(const std::string& value)
+{
+    return value;
 }
 
-Formatter::Formatter(std::string pattern, std::string marker)
-    : m_text(std::move(pattern))
-    , m_marker(std::move(marker))
+Formatter::Formatter(std::string pattern) : m_text(std::move(pattern)), m_marker("#") {}
+
+Formatter::Formatter(std::string pattern, std::string marker) : m_text(std::move(pattern)), m_marker(std::move(marker))
 {
 }
 

@@ -17,14 +17,18 @@ public:
 class CallbackTask : public Task {
 public:
     CallbackTask(std::function<void()> work, std::function<void()> done)
-        : m_work(std::move(work)), m_done(std::move(done)) {}
+        : m_work(std::move(work)), m_done(std::move(done))
+    {
+    }
 
-    void run() override {
+    void run() override
+    {
         if (m_work) {
             m_work();
         }
     }
-    void finish() override {
+    void finish() override
+    {
         if (m_done) {
             m_done();
         }

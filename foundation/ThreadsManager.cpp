@@ -5,28 +5,33 @@
 
 #include <algorithm>
 
-ThreadsManager& ThreadsManager::getInstance() {
+ThreadsManager& ThreadsManager::getInstance()
+{
     static ThreadsManager instance;
     return instance;
 }
 
-ThreadsManager::~ThreadsManager() {
+ThreadsManager::~ThreadsManager()
+{
     // Threads still running at exit would end the process; stop them first.
     if (m_running.load() || !m_threads.empty()) {
         stop();
     }
 }
 
-uint8_t ThreadsManager::workerCountFor(unsigned reportedHardwareThreads) {
+uint8_t ThreadsManager::workerCountFor(unsigned reportedHardwareThreads)
+{
     // A system that cannot tell reports 0: one worker still runs every job.
     return static_cast<uint8_t>(std::clamp(reportedHardwareThreads, 1u, 2u));
 }
 
-void ThreadsManager::start() {
+void ThreadsManager::start()
+{
     startWith(platform::os::hardwareThreads());
 }
 
-void ThreadsManager::startWith(unsigned reportedHardwareThreads) {
+void ThreadsManager::startWith(unsigned reportedHardwareThreads)
+{
     if (m_running.load() || !m_threads.empty()) {
         return;
     }
@@ -42,7 +47,8 @@ void ThreadsManager::startWith(unsigned reportedHardwareThreads) {
     }
 }
 
-void ThreadsManager::arrive(Barrier& barrier, uint8_t* reset, bool endsOnStop) {
+void ThreadsManager::arrive(Barrier& barrier, uint8_t* reset, bool endsOnStop)
+{
     std::unique_lock<std::mutex> lock(barrier.mutex);
     ++barrier.arrivals;
     if (reset != nullptr) {
@@ -52,12 +58,12 @@ void ThreadsManager::arrive(Barrier& barrier, uint8_t* reset, bool endsOnStop) {
         barrier.condition.notify_all();
         return;
     }
-    barrier.condition.wait(lock, [&] {
-        return barrier.arrivals == m_participants + 1 || (endsOnStop && !m_running.load());
-    });
+    barrier.condition.wait(lock,
+                           [&] { return barrier.arrivals == m_participants + 1 || (endsOnStop && !m_running.load()); });
 }
 
-void ThreadsManager::workerLoop(uint8_t index, uint32_t seed) {
+void ThreadsManager::workerLoop(uint8_t index, uint32_t seed)
+{
     qz::tools::srand(seed);
     while (m_running.load()) {
         arrive(m_start, nullptr, true);
@@ -70,7 +76,8 @@ void ThreadsManager::workerLoop(uint8_t index, uint32_t seed) {
     }
 }
 
-void ThreadsManager::runOnAllWorkers(const Job& job) {
+void ThreadsManager::runOnAllWorkers(const Job& job)
+{
     if (!m_running.load()) {
         return;
     }
@@ -85,7 +92,8 @@ void ThreadsManager::runOnAllWorkers(const Job& job) {
     arrive(m_start, nullptr, true);
 }
 
-void ThreadsManager::waitForWorkers() {
+void ThreadsManager::waitForWorkers()
+{
     if (!m_running.load()) {
         return;
     }
@@ -96,7 +104,8 @@ void ThreadsManager::waitForWorkers() {
     arrive(m_exit, &m_start.arrivals);
 }
 
-void ThreadsManager::stop() {
+void ThreadsManager::stop()
+{
     m_running.store(false);
     for (size_t i = 0; i < m_jobs.size(); ++i) {
         m_jobs[i] = nullptr;
@@ -116,7 +125,8 @@ void ThreadsManager::stop() {
 }
 
 void ThreadsManager::computeRange(uint32_t total, uint8_t workerIndex, uint32_t workerCount, uint32_t& begin,
-                                  uint32_t& end) {
+                                  uint32_t& end)
+{
     if (workerCount == 0) {
         begin = 0;
         end = total;
@@ -131,7 +141,8 @@ void ThreadsManager::computeRange(uint32_t total, uint8_t workerIndex, uint32_t 
 }
 
 void ThreadsManager::computeRangeInclusive(uint32_t first, uint32_t last, uint8_t workerIndex, uint32_t workerCount,
-                                           uint32_t& begin, uint32_t& end) {
+                                           uint32_t& begin, uint32_t& end)
+{
     if (workerCount == 0) {
         begin = first;
         end = last + 1u;

@@ -41,8 +41,7 @@ public:
 
     // The half-open slice [begin, end) of 0 .. total - 1 that worker workerIndex owns; the
     // remainder goes to the last worker.
-    static void computeRange(uint32_t total, uint8_t workerIndex, uint32_t workerCount, uint32_t& begin,
-                             uint32_t& end);
+    static void computeRange(uint32_t total, uint8_t workerIndex, uint32_t workerCount, uint32_t& begin, uint32_t& end);
     // The same over the closed range first .. last.
     static void computeRangeInclusive(uint32_t first, uint32_t last, uint8_t workerIndex, uint32_t workerCount,
                                       uint32_t& begin, uint32_t& end);

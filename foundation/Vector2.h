@@ -20,4 +20,4 @@ struct Vector2 {
     friend constexpr Vector2 operator*(T k, const Vector2& a) { return Vector2(a.x * k, a.y * k); }
 };
 
-}  // namespace qz::tools
+} // namespace qz::tools

@@ -6,13 +6,15 @@ namespace qz::tools {
 
 SimpleSound::SimpleSound(const std::string& name, SoundEngine* engine) : Sound(name, engine) {}
 
-SimpleSound::~SimpleSound() {
+SimpleSound::~SimpleSound()
+{
     // Commands still queued are dropped with the queue; no completion callback.
     if (state != Stopped) stopNowBody();
     unloadBody();
 }
 
-void SimpleSound::update(float dt) {
+void SimpleSound::update(float dt)
+{
     drainCommands();
     if (state != Playing) return;
     addElapsed(dt);
@@ -22,14 +24,15 @@ void SimpleSound::update(float dt) {
     if (source) {
         ALint processed = 0;
         alGetSourcei(source->name, AL_BUFFERS_PROCESSED, &processed);
-        if (processed > 0) {   // the file has played to its end (a looping source never gets here)
+        if (processed > 0) { // the file has played to its end (a looping source never gets here)
             stopNowBody();
             complete();
         }
     }
 }
 
-void SimpleSound::startBody() {
+void SimpleSound::startBody()
+{
     if (state == Playing) return;
     if (!prepareStart(buffer != nullptr)) return;
     state = Playing;
@@ -47,14 +50,16 @@ void SimpleSound::startBody() {
     alSourcePlay(id);
 }
 
-void SimpleSound::pauseNowBody() {
+void SimpleSound::pauseNowBody()
+{
     if (state != Playing) return;
     playing = false;
     state = Paused;
     if (source) alSourcePause(source->name);
 }
 
-void SimpleSound::stopNowBody() {
+void SimpleSound::stopNowBody()
+{
     if (state == Stopped) return;
     playing = false;
     state = Stopped;
@@ -72,7 +77,8 @@ void SimpleSound::stopNowBody() {
     elapsedMs = 0;
 }
 
-void SimpleSound::loadBody(const std::string& path) {
+void SimpleSound::loadBody(const std::string& path)
+{
     // A paused sound is stopped too: its source must not keep the old buffer queued.
     if (state != Stopped) stopNowBody();
     if (buffer) unloadBody();
@@ -90,8 +96,9 @@ void SimpleSound::loadBody(const std::string& path) {
     computeDuration();
 }
 
-void SimpleSound::unloadBody() {
-    if (state == Playing) {   // refused: the sound keeps its buffer and plays on
+void SimpleSound::unloadBody()
+{
+    if (state == Playing) { // refused: the sound keeps its buffer and plays on
         loaded = true;
         return;
     }
@@ -104,16 +111,19 @@ void SimpleSound::unloadBody() {
     duration = 0.0f;
 }
 
-void SimpleSound::stopAndUnloadBody() {
+void SimpleSound::stopAndUnloadBody()
+{
     if (state != Stopped) stopNowBody();
     unloadBody();
 }
 
-void SimpleSound::rewindBody() {
+void SimpleSound::rewindBody()
+{
     if (source) alSourceRewind(source->name);
 }
 
-void SimpleSound::computeDuration() {
+void SimpleSound::computeDuration()
+{
     if (!buffer) {
         duration = 0.0f;
         return;

@@ -35,7 +35,8 @@ private:
 // An anonymous whole-buffer sound loaded with the entity's sound-effect file for `key`
 // (`getSfx`), not yet played; null when the entity gives no file for the key.
 template <class EntityT>
-SimpleSound* createEntitySound(EntityT* entity, const std::string& key, SoundEngine* engine = nullptr) {
+SimpleSound* createEntitySound(EntityT* entity, const std::string& key, SoundEngine* engine = nullptr)
+{
     if (!entity) return nullptr;
     std::string path = entity->getSfx(key);
     if (path.empty()) return nullptr;

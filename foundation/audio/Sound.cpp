@@ -11,7 +11,8 @@ namespace {
 
 std::atomic<uint32_t> anonymousCounter{0};
 
-std::string soundName(const std::string& name) {
+std::string soundName(const std::string& name)
+{
     if (!name.empty()) return name;
     return "Anonymous #" + std::to_string(anonymousCounter.fetch_add(1));
 }
@@ -19,13 +20,15 @@ std::string soundName(const std::string& name) {
 } // namespace
 
 Sound::Sound(const std::string& soundName_, SoundEngine* owner)
-    : engine(owner ? owner : &SoundEngine::getInstance()), name(soundName(soundName_)) {
+    : engine(owner ? owner : &SoundEngine::getInstance()), name(soundName(soundName_))
+{
     updateCategoryVolume();
 }
 
 Sound::~Sound() = default;
 
-void Sound::setCategory(const std::string& newCategory) {
+void Sound::setCategory(const std::string& newCategory)
+{
     {
         std::lock_guard<std::mutex> lock(categoryMutex);
         category = newCategory;
@@ -33,19 +36,25 @@ void Sound::setCategory(const std::string& newCategory) {
     updateCategoryVolume();
 }
 
-std::string Sound::getCategory() const {
+std::string Sound::getCategory() const
+{
     std::lock_guard<std::mutex> lock(categoryMutex);
     return category;
 }
 
-void Sound::updateCategoryVolume() { volume = engine->getCategoryVolume(getCategory()); }
+void Sound::updateCategoryVolume()
+{
+    volume = engine->getCategoryVolume(getCategory());
+}
 
-void Sound::post(std::function<void()> command) {
+void Sound::post(std::function<void()> command)
+{
     commands.enqueue(std::move(command));
     pendingCommands = true;
 }
 
-void Sound::drainCommands() {
+void Sound::drainCommands()
+{
     pendingCommands = false;
     std::function<void()> command;
     while (commands.try_dequeue(command)) command();
@@ -53,23 +62,38 @@ void Sound::drainCommands() {
 
 // ---- Operations of the slot table shared by every sound ----
 
-void Sound::setLooping(bool value) {
+void Sound::setLooping(bool value)
+{
     post([this, value] { looping = value; });
 }
 
-float Sound::getElapsedTime() { return float(elapsedMs.load()) / 1000.0f; }
+float Sound::getElapsedTime()
+{
+    return float(elapsedMs.load()) / 1000.0f;
+}
 
-float Sound::getDuration() { return duration.load(); }
+float Sound::getDuration()
+{
+    return duration.load();
+}
 
-bool Sound::isPlaying() { return playing.load(); }
+bool Sound::isPlaying()
+{
+    return playing.load();
+}
 
-void Sound::stopAndUnload() {
+void Sound::stopAndUnload()
+{
     post([this] { stopAndUnloadBody(); });
 }
 
-bool Sound::hasPendingCommands() { return pendingCommands.load(); }
+bool Sound::hasPendingCommands()
+{
+    return pendingCommands.load();
+}
 
-void Sound::load(std::string path) {
+void Sound::load(std::string path)
+{
     loaded = true;
     {
         std::lock_guard<std::mutex> lock(fileMutex);
@@ -78,14 +102,19 @@ void Sound::load(std::string path) {
     post([this, path] { loadBody(path); });
 }
 
-std::string Sound::getFile() {
+std::string Sound::getFile()
+{
     std::lock_guard<std::mutex> lock(fileMutex);
     return file;
 }
 
-bool Sound::isLoaded() { return loaded.load(); }
+bool Sound::isLoaded()
+{
+    return loaded.load();
+}
 
-void Sound::unload() {
+void Sound::unload()
+{
     loaded = false;
     {
         std::lock_guard<std::mutex> lock(fileMutex);
@@ -94,12 +123,14 @@ void Sound::unload() {
     post([this] { unloadBody(); });
 }
 
-void Sound::playNow() {
+void Sound::playNow()
+{
     playing = true;
     post([this] { startBody(); });
 }
 
-void Sound::play() {
+void Sound::play()
+{
     playing = true;
     post([this] {
         if (state == Playing) return;
@@ -116,7 +147,8 @@ void Sound::play() {
     });
 }
 
-void Sound::stop() {
+void Sound::stop()
+{
     post([this] {
         if (state == Stopped) return;
         fadeFrom = volume;
@@ -127,7 +159,8 @@ void Sound::stop() {
     });
 }
 
-void Sound::pause() {
+void Sound::pause()
+{
     post([this] {
         if (state != Playing) return;
         fadeFrom = volume;
@@ -138,45 +171,53 @@ void Sound::pause() {
     });
 }
 
-void Sound::setPlayRange(float start, float end) {
+void Sound::setPlayRange(float start, float end)
+{
     post([this, start, end] { playRangeBody(start, end); });
 }
 
-void Sound::clearPlayRange() {
+void Sound::clearPlayRange()
+{
     post([this] {
         startOffset = 0.0f;
         endTime = -1.0f;
     });
 }
 
-void Sound::pauseNow() {
+void Sound::pauseNow()
+{
     playing = false;
     post([this] { pauseNowBody(); });
 }
 
-void Sound::stopNow() {
+void Sound::stopNow()
+{
     playing = false;
     post([this] { stopNowBody(); });
 }
 
-void Sound::rewind() {
+void Sound::rewind()
+{
     post([this] { rewindBody(); });
 }
 
-void Sound::playRangeBody(float start, float end) {
+void Sound::playRangeBody(float start, float end)
+{
     startOffset = start;
     endTime = end;
 }
 
 // ---- Helpers of the update ----
 
-void Sound::addElapsed(float dt) {
+void Sound::addElapsed(float dt)
+{
     // Negative or non-finite steps add nothing (the conversion to unsigned would be undefined).
     float ms = std::isfinite(dt) ? std::max(0.0f, dt * 1000.0f) : 0.0f;
     elapsedMs.fetch_add(uint32_t(std::min(ms, 4.0e9f)));
 }
 
-bool Sound::advanceFades(float dt) {
+bool Sound::advanceFades(float dt)
+{
     if (fadingIn) {
         fadeElapsed += dt;
         float length = fadeInDuration;
@@ -192,7 +233,7 @@ bool Sound::advanceFades(float dt) {
         float level = length > 0.0f ? (1.0f - fadeElapsed / length) * fadeFrom : 0.0f;
         if (length <= 0.0f || level <= 0.0f) {
             fadingOut = false;
-            volume = fadeFrom;   // the next start is at full level
+            volume = fadeFrom; // the next start is at full level
             if (pauseAfterFade) {
                 pauseNowBody();
                 return true;
@@ -206,7 +247,8 @@ bool Sound::advanceFades(float dt) {
     return false;
 }
 
-bool Sound::reachedEndTime() {
+bool Sound::reachedEndTime()
+{
     if (endTime > 0.0f && getElapsedTime() >= endTime) {
         stopNowBody();
         complete();
@@ -215,14 +257,16 @@ bool Sound::reachedEndTime() {
     return false;
 }
 
-void Sound::settleFade() {
+void Sound::settleFade()
+{
     if (fadingIn || fadingOut) {
         volume = fadeFrom;
         fadingIn = fadingOut = false;
     }
 }
 
-void Sound::applySourceParams() {
+void Sound::applySourceParams()
+{
     if (!source) return;
     ALuint id = source->name;
     alSourcef(id, AL_PITCH, pitch > 0.0f ? pitch : 0.0f);
@@ -232,7 +276,8 @@ void Sound::applySourceParams() {
     alSourcefv(id, AL_VELOCITY, velocity);
 }
 
-bool Sound::prepareStart(bool hasSomethingToPlay) {
+bool Sound::prepareStart(bool hasSomethingToPlay)
+{
     playing = true;
     fadingIn = fadingOut = false;
     // A start that cannot happen leaves the sound not playing, so that the engine stops
@@ -249,6 +294,9 @@ bool Sound::prepareStart(bool hasSomethingToPlay) {
     return true;
 }
 
-void Sound::complete() { onComplete(this); }
+void Sound::complete()
+{
+    onComplete(this);
+}
 
 } // namespace qz::tools

@@ -31,18 +31,21 @@ public:
     CompletionCallback& operator=(const CompletionCallback&) = delete;
 
     template <class F>
-    CompletionCallback& operator=(F&& function) {
+    CompletionCallback& operator=(F&& function)
+    {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         callback = Function(std::forward<F>(function));
         return *this;
     }
-    explicit operator bool() const {
+    explicit operator bool() const
+    {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         return bool(callback);
     }
-    void operator()(Sound* sound) {
+    void operator()(Sound* sound)
+    {
         std::lock_guard<std::recursive_mutex> lock(mutex);
-        Function running = callback;   // survives an assignment made by the callback itself
+        Function running = callback; // survives an assignment made by the callback itself
         if (running) running(sound);
     }
 

@@ -14,15 +14,20 @@
 
 namespace qz::tools {
 
-SoundEngine& SoundEngine::getInstance() {
+SoundEngine& SoundEngine::getInstance()
+{
     // Never destroyed: its thread runs until the process ends.
     static SoundEngine* instance = new SoundEngine();
     return *instance;
 }
 
-SoundEngine::SoundEngine() { categoryVolumes["sfx"] = 1.0f; }
+SoundEngine::SoundEngine()
+{
+    categoryVolumes["sfx"] = 1.0f;
+}
 
-SoundEngine::~SoundEngine() {
+SoundEngine::~SoundEngine()
+{
     shutdown();
     {
         std::lock_guard<std::mutex> lock(soundsMutex);
@@ -51,7 +56,8 @@ SoundEngine::~SoundEngine() {
 
 // ---- Lifecycle ----
 
-bool SoundEngine::init(const std::string& folder, bool runThreaded) {
+bool SoundEngine::init(const std::string& folder, bool runThreaded)
+{
     resourceFolder = folder;
     threaded = runThreaded;
     if (!threaded) return true;
@@ -67,7 +73,8 @@ bool SoundEngine::init(const std::string& folder, bool runThreaded) {
     return true;
 }
 
-bool SoundEngine::openDevice() {
+bool SoundEngine::openDevice()
+{
     if (device) return true;
     alGetError();
     ALCdevice* opened = alcOpenDevice(nullptr);
@@ -78,28 +85,31 @@ bool SoundEngine::openDevice() {
     return setUpContext(opened, nullptr);
 }
 
-bool SoundEngine::openLoopbackDevice(int sampleRate) {
+bool SoundEngine::openLoopbackDevice(int sampleRate)
+{
     if (device) return false;
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!openLoopback) return false;
     ALCdevice* opened = openLoopback(nullptr);
     if (!opened) return false;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, 0};
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
     loopback = true;
     return setUpContext(opened, attributes);
 }
 
-void SoundEngine::renderLoopback(size_t frames, std::vector<float>& out) {
+void SoundEngine::renderLoopback(size_t frames, std::vector<float>& out)
+{
     out.assign(frames * 2, 0.0f);
     if (!device || !loopback || frames == 0) return;
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device, "alcRenderSamplesSOFT"));
     if (render) render(device, out.data(), ALCsizei(frames));
 }
 
-bool SoundEngine::setUpContext(ALCdevice* opened, const int* attributes) {
+bool SoundEngine::setUpContext(ALCdevice* opened, const int* attributes)
+{
     ALCcontext* created = alcCreateContext(opened, attributes);
     if (!created) {
         log("[SoundEngine::openDevice] Error: cannot create an audio context");
@@ -125,7 +135,8 @@ bool SoundEngine::setUpContext(ALCdevice* opened, const int* attributes) {
     return true;
 }
 
-void SoundEngine::shutdown() {
+void SoundEngine::shutdown()
+{
     if (!thread.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(wakeMutex);
@@ -135,7 +146,8 @@ void SoundEngine::shutdown() {
     thread.join();
 }
 
-void SoundEngine::updateThread() {
+void SoundEngine::updateThread()
+{
     using Clock = std::chrono::steady_clock;
     Clock::time_point previous = Clock::now();
     for (;;) {
@@ -153,8 +165,9 @@ void SoundEngine::updateThread() {
 
 // ---- The update step ----
 
-void SoundEngine::update(float dt) {
-    if (!audible) return;   // muted: commands, fades, creations and deletions wait
+void SoundEngine::update(float dt)
+{
+    if (!audible) return; // muted: commands, fades, creations and deletions wait
 
     {
         std::lock_guard<std::mutex> lock(cacheMutex);
@@ -188,12 +201,14 @@ void SoundEngine::update(float dt) {
     }
 }
 
-void SoundEngine::enterCreatedSounds() {
+void SoundEngine::enterCreatedSounds()
+{
     Sound* sound = nullptr;
     while (creationQueue.try_dequeue(sound)) enterSound(sound);
 }
 
-void SoundEngine::enterSound(Sound* sound) {
+void SoundEngine::enterSound(Sound* sound)
+{
     auto [it, inserted] = sounds.try_emplace(sound->getName(), sound);
     if (!inserted && it->second != sound) {
         // The newer sound takes the name; the older one is kept (its holder may still use
@@ -203,7 +218,8 @@ void SoundEngine::enterSound(Sound* sound) {
     }
 }
 
-void SoundEngine::deleteSound(const Deletion& deletion) {
+void SoundEngine::deleteSound(const Deletion& deletion)
+{
     condemnedSounds.erase(deletion.sound);
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto it = sounds.find(deletion.name);
@@ -225,7 +241,8 @@ void SoundEngine::deleteSound(const Deletion& deletion) {
 
 // ---- Sounds ----
 
-Sound* SoundEngine::getSound(const std::string& name) {
+Sound* SoundEngine::getSound(const std::string& name)
+{
     std::lock_guard<std::mutex> lock(soundsMutex);
     auto it = sounds.find(name);
     if (it == sounds.end() || condemnedSounds.count(it->second) != 0) {
@@ -237,7 +254,8 @@ Sound* SoundEngine::getSound(const std::string& name) {
     return it->second;
 }
 
-void SoundEngine::destroySound(Sound* sound) {
+void SoundEngine::destroySound(Sound* sound)
+{
     if (!sound) return;
     {
         std::lock_guard<std::mutex> lock(soundsMutex);
@@ -248,8 +266,9 @@ void SoundEngine::destroySound(Sound* sound) {
 
 // ---- Categories and listener ----
 
-void SoundEngine::setCategoryVolume(const std::string& category, float volume) {
-    if (!(volume >= 0.0f)) volume = 0.0f;   // also catches a value that is not a number
+void SoundEngine::setCategoryVolume(const std::string& category, float volume)
+{
+    if (!(volume >= 0.0f)) volume = 0.0f; // also catches a value that is not a number
     if (volume > 1.0f) volume = 1.0f;
     std::lock_guard<std::mutex> lock(soundsMutex);
     {
@@ -261,12 +280,14 @@ void SoundEngine::setCategoryVolume(const std::string& category, float volume) {
     for (auto& [name, sound] : sounds) sound->updateCategoryVolume();
 }
 
-float SoundEngine::getCategoryVolume(const std::string& category) {
+float SoundEngine::getCategoryVolume(const std::string& category)
+{
     std::lock_guard<std::mutex> lock(categoryMutex);
     return categoryVolumes.try_emplace(category, 0.0f).first->second;
 }
 
-void SoundEngine::mute() {
+void SoundEngine::mute()
+{
     if (!audible) return;
     savedListenerGain = listenerGain.load();
     audible = false;
@@ -274,18 +295,21 @@ void SoundEngine::mute() {
     if (context) alListenerf(AL_GAIN, 0.0f);
 }
 
-void SoundEngine::unmute() {
+void SoundEngine::unmute()
+{
     if (audible) return;
     audible = true;
     listenerGain = std::clamp(savedListenerGain.load(), 0.0f, 1.0f);
     if (context) alListenerf(AL_GAIN, listenerGain);
 }
 
-void SoundEngine::setDistanceModel(int model) {
+void SoundEngine::setDistanceModel(int model)
+{
     if (context) alDistanceModel(ALenum(model));
 }
 
-void SoundEngine::setAttenuation(float referenceDistance, float maximumDistance, float rollOff) {
+void SoundEngine::setAttenuation(float referenceDistance, float maximumDistance, float rollOff)
+{
     for (PoolEntry& entry : sourcePool) {
         alSourcef(entry.name, AL_REFERENCE_DISTANCE, referenceDistance);
         alSourcef(entry.name, AL_MAX_DISTANCE, maximumDistance);
@@ -295,7 +319,8 @@ void SoundEngine::setAttenuation(float referenceDistance, float maximumDistance,
 
 // ---- Pools and cache ----
 
-SoundEngine::PoolEntry* SoundEngine::acquireSource() {
+SoundEngine::PoolEntry* SoundEngine::acquireSource()
+{
     std::lock_guard<std::mutex> lock(sourcePoolMutex);
     if (freeSources.empty()) return nullptr;
     PoolEntry* entry = freeSources.front();
@@ -303,7 +328,8 @@ SoundEngine::PoolEntry* SoundEngine::acquireSource() {
     return entry;
 }
 
-void SoundEngine::releaseSource(PoolEntry* entry) {
+void SoundEngine::releaseSource(PoolEntry* entry)
+{
     if (!entry) return;
     std::lock_guard<std::mutex> lock(sourcePoolMutex);
     // A fresh source, so that no property of the last user survives.
@@ -312,7 +338,8 @@ void SoundEngine::releaseSource(PoolEntry* entry) {
     freeSources.push_back(entry);
 }
 
-SoundEngine::PoolEntry* SoundEngine::acquireBuffer() {
+SoundEngine::PoolEntry* SoundEngine::acquireBuffer()
+{
     std::lock_guard<std::mutex> lock(bufferPoolMutex);
     if (freeBuffers.empty()) return nullptr;
     PoolEntry* entry = freeBuffers.front();
@@ -320,7 +347,8 @@ SoundEngine::PoolEntry* SoundEngine::acquireBuffer() {
     return entry;
 }
 
-void SoundEngine::releaseBuffer(PoolEntry* entry) {
+void SoundEngine::releaseBuffer(PoolEntry* entry)
+{
     if (!entry) return;
     alDeleteBuffers(1, &entry->name);
     alGenBuffers(1, &entry->name);
@@ -328,7 +356,8 @@ void SoundEngine::releaseBuffer(PoolEntry* entry) {
     freeBuffers.push_back(entry);
 }
 
-bool SoundEngine::loadBuffer(const std::string& path) {
+bool SoundEngine::loadBuffer(const std::string& path)
+{
     std::lock_guard<std::mutex> lock(cacheMutex);
     if (bufferCache.count(path)) return true;
     std::unique_ptr<SoundFile> decoder = SoundFile::createForPath(path, -1);
@@ -352,7 +381,8 @@ bool SoundEngine::loadBuffer(const std::string& path) {
     return true;
 }
 
-SoundEngine::PoolEntry* SoundEngine::retainBuffer(const std::string& path) {
+SoundEngine::PoolEntry* SoundEngine::retainBuffer(const std::string& path)
+{
     std::lock_guard<std::mutex> lock(cacheMutex);
     auto it = bufferCache.find(path);
     if (it == bufferCache.end()) return nullptr;
@@ -360,7 +390,8 @@ SoundEngine::PoolEntry* SoundEngine::retainBuffer(const std::string& path) {
     return it->second.entry;
 }
 
-void SoundEngine::releaseCachedBuffer(const std::string& path) {
+void SoundEngine::releaseCachedBuffer(const std::string& path)
+{
     std::lock_guard<std::mutex> lock(cacheMutex);
     auto it = bufferCache.find(path);
     if (it != bufferCache.end()) --it->second.referenceCount;
@@ -368,28 +399,33 @@ void SoundEngine::releaseCachedBuffer(const std::string& path) {
 
 // ---- Observers ----
 
-size_t SoundEngine::freeSourceCount() {
+size_t SoundEngine::freeSourceCount()
+{
     std::lock_guard<std::mutex> lock(sourcePoolMutex);
     return freeSources.size();
 }
 
-size_t SoundEngine::freeBufferCount() {
+size_t SoundEngine::freeBufferCount()
+{
     std::lock_guard<std::mutex> lock(bufferPoolMutex);
     return freeBuffers.size();
 }
 
-size_t SoundEngine::cachedFileCount() {
+size_t SoundEngine::cachedFileCount()
+{
     std::lock_guard<std::mutex> lock(cacheMutex);
     return bufferCache.size();
 }
 
-int32_t SoundEngine::cachedReferenceCount(const std::string& path) {
+int32_t SoundEngine::cachedReferenceCount(const std::string& path)
+{
     std::lock_guard<std::mutex> lock(cacheMutex);
     auto it = bufferCache.find(path);
     return it == bufferCache.end() ? -1 : it->second.referenceCount;
 }
 
-size_t SoundEngine::soundCount() {
+size_t SoundEngine::soundCount()
+{
     std::lock_guard<std::mutex> lock(soundsMutex);
     return sounds.size();
 }

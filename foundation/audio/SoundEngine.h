@@ -18,7 +18,6 @@
 #include <AL/alc.h>
 #include <concurrentqueue/concurrentqueue.h>
 
-
 namespace qz::tools {
 
 class Sound;
@@ -32,7 +31,7 @@ public:
     static constexpr size_t kCacheSweepThreshold = 30;
 
     struct PoolEntry {
-        uint32_t name = 0;   // the OpenAL source or buffer name
+        uint32_t name = 0; // the OpenAL source or buffer name
     };
     struct CachedBuffer {
         int32_t referenceCount = 0;
@@ -69,7 +68,8 @@ public:
 
     // Sounds.
     template <class T>
-    T* createSound(const std::string& name) {
+    T* createSound(const std::string& name)
+    {
         T* sound = new T(name, this);
         creationQueue.enqueue(sound);
         return sound;
@@ -112,9 +112,9 @@ private:
 
     bool setUpContext(ALCdevice* opened, const int* attributes);
     void updateThread();
-    void enterCreatedSounds();   // soundsMutex held
-    void enterSound(Sound* sound);   // soundsMutex held
-    void deleteSound(const Deletion& deletion);   // soundsMutex held
+    void enterCreatedSounds();                  // soundsMutex held
+    void enterSound(Sound* sound);              // soundsMutex held
+    void deleteSound(const Deletion& deletion); // soundsMutex held
 
     std::string resourceFolder;
     ALCdevice* device = nullptr;

@@ -17,11 +17,11 @@ namespace qz::tools {
 
 // What `open` learns about a file. `open` clears it before filling it.
 struct SoundFileInfo {
-    int32_t sampleRate = 0;      // samples per second per channel
+    int32_t sampleRate = 0; // samples per second per channel
     int32_t channels = 0;
-    int32_t format = 0;          // OpenAL buffer format for alBufferData
+    int32_t format = 0; // OpenAL buffer format for alBufferData
     int32_t bitsPerSample = 0;
-    int32_t bitrateUpper = 0;    // Ogg: the Vorbis stream's bit rates; WAV: its byte rate in all four
+    int32_t bitrateUpper = 0; // Ogg: the Vorbis stream's bit rates; WAV: its byte rate in all four
     int32_t bitrateNominal = 0;
     int32_t bitrateLower = 0;
     int32_t bitrateWindow = 0;
@@ -73,8 +73,8 @@ protected:
     // What one decoding step left in `block`.
     struct Decoded {
         size_t bytes = 0;
-        bool ok = true;      // false: a decoding error, taken as the end (nothing was decoded)
-        bool more = false;   // the stream goes on after these bytes
+        bool ok = true;    // false: a decoding error, taken as the end (nothing was decoded)
+        bool more = false; // the stream goes on after these bytes
     };
     virtual bool isOpen() const = 0;
     // Decodes the next bytes into `block`: at most `room` of them, or at most a whole block
@@ -108,7 +108,7 @@ public:
 private:
     struct Chunk {
         char id[4] = {0, 0, 0, 0};
-        uint32_t left = 0;   // bytes left in the chunk's body
+        uint32_t left = 0; // bytes left in the chunk's body
     };
 
     bool openSource(const std::string& name, SoundFileInfo& info);
@@ -124,8 +124,8 @@ private:
     FILE* file = nullptr;
     const uint8_t* memCurrent = nullptr;
     const uint8_t* memStart = nullptr;
-    int64_t size = 0;             // file size (or the memory block's byte count)
-    int64_t consumed = 0;         // bytes read or skipped so far
+    int64_t size = 0;     // file size (or the memory block's byte count)
+    int64_t consumed = 0; // bytes read or skipped so far
     uint8_t riffHeader[12] = {};
     // The format chunk as read.
     uint16_t audioFormat = 0;

@@ -6,15 +6,20 @@ namespace qz::tools {
 
 StreamedSound::StreamedSound(const std::string& name, SoundEngine* engine) : Sound(name, engine) {}
 
-StreamedSound::~StreamedSound() { stopAndUnloadBody(); }
+StreamedSound::~StreamedSound()
+{
+    stopAndUnloadBody();
+}
 
-size_t StreamedSound::heldBufferCount() const {
+size_t StreamedSound::heldBufferCount() const
+{
     size_t count = 0;
     for (auto* entry : streamBuffers) count += entry ? 1 : 0;
     return count;
 }
 
-void StreamedSound::update(float dt) {
+void StreamedSound::update(float dt)
+{
     drainCommands();
     addElapsed(dt);
     if (state != Playing) return;
@@ -31,7 +36,7 @@ void StreamedSound::update(float dt) {
         if (fillBuffer(bufferName))
             alSourceQueueBuffers(id, 1, &bufferName);
         else
-            --queuedCount;   // the end of a file that does not loop: this buffer stays out
+            --queuedCount; // the end of a file that does not loop: this buffer stays out
     }
     if (processed > 0) {
         ALint sourceState = 0;
@@ -47,7 +52,8 @@ void StreamedSound::update(float dt) {
     applySourceParams();
 }
 
-bool StreamedSound::fillBuffer(uint32_t bufferName) {
+bool StreamedSound::fillBuffer(uint32_t bufferName)
+{
     if (!decoder) return false;
     decoder->read(chunk, looping);
     if (chunk.empty()) return false;
@@ -55,7 +61,8 @@ bool StreamedSound::fillBuffer(uint32_t bufferName) {
     return true;
 }
 
-bool StreamedSound::fillAll() {
+bool StreamedSound::fillAll()
+{
     bool filled = true;
     for (auto& entry : streamBuffers) {
         if (!entry) continue;
@@ -68,7 +75,8 @@ bool StreamedSound::fillAll() {
     return filled;
 }
 
-void StreamedSound::releaseStreamBuffers() {
+void StreamedSound::releaseStreamBuffers()
+{
     for (auto& entry : streamBuffers) {
         if (!entry) continue;
         engine->releaseBuffer(entry);
@@ -76,7 +84,8 @@ void StreamedSound::releaseStreamBuffers() {
     }
 }
 
-void StreamedSound::acquireStreamBuffers() {
+void StreamedSound::acquireStreamBuffers()
+{
     bool all = true;
     for (auto& entry : streamBuffers) {
         if (!entry) entry = engine->acquireBuffer();
@@ -85,12 +94,13 @@ void StreamedSound::acquireStreamBuffers() {
     if (!all) loaded = false;
 }
 
-void StreamedSound::startBody() {
+void StreamedSound::startBody()
+{
     if (state == Playing) return;
     if (!prepareStart(decoder != nullptr)) return;
     applySourceParams();
     ALuint id = source->name;
-    if (state == Paused) {   // continue where it paused
+    if (state == Paused) { // continue where it paused
         state = Playing;
         alSourcePlay(id);
         return;
@@ -106,7 +116,8 @@ void StreamedSound::startBody() {
     state = Playing;
 }
 
-void StreamedSound::pauseNowBody() {
+void StreamedSound::pauseNowBody()
+{
     if (state != Playing) return;
     playing = false;
     if (source) {
@@ -115,14 +126,15 @@ void StreamedSound::pauseNowBody() {
     }
 }
 
-void StreamedSound::stopNowBody() {
+void StreamedSound::stopNowBody()
+{
     if (state == Stopped) return;
     playing = false;
     state = Stopped;
     if (source) {
         ALuint id = source->name;
         alSourceStop(id);
-        alSourcei(id, AL_BUFFER, 0);   // detaches every queued buffer
+        alSourcei(id, AL_BUFFER, 0); // detaches every queued buffer
         engine->releaseSource(source);
         source = nullptr;
         // Ready to start again from the beginning, with fresh buffers.
@@ -136,11 +148,12 @@ void StreamedSound::stopNowBody() {
     elapsedMs = 0;
 }
 
-void StreamedSound::loadBody(const std::string& path) {
+void StreamedSound::loadBody(const std::string& path)
+{
     loaded = true;
     // A paused stream is stopped too: its source must not keep the old buffers queued.
     if (state != Stopped) stopNowBody();
-    if (decoder && decoder->getFileName() == path) return;   // the same file stays loaded
+    if (decoder && decoder->getFileName() == path) return; // the same file stays loaded
     if (decoder) {
         unloadBody();
         loaded = true;
@@ -161,7 +174,8 @@ void StreamedSound::loadBody(const std::string& path) {
     duration = bytesPerSecond > 0 ? float(kStreamBufferCount) * float(chunkSize) / float(bytesPerSecond) : 0.0f;
 }
 
-void StreamedSound::unloadBody() {
+void StreamedSound::unloadBody()
+{
     loaded = false;
     if (state == Playing) return;
     // A paused source still has the buffers queued: stop it before they go back.
@@ -171,13 +185,15 @@ void StreamedSound::unloadBody() {
     duration = 0.0f;
 }
 
-void StreamedSound::stopAndUnloadBody() {
+void StreamedSound::stopAndUnloadBody()
+{
     if (state != Stopped) stopNowBody();
     decoder.reset();
     releaseStreamBuffers();
 }
 
-void StreamedSound::rewindBody() {
+void StreamedSound::rewindBody()
+{
     stopNowBody();
     if (decoder) {
         decoder->rewind();
@@ -187,7 +203,8 @@ void StreamedSound::rewindBody() {
     pendingCommands = true;
 }
 
-void StreamedSound::playRangeBody(float start, float end) {
+void StreamedSound::playRangeBody(float start, float end)
+{
     Sound::playRangeBody(start, end);
     if (loaded && decoder) {
         decoder->seekTime(startOffset);

@@ -48,7 +48,7 @@ private:
     int32_t chunkSize = 65536;
     std::unique_ptr<SoundFile> decoder;
     int32_t queuedCount = 0;
-    std::vector<uint8_t> chunk;   // reused by every fill
+    std::vector<uint8_t> chunk; // reused by every fill
 };
 
 } // namespace qz::tools

@@ -12,10 +12,14 @@ namespace qz::tools {
 
 namespace {
 
-constexpr int64_t kHeaderBytes = 36;   // RIFF header (12) + format chunk (24)
+constexpr int64_t kHeaderBytes = 36; // RIFF header (12) + format chunk (24)
 
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t* p) {
+uint16_t le16(const uint8_t* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
+uint32_t le32(const uint8_t* p)
+{
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
@@ -23,9 +27,13 @@ uint32_t le32(const uint8_t* p) {
 
 WAVSoundFile::WAVSoundFile(int32_t limit) : SoundFile(limit) {}
 
-WAVSoundFile::~WAVSoundFile() { close(); }
+WAVSoundFile::~WAVSoundFile()
+{
+    close();
+}
 
-void WAVSoundFile::close() {
+void WAVSoundFile::close()
+{
     if (file) {
         std::fclose(file);
         file = nullptr;
@@ -34,7 +42,8 @@ void WAVSoundFile::close() {
     size = 0;
 }
 
-size_t WAVSoundFile::rawRead(void* dst, size_t count) {
+size_t WAVSoundFile::rawRead(void* dst, size_t count)
+{
     if (file) return std::fread(dst, 1, count, file);
     if (!memStart) return 0;
     int64_t position = memCurrent - memStart;
@@ -45,7 +54,8 @@ size_t WAVSoundFile::rawRead(void* dst, size_t count) {
     return n;
 }
 
-bool WAVSoundFile::rawSeek(int64_t position) {
+bool WAVSoundFile::rawSeek(int64_t position)
+{
     if (file) return fseeko(file, off_t(position), SEEK_SET) == 0;
     if (!memStart) return false;
     // A memory source cannot point past its block: a seek beyond it lands on its end.
@@ -53,13 +63,15 @@ bool WAVSoundFile::rawSeek(int64_t position) {
     return true;
 }
 
-int64_t WAVSoundFile::rawTell() const {
+int64_t WAVSoundFile::rawTell() const
+{
     if (file) return int64_t(ftello(file));
     if (memStart) return memCurrent - memStart;
     return 0;
 }
 
-bool WAVSoundFile::open(const std::string& path, SoundFileInfo& info) {
+bool WAVSoundFile::open(const std::string& path, SoundFileInfo& info)
+{
     info = SoundFileInfo{};
     close();
     file = openFile(path, "[WAVSoundFile::open]");
@@ -73,7 +85,8 @@ bool WAVSoundFile::open(const std::string& path, SoundFileInfo& info) {
     return openSource(path, info);
 }
 
-bool WAVSoundFile::openMemory(const void* data, size_t bytes, SoundFileInfo& info) {
+bool WAVSoundFile::openMemory(const void* data, size_t bytes, SoundFileInfo& info)
+{
     info = SoundFileInfo{};
     close();
     if (!data) return false;
@@ -84,7 +97,8 @@ bool WAVSoundFile::openMemory(const void* data, size_t bytes, SoundFileInfo& inf
 
 // Reads and checks the header and the format chunk and walks the chunk list once, so that
 // a file the decoder cannot read safely is refused here rather than half-read later.
-bool WAVSoundFile::openSource(const std::string& name, SoundFileInfo& info) {
+bool WAVSoundFile::openSource(const std::string& name, SoundFileInfo& info)
+{
     const char* shownName = name.c_str();
     auto refuse = [&](const char* why) {
         log("[WAVSoundFile::open] Error: %s is not a usable WAV file (%s)", shownName, why);
@@ -147,17 +161,20 @@ bool WAVSoundFile::openSource(const std::string& name, SoundFileInfo& info) {
     return true;
 }
 
-uint32_t WAVSoundFile::bytesPerSecond() const {
+uint32_t WAVSoundFile::bytesPerSecond() const
+{
     return uint32_t(channels) * bitsPerSample * sampleRate / 8;
 }
 
-void WAVSoundFile::rewind() {
+void WAVSoundFile::rewind()
+{
     rawSeek(kHeaderBytes);
     consumed = kHeaderBytes;
     current = Chunk{};
 }
 
-void WAVSoundFile::skip(uint32_t bytes, bool relative) {
+void WAVSoundFile::skip(uint32_t bytes, bool relative)
+{
     if (!relative) rewind();
     rawSeek(rawTell() + bytes);
     consumed += bytes;
@@ -165,7 +182,8 @@ void WAVSoundFile::skip(uint32_t bytes, bool relative) {
 
 // Lands inside the "data" chunk at the sample frame of that time and keeps the chunk open,
 // so that the next read continues with samples rather than taking them for a chunk header.
-void WAVSoundFile::seekTime(float seconds) {
+void WAVSoundFile::seekTime(float seconds)
+{
     rewind();
     if (dataOffset == 0) return;
     double wanted = std::isfinite(seconds) && seconds > 0 ? double(bytesPerSecond()) * seconds : 0.0;
@@ -178,16 +196,19 @@ void WAVSoundFile::seekTime(float seconds) {
     current.left = dataSize - uint32_t(offset);
 }
 
-int32_t WAVSoundFile::tell() {
+int32_t WAVSoundFile::tell()
+{
     return int32_t(std::max<int64_t>(0, rawTell() - kHeaderBytes));
 }
 
-float WAVSoundFile::tellTime() {
+float WAVSoundFile::tellTime()
+{
     uint32_t rate = bytesPerSecond();
     return rate == 0 ? 0.0f : float(tell() / rate);
 }
 
-float WAVSoundFile::getDuration() {
+float WAVSoundFile::getDuration()
+{
     uint32_t rate = bytesPerSecond();
     if (rate == 0 || size < 44) return 0.0f;
     return float((size - 44) / rate);
@@ -195,13 +216,14 @@ float WAVSoundFile::getDuration() {
 
 // Fills the scratch block with up to `wanted` sample bytes, walking the chunks. Returns
 // how many it got; fewer than asked means the end of the file was reached.
-size_t WAVSoundFile::fillBlock(size_t wanted) {
+size_t WAVSoundFile::fillBlock(size_t wanted)
+{
     size_t filled = 0;
     while (filled < wanted && consumed < size) {
         if (current.left == 0) {
             uint8_t header[8];
             if (rawRead(header, 8) != 8) {
-                consumed = size;   // fewer bytes than a chunk header: the end
+                consumed = size; // fewer bytes than a chunk header: the end
                 break;
             }
             consumed += 8;
@@ -215,7 +237,7 @@ size_t WAVSoundFile::fillBlock(size_t wanted) {
             consumed += int64_t(got);
             current.left -= uint32_t(got);
             if (got < n) {
-                consumed = size;   // the file ended early
+                consumed = size; // the file ended early
                 break;
             }
         } else {
@@ -228,7 +250,8 @@ size_t WAVSoundFile::fillBlock(size_t wanted) {
     return filled;
 }
 
-SoundFile::Decoded WAVSoundFile::decodeStep(size_t room) {
+SoundFile::Decoded WAVSoundFile::decodeStep(size_t room)
+{
     Decoded step;
     step.bytes = fillBlock(std::min(kBlockSize, room));
     step.more = consumed < size;
@@ -236,7 +259,8 @@ SoundFile::Decoded WAVSoundFile::decodeStep(size_t room) {
 }
 
 // Reading the whole file walks the chunks again: the open chunk is put back afterwards.
-void WAVSoundFile::readAll(std::vector<uint8_t>& out) {
+void WAVSoundFile::readAll(std::vector<uint8_t>& out)
+{
     Chunk savedChunk = current;
     SoundFile::readAll(out);
     current = savedChunk;

@@ -21,27 +21,23 @@ float squaredDistance(GesturePoint a, GesturePoint b)
 bool GestureRecognizer::onTouchEvent(TouchEvent event)
 {
     const uint8_t type = event.getType();
-    if (type == TouchEvent::Scroll)
-    {
+    if (type == TouchEvent::Scroll) {
         scroll(event.getX(), event.getY());
         return false;
     }
 
     const uint8_t id = event.getTouchId();
-    if (id >= kTouchSlots)
-        return false;
+    if (id >= kTouchSlots) return false;
 
     TouchSlot& slot = touches[id];
-    switch (type)
-    {
+    switch (type) {
     case TouchEvent::Began:
         slot.down = true;
         slot.x = event.getX();
         slot.y = event.getY();
         touchBegan(id, slotPosition(id));
         break;
-    case TouchEvent::Moved:
-    {
+    case TouchEvent::Moved: {
         const GesturePoint previous = slotPosition(id);
         slot.x = event.getX();
         slot.y = event.getY();
@@ -67,8 +63,7 @@ int GestureRecognizer::touchesDown() const
 {
     int count = 0;
     for (const TouchSlot& slot : touches)
-        if (slot.down)
-            ++count;
+        if (slot.down) ++count;
     return count;
 }
 
@@ -77,8 +72,7 @@ int GestureRecognizer::touchesDown() const
 
 void TapGestureRecognizer::touchBegan(uint8_t, GesturePoint position)
 {
-    if (touchesDown() > 1)
-    {
+    if (touchesDown() > 1) {
         tracking = false;
         return;
     }
@@ -89,29 +83,23 @@ void TapGestureRecognizer::touchBegan(uint8_t, GesturePoint position)
 
 void TapGestureRecognizer::touchMoved(uint8_t, GesturePoint, GesturePoint position)
 {
-    if (!tracking)
-        return;
+    if (!tracking) return;
     current = position;
-    if (squaredDistance(start, current) > kMaxDistanceSquared)
-        tracking = false;
+    if (squaredDistance(start, current) > kMaxDistanceSquared) tracking = false;
 }
 
 void TapGestureRecognizer::touchEnded(uint8_t, GesturePoint)
 {
-    if (touchesDown() != 0)
-        return;
-    if (tracking && delegate != nullptr)
-        delegate->onTap(current);
+    if (touchesDown() != 0) return;
+    if (tracking && delegate != nullptr) delegate->onTap(current);
     tracking = false;
 }
 
 void TapGestureRecognizer::update(double dt)
 {
-    if (!tracking)
-        return;
+    if (!tracking) return;
     elapsed += dt;
-    if (elapsed >= kMaxDuration)
-        tracking = false;
+    if (elapsed >= kMaxDuration) tracking = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -119,8 +107,7 @@ void TapGestureRecognizer::update(double dt)
 
 void LongTouchGestureRecognizer::touchBegan(uint8_t, GesturePoint position)
 {
-    if (touchesDown() > 1)
-    {
+    if (touchesDown() > 1) {
         active = false;
         return;
     }
@@ -131,8 +118,7 @@ void LongTouchGestureRecognizer::touchBegan(uint8_t, GesturePoint position)
 
 void LongTouchGestureRecognizer::touchMoved(uint8_t, GesturePoint, GesturePoint position)
 {
-    if (active && squaredDistance(position, start) > maxDistanceSquared)
-        active = false;
+    if (active && squaredDistance(position, start) > maxDistanceSquared) active = false;
 }
 
 void LongTouchGestureRecognizer::touchEnded(uint8_t, GesturePoint)
@@ -142,13 +128,10 @@ void LongTouchGestureRecognizer::touchEnded(uint8_t, GesturePoint)
 
 void LongTouchGestureRecognizer::update(double dt)
 {
-    if (!active)
-        return;
+    if (!active) return;
     elapsed += dt;
-    if (elapsed >= duration)
-    {
-        if (delegate != nullptr)
-            delegate->onLongTouch(start);
+    if (elapsed >= duration) {
+        if (delegate != nullptr) delegate->onLongTouch(start);
         active = false;
     }
 }
@@ -158,45 +141,37 @@ void LongTouchGestureRecognizer::update(double dt)
 
 void PressGestureRecognizer::endPress()
 {
-    if (delegate != nullptr)
-        delegate->onPressEnded(start);
+    if (delegate != nullptr) delegate->onPressEnded(start);
     pressing = false;
 }
 
 void PressGestureRecognizer::touchBegan(uint8_t, GesturePoint position)
 {
-    if (touchesDown() < 2)
-    {
+    if (touchesDown() < 2) {
         pressing = true;
         elapsed = 0.0;
         start = position;
-    }
-    else if (pressing)
-    {
+    } else if (pressing) {
         endPress();
     }
 }
 
 void PressGestureRecognizer::touchMoved(uint8_t, GesturePoint, GesturePoint position)
 {
-    if (pressing && squaredDistance(position, start) > maxDistanceSquared)
-        endPress();
+    if (pressing && squaredDistance(position, start) > maxDistanceSquared) endPress();
 }
 
 void PressGestureRecognizer::touchEnded(uint8_t, GesturePoint)
 {
-    if (pressing)
-        endPress();
+    if (pressing) endPress();
 }
 
 void PressGestureRecognizer::update(double dt)
 {
-    if (!pressing)
-        return;
+    if (!pressing) return;
     const bool reachedBefore = elapsed >= duration;
     elapsed += dt;
-    if (elapsed >= duration && delegate != nullptr)
-    {
+    if (elapsed >= duration && delegate != nullptr) {
         if (reachedBefore)
             delegate->onPressHeld(start);
         else
@@ -209,8 +184,7 @@ void PressGestureRecognizer::update(double dt)
 
 void TouchAndHoldGestureRecognizer::touchBegan(uint8_t, GesturePoint position)
 {
-    if (touchesDown() > 1)
-    {
+    if (touchesDown() > 1) {
         tracking = false;
         return;
     }
@@ -222,20 +196,16 @@ void TouchAndHoldGestureRecognizer::touchBegan(uint8_t, GesturePoint position)
 
 void TouchAndHoldGestureRecognizer::touchMoved(uint8_t, GesturePoint, GesturePoint position)
 {
-    if (!tracking)
-        return;
+    if (!tracking) return;
     current = position;
-    if (squaredDistance(start, current) > maxDistanceSquared)
-        tracking = false;
+    if (squaredDistance(start, current) > maxDistanceSquared) tracking = false;
 }
 
 void TouchAndHoldGestureRecognizer::update(double dt)
 {
-    if (!tracking)
-        return;
+    if (!tracking) return;
     elapsed += dt;
-    if (elapsed >= holdTime && delegate != nullptr && !holding)
-    {
+    if (elapsed >= holdTime && delegate != nullptr && !holding) {
         if (delegate->onHoldBegan(current))
             holding = true;
         else
@@ -245,8 +215,7 @@ void TouchAndHoldGestureRecognizer::update(double dt)
 
 void TouchAndHoldGestureRecognizer::touchEnded(uint8_t, GesturePoint position)
 {
-    if (!tracking && delegate != nullptr)
-        delegate->onHoldReleased(position);
+    if (!tracking && delegate != nullptr) delegate->onHoldReleased(position);
     tracking = false;
 }
 
@@ -256,10 +225,8 @@ void TouchAndHoldGestureRecognizer::touchEnded(uint8_t, GesturePoint position)
 GesturePoint PanGestureRecognizer::centroid() const
 {
     GesturePoint sum;
-    for (const TouchSlot& slot : touches)
-    {
-        if (slot.down)
-        {
+    for (const TouchSlot& slot : touches) {
+        if (slot.down) {
             sum.x += slot.x;
             sum.y += slot.y;
         }
@@ -270,45 +237,37 @@ GesturePoint PanGestureRecognizer::centroid() const
 
 void PanGestureRecognizer::touchBegan(uint8_t, GesturePoint position)
 {
-    if (touchesDown() == touchCount)
-    {
+    if (touchesDown() == touchCount) {
         tracking = true;
         last = centroid();
         return;
     }
-    if (panning && delegate != nullptr)
-        delegate->onPanEnded(position);
+    if (panning && delegate != nullptr) delegate->onPanEnded(position);
     tracking = false;
     panning = false;
 }
 
 void PanGestureRecognizer::touchMoved(uint8_t, GesturePoint, GesturePoint)
 {
-    if (!tracking || touchesDown() != touchCount)
-        return;
+    if (!tracking || touchesDown() != touchCount) return;
     const GesturePoint c = centroid();
-    if (!panning && squaredDistance(last, c) >= thresholdSquared)
-    {
+    if (!panning && squaredDistance(last, c) >= thresholdSquared) {
         panning = true;
-        if (delegate != nullptr && !delegate->onPanBegan(c))
-        {
+        if (delegate != nullptr && !delegate->onPanBegan(c)) {
             tracking = false;
             panning = false;
             return;
         }
     }
-    if (panning)
-    {
-        if (delegate != nullptr)
-            delegate->onPanMoved(last, c);
+    if (panning) {
+        if (delegate != nullptr) delegate->onPanMoved(last, c);
         last = c;
     }
 }
 
 void PanGestureRecognizer::touchEnded(uint8_t, GesturePoint position)
 {
-    if (tracking && delegate != nullptr)
-        delegate->onPanEnded(position);
+    if (tracking && delegate != nullptr) delegate->onPanEnded(position);
     tracking = false;
     panning = false;
 }
@@ -320,26 +279,22 @@ void PanGestureRecognizer::update(double) {}
 
 void DragGestureRecognizer::touchBegan(uint8_t touchId, GesturePoint position)
 {
-    if (touchesDown() <= 1 && touchId == 0)
-    {
+    if (touchesDown() <= 1 && touchId == 0) {
         tracking = true;
         elapsed = 0.0;
         start = position;
         return;
     }
-    if (armed && delegate != nullptr)
-        delegate->onDragEnded(position);
+    if (armed && delegate != nullptr) delegate->onDragEnded(position);
     tracking = false;
     armed = false;
 }
 
 void DragGestureRecognizer::update(double dt)
 {
-    if (!tracking)
-        return;
+    if (!tracking) return;
     elapsed += dt;
-    if (elapsed >= holdTime && !armed)
-    {
+    if (elapsed >= holdTime && !armed) {
         armed = true;
         dragging = false;
     }
@@ -347,30 +302,22 @@ void DragGestureRecognizer::update(double dt)
 
 void DragGestureRecognizer::touchMoved(uint8_t, GesturePoint previous, GesturePoint position)
 {
-    if (!tracking || !armed || delegate == nullptr)
-        return;
-    if (!dragging && squaredDistance(position, start) > kStartDistanceSquared)
-    {
-        if (delegate->onDragBegan(start))
-        {
+    if (!tracking || !armed || delegate == nullptr) return;
+    if (!dragging && squaredDistance(position, start) > kStartDistanceSquared) {
+        if (delegate->onDragBegan(start)) {
             dragging = true;
-        }
-        else
-        {
+        } else {
             tracking = false;
             armed = false;
         }
     }
-    if (position != previous)
-        delegate->onDragMoved(position);
+    if (position != previous) delegate->onDragMoved(position);
 }
 
 void DragGestureRecognizer::touchEnded(uint8_t touchId, GesturePoint position)
 {
-    if (touchId != 0 || !tracking)
-        return;
-    if (armed && delegate != nullptr)
-        delegate->onDragEnded(position);
+    if (touchId != 0 || !tracking) return;
+    if (armed && delegate != nullptr) delegate->onDragEnded(position);
     tracking = false;
     armed = false;
 }
@@ -399,57 +346,44 @@ void PinchZoomGestureRecognizer::reset()
 
 void PinchZoomGestureRecognizer::touchBegan(uint8_t, GesturePoint)
 {
-    if (touchesDown() > 2)
-    {
+    if (touchesDown() > 2) {
         phase = -1;
-        if (zooming)
-        {
+        if (zooming) {
             zooming = false;
-            if (delegate != nullptr)
-                delegate->onPinchEnded(centre());
+            if (delegate != nullptr) delegate->onPinchEnded(centre());
         }
-    }
-    else if (phase == 0)
-    {
+    } else if (phase == 0) {
         phase = 1;
     }
 }
 
 void PinchZoomGestureRecognizer::touchMoved(uint8_t touchId, GesturePoint previous, GesturePoint current)
 {
-    if (touchesDown() != 2 || phase == -1)
-        return;
+    if (touchesDown() != 2 || phase == -1) return;
 
-    if (phase == 1)
-    {
+    if (phase == 1) {
         const GesturePoint movement{current.x - previous.x, current.y - previous.y};
         if (touchId == 0)
             movement0 = movement;
         else if (touchId == 1)
             movement1 = movement;
         const float dot = movement0.x * movement1.x + movement0.y * movement1.y;
-        if (dot < 0.0f)
-        {
+        if (dot < 0.0f) {
             phase = 2;
             distanceSquared = pinchDistanceSquared();
         }
-    }
-    else if (phase == 2)
-    {
+    } else if (phase == 2) {
         const float previousDistance = distanceSquared;
         distanceSquared = pinchDistanceSquared();
         const bool wasZooming = zooming;
-        if (!zooming)
-        {
+        if (!zooming) {
             zooming = delegate != nullptr ? delegate->onPinchBegan(centre()) : true;
-            if (!zooming)
-            {
+            if (!zooming) {
                 reset();
                 return;
             }
         }
-        if (wasZooming && delegate != nullptr)
-        {
+        if (wasZooming && delegate != nullptr) {
             // Two touches that met on one spot give no ratio: treat that step as no change.
             const float scale = previousDistance > 0.0f ? std::sqrt(distanceSquared / previousDistance) : 1.0f;
             delegate->onPinchChanged(centre(), scale);
@@ -460,20 +394,16 @@ void PinchZoomGestureRecognizer::touchMoved(uint8_t touchId, GesturePoint previo
 void PinchZoomGestureRecognizer::touchEnded(uint8_t, GesturePoint)
 {
     phase = -1;
-    if (zooming)
-    {
+    if (zooming) {
         zooming = false;
-        if (delegate != nullptr)
-            delegate->onPinchEnded(centre());
+        if (delegate != nullptr) delegate->onPinchEnded(centre());
     }
-    if (touchesDown() != 2)
-        reset();
+    if (touchesDown() != 2) reset();
 }
 
 void PinchZoomGestureRecognizer::scroll(float, float dy)
 {
-    if (delegate == nullptr)
-        return;
+    if (delegate == nullptr) return;
     const auto size = device::getScreenSizeInPixels();
     const GesturePoint middle{size.width * 0.5f, size.height * 0.5f};
     delegate->onPinchBegan(middle);

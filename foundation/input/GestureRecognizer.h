@@ -11,8 +11,7 @@
 // handles them. Time is measured only through update(), which the owner calls
 // every tick with the elapsed seconds.
 
-struct GesturePoint
-{
+struct GesturePoint {
     float x = 0.0f;
     float y = 0.0f;
 
@@ -20,13 +19,11 @@ struct GesturePoint
     bool operator!=(const GesturePoint& other) const { return !(*this == other); }
 };
 
-class GestureRecognizer : public TouchListener
-{
+class GestureRecognizer : public TouchListener {
 public:
     static constexpr int kTouchSlots = 10;
 
-    struct TouchSlot
-    {
+    struct TouchSlot {
         bool down = false;
         float x = 0.0f;
         float y = 0.0f;
@@ -57,11 +54,9 @@ protected:
     std::array<TouchSlot, kTouchSlots> touches{};
 };
 
-class TapGestureRecognizer : public GestureRecognizer
-{
+class TapGestureRecognizer : public GestureRecognizer {
 public:
-    class Delegate
-    {
+    class Delegate {
     public:
         virtual void onTap(GesturePoint point) = 0;
     };
@@ -88,17 +83,17 @@ private:
     GesturePoint current;
 };
 
-class LongTouchGestureRecognizer : public GestureRecognizer
-{
+class LongTouchGestureRecognizer : public GestureRecognizer {
 public:
-    class Delegate
-    {
+    class Delegate {
     public:
         virtual void onLongTouch(GesturePoint point) = 0;
     };
 
     LongTouchGestureRecognizer(float duration, float maxDistance, Delegate* delegate)
-        : delegate(delegate), duration(duration), maxDistanceSquared(maxDistance * maxDistance) {}
+        : delegate(delegate), duration(duration), maxDistanceSquared(maxDistance * maxDistance)
+    {
+    }
 
     void setDelegate(Delegate* d) { delegate = d; }
     void update(double dt) override;
@@ -117,11 +112,9 @@ private:
     GesturePoint start;
 };
 
-class PressGestureRecognizer : public GestureRecognizer
-{
+class PressGestureRecognizer : public GestureRecognizer {
 public:
-    class Delegate
-    {
+    class Delegate {
     public:
         virtual void onPressBegan(GesturePoint point) = 0;
         virtual void onPressHeld(GesturePoint point) = 0;
@@ -129,7 +122,9 @@ public:
     };
 
     PressGestureRecognizer(float duration, float maxDistance, Delegate* delegate)
-        : delegate(delegate), duration(duration), maxDistanceSquared(maxDistance * maxDistance) {}
+        : delegate(delegate), duration(duration), maxDistanceSquared(maxDistance * maxDistance)
+    {
+    }
 
     void setDelegate(Delegate* d) { delegate = d; }
     void update(double dt) override;
@@ -150,11 +145,9 @@ private:
     GesturePoint start;
 };
 
-class TouchAndHoldGestureRecognizer : public GestureRecognizer
-{
+class TouchAndHoldGestureRecognizer : public GestureRecognizer {
 public:
-    class Delegate
-    {
+    class Delegate {
     public:
         virtual bool onHoldBegan(GesturePoint point) = 0;
         virtual void onHoldReleased(GesturePoint point) = 0;
@@ -162,7 +155,9 @@ public:
 
     // The owner assigns the delegate after construction.
     TouchAndHoldGestureRecognizer(float holdTime, float maxDistance)
-        : holdTime(holdTime), maxDistanceSquared(maxDistance * maxDistance) {}
+        : holdTime(holdTime), maxDistanceSquared(maxDistance * maxDistance)
+    {
+    }
 
     void setDelegate(Delegate* d) { delegate = d; }
     void update(double dt) override;
@@ -183,11 +178,9 @@ private:
     GesturePoint current;
 };
 
-class PanGestureRecognizer : public GestureRecognizer
-{
+class PanGestureRecognizer : public GestureRecognizer {
 public:
-    class Delegate
-    {
+    class Delegate {
     public:
         virtual bool onPanBegan(GesturePoint point) = 0;
         virtual void onPanMoved(GesturePoint previous, GesturePoint current) = 0;
@@ -195,7 +188,9 @@ public:
     };
 
     PanGestureRecognizer(uint8_t touchCount, float threshold, Delegate* delegate)
-        : delegate(delegate), touchCount(touchCount), thresholdSquared(threshold * threshold) {}
+        : delegate(delegate), touchCount(touchCount), thresholdSquared(threshold * threshold)
+    {
+    }
 
     void setDelegate(Delegate* d) { delegate = d; }
     void update(double dt) override;
@@ -216,11 +211,9 @@ private:
     bool panning = false;
 };
 
-class DragGestureRecognizer : public GestureRecognizer
-{
+class DragGestureRecognizer : public GestureRecognizer {
 public:
-    class Delegate
-    {
+    class Delegate {
     public:
         virtual bool onDragBegan(GesturePoint point) = 0;
         virtual void onDragMoved(GesturePoint point) = 0;
@@ -250,11 +243,9 @@ private:
     double holdTime;
 };
 
-class PinchZoomGestureRecognizer : public GestureRecognizer
-{
+class PinchZoomGestureRecognizer : public GestureRecognizer {
 public:
-    class Delegate
-    {
+    class Delegate {
     public:
         virtual bool onPinchBegan(GesturePoint point) = 0;
         virtual void onPinchChanged(GesturePoint centre, float scale) = 0;

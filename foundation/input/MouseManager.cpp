@@ -23,12 +23,9 @@ MouseManager* MouseManager::getInstance()
 
 void MouseManager::dispatchForButton(uint8_t type, int32_t button, float x, float y)
 {
-    if (button == 0)
-    {
+    if (button == 0) {
         dispatchTouch(type, 0, x, y);
-    }
-    else if (button == 1)
-    {
+    } else if (button == 1) {
         // Two separate dispatches: the second is offered to every listener again,
         // whatever happened to the first.
         dispatchTouch(type, 1, x, y);

@@ -8,8 +8,7 @@ namespace qz::tools {
 // touch 0, the right button stands for two touches (1 and 2) at the same spot,
 // and the wheel becomes a scroll event with touch id 255. Positions arrive
 // already scaled to the stored screen size by the scene layer.
-class MouseManager
-{
+class MouseManager {
 public:
     static MouseManager* getInstance();
 

@@ -12,8 +12,7 @@ TouchNotifier* TouchNotifier::getInstance()
 
 void TouchNotifier::registerListener(TouchListener* listener, uint8_t priority)
 {
-    if (listener == nullptr)
-        return;
+    if (listener == nullptr) return;
     listener->priority = priority;
     if (isRegistered(listener))
         qz::tools::log("[TouchNotifier::registerListener] attempting to add an already added touch listener");
@@ -26,8 +25,7 @@ void TouchNotifier::registerListener(TouchListener* listener, uint8_t priority)
 void TouchNotifier::unregisterListener(TouchListener* listener)
 {
     auto it = std::find(listeners.begin(), listeners.end(), listener);
-    if (it != listeners.end())
-        listeners.erase(it);
+    if (it != listeners.end()) listeners.erase(it);
 }
 
 bool TouchNotifier::isRegistered(const TouchListener* listener) const
@@ -40,17 +38,11 @@ void TouchNotifier::dispatch(const TouchEvent& event)
     // Work on a copy so that listeners can change the list while they are called.
     const std::vector<TouchListener*> snapshot = listeners;
     bool consumed = false;
-    for (TouchListener* listener : snapshot)
-    {
-        if (!isRegistered(listener))
-            continue;
-        if (!consumed)
-        {
-            if (listener->onTouchEvent(event))
-                consumed = true;
-        }
-        else if (event.getType() != TouchEvent::Scroll)
-        {
+    for (TouchListener* listener : snapshot) {
+        if (!isRegistered(listener)) continue;
+        if (!consumed) {
+            if (listener->onTouchEvent(event)) consumed = true;
+        } else if (event.getType() != TouchEvent::Scroll) {
             TouchEvent cancelled(event);
             cancelled.type = TouchEvent::Cancelled;
             listener->onTouchEvent(cancelled);

@@ -12,11 +12,9 @@
 // offered to them), so a popup can take a touch away from the game mode below it
 // while the mode still sees that touch end.
 
-class TouchEvent
-{
+class TouchEvent {
 public:
-    enum Type : uint8_t
-    {
+    enum Type : uint8_t {
         Began = 1,
         Moved = 2,
         Ended = 3,
@@ -46,8 +44,7 @@ public:
     uint8_t touchId;
 };
 
-class TouchListener
-{
+class TouchListener {
 public:
     virtual ~TouchListener() = default;
 
@@ -58,8 +55,7 @@ public:
     uint8_t priority = 255;
 };
 
-class KeyEvent
-{
+class KeyEvent {
 public:
     KeyEvent(uint8_t down, int32_t keyCode) : down(down), keyCode(keyCode) {}
     KeyEvent(const KeyEvent&) = default;
@@ -72,8 +68,7 @@ public:
     int32_t keyCode;
 };
 
-class KeyboardListener
-{
+class KeyboardListener {
 public:
     virtual ~KeyboardListener() = default;
 
@@ -83,8 +78,7 @@ public:
     uint8_t priority = 255;
 };
 
-class TouchNotifier
-{
+class TouchNotifier {
 public:
     // Process-wide instance, created on first use (main thread only).
     static TouchNotifier* getInstance();
