@@ -6,8 +6,7 @@
 
 #include "gui/BasePopup.h"
 
-class AlertOk : public BasePopup
-{
+class AlertOk : public BasePopup {
 public:
     static AlertOk* create();
 

@@ -17,8 +17,7 @@ constexpr float kMusicFadeIn = 2.0f;
 constexpr float kJingleFadeIn = 1.0f;
 constexpr float kJingleFadeOut = 2.0f;
 
-struct State
-{
+struct State {
     qz::tools::SoundEngine* engine = nullptr;
     ReproductionMode* current = nullptr;
     ReproductionMode* previous = nullptr;
@@ -36,7 +35,10 @@ State& state()
     return *s;
 }
 
-bool trackExists(const std::string& path) { return fs::existsInStorage(path) || fs::isFile(path); }
+bool trackExists(const std::string& path)
+{
+    return fs::existsInStorage(path) || fs::isFile(path);
+}
 
 template <class T>
 T* getFree(const std::string& base)
@@ -119,7 +121,7 @@ void SongSequenceLoop::playCurrent()
     while (!trackExists(MUSIC_FOLDER + tracks[at % tracks.size()])) {
         ++at;
         if (at >= tracks.size()) {
-            at = 0;   // every track is missing: track 0 is handed over as it is
+            at = 0; // every track is missing: track 0 is handed over as it is
             break;
         }
     }
@@ -139,7 +141,10 @@ void SongSequenceLoop::onTrackEnded()
 
 // ---- instances --------------------------------------------------------------------------
 
-qz::tools::SimpleSound* getFreeSimpleSound(const std::string& base) { return getFree<qz::tools::SimpleSound>(base); }
+qz::tools::SimpleSound* getFreeSimpleSound(const std::string& base)
+{
+    return getFree<qz::tools::SimpleSound>(base);
+}
 
 qz::tools::StreamedSound* getFreeStreamedSound(const std::string& base)
 {
@@ -179,7 +184,10 @@ void playSong(const std::string& trackPath)
     playMusic(&slot);
 }
 
-void playCreateModeMusic() { playMusic(&getCreateModeSequence()); }
+void playCreateModeMusic()
+{
+    playMusic(&getCreateModeSequence());
+}
 
 void playPreviousMusic()
 {
@@ -188,8 +196,10 @@ void playPreviousMusic()
 
 void playLevelSoundtrack(const std::string& trackPath)
 {
-    if (!trackPath.empty() && trackExists(trackPath)) playSong(trackPath);
-    else playCreateModeMusic();
+    if (!trackPath.empty() && trackExists(trackPath))
+        playSong(trackPath);
+    else
+        playCreateModeMusic();
 }
 
 void playControlledEntityMusic()
@@ -205,19 +215,28 @@ void playCampaignMusic(const int& campaignType)
     std::string name = controlledEntityMusic();
     if (name.empty()) {
         switch (campaignType) {
-        case 2:   // free
-        case 4:   // music
+        case 2: // free
+        case 4: // music
             playCreateModeMusic();
             return;
-        case 7: name = "m_campaign_laser.ogg"; break;
-        case 14: name = "m_campaign_clones.ogg"; break;
-        default: name = "m_play_only.ogg"; break;
+        case 7:
+            name = "m_campaign_laser.ogg";
+            break;
+        case 14:
+            name = "m_campaign_clones.ogg";
+            break;
+        default:
+            name = "m_play_only.ogg";
+            break;
         }
     }
     playSong(MUSIC_FOLDER + name);
 }
 
-std::string getCurrentTrack() { return state().current ? state().current->getCurrentTrack() : std::string(); }
+std::string getCurrentTrack()
+{
+    return state().current ? state().current->getCurrentTrack() : std::string();
+}
 
 const std::string& getRandomCreateModeTrack()
 {
@@ -309,9 +328,18 @@ void SoundDeleter::operator()(qz::tools::SimpleSound* sound) const
 
 // ---- state ------------------------------------------------------------------------------
 
-ReproductionMode* getCurrentMode() { return state().current; }
-ReproductionMode* getPreviousMode() { return state().previous; }
-qz::tools::StreamedSound* getLastJingle() { return state().lastJingle; }
+ReproductionMode* getCurrentMode()
+{
+    return state().current;
+}
+ReproductionMode* getPreviousMode()
+{
+    return state().previous;
+}
+qz::tools::StreamedSound* getLastJingle()
+{
+    return state().lastJingle;
+}
 
 SongSequenceLoop& getCreateModeSequence()
 {
@@ -327,7 +355,10 @@ qz::tools::SoundEngine& engine()
     return state().engine != nullptr ? *state().engine : qz::tools::SoundEngine::getInstance();
 }
 
-void setEngine(qz::tools::SoundEngine* soundEngine) { state().engine = soundEngine; }
+void setEngine(qz::tools::SoundEngine* soundEngine)
+{
+    state().engine = soundEngine;
+}
 
 void resetForTests()
 {
@@ -340,7 +371,10 @@ void resetForTests()
     s.createMode.reset();
 }
 
-void setOverrideMusicQuery(std::function<bool()> query) { state().overrideMusicPlaying = std::move(query); }
+void setOverrideMusicQuery(std::function<bool()> query)
+{
+    state().overrideMusicPlaying = std::move(query);
+}
 
 void setControlledEntityMusicQuery(std::function<std::string()> query)
 {

@@ -33,8 +33,7 @@ inline const std::vector<std::string> CREATE_MODE_TRACKS = {"m_create_mode1.ogg"
                                                             "m_create_mode3.ogg"};
 
 // A music play mode: what plays on the music sound it is started on.
-class ReproductionMode
-{
+class ReproductionMode {
 public:
     virtual ~ReproductionMode() = default;
     // Detaches the mode from its sound.
@@ -53,8 +52,7 @@ protected:
 };
 
 // One song looped until another mode replaces it.
-class SingleSongLoop : public ReproductionMode
-{
+class SingleSongLoop : public ReproductionMode {
 public:
     static constexpr int KIND = 1;
     void start() override;
@@ -67,8 +65,7 @@ private:
 };
 
 // A list of tracks, shuffled once when built, played one after another forever.
-class SongSequenceLoop : public ReproductionMode
-{
+class SongSequenceLoop : public ReproductionMode {
 public:
     static constexpr int KIND = 2;
     // Shuffles the names with the simulation random numbers (seeded per run).
@@ -119,8 +116,7 @@ void playSharedSound(const std::string& path);
 
 // Shared handles to sounds (std::shared_ptr<SimpleSound>(sound, SoundDeleter())) give the
 // sound back to the engine when the last handle goes.
-struct SoundDeleter
-{
+struct SoundDeleter {
     void operator()(qz::tools::SimpleSound* sound) const;
 };
 

@@ -26,8 +26,7 @@ class Sound;
 //
 // Subclasses are made with create() (allocate, construct, init, autorelease; null on
 // failure), usually through createPopup<T>(...).
-class BasePopup : public cocos2d::LayerColor, public TouchListener, public KeyboardListener, public LayoutOwner
-{
+class BasePopup : public cocos2d::LayerColor, public TouchListener, public KeyboardListener, public LayoutOwner {
 public:
     // Allocates T with the arguments, runs init and autoreleases it; null (and the
     // object deleted) when init fails.
@@ -116,18 +115,16 @@ public:
     // A grid of item layouts hanging from the top-left of the scroll view's inner area; the
     // last column (column-major) or row holds lastCount items when that is not 0.
     std::vector<cocos2d::Node*> fillScrollView(cocos2d::ui::ScrollView* view, const std::string& name,
-                                               const std::string& prefix, float marginX, float marginY,
-                                               float spacingX, float spacingY, int columns, int rows, int lastCount,
-                                               bool columnMajor);
+                                               const std::string& prefix, float marginX, float marginY, float spacingX,
+                                               float spacingY, int columns, int rows, int lastCount, bool columnMajor);
     // Timelines "<layoutName>/<name>.csb" run on node: looping from frame 0, or one named
     // animation once.
     cocostudio::timeline::ActionTimeline* runTimeline(cocos2d::Node* node, const std::string& name);
     cocostudio::timeline::ActionTimeline* playTimelineOnce(cocos2d::Node* node, const std::string& name,
-                                                          const std::string& animation);
+                                                           const std::string& animation);
     // The node of "GameResources/GUI/<name>.csb" running its own timeline in a loop.
     static cocos2d::Node* createLoopingAnimation(const std::string& name);
-    void addTouchCallbackByName(const std::string& path, std::function<void()> callback,
-                                qz::tools::Sound* clickSound);
+    void addTouchCallbackByName(const std::string& path, std::function<void()> callback, qz::tools::Sound* clickSound);
     // A picture bobbing by (moveX, moveY) and back every period seconds, at the parent's
     // centre plus the offset.
     cocos2d::Sprite* addTutorialArrow(cocos2d::Node* parent, const std::string& image, float offsetX, float offsetY,

@@ -21,23 +21,38 @@ const char* const kWorldName = "center/MainPanel/LabelWorldName";
 const char* const kManaLabel = "top/Node/Shop/ContainerMana/LabelManaCount";
 const char* const kKarmaLabel = "top/Node/Shop/ContainerKarma/LabelKarmaCount";
 
-std::string layoutPath(const std::string& name) { return "GameResources/GUI/" + name + ".csb"; }
+std::string layoutPath(const std::string& name)
+{
+    return "GameResources/GUI/" + name + ".csb";
+}
 } // namespace
 
 // ---- texts and icons -----------------------------------------------------------------------
 
 void BasePopup::setText(Node* widget, const std::string& text)
 {
-    if (auto* label = dynamic_cast<ui::Text*>(widget)) label->setString(text);
-    else if (auto* plain = dynamic_cast<Label*>(widget)) plain->setString(text);
-    else if (auto* field = dynamic_cast<ui::TextField*>(widget)) field->setString(text);
+    if (auto* label = dynamic_cast<ui::Text*>(widget))
+        label->setString(text);
+    else if (auto* plain = dynamic_cast<Label*>(widget))
+        plain->setString(text);
+    else if (auto* field = dynamic_cast<ui::TextField*>(widget))
+        field->setString(text);
 }
 
-void BasePopup::setTitle(const std::string& text) { setText(getControl(kTitle), text); }
+void BasePopup::setTitle(const std::string& text)
+{
+    setText(getControl(kTitle), text);
+}
 
-void BasePopup::setInfo(const std::string& text) { setText(getControl(kInfo), text); }
+void BasePopup::setInfo(const std::string& text)
+{
+    setText(getControl(kInfo), text);
+}
 
-void BasePopup::setInfoB(const std::string& text) { setText(getControl(kInfoB), text); }
+void BasePopup::setInfoB(const std::string& text)
+{
+    setText(getControl(kInfoB), text);
+}
 
 void BasePopup::setErrorInfo(const std::string& text)
 {
@@ -46,7 +61,10 @@ void BasePopup::setErrorInfo(const std::string& text)
     if (auto* label = dynamic_cast<ui::Text*>(info)) label->setTextColor(Color4B(255, 0, 0, 255));
 }
 
-void BasePopup::setWorldName(const std::string& title) { setText(getControl(kWorldName), "\"" + title + "\""); }
+void BasePopup::setWorldName(const std::string& title)
+{
+    setText(getControl(kWorldName), "\"" + title + "\"");
+}
 
 void BasePopup::setIcon(const std::string& frameName)
 {
@@ -113,8 +131,8 @@ Node* BasePopup::addCocosNode(Node* parent, const std::string& name, const std::
 }
 
 std::vector<Node*> BasePopup::fillScrollView(ui::ScrollView* view, const std::string& name, const std::string& prefix,
-                                             float marginX, float marginY, float spacingX, float spacingY,
-                                             int columns, int rows, int lastCount, bool columnMajor)
+                                             float marginX, float marginY, float spacingX, float spacingY, int columns,
+                                             int rows, int lastCount, bool columnMajor)
 {
     std::vector<Node*> items;
     if (!view) return items;
@@ -150,8 +168,10 @@ std::vector<Node*> BasePopup::fillScrollView(ui::ScrollView* view, const std::st
         for (int i = 0; i < count; ++i) {
             last = place(p);
             const Size size = last ? last->getContentSize() : item;
-            if (columnMajor) p.y -= size.height + spacingY;
-            else p.x += spacingX + size.width;
+            if (columnMajor)
+                p.y -= size.height + spacingY;
+            else
+                p.x += spacingX + size.width;
         }
         const Size size = last ? last->getContentSize() : item;
         if (columnMajor) {
@@ -178,7 +198,7 @@ cocostudio::timeline::ActionTimeline* BasePopup::runTimeline(Node* node, const s
 }
 
 cocostudio::timeline::ActionTimeline* BasePopup::playTimelineOnce(Node* node, const std::string& name,
-                                                                   const std::string& animation)
+                                                                  const std::string& animation)
 {
     if (!node) return nullptr;
     auto* timeline = CSLoader::createTimeline(layoutName() + "/" + name + ".csb");

@@ -22,15 +22,15 @@ const char* const kHighlightFragmentShader = "GameResources/Graphics/Shaders/hig
 constexpr int32_t kKeyEscape = 6;
 
 // Screens that show work in progress or a result that must be acknowledged.
-const std::array<const char*, 11> kNotClosableByBack = {
-    "WaitingScreen", "AccountsConflictScreen", "UploadingScreen",  "SavingPopup",
-    "DeletingScreen", "LoadingScreen",         "SplashScreen",     "VictoryScreenV76",
-    "DialogScreen",  "NewVictoryScreen",       "UpdateWarningScreen"};
+const std::array<const char*, 11> kNotClosableByBack = {"WaitingScreen",    "AccountsConflictScreen", "UploadingScreen",
+                                                        "SavingPopup",      "DeletingScreen",         "LoadingScreen",
+                                                        "SplashScreen",     "VictoryScreenV76",       "DialogScreen",
+                                                        "NewVictoryScreen", "UpdateWarningScreen"};
 
 // The store events the direct purchase listens to while it runs.
-const std::array<const char*, 6> kStoreEvents = {
-    "store_market_purchase_started",   "store_market_purchase_canceled", "store_market_purchase_deferred",
-    "store_market_purchase_completed", "store_item_purchase_completed",  "store_unexpected_error"};
+const std::array<const char*, 6> kStoreEvents = {"store_market_purchase_started",  "store_market_purchase_canceled",
+                                                 "store_market_purchase_deferred", "store_market_purchase_completed",
+                                                 "store_item_purchase_completed",  "store_unexpected_error"};
 
 std::string textOf(const BaseScene::ActionParams& map, const std::string& key)
 {
@@ -128,9 +128,8 @@ void BaseScene::loadLayout()
     layouttree::useCrispGuiAtlas();
     afterLayout();
     BasePopup::localize(name + "/", root);
-    FocusManager::getInstance()->updateButtonList(focusId, root, widgetCallbacks,
-                                                  dynamic_cast<cocos2d::ui::Widget*>(initialFocus),
-                                                  "BaseScene:" + name);
+    FocusManager::getInstance()->updateButtonList(
+        focusId, root, widgetCallbacks, dynamic_cast<cocos2d::ui::Widget*>(initialFocus), "BaseScene:" + name);
 }
 
 void BaseScene::relayout()
@@ -158,16 +157,26 @@ void BaseScene::onMouse(cocos2d::EventMouse* event)
 
     // The mouse drives the game board (and reaches the top popup) through the focus manager,
     // unless the arcade controls take it.
-    if (!(sceneHooks().arcadeMouse && sceneHooks().arcadeMouse(event))) FocusManager::getInstance()->onMouseEvent(event);
+    if (!(sceneHooks().arcadeMouse && sceneHooks().arcadeMouse(event)))
+        FocusManager::getInstance()->onMouseEvent(event);
 
     qz::tools::MouseManager* mouse = qz::tools::MouseManager::getInstance();
     const int32_t button = event->getMouseButton();
     switch (type) {
-    case Type::MOUSE_DOWN: mouse->onMouseDown(button, event->getCursorX(), event->getCursorY()); break;
-    case Type::MOUSE_UP: mouse->onMouseUp(button, event->getCursorX(), event->getCursorY()); break;
-    case Type::MOUSE_MOVE: mouse->onMouseMove(button, event->getCursorX(), event->getCursorY()); break;
-    case Type::MOUSE_SCROLL: mouse->onMouseScroll(event->getScrollX(), event->getScrollY()); break;
-    default: break;
+    case Type::MOUSE_DOWN:
+        mouse->onMouseDown(button, event->getCursorX(), event->getCursorY());
+        break;
+    case Type::MOUSE_UP:
+        mouse->onMouseUp(button, event->getCursorX(), event->getCursorY());
+        break;
+    case Type::MOUSE_MOVE:
+        mouse->onMouseMove(button, event->getCursorX(), event->getCursorY());
+        break;
+    case Type::MOUSE_SCROLL:
+        mouse->onMouseScroll(event->getScrollX(), event->getScrollY());
+        break;
+    default:
+        break;
     }
 }
 

@@ -28,8 +28,7 @@ class OverlayPopup;
 // back and Escape, saves the user's settings whenever it is left, and can darken
 // everything but an ellipse (the tutorial highlight) by drawing itself through a
 // post-processing shader.
-class BaseScene : public cocos2d::Scene, public qz::tools::GlobalListener, public LayoutOwner
-{
+class BaseScene : public cocos2d::Scene, public qz::tools::GlobalListener, public LayoutOwner {
 public:
     using ActionParams = std::map<std::string, qz::tools::Any>;
 
@@ -43,8 +42,7 @@ public:
 
     // Buys a store item started by a marketing action and shows its progress and
     // result on the owner's popup stack. State 0 idle, 1 running, 2 finished.
-    class LeanplumDirectBuyController : public qz::tools::GlobalListener
-    {
+    class LeanplumDirectBuyController : public qz::tools::GlobalListener {
     public:
         void start(const std::string& itemId, const std::string& kind);
         void setState(int32_t state);
@@ -163,8 +161,7 @@ private:
 // elsewhere: the arcade head-up display, which takes the scene's input while it
 // exists, the gameplay scene's tool button, reselected when its last popup closes,
 // and the store services of a direct purchase.
-struct SceneHooks
-{
+struct SceneHooks {
     // Answer true when the arcade display exists and took the event.
     std::function<bool(cocos2d::EventKeyboard*)> arcadeKey;
     std::function<bool(cocos2d::EventMouse*)> arcadeMouse;

@@ -10,8 +10,7 @@ namespace audio {
 
 namespace {
 
-struct InterfaceSounds
-{
+struct InterfaceSounds {
     qz::tools::SimpleSound* popup = nullptr;
     qz::tools::SimpleSound* button = nullptr;
     qz::tools::SimpleSound* close = nullptr;
@@ -54,12 +53,30 @@ void loadInterfaceSounds()
     handles.purchases.loadSounds();
 }
 
-qz::tools::Sound* getPopupSound() { return sounds().popup; }
-qz::tools::Sound* getButtonSound() { return sounds().button; }
-qz::tools::Sound* getCloseSound() { return sounds().close; }
-qz::tools::Sound* getAchievementUnlockSound() { return sounds().achievementUnlock; }
-qz::tools::Sound* getAchievementCompletedSound() { return sounds().achievementCompleted; }
-PurchaseSfxObserver& getPurchaseSfxObserver() { return sounds().purchases; }
+qz::tools::Sound* getPopupSound()
+{
+    return sounds().popup;
+}
+qz::tools::Sound* getButtonSound()
+{
+    return sounds().button;
+}
+qz::tools::Sound* getCloseSound()
+{
+    return sounds().close;
+}
+qz::tools::Sound* getAchievementUnlockSound()
+{
+    return sounds().achievementUnlock;
+}
+qz::tools::Sound* getAchievementCompletedSound()
+{
+    return sounds().achievementCompleted;
+}
+PurchaseSfxObserver& getPurchaseSfxObserver()
+{
+    return sounds().purchases;
+}
 
 void unloadInterfaceSounds()
 {
@@ -74,7 +91,10 @@ void unloadInterfaceSounds()
 
 } // namespace audio
 
-PurchaseSfxObserver::~PurchaseSfxObserver() { releaseSounds(); }
+PurchaseSfxObserver::~PurchaseSfxObserver()
+{
+    releaseSounds();
+}
 
 void PurchaseSfxObserver::loadSounds()
 {

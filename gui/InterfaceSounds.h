@@ -12,8 +12,7 @@ class SimpleSound;
 
 // Keeps the three purchase sounds (unlock, confirm, error). It listens to no event yet;
 // its destructor gives its sounds back to the engine.
-class PurchaseSfxObserver : public qz::tools::GlobalListener
-{
+class PurchaseSfxObserver : public qz::tools::GlobalListener {
 public:
     ~PurchaseSfxObserver() override;
     void onEvent(const std::string&, const qz::tools::Any&) override {}

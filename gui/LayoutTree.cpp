@@ -58,8 +58,8 @@ void layoutAnchors(cocos2d::Node* root)
     const float w = visible.width;
     const float h = visible.height;
     const float scale = std::min(h / kDesignHeight, w / kDesignWidth);
-    const cocos2d::Vec2 positions[9] = {{0, h},         {w / 2, h},     {w, h},     {0, h / 2}, {w / 2, h / 2},
-                                        {w, h / 2},     {0, 0},         {w / 2, 0}, {w, 0}};
+    const cocos2d::Vec2 positions[9] = {{0, h},     {w / 2, h}, {w, h},     {0, h / 2}, {w / 2, h / 2},
+                                        {w, h / 2}, {0, 0},     {w / 2, 0}, {w, 0}};
     for (int i = 0; i < 9; ++i) {
         cocos2d::Node* anchor = root->getChildByName(kAnchorNames[i]);
         if (anchor == nullptr) {

@@ -59,8 +59,7 @@ void useCrispGuiAtlas();
 
 // What scenes and popups share around their loaded layout: its root and the lookups,
 // anchoring and dump that work on it.
-class LayoutOwner
-{
+class LayoutOwner {
 public:
     virtual ~LayoutOwner() = default;
 

@@ -19,7 +19,10 @@ bool isRunning()
     return scene && scene->layoutName() == LAYOUT_NAME;
 }
 
-void setFactory(std::function<cocos2d::Scene*()> maker) { factory() = std::move(maker); }
+void setFactory(std::function<cocos2d::Scene*()> maker)
+{
+    factory() = std::move(maker);
+}
 
 cocos2d::Scene* create()
 {

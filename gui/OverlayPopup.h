@@ -4,8 +4,7 @@
 
 // The overlay every scene keeps above its layout (not on the popup stack). It never
 // blocks input: its touch listener claims touches without swallowing them.
-class OverlayPopup : public BasePopup
-{
+class OverlayPopup : public BasePopup {
 public:
     static OverlayPopup* create() { return createPopup<OverlayPopup>(); }
 

@@ -25,11 +25,16 @@ cocos2d::Vec2 enterDelta(int32_t type)
 {
     const cocos2d::Size visible = cocos2d::Director::getInstance()->getVisibleSize();
     switch (type) {
-    case 1: return {visible.width, 0.0f};     // in from the left
-    case 2: return {-visible.width, 0.0f};    // in from the right
-    case 3: return {0.0f, -visible.height};   // in from the top
-    case 4: return {0.0f, visible.height};    // in from the bottom
-    default: return {0.0f, 0.0f};
+    case 1:
+        return {visible.width, 0.0f}; // in from the left
+    case 2:
+        return {-visible.width, 0.0f}; // in from the right
+    case 3:
+        return {0.0f, -visible.height}; // in from the top
+    case 4:
+        return {0.0f, visible.height}; // in from the bottom
+    default:
+        return {0.0f, 0.0f};
     }
 }
 

@@ -25,8 +25,7 @@ class BaseScene;
 //   1 in from the left / out to the left     2 in from the right / out to the right
 //   3 in from the top / out to the top       4 in from the bottom / out to the bottom
 //   5 none: shown at once / removed at once without a dim fade
-class PopupStack
-{
+class PopupStack {
 public:
     PopupStack() = default;
     ~PopupStack();

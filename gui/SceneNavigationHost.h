@@ -5,8 +5,7 @@
 // Answers the focus navigation's and the controller input's questions about the
 // running scene and its popups. The gameplay scene's questions keep the defaults
 // until the gameplay scene installs a host derived from this one.
-class SceneNavigationHost : public NavigationHost
-{
+class SceneNavigationHost : public NavigationHost {
 public:
     // Installs the shared host unless a SceneNavigationHost is already in use.
     static void install();

@@ -38,7 +38,10 @@ void registerScreen(const std::string& className, Maker maker)
     makers().registerFactory(StringHash(className), std::move(maker));
 }
 
-bool isRegistered(const std::string& className) { return makers().isRegistered(StringHash(className)); }
+bool isRegistered(const std::string& className)
+{
+    return makers().isRegistered(StringHash(className));
+}
 
 std::vector<std::string> registeredNames()
 {

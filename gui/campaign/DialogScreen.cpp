@@ -5,10 +5,16 @@
 namespace {
 const std::string kLayout = "DialogScreen";
 
-std::string sideLetter(bool right) { return right ? "R" : "L"; }
+std::string sideLetter(bool right)
+{
+    return right ? "R" : "L";
+}
 } // namespace
 
-DialogScreen* DialogScreen::create() { return BasePopup::createPopup<DialogScreen>(); }
+DialogScreen* DialogScreen::create()
+{
+    return BasePopup::createPopup<DialogScreen>();
+}
 
 DialogScreen::~DialogScreen()
 {
@@ -17,7 +23,10 @@ DialogScreen::~DialogScreen()
     onClosedCallback = nullptr;
 }
 
-const std::string& DialogScreen::layoutName() { return kLayout; }
+const std::string& DialogScreen::layoutName()
+{
+    return kLayout;
+}
 
 void DialogScreen::setup()
 {
@@ -69,7 +78,7 @@ void DialogScreen::onTap()
     if (!waitingForTap || ended) return;
     waitingForTap = false;
     if (onContinue) {
-        std::function<void()> callback = onContinue;   // it may end (and close) the dialogue
+        std::function<void()> callback = onContinue; // it may end (and close) the dialogue
         callback();
     }
 }

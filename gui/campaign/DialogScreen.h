@@ -11,8 +11,7 @@
 
 #include "gui/BasePopup.h"
 
-class DialogScreen : public BasePopup
-{
+class DialogScreen : public BasePopup {
 public:
     static DialogScreen* create();
     ~DialogScreen() override;

@@ -17,19 +17,29 @@ const std::string kLayout = "ExitScreen";
 const char* const kInfo = "center/MainPanel/LabelInfo";
 } // namespace
 
-ExitScreen* ExitScreen::create() { return BasePopup::createPopup<ExitScreen>(); }
+ExitScreen* ExitScreen::create()
+{
+    return BasePopup::createPopup<ExitScreen>();
+}
 
-const std::string& ExitScreen::layoutName() { return kLayout; }
+const std::string& ExitScreen::layoutName()
+{
+    return kLayout;
+}
 
 void ExitScreen::setup()
 {
     ++openCount;
     counted = true;
-    addTouchCallbackByName("center/MainPanel/ButtonYes", [this] { onYes(); }, audio::getButtonSound());
-    addTouchCallbackByName("center/MainPanel/ButtonNo", [this] {
-        closedByNo = true;
-        close();
-    }, audio::getCloseSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonYes", [this] { onYes(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonNo",
+        [this] {
+            closedByNo = true;
+            close();
+        },
+        audio::getCloseSound());
     closedByNo = false;
 }
 

@@ -4,8 +4,7 @@
 
 #include "gui/BasePopup.h"
 
-class ExitScreen : public BasePopup
-{
+class ExitScreen : public BasePopup {
 public:
     static ExitScreen* create();
 

@@ -16,18 +16,29 @@ const std::string kWaiting = "WaitingScreen";
 
 // ---- disclaimer ----------------------------------------------------------------------------
 
-DisclaimerScreen* DisclaimerScreen::create() { return BasePopup::createPopup<DisclaimerScreen>(); }
+DisclaimerScreen* DisclaimerScreen::create()
+{
+    return BasePopup::createPopup<DisclaimerScreen>();
+}
 
-const std::string& DisclaimerScreen::layoutName() { return kDisclaimer; }
+const std::string& DisclaimerScreen::layoutName()
+{
+    return kDisclaimer;
+}
 
 void DisclaimerScreen::setup()
 {
     dimOpacity = 0.75f;
-    addTouchCallbackByName("center/MainPanel/ButtonAgree", [this] { onAgree(); }, nullptr);
-    addTouchCallbackByName("center/MainPanel/ButtonCancel", [] { qz::tools::system::openURL(PRIVACY_POLICY_URL); }, nullptr);
-    addTouchCallbackByName("center/MainPanel/ButtonClose", [this] {
-        if (closeCallback) closeCallback();
-    }, nullptr);
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonAgree", [this] { onAgree(); }, nullptr);
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonCancel", [] { qz::tools::system::openURL(PRIVACY_POLICY_URL); }, nullptr);
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonClose",
+        [this] {
+            if (closeCallback) closeCallback();
+        },
+        nullptr);
 }
 
 void DisclaimerScreen::onAgree()
@@ -42,51 +53,81 @@ void DisclaimerScreen::onAgree()
 
 // ---- two-answer question -------------------------------------------------------------------
 
-GenericPopup2* GenericPopup2::create() { return BasePopup::createPopup<GenericPopup2>(); }
+GenericPopup2* GenericPopup2::create()
+{
+    return BasePopup::createPopup<GenericPopup2>();
+}
 
-const std::string& GenericPopup2::layoutName() { return kGeneric; }
+const std::string& GenericPopup2::layoutName()
+{
+    return kGeneric;
+}
 
 void GenericPopup2::setup()
 {
     dimOpacity = 0.75f;
-    addTouchCallbackByName("center/MainPanel/ButtonOK", [this] { answerAndClose(okCallback); }, audio::getButtonSound());
-    addTouchCallbackByName("center/MainPanel/ButtonCancel", [this] { answerAndClose(cancelCallback); },
-                           audio::getButtonSound());
-    addTouchCallbackByName("center/MainPanel/ButtonClose", [this] { answerAndClose(nullptr); }, audio::getCloseSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonOK", [this] { answerAndClose(okCallback); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonCancel", [this] { answerAndClose(cancelCallback); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonClose", [this] { answerAndClose(nullptr); }, audio::getCloseSound());
 }
 
 // ---- notices -------------------------------------------------------------------------------
 
-MaintenancePopup* MaintenancePopup::create() { return BasePopup::createPopup<MaintenancePopup>(); }
+MaintenancePopup* MaintenancePopup::create()
+{
+    return BasePopup::createPopup<MaintenancePopup>();
+}
 
-const std::string& MaintenancePopup::layoutName() { return kMaintenance; }
+const std::string& MaintenancePopup::layoutName()
+{
+    return kMaintenance;
+}
 
 void MaintenancePopup::setup()
 {
     dimOpacity = 0.75f;
-    addTouchCallbackByName("center/MainPanel/ButtonOK", [this] { close(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonOK", [this] { close(); }, audio::getButtonSound());
 }
 
-OnlineErrorScreen* OnlineErrorScreen::create() { return BasePopup::createPopup<OnlineErrorScreen>(); }
+OnlineErrorScreen* OnlineErrorScreen::create()
+{
+    return BasePopup::createPopup<OnlineErrorScreen>();
+}
 
-const std::string& OnlineErrorScreen::layoutName() { return kOnlineError; }
+const std::string& OnlineErrorScreen::layoutName()
+{
+    return kOnlineError;
+}
 
 void OnlineErrorScreen::setup()
 {
     dimOpacity = 0.75f;
-    addTouchCallbackByName("center/MainPanel/ButtonOk", [this] { close(); }, nullptr);
-    addTouchCallbackByName("center/MainPanel/ButtonClose", [this] { close(); }, nullptr);
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonOk", [this] { close(); }, nullptr);
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonClose", [this] { close(); }, nullptr);
 }
 
-UpdateWarningScreen* UpdateWarningScreen::create() { return BasePopup::createPopup<UpdateWarningScreen>(); }
+UpdateWarningScreen* UpdateWarningScreen::create()
+{
+    return BasePopup::createPopup<UpdateWarningScreen>();
+}
 
-const std::string& UpdateWarningScreen::layoutName() { return kUpdateWarning; }
+const std::string& UpdateWarningScreen::layoutName()
+{
+    return kUpdateWarning;
+}
 
 void UpdateWarningScreen::setup()
 {
     dimOpacity = 0.75f;
     dumpControls();
-    addTouchCallbackByName("center/MainPanel/ButtonOK", [this] { openDownloadPage(); }, nullptr);
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonOK", [this] { openDownloadPage(); }, nullptr);
 }
 
 void UpdateWarningScreen::openDownloadPage()
@@ -99,9 +140,15 @@ void UpdateWarningScreen::openDownloadPage()
 
 // ---- waiting -------------------------------------------------------------------------------
 
-WaitingScreen* WaitingScreen::create() { return BasePopup::createPopup<WaitingScreen>(); }
+WaitingScreen* WaitingScreen::create()
+{
+    return BasePopup::createPopup<WaitingScreen>();
+}
 
-const std::string& WaitingScreen::layoutName() { return kWaiting; }
+const std::string& WaitingScreen::layoutName()
+{
+    return kWaiting;
+}
 
 void WaitingScreen::setup()
 {

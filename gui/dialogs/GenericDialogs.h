@@ -9,8 +9,7 @@
 #include "gui/BasePopup.h"
 
 // Shown before a world is first shared. None of its buttons closes it: the opener's callbacks do.
-class DisclaimerScreen : public BasePopup
-{
+class DisclaimerScreen : public BasePopup {
 public:
     static DisclaimerScreen* create();
     // The privacy-policy page the Cancel button opens.
@@ -30,8 +29,7 @@ private:
 };
 
 // A question with a title, a text and two answers; each answer closes it.
-class GenericPopup2 : public BasePopup
-{
+class GenericPopup2 : public BasePopup {
 public:
     static GenericPopup2* create();
 
@@ -47,8 +45,7 @@ private:
 };
 
 // The online services are being serviced.
-class MaintenancePopup : public BasePopup
-{
+class MaintenancePopup : public BasePopup {
 public:
     static MaintenancePopup* create();
     const std::string& layoutName() override;
@@ -56,8 +53,7 @@ public:
 };
 
 // Something went wrong online; its opener sets the title and the text.
-class OnlineErrorScreen : public BasePopup
-{
+class OnlineErrorScreen : public BasePopup {
 public:
     static OnlineErrorScreen* create();
     const std::string& layoutName() override;
@@ -65,8 +61,7 @@ public:
 };
 
 // A newer version exists; its button opens the download page and leaves the notice open.
-class UpdateWarningScreen : public BasePopup
-{
+class UpdateWarningScreen : public BasePopup {
 public:
     static UpdateWarningScreen* create();
     // The synced setting that holds the download page.
@@ -80,8 +75,7 @@ private:
 };
 
 // A modal "please wait" with a turning indicator; no button, its opener closes it.
-class WaitingScreen : public BasePopup
-{
+class WaitingScreen : public BasePopup {
 public:
     static WaitingScreen* create();
     const std::string& layoutName() override;

@@ -52,14 +52,13 @@ const char* const kPresetScript = "GameResources/PresetWorlds/OnCreate_PC.script
 const char* const kFeaturedCampaign = "4 - Caveman";
 const char* const kVideoButton = "bottom/ButtonVideo";
 
-const char* const kEvents[] = {"main_menu_loaded",      "online_logged_in",         "online_logged_error",
-                               "account_create_later",  "profile_restored",         "login_status_changed",
-                               "daily_bonus_available", "profile_created",          "currency_balance_changed",
+const char* const kEvents[] = {"main_menu_loaded",       "online_logged_in",     "online_logged_error",
+                               "account_create_later",   "profile_restored",     "login_status_changed",
+                               "daily_bonus_available",  "profile_created",      "currency_balance_changed",
                                "network_disabled_event", "network_enabled_event"};
 
 // The four looping background animations: timeline file, node, animation.
-struct BackgroundAnimation
-{
+struct BackgroundAnimation {
     const char* file;
     const char* node;
     const char* animation;
@@ -71,7 +70,10 @@ const BackgroundAnimation kAnimations[] = {{"MainMenuPC/AniCatarata.csb", "cente
 const char* const kRetainedTextures[] = {"GameResources/GUI/Animations.png", "GameResources/GUI/Animations2.png"};
 const char* const kRetainedFrames[] = {"zGuiAtlas/IconUserAnonimo.png", "zGuiAtlas/IconUserOmbrix.png"};
 
-Profile* currentProfile() { return ProfileManager::getInstance().getCurrentProfile().get(); }
+Profile* currentProfile()
+{
+    return ProfileManager::getInstance().getCurrentProfile().get();
+}
 
 // A missing flag counts as false.
 bool flag(const char* name)
@@ -103,8 +105,10 @@ bool readWorldModel(const std::string& json, WorldModel& model)
 
 void setLabel(cocos2d::Node* node, const std::string& text)
 {
-    if (auto* label = dynamic_cast<cocos2d::ui::Text*>(node)) label->setString(text);
-    else if (auto* plain = dynamic_cast<cocos2d::Label*>(node)) plain->setString(text);
+    if (auto* label = dynamic_cast<cocos2d::ui::Text*>(node))
+        label->setString(text);
+    else if (auto* plain = dynamic_cast<cocos2d::Label*>(node))
+        plain->setString(text);
 }
 
 qz::tools::StreamedSound* streamedSound(const std::string& name)
@@ -125,7 +129,8 @@ void registerMenuScreens()
     mainmenu::setFactory([]() -> cocos2d::Scene* { return MainMenu::create(); });
     const std::pair<const char*, screens::Maker> makers[] = {
         {"SettingsScreen", [](const qz::tools::Any&) -> BasePopup* { return SettingsScreen::create(); }},
-        {"SettingsLanguageScreen", [](const qz::tools::Any&) -> BasePopup* { return SettingsLanguageScreen::create(); }},
+        {"SettingsLanguageScreen",
+         [](const qz::tools::Any&) -> BasePopup* { return SettingsLanguageScreen::create(); }},
         {"SettingsCreditsScreen", [](const qz::tools::Any&) -> BasePopup* { return SettingsCreditsScreen::create(); }},
     };
     // Start-up may run again (tests compose the game more than once).
@@ -134,7 +139,10 @@ void registerMenuScreens()
     }
 }
 
-MainMenu* MainMenu::create() { return createScene<MainMenu>(); }
+MainMenu* MainMenu::create()
+{
+    return createScene<MainMenu>();
+}
 
 MainMenu::MainMenu()
 {
@@ -151,9 +159,15 @@ MainMenu::~MainMenu()
     }
 }
 
-const std::string& MainMenu::layoutName() { return LAYOUT; }
+const std::string& MainMenu::layoutName()
+{
+    return LAYOUT;
+}
 
-VideoNode* MainMenu::getIntroVideo() const { return dynamic_cast<VideoNode*>(getChildByName("Video")); }
+VideoNode* MainMenu::getIntroVideo() const
+{
+    return dynamic_cast<VideoNode*>(getChildByName("Video"));
+}
 
 std::string MainMenu::helpAddress()
 {
@@ -171,7 +185,8 @@ void MainMenu::afterLayout()
     videoChannelButton = getControl<cocos2d::ui::Widget>("bottom_left/_NO_ButtonYoutube");
     if (videoChannelButton != nullptr) {
         videoChannelButton->setVisible(false);
-        addTouchCallback(videoChannelButton, [this] { onVideoChannel(); }, audio::getButtonSound());
+        addTouchCallback(
+            videoChannelButton, [this] { onVideoChannel(); }, audio::getButtonSound());
         videoChannelButton->setPositionY(videoChannelButton->getPositionY() + 60.0f);
     }
     setupButtons();
@@ -198,10 +213,12 @@ void MainMenu::afterLayout()
             retainedTextures[i] = texture;
         }
     }
-    if (cocos2d::Texture2D* parallax = textures->addImage("GameResources/GUI/Parallax.png")) parallax->setAliasTexParameters();
+    if (cocos2d::Texture2D* parallax = textures->addImage("GameResources/GUI/Parallax.png"))
+        parallax->setAliasTexParameters();
     for (int i = 0; i < 2; ++i) {
         if (retainedFrames[i] != nullptr) continue;
-        if (cocos2d::SpriteFrame* frame = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(kRetainedFrames[i])) {
+        if (cocos2d::SpriteFrame* frame =
+                cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(kRetainedFrames[i])) {
             frame->retain();
             retainedFrames[i] = frame;
         }
@@ -230,7 +247,8 @@ void MainMenu::bind(const std::string& path, void (MainMenu::*action)())
     auto* widget = getControl<cocos2d::ui::Widget>(path);
     if (widget == nullptr) return;
     widget->setTouchEnabled(true);
-    addTouchCallback(widget, [this, action] { (this->*action)(); }, audio::getButtonSound());
+    addTouchCallback(
+        widget, [this, action] { (this->*action)(); }, audio::getButtonSound());
 }
 
 void MainMenu::setTouchable(const std::string& path, bool touchable)
@@ -345,7 +363,7 @@ void MainMenu::relayout()
 void MainMenu::playIntro()
 {
     VideoNode* video = VideoNode::create(INTRO_VIDEO, INTRO_MUSIC);
-    if (video == nullptr) return;   // no intro, and no music until another menu posts "main_menu_loaded"
+    if (video == nullptr) return; // no intro, and no music until another menu posts "main_menu_loaded"
     if (qz::tools::StreamedSound* music = streamedSound(MENU_MUSIC_SOUND)) music->stopNow();
     video->setName("Video");
     video->setPosition(cocos2d::Vec2::ZERO);
@@ -508,7 +526,8 @@ void MainMenu::bindNormalButtons()
     bind("bottom/ButtonSocial", &MainMenu::onSocial);
     if (auto* shop = getControl<cocos2d::ui::Widget>("top_right/Shop")) {
         shop->setTouchEnabled(true);
-        addTouchCallback(shop, [] {}, audio::getButtonSound());
+        addTouchCallback(
+            shop, [] {}, audio::getButtonSound());
     }
     bind("top_right/Level", &MainMenu::onLevel);
 }
@@ -534,17 +553,28 @@ void MainMenu::setupButtons()
         std::vector<std::string> inert;
         if (!flag(kCreateDone)) {
             bind("center/ButtonCreate", &MainMenu::onCreate);
-            inert = {"center/ButtonPlay", "center/ButtonWorlds", "bottom/ButtonSocial", "bottom/ButtonQuests",
-                     "top_right/Shop", "top_right/Level", "bottom/ButtonSettings", "top_left/Feature/ButtonFeatured",
+            inert = {"center/ButtonPlay",     "center/ButtonWorlds",
+                     "bottom/ButtonSocial",   "bottom/ButtonQuests",
+                     "top_right/Shop",        "top_right/Level",
+                     "bottom/ButtonSettings", "top_left/Feature/ButtonFeatured",
                      "bottom/ButtonControls"};
         } else {
             const bool playStep = !flag(kPlayDone);
-            if (playStep) bind("bottom/ButtonQuests", &MainMenu::onQuests);
-            else bind("center/ButtonWorlds", &MainMenu::onWorlds);
-            inert = {playStep ? "center/ButtonWorlds" : "center/ButtonCreate", "center/ButtonPlay", "bottom/ButtonSocial",
-                     "top_right/Shop", "top_right/Level", "bottom/ButtonSettings", "top_left/Feature/ButtonFeatured",
-                     "bottom/ButtonControls", "bottom_right/Android/ButtonAndroidLogin",
-                     "bottom_right/Android/ButtonAndroidLogout", "bottom_right/AndroidAchievement/Achievement"};
+            if (playStep)
+                bind("bottom/ButtonQuests", &MainMenu::onQuests);
+            else
+                bind("center/ButtonWorlds", &MainMenu::onWorlds);
+            inert = {playStep ? "center/ButtonWorlds" : "center/ButtonCreate",
+                     "center/ButtonPlay",
+                     "bottom/ButtonSocial",
+                     "top_right/Shop",
+                     "top_right/Level",
+                     "bottom/ButtonSettings",
+                     "top_left/Feature/ButtonFeatured",
+                     "bottom/ButtonControls",
+                     "bottom_right/Android/ButtonAndroidLogin",
+                     "bottom_right/Android/ButtonAndroidLogout",
+                     "bottom_right/AndroidAchievement/Achievement"};
             if (playStep) inert.push_back("center/ButtonCreate");
         }
         for (const std::string& path : inert) setTouchable(path, false);
@@ -584,7 +614,8 @@ void MainMenu::onCreate()
     if (flag(kWorldDone)) {
         if (auto* featured = getControl<cocos2d::ui::Widget>("top_left/Feature/ButtonFeatured")) {
             featured->setTouchEnabled(true);
-            addTouchCallback(featured, [this] { onFeatured(); }, nullptr);
+            addTouchCallback(
+                featured, [this] { onFeatured(); }, nullptr);
         }
     } else {
         setTouchable("top_left/Feature/ButtonFeatured", false);
@@ -613,7 +644,10 @@ void MainMenu::onCreate()
     logTutorialStep("Part 1 - Tap Create");
 }
 
-void MainMenu::onWorlds() { screens::open(*this, "WorldsGallery"); }
+void MainMenu::onWorlds()
+{
+    screens::open(*this, "WorldsGallery");
+}
 
 void MainMenu::onSocial()
 {
@@ -621,13 +655,25 @@ void MainMenu::onSocial()
     screens::open(*this, "SocialMainScreen");
 }
 
-void MainMenu::onControls() { screens::open(*this, "ControllersScreen"); }
+void MainMenu::onControls()
+{
+    screens::open(*this, "ControllersScreen");
+}
 
-void MainMenu::onLevel() { screens::open(*this, "MissionTrackerPopup"); }
+void MainMenu::onLevel()
+{
+    screens::open(*this, "MissionTrackerPopup");
+}
 
-void MainMenu::onBackButton() { onBackWithoutPopup(); }
+void MainMenu::onBackButton()
+{
+    onBackWithoutPopup();
+}
 
-void MainMenu::onSettings() { screens::open(*this, "SettingsScreen"); }
+void MainMenu::onSettings()
+{
+    screens::open(*this, "SettingsScreen");
+}
 
 void MainMenu::onHelp()
 {
@@ -648,8 +694,10 @@ void MainMenu::onToggleFullscreen()
     if (profile == nullptr) return;
     profile->fullScreen = !profile->fullScreen;
     profile->markDirty();
-    if (cocos2d::Node* windowed = getControl("bottom_right/ButtonScreen/IconScreen01")) windowed->setVisible(!profile->fullScreen);
-    if (cocos2d::Node* full = getControl("bottom_right/ButtonScreen/IconScreen02")) full->setVisible(profile->fullScreen);
+    if (cocos2d::Node* windowed = getControl("bottom_right/ButtonScreen/IconScreen01"))
+        windowed->setVisible(!profile->fullScreen);
+    if (cocos2d::Node* full = getControl("bottom_right/ButtonScreen/IconScreen02"))
+        full->setVisible(profile->fullScreen);
 }
 
 void MainMenu::onBackWithoutPopup()

@@ -24,8 +24,7 @@ class VideoNode;
 // is not a decimal integer, give 0.
 int parseVersionNumber(const std::string& text);
 
-class MainMenu : public BaseScene
-{
+class MainMenu : public BaseScene {
 public:
     static MainMenu* create();
 

@@ -138,7 +138,8 @@ void MainMenu::customAction(const ActionParams& params)
         buyPack(params);
     } else if (action == "Buy Campaign") {
         const std::string* campaign = actionParam<std::string>(params, action, "Campaign ID");
-        if (campaign != nullptr && !campaign->empty()) screens::open(*this, "CampaignDetail", qz::tools::Any(*campaign));
+        if (campaign != nullptr && !campaign->empty())
+            screens::open(*this, "CampaignDetail", qz::tools::Any(*campaign));
     } else if (action == "Open Menu") {
         openMenu(params);
     } else if (action == "Play World") {
@@ -183,13 +184,20 @@ void MainMenu::openMenu(const ActionParams& params)
 {
     const std::string* menu = actionParam<std::string>(params, "Open Menu", "Menu ID");
     if (menu == nullptr) return;
-    if (*menu == "Play") onPlay();
-    else if (*menu == "Create") onCreate();
-    else if (*menu == "Friends") onSocial();
-    else if (*menu == "Daily Quests") screens::open(*this, "DailyQuestsScreen");
-    else if (*menu == "Online Gallery") onWorlds();
-    else if (*menu == "Mission Tracker") onLevel();
-    else qz::tools::log("[MainMenu::customAction] no menu '%s'", menu->c_str());
+    if (*menu == "Play")
+        onPlay();
+    else if (*menu == "Create")
+        onCreate();
+    else if (*menu == "Friends")
+        onSocial();
+    else if (*menu == "Daily Quests")
+        screens::open(*this, "DailyQuestsScreen");
+    else if (*menu == "Online Gallery")
+        onWorlds();
+    else if (*menu == "Mission Tracker")
+        onLevel();
+    else
+        qz::tools::log("[MainMenu::customAction] no menu '%s'", menu->c_str());
 }
 
 // ---- public worlds ------------------------------------------------------------------------
@@ -197,9 +205,8 @@ void MainMenu::openMenu(const ActionParams& params)
 void MainMenu::playWorldById(const std::string& worldId)
 {
     qz::api::RequestPtr request = qz::api::Api::call<qz::api::GetWorld>(
-        worldId, [this](const qz::api::RequestPtr& done, const qz::api::Response& response) {
-            onWorldFetched(done, response);
-        });
+        worldId,
+        [this](const qz::api::RequestPtr& done, const qz::api::Response& response) { onWorldFetched(done, response); });
     // A transport may answer at once; only requests still running wait here.
     if (!request->isFinished()) pendingRequests.insert(request);
 }

@@ -15,8 +15,7 @@ class Widget;
 
 class WorldModel;
 
-struct MainMenuServices
-{
+struct MainMenuServices {
     // Binds the player's level button ("top_right/Level") and its label child. Empty: the
     // button only clicks through to its screen.
     std::function<void(cocos2d::ui::Widget* button, const std::string& labelName)> bindLevelButton;

@@ -21,11 +21,20 @@ const cocos2d::Color4B kTitleColour(255, 214, 90, 255);
 
 } // namespace
 
-SettingsCreditsScreen* SettingsCreditsScreen::create() { return createPopup<SettingsCreditsScreen>(); }
+SettingsCreditsScreen* SettingsCreditsScreen::create()
+{
+    return createPopup<SettingsCreditsScreen>();
+}
 
-SettingsCreditsScreen::SettingsCreditsScreen() { parseCreditsFromJson(); }
+SettingsCreditsScreen::SettingsCreditsScreen()
+{
+    parseCreditsFromJson();
+}
 
-const std::string& SettingsCreditsScreen::layoutName() { return LAYOUT; }
+const std::string& SettingsCreditsScreen::layoutName()
+{
+    return LAYOUT;
+}
 
 void SettingsCreditsScreen::parseCreditsFromJson()
 {
@@ -69,7 +78,8 @@ bool SettingsCreditsScreen::readCredits(const std::string& text, Credits& credit
 void SettingsCreditsScreen::setup()
 {
     dimOpacity = 1.0f;
-    addTouchCallbackByName("bottom_right/ButtonSkip", [this] { skip(); }, audio::getCloseSound());
+    addTouchCallbackByName(
+        "bottom_right/ButtonSkip", [this] { skip(); }, audio::getCloseSound());
 
     auto* scroll = getControl<cocos2d::ui::ScrollView>("center/Scroll");
     if (scroll == nullptr) return;
@@ -98,4 +108,7 @@ void SettingsCreditsScreen::setup()
     scroll->scrollToBottom(60.0f, true);
 }
 
-void SettingsCreditsScreen::skip() { closeAndReleaseSound(); }
+void SettingsCreditsScreen::skip()
+{
+    closeAndReleaseSound();
+}

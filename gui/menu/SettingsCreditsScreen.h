@@ -8,11 +8,9 @@
 
 #include "gui/menu/SettingsPopup.h"
 
-class SettingsCreditsScreen : public SettingsPopup
-{
+class SettingsCreditsScreen : public SettingsPopup {
 public:
-    struct Entry
-    {
+    struct Entry {
         enum Kind : int32_t { TITLE = 0, LINE = 1 };
         std::string text;
         int32_t kind = LINE;
@@ -31,8 +29,7 @@ public:
     const std::string& layoutName() override;
     void setup() override;
 
-    struct Credits
-    {
+    struct Credits {
         std::vector<Entry> entries;
         int32_t titleCount = 0;
         int32_t lineCount = 0;

@@ -11,16 +11,22 @@ const std::string SettingsLanguageScreen::LAYOUT = "SettingsLanguage";
 const std::vector<std::pair<std::string, std::string>>& SettingsLanguageScreen::languageButtons()
 {
     static const std::vector<std::pair<std::string, std::string>> buttons = {
-        {"center/MainPanel/Marco/BtnLngEng", "en"}, {"center/MainPanel/Marco/BtnLngFr", "fr"},
-        {"center/MainPanel/Marco/BtnLngIta", "it"}, {"center/MainPanel/Marco/BtnLngGer", "de"},
-        {"center/MainPanel/Marco/BtnLngSpa", "es"}, {"center/MainPanel/Marco/BtnLngPt", "pt"},
+        {"center/MainPanel/Marco/BtnLngEng", "en"},      {"center/MainPanel/Marco/BtnLngFr", "fr"},
+        {"center/MainPanel/Marco/BtnLngIta", "it"},      {"center/MainPanel/Marco/BtnLngGer", "de"},
+        {"center/MainPanel/Marco/BtnLngSpa", "es"},      {"center/MainPanel/Marco/BtnLngPt", "pt"},
         {"center/MainPanel/Marco/BtnLngChi", "zh_HANS"}, {"center/MainPanel/Marco/BtnLngJp", "ja"}};
     return buttons;
 }
 
-SettingsLanguageScreen* SettingsLanguageScreen::create() { return createPopup<SettingsLanguageScreen>(); }
+SettingsLanguageScreen* SettingsLanguageScreen::create()
+{
+    return createPopup<SettingsLanguageScreen>();
+}
 
-const std::string& SettingsLanguageScreen::layoutName() { return LAYOUT; }
+const std::string& SettingsLanguageScreen::layoutName()
+{
+    return LAYOUT;
+}
 
 void SettingsLanguageScreen::setup()
 {
@@ -29,11 +35,12 @@ void SettingsLanguageScreen::setup()
     for (const char* hidden : {"center/MainPanel/Marco/BtnLngChi", "center/MainPanel/Marco/BtnLngJp"}) {
         if (cocos2d::Node* button = getControl(hidden)) button->setVisible(false);
     }
-    addTouchCallbackByName("center/MainPanel/ButtonClose", [this] { closeAndReleaseSound(); },
-                           audio::getCloseSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonClose", [this] { closeAndReleaseSound(); }, audio::getCloseSound());
     for (const auto& [path, code] : languageButtons()) {
         const std::string language = code;
-        addTouchCallbackByName(path, [this, language] { chooseLanguage(language); }, audio::getButtonSound());
+        addTouchCallbackByName(
+            path, [this, language] { chooseLanguage(language); }, audio::getButtonSound());
     }
 }
 

@@ -9,8 +9,7 @@
 
 #include "gui/menu/SettingsPopup.h"
 
-class SettingsLanguageScreen : public SettingsPopup
-{
+class SettingsLanguageScreen : public SettingsPopup {
 public:
     static const std::string LAYOUT;
     // Control path and the language code it selects.

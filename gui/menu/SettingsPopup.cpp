@@ -16,7 +16,10 @@ SettingsPopup::SettingsPopup()
     testSound->load(TEST_SOUND_FILE);
 }
 
-SettingsPopup::~SettingsPopup() { releaseTestSound(); }
+SettingsPopup::~SettingsPopup()
+{
+    releaseTestSound();
+}
 
 void SettingsPopup::releaseTestSound()
 {

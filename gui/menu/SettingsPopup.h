@@ -10,8 +10,7 @@ namespace qz::tools {
 class SimpleSound;
 }
 
-class SettingsPopup : public BasePopup
-{
+class SettingsPopup : public BasePopup {
 public:
     static const std::string TEST_SOUND;
     static const std::string TEST_SOUND_FILE;

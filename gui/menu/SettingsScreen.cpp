@@ -32,7 +32,10 @@ const char* const kMouseScroll = "center/MainPanel/ButtonReplays";
 const char* const kLogin = "center/MainPanel/ButtonLogin";
 const char* const kUserId = "center/MainPanel/LabelID";
 
-Profile* currentProfile() { return ProfileManager::getInstance().getCurrentProfile().get(); }
+Profile* currentProfile()
+{
+    return ProfileManager::getInstance().getCurrentProfile().get();
+}
 
 void openAddress(const std::string& setting)
 {
@@ -46,7 +49,10 @@ void openAddress(const std::string& setting)
 
 } // namespace
 
-SettingsScreen* SettingsScreen::create() { return createPopup<SettingsScreen>(); }
+SettingsScreen* SettingsScreen::create()
+{
+    return createPopup<SettingsScreen>();
+}
 
 SettingsScreen::SettingsScreen()
 {
@@ -55,7 +61,10 @@ SettingsScreen::SettingsScreen()
     notifier.addListener(this, "login_status_changed");
 }
 
-const std::string& SettingsScreen::layoutName() { return LAYOUT; }
+const std::string& SettingsScreen::layoutName()
+{
+    return LAYOUT;
+}
 
 float SettingsScreen::volumeFromPercent(int percent)
 {
@@ -63,37 +72,48 @@ float SettingsScreen::volumeFromPercent(int percent)
     return std::max(0.0f, 0.5f * static_cast<float>(percent - 1) / 99.0f);
 }
 
-int SettingsScreen::percentFromVolume(float volume) { return static_cast<int>(volume / 0.5f * 100.0f); }
+int SettingsScreen::percentFromVolume(float volume)
+{
+    return static_cast<int>(volume / 0.5f * 100.0f);
+}
 
 void SettingsScreen::setup()
 {
     // The menu stays visible, dimmed, around the panel.
     dimOpacity = 0.75f;
     Profile* profile = currentProfile();
-    addTouchCallbackByName("center/MainPanel/ButtonClose", [this] { onClose(); }, audio::getCloseSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonClose", [this] { onClose(); }, audio::getCloseSound());
 
     if (OnlineManager::getInstance()->isAccountCreated()) {
         if (cocos2d::Node* login = getControl(kLogin)) login->setVisible(false);
     } else {
-        addTouchCallbackByName(kLogin, [] { OnlineManager::getInstance()->promptAccountCreation(); },
-                               audio::getButtonSound());
+        addTouchCallbackByName(
+            kLogin, [] { OnlineManager::getInstance()->promptAccountCreation(); }, audio::getButtonSound());
     }
 
     bindSlider(kMusicSlider, profile != nullptr ? profile->getMusicVolume() : 0.25f, true);
     bindSlider(kSoundSlider, profile != nullptr ? profile->getSfxVolume() : 0.25f, false);
 
-    addTouchCallbackByName("center/MainPanel/ButtonHelp", [this] { onHelp(); }, audio::getButtonSound());
-    addTouchCallbackByName("center/MainPanel/ButtonPrivacy", [this] { onPrivacy(); }, audio::getButtonSound());
-    addTouchCallbackByName("center/MainPanel/ButtonWebsite", [this] { onWebsite(); }, audio::getButtonSound());
-    addTouchCallbackByName(kFullscreen, [this] { onToggleFullscreen(); }, audio::getButtonSound());
-    addTouchCallbackByName("center/MainPanel/ButtonLanguages", [this] { onLanguages(); }, audio::getButtonSound());
-    addTouchCallbackByName("center/MainPanel/ButtonCredits", [this] { onCredits(); }, audio::getButtonSound());
-    addTouchCallbackByName("center/MainPanel/ButtonIntro", [this] { onIntro(); }, audio::getButtonSound());
-    addTouchCallbackByName(kMouseScroll, [this] { onToggleMouseScroll(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonHelp", [this] { onHelp(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonPrivacy", [this] { onPrivacy(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonWebsite", [this] { onWebsite(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        kFullscreen, [this] { onToggleFullscreen(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonLanguages", [this] { onLanguages(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonCredits", [this] { onCredits(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonIntro", [this] { onIntro(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        kMouseScroll, [this] { onToggleMouseScroll(); }, audio::getButtonSound());
 
     const std::string version = qz::tools::strings::Formatter("V#1 (#2)")
-                                    .format(device::getApplicationVersion(),
-                                            device::getApplicationBuildNumber());
+                                    .format(device::getApplicationVersion(), device::getApplicationBuildNumber());
     setLabelText("center/MainPanel/LabelVersion", version);
 
     const std::string id = OnlineManager::getInstance()->getUserId();
@@ -117,12 +137,15 @@ void SettingsScreen::bindSlider(const std::string& path, float volume, bool musi
     if (slider == nullptr) return;
     slider->setPercent(percentFromVolume(volume));
     slider->addEventListener([this, music](cocos2d::Ref*, cocos2d::ui::Slider::EventType) {
-        if (music) onMusicSlider();
-        else onSoundSlider();
+        if (music)
+            onMusicSlider();
+        else
+            onSoundSlider();
     });
     // A touchable widget of the popup with no action; it clicks when the touch ends. The
     // slider's own touch handler also clicks when a touch begins.
-    addTouchCallback(slider, [] {}, audio::getButtonSound());
+    addTouchCallback(
+        slider, [] {}, audio::getButtonSound());
     slider->addTouchEventListener([this](cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType type) {
         if (type == cocos2d::ui::Widget::TouchEventType::BEGAN) {
             if (qz::tools::Sound* click = audio::getButtonSound()) click->play();
@@ -208,9 +231,18 @@ void SettingsScreen::onIntro()
     if (auto* menu = dynamic_cast<MainMenu*>(BaseScene::getCurrent())) menu->playIntro();
 }
 
-void SettingsScreen::onHelp() { openAddress(HELP_ADDRESS); }
-void SettingsScreen::onPrivacy() { openAddress(PRIVACY_ADDRESS); }
-void SettingsScreen::onWebsite() { openAddress(WEBSITE_ADDRESS); }
+void SettingsScreen::onHelp()
+{
+    openAddress(HELP_ADDRESS);
+}
+void SettingsScreen::onPrivacy()
+{
+    openAddress(PRIVACY_ADDRESS);
+}
+void SettingsScreen::onWebsite()
+{
+    openAddress(WEBSITE_ADDRESS);
+}
 
 void SettingsScreen::onClose()
 {
@@ -242,4 +274,7 @@ void SettingsScreen::onEvent(const std::string& name, const qz::tools::Any&)
     }
 }
 
-void SettingsScreen::setLabelText(const std::string& path, const std::string& text) { setText(getControl(path), text); }
+void SettingsScreen::setLabelText(const std::string& path, const std::string& text)
+{
+    setText(getControl(path), text);
+}

@@ -7,8 +7,7 @@
 #include "foundation/GlobalNotifier.h"
 #include "gui/menu/SettingsPopup.h"
 
-class SettingsScreen : public SettingsPopup, public qz::tools::GlobalListener
-{
+class SettingsScreen : public SettingsPopup, public qz::tools::GlobalListener {
 public:
     static const std::string LAYOUT;
     // Settings holding the three web addresses (empty by default: nothing opens).

@@ -19,9 +19,15 @@ void showNode(cocos2d::Node* node, bool visible)
 
 // ---- banner --------------------------------------------------------------------------------
 
-MessageWidget* MessageWidget::create() { return BasePopup::createPopup<MessageWidget>(); }
+MessageWidget* MessageWidget::create()
+{
+    return BasePopup::createPopup<MessageWidget>();
+}
 
-const std::string& MessageWidget::layoutName() { return kLayout; }
+const std::string& MessageWidget::layoutName()
+{
+    return kLayout;
+}
 
 void MessageWidget::setup()
 {
@@ -36,11 +42,20 @@ void MessageWidget::setup()
     showNode(getControl(kNoticeLabel), false);
 }
 
-void MessageWidget::onClosed() { unscheduleUpdate(); }
+void MessageWidget::onClosed()
+{
+    unscheduleUpdate();
+}
 
-cocos2d::ui::Text* MessageWidget::centerLabel() { return dynamic_cast<cocos2d::ui::Text*>(getControl(kCenterLabel)); }
+cocos2d::ui::Text* MessageWidget::centerLabel()
+{
+    return dynamic_cast<cocos2d::ui::Text*>(getControl(kCenterLabel));
+}
 
-cocos2d::Node* MessageWidget::doneButton() { return getControl(kDoneButton); }
+cocos2d::Node* MessageWidget::doneButton()
+{
+    return getControl(kDoneButton);
+}
 
 void MessageWidget::pushMessage(const Message& message)
 {
@@ -65,8 +80,10 @@ void MessageWidget::showFront()
         label->setString(front.text);
         label->setTextColor(front.colour);
     }
-    if (front.kind == 0) showNode(doneButton(), false);
-    else if (front.kind == 1) showNode(doneButton(), true);
+    if (front.kind == 0)
+        showNode(doneButton(), false);
+    else if (front.kind == 1)
+        showNode(doneButton(), true);
     if (!shown) playIntro();
 }
 
@@ -135,13 +152,20 @@ void MessageWidget::removeMessage(const std::string& id)
 
 // ---- script notice -------------------------------------------------------------------------
 
-Notification* Notification::create() { return BasePopup::createPopup<Notification>(); }
+Notification* Notification::create()
+{
+    return BasePopup::createPopup<Notification>();
+}
 
-const std::string& Notification::layoutName() { return kLayout; }
+const std::string& Notification::layoutName()
+{
+    return kLayout;
+}
 
 void Notification::setup()
 {
-    addTouchCallbackByName(kDoneButton, [this] { onDone(); }, nullptr);
+    addTouchCallbackByName(
+        kDoneButton, [this] { onDone(); }, nullptr);
     if (cocos2d::Node* panel = getControl(kPanel)) playTimelineOnce(panel, kTimeline, "Intro");
 }
 

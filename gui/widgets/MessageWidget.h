@@ -14,11 +14,9 @@
 #include "gui/BasePopup.h"
 #include "story/StoryBlock.h"
 
-class MessageWidget : public BasePopup
-{
+class MessageWidget : public BasePopup {
 public:
-    struct Message
-    {
+    struct Message {
         // 0: plain, the Done button hidden; 1: the Done button shown; others leave it as it is.
         int32_t kind = 0;
         // Already localised by the caller.
@@ -73,8 +71,7 @@ private:
     cocostudio::timeline::ActionTimeline* introTimeline = nullptr;
 };
 
-class Notification : public BasePopup
-{
+class Notification : public BasePopup {
 public:
     static Notification* create();
 

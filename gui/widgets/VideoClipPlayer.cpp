@@ -11,17 +11,23 @@ video::VideoManager*& kit()
 }
 } // namespace
 
-VideoClipPlayer::~VideoClipPlayer() { close(); }
+VideoClipPlayer::~VideoClipPlayer()
+{
+    close();
+}
 
-video::VideoManager* VideoClipPlayer::getKit() { return kit(); }
+video::VideoManager* VideoClipPlayer::getKit()
+{
+    return kit();
+}
 
 void VideoClipPlayer::open(const std::string& path, int workerThreads)
 {
     if (kit() == nullptr) {
         releaseFrame();
-        if (clip != nullptr) clip = nullptr;   // a clip without a kit is already gone with it
+        if (clip != nullptr) clip = nullptr; // a clip without a kit is already gone with it
         kit() = new video::VideoManager(workerThreads);
-        kit()->setLogFunction(nullptr);   // the kit stays silent
+        kit()->setLogFunction(nullptr); // the kit stays silent
     } else {
         kit()->setWorkerThreadCount(workerThreads);
         // A player opened twice gives its first clip back.
@@ -35,7 +41,10 @@ void VideoClipPlayer::open(const std::string& path, int workerThreads)
     clip = kit()->createClip(video::FileDataSource(fullPath), video::OutputMode::BGRX, 16);
 }
 
-bool VideoClipPlayer::isOpen() const { return kit() != nullptr && clip != nullptr; }
+bool VideoClipPlayer::isOpen() const
+{
+    return kit() != nullptr && clip != nullptr;
+}
 
 int VideoClipPlayer::getWidth() const
 {
@@ -43,9 +52,15 @@ int VideoClipPlayer::getWidth() const
     return clip->hasAlphaChannel() ? clip->getWidth() / 2 : clip->getWidth();
 }
 
-int VideoClipPlayer::getHeight() const { return clip ? clip->getHeight() : 0; }
+int VideoClipPlayer::getHeight() const
+{
+    return clip ? clip->getHeight() : 0;
+}
 
-int VideoClipPlayer::getStride() const { return clip ? clip->getWidth() * 4 : 0; }
+int VideoClipPlayer::getStride() const
+{
+    return clip ? clip->getWidth() * 4 : 0;
+}
 
 void VideoClipPlayer::update(float dt)
 {
@@ -81,7 +96,7 @@ bool VideoClipPlayer::isFinished() const
 void VideoClipPlayer::stop()
 {
     if (clip == nullptr) return;
-    frame = nullptr;   // stop takes the held frame back too
+    frame = nullptr; // stop takes the held frame back too
     clip->stop();
 }
 

@@ -12,8 +12,7 @@ struct VideoFrame;
 class VideoManager;
 } // namespace video
 
-class VideoClipPlayer
-{
+class VideoClipPlayer {
 public:
     VideoClipPlayer() = default;
     ~VideoClipPlayer();

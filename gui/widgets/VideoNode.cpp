@@ -107,7 +107,7 @@ void VideoNode::skip()
 
 void VideoNode::finish(bool skipped)
 {
-    if (reported) return;   // one report, whether the owner removes the node or not
+    if (reported) return; // one report, whether the owner removes the node or not
     reported = true;
     if (!onFinished) return;
     // The owner removes the node in the callback: it stays alive until the frame ends.

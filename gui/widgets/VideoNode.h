@@ -18,8 +18,7 @@ class Sound;
 class StreamedSound;
 } // namespace qz::tools
 
-class VideoNode : public cocos2d::Node
-{
+class VideoNode : public cocos2d::Node {
 public:
     // Null when the clip cannot be opened (and then no sound starts).
     static VideoNode* create(const std::string& path, const std::string& soundName);
@@ -53,8 +52,8 @@ private:
 
     VideoClipPlayer clip;
     std::unique_ptr<DataTexture> frameTexture;
-    cocos2d::Texture2D* texture = nullptr;   // what the sprite shows; retained here
-    std::vector<uint8_t> upload;             // rows from the top, as the texture takes them
+    cocos2d::Texture2D* texture = nullptr; // what the sprite shows; retained here
+    std::vector<uint8_t> upload;           // rows from the top, as the texture takes them
     cocos2d::Sprite* frameSprite = nullptr;
     qz::tools::StreamedSound* soundtrack = nullptr;
     cocos2d::EventListenerTouchOneByOne* touchListener = nullptr;

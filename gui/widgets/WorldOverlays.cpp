@@ -13,12 +13,10 @@ bool worldPointToLayout(const cocos2d::Vec2& boardPoint, cocos2d::Vec2& layout)
     GameMode* mode = GameMode::getCurrent();
     KRVCamera* camera = mode != nullptr ? mode->getCamera() : nullptr;
     cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
-    if (camera == nullptr || view == nullptr || !getModeHost().isGameplayRunning())
-        return false;
+    if (camera == nullptr || view == nullptr || !getModeHost().isGameplayRunning()) return false;
     const cocos2d::Size frame = view->getFrameSize();
     const cocos2d::Size visible = view->getVisibleSize();
-    if (frame.width <= 0.0f || frame.height <= 0.0f)
-        return false;
+    if (frame.width <= 0.0f || frame.height <= 0.0f) return false;
     const cocos2d::Vec2 pixel = camera->worldToScreen(boardPoint);
     layout = cocos2d::Vec2(pixel.x * visible.width / frame.width, pixel.y * visible.height / frame.height);
     return true;
@@ -44,8 +42,7 @@ WorldNode::~WorldNode()
 
 bool WorldNode::init()
 {
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
@@ -61,8 +58,7 @@ bool WorldNode::init()
 void WorldNode::update(float)
 {
     cocos2d::Vec2 at;
-    if (worldPointToLayout(worldPosition, at))
-        setPosition(at.x + 0.5f, at.y + 0.5f);
+    if (worldPointToLayout(worldPosition, at)) setPosition(at.x + 0.5f, at.y + 0.5f);
 }
 
 // ---------------------------------------------------------------- WorldTip
@@ -85,8 +81,7 @@ WorldTip::~WorldTip()
 
 bool WorldTip::init()
 {
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     scheduleUpdate();
     return true;
 }
@@ -95,12 +90,10 @@ void WorldTip::setTips(const std::string& tipName, const std::string& arrowName)
 {
     auto make = [this](const std::string& name) {
         cocos2d::Sprite* sprite = cocos2d::Sprite::create("GameResources/Graphics/Tips/" + name + ".png");
-        if (sprite == nullptr)
-            return sprite;
+        if (sprite == nullptr) return sprite;
         sprite->setVisible(false);
         sprite->setScale(2.0f);
-        if (sprite->getTexture() != nullptr)
-            sprite->getTexture()->setAliasTexParameters();
+        if (sprite->getTexture() != nullptr) sprite->getTexture()->setAliasTexParameters();
         addChild(sprite);
         return sprite;
     };
@@ -113,8 +106,7 @@ void WorldTip::update(float)
     GameMode* mode = GameMode::getCurrent();
     KRVCamera* camera = mode != nullptr ? mode->getCamera() : nullptr;
     cocos2d::Vec2 at;
-    if (tip == nullptr || arrow == nullptr || camera == nullptr || !worldPointToLayout(worldPosition, at))
-        return;
+    if (tip == nullptr || arrow == nullptr || camera == nullptr || !worldPointToLayout(worldPosition, at)) return;
     const cocos2d::Size size = tip->getContentSize();
     const KRVCamera::Viewport& port = camera->getViewport();
     const float minX = port.x + 0.6f * size.width;

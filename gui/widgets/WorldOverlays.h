@@ -12,8 +12,7 @@
 // size over its frame size. False without a game mode, a camera or the gameplay scene.
 bool worldPointToLayout(const cocos2d::Vec2& boardPoint, cocos2d::Vec2& layout);
 
-class WorldNode : public cocos2d::Node
-{
+class WorldNode : public cocos2d::Node {
 public:
     static WorldNode* create();
     ~WorldNode() override;
@@ -31,8 +30,7 @@ private:
     cocos2d::Vec2 worldPosition;
 };
 
-class WorldTip : public cocos2d::Node
-{
+class WorldTip : public cocos2d::Node {
 public:
     static WorldTip* create();
     ~WorldTip() override;
