@@ -31,8 +31,8 @@ GameMode* GameMode::current = nullptr;
 namespace {
 
 const std::array<std::string, 14> kCampaignNames = {
-    "FTUE",    "Free",   "Pixelart", "Music",     "Game",      "Ghostbusters", "Laser",
-    "Pacman",  "Runner", "Shrek",    "Brainiac",  "Disasters", "Dinosaurs",    "Jobs",
+    "FTUE",   "Free",   "Pixelart", "Music",    "Game",      "Ghostbusters", "Laser",
+    "Pacman", "Runner", "Shrek",    "Brainiac", "Disasters", "Dinosaurs",    "Jobs",
 };
 
 // The tools whose lock decides whether the top bar offers the tool button.

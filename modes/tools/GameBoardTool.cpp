@@ -8,9 +8,14 @@ namespace {
 
 const std::array<std::string, 8> kNames = {"Brush",   "Line",          "Bucket",   "Replace",
                                            "Pickaxe", "EntityPlacing", "Template", "EntityPath"};
-const std::array<std::string, 8> kIconFiles = {
-    "ToolBrushIcon.png",   "ToolLineIcon.png",           "ToolBucketIcon.png",          "ToolReplaceIcon.png",
-    "ToolPickaxeIcon.png", "ToolBlueprintPlacingIcon.png", "ToolBlueprintPlacingIcon.png", "ToolEntityPathIcon.png"};
+const std::array<std::string, 8> kIconFiles = {"ToolBrushIcon.png",
+                                               "ToolLineIcon.png",
+                                               "ToolBucketIcon.png",
+                                               "ToolReplaceIcon.png",
+                                               "ToolPickaxeIcon.png",
+                                               "ToolBlueprintPlacingIcon.png",
+                                               "ToolBlueprintPlacingIcon.png",
+                                               "ToolEntityPathIcon.png"};
 const std::string kDrawInput = "Draw_Input";
 const std::string kNoIcon;
 
