@@ -8,8 +8,7 @@ namespace qz::api {
 
 namespace {
 
-struct State
-{
+struct State {
     Api::Transport transport;
     uint64_t nextId = 1;
     // Requests in flight (the transport's or waiting for update()).
@@ -36,7 +35,10 @@ void forget(const RequestPtr& request)
 
 } // namespace
 
-void Api::setTransport(Transport transport) { state().transport = std::move(transport); }
+void Api::setTransport(Transport transport)
+{
+    state().transport = std::move(transport);
+}
 
 RequestPtr Api::send(const std::string& path, Completion completion)
 {
@@ -70,6 +72,9 @@ void Api::update()
     for (const RequestPtr& request : unsent) complete(request, Response{});
 }
 
-size_t Api::pendingCount() { return state().pending.size(); }
+size_t Api::pendingCount()
+{
+    return state().pending.size();
+}
 
 } // namespace qz::api

@@ -11,8 +11,7 @@
 
 namespace qz::api {
 
-struct Response
-{
+struct Response {
     // HTTP status; 0 when nothing was received.
     int status = 0;
     std::string body;
@@ -22,8 +21,7 @@ class Request;
 using RequestPtr = std::shared_ptr<Request>;
 using Completion = std::function<void(const RequestPtr& request, const Response& response)>;
 
-class Request
-{
+class Request {
 public:
     Request(uint64_t id, std::string path, Completion completion)
         : id(id), path(std::move(path)), completion(std::move(completion))
@@ -47,13 +45,11 @@ private:
 
 // The public world with an id: the answer's body is JSON with "total" (int) and "hits" (an
 // array of world metadata objects).
-struct GetWorld
-{
+struct GetWorld {
     static std::string path(const std::string& worldId) { return "public_worlds/" + worldId; }
 };
 
-class Api
-{
+class Api {
 public:
     // Sends a request; the transport answers it later through Api::complete.
     using Transport = std::function<void(const RequestPtr& request)>;

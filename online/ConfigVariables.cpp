@@ -14,9 +14,15 @@ qz::tools::Any ConfigVariables::get(const std::string& name)
     return found == table().end() ? qz::tools::Any() : found->second;
 }
 
-void ConfigVariables::set(const std::string& name, qz::tools::Any value) { table()[name] = std::move(value); }
+void ConfigVariables::set(const std::string& name, qz::tools::Any value)
+{
+    table()[name] = std::move(value);
+}
 
-void ConfigVariables::clear() { table().clear(); }
+void ConfigVariables::clear()
+{
+    table().clear();
+}
 
 std::string ConfigVariables::getText(const std::string& name, const std::string& fallback)
 {

@@ -7,8 +7,7 @@
 
 #include "foundation/Any.h"
 
-class ConfigVariables
-{
+class ConfigVariables {
 public:
     // The value, or an empty Any when the name is unknown.
     static qz::tools::Any get(const std::string& name);
