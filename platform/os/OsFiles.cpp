@@ -131,7 +131,8 @@ int removeStaleIn(const std::string& folder, int depth)
     return removed;
 }
 
-int writeAll(int fd, const char* data, size_t size) {
+int writeAll(int fd, const char* data, size_t size)
+{
     const long long limit = gWriteLimit.load();
     size_t written = 0;
     while (written < size) {
@@ -156,12 +157,14 @@ int writeAll(int fd, const char* data, size_t size) {
 
 } // namespace
 
-std::string environment(const char* name) {
+std::string environment(const char* name)
+{
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
 }
 
-std::string executablePath() {
+std::string executablePath()
+{
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
     if (n <= 0) {
@@ -170,7 +173,8 @@ std::string executablePath() {
     return std::string(buffer, static_cast<size_t>(n));
 }
 
-std::string userDataDirectory() {
+std::string userDataDirectory()
+{
     std::string xdg = environment("XDG_DATA_HOME");
     if (!xdg.empty() && xdg[0] == '/') {
         while (xdg.size() > 1 && xdg.back() == '/') {
@@ -188,7 +192,8 @@ std::string userDataDirectory() {
     return home + "/.local/share";
 }
 
-std::string currentDirectory() {
+std::string currentDirectory()
+{
     char buffer[PATH_MAX];
     if (::getcwd(buffer, sizeof(buffer)) == nullptr) {
         return {};
@@ -200,32 +205,38 @@ std::string currentDirectory() {
     return path;
 }
 
-bool pathExists(const std::string& path) {
+bool pathExists(const std::string& path)
+{
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
-bool entryExists(const std::string& path) {
+bool entryExists(const std::string& path)
+{
     struct stat info {};
     return !path.empty() && ::lstat(path.c_str(), &info) == 0;
 }
 
-bool isRegularFile(const std::string& path) {
+bool isRegularFile(const std::string& path)
+{
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool isDirectory(const std::string& path) {
+bool isDirectory(const std::string& path)
+{
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool isDirectoryNoFollow(const std::string& path) {
+bool isDirectoryNoFollow(const std::string& path)
+{
     struct stat info {};
     return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-int64_t modificationTime(const std::string& path) {
+int64_t modificationTime(const std::string& path)
+{
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0) {
         return -1;
@@ -233,14 +244,16 @@ int64_t modificationTime(const std::string& path) {
     return static_cast<int64_t>(info.st_mtime);
 }
 
-int makeDirectory(const std::string& path) {
+int makeDirectory(const std::string& path)
+{
     if (::mkdir(path.c_str(), 0777) == 0) {
         return 0;
     }
     return errno;
 }
 
-bool listDirectory(const std::string& path, std::vector<std::string>& names) {
+bool listDirectory(const std::string& path, std::vector<std::string>& names)
+{
     DIR* dir = ::opendir(path.c_str());
     if (dir == nullptr) {
         return false;
@@ -256,7 +269,8 @@ bool listDirectory(const std::string& path, std::vector<std::string>& names) {
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& content) {
+bool readWholeFile(const std::string& path, std::string& content)
+{
     content.clear();
     const int fd = openRegular(path);
     if (fd < 0) {
@@ -288,7 +302,8 @@ bool readWholeFile(const std::string& path, std::string& content) {
     return true;
 }
 
-int writeFileAtomically(const std::string& path, const std::string& content, unsigned mode) {
+int writeFileAtomically(const std::string& path, const std::string& content, unsigned mode)
+{
     if (path.empty()) {
         return EINVAL;
     }
@@ -300,10 +315,9 @@ int writeFileAtomically(const std::string& path, const std::string& content, uns
     // matches the name or suffix filters that folder listings use.
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string temp = folder + kTempPrefix + std::to_string(::getpid()) + "-" +
-                             std::to_string(gTempCounter.fetch_add(1));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          static_cast<mode_t>(mode));
+    const std::string temp =
+        folder + kTempPrefix + std::to_string(::getpid()) + "-" + std::to_string(gTempCounter.fetch_add(1));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         return errno;
     }
@@ -323,7 +337,8 @@ int writeFileAtomically(const std::string& path, const std::string& content, uns
     return error;
 }
 
-int copyFile(const std::string& source, const std::string& destination) {
+int copyFile(const std::string& source, const std::string& destination)
+{
     std::string content;
     errno = 0;
     if (!readWholeFile(source, content)) {
@@ -337,7 +352,8 @@ int copyFile(const std::string& source, const std::string& destination) {
     return writeFileAtomically(destination, content, mode);
 }
 
-FILE* openRegularFile(const std::string& path) {
+FILE* openRegularFile(const std::string& path)
+{
     const int fd = openRegular(path);
     if (fd < 0) {
         return nullptr;
@@ -351,14 +367,16 @@ FILE* openRegularFile(const std::string& path) {
     return file;
 }
 
-int renameFile(const std::string& from, const std::string& to) {
+int renameFile(const std::string& from, const std::string& to)
+{
     if (::rename(from.c_str(), to.c_str()) == 0) {
         return 0;
     }
     return errno;
 }
 
-int removeStaleTemporaryFiles(const std::string& folder) {
+int removeStaleTemporaryFiles(const std::string& folder)
+{
     if (folder.empty()) {
         return 0;
     }
@@ -369,21 +387,24 @@ int removeStaleTemporaryFiles(const std::string& folder) {
     return removeStaleIn(root, kStaleSearchDepth);
 }
 
-int removeFile(const std::string& path) {
+int removeFile(const std::string& path)
+{
     if (::unlink(path.c_str()) == 0) {
         return 0;
     }
     return errno;
 }
 
-int removeEmptyDirectory(const std::string& path) {
+int removeEmptyDirectory(const std::string& path)
+{
     if (::rmdir(path.c_str()) == 0) {
         return 0;
     }
     return errno;
 }
 
-void setWriteLimitForTesting(long long limit) {
+void setWriteLimitForTesting(long long limit)
+{
     gWriteLimit.store(limit);
 }
 

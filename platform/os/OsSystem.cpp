@@ -27,7 +27,8 @@ ClipboardHandler gClipboardHandler;
 std::string gClipboard;
 int gInternetOverride = -1;
 
-bool startsWithNoCase(const std::string& text, const char* prefix) {
+bool startsWithNoCase(const std::string& text, const char* prefix)
+{
     size_t i = 0;
     for (; prefix[i] != '\0'; ++i) {
         if (i >= text.size() ||
@@ -38,7 +39,8 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
     return true;
 }
 
-bool parseSteamId(std::string text, uint64_t& id) {
+bool parseSteamId(std::string text, uint64_t& id)
+{
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
         text.pop_back();
     }
@@ -63,7 +65,8 @@ bool parseSteamId(std::string text, uint64_t& id) {
     return true;
 }
 
-void spawnOpener(const std::string& url) {
+void spawnOpener(const std::string& url)
+{
     pid_t pid = 0;
     char program[] = "xdg-open";
     std::string argument = url;
@@ -81,7 +84,8 @@ void spawnOpener(const std::string& url) {
 
 } // namespace
 
-void showMessageBox(const std::string& title, const std::string& text) {
+void showMessageBox(const std::string& title, const std::string& text)
+{
     std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
     MessageBoxHook hook;
@@ -94,12 +98,14 @@ void showMessageBox(const std::string& title, const std::string& text) {
     }
 }
 
-void setMessageBoxHook(MessageBoxHook hook) {
+void setMessageBoxHook(MessageBoxHook hook)
+{
     std::lock_guard<std::mutex> lock(gHookMutex);
     gMessageBoxHook = std::move(hook);
 }
 
-bool isOpenableUrl(const std::string& url) {
+bool isOpenableUrl(const std::string& url)
+{
     size_t hostStart = 0;
     if (startsWithNoCase(url, "https://")) {
         hostStart = 8;
@@ -120,7 +126,8 @@ bool isOpenableUrl(const std::string& url) {
     return true;
 }
 
-bool openUrl(const std::string& url) {
+bool openUrl(const std::string& url)
+{
     if (!isOpenableUrl(url)) {
         return false;
     }
@@ -137,12 +144,14 @@ bool openUrl(const std::string& url) {
     return true;
 }
 
-void setUrlLauncher(UrlLauncher launcher) {
+void setUrlLauncher(UrlLauncher launcher)
+{
     std::lock_guard<std::mutex> lock(gHookMutex);
     gUrlLauncher = std::move(launcher);
 }
 
-void setClipboardText(const std::string& text) {
+void setClipboardText(const std::string& text)
+{
     ClipboardHandler handler;
     {
         std::lock_guard<std::mutex> lock(gHookMutex);
@@ -154,17 +163,20 @@ void setClipboardText(const std::string& text) {
     }
 }
 
-std::string clipboardText() {
+std::string clipboardText()
+{
     std::lock_guard<std::mutex> lock(gHookMutex);
     return gClipboard;
 }
 
-void setClipboardHandler(ClipboardHandler handler) {
+void setClipboardHandler(ClipboardHandler handler)
+{
     std::lock_guard<std::mutex> lock(gHookMutex);
     gClipboardHandler = std::move(handler);
 }
 
-bool isInternetConnected() {
+bool isInternetConnected()
+{
     {
         std::lock_guard<std::mutex> lock(gHookMutex);
         if (gInternetOverride >= 0) {
@@ -174,16 +186,19 @@ bool isInternetConnected() {
     return environment("QZ_NETWORK_AVAILABLE") != "0";
 }
 
-void setInternetConnectedOverride(int state) {
+void setInternetConnectedOverride(int state)
+{
     std::lock_guard<std::mutex> lock(gHookMutex);
     gInternetOverride = state < 0 ? -1 : (state != 0 ? 1 : 0);
 }
 
-unsigned hardwareThreads() {
+unsigned hardwareThreads()
+{
     return std::thread::hardware_concurrency();
 }
 
-std::string storageBase() {
+std::string storageBase()
+{
     std::string base = environment(kStorageRootVariable);
     if (!base.empty()) {
         while (base.size() > 1 && base.back() == '/') {
@@ -204,7 +219,8 @@ std::string storageBase() {
     return currentDirectory();
 }
 
-uint64_t configuredSteamId() {
+uint64_t configuredSteamId()
+{
     uint64_t id = 0;
     if (parseSteamId(environment("QZ_STEAM_ID"), id)) {
         return id;

@@ -16,9 +16,10 @@
 
 namespace platform::os {
 
-ProgramVersion programVersion() {
-    return ProgramVersion{PIXELWORLD_VERSION_MAJOR, PIXELWORLD_VERSION_MINOR,
-                          PIXELWORLD_VERSION_PATCH, PIXELWORLD_BUILD_NUMBER};
+ProgramVersion programVersion()
+{
+    return ProgramVersion{PIXELWORLD_VERSION_MAJOR, PIXELWORLD_VERSION_MINOR, PIXELWORLD_VERSION_PATCH,
+                          PIXELWORLD_BUILD_NUMBER};
 }
 
 } // namespace platform::os

@@ -3,7 +3,10 @@
 namespace {
 MiniDmpSender* g_instance = nullptr;
 
-std::string text(const char* s) { return s ? s : ""; }
+std::string text(const char* s)
+{
+    return s ? s : "";
+}
 } // namespace
 
 MiniDmpSender::MiniDmpSender(const char* database, const char* application, const char* version,
@@ -19,8 +22,17 @@ MiniDmpSender::~MiniDmpSender()
     if (g_instance == this) g_instance = nullptr;
 }
 
-void MiniDmpSender::setDefaultUserName(const char* name) { _userName = text(name); }
+void MiniDmpSender::setDefaultUserName(const char* name)
+{
+    _userName = text(name);
+}
 
-void MiniDmpSender::setDefaultUserEmail(const char* email) { _userEmail = text(email); }
+void MiniDmpSender::setDefaultUserEmail(const char* email)
+{
+    _userEmail = text(email);
+}
 
-MiniDmpSender* MiniDmpSender::instance() { return g_instance; }
+MiniDmpSender* MiniDmpSender::instance()
+{
+    return g_instance;
+}

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string>
 
-class MiniDmpSender
-{
+class MiniDmpSender {
 public:
     MiniDmpSender(const char* database, const char* application, const char* version, const char* appIdentifier,
                   uint32_t flags);

@@ -38,7 +38,8 @@ std::string actionName(ControllerDigitalActionHandle_t handle)
 bool parseId(const Json::Value& value, uint64& out)
 {
     std::string text = value.isString() ? value.asString() : (value.isUInt64() ? std::to_string(value.asUInt64()) : "");
-    if (text.empty() || text.size() > 20 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() || text.size() > 20 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     errno = 0;
     unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
@@ -49,21 +50,18 @@ bool parseId(const Json::Value& value, uint64& out)
 
 // ---------------------------------------------------------------- the interfaces
 
-class Client : public ISteamClient
-{
+class Client : public ISteamClient {
 public:
     void SetWarningMessageHook(SteamAPIWarningMessageHook_t hook) override { state().warningHook = hook; }
 };
 
-class User : public ISteamUser
-{
+class User : public ISteamUser {
 public:
     bool BLoggedOn() override { return state().loggedOn; }
     CSteamID GetSteamID() override { return CSteamID(state().steamId); }
 };
 
-class Controller : public ISteamController
-{
+class Controller : public ISteamController {
 public:
     bool Init() override
     {
@@ -120,8 +118,7 @@ public:
     }
 };
 
-class Utils : public ISteamUtils
-{
+class Utils : public ISteamUtils {
 public:
     bool ShowGamepadTextInput(EGamepadTextInputMode mode, EGamepadTextInputLineMode lineMode, const char* description,
                               uint32 charMax, const char* existingText) override
@@ -131,10 +128,7 @@ public:
         // Without a controller overlay nothing is shown.
         return false;
     }
-    uint32 GetEnteredGamepadTextLength() override
-    {
-        return static_cast<uint32>(state().enteredGamepadText.size());
-    }
+    uint32 GetEnteredGamepadTextLength() override { return static_cast<uint32>(state().enteredGamepadText.size()); }
     bool GetEnteredGamepadTextInput(char* text, uint32 cchText) override
     {
         const std::string& entered = state().enteredGamepadText;
@@ -162,8 +156,7 @@ public:
     }
 };
 
-class Friends : public ISteamFriends
-{
+class Friends : public ISteamFriends {
 public:
     const char* GetPersonaName() override { return state().personaName.c_str(); }
     int GetFriendCount(int) override { return static_cast<int>(state().friends.size()); }
@@ -248,8 +241,10 @@ bool loadConfigurationText(const std::string& json)
     if (root.isMember("controllerInit")) s.controllerInitSucceeds = root["controllerInit"].asBool();
     if (root.isMember("steamId")) {
         uint64 id = 0;
-        if (parseId(root["steamId"], id) && !std::getenv("QZ_STEAM_ID")) s.steamId = id;
-        else if (!std::getenv("QZ_STEAM_ID")) qz::tools::log("[Steam] configuration: steamId is not a decimal id; ignored");
+        if (parseId(root["steamId"], id) && !std::getenv("QZ_STEAM_ID"))
+            s.steamId = id;
+        else if (!std::getenv("QZ_STEAM_ID"))
+            qz::tools::log("[Steam] configuration: steamId is not a decimal id; ignored");
     }
     if (root["personaName"].isString()) s.personaName = root["personaName"].asString();
     if (root["friends"].isArray()) {
@@ -283,8 +278,7 @@ bool loadConfigurationText(const std::string& json)
             if (!actions.isObject()) continue;
             for (const auto& action : actions.getMemberNames()) {
                 const Json::Value& v = actions[action];
-                if (v.isArray() && v.size() == 2)
-                    s.digital[{controller, action}] = {v[0].asBool(), v[1].asBool()};
+                if (v.isArray() && v.size() == 2) s.digital[{controller, action}] = {v[0].asBool(), v[1].asBool()};
             }
         }
     }
@@ -352,8 +346,23 @@ void SteamAPI_WriteMiniDump(uint32 exceptionCode, void*, uint32)
     state().miniDumpCodes.push_back(exceptionCode);
 }
 
-ISteamClient* SteamClient() { return &steamstub::g_client; }
-ISteamUser* SteamUser() { return &steamstub::g_user; }
-ISteamController* SteamController() { return &steamstub::g_controller; }
-ISteamUtils* SteamUtils() { return &steamstub::g_utils; }
-ISteamFriends* SteamFriends() { return &steamstub::g_friends; }
+ISteamClient* SteamClient()
+{
+    return &steamstub::g_client;
+}
+ISteamUser* SteamUser()
+{
+    return &steamstub::g_user;
+}
+ISteamController* SteamController()
+{
+    return &steamstub::g_controller;
+}
+ISteamUtils* SteamUtils()
+{
+    return &steamstub::g_utils;
+}
+ISteamFriends* SteamFriends()
+{
+    return &steamstub::g_friends;
+}

@@ -17,14 +17,12 @@
 
 namespace steamstub {
 
-struct Avatar
-{
+struct Avatar {
     uint32 width = 0, height = 0;
     std::vector<uint8> rgba;
 };
 
-struct State
-{
+struct State {
     // Failure switches for the start-up paths.
     bool initSucceeds = true;
     bool loggedOn = true;
@@ -51,8 +49,7 @@ struct State
     int controllerInitCalls = 0;
     int runFrameCalls = 0;
     std::map<ControllerHandle_t, ControllerActionSetHandle_t> activeActionSets;
-    struct TextInputRequest
-    {
+    struct TextInputRequest {
         EGamepadTextInputMode mode;
         EGamepadTextInputLineMode lineMode;
         std::string description;

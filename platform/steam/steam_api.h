@@ -17,8 +17,7 @@ using ControllerAnalogActionHandle_t = uint64;
 // Most controllers GetConnectedControllers fills in.
 constexpr int STEAM_CONTROLLER_MAX_COUNT = 16;
 
-struct ControllerDigitalActionData_t
-{
+struct ControllerDigitalActionData_t {
     bool bState;
     bool bActive;
 };
@@ -38,8 +37,7 @@ enum EControllerSourceMode {
     k_EControllerSourceMode_TouchMenu,
 };
 
-struct ControllerAnalogActionData_t
-{
+struct ControllerAnalogActionData_t {
     EControllerSourceMode eMode;
     float x, y;
     bool bActive;
@@ -51,10 +49,14 @@ enum EGamepadTextInputLineMode {
     k_EGamepadTextInputLineModeMultipleLines = 1,
 };
 
-enum EFriendFlags { k_EFriendFlagNone = 0x00, k_EFriendFlagBlocked = 0x01, k_EFriendFlagImmediate = 0x04, k_EFriendFlagAll = 0xFFFF };
+enum EFriendFlags {
+    k_EFriendFlagNone = 0x00,
+    k_EFriendFlagBlocked = 0x01,
+    k_EFriendFlagImmediate = 0x04,
+    k_EFriendFlagAll = 0xFFFF
+};
 
-class CSteamID
-{
+class CSteamID {
 public:
     CSteamID() = default;
     explicit CSteamID(uint64 id) : _id(id) {}
@@ -69,23 +71,20 @@ private:
 
 using SteamAPIWarningMessageHook_t = void (*)(int severity, const char* text);
 
-class ISteamClient
-{
+class ISteamClient {
 public:
     virtual ~ISteamClient() = default;
     virtual void SetWarningMessageHook(SteamAPIWarningMessageHook_t hook) = 0;
 };
 
-class ISteamUser
-{
+class ISteamUser {
 public:
     virtual ~ISteamUser() = default;
     virtual bool BLoggedOn() = 0;
     virtual CSteamID GetSteamID() = 0;
 };
 
-class ISteamController
-{
+class ISteamController {
 public:
     virtual ~ISteamController() = default;
     virtual bool Init() = 0;
@@ -105,8 +104,7 @@ public:
                                                              ControllerAnalogActionHandle_t action) = 0;
 };
 
-class ISteamUtils
-{
+class ISteamUtils {
 public:
     virtual ~ISteamUtils() = default;
     virtual bool ShowGamepadTextInput(EGamepadTextInputMode inputMode, EGamepadTextInputLineMode lineMode,
@@ -117,8 +115,7 @@ public:
     virtual bool GetImageRGBA(int image, uint8* dest, int destBufferSize) = 0;
 };
 
-class ISteamFriends
-{
+class ISteamFriends {
 public:
     virtual ~ISteamFriends() = default;
     virtual const char* GetPersonaName() = 0;

@@ -27,8 +27,7 @@ FileDataSource::FileDataSource(const std::string& filePath) : path(filePath)
 
 // The Theora stream of an Ogg file in memory: demuxes its pages, decodes its packets and
 // converts pictures to BGRX. Used by one thread at a time.
-class TheoraStream
-{
+class TheoraStream {
 public:
     ~TheoraStream() { release(); }
 
@@ -62,7 +61,7 @@ public:
                 duplicate = true;
                 return true;
             }
-            if (result != 0) continue;   // a damaged packet: try the next one
+            if (result != 0) continue; // a damaged packet: try the next one
             th_ycbcr_buffer planes;
             if (th_decode_ycbcr_out(decoder, planes) != 0) continue;
             duplicate = false;
@@ -139,7 +138,8 @@ private:
             ogg_stream_init(&candidate, ogg_page_serialno(&page));
             ogg_stream_pagein(&candidate, &page);
             ogg_packet packet;
-            if (ogg_stream_packetout(&candidate, &packet) == 1 && th_decode_headerin(&info, &comment, &setup, &packet) > 0) {
+            if (ogg_stream_packetout(&candidate, &packet) == 1 &&
+                th_decode_headerin(&info, &comment, &setup, &packet) > 0) {
                 stream = candidate;
                 haveStream = true;
             } else {
@@ -165,7 +165,7 @@ private:
                 error = "bad Theora headers";
                 return false;
             }
-            if (result == 0) {   // a data packet already: keep it for the first frame
+            if (result == 0) { // a data packet already: keep it for the first frame
                 pending = packet;
                 pendingPacket = true;
                 break;
@@ -197,7 +197,7 @@ private:
         for (;;) {
             int got = ogg_stream_packetout(&stream, &packet);
             if (got == 1) return true;
-            if (got < 0) continue;   // a hole in the data
+            if (got < 0) continue; // a hole in the data
             ogg_page page;
             if (!nextPage(page)) return false;
             if (ogg_page_serialno(&page) == stream.serialno) ogg_stream_pagein(&stream, &page);
@@ -324,7 +324,7 @@ float VideoClip::firstReadyFrameTimeLocked() const
 void VideoClip::stop()
 {
     {
-        std::lock_guard<std::mutex> decoding(decodeLock);   // waits for a frame being decoded
+        std::lock_guard<std::mutex> decoding(decodeLock); // waits for a frame being decoded
         std::string error;
         stream->rewind(error);
         std::lock_guard<std::mutex> guard(queueLock);
@@ -396,7 +396,9 @@ void VideoManager::stopWorkers()
 
 void VideoManager::notifyWork()
 {
-    { std::lock_guard<std::mutex> guard(lock); }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+    }
     wake.notify_all();
 }
 

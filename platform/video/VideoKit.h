@@ -29,8 +29,7 @@ enum class OutputMode : int { BGRX = 8 };
 using LogFunction = std::function<void(const std::string&)>;
 
 // The bytes of a clip file. A missing or unreadable file gives a source that is not valid.
-class FileDataSource
-{
+class FileDataSource {
 public:
     explicit FileDataSource(const std::string& path);
     bool isValid() const { return valid; }
@@ -43,18 +42,16 @@ private:
     bool valid = false;
 };
 
-struct VideoFrame
-{
-    std::vector<uint8_t> pixels;   // rows from the top, stride = stored width x 4
-    float time = 0.0f;             // presentation time in seconds from the clip's start
-    uint32_t index = 0;            // frame number in the stream
+struct VideoFrame {
+    std::vector<uint8_t> pixels; // rows from the top, stride = stored width x 4
+    float time = 0.0f;           // presentation time in seconds from the clip's start
+    uint32_t index = 0;          // frame number in the stream
 };
 
 class TheoraStream;
 class VideoManager;
 
-class VideoClip
-{
+class VideoClip {
 public:
     ~VideoClip();
     VideoClip(const VideoClip&) = delete;
@@ -94,9 +91,9 @@ private:
     bool needsFrames() const;
 
     VideoManager* owner = nullptr;
-    std::vector<uint8_t> fileBytes;   // the file, read by the stream
+    std::vector<uint8_t> fileBytes; // the file, read by the stream
     std::unique_ptr<TheoraStream> stream;
-    std::vector<uint8_t> lastPicture;   // repeated for duplicate-frame packets
+    std::vector<uint8_t> lastPicture; // repeated for duplicate-frame packets
     int width = 0;
     int height = 0;
     bool alpha = false;
@@ -116,8 +113,7 @@ private:
     std::mutex decodeLock;
 };
 
-class VideoManager
-{
+class VideoManager {
 public:
     explicit VideoManager(int workerThreads = 1);
     ~VideoManager();

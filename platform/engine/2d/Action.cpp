@@ -15,7 +15,10 @@ void Action::startWithTarget(Node* target)
     _target = target;
 }
 
-void Action::stop() { _target = nullptr; }
+void Action::stop()
+{
+    _target = nullptr;
+}
 
 bool ActionInterval::initWithDuration(float duration)
 {
@@ -24,7 +27,10 @@ bool ActionInterval::initWithDuration(float duration)
     return true;
 }
 
-bool ActionInterval::isDone() const { return _elapsed + kEndTolerance >= _duration; }
+bool ActionInterval::isDone() const
+{
+    return _elapsed + kEndTolerance >= _duration;
+}
 
 void ActionInterval::startWithTarget(Node* target)
 {
@@ -46,7 +52,10 @@ void ActionInstant::startWithTarget(Node* target)
     _done = false;
 }
 
-void ActionInstant::step(float) { update(1.0f); }
+void ActionInstant::step(float)
+{
+    update(1.0f);
+}
 
 void ActionInstant::update(float)
 {

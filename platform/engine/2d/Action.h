@@ -7,8 +7,7 @@ namespace cocos2d {
 
 class Node;
 
-class Action : public Ref
-{
+class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
@@ -41,8 +40,7 @@ protected:
     unsigned int _flags = 0;
 };
 
-class FiniteTimeAction : public Action
-{
+class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return _duration; }
     void setDuration(float duration) { _duration = duration; }
@@ -54,8 +52,7 @@ protected:
 };
 
 // An action with a duration: step() accumulates time and calls update() with the progress.
-class ActionInterval : public FiniteTimeAction
-{
+class ActionInterval : public FiniteTimeAction {
 public:
     float getElapsed() const { return _elapsed; }
     bool isDone() const override;
@@ -71,8 +68,7 @@ protected:
 };
 
 // An action that happens at once: its first step applies it and it is done.
-class ActionInstant : public FiniteTimeAction
-{
+class ActionInstant : public FiniteTimeAction {
 public:
     bool isDone() const override { return _done; }
     void step(float dt) override;

@@ -11,7 +11,10 @@ constexpr float kBack = 1.70158f;
 
 namespace ease {
 
-float backIn(float t) { return t * t * ((kBack + 1.0f) * t - kBack); }
+float backIn(float t)
+{
+    return t * t * ((kBack + 1.0f) * t - kBack);
+}
 
 float backOut(float t)
 {
@@ -53,9 +56,15 @@ float elasticInOut(float t, float period)
     return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * kPi / period) * 0.5f + 1.0f;
 }
 
-float exponentialIn(float t) { return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
+float exponentialIn(float t)
+{
+    return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
 
-float exponentialOut(float t) { return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t); }
+float exponentialOut(float t)
+{
+    return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+}
 
 float exponentialInOut(float t)
 {
@@ -64,12 +73,27 @@ float exponentialInOut(float t)
     return 0.5f * (2.0f - std::pow(2.0f, -10.0f * (2.0f * t - 1.0f)));
 }
 
-float sineIn(float t) { return 1.0f - std::cos(t * kPi / 2.0f); }
-float sineOut(float t) { return std::sin(t * kPi / 2.0f); }
-float sineInOut(float t) { return -0.5f * (std::cos(kPi * t) - 1.0f); }
+float sineIn(float t)
+{
+    return 1.0f - std::cos(t * kPi / 2.0f);
+}
+float sineOut(float t)
+{
+    return std::sin(t * kPi / 2.0f);
+}
+float sineInOut(float t)
+{
+    return -0.5f * (std::cos(kPi * t) - 1.0f);
+}
 
-float rateIn(float t, float rate) { return std::pow(t, rate); }
-float rateOut(float t, float rate) { return std::pow(t, 1.0f / rate); }
+float rateIn(float t, float rate)
+{
+    return std::pow(t, rate);
+}
+float rateOut(float t, float rate)
+{
+    return std::pow(t, 1.0f / rate);
+}
 
 float rateInOut(float t, float rate)
 {
@@ -93,11 +117,17 @@ float bounceOut(float t)
     return 7.5625f * t * t + 0.984375f;
 }
 
-float bounceIn(float t) { return 1.0f - bounceOut(1.0f - t); }
+float bounceIn(float t)
+{
+    return 1.0f - bounceOut(1.0f - t);
+}
 
 } // namespace ease
 
-ActionEase::~ActionEase() { CC_SAFE_RELEASE(_inner); }
+ActionEase::~ActionEase()
+{
+    CC_SAFE_RELEASE(_inner);
+}
 
 bool ActionEase::initWithAction(ActionInterval* action)
 {
@@ -120,27 +150,35 @@ void ActionEase::stop()
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { _inner->update(ease(t)); }
+void ActionEase::update(float t)
+{
+    _inner->update(ease(t));
+}
 
-
-#define QZ_DEFINE_EASE(Name, Reverse, fn)                                                       \
-    Name* Name::create(ActionInterval* action)                                                  \
-    {                                                                                           \
-        auto* e = new (std::nothrow) Name();                                                    \
-        if (e && e->initWithAction(action)) {                                                   \
-            e->autorelease();                                                                   \
-            return e;                                                                           \
-        }                                                                                       \
-        delete e;                                                                               \
-        return nullptr;                                                                         \
-    }                                                                                           \
-    Name* Name::clone() const { return Name::create(_inner->clone()); }                        \
-    ActionEase* Name::reverse() const                                                           \
-    {                                                                                           \
-        ActionInterval* r = _inner->reverse();                                                  \
-        return r ? static_cast<ActionEase*>(Reverse::create(r)) : nullptr;                      \
-    }                                                                                           \
-    float Name::ease(float t) const { return fn(t); }
+#define QZ_DEFINE_EASE(Name, Reverse, fn)                                                                              \
+    Name* Name::create(ActionInterval* action)                                                                         \
+    {                                                                                                                  \
+        auto* e = new (std::nothrow) Name();                                                                           \
+        if (e && e->initWithAction(action)) {                                                                          \
+            e->autorelease();                                                                                          \
+            return e;                                                                                                  \
+        }                                                                                                              \
+        delete e;                                                                                                      \
+        return nullptr;                                                                                                \
+    }                                                                                                                  \
+    Name* Name::clone() const                                                                                          \
+    {                                                                                                                  \
+        return Name::create(_inner->clone());                                                                          \
+    }                                                                                                                  \
+    ActionEase* Name::reverse() const                                                                                  \
+    {                                                                                                                  \
+        ActionInterval* r = _inner->reverse();                                                                         \
+        return r ? static_cast<ActionEase*>(Reverse::create(r)) : nullptr;                                             \
+    }                                                                                                                  \
+    float Name::ease(float t) const                                                                                    \
+    {                                                                                                                  \
+        return fn(t);                                                                                                  \
+    }
 
 QZ_DEFINE_EASE(EaseBackIn, EaseBackOut, ease::backIn)
 QZ_DEFINE_EASE(EaseBackOut, EaseBackIn, ease::backOut)
@@ -155,25 +193,31 @@ QZ_DEFINE_EASE(EaseBounceIn, EaseBounceOut, ease::bounceIn)
 QZ_DEFINE_EASE(EaseBounceOut, EaseBounceIn, ease::bounceOut)
 #undef QZ_DEFINE_EASE
 
-#define QZ_DEFINE_PARAM_EASE(Name, Reverse, member, fn)                                         \
-    Name* Name::create(ActionInterval* action, float param)                                     \
-    {                                                                                           \
-        auto* e = new (std::nothrow) Name();                                                    \
-        if (e && e->initWithAction(action)) {                                                   \
-            e->member = param;                                                                  \
-            e->autorelease();                                                                   \
-            return e;                                                                           \
-        }                                                                                       \
-        delete e;                                                                               \
-        return nullptr;                                                                         \
-    }                                                                                           \
-    Name* Name::clone() const { return Name::create(_inner->clone(), member); }                \
-    ActionEase* Name::reverse() const                                                           \
-    {                                                                                           \
-        ActionInterval* r = _inner->reverse();                                                  \
-        return r ? static_cast<ActionEase*>(Reverse::create(r, member)) : nullptr;              \
-    }                                                                                           \
-    float Name::ease(float t) const { return fn(t, member); }
+#define QZ_DEFINE_PARAM_EASE(Name, Reverse, member, fn)                                                                \
+    Name* Name::create(ActionInterval* action, float param)                                                            \
+    {                                                                                                                  \
+        auto* e = new (std::nothrow) Name();                                                                           \
+        if (e && e->initWithAction(action)) {                                                                          \
+            e->member = param;                                                                                         \
+            e->autorelease();                                                                                          \
+            return e;                                                                                                  \
+        }                                                                                                              \
+        delete e;                                                                                                      \
+        return nullptr;                                                                                                \
+    }                                                                                                                  \
+    Name* Name::clone() const                                                                                          \
+    {                                                                                                                  \
+        return Name::create(_inner->clone(), member);                                                                  \
+    }                                                                                                                  \
+    ActionEase* Name::reverse() const                                                                                  \
+    {                                                                                                                  \
+        ActionInterval* r = _inner->reverse();                                                                         \
+        return r ? static_cast<ActionEase*>(Reverse::create(r, member)) : nullptr;                                     \
+    }                                                                                                                  \
+    float Name::ease(float t) const                                                                                    \
+    {                                                                                                                  \
+        return fn(t, member);                                                                                          \
+    }
 
 QZ_DEFINE_PARAM_EASE(EaseIn, EaseOut, _rate, ease::rateIn)
 QZ_DEFINE_PARAM_EASE(EaseOut, EaseIn, _rate, ease::rateOut)

@@ -5,8 +5,7 @@
 
 namespace cocos2d {
 
-class ActionEase : public ActionInterval
-{
+class ActionEase : public ActionInterval {
 public:
     ~ActionEase() override;
     void startWithTarget(Node* target) override;
@@ -41,16 +40,15 @@ float bounceOut(float t);
 float bounceIn(float t);
 } // namespace ease
 
-#define QZ_DECLARE_EASE(Name)                                   \
-    class Name : public ActionEase                              \
-    {                                                           \
-    public:                                                     \
-        static Name* create(ActionInterval* action);            \
-        Name* clone() const override;                           \
-        ActionEase* reverse() const override;                   \
-                                                                \
-    protected:                                                  \
-        float ease(float t) const override;                     \
+#define QZ_DECLARE_EASE(Name)                                                                                          \
+    class Name : public ActionEase {                                                                                   \
+    public:                                                                                                            \
+        static Name* create(ActionInterval* action);                                                                   \
+        Name* clone() const override;                                                                                  \
+        ActionEase* reverse() const override;                                                                          \
+                                                                                                                       \
+    protected:                                                                                                         \
+        float ease(float t) const override;                                                                            \
     };
 
 QZ_DECLARE_EASE(EaseBackIn)
@@ -67,18 +65,17 @@ QZ_DECLARE_EASE(EaseBounceOut)
 #undef QZ_DECLARE_EASE
 
 // Curves with a rate: progress^rate (in), its mirror (out) or both halves (in-out).
-#define QZ_DECLARE_RATE_EASE(Name)                              \
-    class Name : public ActionEase                              \
-    {                                                           \
-    public:                                                     \
-        static Name* create(ActionInterval* action, float rate); \
-        Name* clone() const override;                           \
-        ActionEase* reverse() const override;                   \
-        float getRate() const { return _rate; }                 \
-                                                                \
-    protected:                                                  \
-        float ease(float t) const override;                     \
-        float _rate = 2.0f;                                     \
+#define QZ_DECLARE_RATE_EASE(Name)                                                                                     \
+    class Name : public ActionEase {                                                                                   \
+    public:                                                                                                            \
+        static Name* create(ActionInterval* action, float rate);                                                       \
+        Name* clone() const override;                                                                                  \
+        ActionEase* reverse() const override;                                                                          \
+        float getRate() const { return _rate; }                                                                        \
+                                                                                                                       \
+    protected:                                                                                                         \
+        float ease(float t) const override;                                                                            \
+        float _rate = 2.0f;                                                                                            \
     };
 
 QZ_DECLARE_RATE_EASE(EaseIn)
@@ -87,18 +84,17 @@ QZ_DECLARE_RATE_EASE(EaseInOut)
 #undef QZ_DECLARE_RATE_EASE
 
 // Elastic curves; the period defaults to 0.3.
-#define QZ_DECLARE_ELASTIC_EASE(Name)                                     \
-    class Name : public ActionEase                                        \
-    {                                                                     \
-    public:                                                               \
-        static Name* create(ActionInterval* action, float period = 0.3f); \
-        Name* clone() const override;                                     \
-        ActionEase* reverse() const override;                             \
-        float getPeriod() const { return _period; }                       \
-                                                                          \
-    protected:                                                            \
-        float ease(float t) const override;                               \
-        float _period = 0.3f;                                             \
+#define QZ_DECLARE_ELASTIC_EASE(Name)                                                                                  \
+    class Name : public ActionEase {                                                                                   \
+    public:                                                                                                            \
+        static Name* create(ActionInterval* action, float period = 0.3f);                                              \
+        Name* clone() const override;                                                                                  \
+        ActionEase* reverse() const override;                                                                          \
+        float getPeriod() const { return _period; }                                                                    \
+                                                                                                                       \
+    protected:                                                                                                         \
+        float ease(float t) const override;                                                                            \
+        float _period = 0.3f;                                                                                          \
     };
 
 QZ_DECLARE_ELASTIC_EASE(EaseElasticIn)

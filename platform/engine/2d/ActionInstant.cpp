@@ -21,7 +21,10 @@ CallFunc* CallFunc::create(const std::function<void()>& func)
     return a;
 }
 
-CallFunc* CallFunc::clone() const { return create(_function); }
+CallFunc* CallFunc::clone() const
+{
+    return create(_function);
+}
 
 void CallFunc::execute()
 {
@@ -38,7 +41,10 @@ CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func)
     return a;
 }
 
-CallFuncN* CallFuncN::clone() const { return create(_function); }
+CallFuncN* CallFuncN::clone() const
+{
+    return create(_function);
+}
 
 void CallFuncN::execute()
 {
@@ -55,7 +61,10 @@ RemoveSelf* RemoveSelf::create(bool cleanup)
     return a;
 }
 
-RemoveSelf* RemoveSelf::clone() const { return create(_cleanup); }
+RemoveSelf* RemoveSelf::clone() const
+{
+    return create(_cleanup);
+}
 
 void RemoveSelf::execute()
 {
@@ -69,28 +78,46 @@ Place* Place::create(const Vec2& position)
     return a;
 }
 
-Place* Place::clone() const { return create(_position); }
+Place* Place::clone() const
+{
+    return create(_position);
+}
 
 void Place::execute()
 {
     if (_target) _target->setPosition(_position);
 }
 
-Show* Show::create() { return make<Show>(); }
-ActionInstant* Show::reverse() const { return Hide::create(); }
+Show* Show::create()
+{
+    return make<Show>();
+}
+ActionInstant* Show::reverse() const
+{
+    return Hide::create();
+}
 void Show::execute()
 {
     if (_target) _target->setVisible(true);
 }
 
-Hide* Hide::create() { return make<Hide>(); }
-ActionInstant* Hide::reverse() const { return Show::create(); }
+Hide* Hide::create()
+{
+    return make<Hide>();
+}
+ActionInstant* Hide::reverse() const
+{
+    return Show::create();
+}
 void Hide::execute()
 {
     if (_target) _target->setVisible(false);
 }
 
-ToggleVisibility* ToggleVisibility::create() { return make<ToggleVisibility>(); }
+ToggleVisibility* ToggleVisibility::create()
+{
+    return make<ToggleVisibility>();
+}
 void ToggleVisibility::execute()
 {
     if (_target) _target->setVisible(!_target->isVisible());

@@ -8,8 +8,7 @@
 
 namespace cocos2d {
 
-class CallFunc : public ActionInstant
-{
+class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(const std::function<void()>& func);
     CallFunc* clone() const override;
@@ -21,8 +20,7 @@ protected:
 };
 
 // Calls back with the node the action runs on.
-class CallFuncN : public ActionInstant
-{
+class CallFuncN : public ActionInstant {
 public:
     static CallFuncN* create(const std::function<void(Node*)>& func);
     CallFuncN* clone() const override;
@@ -34,8 +32,7 @@ protected:
 };
 
 // Removes the node from its parent (with clean-up by default).
-class RemoveSelf : public ActionInstant
-{
+class RemoveSelf : public ActionInstant {
 public:
     static RemoveSelf* create(bool cleanup = true);
     RemoveSelf* clone() const override;
@@ -46,8 +43,7 @@ protected:
     bool _cleanup = true;
 };
 
-class Place : public ActionInstant
-{
+class Place : public ActionInstant {
 public:
     static Place* create(const Vec2& position);
     Place* clone() const override;
@@ -58,8 +54,7 @@ protected:
     Vec2 _position;
 };
 
-class Show : public ActionInstant
-{
+class Show : public ActionInstant {
 public:
     static Show* create();
     Show* clone() const override { return create(); }
@@ -69,8 +64,7 @@ protected:
     void execute() override;
 };
 
-class Hide : public ActionInstant
-{
+class Hide : public ActionInstant {
 public:
     static Hide* create();
     Hide* clone() const override { return create(); }
@@ -80,8 +74,7 @@ protected:
     void execute() override;
 };
 
-class ToggleVisibility : public ActionInstant
-{
+class ToggleVisibility : public ActionInstant {
 public:
     static ToggleVisibility* create();
     ToggleVisibility* clone() const override { return create(); }

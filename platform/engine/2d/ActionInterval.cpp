@@ -64,7 +64,10 @@ Sequence::~Sequence()
     for (auto* a : _actions) a->release();
 }
 
-Sequence* Sequence::clone() const { return Sequence::create(cloneAll(_actions)); }
+Sequence* Sequence::clone() const
+{
+    return Sequence::create(cloneAll(_actions));
+}
 
 Sequence* Sequence::reverse() const
 {
@@ -148,7 +151,10 @@ Spawn::~Spawn()
     for (auto* a : _actions) a->release();
 }
 
-Spawn* Spawn::clone() const { return Spawn::create(cloneAll(_actions)); }
+Spawn* Spawn::clone() const
+{
+    return Spawn::create(cloneAll(_actions));
+}
 
 Spawn* Spawn::reverse() const
 {
@@ -198,9 +204,15 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times)
     return finish(repeat, ok);
 }
 
-Repeat::~Repeat() { CC_SAFE_RELEASE(_inner); }
+Repeat::~Repeat()
+{
+    CC_SAFE_RELEASE(_inner);
+}
 
-Repeat* Repeat::clone() const { return Repeat::create(_inner->clone(), _times); }
+Repeat* Repeat::clone() const
+{
+    return Repeat::create(_inner->clone(), _times);
+}
 
 Repeat* Repeat::reverse() const
 {
@@ -221,7 +233,10 @@ void Repeat::stop()
     ActionInterval::stop();
 }
 
-bool Repeat::isDone() const { return _completed >= _times || ActionInterval::isDone(); }
+bool Repeat::isDone() const
+{
+    return _completed >= _times || ActionInterval::isDone();
+}
 
 void Repeat::update(float t)
 {
@@ -250,9 +265,15 @@ RepeatForever* RepeatForever::create(ActionInterval* action)
     return finish(repeat, ok);
 }
 
-RepeatForever::~RepeatForever() { CC_SAFE_RELEASE(_inner); }
+RepeatForever::~RepeatForever()
+{
+    CC_SAFE_RELEASE(_inner);
+}
 
-RepeatForever* RepeatForever::clone() const { return RepeatForever::create(_inner->clone()); }
+RepeatForever* RepeatForever::clone() const
+{
+    return RepeatForever::create(_inner->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const
 {
@@ -292,7 +313,10 @@ DelayTime* DelayTime::create(float duration)
     return finish(a, a && a->initWithDuration(duration));
 }
 
-DelayTime* DelayTime::clone() const { return DelayTime::create(_duration); }
+DelayTime* DelayTime::clone() const
+{
+    return DelayTime::create(_duration);
+}
 
 // ---------------------------------------------------------------- MoveBy / MoveTo
 
@@ -304,9 +328,15 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta)
     return finish(a, ok);
 }
 
-MoveBy* MoveBy::clone() const { return MoveBy::create(_duration, _delta); }
+MoveBy* MoveBy::clone() const
+{
+    return MoveBy::create(_duration, _delta);
+}
 
-MoveBy* MoveBy::reverse() const { return MoveBy::create(_duration, -_delta); }
+MoveBy* MoveBy::reverse() const
+{
+    return MoveBy::create(_duration, -_delta);
+}
 
 void MoveBy::startWithTarget(Node* target)
 {
@@ -327,7 +357,10 @@ MoveTo* MoveTo::create(float duration, const Vec2& position)
     return finish(a, ok);
 }
 
-MoveTo* MoveTo::clone() const { return MoveTo::create(_duration, _end); }
+MoveTo* MoveTo::clone() const
+{
+    return MoveTo::create(_duration, _end);
+}
 
 void MoveTo::startWithTarget(Node* target)
 {
@@ -337,7 +370,10 @@ void MoveTo::startWithTarget(Node* target)
 
 // ---------------------------------------------------------------- ScaleTo / ScaleBy
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale)
+{
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
 {
@@ -350,7 +386,10 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
     return finish(a, ok);
 }
 
-ScaleTo* ScaleTo::clone() const { return ScaleTo::create(_duration, _endX, _endY); }
+ScaleTo* ScaleTo::clone() const
+{
+    return ScaleTo::create(_duration, _endX, _endY);
+}
 
 void ScaleTo::startWithTarget(Node* target)
 {
@@ -368,7 +407,10 @@ void ScaleTo::update(float t)
     _target->setScaleY(_startY + _deltaY * t);
 }
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale)
+{
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY)
 {
@@ -381,7 +423,10 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY)
     return finish(a, ok);
 }
 
-ScaleBy* ScaleBy::clone() const { return ScaleBy::create(_duration, _endX, _endY); }
+ScaleBy* ScaleBy::clone() const
+{
+    return ScaleBy::create(_duration, _endX, _endY);
+}
 
 ScaleBy* ScaleBy::reverse() const
 {
@@ -407,7 +452,10 @@ RotateTo* RotateTo::create(float duration, float degrees)
     return finish(a, ok);
 }
 
-RotateTo* RotateTo::clone() const { return RotateTo::create(_duration, _to); }
+RotateTo* RotateTo::clone() const
+{
+    return RotateTo::create(_duration, _to);
+}
 
 void RotateTo::startWithTarget(Node* target)
 {
@@ -431,9 +479,15 @@ RotateBy* RotateBy::create(float duration, float degrees)
     return finish(a, ok);
 }
 
-RotateBy* RotateBy::clone() const { return RotateBy::create(_duration, _by); }
+RotateBy* RotateBy::clone() const
+{
+    return RotateBy::create(_duration, _by);
+}
 
-RotateBy* RotateBy::reverse() const { return RotateBy::create(_duration, -_by); }
+RotateBy* RotateBy::reverse() const
+{
+    return RotateBy::create(_duration, -_by);
+}
 
 void RotateBy::startWithTarget(Node* target)
 {
@@ -456,7 +510,10 @@ FadeTo* FadeTo::create(float duration, GLubyte opacity)
     return finish(a, ok);
 }
 
-FadeTo* FadeTo::clone() const { return FadeTo::create(_duration, _to); }
+FadeTo* FadeTo::clone() const
+{
+    return FadeTo::create(_duration, _to);
+}
 
 void FadeTo::startWithTarget(Node* target)
 {
@@ -477,9 +534,15 @@ FadeIn* FadeIn::create(float duration)
     return finish(a, ok);
 }
 
-FadeIn* FadeIn::clone() const { return FadeIn::create(_duration); }
+FadeIn* FadeIn::clone() const
+{
+    return FadeIn::create(_duration);
+}
 
-FadeTo* FadeIn::reverse() const { return FadeOut::create(_duration); }
+FadeTo* FadeIn::reverse() const
+{
+    return FadeOut::create(_duration);
+}
 
 FadeOut* FadeOut::create(float duration)
 {
@@ -489,9 +552,15 @@ FadeOut* FadeOut::create(float duration)
     return finish(a, ok);
 }
 
-FadeOut* FadeOut::clone() const { return FadeOut::create(_duration); }
+FadeOut* FadeOut::clone() const
+{
+    return FadeOut::create(_duration);
+}
 
-FadeTo* FadeOut::reverse() const { return FadeIn::create(_duration); }
+FadeTo* FadeOut::reverse() const
+{
+    return FadeIn::create(_duration);
+}
 
 // ---------------------------------------------------------------- Tints
 
@@ -508,7 +577,10 @@ TintTo* TintTo::create(float duration, const Color3B& color)
     return finish(a, ok);
 }
 
-TintTo* TintTo::clone() const { return TintTo::create(_duration, _to); }
+TintTo* TintTo::clone() const
+{
+    return TintTo::create(_duration, _to);
+}
 
 void TintTo::startWithTarget(Node* target)
 {
@@ -534,7 +606,10 @@ TintBy* TintBy::create(float duration, short deltaRed, short deltaGreen, short d
     return finish(a, ok);
 }
 
-TintBy* TintBy::clone() const { return TintBy::create(_duration, _dr, _dg, _db); }
+TintBy* TintBy::clone() const
+{
+    return TintBy::create(_duration, _dr, _dg, _db);
+}
 
 TintBy* TintBy::reverse() const
 {
@@ -569,7 +644,10 @@ Blink* Blink::create(float duration, int blinks)
     return finish(a, ok);
 }
 
-Blink* Blink::clone() const { return Blink::create(_duration, _times); }
+Blink* Blink::clone() const
+{
+    return Blink::create(_duration, _times);
+}
 
 void Blink::startWithTarget(Node* target)
 {
@@ -607,9 +685,15 @@ ActionFloat* ActionFloat::create(float duration, float from, float to, ActionFlo
     return finish(a, ok);
 }
 
-ActionFloat* ActionFloat::clone() const { return ActionFloat::create(_duration, _from, _to, _callback); }
+ActionFloat* ActionFloat::clone() const
+{
+    return ActionFloat::create(_duration, _from, _to, _callback);
+}
 
-ActionFloat* ActionFloat::reverse() const { return ActionFloat::create(_duration, _to, _from, _callback); }
+ActionFloat* ActionFloat::reverse() const
+{
+    return ActionFloat::create(_duration, _to, _from, _callback);
+}
 
 void ActionFloat::update(float t)
 {

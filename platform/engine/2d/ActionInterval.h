@@ -29,8 +29,7 @@ void collectActions(std::vector<FiniteTimeAction*>& out, FiniteTimeAction* actio
 } // namespace detail
 
 // Runs its actions one after the other.
-class Sequence : public ActionInterval
-{
+class Sequence : public ActionInterval {
 public:
     // Sequence::create(a, b, c, nullptr): the trailing nullptr is accepted and ignored.
     template <class... Actions>
@@ -60,8 +59,7 @@ protected:
 };
 
 // Runs its actions together; lasts as long as the longest.
-class Spawn : public ActionInterval
-{
+class Spawn : public ActionInterval {
 public:
     template <class... Actions>
     static Spawn* create(FiniteTimeAction* first, Actions... rest)
@@ -87,8 +85,7 @@ protected:
 };
 
 // Runs an action a number of times.
-class Repeat : public ActionInterval
-{
+class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned int times);
 
@@ -108,8 +105,7 @@ protected:
 };
 
 // Runs an action again and again until stopped.
-class RepeatForever : public ActionInterval
-{
+class RepeatForever : public ActionInterval {
 public:
     static RepeatForever* create(ActionInterval* action);
 
@@ -127,8 +123,7 @@ protected:
     ActionInterval* _inner = nullptr;
 };
 
-class DelayTime : public ActionInterval
-{
+class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
     DelayTime* clone() const override;
@@ -136,8 +131,7 @@ public:
     void update(float) override {}
 };
 
-class MoveBy : public ActionInterval
-{
+class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
     MoveBy* clone() const override;
@@ -150,8 +144,7 @@ protected:
     Vec2 _start;
 };
 
-class MoveTo : public MoveBy
-{
+class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, const Vec2& position);
     MoveTo* clone() const override;
@@ -162,8 +155,7 @@ protected:
     Vec2 _end;
 };
 
-class ScaleTo : public ActionInterval
-{
+class ScaleTo : public ActionInterval {
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
@@ -178,8 +170,7 @@ protected:
 };
 
 // Multiplies the scale the node has when the action starts.
-class ScaleBy : public ScaleTo
-{
+class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(float duration, float scale);
     static ScaleBy* create(float duration, float scaleX, float scaleY);
@@ -189,8 +180,7 @@ public:
 };
 
 // Rotation in degrees, clockwise. RotateTo takes the shorter way round.
-class RotateTo : public ActionInterval
-{
+class RotateTo : public ActionInterval {
 public:
     static RotateTo* create(float duration, float degrees);
     RotateTo* clone() const override;
@@ -201,8 +191,7 @@ protected:
     float _to = 0.0f, _start = 0.0f, _delta = 0.0f;
 };
 
-class RotateBy : public ActionInterval
-{
+class RotateBy : public ActionInterval {
 public:
     static RotateBy* create(float duration, float degrees);
     RotateBy* clone() const override;
@@ -214,8 +203,7 @@ protected:
     float _by = 0.0f, _start = 0.0f;
 };
 
-class FadeTo : public ActionInterval
-{
+class FadeTo : public ActionInterval {
 public:
     static FadeTo* create(float duration, GLubyte opacity);
     FadeTo* clone() const override;
@@ -227,24 +215,21 @@ protected:
     GLubyte _from = 255;
 };
 
-class FadeIn : public FadeTo
-{
+class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
     FadeIn* clone() const override;
     FadeTo* reverse() const override;
 };
 
-class FadeOut : public FadeTo
-{
+class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
     FadeOut* clone() const override;
     FadeTo* reverse() const override;
 };
 
-class TintTo : public ActionInterval
-{
+class TintTo : public ActionInterval {
 public:
     static TintTo* create(float duration, GLubyte red, GLubyte green, GLubyte blue);
     static TintTo* create(float duration, const Color3B& color);
@@ -257,8 +242,7 @@ protected:
     Color3B _from;
 };
 
-class TintBy : public ActionInterval
-{
+class TintBy : public ActionInterval {
 public:
     static TintBy* create(float duration, short deltaRed, short deltaGreen, short deltaBlue);
     TintBy* clone() const override;
@@ -272,8 +256,7 @@ protected:
 };
 
 // Shows and hides the node `blinks` times.
-class Blink : public ActionInterval
-{
+class Blink : public ActionInterval {
 public:
     static Blink* create(float duration, int blinks);
     Blink* clone() const override;
@@ -288,8 +271,7 @@ protected:
 };
 
 // Tweens a float from `from` to `to`, handing every value to the callback.
-class ActionFloat : public ActionInterval
-{
+class ActionFloat : public ActionInterval {
 public:
     using ActionFloatCallback = std::function<void(float value)>;
 

@@ -9,7 +9,10 @@ namespace cocos2d {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager()
+{
+    removeAllActions();
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) const
 {

@@ -13,8 +13,7 @@ namespace cocos2d {
 class Action;
 class Node;
 
-class ActionManager : public Ref
-{
+class ActionManager : public Ref {
 public:
     ActionManager();
     ~ActionManager() override;
@@ -37,8 +36,7 @@ public:
     void update(float dt);
 
 private:
-    struct Entry
-    {
+    struct Entry {
         Node* target = nullptr;
         std::vector<Action*> actions; // retained; null where an action was removed mid-update
         bool paused = false;

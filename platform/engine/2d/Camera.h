@@ -6,8 +6,7 @@
 
 namespace cocos2d {
 
-class Camera : public Node
-{
+class Camera : public Node {
 public:
     static Camera* getDefaultCamera();
     static const Camera* getVisitingCamera() { return getDefaultCamera(); }

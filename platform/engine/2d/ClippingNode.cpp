@@ -15,8 +15,7 @@ namespace {
 constexpr size_t kMaxStencilLayers = 8;
 
 // Content test of each open clipping level: stencil & mask must equal ref.
-struct StencilTest
-{
+struct StencilTest {
     GLint ref;
     GLuint mask;
 };
@@ -38,18 +37,19 @@ ClippingNode::ClippingNode() = default;
 ClippingNode::~ClippingNode()
 {
     if (_stencil) {
-        if (_stencil->isRunning())
-            _stencil->onExit();
+        if (_stencil->isRunning()) _stencil->onExit();
         _stencil->release();
     }
 }
 
-bool ClippingNode::init() { return init(nullptr); }
+bool ClippingNode::init()
+{
+    return init(nullptr);
+}
 
 bool ClippingNode::init(Node* stencil)
 {
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     setStencil(stencil);
     _alphaThreshold = 1.0f;
     _inverted = false;
@@ -58,10 +58,8 @@ bool ClippingNode::init(Node* stencil)
 
 void ClippingNode::setStencil(Node* stencil)
 {
-    if (stencil == _stencil)
-        return;
-    if (stencil)
-        stencil->retain();
+    if (stencil == _stencil) return;
+    if (stencil) stencil->retain();
     if (_stencil) {
         if (_stencil->isRunning()) {
             _stencil->onExitTransitionDidStart();
@@ -72,43 +70,37 @@ void ClippingNode::setStencil(Node* stencil)
     _stencil = stencil;
     if (_stencil && _running) {
         _stencil->onEnter();
-        if (_isTransitionFinished)
-            _stencil->onEnterTransitionDidFinish();
+        if (_isTransitionFinished) _stencil->onEnterTransitionDidFinish();
     }
 }
 
 void ClippingNode::onEnter()
 {
     Node::onEnter();
-    if (_stencil && !_stencil->isRunning())
-        _stencil->onEnter();
+    if (_stencil && !_stencil->isRunning()) _stencil->onEnter();
 }
 
 void ClippingNode::onEnterTransitionDidFinish()
 {
     Node::onEnterTransitionDidFinish();
-    if (_stencil)
-        _stencil->onEnterTransitionDidFinish();
+    if (_stencil) _stencil->onEnterTransitionDidFinish();
 }
 
 void ClippingNode::onExitTransitionDidStart()
 {
-    if (_stencil)
-        _stencil->onExitTransitionDidStart();
+    if (_stencil) _stencil->onExitTransitionDidStart();
     Node::onExitTransitionDidStart();
 }
 
 void ClippingNode::onExit()
 {
-    if (_stencil && _stencil->isRunning())
-        _stencil->onExit();
+    if (_stencil && _stencil->isRunning()) _stencil->onExit();
     Node::onExit();
 }
 
 void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
-    if (!_visible || !hasContent())
-        return;
+    if (!_visible || !hasContent()) return;
     if (!_stencil || !renderer) {
         // Nothing to clip against: the content shows as it is.
         Node::visit(renderer, parentTransform, parentFlags);
@@ -180,8 +172,7 @@ void ClippingNode::onAfterVisitStencil()
 
 void ClippingNode::onAfterVisit()
 {
-    if (!_layerSkipped && !g_stencilTests.empty())
-        g_stencilTests.pop_back();
+    if (!_layerSkipped && !g_stencilTests.empty()) g_stencilTests.pop_back();
     _layerSkipped = false;
     if (g_stencilTests.empty()) {
         glDisable(GL_STENCIL_TEST);

@@ -7,8 +7,7 @@ namespace cocos2d {
 // With an alpha threshold below 1, stencil pixels whose alpha is not above the threshold do not
 // count. The stencil is not a child: it is visited (and entered) by the clipping node itself.
 // Clipping nodes nest, up to 8 levels (one stencil bit each).
-class ClippingNode : public Node
-{
+class ClippingNode : public Node {
 public:
     static ClippingNode* create();
     static ClippingNode* create(Node* stencil);

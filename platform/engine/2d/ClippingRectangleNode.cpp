@@ -39,8 +39,7 @@ ClippingRectangleNode* ClippingRectangleNode::create()
 ClippingRectangleNode* ClippingRectangleNode::create(const Rect& clippingRegion)
 {
     auto* node = create();
-    if (node)
-        node->setClippingRegion(clippingRegion);
+    if (node) node->setClippingRegion(clippingRegion);
     return node;
 }
 
@@ -62,8 +61,7 @@ Rect ClippingRectangleNode::toWindowPixels(const Rect& region, const Mat4& nodeT
 
 void ClippingRectangleNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
-    if (!_visible)
-        return;
+    if (!_visible) return;
     if (!_clippingEnabled || !renderer) {
         Node::visit(renderer, parentTransform, parentFlags);
         return;
@@ -87,8 +85,7 @@ void ClippingRectangleNode::onBeforeVisit(const Rect& pixels)
 
 void ClippingRectangleNode::onAfterVisit()
 {
-    if (!g_scissors.empty())
-        g_scissors.pop_back();
+    if (!g_scissors.empty()) g_scissors.pop_back();
     if (g_scissors.empty())
         glDisable(GL_SCISSOR_TEST);
     else

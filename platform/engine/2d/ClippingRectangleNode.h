@@ -7,8 +7,7 @@ namespace cocos2d {
 // enough for scroll views and layouts whose clipping area is an unrotated rectangle. Nested
 // rectangles intersect. The rectangle is mapped to window pixels through the view's viewport,
 // so it is meant for drawing to the window, not into render textures.
-class ClippingRectangleNode : public Node
-{
+class ClippingRectangleNode : public Node {
 public:
     static ClippingRectangleNode* create();
     static ClippingRectangleNode* create(const Rect& clippingRegion);

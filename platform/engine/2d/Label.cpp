@@ -18,13 +18,11 @@ namespace cocos2d {
 
 // One loaded font file. Faces are shared by every label using the file; the size is set before
 // each use (labels are laid out on the main thread only).
-struct Label::FontFace
-{
+struct Label::FontFace {
     FT_Face face = nullptr;
     ~FontFace()
     {
-        if (face)
-            FT_Done_Face(face);
+        if (face) FT_Done_Face(face);
     }
 };
 
@@ -49,11 +47,9 @@ std::shared_ptr<Label::FontFace> loadFace(const std::string& path)
     const std::string fullPath = resolveResourcePath(path);
     auto found = faces.find(fullPath);
     if (found != faces.end())
-        if (auto face = found->second.lock())
-            return face;
+        if (auto face = found->second.lock()) return face;
     FT_Library library = freetype();
-    if (!library)
-        return nullptr;
+    if (!library) return nullptr;
     if (!isResourceFile(fullPath)) {
         log("font \"%s\" not found", path.c_str());
         return nullptr;
@@ -104,27 +100,23 @@ std::vector<char32_t> decodeUtf8(const std::string& text)
 
 float advanceOf(FT_Face face, char32_t cp)
 {
-    if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0)
-        return 0.0f;
+    if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) return 0.0f;
     return float(face->glyph->advance.x) / 64.0f;
 }
 
 // Blends a coverage bitmap of one colour into the RGBA canvas (straight alpha "over").
-void blendCoverage(std::vector<unsigned char>& canvas, int canvasW, int canvasH, const FT_Bitmap& bitmap,
-                   int left, int top, const Color4B& colour)
+void blendCoverage(std::vector<unsigned char>& canvas, int canvasW, int canvasH, const FT_Bitmap& bitmap, int left,
+                   int top, const Color4B& colour)
 {
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const int y = top + int(row);
-        if (y < 0 || y >= canvasH)
-            continue;
+        if (y < 0 || y >= canvasH) continue;
         for (unsigned col = 0; col < bitmap.width; ++col) {
             const int x = left + int(col);
-            if (x < 0 || x >= canvasW)
-                continue;
+            if (x < 0 || x >= canvasW) continue;
             const float coverage = bitmap.buffer[row * unsigned(std::abs(bitmap.pitch)) + col] / 255.0f;
             const float srcA = coverage * colour.a / 255.0f;
-            if (srcA <= 0.0f)
-                continue;
+            if (srcA <= 0.0f) continue;
             unsigned char* px = &canvas[(size_t(y) * size_t(canvasW) + size_t(x)) * 4];
             const float dstA = px[3] / 255.0f;
             const float outA = srcA + dstA * (1.0f - srcA);
@@ -177,14 +169,15 @@ Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, Te
     return label;
 }
 
-Label::Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Label::Label()
+{
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Label::~Label()
 {
-    if (_textSprite)
-        _textSprite->release();
-    if (_texture)
-        _texture->release();
+    if (_textSprite) _textSprite->release();
+    if (_texture) _texture->release();
 }
 
 bool Label::setTTFConfig(const TTFConfig& config)
@@ -194,25 +187,25 @@ bool Label::setTTFConfig(const TTFConfig& config)
         return false;
     }
     auto face = loadFace(config.fontFilePath);
-    if (!face)
-        return false;
+    if (!face) return false;
     _config = config;
     _face = std::move(face);
-    if (config.outlineSize > 0)
-        _outlineSize = config.outlineSize;
+    if (config.outlineSize > 0) _outlineSize = config.outlineSize;
     markDirty();
     return true;
 }
 
 void Label::setString(const std::string& text)
 {
-    if (text == _text && !_lines.empty())
-        return;
+    if (text == _text && !_lines.empty()) return;
     _text = text;
     markDirty();
 }
 
-int Label::getStringLength() const { return int(decodeUtf8(_text).size()); }
+int Label::getStringLength() const
+{
+    return int(decodeUtf8(_text).size());
+}
 
 void Label::setDimensions(float width, float height)
 {
@@ -254,8 +247,7 @@ void Label::setLineHeight(float height)
 void Label::enableOutline(const Color4B& outlineColor, int outlineSize)
 {
     _outlineColor = outlineColor;
-    if (outlineSize > 0)
-        _outlineSize = outlineSize;
+    if (outlineSize > 0) _outlineSize = outlineSize;
     markDirty();
 }
 
@@ -331,15 +323,12 @@ void Label::updateLayout()
         // A word: everything up to the next space or line break.
         size_t end = i;
         float wordWidth = 0.0f;
-        while (end < text.size() && text[end] != U' ' && text[end] != U'\n')
-            wordWidth += advanceOf(face, text[end++]);
-        if (wrap > 0 && !line.glyphs.empty() && line.width + wordWidth > wrap)
-            finishLine();
+        while (end < text.size() && text[end] != U' ' && text[end] != U'\n') wordWidth += advanceOf(face, text[end++]);
+        if (wrap > 0 && !line.glyphs.empty() && line.width + wordWidth > wrap) finishLine();
         for (size_t k = i; k < end; ++k) {
             const float advance = advanceOf(face, text[k]);
             // A word longer than the whole width is broken between characters.
-            if (wrap > 0 && !line.glyphs.empty() && line.width + advance > wrap && line.width > 0 &&
-                wordWidth > wrap)
+            if (wrap > 0 && !line.glyphs.empty() && line.width + advance > wrap && line.width > 0 && wordWidth > wrap)
                 finishLine();
             line.glyphs.push_back(text[k]);
             line.width += advance;
@@ -358,15 +347,13 @@ void Label::updateLayout()
 
 const std::vector<unsigned char>& Label::getBitmap()
 {
-    if (_pictureDirty)
-        updatePicture();
+    if (_pictureDirty) updatePicture();
     return _bitmap;
 }
 
 Texture2D* Label::getTexture()
 {
-    if (_pictureDirty)
-        updatePicture();
+    if (_pictureDirty) updatePicture();
     return _texture;
 }
 
@@ -376,8 +363,7 @@ void Label::updatePicture()
     _bitmapWidth = int(_contentSize.width);
     _bitmapHeight = int(_contentSize.height);
     _bitmap.assign(size_t(std::max(0, _bitmapWidth)) * size_t(std::max(0, _bitmapHeight)) * 4, 0);
-    if (!_face || !_face->face || _bitmapWidth <= 0 || _bitmapHeight <= 0)
-        return;
+    if (!_face || !_face->face || _bitmapWidth <= 0 || _bitmapHeight <= 0) return;
     FT_Face face = _face->face;
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::lround(_config.fontSize)));
 
@@ -398,10 +384,8 @@ void Label::updatePicture()
 
     // Passes: shadow, outline, fill.
     for (int pass = 0; pass < 3; ++pass) {
-        if (pass == 0 && !_shadowEnabled)
-            continue;
-        if (pass == 1 && !stroker)
-            continue;
+        if (pass == 0 && !_shadowEnabled) continue;
+        if (pass == 1 && !stroker) continue;
         const Color4B colour = pass == 0 ? _shadowColor : pass == 1 ? _outlineColor : _textColor;
         // Shadow offsets are in points with y up; the canvas grows downwards.
         const float dx = pass == 0 ? _shadowOffset.width : 0.0f;
@@ -415,13 +399,11 @@ void Label::updatePicture()
                 x += innerW - line.width;
             const float baseline = top + float(l) * lineHeight + (lineHeight - _fontLineHeight) / 2 + _ascender;
             for (char32_t cp : line.glyphs) {
-                if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0)
-                    continue;
+                if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) continue;
                 const float advance = float(face->glyph->advance.x) / 64.0f;
                 FT_Glyph glyph = nullptr;
                 if (FT_Get_Glyph(face->glyph, &glyph) == 0) {
-                    if (pass == 1)
-                        FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1);
+                    if (pass == 1) FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1);
                     if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
                         auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
                         blendCoverage(_bitmap, _bitmapWidth, _bitmapHeight, bitmapGlyph->bitmap,
@@ -434,28 +416,23 @@ void Label::updatePicture()
             }
         }
     }
-    if (stroker)
-        FT_Stroker_Done(stroker);
+    if (stroker) FT_Stroker_Done(stroker);
 
-    if (!_texture)
-        _texture = new Texture2D();
-    _texture->initWithData(_bitmap.data(), ssize_t(_bitmap.size()), Texture2D::PixelFormat::RGBA8888,
-                           _bitmapWidth, _bitmapHeight, _contentSize);
+    if (!_texture) _texture = new Texture2D();
+    _texture->initWithData(_bitmap.data(), ssize_t(_bitmap.size()), Texture2D::PixelFormat::RGBA8888, _bitmapWidth,
+                           _bitmapHeight, _contentSize);
 }
 
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
-    if (_pictureDirty)
-        updatePicture();
-    if (!_texture || _bitmapWidth <= 0 || _bitmapHeight <= 0 || _text.empty())
-        return;
+    if (_pictureDirty) updatePicture();
+    if (!_texture || _bitmapWidth <= 0 || _bitmapHeight <= 0 || _text.empty()) return;
     if (!_textSprite) {
         _textSprite = Sprite::createWithTexture(_texture);
         _textSprite->retain();
         _textSprite->setAnchorPoint(Vec2(0, 0));
     }
-    if (_textSprite->getTexture() != _texture)
-        _textSprite->setTexture(_texture);
+    if (_textSprite->getTexture() != _texture) _textSprite->setTexture(_texture);
     _textSprite->setTextureRect(Rect(0, 0, float(_bitmapWidth), float(_bitmapHeight)));
     _textSprite->setColor(_displayedColor);
     _textSprite->setOpacity(_displayedOpacity);
@@ -463,6 +440,9 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     _textSprite->visit(renderer, transform, flags);
 }
 
-std::string Label::getDescription() const { return "<Label | Text = " + _text + ">"; }
+std::string Label::getDescription() const
+{
+    return "<Label | Text = " + _text + ">";
+}
 
 } // namespace cocos2d

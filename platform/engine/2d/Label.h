@@ -10,29 +10,28 @@ namespace cocos2d {
 class Sprite;
 class Texture2D;
 
-struct TTFConfig
-{
+struct TTFConfig {
     std::string fontFilePath;
     float fontSize = 12.0f;
     int outlineSize = 0;
 
     TTFConfig() = default;
     TTFConfig(const std::string& path, float size = 12.0f, int outline = 0)
-        : fontFilePath(path), fontSize(size), outlineSize(outline) {}
+        : fontFilePath(path), fontSize(size), outlineSize(outline)
+    {
+    }
 };
 
 // Text in a TrueType font. Layout (line breaks, wrapping at the dimensions' width, alignment,
 // line height) and the content size are computed on the CPU with FreeType, so measuring works
 // without GL. The text, its outline and its shadow are drawn into one texture shown by an
 // inner sprite; the node colour and opacity tint it, the text colour is part of the picture.
-class Label : public Node
-{
+class Label : public Node {
 public:
     static Label* create();
     // Null (with a log line) when the font file is missing or not a font.
     static Label* createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
-                                const Size& dimensions = Size::ZERO,
-                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
     static Label* createWithTTF(const TTFConfig& config, const std::string& text,
                                 TextHAlignment hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0);
@@ -108,8 +107,7 @@ protected:
     Size _shadowOffset = Size(2, -2);
     Color4B _textColor = Color4B(255, 255, 255, 255);
 
-    struct LaidOutLine
-    {
+    struct LaidOutLine {
         std::vector<char32_t> glyphs;
         float width = 0.0f;
     };

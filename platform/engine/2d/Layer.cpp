@@ -29,12 +29,18 @@ bool Layer::init()
     return true;
 }
 
-bool Layer::onTouchBegan(Touch*, Event*) { return false; }
+bool Layer::onTouchBegan(Touch*, Event*)
+{
+    return false;
+}
 void Layer::onTouchMoved(Touch*, Event*) {}
 void Layer::onTouchEnded(Touch*, Event*) {}
 void Layer::onTouchCancelled(Touch*, Event*) {}
 
-std::string Layer::getDescription() const { return "<Layer | Tag = " + std::to_string(_tag) + ">"; }
+std::string Layer::getDescription() const
+{
+    return "<Layer | Tag = " + std::to_string(_tag) + ">";
+}
 
 LayerColor* LayerColor::create()
 {
@@ -74,7 +80,10 @@ LayerColor::LayerColor()
     for (auto& c : _vertexColors) c = Color4F(0, 0, 0, 0);
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init()
+{
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color)
 {
@@ -93,11 +102,20 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height)
     return true;
 }
 
-void LayerColor::changeWidth(float width) { setContentSize(Size(width, _contentSize.height)); }
+void LayerColor::changeWidth(float width)
+{
+    setContentSize(Size(width, _contentSize.height));
+}
 
-void LayerColor::changeHeight(float height) { setContentSize(Size(_contentSize.width, height)); }
+void LayerColor::changeHeight(float height)
+{
+    setContentSize(Size(_contentSize.width, height));
+}
 
-void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
+void LayerColor::changeWidthAndHeight(float width, float height)
+{
+    setContentSize(Size(width, height));
+}
 
 void LayerColor::setVertexColor(int index, const Color4F& color)
 {
@@ -108,7 +126,10 @@ void LayerColor::setVertexColor(int index, const Color4F& color)
     _vertexColors[index] = color;
 }
 
-const Color4F& LayerColor::getVertexColor(int index) const { return _vertexColors[std::clamp(index, 0, 3)]; }
+const Color4F& LayerColor::getVertexColor(int index) const
+{
+    return _vertexColors[std::clamp(index, 0, 3)];
+}
 
 void LayerColor::setVertexAlpha(float alpha)
 {
@@ -125,10 +146,19 @@ void LayerColor::getDrawColors(Color4F out[4]) const
     }
 }
 
-void LayerColor::setColor(const Color3B& color) { Layer::setColor(color); }
+void LayerColor::setColor(const Color3B& color)
+{
+    Layer::setColor(color);
+}
 
-void LayerColor::setOpacity(GLubyte opacity) { Layer::setOpacity(opacity); }
+void LayerColor::setOpacity(GLubyte opacity)
+{
+    Layer::setOpacity(opacity);
+}
 
-std::string LayerColor::getDescription() const { return "<LayerColor | Tag = " + std::to_string(_tag) + ">"; }
+std::string LayerColor::getDescription() const
+{
+    return "<LayerColor | Tag = " + std::to_string(_tag) + ">";
+}
 
 } // namespace cocos2d

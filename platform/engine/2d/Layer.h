@@ -8,8 +8,7 @@ namespace cocos2d {
 class Touch;
 class Event;
 
-class Layer : public Node
-{
+class Layer : public Node {
 public:
     static Layer* create();
 
@@ -25,8 +24,7 @@ public:
     std::string getDescription() const override;
 };
 
-class BlendProtocol
-{
+class BlendProtocol {
 public:
     virtual ~BlendProtocol() = default;
     virtual void setBlendFunc(const BlendFunc& blendFunc) = 0;
@@ -36,8 +34,7 @@ public:
 // A layer filled with a colour. The four corner colours (0 bottom-left, 1 bottom-right,
 // 2 top-left, 3 top-right) are stored apart from the node's colour and opacity, which only
 // multiply them when drawn.
-class LayerColor : public Layer, public BlendProtocol
-{
+class LayerColor : public Layer, public BlendProtocol {
 public:
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);

@@ -61,7 +61,10 @@ Node::~Node()
     _eventDispatcher->release();
 }
 
-bool Node::init() { return true; }
+bool Node::init()
+{
+    return true;
+}
 
 std::string Node::getDescription() const
 {
@@ -70,11 +73,20 @@ std::string Node::getDescription() const
 
 // ------------------------------------------------------------------ tree
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0, child ? child->_name : ""); }
+void Node::addChild(Node* child)
+{
+    addChild(child, child ? child->_localZOrder : 0, child ? child->_name : "");
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->_name : ""); }
+void Node::addChild(Node* child, int localZOrder)
+{
+    addChild(child, localZOrder, child ? child->_name : "");
+}
 
-void Node::addChild(Node* child, int localZOrder, int tag) { addChildHelper(child, localZOrder, tag, "", true); }
+void Node::addChild(Node* child, int localZOrder, int tag)
+{
+    addChildHelper(child, localZOrder, tag, "", true);
+}
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name)
 {
@@ -106,8 +118,10 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     _reorderChildDirty = true;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = g_globalOrderOfArrival++;
-    if (setTag) child->setTag(tag);
-    else child->setName(name);
+    if (setTag)
+        child->setTag(tag);
+    else
+        child->setName(name);
     child->setParent(this);
     child->markTransformDirty();
 
@@ -138,7 +152,10 @@ Node* Node::getChildByName(const std::string& name) const
     return nullptr;
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent()
+{
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup)
 {
@@ -174,17 +191,24 @@ void Node::detachChild(Node* child, ssize_t index, bool cleanup)
 
 void Node::removeChildByTag(int tag, bool cleanup)
 {
-    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
-    else log("Node::removeChildByTag: no child with tag %d", tag);
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
+    else
+        log("Node::removeChildByTag: no child with tag %d", tag);
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup)
 {
-    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
-    else log("Node::removeChildByName: no child named '%s'", name.c_str());
+    if (Node* child = getChildByName(name))
+        removeChild(child, cleanup);
+    else
+        log("Node::removeChildByName: no child named '%s'", name.c_str());
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren()
+{
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
@@ -213,8 +237,10 @@ void Node::reorderChild(Node* child, int localZOrder)
 
 void Node::setLocalZOrder(int localZOrder)
 {
-    if (_parent) _parent->reorderChild(this, localZOrder);
-    else _localZOrder = localZOrder;
+    if (_parent)
+        _parent->reorderChild(this, localZOrder);
+    else
+        _localZOrder = localZOrder;
 }
 
 void Node::sortAllChildren()
@@ -253,7 +279,10 @@ void Node::setPosition(const Vec2& position)
     markTransformDirty();
 }
 
-void Node::setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+void Node::setPosition(float x, float y)
+{
+    setPosition(Vec2(x, y));
+}
 
 void Node::getPosition(float* x, float* y) const
 {
@@ -261,9 +290,15 @@ void Node::getPosition(float* x, float* y) const
     *y = _position.y;
 }
 
-void Node::setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
+void Node::setPositionX(float x)
+{
+    setPosition(Vec2(x, _position.y));
+}
 
-void Node::setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
+void Node::setPositionY(float y)
+{
+    setPosition(Vec2(_position.x, y));
+}
 
 void Node::setNormalizedPosition(const Vec2& position)
 {
@@ -288,7 +323,10 @@ void Node::setContentSize(const Size& size)
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale)
+{
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY)
 {
@@ -298,9 +336,15 @@ void Node::setScale(float scaleX, float scaleY)
     markTransformDirty();
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, _scaleY); }
+void Node::setScaleX(float scaleX)
+{
+    setScale(scaleX, _scaleY);
+}
 
-void Node::setScaleY(float scaleY) { setScale(_scaleX, scaleY); }
+void Node::setScaleY(float scaleY)
+{
+    setScale(_scaleX, scaleY);
+}
 
 void Node::setRotation(float degrees)
 {
@@ -368,7 +412,10 @@ const Mat4& Node::getNodeToParentTransform() const
     return _transform;
 }
 
-Mat4 Node::getParentToNodeTransform() const { return getNodeToParentTransform().getInversed(); }
+Mat4 Node::getParentToNodeTransform() const
+{
+    return getNodeToParentTransform().getInversed();
+}
 
 Mat4 Node::getNodeToWorldTransform() const
 {
@@ -377,7 +424,10 @@ Mat4 Node::getNodeToWorldTransform() const
     return t;
 }
 
-Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().getInversed(); }
+Mat4 Node::getWorldToNodeTransform() const
+{
+    return getNodeToWorldTransform().getInversed();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
 {
@@ -472,16 +522,20 @@ void Node::setCascadeColorEnabled(bool enabled)
 {
     if (_cascadeColorEnabled == enabled) return;
     _cascadeColorEnabled = enabled;
-    if (enabled) updateCascadeColor();
-    else disableCascadeColor();
+    if (enabled)
+        updateCascadeColor();
+    else
+        disableCascadeColor();
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled)
 {
     if (_cascadeOpacityEnabled == enabled) return;
     _cascadeOpacityEnabled = enabled;
-    if (enabled) updateCascadeOpacity();
-    else disableCascadeOpacity();
+    if (enabled)
+        updateCascadeOpacity();
+    else
+        disableCascadeOpacity();
 }
 
 void Node::disableCascadeColor()
@@ -632,43 +686,82 @@ Action* Node::runAction(Action* action)
     return action;
 }
 
-void Node::stopAllActions() { _actionManager->removeAllActionsFromTarget(this); }
+void Node::stopAllActions()
+{
+    _actionManager->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { _actionManager->removeAction(action); }
+void Node::stopAction(Action* action)
+{
+    _actionManager->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { _actionManager->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag)
+{
+    _actionManager->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActionsByTag(int tag) { _actionManager->removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag)
+{
+    _actionManager->removeAllActionsByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) { return _actionManager->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag)
+{
+    return _actionManager->getActionByTag(tag, this);
+}
 
-ssize_t Node::getNumberOfRunningActions() const { return _actionManager->getNumberOfRunningActionsInTarget(this); }
+ssize_t Node::getNumberOfRunningActions() const
+{
+    return _actionManager->getNumberOfRunningActionsInTarget(this);
+}
 
 // ------------------------------------------------------------------ scheduling
 
-bool Node::isScheduled(SEL_SCHEDULE selector) const { return _scheduler->isScheduled(selector, this); }
+bool Node::isScheduled(SEL_SCHEDULE selector) const
+{
+    return _scheduler->isScheduled(selector, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return _scheduler->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const
+{
+    return _scheduler->isScheduled(key, this);
+}
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate()
+{
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority)
 {
     _scheduler->scheduleUpdate(static_cast<void*>(this), priority, !_running, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { _scheduler->unscheduleUpdate(this); }
+void Node::unscheduleUpdate()
+{
+    _scheduler->unscheduleUpdate(this);
+}
 
-void Node::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, CC_REPEAT_FOREVER, 0.0f); }
+void Node::schedule(SEL_SCHEDULE selector)
+{
+    schedule(selector, 0.0f, CC_REPEAT_FOREVER, 0.0f);
+}
 
-void Node::schedule(SEL_SCHEDULE selector, float interval) { schedule(selector, interval, CC_REPEAT_FOREVER, 0.0f); }
+void Node::schedule(SEL_SCHEDULE selector, float interval)
+{
+    schedule(selector, interval, CC_REPEAT_FOREVER, 0.0f);
+}
 
 void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay)
 {
     _scheduler->schedule(selector, this, interval, repeat, delay, !_running);
 }
 
-void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0.0f, 0, delay); }
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay)
+{
+    schedule(selector, 0.0f, 0, delay);
+}
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key)
 {
@@ -691,11 +784,20 @@ void Node::schedule(const std::function<void(float)>& callback, float interval, 
     _scheduler->schedule(callback, this, interval, repeat, delay, !_running, key);
 }
 
-void Node::unschedule(SEL_SCHEDULE selector) { _scheduler->unschedule(selector, this); }
+void Node::unschedule(SEL_SCHEDULE selector)
+{
+    _scheduler->unschedule(selector, this);
+}
 
-void Node::unschedule(const std::string& key) { _scheduler->unschedule(key, this); }
+void Node::unschedule(const std::string& key)
+{
+    _scheduler->unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { _scheduler->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks()
+{
+    _scheduler->unscheduleAllForTarget(this);
+}
 
 void Node::resume()
 {

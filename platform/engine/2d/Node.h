@@ -33,8 +33,7 @@ enum : uint32_t {
     FLAGS_DIRTY_MASK = FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY,
 };
 
-class Node : public Ref
-{
+class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
@@ -55,7 +54,10 @@ public:
     virtual Node* getChildByTag(int tag) const;
     virtual Node* getChildByName(const std::string& name) const;
     template <class T>
-    T getChildByName(const std::string& name) const { return static_cast<T>(getChildByName(name)); }
+    T getChildByName(const std::string& name) const
+    {
+        return static_cast<T>(getChildByName(name));
+    }
     virtual std::vector<Node*>& getChildren() { return _children; }
     virtual const std::vector<Node*>& getChildren() const { return _children; }
     virtual ssize_t getChildrenCount() const { return static_cast<ssize_t>(_children.size()); }

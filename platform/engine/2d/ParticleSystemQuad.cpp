@@ -25,22 +25,17 @@ constexpr int kMaxParticles = 10000;
 bool parsePlist(const std::string& text, std::map<std::string, std::string>& out)
 {
     size_t pos = text.find("<dict>");
-    if (pos == std::string::npos)
-        return false;
+    if (pos == std::string::npos) return false;
     while (true) {
         const size_t keyStart = text.find("<key>", pos);
-        if (keyStart == std::string::npos)
-            break;
+        if (keyStart == std::string::npos) break;
         const size_t keyEnd = text.find("</key>", keyStart);
-        if (keyEnd == std::string::npos)
-            return false;
+        if (keyEnd == std::string::npos) return false;
         const std::string key = text.substr(keyStart + 5, keyEnd - keyStart - 5);
         size_t valueStart = text.find('<', keyEnd + 6);
-        if (valueStart == std::string::npos)
-            return false;
+        if (valueStart == std::string::npos) return false;
         const size_t tagEnd = text.find('>', valueStart);
-        if (tagEnd == std::string::npos)
-            return false;
+        if (tagEnd == std::string::npos) return false;
         std::string tag = text.substr(valueStart + 1, tagEnd - valueStart - 1);
         if (tag == "true/" || tag == "false/") {
             out[key] = tag == "true/" ? "1" : "0";
@@ -49,8 +44,7 @@ bool parsePlist(const std::string& text, std::map<std::string, std::string>& out
         }
         const std::string close = "</" + tag + ">";
         const size_t valueEnd = text.find(close, tagEnd);
-        if (valueEnd == std::string::npos)
-            return false;
+        if (valueEnd == std::string::npos) return false;
         if (tag == "real" || tag == "integer" || tag == "string")
             out[key] = text.substr(tagEnd + 1, valueEnd - tagEnd - 1);
         pos = valueEnd + close.size();
@@ -61,8 +55,7 @@ bool parsePlist(const std::string& text, std::map<std::string, std::string>& out
 float number(const std::map<std::string, std::string>& values, const char* key, float fallback)
 {
     auto found = values.find(key);
-    if (found == values.end())
-        return fallback;
+    if (found == values.end()) return fallback;
     char* end = nullptr;
     const float value = std::strtof(found->second.c_str(), &end);
     return (end == found->second.c_str() || !std::isfinite(value)) ? fallback : value;
@@ -73,14 +66,14 @@ float number(const std::map<std::string, std::string>& values, const char* key, 
 // file must not become a GLenum.
 GLenum blendFactor(const std::map<std::string, std::string>& values, const char* key, GLenum fallback)
 {
-    static const GLenum known[] = {blend::ZERO,          blend::ONE,       blend::SRC_COLOR,
-                                   blend::ONE_MINUS_SRC_COLOR, blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA,
-                                   blend::DST_ALPHA,     blend::ONE_MINUS_DST_ALPHA, blend::DST_COLOR,
-                                   blend::ONE_MINUS_DST_COLOR};
+    static const GLenum known[] = {blend::ZERO,      blend::ONE,
+                                   blend::SRC_COLOR, blend::ONE_MINUS_SRC_COLOR,
+                                   blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA,
+                                   blend::DST_ALPHA, blend::ONE_MINUS_DST_ALPHA,
+                                   blend::DST_COLOR, blend::ONE_MINUS_DST_COLOR};
     const float value = number(values, key, float(fallback));
     for (GLenum factor : known)
-        if (value == float(factor))
-            return factor;
+        if (value == float(factor)) return factor;
     log("particle emitter: blend factor %g is not one the engine knows; %u is used", double(value), fallback);
     return fallback;
 }
@@ -90,8 +83,7 @@ Texture2D* defaultParticleTexture()
 {
     static const char* key = "/engine/particle-dot";
     Texture2D* texture = TextureCache::getInstance()->getTextureForKey(key);
-    if (texture)
-        return texture;
+    if (texture) return texture;
     const int n = 16;
     std::vector<unsigned char> pixels(size_t(n) * n * 4);
     for (int y = 0; y < n; ++y)
@@ -104,8 +96,7 @@ Texture2D* defaultParticleTexture()
             p[3] = static_cast<unsigned char>(a * 255);
         }
     Image image;
-    if (!image.initWithRawData(pixels.data(), ssize_t(pixels.size()), n, n, 8))
-        return nullptr;
+    if (!image.initWithRawData(pixels.data(), ssize_t(pixels.size()), n, n, 8)) return nullptr;
     return TextureCache::getInstance()->addImage(&image, key);
 }
 
@@ -127,8 +118,7 @@ ParticleSystemQuad::ParticleSystemQuad() = default;
 
 ParticleSystemQuad::~ParticleSystemQuad()
 {
-    if (_texture)
-        _texture->release();
+    if (_texture) _texture->release();
 }
 
 bool ParticleSystemQuad::initWithFile(const std::string& plistFile)
@@ -150,8 +140,7 @@ bool ParticleSystemQuad::initWithFile(const std::string& plistFile)
 
 bool ParticleSystemQuad::initWithValues(const std::map<std::string, std::string>& v, const std::string& baseFolder)
 {
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     const float particles = number(v, "maxParticles", 100);
     if (!(particles >= 1.0f && particles <= float(kMaxParticles))) {
         log("particle emitter with %g particles refused", double(particles));
@@ -191,11 +180,9 @@ bool ParticleSystemQuad::initWithValues(const std::map<std::string, std::string>
         if (name->second.find("..") == std::string::npos) {
             if (isResourceFile(baseFolder + name->second))
                 texture = TextureCache::getInstance()->addImage(baseFolder + name->second);
-            if (!texture)
-                texture = TextureCache::getInstance()->addImage(name->second);
+            if (!texture) texture = TextureCache::getInstance()->addImage(name->second);
         }
-        if (!texture)
-            log("particle texture \"%s\" missing: a round dot is used", name->second.c_str());
+        if (!texture) log("particle texture \"%s\" missing: a round dot is used", name->second.c_str());
     }
     setTexture(texture ? texture : defaultParticleTexture());
     _particles.reserve(size_t(_totalParticles));
@@ -207,7 +194,10 @@ bool ParticleSystemQuad::initWithValues(const std::map<std::string, std::string>
     return true;
 }
 
-void ParticleSystemQuad::setTexture(Texture2D* texture) { assignRetained(_texture, texture); }
+void ParticleSystemQuad::setTexture(Texture2D* texture)
+{
+    assignRetained(_texture, texture);
+}
 
 void ParticleSystemQuad::onEnter()
 {
@@ -252,10 +242,9 @@ void ParticleSystemQuad::emit(const Vec2& origin)
                        clamp01(_startColour.g + _startColourVar.g * random11()),
                        clamp01(_startColour.b + _startColourVar.b * random11()),
                        clamp01(_startColour.a + _startColourVar.a * random11()));
-    const Color4F end(clamp01(_endColour.r + _endColourVar.r * random11()),
-                      clamp01(_endColour.g + _endColourVar.g * random11()),
-                      clamp01(_endColour.b + _endColourVar.b * random11()),
-                      clamp01(_endColour.a + _endColourVar.a * random11()));
+    const Color4F end(
+        clamp01(_endColour.r + _endColourVar.r * random11()), clamp01(_endColour.g + _endColourVar.g * random11()),
+        clamp01(_endColour.b + _endColourVar.b * random11()), clamp01(_endColour.a + _endColourVar.a * random11()));
     p.size = std::max(0.0f, _startSize + _startSizeVar * random11());
     const float endSize = _endSize < 0 ? p.size : std::max(0.0f, _endSize + _endSizeVar * random11());
     if (p.timeToLive > 0) {
@@ -268,8 +257,7 @@ void ParticleSystemQuad::emit(const Vec2& origin)
 
 void ParticleSystemQuad::update(float dt)
 {
-    if (dt < 0)
-        return;
+    if (dt < 0) return;
     if (_active && _emissionRate > 0) {
         const float interval = 1.0f / _emissionRate;
         const Vec2 origin = convertToWorldSpace(Vec2());
@@ -278,11 +266,9 @@ void ParticleSystemQuad::update(float dt)
             emit(origin);
             _emitCounter -= interval;
         }
-        if (int(_particles.size()) >= _totalParticles)
-            _emitCounter = std::min(_emitCounter, interval);
+        if (int(_particles.size()) >= _totalParticles) _emitCounter = std::min(_emitCounter, interval);
         _elapsed += dt;
-        if (_duration >= 0 && _elapsed > _duration)
-            stopSystem();
+        if (_duration >= 0 && _elapsed > _duration) stopSystem();
     }
     for (size_t i = 0; i < _particles.size();) {
         Particle& p = _particles[i];
@@ -309,8 +295,7 @@ void ParticleSystemQuad::update(float dt)
 
 void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& /*transform*/, uint32_t /*flags*/)
 {
-    if (!renderer || !_texture || _particles.empty())
-        return;
+    if (!renderer || !_texture || _particles.empty()) return;
     _quads.resize(_particles.size());
     auto byte = [](float x) { return GLubyte(std::lround(std::clamp(x, 0.0f, 1.0f) * 255)); };
     for (size_t i = 0; i < _particles.size(); ++i) {

@@ -16,8 +16,7 @@ class Texture2D;
 // in the scene when the emitter moves (a moving emitter leaves a trail). The emitter steps in
 // its node update while running. Description files are XML property lists of emitter values
 // (documented in docs/particle-format.md).
-class ParticleSystemQuad : public Node
-{
+class ParticleSystemQuad : public Node {
 public:
     static constexpr float DURATION_INFINITY = -1.0f;
 
@@ -61,8 +60,7 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
 private:
-    struct Particle
-    {
+    struct Particle {
         Vec2 position; // scene space
         Vec2 velocity;
         Color4F colour;

@@ -45,14 +45,12 @@ ProgressTimer::ProgressTimer() = default;
 
 ProgressTimer::~ProgressTimer()
 {
-    if (_sprite)
-        _sprite->release();
+    if (_sprite) _sprite->release();
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite)
 {
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     _percentage = 0.0f;
     _type = Type::RADIAL;
@@ -68,7 +66,10 @@ void ProgressTimer::setSprite(Sprite* sprite)
     setContentSize(sprite ? sprite->getContentSize() : Size::ZERO);
 }
 
-void ProgressTimer::setPercentage(float percentage) { _percentage = std::clamp(percentage, 0.0f, 100.0f); }
+void ProgressTimer::setPercentage(float percentage)
+{
+    _percentage = std::clamp(percentage, 0.0f, 100.0f);
+}
 
 void ProgressTimer::setMidpoint(const Vec2& midpoint)
 {
@@ -78,8 +79,7 @@ void ProgressTimer::setMidpoint(const Vec2& midpoint)
 Rect ProgressTimer::getVisibleFraction() const
 {
     float alpha = _percentage / 100.0f;
-    if (_reverseDirection)
-        alpha = 1.0f - alpha;
+    if (_reverseDirection) alpha = 1.0f - alpha;
     const Vec2 rate = _type == Type::BAR ? _barChangeRate : Vec2(1, 0);
     const Vec2 mid = _type == Type::BAR ? _midpoint : Vec2(0, 0.5f);
     // Half the shown extent on each axis: a full axis where the rate is 0, alpha of it where 1.
@@ -87,21 +87,31 @@ Rect ProgressTimer::getVisibleFraction() const
     Vec2 min = mid - half;
     Vec2 max = mid + half;
     // Keep the shown part inside the sprite, sliding it away from the edge it crosses.
-    if (min.x < 0) { max.x -= min.x; min.x = 0; }
-    if (max.x > 1) { min.x -= max.x - 1; max.x = 1; }
-    if (min.y < 0) { max.y -= min.y; min.y = 0; }
-    if (max.y > 1) { min.y -= max.y - 1; max.y = 1; }
+    if (min.x < 0) {
+        max.x -= min.x;
+        min.x = 0;
+    }
+    if (max.x > 1) {
+        min.x -= max.x - 1;
+        max.x = 1;
+    }
+    if (min.y < 0) {
+        max.y -= min.y;
+        min.y = 0;
+    }
+    if (max.y > 1) {
+        min.y -= max.y - 1;
+        max.y = 1;
+    }
     min = Vec2(std::max(0.0f, min.x), std::max(0.0f, min.y));
     return Rect(min.x, min.y, std::max(0.0f, max.x - min.x), std::max(0.0f, max.y - min.y));
 }
 
 void ProgressTimer::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/)
 {
-    if (!renderer || !_sprite || !_sprite->getTexture())
-        return;
+    if (!renderer || !_sprite || !_sprite->getTexture()) return;
     const Rect f = getVisibleFraction();
-    if (f.size.width <= 0 || f.size.height <= 0)
-        return;
+    if (f.size.width <= 0 || f.size.height <= 0) return;
     const Color3B& sc = _sprite->getDisplayedColor();
     const Color4B colour(GLubyte(sc.r * _displayedColor.r / 255), GLubyte(sc.g * _displayedColor.g / 255),
                          GLubyte(sc.b * _displayedColor.b / 255),

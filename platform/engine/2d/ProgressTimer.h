@@ -9,8 +9,7 @@ class Sprite;
 // Shows part of a sprite according to a percentage. The bar type reveals the sprite from its
 // midpoint along the change rate: midpoint (0, y) with rate (1, 0) fills from left to right.
 // The radial type is drawn as a horizontal bar (no screen of the game uses it).
-class ProgressTimer : public Node
-{
+class ProgressTimer : public Node {
 public:
     enum class Type { RADIAL, BAR };
 

@@ -23,15 +23,11 @@ RenderTexture::RenderTexture() = default;
 
 RenderTexture::~RenderTexture()
 {
-    if (_sprite)
-        _sprite->release();
-    if (_texture)
-        _texture->release();
+    if (_sprite) _sprite->release();
+    if (_texture) _texture->release();
     if (gl::hasContext()) {
-        if (_fbo)
-            glDeleteFramebuffers(1, &_fbo);
-        if (_depthStencil)
-            glDeleteRenderbuffers(1, &_depthStencil);
+        if (_fbo) glDeleteFramebuffers(1, &_fbo);
+        if (_depthStencil) glDeleteRenderbuffers(1, &_depthStencil);
     }
 }
 
@@ -41,15 +37,13 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
         log("render texture %dx%d refused", width, height);
         return false;
     }
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     if (format != Texture2D::PixelFormat::RGBA8888 && format != Texture2D::PixelFormat::RGB888)
         format = Texture2D::PixelFormat::RGBA8888;
     _pixelsWide = width;
     _pixelsHigh = height;
     _texture = new Texture2D();
-    if (!_texture->initWithData(nullptr, 0, format, width, height, Size(float(width), float(height))))
-        return false;
+    if (!_texture->initWithData(nullptr, 0, format, width, height, Size(float(width), float(height)))) return false;
     _texture->setAntiAliasTexParameters();
 
     if (gl::hasContext()) {
@@ -72,8 +66,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     }
 
     auto* sprite = Sprite::createWithTexture(_texture);
-    if (!sprite)
-        return false;
+    if (!sprite) return false;
     sprite->setFlippedY(true);
     sprite->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
     setSprite(sprite);
@@ -81,9 +74,15 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     return true;
 }
 
-void RenderTexture::setSprite(Sprite* sprite) { assignRetained(_sprite, sprite); }
+void RenderTexture::setSprite(Sprite* sprite)
+{
+    assignRetained(_sprite, sprite);
+}
 
-void RenderTexture::begin() { beginWithFlags(0, 0, 0, 0, 1, 0, 0); }
+void RenderTexture::begin()
+{
+    beginWithFlags(0, 0, 0, 0, 1, 0, 0);
+}
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a)
 {
@@ -177,15 +176,13 @@ void RenderTexture::onEnd()
 
 Image* RenderTexture::newImage(bool flipImage)
 {
-    if (!gl::hasContext() || !_fbo)
-        return nullptr;
+    if (!gl::hasContext() || !_fbo) return nullptr;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     std::vector<uint8_t> pixels = gl::readPixels(0, 0, _pixelsWide, _pixelsHigh);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    if (flipImage)
-        gl::flipRows(pixels, _pixelsWide, _pixelsHigh);
+    if (flipImage) gl::flipRows(pixels, _pixelsWide, _pixelsHigh);
     auto* image = new Image();
     if (!image->initWithRawData(pixels.data(), ssize_t(pixels.size()), _pixelsWide, _pixelsHigh, 8, false)) {
         delete image;
@@ -197,8 +194,7 @@ Image* RenderTexture::newImage(bool flipImage)
 void RenderTexture::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
     // The picture is drawn at the node's place; children are drawn by the normal visit.
-    if (_sprite)
-        _sprite->visit(renderer, transform, flags);
+    if (_sprite) _sprite->visit(renderer, transform, flags);
 }
 
 } // namespace cocos2d

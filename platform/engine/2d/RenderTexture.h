@@ -13,8 +13,7 @@ class Sprite;
 // drawing keeps its place in the frame's order. The framebuffer has a depth 24 / stencil 8
 // attachment so clipping works inside it. Its sprite shows the texture upright (flipped
 // vertically, since framebuffer rows start at the bottom).
-class RenderTexture : public Node
-{
+class RenderTexture : public Node {
 public:
     static RenderTexture* create(int width, int height,
                                  Texture2D::PixelFormat format = Texture2D::PixelFormat::RGBA8888);

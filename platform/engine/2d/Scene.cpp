@@ -32,7 +32,10 @@ Scene::Scene()
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-bool Scene::init() { return initWithSize(Director::getInstance()->getWinSize()); }
+bool Scene::init()
+{
+    return initWithSize(Director::getInstance()->getWinSize());
+}
 
 bool Scene::initWithSize(const Size& size)
 {
@@ -40,6 +43,9 @@ bool Scene::initWithSize(const Size& size)
     return true;
 }
 
-std::string Scene::getDescription() const { return "<Scene | tag = " + std::to_string(_tag) + ">"; }
+std::string Scene::getDescription() const
+{
+    return "<Scene | tag = " + std::to_string(_tag) + ">";
+}
 
 } // namespace cocos2d

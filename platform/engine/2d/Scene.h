@@ -5,8 +5,7 @@
 
 namespace cocos2d {
 
-class Scene : public Node
-{
+class Scene : public Node {
 public:
     static Scene* create();
     static Scene* createWithSize(const Size& size);

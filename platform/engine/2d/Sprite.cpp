@@ -58,33 +58,35 @@ Sprite::Sprite() = default;
 
 Sprite::~Sprite()
 {
-    if (_texture)
-        _texture->release();
+    if (_texture) _texture->release();
 }
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
+bool Sprite::init()
+{
+    return initWithTexture(nullptr, Rect());
+}
 
 bool Sprite::initWithTexture(Texture2D* texture)
 {
-    if (!texture)
-        return false;
+    if (!texture) return false;
     Rect rect(0, 0, texture->getContentSize().width, texture->getContentSize().height);
     return initWithTexture(texture, rect, false);
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect)
+{
+    return initWithTexture(texture, rect, false);
+}
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 {
-    if (!Node::init())
-        return false;
+    if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     _flippedX = _flippedY = false;
     _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     _quad = V3F_C4B_T2F_Quad();
     _quad.tl.colors = _quad.bl.colors = _quad.tr.colors = _quad.br.colors = Color4B(255, 255, 255, 255);
-    setGLProgramState(
-        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
+    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
     setTexture(texture);
     setTextureRect(rect, rotated, rect.size);
     return true;
@@ -92,24 +94,21 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 
 bool Sprite::initWithFile(const std::string& filename)
 {
-    if (filename.empty())
-        return false;
+    if (filename.empty()) return false;
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     return texture && initWithTexture(texture);
 }
 
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect)
 {
-    if (filename.empty())
-        return false;
+    if (filename.empty()) return false;
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     return texture && initWithTexture(texture, rect);
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 {
-    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated()))
-        return false;
+    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
     setSpriteFrame(frame);
     return true;
 }
@@ -123,16 +122,14 @@ bool Sprite::initWithSpriteFrameName(const std::string& name)
 void Sprite::setTexture(const std::string& filename)
 {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
-    if (!texture)
-        return;
+    if (!texture) return;
     setTexture(texture);
     setTextureRect(Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
 }
 
 void Sprite::setTexture(Texture2D* texture)
 {
-    if (!assignRetained(_texture, texture))
-        return;
+    if (!assignRetained(_texture, texture)) return;
     if (texture && texture->getPixelFormat() == Texture2D::PixelFormat::A8)
         setGLProgramState(
             GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR));
@@ -146,7 +143,10 @@ void Sprite::updateBlendFunc()
     setOpacityModifyRGB(_texture && _texture->hasPremultipliedAlpha());
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect)
+{
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize)
 {
@@ -156,10 +156,8 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     updateQuadTexCoords();
 
     Vec2 relativeOffset = _unflippedOffsetPositionFromCenter;
-    if (_flippedX)
-        relativeOffset.x = -relativeOffset.x;
-    if (_flippedY)
-        relativeOffset.y = -relativeOffset.y;
+    if (_flippedX) relativeOffset.x = -relativeOffset.x;
+    if (_flippedY) relativeOffset.y = -relativeOffset.y;
     _offsetPosition.x = relativeOffset.x + (_contentSize.width - _rect.size.width) / 2;
     _offsetPosition.y = relativeOffset.y + (_contentSize.height - _rect.size.height) / 2;
     updateQuadVertices();
@@ -179,12 +177,10 @@ void Sprite::updateQuadVertices()
 
 void Sprite::updateQuadTexCoords()
 {
-    if (!_texture)
-        return;
+    if (!_texture) return;
     const float texW = float(_texture->getPixelsWide());
     const float texH = float(_texture->getPixelsHigh());
-    if (texW <= 0 || texH <= 0)
-        return;
+    if (texW <= 0 || texH <= 0) return;
     // Texture rows grow downwards: v = 0 is the top row of the picture.
     Tex2F tl, tr, bl, br;
     if (_rectRotated) {
@@ -233,11 +229,9 @@ void Sprite::setSpriteFrame(const std::string& name)
 
 void Sprite::setSpriteFrame(SpriteFrame* frame)
 {
-    if (!frame)
-        return;
+    if (!frame) return;
     _unflippedOffsetPositionFromCenter = frame->getOffset();
-    if (frame->getTexture() != _texture)
-        setTexture(frame->getTexture());
+    if (frame->getTexture() != _texture) setTexture(frame->getTexture());
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
 
@@ -249,8 +243,7 @@ SpriteFrame* Sprite::getSpriteFrame() const
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const
 {
-    if (!frame)
-        return false;
+    if (!frame) return false;
     const Rect& r = frame->getRect();
     return frame->getTexture() == _texture && r.origin == _rect.origin && r.size == _rect.size &&
            frame->isRotated() == _rectRotated && frame->getOffset() == _unflippedOffsetPositionFromCenter;
@@ -258,24 +251,21 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const
 
 void Sprite::setFlippedX(bool flipped)
 {
-    if (_flippedX == flipped)
-        return;
+    if (_flippedX == flipped) return;
     _flippedX = flipped;
     setTextureRect(_rect, _rectRotated, _contentSize);
 }
 
 void Sprite::setFlippedY(bool flipped)
 {
-    if (_flippedY == flipped)
-        return;
+    if (_flippedY == flipped) return;
     _flippedY = flipped;
     setTextureRect(_rect, _rectRotated, _contentSize);
 }
 
 void Sprite::setOpacityModifyRGB(bool modify)
 {
-    if (_opacityModifyRGB == modify)
-        return;
+    if (_opacityModifyRGB == modify) return;
     _opacityModifyRGB = modify;
     updateColor();
 }
@@ -293,21 +283,21 @@ void Sprite::updateColor()
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/)
 {
-    if (!_texture || !renderer || _rect.size.width <= 0 || _rect.size.height <= 0)
-        return;
+    if (!_texture || !renderer || _rect.size.width <= 0 || _rect.size.height <= 0) return;
     updateColor();
     _drawCommand.init(_globalZOrder);
     GLProgramState* state = getGLProgramState();
     GLProgram* program = state ? state->getGLProgram() : nullptr;
-    _drawCommand.func = [quad = _quad, name = _texture->getName(), program, state, blend = _blendFunc,
-                         transform]() { gl::drawQuads(&quad, 1, name, program, blend, transform, state); };
+    _drawCommand.func = [quad = _quad, name = _texture->getName(), program, state, blend = _blendFunc, transform]() {
+        gl::drawQuads(&quad, 1, name, program, blend, transform, state);
+    };
     renderer->addCommand(&_drawCommand);
 }
 
 std::string Sprite::getDescription() const
 {
-    return "<Sprite | Tag = " + std::to_string(_tag) + " | TextureID = " +
-           std::to_string(_texture ? _texture->getName() : 0) + ">";
+    return "<Sprite | Tag = " + std::to_string(_tag) +
+           " | TextureID = " + std::to_string(_texture ? _texture->getName() : 0) + ">";
 }
 
 } // namespace cocos2d

@@ -13,8 +13,7 @@ class Texture2D;
 
 // A textured quad: a rectangle of a texture (possibly a rotated sheet frame), tinted by the
 // node's displayed colour and opacity, optionally flipped. Row 0 of the texture is its top.
-class Sprite : public Node, public BlendProtocol
-{
+class Sprite : public Node, public BlendProtocol {
 public:
     static Sprite* create();
     // Null for a missing or undecodable file.

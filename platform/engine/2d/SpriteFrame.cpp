@@ -17,8 +17,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     return createWithTexture(texture, rect, false, Vec2(), rect.size);
 }
 
-SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
-                                            const Vec2& offset, const Size& originalSize)
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                                            const Size& originalSize)
 {
     return createAutoreleased<SpriteFrame>(
         [&](SpriteFrame* f) { return f->initWithTexture(texture, rect, rotated, offset, originalSize); });
@@ -26,15 +26,13 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 
 SpriteFrame::~SpriteFrame()
 {
-    if (_texture)
-        _texture->release();
+    if (_texture) _texture->release();
 }
 
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                   const Size& originalSize)
 {
-    if (!texture)
-        return false;
+    if (!texture) return false;
     setTexture(texture);
     _rect = rect;
     _rotated = rotated;
@@ -43,6 +41,9 @@ bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rot
     return true;
 }
 
-void SpriteFrame::setTexture(Texture2D* texture) { assignRetained(_texture, texture); }
+void SpriteFrame::setTexture(Texture2D* texture)
+{
+    assignRetained(_texture, texture);
+}
 
 } // namespace cocos2d

@@ -12,13 +12,12 @@ class Texture2D;
 // 90° clockwise: its rectangle gives the size as shown, so it covers rect.height × rect.width
 // texels from rect.origin. offset and originalSize describe trimming: the frame's pixels sit
 // at offset from the centre of an untrimmed picture of originalSize.
-class SpriteFrame : public Ref
-{
+class SpriteFrame : public Ref {
 public:
     static SpriteFrame* create(const std::string& filename, const Rect& rect);
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
-                                          const Vec2& offset, const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                                          const Size& originalSize);
 
     SpriteFrame() = default;
     ~SpriteFrame() override;

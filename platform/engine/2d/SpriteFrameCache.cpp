@@ -21,14 +21,11 @@ SpriteFrameCache* g_frameCache = nullptr;
 // Finite numbers within the float range only: the checks below then compare real values.
 bool readNumbers(const Json::Value& value, float* out, unsigned count)
 {
-    if (!value.isArray() || value.size() != count)
-        return false;
+    if (!value.isArray() || value.size() != count) return false;
     for (unsigned i = 0; i < count; ++i) {
-        if (!value[i].isNumeric())
-            return false;
+        if (!value[i].isNumeric()) return false;
         const double number = value[i].asDouble();
-        if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
-            return false;
+        if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max())) return false;
         out[i] = float(number);
     }
     return true;
@@ -44,8 +41,7 @@ std::string folderOf(const std::string& path)
 
 SpriteFrameCache* SpriteFrameCache::getInstance()
 {
-    if (!g_frameCache)
-        g_frameCache = new SpriteFrameCache();
+    if (!g_frameCache) g_frameCache = new SpriteFrameCache();
     return g_frameCache;
 }
 
@@ -55,7 +51,10 @@ void SpriteFrameCache::destroyInstance()
     g_frameCache = nullptr;
 }
 
-SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+SpriteFrameCache::~SpriteFrameCache()
+{
+    removeSpriteFrames();
+}
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& sheetPath) const
 {
@@ -65,8 +64,7 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& sheetPath
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetPath)
 {
     const std::string fullPath = resolveResourcePath(sheetPath);
-    if (_sheets.count(fullPath))
-        return true;
+    if (_sheets.count(fullPath)) return true;
     std::string text;
     if (!readResourceFile(fullPath, text)) {
         log("sprite sheet \"%s\" could not be read", sheetPath.c_str());
@@ -93,8 +91,7 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& content
     }
     // The texture is looked for beside the sheet first, then through the search paths.
     std::string texturePath = folderOf(sheetPath) + textureName.asString();
-    if (!isResourceFile(texturePath))
-        texturePath = textureName.asString();
+    if (!isResourceFile(texturePath)) texturePath = textureName.asString();
     Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
     if (!texture) {
         log("sprite sheet \"%s\": texture \"%s\" missing", sheetPath.c_str(), textureName.asCString());
@@ -107,8 +104,7 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& content
     for (const std::string& name : frames.getMemberNames()) {
         const Json::Value& entry = frames[name];
         float r[4];
-        if (!entry.isObject() || !readNumbers(entry["rect"], r, 4) || r[0] < 0 || r[1] < 0 || r[2] <= 0 ||
-            r[3] <= 0) {
+        if (!entry.isObject() || !readNumbers(entry["rect"], r, 4) || r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0) {
             log("sprite sheet \"%s\": frame \"%s\" has no valid \"rect\"", sheetPath.c_str(), name.c_str());
             continue;
         }
@@ -123,8 +119,8 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& content
         const float coverW = rotated ? r[3] : r[2];
         const float coverH = rotated ? r[2] : r[3];
         if (r[0] + coverW > texW || r[1] + coverH > texH) {
-            log("sprite sheet \"%s\": frame \"%s\" leaves the %gx%g texture", sheetPath.c_str(), name.c_str(),
-                texW, texH);
+            log("sprite sheet \"%s\": frame \"%s\" leaves the %gx%g texture", sheetPath.c_str(), name.c_str(), texW,
+                texH);
             continue;
         }
         float offset[2] = {0, 0};
@@ -149,8 +145,7 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& content
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
 {
-    if (!frame)
-        return;
+    if (!frame) return;
     frame->retain();
     auto found = _frames.find(name);
     if (found != _frames.end()) {
@@ -170,8 +165,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 {
     auto found = _frames.find(name);
-    if (found == _frames.end())
-        return;
+    if (found == _frames.end()) return;
     SpriteFrame* frame = found->second;
     _frames.erase(found);
     frame->release();
@@ -180,10 +174,8 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheetPath)
 {
     auto found = _sheets.find(resolveResourcePath(sheetPath));
-    if (found == _sheets.end())
-        return;
-    for (const auto& name : found->second)
-        removeSpriteFrameByName(name);
+    if (found == _sheets.end()) return;
+    for (const auto& name : found->second) removeSpriteFrameByName(name);
     _sheets.erase(found);
 }
 
@@ -191,16 +183,14 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
 {
     for (auto it = _frames.begin(); it != _frames.end();) {
         if (it->second->getReferenceCount() == 1) {
-            for (auto& sheet : _sheets)
-                sheet.second.erase(it->first);
+            for (auto& sheet : _sheets) sheet.second.erase(it->first);
             it->second->release();
             it = _frames.erase(it);
         } else {
             ++it;
         }
     }
-    for (auto it = _sheets.begin(); it != _sheets.end();)
-        it = it->second.empty() ? _sheets.erase(it) : std::next(it);
+    for (auto it = _sheets.begin(); it != _sheets.end();) it = it->second.empty() ? _sheets.erase(it) : std::next(it);
 }
 
 void SpriteFrameCache::removeSpriteFrames()
@@ -208,8 +198,7 @@ void SpriteFrameCache::removeSpriteFrames()
     auto frames = std::move(_frames);
     _frames.clear();
     _sheets.clear();
-    for (auto& entry : frames)
-        entry.second->release();
+    for (auto& entry : frames) entry.second->release();
 }
 
 } // namespace cocos2d

@@ -10,8 +10,7 @@ class Texture2D;
 
 // Sprite frames by name, loaded from sprite-sheet files (the JSON format of
 // docs/sprite-sheet-format.md). The cache holds one reference to each frame.
-class SpriteFrameCache
-{
+class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
     static void destroyInstance();

@@ -51,7 +51,10 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene)
     return true;
 }
 
-float TransitionScene::getProgress() const { return _duration > 0.0f ? std::min(_elapsed / _duration, 1.0f) : 1.0f; }
+float TransitionScene::getProgress() const
+{
+    return _duration > 0.0f ? std::min(_elapsed / _duration, 1.0f) : 1.0f;
+}
 
 void TransitionScene::onEnter()
 {

@@ -6,8 +6,7 @@
 
 namespace cocos2d {
 
-class TransitionScene : public Scene
-{
+class TransitionScene : public Scene {
 public:
     static TransitionScene* create(float duration, Scene* scene);
 
@@ -42,8 +41,7 @@ protected:
 };
 
 // The incoming scene appears in tiles sweeping from the top-right corner.
-class TransitionFadeTR : public TransitionScene
-{
+class TransitionFadeTR : public TransitionScene {
 public:
     static TransitionFadeTR* create(float duration, Scene* scene);
     // Size of the tile grid (columns and rows) the drawing uses.

@@ -8,8 +8,7 @@
 
 namespace cocos2d {
 
-class AutoreleasePool
-{
+class AutoreleasePool {
 public:
     void addObject(Ref* object) { _managedObjects.push_back(object); }
     // Releases every object once; objects autoreleased while draining wait for the next drain.
@@ -21,8 +20,7 @@ private:
     std::vector<Ref*> _managedObjects;
 };
 
-class PoolManager
-{
+class PoolManager {
 public:
     static PoolManager* getInstance();
     AutoreleasePool* getCurrentPool() { return &_pool; }

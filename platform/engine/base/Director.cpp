@@ -84,19 +84,40 @@ void Director::setOpenGLView(GLView* view)
     }
 }
 
-Size Director::getWinSize() const { return _openGLView ? _openGLView->getDesignResolutionSize() : Size::ZERO; }
+Size Director::getWinSize() const
+{
+    return _openGLView ? _openGLView->getDesignResolutionSize() : Size::ZERO;
+}
 
-Size Director::getWinSizeInPixels() const { return _openGLView ? _openGLView->getFrameSize() : Size::ZERO; }
+Size Director::getWinSizeInPixels() const
+{
+    return _openGLView ? _openGLView->getFrameSize() : Size::ZERO;
+}
 
-Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVisibleSize() : Size::ZERO; }
+Size Director::getVisibleSize() const
+{
+    return _openGLView ? _openGLView->getVisibleSize() : Size::ZERO;
+}
 
-Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const
+{
+    return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO;
+}
 
-Rect Director::getSafeAreaRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
+Rect Director::getSafeAreaRect() const
+{
+    return Rect(getVisibleOrigin(), getVisibleSize());
+}
 
-Vec2 Director::convertToGL(const Vec2& point) const { return Vec2(point.x, getWinSize().height - point.y); }
+Vec2 Director::convertToGL(const Vec2& point) const
+{
+    return Vec2(point.x, getWinSize().height - point.y);
+}
 
-Vec2 Director::convertToUI(const Vec2& point) const { return Vec2(point.x, getWinSize().height - point.y); }
+Vec2 Director::convertToUI(const Vec2& point) const
+{
+    return Vec2(point.x, getWinSize().height - point.y);
+}
 
 void Director::setViewport()
 {
@@ -179,7 +200,10 @@ void Director::setNextScene()
 
 // ------------------------------------------------------------------ timing
 
-void Director::pause() { _paused = true; }
+void Director::pause()
+{
+    _paused = true;
+}
 
 void Director::resume()
 {
@@ -188,7 +212,10 @@ void Director::resume()
     _nextDeltaTimeZero = true;
 }
 
-void Director::stopAnimation() { _invalid = true; }
+void Director::stopAnimation()
+{
+    _invalid = true;
+}
 
 void Director::startAnimation()
 {
@@ -197,7 +224,10 @@ void Director::startAnimation()
     _lastUpdate = std::chrono::steady_clock::now();
 }
 
-void Director::setAnimationInterval(float interval) { _animationInterval = interval; }
+void Director::setAnimationInterval(float interval)
+{
+    _animationInterval = interval;
+}
 
 void Director::purgeCachedData()
 {
@@ -247,9 +277,15 @@ void Director::popMatrix(MATRIX_STACK_TYPE type)
     stack.pop_back();
 }
 
-void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) { _stacks[static_cast<int>(type)].back() = Mat4::IDENTITY; }
+void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type)
+{
+    _stacks[static_cast<int>(type)].back() = Mat4::IDENTITY;
+}
 
-void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { _stacks[static_cast<int>(type)].back() = mat; }
+void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat)
+{
+    _stacks[static_cast<int>(type)].back() = mat;
+}
 
 void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat)
 {
@@ -257,7 +293,10 @@ void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat)
     top = top * mat;
 }
 
-const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const { return _stacks[static_cast<int>(type)].back(); }
+const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const
+{
+    return _stacks[static_cast<int>(type)].back();
+}
 
 // ------------------------------------------------------------------ the frame
 
@@ -298,8 +337,10 @@ void Director::stepFrames(int frames, float dt)
 void Director::runFrame(float dt)
 {
     _deltaTime = dt;
-    if (!_paused) _scheduler->update(dt);
-    else _scheduler->runFunctionsFromOtherThreads();
+    if (!_paused)
+        _scheduler->update(dt);
+    else
+        _scheduler->runFunctionsFromOtherThreads();
     if (_nextScene) setNextScene();
     drawScene();
     ++_totalFrames;
@@ -309,8 +350,10 @@ void Director::runFrame(float dt)
 void Director::drawScene()
 {
     Renderer* renderer = getRenderer();
-    if (_drawDelegate) _drawDelegate->beginFrame();
-    else renderer->beginFrame();
+    if (_drawDelegate)
+        _drawDelegate->beginFrame();
+    else
+        renderer->beginFrame();
     if (_runningScene) {
         pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
         _runningScene->visit(renderer, Mat4::IDENTITY, 0);
@@ -318,12 +361,17 @@ void Director::drawScene()
     }
     // Without drawing set up nothing runs the queued commands: drop them with the frame, or
     // they would outlive the nodes that queued them.
-    if (_drawDelegate) _drawDelegate->endFrame();
-    else renderer->discardFrame();
+    if (_drawDelegate)
+        _drawDelegate->endFrame();
+    else
+        renderer->discardFrame();
     if (_openGLView) _openGLView->swapBuffers();
 }
 
-void Director::end() { _purgeDirectorInNextLoop = true; }
+void Director::end()
+{
+    _purgeDirectorInNextLoop = true;
+}
 
 void Director::purgeDirector()
 {

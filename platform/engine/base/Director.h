@@ -26,8 +26,7 @@ enum class MATRIX_STACK_TYPE { MATRIX_STACK_MODELVIEW, MATRIX_STACK_PROJECTION, 
 
 // What the drawing side plugs into the director: the renderer handed to every visit, and what
 // happens around the visit of a frame.
-class DrawDelegate
-{
+class DrawDelegate {
 public:
     virtual ~DrawDelegate() = default;
     virtual Renderer* getRenderer() = 0;
@@ -39,8 +38,7 @@ public:
     virtual void purgeCachedData() {}
 };
 
-class Director : public Ref
-{
+class Director : public Ref {
 public:
     static Director* getInstance();
     // Ends the running scene and forgets the instance (tests start each case afresh).

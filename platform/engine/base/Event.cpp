@@ -19,9 +19,18 @@ void Touch::setTouchInfo(int id, float x, float y)
     }
 }
 
-Vec2 Touch::getLocation() const { return Director::getInstance()->convertToGL(_point); }
-Vec2 Touch::getPreviousLocation() const { return Director::getInstance()->convertToGL(_prevPoint); }
-Vec2 Touch::getStartLocation() const { return Director::getInstance()->convertToGL(_startPoint); }
+Vec2 Touch::getLocation() const
+{
+    return Director::getInstance()->convertToGL(_point);
+}
+Vec2 Touch::getPreviousLocation() const
+{
+    return Director::getInstance()->convertToGL(_prevPoint);
+}
+Vec2 Touch::getStartLocation() const
+{
+    return Director::getInstance()->convertToGL(_startPoint);
+}
 
 // ---------------------------------------------------------------- EventMouse
 
@@ -63,7 +72,10 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone()
     return copy;
 }
 
-EventListenerMouse* EventListenerMouse::create() { return autoreleased(new (std::nothrow) EventListenerMouse()); }
+EventListenerMouse* EventListenerMouse::create()
+{
+    return autoreleased(new (std::nothrow) EventListenerMouse());
+}
 
 EventListenerMouse* EventListenerMouse::clone()
 {
@@ -94,6 +106,9 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
     return autoreleased(new (std::nothrow) EventListenerCustom(eventName, callback));
 }
 
-EventListenerCustom* EventListenerCustom::clone() { return create(_listenerID, _onCustomEvent); }
+EventListenerCustom* EventListenerCustom::clone()
+{
+    return create(_listenerID, _onCustomEvent);
+}
 
 } // namespace cocos2d

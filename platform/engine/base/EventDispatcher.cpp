@@ -22,8 +22,10 @@ void EventDispatcher::addListener(EventListener* listener)
 {
     listener->retain();
     listener->setRegistered(true);
-    if (_inDispatch > 0) _toAdd.push_back(listener);
-    else _listeners.push_back(listener);
+    if (_inDispatch > 0)
+        _toAdd.push_back(listener);
+    else
+        _listeners.push_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
@@ -199,9 +201,12 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string&
     std::vector<EventListener*> fixedNegative, sceneGraph, fixedPositive;
     for (auto* l : _listeners) {
         if (!l->isRegistered() || l->getListenerID() != listenerID) continue;
-        if (l->getAssociatedNode()) sceneGraph.push_back(l);
-        else if (l->getFixedPriority() < 0) fixedNegative.push_back(l);
-        else fixedPositive.push_back(l);
+        if (l->getAssociatedNode())
+            sceneGraph.push_back(l);
+        else if (l->getFixedPriority() < 0)
+            fixedNegative.push_back(l);
+        else
+            fixedPositive.push_back(l);
     }
     auto byPriority = [](EventListener* a, EventListener* b) { return a->getFixedPriority() < b->getFixedPriority(); };
     std::stable_sort(fixedNegative.begin(), fixedNegative.end(), byPriority);
@@ -249,11 +254,20 @@ void EventDispatcher::dispatchEvent(Event* event)
             auto* m = static_cast<EventListenerMouse*>(l);
             std::function<void(EventMouse*)> fn;
             switch (e->getMouseEventType()) {
-            case EventMouse::MouseEventType::MOUSE_DOWN: fn = m->onMouseDown; break;
-            case EventMouse::MouseEventType::MOUSE_UP: fn = m->onMouseUp; break;
-            case EventMouse::MouseEventType::MOUSE_MOVE: fn = m->onMouseMove; break;
-            case EventMouse::MouseEventType::MOUSE_SCROLL: fn = m->onMouseScroll; break;
-            default: break;
+            case EventMouse::MouseEventType::MOUSE_DOWN:
+                fn = m->onMouseDown;
+                break;
+            case EventMouse::MouseEventType::MOUSE_UP:
+                fn = m->onMouseUp;
+                break;
+            case EventMouse::MouseEventType::MOUSE_MOVE:
+                fn = m->onMouseMove;
+                break;
+            case EventMouse::MouseEventType::MOUSE_SCROLL:
+                fn = m->onMouseScroll;
+                break;
+            default:
+                break;
             }
             if (fn) fn(e);
             return false;

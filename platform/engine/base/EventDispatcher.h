@@ -17,8 +17,7 @@ namespace cocos2d {
 class Node;
 class Touch;
 
-class EventDispatcher : public Ref
-{
+class EventDispatcher : public Ref {
 public:
     EventDispatcher();
     ~EventDispatcher() override;

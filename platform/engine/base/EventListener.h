@@ -14,10 +14,19 @@ namespace cocos2d {
 class Node;
 class Touch;
 
-class EventListener : public Ref
-{
+class EventListener : public Ref {
 public:
-    enum class Type { UNKNOWN, TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, KEYBOARD, MOUSE, ACCELERATION, FOCUS, GAME_CONTROLLER, CUSTOM };
+    enum class Type {
+        UNKNOWN,
+        TOUCH_ONE_BY_ONE,
+        TOUCH_ALL_AT_ONCE,
+        KEYBOARD,
+        MOUSE,
+        ACCELERATION,
+        FOCUS,
+        GAME_CONTROLLER,
+        CUSTOM
+    };
     using ListenerID = std::string;
 
     virtual bool checkAvailable() = 0;
@@ -50,8 +59,7 @@ protected:
     Node* _node = nullptr;
 };
 
-class EventListenerTouchOneByOne : public EventListener
-{
+class EventListenerTouchOneByOne : public EventListener {
 public:
     static const std::string LISTENER_ID;
 
@@ -79,8 +87,7 @@ private:
     bool _isWidget = false;
 };
 
-class EventListenerMouse : public EventListener
-{
+class EventListenerMouse : public EventListener {
 public:
     static const std::string LISTENER_ID;
 
@@ -98,8 +105,7 @@ private:
     EventListenerMouse() : EventListener(Type::MOUSE, LISTENER_ID) {}
 };
 
-class EventListenerKeyboard : public EventListener
-{
+class EventListenerKeyboard : public EventListener {
 public:
     static const std::string LISTENER_ID;
 
@@ -115,8 +121,7 @@ private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD, LISTENER_ID) {}
 };
 
-class EventListenerCustom : public EventListener
-{
+class EventListenerCustom : public EventListener {
 public:
     static EventListenerCustom* create(const std::string& eventName, const std::function<void(EventCustom*)>& callback);
 

@@ -2,11 +2,20 @@
 
 namespace cocos2d {
 
-IMEDelegate::~IMEDelegate() { IMEDispatcher::sharedDispatcher()->detachDelegate(this); }
+IMEDelegate::~IMEDelegate()
+{
+    IMEDispatcher::sharedDispatcher()->detachDelegate(this);
+}
 
-bool IMEDelegate::attachWithIME() { return IMEDispatcher::sharedDispatcher()->attachDelegate(this); }
+bool IMEDelegate::attachWithIME()
+{
+    return IMEDispatcher::sharedDispatcher()->attachDelegate(this);
+}
 
-bool IMEDelegate::detachWithIME() { return IMEDispatcher::sharedDispatcher()->detachDelegate(this); }
+bool IMEDelegate::detachWithIME()
+{
+    return IMEDispatcher::sharedDispatcher()->detachDelegate(this);
+}
 
 IMEDispatcher* IMEDispatcher::sharedDispatcher()
 {

@@ -6,8 +6,7 @@
 
 namespace cocos2d {
 
-class IMEDelegate
-{
+class IMEDelegate {
 public:
     virtual ~IMEDelegate();
     // Inserted text is UTF-8.
@@ -19,8 +18,7 @@ public:
     bool detachWithIME();
 };
 
-class IMEDispatcher
-{
+class IMEDispatcher {
 public:
     static IMEDispatcher* sharedDispatcher();
 

@@ -23,7 +23,10 @@ Ref::Ref() : _referenceCount(1) {}
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++_referenceCount; }
+void Ref::retain()
+{
+    ++_referenceCount;
+}
 
 void Ref::release()
 {

@@ -8,8 +8,7 @@
 
 namespace cocos2d {
 
-class Ref
-{
+class Ref {
 public:
     virtual ~Ref();
 
@@ -33,18 +32,25 @@ using SEL_CallFuncN = void (Ref::*)(Node*);
 
 // Lets containers of Ref pointers keep their elements alive.
 template <class T>
-class RefPtr
-{
+class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(T* p) : _p(p) { CC_SAFE_RETAIN(_p); }
     RefPtr(const RefPtr& o) : _p(o._p) { CC_SAFE_RETAIN(_p); }
     RefPtr(RefPtr&& o) noexcept : _p(o._p) { o._p = nullptr; }
     ~RefPtr() { CC_SAFE_RELEASE(_p); }
-    RefPtr& operator=(const RefPtr& o) { reset(o._p); return *this; }
+    RefPtr& operator=(const RefPtr& o)
+    {
+        reset(o._p);
+        return *this;
+    }
     RefPtr& operator=(RefPtr&& o) noexcept
     {
-        if (this != &o) { CC_SAFE_RELEASE(_p); _p = o._p; o._p = nullptr; }
+        if (this != &o) {
+            CC_SAFE_RELEASE(_p);
+            _p = o._p;
+            o._p = nullptr;
+        }
         return *this;
     }
     void reset(T* p = nullptr)

@@ -77,8 +77,10 @@ bool Scheduler::hasSchedules(const void* target) const
 void Scheduler::notePaused(const void* target, bool paused)
 {
     // The paused flag passed with the first schedule of a target holds for all of its schedules.
-    if (!hasSchedules(target)) _pausedTargets[target] = paused;
-    else _pausedTargets.emplace(target, paused);
+    if (!hasSchedules(target))
+        _pausedTargets[target] = paused;
+    else
+        _pausedTargets.emplace(target, paused);
 }
 
 void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float interval, bool paused,
@@ -155,7 +157,10 @@ void Scheduler::unschedule(const std::string& key, void* target)
     if (Timer* timer = findTimer(target, key)) markRemoved(*timersFor(target), *timer);
 }
 
-void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) { unschedule(keyForSelector(selector), target); }
+void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target)
+{
+    unschedule(keyForSelector(selector), target);
+}
 
 void Scheduler::unscheduleUpdate(void* target)
 {
@@ -254,7 +259,7 @@ bool Scheduler::tickTimer(TargetTimers& entry, Timer& timer, float dt)
     ++timer.timesExecuted;
     bool last = !timer.forever && timer.timesExecuted > timer.repeat;
     if (last) markRemoved(entry, timer); // before the call, so the callback may schedule the key again
-    auto callback = timer.callback; // the callback may unschedule (and so destroy) its own timer
+    auto callback = timer.callback;      // the callback may unschedule (and so destroy) its own timer
     callback(passed);
     return last;
 }
@@ -311,8 +316,10 @@ void Scheduler::purgeRemoved()
     _updatesToAdd.clear();
     // Forget the paused flag of targets with nothing scheduled any more.
     for (auto it = _pausedTargets.begin(); it != _pausedTargets.end();) {
-        if (!hasSchedules(it->first)) it = _pausedTargets.erase(it);
-        else ++it;
+        if (!hasSchedules(it->first))
+            it = _pausedTargets.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -22,8 +22,7 @@ using ccSchedulerFunc = std::function<void(float)>;
 // Any repeat count at or above this value repeats forever.
 constexpr unsigned int CC_REPEAT_FOREVER = UINT_MAX - 1;
 
-class Scheduler : public Ref
-{
+class Scheduler : public Ref {
 public:
     // Priority of the engine's own updates (the action manager runs before every node update).
     static constexpr int PRIORITY_SYSTEM = INT_MIN;
@@ -42,12 +41,10 @@ public:
     void update(float dt);
 
     // Repeating timer; scheduling an existing key of the target again only changes its interval.
-    void schedule(const ccSchedulerFunc& callback, void* target, float interval, bool paused,
-                  const std::string& key);
-    void schedule(const ccSchedulerFunc& callback, void* target, float interval, unsigned int repeat,
-                  float delay, bool paused, const std::string& key);
-    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
-                  bool paused);
+    void schedule(const ccSchedulerFunc& callback, void* target, float interval, bool paused, const std::string& key);
+    void schedule(const ccSchedulerFunc& callback, void* target, float interval, unsigned int repeat, float delay,
+                  bool paused, const std::string& key);
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay, bool paused);
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
 
     // Per-frame update: lower priority first, equal priorities in registration order.
@@ -81,8 +78,7 @@ public:
     static std::string keyForSelector(SEL_SCHEDULE selector);
 
 private:
-    struct Timer
-    {
+    struct Timer {
         ccSchedulerFunc callback;
         std::string key;
         float interval = 0.0f;
@@ -95,14 +91,12 @@ private:
         float sinceLastCall = 0.0f; // time handed to the callback
         bool removed = false;
     };
-    struct TargetTimers
-    {
+    struct TargetTimers {
         void* target = nullptr;
         std::vector<std::unique_ptr<Timer>> timers;
         size_t live = 0; // timers not marked removed
     };
-    struct UpdateEntry
-    {
+    struct UpdateEntry {
         void* target = nullptr;
         int priority = 0;
         uint64_t order = 0;
@@ -122,7 +116,7 @@ private:
     void markRemoved(UpdateEntry& entry);
     using UpdateKey = std::pair<int, uint64_t>; // priority, then registration order
     std::map<UpdateKey, UpdateEntry> _updates;
-    std::map<UpdateKey, UpdateEntry> _updatesToAdd; // registered during an update: run from the next
+    std::map<UpdateKey, UpdateEntry> _updatesToAdd;         // registered during an update: run from the next
     std::unordered_map<const void*, UpdateKey> _updateKeys; // the live update of each target
     UpdateEntry* findUpdate(const void* target);
     std::unordered_map<const void*, bool> _pausedTargets; // paused flag of every target with a schedule

@@ -22,7 +22,10 @@ Application::~Application()
     if (s_sharedApplication == this) s_sharedApplication = nullptr;
 }
 
-Application* Application::getInstance() { return s_sharedApplication; }
+Application* Application::getInstance()
+{
+    return s_sharedApplication;
+}
 
 void Application::setAnimationInterval(float interval)
 {

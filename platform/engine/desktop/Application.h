@@ -9,12 +9,29 @@
 namespace cocos2d {
 
 enum class LanguageType {
-    ENGLISH = 0, CHINESE, FRENCH, ITALIAN, GERMAN, SPANISH, DUTCH, RUSSIAN, KOREAN, JAPANESE,
-    HUNGARIAN, PORTUGUESE, ARABIC, NORWEGIAN, POLISH, TURKISH, UKRAINIAN, ROMANIAN, BULGARIAN, BELARUSIAN,
+    ENGLISH = 0,
+    CHINESE,
+    FRENCH,
+    ITALIAN,
+    GERMAN,
+    SPANISH,
+    DUTCH,
+    RUSSIAN,
+    KOREAN,
+    JAPANESE,
+    HUNGARIAN,
+    PORTUGUESE,
+    ARABIC,
+    NORWEGIAN,
+    POLISH,
+    TURKISH,
+    UKRAINIAN,
+    ROMANIAN,
+    BULGARIAN,
+    BELARUSIAN,
 };
 
-class ApplicationProtocol
-{
+class ApplicationProtocol {
 public:
     enum class Platform { OS_WINDOWS, OS_LINUX, OS_MAC, OS_ANDROID, OS_IPHONE, OS_IPAD };
 
@@ -34,8 +51,7 @@ public:
     virtual void applicationScreenSizeChanged(int, int) {}
 };
 
-class Application : public ApplicationProtocol
-{
+class Application : public ApplicationProtocol {
 public:
     // The delegate registers itself as the instance when it is constructed.
     Application();

@@ -6,7 +6,10 @@ namespace {
 int g_dpi = 96;
 }
 
-int Device::getDPI() { return g_dpi; }
+int Device::getDPI()
+{
+    return g_dpi;
+}
 
 void Device::setDPI(int dpi)
 {

@@ -3,8 +3,7 @@
 
 namespace cocos2d {
 
-class Device
-{
+class Device {
 public:
     // Dots per inch of the screen: 96 unless set.
     static int getDPI();

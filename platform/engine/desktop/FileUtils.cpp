@@ -32,17 +32,25 @@ FileUtils* FileUtils::getInstance()
     return slot.get();
 }
 
-void FileUtils::destroyInstance() { instanceSlot().reset(); }
+void FileUtils::destroyInstance()
+{
+    instanceSlot().reset();
+}
 
-FileUtils::FileUtils() { _searchPaths.push_back(""); }
+FileUtils::FileUtils()
+{
+    _searchPaths.push_back("");
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front)
 {
     std::string normalized = withTrailingSlash(path);
     for (const auto& p : _searchPaths)
         if (p == normalized) return;
-    if (front) _searchPaths.insert(_searchPaths.begin(), normalized);
-    else _searchPaths.push_back(normalized);
+    if (front)
+        _searchPaths.insert(_searchPaths.begin(), normalized);
+    else
+        _searchPaths.push_back(normalized);
     _fullPathCache.clear();
 }
 

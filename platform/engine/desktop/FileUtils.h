@@ -11,8 +11,7 @@
 namespace cocos2d {
 
 // Bytes of a file.
-class Data
-{
+class Data {
 public:
     Data() = default;
     explicit Data(std::vector<unsigned char> bytes) : _bytes(std::move(bytes)) {}
@@ -29,8 +28,7 @@ private:
     std::vector<unsigned char> _bytes;
 };
 
-class FileUtils
-{
+class FileUtils {
 public:
     static FileUtils* getInstance();
     // Back to the defaults (tests).

@@ -11,21 +11,35 @@ namespace cocos2d {
 
 GLContextAttrs GLView::s_glContextAttrs;
 
-void GLView::setGLContextAttrs(GLContextAttrs& attrs) { s_glContextAttrs = attrs; }
+void GLView::setGLContextAttrs(GLContextAttrs& attrs)
+{
+    s_glContextAttrs = attrs;
+}
 
-GLContextAttrs GLView::getGLContextAttrs() { return s_glContextAttrs; }
+GLContextAttrs GLView::getGLContextAttrs()
+{
+    return s_glContextAttrs;
+}
 
 GLView::GLView() = default;
 
-GLView::~GLView() { CC_SAFE_RELEASE(_touch); }
+GLView::~GLView()
+{
+    CC_SAFE_RELEASE(_touch);
+}
 
-void GLView::pollEvents() { processQueuedInput(); }
+void GLView::pollEvents()
+{
+    processQueuedInput();
+}
 
 void GLView::setFrameSize(float width, float height)
 {
     _screenSize = Size(width, height);
-    if (_resolutionPolicy != ResolutionPolicy::UNKNOWN) updateDesignResolutionSize();
-    else _viewPortRect = Rect(0, 0, width, height);
+    if (_resolutionPolicy != ResolutionPolicy::UNKNOWN)
+        updateDesignResolutionSize();
+    else
+        _viewPortRect = Rect(0, 0, width, height);
 }
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
@@ -48,8 +62,12 @@ void GLView::updateDesignResolutionSize()
     float sx = _screenSize.width / design.width;
     float sy = _screenSize.height / design.height;
     switch (_resolutionPolicy) {
-    case ResolutionPolicy::NO_BORDER: sx = sy = std::max(sx, sy); break;
-    case ResolutionPolicy::SHOW_ALL: sx = sy = std::min(sx, sy); break;
+    case ResolutionPolicy::NO_BORDER:
+        sx = sy = std::max(sx, sy);
+        break;
+    case ResolutionPolicy::SHOW_ALL:
+        sx = sy = std::min(sx, sy);
+        break;
     case ResolutionPolicy::FIXED_HEIGHT:
         // The height is fixed; a wider window shows a wider design area.
         sx = sy;
@@ -59,7 +77,8 @@ void GLView::updateDesignResolutionSize()
         sy = sx;
         design.height = _screenSize.height / sy;
         break;
-    default: break;
+    default:
+        break;
     }
     _scaleX = sx;
     _scaleY = sy;
@@ -100,7 +119,10 @@ Vec2 GLView::toDesignView(float x, float y) const
 
 // ------------------------------------------------------------------ input queue
 
-void GLView::queueInput(const InputEvent& event) { _inputQueue.push_back(event); }
+void GLView::queueInput(const InputEvent& event)
+{
+    _inputQueue.push_back(event);
+}
 
 void GLView::injectMouseButton(int button, bool pressed)
 {
@@ -168,13 +190,23 @@ void GLView::processQueuedInput()
         _inputQueue.pop_front();
         switch (e.kind) {
         case InputEvent::Kind::MOUSE_BUTTON:
-            if (e.hasPosition) handleMouseButton(e.button, e.pressed, e.x, e.y);
-            else handleMouseButton(e.button, e.pressed, _cursorX, _cursorY);
+            if (e.hasPosition)
+                handleMouseButton(e.button, e.pressed, e.x, e.y);
+            else
+                handleMouseButton(e.button, e.pressed, _cursorX, _cursorY);
             break;
-        case InputEvent::Kind::CURSOR_MOVE: handleCursorMove(e.x, e.y); break;
-        case InputEvent::Kind::SCROLL: handleScroll(e.x, e.y); break;
-        case InputEvent::Kind::KEY: handleKey(e.key, e.pressed, e.synthesized); break;
-        case InputEvent::Kind::CHAR: handleChar(e.codePoint); break;
+        case InputEvent::Kind::CURSOR_MOVE:
+            handleCursorMove(e.x, e.y);
+            break;
+        case InputEvent::Kind::SCROLL:
+            handleScroll(e.x, e.y);
+            break;
+        case InputEvent::Kind::KEY:
+            handleKey(e.key, e.pressed, e.synthesized);
+            break;
+        case InputEvent::Kind::CHAR:
+            handleChar(e.codePoint);
+            break;
         }
     }
 }

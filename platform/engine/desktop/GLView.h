@@ -18,21 +18,19 @@ class Touch;
 enum class ResolutionPolicy { EXACT_FIT = 0, NO_BORDER = 1, SHOW_ALL = 2, FIXED_HEIGHT = 3, FIXED_WIDTH = 4, UNKNOWN };
 
 // One input event waiting in the view's queue. Positions are window pixels, y down.
-struct InputEvent
-{
+struct InputEvent {
     enum class Kind { MOUSE_BUTTON, CURSOR_MOVE, SCROLL, KEY, CHAR };
     Kind kind = Kind::CURSOR_MOVE;
-    int button = 0;            // MOUSE_BUTTON: 0 left, 1 right, 2 middle
-    bool pressed = false;      // MOUSE_BUTTON, KEY
-    float x = 0.0f, y = 0.0f;  // MOUSE_BUTTON, CURSOR_MOVE: position; SCROLL: offsets as the window gives them
-    bool hasPosition = false;  // MOUSE_BUTTON: false = at the current cursor
+    int button = 0;           // MOUSE_BUTTON: 0 left, 1 right, 2 middle
+    bool pressed = false;     // MOUSE_BUTTON, KEY
+    float x = 0.0f, y = 0.0f; // MOUSE_BUTTON, CURSOR_MOVE: position; SCROLL: offsets as the window gives them
+    bool hasPosition = false; // MOUSE_BUTTON: false = at the current cursor
     EventKeyboard::KeyCode key = EventKeyboard::KeyCode::KEY_NONE;
-    bool synthesized = false;  // KEY
+    bool synthesized = false;   // KEY
     unsigned int codePoint = 0; // CHAR
 };
 
-class GLView : public Ref
-{
+class GLView : public Ref {
 public:
     static void setGLContextAttrs(GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();

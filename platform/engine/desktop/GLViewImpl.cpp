@@ -22,7 +22,10 @@ GLViewImpl::OffscreenFactory& offscreenFactory()
 
 int g_glfwUsers = 0;
 
-GLViewImpl* viewOf(GLFWwindow* window) { return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window)); }
+GLViewImpl* viewOf(GLFWwindow* window)
+{
+    return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window));
+}
 } // namespace
 
 GLViewImpl::Backend GLViewImpl::backendFromEnvironment()
@@ -35,7 +38,10 @@ GLViewImpl::Backend GLViewImpl::backendFromEnvironment()
     return Backend::GLFW;
 }
 
-void GLViewImpl::setOffscreenFactory(OffscreenFactory factory) { offscreenFactory() = std::move(factory); }
+void GLViewImpl::setOffscreenFactory(OffscreenFactory factory)
+{
+    offscreenFactory() = std::move(factory);
+}
 
 GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor,
                                        bool resizable)
@@ -49,7 +55,10 @@ GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& 
     return nullptr;
 }
 
-GLViewImpl* GLViewImpl::create(const std::string& viewName) { return create(viewName, false); }
+GLViewImpl* GLViewImpl::create(const std::string& viewName)
+{
+    return create(viewName, false);
+}
 
 GLViewImpl* GLViewImpl::create(const std::string& viewName, bool resizable)
 {
@@ -173,9 +182,12 @@ GLViewImpl::~GLViewImpl()
 bool GLViewImpl::isOpenGLReady()
 {
     switch (_backend) {
-    case Backend::GLFW: return _window != nullptr;
-    case Backend::EGL: return _offscreen != nullptr;
-    case Backend::NONE: return false;
+    case Backend::GLFW:
+        return _window != nullptr;
+    case Backend::EGL:
+        return _offscreen != nullptr;
+    case Backend::NONE:
+        return false;
     }
     return false;
 }
@@ -188,8 +200,10 @@ void GLViewImpl::end()
 
 void GLViewImpl::swapBuffers()
 {
-    if (_window) glfwSwapBuffers(_window);
-    else if (_offscreen) _offscreen->swapBuffers();
+    if (_window)
+        glfwSwapBuffers(_window);
+    else if (_offscreen)
+        _offscreen->swapBuffers();
 }
 
 bool GLViewImpl::windowShouldClose()
@@ -235,7 +249,8 @@ void GLViewImpl::toggleFullscreen()
         int x = 0, y = 0, w = 0, h = 0;
         glfwGetWindowPos(_window, &x, &y);
         glfwGetWindowSize(_window, &w, &h);
-        _windowedRect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+        _windowedRect =
+            Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
         glfwSetWindowMonitor(_window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
         _isFullscreen = true;
     } else {
@@ -291,8 +306,10 @@ void GLViewImpl::onWindowIconify(bool iconified)
     if (_iconified == iconified) return;
     _iconified = iconified;
     if (Application* app = Application::getInstance()) {
-        if (iconified) app->applicationDidEnterBackground();
-        else app->applicationWillEnterForeground();
+        if (iconified)
+            app->applicationDidEnterBackground();
+        else
+            app->applicationWillEnterForeground();
     }
     if (_iconifyCallback) _iconifyCallback(iconified);
 }
@@ -325,7 +342,8 @@ void GLViewImpl::onGlfwMouseButton(GLFWwindow* window, int button, int action, i
 void GLViewImpl::onGlfwCursorPos(GLFWwindow* window, double x, double y)
 {
     if (GLViewImpl* view = viewOf(window))
-        view->injectCursorMove(static_cast<float>(x * view->_retinaFactorX), static_cast<float>(y * view->_retinaFactorY));
+        view->injectCursorMove(static_cast<float>(x * view->_retinaFactorX),
+                               static_cast<float>(y * view->_retinaFactorY));
 }
 
 void GLViewImpl::onGlfwScroll(GLFWwindow* window, double x, double y)
@@ -375,10 +393,8 @@ void GLViewImpl::onGlfwClose(GLFWwindow* window)
 EventKeyboard::KeyCode GLViewImpl::keyCodeFromGlfw(int key)
 {
     using K = EventKeyboard::KeyCode;
-    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z)
-        return static_cast<K>(static_cast<int>(K::KEY_A) + (key - GLFW_KEY_A));
-    if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9)
-        return static_cast<K>(static_cast<int>(K::KEY_0) + (key - GLFW_KEY_0));
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return static_cast<K>(static_cast<int>(K::KEY_A) + (key - GLFW_KEY_A));
+    if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) return static_cast<K>(static_cast<int>(K::KEY_0) + (key - GLFW_KEY_0));
     if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12)
         return static_cast<K>(static_cast<int>(K::KEY_F1) + (key - GLFW_KEY_F1));
     static const std::unordered_map<int, K> table = {

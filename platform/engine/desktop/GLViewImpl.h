@@ -16,8 +16,7 @@ namespace cocos2d {
 class Image;
 
 // An off-screen GL context standing in for the window (registered by the drawing side).
-class GLContextBackend
-{
+class GLContextBackend {
 public:
     virtual ~GLContextBackend() = default;
     virtual bool makeCurrent() = 0;
@@ -25,8 +24,7 @@ public:
     virtual void resize(int width, int height) = 0;
 };
 
-class GLViewImpl : public GLView
-{
+class GLViewImpl : public GLView {
 public:
     enum class Backend { GLFW, EGL, NONE };
     using OffscreenFactory =

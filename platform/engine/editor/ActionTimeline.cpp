@@ -25,7 +25,10 @@ T* createRef()
     return object;
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 
 template <class T>
 const T* nextAs(const Frame* self, const Frame* next)
@@ -44,15 +47,42 @@ Node* findByActionTag(Node* node, int tag)
 
 // ------------------------------------------------------------------ frames
 
-PositionFrame* PositionFrame::create() { return createRef<PositionFrame>(); }
-ScaleFrame* ScaleFrame::create() { return createRef<ScaleFrame>(); }
-RotationFrame* RotationFrame::create() { return createRef<RotationFrame>(); }
-AlphaFrame* AlphaFrame::create() { return createRef<AlphaFrame>(); }
-ColorFrame* ColorFrame::create() { return createRef<ColorFrame>(); }
-VisibleFrame* VisibleFrame::create() { return createRef<VisibleFrame>(); }
-ZOrderFrame* ZOrderFrame::create() { return createRef<ZOrderFrame>(); }
-TextureFrame* TextureFrame::create() { return createRef<TextureFrame>(); }
-InnerActionFrame* InnerActionFrame::create() { return createRef<InnerActionFrame>(); }
+PositionFrame* PositionFrame::create()
+{
+    return createRef<PositionFrame>();
+}
+ScaleFrame* ScaleFrame::create()
+{
+    return createRef<ScaleFrame>();
+}
+RotationFrame* RotationFrame::create()
+{
+    return createRef<RotationFrame>();
+}
+AlphaFrame* AlphaFrame::create()
+{
+    return createRef<AlphaFrame>();
+}
+ColorFrame* ColorFrame::create()
+{
+    return createRef<ColorFrame>();
+}
+VisibleFrame* VisibleFrame::create()
+{
+    return createRef<VisibleFrame>();
+}
+ZOrderFrame* ZOrderFrame::create()
+{
+    return createRef<ZOrderFrame>();
+}
+TextureFrame* TextureFrame::create()
+{
+    return createRef<TextureFrame>();
+}
+InnerActionFrame* InnerActionFrame::create()
+{
+    return createRef<InnerActionFrame>();
+}
 
 void PositionFrame::apply(Node* node, const Frame* next, float percent) const
 {
@@ -98,18 +128,27 @@ void ColorFrame::apply(Node* node, const Frame* next, float percent) const
     node->setColor(c);
 }
 
-void VisibleFrame::apply(Node* node, const Frame*, float) const { node->setVisible(visible); }
+void VisibleFrame::apply(Node* node, const Frame*, float) const
+{
+    node->setVisible(visible);
+}
 
-void ZOrderFrame::apply(Node* node, const Frame*, float) const { node->setLocalZOrder(zOrder); }
+void ZOrderFrame::apply(Node* node, const Frame*, float) const
+{
+    node->setLocalZOrder(zOrder);
+}
 
 void TextureFrame::apply(Node* node, const Frame*, float) const
 {
     if (_textureName.empty()) return;
     const bool isFrame = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(_textureName) != nullptr;
     if (auto* sprite = dynamic_cast<cocos2d::Sprite*>(node)) {
-        if (isFrame) sprite->setSpriteFrame(_textureName);
-        else if (cocos2d::FileUtils::getInstance()->isFileExist(_textureName)) sprite->setTexture(_textureName);
-        else cocos2d::log("timeline: picture \"%s\" not found", _textureName.c_str());
+        if (isFrame)
+            sprite->setSpriteFrame(_textureName);
+        else if (cocos2d::FileUtils::getInstance()->isFileExist(_textureName))
+            sprite->setTexture(_textureName);
+        else
+            cocos2d::log("timeline: picture \"%s\" not found", _textureName.c_str());
     } else if (auto* image = dynamic_cast<cocos2d::ui::ImageView*>(node)) {
         image->loadTexture(_textureName,
                            isFrame ? cocos2d::ui::TextureResType::PLIST : cocos2d::ui::TextureResType::LOCAL);
@@ -126,15 +165,24 @@ void InnerActionFrame::apply(Node* node, const Frame*, float) const
     }
     int end = endFrameIndex >= 0 ? endFrameIndex : inner->getDuration();
     switch (innerActionType) {
-    case InnerActionType::LoopAction: inner->gotoFrameAndPlay(startFrameIndex, end, true); break;
-    case InnerActionType::NoLoopAction: inner->gotoFrameAndPlay(startFrameIndex, end, false); break;
-    case InnerActionType::SingleFrame: inner->gotoFrameAndPause(startFrameIndex); break;
+    case InnerActionType::LoopAction:
+        inner->gotoFrameAndPlay(startFrameIndex, end, true);
+        break;
+    case InnerActionType::NoLoopAction:
+        inner->gotoFrameAndPlay(startFrameIndex, end, false);
+        break;
+    case InnerActionType::SingleFrame:
+        inner->gotoFrameAndPause(startFrameIndex);
+        break;
     }
 }
 
 // ------------------------------------------------------------------ Timeline
 
-Timeline* Timeline::create() { return createRef<Timeline>(); }
+Timeline* Timeline::create()
+{
+    return createRef<Timeline>();
+}
 
 Timeline::~Timeline()
 {
@@ -184,7 +232,10 @@ Timeline* Timeline::clone() const
 
 // ------------------------------------------------------------------ ActionTimeline
 
-ActionTimeline* ActionTimeline::create() { return createRef<ActionTimeline>(); }
+ActionTimeline* ActionTimeline::create()
+{
+    return createRef<ActionTimeline>();
+}
 
 ActionTimeline::~ActionTimeline()
 {
@@ -199,9 +250,15 @@ void ActionTimeline::addTimeline(Timeline* timeline)
     if (_target) timeline->setNode(findByActionTag(_target, timeline->getActionTag()));
 }
 
-void ActionTimeline::addAnimationInfo(const AnimationInfo& info) { _animations[info.name] = info; }
+void ActionTimeline::addAnimationInfo(const AnimationInfo& info)
+{
+    _animations[info.name] = info;
+}
 
-void ActionTimeline::removeAnimationInfo(const std::string& name) { _animations.erase(name); }
+void ActionTimeline::removeAnimationInfo(const std::string& name)
+{
+    _animations.erase(name);
+}
 
 const AnimationInfo& ActionTimeline::getAnimationInfo(const std::string& name) const
 {
@@ -210,7 +267,10 @@ const AnimationInfo& ActionTimeline::getAnimationInfo(const std::string& name) c
     return found == _animations.end() ? none : found->second;
 }
 
-void ActionTimeline::gotoFrameAndPlay(int startIndex) { gotoFrameAndPlay(startIndex, true); }
+void ActionTimeline::gotoFrameAndPlay(int startIndex)
+{
+    gotoFrameAndPlay(startIndex, true);
+}
 
 void ActionTimeline::gotoFrameAndPlay(int startIndex, bool loop)
 {
@@ -255,9 +315,15 @@ void ActionTimeline::play(const std::string& animationName, bool loop)
     gotoFrameAndPlay(found->second.startIndex, found->second.endIndex, loop);
 }
 
-void ActionTimeline::pause() { _playing = false; }
+void ActionTimeline::pause()
+{
+    _playing = false;
+}
 
-void ActionTimeline::resume() { _playing = true; }
+void ActionTimeline::resume()
+{
+    _playing = true;
+}
 
 void ActionTimeline::setCurrentFrame(int frameIndex)
 {

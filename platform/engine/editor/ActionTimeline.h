@@ -19,8 +19,7 @@ class Node;
 namespace cocostudio {
 namespace timeline {
 
-class Frame : public cocos2d::Ref
-{
+class Frame : public cocos2d::Ref {
 public:
     int getFrameIndex() const { return _frameIndex; }
     void setFrameIndex(int index) { _frameIndex = index; }
@@ -37,48 +36,42 @@ protected:
     bool _tween = true;
 };
 
-class PositionFrame : public Frame
-{
+class PositionFrame : public Frame {
 public:
     static PositionFrame* create();
     cocos2d::Vec2 position;
     void apply(cocos2d::Node* node, const Frame* next, float percent) const override;
 };
 
-class ScaleFrame : public Frame
-{
+class ScaleFrame : public Frame {
 public:
     static ScaleFrame* create();
     float scaleX = 1.0f, scaleY = 1.0f;
     void apply(cocos2d::Node* node, const Frame* next, float percent) const override;
 };
 
-class RotationFrame : public Frame
-{
+class RotationFrame : public Frame {
 public:
     static RotationFrame* create();
     float rotation = 0.0f;
     void apply(cocos2d::Node* node, const Frame* next, float percent) const override;
 };
 
-class AlphaFrame : public Frame
-{
+class AlphaFrame : public Frame {
 public:
     static AlphaFrame* create();
     int alpha = 255;
     void apply(cocos2d::Node* node, const Frame* next, float percent) const override;
 };
 
-class ColorFrame : public Frame
-{
+class ColorFrame : public Frame {
 public:
     static ColorFrame* create();
     cocos2d::Color3B color = cocos2d::Color3B::WHITE;
     void apply(cocos2d::Node* node, const Frame* next, float percent) const override;
 };
 
-class VisibleFrame : public Frame
-{
+class VisibleFrame : public Frame {
 public:
     static VisibleFrame* create();
     bool visible = true;
@@ -86,8 +79,7 @@ public:
     void apply(cocos2d::Node* node, const Frame* next, float percent) const override;
 };
 
-class ZOrderFrame : public Frame
-{
+class ZOrderFrame : public Frame {
 public:
     static ZOrderFrame* create();
     int zOrder = 0;
@@ -96,8 +88,7 @@ public:
 };
 
 // Shows a picture: a sprite frame name of a loaded sheet, or an image file.
-class TextureFrame : public Frame
-{
+class TextureFrame : public Frame {
 public:
     static TextureFrame* create();
     const std::string& getTextureName() const { return _textureName; }
@@ -110,8 +101,7 @@ private:
 };
 
 // Drives the animation of a nested layout: the timeline that node runs under its own tag.
-class InnerActionFrame : public Frame
-{
+class InnerActionFrame : public Frame {
 public:
     enum class InnerActionType { LoopAction = 0, NoLoopAction = 1, SingleFrame = 2 };
     static InnerActionFrame* create();
@@ -125,8 +115,7 @@ public:
     void apply(cocos2d::Node* node, const Frame* next, float percent) const override;
 };
 
-class Timeline : public cocos2d::Ref
-{
+class Timeline : public cocos2d::Ref {
 public:
     static Timeline* create();
     ~Timeline() override;
@@ -150,8 +139,7 @@ private:
     const Frame* _lastDiscrete = nullptr;
 };
 
-struct AnimationInfo
-{
+struct AnimationInfo {
     std::string name;
     int startIndex = 0;
     int endIndex = 0;
@@ -159,8 +147,7 @@ struct AnimationInfo
     AnimationInfo(const std::string& n, int start, int end) : name(n), startIndex(start), endIndex(end) {}
 };
 
-class ActionTimeline : public cocos2d::Action
-{
+class ActionTimeline : public cocos2d::Action {
 public:
     static ActionTimeline* create();
     ~ActionTimeline() override;

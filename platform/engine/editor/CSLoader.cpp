@@ -28,8 +28,7 @@ namespace {
 
 constexpr int kMaxNesting = 8;
 
-struct LoadContext
-{
+struct LoadContext {
     std::string file;                 // as asked for, for log lines
     std::vector<std::string> nesting; // full paths of the files being loaded (cycle check)
 };
@@ -55,8 +54,8 @@ float toFloat(const Json::Value& v)
 {
     const double d = v.asDouble();
     if (std::isnan(d)) return 0.0f;
-    return static_cast<float>(std::clamp(d, double(-std::numeric_limits<float>::max()),
-                                         double(std::numeric_limits<float>::max())));
+    return static_cast<float>(
+        std::clamp(d, double(-std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max())));
 }
 
 bool readFloats(const Json::Value& value, float* out, unsigned count)
@@ -85,7 +84,10 @@ bool readSize(const Json::Value& node, const char* key, Size& out)
     return true;
 }
 
-GLubyte toByte(const Json::Value& v) { return static_cast<GLubyte>(std::clamp(toInt(v), 0, 255)); }
+GLubyte toByte(const Json::Value& v)
+{
+    return static_cast<GLubyte>(std::clamp(toInt(v), 0, 255));
+}
 
 bool readColor3(const Json::Value& value, Color3B& out)
 {
@@ -223,11 +225,13 @@ tl::Frame* buildFrame(const std::string& property, const Json::Value& value)
     }
     if (property == "scale") {
         auto* f = tl::ScaleFrame::create();
-        if (value.isNumeric()) f->scaleX = f->scaleY = toFloat(value);
+        if (value.isNumeric())
+            f->scaleX = f->scaleY = toFloat(value);
         else if (readFloats(value, v2, 2)) {
             f->scaleX = v2[0];
             f->scaleY = v2[1];
-        } else return nullptr;
+        } else
+            return nullptr;
         return f;
     }
     if (property == "rotation") {
@@ -361,9 +365,12 @@ Node* createOfKind(const std::string& type, const Json::Value& v, LoadContext& c
         auto res = readResType(v);
         std::string tex = picture(ctx, nodePath, v, "texture", res);
         Sprite* sprite = nullptr;
-        if (tex.empty()) sprite = Sprite::create();
-        else if (res == ui::TextureResType::PLIST) sprite = Sprite::createWithSpriteFrameName(tex);
-        else sprite = Sprite::create(tex);
+        if (tex.empty())
+            sprite = Sprite::create();
+        else if (res == ui::TextureResType::PLIST)
+            sprite = Sprite::createWithSpriteFrameName(tex);
+        else
+            sprite = Sprite::create(tex);
         if (!sprite) {
             log("layout \"%s\": node \"%s\": picture \"%s\" could not be read", ctx.file.c_str(), nodePath.c_str(),
                 tex.c_str());
@@ -456,7 +463,8 @@ Node* createOfKind(const std::string& type, const Json::Value& v, LoadContext& c
         auto res = readResType(v);
         slider->loadBarTexture(picture(ctx, nodePath, v, "bar", res), res);
         slider->loadProgressBarTexture(picture(ctx, nodePath, v, "progress", res), res);
-        slider->loadSlidBallTextures(picture(ctx, nodePath, v, "ball", res), picture(ctx, nodePath, v, "ballPressed", res),
+        slider->loadSlidBallTextures(picture(ctx, nodePath, v, "ball", res),
+                                     picture(ctx, nodePath, v, "ballPressed", res),
                                      picture(ctx, nodePath, v, "ballDisabled", res), res);
         slider->setPercent(readInt(v, "percent", 0));
         return slider;
@@ -477,7 +485,7 @@ Node* createOfKind(const std::string& type, const Json::Value& v, LoadContext& c
         std::string tex = picture(ctx, nodePath, v, "texture", res);
         if (!tex.empty()) bar->loadTexture(tex, res);
         bar->setDirection(readString(v, "direction", "left") == "right" ? ui::LoadingBar::Direction::RIGHT
-                                                                         : ui::LoadingBar::Direction::LEFT);
+                                                                        : ui::LoadingBar::Direction::LEFT);
         bar->setPercent(readFloat(v, "percent", 100.0f));
         return bar;
     }
@@ -497,12 +505,14 @@ Node* createOfKind(const std::string& type, const Json::Value& v, LoadContext& c
             layout = ui::Layout::create();
         }
         layout->setClippingEnabled(readBool(v, "clipping", type == "ScrollView"));
-        layout->setClippingType(readString(v, "clippingType", "stencil") == "scissor" ? ui::Layout::ClippingType::SCISSOR
-                                                                                      : ui::Layout::ClippingType::STENCIL);
+        layout->setClippingType(readString(v, "clippingType", "stencil") == "scissor"
+                                    ? ui::Layout::ClippingType::SCISSOR
+                                    : ui::Layout::ClippingType::STENCIL);
         Color3B c;
         if (readColor3(v["backgroundColor"], c)) {
             layout->setBackGroundColor(c);
-            layout->setBackGroundColorOpacity(static_cast<GLubyte>(std::clamp(readInt(v, "backgroundOpacity", 255), 0, 255)));
+            layout->setBackGroundColorOpacity(
+                static_cast<GLubyte>(std::clamp(readInt(v, "backgroundOpacity", 255), 0, 255)));
             Color3B end;
             if (readColor3(v["backgroundGradientEnd"], end)) {
                 layout->setBackGroundColor(c, end);
@@ -555,8 +565,10 @@ void applyCommon(Node* node, const Json::Value& v, const std::string& type)
     }
     if (readVec2(v, "position", vec)) node->setPosition(vec);
     if (v.isMember("scale")) {
-        if (v["scale"].isNumeric()) node->setScale(toFloat(v["scale"]));
-        else if (readVec2(v, "scale", vec)) node->setScale(vec.x, vec.y);
+        if (v["scale"].isNumeric())
+            node->setScale(toFloat(v["scale"]));
+        else if (readVec2(v, "scale", vec))
+            node->setScale(vec.x, vec.y);
     }
     if (v.isMember("rotation")) node->setRotation(readFloat(v, "rotation", node->getRotation()));
     if (readVec2(v, "skew", vec)) {

@@ -11,7 +11,6 @@ namespace cocos2d {
 
 class Node;
 
-
 } // namespace cocos2d
 
 namespace cocostudio {
@@ -22,8 +21,7 @@ class ActionTimeline;
 
 namespace cocos2d {
 
-class CSLoader
-{
+class CSLoader {
 public:
     static CSLoader* getInstance();
 

@@ -5,7 +5,10 @@
 namespace cocos2d {
 
 namespace {
-GLubyte toByte(float v) { return static_cast<GLubyte>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+GLubyte toByte(float v)
+{
+    return static_cast<GLubyte>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 } // namespace
 
 Color3B::Color3B(const Color4B& c) : r(c.r), g(c.g), b(c.b) {}

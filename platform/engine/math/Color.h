@@ -12,8 +12,7 @@ using GLenum = unsigned int;
 struct Color4B;
 struct Color4F;
 
-struct Color3B
-{
+struct Color3B {
     GLubyte r = 0, g = 0, b = 0;
 
     constexpr Color3B() = default;
@@ -28,8 +27,7 @@ struct Color3B
     static const Color3B WHITE, YELLOW, BLUE, GREEN, RED, MAGENTA, BLACK, ORANGE, GRAY;
 };
 
-struct Color4B
-{
+struct Color4B {
     GLubyte r = 0, g = 0, b = 0, a = 0;
 
     constexpr Color4B() = default;
@@ -43,16 +41,16 @@ struct Color4B
     static const Color4B WHITE, YELLOW, BLUE, GREEN, RED, MAGENTA, BLACK, ORANGE, GRAY;
 };
 
-struct Color4F
-{
+struct Color4F {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
 
     constexpr Color4F() = default;
     constexpr Color4F(float rr, float gg, float bb, float aa) : r(rr), g(gg), b(bb), a(aa) {}
     explicit constexpr Color4F(const Color3B& c, float aa = 1.0f)
-        : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(aa) {}
-    explicit constexpr Color4F(const Color4B& c)
-        : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+        : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(aa)
+    {
+    }
+    explicit constexpr Color4F(const Color4B& c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 
     constexpr bool operator==(const Color4F& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     constexpr bool operator!=(const Color4F& o) const { return !(*this == o); }
@@ -89,8 +87,7 @@ inline constexpr Color4F Color4F::ORANGE{1, 0.5f, 0, 1};
 inline constexpr Color4F Color4F::GRAY{0.65f, 0.65f, 0.65f, 1};
 
 // Source and destination blend factors, as GL numbers.
-struct BlendFunc
-{
+struct BlendFunc {
     GLenum src;
     GLenum dst;
 
@@ -126,8 +123,7 @@ enum class TextHAlignment { LEFT = 0, CENTER = 1, RIGHT = 2 };
 enum class TextVAlignment { TOP = 0, CENTER = 1, BOTTOM = 2 };
 
 // Bit depths of the GL context the window asks for.
-struct GLContextAttrs
-{
+struct GLContextAttrs {
     int redBits = 8;
     int greenBits = 8;
     int blueBits = 8;

@@ -7,8 +7,7 @@
 
 namespace cocos2d {
 
-struct Size
-{
+struct Size {
     float width = 0.0f;
     float height = 0.0f;
 
@@ -16,7 +15,11 @@ struct Size
     constexpr Size(float w, float h) : width(w), height(h) {}
     explicit constexpr Size(const Vec2& v) : width(v.x), height(v.y) {}
 
-    void setSize(float w, float h) { width = w; height = h; }
+    void setSize(float w, float h)
+    {
+        width = w;
+        height = h;
+    }
     constexpr Size operator+(const Size& o) const { return {width + o.width, height + o.height}; }
     constexpr Size operator-(const Size& o) const { return {width - o.width, height - o.height}; }
     constexpr Size operator*(float s) const { return {width * s, height * s}; }
@@ -30,8 +33,7 @@ struct Size
 };
 inline constexpr Size Size::ZERO{0.0f, 0.0f};
 
-struct Rect
-{
+struct Rect {
     Vec2 origin;
     Size size;
 
@@ -39,7 +41,11 @@ struct Rect
     constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
     constexpr Rect(const Vec2& pos, const Size& sz) : origin(pos), size(sz) {}
 
-    void setRect(float x, float y, float w, float h) { origin.set(x, y); size.setSize(w, h); }
+    void setRect(float x, float y, float w, float h)
+    {
+        origin.set(x, y);
+        size.setSize(w, h);
+    }
     float getMinX() const { return origin.x; }
     float getMidX() const { return origin.x + size.width * 0.5f; }
     float getMaxX() const { return origin.x + size.width; }

@@ -12,19 +12,37 @@ const float kZero[16] = {};
 const Mat4 Mat4::IDENTITY(kIdentity);
 const Mat4 Mat4::ZERO(kZero);
 
-Mat4::Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31,
-           float m32, float m33, float m34, float m41, float m42, float m43, float m44)
+Mat4::Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31, float m32,
+           float m33, float m34, float m41, float m42, float m43, float m44)
 {
     // Arguments are given row by row; storage is column-major.
-    m[0] = m11; m[4] = m12; m[8] = m13;  m[12] = m14;
-    m[1] = m21; m[5] = m22; m[9] = m23;  m[13] = m24;
-    m[2] = m31; m[6] = m32; m[10] = m33; m[14] = m34;
-    m[3] = m41; m[7] = m42; m[11] = m43; m[15] = m44;
+    m[0] = m11;
+    m[4] = m12;
+    m[8] = m13;
+    m[12] = m14;
+    m[1] = m21;
+    m[5] = m22;
+    m[9] = m23;
+    m[13] = m24;
+    m[2] = m31;
+    m[6] = m32;
+    m[10] = m33;
+    m[14] = m34;
+    m[3] = m41;
+    m[7] = m42;
+    m[11] = m43;
+    m[15] = m44;
 }
 
-void Mat4::setIdentity() { std::memcpy(m, kIdentity, sizeof(m)); }
+void Mat4::setIdentity()
+{
+    std::memcpy(m, kIdentity, sizeof(m));
+}
 
-bool Mat4::isIdentity() const { return std::memcmp(m, kIdentity, sizeof(m)) == 0; }
+bool Mat4::isIdentity() const
+{
+    return std::memcmp(m, kIdentity, sizeof(m)) == 0;
+}
 
 void Mat4::createTranslation(float x, float y, float z, Mat4* dst)
 {

@@ -6,15 +6,18 @@
 
 namespace cocos2d {
 
-struct Vec2
-{
+struct Vec2 {
     float x = 0.0f;
     float y = 0.0f;
 
     constexpr Vec2() = default;
     constexpr Vec2(float xx, float yy) : x(xx), y(yy) {}
 
-    void set(float xx, float yy) { x = xx; y = yy; }
+    void set(float xx, float yy)
+    {
+        x = xx;
+        y = yy;
+    }
     void setZero() { x = y = 0.0f; }
     bool isZero() const { return x == 0.0f && y == 0.0f; }
 
@@ -23,10 +26,30 @@ struct Vec2
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vec2& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vec2& operator+=(const Vec2& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vec2& operator/=(float s)
+    {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
     bool operator<(const Vec2& o) const { return x < o.x || (x == o.x && y < o.y); }
@@ -44,9 +67,17 @@ struct Vec2
     void normalize()
     {
         float n = length();
-        if (n > 0.0f) { x /= n; y /= n; }
+        if (n > 0.0f) {
+            x /= n;
+            y /= n;
+        }
     }
-    Vec2 getNormalized() const { Vec2 v(*this); v.normalize(); return v; }
+    Vec2 getNormalized() const
+    {
+        Vec2 v(*this);
+        v.normalize();
+        return v;
+    }
     Vec2 getMidpoint(const Vec2& o) const { return {(x + o.x) * 0.5f, (y + o.y) * 0.5f}; }
     Vec2 lerp(const Vec2& to, float t) const { return *this * (1.0f - t) + to * t; }
     Vec2 getPerp() const { return {-y, x}; }
@@ -76,7 +107,10 @@ struct Vec2
     static const Vec2 ANCHOR_MIDDLE_BOTTOM;
 };
 
-inline constexpr Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline constexpr Vec2 operator*(float s, const Vec2& v)
+{
+    return v * s;
+}
 
 inline constexpr Vec2 Vec2::ZERO{0.0f, 0.0f};
 inline constexpr Vec2 Vec2::ONE{1.0f, 1.0f};
@@ -94,22 +128,44 @@ inline constexpr Vec2 Vec2::ANCHOR_MIDDLE_BOTTOM{0.5f, 0.0f};
 
 using Point = Vec2;
 
-struct Vec3
-{
+struct Vec3 {
     float x = 0.0f, y = 0.0f, z = 0.0f;
 
     constexpr Vec3() = default;
     constexpr Vec3(float xx, float yy, float zz) : x(xx), y(yy), z(zz) {}
 
-    void set(float xx, float yy, float zz) { x = xx; y = yy; z = zz; }
+    void set(float xx, float yy, float zz)
+    {
+        x = xx;
+        y = yy;
+        z = zz;
+    }
     constexpr Vec3 operator+(const Vec3& o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vec3 operator-(const Vec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vec3& operator+=(const Vec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(const Vec3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vec3& operator+=(const Vec3& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(const Vec3& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vec3& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec3& o) const { return x == o.x && y == o.y && z == o.z; }
     constexpr bool operator!=(const Vec3& o) const { return !(*this == o); }
     float length() const { return std::sqrt(x * x + y * y + z * z); }
@@ -120,9 +176,18 @@ struct Vec3
     void normalize()
     {
         float n = length();
-        if (n > 0.0f) { x /= n; y /= n; z /= n; }
+        if (n > 0.0f) {
+            x /= n;
+            y /= n;
+            z /= n;
+        }
     }
-    Vec3 getNormalized() const { Vec3 v(*this); v.normalize(); return v; }
+    Vec3 getNormalized() const
+    {
+        Vec3 v(*this);
+        v.normalize();
+        return v;
+    }
 
     static const Vec3 ZERO;
     static const Vec3 ONE;
@@ -130,14 +195,19 @@ struct Vec3
 inline constexpr Vec3 Vec3::ZERO{0.0f, 0.0f, 0.0f};
 inline constexpr Vec3 Vec3::ONE{1.0f, 1.0f, 1.0f};
 
-struct Vec4
-{
+struct Vec4 {
     float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
 
     constexpr Vec4() = default;
     constexpr Vec4(float xx, float yy, float zz, float ww) : x(xx), y(yy), z(zz), w(ww) {}
 
-    void set(float xx, float yy, float zz, float ww) { x = xx; y = yy; z = zz; w = ww; }
+    void set(float xx, float yy, float zz, float ww)
+    {
+        x = xx;
+        y = yy;
+        z = zz;
+        w = ww;
+    }
     constexpr Vec4 operator+(const Vec4& o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
     constexpr Vec4 operator-(const Vec4& o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
     constexpr Vec4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }

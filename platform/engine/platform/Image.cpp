@@ -46,11 +46,21 @@ bool headerIsPlausible(const unsigned char* data, size_t size)
     }
     unsigned channels = 0;
     switch (colourType) {
-    case 0: channels = 1; break; // grey
-    case 2: channels = 3; break; // RGB
-    case 3: channels = 1; break; // palette
-    case 4: channels = 2; break; // grey and alpha
-    case 6: channels = 4; break; // RGBA
+    case 0:
+        channels = 1;
+        break; // grey
+    case 2:
+        channels = 3;
+        break; // RGB
+    case 3:
+        channels = 1;
+        break; // palette
+    case 4:
+        channels = 2;
+        break; // grey and alpha
+    case 6:
+        channels = 4;
+        break; // RGBA
     default:
         log("PNG colour type %u refused", colourType);
         return false;
@@ -83,10 +93,8 @@ bool Image::initWithImageFile(const std::string& path)
 
 bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
 {
-    if (!data || dataLen < 8 || png_sig_cmp(data, 0, 8) != 0)
-        return false;
-    if (!headerIsPlausible(data, size_t(dataLen)))
-        return false;
+    if (!data || dataLen < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    if (!headerIsPlausible(data, size_t(dataLen))) return false;
 
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -95,8 +103,7 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
         log("PNG decoder: %s", image.message);
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
-        image.height > kMaxImageSide) {
+    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide || image.height > kMaxImageSide) {
         log("PNG size %ux%u refused", image.width, image.height);
         png_image_free(&image);
         return false;
@@ -117,8 +124,8 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
     return true;
 }
 
-bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int width, int height,
-                            int bitsPerComponent, bool preMulti)
+bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int width, int height, int bitsPerComponent,
+                            bool preMulti)
 {
     if (!data || width <= 0 || height <= 0 || bitsPerComponent != 8) {
         log("raw image refused (%dx%d, %d bits)", width, height, bitsPerComponent);
@@ -137,12 +144,10 @@ bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int widt
     return true;
 }
 
-std::vector<unsigned char> Image::encodePNG(const unsigned char* rgba, int width, int height,
-                                            bool withAlpha)
+std::vector<unsigned char> Image::encodePNG(const unsigned char* rgba, int width, int height, bool withAlpha)
 {
     std::vector<unsigned char> out;
-    if (!rgba || width <= 0 || height <= 0)
-        return out;
+    if (!rgba || width <= 0 || height <= 0) return out;
 
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -156,8 +161,7 @@ std::vector<unsigned char> Image::encodePNG(const unsigned char* rgba, int width
     const void* source = rgba;
     if (!withAlpha) {
         rgb.resize(size_t(width) * size_t(height) * 3);
-        for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i)
-            std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+        for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i) std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
         image.format = PNG_FORMAT_RGB;
         source = rgb.data();
     }
@@ -183,11 +187,10 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB)
         return false;
     }
     std::vector<unsigned char> png = encodePNG(_data.data(), _width, _height, !isToRGB);
-    if (png.empty())
-        return false;
+    if (png.empty()) return false;
 
-    const int error = platform::os::writeFileAtomically(
-        filename, std::string(reinterpret_cast<const char*>(png.data()), png.size()));
+    const int error =
+        platform::os::writeFileAtomically(filename, std::string(reinterpret_cast<const char*>(png.data()), png.size()));
     if (error != 0) {
         log("writing \"%s\" failed (error %d)", filename.c_str(), error);
         return false;

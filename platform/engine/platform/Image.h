@@ -12,8 +12,7 @@ namespace cocos2d {
 // Pixels in memory, RGBA with 8 bits per channel, top row first, straight (not premultiplied)
 // alpha. Reads and writes PNG files. Callers that receive an image from a capture own it and
 // may free it with delete or release (it is never autoreleased here).
-class Image : public Ref
-{
+class Image : public Ref {
 public:
     Image() = default;
     ~Image() override = default;
@@ -23,8 +22,8 @@ public:
     // PNG bytes in memory.
     bool initWithImageData(const unsigned char* data, ssize_t dataLen);
     // Raw RGBA8 pixels, top row first. Only 8 bits per component is supported.
-    bool initWithRawData(const unsigned char* data, ssize_t dataLen, int width, int height,
-                         int bitsPerComponent, bool preMulti = false);
+    bool initWithRawData(const unsigned char* data, ssize_t dataLen, int width, int height, int bitsPerComponent,
+                         bool preMulti = false);
 
     // Writes a PNG (RGB without alpha when isToRGB). The file is written beside the target and
     // renamed over it, so a failed write leaves the previous file in place.
@@ -41,8 +40,7 @@ public:
     const std::string& getFilePath() const { return _filePath; }
 
     // PNG encoding of RGBA8 pixels (top row first) into memory; empty on failure.
-    static std::vector<unsigned char> encodePNG(const unsigned char* rgba, int width, int height,
-                                                bool withAlpha);
+    static std::vector<unsigned char> encodePNG(const unsigned char* rgba, int width, int height, bool withAlpha);
 
 private:
     std::vector<unsigned char> _data;

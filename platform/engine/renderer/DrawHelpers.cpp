@@ -31,36 +31,37 @@ void resetArrays()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     GLint maxAttributes = 16;
     glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttributes);
-    for (GLint i = 0; i < maxAttributes && i < 16; ++i)
-        glDisableVertexAttribArray(GLuint(i));
+    for (GLint i = 0; i < maxAttributes && i < 16; ++i) glDisableVertexAttribArray(GLuint(i));
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }
 } // namespace
 
-void setStencilAlphaThreshold(float threshold) { g_alphaThreshold = threshold; }
-float stencilAlphaThreshold() { return g_alphaThreshold; }
+void setStencilAlphaThreshold(float threshold)
+{
+    g_alphaThreshold = threshold;
+}
+float stencilAlphaThreshold()
+{
+    return g_alphaThreshold;
+}
 
 void drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, unsigned textureName, GLProgram* program,
                const BlendFunc& blend, const Mat4& modelView, GLProgramState* extraUniforms)
 {
-    if (!hasContext() || !quads || count == 0)
-        return;
+    if (!hasContext() || !quads || count == 0) return;
     if (g_alphaThreshold < 1.0f) {
         program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST);
-        if (!program)
-            return;
+        if (!program) return;
         program->use();
         program->setUniformLocationWith1f(program->getUniformLocation(GLProgram::UNIFORM_NAME_ALPHA_TEST_VALUE),
                                           g_alphaThreshold);
     }
-    if (!program || !program->isLinked())
-        return;
+    if (!program || !program->isLinked()) return;
     resetArrays();
     program->use();
     program->setUniformsForBuiltins(modelView);
-    if (extraUniforms && extraUniforms->getGLProgram() == program)
-        extraUniforms->applyUniforms();
+    if (extraUniforms && extraUniforms->getGLProgram() == program) extraUniforms->applyUniforms();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureName);
     applyBlend(blend);
@@ -92,14 +93,11 @@ void drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, unsigned textureName
     Renderer::getInstance()->addDrawnVertices(long(vertices.size()));
 }
 
-void drawColoured(const V2F_C4F* vertices, size_t count, unsigned mode, const BlendFunc& blend,
-                  const Mat4& modelView)
+void drawColoured(const V2F_C4F* vertices, size_t count, unsigned mode, const BlendFunc& blend, const Mat4& modelView)
 {
-    if (!hasContext() || !vertices || count == 0)
-        return;
+    if (!hasContext() || !vertices || count == 0) return;
     GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
-    if (!program || !program->isLinked())
-        return;
+    if (!program || !program->isLinked()) return;
     resetArrays();
     program->use();
     program->setUniformsForBuiltins(modelView);

@@ -9,30 +9,26 @@ namespace cocos2d {
 class GLProgram;
 class GLProgramState;
 
-struct Tex2F
-{
+struct Tex2F {
     float u = 0.0f;
     float v = 0.0f;
 };
 
-struct V3F_C4B_T2F
-{
+struct V3F_C4B_T2F {
     Vec3 vertices;
     Color4B colors;
     Tex2F texCoords;
 };
 
 // Corners of a textured quad.
-struct V3F_C4B_T2F_Quad
-{
+struct V3F_C4B_T2F_Quad {
     V3F_C4B_T2F tl;
     V3F_C4B_T2F bl;
     V3F_C4B_T2F tr;
     V3F_C4B_T2F br;
 };
 
-struct V2F_C4F
-{
+struct V2F_C4F {
     Vec2 vertices;
     Color4F colors;
 };
@@ -47,8 +43,7 @@ void drawQuads(const V3F_C4B_T2F_Quad* quads, size_t count, unsigned textureName
 
 // Draws coloured vertices (no texture) with the position-colour program.
 // mode is a GL primitive (GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_LINES …).
-void drawColoured(const V2F_C4F* vertices, size_t count, unsigned mode, const BlendFunc& blend,
-                  const Mat4& modelView);
+void drawColoured(const V2F_C4F* vertices, size_t count, unsigned mode, const BlendFunc& blend, const Mat4& modelView);
 
 // State the clipping node sets while its stencil draws: sprites then discard pixels whose alpha
 // is not above the threshold (1 means no test).

@@ -26,12 +26,14 @@ Renderer* Director::getRenderer() const
     // A director made before drawing was registered still draws through the renderer: the
     // delegate is put in on first use, so queued commands are run (and dropped) every frame
     // instead of piling up.
-    if (!_drawDelegate)
-        const_cast<Director*>(this)->setDrawDelegate(makeDrawDelegate());
+    if (!_drawDelegate) const_cast<Director*>(this)->setDrawDelegate(makeDrawDelegate());
     return _drawDelegate->getRenderer();
 }
 
-TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
+TextureCache* Director::getTextureCache() const
+{
+    return TextureCache::getInstance();
+}
 
 namespace {
 
@@ -45,8 +47,7 @@ void dropGLCaches()
     GLProgramCache::getInstance()->purge();
 }
 
-class RendererDrawDelegate : public DrawDelegate
-{
+class RendererDrawDelegate : public DrawDelegate {
 public:
     Renderer* getRenderer() override { return Renderer::getInstance(); }
 
@@ -72,13 +73,9 @@ public:
 };
 
 // The window view's off-screen backend: Mesa's surfaceless EGL context.
-class EGLBackend : public GLContextBackend
-{
+class EGLBackend : public GLContextBackend {
 public:
-    explicit EGLBackend(std::unique_ptr<OffscreenGLContext> context) : _context(std::move(context))
-    {
-        dropGLCaches();
-    }
+    explicit EGLBackend(std::unique_ptr<OffscreenGLContext> context) : _context(std::move(context)) { dropGLCaches(); }
     ~EGLBackend() override
     {
         _context->makeCurrent();
@@ -92,20 +89,21 @@ private:
     std::unique_ptr<OffscreenGLContext> _context;
 };
 
-std::unique_ptr<DrawDelegate> makeDrawDelegate() { return std::make_unique<RendererDrawDelegate>(); }
+std::unique_ptr<DrawDelegate> makeDrawDelegate()
+{
+    return std::make_unique<RendererDrawDelegate>();
+}
 
 } // namespace
 
 void registerEngineDrawing()
 {
     Director::setDrawDelegateFactory(makeDrawDelegate);
-    if (!Director::getInstance()->getDrawDelegate())
-        Director::getInstance()->setDrawDelegate(makeDrawDelegate());
+    if (!Director::getInstance()->getDrawDelegate()) Director::getInstance()->setDrawDelegate(makeDrawDelegate());
     GLViewImpl::setOffscreenFactory(
         [](const GLContextAttrs&, int width, int height) -> std::unique_ptr<GLContextBackend> {
             auto context = OffscreenGLContext::create(width, height);
-            if (!context)
-                return nullptr;
+            if (!context) return nullptr;
             return std::make_unique<EGLBackend>(std::move(context));
         });
 }
@@ -117,8 +115,7 @@ namespace cocos2d {
 Image* captureFrameImage()
 {
     GLView* view = Director::getInstance()->getOpenGLView();
-    if (!gl::hasContext() || !view)
-        return nullptr;
+    if (!gl::hasContext() || !view) return nullptr;
     const int width = int(view->getFrameSize().width);
     const int height = int(view->getFrameSize().height);
     GLint previous = 0;
@@ -126,8 +123,7 @@ Image* captureFrameImage()
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
     std::vector<uint8_t> pixels = gl::readPixels(0, 0, width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-    if (pixels.empty())
-        return nullptr;
+    if (pixels.empty()) return nullptr;
     gl::flipRows(pixels, width, height);
     auto* image = new Image();
     if (!image->initWithRawData(pixels.data(), ssize_t(pixels.size()), width, height, 8)) {

@@ -17,24 +17,35 @@ unsigned g_defaultFramebuffer = 0;
 
 namespace gl {
 
-bool hasContext() { return g_hasContext; }
-void setHasContext(bool available) { g_hasContext = available; }
-unsigned defaultFramebuffer() { return g_defaultFramebuffer; }
-void setDefaultFramebuffer(unsigned name) { g_defaultFramebuffer = name; }
+bool hasContext()
+{
+    return g_hasContext;
+}
+void setHasContext(bool available)
+{
+    g_hasContext = available;
+}
+unsigned defaultFramebuffer()
+{
+    return g_defaultFramebuffer;
+}
+void setDefaultFramebuffer(unsigned name)
+{
+    g_defaultFramebuffer = name;
+}
 
 bool loadEntryPoints()
 {
     glewExperimental = GL_TRUE;
     GLenum result = glewInit();
 #ifdef GLEW_ERROR_NO_GLX_DISPLAY
-    if (result == GLEW_ERROR_NO_GLX_DISPLAY)
-        result = GLEW_OK;
+    if (result == GLEW_ERROR_NO_GLX_DISPLAY) result = GLEW_OK;
 #else
-    if (result == 4)
-        result = GLEW_OK;
+    if (result == 4) result = GLEW_OK;
 #endif
     // glewInit may leave a GL error behind on some drivers; it means nothing to us.
-    while (glGetError() != GL_NO_ERROR) {}
+    while (glGetError() != GL_NO_ERROR) {
+    }
     if (result != GLEW_OK || glGenFramebuffers == nullptr || glCreateShader == nullptr) {
         log("could not load the GL entry points (GLEW result %u)", unsigned(result));
         return false;
@@ -45,8 +56,7 @@ bool loadEntryPoints()
 std::vector<uint8_t> readPixels(int x, int y, int width, int height)
 {
     std::vector<uint8_t> pixels;
-    if (!g_hasContext || width <= 0 || height <= 0)
-        return pixels;
+    if (!g_hasContext || width <= 0 || height <= 0) return pixels;
     pixels.resize(size_t(width) * size_t(height) * 4);
     GLint packAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
@@ -59,10 +69,10 @@ std::vector<uint8_t> readPixels(int x, int y, int width, int height)
 void flipRows(std::vector<uint8_t>& rgba, int width, int height)
 {
     const size_t row = size_t(width) * 4;
-    if (width <= 0 || height <= 0 || rgba.size() < row * size_t(height))
-        return;
+    if (width <= 0 || height <= 0 || rgba.size() < row * size_t(height)) return;
     for (int y = 0; y < height / 2; ++y)
-        std::swap_ranges(rgba.begin() + std::ptrdiff_t(size_t(y) * row), rgba.begin() + std::ptrdiff_t(size_t(y + 1) * row),
+        std::swap_ranges(rgba.begin() + std::ptrdiff_t(size_t(y) * row),
+                         rgba.begin() + std::ptrdiff_t(size_t(y + 1) * row),
                          rgba.begin() + std::ptrdiff_t(size_t(height - 1 - y) * row));
 }
 
@@ -70,8 +80,8 @@ void flipRows(std::vector<uint8_t>& rgba, int width, int height)
 
 std::unique_ptr<OffscreenGLContext> OffscreenGLContext::create(int width, int height)
 {
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
         log("EGL has no platform display extension");
         return nullptr;
@@ -87,10 +97,23 @@ std::unique_ptr<OffscreenGLContext> OffscreenGLContext::create(int width, int he
         eglTerminate(display);
         return nullptr;
     }
-    const EGLint configAttributes[] = {
-        EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-        EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8,
-        EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_DEPTH_SIZE,
+                                       24,
+                                       EGL_STENCIL_SIZE,
+                                       8,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_BIT,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) {
@@ -98,8 +121,8 @@ std::unique_ptr<OffscreenGLContext> OffscreenGLContext::create(int width, int he
         eglTerminate(display);
         return nullptr;
     }
-    const EGLint contextAttributes[] = {
-        EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                        EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
         log("could not create a compatibility GL context through EGL");
@@ -112,8 +135,7 @@ std::unique_ptr<OffscreenGLContext> OffscreenGLContext::create(int width, int he
     result->_context = context;
     result->_width = width > 0 ? width : 1;
     result->_height = height > 0 ? height : 1;
-    if (!result->makeCurrent() || !gl::loadEntryPoints())
-        return nullptr;
+    if (!result->makeCurrent() || !gl::loadEntryPoints()) return nullptr;
     result->allocateAttachments();
     gl::setHasContext(true);
     return result;
@@ -123,15 +145,12 @@ OffscreenGLContext::~OffscreenGLContext()
 {
     // Freeing the attachments forgets the framebuffer's name: compare with the name it had.
     const unsigned framebuffer = _fbo;
-    if (_display && _context && eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context))
-        freeAttachments();
-    if (gl::defaultFramebuffer() == framebuffer)
-        gl::setDefaultFramebuffer(0);
+    if (_display && _context && eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context)) freeAttachments();
+    if (gl::defaultFramebuffer() == framebuffer) gl::setDefaultFramebuffer(0);
     gl::setHasContext(false);
     if (_display) {
         eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (_context)
-            eglDestroyContext(_display, _context);
+        if (_context) eglDestroyContext(_display, _context);
         // The display is shared by every context of the process; EGL keeps it initialised.
     }
 }
@@ -181,8 +200,7 @@ void OffscreenGLContext::freeAttachments()
 
 void OffscreenGLContext::resize(int width, int height)
 {
-    if (width <= 0 || height <= 0 || (width == _width && height == _height))
-        return;
+    if (width <= 0 || height <= 0 || (width == _width && height == _height)) return;
     freeAttachments();
     _width = width;
     _height = height;

@@ -31,8 +31,7 @@ void flipRows(std::vector<uint8_t>& rgba, int width, int height);
 // A GL context without any window: Mesa's surfaceless EGL platform, drawing into a framebuffer
 // object of the requested size (RGBA8 colour, depth 24, stencil 8). Used for rendering tests
 // and screenshots where no display exists.
-class OffscreenGLContext
-{
+class OffscreenGLContext {
 public:
     // Null when no EGL display or GL context can be made on this machine.
     static std::unique_ptr<OffscreenGLContext> create(int width, int height);

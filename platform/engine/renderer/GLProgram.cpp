@@ -37,10 +37,8 @@ std::string shaderLog(GLuint shader)
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::string log(size_t(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-    while (!log.empty() && (log.back() == '\0' || log.back() == '\n'))
-        log.pop_back();
+    if (length > 0) glGetShaderInfoLog(shader, length, nullptr, log.data());
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
     return log;
 }
 
@@ -54,8 +52,7 @@ GLuint compile(GLenum type, const std::string& source, std::string& log)
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     log = shaderLog(shader);
     if (ok != GL_TRUE) {
-        if (log.empty())
-            log = "compilation failed without a log";
+        if (log.empty()) log = "compilation failed without a log";
         glDeleteShader(shader);
         return 0;
     }
@@ -69,29 +66,23 @@ void collectUniformNames(const std::string& source, std::unordered_map<std::stri
     std::string line;
     while (std::getline(in, line)) {
         auto at = line.find("uniform ");
-        if (at == std::string::npos || line.find("//") < at)
-            continue;
+        if (at == std::string::npos || line.find("//") < at) continue;
         std::string rest = line.substr(at + 8);
         auto semicolon = rest.find(';');
-        if (semicolon != std::string::npos)
-            rest.resize(semicolon);
+        if (semicolon != std::string::npos) rest.resize(semicolon);
         std::istringstream words(rest);
         std::string word, declarations, piece;
-        words >> word;                     // type (or precision qualifier)
-        if (word == "lowp" || word == "mediump" || word == "highp")
-            words >> word;
+        words >> word; // type (or precision qualifier)
+        if (word == "lowp" || word == "mediump" || word == "highp") words >> word;
         std::getline(words, declarations);
         std::istringstream names(declarations);
         while (std::getline(names, piece, ',')) {
             std::string name;
             for (char c : piece) {
-                if (c == '[')
-                    break;
-                if (!std::isspace(static_cast<unsigned char>(c)))
-                    name += c;
+                if (c == '[') break;
+                if (!std::isspace(static_cast<unsigned char>(c))) name += c;
             }
-            if (!name.empty() && !out.count(name))
-                out.emplace(name, int(out.size()));
+            if (!name.empty() && !out.count(name)) out.emplace(name, int(out.size()));
         }
     }
 }
@@ -111,8 +102,7 @@ GLProgram* GLProgram::createWithByteArrays(const char* vertexSource, const char*
 
 GLProgram::~GLProgram()
 {
-    if (_program && gl::hasContext())
-        glDeleteProgram(_program);
+    if (_program && gl::hasContext()) glDeleteProgram(_program);
 }
 
 bool GLProgram::initWithFilenames(const std::string& vertexFile, const std::string& fragmentFile)
@@ -190,14 +180,12 @@ bool GLProgram::initWithByteArrays(const char* vertexSource, const char* fragmen
             _programLog.pop_back();
     }
     if (ok != GL_TRUE) {
-        if (_programLog.empty())
-            _programLog = "link failed without a log";
+        if (_programLog.empty()) _programLog = "link failed without a log";
         log("program does not link:\n%s", _programLog.c_str());
         glDeleteProgram(program);
         return false;
     }
-    if (_program)
-        glDeleteProgram(_program);
+    if (_program) glDeleteProgram(_program);
     _program = program;
     _linked = true;
     setSamplerUnits();
@@ -212,8 +200,7 @@ void GLProgram::setSamplerUnits()
     for (int unit = 0; unit < MAX_SAMPLERS; ++unit) {
         const std::string name = "CC_Texture" + std::to_string(unit);
         GLint location = glGetUniformLocation(_program, name.c_str());
-        if (location >= 0)
-            glUniform1i(location, unit);
+        if (location >= 0) glUniform1i(location, unit);
     }
     glUseProgram(GLuint(previous));
 }
@@ -230,15 +217,13 @@ void GLProgram::ensureCompiled() const
 void GLProgram::use()
 {
     ensureCompiled();
-    if (_linked && gl::hasContext())
-        glUseProgram(_program);
+    if (_linked && gl::hasContext()) glUseProgram(_program);
 }
 
 int GLProgram::getUniformLocation(const std::string& name) const
 {
     ensureCompiled();
-    if (!_linked)
-        return -1;
+    if (!_linked) return -1;
     if (!gl::hasContext()) {
         auto found = _fakeLocations.find(name);
         return found == _fakeLocations.end() ? -1 : found->second;
@@ -249,8 +234,7 @@ int GLProgram::getUniformLocation(const std::string& name) const
 int GLProgram::getAttribLocation(const std::string& name) const
 {
     ensureCompiled();
-    if (!_linked)
-        return -1;
+    if (!_linked) return -1;
     if (!gl::hasContext()) {
         if (name == ATTRIBUTE_NAME_POSITION) return VERTEX_ATTRIB_POSITION;
         if (name == ATTRIBUTE_NAME_COLOR) return VERTEX_ATTRIB_COLOR;
@@ -262,8 +246,7 @@ int GLProgram::getAttribLocation(const std::string& name) const
 
 void GLProgram::record(int location, const float* values, size_t count)
 {
-    if (location < 0)
-        return;
+    if (location < 0) return;
     _recorded[location].assign(values, values + count);
 }
 
@@ -277,74 +260,64 @@ void GLProgram::setUniformLocationWith1i(int location, int i1)
 {
     float value = float(i1);
     record(location, &value, 1);
-    if (location >= 0 && gl::hasContext())
-        glUniform1i(location, i1);
+    if (location >= 0 && gl::hasContext()) glUniform1i(location, i1);
 }
 
 void GLProgram::setUniformLocationWith1f(int location, float f1)
 {
     record(location, &f1, 1);
-    if (location >= 0 && gl::hasContext())
-        glUniform1f(location, f1);
+    if (location >= 0 && gl::hasContext()) glUniform1f(location, f1);
 }
 
 void GLProgram::setUniformLocationWith2f(int location, float f1, float f2)
 {
     const float v[] = {f1, f2};
     record(location, v, 2);
-    if (location >= 0 && gl::hasContext())
-        glUniform2f(location, f1, f2);
+    if (location >= 0 && gl::hasContext()) glUniform2f(location, f1, f2);
 }
 
 void GLProgram::setUniformLocationWith3f(int location, float f1, float f2, float f3)
 {
     const float v[] = {f1, f2, f3};
     record(location, v, 3);
-    if (location >= 0 && gl::hasContext())
-        glUniform3f(location, f1, f2, f3);
+    if (location >= 0 && gl::hasContext()) glUniform3f(location, f1, f2, f3);
 }
 
 void GLProgram::setUniformLocationWith4f(int location, float f1, float f2, float f3, float f4)
 {
     const float v[] = {f1, f2, f3, f4};
     record(location, v, 4);
-    if (location >= 0 && gl::hasContext())
-        glUniform4f(location, f1, f2, f3, f4);
+    if (location >= 0 && gl::hasContext()) glUniform4f(location, f1, f2, f3, f4);
 }
 
 void GLProgram::setUniformLocationWith1fv(int location, const float* values, unsigned count)
 {
     record(location, values, count);
-    if (location >= 0 && gl::hasContext())
-        glUniform1fv(location, GLsizei(count), values);
+    if (location >= 0 && gl::hasContext()) glUniform1fv(location, GLsizei(count), values);
 }
 
 void GLProgram::setUniformLocationWith2fv(int location, const float* values, unsigned count)
 {
     record(location, values, size_t(count) * 2);
-    if (location >= 0 && gl::hasContext())
-        glUniform2fv(location, GLsizei(count), values);
+    if (location >= 0 && gl::hasContext()) glUniform2fv(location, GLsizei(count), values);
 }
 
 void GLProgram::setUniformLocationWith3fv(int location, const float* values, unsigned count)
 {
     record(location, values, size_t(count) * 3);
-    if (location >= 0 && gl::hasContext())
-        glUniform3fv(location, GLsizei(count), values);
+    if (location >= 0 && gl::hasContext()) glUniform3fv(location, GLsizei(count), values);
 }
 
 void GLProgram::setUniformLocationWith4fv(int location, const float* values, unsigned count)
 {
     record(location, values, size_t(count) * 4);
-    if (location >= 0 && gl::hasContext())
-        glUniform4fv(location, GLsizei(count), values);
+    if (location >= 0 && gl::hasContext()) glUniform4fv(location, GLsizei(count), values);
 }
 
 void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matrices, unsigned count)
 {
     record(location, matrices, size_t(count) * 16);
-    if (location >= 0 && gl::hasContext())
-        glUniformMatrix4fv(location, GLsizei(count), GL_FALSE, matrices);
+    if (location >= 0 && gl::hasContext()) glUniformMatrix4fv(location, GLsizei(count), GL_FALSE, matrices);
 }
 
 void GLProgram::setUniformsForBuiltins()

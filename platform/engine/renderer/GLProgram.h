@@ -17,24 +17,23 @@ namespace cocos2d {
 // Without a GL context (null backend) a program "links" when both sources are present, hands
 // out stable fake uniform locations and records the values it is given, so logic code that
 // sets uniforms can be tested headless.
-class GLProgram : public Ref
-{
+class GLProgram : public Ref {
 public:
     enum VertexAttrib { VERTEX_ATTRIB_POSITION = 0, VERTEX_ATTRIB_COLOR = 1, VERTEX_ATTRIB_TEX_COORD = 2 };
 
     // Keys of the built-in programs in the program cache.
-    static const char* const SHADER_NAME_POSITION_TEXTURE_COLOR;     // sprites
-    static const char* const SHADER_NAME_POSITION_TEXTURE;           // plain textured quads
-    static const char* const SHADER_NAME_POSITION_COLOR;             // layer colours, shapes
-    static const char* const SHADER_NAME_POSITION_TEXTURE_A8_COLOR;  // glyphs
+    static const char* const SHADER_NAME_POSITION_TEXTURE_COLOR;      // sprites
+    static const char* const SHADER_NAME_POSITION_TEXTURE;            // plain textured quads
+    static const char* const SHADER_NAME_POSITION_COLOR;              // layer colours, shapes
+    static const char* const SHADER_NAME_POSITION_TEXTURE_A8_COLOR;   // glyphs
     static const char* const SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST; // clipping stencils
 
-    static const char* const ATTRIBUTE_NAME_POSITION;  // "a_position"
-    static const char* const ATTRIBUTE_NAME_COLOR;     // "a_color"
-    static const char* const ATTRIBUTE_NAME_TEX_COORD; // "a_texCoord"
-    static const char* const UNIFORM_NAME_P_MATRIX;    // "CC_PMatrix"
-    static const char* const UNIFORM_NAME_MV_MATRIX;   // "CC_MVMatrix"
-    static const char* const UNIFORM_NAME_MVP_MATRIX;  // "CC_MVPMatrix"
+    static const char* const ATTRIBUTE_NAME_POSITION;       // "a_position"
+    static const char* const ATTRIBUTE_NAME_COLOR;          // "a_color"
+    static const char* const ATTRIBUTE_NAME_TEX_COORD;      // "a_texCoord"
+    static const char* const UNIFORM_NAME_P_MATRIX;         // "CC_PMatrix"
+    static const char* const UNIFORM_NAME_MV_MATRIX;        // "CC_MVMatrix"
+    static const char* const UNIFORM_NAME_MVP_MATRIX;       // "CC_MVPMatrix"
     static const char* const UNIFORM_NAME_ALPHA_TEST_VALUE; // "CC_alpha_value"
     static constexpr int MAX_SAMPLERS = 5;
 

@@ -16,34 +16,27 @@ enum Inputs { kColor = 1, kTexture = 2 };
 std::string vertexShader(int inputs)
 {
     std::string source = "#version 120\nattribute vec4 a_position;\nuniform mat4 CC_MVPMatrix;\n";
-    if (inputs & kColor)
-        source += "attribute vec4 a_color;\nvarying vec4 v_color;\n";
-    if (inputs & kTexture)
-        source += "attribute vec2 a_texCoord;\nvarying vec2 v_texCoord;\n";
+    if (inputs & kColor) source += "attribute vec4 a_color;\nvarying vec4 v_color;\n";
+    if (inputs & kTexture) source += "attribute vec2 a_texCoord;\nvarying vec2 v_texCoord;\n";
     source += "void main()\n{\n    gl_Position = CC_MVPMatrix * a_position;\n";
-    if (inputs & kColor)
-        source += "    v_color = a_color;\n";
-    if (inputs & kTexture)
-        source += "    v_texCoord = a_texCoord;\n";
+    if (inputs & kColor) source += "    v_color = a_color;\n";
+    if (inputs & kTexture) source += "    v_texCoord = a_texCoord;\n";
     return source + "}\n";
 }
 
 std::string fragmentShader(int inputs, const char* declarations, const char* body)
 {
     std::string source = "#version 120\n";
-    if (inputs & kTexture)
-        source += "uniform sampler2D CC_Texture0;\nvarying vec2 v_texCoord;\n";
-    if (inputs & kColor)
-        source += "varying vec4 v_color;\n";
+    if (inputs & kTexture) source += "uniform sampler2D CC_Texture0;\nvarying vec2 v_texCoord;\n";
+    if (inputs & kColor) source += "varying vec4 v_color;\n";
     return source + declarations + "void main()\n{\n" + body + "}\n";
 }
 
-struct Builtin
-{
+struct Builtin {
     const char* key;
     int inputs;
-    const char* declarations;   // the fragment shader's own
-    const char* body;           // of the fragment shader's main
+    const char* declarations; // the fragment shader's own
+    const char* body;         // of the fragment shader's main
 };
 
 const Builtin kBuiltins[] = {
@@ -66,8 +59,7 @@ const Builtin kBuiltins[] = {
 
 GLProgramCache* GLProgramCache::getInstance()
 {
-    if (!g_cache)
-        g_cache = new GLProgramCache();
+    if (!g_cache) g_cache = new GLProgramCache();
     return g_cache;
 }
 
@@ -77,20 +69,21 @@ void GLProgramCache::destroyInstance()
     g_cache = nullptr;
 }
 
-GLProgramCache::~GLProgramCache() { purge(); }
+GLProgramCache::~GLProgramCache()
+{
+    purge();
+}
 
 void GLProgramCache::purge()
 {
-    for (auto& entry : _programs)
-        entry.second->release();
+    for (auto& entry : _programs) entry.second->release();
     _programs.clear();
 }
 
 GLProgram* GLProgramCache::makeBuiltin(const std::string& key)
 {
     for (const Builtin& builtin : kBuiltins) {
-        if (key != builtin.key)
-            continue;
+        if (key != builtin.key) continue;
         const std::string vertex = vertexShader(builtin.inputs);
         const std::string fragment = fragmentShader(builtin.inputs, builtin.declarations, builtin.body);
         auto* program = new GLProgram();
@@ -106,18 +99,15 @@ GLProgram* GLProgramCache::makeBuiltin(const std::string& key)
 GLProgram* GLProgramCache::getGLProgram(const std::string& key)
 {
     auto found = _programs.find(key);
-    if (found != _programs.end())
-        return found->second;
+    if (found != _programs.end()) return found->second;
     GLProgram* program = makeBuiltin(key);
-    if (program)
-        _programs.emplace(key, program); // the cache keeps the first reference
+    if (program) _programs.emplace(key, program); // the cache keeps the first reference
     return program;
 }
 
 void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key)
 {
-    if (!program)
-        return;
+    if (!program) return;
     program->retain();
     auto found = _programs.find(key);
     if (found != _programs.end()) {

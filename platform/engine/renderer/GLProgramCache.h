@@ -8,8 +8,7 @@ class GLProgram;
 
 // Programs by key. The built-in programs (sprites, plain textures, colours, glyphs, alpha-test
 // stencils) are made on first request, so the cache works before and without a GL context.
-class GLProgramCache
-{
+class GLProgramCache {
 public:
     static GLProgramCache* getInstance();
     static void destroyInstance();

@@ -15,25 +15,24 @@ std::unordered_map<GLProgram*, GLProgramState*>& sharedStates()
 }
 } // namespace
 
-GLProgramState::GLProgramState(GLProgram* program) { setGLProgram(program); }
+GLProgramState::GLProgramState(GLProgram* program)
+{
+    setGLProgram(program);
+}
 
 GLProgramState::~GLProgramState()
 {
     for (auto& entry : _values)
-        if (entry.second.texture)
-            entry.second.texture->release();
+        if (entry.second.texture) entry.second.texture->release();
     auto& shared = sharedStates();
     auto found = shared.find(_program);
-    if (found != shared.end() && found->second == this)
-        shared.erase(found);
-    if (_program)
-        _program->release();
+    if (found != shared.end() && found->second == this) shared.erase(found);
+    if (_program) _program->release();
 }
 
 GLProgramState* GLProgramState::create(GLProgram* program)
 {
-    if (!program)
-        return nullptr;
+    if (!program) return nullptr;
     auto* state = new GLProgramState(program);
     state->autorelease();
     return state;
@@ -41,12 +40,10 @@ GLProgramState* GLProgramState::create(GLProgram* program)
 
 GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* program)
 {
-    if (!program)
-        return nullptr;
+    if (!program) return nullptr;
     auto& shared = sharedStates();
     auto found = shared.find(program);
-    if (found != shared.end())
-        return found->second;
+    if (found != shared.end()) return found->second;
     // The shared table keeps no reference: the state lives while its users hold it.
     auto* state = create(program);
     shared.emplace(program, state);
@@ -58,9 +55,15 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& 
     return getOrCreateWithGLProgram(GLProgramCache::getInstance()->getGLProgram(name));
 }
 
-void GLProgramState::purgeSharedStates() { sharedStates().clear(); }
+void GLProgramState::purgeSharedStates()
+{
+    sharedStates().clear();
+}
 
-void GLProgramState::setGLProgram(GLProgram* program) { assignRetained(_program, program); }
+void GLProgramState::setGLProgram(GLProgram* program)
+{
+    assignRetained(_program, program);
+}
 
 void GLProgramState::store(const std::string& name, Kind kind, const float* values, size_t n, unsigned count)
 {
@@ -76,7 +79,10 @@ void GLProgramState::setUniformInt(const std::string& name, int value)
     store(name, Kind::Int, &f, 1, 1);
 }
 
-void GLProgramState::setUniformFloat(const std::string& name, float value) { store(name, Kind::Float, &value, 1, 1); }
+void GLProgramState::setUniformFloat(const std::string& name, float value)
+{
+    store(name, Kind::Float, &value, 1, 1);
+}
 
 void GLProgramState::setUniformVec2(const std::string& name, const Vec2& value)
 {
@@ -115,10 +121,8 @@ void GLProgramState::setUniformTexture(const std::string& name, Texture2D* textu
 {
     float f = float(unit);
     Value& value = _values[name];
-    if (texture)
-        texture->retain();
-    if (value.texture)
-        value.texture->release();
+    if (texture) texture->retain();
+    if (value.texture) value.texture->release();
     value.kind = Kind::Texture;
     value.data.assign(1, f);
     value.count = 1;
@@ -133,8 +137,7 @@ const std::vector<float>* GLProgramState::getUniformValue(const std::string& nam
 
 void GLProgramState::apply(const Mat4& modelView)
 {
-    if (!_program)
-        return;
+    if (!_program) return;
     _program->use();
     _program->setUniformsForBuiltins(modelView);
     applyUniforms();
@@ -142,23 +145,32 @@ void GLProgramState::apply(const Mat4& modelView)
 
 void GLProgramState::applyUniforms()
 {
-    if (!_program)
-        return;
+    if (!_program) return;
     for (auto& [name, value] : _values) {
         const int location = _program->getUniformLocation(name);
-        if (location < 0)
-            continue;
+        if (location < 0) continue;
         const float* d = value.data.data();
         switch (value.kind) {
-        case Kind::Int: _program->setUniformLocationWith1i(location, int(d[0])); break;
-        case Kind::Float: _program->setUniformLocationWith1fv(location, d, value.count); break;
-        case Kind::Vec2: _program->setUniformLocationWith2fv(location, d, value.count); break;
-        case Kind::Vec3: _program->setUniformLocationWith3fv(location, d, value.count); break;
-        case Kind::Vec4: _program->setUniformLocationWith4fv(location, d, value.count); break;
-        case Kind::Mat4: _program->setUniformLocationWithMatrix4fv(location, d, value.count); break;
+        case Kind::Int:
+            _program->setUniformLocationWith1i(location, int(d[0]));
+            break;
+        case Kind::Float:
+            _program->setUniformLocationWith1fv(location, d, value.count);
+            break;
+        case Kind::Vec2:
+            _program->setUniformLocationWith2fv(location, d, value.count);
+            break;
+        case Kind::Vec3:
+            _program->setUniformLocationWith3fv(location, d, value.count);
+            break;
+        case Kind::Vec4:
+            _program->setUniformLocationWith4fv(location, d, value.count);
+            break;
+        case Kind::Mat4:
+            _program->setUniformLocationWithMatrix4fv(location, d, value.count);
+            break;
         case Kind::Texture:
-            if (value.texture)
-                value.texture->bind(int(d[0]));
+            if (value.texture) value.texture->bind(int(d[0]));
             _program->setUniformLocationWith1i(location, int(d[0]));
             break;
         }

@@ -13,8 +13,7 @@ class Texture2D;
 
 // A program together with uniform values to apply each time it is used. Values are set by name
 // and applied after the built-in matrices when the node that owns the state draws.
-class GLProgramState : public Ref
-{
+class GLProgramState : public Ref {
 public:
     static GLProgramState* create(GLProgram* program);
     // One shared state per program.
@@ -49,8 +48,7 @@ public:
 
 private:
     enum class Kind { Int, Float, Vec2, Vec3, Vec4, Mat4, Texture };
-    struct Value
-    {
+    struct Value {
         Kind kind;
         std::vector<float> data;
         unsigned count = 1;

@@ -7,7 +7,10 @@
 
 namespace cocos2d {
 
-GLProgram* Node::getGLProgram() const { return _glProgramState ? _glProgramState->getGLProgram() : nullptr; }
+GLProgram* Node::getGLProgram() const
+{
+    return _glProgramState ? _glProgramState->getGLProgram() : nullptr;
+}
 
 void Node::setGLProgram(GLProgram* program)
 {
@@ -15,15 +18,13 @@ void Node::setGLProgram(GLProgram* program)
         setGLProgramState(nullptr);
         return;
     }
-    if (_glProgramState && _glProgramState->getGLProgram() == program)
-        return;
+    if (_glProgramState && _glProgramState->getGLProgram() == program) return;
     setGLProgramState(GLProgramState::create(program));
 }
 
 void Node::setGLProgramState(GLProgramState* state)
 {
-    if (state == _glProgramState)
-        return;
+    if (state == _glProgramState) return;
     Ref* ref = state;
     assignRetained(_glProgramStateRef, ref);
     _glProgramState = state;

@@ -8,12 +8,9 @@ namespace cocos2d {
 template <class T>
 bool assignRetained(T*& slot, T* value)
 {
-    if (slot == value)
-        return false;
-    if (value)
-        value->retain();
-    if (slot)
-        slot->release();
+    if (slot == value) return false;
+    if (value) value->retain();
+    if (slot) slot->release();
     slot = value;
     return true;
 }

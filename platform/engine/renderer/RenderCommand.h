@@ -6,8 +6,7 @@ namespace cocos2d {
 
 // One unit of drawing queued by a node's draw and run by the renderer after the scene visit.
 // Commands run by global order; equal orders keep the order they were queued in.
-class RenderCommand
-{
+class RenderCommand {
 public:
     enum class Type { UNKNOWN_COMMAND, CUSTOM_COMMAND, GROUP_COMMAND };
 
@@ -23,8 +22,7 @@ protected:
 
 // A command whose work is a function. Command functions normally call GL, so with no GL
 // context they are skipped; a command flagged GL-free runs everywhere.
-class CustomCommand : public RenderCommand
-{
+class CustomCommand : public RenderCommand {
 public:
     CustomCommand() : RenderCommand(Type::CUSTOM_COMMAND) {}
     void init(float globalOrder) { _globalOrder = globalOrder; }
@@ -33,8 +31,7 @@ public:
     bool isGLFree() const { return _glFree; }
     void execute() const
     {
-        if (func)
-            func();
+        if (func) func();
     }
 
     std::function<void()> func;
@@ -47,8 +44,7 @@ class Renderer;
 
 // Opens a nested queue: the commands queued between Renderer::pushGroup(id) and popGroup()
 // run together at the group's place in its parent queue (render textures use this).
-class GroupCommand : public RenderCommand
-{
+class GroupCommand : public RenderCommand {
 public:
     GroupCommand() : RenderCommand(Type::GROUP_COMMAND) {}
     // Takes a fresh queue from the renderer; call once per frame before pushing the group.

@@ -11,7 +11,7 @@ namespace cocos2d {
 namespace {
 // Groups deeper than this are a loop in the caller, not a scene.
 constexpr int kMaxGroupDepth = 64;
-}
+} // namespace
 
 Renderer* Renderer::getInstance()
 {
@@ -41,8 +41,7 @@ int Renderer::createRenderQueue()
 
 CustomCommand* Renderer::newFrameCommand()
 {
-    if (_framePoolUsed == _framePool.size())
-        _framePool.emplace_back();
+    if (_framePoolUsed == _framePool.size()) _framePool.emplace_back();
     CustomCommand* command = &_framePool[_framePoolUsed++];
     command->func = nullptr;
     command->setGLFree(false);
@@ -60,8 +59,7 @@ void Renderer::addFrameCommand(float globalOrder, std::function<void()> func)
 size_t Renderer::getQueuedCommandCount() const
 {
     size_t count = 0;
-    for (const auto& queue : _queues)
-        count += queue.size();
+    for (const auto& queue : _queues) count += queue.size();
     return count;
 }
 
@@ -70,8 +68,7 @@ void Renderer::beginFrame()
     _visiting = true;
     _drawnBatches = 0;
     _drawnVertices = 0;
-    if (!gl::hasContext())
-        return;
+    if (!gl::hasContext()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, gl::defaultFramebuffer());
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
     glDepthMask(GL_TRUE);
@@ -91,8 +88,7 @@ void Renderer::discardFrame()
 
 void Renderer::addCommand(RenderCommand* command)
 {
-    if (!command)
-        return;
+    if (!command) return;
     if (_groupStack.size() > 1 || _visiting)
         addCommand(command, _groupStack.back());
     else
@@ -147,8 +143,7 @@ void Renderer::render()
     pending.swap(_pending);
 
     runQueue(0, 0);
-    for (RenderCommand* command : pending)
-        runCommand(command, 0);
+    for (RenderCommand* command : pending) runCommand(command, 0);
 
     _rendering = false;
     clean();
@@ -166,8 +161,7 @@ void Renderer::runQueue(int queueId, int depth)
     std::stable_sort(queue.begin(), queue.end(), [](const RenderCommand* a, const RenderCommand* b) {
         return a->getGlobalOrder() < b->getGlobalOrder();
     });
-    for (RenderCommand* command : queue)
-        runCommand(command, depth);
+    for (RenderCommand* command : queue) runCommand(command, depth);
 }
 
 void Renderer::runCommand(RenderCommand* command, int depth)

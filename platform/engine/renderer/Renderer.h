@@ -13,8 +13,7 @@ namespace cocos2d {
 //  - commands queued outside a visit (from a timer, a button callback) wait for the next
 //    render() and run right after that frame's scene commands;
 //  - group commands run their nested queue at their place.
-class Renderer
-{
+class Renderer {
 public:
     static Renderer* getInstance();
 
@@ -58,7 +57,6 @@ public:
 
     void setClearColor(const Color4F& colour) { _clearColor = colour; }
     const Color4F& getClearColor() const { return _clearColor; }
-
 
 private:
     void runQueue(int queueId, int depth);

@@ -9,4 +9,4 @@ std::string resolveResourcePath(const std::string& name);
 bool readResourceFile(const std::string& fullPath, std::string& content);
 // Whether a full path names a regular file (the same rule).
 bool isResourceFile(const std::string& fullPath);
-}
+} // namespace cocos2d

@@ -17,9 +17,12 @@ constexpr int kMaxTextureSide = 16384;
 GLenum glFormat(Texture2D::PixelFormat format)
 {
     switch (format) {
-    case Texture2D::PixelFormat::RGB888: return GL_RGB;
-    case Texture2D::PixelFormat::A8: return GL_ALPHA;
-    default: return GL_RGBA;
+    case Texture2D::PixelFormat::RGB888:
+        return GL_RGB;
+    case Texture2D::PixelFormat::A8:
+        return GL_ALPHA;
+    default:
+        return GL_RGBA;
     }
 }
 // Runs upload with the texture bound and tightly packed rows, then restores the binding and
@@ -42,28 +45,29 @@ Texture2D::Texture2D() : _params{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAM
 
 Texture2D::~Texture2D()
 {
-    if (_glProgram)
-        _glProgram->release();
-    if (_name && gl::hasContext())
-        glDeleteTextures(1, &_name);
+    if (_glProgram) _glProgram->release();
+    if (_name && gl::hasContext()) glDeleteTextures(1, &_name);
 }
 
 int Texture2D::bytesPerPixel(PixelFormat format)
 {
     switch (format) {
-    case PixelFormat::RGB888: return 3;
-    case PixelFormat::A8: return 1;
+    case PixelFormat::RGB888:
+        return 3;
+    case PixelFormat::A8:
+        return 1;
     case PixelFormat::RGBA8888:
-    case PixelFormat::AUTO: return 4;
-    default: return 0;
+    case PixelFormat::AUTO:
+        return 4;
+    default:
+        return 0;
     }
 }
 
-bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide,
-                             int pixelsHigh, const Size& contentSize)
+bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh,
+                             const Size& contentSize)
 {
-    if (pixelFormat == PixelFormat::AUTO)
-        pixelFormat = PixelFormat::RGBA8888;
+    if (pixelFormat == PixelFormat::AUTO) pixelFormat = PixelFormat::RGBA8888;
     const int bpp = bytesPerPixel(pixelFormat);
     if (bpp == 0 || pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > kMaxTextureSide ||
         pixelsHigh > kMaxTextureSide) {
@@ -87,8 +91,7 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixe
     _hasPremultipliedAlpha = false;
 
     if (gl::hasContext()) {
-        if (!_name)
-            glGenTextures(1, &_name);
+        if (!_name) glGenTextures(1, &_name);
         const GLenum format = glFormat(pixelFormat);
         withTextureBound(_name, [&]() {
             glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), pixelsWide, pixelsHigh, 0, format, GL_UNSIGNED_BYTE, data);
@@ -105,14 +108,13 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixe
 
 bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int width, int height)
 {
-    if (!data || width <= 0 || height <= 0 || offsetX < 0 || offsetY < 0 ||
-        offsetX + width > _pixelsWide || offsetY + height > _pixelsHigh) {
-        log("texture update (%d, %d, %d, %d) outside %dx%d refused", offsetX, offsetY,
-                          width, height, _pixelsWide, _pixelsHigh);
+    if (!data || width <= 0 || height <= 0 || offsetX < 0 || offsetY < 0 || offsetX + width > _pixelsWide ||
+        offsetY + height > _pixelsHigh) {
+        log("texture update (%d, %d, %d, %d) outside %dx%d refused", offsetX, offsetY, width, height, _pixelsWide,
+            _pixelsHigh);
         return false;
     }
-    if (!gl::hasContext() || !_name)
-        return true;
+    if (!gl::hasContext() || !_name) return true;
     const GLenum format = glFormat(_pixelFormat);
     withTextureBound(_name, [&]() {
         glTexSubImage2D(GL_TEXTURE_2D, 0, offsetX, offsetY, width, height, format, GL_UNSIGNED_BYTE, data);
@@ -120,7 +122,10 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
     return true;
 }
 
-bool Texture2D::initWithImage(Image* image) { return initWithImage(image, PixelFormat::RGBA8888); }
+bool Texture2D::initWithImage(Image* image)
+{
+    return initWithImage(image, PixelFormat::RGBA8888);
+}
 
 bool Texture2D::initWithImage(Image* image, PixelFormat format)
 {
@@ -156,8 +161,7 @@ void Texture2D::setTexParameters(const TexParams& params)
 
 void Texture2D::applyTexParameters()
 {
-    if (!_name || !gl::hasContext())
-        return;
+    if (!_name || !gl::hasContext()) return;
     withTextureBound(_name, [this]() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(_params.minFilter));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(_params.magFilter));
@@ -166,20 +170,22 @@ void Texture2D::applyTexParameters()
     });
 }
 
-void Texture2D::setGLProgram(GLProgram* program) { assignRetained(_glProgram, program); }
+void Texture2D::setGLProgram(GLProgram* program)
+{
+    assignRetained(_glProgram, program);
+}
 
 void Texture2D::bind(int unit) const
 {
-    if (!gl::hasContext())
-        return;
+    if (!gl::hasContext()) return;
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, _name);
 }
 
 std::string Texture2D::getDescription() const
 {
-    return "<Texture2D | Name = " + std::to_string(_name) + " | Dimensions = " + std::to_string(_pixelsWide) +
-           " x " + std::to_string(_pixelsHigh) + ">";
+    return "<Texture2D | Name = " + std::to_string(_name) + " | Dimensions = " + std::to_string(_pixelsWide) + " x " +
+           std::to_string(_pixelsHigh) + ">";
 }
 
 } // namespace cocos2d

@@ -14,13 +14,11 @@ class Image;
 
 // A GL texture with its sizes. Row 0 of the data given is texture row 0, which a sprite shows
 // at its top. Without a GL context only the sizes and the format are kept.
-class Texture2D : public Ref
-{
+class Texture2D : public Ref {
 public:
     enum class PixelFormat { AUTO, RGBA8888, RGB888, A8, DEFAULT = RGBA8888, NONE = -1 };
 
-    struct TexParams
-    {
+    struct TexParams {
         unsigned minFilter;
         unsigned magFilter;
         unsigned wrapS;
@@ -32,8 +30,8 @@ public:
 
     // data holds pixelsWide × pixelsHigh pixels of the format (4 bytes for RGBA8888, 3 for
     // RGB888, 1 for A8), tightly packed. Data may be null to allocate without content.
-    bool initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide,
-                      int pixelsHigh, const Size& contentSize);
+    bool initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh,
+                      const Size& contentSize);
     // Replaces the rectangle (x, y, width, height) of the texture; data is tightly packed.
     bool updateWithData(const void* data, int offsetX, int offsetY, int width, int height);
     bool initWithImage(Image* image);

@@ -13,34 +13,35 @@ TextureCache* g_textureCache = nullptr;
 
 TextureCache* TextureCache::getInstance()
 {
-    if (!g_textureCache)
-        g_textureCache = new TextureCache();
+    if (!g_textureCache) g_textureCache = new TextureCache();
     return g_textureCache;
 }
 
 void TextureCache::destroyInstance()
 {
-    if (g_textureCache)
-        g_textureCache->release();
+    if (g_textureCache) g_textureCache->release();
     g_textureCache = nullptr;
 }
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache()
+{
+    removeAllTextures();
+}
 
-std::string TextureCache::keyFor(const std::string& path) const { return resolveResourcePath(path); }
+std::string TextureCache::keyFor(const std::string& path) const
+{
+    return resolveResourcePath(path);
+}
 
 Texture2D* TextureCache::addImage(const std::string& path)
 {
-    if (path.empty())
-        return nullptr;
+    if (path.empty()) return nullptr;
     const std::string key = keyFor(path);
     auto found = _textures.find(key);
-    if (found != _textures.end())
-        return found->second;
+    if (found != _textures.end()) return found->second;
 
     Image image;
-    if (!image.initWithImageFile(key))
-        return nullptr;
+    if (!image.initWithImageFile(key)) return nullptr;
     auto* texture = new Texture2D();
     if (!texture->initWithImage(&image)) {
         delete texture;
@@ -52,11 +53,9 @@ Texture2D* TextureCache::addImage(const std::string& path)
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key)
 {
-    if (!image)
-        return nullptr;
+    if (!image) return nullptr;
     auto found = _textures.find(key);
-    if (found != _textures.end())
-        return found->second;
+    if (found != _textures.end()) return found->second;
     auto* texture = new Texture2D();
     if (!texture->initWithImage(image)) {
         delete texture;
@@ -69,23 +68,20 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const
 {
     auto found = _textures.find(key);
-    if (found == _textures.end())
-        found = _textures.find(keyFor(key));
+    if (found == _textures.end()) found = _textures.find(keyFor(key));
     return found == _textures.end() ? nullptr : found->second;
 }
 
 std::string TextureCache::getTextureFilePath(Texture2D* texture) const
 {
     for (const auto& [key, value] : _textures)
-        if (value == texture)
-            return key;
+        if (value == texture) return key;
     return {};
 }
 
 void TextureCache::removeTexture(Texture2D* texture)
 {
-    if (!texture)
-        return;
+    if (!texture) return;
     for (auto it = _textures.begin(); it != _textures.end(); ++it) {
         if (it->second == texture) {
             _textures.erase(it);
@@ -98,10 +94,8 @@ void TextureCache::removeTexture(Texture2D* texture)
 void TextureCache::removeTextureForKey(const std::string& key)
 {
     auto found = _textures.find(key);
-    if (found == _textures.end())
-        found = _textures.find(keyFor(key));
-    if (found == _textures.end())
-        return;
+    if (found == _textures.end()) found = _textures.find(keyFor(key));
+    if (found == _textures.end()) return;
     Texture2D* texture = found->second;
     _textures.erase(found);
     texture->release();
@@ -123,8 +117,7 @@ void TextureCache::removeAllTextures()
 {
     auto textures = std::move(_textures);
     _textures.clear();
-    for (auto& entry : textures)
-        entry.second->release();
+    for (auto& entry : textures) entry.second->release();
 }
 
 } // namespace cocos2d

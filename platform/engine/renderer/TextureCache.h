@@ -12,8 +12,7 @@ class Texture2D;
 // Textures by key. The key of a file is its resolved full path, so every spelling that names
 // the same file (relative to a search path, absolute) meets the same texture. The cache holds
 // one reference to each texture.
-class TextureCache : public Ref
-{
+class TextureCache : public Ref {
 public:
     static TextureCache* getInstance();
     static void destroyInstance();

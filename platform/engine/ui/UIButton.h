@@ -9,8 +9,7 @@ class Label;
 
 namespace ui {
 
-class Button : public Widget
-{
+class Button : public Widget {
 public:
     static Button* create();
     static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "",

@@ -6,8 +6,7 @@
 namespace cocos2d {
 namespace ui {
 
-class CheckBox : public Widget
-{
+class CheckBox : public Widget {
 public:
     // The numbers are compared by game code: keep them.
     enum class EventType { SELECTED = 0, UNSELECTED = 1 };

@@ -49,8 +49,10 @@ void fitPicture(Sprite* sprite, const Size& size, bool stretch)
     if (!sprite) return;
     sprite->setPosition(size.width / 2, size.height / 2);
     const Size& own = sprite->getContentSize();
-    if (stretch && own.width > 0 && own.height > 0) sprite->setScale(size.width / own.width, size.height / own.height);
-    else sprite->setScale(1.0f);
+    if (stretch && own.width > 0 && own.height > 0)
+        sprite->setScale(size.width / own.width, size.height / own.height);
+    else
+        sprite->setScale(1.0f);
 }
 
 bool setTextFont(Label* label, const std::string& fontName, float fontSize)

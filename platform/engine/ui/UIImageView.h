@@ -6,8 +6,7 @@
 namespace cocos2d {
 namespace ui {
 
-class ImageView : public Widget
-{
+class ImageView : public Widget {
 public:
     static ImageView* create();
     static ImageView* create(const std::string& name, TextureResType type = TextureResType::LOCAL);

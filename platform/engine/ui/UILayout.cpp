@@ -19,7 +19,10 @@ Layout* Layout::create()
     return createAutoreleased<Layout>([](Layout* l) { return l->init(); });
 }
 
-Layout::Layout() { setAnchorPoint(Vec2::ZERO); }
+Layout::Layout()
+{
+    setAnchorPoint(Vec2::ZERO);
+}
 
 bool Layout::init()
 {
@@ -28,7 +31,10 @@ bool Layout::init()
     return true;
 }
 
-Widget* Layout::createCloneInstance() { return Layout::create(); }
+Widget* Layout::createCloneInstance()
+{
+    return Layout::create();
+}
 
 void Layout::copySpecialProperties(Widget* model)
 {
@@ -85,9 +91,7 @@ void Layout::updateBackGround()
     _colorRender->changeWidthAndHeight(_contentSize.width, _contentSize.height);
     _colorRender->setColor(Color3B::WHITE);
     _colorRender->setOpacity(_backGroundColorOpacity);
-    auto corner = [this](const Color3B& c) {
-        return Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
-    };
+    auto corner = [this](const Color3B& c) { return Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f); };
     // Vertex order: bottom-left, bottom-right, top-left, top-right; a gradient runs top to bottom.
     const Color3B& top = _backGroundColor;
     const Color3B& bottom = _colorType == BackGroundColorType::GRADIENT ? _gradientEnd : _backGroundColor;
@@ -132,7 +136,10 @@ bool ScrollView::init()
     return true;
 }
 
-Widget* ScrollView::createCloneInstance() { return ScrollView::create(); }
+Widget* ScrollView::createCloneInstance()
+{
+    return ScrollView::create();
+}
 
 void ScrollView::copySpecialProperties(Widget* model)
 {
@@ -170,7 +177,10 @@ void ScrollView::setInnerContainerSize(const Size& size)
     _innerContainer->setPosition(clampPosition(pos));
 }
 
-const Size& ScrollView::getInnerContainerSize() const { return _innerContainer->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const
+{
+    return _innerContainer->getContentSize();
+}
 
 void ScrollView::setInnerContainerPosition(const Vec2& position)
 {
@@ -179,7 +189,10 @@ void ScrollView::setInnerContainerPosition(const Vec2& position)
     dispatchEvent(EventType::CONTAINER_MOVED);
 }
 
-const Vec2& ScrollView::getInnerContainerPosition() const { return _innerContainer->getPosition(); }
+const Vec2& ScrollView::getInnerContainerPosition() const
+{
+    return _innerContainer->getPosition();
+}
 
 Vec2 ScrollView::minPosition() const
 {
@@ -196,10 +209,14 @@ Vec2 ScrollView::clampPosition(const Vec2& position) const
 Vec2 ScrollView::directionMask(const Vec2& delta) const
 {
     switch (_direction) {
-    case Direction::VERTICAL: return Vec2(0.0f, delta.y);
-    case Direction::HORIZONTAL: return Vec2(delta.x, 0.0f);
-    case Direction::BOTH: return delta;
-    case Direction::NONE: break;
+    case Direction::VERTICAL:
+        return Vec2(0.0f, delta.y);
+    case Direction::HORIZONTAL:
+        return Vec2(delta.x, 0.0f);
+    case Direction::BOTH:
+        return delta;
+    case Direction::NONE:
+        break;
     }
     return Vec2::ZERO;
 }
@@ -213,7 +230,8 @@ void ScrollView::moveInnerContainer(const Vec2& delta, bool fromDrag)
 {
     Vec2 before = _innerContainer->getPosition();
     Vec2 target = before + delta;
-    if (!_bounceEnabled || !fromDrag) target = clampPosition(target);
+    if (!_bounceEnabled || !fromDrag)
+        target = clampPosition(target);
     else {
         // Past an end the content follows the finger at half speed and springs back on release.
         Vec2 clamped = clampPosition(target);
@@ -267,7 +285,10 @@ void ScrollView::startAutoScrollBy(const Vec2& delta, float seconds, bool attenu
     startAutoScrollTo(from + delta, seconds, attenuated);
 }
 
-void ScrollView::stopAutoScroll() { _autoScrolling = false; }
+void ScrollView::stopAutoScroll()
+{
+    _autoScrolling = false;
+}
 
 void ScrollView::scrollToBottom(float seconds, bool attenuated)
 {
@@ -301,12 +322,30 @@ void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool at
     startAutoScrollTo(Vec2(minPosition().x * p, _innerContainer->getPositionY()), seconds, attenuated);
 }
 
-void ScrollView::jumpToTop() { scrollToTop(0.0f, false); }
-void ScrollView::jumpToBottom() { scrollToBottom(0.0f, false); }
-void ScrollView::jumpToLeft() { scrollToLeft(0.0f, false); }
-void ScrollView::jumpToRight() { scrollToRight(0.0f, false); }
-void ScrollView::jumpToPercentVertical(float percent) { scrollToPercentVertical(percent, 0.0f, false); }
-void ScrollView::jumpToPercentHorizontal(float percent) { scrollToPercentHorizontal(percent, 0.0f, false); }
+void ScrollView::jumpToTop()
+{
+    scrollToTop(0.0f, false);
+}
+void ScrollView::jumpToBottom()
+{
+    scrollToBottom(0.0f, false);
+}
+void ScrollView::jumpToLeft()
+{
+    scrollToLeft(0.0f, false);
+}
+void ScrollView::jumpToRight()
+{
+    scrollToRight(0.0f, false);
+}
+void ScrollView::jumpToPercentVertical(float percent)
+{
+    scrollToPercentVertical(percent, 0.0f, false);
+}
+void ScrollView::jumpToPercentHorizontal(float percent)
+{
+    scrollToPercentHorizontal(percent, 0.0f, false);
+}
 
 void ScrollView::update(float dt)
 {
@@ -407,7 +446,9 @@ void ScrollView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch
         return;
     }
     switch (event) {
-    case TouchEventType::BEGAN: handlePressLogic(touch); break;
+    case TouchEventType::BEGAN:
+        handlePressLogic(touch);
+        break;
     case TouchEventType::MOVED:
         handleMoveLogic(touch);
         // Once the drag scrolls, the child's press is over: its release will be a cancel.
@@ -423,24 +464,54 @@ void ScrollView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch
 
 // ---- children go to the inner container
 
-void ScrollView::addChild(Node* child) { _innerContainer->addChild(child); }
-void ScrollView::addChild(Node* child, int localZOrder) { _innerContainer->addChild(child, localZOrder); }
-void ScrollView::addChild(Node* child, int localZOrder, int tag) { _innerContainer->addChild(child, localZOrder, tag); }
+void ScrollView::addChild(Node* child)
+{
+    _innerContainer->addChild(child);
+}
+void ScrollView::addChild(Node* child, int localZOrder)
+{
+    _innerContainer->addChild(child, localZOrder);
+}
+void ScrollView::addChild(Node* child, int localZOrder, int tag)
+{
+    _innerContainer->addChild(child, localZOrder, tag);
+}
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
 {
     _innerContainer->addChild(child, localZOrder, name);
 }
-Node* ScrollView::getChildByTag(int tag) const { return _innerContainer->getChildByTag(tag); }
-Node* ScrollView::getChildByName(const std::string& name) const { return _innerContainer->getChildByName(name); }
-std::vector<Node*>& ScrollView::getChildren() { return _innerContainer->getChildren(); }
+Node* ScrollView::getChildByTag(int tag) const
+{
+    return _innerContainer->getChildByTag(tag);
+}
+Node* ScrollView::getChildByName(const std::string& name) const
+{
+    return _innerContainer->getChildByName(name);
+}
+std::vector<Node*>& ScrollView::getChildren()
+{
+    return _innerContainer->getChildren();
+}
 const std::vector<Node*>& ScrollView::getChildren() const
 {
     return static_cast<const Layout*>(_innerContainer)->getChildren();
 }
-ssize_t ScrollView::getChildrenCount() const { return _innerContainer->getChildrenCount(); }
-void ScrollView::removeChild(Node* child, bool cleanup) { _innerContainer->removeChild(child, cleanup); }
-void ScrollView::removeAllChildren() { _innerContainer->removeAllChildren(); }
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) { _innerContainer->removeAllChildrenWithCleanup(cleanup); }
+ssize_t ScrollView::getChildrenCount() const
+{
+    return _innerContainer->getChildrenCount();
+}
+void ScrollView::removeChild(Node* child, bool cleanup)
+{
+    _innerContainer->removeChild(child, cleanup);
+}
+void ScrollView::removeAllChildren()
+{
+    _innerContainer->removeAllChildren();
+}
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup)
+{
+    _innerContainer->removeAllChildrenWithCleanup(cleanup);
+}
 
 } // namespace ui
 } // namespace cocos2d

@@ -10,8 +10,7 @@ class LayerColor;
 
 namespace ui {
 
-class Layout : public Widget
-{
+class Layout : public Widget {
 public:
     enum class ClippingType { STENCIL = 0, SCISSOR = 1 };
     enum class BackGroundColorType { NONE = 0, SOLID = 1, GRADIENT = 2 };
@@ -55,8 +54,7 @@ protected:
 // Children added to the scroll view go to its inner container. The inner container's position
 // is its bottom-left corner in the view; it ranges from (view width - inner width, view
 // height - inner height) (right end, top shown) to (0, 0) (left end, bottom shown).
-class ScrollView : public Layout
-{
+class ScrollView : public Layout {
 public:
     enum class Direction { NONE = 0, VERTICAL = 1, HORIZONTAL = 2, BOTH = 3 };
     // 3 (right end reached) and 10 (a drag began scrolling) are compared by game code.

@@ -6,8 +6,7 @@
 namespace cocos2d {
 namespace ui {
 
-class LoadingBar : public Widget
-{
+class LoadingBar : public Widget {
 public:
     enum class Direction { LEFT = 0, RIGHT = 1 };
 

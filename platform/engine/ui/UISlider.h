@@ -6,8 +6,7 @@
 namespace cocos2d {
 namespace ui {
 
-class Slider : public Widget
-{
+class Slider : public Widget {
 public:
     enum class EventType { ON_PERCENTAGE_CHANGED = 0 };
     using ccSliderCallback = std::function<void(Ref*, EventType)>;

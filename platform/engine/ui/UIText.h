@@ -10,8 +10,7 @@ class Label;
 
 namespace ui {
 
-class Text : public Widget
-{
+class Text : public Widget {
 public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);

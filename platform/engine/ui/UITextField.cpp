@@ -43,9 +43,15 @@ bool TextField::init()
     return true;
 }
 
-Widget* TextField::createCloneInstance() { return TextField::create(); }
+Widget* TextField::createCloneInstance()
+{
+    return TextField::create();
+}
 
-int TextField::getStringLength() const { return detail::utf8Length(_text); }
+int TextField::getStringLength() const
+{
+    return detail::utf8Length(_text);
+}
 
 void TextField::setString(const std::string& text)
 {
@@ -61,7 +67,10 @@ void TextField::setPlaceHolder(const std::string& text)
     refresh();
 }
 
-void TextField::setPlaceHolderColor(const Color3B& color) { setPlaceHolderColor(Color4B(color.r, color.g, color.b, 255)); }
+void TextField::setPlaceHolderColor(const Color3B& color)
+{
+    setPlaceHolderColor(Color4B(color.r, color.g, color.b, 255));
+}
 
 void TextField::setPlaceHolderColor(const Color4B& color)
 {
@@ -89,8 +98,14 @@ void TextField::setFontSize(float size)
     refresh();
 }
 
-void TextField::setTextHorizontalAlignment(TextHAlignment alignment) { _label->setHorizontalAlignment(alignment); }
-void TextField::setTextVerticalAlignment(TextVAlignment alignment) { _label->setVerticalAlignment(alignment); }
+void TextField::setTextHorizontalAlignment(TextHAlignment alignment)
+{
+    _label->setHorizontalAlignment(alignment);
+}
+void TextField::setTextVerticalAlignment(TextVAlignment alignment)
+{
+    _label->setVerticalAlignment(alignment);
+}
 
 void TextField::setPasswordEnabled(bool enabled)
 {
@@ -114,13 +129,18 @@ std::string TextField::getDisplayedText() const
 {
     std::string shown;
     if (_text.empty() && !_attached) return _placeHolder;
-    if (_passwordEnabled) shown.assign(static_cast<size_t>(detail::utf8Length(_text)), '*');
-    else shown = _text;
+    if (_passwordEnabled)
+        shown.assign(static_cast<size_t>(detail::utf8Length(_text)), '*');
+    else
+        shown = _text;
     if (_attached && _cursorEnabled) shown.push_back(_cursorChar);
     return shown;
 }
 
-Size TextField::getVirtualRendererSize() const { return _label->getContentSize(); }
+Size TextField::getVirtualRendererSize() const
+{
+    return _label->getContentSize();
+}
 
 void TextField::refresh()
 {
@@ -138,9 +158,15 @@ void TextField::onSizeChanged()
     _label->setPosition(_contentSize.width / 2, _contentSize.height / 2);
 }
 
-bool TextField::attachWithIME() { return IMEDelegate::attachWithIME(); }
+bool TextField::attachWithIME()
+{
+    return IMEDelegate::attachWithIME();
+}
 
-bool TextField::detachWithIME() { return IMEDelegate::detachWithIME(); }
+bool TextField::detachWithIME()
+{
+    return IMEDelegate::detachWithIME();
+}
 
 void TextField::didAttachWithIME()
 {

@@ -11,8 +11,7 @@ class Label;
 
 namespace ui {
 
-class TextField : public Widget, public IMEDelegate
-{
+class TextField : public Widget, public IMEDelegate {
 public:
     // The numbers are compared by game code: keep them.
     enum class EventType { ATTACH_WITH_IME = 0, DETACH_WITH_IME = 1, INSERT_TEXT = 2, DELETE_BACKWARD = 3 };

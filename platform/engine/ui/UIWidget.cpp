@@ -19,7 +19,10 @@ Widget* Widget::create()
     return createAutoreleased<Widget>([](Widget* w) { return w->init(); });
 }
 
-Widget::Widget() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Widget::Widget()
+{
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Widget::~Widget()
 {
@@ -35,7 +38,10 @@ Widget::~Widget()
     _protectedChildren.clear();
 }
 
-bool Widget::init() { return Node::init(); }
+bool Widget::init()
+{
+    return Node::init();
+}
 
 // ------------------------------------------------------------------ flags
 
@@ -60,9 +66,12 @@ void Widget::setHighlighted(bool highlighted)
 
 void Widget::updateBrightState()
 {
-    if (!_bright) onPressStateChangedToDisabled();
-    else if (_highlighted) onPressStateChangedToPressed();
-    else onPressStateChangedToNormal();
+    if (!_bright)
+        onPressStateChangedToDisabled();
+    else if (_highlighted)
+        onPressStateChangedToPressed();
+    else
+        onPressStateChangedToNormal();
 }
 
 void Widget::setTouchEnabled(bool enabled)
@@ -167,8 +176,10 @@ void Widget::onTouchEnded(Touch* touch, Event*)
     bool highlighted = _highlighted && hitTest(_touchEndPosition, nullptr, nullptr) &&
                        isClippingParentContainsPoint(_touchEndPosition);
     setHighlighted(false);
-    if (highlighted) releaseUpEvent();
-    else cancelUpEvent();
+    if (highlighted)
+        releaseUpEvent();
+    else
+        cancelUpEvent();
     release();
 }
 
@@ -197,9 +208,15 @@ void Widget::fireTouchEvent(TouchEventType type)
     detail::callListener(this, _touchEventCallback, type);
 }
 
-void Widget::pushDownEvent() { fireTouchEvent(TouchEventType::BEGAN); }
+void Widget::pushDownEvent()
+{
+    fireTouchEvent(TouchEventType::BEGAN);
+}
 
-void Widget::moveEvent() { fireTouchEvent(TouchEventType::MOVED); }
+void Widget::moveEvent()
+{
+    fireTouchEvent(TouchEventType::MOVED);
+}
 
 void Widget::releaseUpEvent()
 {
@@ -209,9 +226,15 @@ void Widget::releaseUpEvent()
     release();
 }
 
-void Widget::cancelUpEvent() { fireTouchEvent(TouchEventType::CANCELED); }
+void Widget::cancelUpEvent()
+{
+    fireTouchEvent(TouchEventType::CANCELED);
+}
 
-Vec2 Widget::getWorldPosition() const { return convertToWorldSpace(_anchorPointInPoints); }
+Vec2 Widget::getWorldPosition() const
+{
+    return convertToWorldSpace(_anchorPointInPoints);
+}
 
 // ------------------------------------------------------------------ size
 
@@ -223,8 +246,10 @@ void Widget::ignoreContentAdaptWithSize(bool ignore)
 
 void Widget::adaptRenderers()
 {
-    if (_ignoreSize) setContentSizeDirect(getVirtualRendererSize());
-    else onSizeChanged();
+    if (_ignoreSize)
+        setContentSizeDirect(getVirtualRendererSize());
+    else
+        onSizeChanged();
 }
 
 void Widget::setContentSize(const Size& size)
@@ -245,7 +270,10 @@ void Widget::setContentSizeDirect(const Size& size)
 
 // ------------------------------------------------------------------ copies
 
-Widget* Widget::createCloneInstance() { return Widget::create(); }
+Widget* Widget::createCloneInstance()
+{
+    return Widget::create();
+}
 
 Widget* Widget::clone()
 {
@@ -288,7 +316,10 @@ void Widget::copyProperties(Widget* model)
 
 // ------------------------------------------------------------------ protected children
 
-void Widget::addProtectedChild(Node* child) { addProtectedChild(child, child ? child->getLocalZOrder() : 0); }
+void Widget::addProtectedChild(Node* child)
+{
+    addProtectedChild(child, child ? child->getLocalZOrder() : 0);
+}
 
 void Widget::addProtectedChild(Node* child, int localZOrder)
 {

@@ -24,8 +24,7 @@ namespace ui {
 // Where a widget texture comes from: a file (through the search paths) or a sprite-frame name.
 enum class TextureResType { LOCAL = 0, PLIST = 1 };
 
-class Widget : public Node
-{
+class Widget : public Node {
 public:
     // The numbers are stored in game tables and compared with literals: keep them.
     enum class TouchEventType { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELED = 3 };

@@ -40,7 +40,10 @@ std::string ownerName(const char* kind, const Node* node)
 
 // ------------------------------------------------------------------ Button
 
-Button* Button::create() { return createAndInit<Button>(); }
+Button* Button::create()
+{
+    return createAndInit<Button>();
+}
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
                        TextureResType type)
@@ -65,7 +68,10 @@ bool Button::init()
     return true;
 }
 
-Widget* Button::createCloneInstance() { return Button::create(); }
+Widget* Button::createCloneInstance()
+{
+    return Button::create();
+}
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
                           TextureResType type)
@@ -108,7 +114,8 @@ Size Button::getVirtualRendererSize() const
 
 void Button::onSizeChanged()
 {
-    for (Sprite* s : {_normalRenderer, _pressedRenderer, _disabledRenderer}) detail::fitPicture(s, _contentSize, !_ignoreSize);
+    for (Sprite* s : {_normalRenderer, _pressedRenderer, _disabledRenderer})
+        detail::fitPicture(s, _contentSize, !_ignoreSize);
     if (_titleRenderer) _titleRenderer->setPosition(_contentSize.width / 2, _contentSize.height / 2);
 }
 
@@ -151,7 +158,10 @@ void Button::setTitleText(const std::string& text)
     if (_ignoreSize) adaptRenderers();
 }
 
-std::string Button::getTitleText() const { return _titleRenderer ? _titleRenderer->getString() : std::string(); }
+std::string Button::getTitleText() const
+{
+    return _titleRenderer ? _titleRenderer->getString() : std::string();
+}
 
 void Button::setTitleColor(const Color3B& color)
 {
@@ -198,7 +208,10 @@ void Button::copySpecialProperties(Widget* model)
 
 // ------------------------------------------------------------------ Text
 
-Text* Text::create() { return createAndInit<Text>(); }
+Text* Text::create()
+{
+    return createAndInit<Text>();
+}
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize)
 {
@@ -223,7 +236,10 @@ bool Text::init()
     return true;
 }
 
-Widget* Text::createCloneInstance() { return Text::create(); }
+Widget* Text::createCloneInstance()
+{
+    return Text::create();
+}
 
 void Text::setString(const std::string& text)
 {
@@ -231,9 +247,15 @@ void Text::setString(const std::string& text)
     textChanged();
 }
 
-const std::string& Text::getString() const { return _label->getString(); }
+const std::string& Text::getString() const
+{
+    return _label->getString();
+}
 
-ssize_t Text::getStringLength() const { return detail::utf8Length(_label->getString()); }
+ssize_t Text::getStringLength() const
+{
+    return detail::utf8Length(_label->getString());
+}
 
 void Text::setFontName(const std::string& name)
 {
@@ -249,9 +271,15 @@ void Text::setFontSize(float size)
     textChanged();
 }
 
-void Text::setTextColor(const Color4B& color) { _label->setTextColor(color); }
+void Text::setTextColor(const Color4B& color)
+{
+    _label->setTextColor(color);
+}
 
-const Color4B& Text::getTextColor() const { return _label->getTextColor(); }
+const Color4B& Text::getTextColor() const
+{
+    return _label->getTextColor();
+}
 
 void Text::setTextAreaSize(const Size& size)
 {
@@ -260,18 +288,45 @@ void Text::setTextAreaSize(const Size& size)
     textChanged();
 }
 
-void Text::setTextHorizontalAlignment(TextHAlignment alignment) { _label->setHorizontalAlignment(alignment); }
-TextHAlignment Text::getTextHorizontalAlignment() const { return _label->getHorizontalAlignment(); }
-void Text::setTextVerticalAlignment(TextVAlignment alignment) { _label->setVerticalAlignment(alignment); }
-TextVAlignment Text::getTextVerticalAlignment() const { return _label->getVerticalAlignment(); }
+void Text::setTextHorizontalAlignment(TextHAlignment alignment)
+{
+    _label->setHorizontalAlignment(alignment);
+}
+TextHAlignment Text::getTextHorizontalAlignment() const
+{
+    return _label->getHorizontalAlignment();
+}
+void Text::setTextVerticalAlignment(TextVAlignment alignment)
+{
+    _label->setVerticalAlignment(alignment);
+}
+TextVAlignment Text::getTextVerticalAlignment() const
+{
+    return _label->getVerticalAlignment();
+}
 
-void Text::enableOutline(const Color4B& color, int size) { _label->enableOutline(color, size); }
-void Text::enableShadow(const Color4B& color, const Size& offset, int blur) { _label->enableShadow(color, offset, blur); }
-void Text::disableEffect() { _label->disableEffect(); }
+void Text::enableOutline(const Color4B& color, int size)
+{
+    _label->enableOutline(color, size);
+}
+void Text::enableShadow(const Color4B& color, const Size& offset, int blur)
+{
+    _label->enableShadow(color, offset, blur);
+}
+void Text::disableEffect()
+{
+    _label->disableEffect();
+}
 
-Size Text::getVirtualRendererSize() const { return _label->getContentSize(); }
+Size Text::getVirtualRendererSize() const
+{
+    return _label->getContentSize();
+}
 
-void Text::textChanged() { adaptRenderers(); }
+void Text::textChanged()
+{
+    adaptRenderers();
+}
 
 void Text::onSizeChanged()
 {
@@ -299,7 +354,10 @@ void Text::copySpecialProperties(Widget* model)
 
 // ------------------------------------------------------------------ ImageView
 
-ImageView* ImageView::create() { return createAndInit<ImageView>(); }
+ImageView* ImageView::create()
+{
+    return createAndInit<ImageView>();
+}
 
 ImageView* ImageView::create(const std::string& name, TextureResType type)
 {
@@ -318,7 +376,10 @@ bool ImageView::init()
     return true;
 }
 
-Widget* ImageView::createCloneInstance() { return ImageView::create(); }
+Widget* ImageView::createCloneInstance()
+{
+    return ImageView::create();
+}
 
 void ImageView::loadTexture(const std::string& name, TextureResType type)
 {
@@ -334,9 +395,15 @@ void ImageView::setTextureRect(const Rect& rect)
     adaptRenderers();
 }
 
-Size ImageView::getVirtualRendererSize() const { return _imageRenderer->getContentSize(); }
+Size ImageView::getVirtualRendererSize() const
+{
+    return _imageRenderer->getContentSize();
+}
 
-void ImageView::onSizeChanged() { detail::fitPicture(_imageRenderer, _contentSize, !_ignoreSize); }
+void ImageView::onSizeChanged()
+{
+    detail::fitPicture(_imageRenderer, _contentSize, !_ignoreSize);
+}
 
 void ImageView::copySpecialProperties(Widget* model)
 {
@@ -350,7 +417,10 @@ void ImageView::copySpecialProperties(Widget* model)
 
 // ------------------------------------------------------------------ CheckBox
 
-CheckBox* CheckBox::create() { return createAndInit<CheckBox>(); }
+CheckBox* CheckBox::create()
+{
+    return createAndInit<CheckBox>();
+}
 
 CheckBox* CheckBox::create(const std::string& background, const std::string& cross, TextureResType type)
 {
@@ -375,7 +445,10 @@ bool CheckBox::init()
     return true;
 }
 
-Widget* CheckBox::createCloneInstance() { return CheckBox::create(); }
+Widget* CheckBox::createCloneInstance()
+{
+    return CheckBox::create();
+}
 
 void CheckBox::loadTextures(const std::string& background, const std::string& backgroundSelected,
                             const std::string& cross, const std::string& backgroundDisabled,
@@ -388,14 +461,14 @@ void CheckBox::loadTextures(const std::string& background, const std::string& ba
     loadTextureFrontCrossDisabled(crossDisabled, type);
 }
 
-#define QZ_CHECKBOX_LOADER(method, index, sprite)                                                       \
-    void CheckBox::method(const std::string& name, TextureResType type)                                 \
-    {                                                                                                   \
-        _names[index] = name;                                                                           \
-        _types[index] = type;                                                                           \
-        _loaded[index] = detail::loadPicture(sprite, name, type, ownerName("CheckBox", this));          \
-        adaptRenderers();                                                                               \
-        refreshLook();                                                                                  \
+#define QZ_CHECKBOX_LOADER(method, index, sprite)                                                                      \
+    void CheckBox::method(const std::string& name, TextureResType type)                                                \
+    {                                                                                                                  \
+        _names[index] = name;                                                                                          \
+        _types[index] = type;                                                                                          \
+        _loaded[index] = detail::loadPicture(sprite, name, type, ownerName("CheckBox", this));                         \
+        adaptRenderers();                                                                                              \
+        refreshLook();                                                                                                 \
     }
 QZ_CHECKBOX_LOADER(loadTextureBackGround, 0, _backGround)
 QZ_CHECKBOX_LOADER(loadTextureBackGroundSelected, 1, _backGroundSelected)
@@ -429,11 +502,23 @@ void CheckBox::refreshLook()
     _crossDisabled->setVisible(_selected && disabled && _loaded[4]);
 }
 
-void CheckBox::onPressStateChangedToNormal() { refreshLook(); }
-void CheckBox::onPressStateChangedToPressed() { refreshLook(); }
-void CheckBox::onPressStateChangedToDisabled() { refreshLook(); }
+void CheckBox::onPressStateChangedToNormal()
+{
+    refreshLook();
+}
+void CheckBox::onPressStateChangedToPressed()
+{
+    refreshLook();
+}
+void CheckBox::onPressStateChangedToDisabled()
+{
+    refreshLook();
+}
 
-Size CheckBox::getVirtualRendererSize() const { return _backGround->getContentSize(); }
+Size CheckBox::getVirtualRendererSize() const
+{
+    return _backGround->getContentSize();
+}
 
 void CheckBox::onSizeChanged()
 {
@@ -459,7 +544,10 @@ void CheckBox::copySpecialProperties(Widget* model)
 
 // ------------------------------------------------------------------ LoadingBar
 
-LoadingBar* LoadingBar::create() { return createAndInit<LoadingBar>(); }
+LoadingBar* LoadingBar::create()
+{
+    return createAndInit<LoadingBar>();
+}
 
 LoadingBar* LoadingBar::create(const std::string& texture, float percent)
 {
@@ -486,7 +574,10 @@ bool LoadingBar::init()
     return true;
 }
 
-Widget* LoadingBar::createCloneInstance() { return LoadingBar::create(); }
+Widget* LoadingBar::createCloneInstance()
+{
+    return LoadingBar::create();
+}
 
 void LoadingBar::loadTexture(const std::string& name, TextureResType type)
 {
@@ -514,9 +605,15 @@ void LoadingBar::setPercent(float percent)
     updateProgress();
 }
 
-Size LoadingBar::getVirtualRendererSize() const { return _fullRect.size; }
+Size LoadingBar::getVirtualRendererSize() const
+{
+    return _fullRect.size;
+}
 
-void LoadingBar::onSizeChanged() { updateProgress(); }
+void LoadingBar::onSizeChanged()
+{
+    updateProgress();
+}
 
 void LoadingBar::updateProgress()
 {
@@ -527,7 +624,8 @@ void LoadingBar::updateProgress()
     Rect shown = _fullRect;
     if (!_rotated) {
         shown.size.width = _fullRect.size.width * fraction;
-        if (_direction == Direction::RIGHT) shown.origin.x = _fullRect.origin.x + _fullRect.size.width - shown.size.width;
+        if (_direction == Direction::RIGHT)
+            shown.origin.x = _fullRect.origin.x + _fullRect.size.width - shown.size.width;
         _barRenderer->setTextureRect(shown, false, shown.size);
     }
     const float sx = _ignoreSize ? 1.0f : _contentSize.width / _fullRect.size.width;
@@ -555,7 +653,10 @@ void LoadingBar::copySpecialProperties(Widget* model)
 
 // ------------------------------------------------------------------ Slider
 
-Slider* Slider::create() { return createAndInit<Slider>(); }
+Slider* Slider::create()
+{
+    return createAndInit<Slider>();
+}
 
 Slider::Slider() = default;
 
@@ -571,7 +672,10 @@ bool Slider::init()
     return true;
 }
 
-Widget* Slider::createCloneInstance() { return Slider::create(); }
+Widget* Slider::createCloneInstance()
+{
+    return Slider::create();
+}
 
 void Slider::loadBarTexture(const std::string& name, TextureResType type)
 {
@@ -607,9 +711,15 @@ void Slider::loadSlidBallTextureNormal(const std::string& name, TextureResType t
     layoutRenderers();
 }
 
-void Slider::loadSlidBallTexturePressed(const std::string& name, TextureResType) { _ballPressed = name; }
+void Slider::loadSlidBallTexturePressed(const std::string& name, TextureResType)
+{
+    _ballPressed = name;
+}
 
-void Slider::loadSlidBallTextureDisabled(const std::string& name, TextureResType) { _ballDisabled = name; }
+void Slider::loadSlidBallTextureDisabled(const std::string& name, TextureResType)
+{
+    _ballDisabled = name;
+}
 
 void Slider::onPressStateChangedToNormal()
 {
@@ -677,9 +787,15 @@ bool Slider::hitTest(const Vec2& pt, const Camera* camera, Vec3* p) const
     return ball.width > 0 && ballRect.containsPoint(local);
 }
 
-Size Slider::getVirtualRendererSize() const { return _barRenderer->getContentSize(); }
+Size Slider::getVirtualRendererSize() const
+{
+    return _barRenderer->getContentSize();
+}
 
-void Slider::onSizeChanged() { layoutRenderers(); }
+void Slider::onSizeChanged()
+{
+    layoutRenderers();
+}
 
 void Slider::layoutRenderers()
 {
