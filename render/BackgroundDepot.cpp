@@ -88,8 +88,7 @@ void BackgroundDepot::clear()
     presets.clear();
 }
 
-bool BackgroundDepot::parseDescription(const std::string& text, const std::string& folder,
-                                       BackgroundDescription& out)
+bool BackgroundDepot::parseDescription(const std::string& text, const std::string& folder, BackgroundDescription& out)
 {
     bool error = false;
     std::unique_ptr<JSONNode> root(JSONNode::parse(text, &error));

@@ -88,8 +88,7 @@ void prepareWindows(const Layers& layers, const VisibleCells& cells)
     }
 }
 
-void cellJob(const Layers& layers, const Sources& sources, const VisibleCells& cells, uint8_t worker,
-             uint8_t count)
+void cellJob(const Layers& layers, const Sources& sources, const VisibleCells& cells, uint8_t worker, uint8_t count)
 {
     if (sources.grid == nullptr) {
         return;
@@ -199,8 +198,7 @@ void miniMapJob(DataTexture& miniMap, const Sources& sources, uint8_t worker, ui
 
 void fillCells(const Layers& layers, const Sources& sources, const VisibleCells& cells)
 {
-    boardpasses::runOnWorkers(
-        [&](uint8_t worker, uint8_t count) { cellJob(layers, sources, cells, worker, count); });
+    boardpasses::runOnWorkers([&](uint8_t worker, uint8_t count) { cellJob(layers, sources, cells, worker, count); });
     for (DataTexture* layer : {layers.color, layers.material, layers.effect, layers.foreground}) {
         if (layer != nullptr) {
             layer->setDirty(true);
@@ -221,8 +219,7 @@ void fillTemperatures(const Layers& layers, const Sources& sources, const Visibl
 
 void fillMiniMap(DataTexture& miniMap, const Sources& sources)
 {
-    boardpasses::runOnWorkers(
-        [&](uint8_t worker, uint8_t count) { miniMapJob(miniMap, sources, worker, count); });
+    boardpasses::runOnWorkers([&](uint8_t worker, uint8_t count) { miniMapJob(miniMap, sources, worker, count); });
     miniMap.setDirty(true);
 }
 

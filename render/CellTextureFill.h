@@ -57,8 +57,7 @@ int32_t electricityAt(const ElectroField* field, uint32_t x, uint32_t y);
 void prepareWindows(const Layers& layers, const VisibleCells& cells);
 
 // One worker's share: its columns of the visible cells.
-void cellJob(const Layers& layers, const Sources& sources, const VisibleCells& cells, uint8_t worker,
-             uint8_t count);
+void cellJob(const Layers& layers, const Sources& sources, const VisibleCells& cells, uint8_t worker, uint8_t count);
 // One worker's share: its rows of the visible cells.
 void temperatureJob(const Layers& layers, const Sources& sources, const VisibleCells& cells, uint8_t worker,
                     uint8_t count);

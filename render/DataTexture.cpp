@@ -258,8 +258,7 @@ void DataTexture::upload()
                                     int(windowHeight));
         }
     } else {
-        texture->updateWithData(pixels.data(), int(windowMinX), int(windowMinY), int(windowWidth),
-                                int(windowHeight));
+        texture->updateWithData(pixels.data(), int(windowMinX), int(windowMinY), int(windowWidth), int(windowHeight));
     }
     dirty = false;
 }
@@ -338,8 +337,8 @@ cocos2d::Texture2D* AlphaDataTexture::getTexture()
     if (texture == nullptr) {
         auto* made = new cocos2d::Texture2D();
         const cocos2d::Size size(static_cast<float>(storageWidth), static_cast<float>(storageHeight));
-        if (!made->initWithData(nullptr, 0, cocos2d::Texture2D::PixelFormat::A8, int(storageWidth),
-                                int(storageHeight), size)) {
+        if (!made->initWithData(nullptr, 0, cocos2d::Texture2D::PixelFormat::A8, int(storageWidth), int(storageHeight),
+                                size)) {
             made->release();
             return nullptr;
         }

@@ -31,9 +31,9 @@ namespace spritequad {
 
 namespace {
 
-const char* const kUniformNames[12] = {"u_vertexScale", "u_vertexOffset", "u_color",   "u_brightness",
-                                       "u_uvSize",      "u_uvPos",        "maskEnabled", "u_orientation",
-                                       "u_uvSizeBWMask", "u_uvBWPos",     "maskOffset", "maskScale"};
+const char* const kUniformNames[12] = {"u_vertexScale",  "u_vertexOffset", "u_color",     "u_brightness",
+                                       "u_uvSize",       "u_uvPos",        "maskEnabled", "u_orientation",
+                                       "u_uvSizeBWMask", "u_uvBWPos",      "maskOffset",  "maskScale"};
 
 } // namespace
 
@@ -49,9 +49,12 @@ void draw(const Locations& locations, const SpriteUniforms& u, DataTexture* pict
     cocos2d::GLProgram* program = locations.program;
     if (program == nullptr || picture == nullptr) return;
     const int32_t* at = locations.at;
-    if (at[0] >= 0) program->setUniformLocationWith4f(at[0], u.vertexScale[0], u.vertexScale[1], u.vertexScale[2], u.vertexScale[3]);
+    if (at[0] >= 0)
+        program->setUniformLocationWith4f(at[0], u.vertexScale[0], u.vertexScale[1], u.vertexScale[2],
+                                          u.vertexScale[3]);
     if (at[1] >= 0)
-        program->setUniformLocationWith4f(at[1], u.vertexOffset[0], u.vertexOffset[1], u.vertexOffset[2], u.vertexOffset[3]);
+        program->setUniformLocationWith4f(at[1], u.vertexOffset[0], u.vertexOffset[1], u.vertexOffset[2],
+                                          u.vertexOffset[3]);
     if (at[2] >= 0) program->setUniformLocationWith4f(at[2], u.color[0], u.color[1], u.color[2], u.color[3]);
     if (at[3] >= 0) program->setUniformLocationWith1f(at[3], u.brightness);
     if (at[4] >= 0) program->setUniformLocationWith2f(at[4], u.uvSize[0], u.uvSize[1]);

@@ -39,8 +39,8 @@
 #include "world/GameBoard.h"
 #include "world/TemperatureBehaviour.h"
 
-using cocos2d::MATRIX_STACK_TYPE;
 using cocos2d::Mat4;
+using cocos2d::MATRIX_STACK_TYPE;
 using cocos2d::Vec2;
 using qz::tools::JSONNode;
 
@@ -505,8 +505,8 @@ void GameRender::unregisterLaser(LaserBeam* laser)
 
 bool GameRender::isLaserRegistered(const LaserBeam* laser) const
 {
-    return entitiesPass && std::find(entitiesPass->lasers.begin(), entitiesPass->lasers.end(), laser) !=
-                               entitiesPass->lasers.end();
+    return entitiesPass &&
+           std::find(entitiesPass->lasers.begin(), entitiesPass->lasers.end(), laser) != entitiesPass->lasers.end();
 }
 
 void GameRender::clearLasers()

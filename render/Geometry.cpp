@@ -47,10 +47,10 @@ bool lineRectEntryExit(const Vec2& point, const Vec2& direction, const Rect& rec
     };
     // Each edge is taken half-open from its first corner.
     const Edge edges[4] = {
-        {Vec2(rect.x, rect.y), Vec2(rect.w, 0.0f), direction.y > 0.0f},                     // bottom
-        {Vec2(rect.x, rect.y + rect.h), Vec2(0.0f, -rect.h), direction.x > 0.0f},           // left
+        {Vec2(rect.x, rect.y), Vec2(rect.w, 0.0f), direction.y > 0.0f},                       // bottom
+        {Vec2(rect.x, rect.y + rect.h), Vec2(0.0f, -rect.h), direction.x > 0.0f},             // left
         {Vec2(rect.x + rect.w, rect.y + rect.h), Vec2(-rect.w, 0.0f), !(direction.y > 0.0f)}, // top
-        {Vec2(rect.x + rect.w, rect.y), Vec2(0.0f, rect.h), !(direction.x > 0.0f)},          // right
+        {Vec2(rect.x + rect.w, rect.y), Vec2(0.0f, rect.h), !(direction.x > 0.0f)},           // right
     };
     int hits = 0;
     for (const Edge& edge : edges) {

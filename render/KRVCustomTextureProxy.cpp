@@ -24,7 +24,8 @@ bool KRVCustomTextureProxy::initWithName(unsigned name, int width, int height)
     _hasMipmaps = false;
     _maxS = 1.0f;
     _maxT = 1.0f;
-    setGLProgram(cocos2d::GLProgramCache::getInstance()->getGLProgram(cocos2d::GLProgram::SHADER_NAME_POSITION_TEXTURE));
+    setGLProgram(
+        cocos2d::GLProgramCache::getInstance()->getGLProgram(cocos2d::GLProgram::SHADER_NAME_POSITION_TEXTURE));
     if (!hasGL) {
         return true;
     }

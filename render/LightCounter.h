@@ -46,8 +46,8 @@ public:
     uint8_t getLight(const GameBoard& board, const Vec2f& point) const;
 
     // The two samplers on their own (cell x, y of the point; no night check).
-    static uint8_t sampleMask(const LightMaskView& mask, uint32_t gridWidth, uint32_t gridHeight, int32_t x,
-                              int32_t y, uint32_t sampleWidth, uint32_t sampleHeight);
+    static uint8_t sampleMask(const LightMaskView& mask, uint32_t gridWidth, uint32_t gridHeight, int32_t x, int32_t y,
+                              uint32_t sampleWidth, uint32_t sampleHeight);
     static uint8_t sampleColumn(const ParticleGrid& grid, uint32_t gridWidth, uint32_t gridHeight, int32_t x,
                                 int32_t y);
 

@@ -18,8 +18,8 @@ constexpr int32_t kLongestRun = 255;
 
 int32_t saturate(int64_t v)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 uint8_t readByte(FileIO& file)
@@ -144,16 +144,14 @@ bool PFG::load(FileIO& file)
     const int32_t width = file.readInt();
     const int32_t height = file.readInt();
     if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) {
-        qz::tools::log("[PFG::loadFromFile] PFG picture size (%d x %d) is invalid or not supported", width,
-                       height);
+        qz::tools::log("[PFG::loadFromFile] PFG picture size (%d x %d) is invalid or not supported", width, height);
         return refuse();
     }
     const int64_t pixelCount = int64_t(width) * height;
     const bool runLength = (flags & kFlagRunLength) != 0;
     // Refused before the picture is allocated: the bytes left cannot give every pixel.
     const int64_t remaining = file.getRemaining();
-    if (runLength ? (remaining / kBytesPerRun) * kLongestRun < pixelCount
-                  : remaining < pixelCount * kBytesPerPixel) {
+    if (runLength ? (remaining / kBytesPerRun) * kLongestRun < pixelCount : remaining < pixelCount * kBytesPerPixel) {
         return truncated();
     }
     texture = DataTexture::create(width, height);

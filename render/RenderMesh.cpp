@@ -38,8 +38,8 @@ void RenderMesh::createQuadLayout(const cocos2d::GLProgram* programOf, const std
                                   const std::vector<uint16_t>& indices, unsigned usageHint)
 {
     constexpr size_t kStride = 4 * sizeof(float);
-    create(programOf, vertices.data(), uint32_t(vertices.size() / 4), kStride, indices.data(),
-           uint32_t(indices.size()), usageHint);
+    create(programOf, vertices.data(), uint32_t(vertices.size() / 4), kStride, indices.data(), uint32_t(indices.size()),
+           usageHint);
     addAttribute("a_position", 2, GL_FLOAT, false, int(kStride), 0);
     addAttribute("a_texCoord", 2, GL_FLOAT, false, int(kStride), 2 * sizeof(float));
 }
@@ -103,8 +103,7 @@ void restream(GLenum target, GLuint buffer, size_t oldBytes, size_t newBytes, co
 
 } // namespace
 
-void RenderMesh::update(const void* vertices, uint32_t newVertexCount, const uint16_t* indices,
-                        uint32_t newIndexCount)
+void RenderMesh::update(const void* vertices, uint32_t newVertexCount, const uint16_t* indices, uint32_t newIndexCount)
 {
     if (cocos2d::gl::hasContext()) {
         if (newVertexCount > 0) {

@@ -220,8 +220,8 @@ float BackgroundParallax::starIntensityFor(float moonY, float vh)
     return scale != 0.0f ? moonY / scale : 0.0f;
 }
 
-void BackgroundParallax::stepShootingStar(ShootingStar& star, float& checkTimer, const StarSettings& settings,
-                                          float dt, float moonY, float vw, float vh)
+void BackgroundParallax::stepShootingStar(ShootingStar& star, float& checkTimer, const StarSettings& settings, float dt,
+                                          float moonY, float vw, float vh)
 {
     if (!star.active) {
         checkTimer += dt;
@@ -382,12 +382,14 @@ void BackgroundParallax::drawLayer(GameRender& layer, const View& view, uint32_t
     const float width = view.x1 - view.x0;
     float uvOffsetX = 0.0f;
     if (front) {
-        uvOffsetX = (((view.x0 + W / 2.0f) / drawnWidth) + parallaxHorizontalScale / drawnWidth * (-view.target.x * d)) *
-                    (1.0f - d);
+        uvOffsetX =
+            (((view.x0 + W / 2.0f) / drawnWidth) + parallaxHorizontalScale / drawnWidth * (-view.target.x * d)) *
+            (1.0f - d);
     }
     passgl::setMatrices(backgroundProgram, layer.viewMatrix);
-    setQuad(view.x0, horizonPosition * H - H / 2.0f + picture.horizonOffset + std::sqrt(std::max(d, 0.0f)) * view.bottom,
-            width, picture.drawnHeight / s, width / drawnWidth * s, picture.verticalTiles, uvOffsetX, 0.0f);
+    setQuad(view.x0,
+            horizonPosition * H - H / 2.0f + picture.horizonOffset + std::sqrt(std::max(d, 0.0f)) * view.bottom, width,
+            picture.drawnHeight / s, width / drawnWidth * s, picture.verticalTiles, uvOffsetX, 0.0f);
     passgl::set1f(backgroundProgram, "u_lightIntensity", lightIntensity);
     passgl::bindTexture(1, picture.image);
     layer.unitQuad.bind();
