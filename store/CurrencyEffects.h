@@ -10,8 +10,7 @@ namespace cocos2d {
 class Action;
 }
 
-class CurrencyEffects
-{
+class CurrencyEffects {
 public:
     static int64_t getDisplayedMana() { return displayedMana; }
     static int64_t getDisplayedKarma() { return displayedKarma; }
