@@ -27,8 +27,8 @@ struct StoryStarts {
     static bool isCurrent(const Entry& entry)
     {
         const StoryBlock* block = entry.block;
-        return block->startPending && block->epoch == entry.epoch && !block->level->isRetired() &&
-               block->index >= 0 && static_cast<size_t>(block->index) < block->steps.size();
+        return block->startPending && block->epoch == entry.epoch && !block->level->isRetired() && block->index >= 0 &&
+               static_cast<size_t>(block->index) < block->steps.size();
     }
 
     void run()

@@ -450,9 +450,9 @@ void StoryLevel::onLevelEnd(bool withOutro)
         showEndScreen(static_cast<int>(victory ? StoryScreen::Victory : StoryScreen::NewVictory));
         sendWonEvents();
     }
-    host.tellMissionTracker(StringHash(qz::tools::strings::Formatter("level_won (#1) (#2)")
-                                           .format(campaign != nullptr ? campaign->getName() : std::string(),
-                                                   index + 1)));
+    host.tellMissionTracker(
+        StringHash(qz::tools::strings::Formatter("level_won (#1) (#2)")
+                       .format(campaign != nullptr ? campaign->getName() : std::string(), index + 1)));
 }
 
 void StoryLevel::sendWonEvents()

@@ -4,10 +4,9 @@
 //
 // Every part of the game reports what happened through the game-event outbox
 // (foundation/GameEvents.h; postGameEvent here is the story side's way to post there): the
-// mission tracker takes the name at once, the story manager queues it for the scripts. The game modes call update on every
-// tick; it first releases the steps waiting for the names posted since the last update, then
-// runs the current campaign's level. A waiting step is therefore never released inside the
-// post, always at the start of the next update.
+// mission tracker takes the name at once, the story manager queues it for the scripts. The game modes call update on
+// every tick; it first releases the steps waiting for the names posted since the last update, then runs the current
+// campaign's level. A waiting step is therefore never released inside the post, always at the start of the next update.
 //
 // A campaign replaced by a start (or stopped) may still have a command of its own running on
 // the stack: it is deleted at the start of the next update, not at once.

@@ -39,8 +39,8 @@ struct StoryCell {
 class StoryReader {
 public:
     // Smallest size in bytes of the records a count may announce.
-    static constexpr int32_t BLOCK_MIN_BYTES = 5;  // an empty id and a step count
-    static constexpr int32_t STEP_MIN_BYTES = 6;   // empty category and name, the unused int32
+    static constexpr int32_t BLOCK_MIN_BYTES = 5; // an empty id and a step count
+    static constexpr int32_t STEP_MIN_BYTES = 6;  // empty category and name, the unused int32
     static constexpr int32_t CELL_BYTES = 8;
     static constexpr int32_t STRING_MIN_BYTES = 1;
 

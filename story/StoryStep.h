@@ -46,21 +46,21 @@ public:
 
 // Declares a command's category, name and argument kinds, constants made once:
 //   STORY_COMMAND("script", "jump", StoryArgumentType::String, StoryArgumentType::Int)
-#define STORY_COMMAND(CATEGORY, NAME, ...)                                                                 \
-    const std::string& getCategory() const override                                                        \
-    {                                                                                                      \
-        static const std::string text(CATEGORY);                                                           \
-        return text;                                                                                       \
-    }                                                                                                      \
-    const std::string& getName() const override                                                            \
-    {                                                                                                      \
-        static const std::string text(NAME);                                                               \
-        return text;                                                                                       \
-    }                                                                                                      \
-    const std::vector<StoryArgumentType>& getArgumentTypes() const override                                \
-    {                                                                                                      \
-        static const std::vector<StoryArgumentType> kinds{__VA_ARGS__};                                    \
-        return kinds;                                                                                      \
+#define STORY_COMMAND(CATEGORY, NAME, ...)                                                                             \
+    const std::string& getCategory() const override                                                                    \
+    {                                                                                                                  \
+        static const std::string text(CATEGORY);                                                                       \
+        return text;                                                                                                   \
+    }                                                                                                                  \
+    const std::string& getName() const override                                                                        \
+    {                                                                                                                  \
+        static const std::string text(NAME);                                                                           \
+        return text;                                                                                                   \
+    }                                                                                                                  \
+    const std::vector<StoryArgumentType>& getArgumentTypes() const override                                            \
+    {                                                                                                                  \
+        static const std::vector<StoryArgumentType> kinds{__VA_ARGS__};                                                \
+        return kinds;                                                                                                  \
     }
 
 // Command key (category + "/" + name) -> factory of empty commands, on the game's registry
