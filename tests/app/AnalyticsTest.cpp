@@ -30,11 +30,16 @@ std::ostream& operator<<(std::ostream& out, const AnalyticsValue& value)
     std::visit(
         [&out](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) out << '"' << v << '"';
-            else if constexpr (std::is_same_v<T, bool>) out << (v ? "true" : "false") << " (bool)";
-            else if constexpr (std::is_same_v<T, float>) out << v << " (float)";
-            else if constexpr (std::is_same_v<T, uint32_t>) out << v << " (unsigned)";
-            else out << v << " (int)";
+            if constexpr (std::is_same_v<T, std::string>)
+                out << '"' << v << '"';
+            else if constexpr (std::is_same_v<T, bool>)
+                out << (v ? "true" : "false") << " (bool)";
+            else if constexpr (std::is_same_v<T, float>)
+                out << v << " (float)";
+            else if constexpr (std::is_same_v<T, uint32_t>)
+                out << v << " (unsigned)";
+            else
+                out << v << " (int)";
         },
         value);
     return out;
@@ -74,9 +79,20 @@ AnalyticsValue text(const char* value)
 TEST(AnalyticsRules, RangeLabels)
 {
     const std::pair<int32_t, const char*> cases[] = {
-        {0, "<0"},       {1, "1-2"},       {3, "2-4"},     {10, "10-15"},          {14, "10-15"},
-        {15, "15-20"},   {99, "50-100"},   {100, ">100"},  {-1, "INVALID RANGE"}, {5, "4-6"},
-        {49, "30-50"},   {50, "50-100"},   {2147483647, ">100"}, {-2147483647 - 1, "INVALID RANGE"},
+        {0, "<0"},
+        {1, "1-2"},
+        {3, "2-4"},
+        {10, "10-15"},
+        {14, "10-15"},
+        {15, "15-20"},
+        {99, "50-100"},
+        {100, ">100"},
+        {-1, "INVALID RANGE"},
+        {5, "4-6"},
+        {49, "30-50"},
+        {50, "50-100"},
+        {2147483647, ">100"},
+        {-2147483647 - 1, "INVALID RANGE"},
     };
     for (const auto& [n, label] : cases) EXPECT_EQ(Analytics::rangeLabel(n), label) << n;
 }
@@ -89,9 +105,14 @@ TEST(AnalyticsRules, HoursPlayedAreWholeHoursAndFreeCurrencySourcesNamed)
     for (const auto& [seconds, label] : hours) EXPECT_EQ(Analytics::hoursPlayedLabel(seconds), label) << seconds;
 
     const std::pair<int32_t, const char*> sources[] = {
-        {0, "Game Over"}, {2, "Victory Gatcha"}, {9, "VideoAd"}, {10, "FriendsInvite"}, {13, "SkipDQTimer"},
+        {0, "Game Over"},
+        {2, "Victory Gatcha"},
+        {9, "VideoAd"},
+        {10, "FriendsInvite"},
+        {13, "SkipDQTimer"},
         // Kinds no caller uses report as the catch-all source.
-        {14, "Others"},   {-1, "Others"},
+        {14, "Others"},
+        {-1, "Others"},
     };
     for (const auto& [kind, name] : sources) EXPECT_EQ(Analytics::freeCurrencySourceName(kind), name) << kind;
 }
@@ -112,9 +133,16 @@ TEST_F(AnalyticsTest, RepresentativeReports)
         {"element purchase",
          [] { Analytics::logPurchaseElement("Water", "Liquids", 2, "mana", 150, 900, 12, 4, true, 25); },
          {{"purchaseElement",
-           {{"elementId", text("Water")}, {"elementCategory", text("Liquids")}, {"purchaseSource", 2},
-            {"currencyType", text("mana")}, {"price", 150}, {"manaBalance", 900}, {"karmaBalance", 12},
-            {"daysLoggedIn", 4}, {"inDiscount", true}, {"%Discount", 25}}}}},
+           {{"elementId", text("Water")},
+            {"elementCategory", text("Liquids")},
+            {"purchaseSource", 2},
+            {"currencyType", text("mana")},
+            {"price", 150},
+            {"manaBalance", 900},
+            {"karmaBalance", 12},
+            {"daysLoggedIn", 4},
+            {"inDiscount", true},
+            {"%Discount", 25}}}}},
         {"screen opened for the campaigns pack",
          [] { Analytics::logScreenFrom("all_campaigns_pack", "Gameplay"); },
          {{"", {{"previousLocation", text("Gameplay")}}}}},
@@ -131,19 +159,30 @@ TEST_F(AnalyticsTest, RepresentativeReports)
         {"fractional level time",
          [] { Analytics::logDailyQuestCompleted("q7", "Lava Run", 30, 95.99f, "hard", 12, false); },
          {{"_dailyQuestCompleted",
-           {{"levelId", text("q7")}, {"levelName", text("Lava Run")}, {"manaGiven", 30},
-            {"timeSpentInLevel", 95u}, {"difficulty", text("hard")}, {"playerLevel", 12},
+           {{"levelId", text("q7")},
+            {"levelName", text("Lava Run")},
+            {"manaGiven", 30},
+            {"timeSpentInLevel", 95u},
+            {"difficulty", text("hard")},
+            {"playerLevel", 12},
             {"usedExtraLife", false}}}}},
         {"negative level time",
          [] { Analytics::logWorldShared("w1", "Home", "Empty", -4.5f, 3); },
          {{"_worldShared",
-           {{"worldID", text("w1")}, {"worldName", text("Home")}, {"templateChosen", text("Empty")},
-            {"timeSpentInLevel", 0u}, {"playerLevel", 3}}}}},
+           {{"worldID", text("w1")},
+            {"worldName", text("Home")},
+            {"templateChosen", text("Empty")},
+            {"timeSpentInLevel", 0u},
+            {"playerLevel", 3}}}}},
         {"real-money purchase and its revenue",
          [] { Analytics::logPurchaseIap("EUR", 4.99f, "mana_pack_bag", 9, "Shop", "p42", 7); },
          {{"purchaseIAP",
-           {{"currencyType", text("EUR")}, {"amount", 4.99f}, {"iapPackId", text("mana_pack_bag")},
-            {"daysLoggedIn", 9}, {"previousScreenID", text("Shop")}, {"playerId", text("p42")},
+           {{"currencyType", text("EUR")},
+            {"amount", 4.99f},
+            {"iapPackId", text("mana_pack_bag")},
+            {"daysLoggedIn", 9},
+            {"previousScreenID", text("Shop")},
+            {"playerId", text("p42")},
             {"playerLevel", 7}}},
           {"(revenue)", {{"currency", text("EUR")}, {"amount", 4.99f}}}}},
         {"name-only events",
@@ -200,7 +239,8 @@ TEST_F(AnalyticsTest, RegistrationAdvancesMissionsWaitingForIt)
 
     Analytics::logPlayerRegistration("1-2", "Steam");
     EXPECT_EQ(missions.getEventCount(registration), before + 1);
-    EXPECT_EQ(sink.reports, (std::vector<Report>{{"", {{"totalTimePlayed", text("1-2")}, {"socialSource", text("Steam")}}}}));
+    EXPECT_EQ(sink.reports,
+              (std::vector<Report>{{"", {{"totalTimePlayed", text("1-2")}, {"socialSource", text("Steam")}}}}));
 
     // The event is the mission's, not the sink's: with the program's inert sink it still counts.
     qz::sdk::setAnalyticsSink(nullptr);

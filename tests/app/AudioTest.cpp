@@ -17,17 +17,16 @@ namespace {
 
 const std::string kMenu = audio::MUSIC_FOLDER + "m_main_menu.ogg";
 const std::string kPlayOnly = audio::MUSIC_FOLDER + "m_play_only.ogg";
-const std::string kEffect = audio::GUI_SFX_FOLDER + "s_gui_button.ogg";           // 0.06 s
-const std::string kLongEffect = audio::GUI_SFX_FOLDER + "s_gui_purchase_unlock.ogg";   // about 1 s
+const std::string kEffect = audio::GUI_SFX_FOLDER + "s_gui_button.ogg";              // 0.06 s
+const std::string kLongEffect = audio::GUI_SFX_FOLDER + "s_gui_purchase_unlock.ogg"; // about 1 s
 
-class AudioTest : public ::testing::Test
-{
+class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(loopback.ready());
         audio::setEngine(&loopback.engine);
-        loopback.engine.setCategoryVolume("music", 1.0f);   // a silent category would end fades at once
+        loopback.engine.setCategoryVolume("music", 1.0f); // a silent category would end fades at once
         qz::tools::srand(7);
         audio::resetForTests();
     }
@@ -99,7 +98,7 @@ TEST_F(AudioTest, LeavingASequenceDoesNotAdvanceItAndComingBackResumesTheSameTra
     EXPECT_EQ(sequenceSound->getFile(), track);
 
     audio::playSong(kMenu);
-    loopback.step(15);   // the sequence's sound fades out and completes
+    loopback.step(15); // the sequence's sound fades out and completes
     EXPECT_FALSE(sequenceSound->isPlaying());
     EXPECT_EQ(sequence.getIndex(), index) << "the fade-out after a switch is no track end";
 
@@ -122,7 +121,8 @@ TEST_F(AudioTest, ASequencePlaysItsShuffledOrderWrapsAndSkipsMissingTracks)
         orders.push_back(audio::SongSequenceLoop(audio::CREATE_MODE_TRACKS).getTracks());
     }
     EXPECT_TRUE(std::any_of(orders.begin(), orders.end(), [&](const auto& o) { return o != orderOne; }));
-    for (const auto& order : orders) EXPECT_TRUE(std::is_permutation(order.begin(), order.end(), audio::CREATE_MODE_TRACKS.begin()));
+    for (const auto& order : orders)
+        EXPECT_TRUE(std::is_permutation(order.begin(), order.end(), audio::CREATE_MODE_TRACKS.begin()));
 
     // Track ends walk the list in its order and wrap after the last.
     audio::SongSequenceLoop& sequence = audio::getCreateModeSequence();
@@ -135,13 +135,12 @@ TEST_F(AudioTest, ASequencePlaysItsShuffledOrderWrapsAndSkipsMissingTracks)
     }
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(played[i], audio::MUSIC_FOLDER + sequence.getTracks()[i % 3]);
 
-    struct Case
-    {
+    struct Case {
         std::vector<std::string> tracks;
-        std::string plays;   // the track loaded; empty: the first of the shuffled list, as it is
+        std::string plays; // the track loaded; empty: the first of the shuffled list, as it is
     };
     const Case cases[] = {
-        {{"no_such_a.ogg", "no_such_b.ogg", "no_such_c.ogg"}, ""},   // one pass, then track 0
+        {{"no_such_a.ogg", "no_such_b.ogg", "no_such_c.ogg"}, ""}, // one pass, then track 0
         {{"no_such_a.ogg", "m_play_only.ogg", "no_such_b.ogg"}, "m_play_only.ogg"},
     };
     for (const Case& c : cases) {
@@ -160,11 +159,10 @@ TEST_F(AudioTest, ASequencePlaysItsShuffledOrderWrapsAndSkipsMissingTracks)
 
 TEST_F(AudioTest, CampaignMusicFollowsTheCampaignType)
 {
-    struct Case
-    {
+    struct Case {
         int type;
         int kind;
-        std::string track;   // empty: the create-mode sequence's own
+        std::string track; // empty: the create-mode sequence's own
     };
     const Case cases[] = {{2, audio::SongSequenceLoop::KIND, ""},
                           {4, audio::SongSequenceLoop::KIND, ""},
@@ -253,7 +251,7 @@ TEST_F(AudioTest, AJingleStopsWithAFadeAndLeavesTheMusicAlone)
     loopback.step();
     EXPECT_TRUE(currentSound()->isPlaying());
     EXPECT_EQ(currentSound()->getFile(), kMenu);
-    audio::stopJingle();   // nothing left to stop: the music keeps playing
+    audio::stopJingle(); // nothing left to stop: the music keeps playing
     loopback.step();
     EXPECT_TRUE(currentSound()->isPlaying());
 }

@@ -20,8 +20,7 @@ namespace {
 // Focus navigation over real engine widgets in a running headless scene. Keys go
 // through the view and the director's event dispatcher to the focus manager, the
 // way the scenes pass them on; the window is 1152 x 648 with scene coordinates 1:1.
-class EngineFocus : public testsupport::EngineFixture
-{
+class EngineFocus : public testsupport::EngineFixture {
 protected:
     void SetUp() override
     {
@@ -29,7 +28,9 @@ protected:
         installEngineFocusWidgets();
         scene = Scene::create();
         auto* keys = EventListenerKeyboard::create();
-        keys->onKeyPressed = [](K, Event* e) { FocusManager::getInstance()->onKeyEvent(*static_cast<EventKeyboard*>(e)); };
+        keys->onKeyPressed = [](K, Event* e) {
+            FocusManager::getInstance()->onKeyEvent(*static_cast<EventKeyboard*>(e));
+        };
         keys->onKeyReleased = keys->onKeyPressed;
         director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
         runScene(scene);
@@ -38,10 +39,8 @@ protected:
     void TearDown() override
     {
         focus->setEditingTextField(nullptr);
-        for (int key : {FocusManager::KeyLeft, FocusManager::KeyRight})
-            focus->onKeyEvent(key, false, false);
-        if (menuId != 0)
-            focus->popButtonList(menuId, "BaseScene:Test");
+        for (int key : {FocusManager::KeyLeft, FocusManager::KeyRight}) focus->onKeyEvent(key, false, false);
+        if (menuId != 0) focus->popButtonList(menuId, "BaseScene:Test");
         focus->setKeyboardMode(0);
         setFocusWidgets(nullptr);
         EngineFixture::TearDown();
@@ -115,8 +114,7 @@ TEST(EngineFocusWidgetKinds, EachEngineWidgetHasItsKind)
 {
     using Kind = FocusWidgets::Kind;
     FocusWidgets& widgets = engineFocusWidgets();
-    const struct
-    {
+    const struct {
         Node* node;
         Kind kind;
     } table[] = {
@@ -131,13 +129,11 @@ TEST(EngineFocusWidgetKinds, EachEngineWidgetHasItsKind)
         {Node::create(), Kind::NotAWidget},
         {Sprite::create(), Kind::NotAWidget},
     };
-    for (const auto& row : table)
-    {
+    for (const auto& row : table) {
         EXPECT_EQ(widgets.kindOf(row.node), row.kind) << typeid(*row.node).name();
         ui::Widget* widget = widgets.asWidget(row.node);
         EXPECT_EQ(widget != nullptr, row.kind != Kind::NotAWidget);
-        if (widget != nullptr)
-        {
+        if (widget != nullptr) {
             EXPECT_EQ(widgets.asNode(widget), row.node);
         }
     }
@@ -177,8 +173,7 @@ TEST_F(EngineFocus, ArrowsTabAndEnterWalkTheScreen)
 
     // Tab walks in reading order and wraps.
     std::vector<std::string> tabbed;
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         stroke(K::KEY_TAB);
         tabbed.push_back(focusedName());
     }
@@ -228,8 +223,7 @@ TEST_F(EngineFocus, HeldArrowsMoveAFocusedSlider)
     slider->setPercent(50);
     int changes = 0;
     slider->addEventListener([&changes](Ref*, ui::Slider::EventType type) {
-        if (type == ui::Slider::EventType::ON_PERCENTAGE_CHANGED)
-            ++changes;
+        if (type == ui::Slider::EventType::ON_PERCENTAGE_CHANGED) ++changes;
     });
     openMenu();
     focus->getCurrentMenu()->selectButtonByName("volume");
@@ -237,8 +231,7 @@ TEST_F(EngineFocus, HeldArrowsMoveAFocusedSlider)
 
     // One step per frame while the right arrow is held; the focus stays on the slider.
     key(K::KEY_RIGHT_ARROW, true);
-    for (int i = 0; i < 3; ++i)
-        focus->update(1.0f / 60.0f);
+    for (int i = 0; i < 3; ++i) focus->update(1.0f / 60.0f);
     EXPECT_EQ(slider->getPercent(), 53);
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(focusedName(), "volume");
@@ -257,7 +250,7 @@ TEST_F(EngineFocus, HeldArrowsMoveAFocusedSlider)
 
     // Up leaves the slider as any other widget.
     key(K::KEY_UP_ARROW);
-    EXPECT_EQ(focusedName(), "volume");   // nothing above it
+    EXPECT_EQ(focusedName(), "volume"); // nothing above it
     stroke(K::KEY_TAB);
     EXPECT_EQ(focusedName(), "back");
 }
@@ -324,8 +317,7 @@ TEST_F(EngineFocus, EnterEndsTheEditingOfATextField)
 
 // A 300 x 200 scroll view at the origin of a panel at (400, 300), so it shows the
 // scene's rectangle (400..700, 300..500).
-class EngineFocusScroll : public EngineFocus
-{
+class EngineFocusScroll : public EngineFocus {
 protected:
     ui::ScrollView* addScrollView(ui::ScrollView::Direction direction, const Size& inner)
     {
@@ -382,7 +374,6 @@ TEST_F(EngineFocusScroll, FocusScrollsAVerticalListToTheFocusedButton)
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -140.0f);
     EXPECT_GE(middle->getWorldPosition().y - 20.0f, 300.0f);
     EXPECT_LE(middle->getWorldPosition().y + 20.0f, 500.0f);
-
 }
 
 TEST_F(EngineFocusScroll, FocusScrollsAHorizontalListToTheFocusedButton)

@@ -12,8 +12,7 @@ namespace {
 
 // Synthesised input goes through the engine's own paths: keys through the event
 // dispatcher, mouse input through the view's queue at the next frame.
-class EngineInjector : public testsupport::EngineFixture
-{
+class EngineInjector : public testsupport::EngineFixture {
 protected:
     void SetUp() override
     {

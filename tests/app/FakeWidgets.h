@@ -14,8 +14,7 @@
 
 namespace fakes {
 
-class FakeWidget : public cocos2d::Node
-{
+class FakeWidget : public cocos2d::Node {
 public:
     FocusWidgets::Kind kind = FocusWidgets::Kind::Button;
     bool touchEnabled = true;
@@ -24,15 +23,14 @@ public:
     int percentEvents = 0;
     bool editing = false;
     FocusWidgets::ScrollViewInfo scrollInfo;
-    std::vector<std::pair<bool, float>> scrolls;   // (vertical, percent)
+    std::vector<std::pair<bool, float>> scrolls; // (vertical, percent)
 
     cocos2d::ui::Widget* handle() { return reinterpret_cast<cocos2d::ui::Widget*>(this); }
     static FakeWidget* from(cocos2d::ui::Widget* widget) { return reinterpret_cast<FakeWidget*>(widget); }
 };
 
 // Widgets are opaque handles to the focus code; this adapter answers for the fakes.
-class FakeFocusWidgets : public FocusWidgets
-{
+class FakeFocusWidgets : public FocusWidgets {
 public:
     cocos2d::ui::Widget* asWidget(cocos2d::Node* node) const override
     {
@@ -49,8 +47,7 @@ public:
     cocos2d::Vec2 worldPosition(cocos2d::ui::Widget* widget) const override
     {
         cocos2d::Vec2 p;
-        for (cocos2d::Node* n = FakeWidget::from(widget); n != nullptr; n = n->getParent())
-            p = p + n->getPosition();
+        for (cocos2d::Node* n = FakeWidget::from(widget); n != nullptr; n = n->getParent()) p = p + n->getPosition();
         return p;
     }
     bool isTouchEnabled(cocos2d::ui::Widget* widget) const override { return FakeWidget::from(widget)->touchEnabled; }
@@ -85,8 +82,7 @@ public:
 };
 
 // A scripted running scene and game mode.
-class FakeHost : public NavigationHost
-{
+class FakeHost : public NavigationHost {
 public:
     int popups = 0;
     std::string topPopup;
@@ -122,11 +118,9 @@ public:
 };
 
 // Records what would have gone into the engine's input queue.
-class RecordingInjector : public InputInjector
-{
+class RecordingInjector : public InputInjector {
 public:
-    struct Key
-    {
+    struct Key {
         int32_t code;
         bool pressed;
         bool synthesized;
@@ -136,7 +130,7 @@ public:
         }
     };
 
-    std::vector<std::string> mouse;     // "down", "up", "move x,y", "wheel n"
+    std::vector<std::string> mouse; // "down", "up", "move x,y", "wheel n"
     std::vector<Key> keys;
     bool gamepadConnected = false;
     GamepadState gamepad;
@@ -164,8 +158,7 @@ public:
     void wheel(int32_t delta) override { mouse.push_back("wheel " + std::to_string(delta)); }
     bool readGamepad(int32_t, GamepadState& state) override
     {
-        if (!gamepadConnected)
-            return false;
+        if (!gamepadConnected) return false;
         state = gamepad;
         return true;
     }

@@ -17,8 +17,7 @@ using K = FocusManager::Key;
 namespace {
 
 // One fake screen: a root with bound widgets.
-struct Screen
-{
+struct Screen {
     explicit Screen(std::string name) : name(std::move(name)) { root = new cocos2d::Node(); }
     ~Screen() { root->release(); }
 
@@ -41,8 +40,7 @@ struct Screen
     int id = 0;
 };
 
-class FocusManagerTest : public ::testing::Test
-{
+class FocusManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,8 +58,7 @@ protected:
         focus->setEditingTextField(nullptr);
         for (int key : {K::KeyA, K::KeyD, K::KeyW, K::KeyS, K::KeyCtrl, K::KeyLeft, K::KeyRight})
             focus->onKeyEvent(key, false, false);
-        for (Screen* s : opened)
-            focus->popButtonList(s->id, s->name);
+        for (Screen* s : opened) focus->popButtonList(s->id, s->name);
         focus->setKeyboardMode(0);
         setFocusWidgets(nullptr);
         setNavigationHost(nullptr);
@@ -72,8 +69,7 @@ protected:
 
     void open(Screen& s, cocos2d::ui::Widget* defaultFocus = nullptr)
     {
-        if (s.id == 0)
-            opened.push_back(&s);
+        if (s.id == 0) opened.push_back(&s);
         focus->updateButtonList(s.id, s.root, s.bindings, defaultFocus, s.name);
     }
 
@@ -94,8 +90,7 @@ protected:
     std::string focusedName() const
     {
         FocusMenu* menu = focus->getCurrentMenu();
-        if (menu == nullptr || menu->getFocused() == nullptr)
-            return "(none)";
+        if (menu == nullptr || menu->getFocused() == nullptr) return "(none)";
         return FakeWidget::from(menu->getFocused())->getName();
     }
 
@@ -136,8 +131,7 @@ TEST_F(FocusManagerTest, PopupMenuTakesTheKeysUntilItCloses)
 
 TEST_F(FocusManagerTest, KeyboardModeShowsTheHighlightAtOnceExceptOnTheGameplayScene)
 {
-    for (const char* sceneName : {"BaseScene:MainMenu", "BaseScene:Gameplay"})
-    {
+    for (const char* sceneName : {"BaseScene:MainMenu", "BaseScene:Gameplay"}) {
         SCOPED_TRACE(sceneName);
         Screen base(sceneName);
         base.add("left", 0, 0);
@@ -216,12 +210,11 @@ TEST_F(FocusManagerTest, HeldArrowMovesAFocusedSliderEveryFrame)
     const float holdBefore = focus->getHoldTimer();
     press(K::KeyRight);
     EXPECT_EQ(focusedName(), "volume");
-    for (int frame = 0; frame < 3; ++frame)
-        focus->update(1.0f / 60.0f);
+    for (int frame = 0; frame < 3; ++frame) focus->update(1.0f / 60.0f);
     EXPECT_EQ(slider->percent, 53);
     EXPECT_EQ(slider->percentEvents, 3);
     EXPECT_EQ(focus->getHoldTimer(), holdBefore); // timers stand still meanwhile
-    press(K::KeyLeft); // both held: left wins
+    press(K::KeyLeft);                            // both held: left wins
     focus->update(1.0f / 60.0f);
     EXPECT_EQ(slider->percent, 52);
     release(K::KeyLeft);
@@ -271,12 +264,11 @@ TEST_F(FocusManagerTest, PlusAndMinusGiveAWheelStepOnPressAndOnRelease)
     stroke(K::KeyPadMinus);
     press(K::KeyPadPlus);
     release(K::KeyMinus);
-    EXPECT_EQ(injector.mouse,
-              (std::vector<std::string>{"wheel 120", "wheel 120", "wheel -120", "wheel -120", "wheel 120", "wheel -120"}));
+    EXPECT_EQ(injector.mouse, (std::vector<std::string>{"wheel 120", "wheel 120", "wheel -120", "wheel -120",
+                                                        "wheel 120", "wheel -120"}));
 }
 
-struct HotkeyCase
-{
+struct HotkeyCase {
     int key;
     bool ctrl;
     std::vector<Action> whenAllowed;
@@ -300,29 +292,24 @@ TEST_F(FocusManagerTest, GameplayHotkeys)
         {K::KeyZ, false, {}, {}},
     };
     open(scene);
-    for (int situation = 0; situation < 3; ++situation)
-    {
+    for (int situation = 0; situation < 3; ++situation) {
         host.gameplay = true;
         host.storyMode = situation == 1;
         host.popups = situation == 2 ? 1 : 0;
-        for (const HotkeyCase& c : cases)
-        {
+        for (const HotkeyCase& c : cases) {
             SCOPED_TRACE("situation " + std::to_string(situation) + ", key " + std::to_string(c.key) +
                          (c.ctrl ? " with Ctrl" : ""));
             host.actions.clear();
-            if (c.ctrl)
-                press(K::KeyCtrl);
+            if (c.ctrl) press(K::KeyCtrl);
             stroke(c.key);
-            if (c.ctrl)
-                release(K::KeyCtrl);
+            if (c.ctrl) release(K::KeyCtrl);
             EXPECT_EQ(host.actions, situation == 0 ? c.whenAllowed : c.whenStoryOrPopup);
         }
     }
 
     // Off the gameplay scene the hotkeys do nothing; a play-only world has no world menu.
     host = fakes::FakeHost();
-    for (const HotkeyCase& c : cases)
-        stroke(c.key);
+    for (const HotkeyCase& c : cases) stroke(c.key);
     EXPECT_TRUE(host.actions.empty());
     host.gameplay = true;
     host.playOnly = true;
@@ -339,8 +326,7 @@ TEST_F(FocusManagerTest, EditedTextFieldTakesEverythingButTheReleaseOfEnter)
     focus->setEditingTextField(field->handle());
     EXPECT_EQ(focusedName(), "(none)"); // its highlight is cleared
 
-    for (int key : {K::KeyRight, K::KeyTab, K::KeyE, K::KeyPlus, K::KeyEscape})
-        stroke(key);
+    for (int key : {K::KeyRight, K::KeyTab, K::KeyE, K::KeyPlus, K::KeyEscape}) stroke(key);
     press(K::KeyEnter);
     EXPECT_EQ(widgets.endedEditing, 0);
     EXPECT_TRUE(host.actions.empty());
@@ -377,8 +363,7 @@ TEST_F(FocusManagerTest, ControllerHelpScreenPagesAndCloses)
     open(scene);
     host.popups = 1;
     host.controllersScreen = true;
-    for (int key : {K::KeyLeft, K::KeyRight, K::KeyEnter, K::KeyEscape, K::KeyTab})
-        stroke(key);
+    for (int key : {K::KeyLeft, K::KeyRight, K::KeyEnter, K::KeyEscape, K::KeyTab}) stroke(key);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"previousPage", "nextPage", "back", "back"}));
     EXPECT_TRUE(injector.mouse.empty());
     EXPECT_EQ(focusedName(), "(none)");

@@ -13,8 +13,7 @@ using Kind = FocusWidgets::Kind;
 
 namespace {
 
-class FocusMenuTest : public ::testing::Test
-{
+class FocusMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -32,8 +31,8 @@ protected:
         cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
-    FakeWidget* add(const std::string& name, float x, float y, Kind kind = Kind::Button, cocos2d::Node* parent = nullptr,
-                    bool bind = true)
+    FakeWidget* add(const std::string& name, float x, float y, Kind kind = Kind::Button,
+                    cocos2d::Node* parent = nullptr, bool bind = true)
     {
         auto* widget = new FakeWidget();
         widget->kind = kind;
@@ -41,8 +40,7 @@ protected:
         widget->setPosition(x, y);
         (parent != nullptr ? parent : root)->addChild(widget);
         widget->release();
-        if (bind)
-            bindings[widget->handle()] = {[this, name] { pressed.push_back(name); }, nullptr};
+        if (bind) bindings[widget->handle()] = {[this, name] { pressed.push_back(name); }, nullptr};
         return widget;
     }
 
@@ -57,8 +55,7 @@ protected:
     std::vector<std::string> listNames() const
     {
         std::vector<std::string> names;
-        for (const FocusButton& b : menu.getButtons())
-            names.push_back(FakeWidget::from(b.widget)->getName());
+        for (const FocusButton& b : menu.getButtons()) names.push_back(FakeWidget::from(b.widget)->getName());
         return names;
     }
 
@@ -101,8 +98,7 @@ TEST_F(FocusMenuTest, ListRunsBottomToTopAndRightToLeftAndTabWalksReadingOrder)
 
     menu.select(menu.getButtons()[2].widget); // b10
     std::vector<std::string> visited;
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         menu.move(2, -1.0f);
         visited.push_back(focusedName());
     }
@@ -111,8 +107,7 @@ TEST_F(FocusMenuTest, ListRunsBottomToTopAndRightToLeftAndTabWalksReadingOrder)
     EXPECT_EQ(focusedName(), "top");
 }
 
-struct SpatialCase
-{
+struct SpatialCase {
     const char* name;
     int axis;
     float direction;
@@ -135,8 +130,7 @@ TEST_F(FocusMenuTest, ArrowsChooseTheBestScoredButton)
         {"left ignores buttons to the right", 1, -1.0f, {{50, 0}, {-200, 30}}, "c1"},
         {"down picks the nearest below", 0, -1.0f, {{0, -300}, {10, -100}, {0, 50}}, "c1"},
     };
-    for (const SpatialCase& c : cases)
-    {
+    for (const SpatialCase& c : cases) {
         SCOPED_TRACE(c.name);
         root->removeAllChildren();
         bindings.clear();
@@ -244,9 +238,9 @@ TEST_F(FocusMenuTest, SlidersKeepLeftAndRightForThemselves)
 TEST_F(FocusMenuTest, OverrideTableRedirectsOrBlocksMoves)
 {
     static const FocusNavigationRule rules[] = {
-        {"start", 1, 1.0f, "missing"},  // no such entry: the next record is tried
+        {"start", 1, 1.0f, "missing"}, // no such entry: the next record is tried
         {"start", 1, 1.0f, "far"},
-        {"start", 0, 1.0f, nullptr},    // blocked
+        {"start", 0, 1.0f, nullptr}, // blocked
         {nullptr, 0, 0.0f, nullptr},
     };
     FakeWidget* start = add("start", 0, 0);
@@ -365,11 +359,11 @@ TEST_F(FocusMenuTest, FocusedWidgetIsScrolledIntoView)
     scroll->scrollInfo.innerSize = cocos2d::Size(200, 500);
     inner->setPosition(0, -300);
 
-    FakeWidget* low = add("low", 0, 350, Kind::Button, inner);      // offset y 50: below the view
+    FakeWidget* low = add("low", 0, 350, Kind::Button, inner); // offset y 50: below the view
     low->setContentSize(cocos2d::Size(20, 20));
     FakeWidget* inside = add("inside", 0, 450, Kind::Button, inner); // offset y 150: visible
     inside->setContentSize(cocos2d::Size(20, 20));
-    FakeWidget* high = add("high", 0, 700, Kind::Button, inner);     // offset y 400: above
+    FakeWidget* high = add("high", 0, 700, Kind::Button, inner); // offset y 400: above
     high->setContentSize(cocos2d::Size(20, 20));
     fill();
 

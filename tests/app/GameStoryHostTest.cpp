@@ -45,7 +45,7 @@ TEST_F(GameStoryHostTest, AnswersFromTheRunningModeAndItsBoard)
     EXPECT_EQ(host.getModeId(), 0) << "no mode";
     EXPECT_FALSE(host.isPlayPaused());
     EXPECT_TRUE(host.isWorldOwnedByCurrentUser());
-    host.stopCountdown();  // nothing to stop
+    host.stopCountdown(); // nothing to stop
 
     game->startCreateMode(20, 10);
     ASSERT_NE(game->getGameMode(), nullptr);

@@ -26,11 +26,11 @@ constexpr uint32_t kMark = chroma::KEY_MARK;
 // Key layer entries expected, by key id.
 using KeyColours = std::map<uint16_t, uint32_t>;
 
-const KeyColours kGameplayKeys = {
-    {0x0410, L::GREEN},  {0x0510, L::GREEN},  {0x050F, L::GREEN},  {0x0511, L::GREEN},  {0x0215, L::BLUE},
-    {0x0115, L::BLUE},   {0x0203, L::CYAN},   {0x0302, L::CYAN},   {0x0303, L::CYAN},   {0x0304, L::CYAN},
-    {0x0409, L::PURPLE}, {0x0305, L::PURPLE}, {0x0204, L::PURPLE}, {0x0202, L::PURPLE}, {0x0206, L::PURPLE},
-    {0x0404, L::PURPLE}, {0x0001, L::RED}};
+const KeyColours kGameplayKeys = {{0x0410, L::GREEN},  {0x0510, L::GREEN},  {0x050F, L::GREEN},  {0x0511, L::GREEN},
+                                  {0x0215, L::BLUE},   {0x0115, L::BLUE},   {0x0203, L::CYAN},   {0x0302, L::CYAN},
+                                  {0x0303, L::CYAN},   {0x0304, L::CYAN},   {0x0409, L::PURPLE}, {0x0305, L::PURPLE},
+                                  {0x0204, L::PURPLE}, {0x0202, L::PURPLE}, {0x0206, L::PURPLE}, {0x0404, L::PURPLE},
+                                  {0x0001, L::RED}};
 
 const KeyColours kMovementKeys = {{0x0410, L::GREEN}, {0x0510, L::GREEN}, {0x050F, L::GREEN}, {0x0511, L::GREEN},
                                   {0x0203, L::CYAN},  {0x0302, L::CYAN},  {0x0303, L::CYAN},  {0x0304, L::CYAN}};
@@ -56,8 +56,7 @@ protected:
                 const uint32_t expected = found != keys.end() ? (found->second | kMark) : 0;
                 if (shown.colour[row][column] != L::ORANGE || shown.key[row][column] != expected) {
                     ADD_FAILURE() << std::hex << "key 0x" << key << ": colour 0x" << shown.colour[row][column]
-                                  << ", key layer 0x" << shown.key[row][column] << " (0x" << expected
-                                  << " expected)";
+                                  << ", key layer 0x" << shown.key[row][column] << " (0x" << expected << " expected)";
                     if (++wrong > 5) return;
                 }
             }
@@ -86,8 +85,7 @@ TEST_F(KeyboardLightingTest, StartThenDefaultLightsTheKeyboardAndDevicesOrangeWi
 {
     lighting.start();
     lighting.showDefault();
-    EXPECT_EQ(library().journal,
-              (Journal{"load RzChromaSDK.dll", "Init", "keyboard", "mouse", "mousepad", "headset"}));
+    EXPECT_EQ(library().journal, (Journal{"load RzChromaSDK.dll", "Init", "keyboard", "mouse", "mousepad", "headset"}));
     EXPECT_TRUE(library().typesRight);
     EXPECT_TRUE(library().effectIdsNull);
     expectKeyboard({});
@@ -164,8 +162,7 @@ TEST_F(KeyboardLightingTest, SuspendAndResumeBringBackTheLastEffectsEvenThoseCho
     library().journal.clear();
 
     lighting.resume();
-    EXPECT_EQ(library().journal,
-              (Journal{"load RzChromaSDK.dll", "Init", "keyboard", "headset", "mouse", "mousepad"}));
+    EXPECT_EQ(library().journal, (Journal{"load RzChromaSDK.dll", "Init", "keyboard", "headset", "mouse", "mousepad"}));
     expectKeyboard(with(kMovementKeys, {{0x0001, L::RED}}));
     for (uint32_t led : library().mousepad) EXPECT_EQ(led, L::CYAN) << "all 15 mouse pad lights";
     EXPECT_EQ(library().headset, L::ORANGE);

@@ -49,8 +49,7 @@ namespace stdfs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The online stand-in as it is at the start of a run: its login is still to be reported.
-class FreshOnline : public OnlineManager {
-};
+class FreshOnline : public OnlineManager {};
 
 // Counts the high-rate steps the game gives its mode.
 class CountingMode : public GameMode {
@@ -201,8 +200,9 @@ TEST_F(LaunchSequenceTest, StartUpEventsArriveInOrderAndTheLoadingSceneHandsOver
     ASSERT_NE(ProfileManager::getInstance().getCurrentProfile(), nullptr);
 
     // Leaving the loading scene wrote the user's configuration back.
-    EXPECT_NE(storage->readAll(storage->storage() + "GameResources/Config/config_rendering_user.json").find("\"zoom\":2"),
-              std::string::npos);
+    EXPECT_NE(
+        storage->readAll(storage->storage() + "GameResources/Config/config_rendering_user.json").find("\"zoom\":2"),
+        std::string::npos);
 }
 
 TEST_F(LaunchSequenceTest, TimersRun22TicksAnd60HighRateTicksASecond)

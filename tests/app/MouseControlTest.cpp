@@ -89,7 +89,8 @@ protected:
         testsupport::replaceBehaviour(StringHash("Switch"), [] { return new ClickBehaviour(); });
         testsupport::replaceBehaviour(StringHash("Color"), [] { return new ColorBehaviour(); });
         for (const char* name : {"Rock", "LED"})
-            testsupport::replaceBehaviour(StringHash(name), [name] { return new testsupport::RecordingBehaviour(name); });
+            testsupport::replaceBehaviour(StringHash(name),
+                                          [name] { return new testsupport::RecordingBehaviour(name); });
         ClickBehaviour::clicks = 0;
 
         setNavigationHost(&scene);
@@ -100,7 +101,7 @@ protected:
         mode.getCamera()->setPosition(cocos2d::Vec2(0.0f, 0.0f));
         mode.getCamera()->updateVisibleCells();
         TouchNotifier::getInstance()->registerListener(&probe, 1);
-        focus->update(2.0f);  // past the quiet first second
+        focus->update(2.0f); // past the quiet first second
         tools.journal.clear();
     }
     void TearDown() override
@@ -108,7 +109,7 @@ protected:
         TouchNotifier::getInstance()->unregisterListener(&probe);
         ProfileManager::getInstance().setCurrentProfile(nullptr);
         focus->update(2.0f);
-        send(MouseType::MOUSE_MOVE, -1, 500, 300);  // leaves the edge bands
+        send(MouseType::MOUSE_MOVE, -1, 500, 300); // leaves the edge bands
         setNavigationHost(nullptr);
         testsupport::registerGameElementsAfresh();
         ModeFixture::TearDown();
@@ -127,10 +128,17 @@ protected:
         focus->onMouseEvent(&event);
         qz::tools::MouseManager* mouse = qz::tools::MouseManager::getInstance();
         switch (type) {
-        case MouseType::MOUSE_DOWN: mouse->onMouseDown(event.getMouseButton(), x, y); break;
-        case MouseType::MOUSE_UP: mouse->onMouseUp(event.getMouseButton(), x, y); break;
-        case MouseType::MOUSE_MOVE: mouse->onMouseMove(event.getMouseButton(), x, y); break;
-        default: break;
+        case MouseType::MOUSE_DOWN:
+            mouse->onMouseDown(event.getMouseButton(), x, y);
+            break;
+        case MouseType::MOUSE_UP:
+            mouse->onMouseUp(event.getMouseButton(), x, y);
+            break;
+        case MouseType::MOUSE_MOVE:
+            mouse->onMouseMove(event.getMouseButton(), x, y);
+            break;
+        default:
+            break;
         }
         return event.getMouseButton() == -1 && button != -1;
     }

@@ -12,16 +12,24 @@ using Key = fakes::RecordingInjector::Key;
 namespace {
 
 constexpr int32_t kLeft = 26, kRight = 27, kUp = 28, kDown = 29, kEnter = 164, kSpace = 59, kComma = 72;
-constexpr int32_t letter(char c) { return 124 + (c - 'A'); }
+constexpr int32_t letter(char c)
+{
+    return 124 + (c - 'A');
+}
 
-Key press(int32_t code) { return {code, true, true}; }
-Key release(int32_t code) { return {code, false, true}; }
+Key press(int32_t code)
+{
+    return {code, true, true};
+}
+Key release(int32_t code)
+{
+    return {code, false, true};
+}
 
 // Gamepad button masks.
 constexpr uint16_t kPadLeft = 0x0004, kPadA = 0x1000, kPadB = 0x2000, kPadLeftShoulder = 0x0100;
 
-class ControllerTest : public ::testing::Test
-{
+class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -38,8 +46,7 @@ protected:
 
     void tick(int times = 1)
     {
-        for (int i = 0; i < times; ++i)
-            input.update(1.0f / 22.0f);
+        for (int i = 0; i < times; ++i) input.update(1.0f / 22.0f);
     }
 
     fakes::RecordingInjector injector;
@@ -148,8 +155,8 @@ TEST_F(ControllerTest, ShoulderAndTriggerSendZoomKeyReleasesEveryPoll)
     tick(1);
     injector.gamepad.leftTrigger = 0;
     tick(1);
-    EXPECT_EQ(injector.keys, (std::vector<Key>{release(71), press(letter('I')), release(71), release(73),
-                                               release(letter('I'))}));
+    EXPECT_EQ(injector.keys,
+              (std::vector<Key>{release(71), press(letter('I')), release(71), release(73), release(letter('I'))}));
 }
 
 TEST_F(ControllerTest, ArcadeScreenPopupWithAControllableUsesItsSet)
@@ -187,22 +194,21 @@ TEST_F(ControllerTest, SelectorPairsDispatchTheirKey)
     host.topPopup = "ArcadeScreen";
     host.controllable = NavigationHost::Controllable::Brainiac;
 
-    injector.gamepad.rightTrigger = 255;    // selector_c_2
-    injector.gamepad.buttons = kPadB;       // selector_r_3
+    injector.gamepad.rightTrigger = 255; // selector_c_2
+    injector.gamepad.buttons = kPadB;    // selector_r_3
     tick();
     injector.gamepad.buttons = 0;
     tick();
     injector.gamepad.rightTrigger = 0;
     tick();
-    EXPECT_EQ(injector.keys, (std::vector<Key>{press(kComma), press(kComma), release(kComma), press(letter('B')),
-                                               release(kComma)}));
+    EXPECT_EQ(injector.keys,
+              (std::vector<Key>{press(kComma), press(kComma), release(kComma), press(letter('B')), release(kComma)}));
 }
 
 // ---------------------------------------------------------------------------
 // With a Steam Controller connected
 
-class SteamControllerTest : public ControllerTest
-{
+class SteamControllerTest : public ControllerTest {
 protected:
     static constexpr ControllerHandle_t kPad = 7;
 
@@ -222,8 +228,7 @@ protected:
     }
 };
 
-struct StickCase
-{
+struct StickCase {
     const char* name;
     std::vector<std::pair<float, float>> ticks; // stick position at each tick
     std::vector<Key> expected;
@@ -238,20 +243,21 @@ TEST_F(SteamControllerTest, StickTableGivesArrowPressesAndReleases)
         {"held right repeats the press, one release on return",
          {{1, 0}, {0.8f, 0}, {0.6f, 0}, {0.5f, 0}, {0, 0}},
          {press(kRight), press(kRight), press(kRight), release(kRight)}},
-        {"right to left within one tick", {{1, 0}, {-1, 0}, {0, 0}},
+        {"right to left within one tick",
+         {{1, 0}, {-1, 0}, {0, 0}},
          {press(kRight), release(kRight), press(kLeft), release(kLeft)}},
-        {"held up releases nothing, up to down swaps the keys", {{0, 1}, {0, 1}, {0, -1}, {0, 0}},
+        {"held up releases nothing, up to down swaps the keys",
+         {{0, 1}, {0, 1}, {0, -1}, {0, 0}},
          {press(kUp), press(kUp), release(kUp), press(kDown), release(kDown)}},
-        {"diagonal presses both axes, horizontal first", {{0.9f, 0.9f}, {0, 0.9f}, {0, 0}},
+        {"diagonal presses both axes, horizontal first",
+         {{0.9f, 0.9f}, {0, 0.9f}, {0, 0}},
          {press(kRight), press(kUp), release(kRight), press(kUp), release(kUp)}},
         {"small deflections do nothing", {{0.5f, -0.5f}, {-0.4f, 0.2f}, {0, 0}}, {}},
     };
-    for (const StickCase& c : cases)
-    {
+    for (const StickCase& c : cases) {
         SCOPED_TRACE(c.name);
         injector.keys.clear();
-        for (const auto& [x, y] : c.ticks)
-        {
+        for (const auto& [x, y] : c.ticks) {
             stick("Navigation", x, y);
             tick();
         }
@@ -324,8 +330,7 @@ TEST_F(SteamControllerTest, LiveSetIsActivatedAndTheLastControllerDecides)
 
 TEST_F(SteamControllerTest, SelectorGridKeys)
 {
-    struct Pair
-    {
+    struct Pair {
         const char* column;
         const char* row;
         bool brainiac;
@@ -338,8 +343,7 @@ TEST_F(SteamControllerTest, SelectorGridKeys)
         {"selector_c_3", "selector_r_3", false, {press(letter('N'))}},
         {"selector_c_4", "selector_r_3", false, {press(letter('M')), release(letter('M'))}},
     };
-    for (const Pair& p : pairs)
-    {
+    for (const Pair& p : pairs) {
         SCOPED_TRACE(std::string(p.column) + " + " + p.row + (p.brainiac ? " (Brainiac)" : ""));
         host.popups = p.brainiac ? 1 : 0;
         host.topPopup = "ArcadeScreen";
@@ -354,8 +358,7 @@ TEST_F(SteamControllerTest, SelectorGridKeys)
         tick();
         std::vector<Key> grid;
         for (const Key& k : injector.keys)
-            if (k.code != kComma)
-                grid.push_back(k);
+            if (k.code != kComma) grid.push_back(k);
         EXPECT_EQ(grid, p.expected);
     }
 }

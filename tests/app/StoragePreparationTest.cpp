@@ -165,7 +165,9 @@ TEST_F(StoragePreparationTest, ShowFpsIsOnOnlyForANonZeroNumber)
         bool shown;
     };
     const Case cases[] = {
-        {R"({})", false}, {R"({"debug":{"showfps":0}})", false}, {R"({"debug":{"showfps":2}})", true},
+        {R"({})", false},
+        {R"({"debug":{"showfps":0}})", false},
+        {R"({"debug":{"showfps":2}})", true},
         {R"({"debug":{"showfps":"yes"}})", false},
     };
     for (const Case& c : cases) {

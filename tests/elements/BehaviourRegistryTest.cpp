@@ -15,7 +15,7 @@ TEST(BehaviourRegistry, KnowsTheCompleteTableOfElementNames)
     EXPECT_EQ(names.size(), 117u);
     std::set<int32_t> hashes;
     for (const std::string& name : names) hashes.insert(StringHash(name).hash());
-    EXPECT_EQ(hashes.size(), 117u);  // no two names share a key
+    EXPECT_EQ(hashes.size(), 117u); // no two names share a key
     EXPECT_EQ(names.front(), "AcidSteam");
     EXPECT_EQ(names.back(), "Insulator");
 }

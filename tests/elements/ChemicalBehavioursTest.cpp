@@ -140,7 +140,7 @@ TEST_F(Chemicals, HotOilCatchesFireInTheBoardStepAndBurnsOutIntoSmog)
     }
     EXPECT_EQ(typeAt(10, 0), "Smog");
     EXPECT_GT(burnt, 0);
-    (void)flame;  // a flame is likely but not certain before the oil burns out
+    (void)flame; // a flame is likely but not certain before the oil burns out
 }
 
 TEST_F(Chemicals, BurningOilUnderACoverMakesNoFlames)
@@ -185,7 +185,7 @@ TEST_F(Chemicals, PsychoResidueRisesAndVanishesAtAPulseHeadOrASpark)
         board->getElectroField()->setCell(20 + c.dx, 10 + c.dy, ElectroCell::Conductor);
         electro->setCell(20 + c.dx, 10 + c.dy, c.value);
         Particle* p = put(20, 10, "PsychoResidue");
-        put(20, 11, "Wall");  // keeps it in place
+        put(20, 11, "Wall"); // keeps it in place
         step(p);
         EXPECT_EQ(typeAt(20, 10), c.vanishes ? "" : "PsychoResidue");
         electro->setCell(20 + c.dx, 10 + c.dy, ElectroCell::Empty);

@@ -209,7 +209,7 @@ TEST_F(Circuits, ResistanceWithoutAWireBeyondOnlyAbsorbs)
     for (uint32_t x = 3; x <= 9; ++x) put(x, 10, "Metal");
     put(2, 10, "Wall");
     Particle* resistance = put(10, 10, "Resistance");
-    put(11, 10, "Metal");  // a conductor beside it, but none two cells beyond
+    put(11, 10, "Metal"); // a conductor beside it, but none two cells beyond
     for (int pulse = 1; pulse <= 2; ++pulse) {
         pulseRight(4, 10);
         for (int i = 0; i < 8 && electro->getCell(9, 10) != ElectroCell::Head; ++i) electro->update();
@@ -252,13 +252,13 @@ TEST_F(Circuits, FlipFlopPulseFromAboveStartsASecondOutputBelow)
 {
     Particle* flipFlop = put(10, 10, "FlipFlop");
     auto* ff = behaviour<FlipFlopBehaviour>(flipFlop);
-    ff->state[3] = true;  // already sending to the right
+    ff->state[3] = true; // already sending to the right
     for (uint32_t y = 11; y <= 20; ++y) put(10, y, "Metal");
     put(10, 21, "Wall");
     for (uint32_t y = 1; y <= 9; ++y) put(10, y, "Metal");
     put(10, 0, "Wall");
     electro->setCell(10, 14, ElectroCell::Tail);
-    electro->setCell(10, 13, ElectroCell::Head);  // runs down toward the flip-flop
+    electro->setCell(10, 13, ElectroCell::Head); // runs down toward the flip-flop
     std::vector<int> below = headsAt(10, 5, 50);
     EXPECT_TRUE(ff->state[6]);
     EXPECT_TRUE(ff->state[3]);
@@ -292,7 +292,7 @@ TEST_F(Circuits, FuseClaimsItsCellAndGivesItBack)
     Particle* fuse = put(10, 10, "E.Fuse");
     EXPECT_EQ(electro->getCell(10, 10), ElectroCell::Conductor);
     ASSERT_TRUE(grid->moveParticle(fuse, CellCoord{11, 10}));
-    fuse->getBehaviour()->onMoved(Vec2f{10, 10}, Vec2f{11, 10});  // reported twice
+    fuse->getBehaviour()->onMoved(Vec2f{10, 10}, Vec2f{11, 10}); // reported twice
     EXPECT_EQ(electro->getCell(10, 10), ElectroCell::Empty);
     EXPECT_EQ(electro->getCell(11, 10), ElectroCell::Conductor);
     // A copy placed elsewhere makes its own conductor and leaves the original's alone.
@@ -424,7 +424,8 @@ TEST_F(Circuits, WireEndThrowsASparkThatSetsOilAlight)
     bool burning = false;
     for (int i = 0; i < 30 && !burning; ++i) {
         board->update(kTick);
-        for (uint32_t x = 0; x < 32; ++x) burning = burning || typeAt(x, 5) == "OilBurning" || typeAt(x, 6) == "OilBurning";
+        for (uint32_t x = 0; x < 32; ++x)
+            burning = burning || typeAt(x, 5) == "OilBurning" || typeAt(x, 6) == "OilBurning";
     }
     EXPECT_TRUE(burning);
 }
@@ -434,7 +435,7 @@ TEST_F(Circuits, PulseReachingTheVictoryElementEndsTheLevel)
     put(2, 10, "Wall");
     for (uint32_t x = 3; x <= 9; ++x) put(x, 10, "Metal");
     put(10, 10, "Wall");
-    Particle* goal = put(10, 11, "E.Victory");  // touches the wire's last cell diagonally
+    Particle* goal = put(10, 11, "E.Victory"); // touches the wire's last cell diagonally
     EXPECT_TRUE(goal->getBehaviour()->isVictoryCondition());
     EXPECT_TRUE(step(goal));
     EXPECT_EQ(StoryManager::getInstance().getCurrentCampaign(), nullptr) << "nothing happens unpowered";
@@ -571,8 +572,10 @@ TEST_F(Circuits, CircuitStateRoundTripsThroughSavesAndCopies)
         {"Battery", R"({"steps": 3, "numStepsToElectrify": 7})"},
         {"E.Battery", R"({"firstElectron": 1, "secondElectron": 1, "numStepsToElectrify": 9, "steps": 4})"},
         {"E.Battery", R"({"firstElectron": 1, "secondElectron": 0, "numStepsToElectrify": 3})"},
-        {"Resistance", R"({"state0": 0, "state1": 1, "state2": 0, "state3": 1, "state4": 0, "state5": 0, "state6": 1, "state7": 0})"},
-        {"FlipFlop", R"({"numStepsToElectrify": 5, "steps": 2, "state0": 0, "state1": 0, "state2": 0, "state3": 1, "state4": 0, "state5": 0, "state6": 1, "state7": 0})"},
+        {"Resistance",
+         R"({"state0": 0, "state1": 1, "state2": 0, "state3": 1, "state4": 0, "state5": 0, "state6": 1, "state7": 0})"},
+        {"FlipFlop",
+         R"({"numStepsToElectrify": 5, "steps": 2, "state0": 0, "state1": 0, "state2": 0, "state3": 1, "state4": 0, "state5": 0, "state6": 1, "state7": 0})"},
     };
     uint32_t x = 2;
     for (const Case& c : cases) {

@@ -38,7 +38,7 @@ TEST_F(Electricity, PulseRunsAlongAWireOneCellPerStep)
     wire(2, 12, 10);
     electro->setCell(3, 10, ElectroCell::Tail);
     electro->setCell(4, 10, ElectroCell::Conductor);
-    electro->setCell(4, 10, ElectroCell::Head);  // at a wire end one neighbour: no tail marked
+    electro->setCell(4, 10, ElectroCell::Head); // at a wire end one neighbour: no tail marked
     EXPECT_EQ(row(2, 12, 10), "42144444444");
     electro->update();
     EXPECT_EQ(row(2, 12, 10), "44214444444");
@@ -52,14 +52,13 @@ TEST_F(Electricity, PulseRunsAlongAWireOneCellPerStep)
 TEST_F(Electricity, InjectionPicksOneDirectionAndNeedsAConductor)
 {
     wire(2, 12, 10);
-    electro->setCell(20, 20, ElectroCell::Head);  // not a conductor: nothing
+    electro->setCell(20, 20, ElectroCell::Head); // not a conductor: nothing
     EXPECT_EQ(electro->getCell(20, 20), ElectroCell::Empty);
     electro->setCell(7, 10, ElectroCell::Head);
     const std::string after = row(6, 8, 10);
     EXPECT_TRUE(after == "214" || after == "412") << after;
     EXPECT_TRUE(electro->isPoweredAdjacent(6, 10, true));
     EXPECT_FALSE(electro->isPoweredAdjacent(5, 10, true));
-
 }
 
 TEST_F(Electricity, TailAtAWireEndThrowsASpark)
@@ -67,7 +66,7 @@ TEST_F(Electricity, TailAtAWireEndThrowsASpark)
     wire(2, 6, 10);
     electro->setCell(5, 10, ElectroCell::Tail);
     electro->setCell(6, 10, ElectroCell::Head);
-    electro->update();  // the head ran off: (6,10) is a tail with one conductor behind it
+    electro->update(); // the head ran off: (6,10) is a tail with one conductor behind it
     ASSERT_EQ(electro->getCell(6, 10), ElectroCell::Tail);
     electro->update();
     Particle* spark = grid->getParticle(7, 10);
@@ -110,7 +109,7 @@ TEST_F(Electricity, FieldRoundTripsThroughTheWorldDocument)
     wire(3, 5, 7);
     electro->setCell(4, 7, ElectroCell::Head);
     electro->setCrossing(9, 9, true);
-    electro->setCell(20, 20, ElectroCell::Conductor);  // no particle there: not written
+    electro->setCell(20, 20, ElectroCell::Conductor); // no particle there: not written
     std::unique_ptr<JSONNode> saved(electro->serialize());
     const std::string text = saved->get("grid")->as_string();
     EXPECT_EQ(text.back(), ' ');

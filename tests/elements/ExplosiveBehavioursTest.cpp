@@ -30,7 +30,8 @@ protected:
         float reach = -1.0f;
         for (uint32_t i = 0; i < grid->getWidth(); ++i)
             for (uint32_t j = 0; j < grid->getHeight(); ++j)
-                if (typeAt(i, j) == "Fire") reach = std::max(reach, std::hypot(float(i) - float(x), float(j) - float(y)));
+                if (typeAt(i, j) == "Fire")
+                    reach = std::max(reach, std::hypot(float(i) - float(x), float(j) - float(y)));
         return reach;
     }
     // A wire of metal along row y from x0 to x1, with a pulse head at its first cell.
@@ -68,13 +69,13 @@ TEST_F(Explosives, WhatSetsC4Off)
 {
     struct Case {
         const char* what;
-        int32_t field;   // value in the wire cell beside the charge, -1 for no wire
-        bool spark;      // an "Electro" particle diagonally beside
+        int32_t field; // value in the wire cell beside the charge, -1 for no wire
+        bool spark;    // an "Electro" particle diagonally beside
         bool primed;
     };
     for (const Case& c : {Case{"head", ElectroCell::Head, false, true}, Case{"tail", ElectroCell::Tail, false, false},
-                          Case{"plain wire", ElectroCell::Conductor, false, false},
-                          Case{"spark", -1, true, true}, Case{"nothing", -1, false, false}}) {
+                          Case{"plain wire", ElectroCell::Conductor, false, false}, Case{"spark", -1, true, true},
+                          Case{"nothing", -1, false, false}}) {
         SCOPED_TRACE(c.what);
         grid->clear();
         Particle* c4 = put(10, 10, "C4");

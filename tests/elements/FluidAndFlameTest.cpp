@@ -62,7 +62,8 @@ TEST_F(Fluids, AGlassBoxOfWaterOnHeatersBoilsAway)
     }
     EXPECT_GE(mostSteamAbove, 10) << "steam rises above the pool";
     const int left = count("Water", 2);
-    EXPECT_LT(left, pool - 2 * int(kRight - kLeft - 1)) << "the pool sank by more than two rows: " << left << " of " << pool;
+    EXPECT_LT(left, pool - 2 * int(kRight - kLeft - 1))
+        << "the pool sank by more than two rows: " << left << " of " << pool;
 }
 
 TEST_F(Fluids, WaterSoaksIntoItsNeighboursAndIsUsedUp)
@@ -134,9 +135,9 @@ TEST_F(Fluids, DirtyWaterFadesInAndOutAndSpreadsThroughCleanWater)
     ASSERT_NE(rule, nullptr);
     rule->lifetime = rule->totalLifetime = 40;
     rule->spreading = false;
-    step(dirty);  // f = 39/40: almost clean
+    step(dirty); // f = 39/40: almost clean
     EXPECT_NEAR(dirty->color.r, 23 + (200 - 23) * 0.1, 2);
-    for (int i = 0; i < 9; ++i) step(dirty);  // f = 30/40 = 0.75
+    for (int i = 0; i < 9; ++i) step(dirty); // f = 30/40 = 0.75
     EXPECT_EQ(dirty->color, (ParticleColor{200, 25, 25, 180}));
 
     // Two clean neighbours are dirtied in the same step, each with the remaining life.
@@ -153,7 +154,8 @@ TEST_F(Fluids, DirtyWaterFadesInAndOutAndSpreadsThroughCleanWater)
 
 TEST_F(Fluids, DirtyWaterLoadedWithoutALifeTotalStaysSane)
 {
-    for (const char* text : {"{\"lifetime\": 0, \"totalLifetime\": 0}", "{\"lifetime\": 5, \"totalLifetime\": 0}", "{}"}) {
+    for (const char* text :
+         {"{\"lifetime\": 0, \"totalLifetime\": 0}", "{\"lifetime\": 5, \"totalLifetime\": 0}", "{}"}) {
         SCOPED_TRACE(text);
         grid->clear();
         Particle* dirty = put(5, 5, "DirtyWater");
@@ -171,14 +173,17 @@ TEST_F(Fluids, LavaHeatsByRoomTemperatureAndCrustsWhenCold)
         float room;
         float gain;
     };
-    const Room rooms[] = {{200.0f, 2 * heat}, {150.0f, heat}, {0.0f, heat}, {-50.0f, (-50.0f - heat) * 0.01f},
+    const Room rooms[] = {{200.0f, 2 * heat},
+                          {150.0f, heat},
+                          {0.0f, heat},
+                          {-50.0f, (-50.0f - heat) * 0.01f},
                           {-200.0f, (-200.0f - heat) * 0.1f}};
     for (const Room& r : rooms) {
         SCOPED_TRACE(r.room);
         grid->clear();
         field->roomTemp = r.room;
-        Particle* lava = put(5, 5, "Lava");  // placing it heats too
-        put(5, 6, "Wall");                   // no fire above
+        Particle* lava = put(5, 5, "Lava"); // placing it heats too
+        put(5, 6, "Wall");                  // no fire above
         field->set(5, 5, 0.0f);
         step(lava);
         EXPECT_NEAR(field->get(5, 5), r.gain, 1e-3);
@@ -266,7 +271,7 @@ TEST_F(Flames, GasIgnitesWhenHotAndBurnsAwayWithHeat)
     const std::vector<std::string>& events = eventLog.names;
     Particle* gas = put(5, 5, "Gas");
     EXPECT_FLOAT_EQ(gas->highThreshold, tweak("Gas Burn"));
-    for (int i = 0; i < 50; ++i) step(gas);  // drifts, never burns
+    for (int i = 0; i < 50; ++i) step(gas); // drifts, never burns
     EXPECT_TRUE(events.empty());
     const CellCoord at = gas->cell;
     gas->onTemperatureTransition(tweak("Gas Burn") + 1);

@@ -22,8 +22,8 @@ protected:
 
 TEST_F(InertElements, RestingInertElementsLetTheirCellsSleep)
 {
-    for (const char* name : {"Anchor", "BinderWall", "DulocWall", "Girder", "Glass", "Invisible", "LemmingStair",
-                             "Insulator", "Color"}) {
+    for (const char* name :
+         {"Anchor", "BinderWall", "DulocWall", "Girder", "Glass", "Invisible", "LemmingStair", "Insulator", "Color"}) {
         SCOPED_TRACE(name);
         grid->clear();
         Particle* p = put(5, 5, name);

@@ -21,7 +21,10 @@ T* behaviourOf(Particle* p)
     return p != nullptr ? dynamic_cast<T*>(p->getBehaviour()) : nullptr;
 }
 
-bool sameColour(const ParticleColor& a, const ParticleColor& b) { return a == b; }
+bool sameColour(const ParticleColor& a, const ParticleColor& b)
+{
+    return a == b;
+}
 
 } // namespace
 
@@ -92,8 +95,8 @@ TEST_F(LightElements, OnlyTheCellAndItsFourSidesPowerABulb)
         int dx, dy;
         bool lights;
     };
-    const Row rows[] = {{-1, 0, true}, {1, 0, true}, {0, -1, true}, {0, 1, true},
-                        {1, 1, false}, {-1, 1, false}, {1, -1, false}, {-1, -1, false}, {2, 0, false}};
+    const Row rows[] = {{-1, 0, true},  {1, 0, true},   {0, -1, true},   {0, 1, true}, {1, 1, false},
+                        {-1, 1, false}, {1, -1, false}, {-1, -1, false}, {2, 0, false}};
     for (const Row& row : rows) {
         ASSERT_TRUE(board->reset(32, 32));
         grid = board->getGrid();
@@ -116,7 +119,7 @@ TEST_F(LightElements, BrightShinesFromItsFirstUpdateAndFollowsItsCell)
     EXPECT_TRUE(ElementBoard::step(bright));
     EXPECT_TRUE(light->active);
     EXPECT_EQ(light->centre, (Vec2f{20.5f, 5.5f}));
-    EXPECT_EQ(light->minX, 5u);  // trunc(20.5 - 15)
+    EXPECT_EQ(light->minX, 5u); // trunc(20.5 - 15)
     EXPECT_EQ(light->minY, 0u);
 
     ASSERT_TRUE(grid->moveParticle(bright, CellCoord{22, 7}));

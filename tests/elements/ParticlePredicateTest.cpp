@@ -71,8 +71,8 @@ TEST_F(ParticlePredicates, TestCellsByElementPropertyAndPower)
         {R"({"type":"HasAnyProp","props":["Fluid","Gas"],"negated":true})", 1, true},
         {R"({"type":"IsPowered"})", 4, true},
         {R"({"type":"IsPowered"})", 6, true},
-        {R"({"type":"IsPowered"})", 5, true},   // beside the head at x = 4
-        {R"({"type":"IsPowered"})", 9, false},  // a tail only
+        {R"({"type":"IsPowered"})", 5, true},  // beside the head at x = 4
+        {R"({"type":"IsPowered"})", 9, false}, // a tail only
         {R"({"type":"IsPowered"})", 1, false},
         {R"({"type":"IsPowered","negated":true})", 1, false},
         {R"({"type":"HasPassThroughDir"})", 5, true},
@@ -82,11 +82,15 @@ TEST_F(ParticlePredicates, TestCellsByElementPropertyAndPower)
         {R"({"type":"All","predicates":[]})", 3, true},
         {R"({"type":"Any","predicates":[]})", 1, false},
         {R"({"type":"Any","predicates":[]})", 3, false},
-        {R"({"type":"Any","predicates":[{"type":"HasType","particleType":"Sand"},{"type":"HasProp","prop":"Gas"}]})", 7, true},
-        {R"({"type":"All","predicates":[{"type":"HasProp","prop":"Fluid"},{"type":"HasType","particleType":"Sand"}]})", 2, false},
+        {R"({"type":"Any","predicates":[{"type":"HasType","particleType":"Sand"},{"type":"HasProp","prop":"Gas"}]})", 7,
+         true},
+        {R"({"type":"All","predicates":[{"type":"HasProp","prop":"Fluid"},{"type":"HasType","particleType":"Sand"}]})",
+         2, false},
         // Negation applies to each child: "all children fail".
-        {R"({"type":"All","negated":true,"predicates":[{"type":"HasType","particleType":"Sand"},{"type":"HasProp","prop":"Gas"}]})", 2, true},
-        {R"({"type":"All","negated":true,"predicates":[{"type":"HasType","particleType":"Sand"},{"type":"HasProp","prop":"Gas"}]})", 1, false},
+        {R"({"type":"All","negated":true,"predicates":[{"type":"HasType","particleType":"Sand"},{"type":"HasProp","prop":"Gas"}]})",
+         2, true},
+        {R"({"type":"All","negated":true,"predicates":[{"type":"HasType","particleType":"Sand"},{"type":"HasProp","prop":"Gas"}]})",
+         1, false},
         // An unknown child is left out.
         {R"({"type":"Any","predicates":[{"type":"Nope"},{"type":"HasType","particleType":"Water"}]})", 2, true},
         // Without its own shortcut, a combination asks its children about an empty cell.
@@ -111,8 +115,14 @@ TEST_F(ParticlePredicates, PassThroughDirectionsOfStairs)
     const char* plain = R"({"type":"HasPassThroughDir"})";
     const char* negated = R"({"type":"HasPassThroughDir","negated":true})";
     const Case cases[] = {
-        {plain, 5, 1, 0, true},   {plain, 5, 0, 1, true},     {plain, 5, -1, 0, false}, {plain, 5, 1, 1, false},
-        {negated, 5, 1, 0, false}, {negated, 5, -1, 0, true}, {plain, 1, 1, 0, false},  {negated, 1, 1, 0, true},
+        {plain, 5, 1, 0, true},
+        {plain, 5, 0, 1, true},
+        {plain, 5, -1, 0, false},
+        {plain, 5, 1, 1, false},
+        {negated, 5, 1, 0, false},
+        {negated, 5, -1, 0, true},
+        {plain, 1, 1, 0, false},
+        {negated, 1, 1, 0, true},
         {R"({"type":"HasPassThroughDir","nullPassesTest":true})", 3, 1, 0, true},
         {R"({"type":"All","predicates":[{"type":"HasPassThroughDir"}]})", 5, 1, 0, true},
         {R"({"type":"All","predicates":[{"type":"HasPassThroughDir"}]})", 5, -1, 0, false},
@@ -163,13 +173,12 @@ TEST_F(ParticlePredicates, ReadingResetsTheFlagsAndTheTypeList)
 
 TEST_F(ParticlePredicates, WriteReadAndCloneRoundTrip)
 {
-    const char* text =
-        R"({"type":"All","negated":true,"nullPassesTest":false,"predicates":[)"
-        R"({"type":"HasType","particleType":"Sand","nullPassesTest":true},)"
-        R"({"type":"HasAnyType","types":["Water","Steam"]},)"
-        R"({"type":"HasProp","prop":"Solid","negated":true},)"
-        R"({"type":"HasAnyProp","props":["Fluid","Gas"]},)"
-        R"({"type":"Any","predicates":[{"type":"IsPowered"},{"type":"HasPassThroughDir"}]}]})";
+    const char* text = R"({"type":"All","negated":true,"nullPassesTest":false,"predicates":[)"
+                       R"({"type":"HasType","particleType":"Sand","nullPassesTest":true},)"
+                       R"({"type":"HasAnyType","types":["Water","Steam"]},)"
+                       R"({"type":"HasProp","prop":"Solid","negated":true},)"
+                       R"({"type":"HasAnyProp","props":["Fluid","Gas"]},)"
+                       R"({"type":"Any","predicates":[{"type":"IsPowered"},{"type":"HasPassThroughDir"}]}]})";
     auto original = fromText(text);
     ASSERT_NE(original, nullptr);
     std::unique_ptr<JSONNode> written(original->serialize());
@@ -179,7 +188,7 @@ TEST_F(ParticlePredicates, WriteReadAndCloneRoundTrip)
     EXPECT_EQ(JSONNode::toString(written.get()), JSONNode::toString(again.get()));
 
     std::unique_ptr<ParticlePredicate> copy(original->clone());
-    original.reset();  // the clone owns its own children
+    original.reset(); // the clone owns its own children
     std::unique_ptr<JSONNode> cloned(copy->serialize());
     EXPECT_EQ(JSONNode::toString(cloned.get()), JSONNode::toString(written.get()));
     for (uint32_t x = 1; x < 10; ++x) EXPECT_EQ(copy->test(at(x)), reread->test(at(x))) << x;

@@ -191,12 +191,11 @@ TEST_F(Pipes, OneUnitGoesToOneOfTwoEmptyOutletsAtRandom)
 TEST_F(Pipes, PipeShapesFollowTheConnectedNeighbours)
 {
     struct Case {
-        const char* sides;  // L R B A
+        const char* sides; // L R B A
         uint8_t code;
     };
-    const Case cases[] = {{"BA", 0},  {"LR", 1},  {"LBA", 2}, {"RBA", 3}, {"LRB", 4}, {"LRA", 5},
-                          {"LRBA", 6}, {"LA", 7}, {"RA", 8},  {"LB", 9},  {"RB", 10}, {"L", 15},
-                          {"B", 16},  {"R", 17},  {"A", 18},  {"", 19}};
+    const Case cases[] = {{"BA", 0}, {"LR", 1}, {"LBA", 2}, {"RBA", 3}, {"LRB", 4}, {"LRA", 5}, {"LRBA", 6}, {"LA", 7},
+                          {"RA", 8}, {"LB", 9}, {"RB", 10}, {"L", 15},  {"B", 16},  {"R", 17},  {"A", 18},   {"", 19}};
     const char* parts[] = {"Pipe", "PipeIn", "PipeOut", "PipeValve"};
     int n = 0;
     for (const Case& c : cases) {
@@ -206,10 +205,18 @@ TEST_F(Pipes, PipeShapesFollowTheConnectedNeighbours)
         for (const char* side = c.sides; *side != '\0'; ++side) {
             const char* part = parts[n++ % 4];
             switch (*side) {
-            case 'L': put(9, 10, part); break;
-            case 'R': put(11, 10, part); break;
-            case 'B': put(10, 9, part); break;
-            case 'A': put(10, 11, part); break;
+            case 'L':
+                put(9, 10, part);
+                break;
+            case 'R':
+                put(11, 10, part);
+                break;
+            case 'B':
+                put(10, 9, part);
+                break;
+            case 'A':
+                put(10, 11, part);
+                break;
             }
         }
         step(pipe);
@@ -296,7 +303,8 @@ TEST_F(Pipes, PipeAndValveContentsAreSavedOutletsAndPumpsStartEmpty)
         Particle* particle;
         const char* saved;
     };
-    for (const Case& c : {Case{pipe, R"({"fluid":"Water"})"}, Case{valve, R"({"open":0,"horizontal":1,"fluid":"Lava"})"}}) {
+    for (const Case& c :
+         {Case{pipe, R"({"fluid":"Water"})"}, Case{valve, R"({"open":0,"horizontal":1,"fluid":"Lava"})"}}) {
         std::unique_ptr<JSONNode> saved(JSONNode::parse(c.saved));
         Particle* fresh = put(c.particle->cell.x, 7, c.particle->getType().c_str());
         ASSERT_TRUE(fresh->getBehaviour()->deserialize(saved.get()));
@@ -345,7 +353,8 @@ TEST_F(Pipes, LongRunsCompleteWithoutDeepRecursion)
         uint32_t y = 2;
         bool rightward = true;
         while (run.size() < c.length) {
-            for (uint32_t i = 0; i < rowLength && run.size() < c.length; ++i) run.push_back({rightward ? 1 + i : rowLength - i, y});
+            for (uint32_t i = 0; i < rowLength && run.size() < c.length; ++i)
+                run.push_back({rightward ? 1 + i : rowLength - i, y});
             if (run.size() < c.length) run.push_back({rightward ? rowLength : 1u, y + 1});
             y += 2;
             rightward = !rightward;
@@ -382,7 +391,8 @@ void shuffleLikeTheGame(std::vector<Particle*>& list)
     for (size_t i = list.size(); i > 1; --i) std::swap(list[i - 1], list[static_cast<size_t>(qz::tools::rand()) % i]);
 }
 
-bool referencePush(ParticleGrid& grid, Particle* p, std::unordered_set<const Particle*>& visited, const StringHash& incoming)
+bool referencePush(ParticleGrid& grid, Particle* p, std::unordered_set<const Particle*>& visited,
+                   const StringHash& incoming)
 {
     visited.insert(p);
     auto* self = dynamic_cast<PipeCarrierBehaviour*>(p->getBehaviour());
@@ -390,10 +400,11 @@ bool referencePush(ParticleGrid& grid, Particle* p, std::unordered_set<const Par
     if (valve != nullptr && !valve->open) return false;
     const auto around = [&](std::initializer_list<const char*> types) {
         std::vector<Particle*> out;
-        const int32_t (*dirs)[2] = kNeighbour4;
+        const int32_t(*dirs)[2] = kNeighbour4;
         for (int i = 0; i < 4; ++i) {
             if (valve != nullptr && (valve->horizontal ? dirs[i][1] != 0 : dirs[i][0] != 0)) continue;
-            Particle* n = grid.getParticle(p->cell.x + static_cast<uint32_t>(dirs[i][0]), p->cell.y + static_cast<uint32_t>(dirs[i][1]));
+            Particle* n = grid.getParticle(p->cell.x + static_cast<uint32_t>(dirs[i][0]),
+                                           p->cell.y + static_cast<uint32_t>(dirs[i][1]));
             if (n == nullptr) continue;
             for (const char* t : types) {
                 if (n->getType() == StringHash(t)) out.push_back(n);
@@ -478,7 +489,8 @@ TEST_F(Pipes, ExplicitStackSearchMovesExactlyAsTheRecursiveOne)
         std::vector<std::tuple<StringHash, int32_t, int32_t>> outlets;
         for (Particle* p : cells) {
             if (auto* c = dynamic_cast<PipeCarrierBehaviour*>(p->getBehaviour())) fluids.push_back(c->fluid.text());
-            if (auto* o = dynamic_cast<PipeOutBehaviour*>(p->getBehaviour())) outlets.emplace_back(o->fluid, o->flowDx, o->flowDy);
+            if (auto* o = dynamic_cast<PipeOutBehaviour*>(p->getBehaviour()))
+                outlets.emplace_back(o->fluid, o->flowDx, o->flowDy);
         }
         const auto restore = [&] {
             size_t f = 0;
@@ -515,7 +527,8 @@ TEST_F(Pipes, ExplicitStackSearchMovesExactlyAsTheRecursiveOne)
 
 TEST_F(Pipes, TheValveSoundsThroughTheBoardsHostWithTheSoundsPickedAtSetUp)
 {
-    auto* descriptor = const_cast<ParticleDescriptor*>(ParticleDescriptorDepot::getInstance()->getDescriptor("PipeValve"));
+    auto* descriptor =
+        const_cast<ParticleDescriptor*>(ParticleDescriptorDepot::getInstance()->getDescriptor("PipeValve"));
     ASSERT_NE(descriptor, nullptr);
     descriptor->sfx.add("on_open", "Sounds/Elements/valve_open.ogg");
     descriptor->sfx.add("on_close", "Sounds/Elements/valve_close.ogg");
@@ -533,7 +546,7 @@ TEST_F(Pipes, TheValveSoundsThroughTheBoardsHostWithTheSoundsPickedAtSetUp)
     };
     flip();
     flip();
-    step(valve);  // unpowered: no flip, no sound
+    step(valve); // unpowered: no flip, no sound
     EXPECT_TRUE(v->open);
     EXPECT_EQ(host.effects,
               (std::vector<std::string>{"Sounds/Elements/valve_close.ogg", "Sounds/Elements/valve_open.ogg"}));

@@ -12,19 +12,16 @@ class Powders : public ElementBoard {};
 struct MeltCase {
     const char* element;
     const char* thresholdTweak;
-    float offset;  // temperature handed over, relative to the threshold
+    float offset; // temperature handed over, relative to the threshold
     const char* becomes;
 };
 
 TEST_F(Powders, HeatChangesTheElementAboveItsThreshold)
 {
     const MeltCase cases[] = {
-        {"Sand", "Sand -> Glass", 1.0f, "Glass"},
-        {"SandWet", "Mud -> Soil", 1.0f, "Sand"},
-        {"Stone", "Stone -> Lava", 1.0f, "Lava"},
-        {"Snow", "Snow -> Water", 1.0f, "Water"},
-        {"Snowflake", "Snow -> Water", 1.0f, "Raindrop"},
-        {"Permafrost", "Ice -> Water", 1.0f, "Water"},
+        {"Sand", "Sand -> Glass", 1.0f, "Glass"},         {"SandWet", "Mud -> Soil", 1.0f, "Sand"},
+        {"Stone", "Stone -> Lava", 1.0f, "Lava"},         {"Snow", "Snow -> Water", 1.0f, "Water"},
+        {"Snowflake", "Snow -> Water", 1.0f, "Raindrop"}, {"Permafrost", "Ice -> Water", 1.0f, "Water"},
         {"Permafrost", "Ice -> Steam", 1.0f, "Steam"},
     };
     uint32_t x = 1;
@@ -154,7 +151,7 @@ TEST_F(Powders, SnowflakeLandsByWhatIsBelow)
 {
     struct Landing {
         const char* below;
-        const char* becomes;  // "" when the flake disappears
+        const char* becomes; // "" when the flake disappears
     };
     const Landing cases[] = {{"Ice", "Ice"}, {"Wall", "Snow"}, {"Metal", "Snow"}, {"Water", ""}, {"Sand", ""}};
     uint32_t x = 1;

@@ -18,18 +18,23 @@ public:
     struct Ended {
         std::string animID, userData;
     };
-    void onEntityEvent(const EntityEvent& event) override {
-        if (const auto* ended = dynamic_cast<const EventAnimationEnded*>(&event)) seen.push_back({ended->animID, ended->userData});
+    void onEntityEvent(const EntityEvent& event) override
+    {
+        if (const auto* ended = dynamic_cast<const EventAnimationEnded*>(&event))
+            seen.push_back({ended->animID, ended->userData});
     }
     std::vector<Ended> seen;
 };
 
 class AnimationTest : public SpriteFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SpriteFixture::SetUp();
-        const std::string render = std::string(R"({"type": "Render", "_pfg": ")") + SHEET + R"(", "_frame": "Stand", "_flipX": 0})";
-        addTemplate(R"({"type": "Walker", "components": [)" + render + R"(, {"type": "Animation", "_frameRate": 0.1}]})");
+        const std::string render =
+            std::string(R"({"type": "Render", "_pfg": ")") + SHEET + R"(", "_frame": "Stand", "_flipX": 0})";
+        addTemplate(R"({"type": "Walker", "components": [)" + render +
+                    R"(, {"type": "Animation", "_frameRate": 0.1}]})");
         addTemplate(R"({"type": "Dancer", "components": [)" + render + R"(, {"type": "Animation", "frameRate": 0.1,
             "animationsFrameRates": {"Hop": [0.1, 0.3]}, "animationsOffsets": {"Default": [1, 2], "Hop": [3, 4]}}]})");
         addTemplate(R"({"type": "Twins", "components": [)" + render + "," + render +
@@ -43,13 +48,15 @@ protected:
         ASSERT_NE(animation, nullptr);
         walker->addListener(&ends, entity_events::AnimationEnded);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (walker != nullptr) walker->removeListener(&ends);
         SpriteFixture::TearDown();
     }
     std::string shown(Entity* entity) { return renderOf(entity)->getFrameName(); }
     // The frames shown after each of n steps of dt.
-    std::vector<std::string> run(Entity* entity, int n, float dt) {
+    std::vector<std::string> run(Entity* entity, int n, float dt)
+    {
         std::vector<std::string> frames;
         for (int i = 0; i < n; ++i) {
             animationOf(entity)->update(dt);
@@ -63,9 +70,10 @@ protected:
     EndRecorder ends;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(AnimationTest, AOnceAnimationShowsEachFrameThenEndsOnceWithItsUserData) {
+TEST_F(AnimationTest, AOnceAnimationShowsEachFrameThenEndsOnceWithItsUserData)
+{
     animation->play("Walk", 0.1f, false, false);
     animation->userData = "after walking";
     EXPECT_EQ(shown(walker), "Walk0");
@@ -77,12 +85,13 @@ TEST_F(AnimationTest, AOnceAnimationShowsEachFrameThenEndsOnceWithItsUserData) {
     EXPECT_EQ(ends.seen[0].animID, "Walk");
     EXPECT_EQ(ends.seen[0].userData, "after walking");
     EXPECT_FALSE(animation->playing);
-    EXPECT_EQ(animation->frame, 4);  // one past the end
+    EXPECT_EQ(animation->frame, 4); // one past the end
     run(walker, 10, 0.1f);
     EXPECT_EQ(ends.seen.size(), 1u);
 }
 
-TEST_F(AnimationTest, LoopingWrapsBothWaysWithoutEnding) {
+TEST_F(AnimationTest, LoopingWrapsBothWaysWithoutEnding)
+{
     Component_Animation::playLoopOn(walker, "Walk");
     EXPECT_EQ(run(walker, 6, 0.1f), (std::vector<std::string>{"Walk1", "Walk2", "Walk3", "Walk0", "Walk1", "Walk2"}));
     animation->play("Walk", 0.1f, true, true);
@@ -98,7 +107,8 @@ TEST_F(AnimationTest, LoopingWrapsBothWaysWithoutEnding) {
     EXPECT_EQ(shown(walker), "Walk0");
 }
 
-TEST_F(AnimationTest, OneLongStepAdvancesSeveralFrames) {
+TEST_F(AnimationTest, OneLongStepAdvancesSeveralFrames)
+{
     animation->play("Walk", 0.1f, true, false);
     animation->update(0.35f);
     EXPECT_EQ(animation->frame, 3);
@@ -106,7 +116,8 @@ TEST_F(AnimationTest, OneLongStepAdvancesSeveralFrames) {
     EXPECT_NEAR(animation->frameTime, 0.05f, 1e-5f);
 }
 
-TEST_F(AnimationTest, AnAnimationMayHaveItsOwnDurationsAndOffsets) {
+TEST_F(AnimationTest, AnAnimationMayHaveItsOwnDurationsAndOffsets)
+{
     Entity* dancer = place("Dancer", 30, 20);
     Component_Animation* dance = animationOf(dancer);
     Component_Render* render = renderOf(dancer);
@@ -123,14 +134,17 @@ TEST_F(AnimationTest, AnAnimationMayHaveItsOwnDurationsAndOffsets) {
     EXPECT_EQ(dance->getCurrentDurations(), (std::vector<float>{0.2f}));
 }
 
-TEST_F(AnimationTest, EveryRenderComponentWithTheFrameShowsIt) {
+TEST_F(AnimationTest, EveryRenderComponentWithTheFrameShowsIt)
+{
     Entity* twins = place("Twins", 30, 20);
     Component_Animation::playOnceOn(twins, "Walk");
     animationOf(twins)->update(0.1f);
-    for (Component* c : twins->getComponents("Render")) EXPECT_EQ(static_cast<Component_Render*>(c)->getFrameName(), "Walk1");
+    for (Component* c : twins->getComponents("Render"))
+        EXPECT_EQ(static_cast<Component_Render*>(c)->getFrameName(), "Walk1");
 }
 
-TEST_F(AnimationTest, HelpersOnAnEntityWithoutAnimationDoNothing) {
+TEST_F(AnimationTest, HelpersOnAnEntityWithoutAnimationDoNothing)
+{
     addTemplate(std::string(R"({"type": "Still", "components": [{"type": "Render", "_pfg": ")") + SHEET +
                 R"(", "_frame": "Stand"}]})");
     Entity* still = place("Still", 30, 20);
@@ -142,7 +156,8 @@ TEST_F(AnimationTest, HelpersOnAnEntityWithoutAnimationDoNothing) {
     EXPECT_EQ(shown(still), "Stand");
 }
 
-TEST_F(AnimationTest, MissingFramesEndAOnceAnimationAtOnceAndStopALoopingOne) {
+TEST_F(AnimationTest, MissingFramesEndAOnceAnimationAtOnceAndStopALoopingOne)
+{
     animation->play("Nothing", 0.1f, false, false);
     ASSERT_EQ(ends.seen.size(), 1u);
     EXPECT_EQ(ends.seen[0].animID, "Nothing");
@@ -160,14 +175,15 @@ TEST_F(AnimationTest, MissingFramesEndAOnceAnimationAtOnceAndStopALoopingOne) {
     EXPECT_EQ(ends.seen.size(), 1u);
 }
 
-TEST_F(AnimationTest, DurationsThatAreNotPositiveTakeTheTemplateRateOrOneSecond) {
-    Entity* broken = place("Broken", 30, 20);  // template "frameRate" -2: not usable either
+TEST_F(AnimationTest, DurationsThatAreNotPositiveTakeTheTemplateRateOrOneSecond)
+{
+    Entity* broken = place("Broken", 30, 20); // template "frameRate" -2: not usable either
     Component_Animation* anim = animationOf(broken);
     EXPECT_EQ(anim->frameRate, 1.0f);
     anim->play("Hop", 0.0f, true, false);
     EXPECT_EQ(anim->frameRate, 1.0f);
     EXPECT_EQ(anim->getCurrentDurations(), (std::vector<float>{1.0f, 0.2f}));
-    anim->update(5.0f);  // ends: every step of the loop takes time
+    anim->update(5.0f); // ends: every step of the loop takes time
     EXPECT_TRUE(anim->playing);
 
     // A saved rate of 0 reads as the template's.
@@ -178,7 +194,8 @@ TEST_F(AnimationTest, DurationsThatAreNotPositiveTakeTheTemplateRateOrOneSecond)
     EXPECT_FLOAT_EQ(animation->frameRate, 0.1f);
 }
 
-TEST_F(AnimationTest, PlayRandomPicksOneVariantByItsTrailingUnderscoreName) {
+TEST_F(AnimationTest, PlayRandomPicksOneVariantByItsTrailingUnderscoreName)
+{
     std::set<std::string> seen;
     for (int i = 0; i < 30; ++i) {
         animation->playRandom("Dance", 3);
@@ -187,11 +204,12 @@ TEST_F(AnimationTest, PlayRandomPicksOneVariantByItsTrailingUnderscoreName) {
         EXPECT_EQ(shown(walker), animation->animID + "0");
     }
     EXPECT_EQ(seen, (std::set<std::string>{"Dance0_", "Dance1_", "Dance2_"}));
-    animation->playRandom("Hop", 0);  // no variant count: the first
+    animation->playRandom("Hop", 0); // no variant count: the first
     EXPECT_EQ(animation->animID, "Hop0_");
 }
 
-TEST_F(AnimationTest, QueriesOnTheSheetsFrames) {
+TEST_F(AnimationTest, QueriesOnTheSheetsFrames)
+{
     EXPECT_TRUE(animation->hasAnimation("Walk"));
     EXPECT_FALSE(animation->hasAnimation("Stand"));
     EXPECT_EQ(animation->countFrames("Walk"), 4);
@@ -206,15 +224,16 @@ TEST_F(AnimationTest, QueriesOnTheSheetsFrames) {
     EXPECT_EQ(shown(walker), "Walk2");
     EXPECT_FALSE(animation->playing);
     animation->resume();
-    animation->showFrame("Walk", 7);  // absent: nothing
+    animation->showFrame("Walk", 7); // absent: nothing
     EXPECT_TRUE(animation->playing);
 }
 
-TEST_F(AnimationTest, ALoadedEntityResumesWhereItWas) {
+TEST_F(AnimationTest, ALoadedEntityResumesWhereItWas)
+{
     Entity* idle = place("Idle", 30, 20);
     Component_Animation* anim = animationOf(idle);
     EXPECT_TRUE(anim->playing);
-    anim->update(0.6f);  // two frames of 0.25 s, then 0.15 s left on the third
+    anim->update(0.6f); // two frames of 0.25 s, then 0.15 s left on the third
     EXPECT_EQ(anim->frame, 2);
     std::unique_ptr<JSONNode> json(idle->serialize());
     Entity loaded;

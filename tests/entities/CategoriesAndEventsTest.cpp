@@ -12,29 +12,36 @@ using namespace entitytest;
 
 namespace {
 
-std::vector<std::string> names(const CategoryMask& mask) {
+std::vector<std::string> names(const CategoryMask& mask)
+{
     std::unique_ptr<JSONNode> array(Entity::categoriesToJSON(mask));
     std::vector<std::string> out;
     for (const JSONNode* member : array->as_array()) out.push_back(member->as_string());
     return out;
 }
 
-CategoryMask fromText(const char* text) {
+CategoryMask fromText(const char* text)
+{
     auto node = parse(text);
     return Entity::categoriesFromJSON(node.get());
 }
 
 const std::vector<std::string> kTableOrder = {
-    "COLLIDE_DOWN", "LIQUID",     "POWERUP",      "HAS_PARTICLE_BODY", "COLLECTABLE", "COLLIDE_UP", "IMMOVABLE",
-    "MAGNETIC",     "DEFENDER",   "BOSS",         "GHOST",             "CONTROLLED",  "STOMPABLE",  "DECO",
-    "HUMAN",        "LIMIT",      "ZOMBIE",       "RAY_IGNORE",        "OBJECT",      "HAZARD",     "RESTORABLE",
-    "SOLID",        "COLLIDE_LEFT", "VEGETAL",    "BOUNCER",           "BUILDING",    "ENEMY",      "BASIC",
-    "VEHICLE",      "COLLIDE_RIGHT", "ANIMAL",    "MECHANICAL",        "ETHEREAL",    "ACTIVABLE",
+    "COLLIDE_DOWN", "LIQUID",        "POWERUP",      "HAS_PARTICLE_BODY",
+    "COLLECTABLE",  "COLLIDE_UP",    "IMMOVABLE",    "MAGNETIC",
+    "DEFENDER",     "BOSS",          "GHOST",        "CONTROLLED",
+    "STOMPABLE",    "DECO",          "HUMAN",        "LIMIT",
+    "ZOMBIE",       "RAY_IGNORE",    "OBJECT",       "HAZARD",
+    "RESTORABLE",   "SOLID",         "COLLIDE_LEFT", "VEGETAL",
+    "BOUNCER",      "BUILDING",      "ENEMY",        "BASIC",
+    "VEHICLE",      "COLLIDE_RIGHT", "ANIMAL",       "MECHANICAL",
+    "ETHEREAL",     "ACTIVABLE",
 };
 
-}  // namespace
+} // namespace
 
-TEST(CategoryMaskTest, BitsLiveInTwoWordsAndCombine) {
+TEST(CategoryMaskTest, BitsLiveInTwoWordsAndCombine)
+{
     CategoryMask high = CategoryMask::bit(100);
     EXPECT_EQ(high.words[0], 0u);
     EXPECT_EQ(high.words[1], uint64_t(1) << 36);
@@ -46,7 +53,8 @@ TEST(CategoryMaskTest, BitsLiveInTwoWordsAndCombine) {
     EXPECT_TRUE(CategoryMask().isEmpty());
 }
 
-TEST(CategoryMaskTest, ReadsNamesCaseSensitivelyAndCountsUnknownNamesAsBasic) {
+TEST(CategoryMaskTest, ReadsNamesCaseSensitivelyAndCountsUnknownNamesAsBasic)
+{
     EXPECT_EQ(fromText(R"(["SOLID", "solid"])"), categories::SOLID | categories::BASIC);
     EXPECT_EQ(fromText(R"(["HUMAN", 5, "ZOMBIE"])"), categories::HUMAN | categories::ZOMBIE | categories::BASIC);
     EXPECT_EQ(fromText("[]"), CategoryMask());
@@ -54,7 +62,8 @@ TEST(CategoryMaskTest, ReadsNamesCaseSensitivelyAndCountsUnknownNamesAsBasic) {
     EXPECT_EQ(Entity::categoriesFromJSON(nullptr), CategoryMask());
 }
 
-TEST(CategoryMaskTest, AllIsTheFourteenEverydayCategoriesNotEveryBit) {
+TEST(CategoryMaskTest, AllIsTheFourteenEverydayCategoriesNotEveryBit)
+{
     CategoryMask all = fromText(R"(["ALL"])");
     EXPECT_EQ(all, categories::ALL);
     for (unsigned bit = 1; bit <= 13; ++bit) EXPECT_TRUE(all.hasBit(bit)) << bit;
@@ -64,7 +73,8 @@ TEST(CategoryMaskTest, AllIsTheFourteenEverydayCategoriesNotEveryBit) {
     EXPECT_FALSE(all.hasBit(34));
 }
 
-TEST(CategoryMaskTest, WritesAllAsOneNameAndOtherwiseInHashTableOrder) {
+TEST(CategoryMaskTest, WritesAllAsOneNameAndOtherwiseInHashTableOrder)
+{
     EXPECT_EQ(names(categories::ALL), std::vector<std::string>{"ALL"});
     EXPECT_TRUE(names(CategoryMask()).empty());
 
@@ -86,13 +96,15 @@ TEST(CategoryMaskTest, WritesAllAsOneNameAndOtherwiseInHashTableOrder) {
     EXPECT_EQ(fifteen, expected);
 }
 
-TEST(CategoryMaskTest, NamesRoundTripThroughJson) {
+TEST(CategoryMaskTest, NamesRoundTripThroughJson)
+{
     CategoryMask mask = categories::HUMAN | categories::IMMOVABLE | categories::COLLIDE_LEFT;
     std::unique_ptr<JSONNode> written(Entity::categoriesToJSON(mask));
     EXPECT_EQ(Entity::categoriesFromJSON(written.get()), mask);
 }
 
-TEST(EntityEventsTest, CollisionSideHelpers) {
+TEST(EntityEventsTest, CollisionSideHelpers)
+{
     struct Row {
         int32_t side;
         bool blockedLeft, blockedRight, horizontal;

@@ -14,35 +14,39 @@ using namespace entitytest;
 namespace {
 
 // Reads "scale" (class default 1.5) the way a component does.
-float readScale(const char* json, const char* templateEntry) {
+float readScale(const char* json, const char* templateEntry)
+{
     auto saved = parse(json);
     std::unique_ptr<JSONNode> entry(templateEntry != nullptr ? JSONNode::parse(templateEntry) : nullptr);
     return Component::readProperty<float>("scale", 1.5f, saved.get(), entry.get());
 }
 
-}  // namespace
+} // namespace
 
-TEST(PropertyRuleTest, LoadingASavedComponentFollowsTheTemplateEntry) {
+TEST(PropertyRuleTest, LoadingASavedComponentFollowsTheTemplateEntry)
+{
     struct Row {
         const char* templateEntry;
         const char* saved;
         float expected;
     };
     const Row rows[] = {
-        {R"({"scale": 2})", R"({"scale": 5})", 2.0f},      // fixed by the type
-        {R"({"_scale": 2})", R"({"scale": 5})", 5.0f},     // per entity
-        {R"({"_scale": 2})", R"({})", 0.0f},               // per entity, missing: zero value, not 2
-        {R"({})", R"({"scale": 5})", 5.0f},                // neither: saved value
-        {R"({})", R"({})", 1.5f},                          // neither, missing: class default
-        {R"({"scale": "big"})", R"({"scale": 5})", 0.0f},  // fixed but of the wrong kind
-        {R"({"_scale": 2})", R"({"scale": "big"})", 0.0f}, // per entity of the wrong kind
-        {R"({})", R"({"scale": "big"})", 1.5f},            // wrong kind, no rule: default
-        {R"({"scale": 2, "_scale": 3})", R"({"scale": 5})", 5.0f},  // "_K" wins over K
+        {R"({"scale": 2})", R"({"scale": 5})", 2.0f},              // fixed by the type
+        {R"({"_scale": 2})", R"({"scale": 5})", 5.0f},             // per entity
+        {R"({"_scale": 2})", R"({})", 0.0f},                       // per entity, missing: zero value, not 2
+        {R"({})", R"({"scale": 5})", 5.0f},                        // neither: saved value
+        {R"({})", R"({})", 1.5f},                                  // neither, missing: class default
+        {R"({"scale": "big"})", R"({"scale": 5})", 0.0f},          // fixed but of the wrong kind
+        {R"({"_scale": 2})", R"({"scale": "big"})", 0.0f},         // per entity of the wrong kind
+        {R"({})", R"({"scale": "big"})", 1.5f},                    // wrong kind, no rule: default
+        {R"({"scale": 2, "_scale": 3})", R"({"scale": 5})", 5.0f}, // "_K" wins over K
     };
-    for (const Row& row : rows) EXPECT_EQ(readScale(row.saved, row.templateEntry), row.expected) << row.templateEntry << " " << row.saved;
+    for (const Row& row : rows)
+        EXPECT_EQ(readScale(row.saved, row.templateEntry), row.expected) << row.templateEntry << " " << row.saved;
 }
 
-TEST(PropertyRuleTest, BuildingFromTheTemplateEntryPrefersThePerEntityKey) {
+TEST(PropertyRuleTest, BuildingFromTheTemplateEntryPrefersThePerEntityKey)
+{
     struct Row {
         const char* entry;
         float expected;
@@ -57,7 +61,8 @@ TEST(PropertyRuleTest, BuildingFromTheTemplateEntryPrefersThePerEntityKey) {
     for (const Row& row : rows) EXPECT_EQ(readScale(row.entry, nullptr), row.expected) << row.entry;
 }
 
-TEST(PropertyRuleTest, TypedReadersUseTheirOwnJsonForms) {
+TEST(PropertyRuleTest, TypedReadersUseTheirOwnJsonForms)
+{
     auto json = parse(R"({"b": -1, "i": -2.9, "u": 3.7, "s": "text", "h": "Water", "fl": [1, "x", 2.5],
                          "il": [1.9, -1.9], "names": ["A", 3, "B"], "node": {"k": 1}, "_other": [4]})");
     EXPECT_TRUE(Component::readProperty<bool>("b", false, json.get(), nullptr));
@@ -67,7 +72,8 @@ TEST(PropertyRuleTest, TypedReadersUseTheirOwnJsonForms) {
     EXPECT_EQ(Component::readProperty<StringHash>("h", StringHash(""), json.get(), nullptr), StringHash("Water"));
     EXPECT_EQ(Component::readProperty<std::vector<float>>("fl", {}, json.get(), nullptr),
               (std::vector<float>{1.0f, 0.0f, 2.5f}));
-    EXPECT_EQ(Component::readProperty<std::vector<int32_t>>("il", {}, json.get(), nullptr), (std::vector<int32_t>{1, -1}));
+    EXPECT_EQ(Component::readProperty<std::vector<int32_t>>("il", {}, json.get(), nullptr),
+              (std::vector<int32_t>{1, -1}));
     EXPECT_EQ(Component::readProperty<std::vector<StringHash>>("names", {}, json.get(), nullptr),
               (std::vector<StringHash>{StringHash("A"), StringHash(""), StringHash("B")}));
     // Wrong kinds read as the default.
@@ -85,7 +91,8 @@ TEST(PropertyRuleTest, TypedReadersUseTheirOwnJsonForms) {
     EXPECT_EQ(print(other), "[4]\n");
 }
 
-TEST(PropertyRuleTest, WritingLeavesOutValuesTheTemplateFixes) {
+TEST(PropertyRuleTest, WritingLeavesOutValuesTheTemplateFixes)
+{
     struct Row {
         const char* entry;
         bool written;
@@ -105,7 +112,8 @@ TEST(PropertyRuleTest, WritingLeavesOutValuesTheTemplateFixes) {
     }
 }
 
-TEST(ComponentBaseTest, ReadsEnabledStepInPauseAndVersion) {
+TEST(ComponentBaseTest, ReadsEnabledStepInPauseAndVersion)
+{
     struct Row {
         const char* json;
         bool enabled;
@@ -131,19 +139,22 @@ TEST(ComponentBaseTest, ReadsEnabledStepInPauseAndVersion) {
     }
 }
 
-TEST(ComponentBaseTest, SerializeWritesTheBaseKeysAsNumbers) {
+TEST(ComponentBaseTest, SerializeWritesTheBaseKeysAsNumbers)
+{
     // A component without settings of its own: the base keys alone.
     Component_Activator component;
     component.setType("TestProbe");
     component.setEnabled(false);
     component.setStepInPause(true);
     std::unique_ptr<JSONNode> out(component.serialize());
-    EXPECT_EQ(print(out.get()), R"({"enabled":0,"stepInPause":1,"type":"TestProbe","version":0})" "\n");
+    EXPECT_EQ(print(out.get()), R"({"enabled":0,"stepInPause":1,"type":"TestProbe","version":0})"
+                                "\n");
 }
 
 class ComponentVersionTest : public TemplatesFixture {};
 
-TEST_F(ComponentVersionTest, ASavedVersionIsBroughtUpToTheTemplateVersion) {
+TEST_F(ComponentVersionTest, ASavedVersionIsBroughtUpToTheTemplateVersion)
+{
     auto entry = parse(R"({"type": "TestProbe", "version": 4})");
     auto saved = parse(R"({"type": "TestProbe", "version": 3, "scale": 5})");
     ProbeComponent component;
@@ -154,7 +165,8 @@ TEST_F(ComponentVersionTest, ASavedVersionIsBroughtUpToTheTemplateVersion) {
     EXPECT_EQ(component.scale, 5.0f);
 }
 
-TEST_F(ComponentVersionTest, UpgradesRunInAChainAndAFaultyOneCannotLoop) {
+TEST_F(ComponentVersionTest, UpgradesRunInAChainAndAFaultyOneCannotLoop)
+{
     auto& upgrades = ComponentUpgradeRegistry::getInstance();
     upgrades.registerComponentUpgrade("TestProbe", 1, [](JSONNode* json) {
         json->addNodeToObject("scale", JSONNode::newNumber(json->get("oldScale")->as_double()));
@@ -185,7 +197,8 @@ TEST_F(ComponentVersionTest, UpgradesRunInAChainAndAFaultyOneCannotLoop) {
     EXPECT_TRUE(log.contains("[ComponentUpgradeRegistry]"));
 }
 
-TEST(ComponentBaseTest, CopyToNeedsAComponentAndCopiesOnlyTheBaseFlags) {
+TEST(ComponentBaseTest, CopyToNeedsAComponentAndCopiesOnlyTheBaseFlags)
+{
     ProbeComponent source;
     source.setType("TestProbe");
     source.setEnabled(false);
@@ -201,7 +214,8 @@ TEST(ComponentBaseTest, CopyToNeedsAComponentAndCopiesOnlyTheBaseFlags) {
     EXPECT_EQ(target.getType(), StringHash("Other"));
 }
 
-TEST(ComponentBaseTest, SetEnabledReportsOnlyRealChanges) {
+TEST(ComponentBaseTest, SetEnabledReportsOnlyRealChanges)
+{
     ProbeComponent component;
     component.setEnabled(true);
     EXPECT_EQ(component.enabledChanges, 0);
@@ -210,7 +224,8 @@ TEST(ComponentBaseTest, SetEnabledReportsOnlyRealChanges) {
     EXPECT_EQ(component.enabledChanges, 1);
 }
 
-TEST(ComponentRegistryTest, UnknownNamesAreLoggedAndASecondRegistrationIsRefused) {
+TEST(ComponentRegistryTest, UnknownNamesAreLoggedAndASecondRegistrationIsRefused)
+{
     auto& registry = ComponentRegistry::getInstance();
     testsupport::LogCapture log;
     EXPECT_EQ(registry.create("NoSuchComponent"), nullptr);
@@ -228,7 +243,8 @@ TEST(ComponentRegistryTest, UnknownNamesAreLoggedAndASecondRegistrationIsRefused
     EXPECT_TRUE(registry.isRegistered("LightningRod"));
 }
 
-TEST(PropertyRuleTest, EngineValueTypesReadMemberByMember) {
+TEST(PropertyRuleTest, EngineValueTypesReadMemberByMember)
+{
     auto json = parse(R"({"point": [1.5, -2], "short": [7], "rect": [1, 2, 3, 4], "color": [255, 300, -1, 10],
                          "pale": [9, 8], "text": "x"})");
     auto point = Component::readProperty<cocos2d::Vec2>("point", cocos2d::Vec2(9, 9), json.get(), nullptr);
@@ -236,7 +252,7 @@ TEST(PropertyRuleTest, EngineValueTypesReadMemberByMember) {
     EXPECT_EQ(point.y, -2.0f);
     auto shortPoint = Component::readProperty<cocos2d::Vec2>("short", cocos2d::Vec2(9, 9), json.get(), nullptr);
     EXPECT_EQ(shortPoint.x, 7.0f);
-    EXPECT_EQ(shortPoint.y, 9.0f);  // missing member keeps the default
+    EXPECT_EQ(shortPoint.y, 9.0f); // missing member keeps the default
     auto rect = Component::readProperty<cocos2d::Rect>("rect", cocos2d::Rect(), json.get(), nullptr);
     EXPECT_EQ(rect.size.height, 4.0f);
     auto color = Component::readProperty<cocos2d::Color4B>("color", cocos2d::Color4B(), json.get(), nullptr);

@@ -19,29 +19,34 @@ using namespace entitytest;
 
 namespace {
 
-std::vector<std::string> shippedTypes() {
+std::vector<std::string> shippedTypes()
+{
     std::vector<std::string> types;
     for (const auto& entry : std::filesystem::recursive_directory_iterator("GameResources/Entities")) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         bool error = false;
-        std::unique_ptr<JSONNode> root(JSONNode::parse(testsupport::TempStorage::readAll(entry.path().string()), &error));
+        std::unique_ptr<JSONNode> root(
+            JSONNode::parse(testsupport::TempStorage::readAll(entry.path().string()), &error));
         EXPECT_FALSE(error) << entry.path();
-        if (!error && root && root->isObject() && root->get("type") != nullptr) types.push_back(root->get("type")->as_string());
+        if (!error && root && root->isObject() && root->get("type") != nullptr)
+            types.push_back(root->get("type")->as_string());
     }
     return types;
 }
 
 class EntityDataCheck : public TemplatesFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TemplatesFixture::SetUp();
         EntityNodeDepot::getInstance().loadFromDisk();
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(EntityDataCheck, EveryTemplateBuildsWithItsSheetsAndFrames) {
+TEST_F(EntityDataCheck, EveryTemplateBuildsWithItsSheetsAndFrames)
+{
     const std::vector<std::string> types = shippedTypes();
     ASSERT_FALSE(types.empty());
     testsupport::LogCapture log;
@@ -66,14 +71,16 @@ TEST_F(EntityDataCheck, EveryTemplateBuildsWithItsSheetsAndFrames) {
                     EXPECT_TRUE(animation->hasAnimation(name)) << name;
                 }
             }
-            for (const auto& [name, rates] : animation->animationsFrameRates) EXPECT_TRUE(animation->hasAnimation(name)) << name;
+            for (const auto& [name, rates] : animation->animationsFrameRates)
+                EXPECT_TRUE(animation->hasAnimation(name)) << name;
         }
     }
     EXPECT_FALSE(log.contains("Error, creating Component"));
     EXPECT_FALSE(log.contains("[PFG::loadFromFile]"));
 }
 
-TEST_F(EntityDataCheck, TheEffectsTheComponentsCreateAreShipped) {
+TEST_F(EntityDataCheck, TheEffectsTheComponentsCreateAreShipped)
+{
     for (const char* type : {"Effect_Fast", "Effect_ShieldTrail", "Effect_Generic", "Effect_Healing", "Effect_Jump",
                              "Effect_Run", "Effect_Shield", "Effect_WeaponPickup", "Effect_Rainbow"}) {
         EXPECT_NE(EntityNodeDepot::getInstance().getTemplate(type), nullptr) << type;

@@ -22,7 +22,8 @@ std::vector<const Entity*>* drawLog = nullptr;
 
 class DrawnProbe : public ProbeComponent {
 public:
-    void render(cocos2d::GLProgram*, bool, GameRender*) override {
+    void render(cocos2d::GLProgram*, bool, GameRender*) override
+    {
         if (drawLog != nullptr) drawLog->push_back(owner);
     }
 };
@@ -30,7 +31,8 @@ public:
 class EnablerComponent : public Component, public EntityTypeListSource {
 public:
     std::vector<StringHash> types;
-    bool deserialize(const JSONNode* json) override {
+    bool deserialize(const JSONNode* json) override
+    {
         if (!Component::deserialize(json)) return false;
         types = readProperty<std::vector<StringHash>>("types", {}, json, templateNode);
         return true;
@@ -40,7 +42,8 @@ public:
 
 class EntityManagerTest : public TemplatesFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TemplatesFixture::SetUp();
         entitytest::registerTestComponent("TestDrawn", [] { return new DrawnProbe(); });
         entitytest::registerTestComponent("PlayOnlyEnabler", [] { return new EnablerComponent(); });
@@ -54,20 +57,23 @@ protected:
         grid = std::make_unique<ParticleGrid>(100, 60, GridSettings{});
         manager = std::make_unique<EntityManager>(grid.get(), notifier);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         manager.reset();
         grid.reset();
         drawLog = nullptr;
         TemplatesFixture::TearDown();
     }
-    Entity* create(float x, float y, const char* type = "Mover") {
+    Entity* create(float x, float y, const char* type = "Mover")
+    {
         Entity* entity = manager->createEntity(x, y, type);
         EXPECT_NE(entity, nullptr) << type << " at " << x << "," << y;
         return entity;
     }
     ProbeComponent* probe(Entity* entity) { return componentOf<ProbeComponent>(*entity, "TestProbe"); }
     void step(bool paused = false) { manager->update(1.0f / 60.0f, paused); }
-    static std::vector<std::string> typesOf(const std::vector<Entity*>& entities) {
+    static std::vector<std::string> typesOf(const std::vector<Entity*>& entities)
+    {
         std::vector<std::string> out;
         for (const Entity* e : entities) out.push_back(e->getType().text());
         return out;
@@ -78,9 +84,10 @@ protected:
     std::unique_ptr<EntityManager> manager;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(EntityManagerTest, CreatedEntitiesJoinAtTheNextFlushAndAreSteppedFromTheStepAfter) {
+TEST_F(EntityManagerTest, CreatedEntitiesJoinAtTheNextFlushAndAreSteppedFromTheStepAfter)
+{
     Entity* first = create(10, 10);
     EXPECT_EQ(first->getOrder(), 0.0f);
     EXPECT_EQ(manager->countOfType("Mover"), 1);
@@ -101,21 +108,23 @@ TEST_F(EntityManagerTest, CreatedEntitiesJoinAtTheNextFlushAndAreSteppedFromTheS
     EXPECT_EQ(probe(first)->updates, 1);
     ASSERT_NE(spawned, nullptr);
     EXPECT_EQ(spawned->getOrder(), 1.0f);
-    EXPECT_EQ(probe(spawned)->updates, 0);  // created during the step: not stepped in it
+    EXPECT_EQ(probe(spawned)->updates, 0); // created during the step: not stepped in it
     EXPECT_TRUE(manager->isLive(spawned));
     step();
     EXPECT_EQ(probe(spawned)->updates, 1);
     EXPECT_EQ(manager->countOfType("Mover"), 2);
 }
 
-TEST_F(EntityManagerTest, AnEntityRemovedDuringTheStepIsNotSteppedAgainAndIsGoneAfterIt) {
+TEST_F(EntityManagerTest, AnEntityRemovedDuringTheStepIsNotSteppedAgainAndIsGoneAfterIt)
+{
     Entity* remover = create(10, 10);
     Entity* victim = create(50, 10);
     step();
     std::vector<StringHash> causes;
     struct RemovedListener : EntityEventListener {
         std::vector<StringHash>* causes;
-        void onEntityEvent(const EntityEvent& event) override {
+        void onEntityEvent(const EntityEvent& event) override
+        {
             causes->push_back(static_cast<const EventRemoved&>(event).cause);
         }
     } listener;
@@ -132,8 +141,8 @@ TEST_F(EntityManagerTest, AnEntityRemovedDuringTheStepIsNotSteppedAgainAndIsGone
         victimRemoved = true;
         victim->remove(removal_causes::erased);
         pendingSeen = manager->isPendingRemoval(victim);
-        EXPECT_EQ(manager->countOfType("Mover"), 1);    // already left out
-        EXPECT_EQ(manager->countedOfType("Mover"), 2);  // still counted until the flush
+        EXPECT_EQ(manager->countOfType("Mover"), 1);   // already left out
+        EXPECT_EQ(manager->countedOfType("Mover"), 2); // still counted until the flush
         EXPECT_TRUE(manager->isLive(victim));
     };
     step();
@@ -143,7 +152,7 @@ TEST_F(EntityManagerTest, AnEntityRemovedDuringTheStepIsNotSteppedAgainAndIsGone
     EXPECT_FALSE(manager->isLive(victim));
     EXPECT_FALSE(manager->isPendingRemoval(victim));
     EXPECT_EQ(manager->countedOfType("Mover"), 1);
-    EXPECT_EQ(victim->getType(), StringHash(""));  // cleared and back in the pool
+    EXPECT_EQ(victim->getType(), StringHash("")); // cleared and back in the pool
     EXPECT_EQ(manager->getEntitiesAt(50.5f, 10.5f).size(), 0u);
     EXPECT_EQ(probe(remover)->updates, 1);
 
@@ -159,25 +168,28 @@ TEST_F(EntityManagerTest, AnEntityRemovedDuringTheStepIsNotSteppedAgainAndIsGone
     EXPECT_EQ(manager->getPool().freeCount(), manager->getPool().getCreated());
 }
 
-TEST_F(EntityManagerTest, CreationChecksThePositionAndTheTypeName) {
+TEST_F(EntityManagerTest, CreationChecksThePositionAndTheTypeName)
+{
     struct Row {
         float x, y;
         const char* type;
         bool created;
     };
     const Row rows[] = {
-        {99.5f, 0.0f, "Mover", true},   {100.0f, 0.0f, "Mover", false}, {-0.001f, 0.0f, "Mover", false},
-        {0.0f, 59.9f, "Mover", true},   {0.0f, 60.0f, "Mover", false},  {0.0f, -1.0f, "Mover", false},
+        {99.5f, 0.0f, "Mover", true},      {100.0f, 0.0f, "Mover", false}, {-0.001f, 0.0f, "Mover", false},
+        {0.0f, 59.9f, "Mover", true},      {0.0f, 60.0f, "Mover", false},  {0.0f, -1.0f, "Mover", false},
         {5.0f, 5.0f, "Mover/Blue", false}, {5.0f, 5.0f, "Nobody", false},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(manager->createEntity(row.x, row.y, row.type) != nullptr, row.created) << row.x << "," << row.y << " " << row.type;
+        EXPECT_EQ(manager->createEntity(row.x, row.y, row.type) != nullptr, row.created)
+            << row.x << "," << row.y << " " << row.type;
     EXPECT_EQ(manager->countOfType("Mover"), 2);
     EXPECT_EQ(manager->getPool().getCreated(), EntityManager::POOL_INITIAL);
     EXPECT_EQ(manager->getPool().freeCount(), EntityManager::POOL_INITIAL - 2);
 }
 
-TEST_F(EntityManagerTest, ThePoolRefusesPastItsLimitWithALogLineAndReusesFreedEntities) {
+TEST_F(EntityManagerTest, ThePoolRefusesPastItsLimitWithALogLineAndReusesFreedEntities)
+{
     std::vector<Entity*> made;
     for (uint32_t i = 0; i < EntityManager::POOL_LIMIT; ++i) {
         Entity* entity = manager->createEntity(static_cast<float>(i % 100), static_cast<float>(i / 100), "Mover");
@@ -197,25 +209,26 @@ TEST_F(EntityManagerTest, ThePoolRefusesPastItsLimitWithALogLineAndReusesFreedEn
     EXPECT_EQ(manager->countOfType("Mover"), 1500);
 
     manager->removeEntity(made[7]);
-    EXPECT_EQ(manager->createEntity(1, 1, "Mover"), nullptr);  // not before the flush
+    EXPECT_EQ(manager->createEntity(1, 1, "Mover"), nullptr); // not before the flush
     step();
     Entity* reused = manager->createEntity(1, 1, "Mover");
     EXPECT_EQ(reused, made[7]);
     EXPECT_EQ(manager->getPool().getCreated(), EntityManager::POOL_LIMIT);
 }
 
-TEST_F(EntityManagerTest, QueriesByAreaTypeCategoryIdAndComponent) {
-    Entity* a = create(10, 10);          // Mover 2x2, ANIMAL
-    Entity* b = create(40, 30);          // Mover
-    Entity* rock = create(41, 31, "Rock");  // 1x1, SOLID
+TEST_F(EntityManagerTest, QueriesByAreaTypeCategoryIdAndComponent)
+{
+    Entity* a = create(10, 10);            // Mover 2x2, ANIMAL
+    Entity* b = create(40, 30);            // Mover
+    Entity* rock = create(41, 31, "Rock"); // 1x1, SOLID
     step();
     std::vector<std::string> inRect = typesOf(manager->getEntitiesInRect(39, 29, 4, 4));
     std::sort(inRect.begin(), inRect.end());
     EXPECT_EQ(inRect, (std::vector<std::string>{"Mover", "Rock"}));
-    EXPECT_TRUE(manager->getEntitiesInRect(12, 12, 3, 3).empty());  // only touches a's edge
-    ASSERT_EQ(manager->getEntitiesAt(12.9f, 12.0f).size(), 1u);     // right edge of a's floor box
+    EXPECT_TRUE(manager->getEntitiesInRect(12, 12, 3, 3).empty()); // only touches a's edge
+    ASSERT_EQ(manager->getEntitiesAt(12.9f, 12.0f).size(), 1u);    // right edge of a's floor box
     EXPECT_EQ(manager->getEntitiesAt(12.9f, 12.0f)[0], a);
-    EXPECT_TRUE(manager->getEntitiesAt(-0.5f, 10.5f).empty());      // left of the board: nothing
+    EXPECT_TRUE(manager->getEntitiesAt(-0.5f, 10.5f).empty()); // left of the board: nothing
     EXPECT_EQ(manager->getEntitiesByType("Mover"), (std::vector<Entity*>{a, b}));
     EXPECT_EQ(manager->getEntitiesByTypes({"Rock", "Mover"}, false), (std::vector<Entity*>{a, b, rock}));
     EXPECT_EQ(manager->getEntitiesByCategory(categories::SOLID | categories::HUMAN), std::vector<Entity*>{rock});
@@ -230,13 +243,14 @@ TEST_F(EntityManagerTest, QueriesByAreaTypeCategoryIdAndComponent) {
     EXPECT_TRUE(manager->getControllables().empty());
 }
 
-TEST_F(EntityManagerTest, AnEntityThatMovesIsRefiledInTheCellOfItsCentre) {
-    Entity* mover = create(17, 5);  // centre 18: spatial column 0
+TEST_F(EntityManagerTest, AnEntityThatMovesIsRefiledInTheCellOfItsCentre)
+{
+    Entity* mover = create(17, 5); // centre 18: spatial column 0
     step();
     SpatialHashCell* before = mover->getCell();
     ASSERT_NE(before, nullptr);
     probe(mover)->onUpdate = [mover](ProbeComponent&) { mover->setPosition(mover->getX() + 4, mover->getY()); };
-    step();  // centre 22: spatial column 1
+    step(); // centre 22: spatial column 1
     ASSERT_NE(mover->getCell(), nullptr);
     EXPECT_NE(mover->getCell(), before);
     EXPECT_EQ(mover->getCell()->column, 1u);
@@ -245,11 +259,12 @@ TEST_F(EntityManagerTest, AnEntityThatMovesIsRefiledInTheCellOfItsCentre) {
     EXPECT_EQ(manager->getEntitiesAt(22.0f, 6.0f).size(), 1u);
 }
 
-TEST_F(EntityManagerTest, SavingAndLoadingTheWorldDocumentsEntities) {
+TEST_F(EntityManagerTest, SavingAndLoadingTheWorldDocumentsEntities)
+{
     Entity* a = create(10, 10);
     probe(a)->count = 42;
     create(20, 12, "Rock");
-    create(30, 12, "Marker");  // not copyable: not saved
+    create(30, 12, "Marker"); // not copyable: not saved
     step();
     std::unique_ptr<JSONNode> document(manager->serializeEntities());
     ASSERT_TRUE(document->isObject());
@@ -272,7 +287,7 @@ TEST_F(EntityManagerTest, SavingAndLoadingTheWorldDocumentsEntities) {
     ASSERT_EQ(movers.size(), 1u);
     EXPECT_EQ(movers[0]->getX(), 10.0f);
     EXPECT_EQ(probe(movers[0])->count, 42);
-    EXPECT_EQ(manager->getEntitiesByType("Rock").size(), 1u);  // the one outside the board is dropped
+    EXPECT_EQ(manager->getEntitiesByType("Rock").size(), 1u); // the one outside the board is dropped
     EXPECT_EQ(manager->countOfType("Rock"), 1);
     EXPECT_EQ(manager->getEntitiesAt(20.5f, 12.5f).size(), 1u);
     EXPECT_EQ(movers[0]->getCell()->entities.count(movers[0]), 1u);
@@ -280,12 +295,13 @@ TEST_F(EntityManagerTest, SavingAndLoadingTheWorldDocumentsEntities) {
     EXPECT_EQ(probe(movers[0])->updates, 1);
 }
 
-TEST_F(EntityManagerTest, CopyingForUndoLeavesTheLiveBoardAlone) {
+TEST_F(EntityManagerTest, CopyingForUndoLeavesTheLiveBoardAlone)
+{
     Entity* a = create(10, 10);
     Entity* rock = create(20, 12, "Rock");
     create(30, 12, "Marker");
     step();
-    manager->removeEntity(rock);  // pending removal: flushed before copying
+    manager->removeEntity(rock); // pending removal: flushed before copying
     const std::size_t freeBefore = manager->getPool().freeCount() + 1;
 
     ParticleGrid backupGrid(100, 60, GridSettings{});
@@ -310,12 +326,13 @@ TEST_F(EntityManagerTest, CopyingForUndoLeavesTheLiveBoardAlone) {
     EXPECT_EQ(probe(copy)->updates, 1);
 }
 
-TEST_F(EntityManagerTest, OnlyThePlayingBoardRelaysTheSevenApplicationEvents) {
+TEST_F(EntityManagerTest, OnlyThePlayingBoardRelaysTheSevenApplicationEvents)
+{
     Entity* a = create(10, 10);
     step();
     probe(a)->getOwner()->addListener(probe(a), entity_events::Global);
     notifier.sendEvent("started_control");
-    EXPECT_TRUE(probe(a)->heard.empty());  // not the playing board yet
+    EXPECT_TRUE(probe(a)->heard.empty()); // not the playing board yet
 
     manager->broadcastBoardReady(nullptr, &board_ready_reasons::Copied);
     notifier.sendEvent("started_control");
@@ -328,14 +345,15 @@ TEST_F(EntityManagerTest, OnlyThePlayingBoardRelaysTheSevenApplicationEvents) {
     EXPECT_EQ(probe(a)->heard.size(), 1u);
 }
 
-TEST_F(EntityManagerTest, EntitySoundsGoToTheBoardsHostWhileTheEntityIsInView) {
+TEST_F(EntityManagerTest, EntitySoundsGoToTheBoardsHostWhileTheEntityIsInView)
+{
     testsupport::RecordingBoardHost runner;
     GameBoard board;
     board.setHost(&runner);
     manager->setBoard(&board);
     Entity* entity = create(10, 10);
     step();
-    entity->playSoundIfInView("unseen.ogg");  // no camera yet
+    entity->playSoundIfInView("unseen.ogg"); // no camera yet
     grid->setCameraRect(CellRect{0, 0, 20, 20});
     entity->playSoundIfInView("effect.ogg");
     entity->playSoundIfInView(std::string("shared.ogg"));
@@ -346,12 +364,13 @@ TEST_F(EntityManagerTest, EntitySoundsGoToTheBoardsHostWhileTheEntityIsInView) {
     EXPECT_EQ(runner.sharedSounds, std::vector<std::string>{"shared.ogg"});
 }
 
-TEST_F(EntityManagerTest, EntitiesAreDrawnByDepthThenCreationOrder) {
+TEST_F(EntityManagerTest, EntitiesAreDrawnByDepthThenCreationOrder)
+{
     std::vector<const Entity*> drawn;
     drawLog = &drawn;
-    Entity* marker = create(5, 5, "Marker");  // z 0.9
-    Entity* rock1 = create(6, 5, "Rock");     // z 0.2
-    Entity* rock2 = create(50, 40, "Rock");   // z 0.2, later
+    Entity* marker = create(5, 5, "Marker"); // z 0.9
+    Entity* rock1 = create(6, 5, "Rock");    // z 0.2
+    Entity* rock2 = create(50, 40, "Rock");  // z 0.2, later
     step();
     grid->setCameraRect(CellRect{0, 0, 100, 60});
     grid->updateVisibleCells();
@@ -359,7 +378,8 @@ TEST_F(EntityManagerTest, EntitiesAreDrawnByDepthThenCreationOrder) {
     EXPECT_EQ(drawn, (std::vector<const Entity*>{rock1, rock2, marker}));
 }
 
-TEST_F(EntityManagerTest, ATypeReplacementMovesTheCount) {
+TEST_F(EntityManagerTest, ATypeReplacementMovesTheCount)
+{
     Entity* entity = create(10, 10);
     step();
     entity->scheduleTypeReplacement("Rock", 0.0f, 0.0f);
@@ -385,9 +405,10 @@ TEST_F(EntityManagerTest, ATypeReplacementMovesTheCount) {
     EXPECT_EQ(manager->countedOfType("Nobody"), 0);
 }
 
-TEST_F(EntityManagerTest, AmountLimitsAndPlayOnlyEnablers) {
-    EXPECT_FALSE(manager->isAmountLimitReached("Mover", 0));  // no "amountLimit"
-    create(1, 1, "Rock");  // "amountLimit" 2
+TEST_F(EntityManagerTest, AmountLimitsAndPlayOnlyEnablers)
+{
+    EXPECT_FALSE(manager->isAmountLimitReached("Mover", 0)); // no "amountLimit"
+    create(1, 1, "Rock");                                    // "amountLimit" 2
     EXPECT_FALSE(manager->isAmountLimitReached("Rock", 0));
     EXPECT_FALSE(manager->isAmountLimitReached("Rock", 1));
     EXPECT_TRUE(manager->canCreate("Rock", 0));
@@ -397,19 +418,20 @@ TEST_F(EntityManagerTest, AmountLimitsAndPlayOnlyEnablers) {
     step();
     EXPECT_FALSE(manager->isPlayOnlyEnabled());
     create(9, 9, "Marker");
-    EXPECT_FALSE(manager->isPlayOnlyEnabled());  // pending entities do not count
+    EXPECT_FALSE(manager->isPlayOnlyEnabled()); // pending entities do not count
     step();
     EXPECT_TRUE(manager->isPlayOnlyEnabled());
 
     create(2, 1, "Rock");
     EXPECT_TRUE(manager->isAmountLimitReached("Rock", 0));
     EXPECT_FALSE(manager->canCreate("Rock", 0));
-    EXPECT_FALSE(manager->isAmountLimitReached("Rock", 1));  // the placing tools' allowance
+    EXPECT_FALSE(manager->isAmountLimitReached("Rock", 1)); // the placing tools' allowance
     create(3, 1, "Rock");
     EXPECT_TRUE(manager->isAmountLimitReached("Rock", 1));
 }
 
-TEST_F(EntityManagerTest, RunnerModeStepsOnlyTheVisibleCells) {
+TEST_F(EntityManagerTest, RunnerModeStepsOnlyTheVisibleCells)
+{
     Entity* near = create(5, 5);
     Entity* far = create(90, 50);
     step();
@@ -421,7 +443,8 @@ TEST_F(EntityManagerTest, RunnerModeStepsOnlyTheVisibleCells) {
     EXPECT_EQ(probe(far)->updates, 0);
 }
 
-TEST_F(EntityManagerTest, PausedStepsOnlyEntitiesThatStepInPause) {
+TEST_F(EntityManagerTest, PausedStepsOnlyEntitiesThatStepInPause)
+{
     addTemplate(R"({"type": "Clock", "properties": {"stepInPause": 1}, "components": [{"type": "TestProbe"}]})");
     Entity* mover = create(5, 5);
     Entity* clock = create(6, 5, "Clock");
@@ -435,7 +458,8 @@ TEST_F(EntityManagerTest, PausedStepsOnlyEntitiesThatStepInPause) {
     EXPECT_EQ(probe(mover)->updates, 0);
 }
 
-TEST_F(EntityManagerTest, ClearReturnsEverythingAndFindOrCreateAnnouncesTheBoard) {
+TEST_F(EntityManagerTest, ClearReturnsEverythingAndFindOrCreateAnnouncesTheBoard)
+{
     Entity* a = create(10, 10);
     probe(a)->getOwner()->addListener(probe(a), entity_events::ReleaseResources);
     ProbeComponent* released = probe(a);

@@ -23,14 +23,16 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(NodeView, ObstacleTestComesFromTheTemplateOrBlocksEverySolidCell)
 {
-    addTemplate(R"({"type": "Swimmer", "properties": {"particleObstacleTest": {"type": "HasType", "particleType": "Wall"}}})");
+    addTemplate(
+        R"({"type": "Swimmer", "properties": {"particleObstacleTest": {"type": "HasType", "particleType": "Wall"}}})");
     addTemplate(R"({"type": "Plain", "properties": {}})");
     addTemplate(R"({"type": "Broken", "properties": {"particleObstacleTest": {"type": "Nope"}}})");
-    EXPECT_EQ(obstacleOf("Swimmer"), R"({"negated":0,"nullPassesTest":0,"particleType":"Wall","type":"HasType"})" "\n");
+    EXPECT_EQ(obstacleOf("Swimmer"), R"({"negated":0,"nullPassesTest":0,"particleType":"Wall","type":"HasType"})"
+                                     "\n");
 
     const std::string fallback = obstacleOf("NoTemplate");
     for (const char* type : {"Plain", "Broken"}) EXPECT_EQ(obstacleOf(type), fallback) << type;

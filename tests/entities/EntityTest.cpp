@@ -28,21 +28,27 @@ const char* kBig = R"({"type": "Big", "components": [{"type": "TestProbe", "boxW
 
 class EntityTest : public TemplatesFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TemplatesFixture::SetUp();
         for (const char* text : {kWalker, kPlain, kSmall, kBig}) addTemplate(text);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         EntityServices::get() = EntityServices();
         TemplatesFixture::TearDown();
     }
 };
 
-std::unique_ptr<JSONNode> saved(Entity& entity) { return std::unique_ptr<JSONNode>(entity.serialize()); }
+std::unique_ptr<JSONNode> saved(Entity& entity)
+{
+    return std::unique_ptr<JSONNode>(entity.serialize());
+}
 
-}  // namespace
+} // namespace
 
-TEST_F(EntityTest, InitForTypeBuildsTheTemplate) {
+TEST_F(EntityTest, InitForTypeBuildsTheTemplate)
+{
     Entity entity;
     ASSERT_TRUE(entity.initForType("Walker"));
     EXPECT_EQ(entity.getType(), StringHash("Walker"));
@@ -53,7 +59,7 @@ TEST_F(EntityTest, InitForTypeBuildsTheTemplate) {
     EXPECT_FALSE(entity.getShowScore());
     EXPECT_EQ(entity.getCategories(), categories::HUMAN | categories::ACTIVABLE);
     EXPECT_TRUE(entity.getStepInPause());
-    EXPECT_FALSE(entity.getCheckHitboxWhilePlacing());  // template booleans: true only above 0
+    EXPECT_FALSE(entity.getCheckHitboxWhilePlacing()); // template booleans: true only above 0
     EXPECT_TRUE(entity.getCanBePlacedOverParticles());
     EXPECT_LE(entity.getUID(), 32767u);
 
@@ -74,7 +80,8 @@ TEST_F(EntityTest, InitForTypeBuildsTheTemplate) {
     EXPECT_TRUE(entity.hasListener("Activated"));
 }
 
-TEST_F(EntityTest, TemplateProblemsAreReported) {
+TEST_F(EntityTest, TemplateProblemsAreReported)
+{
     testsupport::LogCapture log;
     Entity unknown;
     EXPECT_FALSE(unknown.initForType("NoSuchType"));
@@ -101,7 +108,8 @@ TEST_F(EntityTest, TemplateProblemsAreReported) {
     EXPECT_FALSE(variant.initVariant("Walker", "Blue"));
 }
 
-TEST_F(EntityTest, DepthAndTemplateFlagsComeFromTheTemplateWhenLoading) {
+TEST_F(EntityTest, DepthAndTemplateFlagsComeFromTheTemplateWhenLoading)
+{
     addTemplate(R"({"type": "Bare", "components": []})");
     struct Row {
         const char* type;
@@ -114,7 +122,7 @@ TEST_F(EntityTest, DepthAndTemplateFlagsComeFromTheTemplateWhenLoading) {
         ASSERT_TRUE(entity.initForType(row.type));
         EXPECT_FLOAT_EQ(entity.getZ(), row.built) << row.type;
         auto json = saved(entity);
-        json->addNodeToObject("z", JSONNode::newNumber(99));  // the saved depth plays no part
+        json->addNodeToObject("z", JSONNode::newNumber(99)); // the saved depth plays no part
         Entity loaded;
         ASSERT_TRUE(loaded.deserialize(json.get()));
         EXPECT_FLOAT_EQ(loaded.getZ(), row.loaded) << row.type;
@@ -132,7 +140,8 @@ TEST_F(EntityTest, DepthAndTemplateFlagsComeFromTheTemplateWhenLoading) {
     EXPECT_FALSE(loaded.isCopyable());
 }
 
-TEST_F(EntityTest, SavingWritesPerEntityValuesAndLoadingRestoresThem) {
+TEST_F(EntityTest, SavingWritesPerEntityValuesAndLoadingRestoresThem)
+{
     Entity entity;
     ASSERT_TRUE(entity.initForType("Walker"));
     entity.setPosition(3.5f, 4.0f);
@@ -182,7 +191,8 @@ TEST_F(EntityTest, SavingWritesPerEntityValuesAndLoadingRestoresThem) {
     EXPECT_EQ(print(again.get()), print(json.get()));
 }
 
-TEST_F(EntityTest, TheTemplateDecidesWhichComponentsALoadedEntityHas) {
+TEST_F(EntityTest, TheTemplateDecidesWhichComponentsALoadedEntityHas)
+{
     Entity entity;
     ASSERT_TRUE(entity.initForType("Walker"));
     // A component added at run time is saved with every value...
@@ -207,7 +217,8 @@ TEST_F(EntityTest, TheTemplateDecidesWhichComponentsALoadedEntityHas) {
     EXPECT_EQ(missing->scale, 1.5f);
 }
 
-TEST_F(EntityTest, LoadingEdgeCases) {
+TEST_F(EntityTest, LoadingEdgeCases)
+{
     struct Row {
         const char* json;
         bool ok;
@@ -247,7 +258,8 @@ TEST_F(EntityTest, LoadingEdgeCases) {
     EXPECT_TRUE(log.contains("[Entity::deserialize] Failed to create a non serialized component for the entity"));
 }
 
-TEST_F(EntityTest, EntityUpgradesRewriteACopyOfTheSavedObject) {
+TEST_F(EntityTest, EntityUpgradesRewriteACopyOfTheSavedObject)
+{
     ComponentUpgradeRegistry::getInstance().registerEntityUpgrade("Walker", 1, [](JSONNode* json) {
         json->addNodeToObject("uID", JSONNode::newNumber(4242));
         json->addNodeToObject("version", JSONNode::newNumber(2));
@@ -260,7 +272,8 @@ TEST_F(EntityTest, EntityUpgradesRewriteACopyOfTheSavedObject) {
     EXPECT_EQ(json->get("uID")->as_int(), 1);
 }
 
-TEST_F(EntityTest, ListenersAreKeptOncePerEventAndDispatchUsesACopyOfTheList) {
+TEST_F(EntityTest, ListenersAreKeptOncePerEventAndDispatchUsesACopyOfTheList)
+{
     Entity entity;
     ProbeComponent a, b, late;
     entity.addListener(&a, "Tap");
@@ -275,7 +288,8 @@ TEST_F(EntityTest, ListenersAreKeptOncePerEventAndDispatchUsesACopyOfTheList) {
     struct Meddler : EntityEventListener {
         Entity* entity;
         EntityEventListener *victim, *newcomer;
-        void onEntityEvent(const EntityEvent&) override {
+        void onEntityEvent(const EntityEvent&) override
+        {
             entity->removeListener(victim);
             entity->addListener(newcomer, "Tap");
         }
@@ -300,7 +314,8 @@ TEST_F(EntityTest, ListenersAreKeptOncePerEventAndDispatchUsesACopyOfTheList) {
     EXPECT_FALSE(entity.hasListener("Tap"));
 }
 
-TEST_F(EntityTest, ComponentsRemovedDuringTheStepFinishAndAreDeletedLater) {
+TEST_F(EntityTest, ComponentsRemovedDuringTheStepFinishAndAreDeletedLater)
+{
     Entity entity;
     ASSERT_TRUE(entity.initForType("Walker"));
     auto* probe = componentOf<ProbeComponent>(entity, "TestProbe");
@@ -311,10 +326,10 @@ TEST_F(EntityTest, ComponentsRemovedDuringTheStepFinishAndAreDeletedLater) {
 
     entity.update(0.016f, false);
     EXPECT_EQ(probe->updates, 1);
-    EXPECT_EQ(second->updates, 1);  // the loop runs over the list as it stood
+    EXPECT_EQ(second->updates, 1); // the loop runs over the list as it stood
     EXPECT_EQ(destroyed, 0);
     entity.update(0.016f, false);
-    EXPECT_EQ(destroyed, 1);         // detached and deleted before the second step ran
+    EXPECT_EQ(destroyed, 1); // detached and deleted before the second step ran
     EXPECT_EQ(entity.getComponent("TestProbe"), nullptr);
     EXPECT_FALSE(entity.hasListener("Activated"));
     EXPECT_EQ(second->updates, 2);
@@ -324,13 +339,14 @@ TEST_F(EntityTest, ComponentsRemovedDuringTheStepFinishAndAreDeletedLater) {
     pending->destroyed = &destroyed;
     entity.addComponent(pending, "TestProbe");
     entity.removeComponent(pending);
-    entity.removeComponent(pending);  // a second request changes nothing
+    entity.removeComponent(pending); // a second request changes nothing
     entity.applyPendingComponents();
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(entity.getComponent("TestProbe"), nullptr);
 }
 
-TEST_F(EntityTest, PausedStepsOnlyComponentsThatStepInPause) {
+TEST_F(EntityTest, PausedStepsOnlyComponentsThatStepInPause)
+{
     Entity entity;
     ASSERT_TRUE(entity.initForType("Walker"));
     auto* probe = componentOf<ProbeComponent>(entity, "TestProbe");
@@ -345,7 +361,8 @@ TEST_F(EntityTest, PausedStepsOnlyComponentsThatStepInPause) {
     EXPECT_EQ(second->updates, 2);
 }
 
-TEST_F(EntityTest, AComponentThatClearsItsEntityDuringTheStepIsNotDeletedUnderItself) {
+TEST_F(EntityTest, AComponentThatClearsItsEntityDuringTheStepIsNotDeletedUnderItself)
+{
     Entity entity;
     ASSERT_TRUE(entity.initForType("Walker"));
     auto* probe = componentOf<ProbeComponent>(entity, "TestProbe");
@@ -366,7 +383,8 @@ TEST_F(EntityTest, AComponentThatClearsItsEntityDuringTheStepIsNotDeletedUnderIt
     EXPECT_EQ(entity.getType(), StringHash(""));
 }
 
-TEST_F(EntityTest, CopyToRebuildsTheComponentsAsPendingAdditions) {
+TEST_F(EntityTest, CopyToRebuildsTheComponentsAsPendingAdditions)
+{
     Entity source;
     ASSERT_TRUE(source.initForType("Walker"));
     source.setPosition(5, 6);
@@ -380,7 +398,7 @@ TEST_F(EntityTest, CopyToRebuildsTheComponentsAsPendingAdditions) {
     EXPECT_EQ(target.getUID(), source.getUID());
     EXPECT_EQ(target.getFramePrefix(), "Gun_");
     EXPECT_EQ(target.getCategories(), source.getCategories());
-    EXPECT_EQ(target.getScore(), 0);  // score is not copied
+    EXPECT_EQ(target.getScore(), 0); // score is not copied
     EXPECT_TRUE(target.getAttachedComponents().empty());
     ASSERT_EQ(target.getPendingAdditions().size(), 2u);
     EXPECT_EQ(componentOf<ProbeComponent>(target, "TestProbe")->count, 11);
@@ -389,7 +407,8 @@ TEST_F(EntityTest, CopyToRebuildsTheComponentsAsPendingAdditions) {
     EXPECT_FALSE(source.copyTo(&notAnEntity));
 }
 
-TEST_F(EntityTest, TypeReplacementKeepsTheAnchorPoint) {
+TEST_F(EntityTest, TypeReplacementKeepsTheAnchorPoint)
+{
     Entity entity;
     ASSERT_TRUE(entity.initForType("Small"));
     entity.setPosition(10, 10);
@@ -402,18 +421,20 @@ TEST_F(EntityTest, TypeReplacementKeepsTheAnchorPoint) {
     EXPECT_EQ(entity.getType(), StringHash("Big"));
     EXPECT_EQ(entity.getWidth(), 4.0f);
     EXPECT_EQ(entity.getHeight(), 6.0f);
-    EXPECT_EQ(entity.getX(), 9.0f);  // bottom centre stays at x 11
+    EXPECT_EQ(entity.getX(), 9.0f); // bottom centre stays at x 11
     EXPECT_EQ(entity.getY(), 10.0f);
     EXPECT_FALSE(entity.hasListener("Tap"));
     EXPECT_EQ(componentOf<ProbeComponent>(entity, "TestProbe")->updates, 1);
 }
 
-TEST_F(EntityTest, ActivatorActivatesOnlyActivableEntities) {
-    addTemplate(R"({"type": "Switcher", "components": [{"type": "Activator"}, {"type": "TestProbe", "listen": ["Activated"]}]})");
+TEST_F(EntityTest, ActivatorActivatesOnlyActivableEntities)
+{
+    addTemplate(
+        R"({"type": "Switcher", "components": [{"type": "Activator"}, {"type": "TestProbe", "listen": ["Activated"]}]})");
     Entity activator, activable, other;
     ASSERT_TRUE(activator.initForType("Switcher"));
-    ASSERT_TRUE(activable.initForType("Walker"));  // ACTIVABLE
-    ASSERT_TRUE(other.initForType("Switcher"));     // not ACTIVABLE
+    ASSERT_TRUE(activable.initForType("Walker")); // ACTIVABLE
+    ASSERT_TRUE(other.initForType("Switcher"));   // not ACTIVABLE
 
     EventCollision withParticle;
     activator.dispatch(withParticle);
@@ -430,7 +451,8 @@ TEST_F(EntityTest, ActivatorActivatesOnlyActivableEntities) {
     EXPECT_TRUE(componentOf<ProbeComponent>(activator, "TestProbe")->heard.empty());
 }
 
-TEST_F(EntityTest, SoundHooksComeFromTheTemplateOfTheBaseType) {
+TEST_F(EntityTest, SoundHooksComeFromTheTemplateOfTheBaseType)
+{
     Entity entity;
     ASSERT_TRUE(entity.initForType("Walker"));
     EXPECT_EQ(entity.getSfx("on_land"), "only.ogg");
@@ -450,7 +472,8 @@ TEST_F(EntityTest, SoundHooksComeFromTheTemplateOfTheBaseType) {
     EXPECT_EQ(plain.getSfx("on_jump"), "");
 }
 
-TEST_F(EntityTest, AddScoreShowsALabelOnlyForPositivePointsAndStopsAtTheMaximum) {
+TEST_F(EntityTest, AddScoreShowsALabelOnlyForPositivePointsAndStopsAtTheMaximum)
+{
     std::vector<int> added;
     std::vector<std::string> labels;
     bool belowMax = true;
@@ -479,7 +502,8 @@ TEST_F(EntityTest, AddScoreShowsALabelOnlyForPositivePointsAndStopsAtTheMaximum)
     EXPECT_EQ(labels.back(), "MAX@12,21");
 }
 
-TEST_F(EntityTest, GeometryHelpers) {
+TEST_F(EntityTest, GeometryHelpers)
+{
     Entity a, b;
     a.setPosition(0, 0);
     a.setSize(2, 2);
@@ -501,7 +525,7 @@ TEST_F(EntityTest, GeometryHelpers) {
     EXPECT_EQ(column, -1);
     EXPECT_EQ(row, 3);
     EXPECT_FALSE(a.isFacingRight());
-    EXPECT_FALSE(a.isInView());  // no manager, no camera
+    EXPECT_FALSE(a.isInView()); // no manager, no camera
     a.addCategories(categories::HUMAN | categories::ENEMY);
     a.removeCategories(categories::ENEMY);
     EXPECT_TRUE(a.hasAnyCategory(categories::HUMAN));

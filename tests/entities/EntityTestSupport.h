@@ -19,14 +19,18 @@ namespace entitytest {
 
 using qz::tools::JSONNode;
 
-inline std::unique_ptr<JSONNode> parse(const std::string& text) {
+inline std::unique_ptr<JSONNode> parse(const std::string& text)
+{
     bool error = false;
     std::unique_ptr<JSONNode> node(JSONNode::parse(text, &error));
     EXPECT_FALSE(error) << text;
     return node;
 }
 
-inline std::string print(const JSONNode* node) { return JSONNode::toString(node); }
+inline std::string print(const JSONNode* node)
+{
+    return JSONNode::toString(node);
+}
 
 // A component that records what happens to it and reads a few settings through the
 // property rule ("scale" float, "count" int, "label" text, "flag" bool).
@@ -46,32 +50,38 @@ public:
     bool failDeserialize = false;
     int* destroyed = nullptr;
 
-    ~ProbeComponent() override {
+    ~ProbeComponent() override
+    {
         if (destroyed != nullptr) ++*destroyed;
     }
-    void onAttach() override {
+    void onAttach() override
+    {
         Component::onAttach();
         ++attaches;
     }
-    void onDetach() override {
+    void onDetach() override
+    {
         ++detaches;
         Component::onDetach();
     }
     void onEnabledChanged() override { ++enabledChanges; }
-    void update(float) override {
+    void update(float) override
+    {
         ++updates;
         if (onUpdate) onUpdate(*this);
     }
     void onEntityEvent(const EntityEvent& event) override { heard.push_back(event.name); }
 
     // The settings come from the field table; the rest is read by hand after it.
-    const FieldTable* fieldTable() const override {
+    const FieldTable* fieldTable() const override
+    {
         static const FieldTable table = FieldTable::of<ProbeComponent>(
             field::saved("scale", &ProbeComponent::scale), field::saved("count", &ProbeComponent::count),
             field::saved("label", &ProbeComponent::label), field::saved("flag", &ProbeComponent::flag));
         return &table;
     }
-    bool deserialize(const JSONNode* json) override {
+    bool deserialize(const JSONNode* json) override
+    {
         if (!Component::deserialize(json)) return false;
         float boxW = readProperty<float>("boxW", 0.0f, json, templateNode);
         float boxH = readProperty<float>("boxH", 0.0f, json, templateNode);
@@ -84,13 +94,15 @@ public:
 
 // Registers a test component under the name unless a test before did (one process runs
 // many tests; a registration is never replaced).
-inline void registerTestComponent(const char* name, const ComponentRegistry::Maker& maker) {
+inline void registerTestComponent(const char* name, const ComponentRegistry::Maker& maker)
+{
     ComponentRegistry& registry = ComponentRegistry::getInstance();
     if (!registry.isRegistered(name)) registry.registerFactory(name, maker);
 }
 
 // Registers the game's components as at launch, and the test components.
-inline void registerTestComponents() {
+inline void registerTestComponents()
+{
     registerGameFactories();
     registerTestComponent("TestProbe", [] { return new ProbeComponent(); });
     registerTestComponent("TestProbe2", [] { return new ProbeComponent(); });
@@ -100,17 +112,20 @@ inline void registerTestComponents() {
 // registered and the random generator seeded.
 class TemplatesFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EntityNodeDepot::getInstance().clear();
         ComponentUpgradeRegistry::getInstance().clear();
         registerTestComponents();
         qz::tools::srand(12345);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         EntityNodeDepot::getInstance().clear();
         ComponentUpgradeRegistry::getInstance().clear();
     }
-    void addTemplate(const std::string& text) {
+    void addTemplate(const std::string& text)
+    {
         bool error = false;
         JSONNode* root = JSONNode::parse(text, &error);
         ASSERT_FALSE(error) << text;
@@ -119,8 +134,9 @@ protected:
 };
 
 template <typename T>
-T* componentOf(const Entity& entity, const char* type) {
+T* componentOf(const Entity& entity, const char* type)
+{
     return dynamic_cast<T*>(entity.getComponent(StringHash(type)));
 }
 
-}  // namespace entitytest
+} // namespace entitytest

@@ -34,7 +34,8 @@ public:
     float timer = 0.0f;
     int32_t scratch = 0;
 
-    const FieldTable* fieldTable() const override {
+    const FieldTable* fieldTable() const override
+    {
         static const FieldTable table = FieldTable::of<Gauge>(
             field::saved("level", &Gauge::level), field::saved("steps", &Gauge::steps, 3),
             field::saved("tick", &Gauge::tick), field::saved("phase", &Gauge::phase),
@@ -45,7 +46,8 @@ public:
         return &table;
     }
 
-    static void wrapCell(Pair& p) {
+    static void wrapCell(Pair& p)
+    {
         p.x &= 15;
         p.y &= 15;
     }
@@ -56,24 +58,29 @@ class BigGauge : public Gauge {
 public:
     StringHash unit{"cells"};
 
-    const FieldTable* fieldTable() const override {
+    const FieldTable* fieldTable() const override
+    {
         static const FieldTable table =
             FieldTable::extending<BigGauge>(Gauge::fieldTable(), field::saved("unit", &BigGauge::unit));
         return &table;
     }
 };
 
-std::unique_ptr<JSONNode> saveOf(Gauge& gauge) { return std::unique_ptr<JSONNode>(gauge.serialize()); }
+std::unique_ptr<JSONNode> saveOf(Gauge& gauge)
+{
+    return std::unique_ptr<JSONNode>(gauge.serialize());
+}
 
-}  // namespace
+} // namespace
 
-TEST(FieldTableTest, SettingsFollowTheTemplateRuleBothWays) {
+TEST(FieldTableTest, SettingsFollowTheTemplateRuleBothWays)
+{
     auto entry = parse(R"({"level": 2.5, "_steps": 8})");
     Gauge gauge;
     gauge.setTemplateNode(entry.get());
     ASSERT_TRUE(gauge.deserialize(parse(R"({"level": 9, "tick": 3})").get()));
-    EXPECT_EQ(gauge.level, 2.5f);  // fixed by the type
-    EXPECT_EQ(gauge.steps, 0);     // per entity and missing: the zero value
+    EXPECT_EQ(gauge.level, 2.5f); // fixed by the type
+    EXPECT_EQ(gauge.steps, 0);    // per entity and missing: the zero value
     EXPECT_EQ(gauge.tick, 3);
     auto saved = saveOf(gauge);
     EXPECT_FALSE(saved->contains_node_at_key("level"));
@@ -87,14 +94,15 @@ TEST(FieldTableTest, SettingsFollowTheTemplateRuleBothWays) {
     EXPECT_EQ(built.steps, 8);
 }
 
-TEST(FieldTableTest, MissingValuesFallBackToTheListedDefaultElseTheMemberAsBuilt) {
+TEST(FieldTableTest, MissingValuesFallBackToTheListedDefaultElseTheMemberAsBuilt)
+{
     Gauge gauge;
     gauge.tick = 42;
     ASSERT_TRUE(gauge.deserialize(parse(R"({"steps": "many", "cell": "here"})").get()));
-    EXPECT_EQ(gauge.steps, 3);          // listed default
-    EXPECT_EQ(gauge.level, 1.5f);       // as built
-    EXPECT_EQ(gauge.tick, 42);          // as it stood before the read
-    EXPECT_EQ(gauge.cell, Pair(1, 2));  // wrong kind: as built
+    EXPECT_EQ(gauge.steps, 3);         // listed default
+    EXPECT_EQ(gauge.level, 1.5f);      // as built
+    EXPECT_EQ(gauge.tick, 42);         // as it stood before the read
+    EXPECT_EQ(gauge.cell, Pair(1, 2)); // wrong kind: as built
     EXPECT_EQ(gauge.slots[1], 0);
 
     // Plain loading (element state) reads the saved object alone: no "_K", no template.
@@ -108,7 +116,8 @@ TEST(FieldTableTest, MissingValuesFallBackToTheListedDefaultElseTheMemberAsBuilt
     EXPECT_EQ(plain.steps, 3);
 }
 
-TEST(FieldTableTest, NumbersFromOutsideAreCheckedAgainstTheirType) {
+TEST(FieldTableTest, NumbersFromOutsideAreCheckedAgainstTheirType)
+{
     testsupport::LogCapture log;
     struct Row {
         const char* key;
@@ -119,17 +128,17 @@ TEST(FieldTableTest, NumbersFromOutsideAreCheckedAgainstTheirType) {
     const Row rows[] = {
         {"level", inf, [](const Gauge& g) { EXPECT_EQ(g.level, 1.5f); }},
         {"level", std::nan(""), [](const Gauge& g) { EXPECT_EQ(g.level, 1.5f); }},
-        {"level", 1e300, [](const Gauge& g) { EXPECT_EQ(g.level, 1.5f); }},  // beyond a float
+        {"level", 1e300, [](const Gauge& g) { EXPECT_EQ(g.level, 1.5f); }}, // beyond a float
         {"level", -2.25, [](const Gauge& g) { EXPECT_EQ(g.level, -2.25f); }},
         {"steps", 1e300, [](const Gauge& g) { EXPECT_EQ(g.steps, std::numeric_limits<int32_t>::max()); }},
         {"steps", -7.9, [](const Gauge& g) { EXPECT_EQ(g.steps, -7); }},
         {"steps", -inf, [](const Gauge& g) { EXPECT_EQ(g.steps, 3); }},
-        {"tick", 260, [](const Gauge& g) { EXPECT_EQ(g.tick, 4); }},  // eight-bit values wrap
+        {"tick", 260, [](const Gauge& g) { EXPECT_EQ(g.tick, 4); }}, // eight-bit values wrap
         {"tick", -1, [](const Gauge& g) { EXPECT_EQ(g.tick, 255); }},
         {"tick", 3.99, [](const Gauge& g) { EXPECT_EQ(g.tick, 3); }},
         {"phase", 200, [](const Gauge& g) { EXPECT_EQ(g.phase, -56); }},
         {"phase", -129, [](const Gauge& g) { EXPECT_EQ(g.phase, 127); }},
-        {"slot1", 40, [](const Gauge& g) { EXPECT_EQ(g.slots[1], 16); }},  // clamped
+        {"slot1", 40, [](const Gauge& g) { EXPECT_EQ(g.slots[1], 16); }}, // clamped
         {"slot2", -3, [](const Gauge& g) { EXPECT_EQ(g.slots[2], 0); }},
     };
     for (const Row& row : rows) {
@@ -143,22 +152,25 @@ TEST(FieldTableTest, NumbersFromOutsideAreCheckedAgainstTheirType) {
     EXPECT_TRUE(log.contains("[PropertyCodec] refused"));
 }
 
-TEST(FieldTableTest, IntegerPairsAndListsOfPairs) {
+TEST(FieldTableTest, IntegerPairsAndListsOfPairs)
+{
     Gauge gauge;
-    ASSERT_TRUE(gauge.deserialize(parse(R"({"cell": [3.9, -2.7], "path": [[1, 2], "x", [3], [4.5, -5], [1, "y"]]})").get()));
-    EXPECT_EQ(gauge.cell, Pair(3, 14));  // truncated, then wrapped by the class
+    ASSERT_TRUE(
+        gauge.deserialize(parse(R"({"cell": [3.9, -2.7], "path": [[1, 2], "x", [3], [4.5, -5], [1, "y"]]})").get()));
+    EXPECT_EQ(gauge.cell, Pair(3, 14)); // truncated, then wrapped by the class
     EXPECT_EQ(gauge.path, (std::vector<Pair>{{1, 2}, {4, -5}}));
 
     Gauge shortPair;
     ASSERT_TRUE(shortPair.deserialize(parse(R"({"cell": [5]})").get()));
-    EXPECT_EQ(shortPair.cell, Pair(5, 2));  // the missing member keeps its value
+    EXPECT_EQ(shortPair.cell, Pair(5, 2)); // the missing member keeps its value
 
     auto saved = saveOf(gauge);
     EXPECT_EQ(JSONNode::toString(saved->get("cell")), "[3,14]\n");
     EXPECT_EQ(JSONNode::toString(saved->get("path")), "[[1,2],[4,-5]]\n");
 }
 
-TEST(FieldTableTest, AFlaggedFieldIsSavedAndReadOnlyWhileItsFlagIsSet) {
+TEST(FieldTableTest, AFlaggedFieldIsSavedAndReadOnlyWhileItsFlagIsSet)
+{
     Gauge idle;
     idle.charge = 6;
     auto saved = saveOf(idle);
@@ -174,7 +186,8 @@ TEST(FieldTableTest, AFlaggedFieldIsSavedAndReadOnlyWhileItsFlagIsSet) {
     EXPECT_EQ(armed.charge, 0);
 }
 
-TEST(FieldTableTest, CopiesReachOnlyTheSameClassAndLeaveOutWhatIsNotCopied) {
+TEST(FieldTableTest, CopiesReachOnlyTheSameClassAndLeaveOutWhatIsNotCopied)
+{
     Gauge source;
     source.level = 8.0f;
     source.slots[2] = 11;
@@ -199,12 +212,14 @@ TEST(FieldTableTest, CopiesReachOnlyTheSameClassAndLeaveOutWhatIsNotCopied) {
     EXPECT_FALSE(source.fieldTable()->copy(source, other));
 }
 
-TEST(FieldTableTest, ArraysUseNumberedKeysAndABaseTableComesAlong) {
+TEST(FieldTableTest, ArraysUseNumberedKeysAndABaseTableComesAlong)
+{
     BigGauge big;
     big.slots[0] = 1;
     big.unit = StringHash("units");
     auto saved = saveOf(big);
-    for (const char* key : {"slot0", "slot1", "slot2", "level", "unit"}) EXPECT_TRUE(saved->contains_node_at_key(key)) << key;
+    for (const char* key : {"slot0", "slot1", "slot2", "level", "unit"})
+        EXPECT_TRUE(saved->contains_node_at_key(key)) << key;
     EXPECT_EQ(saved->get("unit")->as_string(), "units");
 
     BigGauge loaded;
@@ -222,14 +237,15 @@ TEST(FieldTableTest, ArraysUseNumberedKeysAndABaseTableComesAlong) {
     EXPECT_TRUE(big.Gauge::fieldTable()->copy(big, small));
 }
 
-TEST(LightningRodTest, TipSavesLoadsAndCopiesWithinItsRange) {
+TEST(LightningRodTest, TipSavesLoadsAndCopiesWithinItsRange)
+{
     auto entry = parse(R"({"type": "LightningRod", "scale": 1.5})");
     Component_LightningRod rod;
     rod.setTemplateNode(entry.get());
     ASSERT_TRUE(rod.deserialize(parse(R"({"position": [300, -1], "scale": 5})").get()));
     EXPECT_EQ(rod.getPositionX(), 44);
     EXPECT_EQ(rod.getPositionY(), 255);
-    EXPECT_EQ(rod.getScale(), 1.5f);  // the template fixes it
+    EXPECT_EQ(rod.getScale(), 1.5f); // the template fixes it
 
     std::unique_ptr<JSONNode> saved(rod.serialize());
     EXPECT_EQ(JSONNode::toString(saved->get("position")), "[44,255]\n");

@@ -12,18 +12,21 @@ namespace {
 
 class LightComponentTest : public BoardWithEntities {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         BoardWithEntities::SetUp();
-        addTemplate(R"({"type": "Lantern", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2}, {"type": "Light"}]})");
+        addTemplate(
+            R"({"type": "Lantern", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2}, {"type": "Light"}]})");
         addTemplate(R"({"type": "Torch", "components": [{"type": "TestProbe", "boxW": 4, "boxH": 2},
                         {"type": "Light", "lightSize": 10, "_offsetY": 1}]})");
     }
     Component_Light* lightOf(Entity* entity) { return componentOf<Component_Light>(*entity, "Light"); }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(LightComponentTest, ALightOfThirtyCellsAtTheBoxCentreIsClampedAtTheBoardEdge) {
+TEST_F(LightComponentTest, ALightOfThirtyCellsAtTheBoxCentreIsClampedAtTheBoardEdge)
+{
     Entity* lantern = manager->createEntity(9, 9, "Lantern");
     ASSERT_NE(lantern, nullptr);
     manager->flushPending();
@@ -56,7 +59,8 @@ TEST_F(LightComponentTest, ALightOfThirtyCellsAtTheBoxCentreIsClampedAtTheBoardE
     EXPECT_EQ(torchLight->centre, (Vec2f{52.0f, 32.0f}));
 }
 
-TEST_F(LightComponentTest, DisablingAndEnablingRemovesAndAddsExactlyOneLight) {
+TEST_F(LightComponentTest, DisablingAndEnablingRemovesAndAddsExactlyOneLight)
+{
     Entity* lantern = place("Lantern", 20, 20);
     Component_Light* component = lightOf(lantern);
     ASSERT_EQ(board->getLights().size(), 1u);
@@ -73,17 +77,19 @@ TEST_F(LightComponentTest, DisablingAndEnablingRemovesAndAddsExactlyOneLight) {
     EXPECT_TRUE(board->getLights().empty());
 }
 
-TEST_F(LightComponentTest, ChangingTheSizeLaterLeavesTheRecordAsItWasMade) {
+TEST_F(LightComponentTest, ChangingTheSizeLaterLeavesTheRecordAsItWasMade)
+{
     Entity* lantern = place("Lantern", 20, 20);
     lightOf(lantern)->lightSize = 8.0f;
     step();
     const OmniLight* light = board->getLights()[0].get();
     EXPECT_EQ(light->size, 30.0f);
     EXPECT_EQ(light->width, 30u);
-    EXPECT_EQ(light->minX, 6u);  // trunc(21 - 15)
+    EXPECT_EQ(light->minX, 6u); // trunc(21 - 15)
 }
 
-TEST_F(LightComponentTest, RemovingTheEntityTakesItsLightAway) {
+TEST_F(LightComponentTest, RemovingTheEntityTakesItsLightAway)
+{
     Entity* lantern = place("Lantern", 20, 20);
     Entity* other = place("Lantern", 40, 20);
     ASSERT_EQ(board->getLights().size(), 2u);
@@ -93,7 +99,8 @@ TEST_F(LightComponentTest, RemovingTheEntityTakesItsLightAway) {
     EXPECT_EQ(board->getLights()[0].get(), lightOf(other)->getLight());
 }
 
-TEST_F(LightComponentTest, ACopyOfTheBoardGetsItsLightsOnlyWhenItIsAnnouncedAndOnlyOnItself) {
+TEST_F(LightComponentTest, ACopyOfTheBoardGetsItsLightsOnlyWhenItIsAnnouncedAndOnlyOnItself)
+{
     place("Lantern", 20, 20);
     const OmniLight* live = board->getLights()[0].get();
     GameBoard backup;
@@ -111,12 +118,13 @@ TEST_F(LightComponentTest, ACopyOfTheBoardGetsItsLightsOnlyWhenItIsAnnouncedAndO
     EXPECT_EQ(componentOf<Component_Light>(*copy, "Light")->getLight(), backup.getLights()[0].get());
 }
 
-TEST_F(LightComponentTest, SettingsAreSavedAndCopied) {
+TEST_F(LightComponentTest, SettingsAreSavedAndCopied)
+{
     Entity* torch = place("Torch", 20, 20);
     lightOf(torch)->offsetY = 0.25f;
     std::unique_ptr<JSONNode> whole(torch->serialize());
     const JSONNode* json = whole->get("components")->getAt(1);
-    EXPECT_FALSE(json->contains_node_at_key("lightSize"));  // fixed by the template
+    EXPECT_FALSE(json->contains_node_at_key("lightSize")); // fixed by the template
     EXPECT_EQ(json->get("offsetY")->as_float(), 0.25f);
     EXPECT_EQ(json->get("offsetX")->as_float(), 0.5f);
 

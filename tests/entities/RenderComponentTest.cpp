@@ -19,27 +19,32 @@ namespace {
 
 class RenderComponentTest : public SpriteFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SpriteFixture::SetUp();
         addTemplate(std::string(R"({"type": "Dummy", "components": [{"type": "Render", "pfg": ")") + SHEET +
                     R"(", "_frame": "Stand", "_flipX": 0, "_scale": 1}]})");
-        addTemplate(std::string(R"({"type": "Boxed", "components": [{"type": "HitBox"}, {"type": "Render", "_pfg": ")") +
-                    SHEET + R"(", "_frame": "Stand", "_flipX": 0, "scale": 0.5}]})");
+        addTemplate(
+            std::string(R"({"type": "Boxed", "components": [{"type": "HitBox"}, {"type": "Render", "_pfg": ")") +
+            SHEET + R"(", "_frame": "Stand", "_flipX": 0, "scale": 0.5}]})");
         addTemplate(std::string(R"({"type": "Coin", "components": [{"type": "Render", "_pfg": ")") + SHEET +
                     R"(", "_frame": "Odd"}]})");
     }
     // The world point that the frame's anchor sits on.
-    static void anchorOf(const Entity& entity, const Component_Render& render, float& x, float& y) {
+    static void anchorOf(const Entity& entity, const Component_Render& render, float& x, float& y)
+    {
         const PFGFrame* frame = render.getFrame();
-        const float ax = render.flipX ? static_cast<float>(frame->width - frame->offsetX) : static_cast<float>(frame->offsetX);
+        const float ax =
+            render.flipX ? static_cast<float>(frame->width - frame->offsetX) : static_cast<float>(frame->offsetX);
         x = entity.x + ax * render.scale;
         y = entity.y + static_cast<float>(frame->offsetY) * render.scale;
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(RenderComponentTest, BuildingFromTheTemplateSizesTheBoxFromTheFrame) {
+TEST_F(RenderComponentTest, BuildingFromTheTemplateSizesTheBoxFromTheFrame)
+{
     Entity* dummy = place("Dummy", 20, 10);
     Component_Render* render = renderOf(dummy);
     ASSERT_NE(render, nullptr);
@@ -48,7 +53,7 @@ TEST_F(RenderComponentTest, BuildingFromTheTemplateSizesTheBoxFromTheFrame) {
     EXPECT_EQ(dummy->width, 8.0f);
     EXPECT_EQ(dummy->height, 12.0f);
     EXPECT_FALSE(render->flipX);
-    EXPECT_EQ(render->getDirection(), 1);  // flipX equal to faceRightFlipX (both false): facing right
+    EXPECT_EQ(render->getDirection(), 1); // flipX equal to faceRightFlipX (both false): facing right
     float rect[4];
     render->offsetX = 1.5f;
     render->getSpriteRect(rect);
@@ -56,7 +61,8 @@ TEST_F(RenderComponentTest, BuildingFromTheTemplateSizesTheBoxFromTheFrame) {
     EXPECT_EQ(rect[2], 8.0f);
 }
 
-TEST_F(RenderComponentTest, FrameChangesAndFlipsKeepTheAnchorWhereItWas) {
+TEST_F(RenderComponentTest, FrameChangesAndFlipsKeepTheAnchorWhereItWas)
+{
     Entity* dummy = place("Dummy", 30, 20);
     Component_Render* render = renderOf(dummy);
     render->setScale(0.75f);
@@ -88,7 +94,7 @@ TEST_F(RenderComponentTest, FrameChangesAndFlipsKeepTheAnchorWhereItWas) {
     render->setFlipX(true);
     EXPECT_FLOAT_EQ(dummy->x, x0 + 3 * 0.75f - (8 - 3) * 0.75f);
     EXPECT_EQ(dummy->y, y0);
-    render->setFlipX(true);  // no change
+    render->setFlipX(true); // no change
     render->setFlipX(false);
     EXPECT_FLOAT_EQ(dummy->x, x0);
     EXPECT_EQ(dummy->y, y0);
@@ -99,13 +105,14 @@ TEST_F(RenderComponentTest, FrameChangesAndFlipsKeepTheAnchorWhereItWas) {
     EXPECT_FLOAT_EQ(dummy->x, x0);
 }
 
-TEST_F(RenderComponentTest, AFractionalScaleIsRoundedUpBySetFrameButNotByACopy) {
+TEST_F(RenderComponentTest, AFractionalScaleIsRoundedUpBySetFrameButNotByACopy)
+{
     Entity* dummy = place("Dummy", 30, 20);
     Component_Render* render = renderOf(dummy);
     render->setScale(0.3f);
     render->setFrame("Odd");
     EXPECT_EQ(dummy->width, 2.0f);  // ceil(1.5)
-    EXPECT_EQ(dummy->height, 1.0f);  // ceil(0.9)
+    EXPECT_EQ(dummy->height, 1.0f); // ceil(0.9)
 
     Entity* copy = manager->createCopy(dummy);
     ASSERT_NE(copy, nullptr);
@@ -117,7 +124,8 @@ TEST_F(RenderComponentTest, AFractionalScaleIsRoundedUpBySetFrameButNotByACopy) 
     EXPECT_EQ(copied->getSheet(), render->getSheet());
 }
 
-TEST_F(RenderComponentTest, WithAHitBoxFramesAndFlipsNeverMoveOrResizeTheEntity) {
+TEST_F(RenderComponentTest, WithAHitBoxFramesAndFlipsNeverMoveOrResizeTheEntity)
+{
     Entity* boxed = place("Boxed", 40, 20);
     Component_Render* render = renderOf(boxed);
     EXPECT_EQ(boxed->width, 3.0f);
@@ -133,19 +141,21 @@ TEST_F(RenderComponentTest, WithAHitBoxFramesAndFlipsNeverMoveOrResizeTheEntity)
     }
 }
 
-TEST_F(RenderComponentTest, AHitBoxAddedAfterTheRenderIsFoundWhenTheBoardIsAnnounced) {
+TEST_F(RenderComponentTest, AHitBoxAddedAfterTheRenderIsFoundWhenTheBoardIsAnnounced)
+{
     addTemplate(std::string(R"({"type": "LateBox", "components": [{"type": "Render", "_pfg": ")") + SHEET +
                 R"(", "_frame": "Stand", "_flipX": 0}, {"type": "HitBox"}]})");
     Entity* late = manager->createEntity(40, 20, "LateBox");
     manager->flushPending();
-    EXPECT_EQ(late->width, 8.0f);  // no hit box yet when the frame was set
+    EXPECT_EQ(late->width, 8.0f); // no hit box yet when the frame was set
     late->dispatch(EventBoardReady(board.get(), &board_ready_reasons::Created));
     renderOf(late)->setFrame("Wide");
     EXPECT_EQ(late->width, 3.0f);
     EXPECT_EQ(late->height, 5.0f);
 }
 
-TEST_F(RenderComponentTest, FacingFollowsTheSpeedAroundTheDeadZone) {
+TEST_F(RenderComponentTest, FacingFollowsTheSpeedAroundTheDeadZone)
+{
     Entity* dummy = place("Dummy", 30, 20);
     Component_Render* render = renderOf(dummy);
     render->faceRightFlipX = true;
@@ -153,14 +163,16 @@ TEST_F(RenderComponentTest, FacingFollowsTheSpeedAroundTheDeadZone) {
         float vx;
         bool flip;
     };
-    for (const Row& row : {Row{0.5f, true}, Row{0.005f, true}, Row{-0.02f, false}, Row{-0.005f, false}, Row{0.02f, true}}) {
+    for (const Row& row :
+         {Row{0.5f, true}, Row{0.005f, true}, Row{-0.02f, false}, Row{-0.005f, false}, Row{0.02f, true}}) {
         render->faceDirection(row.vx);
         EXPECT_EQ(render->flipX, row.flip) << row.vx;
         EXPECT_EQ(render->getDirection(), row.flip ? 1 : -1) << row.vx;
     }
 }
 
-TEST_F(RenderComponentTest, WithoutFlipXAnywhereAComponentFacesARandomWay) {
+TEST_F(RenderComponentTest, WithoutFlipXAnywhereAComponentFacesARandomWay)
+{
     int flipped = 0;
     for (int seed = 1; seed <= 40; ++seed) {
         qz::tools::srand(static_cast<uint32_t>(seed));
@@ -171,14 +183,15 @@ TEST_F(RenderComponentTest, WithoutFlipXAnywhereAComponentFacesARandomWay) {
     EXPECT_LT(flipped, 35);
 }
 
-TEST_F(RenderComponentTest, FrameLookupsWithAPrefixAndNumberedRuns) {
+TEST_F(RenderComponentTest, FrameLookupsWithAPrefixAndNumberedRuns)
+{
     Entity* dummy = place("Dummy", 30, 20);
     Component_Render* render = renderOf(dummy);
     EXPECT_TRUE(render->hasFrame("Walk1"));
     EXPECT_FALSE(render->hasFrame("Walk9"));
     render->setLastNumberedFrame("Walk");
     EXPECT_EQ(render->getFrameName(), "Walk3");
-    render->setLastNumberedFrame("Nothing");  // no frame 0: nothing happens
+    render->setLastNumberedFrame("Nothing"); // no frame 0: nothing happens
     EXPECT_EQ(render->getFrameName(), "Walk3");
     render->setFrameIfPresent("Absent");
     EXPECT_EQ(render->getFrameName(), "Walk3");
@@ -188,10 +201,11 @@ TEST_F(RenderComponentTest, FrameLookupsWithAPrefixAndNumberedRuns) {
     EXPECT_TRUE(render->hasFrame("0"));
     render->setFrameIfPresent("0");
     EXPECT_EQ(render->getFrameName(), "Dance1_0");
-    EXPECT_TRUE(render->hasFrame("Stand"));  // the plain name still counts
+    EXPECT_TRUE(render->hasFrame("Stand")); // the plain name still counts
 }
 
-TEST_F(RenderComponentTest, SheetAndMaskSettersReportWhatTheyFound) {
+TEST_F(RenderComponentTest, SheetAndMaskSettersReportWhatTheyFound)
+{
     Entity* dummy = place("Dummy", 30, 20);
     Component_Render* render = renderOf(dummy);
     EXPECT_TRUE(render->setSheetAndFrame(OTHER_SHEET, "Wide"));
@@ -213,7 +227,8 @@ TEST_F(RenderComponentTest, SheetAndMaskSettersReportWhatTheyFound) {
     EXPECT_FALSE(render->setMask("GameResources/Graphics/Entities/NoMask.pfg", "Half"));
 }
 
-TEST_F(RenderComponentTest, SavedSheetsAndFramesThatAreGoneFallBackToTheTemplate) {
+TEST_F(RenderComponentTest, SavedSheetsAndFramesThatAreGoneFallBackToTheTemplate)
+{
     addTemplate(std::string(R"({"type": "Saved", "components": [{"type": "Render", "_pfg": ")") + SHEET +
                 R"(", "_frame": "Wide", "_flipX": 1}]})");
     struct Row {
@@ -233,7 +248,8 @@ TEST_F(RenderComponentTest, SavedSheetsAndFramesThatAreGoneFallBackToTheTemplate
     for (const Row& row : rows) {
         testsupport::LogCapture log;
         auto saved = parse(std::string(R"({"type": "Saved", "enabled": 1, "aabb": [5, 6, 7, 8], "components": [
-            {"type": "Render", "pfg": ")") + row.pfg + R"(", "frame": ")" + row.frame + R"("}]})");
+            {"type": "Render", "pfg": ")") +
+                           row.pfg + R"(", "frame": ")" + row.frame + R"("}]})");
         Entity loaded;
         ASSERT_EQ(loaded.deserialize(saved.get()), row.reads) << row.pfg;
         Component_Render* render = componentOf<Component_Render>(loaded, "Render");
@@ -247,8 +263,10 @@ TEST_F(RenderComponentTest, SavedSheetsAndFramesThatAreGoneFallBackToTheTemplate
     }
 }
 
-TEST_F(RenderComponentTest, AComponentWhoseSheetOrFrameCannotBeFoundFailsWithALogLine) {
-    addTemplate(R"({"type": "NoSheet", "components": [{"type": "Render", "pfg": "GameResources/Graphics/Entities/Nope.pfg", "frame": "A"}]})");
+TEST_F(RenderComponentTest, AComponentWhoseSheetOrFrameCannotBeFoundFailsWithALogLine)
+{
+    addTemplate(
+        R"({"type": "NoSheet", "components": [{"type": "Render", "pfg": "GameResources/Graphics/Entities/Nope.pfg", "frame": "A"}]})");
     addTemplate(std::string(R"({"type": "NoFrame", "components": [{"type": "Render", "pfg": ")") + SHEET +
                 R"(", "frame": "Nope"}]})");
     testsupport::LogCapture log;
@@ -261,7 +279,8 @@ TEST_F(RenderComponentTest, AComponentWhoseSheetOrFrameCannotBeFoundFailsWithALo
     EXPECT_EQ(manager->createEntity(10, 10, "NoFrame"), nullptr);
 }
 
-TEST_F(RenderComponentTest, ASheetIsReadOnceAndAFailureIsNotRemembered) {
+TEST_F(RenderComponentTest, ASheetIsReadOnceAndAFailureIsNotRemembered)
+{
     const std::string path = "GameResources/Graphics/Entities/ReadOnce.pfg";
     const std::string late = "GameResources/Graphics/Entities/ArrivesLater.pfg";
     PFGDepot& depot = PFGDepot::getInstance();
@@ -270,7 +289,7 @@ TEST_F(RenderComponentTest, ASheetIsReadOnceAndAFailureIsNotRemembered) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(depot.contains(path));
     std::remove((storage->bundle() + "/" + path).c_str());
-    EXPECT_EQ(depot.getSheet(path), first);  // not read again
+    EXPECT_EQ(depot.getSheet(path), first); // not read again
     EXPECT_NE(depot.describe().find("\nPFGDepot\n"), std::string::npos);
     EXPECT_NE(depot.describe().find(path + "\n"), std::string::npos);
 
@@ -281,7 +300,8 @@ TEST_F(RenderComponentTest, ASheetIsReadOnceAndAFailureIsNotRemembered) {
     EXPECT_NE(depot.getSheet(late), nullptr);
 }
 
-TEST_F(RenderComponentTest, SavingWritesTheSheetTheFrameAndTheMask) {
+TEST_F(RenderComponentTest, SavingWritesTheSheetTheFrameAndTheMask)
+{
     Entity* dummy = place("Dummy", 30, 20);
     Component_Render* render = renderOf(dummy);
     render->setFrame("Wide");
@@ -290,7 +310,7 @@ TEST_F(RenderComponentTest, SavingWritesTheSheetTheFrameAndTheMask) {
     ASSERT_TRUE(render->setMask(MASK, "Dot"));
     std::unique_ptr<JSONNode> json(dummy->serialize());
     const JSONNode* saved = json->get("components")->getAt(0);
-    EXPECT_FALSE(saved->contains_node_at_key("pfg"));  // fixed by the template
+    EXPECT_FALSE(saved->contains_node_at_key("pfg")); // fixed by the template
     EXPECT_EQ(saved->get("frame")->as_string(), "Wide");
     EXPECT_EQ(saved->get("pfgBWMask")->as_string(), MASK);
     EXPECT_EQ(saved->get("frameBWMask")->as_string(), "Dot");
@@ -313,16 +333,18 @@ TEST_F(RenderComponentTest, SavingWritesTheSheetTheFrameAndTheMask) {
     EXPECT_FALSE(renderOf(copy)->masked);
 }
 
-TEST_F(RenderComponentTest, TheMeltMaskGoesOnEveryRenderComponentSwitchedOff) {
+TEST_F(RenderComponentTest, TheMeltMaskGoesOnEveryRenderComponentSwitchedOff)
+{
     storage->writeBundleFile(Component_Render::MELT_MASK_SHEET, TestSheet::maskBytes());
     addTemplate(std::string(R"({"type": "TwoPart", "components": [{"type": "Render", "_pfg": ")") + SHEET +
-                R"(", "_frame": "Stand"}, {"type": "Render", "_pfg": ")" + SHEET + R"(", "_frame": "Odd", "renderID": "head"}]})");
+                R"(", "_frame": "Stand"}, {"type": "Render", "_pfg": ")" + SHEET +
+                R"(", "_frame": "Odd", "renderID": "head"}]})");
     Entity* two = place("TwoPart", 30, 20);
     std::vector<Component*> renders = two->getComponents("Render");
     ASSERT_EQ(renders.size(), 2u);
     EXPECT_EQ(static_cast<Component_Render*>(renders[1])->renderID, StringHash("head"));
     for (Component* c : renders) static_cast<Component_Render*>(c)->masked = true;
-    testsupport::LogCapture log;  // the test mask has no "Melt0": the frame stays empty
+    testsupport::LogCapture log; // the test mask has no "Melt0": the frame stays empty
     Component_Render::prepareMeltMask(*two);
     for (Component* c : renders) {
         auto* render = static_cast<Component_Render*>(c);
@@ -333,11 +355,12 @@ TEST_F(RenderComponentTest, TheMeltMaskGoesOnEveryRenderComponentSwitchedOff) {
 
 // ---------------------------------------------------------------- uniforms
 
-TEST_F(RenderComponentTest, UniformsOfAPlainAFlippedAndAnEmissiveQuad) {
+TEST_F(RenderComponentTest, UniformsOfAPlainAFlippedAndAnEmissiveQuad)
+{
     Entity* dummy = place("Dummy", 30, 20);
     Component_Render* render = renderOf(dummy);
     render->setScale(0.5f);
-    render->setFrame("Stand");  // 8 x 12 at (0, 0) from the top of a 64 x 32 sheet: y 20 from the bottom
+    render->setFrame("Stand"); // 8 x 12 at (0, 0) from the top of a 64 x 32 sheet: y 20 from the bottom
     dummy->setPosition(10.3f, 20.6f);
     render->color = cocos2d::Color4B(255, 51, 0, 102);
     render->brightness = 0.25f;
@@ -345,10 +368,10 @@ TEST_F(RenderComponentTest, UniformsOfAPlainAFlippedAndAnEmissiveQuad) {
 
     SpriteUniforms u;
     ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
-    EXPECT_FLOAT_EQ(u.vertexScale[0], 4.0f);  // floor(8 * 0.5 / 0.5) pixels of 0.5
+    EXPECT_FLOAT_EQ(u.vertexScale[0], 4.0f); // floor(8 * 0.5 / 0.5) pixels of 0.5
     EXPECT_FLOAT_EQ(u.vertexScale[1], 6.0f);
-    EXPECT_FLOAT_EQ(u.vertexOffset[0], -40.0f);  // floor((10.3 - 50 + 50) / 0.5) * 0.5 - 50
-    EXPECT_FLOAT_EQ(u.vertexOffset[1], -9.5f);   // round((20.6 - 30 + 30) / 0.5) * 0.5 - 30
+    EXPECT_FLOAT_EQ(u.vertexOffset[0], -40.0f); // floor((10.3 - 50 + 50) / 0.5) * 0.5 - 50
+    EXPECT_FLOAT_EQ(u.vertexOffset[1], -9.5f);  // round((20.6 - 30 + 30) / 0.5) * 0.5 - 30
     EXPECT_FLOAT_EQ(u.color[0], 1.0f);
     EXPECT_FLOAT_EQ(u.color[1], 0.2f);
     EXPECT_FLOAT_EQ(u.color[3], 0.4f);
@@ -360,10 +383,10 @@ TEST_F(RenderComponentTest, UniformsOfAPlainAFlippedAndAnEmissiveQuad) {
     EXPECT_FLOAT_EQ(u.uvPos[1], 20.25f / 32.0f);
     EXPECT_EQ(u.maskEnabled, 0);
 
-    render->flipX = true;  // set directly: the box stays where it is
+    render->flipX = true; // set directly: the box stays where it is
     ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
     EXPECT_FLOAT_EQ(u.vertexScale[0], -4.0f);
-    EXPECT_FLOAT_EQ(u.vertexOffset[0], -36.0f);  // -39.7 + 4 snapped down
+    EXPECT_FLOAT_EQ(u.vertexOffset[0], -36.0f); // -39.7 + 4 snapped down
 
     render->emissive = true;
     render->bottomOverlap = 2;
@@ -371,9 +394,9 @@ TEST_F(RenderComponentTest, UniformsOfAPlainAFlippedAndAnEmissiveQuad) {
     ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
     EXPECT_FLOAT_EQ(u.uvSize[0], 8.0f / 64.0f);
     EXPECT_FLOAT_EQ(u.uvPos[1], 20.0f / 32.0f);
-    EXPECT_FLOAT_EQ(u.vertexOffset[1], -10.0f);  // 20.6 - 30 + 0.3 - 1 = -10.1, to the nearest half
+    EXPECT_FLOAT_EQ(u.vertexOffset[1], -10.0f); // 20.6 - 30 + 0.3 - 1 = -10.1, to the nearest half
 
-    render->snapToParticleGrid = true;  // drawn from the cell (10, 21)
+    render->snapToParticleGrid = true; // drawn from the cell (10, 21)
     render->emissive = false;
     render->flipX = false;
     render->bottomOverlap = 0;
@@ -386,8 +409,9 @@ TEST_F(RenderComponentTest, UniformsOfAPlainAFlippedAndAnEmissiveQuad) {
     EXPECT_FALSE(render->computeUniforms(entitytest::wholeBoardView(), u));
 }
 
-TEST_F(RenderComponentTest, UniformsWithAHitBoxAndAMask) {
-    Entity* boxed = place("Boxed", 40, 20);  // hit box 3 wide, scale 0.5, frame "Stand" (ax 3, ay 2)
+TEST_F(RenderComponentTest, UniformsWithAHitBoxAndAMask)
+{
+    Entity* boxed = place("Boxed", 40, 20); // hit box 3 wide, scale 0.5, frame "Stand" (ax 3, ay 2)
     Component_Render* render = renderOf(boxed);
     boxed->setPosition(40.0f, 20.0f);
     render->offsetX = 0.5f;
@@ -404,8 +428,8 @@ TEST_F(RenderComponentTest, UniformsWithAHitBoxAndAMask) {
 
     render->masked = true;
     ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
-    EXPECT_EQ(u.maskEnabled, 0);  // masked without a mask frame draws the sprite whole
-    ASSERT_TRUE(render->setMask(MASK, "Dot"));  // 4 x 4 at (20, 0) of 32 x 16: y 12 from the bottom
+    EXPECT_EQ(u.maskEnabled, 0);               // masked without a mask frame draws the sprite whole
+    ASSERT_TRUE(render->setMask(MASK, "Dot")); // 4 x 4 at (20, 0) of 32 x 16: y 12 from the bottom
     render->maskXOffset = 0.125f;
     ASSERT_TRUE(render->computeUniforms(entitytest::wholeBoardView(), u));
     EXPECT_EQ(u.maskEnabled, 1);

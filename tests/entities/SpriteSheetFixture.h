@@ -21,14 +21,16 @@ struct TestSheet {
     static constexpr int32_t WIDTH = 64;
     static constexpr int32_t HEIGHT = 32;
 
-    static testsupport::PfgWriter::Rgba frameColour(int index) {
+    static testsupport::PfgWriter::Rgba frameColour(int index)
+    {
         const uint8_t r = static_cast<uint8_t>(40 + (index * 53) % 200);
         const uint8_t g = static_cast<uint8_t>(30 + (index * 97) % 210);
         const uint8_t b = static_cast<uint8_t>(60 + (index * 31) % 190);
         return {r, g, b, 255};
     }
 
-    static std::string bytes() {
+    static std::string bytes()
+    {
         testsupport::PfgWriter writer(WIDTH, HEIGHT);
         writer.fill({0, 0, 0, 0});
         int index = 0;
@@ -48,7 +50,8 @@ struct TestSheet {
     }
 
     // A black-and-white mask: "Half" 16 x 16 white on its left half, "Dot" 4 x 4 white.
-    static std::string maskBytes() {
+    static std::string maskBytes()
+    {
         testsupport::PfgWriter writer(32, 16);
         writer.fill({0, 0, 0, 255});
         writer.addFrame("Half", 0, 0, 16, 16);
@@ -70,14 +73,16 @@ protected:
     static constexpr const char* OTHER_SHEET = "GameResources/Graphics/Entities/TestFramesOther.pfg";
     static constexpr const char* MASK = "GameResources/Graphics/Entities/TestMask.pfg";
 
-    void SetUp() override {
+    void SetUp() override
+    {
         storage = std::make_unique<testsupport::TempStorage>();
         storage->writeBundleFile(SHEET, TestSheet::bytes());
         storage->writeBundleFile(OTHER_SHEET, TestSheet::bytes());
         storage->writeBundleFile(MASK, TestSheet::maskBytes());
         BoardWithEntities::SetUp();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         BoardWithEntities::TearDown();
         storage.reset();
     }
@@ -87,4 +92,4 @@ protected:
     std::unique_ptr<testsupport::TempStorage> storage;
 };
 
-}  // namespace entitytest
+} // namespace entitytest

@@ -19,4 +19,4 @@ inline SpriteView wholeBoardView()
     return view;
 }
 
-}  // namespace entitytest
+} // namespace entitytest

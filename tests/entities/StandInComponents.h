@@ -30,7 +30,8 @@ class FollowStandIn : public Component, public EntityFollower {
 public:
     Entity* target = nullptr;
     float offsetX = 0.0f, offsetY = 0.0f;
-    void setTarget(Entity* followed, float dx, float dy) override {
+    void setTarget(Entity* followed, float dx, float dy) override
+    {
         target = followed;
         offsetX = dx;
         offsetY = dy;
@@ -44,7 +45,8 @@ public:
     float getHitBoxHeight() const override { return height; }
 };
 
-inline void registerStandIns() {
+inline void registerStandIns()
+{
     registerTestComponent("Physics", [] { return new PhysicsStandIn(); });
     registerTestComponent("Motion", [] { return new MotionStandIn(); });
     registerTestComponent("FollowEntity", [] { return new FollowStandIn(); });
@@ -59,8 +61,10 @@ public:
         StringHash cause;
     };
     void watch(Entity* entity) { entity->addListener(this, entity_events::Removed); }
-    void onEntityEvent(const EntityEvent& event) override {
-        if (const auto* removed = dynamic_cast<const EventRemoved*>(&event)) seen.push_back({removed->entity, removed->cause});
+    void onEntityEvent(const EntityEvent& event) override
+    {
+        if (const auto* removed = dynamic_cast<const EventRemoved*>(&event))
+            seen.push_back({removed->entity, removed->cause});
     }
     std::vector<Seen> seen;
 };
@@ -68,19 +72,22 @@ public:
 // A 100 x 60 board with the game's components, the stand-ins and the given templates.
 class BoardWithEntities : public TemplatesFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TemplatesFixture::SetUp();
         registerStandIns();
         board = std::make_unique<GameBoard>();
         ASSERT_TRUE(board->reset(100, 60));
         manager = board->getEntityManager();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         board.reset();
         TemplatesFixture::TearDown();
     }
     // Created at (x, y), joined at once and told that the board is ready.
-    Entity* place(const char* type, float x, float y) {
+    Entity* place(const char* type, float x, float y)
+    {
         Entity* entity = manager->createEntity(x, y, type);
         EXPECT_NE(entity, nullptr) << type;
         if (entity == nullptr) return nullptr;
@@ -95,4 +102,4 @@ protected:
     EntityManager* manager = nullptr;
 };
 
-}  // namespace entitytest
+} // namespace entitytest

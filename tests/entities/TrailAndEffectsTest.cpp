@@ -15,13 +15,14 @@ using namespace entitytest;
 
 namespace {
 
-const char* kEffectTypes[] = {"Effect_Fast", "Effect_ShieldTrail", "Effect_Generic", "Effect_Healing",
-                              "Effect_Jump", "Effect_Run", "Effect_Shield", "Effect_WeaponPickup",
-                              "Effect_Rainbow"};
+const char* kEffectTypes[] = {"Effect_Fast",    "Effect_ShieldTrail",  "Effect_Generic",
+                              "Effect_Healing", "Effect_Jump",         "Effect_Run",
+                              "Effect_Shield",  "Effect_WeaponPickup", "Effect_Rainbow"};
 
 class PresentationFixture : public BoardWithEntities {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         BoardWithEntities::SetUp();
         for (const char* type : kEffectTypes) {
             addTemplate(std::string(R"({"type": ")") + type +
@@ -29,10 +30,13 @@ protected:
         }
         addTemplate(R"({"type": "Runner", "components": [{"type": "TestProbe", "boxW": 4, "boxH": 6},
                         {"type": "Physics"}, {"type": "Motion"}, {"type": "Trail", "offset": [-0.5, 0]}, {"type": "Effects"}]})");
-        addTemplate(R"({"type": "Statue", "components": [{"type": "TestProbe", "boxW": 4, "boxH": 6}, {"type": "Trail"}]})");
-        addTemplate(R"({"type": "Mite", "components": [{"type": "TestProbe", "boxW": 0.5, "boxH": 1}, {"type": "Effects"}]})");
+        addTemplate(
+            R"({"type": "Statue", "components": [{"type": "TestProbe", "boxW": 4, "boxH": 6}, {"type": "Trail"}]})");
+        addTemplate(
+            R"({"type": "Mite", "components": [{"type": "TestProbe", "boxW": 0.5, "boxH": 1}, {"type": "Effects"}]})");
     }
-    Entity* newest(const char* type) {
+    Entity* newest(const char* type)
+    {
         std::vector<Entity*> all = manager->getEntitiesByType(StringHash(type));
         return all.empty() ? nullptr : all.back();
     }
@@ -42,7 +46,8 @@ protected:
 class TrailTest : public PresentationFixture {};
 class EffectsTest : public PresentationFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PresentationFixture::SetUp();
         runner = place("Runner", 30, 20);
         effects = componentOf<Component_Effects>(*runner, "Effects");
@@ -52,16 +57,17 @@ protected:
     Component_Effects* effects = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(TrailTest, AStandingEntityLeavesNoTrailAndAMovingOneAfterItsSpawnTime) {
+TEST_F(TrailTest, AStandingEntityLeavesNoTrailAndAMovingOneAfterItsSpawnTime)
+{
     Entity* runner = place("Runner", 30, 20);
-    place("Statue", 60, 20);  // no physics at all: never a trail
+    place("Statue", 60, 20); // no physics at all: never a trail
     for (int i = 0; i < 120; ++i) step();
     EXPECT_EQ(countOf("Effect_Rainbow"), 0u);
 
     componentOf<PhysicsStandIn>(*runner, "Physics")->vx = 0.05f;
-    componentOf<PhysicsStandIn>(*runner, "Physics")->vy = 0.05f;  // 0.1 in all: still standing
+    componentOf<PhysicsStandIn>(*runner, "Physics")->vy = 0.05f; // 0.1 in all: still standing
     for (int i = 0; i < 30; ++i) step();
     EXPECT_EQ(countOf("Effect_Rainbow"), 0u);
 
@@ -77,7 +83,8 @@ TEST_F(TrailTest, AStandingEntityLeavesNoTrailAndAMovingOneAfterItsSpawnTime) {
     EXPECT_LE(first, 7);
 }
 
-TEST_F(TrailTest, TheOffsetIsMirroredSoTheEffectAppearsAtTheBackOnEitherFacing) {
+TEST_F(TrailTest, TheOffsetIsMirroredSoTheEffectAppearsAtTheBackOnEitherFacing)
+{
     Entity* runner = place("Runner", 30, 20);
     componentOf<PhysicsStandIn>(*runner, "Physics")->vx = 1.0f;
     auto* motion = componentOf<MotionStandIn>(*runner, "Motion");
@@ -97,7 +104,8 @@ TEST_F(TrailTest, TheOffsetIsMirroredSoTheEffectAppearsAtTheBackOnEitherFacing) 
     }
 }
 
-TEST_F(TrailTest, SwitchedOffTheTrailKeepsItsSettings) {
+TEST_F(TrailTest, SwitchedOffTheTrailKeepsItsSettings)
+{
     Entity* runner = place("Runner", 30, 20);
     componentOf<PhysicsStandIn>(*runner, "Physics")->vx = 1.0f;
     auto* trail = componentOf<Component_Trail>(*runner, "Trail");
@@ -107,14 +115,15 @@ TEST_F(TrailTest, SwitchedOffTheTrailKeepsItsSettings) {
     EXPECT_EQ(trail->offset.x, -0.5f);
     trail->active = true;
     for (int i = 0; i < 2; ++i) step();
-    EXPECT_EQ(countOf("Effect_Rainbow"), 1u);  // the time gathered while off counts at once
+    EXPECT_EQ(countOf("Effect_Rainbow"), 1u); // the time gathered while off counts at once
 
     std::unique_ptr<JSONNode> json(trail->serialize());
     EXPECT_EQ(json->get("effectType")->as_string(), "Effect_Rainbow");
     EXPECT_EQ(json->get("spawnTime")->as_float(), 0.1f);
 }
 
-TEST_F(EffectsTest, ASpeedBoostMakesOneStreakPerStepAndASparkleEveryHalfSecond) {
+TEST_F(EffectsTest, ASpeedBoostMakesOneStreakPerStepAndASparkleEveryHalfSecond)
+{
     effects->speedBoost = true;
     std::vector<std::size_t> streaks, sparkles;
     for (int i = 0; i < 20; ++i) {
@@ -129,21 +138,22 @@ TEST_F(EffectsTest, ASpeedBoostMakesOneStreakPerStepAndASparkleEveryHalfSecond) 
     for (Entity* streak : manager->getEntitiesByType("Effect_Fast")) {
         EXPECT_EQ(streak->getX(), 30.0f);
         const float dy = streak->getY() - 20.0f;
-        EXPECT_TRUE(dy == 0.0f || dy == 1.0f || dy == 2.0f) << dy;  // rand() mod trunc(6 / 2)
+        EXPECT_TRUE(dy == 0.0f || dy == 1.0f || dy == 2.0f) << dy; // rand() mod trunc(6 / 2)
     }
     for (Entity* sparkle : manager->getEntitiesByType("Effect_Generic")) {
         FollowStandIn* follow = followOf(sparkle);
         EXPECT_EQ(follow->target, runner);
         EXPECT_FLOAT_EQ(sparkle->getX(), 30.0f + follow->offsetX);
         EXPECT_FLOAT_EQ(sparkle->getY(), 20.0f + follow->offsetY);
-        EXPECT_GE(follow->offsetY, 1.5f);  // + a quarter of the height
+        EXPECT_GE(follow->offsetY, 1.5f); // + a quarter of the height
     }
     effects->speedBoost = false;
     step(0.1f);
     EXPECT_EQ(countOf("Effect_Fast"), 20u);
 }
 
-TEST_F(EffectsTest, OneShieldFollowsTheOwnerAndLeavesATrail) {
+TEST_F(EffectsTest, OneShieldFollowsTheOwnerAndLeavesATrail)
+{
     effects->setShield(true);
     effects->setShield(false);
     manager->flushPending();
@@ -167,7 +177,8 @@ TEST_F(EffectsTest, OneShieldFollowsTheOwnerAndLeavesATrail) {
     EXPECT_NE(effects->getShield(), nullptr);
 }
 
-TEST_F(EffectsTest, TheOwnerTakesItsShieldAndRunDustWithIt) {
+TEST_F(EffectsTest, TheOwnerTakesItsShieldAndRunDustWithIt)
+{
     effects->setShield(true);
     effects->setRunEffect(true);
     effects->speedBoost = true;
@@ -190,7 +201,8 @@ TEST_F(EffectsTest, TheOwnerTakesItsShieldAndRunDustWithIt) {
     EXPECT_EQ(countOf("Effect_Run"), 0u);
 }
 
-TEST_F(EffectsTest, RemovingTheRunDustByHandAndTheOneShotEffects) {
+TEST_F(EffectsTest, RemovingTheRunDustByHandAndTheOneShotEffects)
+{
     effects->setRunEffect(false);
     manager->flushPending();
     ASSERT_EQ(countOf("Effect_Run"), 1u);
@@ -207,17 +219,18 @@ TEST_F(EffectsTest, RemovingTheRunDustByHandAndTheOneShotEffects) {
     Entity* pickup = newest("Effect_WeaponPickup");
     Entity* jump = newest("Effect_Jump");
     ASSERT_TRUE(healing && pickup && jump);
-    EXPECT_EQ(healing->getX(), 32.0f);  // the owner's centre
+    EXPECT_EQ(healing->getX(), 32.0f); // the owner's centre
     EXPECT_EQ(healing->getY(), 23.0f);
     EXPECT_EQ(followOf(healing)->target, runner);
     EXPECT_EQ(followOf(healing)->offsetY, 6.0f);
     EXPECT_EQ(followOf(pickup)->target, runner);
     EXPECT_EQ(followOf(pickup)->offsetY, 0.0f);
-    EXPECT_EQ(followOf(jump)->target, nullptr);  // dust stays where the jump began
+    EXPECT_EQ(followOf(jump)->target, nullptr); // dust stays where the jump began
     EXPECT_EQ(jump->getX(), 30.0f);
 }
 
-TEST_F(EffectsTest, AnOwnerTooSmallForTheRandomOffsetsGetsThemAtZero) {
+TEST_F(EffectsTest, AnOwnerTooSmallForTheRandomOffsetsGetsThemAtZero)
+{
     Entity* mite = place("Mite", 50, 10);
     auto* small = componentOf<Component_Effects>(*mite, "Effects");
     small->speedBoost = true;

@@ -18,21 +18,23 @@ using qz::tools::Task;
 struct Journal {
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<int> completed;  // order in which run() returned
-    std::vector<int> finished;   // order in which finish() ran
+    std::vector<int> completed; // order in which run() returned
+    std::vector<int> finished;  // order in which finish() ran
     std::vector<int> deleted;
     int running = 0;
     int maxRunning = 0;
     int started = 0;
     bool gateOpen = true;
-    std::vector<int> released;  // tasks let through while the gate is closed
+    std::vector<int> released; // tasks let through while the gate is closed
     std::thread::id finishThread;
 
-    void waitFor(const std::function<bool()>& condition) {
+    void waitFor(const std::function<bool()>& condition)
+    {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, condition);
     }
-    void openGate() {
+    void openGate()
+    {
         std::lock_guard<std::mutex> lock(mutex);
         gateOpen = true;
         changed.notify_all();
@@ -42,11 +44,13 @@ struct Journal {
 class RecordingTask : public Task {
 public:
     RecordingTask(Journal& journal, int id) : m_journal(journal), m_id(id) {}
-    ~RecordingTask() override {
+    ~RecordingTask() override
+    {
         std::lock_guard<std::mutex> lock(m_journal.mutex);
         m_journal.deleted.push_back(m_id);
     }
-    void run() override {
+    void run() override
+    {
         std::unique_lock<std::mutex> lock(m_journal.mutex);
         ++m_journal.started;
         ++m_journal.running;
@@ -60,7 +64,8 @@ public:
         m_journal.completed.push_back(m_id);
         m_journal.changed.notify_all();
     }
-    void finish() override {
+    void finish() override
+    {
         std::lock_guard<std::mutex> lock(m_journal.mutex);
         // Every task finished before this one has already been deleted.
         EXPECT_EQ(m_journal.deleted, m_journal.finished);
@@ -73,10 +78,11 @@ private:
     int m_id;
 };
 
-TEST(BackgroundQueueTest, FinishRunsOnTheUpdatingThreadOnlyDuringUpdate) {
+TEST(BackgroundQueueTest, FinishRunsOnTheUpdatingThreadOnlyDuringUpdate)
+{
     Journal journal;
     BackgroundQueue queue(2);
-    queue.update();  // nothing finished: returns at once
+    queue.update(); // nothing finished: returns at once
     queue.addTask(new RecordingTask(journal, 1));
     journal.waitFor([&] { return journal.completed.size() == 1; });
     {
@@ -91,7 +97,8 @@ TEST(BackgroundQueueTest, FinishRunsOnTheUpdatingThreadOnlyDuringUpdate) {
     EXPECT_EQ(journal.deleted, std::vector<int>{1});
 }
 
-TEST(BackgroundQueueTest, TenTasksOnTwoWorkersRunTwoAtATimeAndFinishInCompletionOrder) {
+TEST(BackgroundQueueTest, TenTasksOnTwoWorkersRunTwoAtATimeAndFinishInCompletionOrder)
+{
     Journal journal;
     journal.gateOpen = false;
     BackgroundQueue queue(2);
@@ -120,7 +127,8 @@ TEST(BackgroundQueueTest, TenTasksOnTwoWorkersRunTwoAtATimeAndFinishInCompletion
     EXPECT_EQ(journal.finishThread, std::this_thread::get_id());
 }
 
-TEST(BackgroundQueueTest, AFinishMayAddAnotherTask) {
+TEST(BackgroundQueueTest, AFinishMayAddAnotherTask)
+{
     BackgroundQueue queue(1);
     std::atomic<int> runs{0};
     int finishes = 0;
@@ -139,7 +147,8 @@ TEST(BackgroundQueueTest, AFinishMayAddAnotherTask) {
     EXPECT_EQ(runs.load(), 2);
 }
 
-TEST(BackgroundQueueTest, EmptyCallbacksDoNothing) {
+TEST(BackgroundQueueTest, EmptyCallbacksDoNothing)
+{
     BackgroundQueue queue(1);
     std::atomic<bool> worked{false};
     queue.addTask(new CallbackTask([&] { worked = true; }, nullptr));
@@ -151,7 +160,8 @@ TEST(BackgroundQueueTest, EmptyCallbacksDoNothing) {
     queue.update();
 }
 
-TEST(BackgroundQueueTest, DestructionDropsPendingTasksUnrunAndWaitsForRunningOnes) {
+TEST(BackgroundQueueTest, DestructionDropsPendingTasksUnrunAndWaitsForRunningOnes)
+{
     Journal journal;
     journal.gateOpen = false;
     auto queue = std::make_unique<BackgroundQueue>(2);

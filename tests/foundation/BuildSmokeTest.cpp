@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-namespace pixelworld_build { int libraryStub(); }
+namespace pixelworld_build {
+int libraryStub();
+}
 
 TEST(BuildSmoke, LibrariesLink)
 {

@@ -20,7 +20,8 @@ protected:
     void TearDown() override { ConfigManager::clearForTesting(); }
 };
 
-TEST_F(ConfigManagerTest, SlashPathsWalkDownFromTheFileKey) {
+TEST_F(ConfigManagerTest, SlashPathsWalkDownFromTheFileKey)
+{
     ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(kGame, "game"));
     qz::tools::JSONNode* root = ConfigManager::get("game");
     ASSERT_NE(root, nullptr);
@@ -31,7 +32,8 @@ TEST_F(ConfigManagerTest, SlashPathsWalkDownFromTheFileKey) {
     EXPECT_EQ(&ConfigManager::getInstance(), &ConfigManager::getInstance());
 }
 
-TEST_F(ConfigManagerTest, PathsThatLeadNowhereGiveNull) {
+TEST_F(ConfigManagerTest, PathsThatLeadNowhereGiveNull)
+{
     ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(kGame, "game"));
     LogCapture log;
     for (const char* path : {"", "/game", "game/", "game/paths/missing", "ui/anything", "game//paths"}) {
@@ -48,7 +50,8 @@ TEST_F(ConfigManagerTest, PathsThatLeadNowhereGiveNull) {
     EXPECT_EQ(ConfigManager::getString("game/nothing"), "");
 }
 
-TEST_F(ConfigManagerTest, BrokenTextIsRefusedAndTheFirstTreeStays) {
+TEST_F(ConfigManagerTest, BrokenTextIsRefusedAndTheFirstTreeStays)
+{
     testing::internal::CaptureStdout();
     EXPECT_FALSE(ConfigManager::LoadConfigManagerFile("{ not json", "game"));
     const std::string refused = testing::internal::GetCapturedStdout();
@@ -65,13 +68,15 @@ TEST_F(ConfigManagerTest, BrokenTextIsRefusedAndTheFirstTreeStays) {
     EXPECT_EQ(ConfigManager::getString("game/paths/worlds"), "Worlds");
 }
 
-TEST_F(ConfigManagerTest, SaveWritesTheChangedTreeCompactlyToStorage) {
+TEST_F(ConfigManagerTest, SaveWritesTheChangedTreeCompactlyToStorage)
+{
     TempStorage temp;
     ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(R"({"lights-enabled":1,"background":0})", "rendering-user"));
     ConfigManager::get("rendering-user/background")->setNumberValue(1);
     ConfigManager::save("rendering-user", "GameResources/Config/config_rendering_user.json");
 
-    const std::string written = TempStorage::readAll(temp.storage() + "GameResources/Config/config_rendering_user.json");
+    const std::string written =
+        TempStorage::readAll(temp.storage() + "GameResources/Config/config_rendering_user.json");
     EXPECT_EQ(written, "{\"background\":1,\"lights-enabled\":1}\n");
 
     // The written copy loads back to the same values.
@@ -83,11 +88,13 @@ TEST_F(ConfigManagerTest, SaveWritesTheChangedTreeCompactlyToStorage) {
     EXPECT_EQ(ConfigManager::get("rendering-user/background")->as_int(), 1);
 }
 
-TEST_F(ConfigManagerTest, SavingAnUnknownBranchWritesNothing) {
+TEST_F(ConfigManagerTest, SavingAnUnknownBranchWritesNothing)
+{
     TempStorage temp;
     testing::internal::CaptureStdout();
     ConfigManager::save("game", "GameResources/Config/config_game.json");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n[QZTOOLS - ConfigManager::save] The branch 'game' can't be found\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\n[QZTOOLS - ConfigManager::save] The branch 'game' can't be found\n");
     EXPECT_FALSE(fs::existsInStorage("GameResources/Config/config_game.json"));
 }
 

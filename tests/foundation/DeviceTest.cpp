@@ -9,7 +9,8 @@ namespace {
 
 using testsupport::LogCapture;
 
-TEST(DeviceFacts, FixedAnswersSayTheyAreFixed) {
+TEST(DeviceFacts, FixedAnswersSayTheyAreFixed)
+{
     struct Case {
         std::function<std::string()> ask;
         const char* answer;
@@ -32,7 +33,8 @@ TEST(DeviceFacts, FixedAnswersSayTheyAreFixed) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(DeviceFacts, VersionComesFromTheBuild) {
+TEST(DeviceFacts, VersionComesFromTheBuild)
+{
     const platform::os::ProgramVersion version = platform::os::programVersion();
     EXPECT_EQ(device::getApplicationVersion(), std::to_string(version.major) + "." + std::to_string(version.minor) +
                                                    "." + std::to_string(version.patch));
@@ -40,7 +42,8 @@ TEST(DeviceFacts, VersionComesFromTheBuild) {
     EXPECT_GE(version.major + version.minor + version.patch, 1);
 }
 
-TEST(DeviceScreen, StoredSizeAndPointScale) {
+TEST(DeviceScreen, StoredSizeAndPointScale)
+{
     device::setScreenSizeInPixels(960.0f, 640.0f);
     EXPECT_NEAR(device::getPointScale(), 960.0f / 450.0f, 1e-5);
     EXPECT_TRUE(device::setScreenSizeInPixels(1920.0f, 1080.0f));
@@ -55,21 +58,23 @@ TEST(DeviceScreen, StoredSizeAndPointScale) {
     device::setScreenSizeInPixels(960.0f, 640.0f);
 }
 
-TEST(DeviceTexts, FormatNumberDropsDigitsNeverRounds) {
+TEST(DeviceTexts, FormatNumberDropsDigitsNeverRounds)
+{
     struct Case {
         uint32_t n;
         const char* text;
     };
-    for (const Case& c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{12345, "12,345"},
-                          Case{99999, "99,999"}, Case{100000, "100.0K"}, Case{123456, "123.4K"},
-                          Case{999999, "999.9K"}, Case{1000000, "1.000M"}, Case{1234567, "1.234M"},
-                          Case{12345678, "12.34M"}, Case{123456789, "123.4M"}, Case{999999999, "999.9M"},
-                          Case{1234567890, "1.234B"}, Case{4294967295u, "4.294B"}}) {
+    for (const Case& c :
+         {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{12345, "12,345"}, Case{99999, "99,999"},
+          Case{100000, "100.0K"}, Case{123456, "123.4K"}, Case{999999, "999.9K"}, Case{1000000, "1.000M"},
+          Case{1234567, "1.234M"}, Case{12345678, "12.34M"}, Case{123456789, "123.4M"}, Case{999999999, "999.9M"},
+          Case{1234567890, "1.234B"}, Case{4294967295u, "4.294B"}}) {
         EXPECT_EQ(qz::tools::strings::formatNumber(c.n), c.text) << c.n;
     }
 }
 
-TEST(DeviceTexts, Durations) {
+TEST(DeviceTexts, Durations)
+{
     EXPECT_EQ(qz::tools::strings::formatDuration(3661), "01:01:01");
     EXPECT_EQ(qz::tools::strings::formatShortDuration(3661), "01:01");
     EXPECT_EQ(qz::tools::strings::formatDuration(0), "00:00:00");
@@ -86,7 +91,8 @@ TEST(DeviceTexts, Durations) {
     EXPECT_EQ(negative.seconds, -1);
 }
 
-TEST(DeviceChecksum, MatchesTheStandardCrc32) {
+TEST(DeviceChecksum, MatchesTheStandardCrc32)
+{
     crc32::initTable();
     EXPECT_EQ(crc32::compute("", 0), 0u);
     EXPECT_EQ(crc32::compute("123456789", 9), 0xCBF43926u);
@@ -94,12 +100,14 @@ TEST(DeviceChecksum, MatchesTheStandardCrc32) {
     EXPECT_EQ(crc32::compute(fox.data(), fox.size()), 0x414FA339u);
 }
 
-TEST(DeviceSystem, OnlyWebLinksAreOpened) {
+TEST(DeviceSystem, OnlyWebLinksAreOpened)
+{
     std::vector<std::string> opened;
     platform::os::setUrlLauncher([&opened](const std::string& url) { opened.push_back(url); });
     LogCapture log;
-    const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/x", "https://a b",
-                             "https://", "http:///x", "ftp://example.org", "https://a\nb", "", "xdg-open https://a"};
+    const char* refused[] = {
+        "file:///etc/passwd", "javascript:alert(1)", "/usr/bin/x", "https://a b",       "https://", "http:///x",
+        "ftp://example.org",  "https://a\nb",        "",           "xdg-open https://a"};
     for (const char* url : refused) {
         qz::tools::system::openURL(url);
     }
@@ -111,7 +119,8 @@ TEST(DeviceSystem, OnlyWebLinksAreOpened) {
     EXPECT_EQ(log.count("[system::openURL] refused"), static_cast<int>(std::size(refused)));
 }
 
-TEST(DeviceSystem, ClipboardAndNetworkState) {
+TEST(DeviceSystem, ClipboardAndNetworkState)
+{
     qz::tools::system::copyToClipboard("world code 42");
     EXPECT_EQ(platform::os::clipboardText(), "world code 42");
 
@@ -128,7 +137,8 @@ public:
     std::vector<std::string> names;
 };
 
-TEST(DeviceSystem, NetworkEventIsPostedForTheNextTick) {
+TEST(DeviceSystem, NetworkEventIsPostedForTheNextTick)
+{
     Recorder recorder;
     qz::tools::GlobalNotifier::getInstance().addListener(&recorder, "network_enabled_event");
     network::registerNetworkEvents();
@@ -140,7 +150,8 @@ TEST(DeviceSystem, NetworkEventIsPostedForTheNextTick) {
 class ShareListener : public qz::tools::system::SystemEventListener {
 public:
     ShareListener(std::vector<std::string>* calls, std::string name) : m_calls(calls), m_name(std::move(name)) {}
-    void onSystemEvent(bool success) override {
+    void onSystemEvent(bool success) override
+    {
         m_calls->push_back(m_name + (success ? "+" : "-"));
         if (victim != nullptr) {
             delete victim;
@@ -154,7 +165,8 @@ private:
     std::string m_name;
 };
 
-TEST(DeviceSystem, SystemEventListenersHearEventsWhileTheyLive) {
+TEST(DeviceSystem, SystemEventListenersHearEventsWhileTheyLive)
+{
     std::vector<std::string> calls;
     auto* a = new ShareListener(&calls, "a");
     auto* b = new ShareListener(&calls, "b");

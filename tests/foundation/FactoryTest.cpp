@@ -15,11 +15,11 @@ struct Record {
 template <typename Pool>
 void expectPoolShape(Pool& pool)
 {
-    pool.init(30, 60);  // grows by 3 up to 60
+    pool.init(30, 60); // grows by 3 up to 60
     EXPECT_EQ(pool.getCreated(), 30u);
     EXPECT_EQ(pool.getGrowStep(), 3u);
     std::set<Record*> taken;
-    EXPECT_EQ(pool.take()->serial, 0u);  // the first record made is handed out first
+    EXPECT_EQ(pool.take()->serial, 0u); // the first record made is handed out first
     for (int i = 1; i < 60; ++i) taken.insert(pool.take());
     EXPECT_EQ(taken.size(), 59u);
     EXPECT_EQ(pool.getCreated(), 60u);
@@ -40,7 +40,7 @@ TEST(Factory, RecordsInSharedStorageAndOnTheirOwnBehaveAlike)
     Factory<Record> plain;
     plain.init(1, 1);
     EXPECT_NE(plain.take(), nullptr);
-    EXPECT_EQ(plain.take(), nullptr);  // no growth step at all
+    EXPECT_EQ(plain.take(), nullptr); // no growth step at all
 }
 
 TEST(Factory, OnDemandPoolsMakeNothingUntilAskedAndDoubleUpToATenthOfTheLimit)
@@ -55,7 +55,7 @@ TEST(Factory, OnDemandPoolsMakeNothingUntilAskedAndDoubleUpToATenthOfTheLimit)
     for (uint32_t i = 0; i < 100; ++i) {
         taken.push_back(pool.take());
         ASSERT_NE(taken.back(), nullptr) << i;
-        EXPECT_EQ(taken.back()->serial, i);  // handed out in the order made
+        EXPECT_EQ(taken.back()->serial, i); // handed out in the order made
         if (i + 1 == pool.getCreated()) {
             ASSERT_LT(growth, createdAfter.size());
             EXPECT_EQ(pool.getCreated(), createdAfter[growth++]) << i;

@@ -9,13 +9,15 @@ namespace {
 using testsupport::LogCapture;
 using testsupport::TempStorage;
 
-std::unique_ptr<FileIO> readerOver(std::initializer_list<unsigned char> bytes) {
+std::unique_ptr<FileIO> readerOver(std::initializer_list<unsigned char> bytes)
+{
     return FileIO::createFromData(std::string(bytes.begin(), bytes.end()));
 }
 
-TEST(FileIOValues, LittleEndianNumbersAndSignedBytes) {
-    auto reader = readerOver({0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F, 0x78, 0x56,
-                              0x34, 0x12, 0x80, 0x7F});
+TEST(FileIOValues, LittleEndianNumbersAndSignedBytes)
+{
+    auto reader = readerOver(
+        {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F, 0x78, 0x56, 0x34, 0x12, 0x80, 0x7F});
     EXPECT_EQ(reader->readInt(), 1);
     EXPECT_EQ(reader->readInt(), -1);
     EXPECT_EQ(reader->readFloat(), 1.0f);
@@ -25,7 +27,8 @@ TEST(FileIOValues, LittleEndianNumbersAndSignedBytes) {
     EXPECT_EQ(reader->getRemaining(), 0);
 }
 
-TEST(FileIOValues, Strings) {
+TEST(FileIOValues, Strings)
+{
     auto reader = readerOver({'A', 'B', 0x00, 'C', 0x00, 0x00, 0xC3, 0xA9, 0x00});
     EXPECT_EQ(reader->readString(), "AB");
     EXPECT_EQ(reader->readString(), "C");
@@ -37,7 +40,8 @@ TEST(FileIOValues, Strings) {
 
 // Every read kind stops at the end of the data: it logs, gives its neutral value and leaves
 // the position where it was.
-TEST(FileIOBounds, EveryReadStopsAtTheEnd) {
+TEST(FileIOBounds, EveryReadStopsAtTheEnd)
+{
     struct Case {
         const char* name;
         std::function<bool(FileIO&)> readGivesNeutral;
@@ -66,7 +70,8 @@ TEST(FileIOBounds, EveryReadStopsAtTheEnd) {
     }
 }
 
-TEST(FileIOBounds, ATruncatedValueLeavesTheRestReadable) {
+TEST(FileIOBounds, ATruncatedValueLeavesTheRestReadable)
+{
     auto reader = readerOver({0x2A, 0x01, 0x02});
     LogCapture log;
     EXPECT_EQ(reader->readInt(), 0);
@@ -81,7 +86,8 @@ TEST(FileIOBounds, ATruncatedValueLeavesTheRestReadable) {
     EXPECT_EQ(reader->readChar(), 1);
 }
 
-TEST(FileIOFiles, BundleAndStorageFiles) {
+TEST(FileIOFiles, BundleAndStorageFiles)
+{
     TempStorage temp;
     temp.writeBundleFile("GameResources/Story/level.script", std::string("\x02\0\0\0hi\0", 7));
     temp.writeStorageFile("Story/level.script", std::string("\x03\0\0\0", 4));

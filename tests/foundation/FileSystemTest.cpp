@@ -17,19 +17,21 @@ namespace stdfs = std::filesystem;
 using testsupport::LogCapture;
 using testsupport::TempStorage;
 
-std::vector<std::string> sorted(std::vector<std::string> names) {
+std::vector<std::string> sorted(std::vector<std::string> names)
+{
     std::sort(names.begin(), names.end());
     return names;
 }
 
-TEST(FileSystemPaths, JoinAndParent) {
+TEST(FileSystemPaths, JoinAndParent)
+{
     struct Case {
         const char* a;
         const char* b;
         const char* joined;
     };
-    for (const Case& c : {Case{"a/", "b", "a/b"}, Case{"a", "/b", "a/b"}, Case{"a", "", "a/"},
-                          Case{"a//", "b", "a//b"}, Case{"", "b", "/b"}}) {
+    for (const Case& c : {Case{"a/", "b", "a/b"}, Case{"a", "/b", "a/b"}, Case{"a", "", "a/"}, Case{"a//", "b", "a//b"},
+                          Case{"", "b", "/b"}}) {
         EXPECT_EQ(fs::joinPath(c.a, c.b), c.joined) << c.a << " + " << c.b;
     }
     EXPECT_EQ(fs::getParentDirectory("a/b/c.txt"), "a/b");
@@ -37,7 +39,8 @@ TEST(FileSystemPaths, JoinAndParent) {
     EXPECT_EQ(fs::normalizeSlashes("a\\b\\c"), "a/b/c");
 }
 
-TEST(FileSystemPaths, WideTextConversion) {
+TEST(FileSystemPaths, WideTextConversion)
+{
     const std::string text = "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80";
     const std::wstring wide = fs::utf8ToWide(text);
     ASSERT_EQ(wide.size(), 8u);
@@ -52,7 +55,8 @@ TEST(FileSystemPaths, WideTextConversion) {
     EXPECT_EQ(fs::utf8ToAnsi("x/\xC3\xA9"), "x/\xC3\xA9");
 }
 
-TEST(FileSystemDirectories, CreateDirectoryRefusesPathsThatAreNotAbsolute) {
+TEST(FileSystemDirectories, CreateDirectoryRefusesPathsThatAreNotAbsolute)
+{
     for (const char* bad : {"relative/dir", "/", "", "C:\\x\\y", "/tmp\\x"}) {
         LogCapture log;
         EXPECT_FALSE(fs::createDirectory(bad)) << bad;
@@ -60,7 +64,8 @@ TEST(FileSystemDirectories, CreateDirectoryRefusesPathsThatAreNotAbsolute) {
     }
 }
 
-TEST(FileSystemDirectories, CreateDirectoryMakesEveryLevelAndIsRepeatable) {
+TEST(FileSystemDirectories, CreateDirectoryMakesEveryLevelAndIsRepeatable)
+{
     TempStorage temp;
     const std::string target = temp.root() + "/x/y/";
     EXPECT_TRUE(fs::createDirectory(target));
@@ -71,7 +76,8 @@ TEST(FileSystemDirectories, CreateDirectoryMakesEveryLevelAndIsRepeatable) {
     EXPECT_TRUE(fs::isDirectory(temp.root() + "/x/z"));
 }
 
-TEST(FileSystemDirectories, CreateDirectoryThroughAFileReportsTheError) {
+TEST(FileSystemDirectories, CreateDirectoryThroughAFileReportsTheError)
+{
     TempStorage temp;
     TempStorage::writeAll(temp.root() + "/file", "x");
     LogCapture log;
@@ -79,7 +85,8 @@ TEST(FileSystemDirectories, CreateDirectoryThroughAFileReportsTheError) {
     EXPECT_TRUE(log.contains("[fs::createDirectory] Error: "));
 }
 
-TEST(FileSystemDirectories, ListDirectoryFiles) {
+TEST(FileSystemDirectories, ListDirectoryFiles)
+{
     TempStorage temp;
     {
         LogCapture log;
@@ -96,7 +103,8 @@ TEST(FileSystemDirectories, ListDirectoryFiles) {
     EXPECT_EQ(fs::listBundleDirectoryFiles("GameResources/Missions"), std::vector<std::string>{"m1.script"});
 }
 
-TEST(FileSystemDirectories, RemoveDirectoryRemovesATreeButNeverFollowsLinks) {
+TEST(FileSystemDirectories, RemoveDirectoryRemovesATreeButNeverFollowsLinks)
+{
     TempStorage temp;
     TempStorage::writeAll(temp.root() + "/keep/precious.txt", "keep me");
     TempStorage::writeAll(temp.root() + "/tree/a/b/c.txt", "1");
@@ -110,7 +118,8 @@ TEST(FileSystemDirectories, RemoveDirectoryRemovesATreeButNeverFollowsLinks) {
     EXPECT_FALSE(fs::removeDirectory(temp.root() + "/tree"));
 }
 
-TEST(FileSystemFiles, ReadFileReportsMissingAndUnreadableFiles) {
+TEST(FileSystemFiles, ReadFileReportsMissingAndUnreadableFiles)
+{
     TempStorage temp;
     bool failed = false;
     EXPECT_EQ(fs::readFile(temp.root() + "/missing", failed), "");
@@ -131,7 +140,8 @@ TEST(FileSystemFiles, ReadFileReportsMissingAndUnreadableFiles) {
     EXPECT_TRUE(failed);
 }
 
-TEST(FileSystemFiles, WriteFileCreatesFoldersAndReplacesContent) {
+TEST(FileSystemFiles, WriteFileCreatesFoldersAndReplacesContent)
+{
     TempStorage temp;
     const std::string path = temp.root() + "/new/deeper/file.txt";
     EXPECT_TRUE(fs::writeFile("first", path));
@@ -145,7 +155,8 @@ TEST(FileSystemFiles, WriteFileCreatesFoldersAndReplacesContent) {
     EXPECT_TRUE(fs::isDirectory(temp.root() + "/occupied"));
 }
 
-TEST(FileSystemFiles, AFailedWriteKeepsThePreviousFile) {
+TEST(FileSystemFiles, AFailedWriteKeepsThePreviousFile)
+{
     TempStorage temp;
     const std::string path = temp.root() + "/save.dat";
     ASSERT_TRUE(fs::writeFile("the previous version", path));
@@ -160,7 +171,8 @@ TEST(FileSystemFiles, AFailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(sorted(fs::listDirectoryFiles(temp.root())), (std::vector<std::string>{"bundle", "save.dat", "storage"}));
 }
 
-TEST(FileSystemFiles, PrivateFilesAreReadableByTheOwnerOnly) {
+TEST(FileSystemFiles, PrivateFilesAreReadableByTheOwnerOnly)
+{
     TempStorage temp;
     ASSERT_TRUE(fs::writePrivateFileToStorage("secret", "preferences.dat"));
     struct stat info {};
@@ -168,7 +180,8 @@ TEST(FileSystemFiles, PrivateFilesAreReadableByTheOwnerOnly) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST(FileSystemFiles, RemoveFileAndModificationTime) {
+TEST(FileSystemFiles, RemoveFileAndModificationTime)
+{
     TempStorage temp;
     EXPECT_TRUE(fs::removeFile(temp.root() + "/missing"));
     EXPECT_EQ(fs::getModificationTime(temp.root() + "/missing"), -1);
@@ -181,7 +194,8 @@ TEST(FileSystemFiles, RemoveFileAndModificationTime) {
     EXPECT_FALSE(fs::exists(""));
 }
 
-TEST(FileSystemStorage, WritablePathIsTheBaseThenTheUserFolder) {
+TEST(FileSystemStorage, WritablePathIsTheBaseThenTheUserFolder)
+{
     TempStorage temp("76561198000000042");
     EXPECT_EQ(fs::getWritablePath(), temp.storageBase() + "/76561198000000042/");
     EXPECT_EQ(fs::getStoragePath("Worlds"), temp.storageBase() + "/76561198000000042/Worlds");
@@ -193,7 +207,8 @@ TEST(FileSystemStorage, WritablePathIsTheBaseThenTheUserFolder) {
     EXPECT_EQ(fs::getUserFolder(), "a/b");
 }
 
-TEST(FileSystemStorage, WithoutTheOverrideStorageLivesInTheUserDataFolder) {
+TEST(FileSystemStorage, WithoutTheOverrideStorageLivesInTheUserDataFolder)
+{
     TempStorage temp("123");
     const char* previousXdg = std::getenv("XDG_DATA_HOME");
     const std::string savedXdg = previousXdg ? previousXdg : "";
@@ -210,7 +225,8 @@ TEST(FileSystemStorage, WithoutTheOverrideStorageLivesInTheUserDataFolder) {
     }
 }
 
-TEST(FileSystemStorage, StorageCopyWinsOverTheBundleCopy) {
+TEST(FileSystemStorage, StorageCopyWinsOverTheBundleCopy)
+{
     TempStorage temp;
     temp.writeBundleFile("GameResources/Config/config_game.json", "bundle");
     bool failed = true;
@@ -227,7 +243,8 @@ TEST(FileSystemStorage, StorageCopyWinsOverTheBundleCopy) {
     EXPECT_TRUE(failed);
 }
 
-TEST(FileSystemStorage, CopyFromBundleOverwritesTheStorageCopy) {
+TEST(FileSystemStorage, CopyFromBundleOverwritesTheStorageCopy)
+{
     TempStorage temp;
     temp.writeBundleFile("GameResources/Missions/m.script", "new");
     temp.writeStorageFile("Missions/m.script", "old");
@@ -239,7 +256,8 @@ TEST(FileSystemStorage, CopyFromBundleOverwritesTheStorageCopy) {
     EXPECT_EQ(TempStorage::readAll(temp.storage() + "Fresh/Sub/m.script"), "new");
 }
 
-TEST(FileSystemStorageDeathTest, AFailedCopyShowsTheErrorAndStopsWithAFailureStatus) {
+TEST(FileSystemStorageDeathTest, AFailedCopyShowsTheErrorAndStopsWithAFailureStatus)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempStorage temp;
     EXPECT_EXIT(fs::copyFile(temp.root() + "/no-such-file", temp.root() + "/target"), testing::ExitedWithCode(1),

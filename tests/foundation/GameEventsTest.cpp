@@ -22,8 +22,8 @@ TEST(GameEventOutbox, PostsReachSubscribersInTheOrderTheySubscribed)
 
     outbox.post("exploded_Gas");
     outbox.post("open_Settings");
-    EXPECT_EQ(seen, (std::vector<std::string>{"story2:exploded_Gas", "missions:exploded_Gas",
-                                              "story2:open_Settings", "missions:open_Settings"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"story2:exploded_Gas", "missions:exploded_Gas", "story2:open_Settings",
+                                              "missions:open_Settings"}));
     EXPECT_TRUE(outbox.isSubscribed(&missions));
     EXPECT_FALSE(outbox.isSubscribed(&third));
 }

@@ -44,14 +44,14 @@ TEST(JSONNode, ParseResultsAndErrorFlag)
     EXPECT_TRUE(empty->isObject());
     EXPECT_TRUE(empty->as_object().empty());
 
-    struct Case { const char* text; JSONNode::Kind kind; };
+    struct Case {
+        const char* text;
+        JSONNode::Kind kind;
+    };
     const Case roots[] = {
-        {"12.5", JSONNode::Kind::Number},
-        {"\"text\"", JSONNode::Kind::String},
-        {"[1, 2]", JSONNode::Kind::Array},
-        {"null", JSONNode::Kind::Null},
-        {"true", JSONNode::Kind::Number},
-        {"// leading comment\n{\"a\": /* inner */ 1}", JSONNode::Kind::Object},
+        {"12.5", JSONNode::Kind::Number},  {"\"text\"", JSONNode::Kind::String},
+        {"[1, 2]", JSONNode::Kind::Array}, {"null", JSONNode::Kind::Null},
+        {"true", JSONNode::Kind::Number},  {"// leading comment\n{\"a\": /* inner */ 1}", JSONNode::Kind::Object},
     };
     for (const Case& c : roots) {
         NodePtr node = parse(c.text, &error);
@@ -88,8 +88,7 @@ TEST(JSONNode, BooleansAndNullsBecomeNumbersAndNull)
 TEST(JSONNode, CompactOutputByteForByte)
 {
     EXPECT_EQ(print("{\"b\": 1, \"a\": {\"z\": [], \"B\": \"x\"}}"), "{\"a\":{\"B\":\"x\",\"z\":[]},\"b\":1}\n");
-    EXPECT_EQ(print("[0.1, 2.0, -3, 1e20, 123456789012, 0.5]"),
-              "[0.10000000000000001,2,-3,1e+20,123456789012,0.5]\n");
+    EXPECT_EQ(print("[0.1, 2.0, -3, 1e20, 123456789012, 0.5]"), "[0.10000000000000001,2,-3,1e+20,123456789012,0.5]\n");
     EXPECT_EQ(print("\"quote\\\" back\\\\ tab\\t nl\\n\""), "\"quote\\\" back\\\\ tab\\t nl\\n\"\n");
     EXPECT_EQ(print("\"caf\xC3\xA9\""), "\"caf\xC3\xA9\"\n");
     EXPECT_EQ(print("{}"), "{}\n");
@@ -116,10 +115,19 @@ TEST(JSONNode, PrintedTextParsesBackToTheSameText)
 
 TEST(JSONNode, NumberReads)
 {
-    struct Case { double value; int asInt; bool asBool; };
+    struct Case {
+        double value;
+        int asInt;
+        bool asBool;
+    };
     const Case cases[] = {
-        {2.9, 2, true}, {-2.9, -2, false}, {0.5, 0, true}, {-1.0, -1, false}, {0.0, 0, false},
-        {1e12, 2147483647, true}, {-1e12, -2147483647 - 1, false},
+        {2.9, 2, true},
+        {-2.9, -2, false},
+        {0.5, 0, true},
+        {-1.0, -1, false},
+        {0.0, 0, false},
+        {1e12, 2147483647, true},
+        {-1e12, -2147483647 - 1, false},
     };
     testsupport::LogCapture capture;
     for (const Case& c : cases) {

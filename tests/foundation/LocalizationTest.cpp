@@ -9,7 +9,8 @@ namespace {
 using testsupport::LogCapture;
 using testsupport::TempStorage;
 
-TEST(LocalizationRecords, FieldsQuotesAndEscapes) {
+TEST(LocalizationRecords, FieldsQuotesAndEscapes)
+{
     struct Case {
         std::string line;
         std::vector<std::string> fields;
@@ -32,7 +33,8 @@ TEST(LocalizationRecords, FieldsQuotesAndEscapes) {
     }
 }
 
-TEST(LocalizationTables, ColumnsGoToTheirLanguages) {
+TEST(LocalizationTables, ColumnsGoToTheirLanguages)
+{
     Localization table;
     table.addStringsFromText("key,name,en,fr\r\nMenu,Play,Play,Jouer\r\nMenu,Quit,Quit,Quitter\n");
     EXPECT_TRUE(table.setLanguage("en"));
@@ -44,12 +46,13 @@ TEST(LocalizationTables, ColumnsGoToTheirLanguages) {
     EXPECT_FALSE(table.hasKey("Menu/Nothing"));
 }
 
-TEST(LocalizationTables, ShortRecordsAreLoggedAndUsedAsFarAsTheyGo) {
+TEST(LocalizationTables, ShortRecordsAreLoggedAndUsedAsFarAsTheyGo)
+{
     Localization table;
     LogCapture log;
     table.addStringsFromText("key,name,en,fr\nMenu,Rate,Rate\n\nMenu,Long,L,Lf,extra\nlonely\n");
-    EXPECT_TRUE(log.contains(
-        "[localization11] Key \"Menu/Rate\" does not have the correct amount of languages localized. Expected 4, got 3."));
+    EXPECT_TRUE(log.contains("[localization11] Key \"Menu/Rate\" does not have the correct amount of languages "
+                             "localized. Expected 4, got 3."));
     EXPECT_TRUE(log.contains("[localization11] Key \"Menu/Long\" does not have the correct amount"));
     table.setLanguage("fr");
     EXPECT_FALSE(table.hasKey("Menu/Rate"));
@@ -58,7 +61,8 @@ TEST(LocalizationTables, ShortRecordsAreLoggedAndUsedAsFarAsTheyGo) {
     EXPECT_EQ(table.get("Menu/Rate"), "Rate");
 }
 
-TEST(LocalizationTables, PlatformVariantAndMissingKeys) {
+TEST(LocalizationTables, PlatformVariantAndMissingKeys)
+{
     Localization table;
     table.addStringsFromText("key,name,en\nMenu,Rate,Rate us\nMenu,Rate_steam,Review on the store\n");
     LogCapture log;
@@ -71,7 +75,8 @@ TEST(LocalizationTables, PlatformVariantAndMissingKeys) {
     EXPECT_TRUE(log.contains("[localization11] Key not found: Menu/Missing in language en"));
 }
 
-TEST(LocalizationTables, UnknownLanguagesFallBackToEnglish) {
+TEST(LocalizationTables, UnknownLanguagesFallBackToEnglish)
+{
     Localization table;
     LogCapture log;
     EXPECT_FALSE(table.setLanguage("de")) << "no table at all";
@@ -86,7 +91,8 @@ TEST(LocalizationTables, UnknownLanguagesFallBackToEnglish) {
     EXPECT_FALSE(table.setLanguageFromDevice());
 }
 
-TEST(LocalizationTables, ALaterFileReplacesOnlyItsOwnLanguages) {
+TEST(LocalizationTables, ALaterFileReplacesOnlyItsOwnLanguages)
+{
     Localization table;
     table.addStringsFromText("key,name,en,fr\nMenu,Play,Play,Jouer\n");
     table.addStringsFromText("key,name,fr\nMenu,Play,Lancer\n");
@@ -96,7 +102,8 @@ TEST(LocalizationTables, ALaterFileReplacesOnlyItsOwnLanguages) {
     EXPECT_EQ(table.get("Menu/Play"), "Lancer");
 }
 
-TEST(LocalizationTables, PlaceholdersUseTheDoubleMarker) {
+TEST(LocalizationTables, PlaceholdersUseTheDoubleMarker)
+{
     Localization table;
     table.addStringsFromText("key,name,en\nShop,Price,##1 costs ##2 (#1 stays)\n");
     table.setLanguage("en");
@@ -104,7 +111,8 @@ TEST(LocalizationTables, PlaceholdersUseTheDoubleMarker) {
     EXPECT_EQ(table.format("Shop/Nothing", "x"), "Shop/Nothing");
 }
 
-TEST(LocalizationFiles, BundleAndStorageFiles) {
+TEST(LocalizationFiles, BundleAndStorageFiles)
+{
     TempStorage temp;
     temp.writeBundleFile("GameResources/Localization/gui.str", "key,name,en\nMenu,Play,Play\n");
     temp.writeStorageFile("Story/Camp/campaign.str", "key,name,en\nCamp,Title,The Camp\n");
@@ -115,7 +123,8 @@ TEST(LocalizationFiles, BundleAndStorageFiles) {
     table.addStringsFromBundle("GameResources/Localization/missing.str");
     table.addStringsFromStorage("missing.str");
     EXPECT_TRUE(log.contains("[localization11] Adding strings from GameResources/Localization/gui.str in bundle"));
-    EXPECT_TRUE(log.contains("[localization11] Strings from GameResources/Localization/missing.str in bundle could not be loaded!"));
+    EXPECT_TRUE(log.contains(
+        "[localization11] Strings from GameResources/Localization/missing.str in bundle could not be loaded!"));
     EXPECT_TRUE(log.contains("[localization11] Strings from missing.str in storage could not be loaded!"));
     table.setLanguage("en");
     EXPECT_EQ(table.get("Menu/Play"), "Play");

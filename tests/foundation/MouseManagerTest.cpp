@@ -8,8 +8,7 @@
 
 namespace {
 
-struct Dispatched
-{
+struct Dispatched {
     uint8_t type;
     uint8_t touchId;
     float x;
@@ -26,8 +25,7 @@ std::ostream& operator<<(std::ostream& os, const Dispatched& d)
     return os << "{type " << int(d.type) << ", touch " << int(d.touchId) << ", " << d.x << ", " << d.y << "}";
 }
 
-class Recorder : public TouchListener
-{
+class Recorder : public TouchListener {
 public:
     bool onTouchEvent(TouchEvent event) override
     {
@@ -38,8 +36,7 @@ public:
     bool consumeAll = false;
 };
 
-class MouseManagerTest : public ::testing::Test
-{
+class MouseManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -57,8 +54,7 @@ protected:
     Recorder second;
 };
 
-struct MappingCase
-{
+struct MappingCase {
     const char* name;
     std::function<void(qz::tools::MouseManager*)> input;
     std::vector<Dispatched> expected;
@@ -68,25 +64,38 @@ TEST_F(MouseManagerTest, NotificationsBecomeTouchEventsByButton)
 {
     const std::vector<MappingCase> cases = {
         {"left click",
-         [](auto* m) { m->onMouseDown(0, 10, 20); m->onMouseUp(0, 12, 22); },
+         [](auto* m) {
+             m->onMouseDown(0, 10, 20);
+             m->onMouseUp(0, 12, 22);
+         },
          {{1, 0, 10, 20}, {3, 0, 12, 22}}},
         {"left drag",
-         [](auto* m) { m->onMouseDown(0, 1, 1); m->onMouseMove(0, 5, 6); m->onMouseUp(0, 5, 6); },
+         [](auto* m) {
+             m->onMouseDown(0, 1, 1);
+             m->onMouseMove(0, 5, 6);
+             m->onMouseUp(0, 5, 6);
+         },
          {{1, 0, 1, 1}, {2, 0, 5, 6}, {3, 0, 5, 6}}},
         {"right drag is two touches at one spot",
-         [](auto* m) { m->onMouseDown(1, 30, 40); m->onMouseMove(1, 35, 45); m->onMouseUp(1, 36, 46); },
+         [](auto* m) {
+             m->onMouseDown(1, 30, 40);
+             m->onMouseMove(1, 35, 45);
+             m->onMouseUp(1, 36, 46);
+         },
          {{1, 1, 30, 40}, {1, 2, 30, 40}, {2, 1, 35, 45}, {2, 2, 35, 45}, {3, 1, 36, 46}, {3, 2, 36, 46}}},
         {"middle button and moves without a button",
-         [](auto* m) { m->onMouseDown(2, 1, 1); m->onMouseMove(2, 2, 2); m->onMouseMove(-1, 3, 3);
-                       m->onMouseUp(2, 4, 4); m->onMouseDown(7, 0, 0); },
+         [](auto* m) {
+             m->onMouseDown(2, 1, 1);
+             m->onMouseMove(2, 2, 2);
+             m->onMouseMove(-1, 3, 3);
+             m->onMouseUp(2, 4, 4);
+             m->onMouseDown(7, 0, 0);
+         },
          {}},
-        {"wheel step",
-         [](auto* m) { m->onMouseScroll(0.5f, -1.0f); },
-         {{5, 255, 0.5f, -1.0f}}},
+        {"wheel step", [](auto* m) { m->onMouseScroll(0.5f, -1.0f); }, {{5, 255, 0.5f, -1.0f}}},
     };
 
-    for (const MappingCase& c : cases)
-    {
+    for (const MappingCase& c : cases) {
         SCOPED_TRACE(c.name);
         first.events.clear();
         c.input(mouse);

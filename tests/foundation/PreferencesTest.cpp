@@ -24,7 +24,8 @@ protected:
     TempStorage temp;
 };
 
-TEST_F(PreferencesTest, WithoutAFileEveryKeyGivesItsDefault) {
+TEST_F(PreferencesTest, WithoutAFileEveryKeyGivesItsDefault)
+{
     LogCapture log;
     EXPECT_EQ(preferences::getFromPreferences("api_player_nick", "nobody"), "nobody");
     EXPECT_TRUE(log.contains("[preferences::checkPreferencesLoadedFromFile] Couldn't read file, Starting afresh!"));
@@ -34,7 +35,8 @@ TEST_F(PreferencesTest, WithoutAFileEveryKeyGivesItsDefault) {
     EXPECT_FALSE(fs::existsInStorage("preferences.dat"));
 }
 
-TEST_F(PreferencesTest, SavedValuesRoundTripInOneSortedLine) {
+TEST_F(PreferencesTest, SavedValuesRoundTripInOneSortedLine)
+{
     preferences::saveInPreferences("profile_hash", "abc", false);
     preferences::saveInPreferences("api_deviceid", "dev-1", false);
     preferences::saveInPreferences("api_account_created", "true", false);
@@ -52,7 +54,8 @@ TEST_F(PreferencesTest, SavedValuesRoundTripInOneSortedLine) {
     EXPECT_TRUE(preferences::isInPreferences("profile_hash"));
 }
 
-TEST_F(PreferencesTest, StoredIdentityNeverReachesTheLogAndTheFileIsPrivate) {
+TEST_F(PreferencesTest, StoredIdentityNeverReachesTheLogAndTheFileIsPrivate)
+{
     LogCapture log;
     preferences::saveInPreferences("api_kivid", "SECRET-ID-42", true);
     preferences::saveInPreferences("api_player_email", "player@example.org", true);
@@ -68,14 +71,15 @@ TEST_F(PreferencesTest, StoredIdentityNeverReachesTheLogAndTheFileIsPrivate) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST_F(PreferencesTest, ABrokenFileIsSetAsideAndReplacedByTheFirstSave) {
+TEST_F(PreferencesTest, ABrokenFileIsSetAsideAndReplacedByTheFirstSave)
+{
     // A second broken file is set aside beside the first, which stays.
     struct Case {
         const char* broken;
         const char* keptAs;
     };
-    for (const Case& c : {Case{"this is not json", "preferences.dat.bad"},
-                          Case{"[\"an\",\"array\"]", "preferences.dat.bad2"}}) {
+    for (const Case& c :
+         {Case{"this is not json", "preferences.dat.bad"}, Case{"[\"an\",\"array\"]", "preferences.dat.bad2"}}) {
         preferences::resetForTesting();
         temp.writeStorageFile("preferences.dat", c.broken);
         LogCapture log;
@@ -88,14 +92,16 @@ TEST_F(PreferencesTest, ABrokenFileIsSetAsideAndReplacedByTheFirstSave) {
     EXPECT_EQ(TempStorage::readAll(temp.storage() + "preferences.dat.bad"), "this is not json");
 }
 
-TEST_F(PreferencesTest, AMemberThatIsNotTextReadsAsEmpty) {
+TEST_F(PreferencesTest, AMemberThatIsNotTextReadsAsEmpty)
+{
     temp.writeStorageFile("preferences.dat", "{\"profile_hash\":12}\n");
     LogCapture log;
     EXPECT_EQ(preferences::getFromPreferences("profile_hash", "d"), "");
     EXPECT_TRUE(log.contains("[JSONNode::as_string] ERROR"));
 }
 
-TEST_F(PreferencesTest, TwoThreadsReadAndWriteTogether) {
+TEST_F(PreferencesTest, TwoThreadsReadAndWriteTogether)
+{
     LogCapture log;
     auto worker = [](const std::string& prefix) {
         for (int i = 0; i < 50; ++i) {
@@ -112,15 +118,15 @@ TEST_F(PreferencesTest, TwoThreadsReadAndWriteTogether) {
     EXPECT_EQ(preferences::getFromPreferences("main_4", ""), "49");
 }
 
-TEST(SHA1DigestTest, KnownDigestsAndSplitInput) {
+TEST(SHA1DigestTest, KnownDigestsAndSplitInput)
+{
     struct Case {
         std::string input;
         const char* digest;
     };
-    for (const Case& c : {Case{"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
-                          Case{"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
-                          Case{"The quick brown fox jumps over the lazy dog",
-                               "2fd4e1c67a2d28fced849ee1bb76e7391b93eb12"}}) {
+    for (const Case& c :
+         {Case{"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"}, Case{"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+          Case{"The quick brown fox jumps over the lazy dog", "2fd4e1c67a2d28fced849ee1bb76e7391b93eb12"}}) {
         qz::tools::SHA1Digest whole;
         ASSERT_TRUE(whole.init());
         ASSERT_TRUE(whole.update(c.input.data(), c.input.size()));
@@ -135,7 +141,8 @@ TEST(SHA1DigestTest, KnownDigestsAndSplitInput) {
     }
 }
 
-TEST(SHA1DigestTest, DigestIsFortyLowerCaseHexDigits) {
+TEST(SHA1DigestTest, DigestIsFortyLowerCaseHexDigits)
+{
     // The digest of "abc" holds the byte 0x06, which must keep its leading zero.
     const std::string input = "abc";
     qz::tools::SHA1Digest digest;

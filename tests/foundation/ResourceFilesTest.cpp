@@ -30,32 +30,79 @@ const ConfigFile kConfigFiles[] = {
 
 // Every value the game reads from its configuration files.
 const char* const kReadPaths[] = {
-    "game/debug/showfps", "game/online/cloudsave", "game/online/login", "game/paths/social", "game/paths/worlds",
-    "game/spatialHash/hashCellHeight", "game/spatialHash/hashCellWidth", "game/spatialHash/hashHorizontalAdjacency",
-    "game/spatialHash/hashVerticalAdjacency", "game/spatialHash/physicsSleepSteps", "game/sdk/app-id",
-    "game/sdk/dev-key", "game/sdk/prod-key", "game/sdk/referral-key",
-    "ui/render-behind-top-bar-pc", "ui/top-bar-height-in-points-pc",
-    "rendering-user/background", "rendering-user/glow-enabled", "rendering-user/imageSpaceDistortion-enabled",
-    "rendering-user/lensflares-enabled", "rendering-user/lights-enabled", "rendering-user/scattering-enabled",
-    "rendering-user/shadows", "rendering-user/soft-shadows", "rendering-user/textured-areas",
-    "rendering/background-horizon-position", "rendering/camera-maxZoom-width", "rendering/camera-minZoom-width",
-    "rendering/camera-reference-width", "rendering/clear-color", "rendering/clouds-bad-weather-threshold",
-    "rendering/clouds-bad-wheather-max-level", "rendering/clouds-brightness", "rendering/clouds-brightness-change-speed",
-    "rendering/clouds-brightness-max", "rendering/clouds-brightness-min", "rendering/clouds-change-speed",
-    "rendering/clouds-scale", "rendering/clouds-softness", "rendering/clouds-time-scale",
-    "rendering/directional-intensity", "rendering/directional-update-interval",
-    "rendering/foreground-pix-per-particle", "rendering/heat-phase-multiplier", "rendering/heat-scale",
-    "rendering/hitbox-debug", "rendering/light-attenuation-floor", "rendering/output-viewport-scale",
-    "rendering/parallax-horizontal-scale", "rendering/parallax-vertical-scale",
-    "rendering/particle-lighting-attenuation", "rendering/particle-lighting-layers",
-    "rendering/particle-lighting-solid-threshold", "rendering/rendering-spatial-frequency",
-    "rendering/rendering-viewport-scale", "rendering/scattering-decay", "rendering/scattering-density",
-    "rendering/scattering-exposure", "rendering/scattering-weight", "rendering/scene-glow-strength",
-    "rendering/scene-heat-strength", "rendering/scene-wave-strength", "rendering/shooting-star-fade-in-speed",
-    "rendering/shooting-star-fade-out-speed", "rendering/shooting-star-probability", "rendering/shooting-star-speed",
-    "rendering/shoting-star-check-period", "rendering/texture-atlas-area-size", "rendering/texture-atlas-cell-size",
-    "rendering/wave-phase-multiplier", "rendering/wave-scale",
-    "api/base-url", "api/certs-file",
+    "game/debug/showfps",
+    "game/online/cloudsave",
+    "game/online/login",
+    "game/paths/social",
+    "game/paths/worlds",
+    "game/spatialHash/hashCellHeight",
+    "game/spatialHash/hashCellWidth",
+    "game/spatialHash/hashHorizontalAdjacency",
+    "game/spatialHash/hashVerticalAdjacency",
+    "game/spatialHash/physicsSleepSteps",
+    "game/sdk/app-id",
+    "game/sdk/dev-key",
+    "game/sdk/prod-key",
+    "game/sdk/referral-key",
+    "ui/render-behind-top-bar-pc",
+    "ui/top-bar-height-in-points-pc",
+    "rendering-user/background",
+    "rendering-user/glow-enabled",
+    "rendering-user/imageSpaceDistortion-enabled",
+    "rendering-user/lensflares-enabled",
+    "rendering-user/lights-enabled",
+    "rendering-user/scattering-enabled",
+    "rendering-user/shadows",
+    "rendering-user/soft-shadows",
+    "rendering-user/textured-areas",
+    "rendering/background-horizon-position",
+    "rendering/camera-maxZoom-width",
+    "rendering/camera-minZoom-width",
+    "rendering/camera-reference-width",
+    "rendering/clear-color",
+    "rendering/clouds-bad-weather-threshold",
+    "rendering/clouds-bad-wheather-max-level",
+    "rendering/clouds-brightness",
+    "rendering/clouds-brightness-change-speed",
+    "rendering/clouds-brightness-max",
+    "rendering/clouds-brightness-min",
+    "rendering/clouds-change-speed",
+    "rendering/clouds-scale",
+    "rendering/clouds-softness",
+    "rendering/clouds-time-scale",
+    "rendering/directional-intensity",
+    "rendering/directional-update-interval",
+    "rendering/foreground-pix-per-particle",
+    "rendering/heat-phase-multiplier",
+    "rendering/heat-scale",
+    "rendering/hitbox-debug",
+    "rendering/light-attenuation-floor",
+    "rendering/output-viewport-scale",
+    "rendering/parallax-horizontal-scale",
+    "rendering/parallax-vertical-scale",
+    "rendering/particle-lighting-attenuation",
+    "rendering/particle-lighting-layers",
+    "rendering/particle-lighting-solid-threshold",
+    "rendering/rendering-spatial-frequency",
+    "rendering/rendering-viewport-scale",
+    "rendering/scattering-decay",
+    "rendering/scattering-density",
+    "rendering/scattering-exposure",
+    "rendering/scattering-weight",
+    "rendering/scene-glow-strength",
+    "rendering/scene-heat-strength",
+    "rendering/scene-wave-strength",
+    "rendering/shooting-star-fade-in-speed",
+    "rendering/shooting-star-fade-out-speed",
+    "rendering/shooting-star-probability",
+    "rendering/shooting-star-speed",
+    "rendering/shoting-star-check-period",
+    "rendering/texture-atlas-area-size",
+    "rendering/texture-atlas-cell-size",
+    "rendering/wave-phase-multiplier",
+    "rendering/wave-scale",
+    "api/base-url",
+    "api/certs-file",
 };
 
 class ResourceFilesTest : public testing::Test {
@@ -64,7 +111,8 @@ protected:
     void TearDown() override { ConfigManager::clearForTesting(); }
 };
 
-TEST_F(ResourceFilesTest, ShippedConfigurationHoldsEveryValueTheGameReads) {
+TEST_F(ResourceFilesTest, ShippedConfigurationHoldsEveryValueTheGameReads)
+{
     for (const ConfigFile& file : kConfigFiles) {
         bool failed = true;
         const std::string text = fs::readFileFromBundle(file.path, failed);
@@ -79,7 +127,8 @@ TEST_F(ResourceFilesTest, ShippedConfigurationHoldsEveryValueTheGameReads) {
     EXPECT_EQ(ConfigManager::getString("game/paths/social"), "Social");
 }
 
-TEST_F(ResourceFilesTest, ShippedInterfaceTextsLoadCleanlyInEveryLanguage) {
+TEST_F(ResourceFilesTest, ShippedInterfaceTextsLoadCleanlyInEveryLanguage)
+{
     LogCapture log;
     Localization table;
     table.addStringsFromBundle("GameResources/Localization/gui.str");
@@ -95,7 +144,8 @@ TEST_F(ResourceFilesTest, ShippedInterfaceTextsLoadCleanlyInEveryLanguage) {
 
 // What the launch does: each file from storage when there is a copy, else from the bundle;
 // a storage copy that does not parse gives way to the bundle's.
-TEST_F(ResourceFilesTest, StorageCopiesWinOverTheBundleAtLoad) {
+TEST_F(ResourceFilesTest, StorageCopiesWinOverTheBundleAtLoad)
+{
     const std::string repository = stdfs::current_path().string();
     TempStorage temp("76561198000000001");
     stdfs::create_directories(temp.bundle() + "/GameResources");

@@ -14,7 +14,7 @@ TEST(ResourceName, NamesThatWouldLeaveTheirFolderAreRefused)
     }
     EXPECT_FALSE(isSafeResourceName(std::string("a\0b", 3)));
     const char* accepted[] = {"Forest", "Caves_2", "5 - PixelArt Campaign 1", "GeneralScripts/Platformer.script",
-                              "a.b", "名前"};
+                              "a.b",    "名前"};
     for (const char* name : accepted) {
         EXPECT_TRUE(isSafeResourceName(name)) << name;
     }

@@ -18,14 +18,18 @@ const std::vector<double> kSegments = {200.0, 400.0, 800.0, 1600.0};
 
 class SimpleSoundTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(audio.ready());
-        segments = folder.write("segments.wav",
-                                testsupport::makeWav(1, 16, kFileRate, testsupport::toneSegments(kFileRate, kSegments, 1.0)));
-        blip = folder.write("blip.wav", testsupport::makeWav(1, 16, kFileRate, testsupport::toneSegments(kFileRate, {500.0}, 0.2)));
+        segments =
+            folder.write("segments.wav",
+                         testsupport::makeWav(1, 16, kFileRate, testsupport::toneSegments(kFileRate, kSegments, 1.0)));
+        blip = folder.write("blip.wav",
+                            testsupport::makeWav(1, 16, kFileRate, testsupport::toneSegments(kFileRate, {500.0}, 0.2)));
     }
 
-    SimpleSound* loaded(const std::string& path) {
+    SimpleSound* loaded(const std::string& path)
+    {
         auto* sound = audio.engine.createSound<SimpleSound>("");
         sound->load(path);
         sound->onComplete = [this](Sound*) { ++completions; };
@@ -45,14 +49,16 @@ protected:
 
 } // namespace
 
-TEST_F(SimpleSoundTest, LoadedFileReportsItsDuration) {
+TEST_F(SimpleSoundTest, LoadedFileReportsItsDuration)
+{
     SimpleSound* sound = loaded(segments);
     EXPECT_TRUE(sound->isLoaded());
     EXPECT_EQ(sound->getFile(), segments);
     EXPECT_FLOAT_EQ(sound->getDuration(), 4.0f);
 }
 
-TEST_F(SimpleSoundTest, PlayingFlagChangesAtOnce) {
+TEST_F(SimpleSoundTest, PlayingFlagChangesAtOnce)
+{
     SimpleSound* sound = loaded(segments);
     sound->play();
     EXPECT_TRUE(sound->isPlaying()) << "before the command has run";
@@ -71,7 +77,8 @@ TEST_F(SimpleSoundTest, PlayingFlagChangesAtOnce) {
     EXPECT_EQ(completions, 0);
 }
 
-TEST_F(SimpleSoundTest, FadingStopKeepsPlayingUntilTheFadeEndsThenCompletesOnce) {
+TEST_F(SimpleSoundTest, FadingStopKeepsPlayingUntilTheFadeEndsThenCompletesOnce)
+{
     SimpleSound* sound = loaded(segments);
     sound->playNow();
     audio.step();
@@ -91,7 +98,8 @@ TEST_F(SimpleSoundTest, FadingStopKeepsPlayingUntilTheFadeEndsThenCompletesOnce)
     EXPECT_EQ(completions, 1);
 }
 
-TEST_F(SimpleSoundTest, FadeInRisesStepByStepToTheCategoryVolume) {
+TEST_F(SimpleSoundTest, FadeInRisesStepByStepToTheCategoryVolume)
+{
     audio.engine.setCategoryVolume("sfx", 0.8f);
     SimpleSound* sound = loaded(segments);
     sound->setFadeInDuration(2.0f);
@@ -108,7 +116,8 @@ TEST_F(SimpleSoundTest, FadeInRisesStepByStepToTheCategoryVolume) {
     EXPECT_GT(levelAt(now, 0.0f), 5 * levelAt(LoopbackAudio::framesOf(0.1f), 0.0f));
 }
 
-TEST_F(SimpleSoundTest, PlayWhilePlayingNeitherRestartsNorFades) {
+TEST_F(SimpleSoundTest, PlayWhilePlayingNeitherRestartsNorFades)
+{
     SimpleSound* sound = loaded(segments);
     size_t start = audio.frames();
     sound->playNow();
@@ -121,7 +130,8 @@ TEST_F(SimpleSoundTest, PlayWhilePlayingNeitherRestartsNorFades) {
     EXPECT_NEAR(heardAt(start, 1.3f), 400.0, 20.0) << "no restart from the beginning";
 }
 
-TEST_F(SimpleSoundTest, PlayRangeStartsAtItsOffsetAndStopsAfterItsLength) {
+TEST_F(SimpleSoundTest, PlayRangeStartsAtItsOffsetAndStopsAfterItsLength)
+{
     SimpleSound* sound = loaded(segments);
     sound->setPlayRange(1.0f, 2.0f);
     size_t start = audio.frames();
@@ -134,7 +144,8 @@ TEST_F(SimpleSoundTest, PlayRangeStartsAtItsOffsetAndStopsAfterItsLength) {
     EXPECT_FALSE(sound->isPlaying());
 }
 
-TEST_F(SimpleSoundTest, RestartAfterPauseBeginsAtTheStartOffset) {
+TEST_F(SimpleSoundTest, RestartAfterPauseBeginsAtTheStartOffset)
+{
     SimpleSound* sound = loaded(segments);
     sound->playNow();
     audio.step(15);
@@ -147,7 +158,8 @@ TEST_F(SimpleSoundTest, RestartAfterPauseBeginsAtTheStartOffset) {
     EXPECT_NEAR(sound->getElapsedTime(), 1.7f, 1e-3) << "elapsed time keeps counting from the pause";
 }
 
-TEST_F(SimpleSoundTest, CompletionCallbackFiresExactlyWhereItShould) {
+TEST_F(SimpleSoundTest, CompletionCallbackFiresExactlyWhereItShould)
+{
     struct Case {
         const char* label;
         std::function<void(SimpleSound*, const std::string&)> act;
@@ -155,20 +167,57 @@ TEST_F(SimpleSoundTest, CompletionCallbackFiresExactlyWhereItShould) {
     };
     const Case cases[] = {
         {"end of file", [](SimpleSound* s, const std::string&) { s->playNow(); }, 1},
-        {"fading stop", [](SimpleSound* s, const std::string&) { s->playNow(); s->setFadeOutDuration(0.3f); s->stop(); }, 1},
-        {"end of play range", [](SimpleSound* s, const std::string&) { s->setPlayRange(0.0f, 0.1f); s->playNow(); }, 1},
-        {"stop now", [](SimpleSound* s, const std::string&) { s->playNow(); s->stopNow(); }, 0},
-        {"pause now", [](SimpleSound* s, const std::string&) { s->playNow(); s->pauseNow(); }, 0},
-        {"fading pause", [](SimpleSound* s, const std::string&) { s->playNow(); s->setFadeOutDuration(0.2f); s->pause(); }, 0},
-        {"load stops it", [](SimpleSound* s, const std::string& path) { s->playNow(); s->load(path); }, 0},
-        {"looping", [](SimpleSound* s, const std::string&) { s->setLooping(true); s->playNow(); }, 0},
+        {"fading stop",
+         [](SimpleSound* s, const std::string&) {
+             s->playNow();
+             s->setFadeOutDuration(0.3f);
+             s->stop();
+         },
+         1},
+        {"end of play range",
+         [](SimpleSound* s, const std::string&) {
+             s->setPlayRange(0.0f, 0.1f);
+             s->playNow();
+         },
+         1},
+        {"stop now",
+         [](SimpleSound* s, const std::string&) {
+             s->playNow();
+             s->stopNow();
+         },
+         0},
+        {"pause now",
+         [](SimpleSound* s, const std::string&) {
+             s->playNow();
+             s->pauseNow();
+         },
+         0},
+        {"fading pause",
+         [](SimpleSound* s, const std::string&) {
+             s->playNow();
+             s->setFadeOutDuration(0.2f);
+             s->pause();
+         },
+         0},
+        {"load stops it",
+         [](SimpleSound* s, const std::string& path) {
+             s->playNow();
+             s->load(path);
+         },
+         0},
+        {"looping",
+         [](SimpleSound* s, const std::string&) {
+             s->setLooping(true);
+             s->playNow();
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         completions = 0;
         SimpleSound* sound = loaded(blip);
         c.act(sound, blip);
-        audio.step(20);   // ten times the file's length
+        audio.step(20); // ten times the file's length
         EXPECT_EQ(completions, c.expected);
         sound->stopNow();
         audio.engine.destroySound(sound);
@@ -177,7 +226,8 @@ TEST_F(SimpleSoundTest, CompletionCallbackFiresExactlyWhereItShould) {
     EXPECT_EQ(audio.engine.freeSourceCount(), qz::tools::SoundEngine::kSourceCount);
 }
 
-TEST_F(SimpleSoundTest, LoopingSoundPlaysOnPastItsEnd) {
+TEST_F(SimpleSoundTest, LoopingSoundPlaysOnPastItsEnd)
+{
     SimpleSound* sound = loaded(blip);
     sound->setLooping(true);
     size_t start = audio.frames();
@@ -189,7 +239,8 @@ TEST_F(SimpleSoundTest, LoopingSoundPlaysOnPastItsEnd) {
     EXPECT_EQ(completions, 0);
 }
 
-TEST_F(SimpleSoundTest, UnloadWhilePlayingIsRefusedOnceItRuns) {
+TEST_F(SimpleSoundTest, UnloadWhilePlayingIsRefusedOnceItRuns)
+{
     SimpleSound* sound = loaded(segments);
     sound->playNow();
     audio.step();
@@ -202,7 +253,8 @@ TEST_F(SimpleSoundTest, UnloadWhilePlayingIsRefusedOnceItRuns) {
     EXPECT_EQ(audio.engine.cachedReferenceCount(segments), 1);
 }
 
-TEST_F(SimpleSoundTest, GainFactorScalesTheMix) {
+TEST_F(SimpleSoundTest, GainFactorScalesTheMix)
+{
     SimpleSound* full = loaded(segments);
     size_t first = audio.frames();
     full->playNow();
@@ -218,7 +270,8 @@ TEST_F(SimpleSoundTest, GainFactorScalesTheMix) {
     EXPECT_NEAR(ratio, 0.5, 0.03);
 }
 
-TEST_F(SimpleSoundTest, UnloadableFileLeavesTheSoundSilentAtItsVolume) {
+TEST_F(SimpleSoundTest, UnloadableFileLeavesTheSoundSilentAtItsVolume)
+{
     SimpleSound* sound = loaded(folder.write("broken.wav", testsupport::pattern(100)));
     EXPECT_FALSE(sound->isLoaded());
     sound->play();
@@ -228,7 +281,8 @@ TEST_F(SimpleSoundTest, UnloadableFileLeavesTheSoundSilentAtItsVolume) {
     EXPECT_EQ(audio.engine.freeSourceCount(), qz::tools::SoundEngine::kSourceCount);
 }
 
-TEST_F(SimpleSoundTest, LoadIntoAPausedSoundStopsItFirst) {
+TEST_F(SimpleSoundTest, LoadIntoAPausedSoundStopsItFirst)
+{
     SimpleSound* sound = loaded(segments);
     sound->playNow();
     audio.step(3);
@@ -246,7 +300,8 @@ TEST_F(SimpleSoundTest, LoadIntoAPausedSoundStopsItFirst) {
     EXPECT_EQ(completions, 1);
 }
 
-TEST_F(SimpleSoundTest, DestroyingAPlayingSoundGivesEverythingBack) {
+TEST_F(SimpleSoundTest, DestroyingAPlayingSoundGivesEverythingBack)
+{
     SimpleSound* sound = loaded(segments);
     sound->playNow();
     audio.step();

@@ -22,7 +22,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(audio.ready()) << "OpenAL loopback device"; }
 
     // A 0.2 s 16-bit mono tone at 22,050 Hz.
-    std::string shortWav(const std::string& name = "short.wav") {
+    std::string shortWav(const std::string& name = "short.wav")
+    {
         return folder.write(name, testsupport::makeWav(1, 16, 22050, testsupport::toneSegments(22050, {500.0}, 0.2)));
     }
 
@@ -33,7 +34,8 @@ protected:
 
 } // namespace
 
-TEST(EngineDevice, DefaultDeviceOpensWithTheNullDriver) {
+TEST(EngineDevice, DefaultDeviceOpensWithTheNullDriver)
+{
     if (!std::getenv("ALSOFT_DRIVERS")) GTEST_SKIP() << "runs under ctest, which selects the null driver";
     SoundEngine engine;
     ASSERT_TRUE(engine.openDevice());
@@ -41,11 +43,12 @@ TEST(EngineDevice, DefaultDeviceOpensWithTheNullDriver) {
     EXPECT_EQ(engine.freeBufferCount(), SoundEngine::kBufferCount);
 }
 
-TEST(EngineDevice, WithoutADeviceEverythingStaysSilentAndSafe) {
+TEST(EngineDevice, WithoutADeviceEverythingStaysSilentAndSafe)
+{
     testsupport::TempFolder folder;
     std::string path = folder.write("a.wav", testsupport::makeWav(1, 8, 8000, testsupport::pattern(800)));
     SoundEngine engine;
-    ASSERT_TRUE(engine.init("", false));   // no device, no thread
+    ASSERT_TRUE(engine.init("", false)); // no device, no thread
     EXPECT_EQ(engine.freeSourceCount(), 0u);
     engine.setDistanceModel(0);
     engine.setAttenuation(10, 120, 1);
@@ -64,7 +67,8 @@ TEST(EngineDevice, WithoutADeviceEverythingStaysSilentAndSafe) {
     EXPECT_EQ(engine.cachedFileCount(), 0u);
 }
 
-TEST_F(EngineTest, SoundsAreFoundByNameBeforeTheFirstUpdate) {
+TEST_F(EngineTest, SoundsAreFoundByNameBeforeTheFirstUpdate)
+{
     auto* sound = engine.createSound<SimpleSound>("click");
     EXPECT_EQ(engine.getSound("click"), sound);
     EXPECT_EQ(engine.getSound("other"), nullptr);
@@ -75,7 +79,8 @@ TEST_F(EngineTest, SoundsAreFoundByNameBeforeTheFirstUpdate) {
     EXPECT_EQ(engine.getSound(next->getName()), next);
 }
 
-TEST_F(EngineTest, ASecondSoundOfTheSameNameReplacesTheFirst) {
+TEST_F(EngineTest, ASecondSoundOfTheSameNameReplacesTheFirst)
+{
     std::string path = shortWav();
     auto* first = engine.createSound<SimpleSound>("voice");
     audio.step();
@@ -96,7 +101,8 @@ TEST_F(EngineTest, ASecondSoundOfTheSameNameReplacesTheFirst) {
     EXPECT_TRUE(second->isPlaying());
 }
 
-TEST_F(EngineTest, CreatedAndDestroyedInOnePassLeavesNoSound) {
+TEST_F(EngineTest, CreatedAndDestroyedInOnePassLeavesNoSound)
+{
     auto* sound = engine.createSound<SimpleSound>("gone");
     engine.destroySound(sound);
     audio.step();
@@ -104,7 +110,8 @@ TEST_F(EngineTest, CreatedAndDestroyedInOnePassLeavesNoSound) {
     EXPECT_EQ(engine.getSound("gone"), nullptr);
 }
 
-TEST_F(EngineTest, ASoundHandedForDeletionIsNoLongerFoundSoItsNameGetsANewSound) {
+TEST_F(EngineTest, ASoundHandedForDeletionIsNoLongerFoundSoItsNameGetsANewSound)
+{
     // A screen that gives its sound back and another that asks for the same name before the
     // engine's next pass must not get the sound that pass deletes.
     auto* old = engine.createSound<StreamedSound>("soundtrack");
@@ -122,7 +129,8 @@ TEST_F(EngineTest, ASoundHandedForDeletionIsNoLongerFoundSoItsNameGetsANewSound)
     EXPECT_TRUE(fresh->isPlaying());
 }
 
-TEST_F(EngineTest, CategoryVolumesAreClampedAndReachEverySound) {
+TEST_F(EngineTest, CategoryVolumesAreClampedAndReachEverySound)
+{
     struct Case {
         float given;
         float stored;
@@ -140,7 +148,8 @@ TEST_F(EngineTest, CategoryVolumesAreClampedAndReachEverySound) {
     EXPECT_EQ(engine.getCategoryVolume("voices"), 0.0f) << "a new category starts silent";
 }
 
-TEST_F(EngineTest, MuteTwiceUnmuteOnceRestoresTheListenerGain) {
+TEST_F(EngineTest, MuteTwiceUnmuteOnceRestoresTheListenerGain)
+{
     engine.mute();
     engine.mute();
     EXPECT_FALSE(engine.isAudible());
@@ -150,8 +159,10 @@ TEST_F(EngineTest, MuteTwiceUnmuteOnceRestoresTheListenerGain) {
     EXPECT_EQ(engine.getListenerGain(), 1.0f);
 }
 
-TEST_F(EngineTest, WhileMutedCommandsWaitAndTheMixIsSilent) {
-    std::string path = folder.write("long.wav", testsupport::makeWav(1, 16, 22050, testsupport::toneSegments(22050, {500.0}, 3.0)));
+TEST_F(EngineTest, WhileMutedCommandsWaitAndTheMixIsSilent)
+{
+    std::string path =
+        folder.write("long.wav", testsupport::makeWav(1, 16, 22050, testsupport::toneSegments(22050, {500.0}, 3.0)));
     auto* sound = engine.createSound<SimpleSound>("");
     sound->load(path);
     audio.step();
@@ -173,7 +184,8 @@ TEST_F(EngineTest, WhileMutedCommandsWaitAndTheMixIsSilent) {
     EXPECT_LT(testsupport::leftLevel(audio.mix, from + 4410, 4410), 1e-4) << "listener gain 0 silences the mix";
 }
 
-TEST_F(EngineTest, SoundsOfOneFileShareOneCachedBuffer) {
+TEST_F(EngineTest, SoundsOfOneFileShareOneCachedBuffer)
+{
     std::string path = shortWav();
     auto* a = engine.createSound<SimpleSound>("");
     auto* b = engine.createSound<SimpleSound>("");
@@ -183,7 +195,7 @@ TEST_F(EngineTest, SoundsOfOneFileShareOneCachedBuffer) {
     EXPECT_EQ(engine.cachedFileCount(), 1u);
     EXPECT_EQ(engine.cachedReferenceCount(path), 2);
     EXPECT_EQ(engine.freeBufferCount(), SoundEngine::kBufferCount - 1);
-    a->load(path);   // the same path again: released and retained, the count does not grow
+    a->load(path); // the same path again: released and retained, the count does not grow
     audio.step();
     EXPECT_EQ(engine.cachedReferenceCount(path), 2);
     engine.destroySound(a);
@@ -193,7 +205,8 @@ TEST_F(EngineTest, SoundsOfOneFileShareOneCachedBuffer) {
     EXPECT_EQ(engine.cachedFileCount(), 1u);
 }
 
-TEST(EngineCache, CacheEvictsUnreferencedFilesOnlyAboveThirty) {
+TEST(EngineCache, CacheEvictsUnreferencedFilesOnlyAboveThirty)
+{
     testsupport::TempFolder folder;
     auto shortWav = [&](const std::string& name) {
         return folder.write(name, testsupport::makeWav(1, 16, 22050, testsupport::toneSegments(22050, {500.0}, 0.2)));
@@ -211,8 +224,8 @@ TEST(EngineCache, CacheEvictsUnreferencedFilesOnlyAboveThirty) {
         fresh.step();
         EXPECT_EQ(fresh.engine.cachedFileCount(), size_t(files));
         for (Sound* sound : sounds) sound->unload();
-        fresh.step();   // runs the unloads
-        fresh.step();   // sweeps the cache
+        fresh.step(); // runs the unloads
+        fresh.step(); // sweeps the cache
         if (files == 30) {
             EXPECT_EQ(fresh.engine.cachedFileCount(), 30u);
             EXPECT_EQ(fresh.engine.freeBufferCount(), SoundEngine::kBufferCount - 30);
@@ -223,7 +236,8 @@ TEST(EngineCache, CacheEvictsUnreferencedFilesOnlyAboveThirty) {
     }
 }
 
-TEST_F(EngineTest, CacheKeepsReferencedFilesWhenItSweeps) {
+TEST_F(EngineTest, CacheKeepsReferencedFilesWhenItSweeps)
+{
     std::vector<Sound*> sounds;
     for (int i = 0; i < 32; ++i) {
         auto* sound = engine.createSound<SimpleSound>("");
@@ -239,7 +253,8 @@ TEST_F(EngineTest, CacheKeepsReferencedFilesWhenItSweeps) {
     EXPECT_TRUE(sounds[25]->isPlaying()) << "a kept buffer still plays";
 }
 
-TEST_F(EngineTest, PathsAreDecodedByTheirFirstKnownExtension) {
+TEST_F(EngineTest, PathsAreDecodedByTheirFirstKnownExtension)
+{
     std::string wavNamedOgg = folder.write("a.wav.ogg", testsupport::makeWav(1, 8, 8000, testsupport::pattern(800)));
     EXPECT_TRUE(engine.loadBuffer(wavNamedOgg));
     std::string unknown = folder.write("a.mp3", testsupport::makeWav(1, 8, 8000, testsupport::pattern(800)));
@@ -250,8 +265,10 @@ TEST_F(EngineTest, PathsAreDecodedByTheirFirstKnownExtension) {
     EXPECT_EQ(engine.freeBufferCount(), SoundEngine::kBufferCount - 1) << "failed loads give their buffer back";
 }
 
-TEST_F(EngineTest, SeventeenthSoundDoesNotStartAndIsReusedLater) {
-    std::string path = folder.write("long.wav", testsupport::makeWav(1, 16, 22050, testsupport::toneSegments(22050, {500.0}, 2.0)));
+TEST_F(EngineTest, SeventeenthSoundDoesNotStartAndIsReusedLater)
+{
+    std::string path =
+        folder.write("long.wav", testsupport::makeWav(1, 16, 22050, testsupport::toneSegments(22050, {500.0}, 2.0)));
     std::vector<Sound*> sounds;
     for (int i = 0; i < 17; ++i) {
         auto* sound = engine.createSound<SimpleSound>("");
@@ -286,7 +303,8 @@ TEST_F(EngineTest, SeventeenthSoundDoesNotStartAndIsReusedLater) {
     EXPECT_EQ(engine.cachedReferenceCount(path), 0);
 }
 
-TEST_F(EngineTest, CompletionCallbackMayCallBackIntoTheEngine) {
+TEST_F(EngineTest, CompletionCallbackMayCallBackIntoTheEngine)
+{
     std::string path = shortWav();
     auto* sound = engine.createSound<SimpleSound>("first");
     sound->load(path);
@@ -296,7 +314,7 @@ TEST_F(EngineTest, CompletionCallbackMayCallBackIntoTheEngine) {
         created = engine.createSound<SimpleSound>("second");
         created->load(path);
         created->playNow();
-        finished->onComplete = nullptr;   // a callback may replace itself
+        finished->onComplete = nullptr; // a callback may replace itself
     };
     sound->playNow();
     for (int i = 0; i < 10 && !created; ++i) audio.step();

@@ -11,10 +11,12 @@ using qz::tools::SimpleSound;
 using qz::tools::Sound;
 using qz::tools::SoundEngine;
 
-TEST(EngineThread, ThreadedEngineRunsAndStopsWhileTheGameThreadPosts) {
+TEST(EngineThread, ThreadedEngineRunsAndStopsWhileTheGameThreadPosts)
+{
     if (!std::getenv("ALSOFT_DRIVERS")) GTEST_SKIP() << "runs under ctest, which selects the null driver";
     testsupport::TempFolder folder;
-    std::string path = folder.write("t.wav", testsupport::makeWav(1, 16, 22050, testsupport::toneSegments(22050, {500.0}, 0.3)));
+    std::string path =
+        folder.write("t.wav", testsupport::makeWav(1, 16, 22050, testsupport::toneSegments(22050, {500.0}, 0.3)));
     SoundEngine engine;
     ASSERT_TRUE(engine.init("", true));
     engine.setDistanceModel(0);

@@ -19,7 +19,8 @@ using testsupport::pattern;
 
 namespace {
 
-std::vector<uint8_t> readWhole(SoundFile& decoder) {
+std::vector<uint8_t> readWhole(SoundFile& decoder)
+{
     std::vector<uint8_t> out;
     decoder.read(out, false);
     return out;
@@ -34,17 +35,21 @@ struct WavLayoutCase {
     uint16_t channels;
     uint16_t bits;
     uint32_t rate;
-    std::vector<testsupport::WavChunk> before;   // chunks between the format and the data chunk
-    std::vector<testsupport::WavChunk> after;    // chunks after the data chunk
+    std::vector<testsupport::WavChunk> before; // chunks between the format and the data chunk
+    std::vector<testsupport::WavChunk> after;  // chunks after the data chunk
     size_t dataBytes;
     ALenum format;
 };
 
-void PrintTo(const WavLayoutCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const WavLayoutCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class WavLayout : public ::testing::TestWithParam<WavLayoutCase> {};
 
-TEST_P(WavLayout, DecodesExactlyTheSampleBytes) {
+TEST_P(WavLayout, DecodesExactlyTheSampleBytes)
+{
     const WavLayoutCase& c = GetParam();
     std::vector<uint8_t> data = pattern(c.dataBytes, 7);
     std::vector<testsupport::WavChunk> chunks = c.before;
@@ -84,12 +89,14 @@ struct RefusedCase {
     std::vector<uint8_t> bytes;
 };
 
-std::vector<uint8_t> patched(std::vector<uint8_t> bytes, size_t offset, std::vector<uint8_t> with) {
+std::vector<uint8_t> patched(std::vector<uint8_t> bytes, size_t offset, std::vector<uint8_t> with)
+{
     std::copy(with.begin(), with.end(), bytes.begin() + long(offset));
     return bytes;
 }
 
-std::vector<RefusedCase> refusedCases() {
+std::vector<RefusedCase> refusedCases()
+{
     std::vector<uint8_t> good = makeWav(2, 16, 44100, pattern(400));
     std::vector<uint8_t> extendedFormat = makeWav(1, 16, 8000, pattern(100));
     // A format chunk with an 18-byte body (an extension size field), as some writers make.
@@ -118,7 +125,8 @@ std::vector<RefusedCase> refusedCases() {
     };
 }
 
-TEST(WavRefused, BadLayoutsAreRefusedWithALogLine) {
+TEST(WavRefused, BadLayoutsAreRefusedWithALogLine)
+{
     testsupport::TempFolder folder;
     for (const RefusedCase& c : refusedCases()) {
         SCOPED_TRACE(c.label);
@@ -129,12 +137,13 @@ TEST(WavRefused, BadLayoutsAreRefusedWithALogLine) {
         EXPECT_FALSE(decoder.open(path, info));
         EXPECT_EQ(log.count("[WAVSoundFile::open]"), 1);
         std::vector<uint8_t> out{1, 2, 3};
-        decoder.read(out, true);   // a refused decoder reads nothing, even looping
+        decoder.read(out, true); // a refused decoder reads nothing, even looping
         EXPECT_TRUE(out.empty());
     }
 }
 
-TEST(WavRefused, MissingFileIsRefused) {
+TEST(WavRefused, MissingFileIsRefused)
+{
     testsupport::LogCapture log;
     WAVSoundFile decoder(-1);
     SoundFileInfo info;
@@ -145,10 +154,10 @@ TEST(WavRefused, MissingFileIsRefused) {
 class WavChunked : public ::testing::Test {
 protected:
     // 100,000 bytes of 16-bit stereo at 44.1 kHz: one full 64 KB chunk and a short one.
-    void SetUp() override {
+    void SetUp() override
+    {
         data = pattern(100000, 3);
-        path = folder.write("chunked.wav",
-                            makeWav(2, 16, 44100, {{"LIST", pattern(11)}, {"data", data}}));
+        path = folder.write("chunked.wav", makeWav(2, 16, 44100, {{"LIST", pattern(11)}, {"data", data}}));
         ASSERT_TRUE(decoder.open(path, info));
     }
     testsupport::TempFolder folder;
@@ -158,7 +167,8 @@ protected:
     SoundFileInfo info;
 };
 
-TEST_F(WavChunked, NonLoopingReadsGiveFullChunkShortChunkThenNothing) {
+TEST_F(WavChunked, NonLoopingReadsGiveFullChunkShortChunkThenNothing)
+{
     std::vector<uint8_t> out;
     decoder.read(out, false);
     ASSERT_EQ(out.size(), 65536u);
@@ -170,7 +180,8 @@ TEST_F(WavChunked, NonLoopingReadsGiveFullChunkShortChunkThenNothing) {
     EXPECT_TRUE(out.empty());
 }
 
-TEST_F(WavChunked, LoopingReadWrapsToTheStartWithinOneChunk) {
+TEST_F(WavChunked, LoopingReadWrapsToTheStartWithinOneChunk)
+{
     std::vector<uint8_t> out;
     decoder.read(out, true);
     decoder.read(out, true);
@@ -185,7 +196,8 @@ TEST_F(WavChunked, LoopingReadWrapsToTheStartWithinOneChunk) {
     EXPECT_TRUE(std::equal(out.begin(), out.begin() + 1000, data.begin() + long(next)));
 }
 
-TEST_F(WavChunked, SeekTimeLandsOnTheSamplesOfThatTime) {
+TEST_F(WavChunked, SeekTimeLandsOnTheSamplesOfThatTime)
+{
     // 100,000 bytes at 176,400 bytes per second: 0.25 s is byte 44,100, a frame boundary.
     decoder.seekTime(0.25f);
     std::vector<uint8_t> out;
@@ -206,7 +218,8 @@ TEST_F(WavChunked, SeekTimeLandsOnTheSamplesOfThatTime) {
     EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin()));
 }
 
-TEST_F(WavChunked, ReadAllReturnsToThePreviousPosition) {
+TEST_F(WavChunked, ReadAllReturnsToThePreviousPosition)
+{
     std::vector<uint8_t> first;
     decoder.read(first, false);
     std::vector<uint8_t> all;
@@ -217,7 +230,8 @@ TEST_F(WavChunked, ReadAllReturnsToThePreviousPosition) {
     EXPECT_TRUE(std::equal(rest.begin(), rest.end(), data.begin() + 65536));
 }
 
-TEST(WavTimes, TellDurationAndTimeFollowTheByteRate) {
+TEST(WavTimes, TellDurationAndTimeFollowTheByteRate)
+{
     testsupport::TempFolder folder;
     // 16-bit mono at 8000 Hz: 16,000 bytes per second; 2 s of samples.
     std::string path = folder.write("t.wav", makeWav(1, 16, 8000, pattern(32000)));
@@ -228,13 +242,14 @@ TEST(WavTimes, TellDurationAndTimeFollowTheByteRate) {
     EXPECT_EQ(decoder.tell(), 0);
     std::vector<uint8_t> out;
     decoder.read(out, false);
-    EXPECT_EQ(decoder.tell(), 16000 + 8);   // the chunk header counts as read
+    EXPECT_EQ(decoder.tell(), 16000 + 8); // the chunk header counts as read
     decoder.skip(16000, false);
     EXPECT_EQ(decoder.tell(), 16000);
     EXPECT_FLOAT_EQ(decoder.tellTime(), 1.0f);
 }
 
-TEST(WavNoData, ReadsAreEmptyAndALoopingReadEnds) {
+TEST(WavNoData, ReadsAreEmptyAndALoopingReadEnds)
+{
     testsupport::TempFolder folder;
     std::string path = folder.write("nodata.wav", makeWav(1, 8, 8000, {{"LIST", pattern(20)}}));
     for (int32_t limit : {-1, 65536}) {
@@ -250,7 +265,8 @@ TEST(WavNoData, ReadsAreEmptyAndALoopingReadEnds) {
     }
 }
 
-TEST(SoundFileLookup, FindsFilesInTheBundleThenInStorage) {
+TEST(SoundFileLookup, FindsFilesInTheBundleThenInStorage)
+{
     testsupport::TempStorage storage;
     std::vector<uint8_t> bundled = pattern(800, 1);
     std::vector<uint8_t> stored = pattern(600, 9);
@@ -274,7 +290,8 @@ TEST(SoundFileLookup, FindsFilesInTheBundleThenInStorage) {
     }
 }
 
-TEST(WavMemory, OpensFromAMemoryBlock) {
+TEST(WavMemory, OpensFromAMemoryBlock)
+{
     std::vector<uint8_t> data = pattern(3000);
     std::vector<uint8_t> bytes = makeWav(1, 16, 8000, data);
     WAVSoundFile decoder(-1);
@@ -287,7 +304,8 @@ TEST(WavMemory, OpensFromAMemoryBlock) {
     EXPECT_FALSE(broken.openMemory(bytes.data(), bytes.size(), info));
 }
 
-TEST(SoundFileChoice, PathPicksTheDecoder) {
+TEST(SoundFileChoice, PathPicksTheDecoder)
+{
     EXPECT_NE(dynamic_cast<WAVSoundFile*>(SoundFile::createForPath("a.wav.ogg", -1).get()), nullptr);
     EXPECT_NE(dynamic_cast<OGGSoundFile*>(SoundFile::createForPath("music/x.ogg", -1).get()), nullptr);
     EXPECT_NE(dynamic_cast<WAVSoundFile*>(SoundFile::createForPath("x.wave", -1).get()), nullptr);
@@ -300,7 +318,8 @@ TEST(SoundFileChoice, PathPicksTheDecoder) {
 class OggDecoding : public ::testing::Test {
 protected:
     static constexpr int kRate = 44100;
-    void SetUp() override {
+    void SetUp() override
+    {
         // One second: left a 441 Hz sine, right a 882 Hz sine.
         for (int i = 0; i < kRate; ++i) {
             source.push_back(float(0.5 * std::sin(2 * M_PI * 441.0 * i / kRate)));
@@ -313,7 +332,8 @@ protected:
     std::string path;
 };
 
-TEST_F(OggDecoding, DecodesToTheEncodedSamples) {
+TEST_F(OggDecoding, DecodesToTheEncodedSamples)
+{
     OGGSoundFile decoder(-1);
     SoundFileInfo info;
     ASSERT_TRUE(decoder.open(path, info));
@@ -334,14 +354,15 @@ TEST_F(OggDecoding, DecodesToTheEncodedSamples) {
     EXPECT_EQ(decoder.getFileName(), path);
 }
 
-TEST_F(OggDecoding, LoopingChunkWrapsAndStaysNearTheLimit) {
+TEST_F(OggDecoding, LoopingChunkWrapsAndStaysNearTheLimit)
+{
     OGGSoundFile decoder(65536);
     SoundFileInfo info;
     ASSERT_TRUE(decoder.open(path, info));
-    const size_t total = source.size() * 2;   // 176,400 bytes
+    const size_t total = source.size() * 2; // 176,400 bytes
     std::vector<uint8_t> out;
     size_t read = 0;
-    for (int i = 0; i < 4; ++i) {   // 4 chunks run past the end of the 1 s file
+    for (int i = 0; i < 4; ++i) { // 4 chunks run past the end of the 1 s file
         decoder.read(out, true);
         EXPECT_GE(out.size(), 65536u);
         EXPECT_LT(out.size(), 65536u + 2048u);
@@ -356,7 +377,8 @@ TEST_F(OggDecoding, LoopingChunkWrapsAndStaysNearTheLimit) {
     EXPECT_EQ(sum, total);
 }
 
-TEST_F(OggDecoding, SeekAndReadAllKeepTheirPlace) {
+TEST_F(OggDecoding, SeekAndReadAllKeepTheirPlace)
+{
     OGGSoundFile decoder(4096);
     SoundFileInfo info;
     ASSERT_TRUE(decoder.open(path, info));
@@ -369,7 +391,8 @@ TEST_F(OggDecoding, SeekAndReadAllKeepTheirPlace) {
     EXPECT_NEAR(decoder.tellTime(), 0.0f, 1e-3);
 }
 
-TEST(OggRefused, NotAnOggFileIsRefused) {
+TEST(OggRefused, NotAnOggFileIsRefused)
+{
     testsupport::TempFolder folder;
     std::string path = folder.write("noise.ogg", pattern(5000));
     testsupport::LogCapture log;
@@ -383,7 +406,8 @@ TEST(OggRefused, NotAnOggFileIsRefused) {
     EXPECT_FALSE(decoder.open("missing.ogg", info));
 }
 
-TEST(OggMemory, OpensFromAMemoryBlock) {
+TEST(OggMemory, OpensFromAMemoryBlock)
+{
     std::vector<float> tone = testsupport::toneSegmentsFloat(22050, {300.0}, 0.5);
     std::vector<uint8_t> bytes = testsupport::makeOgg(1, 22050, tone);
     OGGSoundFile decoder(-1);

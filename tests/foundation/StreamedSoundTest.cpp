@@ -11,7 +11,7 @@ using testsupport::LoopbackAudio;
 
 namespace {
 
-constexpr uint32_t kFileRate = 22050;   // 16-bit mono: one 64 KB chunk holds about 1.49 s
+constexpr uint32_t kFileRate = 22050; // 16-bit mono: one 64 KB chunk holds about 1.49 s
 const std::vector<double> kSegments = {200.0, 400.0, 800.0, 1600.0};
 
 class StreamedSoundTest : public ::testing::Test {
@@ -19,18 +19,22 @@ protected:
     void SetUp() override { ASSERT_TRUE(audio.ready()); }
 
     std::string wav(const std::string& name, const std::vector<double>& frequencies, double secondsEach,
-                    bool listChunk = false) {
+                    bool listChunk = false)
+    {
         std::vector<testsupport::WavChunk> chunks;
         if (listChunk) chunks.push_back({"LIST", testsupport::pattern(33)});
         chunks.push_back({"data", testsupport::toneSegments(kFileRate, frequencies, secondsEach)});
         return folder.write(name, testsupport::makeWav(1, 16, kFileRate, chunks));
     }
-    std::string ogg(const std::string& name, const std::vector<double>& frequencies, double secondsEach) {
-        return folder.write(name, testsupport::makeOgg(1, int(kFileRate),
-                                                       testsupport::toneSegmentsFloat(kFileRate, frequencies, secondsEach)));
+    std::string ogg(const std::string& name, const std::vector<double>& frequencies, double secondsEach)
+    {
+        return folder.write(name,
+                            testsupport::makeOgg(1, int(kFileRate),
+                                                 testsupport::toneSegmentsFloat(kFileRate, frequencies, secondsEach)));
     }
 
-    StreamedSound* loaded(const std::string& path, bool looping = false) {
+    StreamedSound* loaded(const std::string& path, bool looping = false)
+    {
         auto* sound = audio.engine.createSound<StreamedSound>("");
         sound->setLooping(looping);
         sound->load(path);
@@ -49,7 +53,8 @@ protected:
 
 } // namespace
 
-TEST_F(StreamedSoundTest, LongFilePlaysThroughRefillsAndCompletesOnce) {
+TEST_F(StreamedSoundTest, LongFilePlaysThroughRefillsAndCompletesOnce)
+{
     // Eight one-second segments: more than five chunks of audio.
     std::vector<double> eight = {200, 300, 400, 500, 600, 700, 800, 900};
     StreamedSound* sound = loaded(wav("long.wav", eight, 1.0));
@@ -61,7 +66,8 @@ TEST_F(StreamedSoundTest, LongFilePlaysThroughRefillsAndCompletesOnce) {
     EXPECT_EQ(sound->getQueuedCount(), 3);
     audio.step(89);
     for (int second = 0; second < 8; ++second)
-        EXPECT_NEAR(heardAt(start, float(second) + 0.45f), eight[size_t(second)], eight[size_t(second)] * 0.05) << second;
+        EXPECT_NEAR(heardAt(start, float(second) + 0.45f), eight[size_t(second)], eight[size_t(second)] * 0.05)
+            << second;
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(sound->isPlaying());
     audio.step(10);
@@ -72,7 +78,8 @@ TEST_F(StreamedSoundTest, LongFilePlaysThroughRefillsAndCompletesOnce) {
     EXPECT_EQ(audio.engine.freeSourceCount(), SoundEngine::kSourceCount);
 }
 
-TEST_F(StreamedSoundTest, LoopingStreamNeverEnds) {
+TEST_F(StreamedSoundTest, LoopingStreamNeverEnds)
+{
     StreamedSound* sound = loaded(wav("loop.wav", {300.0}, 0.5), true);
     size_t start = audio.frames();
     sound->play();
@@ -83,7 +90,8 @@ TEST_F(StreamedSoundTest, LoopingStreamNeverEnds) {
     EXPECT_EQ(completions, 0);
 }
 
-TEST_F(StreamedSoundTest, LoopingOggStreamNeverEnds) {
+TEST_F(StreamedSoundTest, LoopingOggStreamNeverEnds)
+{
     StreamedSound* sound = loaded(ogg("loop.ogg", {300.0, 600.0}, 0.4), true);
     size_t start = audio.frames();
     sound->play();
@@ -94,7 +102,8 @@ TEST_F(StreamedSoundTest, LoopingOggStreamNeverEnds) {
     EXPECT_EQ(completions, 0);
 }
 
-TEST_F(StreamedSoundTest, FileShorterThanOneChunkUsesOneBufferAndCompletesOnce) {
+TEST_F(StreamedSoundTest, FileShorterThanOneChunkUsesOneBufferAndCompletesOnce)
+{
     StreamedSound* sound = loaded(wav("short.wav", {500.0}, 0.3));
     EXPECT_EQ(sound->heldBufferCount(), 1u) << "fill-all gives the two others back";
     EXPECT_EQ(audio.engine.freeBufferCount(), SoundEngine::kBufferCount - 1);
@@ -112,7 +121,8 @@ TEST_F(StreamedSoundTest, FileShorterThanOneChunkUsesOneBufferAndCompletesOnce) 
     EXPECT_EQ(completions, 2);
 }
 
-TEST_F(StreamedSoundTest, PauseThenPlayContinuesAtThePausePoint) {
+TEST_F(StreamedSoundTest, PauseThenPlayContinuesAtThePausePoint)
+{
     StreamedSound* sound = loaded(wav("seg.wav", kSegments, 1.0));
     sound->playNow();
     audio.step(15);
@@ -126,7 +136,8 @@ TEST_F(StreamedSoundTest, PauseThenPlayContinuesAtThePausePoint) {
     EXPECT_EQ(completions, 0);
 }
 
-TEST_F(StreamedSoundTest, LoadingTheSameFileWhilePlayingStopsAndRewinds) {
+TEST_F(StreamedSoundTest, LoadingTheSameFileWhilePlayingStopsAndRewinds)
+{
     std::string path = wav("seg.wav", kSegments, 1.0);
     StreamedSound* sound = loaded(path);
     sound->playNow();
@@ -147,11 +158,15 @@ struct RangeCase {
     bool ogg;
 };
 
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class StreamedRange : public StreamedSoundTest, public ::testing::WithParamInterface<RangeCase> {};
 
-TEST_P(StreamedRange, PlayRangeOnAStoppedStreamStartsAtItsOffset) {
+TEST_P(StreamedRange, PlayRangeOnAStoppedStreamStartsAtItsOffset)
+{
     std::string path = GetParam().ogg ? ogg("seg.ogg", kSegments, 1.0) : wav("seg.wav", kSegments, 1.0, true);
     StreamedSound* sound = loaded(path);
     sound->setPlayRange(2.0f, -1.0f);
@@ -166,7 +181,8 @@ TEST_P(StreamedRange, PlayRangeOnAStoppedStreamStartsAtItsOffset) {
 INSTANTIATE_TEST_SUITE_P(Formats, StreamedRange, ::testing::Values(RangeCase{"wav", false}, RangeCase{"ogg", true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(StreamedSoundTest, StopAndUnloadKeepsTheLoadedFlagButFreesEverything) {
+TEST_F(StreamedSoundTest, StopAndUnloadKeepsTheLoadedFlagButFreesEverything)
+{
     StreamedSound* sound = loaded(wav("seg.wav", kSegments, 1.0));
     sound->playNow();
     audio.step(3);
@@ -182,7 +198,8 @@ TEST_F(StreamedSoundTest, StopAndUnloadKeepsTheLoadedFlagButFreesEverything) {
     EXPECT_EQ(completions, 0);
 }
 
-TEST_F(StreamedSoundTest, FadingStopAndEndOfRangeCompleteOnceImmediateStopsNever) {
+TEST_F(StreamedSoundTest, FadingStopAndEndOfRangeCompleteOnceImmediateStopsNever)
+{
     StreamedSound* sound = loaded(wav("seg.wav", kSegments, 1.0));
     sound->playNow();
     audio.step(2);
@@ -209,7 +226,8 @@ TEST_F(StreamedSoundTest, FadingStopAndEndOfRangeCompleteOnceImmediateStopsNever
     EXPECT_EQ(completions, 2);
 }
 
-TEST_F(StreamedSoundTest, RewindStartsAgainFromTheBeginning) {
+TEST_F(StreamedSoundTest, RewindStartsAgainFromTheBeginning)
+{
     StreamedSound* sound = loaded(wav("seg.wav", kSegments, 1.0));
     sound->playNow();
     audio.step(15);
@@ -221,7 +239,8 @@ TEST_F(StreamedSoundTest, RewindStartsAgainFromTheBeginning) {
     EXPECT_EQ(completions, 0);
 }
 
-TEST_F(StreamedSoundTest, UnreadableFileLeavesTheStreamUnloaded) {
+TEST_F(StreamedSoundTest, UnreadableFileLeavesTheStreamUnloaded)
+{
     StreamedSound* sound = loaded(folder.write("broken.ogg", testsupport::pattern(3000)));
     EXPECT_FALSE(sound->isLoaded());
     StreamedSound* unknown = loaded(folder.write("music.mp3", testsupport::pattern(3000)));

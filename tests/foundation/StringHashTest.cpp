@@ -10,12 +10,12 @@
 
 TEST(StringHash, KnownHashes)
 {
-    struct Case { std::string text; int32_t hash; };
+    struct Case {
+        std::string text;
+        int32_t hash;
+    };
     const Case cases[] = {
-        {"", 5381},
-        {"a", 177670},
-        {"abc", 193485963},
-        {std::string(1, '\xE9'), 177550}, // the byte counts as -23
+        {"", 5381}, {"a", 177670}, {"abc", 193485963}, {std::string(1, '\xE9'), 177550}, // the byte counts as -23
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringHash(c.text).hash(), c.hash) << "text of size " << c.text.size();

@@ -24,8 +24,7 @@ TEST(Formatter, PlaceholderTable)
     EXPECT_EQ(Formatter("#1#1#1").format("ab"), "ababab");
     EXPECT_EQ(Formatter("no placeholders # here").format(1), "no placeholders # here");
     EXPECT_EQ(Formatter("").format(1), "");
-    EXPECT_EQ(Formatter("selectedColor_#1,#2,#3,#4").format(255, 0u, 10L, 7UL),
-              "selectedColor_255,0,10,7");
+    EXPECT_EQ(Formatter("selectedColor_#1,#2,#3,#4").format(255, 0u, 10L, 7UL), "selectedColor_255,0,10,7");
 }
 
 TEST(Formatter, MarkerOfLocalisedTexts)

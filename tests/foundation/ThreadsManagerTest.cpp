@@ -8,18 +8,16 @@
 
 namespace {
 
-TEST(ThreadsManagerRanges, SlicesAreDisjointAndTheRemainderGoesLast) {
+TEST(ThreadsManagerRanges, SlicesAreDisjointAndTheRemainderGoesLast)
+{
     struct Case {
         uint32_t total;
         uint32_t workers;
         std::vector<std::pair<uint32_t, uint32_t>> slices;
     };
     const Case cases[] = {
-        {5, 2, {{0, 2}, {2, 5}}},
-        {1, 2, {{0, 0}, {0, 1}}},
-        {0, 2, {{0, 0}, {0, 0}}},
-        {7, 1, {{0, 7}}},
-        {10, 3, {{0, 3}, {3, 6}, {6, 10}}},
+        {5, 2, {{0, 2}, {2, 5}}}, {1, 2, {{0, 0}, {0, 1}}},           {0, 2, {{0, 0}, {0, 0}}},
+        {7, 1, {{0, 7}}},         {10, 3, {{0, 3}, {3, 6}, {6, 10}}},
     };
     for (const Case& c : cases) {
         for (uint32_t w = 0; w < c.workers; ++w) {
@@ -37,14 +35,16 @@ TEST(ThreadsManagerRanges, SlicesAreDisjointAndTheRemainderGoesLast) {
     EXPECT_EQ(std::make_pair(begin, end), std::make_pair(6u, 10u));
 }
 
-TEST(ThreadsManagerStart, WorkerCountIsOneOrTwo) {
+TEST(ThreadsManagerStart, WorkerCountIsOneOrTwo)
+{
     EXPECT_EQ(ThreadsManager::workerCountFor(0), 1);
     EXPECT_EQ(ThreadsManager::workerCountFor(1), 1);
     EXPECT_EQ(ThreadsManager::workerCountFor(2), 2);
     EXPECT_EQ(ThreadsManager::workerCountFor(64), 2);
 }
 
-TEST(ThreadsManagerStart, APoolOnASystemReportingNoThreadsStillRunsJobs) {
+TEST(ThreadsManagerStart, APoolOnASystemReportingNoThreadsStillRunsJobs)
+{
     ThreadsManager pool;
     pool.startWith(0);
     ASSERT_EQ(pool.getWorkerCount(), 1);
@@ -65,7 +65,8 @@ TEST(ThreadsManagerStart, APoolOnASystemReportingNoThreadsStillRunsJobs) {
 
 // Ten thousand runs back to back: every slice of every run is handled exactly once and each
 // worker runs the job exactly once per run.
-TEST(ThreadsManagerRuns, TenThousandSplitRunsCoverEverySliceOnce) {
+TEST(ThreadsManagerRuns, TenThousandSplitRunsCoverEverySliceOnce)
+{
     ThreadsManager pool;
     pool.startWith(2);
     const uint8_t workers = pool.getWorkerCount();
@@ -95,7 +96,8 @@ TEST(ThreadsManagerRuns, TenThousandSplitRunsCoverEverySliceOnce) {
     pool.stop();
 }
 
-TEST(ThreadsManagerRuns, WorkersDrawReproducibleNumbersFromTheMainSeed) {
+TEST(ThreadsManagerRuns, WorkersDrawReproducibleNumbersFromTheMainSeed)
+{
     auto drawsAfterSeed = [](uint32_t seed) {
         qz::tools::srand(seed);
         ThreadsManager pool;
@@ -116,7 +118,8 @@ TEST(ThreadsManagerRuns, WorkersDrawReproducibleNumbersFromTheMainSeed) {
     EXPECT_NE(drawsAfterSeed(99), first);
 }
 
-TEST(ThreadsManagerLifecycle, StopWhileIdleEndsEveryThread) {
+TEST(ThreadsManagerLifecycle, StopWhileIdleEndsEveryThread)
+{
     ThreadsManager pool;
     EXPECT_FALSE(pool.isRunning());
     pool.startWith(2);

@@ -9,8 +9,7 @@
 
 namespace {
 
-struct Seen
-{
+struct Seen {
     std::string who;
     uint8_t type;
     float x;
@@ -20,17 +19,17 @@ struct Seen
 
 // Records every event it is offered into a shared journal; may consume and may run
 // an action while it handles the event.
-class RecordingListener : public TouchListener
-{
+class RecordingListener : public TouchListener {
 public:
     RecordingListener(std::string name, std::vector<Seen>& journal, bool consumes = false)
-        : name(std::move(name)), journal(journal), consumes(consumes) {}
+        : name(std::move(name)), journal(journal), consumes(consumes)
+    {
+    }
 
     bool onTouchEvent(TouchEvent event) override
     {
         journal.push_back({name, event.getType(), event.getX(), event.getY(), event.getTouchId()});
-        if (action)
-            action();
+        if (action) action();
         return consumes;
     }
 
@@ -50,13 +49,11 @@ TouchEvent makeEvent(uint8_t type, float x, float y, uint8_t touchId)
 std::vector<std::string> order(const std::vector<Seen>& journal)
 {
     std::vector<std::string> names;
-    for (const Seen& s : journal)
-        names.push_back(s.who);
+    for (const Seen& s : journal) names.push_back(s.who);
     return names;
 }
 
-class TouchNotifierTest : public ::testing::Test
-{
+class TouchNotifierTest : public ::testing::Test {
 protected:
     TouchNotifier notifier;
     std::vector<Seen> journal;
@@ -96,14 +93,12 @@ TEST_F(TouchNotifierTest, ListenersAfterTheConsumerSeeTheTouchCancelled)
     notifier.registerListener(&mode, 5);
     notifier.registerListener(&later, 6);
 
-    for (uint8_t type : {TouchEvent::Began, TouchEvent::Moved, TouchEvent::Ended})
-    {
+    for (uint8_t type : {TouchEvent::Began, TouchEvent::Moved, TouchEvent::Ended}) {
         journal.clear();
         notifier.dispatch(makeEvent(type, 10.5f, -3.0f, 2));
         ASSERT_EQ(journal.size(), 3u);
         EXPECT_EQ(journal[0].type, type);
-        for (size_t i = 1; i < 3; ++i)
-        {
+        for (size_t i = 1; i < 3; ++i) {
             EXPECT_EQ(journal[i].type, TouchEvent::Cancelled);
             EXPECT_EQ(journal[i].x, 10.5f);
             EXPECT_EQ(journal[i].y, -3.0f);
@@ -129,8 +124,7 @@ TEST_F(TouchNotifierTest, EventNobodyConsumesReachesEveryListenerUnchanged)
     notifier.registerListener(&b, 5);
     notifier.dispatch(makeEvent(TouchEvent::Moved, 7, 8, 1));
     ASSERT_EQ(journal.size(), 3u);
-    for (const Seen& s : journal)
-    {
+    for (const Seen& s : journal) {
         EXPECT_EQ(s.type, TouchEvent::Moved);
         EXPECT_EQ(s.x, 7);
         EXPECT_EQ(s.y, 8);

@@ -18,8 +18,7 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& wanted)
     return false;
 }
 
-class BasePopupTest : public GuiFixture
-{
+class BasePopupTest : public GuiFixture {
 protected:
     void SetUp() override
     {
@@ -59,9 +58,9 @@ TEST_F(BasePopupTest, PinsTheNineAnchorsToTheVisibleArea)
     const float h = visible.height;
     const float scale = std::min(h / 540.0f, w / 960.0f);
     const std::pair<const char*, Vec2> anchors[] = {
-        {"top_left", {0, h}},      {"top", {w / 2, h}},     {"top_right", {w, h}},
-        {"left", {0, h / 2}},      {"center", {w / 2, h / 2}}, {"right", {w, h / 2}},
-        {"bottom_left", {0, 0}},   {"bottom", {w / 2, 0}},  {"bottom_right", {w, 0}},
+        {"top_left", {0, h}},    {"top", {w / 2, h}},        {"top_right", {w, h}},
+        {"left", {0, h / 2}},    {"center", {w / 2, h / 2}}, {"right", {w, h / 2}},
+        {"bottom_left", {0, 0}}, {"bottom", {w / 2, 0}},     {"bottom_right", {w, 0}},
     };
     for (const auto& [name, position] : anchors) {
         cocos2d::Node* anchor = popup->getRoot()->getChildByName(name);
@@ -75,24 +74,20 @@ TEST_F(BasePopupTest, FindsControlsByPathWithTheAnchorFallback)
 {
     TestPopup* popup = TestPopup::create(&journal, "Lookup");
     ASSERT_NE(popup, nullptr);
-    cocos2d::Node* ok = popup->getRoot()->getChildByName("center")->getChildByName("MainPanel")->getChildByName(
-        "ButtonOK");
+    cocos2d::Node* ok =
+        popup->getRoot()->getChildByName("center")->getChildByName("MainPanel")->getChildByName("ButtonOK");
     ASSERT_NE(ok, nullptr);
 
-    struct Case
-    {
+    struct Case {
         const char* path;
         const char* expected; // name of the node found, or null
     };
     const Case cases[] = {
-        {"center/MainPanel/ButtonOK", "ButtonOK"},
-        {"bottom/MainPanel/ButtonOK", "ButtonOK"},  // wrong anchor
-        {"/center//MainPanel/ButtonOK", "ButtonOK"}, // empty components skipped
-        {"center/MainPanel/ButtonOK/", nullptr},      // trailing slash never matches
-        {"center/MainPanel/ButtonMissing", nullptr},
-        {"anything", "top_left"},                     // one component: the first anchor
-        {"top_right/ButtonClose", "ButtonClose"},
-        {"", nullptr},
+        {"center/MainPanel/ButtonOK", "ButtonOK"},   {"bottom/MainPanel/ButtonOK", "ButtonOK"}, // wrong anchor
+        {"/center//MainPanel/ButtonOK", "ButtonOK"},                           // empty components skipped
+        {"center/MainPanel/ButtonOK/", nullptr},                               // trailing slash never matches
+        {"center/MainPanel/ButtonMissing", nullptr}, {"anything", "top_left"}, // one component: the first anchor
+        {"top_right/ButtonClose", "ButtonClose"},    {"", nullptr},
     };
     for (const Case& c : cases) {
         testsupport::LogCapture logs;
@@ -112,8 +107,7 @@ TEST_F(BasePopupTest, FindsControlsByPathWithTheAnchorFallback)
 
 TEST_F(BasePopupTest, LayoutWithoutAnAnchorOrFileIsLoggedNotFatal)
 {
-    struct Named : TestPopup
-    {
+    struct Named : TestPopup {
         Named(Journal* j, Options o, std::string file) : TestPopup(j, std::move(o)) { loadedLayout = std::move(file); }
     };
     for (const char* file : {"NoAnchor", "DoesNotExist"}) {
@@ -163,8 +157,7 @@ TEST_F(BasePopupTest, FillsTextsFromTheLocalisationTable)
 
 TEST_F(BasePopupTest, BoundButtonsFireOnReleaseUnlessDisabledOrDragged)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         bool dragCancel;
         bool enabled;
@@ -191,7 +184,8 @@ TEST_F(BasePopupTest, BoundButtonsFireOnReleaseUnlessDisabledOrDragged)
         // Wide enough that the drag ends on the button.
         button->setContentSize(cocos2d::Size(200, 40));
         int fired = 0;
-        popup->addTouchCallback(button, [&fired] { ++fired; }, nullptr);
+        popup->addTouchCallback(
+            button, [&fired] { ++fired; }, nullptr);
         popup->popupEnabled() = c.enabled;
         scene->getPopupStack().push(popup);
         step();
@@ -211,8 +205,10 @@ TEST_F(BasePopupTest, SecondBindingReplacesTheFirst)
     TestPopup* popup = TestPopup::create(&journal, options);
     auto* button = popup->getControl<cocos2d::ui::Button>("center/MainPanel/ButtonOK");
     std::vector<int> fired;
-    popup->addTouchCallback(button, [&fired] { fired.push_back(1); }, nullptr);
-    popup->addTouchCallback(button, [&fired] { fired.push_back(2); }, nullptr);
+    popup->addTouchCallback(
+        button, [&fired] { fired.push_back(1); }, nullptr);
+    popup->addTouchCallback(
+        button, [&fired] { fired.push_back(2); }, nullptr);
     EXPECT_EQ(popup->getWidgetCallbacks().size(), 1u);
     scene->getPopupStack().push(popup);
     step();
@@ -225,7 +221,8 @@ TEST_F(BasePopupTest, OpenPopupBlocksTouchesToTheSceneButOverlayDoesNot)
     auto* play = scene->getControl<cocos2d::ui::Button>("center/ButtonPlay");
     ASSERT_NE(play, nullptr);
     int played = 0;
-    scene->addTouchCallback(play, [&played] { ++played; }, nullptr);
+    scene->addTouchCallback(
+        play, [&played] { ++played; }, nullptr);
     click(worldCentre(play));
     EXPECT_EQ(played, 1) << "the overlay lets touches through";
 

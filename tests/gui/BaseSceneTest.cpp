@@ -18,8 +18,7 @@ using cocos2d::Vec2;
 
 namespace {
 
-class BaseSceneTest : public GuiFixture
-{
+class BaseSceneTest : public GuiFixture {
 protected:
     void SetUp() override
     {
@@ -70,8 +69,7 @@ TEST_F(BaseSceneTest, LocalisesItsTextsAndFollowsAResize)
 
 TEST_F(BaseSceneTest, FocusChangesReachTheTopPopup)
 {
-    struct Watching : TestPopup
-    {
+    struct Watching : TestPopup {
         using TestPopup::TestPopup;
         std::vector<cocos2d::Node*> focused;
         void onFocusChanged(cocos2d::Node* node) override { focused.push_back(node); }
@@ -117,8 +115,7 @@ TEST_F(BaseSceneTest, KnowsWhichScreensBackCannotLeave)
 
 TEST_F(BaseSceneTest, MouseReachesTheTouchStreamInScreenPixels)
 {
-    struct Recorder : TouchListener
-    {
+    struct Recorder : TouchListener {
         std::vector<TouchEvent> events;
         bool onTouchEvent(TouchEvent event) override
         {
@@ -159,8 +156,7 @@ TEST_F(BaseSceneTest, MouseReachesTheTouchStreamInScreenPixels)
 
 TEST_F(BaseSceneTest, TopPopupHearsTheMouse)
 {
-    struct Listening : TestPopup
-    {
+    struct Listening : TestPopup {
         using TestPopup::TestPopup;
         int heard = 0;
         void onMouseEvent(cocos2d::EventMouse*) override { ++heard; }
@@ -229,7 +225,8 @@ TEST_F(BaseSceneTest, SceneButtonsFireUntilUnbound)
 {
     auto* play = scene->getControl<cocos2d::ui::Button>("center/ButtonPlay");
     int played = 0;
-    scene->addTouchCallback(play, [&played] { ++played; }, nullptr);
+    scene->addTouchCallback(
+        play, [&played] { ++played; }, nullptr);
     scene->onWidgetTouched(play, cocos2d::ui::Widget::TouchEventType::BEGAN);
     scene->onWidgetTouched(play, cocos2d::ui::Widget::TouchEventType::ENDED);
     EXPECT_EQ(played, 1);
@@ -248,8 +245,7 @@ TEST_F(BaseSceneTest, LoopingTimelineKeepsItsSpriteFramesLoaded)
     cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/tests/gui/data/GameResources/GUI");
     const unsigned char pixels[16] = {};
     auto* texture = new cocos2d::Texture2D();
-    texture->initWithData(pixels, sizeof(pixels), cocos2d::Texture2D::PixelFormat::RGBA8888, 2, 2,
-                          cocos2d::Size(2, 2));
+    texture->initWithData(pixels, sizeof(pixels), cocos2d::Texture2D::PixelFormat::RGBA8888, 2, 2, cocos2d::Size(2, 2));
     texture->autorelease();
     cocos2d::SpriteFrameCache* cache = cocos2d::SpriteFrameCache::getInstance();
     std::vector<cocos2d::SpriteFrame*> frames;
@@ -285,8 +281,7 @@ TEST_F(BaseSceneTest, LoopingTimelineKeepsItsSpriteFramesLoaded)
     for (cocos2d::SpriteFrame* frame : frames) frame->release();
 }
 
-class DirectBuyTest : public BaseSceneTest
-{
+class DirectBuyTest : public BaseSceneTest {
 protected:
     void SetUp() override
     {
@@ -353,14 +348,13 @@ TEST_F(DirectBuyTest, StoreErrorsPickTheirText)
     Localization::getInstance().addStringsFromText("key,name,en\nShop,ErrorTitle,Oops\nShop,GeneralError,General\n"
                                                    "Shop,PurchaseFailed,Failed\nShop,OnlineError,Offline\n");
     Localization::getInstance().setLanguage("en");
-    struct Case
-    {
+    struct Case {
         int code;
         bool loggedIn;
         const char* expected;
     };
-    const Case cases[] = {{0, true, "Oops|General"}, {3, true, "Oops|Failed"}, {7, true, "Oops|"},
-                          {7, false, "Oops|Offline"}};
+    const Case cases[] = {
+        {0, true, "Oops|General"}, {3, true, "Oops|Failed"}, {7, true, "Oops|"}, {7, false, "Oops|Offline"}};
     for (const Case& c : cases) {
         errors.clear();
         loggedIn = c.loggedIn;

@@ -13,9 +13,7 @@ using namespace cocos2d;
 
 namespace {
 
-class ConfirmationDialogs : public guitest::DialogFixture
-{
-};
+class ConfirmationDialogs : public guitest::DialogFixture {};
 
 TEST_F(ConfirmationDialogs, AlertOkAnswersOnceThroughOkOrClose)
 {
@@ -65,8 +63,7 @@ TEST_F(ConfirmationDialogs, AlertOkClosesItselfOnlyFromTheTop)
 
 TEST_F(ConfirmationDialogs, QuestionCallsTheAnswerOfItsButtonOnce)
 {
-    struct Case
-    {
+    struct Case {
         const char* button;
         int ok;
         int cancel;

@@ -10,8 +10,7 @@
 
 namespace guitest {
 
-class DialogFixture : public GuiFixture
-{
+class DialogFixture : public GuiFixture {
 protected:
     void SetUp() override
     {

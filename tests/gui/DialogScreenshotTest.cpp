@@ -20,13 +20,11 @@ using namespace cocos2d;
 
 namespace {
 
-struct Pixel
-{
+struct Pixel {
     int r, g, b;
 };
 
-class DialogScreenshot : public ::testing::Test
-{
+class DialogScreenshot : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -130,8 +128,9 @@ TEST_F(DialogScreenshot, PanelAndTitleAreDrawnOverTheScene)
     // The title's white letters: many bright pixels in its box, none in a panel strip as big.
     const std::vector<Pixel> letters = read(titleArea);
     EXPECT_GT(countBright(letters), int(letters.size()) / 20);
-    EXPECT_EQ(countBright(read(Rect(panelArea.origin.x + 4, titleArea.getMinY() - 70, titleArea.size.width,
-                                    titleArea.size.height))) , 0);
+    EXPECT_EQ(countBright(read(
+                  Rect(panelArea.origin.x + 4, titleArea.getMinY() - 70, titleArea.size.width, titleArea.size.height))),
+              0);
 
     // Outside the panel the scene lies under the dim: dark.
     for (const Pixel& p : read(Rect(panelArea.getMinX() - 40, panelArea.getMidY(), 20, 20))) {

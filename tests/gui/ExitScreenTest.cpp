@@ -22,8 +22,7 @@ namespace {
 
 const char* const kInfo = "center/MainPanel/LabelInfo";
 
-class ExitScreenTest : public guitest::DialogFixture
-{
+class ExitScreenTest : public guitest::DialogFixture {
 protected:
     void SetUp() override
     {
@@ -129,12 +128,11 @@ TEST_F(ExitScreenTest, InTheMainMenuItAsksToQuitAndYesEndsTheGame)
 
 TEST_F(ExitScreenTest, SaysWhereLeavingAWorldLeads)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
-        int32_t campaignKind; // -1: no campaign
+        int32_t campaignKind;     // -1: no campaign
         const char* worldAccount; // null: no world open
-        int ftueFinished;     // -1: no flag
+        int ftueFinished;         // -1: no flag
         bool toGallery;
     };
     const Case cases[] = {

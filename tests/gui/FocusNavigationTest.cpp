@@ -14,8 +14,7 @@ namespace {
 
 // A popup of the test layout with its OK and close buttons bound; it starts on OK
 // and records what the focus navigation tells it.
-class FocusPopup : public BasePopup
-{
+class FocusPopup : public BasePopup {
 public:
     static FocusPopup* create(Journal* journal) { return createPopup<FocusPopup>(journal); }
     explicit FocusPopup(Journal* journal) : journal(journal) { loadedLayout = "TestPopup"; }
@@ -29,7 +28,8 @@ public:
             auto* button = getControl<cocos2d::ui::Button>(path);
             ASSERT_NE(button, nullptr) << path;
             const std::string buttonName = button->getName();
-            addTouchCallback(button, [this, buttonName] { journal->push_back("popup:" + buttonName); }, nullptr);
+            addTouchCallback(
+                button, [this, buttonName] { journal->push_back("popup:" + buttonName); }, nullptr);
         }
     }
     void defaultFocus() override
@@ -46,8 +46,7 @@ private:
     std::string name = "FocusPopup";
 };
 
-class FocusNavigation : public GuiFixture
-{
+class FocusNavigation : public GuiFixture {
 protected:
     void SetUp() override
     {

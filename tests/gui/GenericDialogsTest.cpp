@@ -14,8 +14,7 @@ using namespace cocos2d;
 
 namespace {
 
-class GenericDialogs : public guitest::DialogFixture
-{
+class GenericDialogs : public guitest::DialogFixture {
 protected:
     void SetUp() override
     {
@@ -35,18 +34,21 @@ protected:
 
 TEST_F(GenericDialogs, EachLoadsItsLayoutWithItsDimAndClosesThroughItsButtons)
 {
-    struct Case
-    {
+    struct Case {
         std::function<BasePopup*()> create;
         const char* layout;
         float dim;
         std::vector<const char*> closers;
     };
     const Case cases[] = {
-        {[] { return GenericPopup2::create(); }, "GenericPopup2", 0.75f,
+        {[] { return GenericPopup2::create(); },
+         "GenericPopup2",
+         0.75f,
          {"center/MainPanel/ButtonOK", "center/MainPanel/ButtonCancel", "center/MainPanel/ButtonClose"}},
         {[] { return MaintenancePopup::create(); }, "MaintenanceWarningScreen", 0.75f, {"center/MainPanel/ButtonOK"}},
-        {[] { return OnlineErrorScreen::create(); }, "OnlineErrorScreen", 0.75f,
+        {[] { return OnlineErrorScreen::create(); },
+         "OnlineErrorScreen",
+         0.75f,
          {"center/MainPanel/ButtonOk", "center/MainPanel/ButtonClose"}},
         {[] { return UpdateWarningScreen::create(); }, "UpdateWarningScreen", 0.75f, {}},
         {[] { return WaitingScreen::create(); }, "WaitingScreen", 0.8f, {}},
@@ -119,8 +121,7 @@ TEST_F(GenericDialogs, DisclaimerLeavesClosingToItsOpener)
 
 TEST_F(GenericDialogs, UpdateNoticeOpensOnlyATextAddressAndStaysOpen)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         qz::tools::Any value;
         const char* logged;

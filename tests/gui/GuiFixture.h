@@ -24,11 +24,9 @@ namespace guitest {
 // What happened, in order: "<name>:<call>".
 using Journal = std::vector<std::string>;
 
-class TestPopup : public BasePopup
-{
+class TestPopup : public BasePopup {
 public:
-    struct Options
-    {
+    struct Options {
         std::string name = "TestPopup";
         float dim = 0.75f;
         int32_t enter = 0;
@@ -87,8 +85,7 @@ private:
     Options options;
 };
 
-class TestScene : public BaseScene
-{
+class TestScene : public BaseScene {
 public:
     static TestScene* create(Journal* journal, std::string layout = "TestScene")
     {
@@ -105,7 +102,8 @@ public:
     void afterLayout() override
     {
         if (auto* play = getControl<cocos2d::ui::Button>("center/ButtonPlay"))
-            addTouchCallback(play, [this] { note("play"); }, nullptr);
+            addTouchCallback(
+                play, [this] { note("play"); }, nullptr);
     }
 
 private:
@@ -118,8 +116,7 @@ private:
     std::string layout;
 };
 
-class GuiFixture : public testsupport::EngineFixture
-{
+class GuiFixture : public testsupport::EngineFixture {
 protected:
     void SetUp() override
     {

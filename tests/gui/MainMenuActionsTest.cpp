@@ -15,8 +15,7 @@ namespace {
 
 using qz::tools::Any;
 
-class FakeItem : public qz::tools::BaseStoreItem
-{
+class FakeItem : public qz::tools::BaseStoreItem {
 public:
     explicit FakeItem(std::string id) : id(std::move(id)) {}
     const std::string& getId() const override { return id; }
@@ -27,8 +26,7 @@ private:
 };
 
 // A store whose catalogue holds the test's items.
-class FakeStore : public Store
-{
+class FakeStore : public Store {
 public:
     explicit FakeStore(std::vector<std::string> ids)
     {
@@ -44,8 +42,7 @@ public:
     }
 };
 
-class MainMenuActionsTest : public menutest::MainMenuFixture
-{
+class MainMenuActionsTest : public menutest::MainMenuFixture {
 protected:
     void SetUp() override
     {
@@ -54,7 +51,9 @@ protected:
         SceneHooks& hooks = sceneHooks();
         savedHooks = hooks;
         hooks.storeCanSell = [](const std::string&) { return true; };
-        hooks.storeBuy = [this](const std::string& id, const std::string& kind) { purchases.push_back(kind + ":" + id); };
+        hooks.storeBuy = [this](const std::string& id, const std::string& kind) {
+            purchases.push_back(kind + ":" + id);
+        };
         qz::api::Api::setTransport([this](const qz::api::RequestPtr& request) { sent.push_back(request); });
     }
     void TearDown() override
@@ -97,15 +96,24 @@ protected:
 
 TEST(VersionNumber, ReadsMajorMinorPatchAndGivesZeroForWhatIsNoVersion)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         int number;
     };
     const Case cases[] = {
-        {"1.10.0", 1010000}, {"1.9.9", 1009009}, {"1.2", 1002000},  {"7", 7000000},     {"0.0.0", 0},
-        {"1.2.3.4", 0},      {"?.?", 0},         {"", 0},           {"1..3", 1000003},  {"1.x.3", 1000003},
-        {"-1.2.3", 2003},    {"1.2.3 ", 1002000}, {"99999999999.1.1", 1001},
+        {"1.10.0", 1010000},
+        {"1.9.9", 1009009},
+        {"1.2", 1002000},
+        {"7", 7000000},
+        {"0.0.0", 0},
+        {"1.2.3.4", 0},
+        {"?.?", 0},
+        {"", 0},
+        {"1..3", 1000003},
+        {"1.x.3", 1000003},
+        {"-1.2.3", 2003},
+        {"1.2.3 ", 1002000},
+        {"99999999999.1.1", 1001},
     };
     for (const Case& c : cases) EXPECT_EQ(parseVersionNumber(c.text), c.number) << '"' << c.text << '"';
     EXPECT_GT(parseVersionNumber("1.10.0"), parseVersionNumber("1.9.9"));
@@ -114,8 +122,7 @@ TEST(VersionNumber, ReadsMajorMinorPatchAndGivesZeroForWhatIsNoVersion)
 
 TEST(StoreSettings, EachKeySetsOnlyItsOwnAmountAndAWrongTypeKeepsIt)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         const char* assets;
         int32_t mana, karma, update;
@@ -142,8 +149,7 @@ TEST(StoreSettings, EachKeySetsOnlyItsOwnAmountAndAWrongTypeKeepsIt)
 
 TEST_F(MainMenuActionsTest, AMinimumVersionAboveTheGameOpensTheNoticeOnEveryEntry)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         Any minimum;
         bool notice;
@@ -174,7 +180,7 @@ TEST_F(MainMenuActionsTest, AMinimumVersionAboveTheGameOpensTheNoticeOnEveryEntr
 
 TEST_F(MainMenuActionsTest, AFirstEntryGrantsThePlatformCurrenciesAndTheUpdateManaOnce)
 {
-    ConfigVariables::set("FTUEVersion", Any(std::string("2")));   // no tutorial-skip grant
+    ConfigVariables::set("FTUEVersion", Any(std::string("2"))); // no tutorial-skip grant
     ASSERT_NE(enterMenu(), nullptr);
     EXPECT_EQ(profile->getMana(), 100000);
     EXPECT_EQ(profile->getKarma(), 10);
@@ -197,8 +203,7 @@ TEST_F(MainMenuActionsTest, AFirstEntryGrantsThePlatformCurrenciesAndTheUpdateMa
 TEST_F(MainMenuActionsTest, BuyActionsStartAKnownPackDirectlyOrOpenTheirShopTab)
 {
     ASSERT_NE(enteredMenu(), nullptr);
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::map<std::string, Any> params;
         std::vector<std::string> purchases;
@@ -206,29 +211,52 @@ TEST_F(MainMenuActionsTest, BuyActionsStartAKnownPackDirectlyOrOpenTheirShopTab)
         Any argument;
     };
     const Case cases[] = {
-        {"mana, known", {{"CustomActionName", Any(std::string("Buy Mana"))}, {"Pack ID", Any(std::string("mana_small"))}},
-         {"mana_pack:mana_small"}, "", Any()},
-        {"mana, unknown", {{"CustomActionName", Any(std::string("Buy Mana"))}, {"Pack ID", Any(std::string("nope"))}},
-         {}, "ShopScreen", Any(1)},
-        {"karma, empty id", {{"CustomActionName", Any(std::string("Buy Karma"))}, {"Pack ID", Any(std::string())}},
-         {}, "ShopScreen", Any(2)},
+        {"mana, known",
+         {{"CustomActionName", Any(std::string("Buy Mana"))}, {"Pack ID", Any(std::string("mana_small"))}},
+         {"mana_pack:mana_small"},
+         "",
+         Any()},
+        {"mana, unknown",
+         {{"CustomActionName", Any(std::string("Buy Mana"))}, {"Pack ID", Any(std::string("nope"))}},
+         {},
+         "ShopScreen",
+         Any(1)},
+        {"karma, empty id",
+         {{"CustomActionName", Any(std::string("Buy Karma"))}, {"Pack ID", Any(std::string())}},
+         {},
+         "ShopScreen",
+         Any(2)},
         {"bundle pack, not direct",
-         {{"CustomActionName", Any(std::string("Buy Pack"))}, {"Pack ID", Any(std::string("all_campaigns_pack"))},
+         {{"CustomActionName", Any(std::string("Buy Pack"))},
+          {"Pack ID", Any(std::string("all_campaigns_pack"))},
           {"Direct", Any(false)}},
-         {}, "BuyPromoScreen", Any(std::string("all_campaigns_pack"))},
+         {},
+         "BuyPromoScreen",
+         Any(std::string("all_campaigns_pack"))},
         {"bundle pack, direct",
-         {{"CustomActionName", Any(std::string("Buy Pack"))}, {"Pack ID", Any(std::string("all_campaigns_pack"))},
+         {{"CustomActionName", Any(std::string("Buy Pack"))},
+          {"Pack ID", Any(std::string("all_campaigns_pack"))},
           {"Direct", Any(true)}},
-         {"promo_pack:all_campaigns_pack"}, "", Any()},
+         {"promo_pack:all_campaigns_pack"},
+         "",
+         Any()},
         {"single pack",
-         {{"CustomActionName", Any(std::string("Buy Pack"))}, {"Pack ID", Any(std::string("lava_pack"))},
+         {{"CustomActionName", Any(std::string("Buy Pack"))},
+          {"Pack ID", Any(std::string("lava_pack"))},
           {"Direct", Any(false)}},
-         {}, "PromoPackScreen", Any(std::string("lava_pack"))},
+         {},
+         "PromoPackScreen",
+         Any(std::string("lava_pack"))},
         {"unknown pack: Direct is not read",
          {{"CustomActionName", Any(std::string("Buy Pack"))}, {"Pack ID", Any(std::string("gone"))}},
-         {}, "ShopScreen", Any(0)},
-        {"campaign", {{"CustomActionName", Any(std::string("Buy Campaign"))}, {"Campaign ID", Any(std::string("Laser"))}},
-         {}, "CampaignDetail", Any(std::string("Laser"))},
+         {},
+         "ShopScreen",
+         Any(0)},
+        {"campaign",
+         {{"CustomActionName", Any(std::string("Buy Campaign"))}, {"Campaign ID", Any(std::string("Laser"))}},
+         {},
+         "CampaignDetail",
+         Any(std::string("Laser"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,7 +290,8 @@ TEST_F(MainMenuActionsTest, MissingOrWronglyTypedParametersAreLoggedAndOpenNothi
         {{"CustomActionName", Any(std::string("Buy Mana"))}},
         {{"CustomActionName", Any(std::string("Buy Mana"))}, {"Pack ID", Any(12)}},
         {{"CustomActionName", Any(std::string("Buy Pack"))}, {"Pack ID", Any(std::string("lava_pack"))}},
-        {{"CustomActionName", Any(std::string("Buy Pack"))}, {"Pack ID", Any(std::string("lava_pack"))},
+        {{"CustomActionName", Any(std::string("Buy Pack"))},
+         {"Pack ID", Any(std::string("lava_pack"))},
          {"Direct", Any(std::string("true"))}},
         {{"CustomActionName", Any(std::string("Open Menu"))}, {"Menu ID", Any(std::string("Secret Menu"))}},
         {{"CustomActionName", Any(std::string("Open Menu"))}},
@@ -290,10 +319,10 @@ TEST_F(MainMenuActionsTest, OpenMenuReachesTheMenusScreens)
 {
     ASSERT_NE(enteredMenu(), nullptr);
     const std::pair<const char*, const char*> cases[] = {{"Play", "PlayModeScreen"},
-                                                          {"Create", "CreateWorld"},
-                                                          {"Daily Quests", "DailyQuestsScreen"},
-                                                          {"Online Gallery", "WorldsGallery"},
-                                                          {"Mission Tracker", "MissionTrackerPopup"}};
+                                                         {"Create", "CreateWorld"},
+                                                         {"Daily Quests", "DailyQuestsScreen"},
+                                                         {"Online Gallery", "WorldsGallery"},
+                                                         {"Mission Tracker", "MissionTrackerPopup"}};
     for (const auto& [id, screen] : cases) {
         opened.clear();
         act({{"CustomActionName", Any(std::string("Open Menu"))}, {"Menu ID", Any(std::string(id))}});
@@ -311,7 +340,8 @@ TEST_F(MainMenuActionsTest, PlayWorldOpensAGalleryPerHitAndForgetsTheRequestWhat
     EXPECT_EQ(sent[0]->getPath(), "public_worlds/w42");
     EXPECT_EQ(menu->getPendingRequests().size(), 1u);
 
-    qz::api::Api::complete(sent[0], {200, R"({"total": 2, "hits": [{"title": "Sand castle"}, {"title": "Lava lamp"}]})"});
+    qz::api::Api::complete(sent[0],
+                           {200, R"({"total": 2, "hits": [{"title": "Sand castle"}, {"title": "Lava lamp"}]})"});
     step(20);
     EXPECT_EQ(opened, (std::vector<std::string>{"WorldsGallery", "WorldsGallery"}));
     ASSERT_EQ(openedWith.size(), 2u);
@@ -336,7 +366,7 @@ TEST_F(MainMenuActionsTest, AnAnswerAfterTheMenuIsGoneIsDropped)
     ASSERT_NE(enteredMenu(), nullptr);
     menu->playWorldById("w1");
     ASSERT_EQ(sent.size(), 1u);
-    ASSERT_NE(enterMenu(), nullptr);   // a new menu replaces the first, which is released
+    ASSERT_NE(enterMenu(), nullptr); // a new menu replaces the first, which is released
     step(5);
     opened.clear();
     qz::api::Api::complete(sent[0], {200, R"({"hits": [{"title": "Late"}]})"});

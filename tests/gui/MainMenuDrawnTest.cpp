@@ -28,16 +28,14 @@ using namespace cocos2d;
 
 namespace {
 
-struct Pixel
-{
+struct Pixel {
     int r, g, b;
 };
 
 constexpr int kWidth = 1152;
 constexpr int kHeight = 648;
 
-class MainMenuDrawn : public ::testing::Test
-{
+class MainMenuDrawn : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -127,8 +125,7 @@ TEST_F(MainMenuDrawn, TheBigButtonsShowTheirColoursWhereTheLayoutPutsThem)
     drawFrame();
     saveScreenshot("menu");
 
-    struct Case
-    {
+    struct Case {
         const char* control;
         Pixel colour;
     };
@@ -186,7 +183,7 @@ TEST_F(MainMenuDrawn, TheSettingsPopupDimsTheMenuAndShowsTheMusicThumbInTheMiddl
     screens::clearRegistry();
     registerMenuScreens();
     menu->onSettings();
-    director->stepFrames(120, 1.0f / 60.0f);   // the dim fades in over 1.5 s
+    director->stepFrames(120, 1.0f / 60.0f); // the dim fades in over 1.5 s
     auto* settings = dynamic_cast<SettingsScreen*>(menu->getPopupStack().getTop());
     ASSERT_NE(settings, nullptr);
     drawFrame();
@@ -210,13 +207,15 @@ TEST_F(MainMenuDrawn, TheSettingsPopupDimsTheMenuAndShowsTheMusicThumbInTheMiddl
     auto* music = settings->getControl<ui::Slider>("center/MainPanel/ContainerMusic/Slider");
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->getPercent(), 50);
-    const Vec2 middle = music->convertToWorldSpace(Vec2(music->getContentSize().width / 2, music->getContentSize().height / 2));
+    const Vec2 middle =
+        music->convertToWorldSpace(Vec2(music->getContentSize().width / 2, music->getContentSize().height / 2));
     const Pixel thumb = pixel(middle.x, middle.y);
     EXPECT_GT(thumb.r, 220);
     EXPECT_GT(thumb.g, 170);
     EXPECT_LT(thumb.b, 100);
     // A quarter along the track shows the filled part, not the thumb.
-    const Vec2 quarter = music->convertToWorldSpace(Vec2(music->getContentSize().width / 4, music->getContentSize().height / 2));
+    const Vec2 quarter =
+        music->convertToWorldSpace(Vec2(music->getContentSize().width / 4, music->getContentSize().height / 2));
     const Pixel filled = pixel(quarter.x, quarter.y);
     EXPECT_GT(filled.g, filled.r + 40);
     screens::clearRegistry();

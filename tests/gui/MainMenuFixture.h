@@ -26,8 +26,7 @@ namespace menutest {
 using cocos2d::Vec2;
 
 // A screen the factory makes in the tests: a plain popup of its class's name.
-class FakeScreen : public BasePopup
-{
+class FakeScreen : public BasePopup {
 public:
     static FakeScreen* create(const std::string& name) { return createPopup<FakeScreen>(name); }
     explicit FakeScreen(std::string name) : name(std::move(name)) { loadedLayout = "TestPopup"; }
@@ -37,8 +36,7 @@ private:
     std::string name;
 };
 
-class MainMenuFixture : public guitest::GuiFixture
-{
+class MainMenuFixture : public guitest::GuiFixture {
 protected:
     void SetUp() override
     {
@@ -52,7 +50,7 @@ protected:
         profile = std::make_shared<Profile>();
         ProfileManager::getInstance().setCurrentProfile(profile);
         ConfigVariables::clear();
-        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();   // nothing left from earlier tests
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents(); // nothing left from earlier tests
         mainMenuServices() = MainMenuServices();
         MainMenu::introPending = false;
         MainMenu::openPlayMenuRequested = false;
@@ -90,7 +88,8 @@ protected:
         menu = MainMenu::create();
         EXPECT_NE(menu, nullptr);
         if (menu == nullptr) return nullptr;
-        if (director->getRunningScene() == nullptr) runScene(menu);
+        if (director->getRunningScene() == nullptr)
+            runScene(menu);
         else {
             director->replaceScene(menu);
             step();

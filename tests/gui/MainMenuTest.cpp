@@ -29,13 +29,12 @@ using menutest::FakeScreen;
 namespace {
 
 const char* const kTutorialFlags[] = {
-    "FTUE_MAIN_MENU_CREATE_DONE", "FTUE_MAIN_MENU_PLAY_DONE", "FLAG_FTUE_MAIN_MENU_WORLD_DONE", "FLAG_FTUE_FINISHED",
-    "FTUE_PRESET_TRELLOW_DONE",   "FTUE_PRESET_MUSIC_DONE",   "FTUE_PRESET_PIXEL_ART_DONE",     "FTUE_PRESET_AVATAR_DONE",
-    "FTUE_PRESET_CAVEMAN_DONE",   "FTUE_PRESET_LASER_DONE",   "FTUE_PRESET_PACMAN_DONE",        "FTUE_PRESET_RUNNER_DONE"};
+    "FTUE_MAIN_MENU_CREATE_DONE", "FTUE_MAIN_MENU_PLAY_DONE", "FLAG_FTUE_MAIN_MENU_WORLD_DONE",
+    "FLAG_FTUE_FINISHED",         "FTUE_PRESET_TRELLOW_DONE", "FTUE_PRESET_MUSIC_DONE",
+    "FTUE_PRESET_PIXEL_ART_DONE", "FTUE_PRESET_AVATAR_DONE",  "FTUE_PRESET_CAVEMAN_DONE",
+    "FTUE_PRESET_LASER_DONE",     "FTUE_PRESET_PACMAN_DONE",  "FTUE_PRESET_RUNNER_DONE"};
 
-class MainMenuTest : public menutest::MainMenuFixture
-{
-};
+class MainMenuTest : public menutest::MainMenuFixture {};
 
 TEST_F(MainMenuTest, TheFirstVisitPlaysTheIntroASkipStartsTheMusicAndASecondVisitStartsItDirectly)
 {
@@ -75,8 +74,7 @@ TEST_F(MainMenuTest, TheFirstVisitPlaysTheIntroASkipStartsTheMusicAndASecondVisi
 
 TEST_F(MainMenuTest, FirstRunSkipFollowsFTUEVersionAndAlwaysMarksTheTutorialDone)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         qz::tools::Any version;
         bool createDoneBefore;
@@ -179,7 +177,7 @@ TEST_F(MainMenuTest, BackDuringThePlayStepOpensOneExitConfirmationWithItsPanelHi
 {
     ASSERT_NE(enterMenu(), nullptr);
     reopenTutorial(true, false);
-    profile->getFlags().setBool("FLAG_FTUE_DIALOG_PLAY", true);   // the dialog was read already
+    profile->getFlags().setBool("FLAG_FTUE_DIALOG_PLAY", true); // the dialog was read already
     menu->onBackWithoutPopup();
     menu->onBackWithoutPopup();
     step(30);
@@ -226,13 +224,12 @@ TEST_F(MainMenuTest, TheSavedTutorialWorldIsDeletedOnceAndAnUnreadableRecordIsKe
 TEST_F(MainMenuTest, ButtonsOpenTheirScreensAndAMissingScreenShowsANotice)
 {
     ASSERT_NE(enterMenu(), nullptr);
-    struct Case
-    {
+    struct Case {
         const char* control;
         const char* screen;
     };
-    const Case cases[] = {{"center/ButtonPlay", "PlayModeScreen"},      {"center/ButtonCreate", "CreateWorld"},
-                          {"center/ButtonWorlds", "WorldsGallery"},     {"bottom/ButtonQuests", "DailyQuestsScreen"},
+    const Case cases[] = {{"center/ButtonPlay", "PlayModeScreen"},        {"center/ButtonCreate", "CreateWorld"},
+                          {"center/ButtonWorlds", "WorldsGallery"},       {"bottom/ButtonQuests", "DailyQuestsScreen"},
                           {"bottom/ButtonControls", "ControllersScreen"}, {"top_right/Level", "MissionTrackerPopup"},
                           {"bottom_right/ButtonExit", "SettingsScreen"}};
     for (const Case& c : cases) {

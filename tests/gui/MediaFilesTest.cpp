@@ -35,13 +35,13 @@ TEST(MediaFilesTest, EveryAuthoredSoundDecodes)
 
 TEST(MediaFilesTest, TheTracksTheGameNamesExist)
 {
-    std::vector<std::string> tracks = {"m_intro.ogg",        "m_main_menu.ogg",      "m_campaign_laser.ogg",
-                                       "m_campaign_clones.ogg", "m_play_only.ogg",   "m_end_victory.ogg",
+    std::vector<std::string> tracks = {"m_intro.ogg",           "m_main_menu.ogg", "m_campaign_laser.ogg",
+                                       "m_campaign_clones.ogg", "m_play_only.ogg", "m_end_victory.ogg",
                                        "m_end_fail.ogg"};
     tracks.insert(tracks.end(), audio::CREATE_MODE_TRACKS.begin(), audio::CREATE_MODE_TRACKS.end());
     for (const std::string& track : tracks) EXPECT_TRUE(stdfs::is_regular_file(audio::MUSIC_FOLDER + track)) << track;
-    for (const char* sound : {"s_gui_popup.ogg", "s_gui_button.ogg", "s_gui_button_close.ogg", "s_gui_purchase_unlock.ogg",
-                              "s_gui_purchase_error.ogg", "s_gui_purchase_confirm.ogg"})
+    for (const char* sound : {"s_gui_popup.ogg", "s_gui_button.ogg", "s_gui_button_close.ogg",
+                              "s_gui_purchase_unlock.ogg", "s_gui_purchase_error.ogg", "s_gui_purchase_confirm.ogg"})
         EXPECT_TRUE(stdfs::is_regular_file(audio::GUI_SFX_FOLDER + sound)) << sound;
     EXPECT_TRUE(stdfs::is_regular_file(audio::GAMEPLAY_SFX_FOLDER + "s_gameplay_objective_clear.ogg"));
 }

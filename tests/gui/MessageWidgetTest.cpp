@@ -18,8 +18,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The Intro of the banner's timeline lasts 15 frames, the Outro 15.
 constexpr int kIntroFrames = 15;
 
-class Banner : public guitest::DialogFixture
-{
+class Banner : public guitest::DialogFixture {
 protected:
     void SetUp() override
     {
@@ -31,7 +30,8 @@ protected:
 
     std::string shownText()
     {
-        auto* label = dynamic_cast<ui::Text*>(banner->getControl("top/AniNotifyPopupIntro/NotificationPanel/LabelCenter"));
+        auto* label =
+            dynamic_cast<ui::Text*>(banner->getControl("top/AniNotifyPopupIntro/NotificationPanel/LabelCenter"));
         return label ? label->getString() : "<no label>";
     }
     Node* panel() { return banner->getControl("top/AniNotifyPopupIntro/NotificationPanel"); }
@@ -265,9 +265,7 @@ std::unique_ptr<StoryLevel> waitingLevel()
     return level;
 }
 
-class ScriptNotice : public guitest::DialogFixture
-{
-};
+class ScriptNotice : public guitest::DialogFixture {};
 
 TEST_F(ScriptNotice, DoneClosesTheNoticeAfterItsOutroAndLetsTheScriptGoOnOnce)
 {

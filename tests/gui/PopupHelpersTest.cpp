@@ -11,8 +11,7 @@ using namespace cocos2d;
 
 namespace {
 
-class HelperPopup : public BasePopup
-{
+class HelperPopup : public BasePopup {
 public:
     static HelperPopup* create() { return createPopup<HelperPopup>(); }
     const std::string& layoutName() override
@@ -22,8 +21,7 @@ public:
     }
 };
 
-class PopupHelpers : public guitest::DialogFixture
-{
+class PopupHelpers : public guitest::DialogFixture {
 protected:
     void SetUp() override
     {
@@ -96,8 +94,7 @@ TEST_F(PopupHelpers, IconIsASpriteOfTheFrameInTheIconHolder)
 
 TEST_F(PopupHelpers, FillScrollViewLaysOutColumnsOrRows)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         int columns, rows, lastCount;
         bool columnMajor;
@@ -106,8 +103,13 @@ TEST_F(PopupHelpers, FillScrollViewLaysOutColumnsOrRows)
     };
     // Items are 100 x 40; margins (10, 5), spacing (4, 6); the list is 300 x 200.
     const Case cases[] = {
-        {"column-major, last column shorter", 3, 2, 1, true,
-         {{10, 195}, {10, 149}, {114, 195}, {114, 149}, {218, 195}}, {318, 200}},
+        {"column-major, last column shorter",
+         3,
+         2,
+         1,
+         true,
+         {{10, 195}, {10, 149}, {114, 195}, {114, 149}, {218, 195}},
+         {318, 200}},
         {"row-major, last row shorter", 3, 2, 1, false, {{10, 195}, {114, 195}, {218, 195}, {10, 149}}, {318, 200}},
         // Smaller than the list: the list's own size is the inner size.
         {"full grid", 2, 2, 0, false, {{10, 195}, {114, 195}, {10, 149}, {114, 149}}, {300, 200}},
@@ -161,24 +163,28 @@ TEST_F(PopupHelpers, AddLayoutMovesAnchoredNodesAndLocalisesThem)
 TEST_F(PopupHelpers, ClearAnchorsEmptiesTheLayoutAndForgetsBoundWidgets)
 {
     popup->addLayout("HelperExtra", "Extra");
-    popup->addTouchCallbackByName("bottom_right/ExtraButton", [] {}, nullptr);
+    popup->addTouchCallbackByName(
+        "bottom_right/ExtraButton", [] {}, nullptr);
     ASSERT_EQ(popup->getWidgetCallbacks().size(), 1u);
     popup->clearAnchors();
     EXPECT_TRUE(popup->getWidgetCallbacks().empty());
-    for (Node* anchor : popup->getRoot()->getChildren()) EXPECT_TRUE(anchor->getChildren().empty()) << anchor->getName();
+    for (Node* anchor : popup->getRoot()->getChildren())
+        EXPECT_TRUE(anchor->getChildren().empty()) << anchor->getName();
 }
 
 TEST_F(PopupHelpers, AddTouchCallbackByNameBindsTheButtonAtThePath)
 {
     int presses = 0;
     popup->addLayout("HelperExtra", "Extra");
-    popup->addTouchCallbackByName("bottom_right/ExtraButton", [&] { ++presses; }, nullptr);
+    popup->addTouchCallbackByName(
+        "bottom_right/ExtraButton", [&] { ++presses; }, nullptr);
     open(popup);
     press(popup, "bottom_right/ExtraButton");
     EXPECT_EQ(presses, 1);
 
     testsupport::LogCapture logs;
-    popup->addTouchCallbackByName("bottom_right/NoButton", [&] { ++presses; }, nullptr);
+    popup->addTouchCallbackByName(
+        "bottom_right/NoButton", [&] { ++presses; }, nullptr);
     EXPECT_TRUE(logs.contains("Control missing @ bottom_right/NoButton"));
     EXPECT_EQ(popup->getWidgetCallbacks().size(), 1u);
 }

@@ -11,8 +11,7 @@ using cocos2d::Vec2;
 
 namespace {
 
-class PopupStackTest : public GuiFixture
-{
+class PopupStackTest : public GuiFixture {
 protected:
     void SetUp() override
     {
@@ -63,14 +62,13 @@ TEST_F(PopupStackTest, StacksPopupsAndHandsTheDimToTheTop)
     EXPECT_EQ(stack->getTop(), lower);
     EXPECT_FLOAT_EQ(lower->vertexAlpha(), 0.75f) << "uncovered popup gets its dim back";
     advance(0.5f);
-    EXPECT_EQ(journal, (Journal{"scene:firstPopupOpened", "Lower:shown", "Lower:inactive", "Upper:shown",
-                                "Upper:pop", "Lower:active", "Upper:closed"}));
+    EXPECT_EQ(journal, (Journal{"scene:firstPopupOpened", "Lower:shown", "Lower:inactive", "Upper:shown", "Upper:pop",
+                                "Lower:active", "Upper:closed"}));
 }
 
 TEST_F(PopupStackTest, LowerDimStaysUnderAnUndimmedPopupOrWhenItIsTheLoadingScreen)
 {
-    struct Case
-    {
+    struct Case {
         const char* lower;
         float upperDim;
         float lowerAlphaAfter;
@@ -112,8 +110,7 @@ TEST_F(PopupStackTest, EnterAndExitTransitionsMoveThePopup)
     const cocos2d::Size visible = director->getVisibleSize();
     const float w = visible.width;
     const float h = visible.height;
-    struct Case
-    {
+    struct Case {
         int32_t type;
         Vec2 enterStart;
         Vec2 exitEnd;
@@ -266,14 +263,13 @@ TEST_F(PopupStackTest, FindsALayoutAboveAnother)
     push("A");
     push("B");
     push("C");
-    struct Case
-    {
+    struct Case {
         const char* below;
         const char* above;
         bool expected;
     };
     const Case cases[] = {
-        {"A", "A", true}, {"A", "C", true}, {"B", "C", true},  {"C", "A", false},
+        {"A", "A", true},  {"A", "C", true},  {"B", "C", true},  {"C", "A", false},
         {"D", "D", false}, {"D", "A", false}, {"B", "A", false},
     };
     for (const Case& c : cases)
@@ -306,8 +302,7 @@ TEST_F(PopupStackTest, NamesTheScreenForAnalytics)
 
 TEST_F(PopupStackTest, ReportsOpenAndCloseAsEvents)
 {
-    struct Recorder : qz::tools::GlobalListener
-    {
+    struct Recorder : qz::tools::GlobalListener {
         std::vector<std::string> layouts;
         void onEvent(const std::string&, const qz::tools::Any& data) override
         {

@@ -11,8 +11,7 @@ using render_test::Rgba;
 
 namespace {
 
-class SceneRender : public render_test::RenderTest
-{
+class SceneRender : public render_test::RenderTest {
 protected:
     void SetUp() override
     {
@@ -45,9 +44,8 @@ TEST_F(SceneRender, HighlightDarkensOnlyOutsideTheEllipse)
     drawFrame();
     EXPECT_TRUE(pixel(4, 4).near(render_test::kWhite)) << pixel(4, 4);
 
-    struct Case
-    {
-        float x, y;         // ellipse centre
+    struct Case {
+        float x, y; // ellipse centre
         int insideX, insideY;
         int outsideX, outsideY;
     };

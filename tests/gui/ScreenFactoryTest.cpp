@@ -7,8 +7,7 @@
 
 namespace {
 
-class ScreenFactoryTest : public guitest::GuiFixture
-{
+class ScreenFactoryTest : public guitest::GuiFixture {
 protected:
     void SetUp() override
     {

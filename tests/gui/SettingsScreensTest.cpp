@@ -16,8 +16,7 @@ namespace {
 
 using cocos2d::Vec2;
 
-class FakeOnline : public OnlineManager
-{
+class FakeOnline : public OnlineManager {
 public:
     bool isAccountCreated() const override { return account; }
     std::string getUserId() const override { return userId; }
@@ -31,8 +30,7 @@ public:
     int prompts = 0;
 };
 
-class SettingsScreensTest : public menutest::MainMenuFixture
-{
+class SettingsScreensTest : public menutest::MainMenuFixture {
 protected:
     void SetUp() override
     {
@@ -226,7 +224,8 @@ TEST_F(SettingsScreensTest, WebLinksOpenOnlyTheirConfiguredHttpAddresses)
     EXPECT_TRUE(launched.empty()) << "no address by default";
     ConfigManager::clearForTesting();
     ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(
-        R"({"settings": {"privacy-url": "https://example.org/privacy", "website-url": "file:///etc/passwd"}})", "game"));
+        R"({"settings": {"privacy-url": "https://example.org/privacy", "website-url": "file:///etc/passwd"}})",
+        "game"));
     clickOn(settings, "center/MainPanel/ButtonPrivacy");
     clickOn(settings, "center/MainPanel/ButtonWebsite");
     EXPECT_EQ(launched, std::vector<std::string>{"https://example.org/privacy"});
@@ -274,9 +273,8 @@ TEST_F(SettingsScreensTest, TheIntroButtonClosesTheSettingsAndReplaysTheIntro)
 
 TEST_F(SettingsScreensTest, ChoosingTheLanguageInUseKeepsThePopupsAndChoosingFrenchRebuildsTheMenu)
 {
-    Localization::getInstance().addStringsFromText(
-        "key,name,en,fr\n"
-        "MainMenuPC,center.ButtonPlay.Text,Play,Jouer\n");
+    Localization::getInstance().addStringsFromText("key,name,en,fr\n"
+                                                   "MainMenuPC,center.ButtonPlay.Text,Play,Jouer\n");
     SettingsScreen* settings = openSettings();
     ASSERT_NE(settings, nullptr);
     clickOn(settings, "center/MainPanel/ButtonLanguages");
@@ -307,8 +305,7 @@ TEST_F(SettingsScreensTest, ChoosingTheLanguageInUseKeepsThePopupsAndChoosingFre
 }
 
 // The credits read from a document the test writes into its own resource tree.
-class CreditsTest : public guitest::GuiFixture
-{
+class CreditsTest : public guitest::GuiFixture {
 protected:
     void SetUp() override
     {
@@ -370,10 +367,9 @@ TEST_F(CreditsTest, ATitleAndTwoLinesAreSpacedByTheirLineHeights)
 
 TEST_F(CreditsTest, ABrokenOrMissingDocumentLeavesTheListEmpty)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
-        const char* text;   // null: no file
+        const char* text; // null: no file
         const char* logged;
     };
     const Case cases[] = {

@@ -18,7 +18,8 @@ const char* const kIntro = "GameResources/Video/intro.ogv";
 constexpr float kFrameTime = 1.0f / 12.0f;
 
 // The sky colour of each of the intro's six scenes, in order.
-const uint8_t kScenes[6][3] = {{32, 64, 200}, {24, 168, 168}, {56, 184, 56}, {232, 192, 40}, {224, 88, 40}, {176, 56, 200}};
+const uint8_t kScenes[6][3] = {{32, 64, 200},  {24, 168, 168}, {56, 184, 56},
+                               {232, 192, 40}, {224, 88, 40},  {176, 56, 200}};
 
 // Index of the scene whose sky is nearest to the pixel (BGRX) at (x, y); -1 when none is near.
 int sceneAt(const uint8_t* frame, int stride, int x, int y)
@@ -111,7 +112,7 @@ TEST(VideoClipPlayerTest, AuthoredIntroDecodesEveryFrameInOrderThenFinishes)
     player.close();
     EXPECT_FALSE(player.isOpen());
     EXPECT_EQ(VideoClipPlayer::getKit(), nullptr) << "the last clip's close shuts the kit down";
-    player.close();   // harmless
+    player.close(); // harmless
     EXPECT_EQ(VideoClipPlayer::getKit(), nullptr);
 }
 
@@ -140,14 +141,15 @@ TEST(VideoKitTest, ASlowCallerSkipsToTheFrameThatIsDue)
     EXPECT_EQ(sceneAt(frame->pixels.data(), clip->getWidth() * 4, 8, 8), 2);
     clip->popFrame();
     EXPECT_EQ(clip->getNextFrame(), nullptr) << "the next frame is due at 13/12 s";
-    clip->popFrame();   // nothing held: harmless
+    clip->popFrame(); // nothing held: harmless
     kit.destroyClip(clip);
 }
 
 TEST(VideoClipPlayerTest, MissingOrForeignFilesLeaveThePlayerClosed)
 {
     testsupport::TempFolder folder;
-    const std::string notVideo = std::filesystem::relative(folder.write("noise.ogv", testsupport::pattern(5000))).string();
+    const std::string notVideo =
+        std::filesystem::relative(folder.write("noise.ogv", testsupport::pattern(5000))).string();
     for (const std::string& path : {std::string("GameResources/Video/no_such_clip.ogv"), notVideo}) {
         VideoClipPlayer player;
         player.open(path, 1);
@@ -166,14 +168,14 @@ TEST(VideoClipPlayerTest, MissingOrForeignFilesLeaveThePlayerClosed)
 TEST(VideoClipPlayerTest, AClipWithAnAlphaPictureReportsHalfItsStoredWidth)
 {
     testsupport::TempFolder folder;
-    struct Case
-    {
+    struct Case {
         const char* name;
         int storedWidth;
         std::vector<std::string> comments;
         int width;
     };
-    const Case cases[] = {{"plain.ogv", 64, {}, 64}, {"alpha.ogv", 64, {"ALPHA=1"}, 32}, {"odd.ogv", 50, {"ALPHA=1"}, 25}};
+    const Case cases[] = {
+        {"plain.ogv", 64, {}, 64}, {"alpha.ogv", 64, {"ALPHA=1"}, 32}, {"odd.ogv", 50, {"ALPHA=1"}, 25}};
     for (const Case& c : cases) {
         VideoClipPlayer player;
         player.open(writeClip(folder, c.name, c.storedWidth, 24, c.comments), 1);

@@ -16,8 +16,7 @@ namespace {
 const char* const kIntro = "GameResources/Video/intro.ogv";
 const char* const kSoundtrack = "GameResources/Music/m_intro.ogg";
 
-class VideoNodeTest : public guitest::GuiFixture
-{
+class VideoNodeTest : public guitest::GuiFixture {
 protected:
     void SetUp() override
     {
@@ -50,7 +49,6 @@ protected:
         return video;
     }
 
-
     guitest::TestScene* scene = nullptr;
     cocos2d::EventListenerTouchOneByOne* behind = nullptr;
     int touchesBehind = 0;
@@ -59,8 +57,7 @@ protected:
 
 TEST_F(VideoNodeTest, TouchesInsideSkipOnlyWhenSkippableAndOutsideDoNothing)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool skippable;
         Vec2 at;
@@ -85,7 +82,7 @@ TEST_F(VideoNodeTest, TouchesInsideSkipOnlyWhenSkippableAndOutsideDoNothing)
         EXPECT_EQ(reports, c.reports);
         EXPECT_EQ(touchesBehind, c.touchesBehind) << "a claimed touch is swallowed";
         EXPECT_EQ(video->getSoundtrack() == nullptr, !c.reports.empty()) << "a skip stops the soundtrack";
-        tapAt(c.at);   // a second touch never reports again
+        tapAt(c.at); // a second touch never reports again
         EXPECT_EQ(reports, c.reports);
         video->removeFromParent();
         step();

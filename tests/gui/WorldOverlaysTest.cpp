@@ -70,10 +70,10 @@ TEST_F(WorldOverlaysTest, OffTheViewAnArrowAtTheEdgePointsTowardsThePoint)
     };
     // Safe box of a 40 x 20 tip in the 1152 x 648 view: x 24 .. 1128, y 12 .. 636.
     const Case cases[] = {
-        {{2000.0f, 300.0f}, {1128.0f, 300.0f}, 0.0f},       // right: points right
-        {{-500.0f, 300.0f}, {24.0f, 300.0f}, 180.0f},       // left
-        {{600.0f, 1000.0f}, {600.0f, 636.0f}, -90.0f},      // above: the angle of (0, -dy)
-        {{1140.0f, 300.0f}, {1128.0f, 300.0f}, 0.0f},       // inside the view, but closer than 0.6 tip
+        {{2000.0f, 300.0f}, {1128.0f, 300.0f}, 0.0f},  // right: points right
+        {{-500.0f, 300.0f}, {24.0f, 300.0f}, 180.0f},  // left
+        {{600.0f, 1000.0f}, {600.0f, 636.0f}, -90.0f}, // above: the angle of (0, -dy)
+        {{1140.0f, 300.0f}, {1128.0f, 300.0f}, 0.0f},  // inside the view, but closer than 0.6 tip
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.screen.x) + ", " + std::to_string(c.screen.y));

@@ -208,7 +208,7 @@ TEST_F(GameModeTest, ANewToolCarriesTheElementExceptFromEntityPlacingOrWhenEmpty
 {
     struct Case {
         int32_t from;
-        const char* element;     // the old tool's element (the template tool: its first layer)
+        const char* element; // the old tool's element (the template tool: its first layer)
         int32_t to;
         const char* expected;
     };
@@ -272,9 +272,12 @@ TEST_F(GameModeTest, CampaignTypesSelectTheirCategoryModeOnceTheCreateTutorialIs
         const char* mode;
     };
     const Case cases[] = {
-        {false, GameMode::CAMPAIGN_FREE, "FTUE"},       {false, GameMode::CAMPAIGN_GHOSTBUSTERS, "FTUE"},
-        {true, GameMode::CAMPAIGN_GHOSTBUSTERS, "Ghostbusters"}, {true, GameMode::CAMPAIGN_LASER, "Free"},
-        {true, 99, "Free"},                              {true, 0, "Free"},
+        {false, GameMode::CAMPAIGN_FREE, "FTUE"},
+        {false, GameMode::CAMPAIGN_GHOSTBUSTERS, "FTUE"},
+        {true, GameMode::CAMPAIGN_GHOSTBUSTERS, "Ghostbusters"},
+        {true, GameMode::CAMPAIGN_LASER, "Free"},
+        {true, 99, "Free"},
+        {true, 0, "Free"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + (c.createDone ? " after the tutorial" : " before the tutorial"));
@@ -295,9 +298,9 @@ TEST_F(GameModeTest, CampaignTypesSelectTheirCategoryModeOnceTheCreateTutorialIs
 
 TEST_F(GameModeTest, CampaignNames)
 {
-    const char* const names[] = {"Free", "FTUE",   "Free",     "Pixelart", "Music",     "Game",      "Ghostbusters",
-                                 "Laser", "Pacman", "Runner", "Shrek",    "Brainiac", "Disasters", "Dinosaurs",
-                                 "Jobs", "Free"};
+    const char* const names[] = {"Free",         "FTUE",      "Free",   "Pixelart", "Music", "Game",
+                                 "Ghostbusters", "Laser",     "Pacman", "Runner",   "Shrek", "Brainiac",
+                                 "Disasters",    "Dinosaurs", "Jobs",   "Free"};
     for (int32_t type = 0; type <= 15; ++type) {
         EXPECT_EQ(GameMode::getCampaignName(type), names[type]) << type;
     }
@@ -342,8 +345,8 @@ TEST_F(GameModeTest, LockSetRules)
     EXPECT_FALSE(platformer.isUnlocked("Brush"));
     EXPECT_TRUE(platformer.isLocked("Pan"));
     // lockAll: the editor and the story keep drawing.
-    for (GameMode* mode : {static_cast<GameMode*>(&editor), static_cast<GameMode*>(&story),
-                           static_cast<GameMode*>(&platformer)}) {
+    for (GameMode* mode :
+         {static_cast<GameMode*>(&editor), static_cast<GameMode*>(&story), static_cast<GameMode*>(&platformer)}) {
         mode->unlockAll();
         mode->lockAll();
         EXPECT_EQ(mode->isUnlocked("Draw_Input"), mode != &platformer) << mode->getModeId();
@@ -445,8 +448,9 @@ TEST_F(GameModeTest, EveryModeHasItsRecognisersAndItsTouchListenerAtPriorityFive
     EXPECT_TRUE(editor.onTouchEvent(TouchEvent(TouchEvent::Moved, 60.0f, 70.0f)));
     EXPECT_EQ(editor.getLastPointerPosition(), (GesturePoint{40.0f, 50.0f}));
     const auto& listeners = TouchNotifier::getInstance()->getListeners();
-    const auto registered = std::count_if(listeners.begin(), listeners.end(),
-                                          [](const TouchListener* l) { return l->priority == GameMode::TOUCH_PRIORITY; });
+    const auto registered = std::count_if(listeners.begin(), listeners.end(), [](const TouchListener* l) {
+        return l->priority == GameMode::TOUCH_PRIORITY;
+    });
     EXPECT_EQ(registered, 4);
 }
 

@@ -40,10 +40,10 @@ TEST_F(NavigationMapTest, TheBoardPictureKeepsTheBoardsShapeInsideTheArea)
         float horizontal, vertical;
     };
     const Case cases[] = {
-        {300, 300, 100.0f, 100.0f, 0.0f, 0.0f},  // square in square: the whole area
-        {400, 200, 288.0f, 162.0f, 0.0f, 9.0f},  // 2:1 in the game's 16:9 area: bands above and below
-        {200, 400, 162.0f, 288.0f, 9.0f, 0.0f},  // and the other way round
-        {400, 200, 200.0f, 100.0f, 0.0f, 0.0f},  // 2:1 in 2:1
+        {300, 300, 100.0f, 100.0f, 0.0f, 0.0f}, // square in square: the whole area
+        {400, 200, 288.0f, 162.0f, 0.0f, 9.0f}, // 2:1 in the game's 16:9 area: bands above and below
+        {200, 400, 162.0f, 288.0f, 9.0f, 0.0f}, // and the other way round
+        {400, 200, 200.0f, 100.0f, 0.0f, 0.0f}, // 2:1 in 2:1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));

@@ -25,7 +25,8 @@ protected:
         button = cocos2d::ui::Button::create();
         selected = cocos2d::Node::create();
         for (cocos2d::Node* node : {icon, static_cast<cocos2d::Node*>(button), selected}) node->retain();
-        host.controls = {{"top/TopBar/Tool/Icon", icon}, {"top/TopBar/Tool", button}, {"top/TopBar/Tool/Selected", selected}};
+        host.controls = {
+            {"top/TopBar/Tool/Icon", icon}, {"top/TopBar/Tool", button}, {"top/TopBar/Tool/Selected", selected}};
     }
     void TearDown() override
     {

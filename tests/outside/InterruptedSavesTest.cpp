@@ -43,7 +43,10 @@ std::string payloadOf(long long version)
     return text;
 }
 
-std::string record(long long version) { return std::to_string(version) + ":" + payloadOf(version); }
+std::string record(long long version)
+{
+    return std::to_string(version) + ":" + payloadOf(version);
+}
 
 // Version of a record whose payload is whole and its own; -1 otherwise.
 long long versionOf(const std::string& text)
@@ -97,7 +100,8 @@ Versions readVersions()
     bool failed = false;
     const std::string compressed = fs::readFileFromStorage(kMapFile, failed);
     bool error = false;
-    std::unique_ptr<JSONNode> map(failed ? nullptr : JSONNode::parse(qz::tools::strings::decompress(compressed), &error));
+    std::unique_ptr<JSONNode> map(failed ? nullptr
+                                         : JSONNode::parse(qz::tools::strings::decompress(compressed), &error));
     if (!error && map && map->isObject() && map->get("GameBoard") && map->get("GameBoard")->isObject()) {
         found.map = versionOf(qz::tools::json::getStringOrDefault(map->get("GameBoard")->get("record"), ""));
     }
@@ -133,7 +137,8 @@ TEST(InterruptedSaves, AKilledWriterLeavesEveryFileAtOneWholeVersion)
     const auto start = std::chrono::steady_clock::now();
     writeVersion(0);
     const long round = std::max<long>(
-        1000, long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()));
+        1000,
+        long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()));
     Versions last = readVersions();
     ASSERT_EQ(last.preferences, 0);
     ASSERT_EQ(last.map, 0);

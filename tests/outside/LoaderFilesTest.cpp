@@ -57,13 +57,12 @@ TEST(PictureFiles, SizesBeyondTheLimitsOrTheBytesAreRefusedAndSmallPicturesStill
         uint32_t width, height;
         const char* log; // null: accepted
     };
-    for (const Case& c : {Case{4, 4, nullptr}, Case{0, 4, "PNG size 0x4 refused"}, Case{4, 0, "PNG size 4x0 refused"},
-                          Case{16385, 1, "PNG size 16385x1 refused"}, Case{1, 16385, "PNG size 1x16385 refused"},
-                          Case{16384, 16384, "PNG size 16384x16384 refused"},
-                          Case{0xFFFFFFFFu, 1, "PNG size 4294967295x1 refused"},
-                          // Within the limits, but more rows than the few bytes can inflate to.
-                          Case{8192, 8192, "PNG of 8192x8192 pixels in only "},
-                          Case{1024, 64, "PNG of 1024x64 pixels in only "}}) {
+    for (const Case& c :
+         {Case{4, 4, nullptr}, Case{0, 4, "PNG size 0x4 refused"}, Case{4, 0, "PNG size 4x0 refused"},
+          Case{16385, 1, "PNG size 16385x1 refused"}, Case{1, 16385, "PNG size 1x16385 refused"},
+          Case{16384, 16384, "PNG size 16384x16384 refused"}, Case{0xFFFFFFFFu, 1, "PNG size 4294967295x1 refused"},
+          // Within the limits, but more rows than the few bytes can inflate to.
+          Case{8192, 8192, "PNG of 8192x8192 pixels in only "}, Case{1024, 64, "PNG of 1024x64 pixels in only "}}) {
         std::vector<unsigned char> png = small;
         for (int i = 0; i < 4; ++i) {
             png[16 + i] = static_cast<unsigned char>(c.width >> (24 - 8 * i));
@@ -73,7 +72,8 @@ TEST(PictureFiles, SizesBeyondTheLimitsOrTheBytesAreRefusedAndSmallPicturesStill
         for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
         LogCapture log;
         Image image;
-        EXPECT_EQ(image.initWithImageData(png.data(), ssize_t(png.size())), c.log == nullptr) << c.width << "x" << c.height;
+        EXPECT_EQ(image.initWithImageData(png.data(), ssize_t(png.size())), c.log == nullptr)
+            << c.width << "x" << c.height;
         if (c.log != nullptr) {
             EXPECT_TRUE(log.contains(c.log)) << log.raw();
         }
@@ -169,7 +169,8 @@ TEST_F(EngineFiles, PicturesSheetsFontsAndNestedLayoutsThatNameFoldersAreLeftEmp
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getChildrenCount(), 6) << "every node is still made";
     EXPECT_TRUE(log.contains("layout \"pictures-are-folders.csb\": sprite sheet \"Folder\" could not be loaded"));
-    EXPECT_TRUE(log.contains("layout \"pictures-are-folders.csb\": node \"Root/Sprite\": picture \"Folder\" not found"));
+    EXPECT_TRUE(
+        log.contains("layout \"pictures-are-folders.csb\": node \"Root/Sprite\": picture \"Folder\" not found"));
     EXPECT_EQ(Image().initWithImageFile("Folder"), false);
 }
 
@@ -326,7 +327,7 @@ TEST_F(WorldFiles, TemperaturesThatAreNoFiniteNumberAreReplacedAndTransitionsGoO
 {
     struct Case {
         const char* file;
-        float cell;  // what the damaged cell (3, 0) holds after reading
+        float cell; // what the damaged cell (3, 0) holds after reading
         const char* logged;
     };
     const Case cases[] = {

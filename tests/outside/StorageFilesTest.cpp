@@ -89,7 +89,8 @@ protected:
 TEST_F(UnusablePreferences, AFileThatCannotBeUsedIsSetAsideAndNeverOverwritten)
 {
     std::vector<Impostor> cases = impostors();
-    cases.push_back({"text that is not a table", [](const std::string& p) { TempStorage::writeAll(p, "{\"api_deviceid\":"); },
+    cases.push_back({"text that is not a table",
+                     [](const std::string& p) { TempStorage::writeAll(p, "{\"api_deviceid\":"); },
                      [](const std::string& p) { return TempStorage::readAll(p) == "{\"api_deviceid\":"; }});
     for (const Impostor& c : cases) {
         preferences::resetForTesting();
@@ -145,11 +146,16 @@ TEST(StaleTemporaryFiles, WritesCutShortAreRemovedAndNothingElse)
     const std::string dead = std::to_string(endedProcess());
     const std::string alive = std::to_string(::getppid());
     const std::string root = temp.storage();
-    const std::vector<std::string> stale = {".pixelworld-write-" + dead + "-0", "Worlds/.pixelworld-write-" + dead + "-17",
+    const std::vector<std::string> stale = {".pixelworld-write-" + dead + "-0",
+                                            "Worlds/.pixelworld-write-" + dead + "-17",
                                             "Story/A/layers/.pixelworld-write-" + dead + "-3"};
-    const std::vector<std::string> kept = {".pixelworld-write-" + alive + "-1", ".pixelworld-write-x-1",
-                                           ".pixelworld-write-" + dead + "-", ".pixelworld-write-" + dead + "-2.map",
-                                           "preferences.dat", "Worlds/My world.map", "Worlds/notes.tmp"};
+    const std::vector<std::string> kept = {".pixelworld-write-" + alive + "-1",
+                                           ".pixelworld-write-x-1",
+                                           ".pixelworld-write-" + dead + "-",
+                                           ".pixelworld-write-" + dead + "-2.map",
+                                           "preferences.dat",
+                                           "Worlds/My world.map",
+                                           "Worlds/notes.tmp"};
     for (const std::string& name : stale) temp.writeStorageFile(name, "partial");
     for (const std::string& name : kept) temp.writeStorageFile(name, "keep");
     // A folder of that name is not a file of ours, and links are not followed.

@@ -11,8 +11,7 @@ using namespace cocos2d;
 
 namespace {
 
-class Actions : public testsupport::EngineFixture
-{
+class Actions : public testsupport::EngineFixture {
 protected:
     void SetUp() override
     {
@@ -49,11 +48,10 @@ TEST_F(Actions, IntervalActionsReachTheirEndValues)
 TEST_F(Actions, SequenceRunsStepsAndCallbacksInOrder)
 {
     std::vector<std::string> events;
-    node->runAction(Sequence::create(CallFunc::create([&] { events.push_back("start"); }),
-                                     MoveTo::create(0.1f, Vec2(100, 0)),
-                                     CallFunc::create([&] { events.push_back("moved@" + std::to_string(int(node->getPositionX()))); }),
-                                     DelayTime::create(0.1f), CallFunc::create([&] { events.push_back("end"); }),
-                                     nullptr));
+    node->runAction(Sequence::create(
+        CallFunc::create([&] { events.push_back("start"); }), MoveTo::create(0.1f, Vec2(100, 0)),
+        CallFunc::create([&] { events.push_back("moved@" + std::to_string(int(node->getPositionX()))); }),
+        DelayTime::create(0.1f), CallFunc::create([&] { events.push_back("end"); }), nullptr));
     step();
     EXPECT_EQ(events, std::vector<std::string>{"start"});
     step(5);
@@ -86,7 +84,8 @@ TEST_F(Actions, RepeatForeverKeepsThePeriodAndRepeatStopsAfterCount)
     Node* other = Node::create();
     scene->addChild(other);
     int calls = 0;
-    other->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }), nullptr), 3));
+    other->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }), nullptr), 3));
     step(60);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(other->getNumberOfRunningActions(), 0);
@@ -125,7 +124,8 @@ TEST_F(Actions, FloatTweenAndEasesEndExactly)
 TEST_F(Actions, RemovingWithCleanupStopsPendingCallbacks)
 {
     bool arrived = false;
-    node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create([&] { arrived = true; }), nullptr));
+    node->runAction(
+        Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create([&] { arrived = true; }), nullptr));
     step(10);
     node->removeFromParent();
     step(60);

@@ -13,8 +13,7 @@ namespace {
 
 std::vector<std::string>* g_log = nullptr;
 
-class LoggedScene : public Scene
-{
+class LoggedScene : public Scene {
 public:
     static LoggedScene* create(const std::string& name)
     {
@@ -47,8 +46,7 @@ public:
     }
 };
 
-class LoggedNode : public Node
-{
+class LoggedNode : public Node {
 public:
     static LoggedNode* create(const std::string& name)
     {
@@ -64,8 +62,7 @@ public:
     }
 };
 
-class DirectorScenes : public testsupport::EngineFixture
-{
+class DirectorScenes : public testsupport::EngineFixture {
 protected:
     void SetUp() override
     {
@@ -121,8 +118,7 @@ TEST_F(DirectorScenes, FadeTransitionRunsBothScenesThenHandsOver)
     log.clear();
     step(31);
     EXPECT_EQ(director->getRunningScene(), second);
-    EXPECT_EQ(log, (std::vector<std::string>{"first:exit", "second:enterDone", "popup:enterDone",
-                                             "first:destroyed"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first:exit", "second:enterDone", "popup:enterDone", "first:destroyed"}));
     EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
 }
 
@@ -147,8 +143,8 @@ TEST_F(DirectorScenes, ReplacingDuringATransitionExitsBothOfItsScenes)
     director->replaceScene(third);
     step(120);
     EXPECT_EQ(director->getRunningScene(), third);
-    for (const char* expected : {"first:exit", "second:exit", "third:enter", "third:enterDone", "first:destroyed",
-                                 "second:destroyed"})
+    for (const char* expected :
+         {"first:exit", "second:exit", "third:enter", "third:enterDone", "first:destroyed", "second:destroyed"})
         EXPECT_EQ(std::count(log.begin(), log.end(), expected), 1) << expected;
 }
 
@@ -167,8 +163,7 @@ TEST_F(DirectorScenes, EndExitsTheSceneAndEndsTheLoop)
 
 TEST_F(DirectorScenes, VisitDrawsNegativeZChildrenFirstAndSkipsHiddenBranches)
 {
-    struct Drawn : Node
-    {
+    struct Drawn : Node {
         void draw(Renderer*, const Mat4&, uint32_t) override { g_log->push_back(getName()); }
     };
     Scene* scene = Scene::create();
@@ -219,8 +214,7 @@ TEST_F(DirectorScenes, MatrixStacksPushAndPop)
     EXPECT_TRUE(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW).isIdentity());
 }
 
-class CountingApp : public Application
-{
+class CountingApp : public Application {
 public:
     bool launched = false;
     int background = 0, foreground = 0;

@@ -11,8 +11,7 @@ using KeyCode = EventKeyboard::KeyCode;
 
 namespace {
 
-class Events : public testsupport::EngineFixture
-{
+class Events : public testsupport::EngineFixture {
 protected:
     void SetUp() override
     {
@@ -41,14 +40,18 @@ protected:
 
 TEST_F(Events, KeyCodesKeepTheirNumbers)
 {
-    struct Case { KeyCode code; int value; };
-    for (Case c : {Case{KeyCode::KEY_ESCAPE, 6}, Case{KeyCode::KEY_TAB, 8}, Case{KeyCode::KEY_CTRL, 14},
-                   Case{KeyCode::KEY_LEFT_ARROW, 26}, Case{KeyCode::KEY_RIGHT_ARROW, 27}, Case{KeyCode::KEY_UP_ARROW, 28},
-                   Case{KeyCode::KEY_DOWN_ARROW, 29}, Case{KeyCode::KEY_KP_PLUS, 31}, Case{KeyCode::KEY_KP_MINUS, 32},
-                   Case{KeyCode::KEY_SPACE, 59}, Case{KeyCode::KEY_PLUS, 71}, Case{KeyCode::KEY_COMMA, 72},
-                   Case{KeyCode::KEY_MINUS, 73}, Case{KeyCode::KEY_A, 124}, Case{KeyCode::KEY_I, 132},
-                   Case{KeyCode::KEY_M, 136}, Case{KeyCode::KEY_O, 138}, Case{KeyCode::KEY_P, 139},
-                   Case{KeyCode::KEY_Z, 149}, Case{KeyCode::KEY_ENTER, 164}, Case{KeyCode::KEY_NONE, 0}})
+    struct Case {
+        KeyCode code;
+        int value;
+    };
+    for (Case c :
+         {Case{KeyCode::KEY_ESCAPE, 6},      Case{KeyCode::KEY_TAB, 8},          Case{KeyCode::KEY_CTRL, 14},
+          Case{KeyCode::KEY_LEFT_ARROW, 26}, Case{KeyCode::KEY_RIGHT_ARROW, 27}, Case{KeyCode::KEY_UP_ARROW, 28},
+          Case{KeyCode::KEY_DOWN_ARROW, 29}, Case{KeyCode::KEY_KP_PLUS, 31},     Case{KeyCode::KEY_KP_MINUS, 32},
+          Case{KeyCode::KEY_SPACE, 59},      Case{KeyCode::KEY_PLUS, 71},        Case{KeyCode::KEY_COMMA, 72},
+          Case{KeyCode::KEY_MINUS, 73},      Case{KeyCode::KEY_A, 124},          Case{KeyCode::KEY_I, 132},
+          Case{KeyCode::KEY_M, 136},         Case{KeyCode::KEY_O, 138},          Case{KeyCode::KEY_P, 139},
+          Case{KeyCode::KEY_Z, 149},         Case{KeyCode::KEY_ENTER, 164},      Case{KeyCode::KEY_NONE, 0}})
         EXPECT_EQ(static_cast<int>(c.code), c.value);
     EXPECT_EQ(static_cast<int>(EventMouse::MouseEventType::MOUSE_SCROLL), 4);
     EXPECT_EQ(static_cast<int>(EventMouse::MouseButton::BUTTON_UNSET), -1);
@@ -138,11 +141,19 @@ TEST_F(Events, RemovingAListenerDuringDispatchIsSafe)
 
 TEST_F(Events, KeyboardCarriesPressedAndSynthesisedFlags)
 {
-    struct Seen { KeyCode code; bool pressed; bool synthesized; };
+    struct Seen {
+        KeyCode code;
+        bool pressed;
+        bool synthesized;
+    };
     std::vector<Seen> seen;
     auto* l = EventListenerKeyboard::create();
-    l->onKeyPressed = [&](KeyCode k, Event* e) { seen.push_back({k, true, static_cast<EventKeyboard*>(e)->isSynthesized()}); };
-    l->onKeyReleased = [&](KeyCode k, Event* e) { seen.push_back({k, false, static_cast<EventKeyboard*>(e)->isSynthesized()}); };
+    l->onKeyPressed = [&](KeyCode k, Event* e) {
+        seen.push_back({k, true, static_cast<EventKeyboard*>(e)->isSynthesized()});
+    };
+    l->onKeyReleased = [&](KeyCode k, Event* e) {
+        seen.push_back({k, false, static_cast<EventKeyboard*>(e)->isSynthesized()});
+    };
     dispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
 
     EventKeyboard synthetic(KeyCode::KEY_ENTER, true, true);
@@ -166,12 +177,16 @@ TEST_F(Events, MouseEventsCarryTypeButtonDesignPositionAndScrollSign)
     EXPECT_FLOAT_EQ(view->getScaleX(), 0.5f);
     EXPECT_EQ(director->getWinSize(), Size(1152, 648));
 
-    struct Seen { int type; int button; float x, y, scrollY; };
+    struct Seen {
+        int type;
+        int button;
+        float x, y, scrollY;
+    };
     std::vector<Seen> seen;
     auto* l = EventListenerMouse::create();
     auto record = [&](EventMouse* e) {
-        seen.push_back({static_cast<int>(e->getMouseEventType()), e->getMouseButton(), e->getCursorX(),
-                        e->getCursorY(), e->getScrollY()});
+        seen.push_back({static_cast<int>(e->getMouseEventType()), e->getMouseButton(), e->getCursorX(), e->getCursorY(),
+                        e->getScrollY()});
     };
     l->onMouseDown = l->onMouseUp = l->onMouseMove = l->onMouseScroll = record;
     dispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
@@ -207,7 +222,10 @@ TEST_F(Events, LeftPressIsTheTouchAndTheMouseEventTellsWhenAWidgetTookIt)
     dispatcher()->addEventListenerWithSceneGraphPriority(mouse, scene);
 
     Touch* seenTouch = nullptr;
-    widget->onTouchEnded = [&](Touch* t, Event*) { seenTouch = t; log.push_back("widget:ended"); };
+    widget->onTouchEnded = [&](Touch* t, Event*) {
+        seenTouch = t;
+        log.push_back("widget:ended");
+    };
     view->injectMouseButton(0, true, 100, 600);
     view->injectMouseButton(0, false, 100, 600);
     view->injectMouseButton(1, true, 100, 600); // right button: mouse only
@@ -241,7 +259,10 @@ TEST_F(Events, CustomEventsReachTheirNamedListeners)
 {
     int hits = 0;
     void* got = nullptr;
-    dispatcher()->addCustomEventListener("screen_resized", [&](EventCustom* e) { ++hits; got = e->getUserData(); });
+    dispatcher()->addCustomEventListener("screen_resized", [&](EventCustom* e) {
+        ++hits;
+        got = e->getUserData();
+    });
     int payload = 7;
     dispatcher()->dispatchCustomEvent("screen_resized", &payload);
     dispatcher()->dispatchCustomEvent("other");
@@ -251,8 +272,7 @@ TEST_F(Events, CustomEventsReachTheirNamedListeners)
 
 TEST_F(Events, TypedTextGoesToTheAttachedField)
 {
-    struct Field : IMEDelegate
-    {
+    struct Field : IMEDelegate {
         std::string text;
         void insertText(const char* t, size_t n) override { text.append(t, n); }
         void deleteBackward() override

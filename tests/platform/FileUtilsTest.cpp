@@ -12,8 +12,7 @@ using namespace cocos2d;
 
 namespace {
 
-class ResourceLookup : public ::testing::Test
-{
+class ResourceLookup : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -13,8 +13,7 @@ using cocos2d::Image;
 
 namespace {
 
-class ImageFiles : public ::testing::Test
-{
+class ImageFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -114,8 +113,7 @@ TEST_F(ImageFiles, BrokenFilesAreRefused)
     };
     std::vector<char> truncated(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2));
     std::vector<char> corrupted = bytes;
-    for (size_t i = 40; i < corrupted.size() - 12; ++i)
-        corrupted[i] = char(~corrupted[i]);
+    for (size_t i = 40; i < corrupted.size() - 12; ++i) corrupted[i] = char(~corrupted[i]);
     std::vector<char> notPng = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
 
     const std::string cases[] = {write("truncated.png", truncated), write("corrupt.png", corrupted),

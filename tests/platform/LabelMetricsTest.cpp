@@ -13,13 +13,11 @@ namespace {
 
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-class LabelMetrics : public ::testing::Test
-{
+class LabelMetrics : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kFont))
-            GTEST_SKIP() << "DejaVu font not installed";
+        if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "DejaVu font not installed";
     }
     void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
 

@@ -19,8 +19,7 @@ namespace {
 const char* const kLayoutFolder = "GameResources/GUI";
 const char* const kTable = "tests/platform/layout-contract.txt";
 
-class LayoutContract : public testsupport::EngineFixture
-{
+class LayoutContract : public testsupport::EngineFixture {
 protected:
     void SetUp() override
     {

@@ -20,8 +20,7 @@ const char* const kSample = "layouts/SamplePopup/SamplePopup.csb";
 
 // Layouts from tests/platform/data (through a search path); pictures made in a temporary
 // bundle that is the working folder meanwhile.
-class LayoutLoader : public testsupport::EngineFixture
-{
+class LayoutLoader : public testsupport::EngineFixture {
 protected:
     void SetUp() override
     {
@@ -220,7 +219,10 @@ TEST_F(LayoutLoader, NestedLayoutRunsItsOwnAnimationUnderItsTag)
 
 TEST_F(LayoutLoader, BrokenFilesLoadNothingAndSayWhich)
 {
-    struct Case { const char* file; const char* log; };
+    struct Case {
+        const char* file;
+        const char* log;
+    };
     for (Case c : {Case{"layouts/Broken/Syntax.csb", "layout \"layouts/Broken/Syntax.csb\": syntax error"},
                    Case{"layouts/Broken/NotJson.csb", "layout \"layouts/Broken/NotJson.csb\": not a layout document"},
                    Case{"layouts/Broken/Missing.csb", "layout \"layouts/Broken/Missing.csb\": file not found"}}) {
@@ -271,8 +273,8 @@ TEST(LayoutContractCheck, FindsMissingAnchorsAndWrongRoot)
         root->addChild(anchor);
     }
     auto problems = testsupport::checkScreenRoot(root);
-    EXPECT_EQ(problems, (std::vector<std::string>{"root is named \"Root\", not \"Layer\"",
-                                                  "anchor \"bottom_right\" missing"}));
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{"root is named \"Root\", not \"Layer\"", "anchor \"bottom_right\" missing"}));
     EXPECT_TRUE(testsupport::isScreenLayoutPath("GameResources/GUI/SettingScreen/SettingScreen.csb"));
     EXPECT_FALSE(testsupport::isScreenLayoutPath("GameResources/GUI/QuickBar/QuickBarElementSlot.csb"));
 }

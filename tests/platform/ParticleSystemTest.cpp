@@ -14,8 +14,7 @@ using namespace cocos2d;
 
 namespace {
 
-class ParticleFiles : public ::testing::Test
-{
+class ParticleFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -90,8 +89,7 @@ TEST_F(ParticleFiles, EmitsForItsDurationThenDiesAndRemovesItself)
     EXPECT_NEAR(emitted, 10, 1);
 
     system->retain();
-    for (int i = 0; i < 60 && system->getParent(); ++i)
-        system->update(1.0f / 60);
+    for (int i = 0; i < 60 && system->getParent(); ++i) system->update(1.0f / 60);
     EXPECT_EQ(system->getParticleCount(), 0);
     EXPECT_EQ(system->getParent(), nullptr) << "removed once emission ended and the last particle died";
     system->release();

@@ -26,13 +26,11 @@ uniform float u_weights[9];
 void main() { gl_FragColor = vec4(u_weights[0]); }
 )";
 
-class NullBackend : public ::testing::Test
-{
+class NullBackend : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (gl::hasContext())
-            GTEST_SKIP() << "a GL context is current";
+        if (gl::hasContext()) GTEST_SKIP() << "a GL context is current";
     }
 };
 
@@ -120,8 +118,8 @@ TEST_F(NullBackend, TexturesKeepSizesAndCheckTheirInput)
 {
     Texture2D texture;
     std::vector<unsigned char> data(8 * 4 * 4, 255);
-    ASSERT_TRUE(texture.initWithData(data.data(), ssize_t(data.size()), Texture2D::PixelFormat::RGBA8888, 8, 4,
-                                     Size(6, 3)));
+    ASSERT_TRUE(
+        texture.initWithData(data.data(), ssize_t(data.size()), Texture2D::PixelFormat::RGBA8888, 8, 4, Size(6, 3)));
     EXPECT_EQ(texture.getPixelsWide(), 8);
     EXPECT_EQ(texture.getPixelsHigh(), 4);
     EXPECT_FLOAT_EQ(texture.getMaxS(), 0.75f);

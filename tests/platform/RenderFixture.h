@@ -23,8 +23,7 @@
 
 namespace render_test {
 
-struct Rgba
-{
+struct Rgba {
     int r, g, b, a;
     bool near(const Rgba& o, int tolerance = 8) const
     {
@@ -56,8 +55,7 @@ inline void drawScene(cocos2d::Director* director, cocos2d::Node* scene)
     glFinish();
 }
 
-class RenderTest : public ::testing::Test
-{
+class RenderTest : public ::testing::Test {
 protected:
     static constexpr int kSize = 64;
 
@@ -74,8 +72,7 @@ protected:
             ::setenv("QZ_GL_BACKEND", saved.c_str(), 1);
         else
             ::unsetenv("QZ_GL_BACKEND");
-        if (!view)
-            GTEST_SKIP() << "no off-screen GL context on this machine: " << logged;
+        if (!view) GTEST_SKIP() << "no off-screen GL context on this machine: " << logged;
         view->retain();
         view->setDesignResolutionSize(kSize, kSize, cocos2d::ResolutionPolicy::FIXED_HEIGHT);
         director = cocos2d::Director::getInstance();
@@ -87,8 +84,7 @@ protected:
 
     void TearDown() override
     {
-        if (!view)
-            return;
+        if (!view) return;
         scene->release();
         cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
         cocos2d::Director::destroyInstance();
@@ -117,7 +113,8 @@ public:
             for (int x = 0; x < w; ++x) {
                 const std::array<int, 4> c = colourAt(x, y);
                 for (int k = 0; k < 4; ++k)
-                    data[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(k)] = static_cast<unsigned char>(c[size_t(k)]);
+                    data[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(k)] =
+                        static_cast<unsigned char>(c[size_t(k)]);
             }
         auto* texture = new cocos2d::Texture2D();
         texture->initWithData(data.data(), ssize_t(data.size()), cocos2d::Texture2D::PixelFormat::RGBA8888, w, h,

@@ -23,7 +23,7 @@ TEST_F(RenderSprite, DrawsTheTextureUprightWhereThePositionSays)
 {
     Sprite* sprite = Sprite::createWithTexture(redOverBlue());
     ASSERT_NE(sprite, nullptr);
-    sprite->setScale(8); // 32 × 32 on screen
+    sprite->setScale(8);         // 32 × 32 on screen
     sprite->setPosition(24, 24); // covers 8..40
     scene->addChild(sprite);
     drawFrame();
@@ -37,8 +37,7 @@ TEST_F(RenderSprite, DrawsTheTextureUprightWhereThePositionSays)
 
 TEST_F(RenderSprite, LookSettings)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         void (*apply)(Sprite*);
         Rgba top;
@@ -127,8 +126,7 @@ TEST_F(RenderSprite, CustomCommandRunsAtItsPlaceAndMayChangeGLState)
 {
     // A command that leaves a buffer bound, blending off and another program in use, as the
     // board's draw may: the next sprite must still draw correctly.
-    struct Board : public Node
-    {
+    struct Board : public Node {
         CustomCommand command;
         unsigned buffer = 0;
         void draw(Renderer* renderer, const Mat4&, uint32_t) override
@@ -146,8 +144,7 @@ TEST_F(RenderSprite, CustomCommandRunsAtItsPlaceAndMayChangeGLState)
         }
         ~Board() override
         {
-            if (buffer)
-                glDeleteBuffers(1, &buffer);
+            if (buffer) glDeleteBuffers(1, &buffer);
         }
     };
     auto* board = new Board();

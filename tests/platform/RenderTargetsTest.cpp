@@ -28,16 +28,14 @@ Texture2D* redOverBlue()
 
 // A node that draws its children into a render texture and then shows the texture, the way a
 // post-processing scene does.
-class Redirect : public Node
-{
+class Redirect : public Node {
 public:
     RenderTexture* target = nullptr;
     Sprite* shown = nullptr;
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override
     {
         target->beginWithClear(0, 0, 0, 0);
-        for (Node* child : getChildren())
-            child->visit(renderer, parentTransform, parentFlags);
+        for (Node* child : getChildren()) child->visit(renderer, parentTransform, parentFlags);
         target->end();
         shown->visit(renderer, parentTransform, parentFlags);
     }
@@ -104,14 +102,13 @@ TEST_F(RenderTargets, NodesAfterTheRenderTextureDrawOnTop)
 
 TEST_F(RenderTargets, ClippingNodeShowsContentOnlyWhereTheStencilIs)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool inverted;
         float threshold;
-        Rgba left;      // stencil opaque here
-        Rgba right;     // stencil alpha 64 here
-        Rgba outside;   // no stencil at all (top strip)
+        Rgba left;    // stencil opaque here
+        Rgba right;   // stencil alpha 64 here
+        Rgba outside; // no stencil at all (top strip)
     };
     const Case cases[] = {
         {"plain", false, 1.0f, kGreen, kGreen, kBlack},
@@ -195,8 +192,7 @@ const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 TEST_F(RenderTargets, LabelDrawsItsTextColourOutlineAndAlignment)
 {
-    if (!std::filesystem::exists(kFont))
-        GTEST_SKIP() << "DejaVu font not installed";
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "DejaVu font not installed";
     // U+2588 FULL BLOCK fills its cell, so the middle of the label is text colour.
     Label* label = Label::createWithTTF("\u2588", kFont, 32);
     ASSERT_NE(label, nullptr);
@@ -224,10 +220,8 @@ TEST_F(RenderTargets, LabelDrawsItsTextColourOutlineAndAlignment)
 
 TEST_F(RenderTargets, LabelAlignmentInsideItsBox)
 {
-    if (!std::filesystem::exists(kFont))
-        GTEST_SKIP() << "DejaVu font not installed";
-    const struct
-    {
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "DejaVu font not installed";
+    const struct {
         TextHAlignment h;
         int filledX;
         int emptyX;
@@ -255,8 +249,14 @@ TEST_F(RenderTargets, ParticlesDrawWhereTheyWereEmitted)
         {"particleLifespan", "10"},
         {"emissionRate", "100"},
         {"startParticleSize", "24"},
-        {"startColorRed", "1"}, {"startColorGreen", "0"}, {"startColorBlue", "0"}, {"startColorAlpha", "1"},
-        {"finishColorRed", "1"}, {"finishColorGreen", "0"}, {"finishColorBlue", "0"}, {"finishColorAlpha", "1"},
+        {"startColorRed", "1"},
+        {"startColorGreen", "0"},
+        {"startColorBlue", "0"},
+        {"startColorAlpha", "1"},
+        {"finishColorRed", "1"},
+        {"finishColorGreen", "0"},
+        {"finishColorBlue", "0"},
+        {"finishColorAlpha", "1"},
     });
     ASSERT_NE(system, nullptr);
     system->setPosition(20, 40);

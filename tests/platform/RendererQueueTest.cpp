@@ -12,13 +12,11 @@ using namespace cocos2d;
 
 namespace {
 
-class RendererQueue : public ::testing::Test
-{
+class RendererQueue : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (gl::hasContext())
-            GTEST_SKIP() << "a GL context is current";
+        if (gl::hasContext()) GTEST_SKIP() << "a GL context is current";
         renderer.clean();
     }
 
@@ -127,7 +125,7 @@ TEST_F(RendererQueue, GLCommandsAreSkippedWithoutAContext)
 TEST_F(RendererQueue, UnbalancedGroupsAreRepaired)
 {
     testing::internal::CaptureStderr();
-    renderer.popGroup(); // nothing to pop
+    renderer.popGroup();    // nothing to pop
     renderer.pushGroup(42); // no such queue
     renderer.beginFrame();
     renderer.addCommand(command("a", 0));

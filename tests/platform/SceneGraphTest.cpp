@@ -12,8 +12,7 @@ using namespace cocos2d;
 namespace {
 
 // Records its life cycle hooks into a shared log as "<name>:<hook>".
-class RecordingNode : public Node
-{
+class RecordingNode : public Node {
 public:
     static RecordingNode* create(const std::string& name, std::vector<std::string>* log)
     {
@@ -57,8 +56,7 @@ private:
     std::vector<std::string>* _log = nullptr;
 };
 
-class SceneGraph : public testsupport::EngineFixture
-{
+class SceneGraph : public testsupport::EngineFixture {
 protected:
     std::vector<std::string> log;
 };
@@ -77,9 +75,9 @@ TEST_F(SceneGraph, AddingToRunningSceneEntersParentBeforeChildrenAndRemovingExit
     log.clear();
     parent->removeFromParent();
     step(); // the pool drains at frame end
-    EXPECT_EQ(log, (std::vector<std::string>{"parent:exitStart", "child:exitStart", "parent:exit", "child:exit",
-                                             "parent:cleanup", "child:cleanup", "parent:destroyed",
-                                             "child:destroyed"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"parent:exitStart", "child:exitStart", "parent:exit", "child:exit",
+                                        "parent:cleanup", "child:cleanup", "parent:destroyed", "child:destroyed"}));
 }
 
 TEST_F(SceneGraph, RemovalWithoutCleanupKeepsActionsAndSchedules)
@@ -113,7 +111,7 @@ TEST_F(SceneGraph, AutoreleasedNodeDiesAtFrameEndUnlessAdded)
     auto* child = RecordingNode::create("child", &log);
     scene->addChild(child);
     EXPECT_EQ(child->getReferenceCount(), 2u); // pool + parent
-    runScene(scene);                            // the frame ends by draining the pool
+    runScene(scene);                           // the frame ends by draining the pool
     EXPECT_EQ(child->getReferenceCount(), 1u);
     EXPECT_EQ(std::count(log.begin(), log.end(), "orphan:destroyed"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "child:destroyed"), 0);

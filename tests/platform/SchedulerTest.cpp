@@ -13,12 +13,20 @@ using SchedulerFrames = testsupport::EngineFixture;
 
 TEST_F(SchedulerFrames, TimerRunsAtItsRateOverSixtyFrames)
 {
-    struct Case { float interval; int expectedCalls; };
+    struct Case {
+        float interval;
+        int expectedCalls;
+    };
     for (Case c : {Case{0.045454547f, 22}, Case{0.016666668f, 60}, Case{0.25f, 4}, Case{1.0f, 1}, Case{0.0f, 60}}) {
         int calls = 0;
         float total = 0.0f;
         int target = 0;
-        director->getScheduler()->schedule([&](float dt) { ++calls; total += dt; }, &target, c.interval, false, "tick");
+        director->getScheduler()->schedule(
+            [&](float dt) {
+                ++calls;
+                total += dt;
+            },
+            &target, c.interval, false, "tick");
         step(60);
         EXPECT_EQ(calls, c.expectedCalls) << "interval " << c.interval;
         EXPECT_NEAR(total, 1.0f, 0.02f) << "the callbacks are handed all the time that passed";
@@ -91,8 +99,7 @@ TEST_F(SchedulerFrames, UpdatesRunByPriorityAfterActionsAndPauseWithTheirTarget)
 
 TEST_F(SchedulerFrames, NodeSchedulesWaitUntilTheNodeRuns)
 {
-    struct Ticker : Node
-    {
+    struct Ticker : Node {
         int updates = 0;
         void update(float) override { ++updates; }
     };
@@ -124,7 +131,12 @@ TEST_F(SchedulerFrames, CallbackMayUnscheduleItselfAndOthers)
     int target = 0;
     int a = 0, b = 0;
     Scheduler* s = director->getScheduler();
-    s->schedule([&](float) { ++a; s->unscheduleAllForTarget(&target); }, &target, 0.0f, false, "a");
+    s->schedule(
+        [&](float) {
+            ++a;
+            s->unscheduleAllForTarget(&target);
+        },
+        &target, 0.0f, false, "a");
     s->schedule([&](float) { ++b; }, &target, 0.0f, false, "b");
     step(3);
     EXPECT_EQ(a, 1);

@@ -19,13 +19,11 @@ using namespace cocos2d;
 
 namespace {
 
-class SpriteSheet : public ::testing::Test
-{
+class SpriteSheet : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (gl::hasContext())
-            GTEST_SKIP() << "a GL context is current";
+        if (gl::hasContext()) GTEST_SKIP() << "a GL context is current";
         dir = std::filesystem::temp_directory_path() /
               ("sheet_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
@@ -194,8 +192,7 @@ namespace {
 
 TEST(ProgressTimerBar, ShownPartFollowsMidpointRateAndPercentage)
 {
-    struct Case
-    {
+    struct Case {
         Vec2 midpoint;
         Vec2 rate;
         float percent;
@@ -205,11 +202,11 @@ TEST(ProgressTimerBar, ShownPartFollowsMidpointRateAndPercentage)
         // Left to right, with the midpoint given in points as a caller may: clamped to (0, 1).
         {Vec2(0, 32), Vec2(1, 0), 25, Rect(0, 0, 0.25f, 1)},
         {Vec2(0, 0.5f), Vec2(1, 0), 100, Rect(0, 0, 1, 1)},
-        {Vec2(1, 0.5f), Vec2(1, 0), 40, Rect(0.6f, 0, 0.4f, 1)},   // right to left
-        {Vec2(0.5f, 0), Vec2(0, 1), 50, Rect(0, 0, 1, 0.5f)},      // bottom to top
+        {Vec2(1, 0.5f), Vec2(1, 0), 40, Rect(0.6f, 0, 0.4f, 1)},            // right to left
+        {Vec2(0.5f, 0), Vec2(0, 1), 50, Rect(0, 0, 1, 0.5f)},               // bottom to top
         {Vec2(0.5f, 0.5f), Vec2(1, 1), 50, Rect(0.25f, 0.25f, 0.5f, 0.5f)}, // from the centre
-        {Vec2(0, 0.5f), Vec2(1, 0), 250, Rect(0, 0, 1, 1)},        // clamped to 100
-        {Vec2(0, 0.5f), Vec2(1, 0), -5, Rect(0, 0, 0, 1)},         // clamped to 0
+        {Vec2(0, 0.5f), Vec2(1, 0), 250, Rect(0, 0, 1, 1)},                 // clamped to 100
+        {Vec2(0, 0.5f), Vec2(1, 0), -5, Rect(0, 0, 0, 1)},                  // clamped to 0
     };
     Sprite* sprite = Sprite::create();
     ASSERT_NE(sprite, nullptr);
@@ -239,16 +236,14 @@ namespace {
 
 TEST(NullBackendFrames, DrawingLeavesNoQueuedCommandsBehind)
 {
-    if (gl::hasContext())
-        GTEST_SKIP() << "a GL context is current";
+    if (gl::hasContext()) GTEST_SKIP() << "a GL context is current";
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
     std::vector<unsigned char> pixels(4 * 4 * 4, 255);
     Image image;
     ASSERT_TRUE(image.initWithRawData(pixels.data(), ssize_t(pixels.size()), 4, 4, 8));
     Texture2D* texture = TextureCache::getInstance()->addImage(&image, "null-frame-test");
-    for (int i = 0; i < 10; ++i)
-        scene->addChild(Sprite::createWithTexture(texture));
+    for (int i = 0; i < 10; ++i) scene->addChild(Sprite::createWithTexture(texture));
     director->runWithScene(scene);
     for (int frame = 0; frame < 5; ++frame) {
         director->stepFrame(1.0f / 60);

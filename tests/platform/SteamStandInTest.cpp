@@ -10,8 +10,7 @@
 
 namespace {
 
-class SteamStandIn : public ::testing::Test
-{
+class SteamStandIn : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -28,7 +27,10 @@ protected:
 };
 
 std::vector<std::string> g_warnings;
-void collectWarning(int, const char* text) { g_warnings.push_back(text); }
+void collectWarning(int, const char* text)
+{
+    g_warnings.push_back(text);
+}
 
 TEST_F(SteamStandIn, StartsLoggedOnWithAStableIdAndNoControllers)
 {
@@ -54,7 +56,10 @@ TEST_F(SteamStandIn, IdComesFromTheEnvironmentSetting)
 
 TEST_F(SteamStandIn, FailureSwitchesDriveTheStartUpPaths)
 {
-    struct Case { const char* json; bool init, loggedOn, controller; };
+    struct Case {
+        const char* json;
+        bool init, loggedOn, controller;
+    };
     for (Case c : {Case{R"({"init": false})", false, true, true}, Case{R"({"loggedOn": false})", true, false, true},
                    Case{R"({"controllerInit": false})", true, true, false}}) {
         steamstub::reset();
@@ -73,7 +78,8 @@ TEST_F(SteamStandIn, ConfigurationFileInjectsControllersAndActionData)
         ASSERT_NE(f, nullptr);
         std::fputs(R"({"steamId": "76561198000000042", "personaName": "Tester", "controllers": [7],
                        "digital": {"7": {"menu_select": [true, true]}},
-                       "analog": {"7": {"Navigation": [0.5, -1.0, true]}}})", f);
+                       "analog": {"7": {"Navigation": [0.5, -1.0, true]}}})",
+                   f);
         std::fclose(f);
     }
     ::setenv("QZ_STEAM_STUB", path.c_str(), 1);
@@ -131,7 +137,8 @@ TEST_F(SteamStandIn, TextInputOverlayWarningsAndMinidumpsAreRecorded)
     steamstub::raiseWarning(1, "low disk");
     EXPECT_EQ(g_warnings, std::vector<std::string>{"low disk"});
 
-    SteamUtils()->ShowGamepadTextInput(k_EGamepadTextInputModeNormal, k_EGamepadTextInputLineModeSingleLine, "", 32, "");
+    SteamUtils()->ShowGamepadTextInput(k_EGamepadTextInputModeNormal, k_EGamepadTextInputLineModeSingleLine, "", 32,
+                                       "");
     ASSERT_EQ(steamstub::state().textInputRequests.size(), 1u);
     EXPECT_EQ(steamstub::state().textInputRequests[0].maxChars, 32u);
     SteamFriends()->ActivateGameOverlay("OfficialGameGroup");

@@ -12,8 +12,7 @@ using TouchType = ui::Widget::TouchEventType;
 namespace {
 
 // A running scene; touches are scripted in scene coordinates (the view is 1152 x 648, 1:1).
-class UiWidgets : public testsupport::EngineFixture
-{
+class UiWidgets : public testsupport::EngineFixture {
 protected:
     void SetUp() override
     {
@@ -133,7 +132,10 @@ TEST_F(UiWidgets, HiddenOrDisabledWidgetsAndAncestorsTakeNoTouch)
     auto* parent = Node::create();
     scene->addChild(parent);
     auto* button = addButton(parent, 200, 200);
-    struct Case { const char* what; std::function<void(bool)> set; };
+    struct Case {
+        const char* what;
+        std::function<void(bool)> set;
+    };
     std::vector<Case> cases = {
         {"hidden", [&](bool on) { button->setVisible(!on); }},
         {"hidden parent", [&](bool on) { parent->setVisible(!on); }},
@@ -242,13 +244,12 @@ TEST_F(UiWidgets, SliderFollowsTheDragAndReportsChanges)
     slider->setPosition(Vec2(100, 100)); // x 100..300
     scene->addChild(slider);
     std::vector<int> seen;
-    slider->addEventListener([&](Ref* sender, ui::Slider::EventType) {
-        seen.push_back(static_cast<ui::Slider*>(sender)->getPercent());
-    });
+    slider->addEventListener(
+        [&](Ref* sender, ui::Slider::EventType) { seen.push_back(static_cast<ui::Slider*>(sender)->getPercent()); });
     press(150, 100);
     moveTo(250, 100);
-    moveTo(250, 100);  // unchanged: no event
-    moveTo(900, 100);  // past the end: clamped
+    moveTo(250, 100); // unchanged: no event
+    moveTo(900, 100); // past the end: clamped
     release(900, 100);
     EXPECT_EQ(seen, (std::vector<int>{25, 75, 100}));
 
@@ -271,8 +272,7 @@ TEST_F(UiWidgets, LoadingBarClampsItsPercent)
     }
 }
 
-class UiTextField : public UiWidgets
-{
+class UiTextField : public UiWidgets {
 protected:
     void SetUp() override
     {
@@ -318,10 +318,11 @@ TEST_F(UiTextField, MaxLengthCountsCharactersNotBytes)
     field->setMaxLengthEnabled(true);
     field->setMaxLength(3);
     field->attachWithIME();
-    typeChar(0xE9);  // é, two bytes
+    typeChar(0xE9);   // é, two bytes
     typeChar(0x20AC); // €, three bytes
     type("abc");
-    EXPECT_EQ(field->getString(), "\xC3\xA9\xE2\x82\xAC" "a");
+    EXPECT_EQ(field->getString(), "\xC3\xA9\xE2\x82\xAC"
+                                  "a");
     EXPECT_EQ(field->getStringLength(), 3);
     key(EventKeyboard::KeyCode::KEY_BACKSPACE, true);
     key(EventKeyboard::KeyCode::KEY_BACKSPACE, true);
@@ -338,8 +339,7 @@ TEST_F(UiTextField, RemovingAnAttachedFieldDetachesIt)
     EXPECT_EQ(seen, (std::vector<int>{0, 1}));
 }
 
-class UiScrollView : public UiWidgets
-{
+class UiScrollView : public UiWidgets {
 protected:
     void SetUp() override
     {
@@ -374,7 +374,10 @@ TEST_F(UiScrollView, StartsAtTheTopAndScrollsToItsBottomOverTime)
 
 TEST_F(UiScrollView, PercentsAndJumps)
 {
-    struct Case { float percent; float y; };
+    struct Case {
+        float percent;
+        float y;
+    };
     for (Case c : {Case{0, -800}, Case{50, -400}, Case{100, 0}, Case{130, 0}}) {
         scroll->jumpToPercentVertical(c.percent);
         EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, c.y) << c.percent;

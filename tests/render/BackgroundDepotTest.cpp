@@ -31,8 +31,7 @@ const char* const kForest = R"({
   "clouds-enabled": false
 })";
 
-class Depot : public ::testing::Test
-{
+class Depot : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -186,7 +185,8 @@ TEST_F(Depot, AMissingOrBrokenExceptionsFileLeavesTheListsEmpty)
     {
         testsupport::LogCapture log;
         EXPECT_TRUE(depot.getExceptions().empty());
-        EXPECT_TRUE(log.contains("[BackgroundDepot::getExceptions] an error occured during the file reading operation"));
+        EXPECT_TRUE(
+            log.contains("[BackgroundDepot::getExceptions] an error occured during the file reading operation"));
     }
     storage.writeBundleFile(BackgroundDepot::EXCEPTIONS_FILE, "[oops");
     testsupport::LogCapture log;

@@ -17,8 +17,7 @@ using qz::tools::JSONNode;
 
 namespace {
 
-class Camera : public ::testing::Test
-{
+class Camera : public ::testing::Test {
 protected:
     void SetUp() override { ConfigManager::clearForTesting(); }
     void TearDown() override { ConfigManager::clearForTesting(); }
@@ -159,8 +158,8 @@ TEST_F(Camera, ScreenAndBoardPointsConvertBothWays)
         // One pixel is reference width / zoom / 1600 cells.
         const Vec2 step = camera->screenToWorld(Vec2(1, 0)) - camera->screenToWorld(Vec2(0, 0));
         EXPECT_NEAR(step.x, 100.0f / c.zoom / 1600.0f, 1e-4f);
-        expectNear(camera->viewPointToBoard(Vec2(0.5f, 0.5f)),
-                   camera->screenToWorld(Vec2(1600, 900)), 1e-3f, "the view's upper-right corner");
+        expectNear(camera->viewPointToBoard(Vec2(0.5f, 0.5f)), camera->screenToWorld(Vec2(1600, 900)), 1e-3f,
+                   "the view's upper-right corner");
         expectNear(camera->cameraToViewPoint(camera->screenToCamera(Vec2(400, 225))), Vec2(-0.25f, -0.25f), 1e-4f,
                    "view points are half-view units");
     }
@@ -177,9 +176,9 @@ TEST_F(Camera, VisibleCellsKeepAMarginAndStopAtTheBoardsCorners)
         VisibleCells expected;
     };
     const Case cases[] = {
-        {Vec2(-1000, -1000), {0, 0, 25, 16}},        // lower-left corner: clamped to 0
-        {Vec2(1000, 1000), {375, 133, 399, 149}},    // upper-right: clamped to W - 1, H - 1
-        {Vec2(0, 0), {185, 64, 215, 85}},            // middle: five cells of margin each side
+        {Vec2(-1000, -1000), {0, 0, 25, 16}},     // lower-left corner: clamped to 0
+        {Vec2(1000, 1000), {375, 133, 399, 149}}, // upper-right: clamped to W - 1, H - 1
+        {Vec2(0, 0), {185, 64, 215, 85}},         // middle: five cells of margin each side
     };
     for (const Case& c : cases) {
         camera->setPosition(c.aim);
@@ -273,7 +272,7 @@ TEST_F(Camera, TheViewIsSavedAndReadBack)
         Vec2 position;
     };
     const Case cases[] = {
-        {"{}", 0.375f, 0.0f, Vec2(0, 0)},                                  // zoom raised to the min zoom
+        {"{}", 0.375f, 0.0f, Vec2(0, 0)}, // zoom raised to the min zoom
         {"{\"zoom\": \"far\", \"speed\": 2}", 0.375f, 2.0f, Vec2(0, 0)},
         {"{\"zoom\": 9999, \"position\": [5000, 5000]}", 5.0f, 0.0f, Vec2(190, 69.375f)},
         {"[1, 2]", 0.375f, 0.0f, Vec2(0, 0)},
@@ -331,10 +330,10 @@ TEST(Geometry, LinesMeetRectanglesAndEachOther)
         Vec2 entry, exit;
     };
     const Case cases[] = {
-        {Vec2(-5, 5), Vec2(1, 0), true, Vec2(0, 5), Vec2(10, 5)},    // left to right
-        {Vec2(15, 5), Vec2(-1, 0), true, Vec2(10, 5), Vec2(0, 5)},   // right to left
-        {Vec2(3, -2), Vec2(0, 1), true, Vec2(3, 0), Vec2(3, 10)},    // upward
-        {Vec2(-5, 15), Vec2(1, 0), false, Vec2(0, 0), Vec2(0, 0)},   // above the box
+        {Vec2(-5, 5), Vec2(1, 0), true, Vec2(0, 5), Vec2(10, 5)},  // left to right
+        {Vec2(15, 5), Vec2(-1, 0), true, Vec2(10, 5), Vec2(0, 5)}, // right to left
+        {Vec2(3, -2), Vec2(0, 1), true, Vec2(3, 0), Vec2(3, 10)},  // upward
+        {Vec2(-5, 15), Vec2(1, 0), false, Vec2(0, 0), Vec2(0, 0)}, // above the box
     };
     for (const Case& c : cases) {
         Vec2 entry(9, 9), exit(9, 9);

@@ -31,8 +31,7 @@ uint32_t rgba(int r, int g, int b, int a)
 //   (2, 3) a rock with every render byte set, (6, 3) a rock carrying a pulse head,
 //   (10, 3) a rock carrying a tail, (12, 8) a rock of transparent colour;
 //   empty cells at 150 (3, 8), -5000 (5, 8) and 100 (7, 8) degrees.
-class CellFill : public ::testing::Test
-{
+class CellFill : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -174,12 +173,9 @@ TEST_F(CellFill, TheMiniMapShowsEveryCellOfTheBoard)
         uint32_t x, y, texel;
     };
     const Case cases[] = {
-        {"particle", 2, 3, rgba(10, 20, 30, 40)},
-        {"head", 6, 3, rgba(255, 255, 0, 255)},
-        {"tail", 10, 3, rgba(127, 127, 0, 127)},
-        {"transparent particle", 12, 8, rgba(40, 40, 40, 120)},
-        {"empty", 3, 8, rgba(40, 40, 40, 120)},
-        {"corner", W - 1, H - 1, rgba(40, 40, 40, 120)},
+        {"particle", 2, 3, rgba(10, 20, 30, 40)}, {"head", 6, 3, rgba(255, 255, 0, 255)},
+        {"tail", 10, 3, rgba(127, 127, 0, 127)},  {"transparent particle", 12, 8, rgba(40, 40, 40, 120)},
+        {"empty", 3, 8, rgba(40, 40, 40, 120)},   {"corner", W - 1, H - 1, rgba(40, 40, 40, 120)},
     };
     for (const Case& c : cases) EXPECT_EQ(miniMap->at(c.x, c.y), c.texel) << c.what;
     EXPECT_TRUE(miniMap->isDirty());

@@ -81,7 +81,7 @@ TEST(DataTexture, LinesAndDiscsStayInsideTheWindow)
         uint32_t x0, y0, x1, y1; // window
         int lx0, ly0, lx1, ly1;  // line
         int lineTexels;
-        int cx, cy, radius;      // disc
+        int cx, cy, radius; // disc
         int discTexels;
     };
     const Case cases[] = {

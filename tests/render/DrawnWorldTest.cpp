@@ -23,8 +23,7 @@ bool skyBlue(const Pixel& p)
     return p.b > 150 && p.b >= p.r && p.b >= p.g;
 }
 
-class DrawnWorld : public testsupport::RenderLayerTest
-{
+class DrawnWorld : public testsupport::RenderLayerTest {
 protected:
     // Sand heaped around column 45, a stone basin from column 95 to 150 filled with water.
     void buildWorld()

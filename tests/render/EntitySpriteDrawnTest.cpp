@@ -19,10 +19,12 @@ using testsupport::Pixel;
 
 namespace {
 
-int difference(const Pixel& a, const Pixel& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-class EntitySpritesDrawn : public testsupport::RenderLayerTest
+int difference(const Pixel& a, const Pixel& b)
 {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class EntitySpritesDrawn : public testsupport::RenderLayerTest {
 protected:
     void SetUp() override
     {

@@ -18,8 +18,7 @@ using testsupport::Pixel;
 
 namespace {
 
-class GameRenderGL : public testsupport::RenderLayerTest
-{
+class GameRenderGL : public testsupport::RenderLayerTest {
 protected:
     void SetUp() override
     {
@@ -71,10 +70,14 @@ TEST_F(GameRenderGL, InitMakesEightCompleteFramebuffersOverPowerOfTwoTargets)
         {"light mask", layer->lightMaskFramebuffer, 160, 90, 256, 128},
         {"light map", layer->lightMapFramebuffer, 160, 90, 256, 128},
     };
-    DataTexture* textures[] = {layer->swapTarget.get(),       layer->sceneTarget.get(),
-                                     layer->auxTarget.get(),        layer->glowTarget.get(),
-                                     layer->lightDataTarget.get(),  layer->occlusionTarget.get(),
-                                     nullptr,                       layer->lightMapTarget.get()};
+    DataTexture* textures[] = {layer->swapTarget.get(),
+                               layer->sceneTarget.get(),
+                               layer->auxTarget.get(),
+                               layer->glowTarget.get(),
+                               layer->lightDataTarget.get(),
+                               layer->occlusionTarget.get(),
+                               nullptr,
+                               layer->lightMapTarget.get()};
     for (size_t i = 0; i < 8; ++i) {
         const Target& t = targets[i];
         SCOPED_TRACE(t.name);
@@ -236,8 +239,8 @@ TEST_F(GameRenderGL, RelayoutsReplaceTheScreenTargetsWithoutLeaking)
                                   << settled.framebuffers << " -> " << after.framebuffers << ", programs "
                                   << settled.programs << " -> " << after.programs << ", buffers " << settled.buffers
                                   << " -> " << after.buffers;
-    for (unsigned framebuffer : {layer->swapFramebuffer, layer->sceneFramebuffer, layer->auxFramebuffer,
-                                 layer->glowFramebuffer}) {
+    for (unsigned framebuffer :
+         {layer->swapFramebuffer, layer->sceneFramebuffer, layer->auxFramebuffer, layer->glowFramebuffer}) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
     }

@@ -107,13 +107,13 @@ TEST_F(LightCounterTest, MaskWindowAveragesTheCellsAroundAndAboveThePoint)
     const Case cases[] = {
         {"column 0", 0, 0, 1, 1, 0},
         {"one cell", 4, 2, 1, 1, 42},
-        {"3 x 2 window", 2, 1, 3, 2, 21},           // columns 1..3, rows 1..2
-        {"cut at the left edge", 0, 0, 3, 1, 5},      // columns 0..1
-        {"cut at the right edge", 5, 3, 3, 2, 48},    // columns 4..5, row 3
+        {"3 x 2 window", 2, 1, 3, 2, 21},              // columns 1..3, rows 1..2
+        {"cut at the left edge", 0, 0, 3, 1, 5},       // columns 0..1
+        {"cut at the right edge", 5, 3, 3, 2, 48},     // columns 4..5, row 3
         {"even width takes one more", 2, 0, 2, 1, 20}, // columns 1..3
         {"right of the board", 6, 0, 1, 1, 0},
         {"above the board", 1, 4, 1, 1, 0},
-        {"below the board", 1, -2, 1, 3, 10},          // row 0 only
+        {"below the board", 1, -2, 1, 3, 10}, // row 0 only
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LightCounter::sampleMask(mask, 6, 4, c.x, c.y, c.w, c.h), c.expected) << c.what;

@@ -171,7 +171,8 @@ TEST(PFGPixels, ColoursArePremultipliedUnlessTheFileSaysTheyAre)
         bool premultiplied;
         uint32_t expected;
     };
-    for (const Case& c : {Case{false, DataTexture::rgba(100, 50, 25, 128)}, Case{true, DataTexture::rgba(200, 100, 50, 128)}}) {
+    for (const Case& c :
+         {Case{false, DataTexture::rgba(100, 50, 25, 128)}, Case{true, DataTexture::rgba(200, 100, 50, 128)}}) {
         PfgWriter writer(1, 1);
         writer.pixel(0, 0) = {200, 100, 50, 128};
         writer.premultiplied = c.premultiplied;
@@ -238,7 +239,8 @@ TEST(PFGRefusal, SheetsThatLieAboutThemselves)
          "[PFG::loadFromFile] PFG picture size (8193 x 1) is invalid or not supported"},
         {"huge", header(2, 0, 1).i32(INT_MAX).i32(INT_MAX).data,
          "[PFG::loadFromFile] PFG picture size (2147483647 x 2147483647) is invalid or not supported"},
-        {"pixels cut short", plain4x4.substr(0, plain4x4.size() - 1), "[PFG::loadFromFile] PFG file bad.pfg is truncated"},
+        {"pixels cut short", plain4x4.substr(0, plain4x4.size() - 1),
+         "[PFG::loadFromFile] PFG file bad.pfg is truncated"},
         {"runs cut short", rle64.substr(0, rle64.size() - 5), "[PFG::loadFromFile] PFG file bad.pfg is truncated"},
         {"largest picture from one run", header(2, 2, 1).i32(8192).i32(8192).u8(255).u8(1).u8(1).u8(1).u8(1).data,
          "[PFG::loadFromFile] PFG file bad.pfg is truncated"},
@@ -287,7 +289,8 @@ TEST(PFGFile, LoadsFromTheBundleAndLogsAMissingFile)
     LogCapture log;
     PFG missing;
     EXPECT_FALSE(missing.loadFromFile("GameResources/Graphics/Entities/Nope.pfg"));
-    EXPECT_TRUE(log.contains("[PFG::loadFromFile] Failed to load PFG from file GameResources/Graphics/Entities/Nope.pfg"))
+    EXPECT_TRUE(
+        log.contains("[PFG::loadFromFile] Failed to load PFG from file GameResources/Graphics/Entities/Nope.pfg"))
         << log.raw();
     EXPECT_EQ(missing.getTexture(), nullptr);
 }
@@ -306,13 +309,15 @@ TEST(PFGFile, SheetsPackedByTheArtGeneratorLoad)
     testsupport::TempStorage storage;
     const std::string target = storage.bundle() + "/Packed.pfg";
     const std::string script =
-        "import sys; sys.path.insert(0, '" + tools + "')\n"
+        "import sys; sys.path.insert(0, '" + tools +
+        "')\n"
         "from artgen.pfg import Sheet\n"
         "s = Sheet(max_width=13)\n"
         "s.add('Walk0', 6, 4, lambda x, y: (255, 0, 0, 255) if y == 0 else (0, 0, 255, 128), anchor=(3, 4))\n"
         "s.add('Walk1', 6, 4, lambda x, y: (0, 255, 0, 255), anchor=(1, 0))\n"
         "s.add('Jump', 3, 2, lambda x, y: (9, 9, 9, 255))\n"
-        "open('" + target + "', 'wb').write(s.bytes())\n";
+        "open('" +
+        target + "', 'wb').write(s.bytes())\n";
     const std::string scriptPath = storage.root() + "/pack.py";
     testsupport::TempStorage::writeAll(scriptPath, script);
     ASSERT_EQ(std::system(("python3 " + scriptPath).c_str()), 0);

@@ -13,9 +13,7 @@
 
 namespace {
 
-class RenderData : public testsupport::RenderLayerTest
-{
-};
+class RenderData : public testsupport::RenderLayerTest {};
 
 TEST_F(RenderData, EveryBackgroundLoadsWithItsPictures)
 {

@@ -61,9 +61,7 @@ TEST(RenderSizes, TheBoardMeshIsTiledBySixtyCellsAndEndsOnTheBoardsEdge)
     EXPECT_EQ((std::vector<uint16_t>(indices.begin(), indices.begin() + 6)), (std::vector<uint16_t>{0, 1, 3, 1, 4, 3}));
 }
 
-class RenderHeadless : public testsupport::EngineFixture
-{
-};
+class RenderHeadless : public testsupport::EngineFixture {};
 
 TEST_F(RenderHeadless, WithoutGLThereIsNoRenderLayer)
 {
@@ -79,8 +77,8 @@ TEST(SkyBodies, SunAndMoonFollowTheDay)
     };
     // A view of 100 x 50 cells.
     const Case cases[] = {
-        {0.5f, Vec2(0, 15), Vec2(0, -65)},  // noon: sun 0.3 vh up, moon 1.3 vh down
-        {0.0f, Vec2(0, -65), Vec2(0, 15)},  // midnight: the other way round
+        {0.5f, Vec2(0, 15), Vec2(0, -65)}, // noon: sun 0.3 vh up, moon 1.3 vh down
+        {0.0f, Vec2(0, -65), Vec2(0, 15)}, // midnight: the other way round
         {0.25f, Vec2(-50, -25), Vec2(50, -25)},
     };
     for (const Case& c : cases) {
@@ -128,10 +126,12 @@ TEST(ShootingStars, StartFadeAndEndEvenInATinyView)
     settings.probability = 0.0f;
     BackgroundParallax::ShootingStar star;
     float timer = 0.0f;
-    for (int i = 0; i < 100; ++i) BackgroundParallax::stepShootingStar(star, timer, settings, 0.5f, 40.0f, 100.0f, 50.0f);
+    for (int i = 0; i < 100; ++i)
+        BackgroundParallax::stepShootingStar(star, timer, settings, 0.5f, 40.0f, 100.0f, 50.0f);
     EXPECT_FALSE(star.active);
     settings.probability = 101.0f;
-    for (int i = 0; i < 100; ++i) BackgroundParallax::stepShootingStar(star, timer, settings, 0.5f, -10.0f, 100.0f, 50.0f);
+    for (int i = 0; i < 100; ++i)
+        BackgroundParallax::stepShootingStar(star, timer, settings, 0.5f, -10.0f, 100.0f, 50.0f);
     EXPECT_FALSE(star.active);
 }
 

@@ -37,8 +37,7 @@ Change compare(const std::vector<Pixel>& a, const std::vector<Pixel>& b)
     Change change;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
         const int d = difference(a[i], b[i]);
-        if (d > 6)
-            ++change.pixels;
+        if (d > 6) ++change.pixels;
         change.total += d;
     }
     return change;
@@ -47,8 +46,7 @@ Change compare(const std::vector<Pixel>& a, const std::vector<Pixel>& b)
 int brightness(const std::vector<Pixel>& pixels)
 {
     long sum = 0;
-    for (const Pixel& p : pixels)
-        sum += p.r + p.g + p.b;
+    for (const Pixel& p : pixels) sum += p.r + p.g + p.b;
     return pixels.empty() ? 0 : int(sum / long(pixels.size()));
 }
 
@@ -75,25 +73,21 @@ protected:
     // dry.
     void buildWorld(const std::string& background, bool withWater = true)
     {
-        if (!background.empty())
-            copyBackgroundsToStorage();
+        if (!background.empty()) copyBackgroundsToStorage();
         makeMode(background);
         ParticleGrid* grid = mode->getBoard()->getGrid();
         for (uint32_t y = 0; y < 24; ++y) {
             const uint32_t half = 30 - y;
-            for (uint32_t x = 45 - half; x <= 45 + half; ++x)
-                grid->addParticle(x, y, "Sand");
+            for (uint32_t x = 45 - half; x <= 45 + half; ++x) grid->addParticle(x, y, "Sand");
         }
         for (uint32_t y = 0; y < 18; ++y) {
             grid->addParticle(95, y, "Stone");
             grid->addParticle(150, y, "Stone");
         }
-        for (uint32_t x = 95; x <= 150; ++x)
-            grid->addParticle(x, 0, "Stone");
+        for (uint32_t x = 95; x <= 150; ++x) grid->addParticle(x, 0, "Stone");
         if (withWater) {
             for (uint32_t y = 1; y < 15; ++y)
-                for (uint32_t x = 96; x < 150; ++x)
-                    grid->addParticle(x, y, "Water");
+                for (uint32_t x = 96; x < 150; ++x) grid->addParticle(x, y, "Water");
         }
     }
 
@@ -109,8 +103,7 @@ protected:
 
 TEST_F(ScreenPasses, RaysMoveThroughWaterWithThePhase)
 {
-    if (!openView("egl"))
-        GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     buildWorld("");
     GameRender* layer = addRenderLayer();
     ASSERT_NE(layer, nullptr);
@@ -142,8 +135,7 @@ TEST_F(ScreenPasses, RaysMoveThroughWaterWithThePhase)
 
 TEST_F(ScreenPasses, WavesLeaveADryColdSceneAloneAndShimmerWhenVeryHot)
 {
-    if (!openView("egl"))
-        GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     buildWorld("Meadow", false);
     GameRender* layer = addRenderLayer();
     ASSERT_NE(layer, nullptr);
@@ -178,8 +170,7 @@ TEST_F(ScreenPasses, WavesLeaveADryColdSceneAloneAndShimmerWhenVeryHot)
 
 TEST_F(ScreenPasses, WavesMoveThePictureInsideWater)
 {
-    if (!openView("egl"))
-        GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     buildWorld("Meadow");
     GameRender* layer = addRenderLayer();
     ASSERT_NE(layer, nullptr);
@@ -200,8 +191,7 @@ TEST_F(ScreenPasses, WavesMoveThePictureInsideWater)
 
 TEST_F(ScreenPasses, GodRaysBrightenTheSkyNearTheSun)
 {
-    if (!openView("egl"))
-        GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     width = 480;
     height = 270;
     buildWorld("Meadow");
@@ -234,8 +224,7 @@ TEST_F(ScreenPasses, GodRaysBrightenTheSkyNearTheSun)
 
 TEST_F(ScreenPasses, PointSpritesShowWhereSpawnedAndFadeWithAge)
 {
-    if (!openView("egl"))
-        GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     buildWorld("", false);
     GameRender* layer = addRenderLayer();
     ASSERT_NE(layer, nullptr);
@@ -313,8 +302,7 @@ TEST_F(ScreenPasses, PointSpriteStorageGrowsToTheLargestGroup)
 
 TEST_F(ScreenPasses, TheMiniMapShowsTheBoardInItsWidget)
 {
-    if (!openView("egl"))
-        GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     buildWorld("", false);
     static MiniMapHost host;
     host.area = {300.0f, 150.0f, 120.0f, 120.0f};
@@ -365,8 +353,7 @@ TEST_F(ScreenPasses, TheMiniMapShowsTheBoardInItsWidget)
 // or fade stands still.
 TEST_F(ScreenPasses, SettingsSwitchTheOptionalPasses)
 {
-    if (!openView("egl"))
-        GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     buildWorld("Meadow");
     GameRender* layer = addRenderLayer();
     ASSERT_NE(layer, nullptr);
@@ -385,8 +372,7 @@ TEST_F(ScreenPasses, SettingsSwitchTheOptionalPasses)
     auto set = [&](const char* key, int value) {
         ConfigManager::get("rendering-user")->addNodeToObject(key, qz::tools::JSONNode::newNumber(value));
     };
-    for (const Case& c : cases)
-        set(c.key, 0);
+    for (const Case& c : cases) set(c.key, 0);
     set("background", 1);
     qz::tools::GlobalNotifier::getInstance().sendEvent(GameRender::CONFIGURATION_EVENT);
     for (const Case& c : cases) {
@@ -403,8 +389,7 @@ TEST_F(ScreenPasses, SettingsSwitchTheOptionalPasses)
 
 TEST_F(ScreenPasses, LightCountersReadTheMaskOfTheLayerDrawingTheirBoard)
 {
-    if (!openView("egl"))
-        GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     buildWorld("");
     GameRender* layer = addRenderLayer();
     ASSERT_NE(layer, nullptr);

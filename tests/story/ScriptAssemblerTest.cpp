@@ -95,14 +95,18 @@ TEST_F(ScriptAssembler, ABadSourceIsRefusedWithItsLine)
 {
     const BadSource cases[] = {
         {"block \"a\"\n script/dleay 1\nend\n", "line 2: unknown command \"script/dleay\""},
-        {"block \"a\"\n script/delay \"one\"\nend\n", "line 2: script/delay argument 1 (Float): expected a number, found a text"},
-        {"block \"a\"\n script/jump \"f\" 1.5\nend\n", "line 2: script/jump argument 2 (Int): \"1.5\" is not a 32-bit whole number"},
+        {"block \"a\"\n script/delay \"one\"\nend\n",
+         "line 2: script/delay argument 1 (Float): expected a number, found a text"},
+        {"block \"a\"\n script/jump \"f\" 1.5\nend\n",
+         "line 2: script/jump argument 2 (Int): \"1.5\" is not a 32-bit whole number"},
         {"block \"a\"\n\n script/jump \"f\" 0\nend\n", "line 3: script/jump needs a count of 1 or more, not 0"},
         {"block \"a\"\n script/backflip \"f\" -1\nend\n", "line 2: script/backflip needs a count of 1 or more, not -1"},
         {"block \"a\"\n script/loop 3\nend\n", "line 2: script/loop takes 0 argument(s), found \"3\""},
-        {"block \"a\"\n script/call\nend\n", "line 2: script/call argument 1 (String): expected a quoted text at the end of the line"},
+        {"block \"a\"\n script/call\nend\n",
+         "line 2: script/call argument 1 (String): expected a quoted text at the end of the line"},
         {"block \"a\"\n script/delay 1e99\nend\n", "line 2: script/delay argument 1 (Float): \"1e99\" is not a number"},
-        {"block \"a\"\n test/kinds 1 1 \"x\" (1, 2) [(1, 2) (3, 4)] []\nend\n", "line 2: test/kinds argument 5 (CellList): expected ','"},
+        {"block \"a\"\n test/kinds 1 1 \"x\" (1, 2) [(1, 2) (3, 4)] []\nend\n",
+         "line 2: test/kinds argument 5 (CellList): expected ','"},
         {"block \"a\"\n script/call \"open\nend\n", "line 2: a text is not closed"},
         {"block \"a\"\n script/call \"\\x00\"\nend\n", "line 2: a text cannot hold a zero byte"},
         {"script/loop\n", "line 1: a command outside a block"},
@@ -128,7 +132,7 @@ TEST_F(ScriptAssembler, TheDumperRefusesWhatItCannotWriteBack)
     std::string error;
     ASSERT_TRUE(scripttext::assemble("block \"a\"\n script/delay 1\nend\n", good, error));
     std::string wrongTag = good;
-    wrongTag[4 + 2 + 4 + 7 + 6 + 4] = 1;  // the delay's Float tag becomes Int
+    wrongTag[4 + 2 + 4 + 7 + 6 + 4] = 1; // the delay's Float tag becomes Int
     std::string unknown = good;
     unknown.replace(unknown.find("delay"), 5, "dilay");
     const struct {

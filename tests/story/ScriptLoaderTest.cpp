@@ -119,12 +119,19 @@ TEST_F(ScriptLoader, ListsWithoutItemsAndNegativeCountsAreEmpty)
                                   .str("test")
                                   .str("kinds")
                                   .i32(0)
-                                  .i32(1).i32(3)
-                                  .i32(2).f32(0.5f)
-                                  .i32(3).str("x")
-                                  .i32(4).f32(1).f32(2)
-                                  .i32(5).i32(-5)
-                                  .i32(6).i32(0)
+                                  .i32(1)
+                                  .i32(3)
+                                  .i32(2)
+                                  .f32(0.5f)
+                                  .i32(3)
+                                  .str("x")
+                                  .i32(4)
+                                  .f32(1)
+                                  .f32(2)
+                                  .i32(5)
+                                  .i32(-5)
+                                  .i32(6)
+                                  .i32(0)
                                   .data;
     auto level = load(bytes);
     ASSERT_EQ(level->getBlocks().size(), 1u);
@@ -153,27 +160,63 @@ std::vector<LoadCase> loadCases()
     return {
         {"no blocks", assembled(""), true, {}, "[StoryLevel::run] No block with id setup!"},
         {"an empty block", assembled("block \"setup\"\nend\n"), true, {"setup"}, nullptr},
-        {"duplicate ids", assembled("block \"a\"\nend\nblock \"a\"\n test/mark \"x\"\nend\n"), true, {"a", "a"},
+        {"duplicate ids",
+         assembled("block \"a\"\nend\nblock \"a\"\n test/mark \"x\"\nend\n"),
+         true,
+         {"a", "a"},
          "[StoryLevel::run] No block with id setup!"},
         {"a negative block count", Bytes().i32(-3).data, true, {}, nullptr},
         {"a negative step count", Bytes().i32(1).str("setup").i32(-1).data, true, {"setup"}, nullptr},
         {"no bytes at all", "", false, {}, "[StoryLevel] test.script refused: the file ends inside a number"},
         {"cut inside the block count", valid.substr(0, 3), false, {}, "[StoryLevel] test.script refused"},
         {"cut in the last command", valid.substr(0, valid.size() - 2), false, {}, "[StoryLevel] test.script refused"},
-        {"a block count of 2^31-1", Bytes().i32(2147483647).str("setup").i32(0).data, false, {},
+        {"a block count of 2^31-1",
+         Bytes().i32(2147483647).str("setup").i32(0).data,
+         false,
+         {},
          "[StoryLevel] test.script refused: a count of 2147483647 blocks does not fit in the 10 bytes left at byte 4"},
-        {"a step count larger than the file", Bytes().i32(1).str("setup").i32(1000).str("a").data, false, {},
+        {"a step count larger than the file",
+         Bytes().i32(1).str("setup").i32(1000).str("a").data,
+         false,
+         {},
          "[StoryLevel] test.script refused: a count of 1000 commands"},
         {"a cell count larger than the file",
-         Bytes().i32(1).str("s").i32(1).str("test").str("kinds").i32(0).i32(1).i32(0).i32(2).f32(0).i32(3).str("")
-             .i32(4).f32(0).f32(0).i32(5).i32(100000).data,
-         false, {}, "[StoryLevel] test.script refused: a count of 100000 cells"},
-        {"an unterminated id", Bytes().i32(1).raw("setup").data, false, {},
+         Bytes()
+             .i32(1)
+             .str("s")
+             .i32(1)
+             .str("test")
+             .str("kinds")
+             .i32(0)
+             .i32(1)
+             .i32(0)
+             .i32(2)
+             .f32(0)
+             .i32(3)
+             .str("")
+             .i32(4)
+             .f32(0)
+             .f32(0)
+             .i32(5)
+             .i32(100000)
+             .data,
+         false,
+         {},
+         "[StoryLevel] test.script refused: a count of 100000 cells"},
+        {"an unterminated id",
+         Bytes().i32(1).raw("setup").data,
+         false,
+         {},
          "[StoryLevel] test.script refused: a text has no terminating zero"},
-        {"a jump count of 0", Bytes().i32(1).str("s").i32(1).str("script").str("jump").i32(0).i32(3).str("f").i32(1).i32(0).data,
-         false, {}, "[StoryLevel] test.script refused: script/jump needs a count of 1 or more, not 0"},
+        {"a jump count of 0",
+         Bytes().i32(1).str("s").i32(1).str("script").str("jump").i32(0).i32(3).str("f").i32(1).i32(0).data,
+         false,
+         {},
+         "[StoryLevel] test.script refused: script/jump needs a count of 1 or more, not 0"},
         {"a negative backflip count",
-         Bytes().i32(1).str("s").i32(1).str("script").str("backflip").i32(0).i32(3).str("f").i32(1).i32(-2).data, false, {},
+         Bytes().i32(1).str("s").i32(1).str("script").str("backflip").i32(0).i32(3).str("f").i32(1).i32(-2).data,
+         false,
+         {},
          "[StoryLevel] test.script refused: script/backflip needs a count of 1 or more, not -2"},
     };
 }

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(StoryEvents, AnEventReachesTheOutboxAtOnceAndTheScriptsAtTheNextUpdate)
 {
-    testsupport::GameEventLog outbox;  // what the mission tracker hears
+    testsupport::GameEventLog outbox; // what the mission tracker hears
     play("block \"setup\"\n test/await \"e\"\n test/await \"board\"\n test/mark \"released\"\nend\n");
     update(0.0f);
     story().postGameEvent("e");
@@ -37,7 +37,7 @@ TEST_F(StoryEvents, AnEventReachesTheOutboxAtOnceAndTheScriptsAtTheNextUpdate)
     EXPECT_EQ(notes(), (Notes{"await:e", "await:board"}));
     EXPECT_TRUE(story().getPostedEvents().empty()) << "ids nobody waits for are dropped";
 
-    postGameEvent("board");  // the board, the elements and the screens post to the outbox
+    postGameEvent("board"); // the board, the elements and the screens post to the outbox
     update(0.0f);
     EXPECT_EQ(notes().back(), "released");
 }
@@ -54,7 +54,7 @@ end
     update(0.0f);
     StoryStep* waiting = block("setup").getCurrentStep();
     story().waitFor("b", waiting);
-    story().waitFor("a", waiting);  // registered twice under the same id as well
+    story().waitFor("a", waiting); // registered twice under the same id as well
     story().postGameEvent("a");
     story().postGameEvent("b");
     update(0.0f);
@@ -127,7 +127,8 @@ TEST_F(StoryEvents, AnEventPostedBeforeAStartStaysQueuedAndReleasesNothing)
 TEST_F(StoryEvents, StartsReplaceTheCampaignAndEmptyTheWaits)
 {
     testsupport::TempStorage files;
-    files.writeStorageFile("GeneralScripts/Tutorial.script", storytest::assembled("block \"setup\"\n test/mark \"ran\"\nend\n"));
+    files.writeStorageFile("GeneralScripts/Tutorial.script",
+                           storytest::assembled("block \"setup\"\n test/mark \"ran\"\nend\n"));
     WorldModel world;
     world.setTitle("Bridge");
     const struct {
@@ -186,7 +187,7 @@ end
     update(0.0f);
     EXPECT_NE(&level(), old);
     EXPECT_EQ(notes(), (Notes{"start:GeneralScripts/LaserPuzzle.script"}));
-    update(0.1f);  // the old campaign is deleted here, the new script runs
+    update(0.1f); // the old campaign is deleted here, the new script runs
     EXPECT_EQ(notes(), (Notes{"start:GeneralScripts/LaserPuzzle.script", "new script"}));
 }
 
@@ -216,7 +217,7 @@ TEST_F(StoryEvents, AHundredThousandImmediateCommandsFinishOverSeveralUpdatesOnA
     for (int i = 0; i < 100000; ++i) text += " script/runBlock \"none\"\n";
     text += " test/mark \"end\"\nend\n";
     play(text);
-    log.reset();  // 100,000 lines about the missing block
+    log.reset(); // 100,000 lines about the missing block
     int updates = 0;
     // Nested starts of 100,000 commands would overflow this stack.
     testsupport::runOnSmallStack([&] {

@@ -14,8 +14,7 @@ namespace {
 
 using Notes = std::vector<std::string>;
 
-class StoryRuntime : public storytest::StoryFixture {
-};
+class StoryRuntime : public storytest::StoryFixture {};
 
 // ---- delay and wait -------------------------------------------------------------------------
 
@@ -32,8 +31,8 @@ block "waiting"
     test/mark "wait done"
 end
 )");
-    host.playPaused = true;  // a pausing popup is open
-    update(0.0f);            // starts "setup", which queues "waiting"
+    host.playPaused = true; // a pausing popup is open
+    update(0.0f);           // starts "setup", which queues "waiting"
     update(0.25f, 4);
     EXPECT_EQ(notes(), (Notes{"delay done"})) << "the delay ran out under the popup";
     Script_Wait* wait = dynamic_cast<Script_Wait*>(block("waiting").getCurrentStep());
@@ -56,7 +55,7 @@ block "setup"
     test/mark "negative"
 end
 )");
-    update(0.0f);  // starts the block: the delay starts and waits for ticks
+    update(0.0f); // starts the block: the delay starts and waits for ticks
     EXPECT_TRUE(notes().empty());
     update(0.25f, 3);
     EXPECT_TRUE(notes().empty());
@@ -164,7 +163,8 @@ end
     EXPECT_EQ(block("C").getCaller(), &block("B"));
     StoryManager::getInstance().postGameEvent("done");
     update(0.1f);
-    EXPECT_EQ(notes(), (Notes{"A in", "C:reset", "await:done", "C", "C:tick"})) << "the tick went to the innermost block";
+    EXPECT_EQ(notes(), (Notes{"A in", "C:reset", "await:done", "C", "C:tick"}))
+        << "the tick went to the innermost block";
     // Leaving C by a jump past its end finishes it and returns to B, then to A.
     block("C").jumpForward(5);
     EXPECT_EQ(notes(), (Notes{"A in", "C:reset", "await:done", "C", "C:tick", "B out", "A out"}));
@@ -241,8 +241,9 @@ end
     StoryManager::getInstance().postGameEvent("call");
     update(0.0f);
     ASSERT_GE(notes().size(), 7u);
-    EXPECT_EQ(Notes(notes().begin(), notes().begin() + 7),
-              (Notes{"await:call", "worker starts", "worker", "worker:tick", "worker:reset", "worker starts", "worker"}));
+    EXPECT_EQ(
+        Notes(notes().begin(), notes().begin() + 7),
+        (Notes{"await:call", "worker starts", "worker", "worker:tick", "worker:reset", "worker starts", "worker"}));
     EXPECT_FALSE(block("worker").running) << "the reset cleared its running flag";
     EXPECT_EQ(block("worker").getCaller(), &block("setup"));
 }
@@ -342,20 +343,20 @@ TEST_F(StoryRuntime, VictoryComesInUpdateNPlusTwoAndDefeatInNPlusOne)
 {
     play("block \"win\"\n script/delay 0\nend\n");
     level().runVictoryBlock("win");
-    update(0.1f);  // N: the victory block starts and finishes in its first tick
+    update(0.1f); // N: the victory block starts and finishes in its first tick
     ASSERT_EQ(level().getFinishedBlocks().size(), 1u);
-    update(0.1f);  // N + 1: still in finishedBlocks at the end check
+    update(0.1f); // N + 1: still in finishedBlocks at the end check
     EXPECT_FALSE(level().isEnded());
-    update(0.1f);  // N + 2
+    update(0.1f); // N + 2
     EXPECT_TRUE(level().isEnded());
 
     host.calls.clear();
     play("block \"lose\"\n script/delay 0\nend\n");
     level().runDefeatBlock("lose");
-    update(0.1f);  // N
+    update(0.1f); // N
     ASSERT_EQ(level().getFinishedBlocks().size(), 1u);
     EXPECT_TRUE(host.screens().empty());
-    update(0.1f);  // N + 1
+    update(0.1f); // N + 1
     EXPECT_EQ(host.screens(), (std::vector<std::string>{"DefeatScreen"}));
 }
 
@@ -397,15 +398,45 @@ TEST_F(StoryRuntime, EachEndPushesItsScreenAndTellsTheMissions)
 {
     const EndCase cases[] = {
         {"story mode", 1, StoryCampaign::STORY, true, false, true, "NewVictoryScreen", {"level_won (Tests) (1)"}},
-        {"create mode", 2, StoryCampaign::CREATE_PLACEHOLDER, true, false, true, "VictoryScreen",
+        {"create mode",
+         2,
+         StoryCampaign::CREATE_PLACEHOLDER,
+         true,
+         false,
+         true,
+         "VictoryScreen",
          {"level_won (Tests) (1)"}},
-        {"own single world", 3, StoryCampaign::SINGLE_WORLD, true, false, true, "VictoryScreen",
+        {"own single world",
+         3,
+         StoryCampaign::SINGLE_WORLD,
+         true,
+         false,
+         true,
+         "VictoryScreen",
          {"level_won (Tests) (1)"}},
-        {"someone else's single world", 3, StoryCampaign::SINGLE_WORLD, false, false, true, "NewVictoryScreen",
+        {"someone else's single world",
+         3,
+         StoryCampaign::SINGLE_WORLD,
+         false,
+         false,
+         true,
+         "NewVictoryScreen",
          {"won_playOnly", "won_playOnly_hard", "level_won (Tests) (1)"}},
-        {"daily quest", 3, StoryCampaign::DAILY_QUEST, true, false, true, "NewVictoryScreen",
+        {"daily quest",
+         3,
+         StoryCampaign::DAILY_QUEST,
+         true,
+         false,
+         true,
+         "NewVictoryScreen",
          {"won_dq", "won_dq_hard", "level_won (Tests) (1)"}},
-        {"first play not done", 4, StoryCampaign::SCRIPT, true, true, false, "NewVictoryScreen",
+        {"first play not done",
+         4,
+         StoryCampaign::SCRIPT,
+         true,
+         true,
+         false,
+         "NewVictoryScreen",
          {"level_won (Tests) (1)"}},
     };
     StoryStep parked;
@@ -461,7 +492,7 @@ end
 
 TEST_F(StoryRuntime, ADefeatInPlayModesOffersARestartThatResetsTheLevel)
 {
-    host.modeId = 3;  // platformer
+    host.modeId = 3; // platformer
     play(R"(
 block "setup"
     test/mark "setup"
@@ -470,7 +501,7 @@ block "lose"
     test/await "fall"
 end
 )");
-    level().runDefeatBlock("lose");  // as the defeat command does
+    level().runDefeatBlock("lose"); // as the defeat command does
     update(0.0f);
     level().setFlag("f");
     StoryManager::getInstance().postGameEvent("fall");
@@ -505,7 +536,7 @@ TEST_F(StoryRuntime, ADefeatCallbackAfterTheLevelWasReplacedDoesNothing)
     ASSERT_TRUE(level().isDefeatOfferPending());
     const StoryLoadingRequest request = host.lastLoading;
     StoryManager::getInstance().stopCampaign();
-    update(0.0f);  // the old level is deleted
+    update(0.0f); // the old level is deleted
     host.calls.clear();
     request.onAfterPush();
     EXPECT_TRUE(host.calls.empty());

@@ -19,7 +19,10 @@ void EngineFixture::TearDown()
     view = nullptr;
 }
 
-void EngineFixture::step(int frames, float dt) { director->stepFrames(frames, dt); }
+void EngineFixture::step(int frames, float dt)
+{
+    director->stepFrames(frames, dt);
+}
 
 void EngineFixture::runScene(cocos2d::Scene* scene)
 {

@@ -8,8 +8,7 @@
 
 namespace testsupport {
 
-class EngineFixture : public ::testing::Test
-{
+class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

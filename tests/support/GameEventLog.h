@@ -13,7 +13,8 @@ class GameEventLog {
 public:
     GameEventLog()
     {
-        GameEventOutbox::getInstance().subscribe(this, [this](const StringHash& name) { names.push_back(name.text()); });
+        GameEventOutbox::getInstance().subscribe(this,
+                                                 [this](const StringHash& name) { names.push_back(name.text()); });
     }
     ~GameEventLog() { GameEventOutbox::getInstance().unsubscribe(this); }
     GameEventLog(const GameEventLog&) = delete;

@@ -20,8 +20,7 @@ cocos2d::Node* findControl(cocos2d::Node* root, const std::string& path);
 // Problems of a screen layout's root: its name and the nine anchors as direct children.
 std::vector<std::string> checkScreenRoot(cocos2d::Node* root);
 
-struct ContractRow
-{
+struct ContractRow {
     std::string layout;             // path of the layout file
     std::vector<std::string> paths; // control paths the screen looks up
     int line = 0;

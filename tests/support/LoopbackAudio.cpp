@@ -4,9 +4,13 @@
 
 namespace testsupport {
 
-LoopbackAudio::LoopbackAudio() { engine.openLoopbackDevice(kRate); }
+LoopbackAudio::LoopbackAudio()
+{
+    engine.openLoopbackDevice(kRate);
+}
 
-void LoopbackAudio::step(int count, float dt) {
+void LoopbackAudio::step(int count, float dt)
+{
     std::vector<float> part;
     for (int i = 0; i < count; ++i) {
         engine.update(dt);

@@ -26,7 +26,7 @@ public:
     double levelAt(size_t start, float seconds) const;
 
     qz::tools::SoundEngine engine;
-    std::vector<float> mix;   // every stereo frame mixed so far, interleaved
+    std::vector<float> mix; // every stereo frame mixed so far, interleaved
 };
 
 } // namespace testsupport

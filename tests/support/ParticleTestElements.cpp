@@ -47,7 +47,8 @@ void useTestElements()
     const std::string text = "{\"descriptors\": [" + descriptorJSON("Outside", ", \"density\": 0") + "," +
                              descriptorJSON("Rock", ", \"solid\": true, \"density\": 0") + "," +
                              descriptorJSON("Sand", ", \"dynamic\": true, \"density\": 1.6, \"props\": [\"Powder\"]") +
-                             "," + descriptorJSON("Water", ", \"fluid\": true, \"dynamic\": true, \"textureScale\": 0") +
+                             "," +
+                             descriptorJSON("Water", ", \"fluid\": true, \"dynamic\": true, \"textureScale\": 0") +
                              "," + descriptorJSON("Steam", ", \"gas\": true, \"floating\": true, \"density\": 0.2") +
                              "," + descriptorJSON("Faller", ", \"initialVel\": [0, -1]") + "," +
                              descriptorJSON("Busy") + "," + descriptorJSON("Ghost") + "]}";

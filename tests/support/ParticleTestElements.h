@@ -50,8 +50,8 @@ public:
 
     std::string name;
     bool quiet;
-    int counter = 0;          // saved state (written when above 0)
-    float setupLow = -1.0f;   // threshold written by setup when >= 0
+    int counter = 0;        // saved state (written when above 0)
+    float setupLow = -1.0f; // threshold written by setup when >= 0
 };
 
 // Moves its particle one cell down each step while the cell below is empty.

@@ -24,9 +24,7 @@ ByteWriter& ByteWriter::u8(uint8_t v)
     return *this;
 }
 
-PfgWriter::PfgWriter(int32_t w, int32_t h) : width(w), height(h), pixels(size_t(w) * size_t(h), Rgba{0, 0, 0, 255})
-{
-}
+PfgWriter::PfgWriter(int32_t w, int32_t h) : width(w), height(h), pixels(size_t(w) * size_t(h), Rgba{0, 0, 0, 255}) {}
 
 void PfgWriter::fill(const Rgba& colour)
 {

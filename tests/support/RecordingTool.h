@@ -11,10 +11,7 @@ namespace testsupport {
 
 class RecordingTool : public GameBoardTool {
 public:
-    explicit RecordingTool(int32_t toolKind, std::vector<std::string>* journal) : journal(journal)
-    {
-        kind = toolKind;
-    }
+    explicit RecordingTool(int32_t toolKind, std::vector<std::string>* journal) : journal(journal) { kind = toolKind; }
 
     void update(float) override { ++updates; }
     bool onTouchEvent(TouchEvent event) override

@@ -68,8 +68,7 @@ inline void loadGameConfig(const std::string& file, const std::string& key)
     ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(text, key)) << file;
 }
 
-class RenderLayerTest : public ::testing::Test
-{
+class RenderLayerTest : public ::testing::Test {
 protected:
     // Window (or off-screen frame) size; boards are shown whole at the camera's min zoom.
     int width = 384;
@@ -126,10 +125,13 @@ protected:
         const std::string saved = previous != nullptr ? previous : "";
         ::setenv("QZ_GL_BACKEND", backend, 1);
         testing::internal::CaptureStderr();
-        view = cocos2d::GLViewImpl::createWithRect("render layer test", cocos2d::Rect(0, 0, float(width), float(height)));
+        view =
+            cocos2d::GLViewImpl::createWithRect("render layer test", cocos2d::Rect(0, 0, float(width), float(height)));
         const std::string logged = testing::internal::GetCapturedStderr();
-        if (previous != nullptr) ::setenv("QZ_GL_BACKEND", saved.c_str(), 1);
-        else ::unsetenv("QZ_GL_BACKEND");
+        if (previous != nullptr)
+            ::setenv("QZ_GL_BACKEND", saved.c_str(), 1);
+        else
+            ::unsetenv("QZ_GL_BACKEND");
         if (view == nullptr) {
             skipReason = logged;
             return false;
@@ -219,7 +221,8 @@ protected:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, cocos2d::gl::defaultFramebuffer());
         const std::vector<uint8_t> bytes = cocos2d::gl::readPixels(x, y, w, h);
         std::vector<Pixel> pixels;
-        for (size_t i = 0; i + 3 < bytes.size(); i += 4) pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]});
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+            pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]});
         return pixels;
     }
     Pixel pixel(int x, int y) const { return read(x, y, 1, 1).front(); }

@@ -28,7 +28,7 @@ private:
 };
 
 struct WavChunk {
-    std::string id;              // four characters
+    std::string id; // four characters
     std::vector<uint8_t> body;
 };
 

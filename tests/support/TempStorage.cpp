@@ -14,7 +14,8 @@ namespace testsupport {
 
 namespace stdfs = std::filesystem;
 
-TempStorage::TempStorage(const std::string& userFolder) : m_userFolder(userFolder) {
+TempStorage::TempStorage(const std::string& userFolder) : m_userFolder(userFolder)
+{
     std::string pattern = (stdfs::temp_directory_path() / "pixelworld-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary folder");
@@ -38,7 +39,8 @@ TempStorage::TempStorage(const std::string& userFolder) : m_userFolder(userFolde
     fs::setUserFolder(m_userFolder);
 }
 
-TempStorage::~TempStorage() {
+TempStorage::~TempStorage()
+{
     fs::setUserFolder(m_previousUserFolder);
     if (m_hadRootVariable) {
         ::setenv(platform::os::kStorageRootVariable, m_previousRootVariable.c_str(), 1);
@@ -50,26 +52,31 @@ TempStorage::~TempStorage() {
     stdfs::remove_all(m_root, ignored);
 }
 
-std::string TempStorage::storage() const {
+std::string TempStorage::storage() const
+{
     return m_storageBase + "/" + m_userFolder + "/";
 }
 
-void TempStorage::writeBundleFile(const std::string& relativePath, const std::string& content) const {
+void TempStorage::writeBundleFile(const std::string& relativePath, const std::string& content) const
+{
     writeAll(m_bundle + "/" + relativePath, content);
 }
 
-void TempStorage::writeStorageFile(const std::string& relativePath, const std::string& content) const {
+void TempStorage::writeStorageFile(const std::string& relativePath, const std::string& content) const
+{
     writeAll(storage() + relativePath, content);
 }
 
-std::string TempStorage::readAll(const std::string& path) {
+std::string TempStorage::readAll(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
 }
 
-void TempStorage::writeAll(const std::string& path, const std::string& content) {
+void TempStorage::writeAll(const std::string& path, const std::string& content)
+{
     stdfs::create_directories(stdfs::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));

@@ -43,8 +43,7 @@ protected:
     {
         depot().setAccess({[this](const std::string& n) { return unlocked.count(n) != 0; },
                            [this](const std::string& n) { return freeHere.count(n) != 0; },
-                           [this](const std::string& n) { return inStore.count(n) != 0; },
-                           [this] { return level; }});
+                           [this](const std::string& n) { return inStore.count(n) != 0; }, [this] { return level; }});
         ASSERT_TRUE(depot().loadFromText(kFile));
     }
     void TearDown() override

@@ -36,11 +36,11 @@ TEST(ElementData, EveryElementNameIsDescribedAndEveryDescriptorLoads)
     testsupport::LogCapture log;
     ParticleDescriptorDepot* depot = ParticleDescriptorDepot::getInstance();
     ASSERT_TRUE(depot->loadFromDisk("element_descriptors.json"));
-    EXPECT_TRUE(log.lines().empty()) << log.raw();  // nothing refused, no unknown property
+    EXPECT_TRUE(log.lines().empty()) << log.raw(); // nothing refused, no unknown property
 
     std::unique_ptr<JSONNode> root = readConfigFile("element_descriptors.json");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(depot->size(), root->get("descriptors")->as_array().size());  // no duplicates
+    EXPECT_EQ(depot->size(), root->get("descriptors")->as_array().size()); // no duplicates
 
     for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
         const ParticleDescriptor* d = depot->getDescriptor(name);
@@ -66,7 +66,7 @@ TEST(ElementData, GasesAreLighterThanLiquidsWhichAreLighterThanPowders)
     float heaviestLiquid = 0.0f;
     float lightestPowder = 1e9f;
     for (const auto& [name, d] : depot->all()) {
-        if (d->density == 0.0f) continue;  // never swapped
+        if (d->density == 0.0f) continue; // never swapped
         if (d->hasProperty(ElementProperty::Gas)) heaviestGas = std::max(heaviestGas, d->density);
         if (d->hasProperty(ElementProperty::Fluid)) {
             lightestLiquid = std::min(lightestLiquid, d->density);
@@ -84,7 +84,7 @@ TEST(ElementData, GasesAreLighterThanLiquidsWhichAreLighterThanPowders)
     EXPECT_LT(heaviestGas, lightestLiquid);
     EXPECT_LT(heaviestLiquid, lightestPowder);
     EXPECT_GT(depot->getDescriptor("Sand")->density, depot->getDescriptor("Water")->density);
-    EXPECT_LT(depot->getDescriptor("Ice")->density, depot->getDescriptor("Water")->density);  // ice floats
+    EXPECT_LT(depot->getDescriptor("Ice")->density, depot->getDescriptor("Water")->density); // ice floats
 }
 
 TEST(ElementData, TweaksCoverEveryNameTheSimulationReads)
@@ -125,7 +125,7 @@ TEST(ElementData, TransitionsNameDescribedElementsAndFullLevels)
     testsupport::LogCapture log;
     TransitionDepot transitions;
     ASSERT_TRUE(transitions.loadFromDisk("transitions.json"));
-    EXPECT_TRUE(log.lines().empty()) << log.raw();  // no rule refused
+    EXPECT_TRUE(log.lines().empty()) << log.raw(); // no rule refused
 
     std::unique_ptr<JSONNode> root = readConfigFile("transitions.json");
     ASSERT_NE(root, nullptr);

@@ -162,7 +162,7 @@ TEST_F(NeighbourHelperTest, SettleSlidesOffPilesAndSkipsMovingParticles)
     auto grid = makeGrid(10, 10);
     add(*grid, 5, 0, "Rock");
     Particle* top = add(*grid, 5, 1, "Sand");
-    add(*grid, 4, 0, "Rock");  // the left side is blocked below: only the right slope is free
+    add(*grid, 4, 0, "Rock"); // the left side is blocked below: only the right slope is free
     add(*grid, 6, 0, "Rock");
     top->setVelocity(0.0f, -0.5f);
     qz::tools::srand(3);

@@ -62,19 +62,18 @@ TEST_F(Walkers, LineReadsParticlesAndOutside)
     EXPECT_EQ(walker.current(), rock);
     walker.advance();
     walker.advance();
-    walker.advance();  // x = 4: beyond the grid
+    walker.advance(); // x = 4: beyond the grid
     EXPECT_EQ(walker.current(), grid.getOutside());
 
     LineWalker down(grid, CellCoord{0, 0}, CellCoord{0, static_cast<uint32_t>(-2)});
     down.advance();
-    EXPECT_EQ(down.current(), grid.getOutside());  // below row 0 wraps and reads as outside
+    EXPECT_EQ(down.current(), grid.getOutside()); // below row 0 wraps and reads as outside
 }
 
 TEST_F(Walkers, RectangleWalksRowByRow)
 {
     ParticleGrid grid(10, 10, GridSettings{});
-    EXPECT_EQ(cellsOf(RectWalker(grid, 0u, 0u, 2u, 2u)),
-              (std::vector<CellCoord>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+    EXPECT_EQ(cellsOf(RectWalker(grid, 0u, 0u, 2u, 2u)), (std::vector<CellCoord>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
     RectWalker edge(grid, 9.5f, 0.0f, 2.0f, 1.0f);
     EXPECT_EQ(edge.current(), nullptr);
     edge.advance();
@@ -95,15 +94,14 @@ TEST_F(Walkers, RaycastVisitsTheSpatialCellsAlongTheLineNearestFirst)
     using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
     EXPECT_EQ(grid.raycastSpatialCells(Vec2f{50, 50}, Vec2f{0, 1}, 1.0f), (Pairs{{2, 2}, {2, 3}, {2, 4}}));
     // The test is against the infinite line, so the cell behind the origin is kept as well.
-    EXPECT_EQ(grid.raycastSpatialCells(Vec2f{50, 50}, Vec2f{-1, 0}, 1.0f),
-              (Pairs{{2, 2}, {3, 2}, {1, 2}, {0, 2}}));
+    EXPECT_EQ(grid.raycastSpatialCells(Vec2f{50, 50}, Vec2f{-1, 0}, 1.0f), (Pairs{{2, 2}, {3, 2}, {1, 2}, {0, 2}}));
     const Pairs diagonal = grid.raycastSpatialCells(Vec2f{5, 5}, Vec2f{1, 1}, 1.0f);
     ASSERT_FALSE(diagonal.empty());
     EXPECT_EQ(diagonal.front(), (std::pair<uint32_t, uint32_t>{0, 0}));
     EXPECT_EQ(diagonal.back(), (std::pair<uint32_t, uint32_t>{4, 4}));
 
     const std::vector<SpatialHashCell*>& cells = grid.getSpatialCells(Pairs{{2, 3}, {9, 9}, {0, 0}});
-    ASSERT_EQ(cells.size(), 2u);  // pairs beyond the hash are dropped
+    ASSERT_EQ(cells.size(), 2u); // pairs beyond the hash are dropped
     EXPECT_EQ(cells[0]->index, 17u);
     EXPECT_EQ(cells[1]->index, 0u);
 }
@@ -113,7 +111,7 @@ TEST_F(Walkers, NeighbourCellsAreCutAtTheEdges)
     ParticleGrid grid(100, 100, GridSettings{});
     EXPECT_EQ(grid.getNeighbourCells(50, 50).size(), 9u);
     EXPECT_EQ(grid.getNeighbourCells(0, 0).size(), 4u);
-    const auto& far = grid.getNeighbourCells(5000, 5000);  // limited to (99, 99)
+    const auto& far = grid.getNeighbourCells(5000, 5000); // limited to (99, 99)
     ASSERT_EQ(far.size(), 4u);
     EXPECT_EQ(far.back()->index, 24u);
 }

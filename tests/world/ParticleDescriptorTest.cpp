@@ -70,12 +70,12 @@ TEST(ParticleDescriptorLoading, ReadsConstantsLookAndInitialVelocity)
     ASSERT_EQ(a->palette.size(), 2u);
     EXPECT_EQ(a->palette[1], (ParticleColor{5, 6, 7, 8}));
     ASSERT_EQ(a->textureIndexes.size(), 1u);
-    EXPECT_FLOAT_EQ(a->textureIndexes[0].first, 9.0f);  // integers are truncated
+    EXPECT_FLOAT_EQ(a->textureIndexes[0].first, 9.0f); // integers are truncated
     EXPECT_EQ(a->initialVel, (Vec2f{0.0f, 0.0f}));
     EXPECT_TRUE(a->createSfxLoops());
     EXPECT_EQ(depot.getDescriptor("B")->initialVel, (Vec2f{0.0f, -2.0f}));
     EXPECT_EQ(depot.getDescriptor("Nothing"), nullptr);
-    EXPECT_EQ(depot.size(), 2u);  // a failed lookup inserts nothing
+    EXPECT_EQ(depot.size(), 2u); // a failed lookup inserts nothing
 }
 
 TEST(ParticleDescriptorLoading, SoundObjects)
@@ -190,14 +190,15 @@ TEST(ParticleDescriptorLoading, UnreadableOrBrokenFileLeavesTheDepotEmpty)
         testsupport::LogCapture log;
         EXPECT_FALSE(depot->loadFromDisk("no_such_descriptors.json"));
         EXPECT_EQ(depot->size(), 0u);
-        EXPECT_TRUE(log.contains(
-            "[ParticleDescriptorDepot::loadFromDisk] an error occured during the file reading operation"));
+        EXPECT_TRUE(
+            log.contains("[ParticleDescriptorDepot::loadFromDisk] an error occured during the file reading operation"));
     }
     {
         depotWith(descriptorJSON("Before"));
         testsupport::LogCapture log;
         EXPECT_FALSE(depot->loadFromText("{\"descriptors\": [ {"));
         EXPECT_EQ(depot->size(), 0u);
-        EXPECT_TRUE(log.contains("[ParticleDescriptorDepot::loadFromDisk] an error occured during the parsing operation"));
+        EXPECT_TRUE(
+            log.contains("[ParticleDescriptorDepot::loadFromDisk] an error occured during the parsing operation"));
     }
 }

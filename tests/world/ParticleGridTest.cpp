@@ -67,7 +67,7 @@ TEST_F(GridTest, PoolMakesRecordsAsTheyAreTakenUpToTwiceTheCellCount)
 {
     ParticleGrid grid(10, 10, settings());
     Factory<Particle>& pool = grid.getPool();
-    EXPECT_EQ(pool.getCreated(), 0u);  // an empty grid holds no records
+    EXPECT_EQ(pool.getCreated(), 0u); // an empty grid holds no records
     EXPECT_EQ(pool.getLimit(), 200u);
 
     std::vector<Particle*> taken;
@@ -97,25 +97,24 @@ TEST_F(GridTest, AddParticlePlacesAndRefuses)
     EXPECT_EQ(p->position, (Vec2f{3, 4}));
     EXPECT_EQ(p->getSpatialCell(), &grid.getSpatialCell(0));
     EXPECT_EQ(p->getGrid(), &grid);
-    EXPECT_EQ(behaviourCalls(),
-              (std::vector<std::string>{"setup Rock", "moved Rock -1,-1->3,4", "added Rock"}));
+    EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"setup Rock", "moved Rock -1,-1->3,4", "added Rock"}));
 
     const size_t freeBefore = grid.getPool().freeCount();
-    EXPECT_EQ(grid.addParticle(3, 4, "Sand"), nullptr);  // occupied: nothing taken
+    EXPECT_EQ(grid.addParticle(3, 4, "Sand"), nullptr); // occupied: nothing taken
     EXPECT_EQ(grid.getPool().freeCount(), freeBefore);
 
     EXPECT_EQ(grid.addParticle(4, 4, "NoSuchElement"), nullptr);
     EXPECT_EQ(grid.getPool().freeCount(), freeBefore);
 
     testsupport::LogCapture log;
-    EXPECT_EQ(grid.addParticle(4, 4, "Ghost"), nullptr);  // no behaviour registered
+    EXPECT_EQ(grid.addParticle(4, 4, "Ghost"), nullptr); // no behaviour registered
     EXPECT_EQ(log.count("Error, creating ParticleBehaviour of type \"Ghost\"!"), 1);
     EXPECT_EQ(grid.getParticle(4, 4), nullptr);
     EXPECT_EQ(grid.getPool().freeCount(), freeBefore);
 
     EXPECT_EQ(grid.addParticle(10, 0, "Rock"), nullptr);
     EXPECT_EQ(grid.addParticle(0, static_cast<uint32_t>(-1), "Rock"), nullptr);
-    EXPECT_EQ(log.count("[ParticleGrid::addParticle]"), 1);  // said once per grid
+    EXPECT_EQ(log.count("[ParticleGrid::addParticle]"), 1); // said once per grid
 }
 
 TEST_F(GridTest, VariantNamesAreSplitAtTheFirstSlash)
@@ -138,16 +137,16 @@ TEST_F(GridTest, RemovedRecordsReturnToThePoolAtTheCommit)
     EXPECT_FALSE(first->hasType());
     EXPECT_EQ(grid.getParticle(1, 1), nullptr);
     EXPECT_EQ(first->getSpatialCell(), nullptr);
-    grid.removeParticle(first);  // already removed: nothing
+    grid.removeParticle(first); // already removed: nothing
     EXPECT_EQ(behaviourCalls().size(), 1u);
     EXPECT_EQ(grid.getRemovedParticles().size(), 1u);
 
     Particle* second = grid.addParticle(1, 1, "Rock");
-    EXPECT_NE(second, first);  // not reused within the step
+    EXPECT_NE(second, first); // not reused within the step
     grid.commitChanges(false);
     EXPECT_TRUE(grid.getRemovedParticles().empty());
     EXPECT_EQ(first->position, (Vec2f{-1, -1}));
-    EXPECT_EQ(grid.addParticle(2, 2, "Sand"), first);  // last in, first out
+    EXPECT_EQ(grid.addParticle(2, 2, "Sand"), first); // last in, first out
 }
 
 TEST_F(GridTest, RemoveParticleAt)
@@ -155,7 +154,7 @@ TEST_F(GridTest, RemoveParticleAt)
     ParticleGrid grid(5, 5, settings());
     grid.addParticle(2, 2, "Rock");
     EXPECT_FALSE(grid.removeParticleAt(5, 0));
-    EXPECT_TRUE(grid.removeParticleAt(1, 1));  // empty cell
+    EXPECT_TRUE(grid.removeParticleAt(1, 1)); // empty cell
     EXPECT_TRUE(grid.removeParticleAt(2, 2));
     EXPECT_EQ(grid.getParticle(2, 2), nullptr);
     EXPECT_EQ(grid.getRemovedParticles().size(), 1u);
@@ -175,17 +174,17 @@ TEST_F(GridTest, MoveToAndMoveByFollowTheFloorCell)
 
     Particle* r = grid.addParticle(6, 2, "Rock");
     ASSERT_NE(r, nullptr);
-    EXPECT_FALSE(grid.moveParticleBy(r, 0.7f, 0.2f));  // its own cell: occupied
+    EXPECT_FALSE(grid.moveParticleBy(r, 0.7f, 0.2f)); // its own cell: occupied
     behaviourCalls().clear();
     ASSERT_TRUE(grid.moveParticleBy(r, 1.2f, 0.0f));
     EXPECT_EQ(r->cell, (CellCoord{7, 2}));
     EXPECT_EQ(r->position, (Vec2f{7, 2}));
     EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"moved Rock 6,2->7,2", "moved Rock 6,2->7,2"}));
 
-    EXPECT_FALSE(grid.moveParticleBy(r, 5.0f, 0.0f));    // beyond the right edge
-    EXPECT_FALSE(grid.moveParticleBy(r, -8.0f, 0.0f));   // beyond the left edge
+    EXPECT_FALSE(grid.moveParticleBy(r, 5.0f, 0.0f));  // beyond the right edge
+    EXPECT_FALSE(grid.moveParticleBy(r, -8.0f, 0.0f)); // beyond the left edge
     EXPECT_FALSE(grid.moveParticleTo(r, Vec2f{-0.5f, 2.0f}));
-    EXPECT_FALSE(grid.moveParticle(r, CellCoord{3, 2}));  // occupied
+    EXPECT_FALSE(grid.moveParticle(r, CellCoord{3, 2})); // occupied
     EXPECT_EQ(grid.getParticle(7, 2), r);
 }
 
@@ -202,7 +201,7 @@ TEST_F(GridTest, MovesAcrossSpatialCellsAreRecordedAsPendingChanges)
     EXPECT_EQ(p->getSpatialCell(), &right);
     EXPECT_EQ(left.pendingRemovals.count(p), 1u);
     EXPECT_EQ(right.pendingAdditions.count(p), 1u);
-    EXPECT_EQ(left.particles.count(p), 1u);  // the walked set changes only at the commit
+    EXPECT_EQ(left.particles.count(p), 1u); // the walked set changes only at the commit
     grid.commitChanges(false);
     EXPECT_EQ(left.particles.count(p), 0u);
     EXPECT_EQ(right.particles.count(p), 1u);
@@ -240,7 +239,7 @@ TEST_F(GridTest, ConvertChangesTheElementInPlace)
     EXPECT_EQ(grid.getParticle(4, 4), p);
     EXPECT_EQ(p->getType(), StringHash("Faller"));
     EXPECT_EQ(p->color, (ParticleColor{10, 20, 30, 255}));
-    EXPECT_EQ(p->velocity, (Vec2f{0, -1}));  // the new element's initial velocity
+    EXPECT_EQ(p->velocity, (Vec2f{0, -1})); // the new element's initial velocity
     EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"removed Rock"}));
 
     behaviourCalls().clear();
@@ -257,7 +256,7 @@ TEST_F(GridTest, ConvertToAnUnknownElementIsRefused)
     EXPECT_FALSE(grid.convertParticle(p, "NoSuchThing"));
     EXPECT_FALSE(grid.convertParticle(p, "NoSuchThing"));
     EXPECT_FALSE(grid.convertParticle(p, "Ghost"));
-    EXPECT_EQ(log.count("[ParticleGrid::convertParticle]"), 2);  // once per name
+    EXPECT_EQ(log.count("[ParticleGrid::convertParticle]"), 2); // once per name
     EXPECT_TRUE(behaviourCalls().empty());
     EXPECT_EQ(p->getType(), StringHash("Rock"));
     grid.commitChanges(false);
@@ -274,7 +273,7 @@ TEST_F(GridTest, CopiesArePlacedWithSetupButWithoutOnAdded)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->cell, (CellCoord{2, 2}));
     EXPECT_EQ(static_cast<RecordingBehaviour*>(copy->getBehaviour())->counter, 5);
-    EXPECT_EQ(count(behaviourCalls(), "setup Rock"), 2u);  // from setType, then again
+    EXPECT_EQ(count(behaviourCalls(), "setup Rock"), 2u); // from setType, then again
     EXPECT_EQ(count(behaviourCalls(), "added Rock"), 0u);
     EXPECT_EQ(grid.addParticleCopy(CellCoord{2, 2}, source), nullptr);
 
@@ -301,7 +300,7 @@ TEST_F(GridTest, CopyToRebuildsEveryParticleInTheTarget)
     ASSERT_NE(target.getParticle(25, 25), nullptr);
     EXPECT_EQ(target.getParticle(25, 25)->color, (ParticleColor{7, 7, 7, 7}));
     EXPECT_EQ(target.getParticle(5, 5), nullptr);
-    EXPECT_EQ(grid.getParticle(25, 25), sand);  // the source is untouched
+    EXPECT_EQ(grid.getParticle(25, 25), sand); // the source is untouched
 
     ParticleGrid tooSmall(10, 10, settings());
     EXPECT_FALSE(grid.copyTo(tooSmall));
@@ -312,11 +311,11 @@ TEST_F(GridTest, ClearReturnsEveryRecord)
     ParticleGrid grid(10, 10, settings());
     for (uint32_t x = 0; x < 10; ++x) grid.addParticle(x, 0, "Rock");
     grid.commitChanges(false);
-    grid.addParticle(0, 5, "Sand");  // still pending
+    grid.addParticle(0, 5, "Sand"); // still pending
     behaviourCalls().clear();
     grid.clear();
     EXPECT_EQ(count(behaviourCalls(), "removed Rock"), 10u);
-    EXPECT_EQ(grid.getPool().freeCount(), grid.getPool().getCreated());  // every record is free again
+    EXPECT_EQ(grid.getPool().freeCount(), grid.getPool().getCreated()); // every record is free again
     for (uint32_t x = 0; x < 10; ++x) EXPECT_EQ(grid.getParticle(x, 0), nullptr);
     EXPECT_EQ(grid.getParticle(0, 5), nullptr);
     for (uint32_t i = 0; i < grid.getHashCellCount(); ++i) {

@@ -31,10 +31,7 @@ protected:
         return p;
     }
 
-    static qz::tools::JSONNode* parse(const std::string& text)
-    {
-        return qz::tools::JSONNode::parse(text, nullptr);
-    }
+    static qz::tools::JSONNode* parse(const std::string& text) { return qz::tools::JSONNode::parse(text, nullptr); }
 };
 
 } // namespace
@@ -66,7 +63,7 @@ TEST_F(ParticleRecord, SetTypeTakesTheElementsLookAndCallsSetup)
     EXPECT_EQ(p->textureIndexes[1], 16);
     EXPECT_EQ(p->textureScale, 127);
     EXPECT_EQ(p->occlusion, 255);
-    EXPECT_EQ(p->velocity, (Vec2f{0.0f, -1.0f}));  // initial velocity, unfiltered
+    EXPECT_EQ(p->velocity, (Vec2f{0.0f, -1.0f})); // initial velocity, unfiltered
 
     behaviourCalls().clear();
     auto r = make("Rock");
@@ -80,7 +77,7 @@ TEST_F(ParticleRecord, SetTypeFailures)
     EXPECT_FALSE(unknown.setType("NoSuchElement"));
     EXPECT_EQ(unknown.getDescriptor(), nullptr);
 
-    Particle ghost(nullptr, 0);  // described, but no behaviour is registered
+    Particle ghost(nullptr, 0); // described, but no behaviour is registered
     EXPECT_FALSE(ghost.setType("Ghost"));
     EXPECT_NE(ghost.getDescriptor(), nullptr);
     EXPECT_EQ(ghost.getBehaviour(), nullptr);
@@ -118,15 +115,15 @@ TEST_F(ParticleRecord, SmallVelocitiesAreStoredAsZeroAndCountAsStill)
 
 TEST_F(ParticleRecord, SettledOnlyAfterMoreStillStepsThanTheSetting)
 {
-    auto sand = make("Sand", 0, 0, 3);  // dynamic
+    auto sand = make("Sand", 0, 0, 3); // dynamic
     sand->setVelocity(0, 0);
     for (int i = 0; i < 3; ++i) sand->update(0.05f);
     EXPECT_EQ(sand->stillSteps, 3u);
-    EXPECT_FALSE(sand->isSettled());  // equal is not enough
+    EXPECT_FALSE(sand->isSettled()); // equal is not enough
     sand->update(0.05f);
     EXPECT_TRUE(sand->isSettled());
 
-    auto rock = make("Rock", 0, 0, 3);  // not dynamic: settled whatever its counter
+    auto rock = make("Rock", 0, 0, 3); // not dynamic: settled whatever its counter
     EXPECT_TRUE(rock->isSettled());
 }
 
@@ -187,7 +184,7 @@ TEST_F(ParticleRecord, MakeTransXFixesTheTextureToTheCellOnce)
     EXPECT_EQ(p->textureIndexes[0], 8);
     EXPECT_EQ(p->textureScale, 127);
 
-    auto water = make("Water", 13, 6);  // texture scale 0: never fixed
+    auto water = make("Water", 13, 6); // texture scale 0: never fixed
     water->makeTransX();
     EXPECT_FALSE(water->transX);
     EXPECT_EQ(water->textureIndexes[0], 8);
@@ -215,9 +212,9 @@ TEST_F(ParticleRecord, SetPositionReportsTheMoveAndSetsTheCell)
     ASSERT_EQ(behaviourCalls().size(), 1u);
     EXPECT_EQ(behaviourCalls()[0], "moved Rock 1,1->3.7,2.2");
     p->setPosition(-0.5f, 0.0f);
-    EXPECT_EQ(p->cell.x, 0u);  // truncated toward zero
+    EXPECT_EQ(p->cell.x, 0u); // truncated toward zero
     p->setPosition(-1.5f, 0.0f);
-    EXPECT_EQ(p->cell.x, UINT32_MAX);  // negative wraps: outside every grid
+    EXPECT_EQ(p->cell.x, UINT32_MAX); // negative wraps: outside every grid
 }
 
 TEST_F(ParticleRecord, TextFormRoundTrip)
@@ -253,12 +250,12 @@ TEST_F(ParticleRecord, TextFormDefaults)
     behaviourCalls().clear();
     std::unique_ptr<qz::tools::JSONNode> node(parse("{\"transXParticle\": 0, \"velocity\": [0.0005, 2]}"));
     ASSERT_TRUE(p->deserialize(node.get()));
-    EXPECT_EQ(p->color, (ParticleColor{10, 20, 30, 255}));  // from the palette
+    EXPECT_EQ(p->color, (ParticleColor{10, 20, 30, 255})); // from the palette
     EXPECT_FALSE(p->transX);
     EXPECT_EQ(p->velocity, (Vec2f{0, 2}));
     EXPECT_EQ(p->position, (Vec2f{0, 0}));
     for (const std::string& call : behaviourCalls()) {
-        EXPECT_NE(call.rfind("deserialize", 0), 0u);  // no "behaviour" key: not asked
+        EXPECT_NE(call.rfind("deserialize", 0), 0u); // no "behaviour" key: not asked
     }
 
     std::unique_ptr<qz::tools::JSONNode> rejected(parse("{\"behaviour\": {\"counter\": \"x\"}}"));
@@ -286,7 +283,7 @@ TEST_F(ParticleRecord, CopyToCopiesFieldsAndBehaviourState)
     EXPECT_EQ(target->textureScale, 0);
     EXPECT_EQ(static_cast<RecordingBehaviour*>(target->getBehaviour())->counter, 4);
 
-    auto sand = make("Faller");  // another behaviour class refuses the copy
+    auto sand = make("Faller"); // another behaviour class refuses the copy
     EXPECT_FALSE(source->copyTo(sand.get()));
 
     class NotAParticle : public Copyable {

@@ -84,26 +84,23 @@ TEST_F(SpatialHash, ANewGridStepsEveryCellOnce)
     EXPECT_EQ(*grid.steppedColumnSpans.rbegin(), (std::pair<int32_t, int32_t>{80, 99}));
     grid.commitChanges(true);
     boardStep(grid);
-    EXPECT_TRUE(grid.steppedCells.empty());  // nothing happened: all asleep
+    EXPECT_TRUE(grid.steppedCells.empty()); // nothing happened: all asleep
 }
 
 struct MarginCase {
     uint32_t x, y;
-    std::vector<uint32_t> woken;  // spatial cells of a 3 x 3 hash over 60 x 60
+    std::vector<uint32_t> woken; // spatial cells of a 3 x 3 hash over 60 x 60
 };
 
 TEST_F(SpatialHash, PlacingWakesNeighboursByTheMarginRule)
 {
     const MarginCase cases[] = {
-        {30, 30, {}},                    // middle of the centre cell
-        {19, 30, {4}},                   // right edge of column 0 (row 1 = cell 3) wakes column 1
-        {10, 30, {}},
-        {20, 30, {3}},                   // left edge of column 1 wakes column 0
-        {21, 30, {3}},
-        {38, 30, {5}},
-        {20, 39, {3, 6, 7}},             // top-left corner: left, top and the diagonal
-        {30, 20, {1}},                   // bottom edge wakes the row below
-        {0, 0, {0}},                     // at the world's edge the neighbour is the cell itself
+        {30, 30, {}},                                      // middle of the centre cell
+        {19, 30, {4}},                                     // right edge of column 0 (row 1 = cell 3) wakes column 1
+        {10, 30, {}},  {20, 30, {3}},                      // left edge of column 1 wakes column 0
+        {21, 30, {3}}, {38, 30, {5}}, {20, 39, {3, 6, 7}}, // top-left corner: left, top and the diagonal
+        {30, 20, {1}},                                     // bottom edge wakes the row below
+        {0, 0, {0}},                                       // at the world's edge the neighbour is the cell itself
     };
     for (const MarginCase& c : cases) {
         ParticleGrid grid(60, 60, settings());
@@ -127,7 +124,7 @@ TEST_F(SpatialHash, WakeAtRaisesItsOwnCellToo)
 TEST_F(SpatialHash, ARestingParticleSleepsAfterItsFirstQuietStep)
 {
     ParticleGrid grid(100, 100, settings());
-    boardStep(grid);  // the first step of a new world steps everything
+    boardStep(grid); // the first step of a new world steps everything
     boardStep(grid);
     ASSERT_TRUE(grid.steppedCells.empty());
 
@@ -161,7 +158,7 @@ TEST_F(SpatialHash, BusyOrUnsettledParticlesKeepTheirCellAwake)
     }
     // Still for 1, 2, 3 steps: settled only once the count exceeds 2; then one quiet step.
     EXPECT_EQ(stepped, 3);
-    EXPECT_EQ(sand->stillSteps, 0u);  // restarted when the cell fell asleep
+    EXPECT_EQ(sand->stillSteps, 0u); // restarted when the cell fell asleep
 }
 
 TEST_F(SpatialHash, AddingNextToASleepingCellWakesIt)
@@ -171,7 +168,7 @@ TEST_F(SpatialHash, AddingNextToASleepingCellWakesIt)
     boardStep(grid);
     boardStep(grid);
     ASSERT_TRUE(grid.steppedCells.empty());
-    grid.addParticle(20, 5, "Rock");  // left margin of column 1 wakes column 0
+    grid.addParticle(20, 5, "Rock"); // left margin of column 1 wakes column 0
     boardStep(grid);
     EXPECT_EQ(grid.steppedCells.size(), 2u);
 }
@@ -207,7 +204,7 @@ TEST_F(SpatialHash, VisibleCellsFollowTheCameraWithMargins)
     grid.setCameraRect(CellRect{0, 0, 15, 15});
     grid.updateVisibleCells();
     EXPECT_EQ(grid.visibleCells.size(), 1u);
-    boardStep(grid);  // the step adds 10 cells beyond the right and top edges
+    boardStep(grid); // the step adds 10 cells beyond the right and top edges
     EXPECT_EQ(grid.visibleCells.size(), 4u);
 
     Particle* p = grid.addParticle(14, 3, "Rock");

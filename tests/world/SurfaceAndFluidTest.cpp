@@ -27,8 +27,11 @@ protected:
     {
         PassFixture::SetUp();
         const std::string text = "{\"transitions\": [{\"type\": \"Soil\", \"above\": ["
-                                 "{\"type\": \"Air\", \"levels\": [" + level(1.0f, 10) + "," + level(0.8f, 20) + "]},"
-                                 "{\"type\": \"Water\", \"levels\": [" + level(0.6f, 30) + "]}]}]}";
+                                 "{\"type\": \"Air\", \"levels\": [" +
+                                 level(1.0f, 10) + "," + level(0.8f, 20) +
+                                 "]},"
+                                 "{\"type\": \"Water\", \"levels\": [" +
+                                 level(0.6f, 30) + "]}]}]}";
         ASSERT_TRUE(TransitionDepot::getInstance()->loadFromText(text));
     }
     void TearDown() override
@@ -61,14 +64,14 @@ protected:
 TEST_F(SurfaceTransitionTest, StacksTakeTheLevelsOfWhatLiesAboveThem)
 {
     auto grid = makeGrid(8, 8);
-    column(*grid, 2, 0, 3, "Soil");  // open air above, resting on the bottom edge
+    column(*grid, 2, 0, 3, "Soil"); // open air above, resting on the bottom edge
     column(*grid, 4, 0, 2, "Soil");
     add(*grid, 4, 3, "Water");
     column(*grid, 5, 0, 2, "Soil");
-    add(*grid, 5, 3, "Rock");        // no rule for rock over soil
-    add(*grid, 6, 5, "Soil");        // a single grain with nothing below
+    add(*grid, 5, 3, "Rock"); // no rule for rock over soil
+    add(*grid, 6, 5, "Soil"); // a single grain with nothing below
     add(*grid, 7, 0, "Rock");
-    add(*grid, 7, 1, "Soil");        // a single grain resting on rock
+    add(*grid, 7, 1, "Soil"); // a single grain resting on rock
     prepare(*grid);
     boardpasses::runSurfaceTransitions(*grid);
 

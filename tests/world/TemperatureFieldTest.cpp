@@ -46,18 +46,18 @@ TEST_F(TemperatureFieldTest, ExchangesMoveFivePercentAndAlternateTheirPairs)
 {
     auto field = makeField(3, 3);
     field->set(0, 0, 100.0f);
-    field->exchangeHorizontal();  // pairs (0,1)
+    field->exchangeHorizontal(); // pairs (0,1)
     EXPECT_FLOAT_EQ(field->get(0, 0), 95.0f);
     EXPECT_FLOAT_EQ(field->get(1, 0), 5.0f);
-    field->exchangeHorizontal();  // pairs (1,2): column 0 sits out
+    field->exchangeHorizontal(); // pairs (1,2): column 0 sits out
     EXPECT_FLOAT_EQ(field->get(0, 0), 95.0f);
     EXPECT_FLOAT_EQ(field->get(1, 0), 4.75f);
     EXPECT_FLOAT_EQ(field->get(2, 0), 0.25f);
 
-    field->exchangeVertical();  // rows (0,1)
+    field->exchangeVertical(); // rows (0,1)
     EXPECT_FLOAT_EQ(field->get(0, 0), 90.25f);
     EXPECT_FLOAT_EQ(field->get(0, 1), 4.75f);
-    field->exchangeVertical();  // rows (1,2): row 0 sits out
+    field->exchangeVertical(); // rows (1,2): row 0 sits out
     EXPECT_FLOAT_EQ(field->get(0, 0), 90.25f);
     EXPECT_FLOAT_EQ(field->get(0, 2), 0.2375f);
     EXPECT_NEAR(total(*field), 100.0, 1e-4);
@@ -167,7 +167,7 @@ TEST_F(TemperatureFieldTest, TwoWorkersGiveTheSameFieldAsOne)
 
 TEST_F(TemperatureFieldTest, DocumentKeepsTwoDecimalsAndRefusesWrongLengths)
 {
-    auto field = makeField(3, 2);  // stride 4
+    auto field = makeField(3, 2); // stride 4
     field->set(0, 0, 12.345f);
     field->set(2, 1, -7.5f);
     field->roomTemp = 21.0f;
@@ -203,7 +203,7 @@ TEST_F(TemperatureFieldTest, DocumentKeepsTwoDecimalsAndRefusesWrongLengths)
         EXPECT_EQ(target->deserialize(doc.get()), c.ok) << c.text;
         EXPECT_FLOAT_EQ(target->get(0, 0), c.first) << c.text;
     }
-    EXPECT_FLOAT_EQ(target->get(1, 0), 0.0f);  // the array's non-number
+    EXPECT_FLOAT_EQ(target->get(1, 0), 0.0f); // the array's non-number
     EXPECT_FALSE(target->deserialize(nullptr));
 }
 

@@ -21,7 +21,8 @@ TEST(Tweaks, BrokenEntriesAndFilesAreLoggedAndReadAsZero)
 {
     testsupport::LogCapture log;
     Tweaking tweaks(false);
-    EXPECT_TRUE(tweaks.loadFromText("{\"tweaks\": [{\"name\": \"A\"}, {\"value\": 3}, {\"name\": \"B\", \"value\": 2}]}"));
+    EXPECT_TRUE(
+        tweaks.loadFromText("{\"tweaks\": [{\"name\": \"A\"}, {\"value\": 3}, {\"name\": \"B\", \"value\": 2}]}"));
     EXPECT_EQ(tweaks.size(), 1u);
     EXPECT_EQ(log.count("[Tweaking]"), 2);
 

@@ -217,8 +217,8 @@ TEST_F(Weather, DropsFallByTheHumidityThresholds)
         int high; // drops over 20 passes of 512 columns
     };
     // Chances of 1023, 511 and 127 in 32768 a column.
-    for (const Case& c : {Case{701.0f, 250, 390}, Case{700.0f, 115, 205}, Case{400.0f, 115, 205},
-                          Case{399.0f, 15, 70}}) {
+    for (const Case& c :
+         {Case{701.0f, 250, 390}, Case{700.0f, 115, 205}, Case{400.0f, 115, 205}, Case{399.0f, 15, 70}}) {
         SCOPED_TRACE(c.humidity);
         int drops = 0;
         for (int pass = 0; pass < 20; ++pass) {
@@ -241,8 +241,8 @@ TEST_F(Weather, RainSnowOrAcidFallsFromTheCloudBottoms)
         bool acid;
         const char* element;
     };
-    for (const Case& c : {Case{20.0f, false, "Raindrop"}, Case{-5.0f, false, "Snowflake"},
-                          Case{-5.0f, true, "Acid"}, Case{20.0f, true, "Acid"}}) {
+    for (const Case& c : {Case{20.0f, false, "Raindrop"}, Case{-5.0f, false, "Snowflake"}, Case{-5.0f, true, "Acid"},
+                          Case{20.0f, true, "Acid"}}) {
         SCOPED_TRACE(c.element);
         grid->clear();
         field->roomTemp = c.roomTemp;
@@ -307,10 +307,10 @@ TEST_F(Weather, LightningTakesTheNearestTargetInSightAndGasDoesNotBlock)
 
 TEST_F(Weather, TargetsAreExposedMetalAndTheRodsOfEntitiesInView)
 {
-    put(3, 2, "Metal");     // open above: a target
+    put(3, 2, "Metal"); // open above: a target
     put(6, 2, "Metal");
-    put(6, 3, "Wall");      // covered: not a target
-    put(9, 31, "Metal");    // top row: never a target
+    put(6, 3, "Wall");   // covered: not a target
+    put(9, 31, "Metal"); // top row: never a target
 
     Entity entity;
     entity.setPosition(14.7f, 7.2f);
@@ -347,9 +347,8 @@ TEST_F(Weather, AStrikePowersAWireAtRestOrElseHeatsTheCell)
         WeatherCell wire; // a resting conductor next to the end ({-1, -1} for none)
         bool powered;
     };
-    for (const Case& c : {Case{{10, 6}, {11, 5}, true}, Case{{10, 6}, {-1, -1}, false},
-                          Case{{0, 6}, {1, 6}, false}, Case{{10, 0}, {10, 1}, false},
-                          Case{{31, 31}, {30, 30}, true}}) {
+    for (const Case& c : {Case{{10, 6}, {11, 5}, true}, Case{{10, 6}, {-1, -1}, false}, Case{{0, 6}, {1, 6}, false},
+                          Case{{10, 0}, {10, 1}, false}, Case{{31, 31}, {30, 30}, true}}) {
         SCOPED_TRACE(testing::Message() << c.end.x << "," << c.end.y);
         ASSERT_TRUE(board->reset(32, 32));
         weather = board->getWeather();

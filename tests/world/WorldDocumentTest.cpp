@@ -169,21 +169,20 @@ TEST_F(WorldDocumentTest, TruncatedFilesAreRefusedWithoutHarm)
 
 TEST_F(WorldDocumentTest, EachParticleRecordIsCheckedOnItsOwn)
 {
-    const std::string flat =
-        R"({"type":"Rock","position":[2,2]}|)"
-        R"({"type":"Rock","position":[10,1]}|)"        // x = width
-        R"({"type":"Rock","position":[1,-1]}|)"        // y below the grid
-        R"({"type":"Rock","position":[1,1000000000]}|)" // far above it
-        R"({"type":"Rock","position":[1e40,1]}|)"
-        R"({"type":"Unobtainium","position":[4,4]}|)"
-        R"({"type":"Ghost","position":[4,5]}|)"        // described, but no behaviour
-        R"({"type":5,"position":[4,6]}|)"
-        R"({"position":[4,7]}|)"
-        R"([1,2,3]|garbage{|)"
-        R"({"type":"Sand","position":[3,3]}|)"
-        R"({"type":"Water","position":[3,3]}|)"        // cell taken: the first one stays
-        R"({"type":"Sand","position":[5,5],"behaviour":[1]}|)"
-        R"({"type":"Sand","position":[6.75,0.5],"behaviour":{"counter":2}}|)";
+    const std::string flat = R"({"type":"Rock","position":[2,2]}|)"
+                             R"({"type":"Rock","position":[10,1]}|)"         // x = width
+                             R"({"type":"Rock","position":[1,-1]}|)"         // y below the grid
+                             R"({"type":"Rock","position":[1,1000000000]}|)" // far above it
+                             R"({"type":"Rock","position":[1e40,1]}|)"
+                             R"({"type":"Unobtainium","position":[4,4]}|)"
+                             R"({"type":"Ghost","position":[4,5]}|)" // described, but no behaviour
+                             R"({"type":5,"position":[4,6]}|)"
+                             R"({"position":[4,7]}|)"
+                             R"([1,2,3]|garbage{|)"
+                             R"({"type":"Sand","position":[3,3]}|)"
+                             R"({"type":"Water","position":[3,3]}|)" // cell taken: the first one stays
+                             R"({"type":"Sand","position":[5,5],"behaviour":[1]}|)"
+                             R"({"type":"Sand","position":[6.75,0.5],"behaviour":{"counter":2}}|)";
     testsupport::LogCapture log;
     GameBoard board;
     ASSERT_TRUE(load(board, withParticles(flat)));
@@ -391,7 +390,8 @@ uint64_t steppedWorldHash()
     GameBoard board;
     board.reset(64, 48);
     for (uint32_t i = 0; i < 120; ++i) {
-        board.getGrid()->addParticle(i % 64, 20 + (i * 7) % 28, (i % 3 == 0) ? "Busy" : (i % 3 == 1 ? "Faller" : "Sand"));
+        board.getGrid()->addParticle(i % 64, 20 + (i * 7) % 28,
+                                     (i % 3 == 0) ? "Busy" : (i % 3 == 1 ? "Faller" : "Sand"));
     }
     for (int step = 0; step < 150; ++step) {
         board.update(1.0f / 22.0f);
