@@ -7,8 +7,8 @@ namespace {
 
 Samples objectiveClear()
 {
-    Samples s = melody("C5+E5:0.5 E5+G5:0.5 G5+C6:0.5 C6+E6+G6:3", 300.0f, Wave::Triangle, 0.3f,
-                       {0.003f, 0.3f, 0.0f, 0.1f});
+    Samples s =
+        melody("C5+E5:0.5 E5+G5:0.5 G5+C6:0.5 C6+E6+G6:3", 300.0f, Wave::Triangle, 0.3f, {0.003f, 0.3f, 0.0f, 0.1f});
     mix(s, sweep(300.0f, 1200.0f, 0.3f, Wave::Sine, 0.15f, {0.01f, 0.1f, 0.5f, 0.1f}));
     echo(s, 0.12f, 0.3f, 2);
     normalize(s, 0.75f);

@@ -13,23 +13,20 @@
 namespace media {
 
 // A sound written as Ogg Vorbis, mono at kRate.
-struct SoundRecipe
-{
-    std::string path;                 // below GameResources, e.g. "SFX/GUI/s_gui_button.ogg"
-    std::function<Samples()> make;    // the signal; it is normalised only if the recipe does so
-    float quality = 0.3f;             // Vorbis VBR quality (-0.1 .. 1); music uses less
+struct SoundRecipe {
+    std::string path;              // below GameResources, e.g. "SFX/GUI/s_gui_button.ogg"
+    std::function<Samples()> make; // the signal; it is normalised only if the recipe does so
+    float quality = 0.3f;          // Vorbis VBR quality (-0.1 .. 1); music uses less
 };
 
 // A clip written as Ogg Theora.
-struct VideoRecipe
-{
-    std::string path;                 // below GameResources, e.g. "Video/intro.ogv"
+struct VideoRecipe {
+    std::string path; // below GameResources, e.g. "Video/intro.ogv"
     std::function<std::vector<RgbImage>()> frames;
     int fps = 12;
 };
 
-struct Area
-{
+struct Area {
     std::string name;
     std::vector<SoundRecipe> sounds;
     std::vector<VideoRecipe> videos;

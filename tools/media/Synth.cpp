@@ -11,14 +11,18 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-float waveAt(Wave wave, double phase)   // phase in cycles
+float waveAt(Wave wave, double phase) // phase in cycles
 {
     double p = phase - std::floor(phase);
     switch (wave) {
-    case Wave::Sine: return float(std::sin(kTwoPi * p));
-    case Wave::Square: return p < 0.5 ? 0.6f : -0.6f;   // squares sound louder: kept softer
-    case Wave::Triangle: return float(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
-    case Wave::Saw: return float(0.7 * (2.0 * p - 1.0));
+    case Wave::Sine:
+        return float(std::sin(kTwoPi * p));
+    case Wave::Square:
+        return p < 0.5 ? 0.6f : -0.6f; // squares sound louder: kept softer
+    case Wave::Triangle:
+        return float(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+    case Wave::Saw:
+        return float(0.7 * (2.0 * p - 1.0));
     }
     return 0.0f;
 }
@@ -26,9 +30,12 @@ float waveAt(Wave wave, double phase)   // phase in cycles
 float envelopeAt(const Envelope& e, float t, float length)
 {
     float level;
-    if (t < e.attack) level = e.attack > 0 ? t / e.attack : 1.0f;
-    else if (t < e.attack + e.decay) level = 1.0f - (1.0f - e.sustain) * (t - e.attack) / e.decay;
-    else level = e.sustain;
+    if (t < e.attack)
+        level = e.attack > 0 ? t / e.attack : 1.0f;
+    else if (t < e.attack + e.decay)
+        level = 1.0f - (1.0f - e.sustain) * (t - e.attack) / e.decay;
+    else
+        level = e.sustain;
     float untilEnd = length - t;
     if (e.release > 0 && untilEnd < e.release) level *= std::max(0.0f, untilEnd / e.release);
     return level;
@@ -54,23 +61,34 @@ uint32_t nextRandom(uint32_t& state)
 
 } // namespace
 
-size_t samplesOf(float seconds) { return size_t(std::max(0.0, std::round(double(seconds) * kRate))); }
+size_t samplesOf(float seconds)
+{
+    return size_t(std::max(0.0, std::round(double(seconds) * kRate)));
+}
 
 float noteHz(const std::string& name)
 {
-    static const int semitone[7] = {9, 11, 0, 2, 4, 5, 7};   // A B C D E F G from C
+    static const int semitone[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G from C
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') throw std::runtime_error("bad note name: " + name);
     int step = semitone[name[0] - 'A'];
     size_t at = 1;
-    if (name[at] == '#') { ++step; ++at; }
-    else if (name[at] == 'b') { --step; ++at; }
+    if (name[at] == '#') {
+        ++step;
+        ++at;
+    } else if (name[at] == 'b') {
+        --step;
+        ++at;
+    }
     if (at >= name.size()) throw std::runtime_error("bad note name: " + name);
     int octave = std::stoi(name.substr(at));
     int midi = 12 * (octave + 1) + step;
     return float(440.0 * std::pow(2.0, (midi - 69) / 12.0));
 }
 
-Samples silence(float seconds) { return Samples(samplesOf(seconds), 0.0f); }
+Samples silence(float seconds)
+{
+    return Samples(samplesOf(seconds), 0.0f);
+}
 
 Samples tone(float hz, float seconds, Wave wave, float amplitude, Envelope envelope)
 {

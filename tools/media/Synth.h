@@ -15,8 +15,7 @@ using Samples = std::vector<float>;
 enum class Wave { Sine, Square, Triangle, Saw };
 
 // Attack, decay to the sustain level, then release at the end of the note (seconds).
-struct Envelope
-{
+struct Envelope {
     float attack = 0.005f;
     float decay = 0.08f;
     float sustain = 0.7f;

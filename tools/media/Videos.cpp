@@ -14,15 +14,17 @@ constexpr int kIntroFps = 12;
 constexpr int kFramesPerScene = 6;
 constexpr int kCell = 8;
 
-struct Rgb
-{
+struct Rgb {
     uint8_t r, g, b;
 };
 
 // The sky of each scene, in order. The top-left corner of every frame shows only the sky.
 constexpr Rgb kScenes[] = {{32, 64, 200}, {24, 168, 168}, {56, 184, 56}, {232, 192, 40}, {224, 88, 40}, {176, 56, 200}};
 
-uint8_t darker(uint8_t value) { return uint8_t(value / 3); }
+uint8_t darker(uint8_t value)
+{
+    return uint8_t(value / 3);
+}
 
 std::vector<RgbImage> intro()
 {
@@ -38,7 +40,8 @@ std::vector<RgbImage> intro()
         for (int y = -2; y <= 2; ++y)
             for (int x = -2; x <= 2; ++x)
                 if (x * x + y * y <= 5)
-                    frame.fillRect(kIntroWidth - 5 * kCell + x * kCell, 4 * kCell + y * kCell, kCell, kCell, 255, 236, 160);
+                    frame.fillRect(kIntroWidth - 5 * kCell + x * kCell, 4 * kCell + y * kCell, kCell, kCell, 255, 236,
+                                   160);
 
         // The ground and a pile of sand growing in the middle.
         const int groundTop = kIntroHeight - 3 * kCell;

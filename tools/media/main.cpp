@@ -11,8 +11,8 @@
 //
 // Adding a sound:
 //   1. Pick the area source file (InterfaceSounds.cpp for "SFX/GUI/...", GameplaySounds.cpp for
-//      "SFX/Gameplay/...", ElementSounds.cpp for "SFX/Elements/...", Music.cpp, Videos.cpp), or start a new one for a new area, e.g.
-//      ToolSounds.cpp with `Area toolSounds()` declared in Recipes.h and listed in kAreas below.
+//      "SFX/Gameplay/...", ElementSounds.cpp for "SFX/Elements/...", Music.cpp, Videos.cpp), or start a new one for a
+//      new area, e.g. ToolSounds.cpp with `Area toolSounds()` declared in Recipes.h and listed in kAreas below.
 //   2. Write a function returning `Samples` from the blocks of Synth.h: tone, sweep,
 //      noiseBurst, chord, melody ("C5 E5 G5:2 -" note strings), hum (loopable), then mix,
 //      join, repeat, echo, fadeIn/fadeOut and normalize. Use a fixed seed for noise.
@@ -31,7 +31,8 @@
 namespace {
 
 using AreaFunction = media::Area (*)();
-constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds, media::elementSounds, media::music, media::videos};
+constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds, media::elementSounds, media::music,
+                                   media::videos};
 
 int usage()
 {
@@ -47,10 +48,14 @@ int main(int argc, char** argv)
     std::string only;
     std::string root = "GameResources";
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--list") == 0) listOnly = true;
-        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
-        else if (argv[i][0] == '-') return usage();
-        else root = argv[i];
+        if (std::strcmp(argv[i], "--list") == 0)
+            listOnly = true;
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
+        else if (argv[i][0] == '-')
+            return usage();
+        else
+            root = argv[i];
     }
 
     int written = 0;
@@ -64,7 +69,8 @@ int main(int argc, char** argv)
                     continue;
                 }
                 const media::Samples samples = recipe.make();
-                media::writeFile(root + "/" + recipe.path, media::encodeVorbis(1, media::kRate, samples, recipe.quality));
+                media::writeFile(root + "/" + recipe.path,
+                                 media::encodeVorbis(1, media::kRate, samples, recipe.quality));
                 std::printf("%-48s %6.2f s\n", recipe.path.c_str(), double(samples.size()) / media::kRate);
                 ++written;
             }

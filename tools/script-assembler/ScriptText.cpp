@@ -245,7 +245,10 @@ public:
         return true;
     }
 
-    bool integer(int32_t& out, std::string& error) { return parsed(out, "a whole number", "a 32-bit whole number", error); }
+    bool integer(int32_t& out, std::string& error)
+    {
+        return parsed(out, "a whole number", "a 32-bit whole number", error);
+    }
 
     bool number(float& out, std::string& error) { return parsed(out, "a number", "a number", error); }
 

@@ -158,11 +158,14 @@ std::vector<uint8_t> encodeTheora(const std::vector<RgbImage>& frames, int fps, 
 
     for (size_t index = 0; index < frames.size(); ++index) {
         const RgbImage& frame = frames[index];
-        auto rgbAt = [&](int x, int y, int c) { return double(frame.rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)]); };
+        auto rgbAt = [&](int x, int y, int c) {
+            return double(frame.rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)]);
+        };
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 double r = rgbAt(x, y, 0), g = rgbAt(x, y, 1), b = rgbAt(x, y, 2);
-                planeY[size_t(y) * size_t(frameW) + size_t(x)] = clampByte(16.0 + (65.481 * r + 128.553 * g + 24.966 * b) / 255.0);
+                planeY[size_t(y) * size_t(frameW) + size_t(x)] =
+                    clampByte(16.0 + (65.481 * r + 128.553 * g + 24.966 * b) / 255.0);
             }
         for (int y = 0; y < (height + 1) / 2; ++y)
             for (int x = 0; x < (width + 1) / 2; ++x) {

@@ -15,8 +15,7 @@ namespace media {
 std::vector<uint8_t> encodeVorbis(int channels, int rate, const std::vector<float>& interleaved, float quality = 0.5f);
 
 // One picture of a clip: width x height pixels, 3 bytes each (red, green, blue), rows from the top.
-struct RgbImage
-{
+struct RgbImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgb;
