@@ -119,7 +119,8 @@ void runVelocityPass(ParticleGrid& grid)
             if (!d->floating) {
                 // Below row 0 the grid answers its outside particle: the bottom supports.
                 if (grid.getParticle(p->cell.x, p->cell.y - 1u) != nullptr) {
-                    const float vx = std::fabs(p->velocity.x) < kFrictionCutOff ? 0.0f : p->velocity.x * kGroundFriction;
+                    const float vx =
+                        std::fabs(p->velocity.x) < kFrictionCutOff ? 0.0f : p->velocity.x * kGroundFriction;
                     p->setVelocity(vx, p->velocity.y);
                 } else {
                     p->addVelocity(0.0f, kGravityStep);

@@ -120,7 +120,7 @@ bool GameBoard::deserialize(const JSONNode* document)
         return false;
     }
     if (!reset(w, h)) {
-        return false;  // more than a board may take here (logged)
+        return false; // more than a board may take here (logged)
     }
 
     const JSONNode* clockNode = document->get("clock");

@@ -27,9 +27,7 @@ struct ParticleColor {
     uint8_t g = 0;
     uint8_t b = 255;
     uint8_t a = 255;
-    bool operator==(const ParticleColor& o) const {
-        return r == o.r && g == o.g && b == o.b && a == o.a;
-    }
+    bool operator==(const ParticleColor& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     bool operator!=(const ParticleColor& o) const { return !(*this == o); }
 };
 
@@ -44,13 +42,15 @@ struct CellRect {
 // Converts a float coordinate to a cell index the way the grid does: truncation through a
 // signed integer, so a negative coordinate wraps to a very large unsigned value (which every
 // grid operation then treats as outside). NaN and infinities count as outside as well.
-inline uint32_t toCellIndex(float v) {
+inline uint32_t toCellIndex(float v)
+{
     if (!std::isfinite(v) || v >= 4294967296.0f || v <= -4294967296.0f) return UINT32_MAX;
     return static_cast<uint32_t>(static_cast<int64_t>(v));
 }
 
 // Same as toCellIndex, but on the floor of the value (for positions inside a cell).
-inline uint32_t floorToCellIndex(float v) {
+inline uint32_t floorToCellIndex(float v)
+{
     if (!std::isfinite(v)) return UINT32_MAX;
     return toCellIndex(std::floor(v));
 }
@@ -64,19 +64,22 @@ public:
     const Vec2f& front() const { return items_[head_]; }
     const Vec2f& back() const { return items_.back(); }
     void push_back(const Vec2f& p) { items_.push_back(p); }
-    void pop_front() {
+    void pop_front()
+    {
         if (empty()) return;
         ++head_;
         if (head_ == items_.size()) clear();
     }
-    void clear() {
+    void clear()
+    {
         items_.clear();
         head_ = 0;
     }
     const Vec2f& operator[](size_t i) const { return items_[head_ + i]; }
     std::vector<Vec2f>::const_iterator begin() const { return items_.begin() + static_cast<std::ptrdiff_t>(head_); }
     std::vector<Vec2f>::const_iterator end() const { return items_.end(); }
-    PointQueue& operator=(const PointQueue& o) {
+    PointQueue& operator=(const PointQueue& o)
+    {
         if (this != &o) {
             items_.assign(o.begin(), o.end());
             head_ = 0;

@@ -4,8 +4,7 @@
 
 #include "world/ParticleGrid.h"
 
-LineWalker::LineWalker(const ParticleGrid& walkedGrid, const CellCoord& from, const CellCoord& to)
-    : grid(walkedGrid)
+LineWalker::LineWalker(const ParticleGrid& walkedGrid, const CellCoord& from, const CellCoord& to) : grid(walkedGrid)
 {
     // Differences are taken as signed values of the unsigned cells, as the grid wraps them.
     const int64_t fx = static_cast<int32_t>(from.x);

@@ -57,9 +57,7 @@ const ParticleColor kMagenta{255, 0, 255, 255};
 
 Particle::Particle() : physicsSleepSteps(readPhysicsSleepSteps()) {}
 
-Particle::Particle(ParticleGrid* ownerGrid, uint32_t sleepSteps) : physicsSleepSteps(sleepSteps), grid(ownerGrid)
-{
-}
+Particle::Particle(ParticleGrid* ownerGrid, uint32_t sleepSteps) : physicsSleepSteps(sleepSteps), grid(ownerGrid) {}
 
 Particle::~Particle()
 {

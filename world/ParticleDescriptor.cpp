@@ -31,8 +31,8 @@ namespace ElementProperty {
 const std::vector<std::string>& names()
 {
     static const std::vector<std::string> table = {
-        "Solid", "Fluid",     "Gas",  "Indestructible", "GhostLimit", "PhysicsCollides",
-        "LaserPassThrough", "Fake", "Immovable", "Powder", "Sensor",  "Explosive"};
+        "Solid", "Fluid",     "Gas",    "Indestructible", "GhostLimit", "PhysicsCollides", "LaserPassThrough",
+        "Fake",  "Immovable", "Powder", "Sensor",         "Explosive"};
     return table;
 }
 
@@ -142,13 +142,12 @@ ParticleDescriptorDepot* ParticleDescriptorDepot::getInstance()
 namespace {
 
 // Reads a required member; logs and answers null when it is missing or of another kind.
-const JSONNode* requireMember(const JSONNode* node, const char* key, JSONNode::Kind kind,
-                              const std::string& typeName)
+const JSONNode* requireMember(const JSONNode* node, const char* key, JSONNode::Kind kind, const std::string& typeName)
 {
     const JSONNode* member = node->get(key);
     if (member == nullptr || member->getKind() != kind) {
-        qz::tools::log("%s descriptor \"%s\": \"%s\" is missing or of the wrong kind, descriptor skipped",
-                       kLoadTag, typeName.c_str(), key);
+        qz::tools::log("%s descriptor \"%s\": \"%s\" is missing or of the wrong kind, descriptor skipped", kLoadTag,
+                       typeName.c_str(), key);
         return nullptr;
     }
     return member;
@@ -184,14 +183,10 @@ std::unique_ptr<ParticleDescriptor> ParticleDescriptorDepot::parseDescriptor(con
         float ParticleDescriptor::*field;
     };
     static const NumberField numbers[] = {
-        {"density", &ParticleDescriptor::density},
-        {"temperature", &ParticleDescriptor::temperature},
-        {"hardness", &ParticleDescriptor::hardness},
-        {"bounciness", &ParticleDescriptor::bounciness},
-        {"textureScale", &ParticleDescriptor::textureScale},
-        {"glowStrength", &ParticleDescriptor::glowStrength},
-        {"waviness", &ParticleDescriptor::waviness},
-        {"curliness", &ParticleDescriptor::curliness},
+        {"density", &ParticleDescriptor::density},           {"temperature", &ParticleDescriptor::temperature},
+        {"hardness", &ParticleDescriptor::hardness},         {"bounciness", &ParticleDescriptor::bounciness},
+        {"textureScale", &ParticleDescriptor::textureScale}, {"glowStrength", &ParticleDescriptor::glowStrength},
+        {"waviness", &ParticleDescriptor::waviness},         {"curliness", &ParticleDescriptor::curliness},
         {"occlusion", &ParticleDescriptor::occlusion},
     };
     for (const NumberField& f : numbers) {
@@ -222,15 +217,14 @@ std::unique_ptr<ParticleDescriptor> ParticleDescriptorDepot::parseDescriptor(con
         if (entry == nullptr || !entry->isArray() || entry->as_array().size() != 4 ||
             std::any_of(entry->as_array().begin(), entry->as_array().end(),
                         [](const JSONNode* n) { return n == nullptr || !n->isNumber(); })) {
-            qz::tools::log("%s descriptor \"%s\": a palette entry is not four numbers, descriptor skipped",
-                           kLoadTag, typeName.c_str());
+            qz::tools::log("%s descriptor \"%s\": a palette entry is not four numbers, descriptor skipped", kLoadTag,
+                           typeName.c_str());
             return nullptr;
         }
         const auto& c = entry->as_array();
-        descriptor->palette.push_back(ParticleColor{toByte(static_cast<double>(c[0]->as_int())),
-                                                    toByte(static_cast<double>(c[1]->as_int())),
-                                                    toByte(static_cast<double>(c[2]->as_int())),
-                                                    toByte(static_cast<double>(c[3]->as_int()))});
+        descriptor->palette.push_back(
+            ParticleColor{toByte(static_cast<double>(c[0]->as_int())), toByte(static_cast<double>(c[1]->as_int())),
+                          toByte(static_cast<double>(c[2]->as_int())), toByte(static_cast<double>(c[3]->as_int()))});
     }
     if (descriptor->palette.empty()) {
         qz::tools::log("%s descriptor \"%s\": empty palette, descriptor skipped", kLoadTag, typeName.c_str());
@@ -243,13 +237,12 @@ std::unique_ptr<ParticleDescriptor> ParticleDescriptorDepot::parseDescriptor(con
         if (entry == nullptr || !entry->isArray() || entry->as_array().size() != 2 ||
             std::any_of(entry->as_array().begin(), entry->as_array().end(),
                         [](const JSONNode* n) { return n == nullptr || !n->isNumber(); })) {
-            qz::tools::log("%s descriptor \"%s\": a texture entry is not two numbers, descriptor skipped",
-                           kLoadTag, typeName.c_str());
+            qz::tools::log("%s descriptor \"%s\": a texture entry is not two numbers, descriptor skipped", kLoadTag,
+                           typeName.c_str());
             return nullptr;
         }
         const auto& t = entry->as_array();
-        descriptor->textureIndexes.emplace_back(static_cast<float>(t[0]->as_int()),
-                                                static_cast<float>(t[1]->as_int()));
+        descriptor->textureIndexes.emplace_back(static_cast<float>(t[0]->as_int()), static_cast<float>(t[1]->as_int()));
     }
     if (descriptor->textureIndexes.empty()) {
         qz::tools::log("%s descriptor \"%s\": no texture entry, descriptor skipped", kLoadTag, typeName.c_str());

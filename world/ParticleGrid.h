@@ -118,7 +118,10 @@ public:
     uint32_t spatialCellIndex(uint32_t x, uint32_t y) const;
     SpatialHashCell& getSpatialCell(uint32_t index) { return spatialCells[index]; }
     const SpatialHashCell& getSpatialCell(uint32_t index) const { return spatialCells[index]; }
-    SpatialHashCell& getSpatialCellAt(uint32_t column, uint32_t row) { return spatialCells[row * hashColumns + column]; }
+    SpatialHashCell& getSpatialCellAt(uint32_t column, uint32_t row)
+    {
+        return spatialCells[row * hashColumns + column];
+    }
     void wakeAt(uint32_t x, uint32_t y);
     void wakeAround(const Particle* particle);
     // Files an entity in the spatial cell that holds the centre of its box.

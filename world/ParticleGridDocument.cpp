@@ -127,7 +127,8 @@ uint32_t ParticleGrid::readParticles(const JSONNode& particles)
     if (dropped > 0) {
         qz::tools::log("[ParticleGrid::readParticles] placed %u, dropped %u (unreadable %u, unknown or no room %u, "
                        "not read %u, outside %u, cell taken %u)",
-                       tally.placed, dropped, tally.unreadable, tally.unknown, tally.broken, tally.outside, tally.taken);
+                       tally.placed, dropped, tally.unreadable, tally.unknown, tally.broken, tally.outside,
+                       tally.taken);
     }
     return tally.placed;
 }

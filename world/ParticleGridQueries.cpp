@@ -67,8 +67,8 @@ const std::vector<SpatialHashCell*>& ParticleGrid::getNeighbourCells(uint32_t x,
     return cellResults;
 }
 
-const std::vector<SpatialHashCell*>& ParticleGrid::getSpatialCells(
-    const std::vector<std::pair<uint32_t, uint32_t>>& pairs)
+const std::vector<SpatialHashCell*>&
+ParticleGrid::getSpatialCells(const std::vector<std::pair<uint32_t, uint32_t>>& pairs)
 {
     cellResults.clear();
     for (const auto& [column, row] : pairs) {
@@ -144,7 +144,7 @@ const std::vector<Entity*>& ParticleGrid::getEntitiesInRect(float x, float y, fl
     entityResults.clear();
     const float maxX = static_cast<float>(width - 1);
     const float maxY = static_cast<float>(height - 1);
-    if (!(x >= 0.0f)) x = 0.0f;  // also catches NaN
+    if (!(x >= 0.0f)) x = 0.0f; // also catches NaN
     if (!(y >= 0.0f)) y = 0.0f;
     x = std::min(x, maxX);
     y = std::min(y, maxY);
@@ -232,7 +232,8 @@ std::vector<std::pair<uint32_t, uint32_t>> ParticleGrid::raycastSpatialCells(con
             const float hh = static_cast<float>(cell.boxHeight) * scale / 2.0f;
             // The line through o with direction d crosses the box unless every corner lies
             // strictly on the same side of it.
-            const float corners[4][2] = {{cx - hw, cy - hh}, {cx + hw, cy - hh}, {cx - hw, cy + hh}, {cx + hw, cy + hh}};
+            const float corners[4][2] = {
+                {cx - hw, cy - hh}, {cx + hw, cy - hh}, {cx - hw, cy + hh}, {cx + hw, cy + hh}};
             int positive = 0;
             int negative = 0;
             for (const auto& corner : corners) {

@@ -10,55 +10,55 @@
 // Every tweak the simulation reads, with its name in "tweaking.json". Readers name a tweak
 // through `Tweak`, so none can ask for a name this list lacks; the data check holds the
 // list against the file.
-#define PIXELWORLD_TWEAKS(X) \
-    X(NormalTemp, "Normal Temp") \
-    X(MaxTemp, "Max Temp") \
-    X(MinTemp, "Min Temp") \
-    X(ToRoomSpeed, "To Room Speed") \
-    X(VeryColdTemp, "Very Cold Temp") \
-    X(ColdTemp, "Cold Temp") \
-    X(HotTemp, "Hot Temp") \
-    X(VeryHotTemp, "Very Hot Temp") \
-    X(VeryColdToCold, "Very Cold <-> Cold") \
-    X(ColdToNormal, "Cold <-> Normal") \
-    X(NormalToHot, "Normal <-> Hot") \
-    X(HotToVeryHot, "Hot <-> Very Hot") \
-    X(CoolerTemp, "Cooler Temp") \
-    X(HeaterTemp, "Heater Temp") \
-    X(ECoolerPeriod, "E.Cooler Period") \
-    X(FireTemp, "Fire Temp") \
-    X(LavaTemp, "Lava Temp") \
-    X(LiquidNitrogenTemp, "Liquid Nitrogen Temp") \
-    X(IceTemp, "Ice Temp") \
-    X(SnowTemp, "Snow Temp") \
-    X(NitroExplodeTemp, "Nitro Explode Temp") \
-    X(TntExplodeTemp, "Tnt Explode Temp") \
-    X(GasBurn, "Gas Burn") \
-    X(GasBurnHeat, "Gas Burn Heat") \
-    X(OilBurn, "Oil Burn") \
-    X(OilBurnHeat, "Oil Burn Heat") \
-    X(WoodBurn, "Wood Burn") \
-    X(IceToSteam, "Ice -> Steam") \
-    X(IceToWater, "Ice -> Water") \
-    X(LavaToStone, "Lava -> Stone") \
-    X(MudToSoil, "Mud -> Soil") \
-    X(SandToGlass, "Sand -> Glass") \
-    X(SnowToWater, "Snow -> Water") \
-    X(IceFriction, "Ice Friction") \
-    X(SandFriction, "Sand Friction") \
-    X(FireTornadoMinEmitTime, "FireTornado MinEmitTime") \
-    X(FireTornadoMaxEmitTime, "FireTornado MaxEmitTime") \
-    X(PipeInOpenTime, "PipeIn Open Time") \
-    X(JobPowderMinLifetime, "JobPowder Min Lifetime") \
-    X(JobPowderMaxLifetime, "JobPowder Max Lifetime") \
-    X(DarkStoneToLava, "DarkStone -> Lava") \
-    X(SandWetFriction, "SandWet Friction") \
-    X(SoilFriction, "Soil Friction") \
-    X(SteamToWater, "Steam -> Water") \
-    X(StoneToLava, "Stone -> Lava") \
-    X(StoneFriction, "Stone Friction") \
-    X(WaterToIce, "Water -> Ice") \
-    X(WaterToSteam, "Water -> Steam") \
+#define PIXELWORLD_TWEAKS(X)                                                                                           \
+    X(NormalTemp, "Normal Temp")                                                                                       \
+    X(MaxTemp, "Max Temp")                                                                                             \
+    X(MinTemp, "Min Temp")                                                                                             \
+    X(ToRoomSpeed, "To Room Speed")                                                                                    \
+    X(VeryColdTemp, "Very Cold Temp")                                                                                  \
+    X(ColdTemp, "Cold Temp")                                                                                           \
+    X(HotTemp, "Hot Temp")                                                                                             \
+    X(VeryHotTemp, "Very Hot Temp")                                                                                    \
+    X(VeryColdToCold, "Very Cold <-> Cold")                                                                            \
+    X(ColdToNormal, "Cold <-> Normal")                                                                                 \
+    X(NormalToHot, "Normal <-> Hot")                                                                                   \
+    X(HotToVeryHot, "Hot <-> Very Hot")                                                                                \
+    X(CoolerTemp, "Cooler Temp")                                                                                       \
+    X(HeaterTemp, "Heater Temp")                                                                                       \
+    X(ECoolerPeriod, "E.Cooler Period")                                                                                \
+    X(FireTemp, "Fire Temp")                                                                                           \
+    X(LavaTemp, "Lava Temp")                                                                                           \
+    X(LiquidNitrogenTemp, "Liquid Nitrogen Temp")                                                                      \
+    X(IceTemp, "Ice Temp")                                                                                             \
+    X(SnowTemp, "Snow Temp")                                                                                           \
+    X(NitroExplodeTemp, "Nitro Explode Temp")                                                                          \
+    X(TntExplodeTemp, "Tnt Explode Temp")                                                                              \
+    X(GasBurn, "Gas Burn")                                                                                             \
+    X(GasBurnHeat, "Gas Burn Heat")                                                                                    \
+    X(OilBurn, "Oil Burn")                                                                                             \
+    X(OilBurnHeat, "Oil Burn Heat")                                                                                    \
+    X(WoodBurn, "Wood Burn")                                                                                           \
+    X(IceToSteam, "Ice -> Steam")                                                                                      \
+    X(IceToWater, "Ice -> Water")                                                                                      \
+    X(LavaToStone, "Lava -> Stone")                                                                                    \
+    X(MudToSoil, "Mud -> Soil")                                                                                        \
+    X(SandToGlass, "Sand -> Glass")                                                                                    \
+    X(SnowToWater, "Snow -> Water")                                                                                    \
+    X(IceFriction, "Ice Friction")                                                                                     \
+    X(SandFriction, "Sand Friction")                                                                                   \
+    X(FireTornadoMinEmitTime, "FireTornado MinEmitTime")                                                               \
+    X(FireTornadoMaxEmitTime, "FireTornado MaxEmitTime")                                                               \
+    X(PipeInOpenTime, "PipeIn Open Time")                                                                              \
+    X(JobPowderMinLifetime, "JobPowder Min Lifetime")                                                                  \
+    X(JobPowderMaxLifetime, "JobPowder Max Lifetime")                                                                  \
+    X(DarkStoneToLava, "DarkStone -> Lava")                                                                            \
+    X(SandWetFriction, "SandWet Friction")                                                                             \
+    X(SoilFriction, "Soil Friction")                                                                                   \
+    X(SteamToWater, "Steam -> Water")                                                                                  \
+    X(StoneToLava, "Stone -> Lava")                                                                                    \
+    X(StoneFriction, "Stone Friction")                                                                                 \
+    X(WaterToIce, "Water -> Ice")                                                                                      \
+    X(WaterToSteam, "Water -> Steam")                                                                                  \
     X(WaterToSteamExo, "Water -> Steam Exo")
 
 enum class Tweak : uint8_t {

@@ -320,8 +320,8 @@ void WeatherField::randomStrike(bool flash)
     }
     const ViewRect view = camera->getVisibleRect();
     const int32_t span = std::max(static_cast<int32_t>(view.right - view.left), 1);
-    int64_t x = static_cast<int64_t>(view.left) + static_cast<int64_t>(0.5f * float(boardWidth)) +
-                (qz::tools::rand() % span);
+    int64_t x =
+        static_cast<int64_t>(view.left) + static_cast<int64_t>(0.5f * float(boardWidth)) + (qz::tools::rand() % span);
     x = std::clamp<int64_t>(x, 0, boardWidth - 1);
     const int32_t column = static_cast<int32_t>(std::min<int64_t>(x, cloudColumns - 1));
     const int32_t y = boardHeight - cloudRows + cloudBottom[size_t(column)];
@@ -545,8 +545,8 @@ bool WeatherField::deserialize(const JSONNode* node)
     enabled = !(flag != nullptr && flag->isNumber() && flag->as_double() == 0.0);
     const double state = numberOr(node, "humidity_state", double(RAIN));
     // A state that does not fit an unsigned number reads as one no step acts on.
-    humidity_state = std::isfinite(state) && state >= 0.0 && state < 4294967296.0 ? static_cast<uint32_t>(state)
-                                                                                 : UINT32_MAX;
+    humidity_state =
+        std::isfinite(state) && state >= 0.0 && state < 4294967296.0 ? static_cast<uint32_t>(state) : UINT32_MAX;
     acidRain = false;
     return true;
 }

@@ -14,7 +14,8 @@ public:
     // Appends a tag, lower-cased, unless the world has it already.
     void addTag(std::string tag)
     {
-        std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(tag.begin(), tag.end(), tag.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (!hasTag(tag)) {
             tags.push_back(tag);
         }
