@@ -5,13 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "app/FocusManager.h"
 #include "app/GameStoryHost.h"
+#include "app/KRVRecordingManager.h"
 #include "gui/Audio.h"
 #include "app/GameModeHost.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "elements/ParticlePredicates.h"
+#include "foundation/FileSystem.h"
+#include "foundation/JSONNode.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/gameplay/scene/GameplayServices.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
 #include "app/Analytics.h"
@@ -32,6 +38,7 @@
 #include "world/ElementCategoryDepot.h"
 #include "world/ForegroundImage.h"
 #include "world/GlobalBehaviour.h"
+#include "world/WorldModel.h"
 
 namespace {
 
@@ -90,6 +97,37 @@ public:
     }
 };
 
+// The tutorial's first world in the editor under a new gameplay scene. The world's cells are
+// read straight into the board ("<folder>/<title>.map") until the editor loads whole worlds.
+cocos2d::Scene* startPresetWorld(const WorldModel& world, const std::string& folder)
+{
+    Game* game = Game::getInstance();
+    game->startCreateMode(1, 1);
+    GameMode* mode = game->getGameMode();
+    if (mode == nullptr || mode->getBoard() == nullptr) return nullptr;
+    bool failed = false;
+    const std::string text = fs::readFileFromBundle(folder + "/" + world.getTitle() + ".map", failed);
+    std::unique_ptr<qz::tools::JSONNode> map(failed ? nullptr : qz::tools::JSONNode::parse(text, &failed));
+    if (failed || map == nullptr || !mode->getBoard()->deserialize(map.get())) {
+        qz::tools::log("[startPresetWorld] the world '%s' cannot be read; a new 160 x 90 world instead",
+                       world.getTitle().c_str());
+        mode->createGameBoard(160, 90);
+    }
+    mode->getBoard()->getWorldModel() = world;
+    mode->relayout();
+    return Gameplay::create();
+}
+
+void installGameplayServices()
+{
+    GameplayServices& gameplay = gameplayServices();
+    gameplay.destroyGameMode = [] { Game::getInstance()->destroyGameMode(); };
+    gameplay.clearFocusSelection = [] { FocusManager::getInstance()->clearHighlight(); };
+    gameplay.resumeRecording = [] { KRVRecordingManager::getInstance()->startAutoRecording(); };
+    gameplay.stopRecording = [] { KRVRecordingManager::getInstance()->stopRecording(); };
+    gameplay.restartRecording = [] { KRVRecordingManager::getInstance()->restartRecording(); };
+}
+
 } // namespace
 
 void installGameRenderHost()
@@ -133,6 +171,8 @@ void composeGame()
     // Screens reach the main menu through mainmenu::create(); the menu reaches the program
     // above it through its services.
     registerMenuScreens();
+    registerGameplayScreens();
+    installGameplayServices();
     MainMenuServices& menu = mainMenuServices();
     menu.logTutorialStep = [](const std::string& step) { Analytics::logTutorialStep(step); };
     menu.toggleFullscreen = [] { App::getInstance()->toggleFullscreen(); };
@@ -141,6 +181,9 @@ void composeGame()
     };
     menu.showKeyboardLighting = [] { KeyboardLighting::getInstance()->showDefault(); };
     menu.logScreenFrom = [](const std::string& id, const std::string& from) { Analytics::logScreenFrom(id, from); };
+    menu.startPresetWorld = [](const WorldModel& world, const std::string& folder, const std::string&) {
+        return startPresetWorld(world, folder);
+    };
     audio::setControlledEntityMusicQuery([]() -> std::string {
         GameMode* mode = Game::getInstance()->getGameMode();
         GameBoard* board = mode ? mode->getBoard() : nullptr;

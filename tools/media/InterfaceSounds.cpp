@@ -29,6 +29,15 @@ Samples buttonClose()
     return s;
 }
 
+// The top bar's tool tabs: a soft wooden tick, lower than the menu button.
+Samples toolbarButton()
+{
+    Samples s = tone(noteHz("D5"), 0.05f, Wave::Triangle, 0.6f, {0.001f, 0.02f, 0.0f, 0.012f});
+    mix(s, noiseBurst(0.015f, 0.2f, 0.25f, 13, {0.0005f, 0.005f, 0.0f, 0.004f}));
+    normalize(s, 0.55f);
+    return s;
+}
+
 Samples purchaseUnlock()
 {
     Samples s = melody("C6:0.5 E6:0.5 G6:0.5 C7:1.5", 400.0f, Wave::Triangle, 0.4f, kPluck);
@@ -63,6 +72,7 @@ Area interfaceSounds()
                 {"SFX/GUI/s_gui_popup.ogg", popup},
                 {"SFX/GUI/s_gui_button.ogg", button},
                 {"SFX/GUI/s_gui_button_close.ogg", buttonClose},
+                {"SFX/GUI/Game/s_gui_toolbar_button.ogg", toolbarButton},
                 {"SFX/GUI/s_gui_purchase_unlock.ogg", purchaseUnlock},
                 {"SFX/GUI/s_gui_purchase_error.ogg", purchaseError},
                 {"SFX/GUI/s_gui_purchase_confirm.ogg", purchaseConfirm},

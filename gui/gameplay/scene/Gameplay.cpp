@@ -1,0 +1,481 @@
+#include "gui/gameplay/scene/Gameplay.h"
+
+#include "entities/Component.h"
+#include "entities/Entity.h"
+#include "entities/EntityEvents.h"
+#include "entities/EntityManager.h"
+#include "foundation/ConfigManager.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Log.h"
+#include "foundation/audio/SimpleSound.h"
+#include "foundation/audio/Sound.h"
+#include "foundation/audio/SoundEngine.h"
+#include "gui/Audio.h"
+#include "gui/BasePopup.h"
+#include "gui/InterfaceSounds.h"
+#include "gui/MainMenuLink.h"
+#include "gui/ScreenFactory.h"
+#include "gui/dialogs/ExitScreen.h"
+#include "gui/gameplay/popups/ToolScreen.h"
+#include "gui/gameplay/scene/GameplayNavigationHost.h"
+#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/widgets/MessageWidget.h"
+#include "modes/GameMode.h"
+#include "modes/tools/GameBoardTool.h"
+#include "progress/Profile.h"
+#include "render/GameRender.h"
+#include "store/SkinDepot.h"
+#include "story/StoryManager.h"
+#include "world/GameBoard.h"
+
+namespace {
+
+const char* const kToolTabFile = "GameResources/SFX/GUI/Game/s_gui_toolbar_button.ogg";
+const char* const kRecordingTimeline = "GameResources/GUI/TopBars/AniRecording.csb";
+const char* const kGuiAtlas = "GameResources/GUI/GuiAtlas.png";
+
+// The events the scene answers, in the order it registers for them.
+const char* const kEvents[] = {"game_state_saved",
+                               "world_loaded",
+                               "start_game_mode",
+                               "open_note",
+                               "open_battery",
+                               "open_switch",
+                               "open_sign",
+                               "currency_balance_changed",
+                               "victory_condition_added",
+                               "victory_condition_removed",
+                               "started_control",
+                               "stopped_control",
+                               "started_control_laser",
+                               "stopped_control_laser"};
+
+// The render options the renderer reads: "rendering-user/background" := 1.
+void showBackground()
+{
+    if (qz::tools::JSONNode* user = ConfigManager::get("rendering-user"); user != nullptr && user->isObject()) {
+        user->addNodeToObject("background", qz::tools::JSONNode::newNumber(1));
+    }
+    qz::tools::GlobalNotifier::getInstance().sendEvent(GameRender::CONFIGURATION_EVENT);
+}
+
+} // namespace
+
+GameplayServices& gameplayServices()
+{
+    static GameplayServices services;
+    return services;
+}
+
+void registerGameplayScreens()
+{
+    screens::registerScreen("ToolScreen", [](const qz::tools::Any&) -> BasePopup* { return ToolScreen::create(); });
+}
+
+const std::string Gameplay::LAYOUT_NAME = "Gameplay";
+
+bool Gameplay::profileFlag(const std::string& name)
+{
+    const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    return profile != nullptr && profile->getFlags().getBool(name, false);
+}
+
+Gameplay* Gameplay::create()
+{
+    return BaseScene::createScene<Gameplay>();
+}
+
+Gameplay* Gameplay::getCurrent()
+{
+    auto* scene = dynamic_cast<BaseScene*>(cocos2d::Director::getInstance()->getRunningScene());
+    if (scene == nullptr || &scene->layoutName() != &LAYOUT_NAME) return nullptr;
+    return static_cast<Gameplay*>(scene);
+}
+
+Gameplay::Gameplay()
+{
+    GameplayNavigationHost::install();
+}
+
+Gameplay::~Gameplay()
+{
+    releaseLevelHudPools();
+    CC_SAFE_RELEASE_NULL(recordingAnimation);
+}
+
+const std::string& Gameplay::layoutName()
+{
+    return LAYOUT_NAME;
+}
+
+bool Gameplay::isPixelArt() const
+{
+    const GameMode* mode = GameMode::getCurrent();
+    return mode != nullptr && mode->getCampaignType() == GameMode::CAMPAIGN_PIXELART;
+}
+
+void Gameplay::setAllEnabledStates()
+{
+    enabledStates = ButtonStates();
+}
+
+// ---------------------------------------------------------------- life cycle
+
+bool Gameplay::init()
+{
+    releaseLevelHudPools();
+    if (!BaseScene::init()) return false;
+    topBarBuilt = false;
+
+    toolTabSound = audio::engine().createSound<qz::tools::SimpleSound>("toolTab");
+    toolTabSound->load(kToolTabFile);
+
+    qz::tools::GlobalNotifier& events = qz::tools::GlobalNotifier::getInstance();
+    for (const char* name : kEvents) events.addListener(this, name);
+
+    buildTopBar();
+    refreshCountdownWidget();
+    setAllEnabledStates();
+
+    recordingAnimation = cocos2d::CSLoader::createTimeline(kRecordingTimeline);
+    CC_SAFE_RETAIN(recordingAnimation);
+    if (cocos2d::Texture2D* atlas = cocos2d::Director::getInstance()->getTextureCache()->addImage(kGuiAtlas)) {
+        atlas->retain();
+        atlasRetained = true;
+    }
+    events.postEvent("gameplay_ready", qz::tools::Any(this));
+    return true;
+}
+
+void Gameplay::afterLayout()
+{
+    setAllEnabledStates();
+    bound = BoundGroups();
+    showBackground();
+
+    if (cocos2d::Node* corner = getControl("bottom_left")) {
+        if (GameRender* render = GameRender::create()) {
+            render->setName("Render");
+            corner->addChild(render);
+            qz::tools::GlobalNotifier::getInstance().postEvent("render_created", qz::tools::Any(render));
+        }
+        corner->setLocalZOrder(-1);
+    }
+
+    featureNode = getControl("top_left/Feature");
+    if (featureNode != nullptr) featureNode->setVisible(false);
+
+    // The countdown stopwatch.
+    stopwatch = getControl("top/CountdownStopwatch");
+    const GameMode* mode = GameMode::getCurrent();
+    countdownShown = mode != nullptr && mode->getBoard() != nullptr && mode->getBoard()->getCountdownTotalTime() > 0;
+    if (stopwatch != nullptr) {
+        countdownLabel = getControl<cocos2d::ui::Text>("top/CountdownStopwatch/LabelCountdown");
+        countdownTimerButton = getControl<cocos2d::ui::Widget>("top/CountdownStopwatch/CountdownTimerButton");
+        addTouchCallback(
+            countdownTimerButton, [this] { openTimerScreen(); }, audio::getButtonSound());
+        stopwatch->setVisible(countdownShown);
+        refreshCountdownLabel();
+    }
+
+    addTouchCallback(
+        getControl<cocos2d::ui::Widget>("top_right/ButtonPlayEdit"), [this] { onPlayEditButton(); }, nullptr);
+    addTouchCallback(
+        getControl<cocos2d::ui::Widget>("top_right/ButtonSkin"), [this] { openSkinScreen(); }, nullptr);
+    setChildVisible("top_right/ButtonSkin", true);
+
+    messageWidget = MessageWidget::create();
+    if (messageWidget != nullptr) addChild(messageWidget);
+
+    prepareLevelHudPools();
+}
+
+void Gameplay::onEnterTransitionDidFinish()
+{
+    BaseScene::onEnterTransitionDidFinish();
+    GameMode* mode = GameMode::getCurrent();
+    if (mode != nullptr && mode->getModeId() == GameMode::CREATE) {
+        const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+        if (profile != nullptr && !profile->getFlags().getBool("SHOWED_CREATE_CONTROLS", false)) {
+            profile->getFlags().setBool("SHOWED_CREATE_CONTROLS", true);
+            profile->requestSave();
+            openScreen("ControllersScreen", false);
+        }
+    }
+    if (gameplayServices().startMissionScripts) gameplayServices().startMissionScripts();
+    if (mode != nullptr) {
+        GameMode::selectCategoryMode(profileFlag("FTUE_MAIN_MENU_CREATE_DONE") ? mode->getCampaignType()
+                                                                               : GameMode::CAMPAIGN_FTUE);
+        if (mode->getCampaignType() == GameMode::CAMPAIGN_PIXELART) openElementMenu();
+    }
+    if (gameplayServices().resumeRecording) gameplayServices().resumeRecording();
+}
+
+void Gameplay::onExitTransitionDidStart()
+{
+    BaseScene::onExitTransitionDidStart();
+    if (gameplayServices().stopRecording) gameplayServices().stopRecording();
+    if (gameplayServices().stopMissionScripts) gameplayServices().stopMissionScripts();
+    StoryManager::getInstance().stopCampaign();
+    audio::fadeOutMusic(2.0f);
+}
+
+void Gameplay::onExit()
+{
+    BaseScene::onExit();
+    CC_SAFE_RELEASE_NULL(recordingAnimation);
+    if (atlasRetained) {
+        if (cocos2d::Texture2D* atlas =
+                cocos2d::Director::getInstance()->getTextureCache()->getTextureForKey(kGuiAtlas))
+            atlas->release();
+        atlasRetained = false;
+    }
+    if (toolTabSound != nullptr) {
+        audio::engine().destroySound(toolTabSound);
+        toolTabSound = nullptr;
+    }
+    releaseLevelHudPools();
+}
+
+// ---------------------------------------------------------------- events
+
+void Gameplay::onGlobalEvent(const std::string& name, const qz::tools::Any& data)
+{
+    GameMode* mode = GameMode::getCurrent();
+    GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
+    if (name == "game_state_saved") {
+        resetUndoIcon();
+        refreshCountdownWidget();
+        refreshCountdownLabel();
+    } else if (name == "started_control" || name == "started_control_laser") {
+        if (board != nullptr) board->startCountdownTimer();
+        refreshCountdownWidget();
+    } else if (name == "stopped_control" || name == "stopped_control_laser") {
+        if (board != nullptr) {
+            board->stopCountdownTimer();
+            if (mode->getModeId() == GameMode::CREATE) board->resetCountdownTimer();
+        }
+        refreshCountdownWidget();
+        refreshCountdownLabel();
+    } else if (name == "victory_condition_added" || name == "victory_condition_removed") {
+        refreshCountdownWidget();
+        refreshCountdownLabel();
+    } else if (name == "open_note" || name == "open_battery" || name == "open_switch" || name == "open_sign") {
+        // The piano, battery, switch and sign popups come with their own parts of the game.
+        static const std::map<std::string, std::string> screens = {{"open_note", "PianoNoteScreen"},
+                                                                   {"open_battery", "BatteryScreen"},
+                                                                   {"open_switch", "BatteryScreen"},
+                                                                   {"open_sign", "ConfigureSignScreen"}};
+        if (!data.empty()) screens::open(*this, screens.at(name), data);
+    } else if (name == "world_loaded" || name == "start_game_mode") {
+        resetUndoIcon();
+        refreshPauseIcons();
+        if (board != nullptr) board->resetCountdownTimer();
+        topBarBuilt = false;
+        refreshCountdownWidget();
+        replaceRenderNode();
+        buildTopBar();
+        lastCampaignType = 0;
+        if (gameplayServices().restartRecording) gameplayServices().restartRecording();
+    } else if (name == "currency_balance_changed") {
+        refreshCurrencyLabels();
+    }
+}
+
+GameRender* Gameplay::getRender()
+{
+    cocos2d::Node* corner = findControl("bottom_left");
+    return corner != nullptr ? dynamic_cast<GameRender*>(corner->getChildByName("Render")) : nullptr;
+}
+
+void Gameplay::replaceRenderNode()
+{
+    cocos2d::Node* corner = getControl("bottom_left");
+    if (corner == nullptr) return;
+    std::vector<LaserBeam*> lasers;
+    if (GameRender* old = getRender()) {
+        old->getLasers(lasers);
+        old->clearLasers();
+        corner->removeChild(old, true);
+    }
+    if (GameRender* render = GameRender::create()) {
+        render->setName("Render");
+        corner->addChild(render);
+        for (LaserBeam* laser : lasers) render->registerLaser(laser);
+    }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Gameplay::update(float dt)
+{
+    GameMode* mode = GameMode::getCurrent();
+    if (mode != nullptr && mode->getCampaignType() != lastCampaignType) {
+        lastCampaignType = mode->getCampaignType();
+        buildTopBar();
+    }
+    BaseScene::update(dt);
+    if (mode == nullptr) return;
+
+    if (countdownShown && countdownLabel != nullptr) {
+        secondsAccumulator += dt;
+        if (secondsAccumulator >= 1.0f) {
+            refreshCountdownLabel();
+            secondsAccumulator -= 1.0f;
+        }
+    }
+
+    if (updatePlayControls()) {
+        refreshEraserButton();
+        refreshLockStates();
+    }
+
+    if (directBuy.getState() == 2) directBuy.setState(0);
+
+    if (exitRequested) {
+        onExitButton();
+        exitRequested = false;
+    }
+    if (quitRequested) {
+        if (cocos2d::Scene* menu = mainmenu::create())
+            cocos2d::Director::getInstance()->replaceScene(cocos2d::TransitionFadeTR::create(1.0f, menu));
+        if (gameplayServices().destroyGameMode) gameplayServices().destroyGameMode();
+        quitRequested = false;
+    }
+}
+
+bool Gameplay::updatePlayControls()
+{
+    GameMode* mode = GameMode::getCurrent();
+    GameBoard* board = mode->getBoard();
+    EntityManager* entities = board != nullptr ? board->getEntityManager() : nullptr;
+    Entity* active = entities != nullptr ? entities->getActiveControllable() : nullptr;
+    const bool noPopup = popupStack.empty();
+    const int32_t id = mode->getModeId();
+
+    if (id == GameMode::CREATE) {
+        setChildVisible("top_right/ButtonPlayEdit", active != nullptr && noPopup);
+        setChildVisible("top_right/ButtonSkin",
+                        active != nullptr && noPopup && SkinDepot::getInstance().hasSkin(active->getType().text()));
+        return true;
+    }
+    setChildVisible("top_right/ButtonSkin", false);
+    const bool playOnly = board != nullptr && board->getWorldModel().isPlayOnly();
+    const bool takesOver = id == GameMode::PLATFORMER || (id == GameMode::STORY && playOnly);
+    if (takesOver && noPopup && active != nullptr && !entities->isPendingRemoval(active) &&
+        entities->getControlledEntity() == nullptr && profileFlag("FTUE_MAIN_MENU_PLAY_DONE")) {
+        if (id == GameMode::PLATFORMER && SkinDepot::getInstance().hasSkin(active->getType().text())) {
+            openScreen("SkinScreen", false);
+        } else {
+            active->dispatch(EntityEvent(entity_events::ControlWithNoSave));
+        }
+    }
+    return !(id == GameMode::PLATFORMER || id == GameMode::PUZZLE || playOnly);
+}
+
+// ---------------------------------------------------------------- popups, back, input
+
+void Gameplay::onFirstPopupOpened()
+{
+    setExitIcons(false, true);
+}
+
+void Gameplay::onLastPopupClosed()
+{
+    setExitIcons(true, false);
+    GameMode* mode = GameMode::getCurrent();
+    if (mode == nullptr) return;
+    GameBoardTool* tool = mode->getTool();
+    const bool erasing = tool != nullptr && tool->isEraseMode();
+    if (isPixelArt()) {
+        highlightTopBarButtons(tool != nullptr ? pixelArtButton(tool->getKind()) : "", erasing ? "Eraser" : "Element");
+    } else if (erasing) {
+        highlightTopBarButtons("Eraser", "Tool");
+    } else {
+        highlightTopBarButtons("Tool", "Element");
+    }
+    if (gameplayServices().resumeRecording) gameplayServices().resumeRecording();
+    const GameBoard* board = mode->getBoard();
+    const bool playOnly = board != nullptr && board->getWorldModel().isPlayOnly();
+    if (mode->getModeId() != GameMode::STORY && !playOnly && gameplayServices().stopLaserControl)
+        gameplayServices().stopLaserControl(true);
+}
+
+void Gameplay::onBackWithoutPopup()
+{
+    if (dynamic_cast<ExitScreen*>(popupStack.getTop()) != nullptr) {
+        quitRequested = true;
+    } else {
+        exitRequested = true;
+    }
+}
+
+void Gameplay::customAction(const ActionParams& params)
+{
+    auto found = params.find("CustomActionName");
+    const std::string* name = found != params.end() ? found->second.getIf<std::string>() : nullptr;
+    qz::tools::log("[Gameplay::customAction] '%s' is not handled in the gameplay scene",
+                   name != nullptr ? name->c_str() : "(unnamed)");
+}
+
+void Gameplay::relayout()
+{
+    BaseScene::relayout();
+    if (GameRender* render = getRender()) render->relayout();
+    GameMode* mode = GameMode::getCurrent();
+    if (mode != nullptr) mode->relayout();
+}
+
+void Gameplay::addTouchCallback(cocos2d::ui::Widget* widget, std::function<void()> callback,
+                                qz::tools::Sound* clickSound)
+{
+    BaseScene::addTouchCallback(widget, std::move(callback), clickSound);
+}
+
+void Gameplay::onWidgetTouched(cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType eventType)
+{
+    if (eventType != cocos2d::ui::Widget::TouchEventType::ENDED) return;
+    auto found = widgetCallbacks.find(dynamic_cast<cocos2d::ui::Widget*>(sender));
+    if (found == widgetCallbacks.end()) return;
+    // Copied: the callback may rebuild the bar and unbind this very widget.
+    const WidgetBinding binding = found->second;
+    if (binding.clickSound != nullptr && binding.clickSound->isLoaded()) binding.clickSound->play();
+    if (binding.callback) binding.callback();
+}
+
+// ---------------------------------------------------------------- screens
+
+BasePopup* Gameplay::openScreen(const std::string& className, bool closeOthers)
+{
+    if (closeOthers) popupStack.closeAll();
+    BasePopup* popup = screens::open(*this, className);
+    if (popup != nullptr) popup->setName(className);
+    return popup;
+}
+
+bool Gameplay::isTopPopup(const std::string& className) const
+{
+    const BasePopup* top = popupStack.getTop();
+    return top != nullptr && top->getName() == className;
+}
+
+void Gameplay::replaceChildren(cocos2d::Node* parent, cocos2d::Node* child)
+{
+    if (parent == nullptr) return;
+    parent->removeAllChildrenWithCleanup(true);
+    if (child != nullptr) parent->addChild(child);
+}
+
+cocos2d::Node* Gameplay::findControl(const std::string& path)
+{
+    cocos2d::Node* node = root;
+    for (const std::string& name : layouttree::splitPath(path)) {
+        node = node != nullptr ? node->getChildByName(name) : nullptr;
+    }
+    return node;
+}
+
+void Gameplay::setChildVisible(const std::string& path, bool visible)
+{
+    if (cocos2d::Node* node = findControl(path)) node->setVisible(visible);
+}

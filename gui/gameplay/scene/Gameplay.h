@@ -1,0 +1,194 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "gui/BaseScene.h"
+
+namespace qz::tools {
+class Sound;
+}
+class GameRender;
+class MessageWidget;
+
+// The scene on which every game mode plays its world. It does not step the world (the game
+// mode does, from the game's timers); it owns the node that draws the board ("Render" under
+// "bottom_left"), builds and refreshes the head-up display (the top bar with its tools and
+// menus, the countdown stopwatch, the level counters, the message banner, the play and skin
+// buttons), answers the game's named events and opens the in-game popups. Screens built
+// elsewhere open through the screen factory by class name.
+//
+// Sources: Gameplay.cpp (life cycle, events, the frame), GameplayTopBar.cpp (the bar, its
+// buttons and lock states), GameplayLevelHud.cpp (stopwatch, exit flow, counters, play test).
+class Gameplay : public BaseScene {
+public:
+    // The layout's name; Gameplay::getCurrent tells the scene apart by this very object.
+    static const std::string LAYOUT_NAME;
+
+    // Tool kinds of the board tools the bar offers, with their lock names.
+    static constexpr int32_t TOOL_KINDS = 5;
+
+    // The colours of the countdown label by the seconds left (red, green, blue, alpha).
+    static cocos2d::Color4B countdownColour(float remaining);
+
+    static Gameplay* create();
+    // The director's running scene when it is the gameplay scene, else null.
+    static Gameplay* getCurrent();
+
+    Gameplay();
+    ~Gameplay() override;
+
+    // ---- engine node ----
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void onExitTransitionDidStart() override;
+    void update(float dt) override;
+
+    // ---- scene hooks ----
+    void onFirstPopupOpened() override;
+    void onLastPopupClosed() override;
+    const std::string& layoutName() override;
+    // Marketing actions reach the main menu only; the gameplay scene logs them.
+    void customAction(const ActionParams& params) override;
+    void relayout() override;
+    void addTouchCallback(cocos2d::ui::Widget* widget, std::function<void()> callback,
+                          qz::tools::Sound* clickSound) override;
+    void onWidgetTouched(cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType eventType) override;
+    void onBackWithoutPopup() override;
+    void afterLayout() override;
+    void onEvent(const std::string& name, const qz::tools::Any& data) override { onGlobalEvent(name, data); }
+    void onGlobalEvent(const std::string& name, const qz::tools::Any& data);
+
+    // ---- top bar (GameplayTopBar.cpp) ----
+    void buildTopBar();
+    // Shows the "Selected" mark of the bar's buttons named first or second, hides the others'.
+    void highlightTopBarButtons(const std::string& first, const std::string& second);
+    void openElementMenu();
+    void openWorldMenu();
+    void openMissions();
+    void selectEraser();
+    void openToolMenu();
+    void onToolButton(int32_t kind);
+    void selectTool(int32_t kind);
+    void onBrushSizeButton(int32_t size);
+    void undo();
+    void resetUndoIcon();
+    void togglePause();
+    void refreshPauseIcons();
+    void openConfigScreen();
+    void onReloadButton();
+    void openCommunityOverlay();
+    void onShopButton() {}
+    void openControllersHelp();
+    void refreshEraserButton();
+    // The tool-menu, undo and (editor only) pause, options, capture and world buttons.
+    void refreshLockStates();
+    void refreshCurrencyLabels();
+    bool isBrushSizePanelOpen();
+    void hideBrushSizePanel();
+    void setUserIcon(const std::string& imagePath);
+    void showUserIconLoading();
+
+    // ---- stopwatch, exit flow, level counters (GameplayLevelHud.cpp) ----
+    void openTimerScreen();
+    void refreshCountdownWidget();
+    void refreshCountdownLabel();
+    void onExitButton();
+    void setExitIcons(bool exitVisible, bool closeVisible);
+    void showPlaytestExitIcon();
+    // On the running gameplay scene, when there is one.
+    static void endPlaytestHud();
+    void openJobLevelConfig();
+    void openSkinScreen();
+    void onPlayEditButton();
+    cocos2d::Node* acquireFinishCounter();
+    void releaseFinishCounter(cocos2d::Node* node);
+    cocos2d::Node* acquireJobsConfigButton();
+    void releaseJobsConfigButton(cocos2d::Node* node);
+
+    // ---- what the rest of the game and tests look at ----
+    // The render node under "bottom_left", or null.
+    GameRender* getRender();
+    MessageWidget* getMessageWidget() const { return messageWidget; }
+    // A screen of another part of the game by its class name, pushed on this scene's stack;
+    // the popup carries its class name as its node name. Null when the class is missing (the
+    // factory then shows its notice).
+    BasePopup* openScreen(const std::string& className, bool closeOthers);
+    // The top popup is of that class (made by openScreen, or one of the scene's own).
+    bool isTopPopup(const std::string& className) const;
+    bool isTopBarBuilt() const { return topBarBuilt; }
+    bool isCountdownShown() const { return countdownShown; }
+    bool isExitRequested() const { return exitRequested; }
+    bool isQuitRequested() const { return quitRequested; }
+    int32_t getLastCampaignType() const { return lastCampaignType; }
+    qz::tools::Sound* getToolTabSound() const { return toolTabSound; }
+    const std::pair<cocos2d::Node*, cocos2d::Node*>& getFinishCounters() const { return finishCounters; }
+    const std::pair<cocos2d::Node*, cocos2d::Node*>& getJobsConfigButtons() const { return jobsConfigButtons; }
+
+    // The one-second accumulator of the countdown label, kept across scenes.
+    static inline float secondsAccumulator = 0.0f;
+
+    // Enabled state last applied to a top-bar button, and the bound groups.
+    struct ButtonStates {
+        bool eraser = true, undo = true, pause = true, options = true, capture = true, world = true, toolMenu = true;
+    };
+    struct BoundGroups {
+        bool elementMenu = false, toolButtons = false, eraser = false, undo = false, pause = false,
+             configuration = false, storyButtons = false;
+    };
+    const ButtonStates& getEnabledStates() const { return enabledStates; }
+    const BoundGroups& getBoundGroups() const { return bound; }
+
+private:
+    // Binds the button at the path to the action with the click sound; a missing control is
+    // logged by the lookup.
+    void bindButton(const std::string& path, std::function<void()> action, qz::tools::Sound* sound);
+    void setAllEnabledStates();
+    void loadTopBarVariant();
+    void bindEditingButtons(bool pixelArt);
+    void fillAuthorBox();
+    void replaceRenderNode();
+    // The frame's play controls; true when the frame goes on to the editing lock states.
+    bool updatePlayControls();
+    void prepareLevelHudPools();
+    void releaseLevelHudPools();
+    bool isPixelArt() const;
+    // A profile flag that is present and true (a missing one, or no profile, reads false).
+    static bool profileFlag(const std::string& name);
+    // The pixel-art button of a tool kind ("Brush" ... "Pick"), empty for other kinds.
+    static std::string pixelArtButton(int32_t kind);
+    // Replaces the children of a node by one child.
+    static void replaceChildren(cocos2d::Node* parent, cocos2d::Node* child);
+    void setChildVisible(const std::string& path, bool visible);
+
+public:
+    // The control at the full path from the layout's root, or null without a log line (for
+    // controls that may be absent).
+    cocos2d::Node* findControl(const std::string& path);
+
+    ButtonStates enabledStates;
+    BoundGroups bound;
+    std::pair<cocos2d::Node*, cocos2d::Node*> jobsConfigButtons{nullptr, nullptr};
+    std::pair<cocos2d::Node*, cocos2d::Node*> finishCounters{nullptr, nullptr};
+    cocostudio::timeline::ActionTimeline* recordingAnimation = nullptr;
+    qz::tools::Sound* toolTabSound = nullptr;
+    cocos2d::Node* undoButton = nullptr;
+    MessageWidget* messageWidget = nullptr;
+    cocos2d::Node* featureNode = nullptr;
+    bool exitRequested = false;
+    bool quitRequested = false;
+    bool authorAnonymous = true;
+    cocos2d::Node* stopwatch = nullptr;
+    cocos2d::ui::Text* countdownLabel = nullptr;
+    cocos2d::ui::Widget* countdownTimerButton = nullptr;
+    bool countdownShown = false;
+    bool topBarBuilt = false;
+    int32_t lastCampaignType = 0;
+    bool atlasRetained = false;
+};
+
+// Registers the gameplay scene's own popups with the screen factory ("ToolScreen").
+void registerGameplayScreens();

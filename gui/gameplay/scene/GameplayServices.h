@@ -1,0 +1,30 @@
+#pragma once
+// What the gameplay scene needs from parts of the program above it or built elsewhere: each
+// is a function that the owner installs at start-up (app/CompositionRoot.cpp). Until then the
+// scene does without; each entry says what happens while it is empty.
+
+#include <functional>
+
+struct GameplayServices {
+    // Deletes the current game mode (the quit to the main menu). Empty: the mode stays.
+    std::function<void()> destroyGameMode;
+    // Clears the keyboard and controller highlight. Empty: nothing.
+    std::function<void()> clearFocusSelection;
+    // The recording state's resume, stop and restart. Empty: nothing.
+    std::function<void()> resumeRecording;
+    std::function<void()> stopRecording;
+    std::function<void()> restartRecording;
+    // The mission tracker's scripts start as the scene is entered and stop as it is left.
+    // Empty: nothing.
+    std::function<void()> startMissionScripts;
+    std::function<void()> stopMissionScripts;
+    // The editor's play test: whether one runs, and ending it. Empty: none runs.
+    std::function<bool()> isPlaytesting;
+    std::function<void()> stopPlaytest;
+    // Control of a laser: whether it is active, and ending it (with the check flag, only
+    // while active). Empty: never active.
+    std::function<bool()> isLaserControlActive;
+    std::function<void(bool check)> stopLaserControl;
+};
+
+GameplayServices& gameplayServices();

@@ -1,0 +1,599 @@
+// The gameplay scene without a GL context (no render node): the bar variants by mode and
+// world, lock states and tutorial flags, the tool and size choices, the countdown stopwatch,
+// the exit flow and the level counters.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GuiFixture.h"
+#include "app/EngineFocusWidgets.h"
+#include "app/FocusWidgets.h"
+#include "app/NavigationHost.h"
+#include "foundation/GlobalNotifier.h"
+#include "foundation/Localization.h"
+#include "gui/InterfaceSounds.h"
+#include "gui/MainMenuLink.h"
+#include "gui/ScreenFactory.h"
+#include "gui/dialogs/ExitScreen.h"
+#include "gui/gameplay/popups/ToolScreen.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/gameplay/scene/GameplayServices.h"
+#include "modes/GameModeCreate.h"
+#include "modes/GameModePlay.h"
+#include "progress/Profile.h"
+#include "support/EventRecorder.h"
+#include "support/RecordingTool.h"
+#include "world/GameBoard.h"
+
+namespace {
+
+using guitest::TestPopup;
+
+// An editor that can be given an undo backup.
+class BackupMode : public GameModeCreate {
+public:
+    void giveBackup() { backupBoard = std::make_unique<GameBoard>(); }
+};
+
+template <class Mode>
+Mode* startMode(int32_t campaign, bool playOnly)
+{
+    auto* mode = new Mode();
+    GameMode::setCurrent(mode);
+    EXPECT_TRUE(mode->createGameBoard(120, 80));
+    mode->setCampaignType(campaign);
+    mode->getBoard()->getWorldModel().setPlayOnly(playOnly);
+    return mode;
+}
+
+class GameplayTest : public guitest::GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        // The focus navigation sees the engine's widgets, as at launch: a click on a bar button
+        // is over a button.
+        installEngineFocusWidgets();
+        profile = std::make_shared<Profile>();
+        // The controls help of the first editor visit is seen (its own test asks for it).
+        profile->getFlags().setBool("SHOWED_CREATE_CONTROLS", true);
+        ProfileManager::getInstance().setCurrentProfile(profile);
+        screens::clearRegistry();
+        registerGameplayScreens();
+        // Screens of other parts of the game, as test popups carrying their class name.
+        for (const char* name : {"SkinScreen", "ArcadeScreen", "InfoScreen", "TimerScreen", "ControllersScreen"}) {
+            const std::string className = name;
+            screens::registerScreen(className, [this, className](const qz::tools::Any&) -> BasePopup* {
+                return TestPopup::create(&journal, className);
+            });
+        }
+        mainmenu::setFactory([] { return cocos2d::Scene::create(); });
+        gameplayServices() = GameplayServices();
+        gameplayServices().destroyGameMode = [this] {
+            ++destroyed;
+            GameMode* mode = GameMode::getCurrent();
+            GameMode::setCurrent(nullptr);
+            delete mode;
+        };
+    }
+
+    void TearDown() override
+    {
+        GuiFixture::TearDown();
+        setFocusWidgets(nullptr);
+        GameMode* mode = GameMode::getCurrent();
+        GameMode::setCurrent(nullptr);
+        delete mode;
+        gameplayServices() = GameplayServices();
+        mainmenu::setFactory(nullptr);
+        screens::clearRegistry();
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+    }
+
+    Gameplay* enter()
+    {
+        scene = Gameplay::create();
+        EXPECT_NE(scene, nullptr);
+        if (scene != nullptr) {
+            runScene(scene);
+            step();
+        }
+        return scene;
+    }
+
+    GameModeCreate* enterEditor(int32_t campaign = GameMode::CAMPAIGN_FREE)
+    {
+        auto* mode = startMode<BackupMode>(campaign, false);
+        enter();
+        return mode;
+    }
+
+    cocos2d::Node* control(const std::string& path) { return scene->findControl(path); }
+    bool visible(const std::string& path)
+    {
+        cocos2d::Node* node = control(path);
+        return node != nullptr && node->isVisible();
+    }
+
+    // Presses and releases a button where it is drawn.
+    void click(const std::string& path)
+    {
+        auto* widget = dynamic_cast<cocos2d::ui::Widget*>(control(path));
+        ASSERT_NE(widget, nullptr) << path;
+        const cocos2d::Size size = widget->getContentSize();
+        tapAt(widget->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
+    }
+    void clickInPopup(BasePopup* popup, const std::string& path)
+    {
+        auto* widget = dynamic_cast<cocos2d::ui::Widget*>(popup->getControl(path));
+        ASSERT_NE(widget, nullptr) << path;
+        const cocos2d::Size size = widget->getContentSize();
+        tapAt(widget->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
+    }
+
+    testsupport::ToolStandIns tools;
+    std::shared_ptr<Profile> profile;
+    Gameplay* scene = nullptr;
+    int destroyed = 0;
+};
+
+TEST_F(GameplayTest, TheBarVariantFollowsTheModeAndTheWorld)
+{
+    struct Case {
+        const char* what;
+        int32_t mode;
+        int32_t campaign;
+        bool playOnly;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    };
+    const std::vector<Case> cases = {
+        {"editor",
+         GameMode::CREATE,
+         GameMode::CAMPAIGN_FREE,
+         false,
+         {"Element", "Tool", "Eraser", "Undo", "Pause", "World", "Capture", "Options", "Shop", "Level", "Exit"},
+         {"Pencil", "User", "Missions"}},
+        {"pixel art",
+         GameMode::CREATE,
+         GameMode::CAMPAIGN_PIXELART,
+         false,
+         {"Brush", "Pencil", "Bucket", "Reemplace", "Pick", "BrushSizes/Brush8/BrushSize8", "Undo/IconDisabled"},
+         {"Tool", "Capture"}},
+        {"story",
+         GameMode::STORY,
+         GameMode::CAMPAIGN_FREE,
+         false,
+         {"Element", "Tool", "Missions", "Reload"},
+         {"User", "Pause"}},
+        {"play-only story",
+         GameMode::STORY,
+         GameMode::CAMPAIGN_FREE,
+         true,
+         {"Missions", "Reload", "User"},
+         {"Element", "Tool"}},
+        {"platformer",
+         GameMode::PLATFORMER,
+         GameMode::CAMPAIGN_GAME,
+         true,
+         {"User", "World", "Exit"},
+         {"Element", "Tool", "Missions"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameMode* mode = nullptr;
+        if (c.mode == GameMode::CREATE)
+            mode = startMode<GameModeCreate>(c.campaign, c.playOnly);
+        else if (c.mode == GameMode::STORY)
+            mode = startMode<GameModeStory>(c.campaign, c.playOnly);
+        else
+            mode = startMode<GameModePlatformer>(c.campaign, c.playOnly);
+        ASSERT_NE(enter(), nullptr);
+        for (const char* name : c.present) EXPECT_NE(control(std::string("top/TopBar/") + name), nullptr) << name;
+        for (const char* name : c.absent) EXPECT_EQ(control(std::string("top/TopBar/") + name), nullptr) << name;
+        EXPECT_NE(control("top/CountdownStopwatch"), nullptr) << "the stopwatch survives the bar's build";
+        GameMode::setCurrent(nullptr);
+        delete mode;
+    }
+}
+
+TEST_F(GameplayTest, TheControlsHelpOpensOnTheFirstEditorVisitOnly)
+{
+    profile->getFlags().remove("SHOWED_CREATE_CONTROLS");
+    enterEditor();
+    EXPECT_TRUE(scene->isTopPopup("ControllersScreen"));
+    EXPECT_TRUE(profile->getFlags().getBool("SHOWED_CREATE_CONTROLS", false));
+    GameMode* first = GameMode::getCurrent();
+    GameMode::setCurrent(nullptr);
+    delete first;
+    enterEditor();
+    EXPECT_TRUE(scene->getPopupStack().empty());
+}
+
+TEST_F(GameplayTest, AChangedCampaignTypeRebuildsTheBarAtTheNextFrame)
+{
+    GameMode* mode = enterEditor();
+    ASSERT_NE(control("top/TopBar/Tool"), nullptr);
+    mode->setCampaignType(GameMode::CAMPAIGN_PIXELART);
+    step();
+    EXPECT_EQ(control("top/TopBar/Tool"), nullptr);
+    EXPECT_NE(control("top/TopBar/Pencil"), nullptr);
+    EXPECT_EQ(scene->getLastCampaignType(), GameMode::CAMPAIGN_PIXELART);
+}
+
+TEST_F(GameplayTest, LockedToolsGreyTheToolButtonAndLeaveItsHighlight)
+{
+    GameMode* mode = enterEditor();
+    scene->highlightTopBarButtons("Tool", "Element");
+    ASSERT_TRUE(visible("top/TopBar/Tool/Selected"));
+    mode->lockMany({"Brush", "Line", "Bucket", "Pickaxe", "Replace", "Eraser"});
+    step();
+    auto* tool = dynamic_cast<cocos2d::ui::Widget*>(control("top/TopBar/Tool"));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_FALSE(tool->isEnabled());
+    auto* icon = dynamic_cast<cocos2d::Sprite*>(control("top/TopBar/Tool/Icon")->getChildren().at(0));
+    ASSERT_NE(icon, nullptr);
+    cocos2d::Texture2D* disabled =
+        director->getTextureCache()->addImage("GameResources/Graphics/Common/ToolBrushIconDisabled.png");
+    EXPECT_EQ(icon->getTexture(), disabled);
+    EXPECT_FALSE(visible("top/TopBar/Tool/Selected"));
+    scene->highlightTopBarButtons("Eraser", "Element");
+    EXPECT_FALSE(visible("top/TopBar/Tool/Selected")) << "untouched while every tool is locked";
+    EXPECT_TRUE(visible("top/TopBar/Element/Selected"));
+    EXPECT_TRUE(visible("top/TopBar/Eraser/Disabled"));
+    EXPECT_FALSE(visible("top/TopBar/Eraser/IconEraser"));
+    EXPECT_FALSE(dynamic_cast<cocos2d::ui::Widget*>(control("top/TopBar/Eraser"))->isEnabled());
+
+    mode->unlockAll();
+    step();
+    EXPECT_TRUE(tool->isEnabled());
+    EXPECT_TRUE(visible("top/TopBar/Tool/Selected"));
+    EXPECT_TRUE(visible("top/TopBar/Eraser/IconEraser"));
+}
+
+TEST_F(GameplayTest, TutorialFlagsDecideWhatOptionsShopAndLevelDo)
+{
+    enterEditor();
+    EXPECT_FALSE(scene->getBoundGroups().configuration);
+    auto* shop = dynamic_cast<cocos2d::ui::Widget*>(control("top/TopBar/Shop"));
+    auto* level = dynamic_cast<cocos2d::ui::Widget*>(control("top/TopBar/Level"));
+    ASSERT_TRUE(shop && level);
+    EXPECT_FALSE(shop->isTouchEnabled());
+    EXPECT_FALSE(level->isTouchEnabled());
+    // A fresh profile: Options opens the world menu.
+    click("top/TopBar/Options");
+    EXPECT_TRUE(scene->isTopPopup("InfoScreen"));
+    scene->getPopupStack().closeAll();
+    step();
+
+    profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
+    profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
+    scene->buildTopBar();
+    EXPECT_TRUE(scene->getBoundGroups().configuration);
+    shop = dynamic_cast<cocos2d::ui::Widget*>(control("top/TopBar/Shop"));
+    EXPECT_TRUE(shop->isTouchEnabled());
+    // The configuration screen is not part of the game yet: its notice shows instead of the world menu.
+    click("top/TopBar/Options");
+    EXPECT_FALSE(scene->isTopPopup("InfoScreen"));
+    EXPECT_EQ(scene->getPopupStack().size(), 1u) << "the missing screen's notice";
+}
+
+TEST_F(GameplayTest, UndoStaysDisabledUntilTheFirstBackupThenFlipsItsArrowAndAsks)
+{
+    auto* mode = static_cast<BackupMode*>(enterEditor());
+    testsupport::EventRecorder undo({GameMode::UNDO_REDO_EVENT});
+    auto* button = dynamic_cast<cocos2d::ui::Widget*>(control("top/TopBar/Undo"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(visible("top/TopBar/Undo/Disabled"));
+    EXPECT_FALSE(visible("top/TopBar/Undo/IconUndo"));
+
+    mode->giveBackup();
+    step();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(visible("top/TopBar/Undo/IconUndo"));
+    auto* arrow = dynamic_cast<cocos2d::Sprite*>(control("top/TopBar/Undo/IconUndo"));
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->isFlippedX());
+    click("top/TopBar/Undo");
+    undo.dispatch();
+    EXPECT_EQ(undo.count(GameMode::UNDO_REDO_EVENT), 1);
+    EXPECT_TRUE(arrow->isFlippedX()) << "the arrow shows the next direction";
+    qz::tools::GlobalNotifier::getInstance().sendEvent("game_state_saved");
+    EXPECT_FALSE(arrow->isFlippedX());
+}
+
+TEST_F(GameplayTest, ThePixelArtToolPressedAgainTogglesTheSizePanelAndASizeIsPosted)
+{
+    GameMode* mode = enterEditor(GameMode::CAMPAIGN_PIXELART);
+    // A pixel-art world opens on the element menu (another part of the game: its notice).
+    EXPECT_EQ(eventLog.count("elementMenuSelected"), 1);
+    ASSERT_EQ(scene->getPopupStack().size(), 1u);
+    scene->getPopupStack().closeAll();
+    // The tool chooser lets touches through to the bar.
+    scene->openToolMenu();
+    ASSERT_NE(dynamic_cast<ToolScreen*>(scene->getPopupStack().getTop()), nullptr);
+    advance(0.5f);
+    click("top/TopBar/Brush");
+    advance(0.5f);
+    EXPECT_TRUE(scene->getPopupStack().empty()) << "a tool button with a popup open only closes it";
+    EXPECT_FALSE(visible("top/TopBar/BrushSizes"));
+    mode->getTool()->setBrushSize(3);
+    EXPECT_FALSE(visible("top/TopBar/BrushSizes"));
+    // The button's own action: a mouse press off the panel closes it too (focus navigation).
+    scene->onToolButton(GameBoardTool::Brush);
+    EXPECT_TRUE(visible("top/TopBar/BrushSizes"));
+    EXPECT_TRUE(visible("top/TopBar/BrushSizes/Brush2/BrushSize2"));
+    EXPECT_FALSE(visible("top/TopBar/BrushSizes/Brush1/BrushSize1"));
+    EXPECT_TRUE(scene->isBrushSizePanelOpen());
+    scene->onToolButton(GameBoardTool::Brush);
+    EXPECT_FALSE(visible("top/TopBar/BrushSizes"));
+
+    click("top/TopBar/Bucket");
+    EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::Bucket);
+    click("top/TopBar/Bucket");
+    EXPECT_FALSE(visible("top/TopBar/BrushSizes")) << "the bucket has no size";
+    EXPECT_EQ(eventLog.count("selected_Bucket"), 2);
+
+    click("top/TopBar/Brush");
+    scene->onToolButton(GameBoardTool::Brush);
+    ASSERT_TRUE(visible("top/TopBar/BrushSizes"));
+    click("top/TopBar/BrushSizes/Brush6");
+    EXPECT_EQ(mode->getTool()->getBrushSize(), 7u);
+    EXPECT_FALSE(visible("top/TopBar/BrushSizes"));
+    EXPECT_EQ(eventLog.count("selected_brush7"), 1);
+}
+
+TEST_F(GameplayTest, TheToolChooserDrivenByClicks)
+{
+    GameMode* mode = enterEditor();
+    mode->getTool()->setBrushSize(2);
+    click("top/TopBar/Tool");
+    auto* chooser = dynamic_cast<ToolScreen*>(scene->getPopupStack().getTop());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(eventLog.count("toolMenuSelected"), 1);
+    advance(0.5f);
+    EXPECT_TRUE(chooser->getControl("center/MainPanel/ButtonBrushSize1/Icon")->isVisible());
+
+    clickInPopup(chooser, "center/MainPanel/ButtonBrushSize4");
+    EXPECT_EQ(mode->getTool()->getBrushSize(), 5u);
+    EXPECT_EQ(scene->getPopupStack().getTop(), chooser) << "a size keeps it open";
+    EXPECT_TRUE(chooser->getControl("center/MainPanel/ButtonBrushSize4/Icon")->isVisible());
+    EXPECT_FALSE(chooser->getControl("center/MainPanel/ButtonBrushSize1/Icon")->isVisible());
+    EXPECT_EQ(eventLog.count("selected_brush5"), 1);
+
+    clickInPopup(chooser, "center/MainPanel/ButtonTool1");
+    advance(0.5f);
+    EXPECT_TRUE(scene->getPopupStack().empty()) << "a tool closes it";
+    EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::Line);
+    EXPECT_EQ(mode->getTool()->getBrushSize(), 5u);
+    EXPECT_EQ(eventLog.count("selected_Line"), 1);
+
+    // Pressed again while open, the tool button closes it.
+    click("top/TopBar/Tool");
+    ASSERT_NE(dynamic_cast<ToolScreen*>(scene->getPopupStack().getTop()), nullptr);
+    click("top/TopBar/Tool");
+    advance(0.5f);
+    EXPECT_TRUE(scene->getPopupStack().empty());
+}
+
+TEST_F(GameplayTest, TheChooserHonoursSizeAndToolLocks)
+{
+    GameMode* mode = enterEditor();
+    mode->lockAll();
+    mode->unlockMany({"Size_2", "Size_5", "Brush", "Bucket"});
+    ToolScreen* chooser = ToolScreen::create();
+    ASSERT_NE(chooser, nullptr);
+    scene->getPopupStack().push(chooser);
+    advance(0.5f);
+    int disabled = 0;
+    for (int i = 0; i < 9; ++i) {
+        auto* button = chooser->getControl<cocos2d::ui::Button>("center/MainPanel/ButtonBrushSize" + std::to_string(i));
+        ASSERT_NE(button, nullptr);
+        disabled += button->isEnabled() ? 0 : 1;
+        EXPECT_EQ(button->isEnabled(), i == 1 || i == 4) << i;
+    }
+    EXPECT_EQ(disabled, 7);
+    for (int i = 0; i < 5; ++i) {
+        const std::string path = "center/MainPanel/ButtonTool" + std::to_string(i);
+        const bool open = i == 0 || i == 2;
+        EXPECT_EQ(chooser->getControl(path + "/Icon")->isVisible(), open) << i;
+        EXPECT_EQ(chooser->getControl(path + "/IconDisabled")->isVisible(), !open) << i;
+    }
+    clickInPopup(chooser, "center/MainPanel/ButtonTool1");
+    EXPECT_EQ(scene->getPopupStack().getTop(), chooser) << "a locked tool does nothing";
+    EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::Brush);
+    clickInPopup(chooser, "center/MainPanel/ButtonBrushSize4");
+    EXPECT_EQ(mode->getTool()->getBrushSize(), 5u);
+}
+
+TEST_F(GameplayTest, TheStopwatchColoursAndTextFollowTheSecondsLeft)
+{
+    GameMode* mode = enterEditor();
+    mode->lock("CountdownTimer");
+    GameBoard* board = mode->getBoard();
+    board->setCountdownTotalTime(60.0f);
+    scene->refreshCountdownWidget();
+    ASSERT_TRUE(scene->isCountdownShown());
+    auto* label = dynamic_cast<cocos2d::ui::Text*>(control("top/CountdownStopwatch/LabelCountdown"));
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        float seconds;
+        const char* text;
+        cocos2d::Color4B colour;
+    };
+    const Case cases[] = {{41.0f, "00:41", {255, 255, 255, 255}}, {24.5f, "00:24", {255, 102, 0, 255}},
+                          {30.0f, "00:30", {255, 187, 0, 255}},   {0.0f, "00:00", {255, 255, 255, 127}},
+                          {5.0f, "00:05", {196, 0, 0, 255}},      {-3.0f, "00:00", {196, 0, 0, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        board->setCountdownRemainingTime(c.seconds);
+        scene->refreshCountdownLabel();
+        EXPECT_EQ(label->getString(), c.text);
+        const cocos2d::Color4B colour = label->getTextColor();
+        EXPECT_EQ(colour, c.colour);
+    }
+}
+
+TEST_F(GameplayTest, AFrameOfTwoAndAHalfSecondsRefreshesTheLabelOnce)
+{
+    GameMode* mode = enterEditor();
+    mode->lock("CountdownTimer");
+    GameBoard* board = mode->getBoard();
+    board->setCountdownTotalTime(60.0f);
+    board->setCountdownRemainingTime(41.0f);
+    scene->refreshCountdownWidget();
+    scene->refreshCountdownLabel();
+    auto* label = dynamic_cast<cocos2d::ui::Text*>(control("top/CountdownStopwatch/LabelCountdown"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "00:41");
+    Gameplay::secondsAccumulator = 0.0f;
+    board->setCountdownRemainingTime(30.0f);
+    step(1, 2.5f);
+    EXPECT_EQ(label->getString(), "00:30");
+    EXPECT_FLOAT_EQ(Gameplay::secondsAccumulator, 1.5f);
+    board->setCountdownRemainingTime(20.0f);
+    step(1, 0.25f);
+    EXPECT_EQ(label->getString(), "00:20") << "1.75 s gathered: one more refresh";
+    EXPECT_FLOAT_EQ(Gameplay::secondsAccumulator, 0.75f);
+}
+
+TEST_F(GameplayTest, AnEditorWorldShowsTheStopwatchOnlyWithAGoal)
+{
+    GameMode* mode = enterEditor();
+    GameBoard* board = mode->getBoard();
+    board->setCountdownTotalTime(60.0f);
+    scene->refreshCountdownWidget();
+    EXPECT_FALSE(scene->isCountdownShown()) << "no goal entity and no victory cell";
+    EXPECT_FALSE(visible("top/CountdownStopwatch"));
+    auto* button = dynamic_cast<cocos2d::ui::Widget*>(control("top/CountdownStopwatch/CountdownTimerButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isTouchEnabled());
+
+    mode->lock("CountdownTimer");
+    scene->refreshCountdownWidget();
+    EXPECT_TRUE(scene->isCountdownShown()) << "locked: the world's own countdown shows";
+    EXPECT_FALSE(button->isTouchEnabled());
+}
+
+TEST_F(GameplayTest, ExitClosesTheToolMenuEndsAPlayTestOrAsksToLeave)
+{
+    enterEditor();
+    click("top/TopBar/Tool");
+    ASSERT_NE(dynamic_cast<ToolScreen*>(scene->getPopupStack().getTop()), nullptr);
+    EXPECT_TRUE(visible("top/TopBar/Exit/IconClose"));
+    EXPECT_FALSE(visible("top/TopBar/Exit/IconExit"));
+    click("top/TopBar/Exit");
+    advance(0.5f);
+    EXPECT_TRUE(scene->getPopupStack().empty()) << "only the menu closed";
+    EXPECT_TRUE(visible("top/TopBar/Exit/IconExit"));
+
+    bool playtest = true;
+    int stopped = 0;
+    gameplayServices().isPlaytesting = [&] { return playtest; };
+    gameplayServices().stopPlaytest = [&] {
+        ++stopped;
+        playtest = false;
+    };
+    scene->onExitButton();
+    EXPECT_EQ(stopped, 1);
+    EXPECT_TRUE(scene->getPopupStack().empty());
+
+    scene->onExitButton();
+    EXPECT_NE(dynamic_cast<ExitScreen*>(scene->getPopupStack().getTop()), nullptr);
+}
+
+TEST_F(GameplayTest, InAPlayWorldExitClosesTheHudOrSkinsAndAsksToLeave)
+{
+    startMode<GameModePlatformer>(GameMode::CAMPAIGN_GAME, true);
+    enter();
+    for (const char* top : {"ArcadeScreen", "SkinScreen"}) {
+        SCOPED_TRACE(top);
+        scene->openScreen(top, false);
+        ASSERT_TRUE(scene->isTopPopup(top));
+        scene->onExitButton();
+        advance(0.5f);
+        EXPECT_NE(dynamic_cast<ExitScreen*>(scene->getPopupStack().getTop()), nullptr);
+        EXPECT_EQ(scene->getPopupStack().size(), 1u);
+        scene->getPopupStack().closeAll();
+        step();
+    }
+    scene->openScreen("InfoScreen", false);
+    scene->onExitButton();
+    advance(0.5f);
+    EXPECT_TRUE(scene->getPopupStack().empty()) << "any other popup only closes";
+}
+
+TEST_F(GameplayTest, BackRunsTheExitActionAtTheNextFrame)
+{
+    enterEditor();
+    scene->onBack();
+    EXPECT_TRUE(scene->isExitRequested());
+    EXPECT_TRUE(scene->getPopupStack().empty()) << "nothing happens inside the key handler";
+    step();
+    EXPECT_NE(dynamic_cast<ExitScreen*>(scene->getPopupStack().getTop()), nullptr);
+    EXPECT_FALSE(scene->isExitRequested());
+}
+
+TEST_F(GameplayTest, BackWithTheExitScreenOnTopLeavesForTheMenuAndEndsTheMode)
+{
+    enterEditor();
+    scene->onExitButton();
+    ASSERT_NE(dynamic_cast<ExitScreen*>(scene->getPopupStack().getTop()), nullptr);
+    scene->onBackWithoutPopup();
+    EXPECT_TRUE(scene->isQuitRequested());
+    EXPECT_EQ(destroyed, 0) << "not inside the key handler";
+    EXPECT_NE(GameMode::getCurrent(), nullptr);
+    step();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(GameMode::getCurrent(), nullptr);
+    EXPECT_NE(dynamic_cast<cocos2d::TransitionFadeTR*>(director->getRunningScene()), nullptr) << "a fade to the menu";
+}
+
+TEST_F(GameplayTest, CountersComeBackInTheOrderTheyWereReleased)
+{
+    enterEditor();
+    EXPECT_EQ(control("top_right/FinishHumanCounter_0"), nullptr) << "pooled, not in the layout";
+    cocos2d::Node* first = scene->acquireFinishCounter();
+    cocos2d::Node* second = scene->acquireFinishCounter();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->getName(), "FinishHumanCounter_0");
+    EXPECT_NE(first->getParent(), nullptr);
+    EXPECT_TRUE(first->isVisible());
+    scene->releaseFinishCounter(first);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(scene->acquireFinishCounter(), first) << "counter 0 again while counter 1 is shown";
+    scene->releaseFinishCounter(second);
+    scene->releaseFinishCounter(first);
+    EXPECT_EQ(scene->acquireFinishCounter(), first) << "released last, the second went first";
+
+    cocos2d::Node* button = scene->acquireJobsConfigButton();
+    ASSERT_NE(button, nullptr);
+    auto* inner = dynamic_cast<cocos2d::ui::Widget*>(button->getChildByName("Button"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(inner->isTouchEnabled());
+    EXPECT_EQ(scene->getWidgetCallbacks().count(inner), 1u);
+    scene->releaseJobsConfigButton(button);
+    EXPECT_FALSE(inner->isTouchEnabled());
+    EXPECT_EQ(scene->getWidgetCallbacks().count(inner), 0u);
+    EXPECT_EQ(scene->acquireJobsConfigButton(), button);
+}
+
+TEST_F(GameplayTest, TheSceneAnswersTheNavigationHostOnlyWhileItRuns)
+{
+    enterEditor();
+    EXPECT_EQ(Gameplay::getCurrent(), scene);
+    EXPECT_TRUE(getNavigationHost()->isGameplayScene());
+    getNavigationHost()->runGameplayAction(NavigationHost::GameplayAction::ToolMenu);
+    EXPECT_NE(dynamic_cast<ToolScreen*>(scene->getPopupStack().getTop()), nullptr);
+    EXPECT_TRUE(getNavigationHost()->isGamePausedByPopup());
+    runScene(cocos2d::Scene::create());
+    step();
+    EXPECT_EQ(Gameplay::getCurrent(), nullptr);
+    EXPECT_FALSE(getNavigationHost()->isGameplayScene());
+}
+
+} // namespace
