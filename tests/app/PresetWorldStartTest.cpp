@@ -1,0 +1,65 @@
+// The main menu's Create with a fresh profile: the launch's start of the tutorial's world puts
+// the editor on that world's board under a new gameplay scene, in which the editor steps.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/CompositionRoot.h"
+#include "app/Game.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/menu/MainMenuServices.h"
+#include "modes/GameMode.h"
+#include "modes/ModeHost.h"
+#include "progress/Profile.h"
+#include "support/EngineFixture.h"
+#include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
+#include "world/WorldModel.h"
+
+namespace {
+
+class PresetWorldStartTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        cocos2d::FileUtils::getInstance()->addSearchPath(".");
+        ProfileManager::getInstance().setCurrentProfile(std::make_shared<Profile>());
+        ProfileManager::getInstance().getCurrentProfile()->getFlags().setBool("SHOWED_CREATE_CONTROLS", true);
+        Game::getInstance()->destroyGameMode();
+        composeGame();
+    }
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        Game::getInstance()->destroyGameMode();
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+    }
+};
+
+TEST_F(PresetWorldStartTest, CreateOpensTheTutorialWorldInTheEditorUnderTheGameplayScene)
+{
+    ASSERT_TRUE(mainMenuServices().startPresetWorld) << "the launch installs the start";
+    WorldModel world;
+    world.setTitle("OnCreate");
+    cocos2d::Scene* scene =
+        mainMenuServices().startPresetWorld(world, "GameResources/PresetWorlds", "GameResources/PresetWorlds/x");
+    auto* gameplay = dynamic_cast<Gameplay*>(scene);
+    ASSERT_NE(gameplay, nullptr);
+    GameMode* mode = Game::getCurrentMode();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->getModeId(), GameMode::CREATE);
+    GameBoard* board = mode->getBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getGrid()->getWidth(), 80u);
+    EXPECT_EQ(board->getGrid()->getHeight(), 45u);
+    EXPECT_EQ(board->getWorldModel().getTitle(), "OnCreate");
+    EXPECT_FALSE(getModeHost().isGameplayRunning()) << "not before the scene runs";
+    runScene(gameplay);
+    step();
+    EXPECT_EQ(Gameplay::getCurrent(), gameplay);
+    EXPECT_TRUE(getModeHost().isGameplayRunning()) << "the editor steps its world under the scene";
+    EXPECT_NE(gameplay->findControl("top/TopBar/Tool"), nullptr) << "the editor's bar";
+}
+
+} // namespace
