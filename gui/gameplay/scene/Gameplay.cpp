@@ -69,7 +69,9 @@ GameplayServices& gameplayServices()
 
 void registerGameplayScreens()
 {
-    screens::registerScreen("ToolScreen", [](const qz::tools::Any&) -> BasePopup* { return ToolScreen::create(); });
+    // Start-up may run again (tests compose the game more than once).
+    if (!screens::isRegistered("ToolScreen"))
+        screens::registerScreen("ToolScreen", [](const qz::tools::Any&) -> BasePopup* { return ToolScreen::create(); });
 }
 
 const std::string Gameplay::LAYOUT_NAME = "Gameplay";
