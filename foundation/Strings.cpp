@@ -192,4 +192,34 @@ bool isSafeResourceName(const std::string& name, const std::string& prefix)
     return prefix.empty() || name.compare(0, prefix.size(), prefix) == 0;
 }
 
+std::string safeFileStem(const std::string& title)
+{
+    static const std::string kForbidden = "/\\:*?\"<>|";
+    std::string stem = title;
+    for (char& c : stem) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || kForbidden.find(c) != std::string::npos) c = '_';
+    }
+    if (!stem.empty() && stem[0] == '.') stem[0] = '_';
+    constexpr size_t kMaxBytes = 200;
+    if (stem.size() > kMaxBytes) {
+        size_t cut = kMaxBytes;
+        // Back up over continuation bytes so that no character is split.
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+        stem.resize(cut);
+    }
+    return stem.empty() ? "_" : stem;
+}
+
+bool isSafeId(const std::string& id)
+{
+    if (id.empty() || id.size() > 128 || id[0] == '.') return false;
+    for (const char c : id) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 } // namespace qz::tools::strings

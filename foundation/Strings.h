@@ -68,4 +68,14 @@ bool toBool(const std::string& text);
 // starting with prefix when one is given.
 bool isSafeResourceName(const std::string& name, const std::string& prefix = std::string());
 
+// A file stem made from a title typed by a player or read from outside: control bytes, DEL
+// and / \ : * ? " < > | become '_', a leading '.' becomes '_', the result is cut to 200 bytes
+// at a UTF-8 character boundary, and an empty result is "_". Ordinary titles map to
+// themselves.
+std::string safeFileStem(const std::string& title);
+
+// Whether an id from the server or another player may name a file: 1 to 128 bytes of
+// A-Z a-z 0-9 . _ -, not starting with '.'.
+bool isSafeId(const std::string& id);
+
 } // namespace qz::tools::strings
