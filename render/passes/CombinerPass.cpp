@@ -55,8 +55,21 @@ void CombinerPass::init(GameRender& layer)
     const float scale = output != 0.0f ? viewport / output : 1.0f;
     const cocos2d::Vec2 scene = GameRender::extentOf(*layer.sceneTarget);
 
+    combinerProgram = passgl::loadProgram("combiner.vert", "combiner.frag");
+    if (layer.useProgram(combinerProgram)) {
+        const cocos2d::Vec2 glow = GameRender::extentOf(*layer.glowTarget);
+        passgl::set1i(combinerProgram, "CC_Texture1", 1);
+        passgl::set1i(combinerProgram, "CC_Texture2", 2);
+        passgl::set2f(combinerProgram, "u_diffUVSize", scene.x, scene.y);
+        passgl::set2f(combinerProgram, "u_glowUVSize", glow.x, glow.y);
+        passgl::set1f(combinerProgram, "u_glowStrength", glowStrength);
+        passgl::set1f(combinerProgram, "u_contrast", 0.5f);
+        passgl::set1f(combinerProgram, "u_brightness", 0.5f);
+        passgl::set2f(combinerProgram, "u_vertexScale", scale, scale);
+    }
     noGlowProgram = passgl::loadProgram("combiner.vert", "combinerNoGlow.frag");
     if (layer.useProgram(noGlowProgram)) {
+        passgl::set1i(noGlowProgram, "CC_Texture1", 1);
         passgl::set2f(noGlowProgram, "u_diffUVSize", scene.x, scene.y);
         passgl::set2f(noGlowProgram, "u_glowUVSize", scene.x * 0.5f, scene.y * 0.5f);
         passgl::set1f(noGlowProgram, "u_glowStrength", glowStrength);
@@ -64,7 +77,7 @@ void CombinerPass::init(GameRender& layer)
         passgl::set1f(noGlowProgram, "u_brightness", 0.5f);
         passgl::set2f(noGlowProgram, "u_vertexScale", scale, scale);
     }
-    glowStrength = std::max(0.0f, rendersettings::number("rendering/scene-glow-strength", 1.0f));
+    setGlowStrength(rendersettings::number("rendering/scene-glow-strength", 1.0f));
     brightnessOverrideOn = false;
     brightnessOverride = 0.0f;
 }
@@ -77,15 +90,20 @@ void CombinerPass::render(GameRender& layer)
     }
     layer.screenQuad.bind();
     glBindFramebuffer(GL_FRAMEBUFFER, layer.savedFramebuffer);
-    if (!layer.useProgram(noGlowProgram)) {
+    cocos2d::GLProgram* program = layer.glowEnabled ? combinerProgram : noGlowProgram;
+    if (!layer.useProgram(program)) {
         return;
     }
     GameBoard* board = layer.getBoard();
     const float brightness =
         brightnessFor(board != nullptr ? board->getWeather() : nullptr, brightnessOverrideOn, brightnessOverride);
-    passgl::set1f(noGlowProgram, "u_brightness", brightness);
-    passgl::set1f(noGlowProgram, "u_contrast", 2.0f * brightness);
+    passgl::set1f(program, "u_brightness", brightness);
+    passgl::set1f(program, "u_contrast", 2.0f * brightness);
     passgl::bindTexture(1, layer.sceneTarget->getTexture());
+    if (layer.glowEnabled) {
+        // The blurred glow, left in the swap target by the glow pass.
+        passgl::bindTexture(2, layer.swapTarget->getTexture());
+    }
     passgl::activeUnit(0);
     passgl::blend(false);
     layer.screenQuad.drawAll();

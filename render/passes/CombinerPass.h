@@ -10,8 +10,8 @@ class WeatherField;
 
 // Draws the final picture into the framebuffer that was bound when the frame began, inside
 // the camera's viewport, with a brightness and contrast that follow the weather, lightning
-// flashes and an override effects can drive. This form makes the draw without glow (the scene
-// target alone); adding the blurred glow comes with the glow blur.
+// flashes and an override effects can drive: the scene with the blurred glow added, or the
+// scene alone while glow is off.
 class CombinerPass : public RenderPass {
 public:
     CombinerPass() = default;
@@ -31,6 +31,7 @@ public:
     static float brightnessFor(const WeatherField* weather, bool overrideOn, float overrideValue);
 
     cocos2d::GLProgram* getNoGlowProgram() const { return noGlowProgram; }
+    cocos2d::GLProgram* getCombinerProgram() const { return combinerProgram; }
 
     float brightnessOverride = 0.0f;
 

@@ -2,10 +2,33 @@
 
 #include "render/passes/RenderPass.h"
 
-// The nine-tap blur of the glow image (only while glow is on).
-// It has nothing to draw yet: init and render leave everything as they find it.
+namespace cocos2d {
+class GLProgram;
+}
+
+// Blurs the glow image with nine taps, across into the aux target and then up into the swap
+// target, where the combiner adds it to the picture (only while glow is on). The kernel sums to
+// 1.9, so the blur also brightens.
 class GlowPass : public RenderPass {
 public:
-    void init(GameRender&) override {}
-    void render(GameRender&) override {}
+    static constexpr int TAPS = 9;
+    static constexpr float KERNEL[TAPS] = {0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.3f, 0.2f, 0.2f, 0.1f};
+
+    GlowPass() = default;
+    ~GlowPass() override;
+
+    void init(GameRender& layer) override;
+    void render(GameRender& layer) override;
+
+    cocos2d::GLProgram* getProgram() const { return program; }
+    // The taps of one direction: (k / storedWidth, 0) or (0, k / storedHeight) for k = -4 .. 4.
+    static void offsets(float storedSize, bool horizontal, float out[2 * TAPS]);
+
+private:
+    cocos2d::GLProgram* program = nullptr;
+    float horizontalOffsets[2 * TAPS] = {};
+    float verticalOffsets[2 * TAPS] = {};
+    float extent[2] = {1.0f, 1.0f};
+    int useFilterLocation = -1;
+    int offsetsLocation = -1;
 };

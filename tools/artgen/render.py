@@ -5,7 +5,13 @@ GameResources/Graphics/Rendering/Astra.png         sun (left half) and moon (rig
 GameResources/Graphics/Rendering/stars.png         a tile of stars
 GameResources/Graphics/Rendering/starsProps.png    twinkle phases of the star tile (red)
 GameResources/Graphics/Rendering/fallingStar.png   a shooting star: head at the bottom, tail up
-GameResources/Graphics/Rendering/LUTTable.png      the identity colour table, once per day state
+GameResources/Graphics/Rendering/LUTTable.png      the day's colour tables: midnight, dawn, noon, dusk
+GameResources/Graphics/Rendering/LUTTableUnicorn.png, LUTTableNuke.png   the same days, dreamy / glaring
+GameResources/Graphics/Rendering/OmniLight.png     a round light
+GameResources/Graphics/Rendering/laserM*.png, laserCircle*.png   laser beams and their hits
+GameResources/Graphics/Elements/ElementTextures.png  the elements' surface patches (docs/elements.md)
+GameResources/PointSprites/<name>.json + .png     point-sprite materials and sheets
+GameResources/Rays/<name>.json + pictures          ray materials
 GameResources/Graphics/Backgrounds/<Name>.json     background descriptions and their layers:
     Meadow      hills and grass with parallax, a cloud band behind the sun
     NightCity   a pixel-perfect skyline whose windows light up at night
@@ -15,7 +21,7 @@ GameResources/Graphics/Backgrounds/<Name>.json     background descriptions and t
 import json
 import math
 
-from artgen import png_from, write
+from artgen import path, png_from, write
 
 RENDERING = "GameResources/Graphics/Rendering/"
 BACKGROUNDS = "GameResources/Graphics/Backgrounds/"
@@ -127,16 +133,6 @@ def falling_star(x, y):
     alpha = across ** 1.5 * (1 - from_head) ** 2
     colour = mix((255, 255, 240), (160, 200, 255), from_head)
     return colour + (clamp8(255 * alpha),)
-
-
-def lut_table(x, y):
-    """256 x 64, top row first; as drawn (bottom-up) table t fills rows 16t .. 16t + 15, blue
-    levels side by side, red across and green up inside each 16 x 16 square."""
-    row = 63 - y
-    green = row % 16
-    blue = x // 16
-    red = x % 16
-    return (red * 17, green * 17, blue * 17, 255)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -365,8 +361,417 @@ def generate():
     write(RENDERING + "stars.png", png_from(128, 128, stars))
     write(RENDERING + "starsProps.png", png_from(64, 64, stars_props))
     write(RENDERING + "fallingStar.png", png_from(8, 64, falling_star))
-    write(RENDERING + "LUTTable.png", png_from(256, 64, lut_table))
     for name, width, height, draw in PICTURES:
         write(BACKGROUNDS + name + ".png", png_from(width, height, draw))
     for name, description in DESCRIPTIONS.items():
         write(BACKGROUNDS + name + ".json", description_text(description).encode())
+    generate_effects()
+
+
+# ---------------------------------------------------------------------------------------------
+# Colour tables: one 16^3 table per day state (0 midnight, 1 dawn, 2 noon, 3 dusk), as laid out
+# by lut_table above. Each table is a function of a colour in [0, 1]^3.
+
+def grade_midnight(r, g, b):
+    lum = 0.3 * r + 0.59 * g + 0.11 * b
+    return (0.35 * r + 0.1 * lum, 0.42 * g + 0.12 * lum, 0.55 * b + 0.22 * lum + 0.04)
+
+
+def grade_dawn(r, g, b):
+    return (0.92 * r + 0.06, 0.86 * g + 0.03, 0.84 * b + 0.05)
+
+
+def grade_noon(r, g, b):
+    lum = 0.3 * r + 0.59 * g + 0.11 * b
+    # A touch more saturation at full daylight.
+    return tuple(lum + (c - lum) * 1.1 for c in (r, g, b))
+
+
+def grade_dusk(r, g, b):
+    return (0.95 * r + 0.06, 0.74 * g + 0.02, 0.6 * b)
+
+
+DAY_GRADES = (grade_midnight, grade_dawn, grade_noon, grade_dusk)
+
+
+def unicorn(grade):
+    """Dreamy pinks and violets over the day's grade."""
+    def graded(r, g, b):
+        r, g, b = grade(r, g, b)
+        lum = 0.3 * r + 0.59 * g + 0.11 * b
+        return (0.55 * r + 0.45 * lum + 0.18, 0.6 * g + 0.25 * lum, 0.6 * b + 0.4 * lum + 0.2)
+    return graded
+
+
+def nuke(grade):
+    """A sick yellow-green glare: colour drained, contrast up."""
+    def graded(r, g, b):
+        r, g, b = grade(r, g, b)
+        lum = 0.3 * r + 0.59 * g + 0.11 * b
+        lum = min(1.0, max(0.0, (lum - 0.5) * 1.4 + 0.55))
+        return (lum * 0.95 + 0.05 * r, lum * 1.05 + 0.05, lum * 0.55 + 0.05 * b)
+    return graded
+
+
+def lut_pictures(grades):
+    def pixel(x, y):
+        row = 63 - y
+        table, green = divmod(row, 16)
+        blue, red = divmod(x, 16)
+        out = grades[table](red / 15.0, green / 15.0, blue / 15.0)
+        return tuple(clamp8(255 * v) for v in out) + (255,)
+    return pixel
+
+
+# ---------------------------------------------------------------------------------------------
+# Element atlas: one 32 x 32 patch per element at pixel ((index mod 32) x 32, (index div 32) x 32)
+# counted from the picture's bottom-left corner, where index is the element's place in the
+# descriptor file (its "textureIndexes" pair is that place in steps of 4 pixels). The patches
+# are grey around 128: the textured grid multiplies each cell's colour by twice the patch's
+# brightness, as much as the element's texture scale says.
+
+ATLAS_CELL = 4
+ATLAS_AREA = 32
+
+
+def hash2(x, y, seed):
+    h = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
+
+
+def grey(v):
+    v = clamp8(v)
+    return (v, v, v, 255)
+
+
+def patch_grains(x, y, seed):
+    return grey(128 + (hash2(x, y, seed) - 0.5) * 70)
+
+
+def patch_stones(x, y, seed):
+    # Cobbles: the nearest of a few points per 16 x 16 square, darker where two are close.
+    best = [1e9, 1e9]
+    for cx in range(-1, 3):
+        for cy in range(-1, 3):
+            px = cx * 16 + hash2(cx % 2, cy % 2, seed) * 16
+            py = cy * 16 + hash2(cy % 2, cx % 2, seed + 7) * 16
+            d = math.hypot(x - px, y - py)
+            if d < best[0]:
+                best = [d, best[0]]
+            elif d < best[1]:
+                best[1] = d
+    edge = best[1] - best[0]
+    return grey(150 - 40 * (edge < 1.6) - best[0] * 1.2 + (hash2(x, y, seed) - 0.5) * 16)
+
+
+def patch_bricks(x, y, seed):
+    row = y // 8
+    offset = 8 if row % 2 else 0
+    mortar = y % 8 == 0 or (x + offset) % 16 == 0
+    if mortar:
+        return grey(80)
+    brick = hash2((x + offset) // 16, row, seed)
+    return grey(128 + (brick - 0.5) * 40 + (hash2(x, y, seed) - 0.5) * 20)
+
+
+def patch_metal(x, y, seed):
+    value = 132 + math.sin(y * 1.7 + hash2(0, y, seed) * 3) * 8
+    if x % 16 == 0 or y % 16 == 0:
+        value = 96
+    elif (x % 16, y % 16) in ((3, 3), (13, 3), (3, 13), (13, 13)):
+        value = 190
+    return grey(value)
+
+
+def patch_wood(x, y, seed):
+    ring = math.sin((x + 6 * math.sin(y * 0.2 + seed)) * 0.9)
+    return grey(128 + ring * 26 + (hash2(x, y, seed) - 0.5) * 12)
+
+
+def patch_shine(x, y, seed):
+    stripe = (x + y) % 32
+    value = 128 + (60 if stripe in (4, 5, 6) else 0) + (30 if stripe == 14 else 0)
+    return grey(value + (hash2(x, y, seed) - 0.5) * 6)
+
+
+def patch_leaves(x, y, seed):
+    d = min(math.hypot((x % 8) - 4, (y % 8) - 4), 6)
+    return grey(150 - d * 10 + (hash2(x, y, seed) - 0.5) * 30)
+
+
+def patch_grid(x, y, seed):
+    return grey(90 if x % 8 == 0 or y % 8 == 0 else 140)
+
+
+def patch_wire(x, y, seed):
+    return grey(170 if y % 8 in (3, 4) else 110)
+
+
+def patch_soft(x, y, seed):
+    return grey(128 + (hash2(x // 2, y // 2, seed) - 0.5) * 30)
+
+
+PATCH_FAMILIES = (
+    (("Sand", "SandWet", "Soil", "RetroSoil", "Mud", "Snow", "Snowflake", "WoodBroken", "Antivirus", "Powder"),
+     patch_grains),
+    (("Stone", "DarkStone", "Ruins", "Permafrost"), patch_stones),
+    (("Wall", "Solid", "Outside", "Anchor", "Repellite", "Insulator", "Void"), patch_bricks),
+    (("Wood",), patch_wood),
+    (("Glass", "Ice", "Invisible"), patch_shine),
+    (("Folliage",), patch_leaves),
+    (("Pacman", "LemmingStair"), patch_grid),
+    (("Electro", "CrossWire", "Resistance", "Wire"), patch_wire),
+    (("Metal", "Girder", "Pipe", "Battery", "E.", "Sensor", "Detector", "Lever", "Switch", "Pulser", "Bulb",
+      "Bright", "LED", "FlipFlop", "Cooler", "Heater", "Tnt", "C4", "Multi", "Color", "PianoNote", "Virus"),
+     patch_metal),
+)
+
+
+def patch_for(name):
+    for keys, draw in PATCH_FAMILIES:
+        if any(key in name for key in keys):
+            return draw
+    return patch_soft
+
+
+def element_names():
+    with open(path("GameResources/Config/element_descriptors.json")) as source:
+        return [d["type"] for d in json.load(source)["descriptors"]]
+
+
+def element_atlas():
+    names = element_names()
+    rows = (len(names) + 31) // 32
+    height = 1
+    while height < rows * ATLAS_AREA:
+        height *= 2
+    width = 32 * ATLAS_AREA
+    patches = {}
+    for index, name in enumerate(names):
+        patches[(index % 32, index // 32)] = (patch_for(name), index + 1)
+
+    def pixel(x, y):
+        up = height - 1 - y
+        found = patches.get((x // ATLAS_AREA, up // ATLAS_AREA))
+        if found is None:
+            return grey(128)
+        draw, seed = found
+        return draw(x % ATLAS_AREA, up % ATLAS_AREA, seed)
+    return width, height, pixel
+
+
+# ---------------------------------------------------------------------------------------------
+# Lights and lasers
+
+def omni_light(x, y):
+    """128 x 128: a round light, full at the middle, gone at the edge."""
+    d = math.hypot(x - 63.5, y - 63.5) / 64
+    if d >= 1:
+        return CLEAR
+    fall = (1 - d) ** 2
+    return (255, 255, 255, clamp8(255 * fall))
+
+
+def laser_beam(x, y):
+    """64 x 32: across the beam a bright core fading to its sides; along it a slight ripple."""
+    across = abs(y - 15.5) / 16
+    core = max(0.0, 1 - across * 3.5)
+    halo = max(0.0, 1 - across) ** 2
+    ripple = 0.9 + 0.1 * math.sin(x / 64 * 2 * math.pi * 2)
+    v = clamp8(255 * min(1.0, core + 0.6 * halo) * ripple)
+    return (v, v, v, clamp8(255 * min(1.0, halo * ripple + core)))
+
+
+def laser_overlay(x, y):
+    """64 x 32: a thin white line along the middle."""
+    across = abs(y - 15.5)
+    a = clamp8(255 * max(0.0, 1 - across / 2.5))
+    return (255, 255, 255, a)
+
+
+def laser_animated(x, y):
+    """64 x 32: bright pulses travelling along the beam."""
+    across = abs(y - 15.5) / 16
+    pulse = max(0.0, math.sin(x / 64 * 2 * math.pi * 4)) ** 6
+    a = clamp8(255 * pulse * max(0.0, 1 - across * 2))
+    return (255, 255, 255, a)
+
+
+def laser_circle(x, y):
+    """64 x 64: the glow where a beam hits."""
+    d = math.hypot(x - 31.5, y - 31.5) / 32
+    if d >= 1:
+        return CLEAR
+    v = (1 - d) ** 1.5
+    return (255, 255, 255, clamp8(255 * v))
+
+
+def laser_circle_overlay(x, y):
+    """64 x 64: a ring of sparks around the hit."""
+    dx, dy = x - 31.5, y - 31.5
+    d = math.hypot(dx, dy) / 32
+    spokes = max(0.0, math.cos(math.atan2(dy, dx) * 6)) ** 8
+    ring = max(0.0, 1 - abs(d - 0.45) * 6)
+    return (255, 255, 255, clamp8(255 * min(1.0, spokes * (1 - d) * 1.2 + ring * 0.6) * (d < 1)))
+
+
+# ---------------------------------------------------------------------------------------------
+# Point sprites: sheets of square frames, one animation per row (rows from the top), and their
+# materials.
+
+POINT_SPRITES = "GameResources/PointSprites/"
+RAYS = "GameResources/Rays/"
+
+
+def sheet(frame, columns, rows, draw):
+    """A sheet of frame x frame pixels per frame; draw(fx, fy, column, row) -> colour."""
+    def pixel(x, y):
+        return draw(x % frame, y % frame, x // frame, y // frame)
+    return frame * columns, frame * rows, pixel
+
+
+def square_pixel(fx, fy, column, row):
+    return (255, 255, 255, 255)
+
+
+def round_particle(size):
+    def draw(fx, fy, column, row):
+        r = size / 2 * (1 - column / 10)
+        d = math.hypot(fx - (size - 1) / 2, fy - (size - 1) / 2)
+        if d > r:
+            return CLEAR
+        return (255, 255, 255, clamp8(255 * (1 - (d / max(r, 0.5)) ** 2)))
+    return draw
+
+
+def explosion_frame(fx, fy, column, row):
+    """Eight frames of a puff: a bright ball that grows, cools and thins out."""
+    t = column / 7
+    d = math.hypot(fx - 15.5, fy - 15.5) / 16
+    radius = 0.35 + 0.6 * t
+    if d > radius:
+        return CLEAR
+    noise = hash2(fx, fy, row * 8 + column + 3)
+    heat = (1 - t) * (1 - d / radius)
+    colour = mix((90, 80, 75), (255, 230, 140), min(1.0, heat * 1.8))
+    alpha = (1 - d / radius) * (1 - t * 0.7) * (0.7 + 0.3 * noise)
+    return colour + (clamp8(255 * alpha),)
+
+
+def ash_flake(fx, fy, column, row):
+    """Four flake shapes of grey ash."""
+    cx, cy = 7.5, 7.5
+    dx, dy = fx - cx, fy - cy
+    angle = column * 0.8
+    u = dx * math.cos(angle) + dy * math.sin(angle)
+    v = -dx * math.sin(angle) + dy * math.cos(angle)
+    if (u / 6) ** 2 + (v / 2.5) ** 2 > 1:
+        return CLEAR
+    g = clamp8(150 + 60 * hash2(fx, fy, column))
+    return (g, g, g, 230)
+
+
+def animation(frames, rate_min, rate_max, size_min=None, size_max=None, rotate=None):
+    entry = {"frame_amount": frames, "frame_rate_min": rate_min, "frame_rate_max": rate_max}
+    if size_min is not None:
+        entry["size_min"] = size_min
+        entry["size_max"] = size_max
+    if rotate is not None:
+        entry["can_rotate"] = 1
+        entry["vel_rot_min"] = rotate[0]
+        entry["vel_rot_max"] = rotate[1]
+    return entry
+
+
+# name: (sheet (w, h, pixel), frame size, blend source, blend target, alpha start, alpha end, animations)
+SPRITE_MATERIALS = {
+    "pixel": (sheet(4, 1, 1, square_pixel), 4, "GL_SRC_ALPHA", "GL_ONE_MINUS_SRC_ALPHA", 1, 1,
+              [animation(1, 0.5, 1.0, 1.0, 1.0)]),
+    "particle": (sheet(16, 8, 1, round_particle(16)), 16, "GL_SRC_ALPHA", "GL_ONE", 1, 0,
+                 [animation(8, 0.05, 0.1, 1.5, 3.0)]),
+    "tinyParticle": (sheet(8, 4, 1, round_particle(8)), 8, "GL_SRC_ALPHA", "GL_ONE", 1, 0,
+                     [animation(4, 0.05, 0.1, 0.5, 1.0)]),
+    "explosions": (sheet(32, 8, 2, explosion_frame), 32, "GL_SRC_ALPHA", "GL_ONE_MINUS_SRC_ALPHA", 1, 0.2,
+                   [animation(8, 0.06, 0.09, 6.0, 10.0, rotate=(0.5, 2.0)),
+                    animation(8, 0.08, 0.12, 8.0, 14.0, rotate=(0.2, 1.0))]),
+    "nuke_ash": (sheet(16, 4, 1, ash_flake), 16, "GL_SRC_ALPHA", "GL_ONE_MINUS_SRC_ALPHA", 1, 0,
+                 [animation(4, 0.4, 0.8, 0.6, 1.4, rotate=(0.5, 3.0))]),
+}
+
+
+def sprite_material(name, width, height, frame, src, dst, alpha_start, alpha_end, animations):
+    return {"material": {
+        "image": name,
+        "frame_size_x": frame,
+        "frame_size_y": frame,
+        "blend_mode_src": src,
+        "blend_mode_target": dst,
+        "alpha_start": alpha_start,
+        "alpha_end": alpha_end,
+        "animations": animations,
+    }}
+
+
+# Rays: a centre picture, an envelope picture and a tip, all 64 x 32 / 32 x 32.
+
+def ray_centre(tint):
+    def pixel(x, y):
+        across = abs(y - 15.5) / 16
+        wave = 0.5 + 0.5 * math.sin(x / 64 * 2 * math.pi * 3 + math.sin(x / 64 * 2 * math.pi) * 2)
+        core = max(0.0, 1 - across * (2.5 + 1.5 * wave))
+        return mix((255, 255, 255), tint, 1 - core) + (clamp8(255 * core),)
+    return pixel
+
+
+def ray_envelope(tint):
+    def pixel(x, y):
+        across = abs(y - 15.5) / 16
+        flicker = 0.7 + 0.3 * math.sin(x / 64 * 2 * math.pi * 5)
+        a = max(0.0, 1 - across) ** 1.5 * flicker
+        return tint + (clamp8(255 * a),)
+    return pixel
+
+
+def ray_tip(tint):
+    def pixel(x, y):
+        d = math.hypot(x - 15.5, y - 15.5) / 16
+        if d >= 1:
+            return CLEAR
+        return mix((255, 255, 255), tint, d) + (clamp8(255 * (1 - d) ** 1.2),)
+    return pixel
+
+
+RAY_MATERIALS = {
+    "ghostbusters": ((255, 120, 40), {"centerScale": 1.0, "envelopeScale": 0.5, "tipScale": 1.0,
+                                      "centerSpeed": 1.5, "envelopeSpeed": 0.6, "opacity": 1.0}),
+    "ghostbusters_chipper": ((90, 200, 255), {"centerScale": 2.0, "envelopeScale": 1.0, "tipScale": 0.8,
+                                              "centerSpeed": 2.5, "envelopeSpeed": 1.2, "opacity": 0.9}),
+}
+
+
+def generate_effects():
+    write(RENDERING + "LUTTable.png", png_from(256, 64, lut_pictures(DAY_GRADES)))
+    write(RENDERING + "LUTTableUnicorn.png", png_from(256, 64, lut_pictures([unicorn(g) for g in DAY_GRADES])))
+    write(RENDERING + "LUTTableNuke.png", png_from(256, 64, lut_pictures([nuke(g) for g in DAY_GRADES])))
+    width, height, pixel = element_atlas()
+    write("GameResources/Graphics/Elements/ElementTextures.png", png_from(width, height, pixel))
+    write(RENDERING + "OmniLight.png", png_from(128, 128, omni_light))
+    write(RENDERING + "laserM.png", png_from(64, 32, laser_beam))
+    write(RENDERING + "laserM_overlay.png", png_from(64, 32, laser_overlay))
+    write(RENDERING + "laserM_animatedOverlay.png", png_from(64, 32, laser_animated))
+    write(RENDERING + "laserCircle.png", png_from(64, 64, laser_circle))
+    write(RENDERING + "laserCircleOverlay.png", png_from(64, 64, laser_circle_overlay))
+    for name, (picture, frame, src, dst, a0, a1, animations) in SPRITE_MATERIALS.items():
+        w, h, draw = picture
+        write(POINT_SPRITES + name + ".png", png_from(w, h, draw))
+        write(POINT_SPRITES + name + ".json",
+              description_text(sprite_material(name, w, h, frame, src, dst, a0, a1, animations)).encode())
+    for name, (tint, values) in RAY_MATERIALS.items():
+        write(RAYS + name + "_center.png", png_from(64, 32, ray_centre(tint)))
+        write(RAYS + name + "_envelope.png", png_from(64, 32, ray_envelope(tint)))
+        write(RAYS + name + "_tip.png", png_from(32, 32, ray_tip(tint)))
+        material = {"centerTexture": name + "_center.png", "envelopeTexture": name + "_envelope.png",
+                    "tipTexture": name + "_tip.png", "blend_mode_src": "GL_ONE", "blend_mode_target": "GL_ONE"}
+        material.update(values)
+        write(RAYS + name + ".json", description_text({"material": material}).encode())

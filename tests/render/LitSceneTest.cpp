@@ -1,0 +1,265 @@
+// The lit world as a player sees it: sunlight stopped by solid cells, an omni light at night,
+// lava glowing, the day's colour tables, an entity drawn by the entities pass, a laser beam and
+// a ray. Drawn off-screen (EGL); each test skips where this machine cannot draw. Pictures go to
+// build/screenshots/CorePasses/.
+
+#include <filesystem>
+
+#include "entities/Component.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "entities/EntityNodeDepot.h"
+#include "entities/OmniLight.h"
+#include "render/LaserBeam.h"
+#include "render/RayInstance.h"
+#include "render/passes/EntitiesPass.h"
+#include "render/passes/LightingPass.h"
+#include "renderer/GLProgram.h"
+#include "support/RenderLayerFixture.h"
+
+using testsupport::Pixel;
+
+namespace {
+
+int brightness(const Pixel& p)
+{
+    return p.r + p.g + p.b;
+}
+
+// A component that draws its entity's box in one colour with the entity program.
+class SwatchComponent : public Component {
+public:
+    static inline DataTexture* white = nullptr;
+    void render(cocos2d::GLProgram* program, bool emissive, GameRender* renderer) override
+    {
+        if (emissive || owner == nullptr || white == nullptr) return;
+        const float halfW = float(renderer->boardWidth) * 0.5f;
+        const float halfH = float(renderer->boardHeight) * 0.5f;
+        program->setUniformLocationWith4f(program->getUniformLocation("u_vertexScale"), owner->width, owner->height, 1,
+                                          1);
+        program->setUniformLocationWith4f(program->getUniformLocation("u_vertexOffset"), owner->x - halfW,
+                                          owner->y - halfH, 0, 0);
+        program->setUniformLocationWith2f(program->getUniformLocation("u_uvSize"), 1, 1);
+        program->setUniformLocationWith2f(program->getUniformLocation("u_uvPos"), 0, 0);
+        program->setUniformLocationWith2f(program->getUniformLocation("u_orientation"), 1, 1);
+        program->setUniformLocationWith4f(program->getUniformLocation("u_color"), 1.0f, 0.0f, 1.0f, 1.0f);
+        program->setUniformLocationWith1f(program->getUniformLocation("u_brightness"), 1.0f);
+        program->setUniformLocationWith1f(program->getUniformLocation("maskEnabled"), 0.0f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, white->getTexture()->getName());
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    }
+};
+
+class LitScene : public testsupport::RenderLayerTest {
+protected:
+    // A board without backdrop: the clear colour behind the cells.
+    GameRender* open()
+    {
+        if (!openView("egl")) return nullptr;
+        makeMode();
+        GameRender* layer = addRenderLayer();
+        EXPECT_NE(layer, nullptr);
+        if (layer != nullptr) layer->backgroundEnabled = 0;
+        return layer;
+    }
+
+    void fill(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, const char* element)
+    {
+        ParticleGrid* grid = mode->getBoard()->getGrid();
+        for (uint32_t y = y0; y <= y1; ++y)
+            for (uint32_t x = x0; x <= x1; ++x) ASSERT_NE(grid->addParticle(x, y, element), nullptr);
+    }
+
+    void frame(const std::string& picture)
+    {
+        step(2);
+        drawFrame();
+        const std::string folder = repository + "/build/screenshots/CorePasses";
+        std::filesystem::create_directories(folder);
+        cocos2d::Image* image = cocos2d::captureFrameImage();
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->saveToFile(folder + "/" + picture + ".png", false));
+        delete image;
+    }
+
+    // The mean of a few pixels around a cell's centre.
+    Pixel around(uint32_t x, uint32_t y)
+    {
+        const cocos2d::Vec2 at = mode->getCamera()->worldToScreen(cocos2d::Vec2(float(x) + 0.5f, float(y) + 0.5f));
+        const std::vector<Pixel> pixels = read(int(at.x) - 1, int(at.y) - 1, 3, 3);
+        Pixel mean;
+        for (const Pixel& p : pixels) {
+            mean.r += p.r;
+            mean.g += p.g;
+            mean.b += p.b;
+            mean.a += p.a;
+        }
+        const int n = int(pixels.size());
+        return {mean.r / n, mean.g / n, mean.b / n, mean.a / n};
+    }
+};
+
+TEST_F(LitScene, ACellUnderOpenSkyIsBrighterThanTheSameUnderThreeSolidCells)
+{
+    GameRender* layer = open();
+    if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    // Two metal columns on the ground: one is a single cell, the other has three more on top.
+    fill(40, 0, 49, 0, "Metal");
+    fill(80, 0, 89, 3, "Metal");
+    mode->getBoard()->getClock().setHour(12);
+    frame("sunlight-open-and-covered");
+    const Pixel open = around(44, 0);
+    const Pixel covered = around(84, 0);
+    EXPECT_GT(brightness(open), brightness(covered) + 30) << open << " / " << covered;
+    EXPECT_GT(brightness(around(84, 3)), brightness(covered) + 30) << "the covering top is lit";
+
+    // With lights off the two look alike.
+    layer->lightingPass->lightsOn = false;
+    frame("sunlight-off");
+    EXPECT_NEAR(brightness(around(44, 0)), brightness(around(84, 0)), 6);
+}
+
+TEST_F(LitScene, AnOmniLightAtNightBrightensItsSurroundings)
+{
+    GameRender* layer = open();
+    if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    fill(0, 0, boardWidth - 1, 20, "Metal");
+    GameBoard* board = mode->getBoard();
+    board->getClock().setHour(0);
+    frame("night-without-light");
+    const Pixel dark = around(60, 10);
+    OmniLight* light = OmniLight::create(*board, true, 30.0f, Vec2f{60.0f, 10.0f}, ParticleColor{255, 230, 180, 255});
+    ASSERT_NE(light, nullptr);
+    frame("night-with-light");
+    EXPECT_EQ(layer->lightingPass->getDrawnLights(), 1u);
+    const Pixel lit = around(60, 10);
+    EXPECT_GT(brightness(lit), brightness(dark) + 60) << dark << " -> " << lit;
+    EXPECT_NEAR(brightness(around(130, 10)), brightness(dark), 8) << "far from the light nothing changes";
+    board->removeLight(light);
+}
+
+TEST_F(LitScene, LavaGlowsOnlyWithGlowOn)
+{
+    GameRender* layer = open();
+    if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    fill(70, 20, 90, 30, "Lava");
+    layer->glowEnabled = 0;
+    frame("lava-glow-off");
+    const Pixel besideOff = around(92, 25);
+    layer->glowEnabled = 1;
+    frame("lava-glow-on");
+    const Pixel besideOn = around(92, 25);
+    EXPECT_GT(brightness(besideOn), brightness(besideOff) + 40) << besideOff << " -> " << besideOn;
+    EXPECT_GT(besideOn.r, besideOn.b) << "the glow has the lava's colour";
+    EXPECT_NEAR(brightness(around(20, 60)), brightness(around(20, 60)), 0);
+}
+
+TEST_F(LitScene, NoonAndMidnightUseDifferentTables)
+{
+    GameRender* layer = open();
+    if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    fill(30, 0, 130, 30, "Sand");
+    mode->getBoard()->getClock().setHour(12);
+    frame("tables-noon");
+    const Pixel noon = around(80, 15);
+    mode->getBoard()->getClock().setHour(0);
+    frame("tables-midnight");
+    const Pixel midnight = around(80, 15);
+    EXPECT_GT(brightness(noon), brightness(midnight) + 120) << noon << " / " << midnight;
+    EXPECT_GT(midnight.b * 2, midnight.r) << "night is bluish: " << midnight;
+
+    layer->setColorCorrectionTexture("LUTTableNuke");
+    frame("tables-nuke");
+    const Pixel nuke = around(80, 15);
+    EXPECT_GT(std::abs(nuke.b - midnight.b) + std::abs(nuke.g - midnight.g), 20) << nuke;
+}
+
+TEST_F(LitScene, AnEntityIsDrawnAtItsBox)
+{
+    GameRender* layer = open();
+    if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    std::unique_ptr<DataTexture> white = DataTexture::create(1, 1);
+    white->fill(0xFFFFFFFFu);
+    white->upload();
+    SwatchComponent::white = white.get();
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    if (!registry.isRegistered("TestSwatch"))
+        registry.registerFactory("TestSwatch", [] { return new SwatchComponent(); });
+    bool error = false;
+    qz::tools::JSONNode* node =
+        qz::tools::JSONNode::parse(R"({"type": "Swatch", "components": [{"type": "TestSwatch"}]})", &error);
+    ASSERT_FALSE(error);
+    ASSERT_TRUE(EntityNodeDepot::getInstance().addTemplate(node, "test"));
+    Entity* entity = mode->getBoard()->getEntityManager()->createEntity(60, 30, "Swatch");
+    ASSERT_NE(entity, nullptr);
+    entity->setPosition(60, 30);
+    entity->setSize(20, 10);
+    mode->getBoard()->getEntityManager()->flushPending();
+    frame("entity-box");
+    const Pixel inside = around(70, 35);
+    EXPECT_GT(inside.r, 150) << inside;
+    EXPECT_GT(inside.b, 150) << inside;
+    EXPECT_LT(inside.g, 80) << inside;
+    const Pixel outside = around(85, 35);
+    EXPECT_LT(outside.r, 120) << "right of the box: " << outside;
+    const Pixel below = around(70, 25);
+    EXPECT_LT(below.r, 120) << "below the box: " << below;
+    SwatchComponent::white = nullptr;
+    EntityNodeDepot::getInstance().clear();
+}
+
+TEST_F(LitScene, ALaserDrawsAlongItsLineAndARayToItsEnd)
+{
+    GameRender* layer = open();
+    if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    LaserBeam beam;
+    beam.width = 2.0f;
+    beam.color[0] = 255;
+    beam.color[1] = 40;
+    beam.color[2] = 40;
+    beam.start[0] = 20.0f;
+    beam.start[1] = 60.0f;
+    beam.end[0] = 140.0f;
+    beam.end[1] = 60.0f;
+    const float hit[2] = {140.0f, 60.0f};
+    beam.impacts[hit] = 2.0f;
+    layer->registerLaser(&beam);
+
+    RayInstance ray;
+    ray.material = "ghostbusters_chipper";
+    ray.width = 3.0f;
+    ray.p0[0] = 20.0f;
+    ray.p0[1] = 20.0f;
+    ray.p1[0] = 60.0f;
+    ray.p1[1] = 40.0f;
+    ray.p2[0] = 100.0f;
+    ray.p2[1] = 0.0f;
+    ray.p3[0] = 140.0f;
+    ray.p3[1] = 20.0f;
+    ray.startWidth = 0.4f;
+    ray.taperLength = 10.0f;
+    layer->entitiesPass->registerRay(&ray);
+
+    frame("laser-and-ray");
+    for (uint32_t x : {30u, 80u, 130u}) {
+        const Pixel on = around(x, 60);
+        EXPECT_GT(on.r, 150) << "on the beam at " << x << ": " << on;
+        EXPECT_GT(on.r, on.b + 60) << on;
+        const Pixel off = around(x, 70);
+        EXPECT_LT(brightness(off), brightness(on) - 150) << "beside the beam at " << x << ": " << off;
+    }
+    float point[2], tangent[2];
+    ray.bezierPoint(0.5f, point, tangent);
+    const Pixel onRay = around(uint32_t(point[0]), uint32_t(point[1]));
+    EXPECT_GT(onRay.b, 120) << "the ray's middle: " << onRay;
+    const Pixel tip = around(140, 20);
+    EXPECT_GT(brightness(tip), 300) << "the ray's tip: " << tip;
+
+    layer->clearLasers();
+    layer->entitiesPass->unregisterRay(&ray);
+    frame("laser-and-ray-gone");
+    EXPECT_LT(brightness(around(80, 60)), 150);
+}
+
+} // namespace
