@@ -91,7 +91,11 @@ uint32_t RayInstance::buildStrip(float halfWidth, float halfHeight, std::vector<
         previous[1] = point[1];
         const float grown = taperLength > 0.0f ? along / taperLength * (1.0f - startWidth) + startWidth : 1.0f;
         const float factor = std::min(1.0f, grown);
-        perpendicular(tangent[0], tangent[1], normal);
+        // Where the curve's end meets its control point the tangent vanishes: keep the
+        // direction of the last step (else the strip would pinch to nothing there).
+        if (tangent[0] != 0.0f || tangent[1] != 0.0f) {
+            perpendicular(tangent[0], tangent[1], normal);
+        }
         half = width * 0.5f * factor;
         const uint32_t k = 2u * i;
         put(k, point[0] + normal[0] * half, point[1] + normal[1] * half, along * 0.01f, 0.0f);

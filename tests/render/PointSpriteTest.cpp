@@ -235,7 +235,9 @@ TEST(SpriteMaterial, ItsFileGivesFramesBlendingAndAnimations)
     EXPECT_FLOAT_EQ(m.frameHeight, 1.0f);
     EXPECT_EQ(m.blendSource, unsigned(GL_ONE));
     EXPECT_EQ(m.blendDestination, unsigned(GL_ONE_MINUS_SRC_ALPHA));
-    EXPECT_TRUE(log.contains("unknown blend factor \"GL_SOMETHING\"")) << log.raw();
+    EXPECT_TRUE(log.contains(
+        "[PointSpriteMaterial::PointSpriteMaterial] unknown blend factor \"GL_SOMETHING\", using the default"))
+        << log.raw();
     EXPECT_FLOAT_EQ(m.alphaStart, 1.0f);
     ASSERT_EQ(m.animations.size(), 1u);
     EXPECT_FLOAT_EQ(m.animations[0].sizeMin, 0.25f);
