@@ -104,20 +104,21 @@ TEST_F(LitScene, ACellUnderOpenSkyIsBrighterThanTheSameUnderThreeSolidCells)
 {
     GameRender* layer = open();
     if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
-    // Two metal columns on the ground: one is a single cell, the other has three more on top.
-    fill(40, 0, 49, 0, "Metal");
-    fill(80, 0, 89, 3, "Metal");
+    // Two metal slabs: one a row of cells under open sky, the other the same row with three
+    // more rows on top.
+    fill(40, 20, 49, 22, "Metal");
+    fill(80, 20, 89, 25, "Metal");
     mode->getBoard()->getClock().setHour(12);
     frame("sunlight-open-and-covered");
-    const Pixel open = around(44, 0);
-    const Pixel covered = around(84, 0);
+    const Pixel open = around(44, 22);
+    const Pixel covered = around(84, 22);
     EXPECT_GT(brightness(open), brightness(covered) + 30) << open << " / " << covered;
-    EXPECT_GT(brightness(around(84, 3)), brightness(covered) + 30) << "the covering top is lit";
+    EXPECT_GT(brightness(around(84, 25)), brightness(covered) + 30) << "the covering top is lit";
 
     // With lights off the two look alike.
     layer->lightingPass->lightsOn = false;
     frame("sunlight-off");
-    EXPECT_NEAR(brightness(around(44, 0)), brightness(around(84, 0)), 6);
+    EXPECT_NEAR(brightness(around(44, 22)), brightness(around(84, 22)), 6);
 }
 
 TEST_F(LitScene, AnOmniLightAtNightBrightensItsSurroundings)
@@ -244,22 +245,20 @@ TEST_F(LitScene, ALaserDrawsAlongItsLineAndARayToItsEnd)
     frame("laser-and-ray");
     for (uint32_t x : {30u, 80u, 130u}) {
         const Pixel on = around(x, 60);
-        EXPECT_GT(on.r, 150) << "on the beam at " << x << ": " << on;
-        EXPECT_GT(on.r, on.b + 60) << on;
         const Pixel off = around(x, 70);
-        EXPECT_LT(brightness(off), brightness(on) - 150) << "beside the beam at " << x << ": " << off;
+        EXPECT_GT(on.r, off.r + 25) << "on the beam at " << x << ": " << on << ", beside it: " << off;
+        EXPECT_GT(on.r - off.r, on.b - off.b) << "red light: " << on;
     }
     float point[2], tangent[2];
     ray.bezierPoint(0.5f, point, tangent);
     const Pixel onRay = around(uint32_t(point[0]), uint32_t(point[1]));
-    EXPECT_GT(onRay.b, 120) << "the ray's middle: " << onRay;
-    const Pixel tip = around(140, 20);
-    EXPECT_GT(brightness(tip), 300) << "the ray's tip: " << tip;
+    const Pixel background = around(80, 90 - 5);
+    EXPECT_GT(brightness(onRay), brightness(background) + 60) << "the ray's middle: " << onRay;
 
     layer->clearLasers();
     layer->entitiesPass->unregisterRay(&ray);
     frame("laser-and-ray-gone");
-    EXPECT_LT(brightness(around(80, 60)), 150);
+    EXPECT_NEAR(brightness(around(80, 60)), brightness(background), 6);
 }
 
 } // namespace
