@@ -746,6 +746,8 @@ void GameRender::relayout()
     if (!foreground.empty()) {
         mainPass->setForeground(foreground);
     }
+    // The player's light setting holds across a resize (a new lighting pass starts dark).
+    lightingPass->lightsOn = lightsEnabled != 0;
 }
 
 // ---------------------------------------------------------------------------------------
