@@ -24,6 +24,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/ThreadsManager.h"
 #include "modes/GameMode.h"
+#include "modes/GameModeCreate.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/PointSpriteManager.h"
@@ -67,9 +68,10 @@ struct LitWorld {
         ThreadsManager::getInstance().stop();
         ThreadsManager::getInstance().startWith(workers);
 
-        mode = new GameModeCreate();
-        Game::getInstance()->setGameMode(mode);
-        mode->init(1024, 512);
+        auto* created = new GameModeCreate();
+        Game::getInstance()->setGameMode(created);
+        if (!created->createGameBoard(1024, 512)) return false;
+        mode = created;
         GameBoard* board = mode->getBoard();
         ParticleGrid* grid = board->getGrid();
         // Mixed ground: sand, stone, water pools, metal walls, lava pockets; sky above row 300.

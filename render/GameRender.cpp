@@ -755,15 +755,17 @@ void GameRender::relayout()
 
 cocos2d::Image* GameRender::captureImage(float x, float y, float width, float height, const cocos2d::Size& outputSize)
 {
-    if (!cocos2d::gl::hasContext() || !swapTarget) {
+    // The picture is the finished scene: the scene target after colour correction, waves and
+    // sprites. The swap target would be the blurred glow by the end of a frame with glow on.
+    if (!cocos2d::gl::hasContext() || !sceneTarget || !auxTarget) {
         return nullptr;
     }
-    const float swapWidth = float(swapTarget->getWidth());
-    const float swapHeight = float(swapTarget->getHeight());
-    x = std::clamp(x, 0.0f, swapWidth);
-    y = std::clamp(y, 0.0f, swapHeight);
-    width = std::clamp(width, 0.0f, swapWidth);
-    height = std::clamp(height, 0.0f, swapHeight);
+    const float sceneWidth = float(sceneTarget->getWidth());
+    const float sceneHeight = float(sceneTarget->getHeight());
+    x = std::clamp(x, 0.0f, sceneWidth);
+    y = std::clamp(y, 0.0f, sceneHeight);
+    width = std::clamp(width, 0.0f, sceneWidth);
+    height = std::clamp(height, 0.0f, sceneHeight);
     constexpr float kEpsilon = 1.1920929e-7f;
     if (width <= kEpsilon || height <= kEpsilon || outputSize.width <= kEpsilon || outputSize.height <= kEpsilon) {
         return nullptr;
@@ -785,11 +787,15 @@ cocos2d::Image* GameRender::captureImage(float x, float y, float width, float he
     GLint previousFramebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
     savedFramebuffer = unsigned(previousFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, auxFramebuffer);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // A copy, not a blend over what the aux target held.
+    const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+    passgl::blend(false);
     GLint activeUnit = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
     const unsigned unitOne = passgl::boundTexture(1);
-    passgl::bindTexture(1, swapTarget->getTexture());
+    passgl::bindTexture(1, sceneTarget->getTexture());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     screenQuad.bind();
     GLint viewport[4] = {0, 0, 0, 0};
@@ -801,11 +807,11 @@ cocos2d::Image* GameRender::captureImage(float x, float y, float width, float he
         previousProgram->retain();
     }
     if (useProgram(clippingProgram)) {
-        const Vec2 extent = extentOf(*swapTarget);
+        const Vec2 extent = extentOf(*sceneTarget);
         passgl::set2f(clippingProgram, "u_vertexScale", 1.0f, 1.0f);
         passgl::set2f(clippingProgram, "u_uvSize", extent.x, extent.y);
-        passgl::set4f(clippingProgram, "u_clipRegion", x / swapWidth, y / swapHeight, width / swapWidth,
-                      height / swapHeight);
+        passgl::set4f(clippingProgram, "u_clipRegion", x / sceneWidth, y / sceneHeight, width / sceneWidth,
+                      height / sceneHeight);
         screenQuad.drawAll();
     }
 
@@ -821,6 +827,7 @@ cocos2d::Image* GameRender::captureImage(float x, float y, float width, float he
 
     glBindFramebuffer(GL_FRAMEBUFFER, savedFramebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    passgl::blend(blending);
     if (previousProgram != nullptr) {
         useProgram(previousProgram);
         previousProgram->release();

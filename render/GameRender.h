@@ -70,8 +70,8 @@ public:
     void relayout();
     void onEvent(const std::string& name, const qz::tools::Any& data) override;
 
-    // A picture of a rectangle of the lit scene (swap target pixels) scaled to outputSize; the
-    // caller owns it. Null for an empty rectangle or output.
+    // A picture of a rectangle of the finished scene (scene target pixels, drawn through the aux
+    // target) scaled to outputSize; the caller owns it. Null for an empty rectangle or output.
     cocos2d::Image* captureImage(float x, float y, float width, float height, const cocos2d::Size& outputSize);
 
     // The board's colour look-up picture changed (or was restored by an undo).

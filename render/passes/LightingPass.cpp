@@ -207,7 +207,8 @@ void LightingPass::render(GameRender& layer)
             easeSunLevel(weather != nullptr ? weather->humidity : 0.0f, layer.director->getDeltaTime());
         }
         layer.lightMask->fill(0);
-        if (layer.workers != nullptr && layer.workers->getWorkerCount() > 0) {
+        // A stopped pool runs no job: the main thread walks every column itself.
+        if (layer.workers != nullptr && layer.workers->isRunning() && layer.workers->getWorkerCount() > 0) {
             layer.workers->runOnAllWorkers(
                 [this, &layer](uint8_t index, uint8_t count) { fillLightMaskSlice(layer, index, count); });
             layer.workers->waitForWorkers();

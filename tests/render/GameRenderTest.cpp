@@ -212,6 +212,7 @@ TEST_F(GameRenderGL, RelayoutsReplaceTheScreenTargetsWithoutLeaking)
     device::setScreenSizeInPixels(300, 200);
     layer->relayout();
     EXPECT_TRUE(layer->mainPass->isTextured()) << "a new pass, with its own first settings";
+    EXPECT_EQ(layer->lightingPass->lightsOn, layer->lightsEnabled != 0) << "a resize keeps the player's sunlight";
     EXPECT_EQ(layer->mainPass->getForegroundPath(), "GameResources/Graphics/Rendering/stars.png");
     EXPECT_NE(layer->mainPass->getForegroundTexture(), nullptr);
     EXPECT_EQ(layer->swapTarget->getWidth(), 150u);

@@ -43,7 +43,7 @@ public:
         program->setUniformLocationWith2f(program->getUniformLocation("u_uvPos"), 0, 0);
         program->setUniformLocationWith2f(program->getUniformLocation("u_orientation"), 1, 1);
         program->setUniformLocationWith4f(program->getUniformLocation("u_color"), 1.0f, 0.0f, 1.0f, 1.0f);
-        program->setUniformLocationWith1f(program->getUniformLocation("u_brightness"), 1.0f);
+        program->setUniformLocationWith1f(program->getUniformLocation("u_brightness"), 0.0f);
         program->setUniformLocationWith1f(program->getUniformLocation("maskEnabled"), 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, white->getTexture()->getName());
@@ -104,21 +104,22 @@ TEST_F(LitScene, ACellUnderOpenSkyIsBrighterThanTheSameUnderThreeSolidCells)
 {
     GameRender* layer = open();
     if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
-    // Two metal slabs: one a row of cells under open sky, the other the same row with three
-    // more rows on top.
+    // Two metal slabs three cells deep, one under open sky, the other under three more rows of
+    // metal. Their middle rows are read (an edge row's pixels take in some sky).
     fill(40, 20, 49, 22, "Metal");
     fill(80, 20, 89, 25, "Metal");
     mode->getBoard()->getClock().setHour(12);
     frame("sunlight-open-and-covered");
-    const Pixel open = around(44, 22);
-    const Pixel covered = around(84, 22);
+    const Pixel open = around(44, 21);
+    const Pixel covered = around(84, 21);
     EXPECT_GT(brightness(open), brightness(covered) + 30) << open << " / " << covered;
-    EXPECT_GT(brightness(around(84, 25)), brightness(covered) + 30) << "the covering top is lit";
+    EXPECT_GT(brightness(around(84, 24)), brightness(covered) + 30) << "the covering rows are lit";
+    EXPECT_EQ(layer->lightMask->at(84, 21), 0) << "no light under the three solid cells";
 
     // With lights off the two look alike.
     layer->lightingPass->lightsOn = false;
     frame("sunlight-off");
-    EXPECT_NEAR(brightness(around(44, 22)), brightness(around(84, 22)), 6);
+    EXPECT_NEAR(brightness(around(44, 21)), brightness(around(84, 21)), 6);
 }
 
 TEST_F(LitScene, AnOmniLightAtNightBrightensItsSurroundings)
@@ -197,6 +198,10 @@ TEST_F(LitScene, AnEntityIsDrawnAtItsBox)
     entity->setPosition(60, 30);
     entity->setSize(20, 10);
     mode->getBoard()->getEntityManager()->flushPending();
+    mode->getBoard()->getEntityManager()->rebucketAll();
+    // The board's step tells the grid which spatial cells the camera sees; no step runs here.
+    mode->getBoard()->getGrid()->setCameraRect(mode->getCamera()->getVisibleCellRect());
+    mode->getBoard()->getGrid()->updateVisibleCells();
     frame("entity-box");
     const Pixel inside = around(70, 35);
     EXPECT_GT(inside.r, 150) << inside;

@@ -13,6 +13,8 @@
 
 namespace {
 
+using testsupport::Pixel;
+
 class RenderData : public testsupport::RenderLayerTest {};
 
 TEST_F(RenderData, EveryBackgroundLoadsWithItsPictures)
@@ -71,18 +73,56 @@ TEST_F(RenderData, RenderingPicturesAndSettingsAreThere)
         EXPECT_EQ(image.getHeight(), p.height) << p.name;
     }
 
-    // The colour table is the identity: every entry of every day's table holds its own colour.
+    // The colour tables: four 16 x 16 x 16 tables stacked from the bottom, one per day state
+    // (midnight, dawn, noon, dusk); within a table the blue levels lie side by side, each a
+    // square of red across and green up. Noon leaves greys as they are, night is darker and
+    // bluish, and dawn and dusk lie between.
+    for (const char* name : {"LUTTable", "LUTTableUnicorn", "LUTTableNuke"}) {
+        cocos2d::Image image;
+        ASSERT_TRUE(image.initWithImageFile(std::string("GameResources/Graphics/Rendering/") + name + ".png")) << name;
+        EXPECT_EQ(image.getWidth(), 256) << name;
+        EXPECT_EQ(image.getHeight(), 64) << name;
+    }
     cocos2d::Image table;
     ASSERT_TRUE(table.initWithImageFile("GameResources/Graphics/Rendering/LUTTable.png"));
-    for (int y = 0; y < 64; y += 7) {
-        for (int x = 0; x < 256; x += 5) {
-            const unsigned char* p = table.getData() + (size_t(y) * 256 + size_t(x)) * 4;
-            const int row = 63 - y;
-            EXPECT_EQ(p[0], (x % 16) * 17);
-            EXPECT_EQ(p[1], (row % 16) * 17);
-            EXPECT_EQ(p[2], (x / 16) * 17);
+    ASSERT_EQ(table.getWidth(), 256);
+    ASSERT_EQ(table.getHeight(), 64);
+    // Entry (r, g, b), each 0..15, of day table t.
+    auto entry = [&](int t, int r, int g, int b) {
+        const int x = b * 16 + r;
+        const int y = 63 - (t * 16 + g);
+        const unsigned char* p = table.getData() + (size_t(y) * 256 + size_t(x)) * 4;
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    auto sum = [](const Pixel& p) { return p.r + p.g + p.b; };
+    enum { Midnight, Dawn, Noon, Dusk };
+    for (int v = 0; v < 16; ++v) {
+        const Pixel grey = entry(Noon, v, v, v);
+        EXPECT_NEAR(grey.r, v * 17, 1) << "noon grey " << v;
+        EXPECT_NEAR(grey.g, v * 17, 1) << "noon grey " << v;
+        EXPECT_NEAR(grey.b, v * 17, 1) << "noon grey " << v;
+    }
+    // Pure red, green and blue stay themselves at noon: the layout's axes.
+    EXPECT_GT(entry(Noon, 15, 0, 0).r, 240);
+    EXPECT_LT(entry(Noon, 15, 0, 0).g, 20);
+    EXPECT_GT(entry(Noon, 0, 15, 0).g, 240);
+    EXPECT_LT(entry(Noon, 0, 15, 0).b, 20);
+    EXPECT_GT(entry(Noon, 0, 0, 15).b, 240);
+    EXPECT_LT(entry(Noon, 0, 0, 15).r, 20);
+    for (int r = 3; r < 16; r += 4) {
+        for (int g = 3; g < 16; g += 4) {
+            for (int b = 3; b < 16; b += 4) {
+                const int noon = sum(entry(Noon, r, g, b));
+                EXPECT_LT(sum(entry(Midnight, r, g, b)), noon * 3 / 4 + 10) << r << ", " << g << ", " << b;
+                EXPECT_LT(sum(entry(Midnight, r, g, b)), sum(entry(Dawn, r, g, b))) << r << ", " << g << ", " << b;
+                EXPECT_LT(sum(entry(Midnight, r, g, b)), sum(entry(Dusk, r, g, b))) << r << ", " << g << ", " << b;
+            }
         }
     }
+    const Pixel nightWhite = entry(Midnight, 15, 15, 15);
+    EXPECT_GT(nightWhite.b, nightWhite.r + 30) << nightWhite;
+    const Pixel duskWhite = entry(Dusk, 15, 15, 15);
+    EXPECT_GT(duskWhite.r, duskWhite.b + 60) << "dusk is warm: " << duskWhite;
 
     bool failed = true;
     std::unique_ptr<qz::tools::JSONNode> debug(

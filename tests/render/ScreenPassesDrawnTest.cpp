@@ -10,6 +10,7 @@
 
 #include "render/LightCounter.h"
 #include "render/passes/LensFlarePass.h"
+#include "render/passes/LightingPass.h"
 #include "render/passes/LightScatteringPass.h"
 #include "render/passes/ParticleSystemPass.h"
 #include "render/passes/WaterPass.h"
@@ -310,6 +311,9 @@ TEST_F(ScreenPasses, TheMiniMapShowsTheBoardInItsWidget)
     RenderHost::install(&host);
     GameRender* layer = addRenderLayer();
     ASSERT_NE(layer, nullptr);
+    // The map shows the cells' own colours; without sunlight the sand buried in the pile shows
+    // its own colour on the board too.
+    layer->lightingPass->lightsOn = false;
     drawFrame();
     const std::vector<Pixel> without = wholeFrame();
     host.shown = true;
