@@ -49,13 +49,6 @@ using namespace cocos2d;
 
 namespace {
 
-void loadConfig(const char* file, const char* key)
-{
-    bool failed = false;
-    ConfigManager::LoadConfigManagerFile(fs::readFileFromBundle(std::string("GameResources/Config/") + file, failed),
-                                         key);
-}
-
 // Args: window width, window height.
 void LayerUploads(benchmark::State& state)
 {
@@ -99,14 +92,7 @@ GameRender* makeWorld(unsigned workers, bool allPasses)
     if (!offscreenView()) {
         return nullptr;
     }
-    device::setScreenSizeInPixels(1152, 648);
-    ConfigManager::clearForTesting();
-    loadConfig("config_rendering.json", "rendering");
-    loadConfig("config_rendering_user.json", "rendering-user");
-    loadConfig("config_ui.json", "ui");
-    ConfigManager::get("ui")->addNodeToObject("render-behind-top-bar-pc", qz::tools::JSONNode::newNumber(1));
-    ConfigManager::get("rendering")->addNodeToObject("camera-reference-width", qz::tools::JSONNode::newNumber(1024));
-    ConfigManager::get("rendering")->addNodeToObject("camera-minZoom-width", qz::tools::JSONNode::newNumber(4096));
+    useWholeWorldSettings();
     if (allPasses) {
         for (const char* key : {"textured-areas", "scattering-enabled", "background", "glow-enabled",
                                 "imageSpaceDistortion-enabled", "lensflares-enabled", "lights-enabled"}) {

@@ -29,6 +29,7 @@
 #include "render/KRVCamera.h"
 #include "render/PointSpriteManager.h"
 #include "render/passes/LightingPass.h"
+#include "render/passes/ParticleSystemPass.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "world/GameBoard.h"
@@ -37,13 +38,6 @@
 using namespace cocos2d;
 
 namespace {
-
-void loadConfig(const char* file, const char* key)
-{
-    bool failed = false;
-    ConfigManager::LoadConfigManagerFile(fs::readFileFromBundle(std::string("GameResources/Config/") + file, failed),
-                                         key);
-}
 
 // A full 1024 x 512 world on screen with the game's settings, the given number of workers,
 // `lights` omni lights and 100 entities; null when this machine cannot draw.
@@ -54,15 +48,7 @@ struct LitWorld {
     bool open(unsigned workers, int lights)
     {
         if (!offscreenView()) return false;
-        device::setScreenSizeInPixels(1152, 648);
-        ConfigManager::clearForTesting();
-        loadConfig("config_rendering.json", "rendering");
-        loadConfig("config_rendering_user.json", "rendering-user");
-        loadConfig("config_ui.json", "ui");
-        ConfigManager::get("ui")->addNodeToObject("render-behind-top-bar-pc", qz::tools::JSONNode::newNumber(1));
-        ConfigManager::get("rendering")
-            ->addNodeToObject("camera-reference-width", qz::tools::JSONNode::newNumber(1024));
-        ConfigManager::get("rendering")->addNodeToObject("camera-minZoom-width", qz::tools::JSONNode::newNumber(4096));
+        useWholeWorldSettings();
         installGameElements();
         installGameRenderHost();
         ThreadsManager::getInstance().stop();
@@ -177,8 +163,8 @@ void FiveHundredTwelveLights(benchmark::State& state)
 }
 BENCHMARK(FiveHundredTwelveLights)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Arg: sprites. One step of the manager (moving, ageing; none retire) and the vertex build a
-// drawing pass makes from the groups: (x, y, size, rotation, r, g, b, a, frame) per sprite.
+// Arg: sprites. One step of the manager (moving, ageing; none retire) and the vertices the
+// particle-system pass makes of them: the groups, then one vertex per sprite.
 void SpriteStepAndVertices(benchmark::State& state)
 {
     const size_t count = size_t(state.range(0));
@@ -193,19 +179,16 @@ void SpriteStepAndVertices(benchmark::State& state)
         d.lifetime = 1.0e6f;
     }
     manager.spawnSprites(descriptions.data(), count, "particle");
-    std::vector<float> vertices;
+    std::vector<ParticleSystemPass::SpriteGroup> groups;
+    std::vector<passvalues::SpriteVertex> vertices;
     for (auto _ : state) {
         manager.update(1.0f / 60.0f);
+        groups.clear();
+        ParticleSystemPass::collectGroups(manager, groups);
         vertices.clear();
-        for (const auto& group : manager.getGroups()) {
-            for (const PointSprite* s : group.second) {
-                const float t = s->lifetime > 0.0f ? s->age / s->lifetime : 0.0f;
-                const int frame = s->frameDuration > 0.0f ? int(s->age / s->frameDuration) : 0;
-                const float a = s->material->alphaStart + (s->material->alphaEnd - s->material->alphaStart) * t;
-                vertices.insert(vertices.end(),
-                                {s->x, s->y, s->size, s->rotation, s->startRed + (s->endRed - s->startRed) * t,
-                                 s->startGreen + (s->endGreen - s->startGreen) * t,
-                                 s->startBlue + (s->endBlue - s->startBlue) * t, a, float(frame)});
+        for (const ParticleSystemPass::SpriteGroup& group : groups) {
+            for (const passvalues::SpriteState& sprite : group.sprites) {
+                vertices.push_back(passvalues::spriteVertex(sprite, group.look, 1024.0f, 512.0f));
             }
         }
         benchmark::DoNotOptimize(vertices.data());

@@ -1,12 +1,12 @@
 #include "render/PointSpriteManager.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <unordered_map>
 
 #include "foundation/Log.h"
+#include "foundation/Random.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::unordered_map<std::string, std::unique_ptr<PointSpriteMaterial>>& materials
 // rand() / 32767, the spread of the sprites' random values.
 float unitRandom()
 {
-    return float(std::rand()) / 32767.0f;
+    return float(qz::tools::rand()) / float(qz::tools::RAND_MAX_VALUE);
 }
 
 } // namespace
@@ -155,7 +155,7 @@ void PointSpriteManager::initSprite(PointSprite& sprite, const PointSpriteDescri
     sprite.endGreen = d.endGreen;
     sprite.endBlue = d.endBlue;
     sprite.material = m;
-    sprite.animation = std::rand() % int(m->animations.size());
+    sprite.animation = qz::tools::rand() % int(m->animations.size());
     const PointSpriteAnimation& a = m->animations[size_t(sprite.animation)];
     sprite.frameDuration = a.frameDurationMin + (a.frameDurationMax - a.frameDurationMin) * unitRandom();
     sprite.lifetime = d.lifetime > 0.01f ? d.lifetime : float(a.frameCount) * sprite.frameDuration;
@@ -163,7 +163,7 @@ void PointSpriteManager::initSprite(PointSprite& sprite, const PointSpriteDescri
     if (a.canRotate) {
         sprite.rotation = unitRandom() * 0.6366197723675814f;
         sprite.rotationSpeed = a.rotationSpeedMin + (a.rotationSpeedMax - a.rotationSpeedMin) * unitRandom();
-        if (std::rand() % 2 == 0) {
+        if (qz::tools::rand() % 2 == 0) {
             sprite.rotationSpeed = -sprite.rotationSpeed;
         }
     } else {

@@ -1,11 +1,10 @@
 #include <memory>
 
-#include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
-#include "foundation/Strings.h"
 #include "platform/Image.h"
 #include "render/BlendNames.h"
+#include "render/MaterialFile.h"
 #include "render/PointSprite.h"
 #include "render/passes/PassGL.h"
 #include "renderer/GLContext.h"
@@ -24,33 +23,14 @@ double numberOr(const JSONNode* object, const char* key, double fallback)
     return node != nullptr ? node->as_double() : fallback;
 }
 
-std::string textOr(const JSONNode* object, const char* key)
-{
-    const JSONNode* node = object->get(key);
-    return node != nullptr && node->isString() ? node->as_string() : std::string();
-}
-
-// A plain file name of the material folder (names come from component data in world files).
-bool isPlainName(const std::string& name)
-{
-    return qz::tools::strings::isSafeResourceName(name) && name.find('/') == std::string::npos;
-}
-
 } // namespace
 
 PointSpriteMaterial::PointSpriteMaterial(const std::string& materialName) : name(materialName)
 {
-    if (!isPlainName(name)) {
-        qz::tools::log("%s refused material name", kOwner);
-        return;
+    std::string text;
+    if (materialfile::readText(FOLDER, name, kOwner, text)) {
+        parse(text);
     }
-    bool failed = false;
-    const std::string text = fs::readFileFromBundle(std::string(FOLDER) + name + ".json", failed);
-    if (failed) {
-        qz::tools::log("%s an error occured during the file reading operation", kOwner);
-        return;
-    }
-    parse(text);
 }
 
 PointSpriteMaterial::~PointSpriteMaterial()
@@ -60,19 +40,17 @@ PointSpriteMaterial::~PointSpriteMaterial()
 
 bool PointSpriteMaterial::parse(const std::string& text)
 {
-    bool error = false;
-    std::unique_ptr<JSONNode> root(JSONNode::parse(text, &error));
-    const JSONNode* material = (!error && root != nullptr) ? root->get("material") : nullptr;
-    if (material == nullptr || !material->isObject()) {
-        qz::tools::log("%s an error occured during the parsing operation", kOwner);
+    const JSONNode* material = nullptr;
+    const std::unique_ptr<JSONNode> root = materialfile::parse(text, kOwner, material);
+    if (material == nullptr) {
         return false;
     }
 
-    std::string picture = textOr(material, "image");
+    std::string picture = materialfile::text(material, "image");
     if (picture.empty()) {
         picture = name;
     }
-    if (!isPlainName(picture)) {
+    if (!materialfile::isPlainName(picture)) {
         qz::tools::log("%s refused image name", kOwner);
         return false;
     }
@@ -89,8 +67,9 @@ bool PointSpriteMaterial::parse(const std::string& text)
     }
     frameWidth = imageWidth > 0 ? float(numberOr(material, "frame_size_x", 0.0)) / float(imageWidth) : 0.0f;
     frameHeight = imageHeight > 0 ? float(numberOr(material, "frame_size_y", 0.0)) / float(imageHeight) : 0.0f;
-    blendSource = blendnames::factorOr(textOr(material, "blend_mode_src"), GL_ONE, kOwner);
-    blendDestination = blendnames::factorOr(textOr(material, "blend_mode_target"), GL_ONE_MINUS_SRC_ALPHA, kOwner);
+    blendSource = blendnames::factorOr(materialfile::text(material, "blend_mode_src"), GL_ONE, kOwner);
+    blendDestination =
+        blendnames::factorOr(materialfile::text(material, "blend_mode_target"), GL_ONE_MINUS_SRC_ALPHA, kOwner);
     alphaStart = float(numberOr(material, "alpha_start", 1.0));
     alphaEnd = float(numberOr(material, "alpha_end", 1.0));
 

@@ -3,11 +3,10 @@
 #include <memory>
 #include <unordered_map>
 
-#include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
-#include "foundation/Strings.h"
 #include "render/BlendNames.h"
+#include "render/MaterialFile.h"
 #include "render/passes/PassGL.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
@@ -19,21 +18,10 @@ namespace {
 
 const char* const kOwner = "[RayMaterial::RayMaterial]";
 
-bool isPlainName(const std::string& name)
-{
-    return qz::tools::strings::isSafeResourceName(name) && name.find('/') == std::string::npos;
-}
-
 float numberOr(const JSONNode* object, const char* key, float fallback)
 {
     const JSONNode* node = object->get(key);
     return node != nullptr ? node->as_float() : fallback;
-}
-
-std::string textOr(const JSONNode* object, const char* key)
-{
-    const JSONNode* node = object->get(key);
-    return node != nullptr && node->isString() ? node->as_string() : std::string();
 }
 
 // A picture of the ray folder with nearest filtering and the given wrapping; null for a name
@@ -43,7 +31,7 @@ cocos2d::Texture2D* picture(const std::string& file, bool repeat)
     if (file.empty() || !cocos2d::gl::hasContext()) {
         return nullptr;
     }
-    if (!isPlainName(file)) {
+    if (!materialfile::isPlainName(file)) {
         qz::tools::log("%s refused picture name", kOwner);
         return nullptr;
     }
@@ -61,17 +49,10 @@ cocos2d::Texture2D* picture(const std::string& file, bool repeat)
 
 RayMaterial::RayMaterial(const std::string& materialName) : name(materialName)
 {
-    if (!isPlainName(name)) {
-        qz::tools::log("%s refused material name", kOwner);
-        return;
+    std::string text;
+    if (materialfile::readText(FOLDER, name, kOwner, text)) {
+        parse(text);
     }
-    bool failed = false;
-    const std::string text = fs::readFileFromBundle(std::string(FOLDER) + name + ".json", failed);
-    if (failed) {
-        qz::tools::log("%s an error occured during the file reading operation", kOwner);
-        return;
-    }
-    parse(text);
 }
 
 RayMaterial::~RayMaterial()
@@ -93,24 +74,23 @@ RayMaterial* RayMaterial::get(const std::string& name)
 
 bool RayMaterial::parse(const std::string& text)
 {
-    bool error = false;
-    std::unique_ptr<JSONNode> root(JSONNode::parse(text, &error));
-    const JSONNode* material = (!error && root != nullptr) ? root->get("material") : nullptr;
-    if (material == nullptr || !material->isObject()) {
-        qz::tools::log("%s an error occured during the parsing operation", kOwner);
+    const JSONNode* material = nullptr;
+    const std::unique_ptr<JSONNode> root = materialfile::parse(text, kOwner, material);
+    if (material == nullptr) {
         return false;
     }
-    centerFile = textOr(material, "centerTexture");
-    envelopeFile = textOr(material, "envelopeTexture");
-    tipFile = textOr(material, "tipTexture");
+    centerFile = materialfile::text(material, "centerTexture");
+    envelopeFile = materialfile::text(material, "envelopeTexture");
+    tipFile = materialfile::text(material, "tipTexture");
     centerScale = numberOr(material, "centerScale", 1.0f);
     envelopeScale = numberOr(material, "envelopeScale", 1.0f);
     tipScale = numberOr(material, "tipScale", 1.0f);
     centerSpeed = numberOr(material, "centerSpeed", 0.0f);
     envelopeSpeed = numberOr(material, "envelopeSpeed", 0.0f);
     opacity = numberOr(material, "opacity", 1.0f);
-    blendSource = blendnames::factorOr(textOr(material, "blend_mode_src"), GL_ONE, kOwner);
-    blendDestination = blendnames::factorOr(textOr(material, "blend_mode_target"), GL_ONE_MINUS_SRC_ALPHA, kOwner);
+    blendSource = blendnames::factorOr(materialfile::text(material, "blend_mode_src"), GL_ONE, kOwner);
+    blendDestination =
+        blendnames::factorOr(materialfile::text(material, "blend_mode_target"), GL_ONE_MINUS_SRC_ALPHA, kOwner);
     centerTexture = picture(centerFile, true);
     envelopeTexture = picture(envelopeFile, true);
     tipTexture = picture(tipFile, false);

@@ -4,11 +4,13 @@
 
 #include "foundation/Log.h"
 #include "render/GameRender.h"
+#include "render/PointSpriteManager.h"
 #include "render/passes/PassGL.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
+#include "world/GameBoard.h"
 
 namespace {
 
@@ -21,7 +23,53 @@ ParticleSystemPass::GroupSource& groupSource()
     return source;
 }
 
+void appendGroup(const std::vector<PointSprite*>& sprites, const PointSpriteMaterial* material,
+                 std::vector<ParticleSystemPass::SpriteGroup>& out)
+{
+    if (sprites.empty() || material == nullptr) {
+        return;
+    }
+    ParticleSystemPass::SpriteGroup& group = out.emplace_back();
+    group.look.frameWidth = material->frameWidth;
+    group.look.frameHeight = material->frameHeight;
+    group.look.alphaStart = material->alphaStart;
+    group.look.alphaEnd = material->alphaEnd;
+    group.texture = material->image != nullptr ? material->image->getName() : 0u;
+    group.blendSource = material->blendSource;
+    group.blendDestination = material->blendDestination;
+    group.sprites.reserve(sprites.size());
+    for (const PointSprite* sprite : sprites) {
+        passvalues::SpriteState& state = group.sprites.emplace_back();
+        state.x = sprite->x;
+        state.y = sprite->y;
+        state.age = sprite->age;
+        state.lifetime = sprite->lifetime;
+        state.frameDuration = sprite->frameDuration;
+        const size_t animation = size_t(sprite->animation);
+        state.frameCount = animation < material->animations.size() ? material->animations[animation].frameCount : 1;
+        state.animation = sprite->animation;
+        state.startRed = sprite->startRed;
+        state.startGreen = sprite->startGreen;
+        state.startBlue = sprite->startBlue;
+        state.endRed = sprite->endRed;
+        state.endGreen = sprite->endGreen;
+        state.endBlue = sprite->endBlue;
+        state.rotation = sprite->rotation;
+        state.size = sprite->size;
+    }
+}
+
 } // namespace
+
+void ParticleSystemPass::collectGroups(const PointSpriteManager& manager, std::vector<SpriteGroup>& out)
+{
+    for (const auto& group : manager.getGroups()) {
+        appendGroup(group.second, group.second.empty() ? nullptr : group.second.front()->material, out);
+    }
+    for (const PointSpriteEmitter* emitter : manager.getEmitters()) {
+        appendGroup(emitter->sprites, emitter->material, out);
+    }
+}
 
 void ParticleSystemPass::setGroupSource(GroupSource source)
 {
@@ -83,6 +131,8 @@ void ParticleSystemPass::render(GameRender& layer)
     GameBoard* board = layer.getBoard();
     if (board != nullptr && groupSource()) {
         groupSource()(*board, groups);
+    } else if (board != nullptr && board->getPointSprites() != nullptr) {
+        collectGroups(*board->getPointSprites(), groups);
     }
     drawGroups(layer, groups);
 }

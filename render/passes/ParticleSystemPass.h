@@ -13,11 +13,12 @@ class GLProgram;
 }
 
 class GameBoard;
+class PointSpriteManager;
 
 // The board's point sprites (smoke, ash, sparks, trails) drawn as GL point sprites into the scene,
 // after the waves and before the glow: one point draw per material from one streamed vertex buffer.
-// The sprites come in groups, each with its material's sheet, frame size, alphas and blend factors,
-// from the group source installed for the board's sprites.
+// The sprites come in groups, each with its material's sheet, frame size, alphas and blend factors:
+// the board's point sprites, or what an installed group source gives instead.
 class ParticleSystemPass : public RenderPass {
 public:
     static constexpr uint32_t FIRST_CAPACITY = 1000;
@@ -33,8 +34,11 @@ public:
     // Fills the groups of a board in drawing order: the material groups by material name, then the
     // emitters' groups in registration order.
     using GroupSource = std::function<void(GameBoard& board, std::vector<SpriteGroup>& groups)>;
-    // Installed by whoever keeps the board's sprites; none draws nothing.
+    // Replaces the board's point sprites by other groups; none (the default) draws the board's.
     static void setGroupSource(GroupSource source);
+    // The groups of a point-sprite manager: its material groups in name order, then each
+    // emitter's sprites in registration order; empty lists are left out.
+    static void collectGroups(const PointSpriteManager& manager, std::vector<SpriteGroup>& out);
 
     ParticleSystemPass() = default;
     ~ParticleSystemPass() override;

@@ -11,6 +11,7 @@
 #include "entities/EntityNodeDepot.h"
 #include "entities/OmniLight.h"
 #include "render/LaserBeam.h"
+#include "render/PointSpriteManager.h"
 #include "render/RayInstance.h"
 #include "render/passes/EntitiesPass.h"
 #include "render/passes/LightingPass.h"
@@ -175,6 +176,27 @@ TEST_F(LitScene, NoonAndMidnightUseDifferentTables)
     frame("tables-nuke");
     const Pixel nuke = around(80, 15);
     EXPECT_GT(std::abs(nuke.b - midnight.b) + std::abs(nuke.g - midnight.g), 20) << nuke;
+}
+
+TEST_F(LitScene, TheBoardsOwnPointSpritesAreDrawn)
+{
+    GameRender* layer = open();
+    if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    frame("sprites-none");
+    const Pixel before = around(100, 60);
+    // A small cloud of white sparks, standing still (no board step runs here).
+    std::vector<PointSpriteDescription> sparks(30);
+    for (size_t i = 0; i < sparks.size(); ++i) {
+        sparks[i].x = 99.0f + float(i % 3);
+        sparks[i].y = 59.0f + float(i / 10);
+        sparks[i].lifetime = 100.0f;
+    }
+    ASSERT_EQ(mode->getBoard()->getPointSprites()->spawnSprites(sparks.data(), sparks.size(), "particle").size(),
+              sparks.size());
+    frame("sprites-sparks");
+    const Pixel after = around(100, 60);
+    EXPECT_GT(brightness(after), brightness(before) + 60) << before << " -> " << after;
+    EXPECT_NEAR(brightness(around(40, 60)), brightness(before), 8) << "away from the sparks nothing changes";
 }
 
 TEST_F(LitScene, AnEntityIsDrawnAtItsBox)

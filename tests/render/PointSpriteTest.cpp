@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/Random.h"
 #include "render/PointSprite.h"
 #include "render/PointSpriteManager.h"
 #include "render/RayMaterial.h"
+#include "render/passes/ParticleSystemPass.h"
 #include "support/LogCapture.h"
 #include "renderer/GLHeaders.h"
 
@@ -114,13 +117,48 @@ TEST_F(SpritePool, SpritesMoveWithTheNewVelocityAndRetireKeepingTheOthersInOrder
     drained.push_back(s);
 }
 
+TEST(SpriteInit, RandomValuesStayWithinTheirAnimationsRanges)
+{
+    PointSpriteMaterial material("test");
+    material.animations.push_back(PointSpriteAnimation{4, 0.4f, 0.8f, true, 0.5f, 3.0f, 0.6f, 1.4f});
+    material.animations.push_back(PointSpriteAnimation{8, 0.05f, 0.1f, false, 0, 0, 1.5f, 3.0f});
+    qz::tools::srand(11);
+    int turningLeft = 0, turningRight = 0, rows[2] = {0, 0};
+    PointSpriteDescription d;
+    d.lifetime = 2.0f;
+    for (int i = 0; i < 400; ++i) {
+        PointSprite s;
+        PointSpriteManager::initSprite(s, d, &material);
+        ASSERT_TRUE(s.animation == 0 || s.animation == 1) << s.animation;
+        ++rows[s.animation];
+        const PointSpriteAnimation& a = material.animations[size_t(s.animation)];
+        ASSERT_GE(s.size, a.sizeMin);
+        ASSERT_LE(s.size, a.sizeMax);
+        ASSERT_GE(s.frameDuration, a.frameDurationMin);
+        ASSERT_LE(s.frameDuration, a.frameDurationMax);
+        if (a.canRotate) {
+            ASSERT_GE(s.rotation, 0.0f);
+            ASSERT_LE(s.rotation, 0.6366198f);
+            ASSERT_GE(std::fabs(s.rotationSpeed), a.rotationSpeedMin);
+            ASSERT_LE(std::fabs(s.rotationSpeed), a.rotationSpeedMax);
+            (s.rotationSpeed < 0.0f ? turningRight : turningLeft) += 1;
+        } else {
+            ASSERT_EQ(s.rotationSpeed, 0.0f);
+        }
+    }
+    EXPECT_GT(rows[0], 100);
+    EXPECT_GT(rows[1], 100);
+    EXPECT_GT(turningLeft, 20);
+    EXPECT_GT(turningRight, 20);
+}
+
 TEST_F(SpritePool, SpawnedSpritesJoinTheirMaterialsGroupAndAreSteppedByTheManager)
 {
     for (int i = 0; i < 10; ++i) {
         PointSpriteManager::releaseSprite(drained.back());
         drained.pop_back();
     }
-    std::srand(7);
+    qz::tools::srand(7);
     PointSpriteDescription d[3];
     for (int i = 0; i < 3; ++i) {
         d[i].x = float(i);
@@ -176,6 +214,52 @@ TEST_F(SpritePool, EmittersAreSteppedAndGiveTheirSpritesBackWhenUnregistered)
     EXPECT_TRUE(emitter.sprites.empty());
     EXPECT_TRUE(manager->getEmitters().empty());
     EXPECT_EQ(PointSpriteManager::getFreeCount(), 10u);
+}
+
+TEST_F(SpritePool, TheDrawingPassGetsTheMaterialGroupsInNameOrderThenTheEmittersWithoutEmptyLists)
+{
+    for (int i = 0; i < 10; ++i) {
+        PointSpriteManager::releaseSprite(drained.back());
+        drained.pop_back();
+    }
+    PointSpriteDescription d[2];
+    d[0].x = 3.0f;
+    d[0].lifetime = 5.0f;
+    d[0].startRed = 0.25f;
+    d[0].endBlue = 0.5f;
+    d[1].lifetime = 0.05f;
+    manager->spawnSprites(&d[0], 1, "pixel");
+    manager->spawnSprites(&d[0], 1, "particle");
+    manager->spawnSprites(&d[1], 1, "explosions");
+    CountingEmitter emitter;
+    emitter.material = PointSpriteManager::getMaterial("nuke_ash");
+    manager->registerEmitter(&emitter);
+    CountingEmitter idle;
+    idle.material = PointSpriteManager::getMaterial("nuke_ash");
+    manager->registerEmitter(&idle);
+    manager->spawnEmitterSprites(d, 2, &emitter);
+    manager->update(0.1f); // the explosion's sprite retires, its group stays empty
+
+    std::vector<ParticleSystemPass::SpriteGroup> groups;
+    ParticleSystemPass::collectGroups(*manager, groups);
+    ASSERT_EQ(groups.size(), 3u) << "particle, pixel, then the one emitter with sprites";
+    const PointSpriteMaterial* particle = PointSpriteManager::getMaterial("particle");
+    EXPECT_EQ(groups[0].blendSource, particle->blendSource);
+    EXPECT_EQ(groups[0].blendDestination, particle->blendDestination);
+    EXPECT_EQ(groups[0].look.alphaEnd, 0.0f);
+    EXPECT_FLOAT_EQ(groups[0].look.frameWidth, particle->frameWidth);
+    ASSERT_EQ(groups[0].sprites.size(), 1u);
+    const passvalues::SpriteState& state = groups[0].sprites[0];
+    EXPECT_EQ(state.frameCount, 8) << "the sprite's animation row";
+    EXPECT_FLOAT_EQ(state.x, 3.0f);
+    EXPECT_FLOAT_EQ(state.age, 0.1f);
+    EXPECT_FLOAT_EQ(state.startRed, 0.25f);
+    EXPECT_FLOAT_EQ(state.endBlue, 0.5f);
+    EXPECT_EQ(groups[1].sprites.size(), 1u);
+    EXPECT_EQ(groups[2].sprites.size(), 1u) << "the emitter's second sprite retired";
+    EXPECT_EQ(groups[2].sprites[0].frameCount, 4);
+    manager->unregisterEmitter(&emitter);
+    manager->unregisterEmitter(&idle);
 }
 
 TEST_F(SpritePool, AManagerGivesItsSpritesBackWhenItGoes)
