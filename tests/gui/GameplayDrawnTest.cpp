@@ -11,6 +11,7 @@
 #include "gui/gameplay/scene/GameplayServices.h"
 #include "modes/tools/GameBoardTool.h"
 #include "progress/Profile.h"
+#include "world/ParticleDescriptor.h"
 #include "support/RenderLayerFixture.h"
 
 using testsupport::Pixel;
@@ -241,6 +242,31 @@ TEST_F(GameplayDrawn, AWorldReloadGivesTheLasersToTheNewRenderLayer)
     EXPECT_EQ(old->getParent(), nullptr);
     old->release();
     now->clearLasers();
+}
+
+TEST_F(GameplayDrawn, TheQuickBarShowsItsSlotsWithTheirElements)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    const char* const names[] = {"Sand", "Water", "Lava"};
+    gameplay->getQuickBar().show({StringHash(names[0]), StringHash(names[1]), StringHash(names[2])}, true);
+    step(2);
+    drawFrame();
+    saveScreenshot("quick-bar", "GameplayDrawn");
+    const auto& slots = gameplay->getQuickBar().getSlots();
+    ASSERT_EQ(slots.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        const ParticleDescriptor* descriptor = ParticleDescriptorDepot::getInstance()->getDescriptor(names[i]);
+        ASSERT_TRUE(descriptor != nullptr && !descriptor->palette.empty());
+        const ParticleColor& colour = descriptor->palette.front();
+        const cocos2d::Vec2 at = slots[i]->button->getChildByName("Icon")->convertToWorldSpace(cocos2d::Vec2(0, 0));
+        const Pixel p = pixel(int(at.x), int(at.y));
+        EXPECT_NEAR(p.r, colour.r, 8) << p;
+        EXPECT_NEAR(p.g, colour.g, 8) << p;
+        EXPECT_NEAR(p.b, colour.b, 8) << p;
+    }
 }
 
 } // namespace

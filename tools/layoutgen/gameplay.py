@@ -1,6 +1,6 @@
 """The gameplay scene "Gameplay", its five top bars ("TopBars/TopBar169" and the pixel-art,
 story, play-only story and play-only variants), the recording and hourglass timelines and the
-tool chooser "ToolScreen". Pictures come from tools/artgen/gameplay.py and the tool icons of
+tool chooser "ToolScreen" and the quick bar's slot "QuickBar/QuickBarElementSlot". Pictures come from tools/artgen/gameplay.py and the tool icons of
 tools/artgen/toolicons.py.
 
 The bar is 54 points high along the top edge; its buttons hang from the "top" anchor (the
@@ -211,7 +211,7 @@ def gameplay():
     document = screen({
         "top_left": [
             {"type": "Node", "name": "Feature", "visible": False},
-            {"type": "Node", "name": "QuickBar", "position": [24, -BAR_HEIGHT - 36], "children": [
+            {"type": "Node", "name": "QuickBar", "position": [24, -BAR_HEIGHT - 36], "visible": False, "children": [
                 {"type": "Button", "name": "Toggle", "normal": ART + "Button.png",
                  "pressed": ART + "ButtonPressed.png", "size": [32, 32], "position": [0, 0]},
                 sprite("Arrow", ART + "IconPlay.png", (0, 0), scale=0.7),
@@ -231,6 +231,17 @@ def gameplay():
     # The author box's placeholder pictures are frames of the interface atlas.
     document["atlases"] = ["GameResources/GUI/GuiAtlas.json"]
     return document
+
+
+def quick_bar_slot():
+    """One element slot of the quick bar: the slot node's origin is the button's left middle."""
+    return {"format": "qzlayout", "version": 1, "designSize": [960, 540],
+            "root": {"type": "Node", "name": "QuickBarElementSlot", "children": [
+                {"type": "Button", "name": "Button", "normal": ART + "Button.png", "pressed": ART + "ButtonPressed.png",
+                 "disabled": ART + "ButtonDisabled.png", "position": [21, 0], "size": [42, 42], "children": [
+                     {"type": "Node", "name": "Icon", "position": [21, 21]},
+                     sprite("Disabled", ART + "IconDisabled.png", (21, 21), visible=False),
+                     sprite("Locked", ART + "IconLock.png", (30, 12), visible=False, scale=0.6)]}]}}
 
 
 def tool_screen():
@@ -275,3 +286,4 @@ def generate():
     hourglass["root"]["children"][0]["actionTag"] = HOURGLASS_TAG
     write_layout("zAnimations", hourglass, "AniSmallHourglass")
     write_layout("ToolScreen", tool_screen())
+    write_layout("QuickBar", quick_bar_slot(), "QuickBarElementSlot")

@@ -180,6 +180,8 @@ void Gameplay::afterLayout()
         refreshCountdownLabel();
     }
 
+    quickBar.init(this, getControl("top_left/QuickBar"));
+
     addTouchCallback(
         getControl<cocos2d::ui::Widget>("top_right/ButtonPlayEdit"), [this] { onPlayEditButton(); }, nullptr);
     addTouchCallback(
@@ -270,6 +272,7 @@ void Gameplay::onGlobalEvent(const std::string& name, const qz::tools::Any& data
                                                                    {"open_sign", "ConfigureSignScreen"}};
         if (!data.empty()) screens::open(*this, screens.at(name), data);
     } else if (name == "world_loaded" || name == "start_game_mode") {
+        quickBar.hide(true);
         resetUndoIcon();
         refreshPauseIcons();
         if (board != nullptr) board->resetCountdownTimer();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gui/BaseScene.h"
+#include "gui/widgets/GameplayQuickBar.h"
 
 namespace qz::tools {
 class Sound;
@@ -113,6 +114,7 @@ public:
     // The render node under "bottom_left", or null.
     GameRender* getRender();
     MessageWidget* getMessageWidget() const { return messageWidget; }
+    GameplayQuickBar& getQuickBar() { return quickBar; }
     // A screen of another part of the game by its class name, pushed on this scene's stack;
     // the popup carries its class name as its node name. Null when the class is missing (the
     // factory then shows its notice).
@@ -169,6 +171,7 @@ public:
     // controls that may be absent).
     cocos2d::Node* findControl(const std::string& path);
 
+    GameplayQuickBar quickBar;
     ButtonStates enabledStates;
     BoundGroups bound;
     std::pair<cocos2d::Node*, cocos2d::Node*> jobsConfigButtons{nullptr, nullptr};

@@ -157,7 +157,7 @@ void Gameplay::endPlaytestHud()
     Gameplay* scene = getCurrent();
     if (scene == nullptr) return;
     scene->setExitIcons(true, false);
-    // The quick bar comes with the gameplay widgets; until then there is nothing to hide.
+    scene->quickBar.hide(true);
 }
 
 void Gameplay::openJobLevelConfig()

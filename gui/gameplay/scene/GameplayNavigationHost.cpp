@@ -77,10 +77,14 @@ void GameplayNavigationHost::runGameplayAction(GameplayAction action)
     case GameplayAction::Undo:
         scene->undo();
         break;
-    // The mini-map and the quick bar come with their own widgets.
-    case GameplayAction::ToggleNavigationMap:
     case GameplayAction::QuickBarPrevious:
+        scene->getQuickBar().selectPrevious();
+        break;
     case GameplayAction::QuickBarNext:
+        scene->getQuickBar().selectNext();
+        break;
+    // The mini-map is the game mode's own widget.
+    case GameplayAction::ToggleNavigationMap:
         break;
     }
 }

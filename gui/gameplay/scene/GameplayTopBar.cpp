@@ -16,6 +16,7 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayServices.h"
 #include "gui/menu/MainMenuServices.h"
+#include "gui/widgets/ElementSwatch.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
 #include "progress/Profile.h"
@@ -23,7 +24,6 @@
 #include "store/CurrencyEffects.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
-#include "world/ParticleDescriptor.h"
 
 namespace {
 
@@ -68,20 +68,6 @@ void postGameEvent(const std::string& name)
 void clearFocusSelection()
 {
     if (gameplayServices().clearFocusSelection) gameplayServices().clearFocusSelection();
-}
-
-// The element's swatch until the element picker's icons exist: a square of its first colour.
-cocos2d::Node* elementIcon(const StringHash& element)
-{
-    const ParticleDescriptor* descriptor = ParticleDescriptorDepot::getInstance()->getDescriptor(element);
-    cocos2d::Color4B colour(200, 200, 200, 255);
-    if (descriptor != nullptr && !descriptor->palette.empty()) {
-        const ParticleColor& first = descriptor->palette.front();
-        colour = cocos2d::Color4B(first.r, first.g, first.b, 255);
-    }
-    auto* swatch = cocos2d::LayerColor::create(colour, 26.0f, 26.0f);
-    swatch->setPosition(-13.0f, -13.0f);
-    return swatch;
 }
 
 cocos2d::Sprite* aliasedSprite(const std::string& file)
@@ -247,7 +233,7 @@ void Gameplay::buildTopBar()
     if (id != GameMode::PLATFORMER) {
         GameBoardTool* tool = mode->getTool();
         if (!playOnly && tool != nullptr) {
-            replaceChildren(findControl(bar("Element/Icon")), elementIcon(tool->getElement()));
+            replaceChildren(findControl(bar("Element/Icon")), makeElementSwatch(tool->getElement(), 26.0f));
         }
         if (!pixelArt && tool != nullptr) {
             replaceChildren(findControl(bar("Tool/Icon")), aliasedSprite(kCommonGraphics + tool->getIconFile()));

@@ -1,0 +1,144 @@
+#pragma once
+// The gameplay scene without a GL context (no render node) on an editor or play mode of its
+// own, a fresh profile (the first-visit controls help seen), the focus navigation over the
+// engine's widgets, and test popups standing in for the screens of other parts of the game.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GuiFixture.h"
+#include "app/EngineFocusWidgets.h"
+#include "app/FocusWidgets.h"
+#include "app/NavigationHost.h"
+#include "foundation/GlobalNotifier.h"
+#include "foundation/Localization.h"
+#include "gui/InterfaceSounds.h"
+#include "gui/MainMenuLink.h"
+#include "gui/ScreenFactory.h"
+#include "gui/dialogs/ExitScreen.h"
+#include "gui/gameplay/popups/ToolScreen.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/gameplay/scene/GameplayServices.h"
+#include "modes/GameModeCreate.h"
+#include "modes/GameModePlay.h"
+#include "progress/Profile.h"
+#include "support/EventRecorder.h"
+#include "support/RecordingTool.h"
+#include "world/GameBoard.h"
+
+namespace gameplaytest {
+
+using guitest::TestPopup;
+
+// An editor that can be given an undo backup.
+class BackupMode : public GameModeCreate {
+public:
+    void giveBackup() { backupBoard = std::make_unique<GameBoard>(); }
+};
+
+template <class Mode>
+Mode* startMode(int32_t campaign, bool playOnly)
+{
+    auto* mode = new Mode();
+    GameMode::setCurrent(mode);
+    EXPECT_TRUE(mode->createGameBoard(120, 80));
+    mode->setCampaignType(campaign);
+    mode->getBoard()->getWorldModel().setPlayOnly(playOnly);
+    return mode;
+}
+
+class GameplayFixture : public guitest::GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        // The focus navigation sees the engine's widgets, as at launch: a click on a bar button
+        // is over a button.
+        installEngineFocusWidgets();
+        profile = std::make_shared<Profile>();
+        // The controls help of the first editor visit is seen (its own test asks for it).
+        profile->getFlags().setBool("SHOWED_CREATE_CONTROLS", true);
+        ProfileManager::getInstance().setCurrentProfile(profile);
+        screens::clearRegistry();
+        registerGameplayScreens();
+        // Screens of other parts of the game, as test popups carrying their class name.
+        for (const char* name : {"SkinScreen", "ArcadeScreen", "InfoScreen", "TimerScreen", "ControllersScreen"}) {
+            const std::string className = name;
+            screens::registerScreen(className, [this, className](const qz::tools::Any&) -> BasePopup* {
+                return TestPopup::create(&journal, className);
+            });
+        }
+        mainmenu::setFactory([] { return cocos2d::Scene::create(); });
+        gameplayServices() = GameplayServices();
+        gameplayServices().destroyGameMode = [this] {
+            ++destroyed;
+            GameMode* mode = GameMode::getCurrent();
+            GameMode::setCurrent(nullptr);
+            delete mode;
+        };
+    }
+
+    void TearDown() override
+    {
+        GuiFixture::TearDown();
+        setFocusWidgets(nullptr);
+        GameMode* mode = GameMode::getCurrent();
+        GameMode::setCurrent(nullptr);
+        delete mode;
+        gameplayServices() = GameplayServices();
+        mainmenu::setFactory(nullptr);
+        screens::clearRegistry();
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+    }
+
+    Gameplay* enter()
+    {
+        scene = Gameplay::create();
+        EXPECT_NE(scene, nullptr);
+        if (scene != nullptr) {
+            runScene(scene);
+            step();
+        }
+        return scene;
+    }
+
+    GameModeCreate* enterEditor(int32_t campaign = GameMode::CAMPAIGN_FREE)
+    {
+        auto* mode = startMode<BackupMode>(campaign, false);
+        enter();
+        return mode;
+    }
+
+    cocos2d::Node* control(const std::string& path) { return scene->findControl(path); }
+    bool visible(const std::string& path)
+    {
+        cocos2d::Node* node = control(path);
+        return node != nullptr && node->isVisible();
+    }
+
+    // Presses and releases a button where it is drawn.
+    void click(const std::string& path)
+    {
+        auto* widget = dynamic_cast<cocos2d::ui::Widget*>(control(path));
+        ASSERT_NE(widget, nullptr) << path;
+        const cocos2d::Size size = widget->getContentSize();
+        tapAt(widget->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
+    }
+    void clickInPopup(BasePopup* popup, const std::string& path)
+    {
+        auto* widget = dynamic_cast<cocos2d::ui::Widget*>(popup->getControl(path));
+        ASSERT_NE(widget, nullptr) << path;
+        const cocos2d::Size size = widget->getContentSize();
+        tapAt(widget->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
+    }
+
+    testsupport::ToolStandIns tools;
+    std::shared_ptr<Profile> profile;
+    Gameplay* scene = nullptr;
+    int destroyed = 0;
+};
+
+} // namespace gameplaytest
