@@ -2,6 +2,9 @@
 
 // Shared by the benchmarks that run the game's own elements.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/CompositionRoot.h"
@@ -10,13 +13,37 @@
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
 
+// The game reads GameResources/ from the working directory. A benchmark started elsewhere
+// (from build/, say) moves to the source tree it was built from; when neither holds the
+// game's data it stops at once instead of timing boards without elements.
+inline void enterGameResources()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    namespace fs = std::filesystem;
+    const char* probe = "GameResources/Config/element_descriptors.json";
+    if (fs::exists(probe)) return;
+    std::error_code error;
+    fs::current_path(BENCH_SOURCE_DIR, error);
+    if (error || !fs::exists(probe)) {
+        std::fprintf(stderr, "No GameResources/ in the working directory nor in %s; start the benchmark there.\n",
+                     BENCH_SOURCE_DIR);
+        std::exit(2);
+    }
+}
+
 // The element descriptors from GameResources and every built behaviour, installed once.
 inline void installGameElements()
 {
     static bool done = false;
     if (done) return;
     done = true;
-    ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json");
+    enterGameResources();
+    if (!ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json")) {
+        std::fprintf(stderr, "The element descriptors did not load; nothing to time.\n");
+        std::exit(2);
+    }
     registerGameFactories();
 }
 

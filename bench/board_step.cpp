@@ -5,6 +5,7 @@
 
 #include "elements/ParticleBehaviour.h"
 #include "app/CompositionRoot.h"
+#include "bench/GameElements.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
@@ -119,7 +120,11 @@ namespace {
 // element data and behaviours.
 std::unique_ptr<GameBoard> makeElementWorld()
 {
-    ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json");
+    enterGameResources();
+    if (!ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json")) {
+        std::fprintf(stderr, "The element descriptors did not load; nothing to time.\n");
+        std::exit(2);
+    }
     registerGameFactories();
     ParticleBehaviourRegistry::getInstance()->clear();
     registerElementBehaviours();

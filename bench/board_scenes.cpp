@@ -1,0 +1,183 @@
+// The board step on four scenes of the game's own elements, at the common world sizes, with
+// the step run on the calling thread (0 workers) or on a pool of 1 or 2 workers:
+//   Empty     nothing on the board;
+//   SandRain  the top half filled with sand;
+//   Lake      the bottom 60 % water, a 40 x 40 block of sand falling into it;
+//   Mixed     from the top: a third of sand, a third of water, a third of air with a row
+//             of fire across it.
+// Each run builds its scene, takes one step untimed, then times the next kSteps steps.
+// Counters: particles on the board, time per live particle, awake spatial cells per step
+// (mean), heap the board holds (MB). Times are wall-clock (the pool's work counts).
+// World files: writing (document tree and text) and reading (parse and board) a whole
+// 1024 x 512 mixed world.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/GameElements.h"
+#include "foundation/JSONNode.h"
+#include "foundation/ThreadsManager.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+constexpr int kSteps = 60;
+constexpr float kStepTime = 1.0f / 22.0f;
+
+enum Scene { Empty, SandRain, Lake, Mixed };
+
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void fillRect(ParticleGrid& grid, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, const char* type)
+{
+    const StringHash name(type);
+    for (uint32_t y = y0; y < y1; ++y) {
+        for (uint32_t x = x0; x < x1; ++x) {
+            grid.addParticle(x, y, name);
+        }
+    }
+}
+
+std::unique_ptr<GameBoard> buildScene(Scene scene, uint32_t w, uint32_t h)
+{
+    auto board = newElementBoard(w, h, 11);
+    ParticleGrid& grid = *board->getGrid();
+    h = grid.getHeight();
+    switch (scene) {
+    case Empty:
+        break;
+    case SandRain:
+        fillRect(grid, 0, h / 2, w, h, "Sand");
+        break;
+    case Lake:
+        fillRect(grid, 0, 0, w, h * 6 / 10, "Water");
+        fillRect(grid, w / 2 - 20, h - 45, w / 2 + 20, h - 5, "Sand");
+        break;
+    case Mixed:
+        fillRect(grid, 0, h * 2 / 3, w, h, "Sand");
+        fillRect(grid, 0, h / 3, w, h * 2 / 3, "Water");
+        fillRect(grid, 0, h / 6, w, h / 6 + 1, "Fire");
+        break;
+    }
+    return board;
+}
+
+uint64_t liveParticles(ParticleGrid& grid)
+{
+    uint64_t count = 0;
+    for (uint32_t i = 0; i < grid.getHashCellCount(); ++i) {
+        count += grid.getSpatialCell(i).particles.size();
+    }
+    return count;
+}
+
+// 0: the step runs on the calling thread; 1 or 2: on a pool of that many workers.
+void useWorkers(int workers)
+{
+    ThreadsManager& pool = ThreadsManager::getInstance();
+    pool.stop();
+    if (workers > 0) {
+        pool.startWith(static_cast<unsigned>(workers));
+    }
+}
+
+void BM_BoardScene(benchmark::State& state)
+{
+    const Scene scene = static_cast<Scene>(state.range(0));
+    const uint32_t w = static_cast<uint32_t>(state.range(1));
+    const uint32_t h = static_cast<uint32_t>(state.range(2));
+    const int workers = static_cast<int>(state.range(3));
+
+    malloc_trim(0);
+    const size_t heapBefore = heapInUse();
+    auto board = buildScene(scene, w, h);
+    useWorkers(workers);
+    board->update(kStepTime);
+    const uint64_t particles = liveParticles(*board->getGrid());
+    uint64_t awake = 0;
+    for (auto _ : state) {
+        board->update(kStepTime);
+        awake += board->getGrid()->steppedCells.size();
+    }
+    const size_t heapAfter = heapInUse();
+    useWorkers(0);
+
+    state.counters["workers"] = workers;
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["awake"] = static_cast<double>(awake) / static_cast<double>(state.iterations());
+    state.counters["heap_MB"] = static_cast<double>(heapAfter - heapBefore) / (1024.0 * 1024.0);
+    if (particles > 0) {
+        state.counters["per_particle"] =
+            benchmark::Counter(static_cast<double>(particles),
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+}
+
+void sceneArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"scene", "w", "h", "workers"});
+    for (int scene : {Empty, SandRain, Lake, Mixed}) {
+        for (auto [w, h] : {std::pair{604, 376}, std::pair{1024, 512}}) {
+            for (int workers : {0, 1, 2}) {
+                b->Args({scene, w, h, workers});
+            }
+        }
+    }
+}
+
+BENCHMARK(BM_BoardScene)->Apply(sceneArguments)->Iterations(kSteps)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A whole mixed 1024 x 512 world after one step.
+std::unique_ptr<GameBoard> fullWorld()
+{
+    auto board = buildScene(Mixed, 1024, 512);
+    board->update(kStepTime);
+    return board;
+}
+
+void BM_WorldFileWrite(benchmark::State& state)
+{
+    auto board = fullWorld();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::unique_ptr<qz::tools::JSONNode> document(board->serialize());
+        const std::string text = qz::tools::JSONNode::toString(document.get());
+        bytes = text.size();
+    }
+    state.counters["file_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["particles"] = static_cast<double>(liveParticles(*board->getGrid()));
+}
+BENCHMARK(BM_WorldFileWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_WorldFileRead(benchmark::State& state)
+{
+    std::string text;
+    {
+        auto board = fullWorld();
+        std::unique_ptr<qz::tools::JSONNode> document(board->serialize());
+        text = qz::tools::JSONNode::toString(document.get());
+    }
+    malloc_trim(0);
+    const size_t heapBefore = heapInUse();
+    size_t heapPeak = 0;
+    for (auto _ : state) {
+        GameBoard board;
+        std::unique_ptr<qz::tools::JSONNode> document(qz::tools::JSONNode::parse(text));
+        if (!board.deserialize(document.get())) {
+            state.SkipWithError("the world document did not read");
+            break;
+        }
+        heapPeak = std::max(heapPeak, heapInUse());
+    }
+    state.counters["peak_heap_MB"] = static_cast<double>(heapPeak - heapBefore) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_WorldFileRead)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
