@@ -1,5 +1,6 @@
 #include "elements/ElectroField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@ ElectroField::ElectroField(uint32_t w, uint32_t h, ParticleGrid* particleGrid) :
 void ElectroField::setCell(uint32_t x, uint32_t y, int32_t value)
 {
     if (!inRange(x, y)) return;
+    emptyUpdates = 0;
     int32_t& cell = cells[current][at(x, y)];
     if (value == ElectroCell::Head || value == ElectroCell::DelayedHead) {
         if (cell != ElectroCell::Conductor) return;
@@ -101,6 +103,8 @@ int ElectroField::countCrossingsAround(uint32_t x, uint32_t y) const
 void ElectroField::setCrossing(uint32_t x, uint32_t y, bool on)
 {
     if (!inRange(x, y)) return;
+    emptyUpdates = 0;
+    mayHaveCrossings = mayHaveCrossings || on;
     for (auto& layer : records) {
         if (on) {
             layer[at(x, y)] = CrossingRecord{true, 0, 0, 0, 0};
@@ -115,6 +119,7 @@ void ElectroField::moveCell(uint32_t fromX, uint32_t fromY, uint32_t toX, uint32
     if (!inRange(fromX, fromY) || !inRange(toX, toY)) return;
     const size_t from = at(fromX, fromY);
     const size_t to = at(toX, toY);
+    emptyUpdates = 0;
     cells[current][to] = cells[current][from];
     cells[current][from] = ElectroCell::Empty;
     if (records[current][from].present) {
@@ -297,9 +302,17 @@ void ElectroField::updateCrossings()
 
 void ElectroField::update(float)
 {
-    updateCrossings();
+    // Both buffers empty and no crossing: the step would only turn the buffers over.
+    if (emptyUpdates >= 2 && !mayHaveCrossings) {
+        current = 1 - current;
+        return;
+    }
+    if (mayHaveCrossings) {
+        updateCrossings();
+    }
     const std::vector<int32_t>& now = cells[current];
     std::vector<int32_t>& next = cells[1 - current];
+    int32_t written = 0;
     for (uint32_t x = 0; x < width; ++x) {
         for (uint32_t y = 0; y < height; ++y) {
             const size_t i = at(x, y);
@@ -331,9 +344,11 @@ void ElectroField::update(float)
                 next[i] = v;
                 break;
             }
+            written |= next[i];
         }
     }
     current = 1 - current;
+    emptyUpdates = written == 0 ? std::min(emptyUpdates + 1, 2) : 0;
 }
 
 bool ElectroField::copyTo(ElectroField& target) const
@@ -344,6 +359,8 @@ bool ElectroField::copyTo(ElectroField& target) const
         target.records[i] = records[i];
     }
     target.current = current;
+    target.emptyUpdates = emptyUpdates;
+    target.mayHaveCrossings = mayHaveCrossings;
     return true;
 }
 
@@ -376,6 +393,7 @@ bool ElectroField::deserialize(const qz::tools::JSONNode* node)
 {
     const qz::tools::JSONNode* source = node != nullptr && node->isObject() ? node->get("grid") : nullptr;
     if (source == nullptr) return false;
+    emptyUpdates = 0;
     if (source->isString()) {
         std::istringstream in(source->as_string());
         long long x = 0;

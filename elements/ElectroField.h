@@ -92,4 +92,8 @@ private:
     std::vector<int32_t> cells[2];
     std::vector<CrossingRecord> records[2];
     int current = 0;
+    // Updates in a row that left every cell empty (at most 2: then both buffers are empty)
+    // and whether a crossing was ever laid; writes start the count again.
+    int emptyUpdates = 0;
+    bool mayHaveCrossings = false;
 };

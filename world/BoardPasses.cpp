@@ -100,17 +100,34 @@ void runOnWorkers(const std::function<void(uint8_t worker, uint8_t count)>& job)
 // ---------------------------------------------------------------------------------------
 // Velocity pass
 
+namespace {
+
+// A particle that moves this step: where it started, its velocity and the length of one
+// stride along it. Its path (start + velocity * t for t = stride, 2 * stride, ... up to 1,
+// cut at the first point off the board) is walked from these, the same points every time.
+struct Mover {
+    Particle* particle;
+    float sx;
+    float sy;
+    float vx;
+    float vy;
+    float stride;
+};
+
+} // namespace
+
 void runVelocityPass(ParticleGrid& grid)
 {
-    // The cells to walk and the queue of moving particles keep their storage between steps.
-    static std::vector<SpatialHashCell*> cells;
-    static std::vector<Particle*> moving;
-    cells.assign(grid.steppedCells.begin(), grid.steppedCells.end());
-    moving.clear();
+    // The movers keep their storage between steps.
+    static std::vector<Mover> movers;
+    movers.clear();
 
     const float width = static_cast<float>(grid.getWidth());
     const float height = static_cast<float>(grid.getHeight());
-    for (SpatialHashCell* spatial : cells) {
+    auto onBoard = [width, height](float px, float py) {
+        return !(px < 0.0f || py < 0.0f || px >= width || py >= height);
+    };
+    for (SpatialHashCell* spatial : grid.steppedCells) {
         for (Particle* p : spatial->particles) {
             const ParticleDescriptor* d = p->descriptor;
             if (d == nullptr || !d->dynamic) {
@@ -132,30 +149,25 @@ void runVelocityPass(ParticleGrid& grid)
                 continue;
             }
             const float len = std::sqrt(vx * vx + vy * vy);
-            const float step = std::min(1.0f, 1.0f / len);
+            const float stride = std::min(1.0f, 1.0f / len);
             const float sx = p->position.x;
             const float sy = p->position.y;
-            p->path.clear();
-            for (float t = step; t <= 1.0f; t += step) {
-                const float px = sx + vx * t;
-                const float py = sy + vy * t;
-                if (px < 0.0f || py < 0.0f || px >= width || py >= height) {
-                    break;
-                }
-                p->path.push_back(Vec2f{px, py});
-            }
-            if (!p->path.empty()) {
-                moving.push_back(p);
+            // A path with no point on the board stops the particle.
+            if (stride <= 1.0f && onBoard(sx + vx * stride, sy + vy * stride)) {
+                movers.push_back(Mover{p, sx, sy, vx, vy, stride});
             } else {
                 p->setVelocity(0.0f, 0.0f);
             }
         }
     }
 
-    for (Particle* b : moving) {
-        while (!b->path.empty()) {
-            const Vec2f p = b->path.front();
-            b->path.pop_front();
+    for (const Mover& m : movers) {
+        Particle* b = m.particle;
+        for (float t = m.stride; t <= 1.0f; t += m.stride) {
+            const Vec2f p{m.sx + m.vx * t, m.sy + m.vy * t};
+            if (!onBoard(p.x, p.y)) {
+                break;
+            }
             const uint32_t cx = toCellIndex(p.x);
             const uint32_t cy = toCellIndex(p.y);
             if (cx == b->cell.x && cy == b->cell.y) {
@@ -174,10 +186,10 @@ void runVelocityPass(ParticleGrid& grid)
             } else {
                 b->setVelocity(0.0f, 0.0f);
             }
-            b->path.clear();
+            break;
         }
     }
-    moving.clear();
+    movers.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -397,35 +409,44 @@ void runFluidLevelling(ParticleGrid& grid)
 {
     const uint32_t width = grid.getWidth();
     const uint32_t height = grid.getHeight();
-    if (width == 0 || height == 0) {
+    // Without a fluid on the board there is no body to level.
+    if (width == 0 || height == 0 || grid.getFluidRecords() == 0) {
         return;
     }
     FluidScratch& scratch = fluidScratch();
-    const size_t cells = size_t(width) * height;
-    scratch.visited.assign(cells, 0);
+    // Marks by grid cell index, padding included.
+    const uint8_t shift = grid.getRowShift();
+    scratch.visited.assign(grid.getCellCount(), 0);
     scratch.bodyCount = 0;
+    Particle* const* cells = grid.cellData();
+    uint8_t* visited = scratch.visited.data();
+    auto at = [cells, shift](uint32_t x, uint32_t y) { return cells[(y << shift) + x]; };
+    // Beyond the edges the grid holds its outside particle: never free.
+    auto isFree = [&](uint32_t x, uint32_t y) { return x < width && y < height && at(x, y) == nullptr; };
 
-    auto isFree = [&grid](uint32_t x, uint32_t y) { return grid.getParticle(x, y) == nullptr; };
-    uint32_t seedRow = 0;
+    // Seeds are taken in row order from the bottom, each row from the left: the first
+    // unvisited fluid cell after the last seed. Cells before it stay as they were (nothing
+    // moves until every body is collected), so the search goes on from there.
+    uint32_t sx = 0;
+    uint32_t sy = 0;
     while (true) {
-        // The next seed: the first unvisited fluid cell from the row of the last seed up.
         bool found = false;
-        uint32_t sx = 0;
-        uint32_t sy = 0;
-        for (uint32_t y = seedRow; y < height && !found; ++y) {
-            for (uint32_t x = 0; x < width; ++x) {
-                if (scratch.visited[size_t(y) * width + x] == 0 && isFluid(grid.getParticle(x, y))) {
-                    sx = x;
-                    sy = y;
+        for (; sy < height && !found; ++sy) {
+            const uint32_t row = sy << shift;
+            for (; sx < width; ++sx) {
+                if (visited[row + sx] == 0 && isFluid(cells[row + sx])) {
                     found = true;
                     break;
                 }
+            }
+            if (!found) {
+                sx = 0;
             }
         }
         if (!found) {
             break;
         }
-        seedRow = sy;
+        --sy; // the loop stepped past the seed's row
         if (scratch.bodies.size() <= scratch.bodyCount) {
             scratch.bodies.emplace_back();
         }
@@ -438,12 +459,12 @@ void runFluidLevelling(ParticleGrid& grid)
         while (!scratch.stack.empty()) {
             const auto [x, y] = scratch.stack.back();
             scratch.stack.pop_back();
-            uint8_t& mark = scratch.visited[size_t(y) * width + x];
+            uint8_t& mark = visited[(y << shift) + x];
             if (mark != 0) {
                 continue;
             }
             mark = 1;
-            Particle* p = grid.getParticle(x, y);
+            Particle* p = at(x, y);
             if (!isFluid(p)) {
                 continue;
             }
@@ -457,7 +478,7 @@ void runFluidLevelling(ParticleGrid& grid)
                 body.push_back(record);
             }
             auto push = [&](uint32_t nx, uint32_t ny) {
-                if (nx < width && ny < height && scratch.visited[size_t(ny) * width + nx] == 0) {
+                if (nx < width && ny < height && visited[(ny << shift) + nx] == 0) {
                     scratch.stack.emplace_back(nx, ny);
                 }
             };
@@ -466,6 +487,7 @@ void runFluidLevelling(ParticleGrid& grid)
             push(x, y - 1u);
             push(x, y + 1);
         }
+        ++sx;
     }
     for (size_t i = 0; i < scratch.bodyCount; ++i) {
         levelBody(grid, scratch.bodies[i], scratch.surface);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 // Small value types shared by the grid, its particles and the passes that read them.
 
@@ -54,42 +53,3 @@ inline uint32_t floorToCellIndex(float v)
     if (!std::isfinite(v)) return UINT32_MAX;
     return toCellIndex(std::floor(v));
 }
-
-// A first-in first-out list of points that allocates nothing until it is first used and
-// keeps its storage between uses. The velocity pass moves particles along it.
-class PointQueue {
-public:
-    bool empty() const { return head_ == items_.size(); }
-    size_t size() const { return items_.size() - head_; }
-    const Vec2f& front() const { return items_[head_]; }
-    const Vec2f& back() const { return items_.back(); }
-    void push_back(const Vec2f& p) { items_.push_back(p); }
-    void pop_front()
-    {
-        if (empty()) return;
-        ++head_;
-        if (head_ == items_.size()) clear();
-    }
-    void clear()
-    {
-        items_.clear();
-        head_ = 0;
-    }
-    const Vec2f& operator[](size_t i) const { return items_[head_ + i]; }
-    std::vector<Vec2f>::const_iterator begin() const { return items_.begin() + static_cast<std::ptrdiff_t>(head_); }
-    std::vector<Vec2f>::const_iterator end() const { return items_.end(); }
-    PointQueue& operator=(const PointQueue& o)
-    {
-        if (this != &o) {
-            items_.assign(o.begin(), o.end());
-            head_ = 0;
-        }
-        return *this;
-    }
-    PointQueue() = default;
-    PointQueue(const PointQueue& o) { *this = o; }
-
-private:
-    std::vector<Vec2f> items_;
-    size_t head_ = 0;
-};

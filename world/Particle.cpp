@@ -1,6 +1,7 @@
 #include "world/Particle.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "elements/ParticleBehaviour.h"
@@ -62,7 +63,7 @@ Particle::Particle(ParticleGrid* ownerGrid, uint32_t sleepSteps) : physicsSleepS
 Particle::~Particle()
 {
     transition = nullptr;
-    descriptor = nullptr;
+    setDescriptor(nullptr);
     stillSteps = 0;
     behaviour.reset();
 }
@@ -77,9 +78,21 @@ bool Particle::setType(const StringHash& name, const StringHash& variant)
     return bindType(name, &variant);
 }
 
+void Particle::setDescriptor(const ParticleDescriptor* element)
+{
+    if (element == descriptor) {
+        return;
+    }
+    if (grid != nullptr) {
+        grid->countElement(descriptor, -1);
+        grid->countElement(element, 1);
+    }
+    descriptor = element;
+}
+
 bool Particle::bindType(const StringHash& name, const StringHash* variant)
 {
-    descriptor = ParticleDescriptorDepot::getInstance()->getDescriptor(name);
+    setDescriptor(ParticleDescriptorDepot::getInstance()->getDescriptor(name));
     if (descriptor == nullptr) {
         return false;
     }
@@ -135,7 +148,7 @@ void Particle::applyDescriptorTextureScale()
 void Particle::clearType(bool keepState)
 {
     behaviour.reset();
-    descriptor = nullptr;
+    setDescriptor(nullptr);
     transition = nullptr;
     stillSteps = 0;
     if (!keepState) {
@@ -321,10 +334,84 @@ JSONNode* Particle::toJSON() const
     return node;
 }
 
+namespace {
+
+// A number as the document text writes it: whole numbers below 1e17 as integers, others
+// with 17 significant digits and ".0" when that shows neither point nor exponent. False for
+// infinities and NaN, which are left to the general writer.
+bool appendNumber(std::string& out, double v)
+{
+    if (!std::isfinite(v)) {
+        return false;
+    }
+    char buffer[48];
+    std::to_chars_result written;
+    if (std::trunc(v) == v && std::fabs(v) < 1e17 && !(v == 0.0 && std::signbit(v))) {
+        written = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<long long>(v));
+    } else {
+        written = std::to_chars(buffer, buffer + sizeof(buffer), v, std::chars_format::general, 17);
+        if (std::none_of(buffer, written.ptr, [](char c) { return c == '.' || c == 'e'; })) {
+            *written.ptr++ = '.';
+            *written.ptr++ = '0';
+        }
+    }
+    out.append(buffer, written.ptr);
+    return true;
+}
+
+// Names the text carries as they are (no character the writer would escape).
+bool isPlainName(const std::string& name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
+    });
+}
+
+} // namespace
+
+void Particle::appendText(std::string& out) const
+{
+    // The text the document tree would print, written straight out: keys in byte order,
+    // the element's state (when it has one) through the tree.
+    const size_t start = out.size();
+    out += '{';
+    if (behaviour) {
+        std::unique_ptr<JSONNode> state(behaviour->serialize());
+        if (state != nullptr && !state->isNull()) {
+            std::string text = JSONNode::toString(state.get());
+            text.pop_back(); // the line feed ends the whole text only
+            out += "\"behaviour\":";
+            out += text;
+            out += ',';
+        }
+    }
+    const std::string& name = getType().text();
+    bool plain = isPlainName(name);
+    out += "\"color\":[";
+    plain = plain && appendNumber(out, color.r) && (out += ',', appendNumber(out, color.g)) &&
+            (out += ',', appendNumber(out, color.b)) && (out += ',', appendNumber(out, color.a));
+    out += "],\"position\":[";
+    plain = plain && appendNumber(out, position.x) && (out += ',', appendNumber(out, position.y));
+    out += "],\"transXParticle\":";
+    out += transX ? '1' : '0';
+    out += ",\"type\":\"";
+    out += name;
+    out += "\",\"velocity\":[";
+    plain = plain && appendNumber(out, velocity.x) && (out += ',', appendNumber(out, velocity.y));
+    out += "]}\n";
+    if (!plain) {
+        out.resize(start);
+        std::unique_ptr<JSONNode> node(toJSON());
+        out += JSONNode::toString(node.get());
+    }
+}
+
 std::string Particle::toText() const
 {
-    std::unique_ptr<JSONNode> node(toJSON());
-    return JSONNode::toString(node.get());
+    std::string text;
+    appendText(text);
+    return text;
 }
 
 bool Particle::deserialize(const JSONNode* node)
@@ -332,32 +419,40 @@ bool Particle::deserialize(const JSONNode* node)
     if (node == nullptr || !node->isObject()) {
         return false;
     }
-    const Vec2f old = position;
-    position = qz::tools::json::readVec2(node->get("position"), Vec2f{0.0f, 0.0f});
-    cell = CellCoord{toCellIndex(position.x), toCellIndex(position.y)};
-    if (behaviour) {
-        behaviour->onMoved(old, position);
-    }
-
-    ParticleColor fallback = color;
-    if (descriptor != nullptr && !descriptor->palette.empty()) {
-        fallback = descriptor->palette[static_cast<size_t>(qz::tools::rand()) % descriptor->palette.size()];
-    }
-    color = qz::tools::json::readColor4B(node->get("color"), fallback);
-
+    const Vec2f where = qz::tools::json::readVec2(node->get("position"), Vec2f{0.0f, 0.0f});
+    const JSONNode* colorNode = node->get("color");
+    const bool hasColor = colorNode != nullptr && colorNode->isArray();
+    const ParticleColor saved = hasColor ? qz::tools::json::readColor4B(colorNode, color) : color;
     const JSONNode* trans = node->get("transXParticle");
-    if (trans != nullptr && trans->isNumber() && trans->as_double() != 0.0) {
-        makeTransX();
-    }
-
-    const Vec2f v = qz::tools::json::readVec2(node->get("velocity"), Vec2f{0.0f, 0.0f});
-    setVelocity(v.x, v.y);
+    const bool fixedLook = trans != nullptr && trans->isNumber() && trans->as_double() != 0.0;
+    const Vec2f speed = qz::tools::json::readVec2(node->get("velocity"), Vec2f{0.0f, 0.0f});
+    restore(where, hasColor ? &saved : nullptr, fixedLook, speed);
 
     const JSONNode* state = node->get("behaviour");
     if (state != nullptr && behaviour && !behaviour->deserialize(state)) {
         return false;
     }
     return true;
+}
+
+void Particle::restore(const Vec2f& where, const ParticleColor* savedColor, bool fixedLook, const Vec2f& speed)
+{
+    const Vec2f old = position;
+    position = where;
+    cell = CellCoord{toCellIndex(position.x), toCellIndex(position.y)};
+    if (behaviour) {
+        behaviour->onMoved(old, position);
+    }
+    // The element's colour is drawn whether or not the record has its own.
+    ParticleColor fallback = color;
+    if (descriptor != nullptr && !descriptor->palette.empty()) {
+        fallback = descriptor->palette[static_cast<size_t>(qz::tools::rand()) % descriptor->palette.size()];
+    }
+    color = savedColor != nullptr ? *savedColor : fallback;
+    if (fixedLook) {
+        makeTransX();
+    }
+    setVelocity(speed.x, speed.y);
 }
 
 bool Particle::copyTo(Copyable* target)
@@ -380,7 +475,6 @@ bool Particle::copyTo(Copyable* target)
     other->curliness = curliness;
     other->occlusion = occlusion;
     other->glowStrength = glowStrength;
-    other->path = path;
     other->velocity = velocity;
     std::copy(std::begin(foregroundTexel), std::end(foregroundTexel), std::begin(other->foregroundTexel));
     // The copied bytes already hold the fixed look; the copy keeps the flag with them.

@@ -17,7 +17,7 @@ class SpatialHashCell;
 struct TransitionLevel;
 
 // One occupied cell's record: its element (descriptor and behaviour), position and cell,
-// look, velocity, path, surface look, transition thresholds and still-step counter.
+// look, velocity, surface look, transition thresholds and still-step counter.
 // Records are pooled by their grid and never leave it.
 class Particle : public Serializable, public Copyable {
 public:
@@ -68,6 +68,12 @@ public:
     bool deserialize(const qz::tools::JSONNode* node) override;
     // The text form: the particle's JSON object printed on one line.
     std::string toText() const;
+    // Appends the text form to `out`.
+    void appendText(std::string& out) const;
+    // What a saved record gives the particle, applied as deserialize applies it: the position
+    // (the behaviour hears of the move), the colour (the element's own when the record has
+    // none; one is drawn either way), the fixed look and the velocity.
+    void restore(const Vec2f& where, const ParticleColor* savedColor, bool fixedLook, const Vec2f& speed);
     // The JSON object of the text form (owned by the caller).
     qz::tools::JSONNode* toJSON() const;
     bool copyTo(Copyable* target) override;
@@ -97,7 +103,6 @@ public:
 
     const ParticleDescriptor* descriptor = nullptr;
     std::unique_ptr<ParticleBehaviour> behaviour;
-    PointQueue path;
     Vec2f velocity;
     const std::vector<TransitionLevel>* transition = nullptr;
     int32_t transitionLevel = -1;
@@ -113,6 +118,8 @@ public:
 
 private:
     bool bindType(const StringHash& name, const StringHash* variant);
+    // Changes the element record and keeps the grid's element tallies.
+    void setDescriptor(const ParticleDescriptor* element);
     void pickTexture();
     void applyDescriptorTextureScale();
 

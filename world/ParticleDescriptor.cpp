@@ -176,6 +176,7 @@ std::unique_ptr<ParticleDescriptor> ParticleDescriptorDepot::parseDescriptor(con
     const std::string typeName = typeNode->as_string();
     auto descriptor = std::make_unique<ParticleDescriptor>();
     descriptor->type = StringHash(typeName);
+    descriptor->insulator = typeName == "Insulator";
 
     using Kind = JSONNode::Kind;
     struct NumberField {

@@ -78,6 +78,8 @@ struct ParticleDescriptor {
     SfxDescription sfx;
     Vec2f initialVel;
     std::bitset<ElementProperty::Count> props;
+    // Heat does not cross the cells of this element (the "Insulator").
+    bool insulator = false;
 
     bool hasProperty(uint8_t bit) const { return bit < ElementProperty::Count && props.test(bit); }
     // True when any listed bit is set (tested in list order, stopping at the first set bit).

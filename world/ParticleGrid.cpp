@@ -98,6 +98,30 @@ void ParticleGrid::init(uint32_t w, uint32_t h)
     pool->initOnDemand(kFirstPoolGrowth, static_cast<uint32_t>(limit));
 }
 
+void ParticleGrid::countElement(const ParticleDescriptor* element, int32_t change)
+{
+    if (element == nullptr) {
+        return;
+    }
+    if (element->props.test(ElementProperty::Fluid)) {
+        fluidRecords.fetch_add(static_cast<uint32_t>(change), std::memory_order_relaxed);
+    }
+    if (element->insulator) {
+        insulatorRecords.fetch_add(static_cast<uint32_t>(change), std::memory_order_relaxed);
+    }
+}
+
+bool ParticleGrid::isEmpty() const
+{
+    for (uint32_t i = 0; i < hashCellCount; ++i) {
+        const SpatialHashCell& cell = spatialCells[i];
+        if (!cell.particles.empty() || !cell.pendingAdditions.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // Pool
 
@@ -157,7 +181,6 @@ Particle* ParticleGrid::takeCopyFromPool(Particle* source)
 void ParticleGrid::returnToPool(Particle* particle)
 {
     particle->clearType(false);
-    particle->path.clear();
     pool->giveBack(particle);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 
 class GameBoard;
 class Entity;
+struct ParticleDescriptor;
 namespace qz::tools {
 class JSONNode;
 }
@@ -78,6 +80,18 @@ public:
         return isInside(x, y) ? cells[cellIndex(x, y)] : outside.get();
     }
     Particle* getOutside() const { return outside.get(); }
+    // No particle on any cell (one that was removed since the last commit may still count).
+    bool isEmpty() const;
+    // The cell array itself, for passes that walk the grid: cell (x, y) at cellIndex(x, y),
+    // the padding beyond the width empty.
+    Particle* const* cellData() const { return cells.data(); }
+
+    // Typed records of the elements whole-board passes look for, kept by the records as they
+    // take and drop their element: fluids (the fluid levelling) and insulators (the heat
+    // exchange). A pass with none of its kind on the board has nothing to do.
+    void countElement(const ParticleDescriptor* element, int32_t change);
+    uint32_t getFluidRecords() const { return fluidRecords.load(std::memory_order_relaxed); }
+    uint32_t getInsulatorRecords() const { return insulatorRecords.load(std::memory_order_relaxed); }
 
     // --- placing and removing -------------------------------------------------------------
     Particle* addParticle(const CellCoord& cell, const StringHash& type);
@@ -188,6 +202,9 @@ private:
     void rebuildVisibleCells(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1);
     void collectEntitiesInCell(SpatialHashCell& cell, const std::function<bool(const Entity*)>& keep);
 
+    // Before the records, which still count themselves out as they go.
+    std::atomic<uint32_t> fluidRecords{0};
+    std::atomic<uint32_t> insulatorRecords{0};
     std::vector<Particle*> cells;
     std::unique_ptr<SpatialHashCell[]> spatialCells;
     std::vector<Entity*> entityResults;

@@ -1,5 +1,10 @@
 // Reading and writing the particles of a world document.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
@@ -10,10 +15,15 @@ using qz::tools::JSONNode;
 void ParticleGrid::writeParticles(JSONNode& particles)
 {
     commitChanges(true);
+    size_t count = 0;
+    for (uint32_t i = 0; i < hashCellCount; ++i) {
+        count += spatialCells[i].particles.size();
+    }
     std::string flat;
+    flat.reserve(count * 112);
     for (uint32_t i = 0; i < hashCellCount; ++i) {
         for (const Particle* particle : spatialCells[i].particles) {
-            flat += particle->toText();
+            particle->appendText(flat);
             flat += '|';
         }
     }
@@ -30,6 +40,105 @@ struct ReadTally {
     uint32_t broken = 0;
     uint32_t outside = 0;
     uint32_t taken = 0;
+};
+
+// A record as the game writes it, without element state:
+// {"color":[r,g,b,a],"position":[x,y],"transXParticle":t,"type":"Name","velocity":[u,v]}
+// and blanks after it. Read without building a tree; anything else goes to the JSON reader.
+struct PlainRecord {
+    double color[4] = {0, 0, 0, 0};
+    double position[2] = {0, 0};
+    double fixedLook = 0;
+    double velocity[2] = {0, 0};
+    std::string_view type;
+};
+
+class PlainReader {
+public:
+    explicit PlainReader(std::string_view text) : rest(text) {}
+
+    bool read(PlainRecord& record)
+    {
+        return take("{\"color\":[") && numbers(record.color, 4) && take("],\"position\":[") &&
+               numbers(record.position, 2) && take("],\"transXParticle\":") && number(record.fixedLook) &&
+               take(",\"type\":\"") && name(record.type) && take(",\"velocity\":[") && numbers(record.velocity, 2) &&
+               take("]}") && blanksOnly();
+    }
+
+private:
+    bool take(std::string_view expected)
+    {
+        if (rest.substr(0, expected.size()) != expected) {
+            return false;
+        }
+        rest.remove_prefix(expected.size());
+        return true;
+    }
+
+    // A JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool number(double& value)
+    {
+        size_t i = 0;
+        auto digits = [&] {
+            const size_t from = i;
+            while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9') ++i;
+            return i > from;
+        };
+        if (i < rest.size() && rest[i] == '-') ++i;
+        const size_t first = i;
+        if (!digits() || (rest[first] == '0' && i > first + 1)) return false;
+        bool whole = true;
+        if (i < rest.size() && rest[i] == '.') {
+            ++i;
+            if (!digits()) return false;
+            whole = false;
+        }
+        if (i < rest.size() && (rest[i] == 'e' || rest[i] == 'E')) {
+            ++i;
+            if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) ++i;
+            if (!digits()) return false;
+            whole = false;
+        }
+        const auto parsed = std::from_chars(rest.data(), rest.data() + i, value);
+        // Numbers too small for a normal double are left to the JSON reader, which refuses them.
+        if (parsed.ec != std::errc() || parsed.ptr != rest.data() + i || (value != 0.0 && std::fabs(value) < DBL_MIN)) {
+            return false;
+        }
+        // The JSON reader takes a whole number as an integer: "-0" is plain zero.
+        if (whole && value == 0.0) value = 0.0;
+        rest.remove_prefix(i);
+        return true;
+    }
+
+    bool numbers(double* values, int count)
+    {
+        for (int k = 0; k < count; ++k) {
+            if ((k > 0 && !take(",")) || !number(values[k])) return false;
+        }
+        return true;
+    }
+
+    // A name without escapes, up to its closing quote.
+    bool name(std::string_view& value)
+    {
+        const size_t end = rest.find('"');
+        if (end == std::string_view::npos) return false;
+        value = rest.substr(0, end);
+        if (value.find('\\') != std::string_view::npos ||
+            std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            return false;
+        }
+        rest.remove_prefix(end + 1);
+        return true;
+    }
+
+    bool blanksOnly() const
+    {
+        return std::all_of(rest.begin(), rest.end(),
+                           [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+    }
+
+    std::string_view rest;
 };
 
 bool isBlank(const std::string& text, size_t from, size_t to)
@@ -51,13 +160,13 @@ uint32_t ParticleGrid::readParticles(const JSONNode& particles)
 
     // One record: a particle of the type is taken from the pool, reads itself and goes to
     // its stored cell. Placed particles get no onAdded and wake nothing until the commit.
-    auto readOne = [&](const StringHash& type, const JSONNode* record) {
+    auto readOne = [&](const StringHash& type, const auto& readInto) {
         Particle* particle = takeFromPool(type);
         if (particle == nullptr) {
             ++tally.unknown;
             return;
         }
-        if (!particle->deserialize(record)) {
+        if (!readInto(particle)) {
             ++tally.broken;
             releaseParticle(particle);
             return;
@@ -90,12 +199,25 @@ uint32_t ParticleGrid::readParticles(const JSONNode& particles)
                 if (end == std::string::npos) {
                     end = flat.size();
                 }
-                if (!isBlank(flat, start, end)) {
+                PlainRecord plain;
+                if (PlainReader(std::string_view(flat).substr(start, end - start)).read(plain)) {
+                    readOne(StringHash(std::string(plain.type)), [&plain](Particle* particle) {
+                        const ParticleColor color{
+                            qz::tools::json::colorByte(plain.color[0]), qz::tools::json::colorByte(plain.color[1]),
+                            qz::tools::json::colorByte(plain.color[2]), qz::tools::json::colorByte(plain.color[3])};
+                        particle->restore(
+                            Vec2f{static_cast<float>(plain.position[0]), static_cast<float>(plain.position[1])}, &color,
+                            plain.fixedLook != 0.0,
+                            Vec2f{static_cast<float>(plain.velocity[0]), static_cast<float>(plain.velocity[1])});
+                        return true;
+                    });
+                } else if (!isBlank(flat, start, end)) {
                     bool error = false;
                     std::unique_ptr<JSONNode> piece(JSONNode::parse(flat.substr(start, end - start), &error));
                     const JSONNode* type = !error && piece && piece->isObject() ? piece->get("type") : nullptr;
                     if (type != nullptr && type->isString()) {
-                        readOne(StringHash(type->as_string()), piece.get());
+                        readOne(StringHash(type->as_string()),
+                                [&piece](Particle* particle) { return particle->deserialize(piece.get()); });
                     } else {
                         ++tally.unreadable;
                     }
@@ -117,7 +239,7 @@ uint32_t ParticleGrid::readParticles(const JSONNode& particles)
                     ++tally.unreadable;
                     continue;
                 }
-                readOne(type, record);
+                readOne(type, [record](Particle* particle) { return particle->deserialize(record); });
             }
         }
     }

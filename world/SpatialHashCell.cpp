@@ -105,16 +105,25 @@ void SpatialHashCell::clearEntitySets()
 
 void SpatialHashCell::commit(bool keepWake)
 {
-    for (Particle* particle : pendingAdditions) {
-        particles.insert(particle);
-    }
-    for (Particle* particle : pendingRemovals) {
-        particles.erase(particle);
-    }
-    awake = isWakeRequested() || !pendingAdditions.empty() || !pendingRemovals.empty();
+    const bool changed = !pendingAdditions.empty() || !pendingRemovals.empty();
+    awake = isWakeRequested() || changed;
     wakeRequested.store(awake && keepWake, std::memory_order_relaxed);
-    pendingAdditions.clear();
-    pendingRemovals.clear();
+    if (!changed) {
+        // Clearing an empty set still wipes all of its buckets.
+        return;
+    }
+    if (!pendingAdditions.empty()) {
+        for (Particle* particle : pendingAdditions) {
+            particles.insert(particle);
+        }
+        pendingAdditions.clear();
+    }
+    if (!pendingRemovals.empty()) {
+        for (Particle* particle : pendingRemovals) {
+            particles.erase(particle);
+        }
+        pendingRemovals.clear();
+    }
 }
 
 void SpatialHashCell::step(float dt)

@@ -1,10 +1,12 @@
 #include "world/TemperatureBehaviour.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "foundation/JSONNode.h"
@@ -23,12 +25,6 @@ using qz::tools::JSONNode;
 namespace {
 
 constexpr float kExchangeRate = 0.05f;
-
-const StringHash& insulatorType()
-{
-    static const StringHash type("Insulator");
-    return type;
-}
 
 // The pairing parities, one per direction, shared by every field.
 bool horizontalParity = true;
@@ -66,30 +62,49 @@ TemperatureBehaviour::TemperatureBehaviour(uint32_t w, uint32_t h, Tweaking* twe
 
 TemperatureBehaviour::~TemperatureBehaviour() = default;
 
-Particle* TemperatureBehaviour::particleAt(uint32_t cellIndex) const
+const Particle* const* TemperatureBehaviour::sharedCells() const
 {
-    if (grid == nullptr) {
+    // The grid's cell array is read directly when it is laid out like the field (same row
+    // stride, covering every cell of the field); a grid of another size is asked per cell.
+    if (grid == nullptr || grid->getRowShift() != shift || grid->getWidth() < width || grid->getHeight() < height) {
         return nullptr;
     }
-    return grid->getParticle(cellIndex & ((1u << shift) - 1u), cellIndex >> shift);
+    return grid->cellData();
 }
 
-bool TemperatureBehaviour::isInsulator(uint32_t cellIndex) const
+const Particle* TemperatureBehaviour::particleAt(const Particle* const* cells, uint32_t x, uint32_t y) const
 {
-    const Particle* p = particleAt(cellIndex);
-    return p != nullptr && p->descriptor != nullptr && p->descriptor->type == insulatorType();
+    if (cells != nullptr) {
+        return cells[(y << shift) + x];
+    }
+    return grid != nullptr ? grid->getParticle(x, y) : nullptr;
 }
+
+bool TemperatureBehaviour::hasInsulators() const
+{
+    return grid != nullptr && grid->getInsulatorRecords() > 0;
+}
+
+namespace {
+
+bool insulates(const Particle* p)
+{
+    return p != nullptr && p->descriptor != nullptr && p->descriptor->insulator;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------
 // Passes
 
-void TemperatureBehaviour::horizontalJob(bool parity, uint8_t worker, uint8_t count)
+void TemperatureBehaviour::horizontalJob(bool parity, bool insulators, uint8_t worker, uint8_t count)
 {
     uint32_t begin = 0;
     uint32_t end = 0;
     ThreadsManager::computeRange(height, worker, count, begin, end);
     const float* src = grids[readIndex].data();
     float* dst = grids[writeIndex].data();
+    const Particle* const* cells = sharedCells();
     const uint32_t first = parity ? 0u : 1u;
     for (uint32_t y = begin; y < end; ++y) {
         const uint32_t row = y << shift;
@@ -97,7 +112,7 @@ void TemperatureBehaviour::horizontalJob(bool parity, uint8_t worker, uint8_t co
         for (uint32_t x = first; x + 1 < width; x += 2) {
             const uint32_t a = row + x;
             const uint32_t b = a + 1;
-            if (grid != nullptr && (isInsulator(a) || isInsulator(b))) {
+            if (insulators && (insulates(particleAt(cells, x, y)) || insulates(particleAt(cells, x + 1, y)))) {
                 continue;
             }
             const float d = (src[b] - src[a]) * kExchangeRate;
@@ -107,13 +122,14 @@ void TemperatureBehaviour::horizontalJob(bool parity, uint8_t worker, uint8_t co
     }
 }
 
-void TemperatureBehaviour::verticalJob(bool parity, uint8_t worker, uint8_t count)
+void TemperatureBehaviour::verticalJob(bool parity, bool insulators, uint8_t worker, uint8_t count)
 {
     uint32_t begin = 0;
     uint32_t end = 0;
     ThreadsManager::computeRange(width, worker, count, begin, end);
     const float* src = grids[readIndex].data();
     float* dst = grids[writeIndex].data();
+    const Particle* const* cells = sharedCells();
     for (uint32_t y = 0; y < height; ++y) {
         const uint32_t row = y << shift;
         std::copy(src + row + begin, src + row + end, dst + row + begin);
@@ -124,7 +140,7 @@ void TemperatureBehaviour::verticalJob(bool parity, uint8_t worker, uint8_t coun
         for (uint32_t x = begin; x < end; ++x) {
             const uint32_t a = row + x;
             const uint32_t b = a + stride;
-            if (grid != nullptr && (isInsulator(a) || isInsulator(b))) {
+            if (insulators && (insulates(particleAt(cells, x, y)) || insulates(particleAt(cells, x, y + 1)))) {
                 continue;
             }
             const float d = (src[b] - src[a]) * kExchangeRate;
@@ -140,11 +156,13 @@ void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
     uint32_t end = 0;
     ThreadsManager::computeRange(height, worker, count, begin, end);
     float* field = grids[readIndex].data();
+    const Particle* const* cells = sharedCells();
+    SliceSample sample;
     for (uint32_t y = begin; y < end; ++y) {
         const uint32_t row = y << shift;
         for (uint32_t x = 0; x < width; ++x) {
             float t = field[row + x];
-            Particle* p = grid != nullptr ? grid->getParticle(x, y) : nullptr;
+            const Particle* p = particleAt(cells, x, y);
             if (t > maxTemp) {
                 t = maxTemp;
             } else if (t < minTemp) {
@@ -156,31 +174,50 @@ void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
                 t = t - (t - roomTemp) * toRoomSpeed;
             }
             field[row + x] = t;
+            if (!sample.any) {
+                sample.any = true;
+                sample.value = t;
+            } else if (sample.same && std::bit_cast<uint32_t>(t) != std::bit_cast<uint32_t>(sample.value)) {
+                sample.same = false;
+            }
             if (p != nullptr && (t < p->lowThreshold || t > p->highThreshold)) {
-                transitions.enqueue(std::make_pair(p, t));
+                transitions.enqueue(std::make_pair(const_cast<Particle*>(p), t));
             }
         }
+    }
+    if (worker < std::size(slices)) {
+        slices[worker] = sample;
     }
 }
 
 void TemperatureBehaviour::exchangeHorizontal()
 {
+    writeOut();
     const bool parity = horizontalParity;
     horizontalParity = !horizontalParity;
-    boardpasses::runOnWorkers([this, parity](uint8_t w, uint8_t c) { horizontalJob(parity, w, c); });
+    const bool insulators = hasInsulators();
+    boardpasses::runOnWorkers(
+        [this, parity, insulators](uint8_t w, uint8_t c) { horizontalJob(parity, insulators, w, c); });
     std::swap(readIndex, writeIndex);
 }
 
 void TemperatureBehaviour::exchangeVertical()
 {
+    writeOut();
     const bool parity = verticalParity;
     verticalParity = !verticalParity;
-    boardpasses::runOnWorkers([this, parity](uint8_t w, uint8_t c) { verticalJob(parity, w, c); });
+    const bool insulators = hasInsulators();
+    boardpasses::runOnWorkers(
+        [this, parity, insulators](uint8_t w, uint8_t c) { verticalJob(parity, insulators, w, c); });
     std::swap(readIndex, writeIndex);
 }
 
 void TemperatureBehaviour::clampAndRelax()
 {
+    writeOut();
+    for (SliceSample& slice : slices) {
+        slice = SliceSample();
+    }
     boardpasses::runOnWorkers([this](uint8_t w, uint8_t c) { clampJob(w, c); });
 }
 
@@ -197,6 +234,10 @@ void TemperatureBehaviour::deliverTransitions()
 
 void TemperatureBehaviour::update(float)
 {
+    if (canStepUniformly()) {
+        stepUniformly();
+        return;
+    }
     // Each exchange reads the current buffer and writes the other one, after which the two
     // change roles; two exchanges leave the field where it was.
     if (qz::tools::rand() < 16383) {
@@ -207,7 +248,63 @@ void TemperatureBehaviour::update(float)
         exchangeHorizontal();
     }
     clampAndRelax();
+    // A field that came out as one temperature is kept as that number from now on, as long
+    // as no crossing is delivered (its element may write the field).
+    bool same = true;
+    bool any = false;
+    float value = 0.0f;
+    for (const SliceSample& slice : slices) {
+        if (!slice.any) {
+            continue;
+        }
+        same = same && slice.same && (!any || std::bit_cast<uint32_t>(slice.value) == std::bit_cast<uint32_t>(value));
+        any = true;
+        value = slice.value;
+    }
+    if (any && same && transitions.size_approx() == 0) {
+        uniform = true;
+        uniformValue = value;
+    }
     deliverTransitions();
+}
+
+bool TemperatureBehaviour::canStepUniformly() const
+{
+    // Pairs of equal finite temperatures exchange nothing (negative zero would come out as
+    // positive zero); particles would need their bands checked.
+    if (!uniform || !std::isfinite(uniformValue) || (uniformValue == 0.0f && std::signbit(uniformValue))) {
+        return false;
+    }
+    return grid == nullptr || grid->isEmpty();
+}
+
+void TemperatureBehaviour::stepUniformly()
+{
+    // The draws and parities of the two exchanges, as a full step makes them.
+    qz::tools::rand();
+    horizontalParity = !horizontalParity;
+    verticalParity = !verticalParity;
+    float t = uniformValue;
+    if (t > maxTemp) {
+        t = maxTemp;
+    } else if (t < minTemp) {
+        t = minTemp;
+    } else if (t != t) {
+        t = roomTemp;
+    } else {
+        t = t - (t - roomTemp) * toRoomSpeed;
+    }
+    uniformValue = t;
+}
+
+void TemperatureBehaviour::fillUniform() const
+{
+    uniform = false;
+    std::vector<float>& field = grids[readIndex];
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint32_t row = y << shift;
+        std::fill(field.begin() + row, field.begin() + row + width, uniformValue);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -218,6 +315,8 @@ bool TemperatureBehaviour::copyTo(TemperatureBehaviour& target) const
     if (target.width != width || target.height != height || target.shift != shift) {
         return false;
     }
+    writeOut();
+    target.uniform = false;
     target.visible = visible;
     target.readIndex = readIndex;
     target.writeIndex = writeIndex;
@@ -229,6 +328,7 @@ bool TemperatureBehaviour::copyTo(TemperatureBehaviour& target) const
 
 JSONNode* TemperatureBehaviour::serialize()
 {
+    writeOut();
     JSONNode* node = JSONNode::newObject();
     node->addNodeToObject("visible", JSONNode::newNumber(visible ? 1 : 0));
     node->addNodeToObject("roomTemp", JSONNode::newNumber(roomTemp));
@@ -255,6 +355,7 @@ bool TemperatureBehaviour::deserialize(const JSONNode* node)
     if (node == nullptr || !node->isObject()) {
         return false;
     }
+    writeOut();
     visible = qz::tools::json::isNonZero(node->get("visible"));
     const JSONNode* room = node->get("roomTemp");
     const double roomRead = room != nullptr && room->isNumber() ? room->as_double() : 0.0;

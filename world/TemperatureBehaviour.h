@@ -45,12 +45,28 @@ public:
     bool deserialize(const qz::tools::JSONNode* node) override;
 
     // --- direct access to the current field -------------------------------------------------
-    float* data() { return grids[readIndex].data(); }
-    const float* data() const { return grids[readIndex].data(); }
+    float* data()
+    {
+        writeOut();
+        return grids[readIndex].data();
+    }
+    const float* data() const
+    {
+        writeOut();
+        return grids[readIndex].data();
+    }
     uint32_t index(uint32_t x, uint32_t y) const { return (y << shift) + x; }
-    float get(uint32_t x, uint32_t y) const { return grids[readIndex][index(x, y)]; }
-    void set(uint32_t x, uint32_t y, float t) { grids[readIndex][index(x, y)] = t; }
-    void add(uint32_t x, uint32_t y, float dt) { grids[readIndex][index(x, y)] += dt; }
+    float get(uint32_t x, uint32_t y) const { return uniform ? uniformValue : grids[readIndex][index(x, y)]; }
+    void set(uint32_t x, uint32_t y, float t)
+    {
+        writeOut();
+        grids[readIndex][index(x, y)] = t;
+    }
+    void add(uint32_t x, uint32_t y, float dt)
+    {
+        writeOut();
+        grids[readIndex][index(x, y)] += dt;
+    }
 
     uint32_t getWidth() const { return width; }
     uint32_t getHeight() const { return height; }
@@ -67,15 +83,31 @@ public:
     float toRoomSpeed = 0.0f;
 
 private:
-    void horizontalJob(bool parity, uint8_t worker, uint8_t count);
-    void verticalJob(bool parity, uint8_t worker, uint8_t count);
+    void horizontalJob(bool parity, bool insulators, uint8_t worker, uint8_t count);
+    void verticalJob(bool parity, bool insulators, uint8_t worker, uint8_t count);
     void clampJob(uint8_t worker, uint8_t count);
-    bool isInsulator(uint32_t cellIndex) const;
+    // One step of a field that holds one temperature everywhere on a board without particles:
+    // the exchanges move nothing, and every cell relaxes alike.
+    bool canStepUniformly() const;
+    void stepUniformly();
+    // Writes the one temperature of a uniform field into its cells and drops the shortcut.
+    void writeOut() const
+    {
+        if (uniform) {
+            fillUniform();
+        }
+    }
+    void fillUniform() const;
+    // The grid's cell array when it is laid out like the field; null otherwise.
+    const Particle* const* sharedCells() const;
+    // The particle of cell (x, y) of the field, through the shared cells when given.
+    const Particle* particleAt(const Particle* const* cells, uint32_t x, uint32_t y) const;
+    // Whether any insulator is on the grid (none: heat crosses every pair).
+    bool hasInsulators() const;
     // A room temperature the field can take: inside its limits (any finite float without).
     bool isTemperature(double t) const;
-    Particle* particleAt(uint32_t cellIndex) const;
 
-    std::vector<float> grids[2];
+    mutable std::vector<float> grids[2];
     uint32_t readIndex = 0;
     uint32_t writeIndex = 1;
     uint32_t width = 0;
@@ -83,4 +115,15 @@ private:
     uint32_t shift = 0;
     ParticleGrid* grid = nullptr;
     moodycamel::ConcurrentQueue<std::pair<Particle*, float>> transitions{192};
+    // While `uniform`, every cell of the current buffer reads `uniformValue`, whatever the
+    // buffer holds (it is written out before anything else reads or writes the cells).
+    mutable bool uniform = false;
+    float uniformValue = 0.0f;
+    // What each clamp slice saw: whether all its cells came out as one temperature, which.
+    struct SliceSample {
+        bool same = true;
+        bool any = false;
+        float value = 0.0f;
+    };
+    SliceSample slices[8];
 };

@@ -137,3 +137,32 @@ TEST_F(Electricity, FieldRoundTripsThroughTheWorldDocument)
     EXPECT_EQ(empty.getCell(1, 1), 4);
     EXPECT_EQ(empty.getCell(3, 3), 0);
 }
+
+// An empty field stops walking its cells, but everything written afterwards runs as on a
+// field that never rested: a wire laid, a pulse injected, a wire moved, a loaded world.
+TEST_F(Electricity, AFieldAtRestStillCarriesWhatIsLaidOnIt)
+{
+    for (int i = 0; i < 4; ++i) electro->update();
+    wire(2, 12, 10);
+    electro->setCell(3, 10, ElectroCell::Tail);
+    electro->setCell(4, 10, ElectroCell::Head);
+    electro->update();
+    EXPECT_EQ(row(2, 12, 10), "44214444444");
+
+    // Back to rest on both buffers, then one cell moved in.
+    for (uint32_t x = 2; x <= 12; ++x) electro->setCell(x, 10, ElectroCell::Empty);
+    for (int i = 0; i < 4; ++i) electro->update();
+    electro->setCell(0, 0, ElectroCell::Conductor);
+    electro->moveCell(0, 0, 5, 5);
+    for (int i = 0; i < 3; ++i) electro->update();
+    EXPECT_EQ(electro->getCell(5, 5), ElectroCell::Conductor);
+    EXPECT_EQ(electro->getCell(0, 0), ElectroCell::Empty);
+
+    // A world read into a resting field.
+    electro->setCell(5, 5, ElectroCell::Empty);
+    for (int i = 0; i < 4; ++i) electro->update();
+    std::unique_ptr<JSONNode> saved(JSONNode::parse(R"({"grid": "7 8 4 8 8 1 9 8 4"})"));
+    ASSERT_TRUE(electro->deserialize(saved.get()));
+    electro->update();
+    EXPECT_EQ(row(7, 9, 8), "121");
+}

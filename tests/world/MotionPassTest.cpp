@@ -121,7 +121,8 @@ TEST_F(VelocityPassTest, FloatingParticleTravelsItsSampledPath)
         EXPECT_EQ(p->cell.x, static_cast<uint32_t>(std::floor(c.endX + 1e-4f))) << c.vx;
         EXPECT_EQ(grid->getParticle(p->cell.x, 5), p) << c.vx;
         EXPECT_FLOAT_EQ(p->velocity.x, c.vx) << c.vx;
-        EXPECT_TRUE(p->path.empty());
+        // The start cell is left once the walk crosses into the next one.
+        EXPECT_EQ(grid->getParticle(2, 5), c.endX >= 3.0f ? nullptr : p) << c.vx;
     }
 }
 
@@ -159,7 +160,7 @@ TEST_F(VelocityPassTest, PathLeavingTheBoardAndHitsOnSolidsStopDead)
     EXPECT_EQ(edge->cell, (CellCoord{19, 5}));
     EXPECT_EQ(runner->velocity, (Vec2f{0.0f, 0.0f}));
     EXPECT_EQ(runner->cell, (CellCoord{3, 7}));
-    EXPECT_TRUE(runner->path.empty());
+    EXPECT_EQ(grid->getParticle(2, 7), nullptr);
 }
 
 TEST_F(VelocityPassTest, CollisionsShareVelocityAndBounce)

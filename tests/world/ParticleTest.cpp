@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 
@@ -267,7 +268,7 @@ TEST_F(ParticleRecord, CopyToCopiesFieldsAndBehaviourState)
     auto source = make("Rock", 5, 6);
     source->color = ParticleColor{9, 9, 9, 9};
     source->setVelocity(0.25f, 0);
-    source->path.push_back(Vec2f{5.5f, 6});
+    source->setForegroundTexel(300, 17);
     static_cast<RecordingBehaviour*>(source->getBehaviour())->counter = 4;
     source->makeTransX();
 
@@ -277,7 +278,8 @@ TEST_F(ParticleRecord, CopyToCopiesFieldsAndBehaviourState)
     EXPECT_EQ(target->cell, source->cell);
     EXPECT_EQ(target->color, source->color);
     EXPECT_EQ(target->velocity, source->velocity);
-    EXPECT_EQ(target->path.size(), 1u);
+    EXPECT_TRUE(std::equal(std::begin(target->foregroundTexel), std::end(target->foregroundTexel),
+                           std::begin(source->foregroundTexel)));
     EXPECT_TRUE(target->transX);
     EXPECT_EQ(target->textureIndexes[0], source->textureIndexes[0]);
     EXPECT_EQ(target->textureScale, 0);

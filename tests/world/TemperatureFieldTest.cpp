@@ -2,11 +2,13 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "PassTestSupport.h"
 #include "foundation/JSONNode.h"
+#include "foundation/Random.h"
 #include "world/TemperatureBehaviour.h"
 
 using passtest::CrossingBehaviour;
@@ -163,6 +165,78 @@ TEST_F(TemperatureFieldTest, TwoWorkersGiveTheSameFieldAsOne)
     EXPECT_EQ(one.first, two.first);
     EXPECT_EQ(one.second, two.second);
     EXPECT_GT(one.second, 0u);
+}
+
+// An empty board whose field holds one temperature everywhere steps it as one number; the
+// result, the random draws and the pairings are those of the full passes, also after a
+// cell is heated, and a copy, the document and the cells read the same.
+TEST_F(TemperatureFieldTest, AFieldAtOneTemperatureStepsAsTheFullPassesWould)
+{
+    auto grid = makeGrid(23, 9);
+    auto run = [&](bool fullPasses, std::vector<float>& values, std::string& text) {
+        TemperatureBehaviour::resetParities();
+        auto field = makeField(23, 9, grid.get());
+        field->roomTemp = 20.0f;
+        field->toRoomSpeed = 0.02f;
+        qz::tools::srand(31);
+        auto step = [&] {
+            if (!fullPasses) {
+                field->update(0.045f);
+                return;
+            }
+            if (qz::tools::rand() < 16383) {
+                field->exchangeHorizontal();
+                field->exchangeVertical();
+            } else {
+                field->exchangeVertical();
+                field->exchangeHorizontal();
+            }
+            field->clampAndRelax();
+            field->deliverTransitions();
+        };
+        for (int i = 0; i < 12; ++i) step();
+        EXPECT_GT(field->get(7, 3), 4.0f);
+        auto copy = makeField(23, 9, grid.get());
+        EXPECT_TRUE(field->copyTo(*copy));
+        EXPECT_EQ(copy->get(22, 8), field->get(0, 0));
+        std::unique_ptr<JSONNode> node(field->serialize());
+        text = node->get("grid")->as_string();
+        field->add(11, 4, 300.0f);
+        for (int i = 0; i < 7; ++i) step();
+        values.clear();
+        for (uint32_t y = 0; y < 9; ++y) {
+            for (uint32_t x = 0; x < 23; ++x) values.push_back(field->get(x, y));
+        }
+        values.push_back(field->data()[(8u << field->getShift()) + 22]);
+        values.push_back(static_cast<float>(qz::tools::rand()));
+    };
+    std::vector<float> shortcut;
+    std::vector<float> full;
+    std::string shortcutText;
+    std::string fullText;
+    run(false, shortcut, shortcutText);
+    run(true, full, fullText);
+    EXPECT_EQ(shortcut, full);
+    EXPECT_EQ(shortcutText, fullText);
+    EXPECT_GT(shortcut[4 * 23 + 12], shortcut[0]); // the heat spread
+}
+
+// The insulators are found through the grid's tally of them: one converted away or removed
+// lets heat across again.
+TEST_F(TemperatureFieldTest, HeatCrossesAgainOnceTheInsulatorsAreGone)
+{
+    auto grid = makeGrid(3, 1);
+    Particle* insulator = add(*grid, 1, 0, "Insulator");
+    auto field = makeField(3, 1, grid.get());
+    field->set(0, 0, 100.0f);
+    for (int i = 0; i < 6; ++i) field->update(0.045f);
+    EXPECT_FLOAT_EQ(field->get(2, 0), 0.0f);
+    EXPECT_EQ(grid->getInsulatorRecords(), 1u);
+    grid->removeParticle(insulator);
+    grid->commitChanges(false);
+    EXPECT_EQ(grid->getInsulatorRecords(), 0u);
+    for (int i = 0; i < 6; ++i) field->update(0.045f);
+    EXPECT_GT(field->get(2, 0), 0.0f);
 }
 
 TEST_F(TemperatureFieldTest, DocumentKeepsTwoDecimalsAndRefusesWrongLengths)

@@ -1,0 +1,116 @@
+// A board of the game's own elements stepped from a seed: the same world in every run, and
+// the same as it has always come out (the stored digest), whatever is done to speed the
+// step up. Its particles' records are written and read without the document tree, with the
+// tree's text and the JSON reader's outcome.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "ElementBoardFixture.h"
+#include "elements/ElectroField.h"
+#include "foundation/JSONNode.h"
+
+namespace {
+
+using elementtest::ElementBoard;
+using qz::tools::JSONNode;
+
+uint64_t fnv1a(const std::string& text, uint64_t h = 14695981039346656037ull)
+{
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+class BoardStepPin : public ElementBoard {
+protected:
+    // A lake with a sand block falling in, a row of fire over oil and wood, ice and lava at
+    // its shores, a heater behind an insulator wall, a powered metal wire with a bulb, and
+    // steam rising; then 120 steps.
+    uint64_t steppedDigest(int steps = 120)
+    {
+        qz::tools::srand(23);
+        board = std::make_unique<GameBoard>();
+        EXPECT_TRUE(board->reset(96, 64));
+        grid = board->getGrid();
+        auto fill = [&](uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, const char* type) {
+            for (uint32_t y = y0; y < y1; ++y) {
+                for (uint32_t x = x0; x < x1; ++x) grid->addParticle(x, y, type);
+            }
+        };
+        fill(0, 0, 96, 2, "Stone");
+        fill(0, 2, 60, 20, "Water");
+        fill(20, 44, 34, 56, "Sand");
+        fill(60, 2, 62, 30, "Insulator");
+        fill(62, 2, 70, 6, "Oil");
+        fill(70, 2, 78, 8, "Wood");
+        fill(62, 12, 78, 13, "Fire");
+        fill(80, 2, 84, 6, "Ice");
+        fill(84, 2, 88, 4, "Lava");
+        fill(88, 2, 96, 3, "Metal");
+        grid->addParticle(88, 3, "Battery");
+        grid->addParticle(95, 3, "Bulb");
+        grid->addParticle(64, 20, "Heater");
+        fill(40, 30, 50, 34, "Steam");
+        for (int step = 0; step < steps; ++step) board->update(1.0f / 22.0f);
+        std::unique_ptr<JSONNode> doc(board->serialize());
+        uint64_t h = fnv1a(doc->get("particles")->get("particleFlat")->as_string());
+        h = fnv1a(doc->get("temperature")->get("grid")->as_string(), h);
+        return fnv1a(JSONNode::toString(doc->get("electroField")), h);
+    }
+};
+
+TEST_F(BoardStepPin, AWorldOfTheGamesElementsStepsToTheStoredWorld)
+{
+    const uint64_t first = steppedDigest();
+    EXPECT_EQ(steppedDigest(), first);
+    EXPECT_EQ(first, 4537158673625329014ull) << "stored digest of the stepped world";
+}
+
+// Every record reads back through the quick reader as through the JSON reader (the same
+// record with a blank after its brace), hand-written ones with other number forms included.
+TEST_F(BoardStepPin, RecordsAreTheTreesTextAndReadBackAsTheJSONReaderReadsThem)
+{
+    steppedDigest(40);
+    std::string quick;
+    std::string general;
+    size_t withState = 0;
+    for (uint32_t i = 0; i < grid->getHashCellCount(); ++i) {
+        for (const Particle* p : grid->getSpatialCell(i).particles) {
+            std::unique_ptr<JSONNode> tree(p->toJSON());
+            const std::string text = JSONNode::toString(tree.get());
+            ASSERT_EQ(p->toText(), text);
+            withState += tree->get("behaviour") != nullptr ? 1 : 0;
+            quick += text + "|";
+            general += "{ " + text.substr(1) + "|";
+        }
+    }
+    EXPECT_GT(withState, 0u);
+    const char* handWritten[] = {
+        R"({"color":[1,2,3,4],"position":[-0,5],"transXParticle":1,"type":"Sand","velocity":[0,-0.5]})",
+        R"({"color":[300,2.9,3,4],"position":[1.5e1,6E0],"transXParticle":0,"type":"Stone","velocity":[1e-2,0]})",
+        R"({"color":[1,2,3,4],"position":[2,7],"transXParticle":0,"type":"NoSuchElement","velocity":[0,0]})",
+        R"({"color":[1,2,3,4],"position":[3,7],"transXParticle":0,"type":"Sand","velocity":[0,0]} x)"};
+    for (const char* record : handWritten) {
+        quick += std::string(record) + "|";
+        general += "{ " + std::string(record + 1) + "|";
+    }
+    auto readBack = [&](const std::string& flat) {
+        auto target = std::make_unique<GameBoard>();
+        EXPECT_TRUE(target->reset(96, 64));
+        std::unique_ptr<JSONNode> particles(JSONNode::newObject());
+        particles->addNodeToObject("particleFlat", JSONNode::newString(flat));
+        qz::tools::srand(5);
+        const uint32_t placed = target->getGrid()->readParticles(*particles);
+        std::unique_ptr<JSONNode> doc(target->serialize());
+        return std::make_tuple(placed, doc->get("particles")->get("particleFlat")->as_string(), qz::tools::rand());
+    };
+    const auto viaQuick = readBack(quick);
+    const auto viaGeneral = readBack(general);
+    EXPECT_EQ(std::get<0>(viaQuick), std::get<0>(viaGeneral));
+    EXPECT_EQ(std::get<1>(viaQuick), std::get<1>(viaGeneral));
+    EXPECT_EQ(std::get<2>(viaQuick), std::get<2>(viaGeneral));
+    EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[15,6])"), std::string::npos);
+}
+
+} // namespace
