@@ -61,7 +61,7 @@ struct LitWorld {
         GameBoard* board = mode->getBoard();
         ParticleGrid* grid = board->getGrid();
         // Mixed ground: sand, stone, water pools, metal walls, lava pockets; sky above row 300.
-        const char* ground[] = {"Sand", "Stone", "Water", "Metal", "Soil", "Lava", "Wood", "Snow"};
+        const char* ground[] = {"Sand", "Stone", "Water", "Metal", "Soil", "Lava", "Glass", "Snow"};
         for (uint32_t y = 0; y < 300; ++y)
             for (uint32_t x = 0; x < 1024; ++x) grid->addParticle(x, y, ground[((x / 37) + (y / 23)) % 8]);
         grid->commitChanges(true);

@@ -142,6 +142,36 @@ TEST_F(LitScene, AnOmniLightAtNightBrightensItsSurroundings)
     board->removeLight(light);
 }
 
+TEST_F(LitScene, APoweredBulbAtNightBrightensItsSurroundings)
+{
+    GameRender* layer = open();
+    if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    // Stone ground; on it a bulb with a metal wire beside it.
+    fill(0, 0, boardWidth - 1, 20, "Stone");
+    GameBoard* board = mode->getBoard();
+    ParticleGrid* grid = board->getGrid();
+    ASSERT_NE(grid->addParticle(60, 21, "Bulb"), nullptr);
+    ASSERT_NE(grid->addParticle(61, 21, "Metal"), nullptr);
+    ASSERT_NE(grid->addParticle(62, 21, "Metal"), nullptr);
+    board->getClock().setHour(0);
+    for (int i = 0; i < 10; ++i) board->update(1.0f / 60.0f);
+    frame("bulb-dark");
+    const Pixel dark = around(60, 25);
+    EXPECT_EQ(layer->lightingPass->getDrawnLights(), 0u) << "an unpowered bulb has no light";
+
+    // A battery at the wire's end sends a pulse along it every few dozen steps; the bulb lights
+    // when one reaches it.
+    ASSERT_NE(grid->addParticle(63, 21, "Battery"), nullptr);
+    const OmniLight* light = board->getLights().front().get();
+    for (int i = 0; i < 100 && !light->active; ++i) board->update(1.0f / 60.0f);
+    ASSERT_TRUE(light->active) << "the pulse never reached the bulb";
+    frame("bulb-lit");
+    EXPECT_EQ(layer->lightingPass->getDrawnLights(), 1u);
+    const Pixel lit = around(60, 25);
+    EXPECT_GT(brightness(lit), brightness(dark) + 30) << dark << " -> " << lit;
+    EXPECT_NEAR(brightness(around(130, 25)), brightness(dark), 8) << "far from the bulb nothing changes";
+}
+
 TEST_F(LitScene, LavaGlowsOnlyWithGlowOn)
 {
     GameRender* layer = open();
