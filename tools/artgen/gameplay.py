@@ -8,6 +8,7 @@ GameResources/GUI/Gameplay/Icon<Name>.png                   the icons, 11 x 11 m
 GameResources/GUI/Gameplay/Stopwatch.png                    the countdown's face
 GameResources/GUI/Gameplay/SizeDot<n>.png                   brush sizes 1 to 9
 GameResources/GUI/Gameplay/Hourglass.png                    the author box's waiting mark
+GameResources/Graphics/Controls/stick_bg.png, stick.png     the arcade thumb stick's base and knob
 """
 from artgen import write_png
 
@@ -366,6 +367,27 @@ def hourglass_pixel(x, y):
     return CLEAR
 
 
+def stick_base_pixel(x, y):
+    d = ((x - 47.5) ** 2 + (y - 47.5) ** 2) ** 0.5
+    if d > 48:
+        return CLEAR
+    if d > 45:
+        return OUTLINE
+    if d > 40:
+        return (120, 140, 190, 220)
+    return (40, 50, 80, 150)
+
+
+def stick_knob_pixel(x, y):
+    d = ((x - 19.5) ** 2 + (y - 19.5) ** 2) ** 0.5
+    if d > 20:
+        return CLEAR
+    if d > 17.5:
+        return OUTLINE
+    shade = 230 if (x - 14) ** 2 + (y - 13) ** 2 < 30 else 196
+    return (shade, shade, min(255, shade + 20), 255)
+
+
 def generate():
     write_png(FOLDER + "Bar.png", 64, 64, bar_pixel)
     write_png(FOLDER + "BarCorner.png", 64, 64, corner_pixel)
@@ -382,3 +404,5 @@ def generate():
     for n in range(1, 10):
         write_png(FOLDER + "SizeDot%d.png" % n, 32, 32, size_dot(n))
     write_png(FOLDER + "Hourglass.png", 24, 24, hourglass_pixel)
+    write_png("GameResources/Graphics/Controls/stick_bg.png", 96, 96, stick_base_pixel)
+    write_png("GameResources/Graphics/Controls/stick.png", 40, 40, stick_knob_pixel)
