@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "foundation/Log.h"
+#include "foundation/JsonText.h"
 #include "platform/os/OsSystem.h"
 
 namespace steamstub {
@@ -228,10 +229,8 @@ void raiseWarning(int severity, const char* text)
 bool loadConfigurationText(const std::string& json)
 {
     Json::Value root;
-    Json::CharReaderBuilder builder;
     std::string errors;
-    std::istringstream in(json);
-    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
+    if (!qz::tools::parseJsonText(json, &root, &errors) || !root.isObject()) {
         qz::tools::log("[Steam] configuration is not a JSON object: %s", errors.c_str());
         return false;
     }

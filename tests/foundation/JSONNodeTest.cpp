@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <memory>
 #include <string>
 
 #include "foundation/JSONNode.h"
+#include "foundation/JsonText.h"
 #include "support/LogCapture.h"
 
 using qz::tools::JSONNode;
@@ -71,6 +73,31 @@ TEST(JSONNode, DeepNestingIsRefusedWithoutCrashing)
     testsupport::LogCapture capture;
     EXPECT_EQ(parse(deep, &error), nullptr);
     EXPECT_TRUE(error);
+}
+
+TEST(JsonText, OutsideTextNeverThrows)
+{
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"a": [1, 2]} // a trailing comment)", true},
+        {"{\"a\": ", false},
+        {"", false},
+        // The reader throws past its nesting limit; it must come back as a refusal.
+        {std::string(5000, '['), false},
+        {"{\"a\": " + std::string(5000, '[') + std::string(5000, ']') + "}", false},
+    };
+    for (const auto& c : cases) {
+        Json::Value root(42);
+        std::string errors;
+        EXPECT_EQ(qz::tools::parseJsonText(c.text, &root, &errors), c.ok) << c.text.substr(0, 40);
+        if (!c.ok) EXPECT_FALSE(errors.empty()) << c.text.substr(0, 40);
+    }
+    Json::Value root;
+    ASSERT_TRUE(qz::tools::parseJsonText(R"({"a": [1, 2]})", &root, nullptr));
+    EXPECT_EQ(root["a"][1].asInt(), 2);
 }
 
 TEST(JSONNode, BooleansAndNullsBecomeNumbersAndNull)

@@ -98,6 +98,8 @@ TEST_F(SpriteSheet, BrokenSheetsAreRefused)
         writeSheet("notexture.json", R"({"frames": {}})"),
         writeSheet("missingtexture.json", R"({"texture": "nothere.png", "frames": {}})"),
         writeSheet("framesarray.json", R"({"texture": "atlas.png", "frames": []})"),
+        // Nesting past the JSON reader's limit makes it throw; the sheet is refused instead.
+        writeSheet("deep.json", R"({"texture": "atlas.png", "frames": )" + std::string(5000, '[')),
         (dir / "absent.json").string(),
     };
     for (const auto& path : cases) {

@@ -109,6 +109,7 @@ TEST_F(SteamStandIn, BrokenOrMissingConfigurationKeepsTheDefaults)
 {
     uint64 defaultId = steamstub::state().steamId;
     EXPECT_FALSE(steamstub::loadConfigurationText("{not json"));
+    EXPECT_FALSE(steamstub::loadConfigurationText("{\"controllers\": " + std::string(5000, '[')));
     EXPECT_TRUE(steamstub::loadConfigurationText(R"({"steamId": "12ab", "controllers": [0, -3]})"));
     EXPECT_EQ(steamstub::state().steamId, defaultId);
     EXPECT_TRUE(steamstub::state().controllers.empty());

@@ -2,6 +2,7 @@
 
 #include "2d/SpriteFrame.h"
 #include "base/Macros.h"
+#include "foundation/JsonText.h"
 #include "renderer/ResourcePath.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -75,11 +76,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetPath)
 
 bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& content, const std::string& sheetPath)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(content.data(), content.data() + content.size(), &root, &errors) || !root.isObject()) {
+    if (!qz::tools::parseJsonText(content, &root, &errors) || !root.isObject()) {
         log("sprite sheet \"%s\" is not valid JSON: %s", sheetPath.c_str(), errors.c_str());
         return false;
     }

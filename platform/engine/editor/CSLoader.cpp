@@ -11,6 +11,7 @@
 #include "2d/Label.h"
 #include "2d/Node.h"
 #include "2d/ParticleSystemQuad.h"
+#include "foundation/JsonText.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/Macros.h"
@@ -159,11 +160,8 @@ bool readDocument(const std::string& filename, Json::Value& document, std::strin
         log("layout \"%s\": not a layout document (it must be a JSON object)", filename.c_str());
         return false;
     }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &document, &errors)) {
+    if (!qz::tools::parseJsonText(text, &document, &errors)) {
         while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' ')) errors.pop_back();
         log("layout \"%s\": syntax error: %s", filename.c_str(), errors.c_str());
         return false;
