@@ -27,6 +27,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "modes/GameMode.h"
+#include "modes/tools/GameBoardTool.h"
 #include "world/GameBoard.h"
 #include "entities/Component.h"
 #include "entities/EntityServices.h"
@@ -50,6 +51,7 @@ FactoryCounts currentCounts()
     counts.particlePredicates = ParticlePredicateRegistry::getInstance().count();
     counts.globalBehaviours = GlobalBehaviourRegistry::getInstance().count();
     counts.scriptCommands = StoryStepRegistry::getInstance().size();
+    counts.boardTools = BoardToolRegistry::getInstance().count();
     return counts;
 }
 
@@ -147,6 +149,7 @@ FactoryCounts registerGameFactories()
         registerPathfindingComponents();
         registerParticlePredicates();
         registerStoryCommands();
+        registerBoardTools();
     }
     return currentCounts();
 }
@@ -212,7 +215,7 @@ void composeGame()
     installGameRenderHost();
 
     qz::tools::log("[composeGame] factories: %zu element behaviours, %zu components, %zu particle predicates, "
-                   "%zu global behaviours, %zu script commands",
+                   "%zu global behaviours, %zu script commands, %zu board tools",
                    counts.elementBehaviours, counts.components, counts.particlePredicates, counts.globalBehaviours,
-                   counts.scriptCommands);
+                   counts.scriptCommands, counts.boardTools);
 }

@@ -16,10 +16,11 @@ struct FactoryCounts {
     std::size_t particlePredicates = 0;
     std::size_t globalBehaviours = 0;
     std::size_t scriptCommands = 0;
+    std::size_t boardTools = 0;
 };
 
 // Registers every factory family: element behaviours, entity and device components,
-// path-finding (global behaviours), particle predicates, script commands. The first call of the process
+// path-finding (global behaviours), particle predicates, script commands, board tools. The first call of the process
 // registers; later calls only return the counts (tests call it from their set-ups).
 FactoryCounts registerGameFactories();
 

@@ -140,6 +140,10 @@ public:
     // "Tap" / "LongTouch" to the entity picked for it; false when there is none.
     bool tapAt(float x, float y);
     bool longTouchAt(float x, float y);
+    // An erasing tool touched the cell: every filed entity whose box contains the cell point
+    // gets "RemoveRequest" with the cell. Cells off the board reach nobody.
+    void requestRemovalAt(int32_t x, int32_t y);
+
     // Entities that want a gesture wherever they are on the board.
     void registerGestureTarget(const StringHash& eventName, Entity* entity);
     bool unregisterGestureTarget(Entity* entity);

@@ -1,10 +1,11 @@
 // The entity manager's touch picking: which entity a tap, long touch, press or swipe at a
-// board point goes to.
+// board point goes to, and the removal requests of the erasing tools.
 #include <algorithm>
 #include <cmath>
 
 #include "entities/EntityManager.h"
 #include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
 
 namespace {
 
@@ -89,4 +90,16 @@ Entity* EntityManager::findGestureTarget(const StringHash& eventName, float x, f
         }
     }
     return nullptr;
+}
+
+void EntityManager::requestRemovalAt(int32_t x, int32_t y)
+{
+    if (grid == nullptr || x < 0 || y < 0 || !grid->isInside(static_cast<uint32_t>(x), static_cast<uint32_t>(y))) {
+        return;
+    }
+    // A copy: an entity that removes itself may change the grid's result list.
+    const std::vector<Entity*> found = grid->getEntitiesAt(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+    for (Entity* entity : found) {
+        entity->requestRemoval(x, y);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "foundation/StringHash.h"
+
 namespace cocos2d {
 class Node;
 }
@@ -9,8 +11,8 @@ class Node;
 // What a game mode needs to know of the scenes and the application above it, told instead of
 // asked: the launch installs the game's host (app/CompositionRoot.cpp), which answers from the
 // running scene and the gameplay scene. Until one is installed (tools, tests) every answer is
-// the default below: no gameplay scene runs, no popup is open, the scene has no controls, and
-// the keyboard lighting and the element picker hear nothing.
+// the default below: no gameplay scene runs, no popup is open, the scene has no controls, no
+// element icons are made, and the keyboard lighting and the element picker hear nothing.
 class ModeHost {
 public:
     virtual ~ModeHost() = default;
@@ -21,6 +23,8 @@ public:
     virtual bool isGamePausedByPopup() const { return false; }
     // A control of the running scene by its slash path ("top/TopBar/Tool/Icon"), or null.
     virtual cocos2d::Node* getSceneControl(const std::string& /*path*/) const { return nullptr; }
+    // A new autoreleased node picturing an element (the interface's element icon), or null.
+    virtual cocos2d::Node* createElementIcon(const StringHash& /*element*/) const { return nullptr; }
     // The keyboard lighting shows the keys of the platformer or of the other modes.
     virtual void showGameplayKeys(bool /*platformer*/) {}
     // The element picker shows the categories of that category mode from now on; the picker's

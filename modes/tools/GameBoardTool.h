@@ -34,6 +34,12 @@ public:
 
     // The event posted when a tool's erase mode changes.
     static constexpr const char* ERASE_MODE_EVENT = "eraseModeUpdate";
+    // The input lock that gates all drawing, also the base's own name.
+    static constexpr const char* DRAW_INPUT = "Draw_Input";
+    // How far outside the board (in cells) a pointer may stray before the stroke ends.
+    static constexpr float BOARD_MARGIN = 5.0f;
+
+    using StrokeCallback = std::function<void(const qz::tools::Vector2<float>&)>;
 
     GameBoardTool();
     virtual ~GameBoardTool() = default;
@@ -52,9 +58,14 @@ public:
     static const std::string& getKindIconFile(int32_t kind);
 
     // --- slots -------------------------------------------------------------------------------
-    // Once per game tick.
+    // Once per game tick: while a stroke is held, applies the queued points and the pointer
+    // whenever the repeat timer runs out.
     virtual void update(float dt);
-    // A pointer event in screen pixels; true when the tool consumed it.
+    // A pointer event in screen pixels (1 began, 2 moved, 3 ended, 4 cancelled, 5 scroll); true
+    // when the tool consumed it. Turns the pointer into strokes: a began event inside the view
+    // starts one (with an undo point first), moves queue board points, an ended event, a point
+    // outside the view or under the top bar, or one more than five cells off the board ends it
+    // after applying what was queued.
     virtual bool onTouchEvent(TouchEvent event);
     virtual std::string getIconFile() const = 0;
     // The lock name: "Draw_Input" for the base, the kind's name for a tool.
@@ -69,8 +80,13 @@ public:
     // --- state -------------------------------------------------------------------------------
     // Switches between painting and erasing; a change posts "eraseModeUpdate".
     void setEraseMode(bool erase);
+    // Selects the element (entity type, template name) and shows its icon in the running
+    // scene's top bar ("top/TopBar/Element/Icon") when there is one.
     void setElement(const StringHash& name);
     void setSaveForUndo(bool value) { saveForUndo = value; }
+    bool isSaveForUndo() const { return saveForUndo; }
+    // Ends a stroke in progress without applying its queued points.
+    void cancelStroke();
 
     int32_t getKind() const { return kind; }
     const StringHash& getElement() const { return element; }
@@ -79,6 +95,9 @@ public:
     void setBrushSize(uint32_t size) { brushSize = size; }
     // A stroke is in progress.
     bool isStrokeActive() const { return strokeActive; }
+    // The pointer's last board point, clamped to the board.
+    const qz::tools::Vector2<float>& getPosition() const { return position; }
+    bool isInterpolating() const { return interpolate; }
     // The entity-placing tool: an entity is being placed under the pointer.
     virtual bool hasPendingEntity() const { return false; }
     // The template tool: the element of its template's first layer (empty for none).
@@ -92,17 +111,32 @@ public:
     bool validatePlace = true;
 
 protected:
+    // Hands the queued points to the stroke callback, walking the cells between successive
+    // points when the tool interpolates or erases; the queue is empty afterwards.
+    void flushTouchPoints();
+    // Calls `callback` for every cell of the line from a to b, both ends included (Bresenham).
+    // An even brush size walks from the cells under a and b shifted by half a cell.
+    void walkSegment(const qz::tools::Vector2<float>& a, const qz::tools::Vector2<float>& b,
+                     const StrokeCallback& callback) const;
+    // The game event "created_" followed by the element's name (made again when the element
+    // changes).
+    const StringHash& getCreatedEvent();
+
     std::list<qz::tools::Vector2<float>> touchPoints;
     uint32_t brushSize = 2;
     StringHash element{"Mud"};
     qz::tools::Vector2<float> position;
     bool eraseMode = false;
-    std::function<void(const qz::tools::Vector2<float>&)> strokeCallback;
+    StrokeCallback strokeCallback;
     bool strokeActive = false;
     float repeatTimer = 0.0f;
     int32_t kind = None;
     bool interpolate = true;
     bool saveForUndo = true;
+
+private:
+    StringHash createdEvent;
+    StringHash createdEventElement;
 };
 
 // The makers of the tools by kind name ("Brush" ... "EntityPath"); filled by the tools' own
@@ -114,3 +148,7 @@ public:
 private:
     BoardToolRegistry() : Registry("GameBoardTool") {}
 };
+
+// Registers the game's board tools under their kind names (those not registered yet); called
+// by the composition root.
+void registerBoardTools();

@@ -37,13 +37,7 @@ protected:
         ThreadsManager::getInstance().stop();
         ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
         testsupport::registerGameElementsAfresh();
-        ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
-        for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
-            if (!registry->isRegistered(name)) {
-                registry->registerFactory(name, [] { return new ParticleBehaviour(); });
-                standIns.push_back(name);
-            }
-        }
+        standIns = testsupport::registerStandInBehaviours();
         qz::tools::srand(77);
         board = std::make_unique<GameBoard>();
         ASSERT_TRUE(board->reset(32, 32));
@@ -53,7 +47,7 @@ protected:
     void TearDown() override
     {
         board.reset();
-        for (const std::string& name : standIns) ParticleBehaviourRegistry::getInstance()->unregisterFactory(name);
+        testsupport::unregisterBehaviours(standIns);
     }
 
     Particle* put(uint32_t x, uint32_t y, const char* type)

@@ -60,7 +60,7 @@ TEST_F(Explosives, APulsePrimesAWholeC4LineButNotDiagonalNeighbours)
     Particle* last = grid->getParticle(22, 5);
     EXPECT_FALSE(step(last));
     EXPECT_EQ(events.names, std::vector<std::string>{"exploded_C4"});
-    EXPECT_EQ(sounds, std::vector<std::string>{"Sounds/Elements/explosion.ogg"});
+    EXPECT_EQ(sounds, std::vector<std::string>{"GameResources/SFX/Elements/explosion.ogg"});
     EXPECT_NE(typeAt(22, 5), "C4");
     EXPECT_GT(fireReach(22, 5), 5.0f);
 }
@@ -177,7 +177,7 @@ TEST_F(Explosives, TntInAHotCellExplodesWithAWideBlast)
     field->set(16, 16, tweak("Tnt Explode Temp") + 500.0f);
     for (int i = 0; i < 3 && events.names.empty(); ++i) board->update(1.0f / 22.0f);
     EXPECT_EQ(events.names, std::vector<std::string>{"exploded_Tnt"});
-    EXPECT_EQ(sounds, std::vector<std::string>{"Sounds/Elements/explosion.ogg"});
+    EXPECT_EQ(sounds, std::vector<std::string>{"GameResources/SFX/Elements/explosion.ogg"});
     EXPECT_GT(fireReach(16, 16), 8.0f);
 }
 

@@ -35,6 +35,24 @@ void registerGameElementsAfresh()
     registerElementBehaviours();
 }
 
+std::vector<std::string> registerStandInBehaviours()
+{
+    std::vector<std::string> standIns;
+    ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
+    for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
+        if (!registry->isRegistered(name)) {
+            registry->registerFactory(name, [] { return new ParticleBehaviour(); });
+            standIns.push_back(name);
+        }
+    }
+    return standIns;
+}
+
+void unregisterBehaviours(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) ParticleBehaviourRegistry::getInstance()->unregisterFactory(name);
+}
+
 void replaceBehaviour(const StringHash& name, const std::function<ParticleBehaviour*()>& maker)
 {
     ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();

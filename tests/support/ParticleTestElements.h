@@ -22,6 +22,12 @@ void useTestElements();
 // behaviours registered afresh: stand-ins put in by earlier tests are gone.
 void registerGameElementsAfresh();
 
+// Registers a plain ParticleBehaviour for every element name that has no behaviour of its own
+// (their rules live elsewhere), so that cells can still hold them; returns those names.
+std::vector<std::string> registerStandInBehaviours();
+// Takes the behaviours of those names off the registry again.
+void unregisterBehaviours(const std::vector<std::string>& names);
+
 // Puts a stand-in in place of an element's behaviour (until registerGameElementsAfresh).
 void replaceBehaviour(const StringHash& name, const std::function<ParticleBehaviour*()>& maker);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cocos2d.h"
 #include "modes/ModeHost.h"
 
 namespace testsupport {
@@ -24,11 +25,20 @@ public:
         auto found = controls.find(path);
         return found != controls.end() ? found->second : nullptr;
     }
+    // A plain node named after the element while `makeElementIcons` is set.
+    cocos2d::Node* createElementIcon(const StringHash& element) const override
+    {
+        if (!makeElementIcons) return nullptr;
+        cocos2d::Node* icon = cocos2d::Node::create();
+        icon->setName(element.text());
+        return icon;
+    }
     void showGameplayKeys(bool platformer) override { keySets.push_back(platformer ? "platformer" : "gameplay"); }
     void setCategoryMode(const std::string& name) override { categoryModes.push_back(name); }
 
     bool gameplay = true;
     bool pausedByPopup = false;
+    bool makeElementIcons = false;
     std::map<std::string, cocos2d::Node*> controls;
     std::vector<std::string> keySets;
     std::vector<std::string> categoryModes;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -145,4 +146,42 @@ TEST(ElementData, TransitionsNameDescribedElementsAndFullLevels)
         }
     }
     EXPECT_GT(pairs, 0u);
+}
+
+TEST(ElementData, EveryElementHasItsPictureAndEveryListedSoundExists)
+{
+    namespace stdfs = std::filesystem;
+    const std::string pictures = "GameResources/Graphics/Elements/";
+    std::unique_ptr<JSONNode> root = readConfigFile("element_descriptors.json");
+    ASSERT_NE(root, nullptr);
+    size_t sounds = 0;
+    for (const JSONNode* descriptor : root->get("descriptors")->as_array()) {
+        const std::string type = descriptor->get("type")->as_string();
+        EXPECT_TRUE(stdfs::is_regular_file(pictures + type + ".png")) << "no picture for " << type;
+        const JSONNode* sfx = descriptor->get("sfx");
+        if (sfx == nullptr) continue;
+        ASSERT_TRUE(sfx->isObject()) << type;
+        for (const auto& [event, files] : sfx->as_object()) {
+            if (!files->isArray()) continue; // "createSfxLoops"
+            for (const JSONNode* file : files->as_array()) {
+                ++sounds;
+                EXPECT_TRUE(stdfs::is_regular_file(file->as_string()))
+                    << type << " " << event << ": " << file->as_string();
+            }
+        }
+    }
+    EXPECT_GT(sounds, 0u);
+
+    // The colour element's pictures and every picture of the special icons.
+    EXPECT_TRUE(stdfs::is_regular_file(pictures + "ColorIcon.png"));
+    EXPECT_TRUE(stdfs::is_regular_file(pictures + "ColorOverlay.png"));
+    std::unique_ptr<JSONNode> categories = readConfigFile("elements.json");
+    ASSERT_NE(categories, nullptr);
+    for (const JSONNode* entry : categories->get("specialIcons")->as_array()) {
+        for (const char* key : {"icon", "overlay"}) {
+            if (const JSONNode* name = entry->get(key)) {
+                EXPECT_TRUE(stdfs::is_regular_file(pictures + name->as_string() + ".png")) << name->as_string();
+            }
+        }
+    }
 }

@@ -22,6 +22,70 @@ Samples pianoNote(const std::string& note, int fileOctave)
     return s;
 }
 
+// A steady envelope for loops: short fades at both ends so the repeat does not click.
+constexpr Envelope kLoop{0.01f, 0.0f, 1.0f, 0.01f};
+
+// Sand poured from the brush: fine grains, a bright hiss with a slow flutter. Loops.
+Samples sandPour()
+{
+    Samples s = noiseBurst(1.0f, 0.4f, 0.3f, 401, kLoop);
+    mix(s, noiseBurst(1.0f, 0.2f, 0.92f, 402, kLoop));
+    normalize(s, 0.55f);
+    return s;
+}
+
+// Water poured: a low rush with bubbles rising through it. Two takes. Loops.
+Samples waterPour(uint32_t seed, float bubbleHz)
+{
+    Samples s = noiseBurst(1.0f, 0.3f, 0.95f, seed, kLoop);
+    for (int i = 0; i < 6; ++i) {
+        const float at = 0.08f + 0.15f * float(i);
+        const float hz = bubbleHz * (1.0f + 0.12f * float((i * 5 + int(seed)) % 4));
+        mix(s, sweep(hz, hz * 1.8f, 0.07f, Wave::Sine, 0.25f, {0.005f, 0.04f, 0.2f, 0.02f}), at);
+    }
+    s.resize(samplesOf(1.0f));
+    normalize(s, 0.6f);
+    return s;
+}
+
+// Lava: a deep, slow rumble. Loops.
+Samples lavaFlow()
+{
+    Samples s = hum(55.0f, 2.0f, 0.5f, 0.3f, Wave::Triangle);
+    mix(s, noiseBurst(2.0f, 0.25f, 0.97f, 411, kLoop));
+    s.resize(samplesOf(2.0f));
+    normalize(s, 0.6f);
+    return s;
+}
+
+// Stone set down: one dry knock, played once.
+Samples stonePlace()
+{
+    Samples s = tone(120.0f, 0.18f, Wave::Triangle, 0.4f, kPluck);
+    mix(s, noiseBurst(0.06f, 0.35f, 0.5f, 421));
+    normalize(s, 0.7f);
+    return s;
+}
+
+// A switch flipped: a click, higher when it turns on.
+Samples switchClick(float hz, uint32_t seed)
+{
+    Samples s = noiseBurst(0.03f, 0.5f, 0.2f, seed);
+    mix(s, tone(hz, 0.06f, Wave::Square, 0.2f, kPluck));
+    normalize(s, 0.6f);
+    return s;
+}
+
+// An explosive going off: a hard crack into a long rumble.
+Samples explosion()
+{
+    Samples s = noiseBurst(1.2f, 0.8f, 0.6f, 431, {0.002f, 0.9f, 0.0f, 0.2f});
+    mix(s, noiseBurst(1.2f, 0.6f, 0.97f, 432, {0.01f, 1.1f, 0.0f, 0.1f}));
+    mix(s, sweep(90.0f, 35.0f, 1.0f, Wave::Sine, 0.5f, {0.005f, 0.8f, 0.0f, 0.2f}));
+    normalize(s, 0.85f);
+    return s;
+}
+
 } // namespace
 
 Area elementSounds()
@@ -30,6 +94,16 @@ Area elementSounds()
             {
                 // The settings screens' test note (the piano element's lowest C sharp).
                 {"SFX/Elements/Notes/Piano/sfx_element_note_c#1.ogg", [] { return pianoNote("C#", 1); }},
+                // Painting sounds ("on_create" of the element descriptors).
+                {"SFX/Elements/sand.ogg", sandPour},
+                {"SFX/Elements/water_1.ogg", [] { return waterPour(441, 420.0f); }},
+                {"SFX/Elements/water_2.ogg", [] { return waterPour(442, 520.0f); }},
+                {"SFX/Elements/lava.ogg", lavaFlow},
+                {"SFX/Elements/stone.ogg", stonePlace},
+                // The switch element and the explosives.
+                {"SFX/Elements/switch_on.ogg", [] { return switchClick(1800.0f, 451); }},
+                {"SFX/Elements/switch_off.ogg", [] { return switchClick(1200.0f, 452); }},
+                {"SFX/Elements/explosion.ogg", explosion},
             },
             {}};
 }

@@ -31,8 +31,8 @@
 namespace {
 
 using AreaFunction = media::Area (*)();
-constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds, media::elementSounds, media::music,
-                                   media::videos};
+constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds, media::elementSounds,
+                                   media::toolSounds,      media::music,          media::videos};
 
 int usage()
 {
