@@ -3,6 +3,7 @@
 #include "app/KeyboardLighting.h"
 #include "app/NavigationHost.h"
 #include "gui/BaseScene.h"
+#include "gui/widgets/ElementIcon.h"
 
 GameModeHost& GameModeHost::getInstance()
 {
@@ -24,6 +25,11 @@ cocos2d::Node* GameModeHost::getSceneControl(const std::string& path) const
 {
     BaseScene* scene = BaseScene::getCurrent();
     return scene != nullptr ? scene->getControl(path) : nullptr;
+}
+
+cocos2d::Node* GameModeHost::createElementIcon(const StringHash& element) const
+{
+    return ElementIcon::create(element);
 }
 
 void GameModeHost::showGameplayKeys(bool platformer)

@@ -6,9 +6,9 @@
 
 // The game's answers to what a game mode asks of the scenes: whether the gameplay scene runs
 // and whether its popups pause the game (through the navigation host the gameplay scene
-// fills), the running scene's controls, the keyboard lighting, and the element picker's
-// category mode, kept here until the element screen holds it. Installed by the composition
-// root.
+// fills), the running scene's controls, the element icons, the keyboard lighting, and the
+// element picker's category mode, kept here until the element screen holds it. Installed by
+// the composition root.
 class GameModeHost : public ModeHost {
 public:
     static GameModeHost& getInstance();
@@ -16,6 +16,7 @@ public:
     bool isGameplayRunning() const override;
     bool isGamePausedByPopup() const override;
     cocos2d::Node* getSceneControl(const std::string& path) const override;
+    cocos2d::Node* createElementIcon(const StringHash& element) const override;
     void showGameplayKeys(bool platformer) override;
     void setCategoryMode(const std::string& name) override;
 

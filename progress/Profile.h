@@ -42,7 +42,8 @@ private:
 };
 
 // The player's persistent state. Only what the board, the mode starts and the launch read is
-// here so far: the unlocked elements, the score, the flags, the two volumes and the launch count.
+// here so far: the unlocked elements, the score, the level, the flags, the two volumes and the
+// launch count.
 class Profile {
 public:
     bool isElementUnlocked(const StringHash& type) const
@@ -56,6 +57,10 @@ public:
     void resetScore() { score = 0; }
     int32_t getScore() const { return score; }
     void setScore(int32_t value) { score = value; }
+
+    // The player level (shown plus one).
+    int32_t getLevel() const { return level; }
+    void setLevel(int32_t value) { level = value; }
 
     ProfileFlags& getFlags() { return flags; }
     const ProfileFlags& getFlags() const { return flags; }
@@ -106,6 +111,7 @@ private:
     bool changed = false;
     std::set<StringHash> unlockedElements;
     int32_t score = 0;
+    int32_t level = 0;
     bool unlockAll = false;
     float sfxVolume = 0.25f;
     float musicVolume = 0.25f;

@@ -190,10 +190,8 @@ void MainMenu::afterLayout()
         videoChannelButton->setPositionY(videoChannelButton->getPositionY() + 60.0f);
     }
     setupButtons();
-    if (mainMenuServices().bindLevelButton) {
-        if (auto* level = getControl<cocos2d::ui::Widget>("top_right/Level"))
-            mainMenuServices().bindLevelButton(level, "LabellevelValue");
-    }
+    if (auto* level = getControl<cocos2d::ui::Widget>("top_right/Level"))
+        levelButton.setButton(level, "LabellevelValue");
     refreshCurrency();
     bind("bottom_right/ButtonExit", &MainMenu::onSettings);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/BaseScene.h"
+#include "gui/widgets/LevelButton.h"
 #include "online/Api.h"
 
 namespace cocos2d {
@@ -95,6 +96,7 @@ public:
     bool isEntered() const { return entered; }
     cocos2d::ui::Widget* getVideoChannelButton() const { return videoChannelButton; }
     VideoNode* getIntroVideo() const;
+    const LevelButton& getLevelButton() const { return levelButton; }
 
     // The help page; an empty address (the default) opens nothing.
     static std::string helpAddress();
@@ -115,6 +117,7 @@ private:
 
     bool entered = false;
     cocos2d::ui::Widget* videoChannelButton = nullptr;
+    LevelButton levelButton;
     std::set<qz::api::RequestPtr> pendingRequests;
     DialogScreen* tutorialDialog = nullptr;
     cocos2d::Texture2D* retainedTextures[2] = {nullptr, nullptr};

@@ -8,17 +8,11 @@
 
 namespace cocos2d {
 class Scene;
-namespace ui {
-class Widget;
-}
 } // namespace cocos2d
 
 class WorldModel;
 
 struct MainMenuServices {
-    // Binds the player's level button ("top_right/Level") and its label child. Empty: the
-    // button only clicks through to its screen.
-    std::function<void(cocos2d::ui::Widget* button, const std::string& labelName)> bindLevelButton;
     // Reads world metadata from its JSON text. Empty: the title is read from "title".
     std::function<bool(const std::string& json, WorldModel& model)> readWorldModel;
     // Queues the deletion of a world's local files. Empty: nothing is deleted and the saved

@@ -7,6 +7,7 @@
 
 #include "gui/BaseScene.h"
 #include "gui/widgets/GameplayQuickBar.h"
+#include "gui/widgets/LevelButton.h"
 
 namespace qz::tools {
 class Sound;
@@ -179,6 +180,7 @@ public:
     cocostudio::timeline::ActionTimeline* recordingAnimation = nullptr;
     qz::tools::Sound* toolTabSound = nullptr;
     cocos2d::Node* undoButton = nullptr;
+    LevelButton levelButton;
     MessageWidget* messageWidget = nullptr;
     cocos2d::Node* featureNode = nullptr;
     bool exitRequested = false;

@@ -15,8 +15,7 @@
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayServices.h"
-#include "gui/menu/MainMenuServices.h"
-#include "gui/widgets/ElementSwatch.h"
+#include "gui/widgets/ElementIcon.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
 #include "progress/Profile.h"
@@ -208,9 +207,8 @@ void Gameplay::buildTopBar()
         }
     }
 
-    auto* level = dynamic_cast<cocos2d::ui::Widget*>(findControl(bar("Level")));
-    if (level != nullptr && mainMenuServices().bindLevelButton)
-        mainMenuServices().bindLevelButton(level, "LabellevelValue");
+    if (auto* level = dynamic_cast<cocos2d::ui::Widget*>(findControl(bar("Level"))))
+        levelButton.setButton(level, "LabellevelValue");
     if (profileFlag("FLAG_FTUE_MAIN_MENU_WORLD_DONE")) {
         bindButton(
             bar("Shop"), [this] { onShopButton(); }, audio::getButtonSound());
@@ -233,7 +231,7 @@ void Gameplay::buildTopBar()
     if (id != GameMode::PLATFORMER) {
         GameBoardTool* tool = mode->getTool();
         if (!playOnly && tool != nullptr) {
-            replaceChildren(findControl(bar("Element/Icon")), makeElementSwatch(tool->getElement(), 26.0f));
+            replaceChildren(findControl(bar("Element/Icon")), ElementIcon::create(tool->getElement()));
         }
         if (!pixelArt && tool != nullptr) {
             replaceChildren(findControl(bar("Tool/Icon")), aliasedSprite(kCommonGraphics + tool->getIconFile()));
