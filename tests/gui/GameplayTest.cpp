@@ -82,6 +82,32 @@ TEST_F(GameplayTest, TheControlsHelpOpensOnTheFirstEditorVisitOnly)
     EXPECT_TRUE(scene->getPopupStack().empty());
 }
 
+TEST_F(GameplayTest, APlayWorldsBarNamesTheWorldAndItsAuthor)
+{
+    struct Case {
+        const char* author;
+        const char* account;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"Ada", "acct-123456789", "Ada"}, Case{"", "acct-123456789", "Guest 56789"}}) {
+        SCOPED_TRACE(c.shown);
+        GameMode* mode = startMode<GameModePlatformer>(GameMode::CAMPAIGN_GAME, true);
+        WorldModel& world = mode->getBoard()->getWorldModel();
+        world.setTitle("Ruins");
+        world.setAuthor(c.author);
+        world.setAccountId(c.account);
+        ASSERT_NE(enter(), nullptr);
+        auto* title = dynamic_cast<cocos2d::ui::Text*>(control("top/TopBar/User/LabelWorld"));
+        auto* author = dynamic_cast<cocos2d::ui::Text*>(control("top/TopBar/User/LabelUser"));
+        ASSERT_TRUE(title && author);
+        EXPECT_EQ(title->getString(), "Ruins");
+        EXPECT_EQ(author->getString(), c.shown);
+        EXPECT_EQ(control("top/TopBar/User/Container/Icon")->getChildrenCount(), 1u) << "the placeholder picture";
+        GameMode::setCurrent(nullptr);
+        delete mode;
+    }
+}
+
 TEST_F(GameplayTest, AChangedCampaignTypeRebuildsTheBarAtTheNextFrame)
 {
     GameMode* mode = enterEditor();

@@ -283,10 +283,8 @@ void Gameplay::fillAuthorBox()
         mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getWorldModel() : WorldModel();
     if (auto* title = dynamic_cast<cocos2d::ui::Text*>(findControl(bar("User/LabelWorld"))))
         title->setString(world.getTitle());
-    if (auto* author = dynamic_cast<cocos2d::ui::Text*>(findControl(bar("User/LabelUser")))) {
-        const std::string& account = world.getAccountId();
-        author->setString("Guest " + (account.size() > 5 ? account.substr(account.size() - 5) : account));
-    }
+    if (auto* author = dynamic_cast<cocos2d::ui::Text*>(findControl(bar("User/LabelUser"))))
+        author->setString(world.getAuthorName());
     for (const char* name : {"IconPix", "IconAnon", "IconGC"}) {
         setChildVisible(bar("User/Container/Icon/") + name, false);
     }
