@@ -6,9 +6,14 @@
 #include "support/RenderLayerFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/Image.h"
+#include "render/PointSprite.h"
+#include "render/RayMaterial.h"
+#include "render/passes/MainPass.h"
 #include "render/passes/PassGL.h"
+#include "support/LogCapture.h"
 #include "renderer/GLProgram.h"
 
 namespace {
@@ -139,6 +144,68 @@ TEST_F(RenderData, RenderingPicturesAndSettingsAreThere)
     EXPECT_EQ(rendering->get("clear-color")->as_array().size(), 4u);
     // The widest view is the min-zoom width.
     EXPECT_GT(rendering->get("camera-minZoom-width")->as_double(), rendering->get("camera-maxZoom-width")->as_double());
+}
+
+TEST_F(RenderData, EveryElementsPatchLiesInTheAtlasAndEveryEffectMaterialReads)
+{
+    // The atlas: each descriptor's "textureIndexes" pair, in steps of the configured cell size,
+    // is the corner of a whole patch inside the picture.
+    cocos2d::Image atlas;
+    ASSERT_TRUE(atlas.initWithImageFile(MainPass::ATLAS_PATH));
+    const int step = int(ConfigManager::get("rendering")->get("texture-atlas-cell-size")->as_double());
+    const int area = int(ConfigManager::get("rendering")->get("texture-atlas-area-size")->as_double());
+    ASSERT_GT(step, 0);
+    ASSERT_GT(area, 0);
+    size_t pairs = 0;
+    for (const auto& [name, descriptor] : ParticleDescriptorDepot::getInstance()->all()) {
+        for (const auto& [u, v] : descriptor->textureIndexes) {
+            ++pairs;
+            const int x = u * step;
+            const int y = v * step;
+            EXPECT_TRUE(x >= 0 && y >= 0 && x + area <= atlas.getWidth() && y + area <= atlas.getHeight())
+                << name.text() << " (" << u << ", " << v << ")";
+        }
+    }
+    EXPECT_GT(pairs, 50u);
+
+    // Every material file reads whole, with its pictures (read afresh, not through the caches
+    // the drawn tests use).
+    testsupport::LogCapture log;
+    size_t materials = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PointSpriteMaterial::FOLDER)) {
+        if (entry.path().extension() != ".json") continue;
+        ++materials;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        PointSpriteMaterial material(name);
+        EXPECT_GT(material.imageWidth, 0);
+        ASSERT_FALSE(material.animations.empty());
+        EXPECT_GT(material.frameWidth, 0.0f);
+        EXPECT_LE(material.frameHeight * float(material.animations.size()), 1.0f + 1e-5f) << "one row an animation";
+        for (const PointSpriteAnimation& animation : material.animations) {
+            EXPECT_GT(animation.frameCount, 0);
+            EXPECT_LE(material.frameWidth * float(animation.frameCount), 1.0f + 1e-5f) << "frames in the row";
+            EXPECT_GT(animation.frameDurationMin, 0.0f);
+            EXPECT_LE(animation.frameDurationMin, animation.frameDurationMax);
+            EXPECT_LE(animation.sizeMin, animation.sizeMax);
+        }
+    }
+    EXPECT_EQ(materials, 5u);
+    size_t rays = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(RayMaterial::FOLDER)) {
+        if (entry.path().extension() != ".json") continue;
+        ++rays;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        RayMaterial material(name);
+        for (const std::string& picture : {material.centerFile, material.envelopeFile, material.tipFile}) {
+            cocos2d::Image image;
+            EXPECT_TRUE(image.initWithImageFile(std::string(RayMaterial::FOLDER) + picture)) << picture;
+        }
+        EXPECT_GT(material.centerSpeed, 0.0f);
+    }
+    EXPECT_EQ(rays, 2u);
+    EXPECT_TRUE(log.lines().empty()) << log.raw();
 }
 
 TEST_F(RenderData, EveryProgramLinksWithTheUniformsItsPassSets)
