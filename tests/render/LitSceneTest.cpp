@@ -3,6 +3,7 @@
 // a ray. Drawn off-screen (EGL); each test skips where this machine cannot draw. Pictures go to
 // build/screenshots/CorePasses/.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "entities/Component.h"
@@ -15,6 +16,7 @@
 #include "render/RayInstance.h"
 #include "render/passes/EntitiesPass.h"
 #include "render/passes/LightingPass.h"
+#include "render/passes/MainPass.h"
 #include "renderer/GLProgram.h"
 #include "support/RenderLayerFixture.h"
 
@@ -170,6 +172,43 @@ TEST_F(LitScene, APoweredBulbAtNightBrightensItsSurroundings)
     const Pixel lit = around(60, 25);
     EXPECT_GT(brightness(lit), brightness(dark) + 30) << dark << " -> " << lit;
     EXPECT_NEAR(brightness(around(130, 25)), brightness(dark), 8) << "far from the bulb nothing changes";
+}
+
+TEST_F(LitScene, TexturedAreasShowTheElementsPatternAndFlatOnesItsColours)
+{
+    GameRender* layer = open();
+    if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    fill(40, 20, 100, 50, "Metal");
+    layer->glowEnabled = 0;
+    layer->lightingPass->lightsOn = false;
+    // The brightness of every pixel inside the slab, away from its edges.
+    auto slab = [&] {
+        const cocos2d::Vec2 a = mode->getCamera()->worldToScreen(cocos2d::Vec2(45.0f, 25.0f));
+        const cocos2d::Vec2 b = mode->getCamera()->worldToScreen(cocos2d::Vec2(95.0f, 45.0f));
+        std::vector<int> values;
+        for (const Pixel& p : read(int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y))) values.push_back(brightness(p));
+        std::sort(values.begin(), values.end());
+        return values;
+    };
+    auto spread = [](const std::vector<int>& v) { return v[v.size() * 95 / 100] - v[v.size() * 5 / 100]; };
+    auto mean = [](const std::vector<int>& v) {
+        long sum = 0;
+        for (int x : v) sum += x;
+        return int(sum / long(v.size()));
+    };
+
+    layer->texturedAreas = 0;
+    layer->mainPass->setTextured(false);
+    frame("metal-flat");
+    const std::vector<int> flat = slab();
+    layer->texturedAreas = 1;
+    layer->mainPass->setTextured(true);
+    frame("metal-textured");
+    const std::vector<int> textured = slab();
+    ASSERT_FALSE(flat.empty());
+    ASSERT_FALSE(textured.empty());
+    EXPECT_GT(spread(textured), spread(flat) + 30) << "flat " << spread(flat) << ", textured " << spread(textured);
+    EXPECT_NEAR(mean(textured), mean(flat), 60) << "the pattern shades the colour, it does not replace it";
 }
 
 TEST_F(LitScene, LavaGlowsOnlyWithGlowOn)
