@@ -232,6 +232,10 @@ void runDensitySwap(ParticleGrid& grid)
         return;
     }
     collectSpans(grid);
+    // Nothing stepped: no cell to draw for, and no hand-off to the workers.
+    if (spanScratch().empty()) {
+        return;
+    }
     runOnWorkers([&grid](uint8_t worker, uint8_t count) { densitySwapJob(grid, worker, count); });
 }
 
@@ -633,6 +637,9 @@ void runSurfaceTransitions(ParticleGrid& grid)
         return;
     }
     collectSpans(grid);
+    if (spanScratch().empty()) {
+        return;
+    }
     runOnWorkers([&grid](uint8_t worker, uint8_t count) { surfaceTransitionJob(grid, worker, count); });
 }
 
