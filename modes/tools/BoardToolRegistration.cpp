@@ -1,6 +1,10 @@
 // The game's board tools by kind name.
 #include "modes/tools/GameBoardTool.h"
 #include "modes/tools/GameBoardToolBrush.h"
+#include "modes/tools/GameBoardToolBucket.h"
+#include "modes/tools/GameBoardToolLine.h"
+#include "modes/tools/GameBoardToolPickaxe.h"
+#include "modes/tools/GameBoardToolReplace.h"
 
 void registerBoardTools()
 {
@@ -12,4 +16,8 @@ void registerBoardTools()
         }
     };
     add(GameBoardTool::Brush, [] { return new GameBoardToolBrush(); });
+    add(GameBoardTool::Line, [] { return new GameBoardToolLine(); });
+    add(GameBoardTool::Bucket, [] { return new GameBoardToolBucket(); });
+    add(GameBoardTool::Replace, [] { return new GameBoardToolReplace(); });
+    add(GameBoardTool::Pickaxe, [] { return new GameBoardToolPickaxe(); });
 }

@@ -14,7 +14,9 @@ namespace {
 
 const StringHash kColor("Color");
 
-ParticleColor currentPaletteColor()
+} // namespace
+
+ParticleColor BrushStamp::paletteColor()
 {
     const ColorPaletteDepot::Color4& c = ColorPaletteDepot::getInstance().currentColor;
     ParticleColor color;
@@ -25,7 +27,13 @@ ParticleColor currentPaletteColor()
     return color;
 }
 
-} // namespace
+bool BrushStamp::holdsElement(const Particle& particle, const StringHash& element)
+{
+    if (particle.getType() != element) {
+        return false;
+    }
+    return element != kColor || particle.color == paletteColor();
+}
 
 BrushStamp::Centre BrushStamp::centreOf(const qz::tools::Vector2<float>& point, uint32_t size)
 {
@@ -49,7 +57,7 @@ void BrushStamp::paint(GameBoard& board, const StringHash& element, const Centre
         return;
     }
     if (element == kColor) {
-        const ParticleColor color = currentPaletteColor();
+        const ParticleColor color = paletteColor();
         forEachCell(c, size, grid->getWidth(), grid->getHeight(), [grid, &color](uint32_t x, uint32_t y) {
             Particle* particle = grid->getParticle(x, y);
             if (particle == nullptr) {

@@ -4,8 +4,10 @@
 
 #include "foundation/StringHash.h"
 #include "foundation/Vector2.h"
+#include "world/GridTypes.h"
 
 class GameBoard;
+class Particle;
 
 // The round stamp of the brush, shared by the line, pickaxe and entity path tools: the centre
 // cell of a board point, the footprint of a brush size around it, and what painting and
@@ -67,4 +69,9 @@ public:
 
     // "PacmanGrid", "PacmanGrid2" ... "PacmanGrid10".
     static bool isMazeTile(const StringHash& element);
+    // The colour palettes' current colour, which "Color" particles take when painted.
+    static ParticleColor paletteColor();
+    // The particle already is what painting the element would make: of the element's type and,
+    // for "Color", of the palette's current colour.
+    static bool holdsElement(const Particle& particle, const StringHash& element);
 };

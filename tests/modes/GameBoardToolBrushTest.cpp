@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ModeFixture.h"
+#include "ToolBoardFixture.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "modes/GameModeCreate.h"
 #include "modes/tools/GameBoardToolBrush.h"
@@ -22,46 +22,11 @@
 
 using namespace modetest;
 using Point = qz::tools::Vector2<float>;
-using Cell = std::pair<uint32_t, uint32_t>;
 
 namespace {
 
-class GameBoardToolBrushTest : public ModeFixture {
+class GameBoardToolBrushTest : public ToolBoardFixture {
 protected:
-    void SetUp() override
-    {
-        ModeFixture::SetUp();
-        ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
-        testsupport::registerGameElementsAfresh();
-        standIns = testsupport::registerStandInBehaviours();
-        ASSERT_TRUE(mode.createGameBoard(32, 24));
-        GameMode::setCurrent(&mode);
-        grid = mode.getBoard()->getGrid();
-    }
-    void TearDown() override
-    {
-        testsupport::unregisterBehaviours(standIns);
-        ModeFixture::TearDown();
-    }
-
-    std::set<Cell> occupied() const
-    {
-        std::set<Cell> cells;
-        for (uint32_t y = 0; y < grid->getHeight(); ++y)
-            for (uint32_t x = 0; x < grid->getWidth(); ++x)
-                if (grid->getParticle(x, y) != nullptr) cells.insert({x, y});
-        return cells;
-    }
-    std::string typeAt(uint32_t x, uint32_t y) const
-    {
-        const Particle* p = grid->getParticle(x, y);
-        return p != nullptr ? p->getType().text() : "";
-    }
-    void fill(const char* type, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
-    {
-        for (uint32_t y = y0; y <= y1; ++y)
-            for (uint32_t x = x0; x <= x1; ++x) ASSERT_NE(grid->addParticle(x, y, StringHash(type)), nullptr);
-    }
     void paint(const char* element, uint32_t size, Point at)
     {
         brush.setElement(StringHash(element));
@@ -69,10 +34,7 @@ protected:
         brush.applyAt(at);
     }
 
-    GameModeCreate mode;
-    ParticleGrid* grid = nullptr;
     GameBoardToolBrush brush;
-    std::vector<std::string> standIns;
 };
 
 TEST_F(GameBoardToolBrushTest, TheFootprintIsADiscOfTheBrushSizeCutByTheBoard)
