@@ -20,6 +20,7 @@
 #include "gui/gameplay/scene/GameplayServices.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
+#include "gui/online/WorldsGallery.h"
 #include "app/Analytics.h"
 #include "app/App.h"
 #include "app/Game.h"
@@ -28,6 +29,7 @@
 #include "entities/EntityManager.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
+#include "modes/GameModeCreate.h"
 #include "world/GameBoard.h"
 #include "entities/Component.h"
 #include "entities/EntityServices.h"
@@ -128,6 +130,13 @@ void installGameplayServices()
     gameplay.resumeRecording = [] { KRVRecordingManager::getInstance()->startAutoRecording(); };
     gameplay.stopRecording = [] { KRVRecordingManager::getInstance()->stopRecording(); };
     gameplay.restartRecording = [] { KRVRecordingManager::getInstance()->restartRecording(); };
+    gameplay.isPlaytesting = [] {
+        const auto* editor = dynamic_cast<const GameModeCreate*>(Game::getCurrentMode());
+        return editor != nullptr && editor->isPlaytesting();
+    };
+    gameplay.stopPlaytest = [] {
+        if (auto* editor = dynamic_cast<GameModeCreate*>(Game::getCurrentMode())) editor->stopPlaytest();
+    };
 }
 
 } // namespace
@@ -152,6 +161,25 @@ FactoryCounts registerGameFactories()
         registerBoardTools();
     }
     return currentCounts();
+}
+
+void installWorldOpening()
+{
+    WorldsGallery::Services& opening = WorldsGallery::services();
+    opening.destroyGameMode = [] { Game::getInstance()->destroyGameMode(); };
+    opening.startCreateMode = [](uint32_t width, uint32_t height) {
+        Game::getInstance()->startCreateMode(width, height);
+    };
+    opening.startPlatformerMode = [](const WorldModel& world, const std::string& script, bool dailyQuest) {
+        Game::getInstance()->startPlatformerMode(world, script, dailyQuest, true);
+    };
+    opening.startPuzzleMode = [](const WorldModel& world, const std::string& name, bool dailyQuest) {
+        Game::getInstance()->startPuzzleMode(world, name, dailyQuest);
+    };
+    opening.createGameplayScene = []() -> cocos2d::Scene* { return Gameplay::create(); };
+    opening.tellMissions = [](const std::string& name) {
+        Game::getInstance()->getMissionTracking().onGameEvent(StringHash(name));
+    };
 }
 
 void composeGame()
@@ -209,6 +237,8 @@ void composeGame()
         return mode != nullptr && mode->isElementFree(StringHash(name));
     };
     ElementCategoryDepot::getInstance().setAccess(std::move(access));
+
+    installWorldOpening();
 
     static GameStoryHost storyHost;
     StoryHost::set(&storyHost);

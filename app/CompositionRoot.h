@@ -28,6 +28,10 @@ FactoryCounts registerGameFactories();
 // pause, its story layer folder (render/RenderHost.h).
 void installGameRenderHost();
 
+// Lets the world lists and the gallery open worlds (gui/online/WorldsGallery.h): the game's
+// mode starts and the mission tracker. The gameplay scene installs its own maker.
+void installWorldOpening();
+
 // Registers the factories, fills the entity services, installs the foreground image loader,
 // the element category access, the boards' sound output (app/Audio), the story's host, the
 // render layer's host and the main menu's maker, and logs one line with the counts per family. Called once at launch by

@@ -26,15 +26,6 @@ namespace {
 
 Game* instance = nullptr;
 
-// Hands control to the first entity that can be controlled, as a long touch would.
-void controlFirstControllable(EntityManager& entities)
-{
-    const std::vector<Entity*> controllables = entities.getControllables();
-    if (!controllables.empty()) {
-        controllables.front()->dispatch(EntityEvent(entity_events::LongTouch));
-    }
-}
-
 void resetScore()
 {
     if (auto profile = ProfileManager::getInstance().getCurrentProfile()) {
@@ -168,7 +159,7 @@ void Game::startPlatformerMode(const WorldModel& world, std::string scriptPath, 
     GameBoard* board = mode->getBoard();
     EntityManager* entities = board->getEntityManager();
     if (giveControl) {
-        controlFirstControllable(*entities);
+        entities->controlFirstControllable();
     }
     entities->runnerMode = world.hasTag("runner");
     mode->playTime = 0.0f;

@@ -2,8 +2,10 @@
 
 #include "app/KeyboardLighting.h"
 #include "app/NavigationHost.h"
+#include "gui/Audio.h"
 #include "gui/BaseScene.h"
 #include "gui/widgets/ElementIcon.h"
+#include "gui/gameplay/scene/Gameplay.h"
 
 GameModeHost& GameModeHost::getInstance()
 {
@@ -45,4 +47,23 @@ void GameModeHost::setCategoryMode(const std::string& name)
 {
     categoryMode = name;
     categorySubSelection.clear();
+}
+
+void GameModeHost::showPlaytestExitIcon()
+{
+    if (Gameplay* scene = Gameplay::getCurrent()) scene->showPlaytestExitIcon();
+}
+
+void GameModeHost::endPlaytestHud()
+{
+    Gameplay::endPlaytestHud();
+}
+
+void GameModeHost::startCreateMusic()
+{
+    if (audio::ReproductionMode* playing = audio::getCurrentMode()) {
+        audio::playMusic(playing);
+    } else {
+        audio::playCreateModeMusic();
+    }
 }

@@ -19,6 +19,12 @@ public:
     cocos2d::Node* createElementIcon(const StringHash& element) const override;
     void showGameplayKeys(bool platformer) override;
     void setCategoryMode(const std::string& name) override;
+    // On the running gameplay scene.
+    void showPlaytestExitIcon() override;
+    void endPlaytestHud() override;
+    // The music of the current play mode of the music player (the editor's sequence when none
+    // runs yet).
+    void startCreateMusic() override;
 
     // The category mode the element picker shows, and its sub-selection (empty after a change).
     const std::string& getCategoryMode() const { return categoryMode; }

@@ -107,6 +107,8 @@ public:
     std::vector<Entity*> getEntitiesWithComponent(const StringHash& componentName) const;
     Entity* getNearestEntityOfType(const StringHash& type, float x, float y) const;
     std::vector<Entity*> getControllables() const;
+    // The first controllable entity takes control, as a long touch on it would.
+    void controlFirstControllable();
     Entity* getControlledEntity() const;
     Entity* getActiveControllable() const;
     bool hasControlledEntity() const { return getControlledEntity() != nullptr; }

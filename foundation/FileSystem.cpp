@@ -406,6 +406,40 @@ bool writePrivateFileToStorage(const std::string& content, const std::string& na
     return writePrivateFile(content, joinPath(getWritablePath(), name));
 }
 
+bool writeFilesToStorageTogether(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    std::vector<std::pair<std::string, std::string>> written; // (temporary, target)
+    auto discard = [&written] {
+        for (const auto& [temp, target] : written) {
+            platform::os::removeFile(temp);
+        }
+    };
+    for (const auto& [name, content] : files) {
+        const std::string path = joinPath(getWritablePath(), name);
+        makeParentOf(path);
+        std::string temp;
+        const int error = platform::os::writeTemporaryFile(path, content, 0666, temp);
+        if (error != 0) {
+            qz::tools::log("[fs::writeFile] Error: %d when writing %s", error, path.c_str());
+            discard();
+            return false;
+        }
+        written.emplace_back(temp, path);
+    }
+    for (size_t i = 0; i < written.size(); ++i) {
+        const int error = platform::os::renameFile(written[i].first, written[i].second);
+        if (error != 0) {
+            qz::tools::log("[fs::writeFile] Error: %d when replacing %s", error, written[i].second.c_str());
+            // What was renamed stays; the rest is dropped.
+            for (size_t j = i; j < written.size(); ++j) {
+                platform::os::removeFile(written[j].first);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
 bool removeFromStorage(const std::string& name)
 {
     return removeFile(joinPath(getWritablePath(), name));

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs {
@@ -61,6 +62,11 @@ bool existsInStorage(const std::string& name);
 std::string readFileFromStorage(const std::string& name, bool& failed);
 bool writeFileToStorage(const std::string& content, const std::string& name);
 bool writePrivateFileToStorage(const std::string& content, const std::string& name);
+// Files that belong together (a world's map and metadata): each (name in storage, content) is
+// written to a temporary file first; only when all were written are they renamed over their
+// targets, in the given order. Otherwise the temporary files are removed and every target
+// stays as it was. Safe from any thread.
+bool writeFilesToStorageTogether(const std::vector<std::pair<std::string, std::string>>& files);
 bool removeFromStorage(const std::string& name);
 // setAside for a file in the storage folder; returns the new name in storage or "".
 std::string setAsideInStorage(const std::string& name);

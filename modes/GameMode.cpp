@@ -51,6 +51,7 @@ GameMode::~GameMode()
 {
     miniMap.reset();
     backupBoard.reset();
+    retiredBoards.clear();
     // The targets and a followed entity live on the board: let go of them first.
     dropTouchTargets();
     camera.reset();
@@ -155,6 +156,8 @@ void GameMode::relayout()
 
 void GameMode::update(float dt)
 {
+    // Nothing of the boards taken out of play is on the stack between two steps.
+    releaseRetiredBoards();
     for (const auto& recognizer : recognizers) {
         recognizer->update(dt);
     }
@@ -206,35 +209,9 @@ void GameMode::onEvent(const std::string& name, const qz::tools::Any&)
     }
 }
 
-void GameMode::makeBackup(const std::string&, const qz::tools::Any&)
-{
-    modifiedSinceSave = true;
-}
-
-void GameMode::save(const std::string& folder, bool)
-{
-    qz::tools::log("[GameMode::save] this mode cannot save a world to '%s'", folder.c_str());
-}
-
 std::map<std::string, qz::tools::JSONNode*> GameMode::serializeLocks()
 {
     return {};
-}
-
-bool GameMode::load(const WorldModel&)
-{
-    qz::tools::log("[GameMode::load] this mode cannot read a world");
-    return false;
-}
-
-void GameMode::restoreCheckpoint()
-{
-    dropTouchTargets();
-}
-
-void GameMode::dropBackup()
-{
-    dropTouchTargets();
 }
 
 // ---------------------------------------------------------------- locks
@@ -380,6 +357,18 @@ void GameMode::playSharedSound(const std::string& path)
     const auto& play = EntityServices::get().playSharedSound;
     if (play && !path.empty()) play(path);
 }
+// ---------------------------------------------------------------- the story runtime
+
+void GameMode::stopStoryCampaign()
+{
+    StoryManager::getInstance().stopCampaign();
+}
+
+void GameMode::startStoryScript(const std::string& path)
+{
+    StoryManager::getInstance().startScript(path);
+}
+
 namespace {
 
 // Starts the world's campaign (a single world, or a daily quest) at a new level of its script.
@@ -387,7 +376,7 @@ namespace {
 bool startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
 {
     if (!qz::tools::strings::isSafeResourceName(scriptPath)) {
-        qz::tools::log("[GameMode::load] refused script path \"%s\"", scriptPath.c_str());
+        qz::tools::log("[GameMode::startPlatformer] refused script path \"%s\"", scriptPath.c_str());
         return false;
     }
     StoryManager& story = StoryManager::getInstance();
@@ -404,32 +393,48 @@ bool startWorldCampaign(const WorldModel& world, const std::string& scriptPath, 
 
 // ---------------------------------------------------------------- play-mode starts
 
-bool GameModePlatformer::startPlatformer(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
+bool GameMode::startWorld(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
 {
     if (!createGameBoard(1, 1)) {
         return false;
     }
     board->getWorldModel() = world;
-    return startWorldCampaign(world, scriptPath, dailyQuest);
-}
-
-bool GameModePuzzle::startPuzzle(const WorldModel& world, const std::string& puzzleName, bool dailyQuest)
-{
-    if (!createGameBoard(1, 1)) {
+    if (!startWorldCampaign(world, scriptPath, dailyQuest)) {
         return false;
     }
-    board->getWorldModel() = world;
-    return startWorldCampaign(world, "GeneralScripts/" + puzzleName + ".script", dailyQuest);
+    // The single-world campaigns of the story runtime do not read their world yet: the start
+    // reads it and takes the checkpoint a level start takes.
+    if (!load(world)) {
+        qz::tools::log("[GameMode::startPlatformer] the world \"%s\" cannot be played", world.getTitle().c_str());
+        // Without its world the mode has no board to play on.
+        retireBoard(std::move(board));
+        return false;
+    }
+    makeBackup(GAME_STATE_SAVED_EVENT, qz::tools::Any());
+    return true;
 }
 
-bool GameModeStory::startStory(const std::string& campaign, int level)
+bool GameMode::startPlatformer(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
+{
+    return startWorld(world, scriptPath, dailyQuest);
+}
+
+bool GameMode::startPuzzle(const WorldModel& world, const std::string& puzzleName, bool dailyQuest)
+{
+    return startWorld(world, "GeneralScripts/" + puzzleName + ".script", dailyQuest);
+}
+
+bool GameMode::startStory(const std::string& campaign, int32_t level)
 {
     if (campaign.empty()) {
-        qz::tools::log("[GameModeStory::load] no campaign named");
+        qz::tools::log("[GameMode::startStory] no campaign named");
         return false;
     }
     StoryManager& story = StoryManager::getInstance();
     story.startCampaign(campaign);
+    if (!createGameBoard(1, 1)) {
+        return false;
+    }
     story.getCurrentCampaign()->jumpTo(level);
-    return createGameBoard(1, 1);
+    return true;
 }

@@ -79,6 +79,15 @@ public:
     static constexpr uint8_t TOUCH_PRIORITY = 5;
 
     static constexpr const char* UNDO_REDO_EVENT = "undo_redo_world";
+    // Posted with each undo checkpoint.
+    static constexpr const char* GAME_STATE_SAVED_EVENT = "game_state_saved";
+    // Sent at the end of every load.
+    static constexpr const char* WORLD_LOADED_EVENT = "world_loaded";
+    // Posted when a save wrote both files (payload: the metadata path) or failed.
+    static constexpr const char* WORLD_SAVE_SUCCEEDED_EVENT = "world_save_succeded";
+    static constexpr const char* WORLD_SAVE_FAILED_EVENT = "world_save_failed";
+    // The storage folder of the player's worlds.
+    static constexpr const char* WORLDS_FOLDER = "Worlds";
 
     // The mode the game runs, or null; the game sets it whenever it starts or drops a mode.
     static GameMode* getCurrent() { return current; }
@@ -103,12 +112,22 @@ public:
     // The 60-per-second step under the gameplay scene: the entities unless a popup pauses the
     // game, and the camera.
     virtual void updateHR(float dt);
-    // An undo point before a change; the base only marks the world changed.
+    // An undo checkpoint: the world copied into the backup board (made once, at the first
+    // checkpoint), then the event posted and the world marked changed. A backup board that
+    // cannot be made is logged and nothing else happens.
     virtual void makeBackup(const std::string& eventName, const qz::tools::Any& payload);
+    // Writes the world's map and metadata into storage ("Worlds"), on a thread of its own when
+    // detached. Both files are replaced together or not at all; "world_save_succeded" (with
+    // the metadata path) or "world_save_failed" tells how it went, and only a successful save
+    // clears modifiedSinceSave. `folder` names the metadata's folder of a world without title.
     virtual void save(const std::string& folder, bool detached);
     // Extra top-level members of the world document (the editor's "Locks"); the caller owns
     // the nodes.
     virtual std::map<std::string, qz::tools::JSONNode*> serializeLocks();
+    // Reads the world's map file into a new board that replaces the current one, then applies
+    // the camera, paused flag and lock configuration of the document and drops the undo
+    // backup. False (logged) when the file cannot be read or holds no world the board reader
+    // accepts; the world in play then stays as it was.
     virtual bool load(const WorldModel& world);
     // Everything locked (the running game's lock set).
     virtual void lockAll();
@@ -118,11 +137,37 @@ public:
     virtual void disableAllElements() {}
     virtual void enableElement(const std::string& /*name*/) {}
     virtual void disableElement(const std::string& /*name*/) {}
-    virtual void undo() {}
+    // Undo and redo: the board and the backup exchanged; without a backup, a world read from
+    // a file is read again.
+    virtual void undo();
+    // Back to the checkpoint (the boards exchanged) with the score it had.
     virtual void restoreCheckpoint();
     // Mode and names of the running game's lock set replaced.
     virtual void setLocks(bool unlocking, const std::set<std::string>& names);
+    // Forgets the undo backup.
     virtual void dropBackup();
+
+    // --- world files ----------------------------------------------------------------------------
+    // Reads and checks a world's map file (storage first, then the program's own copy): the
+    // document, or null and the reason. Compressed maps are inflated within a fixed cap.
+    static std::unique_ptr<qz::tools::JSONNode> readWorldDocument(const WorldModel& world, std::string& reason);
+    // The text of a map file: zlib or gzip inflated, anything else as it is.
+    static std::string inflateWorldText(const std::string& bytes);
+    // The load with a document already read by readWorldDocument.
+    bool loadDocument(const WorldModel& world, const qz::tools::JSONNode& document);
+    // A save wrote both files.
+    void markSaved() { modifiedSinceSave = false; }
+
+    // --- play starts ---------------------------------------------------------------------------
+    // A one-cell board, then the world's campaign in the story runtime (a daily quest or a
+    // single world) with that script, and the world read into the board with a checkpoint to
+    // restart from. False (logged) when the board, the script name or the world is refused;
+    // the mode then has no board.
+    bool startPlatformer(const WorldModel& world, const std::string& scriptPath, bool dailyQuest);
+    // The same with the script "GeneralScripts/" + name + ".script".
+    bool startPuzzle(const WorldModel& world, const std::string& puzzleName, bool dailyQuest);
+    // The story campaign of that folder name, a one-cell board, and the campaign at that level.
+    bool startStory(const std::string& campaign, int32_t level);
 
     // --- tools, campaign, layout ------------------------------------------------------------
     // Replaces the tool by a new one of that kind with that brush size; an unknown kind keeps
@@ -225,6 +270,27 @@ protected:
     // The story runtime's tick under the gameplay scene (scripts, play tests); the editor and
     // the play modes run it after their own step.
     void tickStory(float dt);
+    bool startWorld(const WorldModel& world, const std::string& scriptPath, bool dailyQuest);
+    // Boards in and out. A board taken out of play may still have code of its own on the
+    // stack: it is retired (silent, without camera) and deleted at the start of the next step.
+    void replaceBoard(std::unique_ptr<GameBoard> next);
+    void retireBoard(std::unique_ptr<GameBoard> old);
+    void releaseRetiredBoards();
+    // The current and the backup board change places.
+    void exchangeWithBackup();
+    // After an exchange: the background and colour grading of the board now in play.
+    void refreshLookAfterExchange();
+    // The checkpoint copied into the current board, which stays (the play modes' restart).
+    void copyBackBackup();
+    // The play modes' restore: the checkpoint copied back, the first controllable character
+    // in control again, the score of the checkpoint.
+    void restartFromBackup();
+    // The score kept with each checkpoint, and put back by the restores.
+    void saveScoreCheckpoint();
+    void restoreScore();
+    // The story runtime, for the editor's play test and the play modes.
+    static void stopStoryCampaign();
+    static void startStoryScript(const std::string& path);
     // The mode the game runs, this one when the game runs none (a mode used on its own).
     GameMode& running() { return current != nullptr ? *current : *this; }
     const GameMode& running() const { return current != nullptr ? *current : *this; }
@@ -232,6 +298,7 @@ protected:
     int32_t modeId;
     std::unique_ptr<GameBoard> board;
     std::unique_ptr<GameBoard> backupBoard;
+    std::vector<std::unique_ptr<GameBoard>> retiredBoards;
     std::unique_ptr<KRVCamera> camera;
     std::unique_ptr<GameBoardTool> tool;
     std::unique_ptr<NavigationMap> miniMap;
@@ -249,6 +316,10 @@ protected:
     Entity* swipeTarget = nullptr;
     Entity* pressTarget = nullptr;
     bool paused = false;
+    int32_t checkpointScore = 0;
+    // Lives as long as the mode: a save finishing on another thread checks it before it
+    // touches the mode.
+    std::shared_ptr<int> aliveToken = std::make_shared<int>(0);
 
 private:
     // The delegates of the pan, drag, pinch-zoom and tap recognisers and the mode's touch

@@ -30,6 +30,12 @@ public:
     // The element picker shows the categories of that category mode from now on; the picker's
     // sub-selection starts empty.
     virtual void setCategoryMode(const std::string& /*name*/) {}
+    // The gameplay scene's head-up display of a play test: its exit icon shown, and the
+    // editor's display back when the test ends.
+    virtual void showPlaytestExitIcon() {}
+    virtual void endPlaytestHud() {}
+    // The editor's music starts (a new board in the editor).
+    virtual void startCreateMusic() {}
 };
 
 // The host in use (never null).

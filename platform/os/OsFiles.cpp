@@ -302,8 +302,9 @@ bool readWholeFile(const std::string& path, std::string& content)
     return true;
 }
 
-int writeFileAtomically(const std::string& path, const std::string& content, unsigned mode)
+int writeTemporaryFile(const std::string& path, const std::string& content, unsigned mode, std::string& temp)
 {
+    temp.clear();
     if (path.empty()) {
         return EINVAL;
     }
@@ -315,9 +316,9 @@ int writeFileAtomically(const std::string& path, const std::string& content, uns
     // matches the name or suffix filters that folder listings use.
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string temp =
+    const std::string name =
         folder + kTempPrefix + std::to_string(::getpid()) + "-" + std::to_string(gTempCounter.fetch_add(1));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         return errno;
     }
@@ -328,10 +329,20 @@ int writeFileAtomically(const std::string& path, const std::string& content, uns
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
+    if (error != 0) {
+        ::unlink(name.c_str());
+        return error;
+    }
+    temp = name;
+    return 0;
+}
+
+int writeFileAtomically(const std::string& path, const std::string& content, unsigned mode)
+{
+    std::string temp;
+    int error = writeTemporaryFile(path, content, mode, temp);
     if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
         error = errno;
-    }
-    if (error != 0) {
         ::unlink(temp.c_str());
     }
     return error;

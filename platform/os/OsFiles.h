@@ -64,6 +64,11 @@ int removeStaleTemporaryFiles(const std::string& folder);
 // (before the umask). Returns 0 or the errno value of the failing step.
 int writeFileAtomically(const std::string& path, const std::string& content, unsigned mode = 0666);
 
+// The first half of writeFileAtomically: content written and flushed to a temporary file next
+// to path, whose name is returned in temp; the caller renames it over path (renameFile) or
+// removes it. Returns 0 or the errno value (no temporary file is left then).
+int writeTemporaryFile(const std::string& path, const std::string& content, unsigned mode, std::string& temp);
+
 // Copies source over destination (through writeFileAtomically). Returns 0 or an errno value.
 int copyFile(const std::string& source, const std::string& destination);
 

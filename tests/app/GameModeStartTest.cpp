@@ -11,6 +11,7 @@
 #include "story/StoryManager.h"
 #include "support/LogCapture.h"
 #include "support/ParticleTestElements.h"
+#include "support/TempStorage.h"
 #include "support/TestModeHost.h"
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
@@ -56,6 +57,18 @@ protected:
         return ParticleDescriptorDepot::getInstance()->getDescriptor("Faller") == nullptr;
     }
 
+    // A world record whose small map lies in the storage.
+    WorldModel playableWorld(const std::string& title)
+    {
+        WorldModel world;
+        world.setTitle(title);
+        world.setMapFile("start.map");
+        world.setThumbnail("start.png");
+        storage.writeStorageFile("Worlds/start.map", R"({"GameBoard": {"size": {"width": 12, "height": 8}}})");
+        return world;
+    }
+
+    testsupport::TempStorage storage;
     std::shared_ptr<Profile> profile;
     // The gameplay scene runs: the modes step their worlds.
     testsupport::TestModeHost host;
@@ -99,8 +112,7 @@ TEST_F(GameModeStartTest, PlatformerStartPreparesScoreRunnerFlagPlayTimeAndCount
         profile->setScore(250);
         auto campaign = std::make_unique<StoryCampaign>("Earlier");
         StoryManager::getInstance().setCurrentCampaign(std::move(campaign));
-        WorldModel world;
-        world.setTitle("Hills");
+        WorldModel world = playableWorld("Hills");
         if (runner) {
             world.addTag("Runner");
         }
@@ -113,6 +125,8 @@ TEST_F(GameModeStartTest, PlatformerStartPreparesScoreRunnerFlagPlayTimeAndCount
         EXPECT_EQ(mode->playTime, 0.0f);
         EXPECT_TRUE(mode->getBoard()->getWorldModel().hasTag("runner") == runner);
         EXPECT_FALSE(mode->getBoard()->getIsCountdownTimerRunning()) << "a world without a countdown stays idle";
+        EXPECT_EQ(mode->getBoard()->getWidth(), 12u) << "the world is read into the board";
+        EXPECT_NE(mode->getBackupBoard(), nullptr) << "with a checkpoint to restart from";
         ASSERT_NE(StoryManager::getInstance().getCurrentCampaign(), nullptr);
         EXPECT_EQ(StoryManager::getInstance().getCurrentCampaign()->getName(), "Hills");
     }
@@ -132,14 +146,26 @@ TEST_F(GameModeStartTest, AFailedPuzzleStartLeavesNoModeAndSendsNothing)
 
 TEST_F(GameModeStartTest, PuzzleStartRunsItsScript)
 {
-    WorldModel world;
-    world.setTitle("Mirrors");
-    game->startPuzzleMode(world, "LaserPuzzle", false);
+    game->startPuzzleMode(playableWorld("Mirrors"), "LaserPuzzle", false);
     ASSERT_NE(game->getGameMode(), nullptr);
     EXPECT_EQ(game->getGameMode()->getModeId(), GameMode::PUZZLE);
     EXPECT_EQ(profile->getScore(), 0);
     EXPECT_EQ(listener.heard, 1);
     EXPECT_EQ(listener.modeAtEvent, GameMode::PUZZLE);
+}
+
+TEST_F(GameModeStartTest, APlatformerWhoseWorldCannotBeReadStaysWithoutBoard)
+{
+    WorldModel world;
+    world.setTitle("Nowhere");
+    world.setMapFile("nowhere.map");
+    testsupport::LogCapture log;
+    game->startPlatformerMode(world, "GeneralScripts/Platformer.script", false, true);
+    EXPECT_TRUE(log.contains("[Game::startPlatformerMode] Failed to initialize Game Mode PLATFORMER"));
+    ASSERT_NE(game->getGameMode(), nullptr) << "the half-made mode stays current";
+    EXPECT_EQ(game->getGameMode()->getBoard(), nullptr);
+    EXPECT_EQ(listener.heard, 0);
+    game->getGameMode()->update(1.0f / 22.0f);
 }
 
 TEST_F(GameModeStartTest, StoryStartAndItsFailure)

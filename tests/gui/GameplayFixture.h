@@ -36,7 +36,12 @@ using guitest::TestPopup;
 // An editor that can be given an undo backup.
 class BackupMode : public GameModeCreate {
 public:
-    void giveBackup() { backupBoard = std::make_unique<GameBoard>(); }
+    // A checkpoint, announced before the test goes on.
+    void giveBackup()
+    {
+        makeBackup(GAME_STATE_SAVED_EVENT, qz::tools::Any());
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    }
 };
 
 template <class Mode>

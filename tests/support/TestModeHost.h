@@ -35,6 +35,9 @@ public:
     }
     void showGameplayKeys(bool platformer) override { keySets.push_back(platformer ? "platformer" : "gameplay"); }
     void setCategoryMode(const std::string& name) override { categoryModes.push_back(name); }
+    void showPlaytestExitIcon() override { hudCalls.push_back("showPlaytestExitIcon"); }
+    void endPlaytestHud() override { hudCalls.push_back("endPlaytestHud"); }
+    void startCreateMusic() override { ++musicStarts; }
 
     bool gameplay = true;
     bool pausedByPopup = false;
@@ -42,6 +45,8 @@ public:
     std::map<std::string, cocos2d::Node*> controls;
     std::vector<std::string> keySets;
     std::vector<std::string> categoryModes;
+    std::vector<std::string> hudCalls;
+    int musicStarts = 0;
 };
 
 } // namespace testsupport
