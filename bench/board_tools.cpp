@@ -1,6 +1,7 @@
 // Board tools: a 1000-point brush drag of size 6 across a 1024 x 512 board, the game events of
-// every point posted to a listening outbox, and the same drag erasing. Single-threaded (main
-// thread only; no worker runs).
+// every point posted to a listening outbox, and the same drag erasing; the bucket's and the
+// replace tool's whole-board fills and conversions. Single-threaded (main thread only; no
+// worker runs).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,8 @@
 #include "foundation/GameEvents.h"
 #include "modes/GameModeCreate.h"
 #include "modes/tools/GameBoardToolBrush.h"
+#include "modes/tools/GameBoardToolBucket.h"
+#include "modes/tools/GameBoardToolReplace.h"
 #include "world/ParticleGrid.h"
 
 namespace {
@@ -66,5 +69,40 @@ void BrushDrag(benchmark::State& state)
     GameMode::setCurrent(nullptr);
 }
 BENCHMARK(BrushDrag)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The bucket and the replace tool on a 1024 x 512 board. Args: 0 the bucket filling the empty
+// board from one cell, 1 the bucket converting a full board of sand (one patch) to water, 2 the
+// replace tool doing the same conversion over the whole board.
+void WholeBoardFill(benchmark::State& state)
+{
+    installGameElements();
+    device::setScreenSizeInPixels(1152, 648);
+    GameModeCreate mode;
+    if (!mode.createGameBoard(1024, 512)) {
+        state.SkipWithError("no board");
+        return;
+    }
+    GameMode::setCurrent(&mode);
+    ParticleGrid* grid = mode.getBoard()->getGrid();
+    GameBoardToolBucket bucket;
+    GameBoardToolReplace replace;
+    const int64_t which = state.range(0);
+    GameBoardTool& tool = which == 2 ? static_cast<GameBoardTool&>(replace) : bucket;
+    tool.setElement(StringHash(which == 0 ? "Sand" : "Water"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid->clear();
+        if (which != 0) {
+            for (uint32_t y = 0; y < 512; ++y)
+                for (uint32_t x = 0; x < 1024; ++x) grid->addParticle(x, y, "Sand");
+        }
+        state.ResumeTiming();
+        tool.applyAt(Point(512.5f, 256.5f));
+    }
+    state.counters["ns_per_cell"] = benchmark::Counter(double(state.iterations()) * 1024.0 * 512.0,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    GameMode::setCurrent(nullptr);
+}
+BENCHMARK(WholeBoardFill)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
