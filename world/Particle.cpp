@@ -386,7 +386,9 @@ void Particle::appendText(std::string& out) const
             out += ',';
         }
     }
-    const std::string& name = getType().text();
+    // getType() answers a copy: hold it, so the name stays valid while it is written.
+    const StringHash type = getType();
+    const std::string& name = type.text();
     bool plain = isPlainName(name);
     out += "\"color\":[";
     plain = plain && appendNumber(out, color.r) && (out += ',', appendNumber(out, color.g)) &&
