@@ -1,11 +1,15 @@
 #include "app/CompositionRoot.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/FocusManager.h"
+#include "app/Analytics.h"
+#include "app/Game.h"
 #include "app/GameStoryHost.h"
 #include "app/KRVRecordingManager.h"
 #include "gui/Audio.h"
@@ -35,13 +39,19 @@
 #include "entities/EntityServices.h"
 #include "foundation/Log.h"
 #include "platform/Image.h"
+#include "online/ConfigVariables.h"
+#include "online/OnlineManager.h"
 #include "progress/Profile.h"
 #include "render/RenderHost.h"
+#include "progress/ProfileServices.h"
+#include "store/Store.h"
+#include "store/StoreItem.h"
 #include "story/StoryStep.h"
 #include "world/ElementCategoryDepot.h"
 #include "world/ForegroundImage.h"
 #include "world/GlobalBehaviour.h"
 #include "world/WorldModel.h"
+#include "world/NumberConversion.h"
 
 namespace {
 
@@ -60,6 +70,46 @@ FactoryCounts currentCounts()
 std::shared_ptr<Profile> currentProfile()
 {
     return ProfileManager::getInstance().getCurrentProfile();
+}
+
+// A price reported as a whole number.
+int32_t wholePrice(float price)
+{
+    return static_cast<int32_t>(std::min<uint32_t>(truncToUnsigned(static_cast<double>(price)), INT32_MAX));
+}
+
+// The analytics report of a purchase the profile handled.
+void reportPurchase(const ProfileServices::PurchaseReport& purchase)
+{
+    using Kind = ProfileServices::PurchaseReport::Kind;
+    const std::string hoursPlayed = Analytics::hoursPlayedLabel(purchase.secondsPlayed);
+    const int32_t days = static_cast<int32_t>(std::min<uint32_t>(purchase.daysLoggedIn, INT32_MAX));
+    switch (purchase.kind) {
+    case Kind::FirstPurchase:
+        Analytics::logPurchaseIap(purchase.currency, purchase.price, purchase.itemId, days, "", "",
+                                  purchase.playerLevel);
+        break;
+    case Kind::CurrencyPack:
+        Analytics::logIapPack(purchase.itemId, purchase.currency);
+        Analytics::logPurchaseCurrency(purchase.itemId, "", hoursPlayed, purchase.currency, wholePrice(purchase.price),
+                                       "", purchase.playerLevel, "");
+        break;
+    case Kind::Element:
+        Analytics::logPurchaseElement(purchase.itemId, "", 0, purchase.currency, wholePrice(purchase.price),
+                                      static_cast<int32_t>(std::min<uint32_t>(purchase.mana, INT32_MAX)),
+                                      static_cast<int32_t>(std::min<uint32_t>(purchase.karma, INT32_MAX)), days, false,
+                                      0);
+        break;
+    case Kind::PromoPack:
+        Analytics::logPurchasePack(purchase.itemId, "", 0, purchase.currency, "", purchase.playerLevel, hoursPlayed);
+        break;
+    case Kind::Campaign:
+        Analytics::logPurchaseCampaign(purchase.itemId, purchase.itemId, 0, purchase.currency, purchase.playerLevel);
+        break;
+    case Kind::ItemPack:
+        Analytics::logIapPack(purchase.itemId, purchase.currency);
+        break;
+    }
 }
 
 // Reads a foreground picture with the engine's image loader (PNG, top row first).
@@ -182,16 +232,45 @@ void installWorldOpening()
     };
 }
 
+void installProfileServices()
+{
+    ProfileServices& services = ProfileServices::get();
+    services.isMarketRefreshed = [] { return Store::getInstance()->isMarketRefreshed(); };
+    services.findStoreItem = [](const std::string& itemId) {
+        ProfileServices::StoreItemInfo info;
+        if (const StoreItem* item = Store::getInstance()->getItem(itemId)) {
+            info.known = true;
+            info.priceCurrency = static_cast<int32_t>(item->getPriceCurrency());
+            if (const auto* pack = dynamic_cast<const StoreItemCurrencyPack*>(item)) {
+                info.currencyPack = pack->isMana() ? "mana" : "karma";
+            }
+        }
+        return info;
+    };
+    services.convertKarmaToMana = [](uint32_t karma) { return Store::getInstance()->convertKarmaToMana(karma); };
+    services.getServerTime = [] { return OnlineManager::getInstance()->getServerTime(); };
+    services.getDailyQuestSettings = [] { return OnlineManager::getInstance()->getDailyQuestSettings(); };
+    services.getConfigInteger = [](const std::string& name, int32_t fallback) {
+        return ConfigVariables::getInteger(name, fallback);
+    };
+    services.getMissionTracking = []() -> const MissionTracking* { return Game::getCurrentMissionTracking(); };
+    services.reportPurchase = reportPurchase;
+}
+
 void composeGame()
 {
     const FactoryCounts counts = registerGameFactories();
+    installProfileServices();
 
     EntityServices& services = EntityServices::get();
-    // The profile has no score cap yet: every profile is below it, and points add up.
-    services.profileScoreBelowMax = [] { return currentProfile() != nullptr; };
+    // Points go to the level score of the current profile, which holds it at the score cap.
+    services.profileScoreBelowMax = [] {
+        const std::shared_ptr<Profile> profile = currentProfile();
+        return profile != nullptr && profile->isBelowScoreCap();
+    };
     services.addProfileScore = [](int points) {
         if (const std::shared_ptr<Profile> profile = currentProfile()) {
-            profile->setScore(profile->getScore() + points);
+            profile->addScore(points);
         }
     };
     // showScoreLabel stays empty until the board's rising labels are drawn.

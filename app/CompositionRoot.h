@@ -32,8 +32,14 @@ void installGameRenderHost();
 // mode starts and the mission tracker. The gameplay scene installs its own maker.
 void installWorldOpening();
 
-// Registers the factories, fills the entity services, installs the foreground image loader,
-// the element category access, the boards' sound output (app/Audio), the story's host, the
-// render layer's host and the main menu's maker, and logs one line with the counts per family. Called once at launch by
-// App::applicationDidFinishLaunching.
+// Fills the profile's services (progress/ProfileServices.h): the store's items and rate, the
+// online manager's clock and settings, the configuration, the game's mission tracker, the
+// screens the missions show, the online account and the analytics. composeGame() calls it;
+// tests of the profile call it too.
+void installProfileServices();
+
+// Registers the factories, fills the entity services and the profile's services, installs the
+// foreground image loader, the element category access, the boards' sound output (app/Audio),
+// the story's host, the render layer's host and the main menu's maker, and logs one line with
+// the counts per family. Called once at launch by App::applicationDidFinishLaunching.
 void composeGame();

@@ -114,6 +114,11 @@ void Game::setGameMode(GameMode* mode)
     GameMode::setCurrent(mode);
 }
 
+MissionTracking* Game::getCurrentMissionTracking()
+{
+    return instance != nullptr ? &instance->missionTracking : nullptr;
+}
+
 void Game::destroyGameMode()
 {
     GameMode* mode = GameMode::getCurrent();

@@ -41,6 +41,8 @@ public:
     static Game* getExisting();
     // The current mode, without creating the game; null when there is none.
     static GameMode* getCurrentMode();
+    // The game's mission tracker, without creating the game; null when there is no game.
+    static MissionTracking* getCurrentMissionTracking();
 
     ~Game() override;
 

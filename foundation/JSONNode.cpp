@@ -1,5 +1,6 @@
 #include "foundation/JSONNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -431,6 +432,20 @@ std::string getStringOrDefault(const JSONNode* node, const std::string& defaultV
         return defaultValue;
     }
     return node->as_string();
+}
+
+std::vector<std::pair<std::string, const JSONNode*>> sortedMembers(const JSONNode* node)
+{
+    std::vector<std::pair<std::string, const JSONNode*>> members;
+    if (node == nullptr || !node->isObject()) {
+        return members;
+    }
+    members.reserve(node->as_object().size());
+    for (const auto& entry : node->as_object()) {
+        members.emplace_back(entry.first, entry.second);
+    }
+    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return members;
 }
 
 double readArrayNumber(const JSONNode* array, unsigned index)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qz::tools {
@@ -101,6 +102,11 @@ bool isNonZero(const JSONNode* node);
 
 // The node's text, or the default when the node is missing or no string.
 std::string getStringOrDefault(const JSONNode* node, const std::string& defaultValue);
+
+// The members of an object node in ascending byte order of their keys (the order the game
+// writes them in), so that readers of maps and lists do not depend on the tree's own order.
+// Empty for a missing node or a node that is no object.
+std::vector<std::pair<std::string, const JSONNode*>> sortedMembers(const JSONNode* node);
 
 // Reads element `index` of an array node as a number; a missing element or one that is
 // no number logs "[JSONNode::as_double] ERROR" and reads as 0.

@@ -24,17 +24,34 @@ void ConfigVariables::clear()
     table().clear();
 }
 
-std::string ConfigVariables::getText(const std::string& name, const std::string& fallback)
+namespace {
+
+// The value of name as a T; the fallback, with a log line naming the reader and the kind,
+// when it is missing or of another type.
+template <typename T>
+T read(const char* reader, const char* kind, const std::string& name, const T& fallback)
 {
-    auto found = table().find(name);
-    if (found == table().end() || found->second.empty()) {
-        qz::tools::log("[ConfigVariables::getText] %s is not set", name.c_str());
+    qz::tools::Any value = ConfigVariables::get(name);
+    if (value.empty()) {
+        qz::tools::log("[ConfigVariables::%s] %s is not set", reader, name.c_str());
         return fallback;
     }
     try {
-        return found->second.get<std::string>();
+        return value.get<T>();
     } catch (const qz::tools::BadAnyCast&) {
-        qz::tools::log("[ConfigVariables::getText] %s is not a text", name.c_str());
+        qz::tools::log("[ConfigVariables::%s] %s is not %s", reader, name.c_str(), kind);
         return fallback;
     }
+}
+
+} // namespace
+
+std::string ConfigVariables::getText(const std::string& name, const std::string& fallback)
+{
+    return read<std::string>("getText", "a text", name, fallback);
+}
+
+int32_t ConfigVariables::getInteger(const std::string& name, int32_t fallback)
+{
+    return read<int32_t>("getInteger", "an integer", name, fallback);
 }

@@ -2,6 +2,7 @@
 // Named configuration variables: the built-in game block, overridden by the synced
 // configuration when it arrives. Values come from outside, so readers check their type.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -15,6 +16,9 @@ public:
     static void clear();
     // The value as text; the fallback (with a log line) when it is missing or not text.
     static std::string getText(const std::string& name, const std::string& fallback);
+    // The value as a whole number; the fallback (with a log line) when it is missing or not an
+    // integer.
+    static int32_t getInteger(const std::string& name, int32_t fallback);
 
 private:
     static std::map<std::string, qz::tools::Any>& table();

@@ -1,12 +1,42 @@
 #include "online/OnlineManager.h"
 
+#include <ctime>
+
 #include "foundation/GlobalNotifier.h"
+#include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "online/Api.h"
+#include "online/ConfigVariables.h"
+#include "online/SyncResources.h"
+#include "progress/DailyQuestSettings.h"
+#include "progress/RewardsSettings.h"
+#include "store/Store.h"
 
 namespace {
 OnlineManager* instance = nullptr;
 OnlineManager* replacement = nullptr;
+
+// The settings built from a synced resource (dropped first); none, with a log line, when the
+// resource cannot be read or parsed.
+template <typename Settings>
+void load(std::unique_ptr<Settings>& settings, int index, const char* reader)
+{
+    settings.reset();
+    bool failed = false;
+    const std::string text = SyncResources::loadResource(index, failed);
+    if (failed) {
+        qz::tools::log("[OnlineManager::%s] %s could not be read", reader, SyncResources::getName(index).c_str());
+        return;
+    }
+    bool error = false;
+    std::unique_ptr<qz::tools::JSONNode> root(qz::tools::JSONNode::parse(text, &error));
+    if (error || !root) {
+        qz::tools::log("[OnlineManager::%s] %s is not JSON", reader, SyncResources::getName(index).c_str());
+        return;
+    }
+    settings = Settings::fromJSON(root.get());
+}
+
 } // namespace
 
 OnlineManager* OnlineManager::getInstance()
@@ -24,6 +54,18 @@ void OnlineManager::setInstance(OnlineManager* manager)
 {
     replacement = manager;
 }
+
+OnlineManager::OnlineManager()
+{
+    if (ConfigVariables::get("DAILYQUEST_RENEW_TIME").empty()) {
+        ConfigVariables::set("DAILYQUEST_RENEW_TIME", int32_t(DailyQuestSettings::DEFAULT_RENEW_TIME));
+    }
+    loadDailyQuestSettings();
+    loadRewardsSettings();
+    loadFtueRewards();
+}
+
+OnlineManager::~OnlineManager() = default;
 
 void OnlineManager::update(float)
 {
@@ -44,4 +86,113 @@ bool OnlineManager::promptAccountCreation()
 {
     qz::tools::log("[OnlineManager::promptAccountCreation] no account service yet");
     return false;
+}
+int64_t OnlineManager::getServerTime() const
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+void OnlineManager::loadDailyQuestSettings()
+{
+    load(dailyQuestSettings, SyncResources::DAILY_QUEST, "loadDailyQuestSettings");
+}
+
+void OnlineManager::loadRewardsSettings()
+{
+    load(rewardsSettings, SyncResources::REWARDS, "loadRewardsSettings");
+}
+
+void OnlineManager::loadFtueRewards()
+{
+    load(ftueRewards, SyncResources::FTUE, "loadFtueRewards");
+}
+
+DailyQuestSettings* OnlineManager::getDailyQuestSettings()
+{
+    if (!dailyQuestSettings) {
+        dailyQuestSettings = std::make_unique<DailyQuestSettings>();
+    }
+    return dailyQuestSettings.get();
+}
+
+RewardsSettings* OnlineManager::getRewardsSettings()
+{
+    if (!rewardsSettings) {
+        rewardsSettings = std::make_unique<RewardsSettings>();
+    }
+    return rewardsSettings.get();
+}
+
+TutorialRewards* OnlineManager::getFtueRewards()
+{
+    if (!ftueRewards) {
+        ftueRewards = std::make_unique<TutorialRewards>();
+    }
+    return ftueRewards.get();
+}
+
+uint32_t OnlineManager::getRewardInMana(const char* mode, const std::string& difficulty)
+{
+    RewardsSettings* settings = getRewardsSettings();
+    const int32_t karma = settings->getKarma(mode, difficulty);
+    const uint32_t karmaInMana = Store::getInstance()->convertKarmaToMana(karma > 0 ? static_cast<uint32_t>(karma) : 0);
+    return karmaInMana + static_cast<uint32_t>(settings->getMana(mode, difficulty));
+}
+
+uint32_t OnlineManager::getCampaignRewardInMana(const std::string& difficulty)
+{
+    return getRewardInMana("campaign", difficulty);
+}
+
+uint32_t OnlineManager::getDailyQuestRewardInMana(const std::string& difficulty)
+{
+    return getRewardInMana("daily_quest", difficulty);
+}
+
+int32_t OnlineManager::getDailyQuestBaseScore()
+{
+    return getRewardsSettings()->getBaseScore("daily_quest");
+}
+int32_t OnlineManager::getPlayOnlyBaseScore()
+{
+    return getRewardsSettings()->getBaseScore("play_only");
+}
+
+float OnlineManager::getDailyQuestChance(const std::string& difficulty)
+{
+    return getRewardsSettings()->getChance("daily_quest", difficulty);
+}
+
+float OnlineManager::getPlayOnlyChance(const std::string& difficulty)
+{
+    return getRewardsSettings()->getChance("play_only", difficulty);
+}
+
+float OnlineManager::getDailyQuestScoreBonus(const std::string& difficulty)
+{
+    return getRewardsSettings()->getScoreBonus("daily_quest", difficulty);
+}
+
+float OnlineManager::getPlayOnlyScoreBonus(const std::string& difficulty)
+{
+    return getRewardsSettings()->getScoreBonus("play_only", difficulty);
+}
+
+int32_t OnlineManager::getPlayOnlyKarma(const std::string& difficulty)
+{
+    return getRewardsSettings()->getKarma("play_only", difficulty);
+}
+
+int32_t OnlineManager::getPlayOnlyMana(const std::string& difficulty)
+{
+    return getRewardsSettings()->getMana("play_only", difficulty);
+}
+
+int32_t OnlineManager::getScoreCapDefault()
+{
+    return getRewardsSettings()->getScoreCapDefault();
+}
+int32_t OnlineManager::getScoreCapNotRated()
+{
+    return getRewardsSettings()->getScoreCapNotRated();
 }

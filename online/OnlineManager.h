@@ -1,11 +1,21 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+
+class DailyQuestSettings;
+class RewardsSettings;
+class TutorialRewards;
 
 // The online manager. Until the online services are built it stands in for their start-up:
 // the first update ends the login attempt with "online_logged_error" (there is no service to
 // log in to), which is the event the rest of the start-up chain waits for. Its update also
 // answers the online requests no service took (online/Api.h).
+//
+// The settings that the service would keep in sync (daily quests, rewards, tutorial rewards)
+// are read from their files in the resource tree when the manager is created; the server time
+// is the local clock.
 class OnlineManager {
 public:
     static OnlineManager* getInstance();
@@ -13,7 +23,7 @@ public:
     // keeps ownership. Null goes back to the program's own manager.
     static void setInstance(OnlineManager* manager);
 
-    virtual ~OnlineManager() = default;
+    virtual ~OnlineManager();
 
     // Per-tick online work on the main thread.
     virtual void update(float dt);
@@ -32,10 +42,45 @@ public:
     bool hasReportedLogin() const { return loginReported; }
     bool isSocialStarted() const { return socialStarted; }
 
+    // The current time in server seconds.
+    virtual int64_t getServerTime() const;
+
+    // ---- synced settings ----------------------------------------------------------------
+    // Re-read their resource; on failure the settings are dropped until the getter makes
+    // default ones.
+    void loadDailyQuestSettings();
+    void loadRewardsSettings();
+    void loadFtueRewards();
+    // The current settings; default ones (an empty table for the tutorial rewards) are made
+    // when there are none.
+    DailyQuestSettings* getDailyQuestSettings();
+    RewardsSettings* getRewardsSettings();
+    TutorialRewards* getFtueRewards();
+
+    // ---- reward and score values, read from the rewards settings -------------------------
+    // floor(mana per karma x karma) + mana of the mode "campaign" / "daily_quest".
+    uint32_t getCampaignRewardInMana(const std::string& difficulty);
+    uint32_t getDailyQuestRewardInMana(const std::string& difficulty);
+    int32_t getDailyQuestBaseScore();
+    int32_t getPlayOnlyBaseScore();
+    float getDailyQuestChance(const std::string& difficulty);
+    float getPlayOnlyChance(const std::string& difficulty);
+    float getDailyQuestScoreBonus(const std::string& difficulty);
+    float getPlayOnlyScoreBonus(const std::string& difficulty);
+    int32_t getPlayOnlyKarma(const std::string& difficulty);
+    int32_t getPlayOnlyMana(const std::string& difficulty);
+    int32_t getScoreCapDefault();
+    int32_t getScoreCapNotRated();
+
 protected:
-    OnlineManager() = default;
+    OnlineManager();
 
 private:
+    uint32_t getRewardInMana(const char* mode, const std::string& difficulty);
+
     bool loginReported = false;
     bool socialStarted = false;
+    std::unique_ptr<DailyQuestSettings> dailyQuestSettings;
+    std::unique_ptr<RewardsSettings> rewardsSettings;
+    std::unique_ptr<TutorialRewards> ftueRewards;
 };

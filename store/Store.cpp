@@ -8,6 +8,8 @@
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
+#include "store/StoreItem.h"
+#include "world/NumberConversion.h"
 
 namespace {
 
@@ -79,4 +81,44 @@ void Store::init()
     }
     initialized = true;
     qz::tools::GlobalNotifier::getInstance().postEvent("store_initialized");
+}
+
+Store::~Store()
+{
+    delete depot;
+}
+
+StoreItem* Store::getItem(const std::string& id) const
+{
+    return dynamic_cast<StoreItem*>(BaseStore::getItem(id));
+}
+
+std::vector<StoreItem*> Store::getElementItems() const
+{
+    std::vector<StoreItem*> items;
+    if (depot != nullptr) {
+        for (qz::tools::BaseStoreItem* item : depot->getItems("elements")) {
+            if (auto* storeItem = dynamic_cast<StoreItem*>(item)) {
+                items.push_back(storeItem);
+            }
+        }
+    }
+    return items;
+}
+
+uint32_t Store::convertKarmaToMana(uint32_t karma) const
+{
+    const float product = static_cast<float>(karma) * static_cast<float>(getManaPerKarma());
+    return truncToUnsigned(std::floor(static_cast<double>(product)));
+}
+
+PurchaseType StoreItem::purchaseTypeFromName(const std::string& currency)
+{
+    static const char* const kNames[] = {"market", "mana", "karma", "video", "gift", "pack"};
+    for (int32_t i = 0; i < 6; ++i) {
+        if (currency == kNames[i]) {
+            return static_cast<PurchaseType>(i);
+        }
+    }
+    return PurchaseType::Other;
 }

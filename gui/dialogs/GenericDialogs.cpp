@@ -46,6 +46,7 @@ void DisclaimerScreen::onAgree()
     // The acceptance is saved first, so it holds whatever the callback does.
     if (std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile()) {
         profile->acceptedPolicies = true;
+        profile->markDirty();
         profile->requestSave();
     }
     if (agreeCallback) agreeCallback();

@@ -40,7 +40,7 @@ protected:
         qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
         Game::getInstance()->destroyGameMode();
         profile = std::make_shared<Profile>();
-        profile->setScore(250);
+        profile->addScore(250);
         ProfileManager::getInstance().setCurrentProfile(profile);
         // A depot holding only the test elements: every start must replace them.
         testsupport::useTestElements();
@@ -109,7 +109,7 @@ TEST_F(GameModeStartTest, PlatformerStartPreparesScoreRunnerFlagPlayTimeAndCount
 {
     for (const bool runner : {true, false}) {
         game->destroyGameMode();
-        profile->setScore(250);
+        profile->addScore(250);
         auto campaign = std::make_unique<StoryCampaign>("Earlier");
         StoryManager::getInstance().setCurrentCampaign(std::move(campaign));
         WorldModel world = playableWorld("Hills");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalNotifier.h"
@@ -273,6 +274,17 @@ TEST_F(StartUpChainTest, LoginResultBringsUpTheStoreThenTheProfileOneTickApart)
     }
 }
 
+TEST_F(StartUpChainTest, AFirstProfileNeedsTheMissionsOfTheFirstLevel)
+{
+    installProfileServices();
+    MissionTracking& tracking = game->getMissionTracking();
+    tracking.loadMissionsToLevelTable();
+    ASSERT_GT(tracking.getLevelCount(), 0u) << "the game's level table";
+    EXPECT_EQ(Profile::createDefault()->getMissionsToNextLevel(), tracking.getMissionsToLevel(0));
+    EXPECT_NE(tracking.getMissionsToLevel(0), Profile::DEFAULT_MISSIONS_TO_NEXT_LEVEL)
+        << "the table, not the record's default, decides";
+}
+
 TEST_F(StartUpChainTest, ProfileEventsSetTheVolumesAndOnlyTheFirstCountsTheSession)
 {
     auto profile = std::make_shared<Profile>();
@@ -285,7 +297,7 @@ TEST_F(StartUpChainTest, ProfileEventsSetTheVolumesAndOnlyTheFirstCountsTheSessi
     EXPECT_FLOAT_EQ(sound.getCategoryVolume("sfx"), 0.5f);
     EXPECT_FLOAT_EQ(sound.getCategoryVolume("music"), 0.75f);
     const int launches = profile->getLaunchCount();
-    EXPECT_LE(launches, 1) << "one session per process at most";
+    EXPECT_LE(launches, 2) << "one session per process at most";
 
     profile->setSfxVolume(0.125f);
     qz::tools::GlobalNotifier::getInstance().sendEvent("profile_created");

@@ -197,7 +197,13 @@ TEST_F(LaunchSequenceTest, StartUpEventsArriveInOrderAndTheLoadingSceneHandsOver
                                                "online_logged_error", "store_initialized", "profile_created"}));
     ASSERT_NE(dynamic_cast<MainMenu*>(director->getRunningScene()), nullptr);
     EXPECT_TRUE(log.contains("[LoadingScene] handing over to the main menu"));
-    ASSERT_NE(ProfileManager::getInstance().getCurrentProfile(), nullptr);
+    const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    // The first profile of a player.
+    EXPECT_TRUE(profile->isValid());
+    EXPECT_TRUE(profile->isElementUnlocked("Water"));
+    EXPECT_TRUE(profile->isElementUnlocked("Mud"));
+    EXPECT_FALSE(profile->isElementUnlocked("Lava"));
 
     // Leaving the loading scene wrote the user's configuration back.
     EXPECT_NE(

@@ -89,7 +89,7 @@ TEST_F(GenericDialogs, DisclaimerSavesTheAcceptanceBeforeItsCallback)
     bool acceptedWhenCalled = false;
     int agreed = 0;
     disclaimer->setAgreeCallback([&] {
-        acceptedWhenCalled = profile->acceptedPolicies && profile->isChanged();
+        acceptedWhenCalled = profile->acceptedPolicies && profile->isDirty();
         ++agreed;
         BasePopup::closeAll();
     });

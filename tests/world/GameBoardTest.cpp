@@ -321,15 +321,15 @@ TEST_F(GameBoardTest, LockedElementsAreTheUsedTypesTheProfileLacks)
     board->getGrid()->addParticle(4, 0, "Water");
     board->update(0.1f);
     auto profile = std::make_shared<Profile>();
-    profile->unlockElement("Sand");
+    profile->unlockElement("Sand", false);
     ProfileManager::getInstance().setCurrentProfile(profile);
     std::vector<StringHash> locked = board->getLockedElements();
     ASSERT_EQ(locked.size(), 2u);
     EXPECT_EQ(locked[0].text(), "Rock");
     EXPECT_EQ(locked[1].text(), "Water");
 
-    profile->unlockElement("Rock");
-    profile->unlockElement("Water");
+    profile->unlockElement("Rock", false);
+    profile->unlockElement("Water", false);
     EXPECT_TRUE(board->getLockedElements().empty());
 }
 
