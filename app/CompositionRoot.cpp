@@ -14,6 +14,7 @@
 #include "app/KRVRecordingManager.h"
 #include "gui/Audio.h"
 #include "app/GameModeHost.h"
+#include "app/NavigationHost.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "elements/ParticleBehaviourRegistry.h"
@@ -37,15 +38,24 @@
 #include "world/GameBoard.h"
 #include "entities/Component.h"
 #include "entities/EntityServices.h"
+#include "foundation/BaseStore.h"
+#include "foundation/Device.h"
+#include "foundation/JSONNode.h"
 #include "foundation/Log.h"
+#include "foundation/Task.h"
+#include "gui/BaseScene.h"
+#include "modes/GameMode.h"
+#include "online/Api.h"
 #include "platform/Image.h"
 #include "online/ConfigVariables.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
 #include "render/RenderHost.h"
+#include "progress/MissionTracking.h"
 #include "progress/ProfileServices.h"
 #include "store/Store.h"
 #include "store/StoreItem.h"
+#include "story/MissionScript.h"
 #include "story/StoryStep.h"
 #include "world/ElementCategoryDepot.h"
 #include "world/ForegroundImage.h"
@@ -110,6 +120,64 @@ void reportPurchase(const ProfileServices::PurchaseReport& purchase)
         Analytics::logIapPack(purchase.itemId, purchase.currency);
         break;
     }
+}
+
+// The analytics report of a mission, a level or a game update. The facade has no report of
+// its own for completions, collections, levels and snapshots: those send nothing.
+void reportProgress(const ProfileServices::ProgressReport& report)
+{
+    using Kind = ProfileServices::ProgressReport::Kind;
+    switch (report.kind) {
+    case Kind::MissionStarted:
+        Analytics::logMission(report.type, report.description);
+        break;
+    case Kind::GameUpdated:
+        Analytics::logGameUpdated(report.installVersion, report.fromVersion, report.toVersion, report.mana,
+                                  report.karma, report.playerLevel);
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<ProfileServices::StoreEntry> storeEntries(const std::string& category)
+{
+    std::vector<ProfileServices::StoreEntry> entries;
+    const qz::tools::BaseStoreDepot* depot = Store::getInstance()->getDepot();
+    if (depot == nullptr) {
+        return entries;
+    }
+    for (const qz::tools::BaseStoreItem* item : depot->getItems(category)) {
+        ProfileServices::StoreEntry entry;
+        entry.id = item->getId();
+        if (const auto* storeItem = dynamic_cast<const StoreItem*>(item)) {
+            entry.priceCurrency = static_cast<int32_t>(storeItem->getPriceCurrency());
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// A request to the game's service, answered on the main thread.
+void callService(const std::string& path, const std::string& body, ProfileServices::AnswerHandler handler)
+{
+    qz::api::Api::call(path, body, [handler](const qz::api::RequestPtr&, const qz::api::Response& response) {
+        ProfileServices::ServiceAnswer answer;
+        answer.httpStatus = response.status;
+        if (response.status == 200) {
+            bool error = false;
+            std::shared_ptr<const qz::tools::JSONNode> parsed(qz::tools::JSONNode::parse(response.body, &error));
+            const qz::tools::JSONNode* result =
+                parsed != nullptr && parsed->isObject() ? parsed->get("result") : nullptr;
+            answer.succeeded = !error && qz::tools::json::isNonZero(result);
+            if (answer.succeeded) {
+                answer.body = parsed;
+            }
+        }
+        if (handler) {
+            handler(answer);
+        }
+    });
 }
 
 // Reads a foreground picture with the engine's image loader (PNG, top row first).
@@ -253,8 +321,49 @@ void installProfileServices()
     services.getConfigInteger = [](const std::string& name, int32_t fallback) {
         return ConfigVariables::getInteger(name, fallback);
     };
-    services.getMissionTracking = []() -> const MissionTracking* { return Game::getCurrentMissionTracking(); };
+    services.getMissionTracking = []() -> MissionTracking* { return Game::getCurrentMissionTracking(); };
     services.reportPurchase = reportPurchase;
+
+    services.isGameplaySceneRunning = [] { return getNavigationHost()->isGameplayScene(); };
+    services.isStoryModeRunning = [] {
+        const GameMode* mode = Game::getCurrentMode();
+        return mode != nullptr && mode->getModeId() == GameMode::STORY;
+    };
+    services.arePopupsClosed = [] {
+        auto* scene = dynamic_cast<BaseScene*>(cocos2d::Director::getInstance()->getRunningScene());
+        return scene != nullptr && scene->getPopupStack().empty();
+    };
+    services.createMissionScript = [](const std::string& missionId,
+                                      MissionTracking& tracker) -> std::unique_ptr<MissionScriptRunner> {
+        return std::make_unique<MissionScript>(missionId, tracker);
+    };
+    services.reportProgress = reportProgress;
+
+    services.getRewardsSettings = [] { return OnlineManager::getInstance()->getRewardsSettings(); };
+    services.getElementItems = [] { return storeEntries("elements"); };
+    services.getStoreCategory = storeEntries;
+    services.runInBackground = [](std::function<void()> work, std::function<void()> done) {
+        OnlineManager::getInstance()->addTask(new qz::tools::CallbackTask(std::move(work), std::move(done)));
+    };
+    services.isNetworkAvailable = [] { return network::isNetworkAvailable(); };
+    services.isAccountCreated = [] { return OnlineManager::getInstance()->isAccountCreated(); };
+    services.getUserId = [] { return OnlineManager::getInstance()->getUserId(); };
+    services.callService = callService;
+    services.incrementScore = [](const std::vector<std::string>& boards, int32_t amount,
+                                 std::function<void(bool)> handler) {
+        qz::api::requests::leaderboard::IncrementScoreBy(
+            boards, amount, [handler](const qz::api::RequestPtr&, const qz::api::Response& response) {
+                if (handler) {
+                    handler(response.status >= 200 && response.status < 300);
+                }
+            });
+    };
+    services.applyPendingAccountLink = [](Profile& profile) {
+        LoginController::getInstance().applyPendingAccountLink(profile);
+    };
+    services.getConfigText = [](const std::string& name, const std::string& fallback) {
+        return ConfigVariables::getText(name, fallback);
+    };
 }
 
 void composeGame()

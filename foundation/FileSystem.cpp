@@ -258,6 +258,16 @@ bool removeFile(const std::string& path)
     return platform::os::removeFile(path) == 0;
 }
 
+bool moveFile(const std::string& source, const std::string& destination)
+{
+    const int error = platform::os::renameWithoutReplacing(source, destination);
+    if (error != 0) {
+        qz::tools::log("[fs::moveFile] Error: %d when moving %s to %s", error, source.c_str(), destination.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool copyFile(const std::string& source, const std::string& destination)
 {
     makeParentOf(destination);

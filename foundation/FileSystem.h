@@ -40,6 +40,9 @@ bool writeFile(const std::string& content, const std::string& path);
 // The same for files that hold the player's identity or session: readable by the owner only.
 bool writePrivateFile(const std::string& content, const std::string& path);
 bool removeFile(const std::string& path);
+// Moves a file to another name on the same disk; false (nothing moved) when something is
+// already at the destination or the move fails.
+bool moveFile(const std::string& source, const std::string& destination);
 // Copies with overwrite. A failed copy shows "Error!" and ends the program.
 bool copyFile(const std::string& source, const std::string& destination);
 bool createDirectory(const std::string& path);

@@ -1,7 +1,9 @@
 #include "online/Api.h"
 
+#include <memory>
 #include <vector>
 
+#include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 
 namespace qz::api {
@@ -40,10 +42,10 @@ void Api::setTransport(Transport transport)
     state().transport = std::move(transport);
 }
 
-RequestPtr Api::send(const std::string& path, Completion completion)
+RequestPtr Api::send(const std::string& path, const std::string& body, Completion completion)
 {
     State& s = state();
-    auto request = std::make_shared<Request>(s.nextId++, path, std::move(completion));
+    auto request = std::make_shared<Request>(s.nextId++, path, std::move(completion), body);
     s.pending.push_back(request);
     if (s.transport) {
         s.transport(request);
@@ -76,5 +78,19 @@ size_t Api::pendingCount()
 {
     return state().pending.size();
 }
+
+namespace requests::leaderboard {
+
+RequestPtr IncrementScoreBy(const std::vector<std::string>& boards, int32_t amount, Completion completion)
+{
+    std::unique_ptr<qz::tools::JSONNode> body(qz::tools::JSONNode::newObject());
+    qz::tools::JSONNode* names = qz::tools::JSONNode::newArray();
+    for (const std::string& board : boards) names->addNodeToArray(qz::tools::JSONNode::newString(board));
+    body->addNodeToObject("boards", names);
+    body->addNodeToObject("amount", qz::tools::JSONNode::newNumber(amount));
+    return Api::call("/leaderboard/increment", qz::tools::JSONNode::toString(body.get()), std::move(completion));
+}
+
+} // namespace requests::leaderboard
 
 } // namespace qz::api

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qz::api {
 
@@ -23,14 +24,16 @@ using Completion = std::function<void(const RequestPtr& request, const Response&
 
 class Request {
 public:
-    Request(uint64_t id, std::string path, Completion completion)
-        : id(id), path(std::move(path)), completion(std::move(completion))
+    Request(uint64_t id, std::string path, Completion completion, std::string body = std::string())
+        : id(id), path(std::move(path)), body(std::move(body)), completion(std::move(completion))
     {
     }
 
     uint64_t getId() const { return id; }
     // The service path asked for, e.g. "public_worlds/<id>".
     const std::string& getPath() const { return path; }
+    // What is sent with it (JSON text; empty for a plain query).
+    const std::string& getBody() const { return body; }
     bool isFinished() const { return finished; }
     // The completion will not run (its owner is gone); the answer is dropped.
     void cancel() { completion = nullptr; }
@@ -39,6 +42,7 @@ private:
     friend class Api;
     uint64_t id;
     std::string path;
+    std::string body;
     Completion completion;
     bool finished = false;
 };
@@ -57,7 +61,12 @@ public:
     template <class Call>
     static RequestPtr call(const std::string& argument, Completion completion)
     {
-        return send(Call::path(argument), std::move(completion));
+        return send(Call::path(argument), std::string(), std::move(completion));
+    }
+    // A request to a service path with a JSON body, e.g. "/profile/get".
+    static RequestPtr call(const std::string& path, const std::string& body, Completion completion)
+    {
+        return send(path, body, std::move(completion));
     }
 
     // Puts a transport in place (tests answer requests by hand); empty: none.
@@ -70,7 +79,12 @@ public:
     static size_t pendingCount();
 
 private:
-    static RequestPtr send(const std::string& path, Completion completion);
+    static RequestPtr send(const std::string& path, const std::string& body, Completion completion);
 };
+
+namespace requests::leaderboard {
+// One request that adds amount to each of the boards (body {"boards": [...], "amount": n}).
+RequestPtr IncrementScoreBy(const std::vector<std::string>& boards, int32_t amount, Completion completion);
+} // namespace requests::leaderboard
 
 } // namespace qz::api

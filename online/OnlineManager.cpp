@@ -2,10 +2,12 @@
 
 #include <ctime>
 
+#include "foundation/BackgroundQueue.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "online/Api.h"
+#include "progress/Profile.h"
 #include "online/ConfigVariables.h"
 #include "online/SyncResources.h"
 #include "progress/DailyQuestSettings.h"
@@ -67,8 +69,45 @@ OnlineManager::OnlineManager()
 
 OnlineManager::~OnlineManager() = default;
 
+void OnlineManager::addTask(qz::tools::Task* task)
+{
+    if (!queue) {
+        queue = std::make_unique<qz::tools::BackgroundQueue>(2);
+    }
+    queue->addTask(task);
+}
+
+LoginController& LoginController::getInstance()
+{
+    static LoginController controller;
+    return controller;
+}
+
+void LoginController::applyPendingAccountLink(Profile& profile)
+{
+    if (pendingKind.empty()) {
+        return;
+    }
+    if (pendingKind == "facebook") {
+        profile.setFacebookId(pendingId);
+    } else if (pendingKind == "gamecenter") {
+        profile.setGameCenterId(pendingId);
+    } else if (pendingKind == "googleplaygame") {
+        profile.setGooglePlayGameId(pendingId);
+    } else if (pendingKind == "steam") {
+        profile.setSocialUserId(pendingId);
+    }
+    profile.markDirty();
+    profile.requestSave();
+    pendingKind.clear();
+    pendingId.clear();
+}
+
 void OnlineManager::update(float)
 {
+    if (queue) {
+        queue->update();
+    }
     qz::api::Api::update();
     if (!loginReported) {
         loginReported = true;
@@ -87,6 +126,7 @@ bool OnlineManager::promptAccountCreation()
     qz::tools::log("[OnlineManager::promptAccountCreation] no account service yet");
     return false;
 }
+
 int64_t OnlineManager::getServerTime() const
 {
     return static_cast<int64_t>(std::time(nullptr));

@@ -4,6 +4,11 @@
 #include <memory>
 #include <string>
 
+namespace qz::tools {
+class BackgroundQueue;
+class Task;
+} // namespace qz::tools
+
 class DailyQuestSettings;
 class RewardsSettings;
 class TutorialRewards;
@@ -45,6 +50,10 @@ public:
     // The current time in server seconds.
     virtual int64_t getServerTime() const;
 
+    // Hands a task to the background queue of two workers (made on first use); its finish runs
+    // on the main thread at a later update. The queue owns the task.
+    void addTask(qz::tools::Task* task);
+
     // ---- synced settings ----------------------------------------------------------------
     // Re-read their resource; on failure the settings are dropped until the getter makes
     // default ones.
@@ -83,4 +92,20 @@ private:
     std::unique_ptr<DailyQuestSettings> dailyQuestSettings;
     std::unique_ptr<RewardsSettings> rewardsSettings;
     std::unique_ptr<TutorialRewards> ftueRewards;
+    std::unique_ptr<qz::tools::BackgroundQueue> queue;
+};
+
+// The login controller's part in a restore: the account conflict the player settled by
+// logging in. None exists until the online services are built.
+class LoginController {
+public:
+    static LoginController& getInstance();
+    // Stores the pending conflict's account id in the adopted profile and asks for a save;
+    // nothing without a pending conflict.
+    void applyPendingAccountLink(class Profile& profile);
+    bool hasPendingLink() const { return !pendingKind.empty(); }
+
+private:
+    std::string pendingKind;
+    std::string pendingId;
 };

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "foundation/Device.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
+#include "foundation/Compression.h"
+#include "foundation/FileSystem.h"
 #include "progress/DailyQuestSettings.h"
+#include "progress/Leaderboard.h"
+#include "progress/RewardsSettings.h"
 #include "progress/MissionTracking.h"
 #include "world/ColorPaletteDepot.h"
 #include "world/NumberConversion.h"
@@ -881,36 +886,197 @@ void Profile::reportPromoPackPurchase(const std::string& itemId)
 
 // ---- the manager stand-in -----------------------------------------------------------------
 
-namespace {
-ProfileManager* replacement = nullptr;
-}
+// ---- level progress -------------------------------------------------------------------------
 
-ProfileManager& ProfileManager::getInstance()
+int32_t Profile::getMissionsToNextLevel() const
 {
-    if (replacement != nullptr) {
-        return *replacement;
+    const MissionTracking* tracking = ProfileServices::missionTracking();
+    if (tracking == nullptr) {
+        return missionsToNextLevel;
     }
-    static ProfileManager* instance = new ProfileManager();
-    return *instance;
-}
-
-void ProfileManager::setInstance(ProfileManager* manager)
-{
-    replacement = manager;
-}
-
-void ProfileManager::update(float dt)
-{
-    if (isProfileLoaded()) {
-        playingTime += dt;
+    if (level < 0 || static_cast<std::size_t>(level) >= tracking->getLevelCount()) {
+        return -1;
     }
+    return missionsToNextLevel;
 }
 
-void ProfileManager::start()
+// ---- files, snapshots and activation --------------------------------------------------------
+
+Profile::LoadResult Profile::loadFromFile(const std::string& path)
 {
-    if (!current) {
-        current = Profile::createDefault();
+    bool failed = false;
+    std::string text = fs::readFile(path, failed);
+    if (failed) {
+        return LoadResult::Unreadable;
     }
-    qz::tools::GlobalNotifier::getInstance().postEvent("profile_created");
-    fetchIfOnline();
+    if (path.find(".sav") != std::string::npos) {
+        std::string inflated = qz::tools::strings::decompress(text);
+        if (inflated.empty()) {
+            qz::tools::log("[Profile::loadFromFile] %s does not decompress", path.c_str());
+            return LoadResult::Damaged;
+        }
+        text = std::move(inflated);
+    }
+    bool error = false;
+    std::unique_ptr<JSONNode> root(JSONNode::parse(text, &error));
+    if (error || !root) {
+        qz::tools::log("[Profile::loadFromFile] %s is not JSON", path.c_str());
+        return LoadResult::Damaged;
+    }
+    if (!deserialize(root.get())) {
+        qz::tools::log("[Profile::loadFromFile] %s does not hold a profile", path.c_str());
+        return LoadResult::Damaged;
+    }
+    validityMarker = VALIDITY_MARKER;
+    return LoadResult::Loaded;
+}
+
+std::shared_ptr<Profile> Profile::createFromFile(const std::string& path, LoadResult* result)
+{
+    auto profile = std::make_shared<Profile>();
+    const LoadResult outcome = profile->loadFromFile(path);
+    if (result != nullptr) {
+        *result = outcome;
+    }
+    return profile;
+}
+
+std::shared_ptr<Profile> Profile::snapshot() const
+{
+    auto copy = std::make_shared<Profile>(*this);
+    if (MissionTracking* tracking = ProfileServices::missionTracking()) {
+        copy->missions.reset(tracking->serialize());
+    }
+    return copy;
+}
+
+void Profile::activate()
+{
+    if (MissionTracking* tracking = ProfileServices::missionTracking()) {
+        // A second adoption starts again from the files: nothing of the last profile's
+        // missions survives.
+        if (tracking->hasMissions()) {
+            tracking->reloadMissions();
+        } else {
+            tracking->loadMissions();
+        }
+        if (missions) {
+            tracking->deserialize(missions.get());
+            missions.reset();
+        } else {
+            tracking->reloadMissions();
+        }
+    }
+
+    if (!cupsDeltaKnown) {
+        RewardsSettings& rewards = ProfileServices::rewardsSettings();
+        int64_t cups = 0;
+        for (const char* difficulty : {"easy", "medium", "hard", "special"}) {
+            cups += static_cast<int64_t>(rewards.getCups("play_only", difficulty)) * getLevelsFinished(difficulty);
+        }
+        cups = std::min<int64_t>(cups, std::numeric_limits<int32_t>::max());
+        if (cups > 0) {
+            changeDelta(cupsDelta, static_cast<int32_t>(cups));
+            dirty = true;
+            requestSave();
+        }
+        cupsDeltaKnown = true;
+    }
+    if (cupsDelta > 0) {
+        Leaderboard::postScore(Leaderboard::CUPS);
+    }
+    if (shoesDelta > 0) {
+        Leaderboard::postScore(Leaderboard::SHOES);
+    }
+
+    const std::string running = getRunningVersion();
+    if (gameVersion != running) {
+        ProfileServices::ProgressReport report;
+        report.kind = ProfileServices::ProgressReport::Kind::GameUpdated;
+        report.installVersion = installVersion;
+        report.fromVersion = gameVersion;
+        report.toVersion = running;
+        report.mana = static_cast<int32_t>(std::min<uint32_t>(mana, std::numeric_limits<int32_t>::max()));
+        report.karma = static_cast<int32_t>(std::min<uint32_t>(karma, std::numeric_limits<int32_t>::max()));
+        report.playerLevel = level + 1;
+        ProfileServices::report(report);
+        gameVersion = running;
+        dirty = true;
+        for (const ProfileServices::StoreEntry& item : ProfileServices::elementItems()) {
+            if (allElementsUnlocked) {
+                if (item.priceCurrency != PRICE_CURRENCY_PACK) {
+                    unlockElement(StringHash(item.id), false);
+                }
+            } else if (hasBoughtPack("all_mana_elements_pack") &&
+                       (item.priceCurrency == 1 || item.priceCurrency == 3)) {
+                unlockElement(StringHash(item.id), false);
+            }
+        }
+    }
+    qz::tools::GlobalNotifier::getInstance().postEvent("currency_balance_changed");
+}
+
+void Profile::merge(const Profile& other)
+{
+    validityMarker = 0;
+    level = std::max(level, other.level);
+    if (userRole.empty()) {
+        userRole = other.userRole;
+    }
+    scoreCap = other.scoreCap;
+    levelScore = other.levelScore;
+    checkpointScore = other.checkpointScore;
+    score = std::max(score, other.score);
+    lastLoginTime = std::max(lastLoginTime, other.lastLoginTime);
+    daysLoggedIn = std::max(daysLoggedIn, other.daysLoggedIn);
+    invitationsSent = std::max(invitationsSent, other.invitationsSent);
+    worldsCount = std::max(worldsCount, other.worldsCount);
+    ratedCount = std::max(ratedCount, other.ratedCount);
+    sharedCount = std::max(sharedCount, other.sharedCount);
+    levelsFinishedEasy = std::max(levelsFinishedEasy, other.levelsFinishedEasy);
+    levelsFinishedMedium = std::max(levelsFinishedMedium, other.levelsFinishedMedium);
+    levelsFinishedHard = std::max(levelsFinishedHard, other.levelsFinishedHard);
+    levelsFinishedSpecial = std::max(levelsFinishedSpecial, other.levelsFinishedSpecial);
+    acceptedPolicies = acceptedPolicies || other.acceptedPolicies;
+    didFirstPurchase = didFirstPurchase || other.didFirstPurchase;
+    spentIAP = std::max(spentIAP, other.spentIAP);
+    for (auto& [campaign, progress] : unlockedCampaigns) {
+        auto found = other.unlockedCampaigns.find(campaign);
+        if (found != other.unlockedCampaigns.end()) {
+            progress = std::max(progress, found->second);
+        }
+    }
+    unlockedElements.insert(other.unlockedElements.begin(), other.unlockedElements.end());
+    finishedLevels.insert(other.finishedLevels.begin(), other.finishedLevels.end());
+    finishedUserLevels.insert(other.finishedUserLevels.begin(), other.finishedUserLevels.end());
+    boughtPacks.insert(other.boughtPacks.begin(), other.boughtPacks.end());
+    completedCampaigns.insert(other.completedCampaigns.begin(), other.completedCampaigns.end());
+    for (auto& [name, count] : collectsPerLevel) {
+        auto found = other.collectsPerLevel.find(name);
+        if (found != other.collectsPerLevel.end()) {
+            count = std::max(count, found->second);
+        }
+    }
+    // Slot 2 is the daily-quest screen's own and is not taken from the other copy.
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+        if (dailyQuestIds[slot].empty()) {
+            dailyQuestIds[slot] = other.dailyQuestIds[slot];
+            dailyQuestResetTimes[slot] = other.dailyQuestResetTimes[slot];
+            dailyQuestSkipCounts[slot] = other.dailyQuestSkipCounts[slot];
+        }
+    }
+    if (facebookId.empty()) {
+        facebookId = other.facebookId;
+    }
+    if (gameCenterId.empty()) {
+        gameCenterId = other.gameCenterId;
+    }
+    if (googlePlayGameId.empty()) {
+        googlePlayGameId = other.googlePlayGameId;
+    }
+    googlePlayAccount = googlePlayAccount || other.googlePlayAccount;
+    flags.merge(other.flags);
+    validityMarker = VALIDITY_MARKER;
+    qz::tools::GlobalNotifier::getInstance().postEvent("currency_balance_changed");
+    dirty = true;
 }

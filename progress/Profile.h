@@ -65,6 +65,30 @@ public:
     // parentheses.
     static std::string getRunningVersion();
 
+    // What became of reading a save file.
+    enum class LoadResult {
+        Loaded,
+        // The file is missing or could not be read (no access, a folder, an I/O error).
+        Unreadable,
+        // The file was read but does not decompress, parse or read as a profile.
+        Damaged,
+    };
+    // Reads a save over this record: a path containing ".sav" holds zlib-compressed JSON, any
+    // other plain JSON. Loaded marks the record valid.
+    LoadResult loadFromFile(const std::string& path);
+    // A new record read from a save; valid only when the result is Loaded.
+    static std::shared_ptr<Profile> createFromFile(const std::string& path, LoadResult* result = nullptr);
+    // A copy for saving whose missions are a fresh state of the game's tracker (the record's own
+    // copy without a tracker); it shares no node with this record.
+    std::shared_ptr<Profile> snapshot() const;
+    // The profile just became current: the tracker loads the missions and reads their saved
+    // state, pending cups are counted and posted, an update of the game is reported and brings
+    // the bundles' new elements, and "currency_balance_changed" is posted.
+    void activate();
+    // Folds another copy of the profile into this one: progress of either side survives; this
+    // record keeps its currencies, settings and revision. Dirty afterwards.
+    void merge(const Profile& other);
+
     // ---- saving ----------------------------------------------------------------------------
     // Posts "profile_save_requested" (nothing else: the operations mark the profile dirty).
     void requestSave();
@@ -186,7 +210,9 @@ public:
     // ---- other fields ----------------------------------------------------------------------
     int32_t getLevel() const { return level; }
     void setLevel(int32_t value) { level = value; }
-    int32_t getMissionsToNextLevel() const { return missionsToNextLevel; }
+    // The missions still to collect at this level; -1 when the level table has no entry for the
+    // level (no further level). Without a game (no tracker) the stored count.
+    int32_t getMissionsToNextLevel() const;
     void setMissionsToNextLevel(int32_t value) { missionsToNextLevel = value; }
     float getSfxVolume() const { return volumeFX; }
     float getMusicVolume() const { return volumeMusic; }
@@ -313,41 +339,4 @@ private:
     bool cupsDeltaKnown = true;
 };
 
-// Owner of the current profile (none until one is loaded).
-//
-// Until local saves and cloud copies are built, start() stands in for loading: there are no
-// saved profiles yet, so it always makes a first profile and posts "profile_created", as the
-// real manager does on a first start.
-class ProfileManager {
-public:
-    static ProfileManager& getInstance();
-    // Puts another manager in place of the current one (tests give their fakes); the caller
-    // keeps ownership. Null goes back to the program's own manager.
-    static void setInstance(ProfileManager* manager);
-
-    virtual ~ProfileManager() = default;
-
-    std::shared_ptr<Profile> getCurrentProfile() const { return current; }
-    void setCurrentProfile(std::shared_ptr<Profile> profile) { current = std::move(profile); }
-    bool isProfileLoaded() const { return current != nullptr; }
-
-    // Per-tick work: while a profile is loaded, the playing time grows.
-    virtual void update(float dt);
-    // The store is ready: load the newest profile (or make the first one), then ask for the
-    // cloud copy when online.
-    virtual void start();
-    // Requests the cloud copy of the profile when a profile is loaded and an account exists
-    // (no account can exist before the online layer is built).
-    virtual void fetchIfOnline() {}
-    // Saves the current profile when one is loaded (nothing is saved before local saves exist).
-    virtual void saveNow() {}
-
-    float getPlayingTime() const { return playingTime; }
-
-protected:
-    ProfileManager() = default;
-
-private:
-    std::shared_ptr<Profile> current;
-    float playingTime = 0.0f;
-};
+#include "progress/ProfileManager.h"

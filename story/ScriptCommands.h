@@ -93,3 +93,15 @@ public:
 
     std::string blockId;
 };
+
+// ---- reports ----
+
+// In a mission's script, adds progress to that mission; elsewhere it does nothing. Goes on.
+class Script_Progress : public StoryStep {
+public:
+    STORY_COMMAND("script", "progress", StoryArgumentType::Int)
+    void deserialize(StoryReader& reader) override;
+    void start() override;
+
+    int32_t amount = 0;
+};

@@ -406,6 +406,27 @@ int removeFile(const std::string& path)
     return errno;
 }
 
+int renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    // A hard link fails when the target exists, so nothing there is ever replaced; folders
+    // (which cannot be linked) are renamed after a check.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    const int linkError = errno;
+    if (linkError == EEXIST) {
+        return EEXIST;
+    }
+    if (pathExists(to)) {
+        return EEXIST;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
 int removeEmptyDirectory(const std::string& path)
 {
     if (::rmdir(path.c_str()) == 0) {

@@ -75,6 +75,10 @@ int copyFile(const std::string& source, const std::string& destination);
 // Removes a file or a symbolic link. Returns 0 or the errno value.
 int removeFile(const std::string& path);
 
+// Renames a file or folder; never over an entry already at `to` (EEXIST). Returns 0 or the
+// errno value.
+int renameWithoutReplacing(const std::string& from, const std::string& to);
+
 // Removes an empty folder. Returns 0 or the errno value.
 int removeEmptyDirectory(const std::string& path);
 

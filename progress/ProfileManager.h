@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "foundation/GlobalNotifier.h"
+#include "progress/ProfileServices.h"
+
+class Profile;
+
+// Owner of the current profile, which it keeps on disk and copies to the online account.
+//
+// At start it loads the newest usable save of the folder "saves" (or the older "profile.dat")
+// or makes the first profile, and posts "profile_loaded" or "profile_created" and
+// "first_run". From then on every save request, the 180-second timer and the way into the
+// background write a new revision "saves/profile<revision>.sav" (the profile JSON, zlib) while
+// something is dirty. The saves are the player's most valuable data:
+// - a save is written to a temporary file and renamed (fs::writeFile), and never replaces a
+//   file already there: the revision steps past a name that is taken;
+// - a failed write keeps the profile dirty, so the next request or the timer writes again;
+// - a save that cannot be read (locked, no access) is kept as it is; one that is read but does
+//   not decompress, parse or read as a profile is moved to "saves_damaged" (the ten newest are
+//   kept there) before anything is written, and the next older save is tried;
+// - only when no save is usable does a new profile start, with a log line naming what was set
+//   aside; the ten newest saves are kept, older ones removed.
+//
+// With an online account, each save is uploaded ("/profile/update") and the account's copy is
+// fetched ("/profile/get") at start, when the network comes back, back in the foreground and
+// after a rejected upload: the copy with the higher revision becomes current and the other is
+// merged into it. A restore (the player logged into an existing account) takes the account's
+// copy as it is; saves wait until it has come, and failed asks are repeated after 2 s, doubling
+// up to 60 s. Main thread only, except getCurrentProfile.
+class ProfileManager : public qz::tools::GlobalListener {
+public:
+    static ProfileManager& getInstance();
+    // Puts another manager in place of the current one (tests give their own); the caller
+    // keeps ownership. Null goes back to the program's own manager.
+    static void setInstance(ProfileManager* manager);
+    // The current profile of the manager in use (empty before the first load).
+    static std::shared_ptr<Profile> currentProfile();
+
+    ~ProfileManager() override;
+
+    // A copy of the current pointer, taken under the lock: any thread may ask.
+    std::shared_ptr<Profile> getCurrentProfile() const;
+    // Makes a profile current without loading it (null: none). For tests and tools that bring
+    // their own profile: the manager neither saves it nor counts its playing time.
+    void setCurrentProfile(std::shared_ptr<Profile> profile);
+    bool isProfileLoaded() const { return loaded; }
+
+    // Per-tick work: playing time (15 s steps into "USER_PLAYING_TIME"), the 180-second save,
+    // the restore's next ask, and the store's periodic work.
+    virtual void update(float dt);
+    // The store is ready: load the newest profile (or make the first one), then ask for the
+    // account's copy when the network is there.
+    virtual void start();
+    // Asks for the account's copy when a profile is loaded and an account exists.
+    virtual void fetchIfOnline();
+    // Saves the current profile when one is loaded (the game goes to the background).
+    virtual void saveNow();
+
+    // Loads the newest usable save (see the class comment) and posts "profile_loaded", or
+    // makes the first profile.
+    void loadProfile();
+    // A first-run profile, saved at once; "profile_created" then "first_run".
+    void createNewProfile();
+    // Removes the saves after the ten newest (by modification time), except `keep` and the
+    // files in `spare`; returns the kept paths, newest first.
+    std::vector<std::string> pruneSaves(const std::string& keep = std::string(),
+                                        const std::vector<std::string>& spare = {});
+    // Writes a new revision when a profile is loaded, something is dirty and no restore waits;
+    // true when a file was written.
+    bool saveProfile();
+    // Adopts a candidate (true) or merges it into the current profile (false); see the class
+    // comment.
+    bool setProfile(std::shared_ptr<Profile> candidate);
+
+    // ---- the account's copy ----
+    void fetchCloudProfile();
+    void uploadProfile(const std::string& text);
+    void restoreFromCloud();
+    void onProfileAnswer(const ProfileServices::ServiceAnswer& answer);
+    void onUpdateAnswer(const ProfileServices::ServiceAnswer& answer);
+    bool isRestorePending() const { return restorePending; }
+    bool isFetchPending() const { return fetchPending; }
+    // Seconds until a failed restore asks again; 0 when no ask waits.
+    float getRetryDelay() const { return retryIn; }
+
+    float getSecondsSinceSave() const { return secondsSinceSave; }
+
+    void onEvent(const std::string& name, const qz::tools::Any& data) override;
+
+    // The save of a revision, relative to the storage folder.
+    static std::string savePath(int32_t revision);
+    // The playing time gathered towards the next 15-second step (one for the program).
+    static float getPlayingTimeAccumulator();
+
+    static constexpr const char* SAVES_FOLDER = "saves";
+    static constexpr const char* DAMAGED_FOLDER = "saves_damaged";
+    static constexpr const char* LEGACY_FILE = "profile.dat";
+    static constexpr std::size_t KEPT_SAVES = 10;
+    static constexpr float SAVE_INTERVAL = 180.0f;
+    static constexpr float PLAYING_TIME_STEP = 15.0f;
+    static constexpr float FIRST_RETRY_DELAY = 2.0f;
+    static constexpr float LONGEST_RETRY_DELAY = 60.0f;
+
+protected:
+    ProfileManager();
+
+private:
+    // Every save and "profile.dat", newest first.
+    std::vector<std::string> listSaves() const;
+    // Moves a damaged save into "saves_damaged" (never over a file there) and keeps the ten
+    // newest there. False when it could not be moved (it then stays where it was).
+    bool setAside(const std::string& path);
+    // After adoption: activation and the restore's account link.
+    void onAdopted();
+
+    bool loaded = false;
+    mutable std::mutex mutex;
+    std::shared_ptr<Profile> current;
+    bool restorePending = false;
+    float secondsSinceSave = 0.0f;
+    bool fetchPending = false;
+    bool reportPending = false;
+    float retryIn = 0.0f;
+    float nextRetryDelay = FIRST_RETRY_DELAY;
+    // Completions given to the online layer do nothing once the manager is gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,500 @@
+// The profile manager: local saves (loading with its fallbacks, pruning, writing), playing time,
+// and the account's copy (fetch, upload, restore, merge).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "foundation/Compression.h"
+#include "foundation/JSONNode.h"
+#include "platform/os/OsFiles.h"
+#include "progress/MissionTracking.h"
+#include "progress/Profile.h"
+#include "tests/progress/MissionTestSupport.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+class TestManager : public ProfileManager {
+public:
+    TestManager() = default;
+};
+
+// A profile JSON text of that revision with some progress (made without posting anything).
+std::string profileText(int revision, uint32_t mana = 0, const std::string& element = "")
+{
+    std::unique_ptr<qz::tools::JSONNode> node(Profile::createDefault()->serialize());
+    node->addNodeToObject("_revision", qz::tools::JSONNode::newNumber(revision));
+    node->addNodeToObject("mana", qz::tools::JSONNode::newNumber(mana));
+    if (!element.empty()) {
+        node->get("unlockedElements")->addNodeToArray(qz::tools::JSONNode::newString(element));
+    }
+    return qz::tools::JSONNode::toString(node.get());
+}
+
+class ProfileSaves : public missiontest::MissionFixture {
+protected:
+    void SetUp() override
+    {
+        MissionFixture::SetUp();
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+        ProfileServices& services = ProfileServices::get();
+        services.runInBackground = nullptr;
+        services.isNetworkAvailable = [] { return true; };
+        services.isAccountCreated = [this] { return account; };
+        services.getUserId = [] { return std::string("player\"1"); };
+        services.callService = [this](const std::string& path, const std::string& body,
+                                      ProfileServices::AnswerHandler handler) {
+            requests.push_back({path, body, std::move(handler)});
+        };
+        services.applyPendingAccountLink = [this](Profile&) { ++links; };
+        services.getElementItems = nullptr;
+        manager = std::make_unique<TestManager>();
+        ProfileManager::setInstance(manager.get());
+        managerEvents.dispatch();
+        managerEvents.clear();
+    }
+    void TearDown() override
+    {
+        ProfileManager::setInstance(nullptr);
+        manager.reset();
+        platform::os::setWriteLimitForTesting(-1);
+        MissionFixture::TearDown();
+    }
+
+public:
+    std::string savesFolder() const { return storage.storage() + "saves/"; }
+    // Writes a save file with a modification time `age` seconds in the past.
+    void writeSave(const std::string& name, const std::string& bytes, int age)
+    {
+        storage.writeStorageFile("saves/" + name, bytes);
+        setAge(savesFolder() + name, age);
+    }
+    static void setAge(const std::string& path, int age)
+    {
+        const auto when = stdfs::file_time_type::clock::now() - std::chrono::seconds(age);
+        stdfs::last_write_time(path, when);
+    }
+    std::vector<std::string> names(const std::string& folder) const
+    {
+        std::vector<std::string> found;
+        if (stdfs::is_directory(folder)) {
+            for (const auto& entry : stdfs::directory_iterator(folder)) {
+                found.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    // The profile saved in a file.
+    std::shared_ptr<Profile> readSave(const std::string& name)
+    {
+        Profile::LoadResult result;
+        auto profile = Profile::createFromFile(savesFolder() + name, &result);
+        EXPECT_EQ(result, Profile::LoadResult::Loaded) << name;
+        return profile;
+    }
+    std::vector<std::string> managerPosted()
+    {
+        managerEvents.dispatch();
+        std::vector<std::string> list;
+        for (const auto& event : managerEvents.received()) {
+            list.push_back(event.name);
+        }
+        managerEvents.clear();
+        return list;
+    }
+    // Answers the oldest request.
+    void answer(bool succeeded, int status, const std::string& body = "")
+    {
+        ASSERT_FALSE(requests.empty());
+        Request request = std::move(requests.front());
+        requests.pop_front();
+        ProfileServices::ServiceAnswer reply;
+        reply.succeeded = succeeded;
+        reply.httpStatus = status;
+        if (!body.empty()) {
+            reply.body.reset(qz::tools::JSONNode::parse(body));
+        }
+        request.handler(reply);
+    }
+
+    struct Request {
+        std::string path;
+        std::string body;
+        ProfileServices::AnswerHandler handler;
+    };
+    std::unique_ptr<TestManager> manager;
+    bool account = false;
+    int links = 0;
+    std::deque<Request> requests;
+    testsupport::EventRecorder managerEvents{{"profile_loaded", "profile_created", "first_run", "profile_restored"}};
+};
+
+// ---- loading ----
+
+TEST_F(ProfileSaves, TheNewestUsableSaveLoadsAndDamagedOnesAreSetAsideNeverLost)
+{
+    const std::string good = qz::tools::strings::compress(profileText(4, 40));
+    struct Case {
+        const char* name;
+        std::function<void(ProfileSaves&)> write;
+        int revision; // loaded, 0 for a new profile
+        std::vector<std::string> damaged;
+        std::vector<std::string> inSaves;
+    };
+    const Case cases[] = {
+        {"truncated newest",
+         [&](ProfileSaves& t) {
+             t.writeSave("profile5.sav", qz::tools::strings::compress(profileText(5)).substr(0, 20), 10);
+             t.writeSave("profile4.sav", good, 20);
+         },
+         4,
+         {"profile5.sav"},
+         {"profile4.sav"}},
+        {"unreadable newest (a folder) is kept",
+         [&](ProfileSaves& t) {
+             stdfs::create_directories(t.savesFolder() + "profile9.sav");
+             t.setAge(t.savesFolder() + "profile9.sav", 5);
+             t.writeSave("profile4.sav", good, 20);
+         },
+         4,
+         {},
+         {"profile4.sav", "profile9.sav"}},
+        {"plain text, not zlib, and a record that is no object",
+         [&](ProfileSaves& t) {
+             t.writeSave("profile7.sav", profileText(7), 5);
+             t.writeSave("profile6.sav", qz::tools::strings::compress("[1, 2]"), 6);
+             t.writeSave("profile4.sav", good, 20);
+         },
+         4,
+         {"profile6.sav", "profile7.sav"},
+         {"profile4.sav"}},
+        {"nothing usable",
+         [&](ProfileSaves& t) {
+             t.writeSave("profile2.sav", "garbage", 5);
+             t.writeSave("profile1.sav", "", 6);
+         },
+         0,
+         {"profile1.sav", "profile2.sav"},
+         {"profile1.sav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stdfs::remove_all(storage.storage());
+        c.write(*this);
+        testsupport::LogCapture log;
+        manager->setCurrentProfile(nullptr);
+        manager->loadProfile();
+        const std::shared_ptr<Profile> current = manager->getCurrentProfile();
+        ASSERT_TRUE(current);
+        EXPECT_TRUE(manager->isProfileLoaded());
+        EXPECT_EQ(names(storage.storage() + "saves_damaged"), c.damaged);
+        EXPECT_EQ(names(savesFolder()), c.inSaves);
+        if (c.revision != 0) {
+            EXPECT_EQ(current->getRevision(), c.revision);
+            EXPECT_EQ(current->getMana(), 40u);
+            EXPECT_EQ(managerPosted(), std::vector<std::string>{"profile_loaded"});
+        } else {
+            EXPECT_EQ(managerPosted(), (std::vector<std::string>{"profile_created", "first_run"}));
+            EXPECT_TRUE(log.contains("[ProfileManager::loadProfile] no usable save: a new profile starts (set aside: "
+                                     "profile2.sav, profile1.sav"));
+            EXPECT_EQ(readSave("profile1.sav")->getRevision(), 1) << "the first save takes the freed name";
+        }
+    }
+}
+
+TEST_F(ProfileSaves, TheDamagedFolderKeepsItsTenNewest)
+{
+    for (int i = 0; i < 12; ++i) {
+        storage.writeStorageFile("saves_damaged/old" + std::to_string(i), "x");
+        setAge(storage.storage() + "saves_damaged/old" + std::to_string(i), 100 + i);
+    }
+    writeSave("profile3.sav", "damaged", 5);
+    writeSave("profile2.sav", qz::tools::strings::compress(profileText(2)), 6);
+    manager->loadProfile();
+    const std::vector<std::string> kept = names(storage.storage() + "saves_damaged");
+    ASSERT_EQ(kept.size(), 10u);
+    EXPECT_NE(std::find(kept.begin(), kept.end(), "profile3.sav"), kept.end()) << "the newest is kept";
+    EXPECT_EQ(std::find(kept.begin(), kept.end(), "old11"), kept.end()) << "the oldest went";
+}
+
+TEST_F(ProfileSaves, TwelveSavesKeepTheTenNewestWhateverTheirRevisions)
+{
+    // Revisions run against the age for two of them.
+    for (int i = 0; i < 12; ++i) {
+        const int revision = i < 10 ? 20 - i : 30 + i;
+        writeSave("profile" + std::to_string(revision) + ".sav", qz::tools::strings::compress(profileText(revision)),
+                  10 + i);
+    }
+    manager->loadProfile();
+    EXPECT_EQ(manager->getCurrentProfile()->getRevision(), 20);
+    const std::vector<std::string> kept = names(savesFolder());
+    EXPECT_EQ(kept.size(), 10u);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "profile40.sav"), 0);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "profile41.sav"), 0);
+}
+
+TEST_F(ProfileSaves, AnOlderPlainProfileDatIsReadAndStays)
+{
+    storage.writeStorageFile("profile.dat", profileText(3, 7));
+    manager->loadProfile();
+    EXPECT_EQ(manager->getCurrentProfile()->getMana(), 7u);
+    manager->getCurrentProfile()->markDirty();
+    EXPECT_TRUE(manager->saveProfile());
+    EXPECT_EQ(names(savesFolder()), std::vector<std::string>{"profile4.sav"});
+    EXPECT_TRUE(stdfs::exists(storage.storage() + "profile.dat"));
+}
+
+TEST_F(ProfileSaves, AFirstRunPostsItsEventsAndSavesRevisionOne)
+{
+    manager->start();
+    EXPECT_EQ(managerPosted(), (std::vector<std::string>{"profile_created", "first_run"}));
+    const std::shared_ptr<Profile> saved = readSave("profile1.sav");
+    EXPECT_TRUE(saved->isElementUnlocked(StringHash("Water")));
+    EXPECT_TRUE(requests.empty()) << "no account: nothing fetched or uploaded";
+    EXPECT_FALSE(manager->getCurrentProfile()->isDirty());
+}
+
+// ---- saving ----
+
+TEST_F(ProfileSaves, OnlyDirtyProfilesAreSavedAndPlayingTimeAloneIsNoReason)
+{
+    manager->start();
+    ProfileFlags& flags = manager->getCurrentProfile()->getFlags();
+    const int32_t before = flags.getInteger("USER_PLAYING_TIME", 0);
+    manager->getCurrentProfile()->requestSave();
+    managerPosted();
+    for (int i = 0; i < 240; ++i) {
+        manager->update(0.25f); // one minute
+    }
+    EXPECT_EQ(flags.getInteger("USER_PLAYING_TIME", 0), before + 60) << "four steps of 15";
+    for (int i = 0; i < 480; ++i) {
+        manager->update(0.25f);
+    }
+    EXPECT_EQ(names(savesFolder()), std::vector<std::string>{"profile1.sav"}) << "nothing else was dirty";
+
+    manager->getCurrentProfile()->addMana(5);
+    managerPosted();
+    EXPECT_EQ(names(savesFolder()), (std::vector<std::string>{"profile1.sav", "profile2.sav"}))
+        << "the request wrote the next revision";
+}
+
+TEST_F(ProfileSaves, ASaveNeverReplacesAFileAlreadyThere)
+{
+    manager->start();
+    storage.writeStorageFile("saves/profile2.sav", "someone else's");
+    storage.writeStorageFile("saves/profile3.sav", "another");
+    manager->getCurrentProfile()->markDirty();
+    EXPECT_TRUE(manager->saveProfile());
+    EXPECT_EQ(testsupport::TempStorage::readAll(savesFolder() + "profile2.sav"), "someone else's");
+    EXPECT_EQ(readSave("profile4.sav")->getRevision(), 4);
+    EXPECT_EQ(manager->getCurrentProfile()->getRevision(), 4);
+}
+
+TEST_F(ProfileSaves, AFailedWriteKeepsTheProfileDirtyAndTheTimerWritesLater)
+{
+    // A file where the saves folder should be: nothing can be written, nothing is lost.
+    storage.writeStorageFile("saves", "not a folder");
+    testsupport::LogCapture log;
+    manager->start();
+    EXPECT_EQ(managerPosted(), (std::vector<std::string>{"profile_created", "first_run"}));
+    EXPECT_TRUE(log.contains("[ProfileManager::saveProfile]"));
+    EXPECT_TRUE(manager->getCurrentProfile()->isDirty());
+    EXPECT_EQ(testsupport::TempStorage::readAll(storage.storage() + "saves"), "not a folder");
+
+    stdfs::remove(storage.storage() + "saves");
+    for (int i = 0; i < 180 * 4; ++i) {
+        manager->update(0.25f);
+    }
+    EXPECT_EQ(names(savesFolder()).size(), 1u) << "the timer wrote once the way was free";
+    EXPECT_FALSE(manager->getCurrentProfile()->isDirty());
+
+    // A disk that fills up half-way: the old saves stay, the profile stays dirty.
+    manager->getCurrentProfile()->addMana(1);
+    platform::os::setWriteLimitForTesting(10);
+    EXPECT_FALSE(manager->saveProfile());
+    EXPECT_TRUE(manager->getCurrentProfile()->isDirty());
+    platform::os::setWriteLimitForTesting(-1);
+    EXPECT_TRUE(manager->saveProfile());
+}
+
+// ---- the account's copy ----
+
+TEST_F(ProfileSaves, TheCopyWithTheHigherRevisionWinsAndTheOtherIsMergedIn)
+{
+    struct Case {
+        int local;
+        int cloud;
+        bool adopted;
+    };
+    for (const Case c : {Case{7, 9, true}, Case{9, 7, false}, Case{8, 8, false}}) {
+        SCOPED_TRACE(std::to_string(c.local) + "/" + std::to_string(c.cloud));
+        stdfs::remove_all(storage.storage());
+        writeSave("profile" + std::to_string(c.local) + ".sav",
+                  qz::tools::strings::compress(profileText(c.local, 100, "LocalOnly")), 5);
+        account = true;
+        manager->setCurrentProfile(nullptr);
+        manager->start();
+        managerPosted();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].path, "/profile/get");
+        EXPECT_EQ(requests[0].body, R"({"userid":"player\"1"})"
+                                    "\n");
+        answer(true, 200, R"({"result": true, "profile": )" + profileText(c.cloud, 5, "CloudOnly") + "}");
+        const std::shared_ptr<Profile> current = manager->getCurrentProfile();
+        EXPECT_TRUE(current->isElementUnlocked(StringHash("LocalOnly")));
+        EXPECT_TRUE(current->isElementUnlocked(StringHash("CloudOnly")));
+        if (c.adopted) {
+            EXPECT_EQ(current->getMana(), 5u) << "the cloud's currencies";
+            EXPECT_EQ(managerPosted(), std::vector<std::string>{"profile_loaded"});
+            EXPECT_EQ(current->getRevision(), 10);
+            EXPECT_TRUE(stdfs::exists(savesFolder() + "profile10.sav"));
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_EQ(requests[0].path, "/profile/update") << "the adopted copy is saved and uploaded";
+            answer(false, 500);
+        } else {
+            EXPECT_EQ(current->getMana(), 100u);
+            EXPECT_TRUE(current->isDirty());
+            EXPECT_TRUE(managerPosted().empty());
+            EXPECT_TRUE(requests.empty());
+        }
+    }
+}
+
+TEST_F(ProfileSaves, OneFetchAtATimeAndARejectedUploadFetches)
+{
+    manager->start();
+    account = true;
+    manager->fetchIfOnline();
+    manager->fetchCloudProfile();
+    EXPECT_EQ(requests.size(), 1u);
+    answer(true, 200, R"({"result": true})");
+    EXPECT_TRUE(requests.empty()) << "an answer without a profile changes nothing";
+
+    manager->getCurrentProfile()->addMana(1);
+    managerPosted();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/profile/update");
+    const std::shared_ptr<Profile> uploaded = Profile::createFromJSON(
+        std::unique_ptr<qz::tools::JSONNode>(qz::tools::JSONNode::parse(requests[0].body)).get());
+    EXPECT_EQ(uploaded->getMana(), 1u) << "the text of the save";
+    answer(false, 409);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/profile/get");
+    answer(true, 200, R"({"result": true, "profile": [1]})");
+    EXPECT_TRUE(requests.empty()) << "a copy that does not read is ignored";
+}
+
+TEST_F(ProfileSaves, ARestoreWaitsBacksOffAndFallsBackToTheLocalSaveOn404)
+{
+    writeSave("profile3.sav", qz::tools::strings::compress(profileText(3, 33)), 5);
+    manager->start();
+    managerPosted();
+    account = true;
+    manager->restoreFromCloud();
+    manager->getCurrentProfile()->addMana(1);
+    EXPECT_FALSE(manager->saveProfile()) << "no save while a restore is pending";
+
+    // The service is down: asks come after 2, 4, 8 ... seconds, at most every 60.
+    int asks = 1;
+    answer(false, 500);
+    EXPECT_TRUE(requests.empty()) << "not at once";
+    for (int second = 0; second < 300; ++second) {
+        for (int i = 0; i < 4; ++i) {
+            manager->update(0.25f);
+        }
+        while (!requests.empty()) {
+            ++asks;
+            answer(false, 503);
+        }
+    }
+    EXPECT_EQ(asks, 1 + 8) << "asks at 2, 6, 14, 30, 62, 122, 182 and 242 s; the next is due at 302 s";
+    EXPECT_TRUE(manager->isRestorePending());
+
+    for (int i = 0; i < 400 && requests.empty(); ++i) {
+        manager->update(0.25f);
+    }
+    answer(false, 404);
+    EXPECT_FALSE(manager->isRestorePending());
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(manager->getCurrentProfile()->getMana(), 33u) << "the local save was adopted";
+    const std::vector<std::string> posted = managerPosted();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), "profile_restored"), 0);
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), "profile_loaded"), 1);
+}
+
+TEST_F(ProfileSaves, ARestoreTakesTheAccountsCopyAsItIs)
+{
+    writeSave("profile9.sav", qz::tools::strings::compress(profileText(9, 90)), 5);
+    manager->start();
+    account = true;
+    manager->restoreFromCloud();
+    managerPosted();
+    answer(true, 200, R"({"result": true, "profile": )" + profileText(2, 2) + "}");
+    EXPECT_EQ(manager->getCurrentProfile()->getMana(), 2u) << "no merge, whatever the revisions";
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(managerPosted(), (std::vector<std::string>{"profile_restored", "profile_loaded"}));
+    EXPECT_FALSE(manager->isRestorePending());
+}
+
+// ---- merge ----
+
+TEST(ProfileMerge, ProgressOfBothSidesSurvivesAndThisSideKeepsItsSettings)
+{
+    auto mine = Profile::createDefault();
+    auto other = Profile::createDefault();
+    mine->addMana(10);
+    other->addMana(99);
+    mine->setLevel(2);
+    other->setLevel(5);
+    mine->unlockCampaign("shared", false);
+    other->unlockCampaign("shared", false);
+    other->setCampaignProgress("shared", 4);
+    other->unlockCampaign("theirs", false);
+    other->unlockElement(StringHash("Lava"), false);
+    other->getFlags().setInteger("onlyTheirs", 3);
+    other->getFlags().setInteger("both", 8);
+    mine->getFlags().setInteger("both", 1);
+    other->setFacebookId("fb");
+    other->incrementWorldsCount();
+    mine->setSfxVolume(0.9f);
+    mine->setRevision(3);
+    other->setRevision(8);
+
+    mine->setDirty(false);
+    mine->merge(*other);
+    EXPECT_EQ(mine->getMana(), 10u);
+    EXPECT_EQ(mine->getLevel(), 5);
+    EXPECT_EQ(mine->getCampaignProgress("shared"), 4);
+    EXPECT_FALSE(mine->getUnlockedCampaigns().count("theirs")) << "campaigns are not added";
+    EXPECT_TRUE(mine->isElementUnlocked(StringHash("Lava")));
+    EXPECT_EQ(mine->getFlags().getInteger("onlyTheirs", 0), 3);
+    EXPECT_EQ(mine->getFlags().getInteger("both", 0), 1);
+    EXPECT_EQ(mine->getFacebookId(), "fb");
+    EXPECT_EQ(mine->getWorldsCount(), 1u);
+    EXPECT_FLOAT_EQ(mine->getSfxVolume(), 0.9f);
+    EXPECT_EQ(mine->getRevision(), 3);
+    EXPECT_TRUE(mine->isDirty());
+    EXPECT_TRUE(mine->isValid());
+}
+
+TEST(ProfileMerge, OnlyTheFirstTwoDailyQuestSlotsAreTakenAndOnlyWhenEmpty)
+{
+    auto parse = [](const std::string& text) {
+        return std::unique_ptr<qz::tools::JSONNode>(qz::tools::JSONNode::parse(text));
+    };
+    auto mine = Profile::createFromJSON(parse(R"({"dailyQuestsIds": ["", "mine", ""]})").get());
+    auto other = Profile::createFromJSON(
+        parse(R"({"dailyQuestsIds": ["t0", "t1", "t2"], "dailyQuestsResetTimes": [5, 6, 7]})").get());
+    mine->merge(*other);
+    EXPECT_EQ(mine->getDailyQuestId(Profile::DailyQuestSlot::Slot0), "t0");
+    EXPECT_EQ(mine->getDailyQuestResetTime(Profile::DailyQuestSlot::Slot0), 5);
+    EXPECT_EQ(mine->getDailyQuestId(Profile::DailyQuestSlot::Slot1), "mine");
+    EXPECT_EQ(mine->getDailyQuestId(Profile::DailyQuestSlot::Slot2), "");
+}
+
+} // namespace
