@@ -498,3 +498,30 @@ TEST(ProfileMerge, OnlyTheFirstTwoDailyQuestSlotsAreTakenAndOnlyWhenEmpty)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProfileSaves, ASecondStartOnTheSameStorageKeepsTheProfileTheMissionProgressAndTheLaunches)
+{
+    writeMission("brush", missiontest::meta(missiontest::basic("create", 1, R"("event": "used_Brush", "goal": 10)")));
+    manager->start();
+    manager->getCurrentProfile()->incrementLaunchCount();
+    manager->getCurrentProfile()->addMana(7);
+    tracker->onGameEvent(StringHash("used_Brush"));
+    manager->saveNow(); // the game goes to the background
+    const int launches = manager->getCurrentProfile()->getLaunchCount();
+
+    // The next run: a new manager and tracker on the same storage.
+    auto next = std::make_unique<TestManager>();
+    ProfileManager::setInstance(next.get());
+    tracker = std::make_unique<MissionTracking>();
+    next->start();
+    const std::shared_ptr<Profile> loaded = next->getCurrentProfile();
+    EXPECT_EQ(loaded->getMana(), 7u);
+    EXPECT_EQ(loaded->getLaunchCount(), launches);
+    ASSERT_NE(tracker->findMission("brush"), nullptr);
+    EXPECT_EQ(tracker->findMission("brush")->getProgress(), 1);
+    ProfileManager::setInstance(manager.get());
+}
+
+} // namespace
