@@ -44,7 +44,6 @@
 #include "foundation/Log.h"
 #include "foundation/Task.h"
 #include "gui/BaseScene.h"
-#include "modes/GameMode.h"
 #include "online/Api.h"
 #include "platform/Image.h"
 #include "online/ConfigVariables.h"

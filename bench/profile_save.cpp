@@ -1,11 +1,15 @@
 // Writing and reading a large profile: 10,000 finished levels and 500 unlocked elements, as the
-// record, as compact JSON text and back. Single-threaded.
+// record, as compact JSON text and back, and the profile manager's whole save (snapshot, text,
+// compression, atomic write of a new revision). Single-threaded.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "foundation/JSONNode.h"
+#include "foundation/FileSystem.h"
 #include "progress/Profile.h"
 
 namespace {
@@ -72,5 +76,36 @@ void ProfileCopy(benchmark::State& state)
     }
 }
 BENCHMARK(ProfileCopy)->Unit(benchmark::kMillisecond);
+
+class BenchManager : public ProfileManager {};
+
+// One save per iteration into a temporary storage folder (the files of earlier iterations stay,
+// as they would until the next start prunes them).
+void ProfileManagerSave(benchmark::State& state)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "profile-save-bench";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    ::setenv("QZ_STORAGE_ROOT", root.string().c_str(), 1);
+    fs::setUserFolder("bench");
+    BenchManager manager;
+    manager.setProfile(largeProfile());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        manager.getCurrentProfile()->markDirty();
+        if (!manager.saveProfile()) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            bytes = static_cast<std::size_t>(entry.file_size());
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(ProfileManagerSave)->Unit(benchmark::kMillisecond);
 
 } // namespace

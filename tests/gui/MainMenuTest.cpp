@@ -205,7 +205,7 @@ TEST_F(MainMenuTest, TheSavedTutorialWorldIsDeletedOnceAndAnUnreadableRecordIsKe
     ASSERT_NE(enterMenu(), nullptr);
     EXPECT_EQ(deleted, std::vector<std::string>{"My first world"});
     EXPECT_FALSE(profile->getFlags().has("FTUE_MAIN_SAVED_WORLD"));
-    EXPECT_TRUE(profile->isChanged());
+    EXPECT_TRUE(profile->getFlags().isDirty()) << "the removal reaches the next save";
     ASSERT_NE(enterMenu(), nullptr);
     EXPECT_EQ(deleted.size(), 1u);
 
