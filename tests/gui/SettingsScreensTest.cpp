@@ -144,6 +144,8 @@ TEST_F(SettingsScreensTest, MovingTheSoundSliderPlaysTheTestNoteWithoutRestartin
 
 TEST_F(SettingsScreensTest, TheFullScreenSwitchTwiceComesBackAndTheWheelSwitchWritesItsFlag)
 {
+    // A profile saved before the wheel switch existed has no flag for it.
+    profile->getFlags().remove("USER_MOUSE_SCROLL");
     SettingsScreen* settings = openSettings();
     ASSERT_NE(settings, nullptr);
     const std::string full = "center/MainPanel/ButtonFullscreen";
