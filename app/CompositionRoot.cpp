@@ -44,6 +44,8 @@
 #include "foundation/Log.h"
 #include "foundation/Task.h"
 #include "gui/BaseScene.h"
+#include "gui/dialogs/GenericPopup4.h"
+#include "gui/dialogs/LevelUp.h"
 #include "online/Api.h"
 #include "platform/Image.h"
 #include "online/ConfigVariables.h"
@@ -179,6 +181,31 @@ void callService(const std::string& path, const std::string& body, ProfileServic
     });
 }
 
+// The reward popup of a collected mission on the running scene's stack; false when no scene
+// with a popup stack runs or the popup cannot be made (the tracker then grants at once).
+bool showMissionReward(const ProfileServices::RewardPopup& rewards)
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    GenericPopup4* popup = scene != nullptr ? GenericPopup4::create() : nullptr;
+    if (popup == nullptr) return false;
+    if (rewards.twoRewards) {
+        popup->setDoubleReward(rewards.first, rewards.second, rewards.title, rewards.info, rewards.button);
+    } else {
+        popup->setSingleReward(rewards.first, rewards.title, rewards.info, rewards.button);
+    }
+    popup->setCloseCallback(rewards.onClose);
+    scene->getPopupStack().push(popup);
+    return true;
+}
+
+// The level-up celebration on the stack of the scene running now.
+void showLevelUp()
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    if (scene == nullptr) return;
+    if (LevelUp* popup = LevelUp::create()) scene->getPopupStack().push(popup);
+}
+
 // Reads a foreground picture with the engine's image loader (PNG, top row first).
 bool loadForegroundImage(const std::string& path, ForegroundImage& image)
 {
@@ -253,6 +280,12 @@ void installGameplayServices()
     };
     gameplay.stopPlaytest = [] {
         if (auto* editor = dynamic_cast<GameModeCreate*>(Game::getCurrentMode())) editor->stopPlaytest();
+    };
+    gameplay.startMissionScripts = [] {
+        if (MissionTracking* tracker = Game::getCurrentMissionTracking()) tracker->startMissionScripts();
+    };
+    gameplay.stopMissionScripts = [] {
+        if (MissionTracking* tracker = Game::getCurrentMissionTracking()) tracker->stopMissionScripts();
     };
 }
 
@@ -332,6 +365,8 @@ void installProfileServices()
         auto* scene = dynamic_cast<BaseScene*>(cocos2d::Director::getInstance()->getRunningScene());
         return scene != nullptr && scene->getPopupStack().empty();
     };
+    services.showRewardPopup = showMissionReward;
+    services.showLevelUp = showLevelUp;
     services.createMissionScript = [](const std::string& missionId,
                                       MissionTracking& tracker) -> std::unique_ptr<MissionScriptRunner> {
         return std::make_unique<MissionScript>(missionId, tracker);

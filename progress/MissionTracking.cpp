@@ -283,9 +283,8 @@ void MissionTracking::collect(Mission* mission)
             }
         };
     }
-    if (ProfileServices::get().showRewardPopup) {
-        ProfileServices::get().showRewardPopup(std::move(popup));
-    } else {
+    const auto& showRewardPopup = ProfileServices::get().showRewardPopup;
+    if (!showRewardPopup || !showRewardPopup(popup)) {
         // Without screens the rewards are granted at once: a collection never loses them.
         for (const Reward* reward : {&popup.first, &popup.second}) {
             if (!reward->isEmpty()) {

@@ -109,7 +109,8 @@ struct ProfileServices {
     std::function<bool()> isStoryModeRunning;
     // The running scene has a popup stack on which no popup is open.
     std::function<bool()> arePopupsClosed;
-    std::function<void(RewardPopup popup)> showRewardPopup;
+    // Shows the popup; false when it could not be shown (the tracker then grants at once).
+    std::function<bool(const RewardPopup& popup)> showRewardPopup;
     std::function<void()> showLevelUp;
     std::function<std::unique_ptr<MissionScriptRunner>(const std::string& missionId, MissionTracking& tracker)>
         createMissionScript;

@@ -46,7 +46,10 @@ protected:
         services.isGameplaySceneRunning = [this] { return gameplay; };
         services.arePopupsClosed = [this] { return popupsClosed; };
         services.convertKarmaToMana = [](uint32_t karma) { return karma * 500u; };
-        services.showRewardPopup = [this](ProfileServices::RewardPopup popup) { popups.push_back(std::move(popup)); };
+        services.showRewardPopup = [this](const ProfileServices::RewardPopup& popup) {
+            popups.push_back(popup);
+            return true;
+        };
         services.showLevelUp = [this] { ++levelUps; };
         services.reportProgress = [this](const ProfileServices::ProgressReport& report) { reports.push_back(report); };
         services.createMissionScript = nullptr;

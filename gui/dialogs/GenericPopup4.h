@@ -1,0 +1,60 @@
+#pragma once
+// The reward popup: tells the player what they received (one reward, or two) and grants it.
+// By default the rewards are granted as soon as the popup has appeared; with grantOnPress they
+// are granted when the player presses one of its buttons. Either way each reward is granted
+// once, and a reward the popup never got to grant (it was closed before it appeared) is
+// granted when it leaves, so a collected reward is never lost.
+
+#include <functional>
+#include <string>
+
+#include "gui/BasePopup.h"
+#include "progress/Reward.h"
+
+class GenericPopup4 : public BasePopup {
+public:
+    static GenericPopup4* create();
+
+    // One reward: the title, the info text of the single case and its button's label.
+    void setSingleReward(const Reward& reward, const std::string& title, const std::string& info,
+                         const std::string& buttonText);
+    // Two rewards side by side.
+    void setDoubleReward(const Reward& first, const Reward& second, const std::string& title, const std::string& info,
+                         const std::string& buttonText);
+
+    // Runs once, when the player closes the popup through one of its buttons.
+    void setCloseCallback(std::function<void()> callback) { closeCallback = std::move(callback); }
+    // True: the rewards wait for a button press instead of the popup's appearance.
+    bool grantOnPress = false;
+
+    const Reward& getRewardA() const { return rewardA; }
+    const Reward& getRewardB() const { return rewardB; }
+    bool isGranted() const { return granted; }
+
+    const std::string& layoutName() override;
+    void setup() override;
+    void onShown() override;
+    void onClosed() override;
+
+    // The two bodies of the layout.
+    static constexpr const char* SINGLE_CASE = "center/MainPanel/CaseSingleReward";
+    static constexpr const char* DOUBLE_CASE = "center/MainPanel/CaseDobleReward";
+
+private:
+    // Hides the three case controls and shows the one asked for.
+    cocos2d::Node* showCase(const char* path);
+    // The reward's icon and amount in the slot ("RewardA" or "RewardB") of a case body.
+    void showReward(cocos2d::Node* body, const std::string& slot, const Reward& reward);
+    // Grants both rewards, once; currency rewards give their icon a short bounce.
+    void grantRewards();
+    void onPress();
+
+    Reward rewardA;
+    Reward rewardB;
+    std::function<void()> closeCallback;
+    bool granted = false;
+    bool pressed = false;
+    // The icons of the shown rewards (null while none), bounced when their reward is granted.
+    cocos2d::Node* iconA = nullptr;
+    cocos2d::Node* iconB = nullptr;
+};
