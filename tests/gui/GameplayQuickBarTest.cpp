@@ -3,20 +3,11 @@
 #include "GameplayFixture.h"
 #include "gui/widgets/GameplayQuickBar.h"
 #include "store/Store.h"
+#include "store/StoreItem.h"
 
 namespace {
 
 using gameplaytest::startMode;
-
-class SoldElement : public qz::tools::BaseStoreItem {
-public:
-    explicit SoldElement(std::string id) : id(std::move(id)) {}
-    const std::string& getId() const override { return id; }
-    bool canAfford() const override { return true; }
-
-private:
-    std::string id;
-};
 
 // A store selling the elements it is given.
 class ElementStore : public Store {
@@ -25,7 +16,7 @@ public:
     {
         depot = new qz::tools::BaseStoreDepot();
         qz::tools::BaseStoreDepot::Items items;
-        for (const std::string& id : ids) items.push_back(new SoldElement(id));
+        for (const std::string& id : ids) items.push_back(new StoreItem(id, "mana"));
         depot->setItems("elements", items);
     }
     ~ElementStore() override
@@ -81,7 +72,7 @@ TEST_F(GameplayQuickBarTest, ASlotIsLockedOnlyWhenTheStoreSellsAnElementThePlaye
 {
     ElementStore store({"Lava", "Water", "Acid"});
     Store::setInstance(&store);
-    profile->unlockElement(StringHash("Water"));
+    profile->unlockElement(StringHash("Water"), false);
     GameMode* mode = enterEditor();
     mode->addFreeElement("Acid");
     bar().show(elements({"Sand", "Water", "Acid", "Lava"}), true);
