@@ -316,7 +316,6 @@ protected:
     Entity* swipeTarget = nullptr;
     Entity* pressTarget = nullptr;
     bool paused = false;
-    int32_t checkpointScore = 0;
     // Lives as long as the mode: a save finishing on another thread checks it before it
     // touches the mode.
     std::shared_ptr<int> aliveToken = std::make_shared<int>(0);

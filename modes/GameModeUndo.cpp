@@ -75,14 +75,15 @@ void GameMode::exchangeWithBackup()
 
 void GameMode::saveScoreCheckpoint()
 {
-    const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
-    checkpointScore = profile != nullptr ? profile->getScore() : 0;
+    if (const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile()) {
+        profile->saveScoreCheckpoint();
+    }
 }
 
 void GameMode::restoreScore()
 {
     if (const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile()) {
-        profile->setScore(checkpointScore);
+        profile->restoreScore();
     }
 }
 

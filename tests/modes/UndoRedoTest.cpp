@@ -113,11 +113,11 @@ TEST_F(UndoRedoTest, UndoBringsBackTheCheckpointsLookAndTheScoreRestoreFollowsTh
     ProfileManager::getInstance().setCurrentProfile(profile);
     GameModePuzzle mode;
     ASSERT_TRUE(mode.createGameBoard(12, 12));
-    profile->setScore(40);
+    profile->addScore(40);
     const std::string original = mode.getBoard()->getBackground().name;
     ASSERT_NE(original, "Night");
     mode.makeBackup("game_state_saved", qz::tools::Any());
-    profile->setScore(90);
+    profile->addScore(50);
     mode.getBoard()->getBackground().name = "Night";
     mode.getBoard()->getBackground().changed = false;
 
