@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <system_error>
 
 #include "foundation/Log.h"
@@ -70,6 +71,11 @@ bool SoundEngine::init(const std::string& folder, bool runThreaded)
         log("[SoundEngine::init] Error: cannot start the audio thread: %s", error.what());
         return false;
     }
+    // The audio library tears itself down at exit; our thread must not be inside it then. A
+    // program that returns from main (or a test program) never calls shutdown() itself, so the
+    // thread is stopped from an exit handler, which runs before the library's own clean-up.
+    static const bool stopsAtExit = std::atexit([] { SoundEngine::getInstance().shutdown(); }) == 0;
+    if (!stopsAtExit) log("[SoundEngine::init] Warning: cannot register the audio thread's stop at exit");
     return true;
 }
 
