@@ -13,7 +13,7 @@
 #include "modes/GameMode.h"
 #include "modes/GameModeCreate.h"
 #include "modes/GameModePlay.h"
-#include "modes/TemplateDepot.h"
+#include "modes/worlds/TemplateDepot.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
 #include "store/SkinDepot.h"

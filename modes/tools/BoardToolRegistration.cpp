@@ -5,6 +5,7 @@
 #include "modes/tools/GameBoardToolLine.h"
 #include "modes/tools/GameBoardToolPickaxe.h"
 #include "modes/tools/GameBoardToolReplace.h"
+#include "modes/tools/GameBoardToolTemplatePlacing.h"
 
 void registerBoardTools()
 {
@@ -20,4 +21,5 @@ void registerBoardTools()
     add(GameBoardTool::Bucket, [] { return new GameBoardToolBucket(); });
     add(GameBoardTool::Replace, [] { return new GameBoardToolReplace(); });
     add(GameBoardTool::Pickaxe, [] { return new GameBoardToolPickaxe(); });
+    add(GameBoardTool::Template, [] { return new GameBoardToolTemplatePlacing(); });
 }

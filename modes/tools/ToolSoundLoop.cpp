@@ -4,13 +4,12 @@
 
 #include "foundation/audio/SimpleSound.h"
 #include "foundation/audio/SoundEngine.h"
-#include "modes/TemplateDepot.h"
+#include "modes/worlds/TemplateDepot.h"
 #include "modes/tools/GameBoardTool.h"
 
 namespace {
 
 const StringHash kOnCreate("on_create");
-const char* const kTemplateSound = "GameResources/SFX/Tools/block.ogg";
 
 qz::tools::SoundEngine* testEngine = nullptr;
 std::function<int64_t()> testClock;
@@ -40,16 +39,10 @@ bool ElementDescriptorSoundAdaptor::isLooping()
 
 void TemplateSoundAdaptor::select(const std::string& name)
 {
-    source = SfxDescription();
-    const qz::tools::JSONNode* found = TemplateDepot::getInstance().get(name);
+    // The template's description already carries the block sound when it names none.
+    const Template* found = TemplateDepot::getInstance().find(StringHash(name));
     selected = found != nullptr;
-    if (found != nullptr) {
-        source.fromJSON(found->get("sfx"));
-        // A template without a placing sound of its own sounds like a block set down.
-        if (!source.has(kOnCreate)) {
-            source.add(kOnCreate, kTemplateSound);
-        }
-    }
+    source = found != nullptr ? found->getSfx() : SfxDescription();
 }
 
 const std::string& TemplateSoundAdaptor::getSoundFile()

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "foundation/audio/Sound.h"
-#include "modes/TemplateDepot.h"
+#include "modes/worlds/TemplateDepot.h"
 #include "modes/tools/GameBoardToolBrush.h"
 #include "modes/tools/ToolSoundLoop.h"
 #include "support/LoopbackAudio.h"
