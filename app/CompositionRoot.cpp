@@ -37,6 +37,7 @@
 #include "modes/GameModeCreate.h"
 #include "world/GameBoard.h"
 #include "entities/Component.h"
+#include "entities/EntityPredicates.h"
 #include "entities/EntityServices.h"
 #include "foundation/BaseStore.h"
 #include "foundation/Device.h"
@@ -307,6 +308,7 @@ FactoryCounts registerGameFactories()
         registerDeviceComponents();
         registerPathfindingComponents();
         registerParticlePredicates();
+        registerEntityPredicates();
         registerStoryCommands();
         registerBoardTools();
     }

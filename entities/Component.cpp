@@ -2,6 +2,7 @@
 
 #include "entities/Component_Activator.h"
 #include "entities/Component_Animation.h"
+#include "entities/Component_Defense.h"
 #include "entities/Component_Effects.h"
 #include "entities/Component_Light.h"
 #include "entities/Component_ManualRender.h"
@@ -148,7 +149,11 @@ JSONNode* Component::getTemplateProperty(const StringHash& componentType, const 
 
 Entity* Component::createAnnouncedEntity(const std::string& entityType, float x, float y) const
 {
-    EntityManager* manager = getManager();
+    return createAnnouncedEntityIn(getManager(), entityType, x, y);
+}
+
+Entity* createAnnouncedEntityIn(EntityManager* manager, const std::string& entityType, float x, float y)
+{
     if (manager == nullptr) return nullptr;
     Entity* created = manager->createEntity(x, y, entityType);
     if (created == nullptr) return nullptr;
@@ -224,6 +229,7 @@ void registerEntityComponents()
     ComponentRegistry& registry = ComponentRegistry::getInstance();
     registry.registerFactory("Activator", [] { return new Component_Activator(); });
     registry.registerFactory("Animation", [] { return new Component_Animation(); });
+    registry.registerFactory("Defense", [] { return new Component_Defense(); });
     registry.registerFactory("Effects", [] { return new Component_Effects(); });
     registry.registerFactory("Light", [] { return new Component_Light(); });
     registry.registerFactory("ManualRender", [] { return new Component_ManualRender(); });

@@ -166,5 +166,9 @@ uint32_t runUpgradeChain(const std::string& type, uint32_t from, qz::tools::JSON
 // values wrap like an unsigned conversion of the truncated value.
 uint32_t readUnsigned(const qz::tools::JSONNode* node);
 
+// An entity of the type created at (x, y) by the manager and told "BoardReady" with the
+// manager's board; null when none was created (or there is no manager).
+Entity* createAnnouncedEntityIn(EntityManager* manager, const std::string& entityType, float x, float y);
+
 // Registers the components of the entity framework itself.
 void registerEntityComponents();

@@ -20,6 +20,26 @@ struct EntityServices {
     std::function<void(const std::string& path)> playSoundEffect;
     std::function<void(const std::string& path)> playSharedSound;
 
+    // The arcade head-up display of the controlled entity (the life icons, heart containers
+    // and air bubbles) and the scene's popups. While no arcade screen is on top of the running
+    // scene (or no HUD is installed) arcadeScreenOnTop answers false and nothing is shown.
+    std::function<bool()> arcadeScreenOnTop;
+    // A control of the arcade screen by its path after "top_left/" and the screen's control
+    // prefix, such as "/ContainerLife3/Full".
+    std::function<void(const std::string& path, bool visible)> setArcadeControlVisible;
+    // The arcade screen lets a lost life end: releases the held buttons, pauses for the time
+    // and broadcasts "EventRestoreState" to every entity of the board.
+    std::function<void(float pauseSeconds)> restoreFromArcadeScreen;
+    // Closes every popup of the running scene.
+    std::function<void()> closeAllPopups;
+
+    // The story campaign being played, for the extra lives and the retries of lost lives.
+    std::function<bool()> hasStoryCampaign;
+    std::function<unsigned()> extraLivesGranted;
+    std::function<void(bool)> setCanReceiveExtraLives;
+    // Counts a retry and restarts the current level softly.
+    std::function<void()> restartStoryLevel;
+
     static EntityServices& get()
     {
         static EntityServices instance;

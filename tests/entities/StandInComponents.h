@@ -6,6 +6,7 @@
 
 #include "EntityTestSupport.h"
 #include "entities/EntityManager.h"
+#include "entities/LifeInterfaces.h"
 #include "world/GameBoard.h"
 
 namespace entitytest {
@@ -13,17 +14,104 @@ namespace entitytest {
 // Stand-ins for the components of later families that the presentation components ask by
 // type name: "Physics" (velocity), "Motion" (facing), "FollowEntity" (follow a target) and
 // "HitBox" (its rect's size).
-class PhysicsStandIn : public Component, public VelocitySource {
+class PhysicsStandIn : public Component, public VelocitySource, public PhysicsControl {
 public:
     float vx = 0.0f, vy = 0.0f;
+    bool pending = false;
+    float pendingX = 0.0f, pendingY = 0.0f;
+    bool gravity = true;
     float getVelocityX() const override { return vx; }
     float getVelocityY() const override { return vy; }
+    void setVelocity(float x, float y) override
+    {
+        vx = x;
+        vy = y;
+    }
+    void setVelocityX(float x) override { vx = x; }
+    void setPendingVelocity(float x, float y) override
+    {
+        pending = true;
+        pendingX = x;
+        pendingY = y;
+    }
+    void setGravityEnabled(bool on) override { gravity = on; }
 };
 
-class MotionStandIn : public Component, public FacingSource {
+// Records what the life components ask of "Motion".
+class MotionStandIn : public Component, public FacingSource, public MotionControl {
 public:
     bool facingRight = true;
+    bool inLiquid = false;
+    int stops = 0, resumes = 0, stunClears = 0, stuns = 0;
+    float stunTime = 0.0f, stunVx = 0.0f, stunVy = 0.0f;
     bool isFacingRight() const override { return facingRight; }
+    void stun(float time, float svx, float svy) override
+    {
+        ++stuns;
+        stunTime = time;
+        stunVx = svx;
+        stunVy = svy;
+    }
+    void stop() override { ++stops; }
+    void resume() override { ++resumes; }
+    void clearStun() override { ++stunClears; }
+    bool isInLiquid() const override { return inLiquid; }
+};
+
+// "Controllable": enabled by the base flag; controlling set by the test.
+class ControllableStandIn : public Component, public ControlState {
+public:
+    bool controlling = false;
+    bool isControlling() const override { return controlling; }
+};
+
+class AttackStandIn : public Component, public AttackState {
+public:
+    float running = 0.0f, tankStart = 0.1f, tankEnd = 0.5f;
+    int stopped = 0;
+    float getRunningAttackTime() const override { return running; }
+    float getTankTimeStart() const override { return tankStart; }
+    float getTankTimeEnd() const override { return tankEnd; }
+    void stopAttack() override { ++stopped; }
+};
+
+class GuardStandIn : public Component, public HitDeflector {
+public:
+    int deflected = 0;
+    void deflect() override { ++deflected; }
+};
+
+class DropStandIn : public Component, public ItemDropper {
+public:
+    // Over every stand-in (an entity removed with its drop goes back to the pool).
+    static inline int total = 0;
+    int drops = 0;
+    void dropItems() override
+    {
+        ++drops;
+        ++total;
+    }
+};
+
+class ZombieStandIn : public Component, public ZombieMemory {
+public:
+    StringHash former{""};
+    const StringHash& getFormerType() const override { return former; }
+    void setFormerType(const StringHash& t) override { former = t; }
+};
+
+class ZombieAttackerStandIn : public Component, public ZombieStarter {
+public:
+    int facing = 0;
+    bool started = false;
+    void setFacing(int direction) override { facing = direction; }
+    void start() override { started = true; }
+};
+
+class HumanStandIn : public Component, public CurableHuman {
+public:
+    bool cured = false;
+    void cure() override { cured = true; }
 };
 
 class FollowStandIn : public Component, public EntityFollower {
@@ -51,6 +139,13 @@ inline void registerStandIns()
     registerTestComponent("Motion", [] { return new MotionStandIn(); });
     registerTestComponent("FollowEntity", [] { return new FollowStandIn(); });
     registerTestComponent("HitBox", [] { return new HitBoxStandIn(); });
+    registerTestComponent("Controllable", [] { return new ControllableStandIn(); });
+    registerTestComponent("Attack", [] { return new AttackStandIn(); });
+    registerTestComponent("Guard", [] { return new GuardStandIn(); });
+    registerTestComponent("Drop", [] { return new DropStandIn(); });
+    registerTestComponent("Zombie", [] { return new ZombieStandIn(); });
+    registerTestComponent("ZombieAttacker", [] { return new ZombieAttackerStandIn(); });
+    registerTestComponent("Human", [] { return new HumanStandIn(); });
 }
 
 // Remembers the "Removed" events of the entities it is attached to, with their causes.
