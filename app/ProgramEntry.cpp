@@ -54,26 +54,42 @@ void onSteamWarning(int, const char* text)
     qz::tools::log("%s", text != nullptr ? text : "");
 }
 
-int runGame()
+bool startPlatformServices()
 {
     // The accessibility shortcut keys that the game switches off while it runs on other systems
     // have no counterpart here; nothing is saved, changed or restored.
     if (!SteamAPI_Init()) {
-        return fail("SteamAPI_Init() failed\n", "Steam must be running to play this game (SteamAPI_Init() failed).\n");
+        fail("SteamAPI_Init() failed\n", "Steam must be running to play this game (SteamAPI_Init() failed).\n");
+        return false;
     }
     SteamClient()->SetWarningMessageHook(&onSteamWarning);
     if (!SteamUser()->BLoggedOn()) {
-        return fail("Steam user is not logged in\n",
-                    "We're having an issue to connect your Steam Account, please make sure to update your Steam "
-                    "Client to the latest version.\n");
+        fail("Steam user is not logged in\n",
+             "We're having an issue to connect your Steam Account, please make sure to update your Steam "
+             "Client to the latest version.\n");
+        return false;
     }
     if (!SteamController()->Init()) {
-        return fail("SteamController()->Init failed.\n", "SteamController()->Init failed.\n");
+        fail("SteamController()->Init failed.\n", "SteamController()->Init failed.\n");
+        return false;
     }
-    App::getInstance()->run();
+    return true;
+}
+
+void stopPlatformServices()
+{
     // The audio thread stops before the process tears down what it uses.
     qz::tools::SoundEngine::getInstance().shutdown();
     SteamAPI_Shutdown();
+}
+
+int runGame()
+{
+    if (!startPlatformServices()) {
+        return 1;
+    }
+    App::getInstance()->run();
+    stopPlatformServices();
     return 0;
 }
 

@@ -4,6 +4,12 @@
 
 // The program's start and end: Steam, the application delegate and the engine loop.
 
+// Steam, its logged-on user and the controllers, before anything else of the game: false when
+// one of them is missing (the "Fatal Error" message has gone to the player then).
+bool startPlatformServices();
+// After the engine loop: stops the audio thread and Steam.
+void stopPlatformServices();
+
 // Start-up, engine loop and shutdown: 0 after the loop ended normally, 1 when Steam cannot be
 // brought up (a "Fatal Error" message goes to the player first).
 int runGame();

@@ -1,0 +1,316 @@
+#include "PlaySession.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include <GLFW/glfw3.h>
+
+#include "app/App.h"
+#include "app/ProgramEntry.h"
+#include "foundation/Random.h"
+#include "renderer/DrawingSetup.h"
+
+namespace playtest {
+
+namespace {
+
+// The run's random numbers are the same every time.
+constexpr uint32_t kSeed = 20261215;
+const char* const kSteamId = "42";
+
+} // namespace
+
+// ---------------------------------------------------------------- pictures
+
+Picture::Picture(int width, int height, std::vector<uint8_t> rgba) : width(width), height(height), rgba(std::move(rgba))
+{
+}
+
+Pixel Picture::at(int x, int y) const
+{
+    if (empty()) return {};
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+Pixel Picture::at(const cocos2d::Vec2& windowPoint) const
+{
+    return at(static_cast<int>(std::floor(windowPoint.x)), static_cast<int>(std::floor(windowPoint.y)));
+}
+
+int Picture::count(int x, int y, int w, int h, const std::function<bool(const Pixel&)>& test) const
+{
+    int found = 0;
+    for (int row = std::max(y, 0); row < std::min(y + h, height); ++row)
+        for (int column = std::max(x, 0); column < std::min(x + w, width); ++column)
+            if (test(at(column, row))) ++found;
+    return found;
+}
+
+int Picture::distinctColours() const
+{
+    std::set<int> colours;
+    for (int y = 0; y < height; y += 8)
+        for (int x = 0; x < width; x += 8) {
+            const Pixel p = at(x, y);
+            colours.insert(((p.r >> 3) << 10) | ((p.g >> 3) << 5) | (p.b >> 3));
+        }
+    return static_cast<int>(colours.size());
+}
+
+double Picture::difference(const Picture& other) const
+{
+    if (other.width != width || other.height != height || empty()) return 255.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        if (i % 4 == 3) continue;
+        sum += std::abs(int(rgba[i]) - int(other.rgba[i]));
+    }
+    return sum / (static_cast<double>(rgba.size()) * 3.0 / 4.0);
+}
+
+// ---------------------------------------------------------------- processes
+
+std::ostream& operator<<(std::ostream& out, const RunResult& result)
+{
+    if (result.exited) return out << "exit code " << result.exitCode;
+    return out << "killed by signal " << result.signal;
+}
+
+RunResult runInOwnProcess(const std::function<int()>& run)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int code = run();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::exit(::testing::Test::HasFailure() ? kChecksFailed : code);
+    }
+    RunResult result;
+    if (child < 0) {
+        ADD_FAILURE() << "no process for the run";
+        return result;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+    }
+    if (WIFEXITED(status)) {
+        result.exited = true;
+        result.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- the session
+
+PlaySession::PlaySession(std::string storageRoot, std::string screenshots, int firstStep)
+    : storageRoot(std::move(storageRoot)), screenshots(std::move(screenshots)), nextStep(firstStep)
+{
+}
+
+PlaySession::~PlaySession() = default;
+
+bool PlaySession::start()
+{
+    startTime = std::chrono::steady_clock::now();
+    ::setenv("QZ_STORAGE_ROOT", storageRoot.c_str(), 1);
+    ::setenv("QZ_STEAM_ID", kSteamId, 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    // The window is an off-screen GL context: the same drawing, no display needed.
+    ::setenv("QZ_GL_BACKEND", "egl", 1);
+    qz::tools::srand(kSeed);
+
+    App* app = App::getInstance();
+    if (!startPlatformServices()) {
+        failureText = "the platform services did not start";
+        return false;
+    }
+    started = true;
+    if (!app->launch()) {
+        failureText = "the application refused to launch";
+        return false;
+    }
+    auto* window = dynamic_cast<cocos2d::GLViewImpl*>(view());
+    if (window == nullptr || !window->isOpenGLReady()) {
+        failureText = "no off-screen GL context on this machine: the game runs without drawing";
+        return false;
+    }
+    return true;
+}
+
+cocos2d::GLView* PlaySession::view() const
+{
+    return cocos2d::Director::getInstance()->getOpenGLView();
+}
+
+void PlaySession::frames(int count)
+{
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    for (int i = 0; i < count && !director->hasEnded(); ++i) {
+        // As the program's loop: the frame, then the window's events (here: what the test
+        // queued) are dispatched before the next one.
+        director->stepFrame(kFrame);
+        ++framesRun;
+    }
+}
+
+bool PlaySession::waitUntil(const std::function<bool()>& condition, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        if (cocos2d::Director::getInstance()->hasEnded()) return false;
+        frames(1);
+    }
+    return condition();
+}
+
+void PlaySession::moveTo(const cocos2d::Vec2& at)
+{
+    if (cocos2d::GLView* glView = view()) glView->injectCursorMove(at.x, at.y);
+}
+
+void PlaySession::buttonDown(int button)
+{
+    if (cocos2d::GLView* glView = view()) glView->injectMouseButton(button, true);
+}
+
+void PlaySession::buttonUp(int button)
+{
+    if (cocos2d::GLView* glView = view()) glView->injectMouseButton(button, false);
+}
+
+void PlaySession::click(const cocos2d::Vec2& at, int button)
+{
+    moveTo(at);
+    buttonDown(button);
+    frames(1);
+    buttonUp(button);
+    frames(1);
+}
+
+void PlaySession::drag(int button, const std::vector<cocos2d::Vec2>& path, bool release)
+{
+    if (path.empty()) return;
+    moveTo(path.front());
+    buttonDown(button);
+    frames(1);
+    for (size_t i = 1; i < path.size(); ++i) {
+        moveTo(path[i]);
+        frames(1);
+    }
+    if (release) {
+        buttonUp(button);
+        frames(1);
+    }
+}
+
+void PlaySession::key(cocos2d::EventKeyboard::KeyCode code)
+{
+    cocos2d::GLView* glView = view();
+    if (glView == nullptr) return;
+    glView->injectKey(code, true);
+    frames(1);
+    glView->injectKey(code, false);
+    frames(1);
+}
+
+cocos2d::Vec2 PlaySession::windowPointOf(const cocos2d::Node* node, const cocos2d::Vec2& local) const
+{
+    const cocos2d::Vec2 design = node->convertToWorldSpace(local);
+    const cocos2d::GLView* glView = view();
+    const cocos2d::Rect& viewport = glView->getViewPortRect();
+    const float x = design.x * glView->getScaleX() + viewport.origin.x;
+    const float y = design.y * glView->getScaleY() + viewport.origin.y;
+    return cocos2d::Vec2(x, glView->getFrameSize().height - y);
+}
+
+cocos2d::Vec2 PlaySession::windowPointOf(const cocos2d::Node* node) const
+{
+    const cocos2d::Size size = node->getContentSize();
+    return windowPointOf(node, cocos2d::Vec2(size.width / 2.0f, size.height / 2.0f));
+}
+
+bool PlaySession::clickNode(const cocos2d::Node* node)
+{
+    if (node == nullptr) return false;
+    for (const cocos2d::Node* shown = node; shown != nullptr; shown = shown->getParent())
+        if (!shown->isVisible()) return false;
+    click(windowPointOf(node));
+    return true;
+}
+
+Picture PlaySession::screenshot(const std::string& step)
+{
+    // The last frame is still in the off-screen window: read it as it was shown.
+    std::unique_ptr<cocos2d::Image> image(cocos2d::captureFrameImage());
+    char name[16];
+    std::snprintf(name, sizeof(name), "%02d-", nextStep++);
+    if (image == nullptr) {
+        ADD_FAILURE() << "no picture of the window for " << name << step;
+        return {};
+    }
+    std::filesystem::create_directories(screenshots);
+    EXPECT_TRUE(image->saveToFile(screenshots + "/" + name + step + ".png", false)) << name << step;
+    const unsigned char* data = image->getData();
+    return Picture(image->getWidth(), image->getHeight(),
+                   std::vector<uint8_t>(data, data + static_cast<size_t>(image->getDataLen())));
+}
+
+int PlaySession::closeWindow()
+{
+    auto* window = dynamic_cast<cocos2d::GLViewImpl*>(view());
+    if (window != nullptr && window->getWindow() != nullptr) {
+        // What the window system does for the close button.
+        glfwSetWindowShouldClose(window->getWindow(), GLFW_TRUE);
+    } else if (window != nullptr) {
+        // The off-screen window has no button: it is told to close the same way.
+        window->end();
+    }
+    return endProgram();
+}
+
+int PlaySession::finish()
+{
+    if (ended) return 0;
+    cocos2d::GLView* glView = view();
+    if (!cocos2d::Director::getInstance()->hasEnded() && !(glView != nullptr && glView->windowShouldClose())) {
+        // A script that stopped early (its failures reported) leaves the game running.
+        if (!::testing::Test::HasFailure()) ADD_FAILURE() << "the game was still running at the end of the script";
+        return closeWindow();
+    }
+    return endProgram();
+}
+
+int PlaySession::endProgram()
+{
+    if (ended) return 0;
+    ended = true;
+    // The program's loop sees the closed window (or the ended director) and ends as it always
+    // does; then the rest of the program's own end.
+    if (cocos2d::Application* application = cocos2d::Application::getInstance()) application->runLoop();
+    if (started) stopPlatformServices();
+    return 0;
+}
+
+double PlaySession::elapsedMs() const
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
+}
+
+} // namespace playtest

@@ -1,0 +1,149 @@
+#pragma once
+// One start of the whole game, driven like a player drives it: the program's own start-up
+// (Steam stand-in, the application delegate, the loading scene, the main menu, the game's 22
+// and 60 per second steps) in an off-screen window, on a storage folder of the test's, with
+// the null audio device and a fixed random seed. Input goes into the window's event queue, the
+// path a real window's mouse and keys take; frames run at a fixed 1/60 s. Each step can save
+// a picture of the whole window and read its pixels back.
+//
+// A session is meant to run in a process of its own (runInOwnProcess), as each start of the
+// program does: the game keeps its state in singletons.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cocos2d.h"
+
+namespace playtest {
+
+struct Pixel {
+    int r = 0, g = 0, b = 0;
+};
+inline std::ostream& operator<<(std::ostream& out, const Pixel& p)
+{
+    return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
+
+// A picture of the whole window, rows from the top.
+class Picture {
+public:
+    Picture() = default;
+    Picture(int width, int height, std::vector<uint8_t> rgba);
+
+    bool empty() const { return width == 0 || height == 0; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    // The pixel at a window point (pixels, y down), clamped to the picture.
+    Pixel at(const cocos2d::Vec2& windowPoint) const;
+    Pixel at(int x, int y) const;
+    // How many pixels of a window rectangle (x, y of its top-left corner) pass a test.
+    int count(int x, int y, int w, int h, const std::function<bool(const Pixel&)>& test) const;
+    // Distinct colours among every 8th pixel of every 8th row, each channel cut to 5 bits.
+    int distinctColours() const;
+    // The mean absolute difference per channel between two pictures of the same size (255 when
+    // the sizes differ).
+    double difference(const Picture& other) const;
+
+private:
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// What a run reports: how the process ended.
+struct RunResult {
+    bool exited = false; // ended through exit (else killed by a signal)
+    int exitCode = -1;
+    int signal = 0;
+};
+std::ostream& operator<<(std::ostream& out, const RunResult& result);
+
+// Exit code of a run whose checks failed (the failures are printed by the run itself).
+constexpr int kChecksFailed = 90;
+// Exit code of a run that could not draw on this machine.
+constexpr int kCannotDraw = 91;
+
+// Runs `run` in a child process and waits for it. The child ends with kChecksFailed when a
+// check of the test failed in it, otherwise with what `run` returned (through exit, so static
+// objects are torn down as at the end of the program).
+RunResult runInOwnProcess(const std::function<int()>& run);
+
+class PlaySession {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    // storageRoot: the folder that stands for the player's data folder (QZ_STORAGE_ROOT).
+    // screenshots: the folder the step pictures go to; firstStep numbers the first of them.
+    PlaySession(std::string storageRoot, std::string screenshots, int firstStep = 1);
+    ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+
+    // Starts the game as the program does, up to the loop; false when it cannot start or
+    // cannot draw (the reason in `failure()`).
+    bool start();
+    const std::string& failure() const { return failureText; }
+
+    // ---- time ----
+    // Whole frames of the loop: the queued input is dispatched, then the frame runs (timers,
+    // scene changes, drawing).
+    void frames(int count);
+    void seconds(float gameSeconds) { frames(static_cast<int>(gameSeconds / kFrame + 0.5f)); }
+    // Frames until the condition holds (checked before each); false after maxFrames.
+    bool waitUntil(const std::function<bool()>& condition, int maxFrames);
+
+    // ---- input (window pixels, y down) ----
+    void moveTo(const cocos2d::Vec2& at);
+    void buttonDown(int button);
+    void buttonUp(int button);
+    // Move, press, a frame, release, a frame.
+    void click(const cocos2d::Vec2& at, int button = 0);
+    // Press at the first point, a move and a frame for each further point; released at the
+    // last point unless `release` is false.
+    void drag(int button, const std::vector<cocos2d::Vec2>& path, bool release = true);
+    // A key pressed for a frame and released.
+    void key(cocos2d::EventKeyboard::KeyCode code);
+
+    // ---- where things are ----
+    cocos2d::GLView* view() const;
+    // The centre of a node's box in window pixels.
+    cocos2d::Vec2 windowPointOf(const cocos2d::Node* node) const;
+    // A point of the node (its own units) in window pixels.
+    cocos2d::Vec2 windowPointOf(const cocos2d::Node* node, const cocos2d::Vec2& local) const;
+    // Clicks the middle of a visible node; false (nothing clicked) when it is missing or hidden.
+    bool clickNode(const cocos2d::Node* node);
+
+    // ---- pictures ----
+    // The window's picture as the player sees it now, saved as "NN-<step>.png".
+    Picture screenshot(const std::string& step);
+
+    // ---- the end ----
+    // Closes the window as its close button does and lets the loop end as the program's does:
+    // the program's exit code.
+    int closeWindow();
+    // After the game ended its loop itself (Quit): the rest of the program's end; its exit
+    // code.
+    int finish();
+
+    // Milliseconds since start() began.
+    double elapsedMs() const;
+    int frameCount() const { return framesRun; }
+
+private:
+    int endProgram();
+
+    std::string storageRoot;
+    std::string screenshots;
+    int nextStep;
+    std::string failureText;
+    bool started = false;
+    bool ended = false;
+    int framesRun = 0;
+    std::chrono::steady_clock::time_point startTime;
+};
+
+} // namespace playtest

@@ -1,0 +1,477 @@
+// The whole game played from the start, as a player plays it: the program starts on a fresh
+// storage folder, the main menu shows, Create opens the editor, the brush paints sand and water
+// with mouse drags, the sand falls and the water spreads while the world steps, Back leads to
+// the menu and Quit ends the program with exit code 0. Each step's picture of the window goes
+// to build/screenshots/play-test/NN-<step>.png, and each step is checked from those pixels and
+// from the game's state. A second script closes the window in the middle of a stroke.
+//
+// Every start of the game runs in a process of its own, as a real start does.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlaySession.h"
+#include "app/Game.h"
+#include "foundation/JSONNode.h"
+#include "foundation/StringHash.h"
+#include "gui/BasePopup.h"
+#include "gui/BaseScene.h"
+#include "gui/dialogs/ExitScreen.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/menu/MainMenu.h"
+#include "gui/widgets/VideoNode.h"
+#include "modes/GameMode.h"
+#include "modes/tools/GameBoardTool.h"
+#include "online/ConfigVariables.h"
+#include "render/KRVCamera.h"
+#include "support/TempStorage.h"
+#include "world/GameBoard.h"
+#include "world/Particle.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using cocos2d::Vec2;
+using playtest::Picture;
+using playtest::Pixel;
+using playtest::PlaySession;
+using playtest::RunResult;
+
+// ---------------------------------------------------------------- what a player sees
+
+bool sandy(const Pixel& p)
+{
+    return p.r > 150 && p.g > 120 && p.r > p.b + 40 && p.g > p.b + 25;
+}
+
+bool watery(const Pixel& p)
+{
+    return p.b > 120 && p.b > p.r + 40;
+}
+
+bool greenButton(const Pixel& p)
+{
+    return p.g > 120 && p.g > p.r + 40 && p.g > p.b + 40;
+}
+
+bool orangeButton(const Pixel& p)
+{
+    return p.r > 180 && p.g > 90 && p.r > p.g + 40 && p.g > p.b + 40;
+}
+
+bool blueButton(const Pixel& p)
+{
+    return p.b > 160 && p.b > p.r + 60 && p.b > p.g + 40;
+}
+
+// ---------------------------------------------------------------- the game's state
+
+BaseScene* currentScene()
+{
+    return BaseScene::getCurrent();
+}
+
+BasePopup* topPopup()
+{
+    BaseScene* scene = currentScene();
+    return scene != nullptr ? scene->getPopupStack().getTop() : nullptr;
+}
+
+// The main menu once its transition is over.
+MainMenu* runningMenu()
+{
+    auto* menu = dynamic_cast<MainMenu*>(cocos2d::Director::getInstance()->getRunningScene());
+    return menu != nullptr && menu->isEntered() ? menu : nullptr;
+}
+
+GameMode* currentMode()
+{
+    return Game::getInstance()->getGameMode();
+}
+
+ParticleGrid* grid()
+{
+    GameMode* mode = currentMode();
+    return mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getGrid() : nullptr;
+}
+
+// The cells of one element.
+struct Cells {
+    std::vector<std::pair<uint32_t, uint32_t>> at;
+    size_t size() const { return at.size(); }
+    double meanY() const
+    {
+        double sum = 0.0;
+        for (const auto& cell : at) sum += cell.second;
+        return at.empty() ? 0.0 : sum / double(at.size());
+    }
+    uint32_t width() const
+    {
+        if (at.empty()) return 0;
+        uint32_t low = at.front().first, high = low;
+        for (const auto& cell : at) {
+            low = std::min(low, cell.first);
+            high = std::max(high, cell.first);
+        }
+        return high - low + 1;
+    }
+};
+
+Cells cellsOf(const char* element, uint32_t fromRow = 0, uint32_t toRow = UINT32_MAX)
+{
+    Cells cells;
+    ParticleGrid* cellGrid = grid();
+    if (cellGrid == nullptr) return cells;
+    const StringHash type(element);
+    for (uint32_t y = fromRow; y < std::min(toRow, cellGrid->getHeight()); ++y)
+        for (uint32_t x = 0; x < cellGrid->getWidth(); ++x) {
+            const Particle* particle = cellGrid->getParticle(x, y);
+            if (particle != nullptr && particle->getType() == type) cells.at.emplace_back(x, y);
+        }
+    return cells;
+}
+
+// ---------------------------------------------------------------- steps a player takes
+
+class Player {
+public:
+    explicit Player(PlaySession& session) : session(session) {}
+
+    // Window pixels of a board point (cells, y up).
+    Vec2 cell(float x, float y) const
+    {
+        const Vec2 screen = currentMode()->getCamera()->worldToScreen(Vec2(x, y));
+        return Vec2(screen.x, session.view()->getFrameSize().height - screen.y);
+    }
+
+    // The share of a set of cells (at most 200 of them) whose pixel passes the test.
+    double shownShare(const Picture& picture, const Cells& cells, bool (*test)(const Pixel&)) const
+    {
+        if (cells.size() == 0) return 0.0;
+        const size_t step = std::max<size_t>(1, cells.size() / 200);
+        int shown = 0, looked = 0;
+        for (size_t i = 0; i < cells.size(); i += step, ++looked) {
+            const auto& at = cells.at[i];
+            if (test(picture.at(cell(float(at.first) + 0.5f, float(at.second) + 0.5f)))) ++shown;
+        }
+        return double(shown) / double(looked);
+    }
+
+    // The highest board row the camera shows.
+    float visibleTopRow() const
+    {
+        KRVCamera* camera = currentMode()->getCamera();
+        const KRVCamera::Viewport& viewport = camera->getViewport();
+        const float top = camera->screenToWorld(Vec2(viewport.x, viewport.y + viewport.height - 1.0f)).y;
+        return std::min(top, float(grid()->getHeight()) - 1.0f);
+    }
+
+    // A mouse stroke along a board row, one move per frame.
+    void strokeAlongRow(float fromX, float toX, float y, int moves)
+    {
+        std::vector<Vec2> path;
+        for (int i = 0; i <= moves; ++i) path.push_back(cell(fromX + (toX - fromX) * float(i) / float(moves), y));
+        session.drag(0, path);
+    }
+
+    PlaySession& session;
+};
+
+std::string screenshotFolder(const std::string& repository, const char* script)
+{
+    return repository + "/build/screenshots/" + script;
+}
+
+// Removes the pictures a run is to make, so that each run shows its own.
+void removePictures(const std::string& folder, const std::vector<std::string>& names)
+{
+    std::error_code ignored;
+    for (const std::string& name : names) stdfs::remove(folder + "/" + name, ignored);
+}
+
+// The bare game with its start-up timed: false (and the run skipped) where it cannot draw.
+bool startGame(PlaySession& session)
+{
+    if (!session.start()) {
+        std::printf("[PlayTest] %s\n", session.failure().c_str());
+        return false;
+    }
+    return true;
+}
+
+// From the program's start to the main menu with its intro skipped.
+void reachMainMenu(PlaySession& session)
+{
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 600)) << "the main menu never came";
+    std::printf("[PlayTest] start to main menu: %.0f ms, %d frames\n", session.elapsedMs(), session.frameCount());
+    if (MainMenu* menu = runningMenu(); menu != nullptr && menu->getIntroVideo() != nullptr) {
+        // The intro clip: a click skips it.
+        session.frames(10);
+        session.click(Vec2(576.0f, 324.0f));
+        ASSERT_TRUE(session.waitUntil([] { return runningMenu() && !runningMenu()->getIntroVideo(); }, 60))
+            << "the intro did not end at a click";
+    }
+}
+
+// Closes the popups on top, each by its OK or close button (Back where it has neither).
+void closePopups(PlaySession& session)
+{
+    for (int i = 0; i < 4 && topPopup() != nullptr; ++i) {
+        BasePopup* popup = topPopup();
+        cocos2d::Node* ok = popup->getControl("center/MainPanel/ButtonOK");
+        if (ok == nullptr) ok = popup->getControl("center/MainPanel/ButtonClose");
+        if (!session.clickNode(ok)) session.key(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
+        session.frames(30);
+    }
+}
+
+// The size the new-world dialog offers first.
+constexpr uint32_t kNewWorldWidth = 240;
+constexpr uint32_t kNewWorldHeight = 160;
+
+// The menu's Create: the new-world dialog, then the editor on an empty world in the gameplay
+// scene. Until the dialog is part of the game, Create shows its "coming soon" notice; the run
+// closes it and starts the editor as the dialog's Create button will.
+void createWorldFromTheMenu(PlaySession& session)
+{
+    MainMenu* menu = runningMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(session.clickNode(menu->getControl("center/ButtonCreate"))) << "no Create button to click";
+    session.frames(30);
+    ASSERT_NE(topPopup(), nullptr) << "Create opened nothing";
+    if (topPopup()->getControl("center/MainPanel/ButtonOK") != nullptr) {
+        session.screenshot("create-coming-soon");
+        closePopups(session);
+        Game::getInstance()->startCreateMode(kNewWorldWidth, kNewWorldHeight);
+        ASSERT_NE(currentMode(), nullptr);
+        currentMode()->relayout();
+        Gameplay* gameplay = Gameplay::create();
+        ASSERT_NE(gameplay, nullptr);
+        cocos2d::Director::getInstance()->replaceScene(cocos2d::TransitionFadeTR::create(1.0f, gameplay));
+    }
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr; }, 240))
+        << "Create did not lead to the gameplay scene";
+    // The first visit's notices.
+    session.frames(30);
+    closePopups(session);
+    ASSERT_EQ(topPopup(), nullptr) << "a popup stays over the editor";
+    ASSERT_NE(currentMode(), nullptr);
+    ASSERT_EQ(currentMode()->getModeId(), GameMode::CREATE);
+}
+
+// Back (Escape), the exit question, Yes; then frames until `after` holds.
+void backAndYes(PlaySession& session, const std::function<bool()>& after, const char* what)
+{
+    session.key(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ExitScreen*>(topPopup()) != nullptr; }, 60))
+        << "Back did not ask whether to leave (" << what << ")";
+    session.frames(30);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonYes")));
+    ASSERT_TRUE(session.waitUntil(after, 240)) << "Yes did not lead on (" << what << ")";
+}
+
+// Back from the editor to the menu.
+void leaveToTheMenu(PlaySession& session)
+{
+    backAndYes(
+        session, [] { return runningMenu() != nullptr; }, "from the editor to the menu");
+}
+
+// Back on the menu: Quit, the loop ends.
+void quitFromTheMenu(PlaySession& session)
+{
+    backAndYes(
+        session, [] { return cocos2d::Director::getInstance()->hasEnded(); }, "quitting from the menu");
+}
+
+// False when the run could not draw on this machine.
+bool cannotDraw(const RunResult& result)
+{
+    return result.exited && result.exitCode == playtest::kCannotDraw;
+}
+
+void expectCleanEnd(const RunResult& result, const char* what)
+{
+    EXPECT_TRUE(result.exited && result.exitCode == 0)
+        << what << " ended with " << result
+        << (result.exitCode == playtest::kChecksFailed ? " (its failed checks are printed above)" : "");
+}
+
+// ---------------------------------------------------------------- the scripts
+
+// The first script: from the menu to a painted world, back to the menu and Quit.
+void createPaintAndQuit(PlaySession& session)
+{
+    Player player(session);
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    EXPECT_EQ(topPopup(), nullptr) << "nothing over the menu";
+    const Picture menuPicture = session.screenshot("main-menu");
+    EXPECT_GT(menuPicture.distinctColours(), 40) << "the menu is drawn, not an empty window";
+    // The three big buttons in their colours, inside each face left of its glyph.
+    struct Button {
+        const char* path;
+        bool (*colour)(const Pixel&);
+    };
+    for (const Button& button : {Button{"center/ButtonCreate", greenButton}, Button{"center/ButtonPlay", orangeButton},
+                                 Button{"center/ButtonWorlds", blueButton}}) {
+        cocos2d::Node* node = runningMenu()->getControl(button.path);
+        ASSERT_NE(node, nullptr) << button.path;
+        const Pixel shown = menuPicture.at(session.windowPointOf(node, Vec2(20, 60)));
+        EXPECT_TRUE(button.colour(shown)) << button.path << " shows " << shown;
+    }
+
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(10);
+    const Picture editor = session.screenshot("create-mode");
+    EXPECT_GT(editor.distinctColours(), 20) << "the world and the bars are drawn";
+    GameMode* mode = currentMode();
+    ParticleGrid* cells = grid();
+    ASSERT_NE(cells, nullptr);
+    const float width = float(cells->getWidth());
+    const float height = float(cells->getHeight());
+    std::printf("[PlayTest] the editor's world: %.0f x %.0f\n", width, height);
+
+    // Sand, painted across the top of the world that shows. (The element picker is not in the
+    // game yet: the brush is given its element as the picker will give it.)
+    mode->getTool()->setElement(StringHash("Sand"));
+    const float top = player.visibleTopRow() - 8.0f;
+    ASSERT_EQ(cellsOf("Sand").size(), 0u) << "a new world is empty";
+    const auto strokeStart = std::chrono::steady_clock::now();
+    player.strokeAlongRow(width * 0.15f, width * 0.85f, top, 30);
+    std::printf("[PlayTest] one brush stroke (31 frames): %.0f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - strokeStart).count());
+    const Cells painted = cellsOf("Sand");
+    EXPECT_GT(painted.size(), size_t(width)) << "a band of sand along the stroke";
+    EXPECT_GT(painted.width(), uint32_t(width * 0.65f)) << "from one end of the stroke to the other";
+    EXPECT_GT(painted.meanY(), double(top) - 15.0) << "up where it was painted";
+    const Picture sandPicture = session.screenshot("sand-painted");
+    EXPECT_GT(player.shownShare(sandPicture, painted, sandy), 0.7) << "the painted band shows sand colours";
+
+    // Two seconds of game time: the sand falls.
+    session.seconds(2.0f);
+    const Cells fallen = cellsOf("Sand");
+    EXPECT_EQ(fallen.size(), painted.size()) << "no sand is lost while it falls";
+    EXPECT_LT(fallen.meanY(), painted.meanY() - 20.0) << "the sand lies lower down";
+    const Picture fallenPicture = session.screenshot("sand-fallen");
+    EXPECT_GT(player.shownShare(fallenPicture, fallen, sandy), 0.7) << "the sand is drawn where it lies now";
+    EXPECT_LT(player.shownShare(fallenPicture, painted, sandy), 0.3) << "and no longer where it was painted";
+
+    // Water, a short stroke in the middle of the top: it spreads sideways once it lands.
+    mode->getTool()->setElement(StringHash("Water"));
+    player.strokeAlongRow(width * 0.45f, width * 0.55f, top, 8);
+    session.frames(1);
+    const Cells poured = cellsOf("Water");
+    EXPECT_GT(poured.size(), 10u) << "water along the stroke";
+    const Picture waterPicture = session.screenshot("water-painted");
+    EXPECT_GT(player.shownShare(waterPicture, poured, watery), 0.6) << "the water shows water colours";
+    session.seconds(3.0f);
+    const Cells spread = cellsOf("Water");
+    EXPECT_GT(spread.width(), poured.width() + 4) << "the water spread sideways";
+    EXPECT_LT(spread.meanY(), poured.meanY() - 5.0) << "and fell";
+    const Picture spreadPicture = session.screenshot("water-spread");
+    EXPECT_GT(player.shownShare(spreadPicture, spread, watery), 0.5) << "the water is drawn where it flowed";
+
+    // Saving the world needs the save dialog: not in the game yet.
+
+    leaveToTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    const Picture back = session.screenshot("back-to-menu");
+    EXPECT_GT(back.distinctColours(), 40) << "the menu is drawn again";
+    EXPECT_EQ(currentMode(), nullptr) << "the editor's world is gone with the editor";
+
+    quitFromTheMenu(session);
+}
+
+// The button held, the stroke half done, when the window closes.
+void closeMidStroke(PlaySession& session, const std::string& config)
+{
+    Player player(session);
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    currentMode()->getTool()->setElement(StringHash("Sand"));
+    const float width = float(grid()->getWidth());
+    const float top = player.visibleTopRow() - 8.0f;
+
+    // Half a stroke, the button still down.
+    std::vector<Vec2> path;
+    for (int i = 0; i <= 10; ++i) path.push_back(player.cell(width * (0.2f + 0.03f * float(i)), top));
+    session.drag(0, path, false);
+    EXPECT_TRUE(currentMode()->getTool()->isStrokeActive()) << "the stroke is still being drawn";
+    session.screenshot("stroke-held");
+    // The configuration written at start-up goes, so that what the end writes shows.
+    std::error_code ignored;
+    stdfs::remove(config + "config_game.json", ignored);
+    stdfs::remove(config + "config_rendering_user.json", ignored);
+    session.closeWindow();
+}
+
+TEST(PlayTest, APlayerCreatesAWorldPaintsSandAndWaterAndQuits)
+{
+    // The game's own resources: the repository is the bundle.
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string root = storage.storageBase();
+    const std::string pictures = screenshotFolder(repository, "play-test");
+    const std::vector<std::string> expectedPictures = {
+        "01-main-menu.png",   "02-create-coming-soon.png", "03-create-mode.png",  "04-sand-painted.png",
+        "05-sand-fallen.png", "06-water-painted.png",      "07-water-spread.png", "08-back-to-menu.png"};
+    removePictures(pictures, expectedPictures);
+
+    const RunResult run = playtest::runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(root, pictures);
+        if (!startGame(session)) return playtest::kCannotDraw;
+        createPaintAndQuit(session);
+        return session.finish();
+    });
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the play run");
+    for (const std::string& picture : expectedPictures) EXPECT_TRUE(stdfs::exists(pictures + "/" + picture)) << picture;
+    // What the run left in the player's folder.
+    const std::string config = storage.storage() + "GameResources/Config/";
+    EXPECT_GT(stdfs::file_size(config + "config_game.json"), 0u);
+}
+
+TEST(PlayTest, ClosingTheWindowInTheMiddleOfAStrokeEndsWithExitCodeZero)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string root = storage.storageBase();
+    const std::string pictures = screenshotFolder(repository, "play-test/failures");
+    removePictures(pictures, {"01-create-coming-soon.png", "02-stroke-held.png"});
+    const std::string config = storage.storage() + "GameResources/Config/";
+
+    const RunResult run = playtest::runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(root, pictures);
+        if (!startGame(session)) return playtest::kCannotDraw;
+        closeMidStroke(session, config);
+        return session.finish();
+    });
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the run closed mid-stroke");
+    for (const char* file : {"config_game.json", "config_rendering_user.json"}) {
+        ASSERT_TRUE(stdfs::exists(config + file)) << file << " was not written back";
+        bool failed = false;
+        std::unique_ptr<qz::tools::JSONNode> parsed(
+            qz::tools::JSONNode::parse(testsupport::TempStorage::readAll(config + file), &failed));
+        EXPECT_TRUE(!failed && parsed != nullptr) << file << " is not whole";
+    }
+}
+
+} // namespace
