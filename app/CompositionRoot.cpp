@@ -47,6 +47,7 @@
 #include "gui/BaseScene.h"
 #include "gui/dialogs/GenericPopup4.h"
 #include "gui/dialogs/LevelUp.h"
+#include "gui/editor/ElementScreen.h"
 #include "online/Api.h"
 #include "platform/Image.h"
 #include "online/ConfigVariables.h"
@@ -427,6 +428,7 @@ void composeGame()
     // above it through its services.
     registerMenuScreens();
     registerGameplayScreens();
+    registerEditorScreens();
     installGameplayServices();
     MainMenuServices& menu = mainMenuServices();
     menu.logTutorialStep = [](const std::string& step) { Analytics::logTutorialStep(step); };

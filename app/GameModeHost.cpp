@@ -4,6 +4,7 @@
 #include "app/NavigationHost.h"
 #include "gui/Audio.h"
 #include "gui/BaseScene.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/widgets/ElementIcon.h"
 #include "gui/gameplay/scene/Gameplay.h"
 
@@ -45,8 +46,7 @@ void GameModeHost::showGameplayKeys(bool platformer)
 
 void GameModeHost::setCategoryMode(const std::string& name)
 {
-    categoryMode = name;
-    categorySubSelection.clear();
+    ElementScreen::setCategoryMode(name);
 }
 
 void GameModeHost::showPlaytestExitIcon()

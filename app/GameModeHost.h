@@ -7,8 +7,7 @@
 // The game's answers to what a game mode asks of the scenes: whether the gameplay scene runs
 // and whether its popups pause the game (through the navigation host the gameplay scene
 // fills), the running scene's controls, the element icons, the keyboard lighting, and the
-// element picker's category mode, kept here until the element screen holds it. Installed by
-// the composition root.
+// element picker's category mode. Installed by the composition root.
 class GameModeHost : public ModeHost {
 public:
     static GameModeHost& getInstance();
@@ -18,6 +17,7 @@ public:
     cocos2d::Node* getSceneControl(const std::string& path) const override;
     cocos2d::Node* createElementIcon(const StringHash& element) const override;
     void showGameplayKeys(bool platformer) override;
+    // ElementScreen::setCategoryMode.
     void setCategoryMode(const std::string& name) override;
     // On the running gameplay scene.
     void showPlaytestExitIcon() override;
@@ -25,12 +25,4 @@ public:
     // The music of the current play mode of the music player (the editor's sequence when none
     // runs yet).
     void startCreateMusic() override;
-
-    // The category mode the element picker shows, and its sub-selection (empty after a change).
-    const std::string& getCategoryMode() const { return categoryMode; }
-    const std::string& getCategorySubSelection() const { return categorySubSelection; }
-
-private:
-    std::string categoryMode = "Free";
-    std::string categorySubSelection;
 };

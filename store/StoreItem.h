@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "foundation/BaseStore.h"
 
@@ -18,6 +19,13 @@ public:
     bool canAfford() const override { return true; }
     const std::string& getPriceCurrencyName() const { return priceCurrency; }
     PurchaseType getPriceCurrency() const { return purchaseTypeFromName(priceCurrency); }
+    // The element an item of the "elements" category sells (its "type" property; the id when
+    // the item names none).
+    const std::string& getType() const { return type.empty() ? id : type; }
+    void setType(std::string value) { type = std::move(value); }
+    // The price as the store shows it; empty while the catalogue gives none.
+    const std::string& getPriceText() const { return priceText; }
+    void setPriceText(std::string value) { priceText = std::move(value); }
 
     // "market" 0, "mana" 1, "karma" 2, "video" 3, "gift" 4, "pack" 5, any other text 6.
     static PurchaseType purchaseTypeFromName(const std::string& currency);
@@ -25,6 +33,8 @@ public:
 private:
     std::string id;
     std::string priceCurrency;
+    std::string type;
+    std::string priceText;
 };
 
 // A pack of mana or karma sold for money: "pack" "mana" grants mana, anything else karma.

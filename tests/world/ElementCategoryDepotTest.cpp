@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/JSONNode.h"
 #include "foundation/FileSystem.h"
+#include "foundation/Localization.h"
 #include "support/LogCapture.h"
+#include "world/ColorPaletteDepot.h"
 #include "world/ElementCategoryDepot.h"
 
 namespace {
@@ -175,9 +178,9 @@ TEST(ElementCategoriesFile, CoversEveryDescribedElement)
     ElementCategoryDepot& depot = ElementCategoryDepot::getInstance();
     depot.setResourcePath("GameResources/Config/elements.json");
     ASSERT_TRUE(depot.loadJSON());
-    ASSERT_TRUE(depot.modes.count("default"));
+    ASSERT_TRUE(depot.modes.count("Free"));
     std::set<std::string> listed;
-    for (const auto& [id, category] : depot.modes.at("default").categories) {
+    for (const auto& [id, category] : depot.modes.at("Free").categories) {
         for (const std::string& name : category.elements) {
             EXPECT_TRUE(described.count(name)) << name << " in " << id;
             listed.insert(name);
@@ -196,3 +199,34 @@ TEST(ElementCategoriesFile, CoversEveryDescribedElement)
 }
 
 } // namespace
+
+// The picker shows a tab icon for every category, the large pictures of every element of a
+// big category, and the texts of every element and palette it lists.
+TEST(ElementCategoriesFile, EveryCategoryAndListedElementHasItsPicturesAndTexts)
+{
+    ElementCategoryDepot& depot = ElementCategoryDepot::getInstance();
+    depot.setResourcePath("GameResources/Config/elements.json");
+    ASSERT_TRUE(depot.loadJSON());
+    Localization& texts = Localization::getInstance();
+    texts.addStringsFromBundle("GameResources/Localization/gui.str");
+    texts.setLanguage("en");
+    auto hasText = [&](const std::string& key) { return texts.get(key) != key; };
+    auto exists = [](const std::string& path) { return std::filesystem::is_regular_file(path); };
+    const std::string folder = "GameResources/Graphics/Elements/";
+    for (const auto& [modeName, mode] : depot.modes) {
+        for (const auto& [id, category] : mode.categories) {
+            SCOPED_TRACE(modeName + "/" + id);
+            EXPECT_TRUE(exists(folder + "0categories/IconCategory" + id + ".png"));
+            for (const std::string& element : category.elements) {
+                EXPECT_TRUE(hasText("ElementName/" + element)) << element;
+                EXPECT_TRUE(hasText("ElementDescription/" + element)) << element;
+                if (category.layout != ElementCategory::LAYOUT_BIG) continue;
+                EXPECT_TRUE(exists(folder + element + "_BG.png")) << element;
+                EXPECT_TRUE(exists(folder + element + "_BIG.png")) << element;
+                for (int i = 0; i < 4; ++i) EXPECT_TRUE(hasText("ElementSkill/" + element + std::to_string(i)));
+            }
+        }
+    }
+    ColorPaletteDepot palettes("GameResources/Config/colors.json");
+    for (const std::string& name : palettes.names) EXPECT_TRUE(hasText("Palettes/" + name)) << name;
+}

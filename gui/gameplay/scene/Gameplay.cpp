@@ -16,6 +16,7 @@
 #include "gui/MainMenuLink.h"
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/ExitScreen.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "gui/gameplay/scene/GameplayNavigationHost.h"
 #include "gui/gameplay/scene/GameplayServices.h"
@@ -151,6 +152,8 @@ bool Gameplay::init()
 
 void Gameplay::afterLayout()
 {
+    // The picker opens on its first tab in every new scene.
+    ElementScreen::s_selectedCategory.clear();
     setAllEnabledStates();
     bound = BoundGroups();
     showBackground();
@@ -210,7 +213,10 @@ void Gameplay::onEnterTransitionDidFinish()
     if (mode != nullptr) {
         GameMode::selectCategoryMode(profileFlag("FTUE_MAIN_MENU_CREATE_DONE") ? mode->getCampaignType()
                                                                                : GameMode::CAMPAIGN_FTUE);
-        if (mode->getCampaignType() == GameMode::CAMPAIGN_PIXELART) openElementMenu();
+        if (mode->getCampaignType() == GameMode::CAMPAIGN_PIXELART) {
+            ElementScreen::s_selectedCategory = "Art";
+            openElementMenu();
+        }
     }
     if (gameplayServices().resumeRecording) gameplayServices().resumeRecording();
 }
