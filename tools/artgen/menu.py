@@ -228,6 +228,52 @@ def icon_karma(rows):
                 rows[y][x] = (250, 200, 60, 255)
 
 
+def disc(rows, cx, cy, r, colour):
+    for y in range(len(rows)):
+        for x in range(len(rows[0])):
+            if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+                rows[y][x] = colour
+
+
+def icon_social(rows):
+    """Two friends side by side, the one in front a little larger."""
+    back = (170, 200, 240, 255)
+    disc(rows, 21, 9, 4.5, back), rect(rows, 15, 15, 13, 9, back)
+    disc(rows, 12, 11, 5.5, WHITE), rect(rows, 4, 18, 16, 11, WHITE)
+
+
+def icon_quests(rows):
+    """A sheet with three ticked lines."""
+    rect(rows, 6, 3, 20, 26, WHITE)
+    for row in range(3):
+        y = 8 + row * 7
+        rect(rows, 9, y, 3, 3, (70, 170, 80, 255)), rect(rows, 14, y + 1, 9, 2, (90, 100, 130, 255))
+
+
+def icon_controls(rows):
+    """A game pad: a wide body, a cross on the left, two buttons on the right."""
+    rect(rows, 3, 10, 26, 13, WHITE), rect(rows, 5, 22, 7, 4, WHITE), rect(rows, 20, 22, 7, 4, WHITE)
+    dark = (60, 70, 110, 255)
+    rect(rows, 7, 15, 8, 3, dark), rect(rows, 9, 13, 3, 7, dark)
+    disc(rows, 21, 14, 1.6, (230, 80, 80, 255)), disc(rows, 24, 18, 1.6, (80, 160, 230, 255))
+
+
+def icon_video(rows):
+    """A film frame with a play triangle."""
+    rect(rows, 3, 7, 26, 18, WHITE), rect(rows, 5, 9, 22, 14, (60, 70, 110, 255))
+    for y in range(11, 21):
+        reach = 5 - abs(y - 15.5)
+        rect(rows, 13, y, int(2 + reach * 1.6), 1, WHITE)
+
+
+def icon_quit(rows):
+    """An open door with an arrow leaving through it."""
+    rect(rows, 4, 4, 14, 24, WHITE), rect(rows, 7, 7, 8, 18, (60, 70, 110, 255))
+    rect(rows, 14, 15, 14, 3, (250, 200, 60, 255))
+    for k in range(5):
+        rect(rows, 23 + k // 2, 11 + k, 2, 11 - 2 * k, (250, 200, 60, 255))
+
+
 def icon_user(hair, skin=(240, 200, 160, 255)):
     def draw(rows):
         rect(rows, 10, 6, 12, 12, skin)
@@ -293,7 +339,9 @@ def generate():
     write(menu + "ButtonSmallPressed.png", small_button((70, 90, 150), pressed=True))
     write(menu + "ButtonSmallDisabled.png", small_button((110, 110, 120)))
     for name, draw in (("IconScreen01", icon_windowed), ("IconScreen02", icon_full), ("IconHelp", icon_help),
-                       ("IconSettings", icon_gear), ("IconMana", icon_mana), ("IconKarma", icon_karma)):
+                       ("IconSettings", icon_gear), ("IconMana", icon_mana), ("IconKarma", icon_karma),
+                       ("IconSocial", icon_social), ("IconQuests", icon_quests), ("IconControls", icon_controls),
+                       ("IconVideo", icon_video), ("IconQuit", icon_quit)):
         write(menu + name + ".png", icon(draw))
 
     icons = [("zGuiAtlas/IconUserAnonimo.png", 32, 32, canvas(32, 32)), ("zGuiAtlas/IconUserOmbrix.png", 32, 32, canvas(32, 32))]

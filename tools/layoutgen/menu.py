@@ -70,11 +70,11 @@ def menu_layout():
         "top_left": [{"type": "Node", "name": "Feature", "position": [90, -70], "children": [
             small_button("ButtonFeatured", [0, 0], words="Caveman")]}],
         "top_right": [level, shop],
-        "bottom": [small_button("ButtonSocial", [-300, 56], words="Social"),
-                   small_button("ButtonQuests", [-190, 56], words="Quests"),
-                   small_button("ButtonControls", [-80, 56], words="Controls"),
-                   small_button("ButtonVideo", [30, 56], words="Videos"),
-                   small_button("ButtonSettings", [140, 56], words="Quit")],
+        "bottom": [small_button("ButtonSocial", [-300, 56], words="Social", icon="IconSocial"),
+                   small_button("ButtonQuests", [-190, 56], words="Quests", icon="IconQuests"),
+                   small_button("ButtonControls", [-80, 56], words="Controls", icon="IconControls"),
+                   small_button("ButtonVideo", [30, 56], words="Videos", icon="IconVideo"),
+                   small_button("ButtonSettings", [140, 56], words="Quit", icon="IconQuit")],
         "bottom_left": [small_button("_NO_ButtonYoutube", [60, 56], visible=False)],
         "bottom_right": [
             small_button("ButtonExit", [-50, 56], icon="IconSettings"),
