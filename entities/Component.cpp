@@ -6,6 +6,8 @@
 #include "entities/Component_Effects.h"
 #include "entities/Component_Light.h"
 #include "entities/Component_ManualRender.h"
+#include "entities/Component_Removal.h"
+#include "entities/Component_Sensor.h"
 #include "entities/Component_Render.h"
 #include "entities/Component_Trail.h"
 #include "entities/Entity.h"
@@ -230,6 +232,14 @@ void registerEntityComponents()
     registry.registerFactory("Activator", [] { return new Component_Activator(); });
     registry.registerFactory("Animation", [] { return new Component_Animation(); });
     registry.registerFactory("Defense", [] { return new Component_Defense(); });
+    registry.registerFactory("DestroyAfterAnimation", [] { return new Component_DestroyAfterAnimation(); });
+    registry.registerFactory("DestroyParticles", [] { return new Component_DestroyParticles(); });
+    registry.registerFactory("Drown", [] { return new Component_Drown(); });
+    registry.registerFactory("Erase", [] { return new Component_Erase(); });
+    registry.registerFactory("EraseTimer", [] { return new Component_EraseTimer(); });
+    registry.registerFactory("KillByBounds", [] { return new Component_KillByBounds(); });
+    registry.registerFactory("Sensor", [] { return new Component_Sensor(); });
+    registry.registerFactory("Trigger", [] { return new Component_Trigger(); });
     registry.registerFactory("Effects", [] { return new Component_Effects(); });
     registry.registerFactory("Light", [] { return new Component_Light(); });
     registry.registerFactory("ManualRender", [] { return new Component_ManualRender(); });

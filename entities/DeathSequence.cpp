@@ -24,8 +24,6 @@ const StringHash HUMAN("Human");
 const StringHash ZOMBIE_SEQUENCE("Zombie");
 const StringHash CURE_ZOMBIE_SEQUENCE("CureZombie");
 
-constexpr const char* ZOMBIE_CONVERT_SOUND = "GameResources/SFX/Elements/s_zom_zparticle_convert.ogg";
-constexpr const char* CURE_PLACE_SOUND = "GameResources/SFX/Elements/s_zom_aparticle_place.ogg";
 constexpr float CURE_EFFECT_DURATION = 0.24f;
 constexpr float PI = 3.14159265358979f;
 
@@ -169,7 +167,7 @@ void ZombieDeathSequence::finish()
         }
         if (auto* memory = findPart<ZombieMemory>(zombie, ZOMBIE)) memory->setFormerType(entity->getType());
     }
-    entity->playSoundIfInView(ZOMBIE_CONVERT_SOUND);
+    entity->playSoundIfInView(CONVERT_SOUND);
 }
 
 // ---------------------------------------------------------------- cure
@@ -194,7 +192,7 @@ void CureZombieDeathSequence::start()
     effect->x = entity->x - (effect->width - entity->width) / 2.0f;
     duration = CURE_EFFECT_DURATION;
     if (auto* follower = findPart<EntityFollower>(effect, FOLLOW_ENTITY)) follower->setTarget(entity, 0.0f, 0.0f);
-    entity->playSoundIfInView(CURE_PLACE_SOUND);
+    entity->playSoundIfInView(PLACE_SOUND);
 }
 
 void CureZombieDeathSequence::finish()

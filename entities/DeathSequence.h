@@ -63,6 +63,7 @@ public:
     void finish() override;
 
     static constexpr unsigned char TINT[3] = {177, 199, 139};
+    static constexpr const char* CONVERT_SOUND = "GameResources/SFX/Elements/s_zom_zparticle_convert.ogg";
 };
 
 class CureZombieDeathSequence : public DeathSequence {
@@ -72,4 +73,6 @@ public:
     void start() override;
     // The type the zombie remembers takes its place and is cured.
     void finish() override;
+
+    static constexpr const char* PLACE_SOUND = "GameResources/SFX/Elements/s_zom_aparticle_place.ogg";
 };

@@ -8,6 +8,8 @@
 
 #include "EntityTestSupport.h"
 #include "entities/Component_Animation.h"
+#include "entities/Component_Defense.h"
+#include "entities/DeathSequence.h"
 #include "entities/Component_Render.h"
 #include "entities/EntityNodeDepot.h"
 #include "entities/PFGDepot.h"
@@ -81,11 +83,20 @@ TEST_F(EntityDataCheck, EveryTemplateBuildsWithItsSheetsAndFrames)
 
 TEST_F(EntityDataCheck, TheEffectsTheComponentsCreateAreShipped)
 {
-    for (const char* type : {"Effect_Fast", "Effect_ShieldTrail", "Effect_Generic", "Effect_Healing", "Effect_Jump",
-                             "Effect_Run", "Effect_Shield", "Effect_WeaponPickup", "Effect_Rainbow"}) {
+    for (const char* type :
+         {"Effect_Fast", "Effect_ShieldTrail", "Effect_Generic", "Effect_Healing", "Effect_Jump", "Effect_Run",
+          "Effect_Shield", "Effect_WeaponPickup", "Effect_Rainbow", "Effect_Hit1", "Effect_Hit2", "Effect_Hit3",
+          "Effect_NoDamageHit1", "Effect_NoDamageHit2", "Effect_DyingPuff", "Effect_CureZombie", "Zombie"}) {
         EXPECT_NE(EntityNodeDepot::getInstance().getTemplate(type), nullptr) << type;
     }
     PFG* melt = PFGDepot::getInstance().getSheet(Component_Render::MELT_MASK_SHEET);
     ASSERT_NE(melt, nullptr);
     EXPECT_TRUE(melt->hasFrame(Component_Render::MELT_MASK_FRAME));
+}
+
+TEST_F(EntityDataCheck, TheSoundsOfHurtingDyingAndZombiesAreShipped)
+{
+    for (const char* path : {Component_Defense::OXYGEN_HURT_SOUND, DeathSequence::GENERIC_DEATH_SOUND,
+                             ZombieDeathSequence::CONVERT_SOUND, CureZombieDeathSequence::PLACE_SOUND})
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
 }

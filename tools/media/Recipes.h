@@ -1,7 +1,7 @@
 #pragma once
 // The media tool's recipe tables. Each area of the game keeps its own source file with one
 // function returning its recipes (InterfaceSounds.cpp, GameplaySounds.cpp, ElementSounds.cpp,
-// ToolSounds.cpp, Music.cpp, Videos.cpp); main.cpp lists those functions in kAreas.
+// ToolSounds.cpp, EntitySounds.cpp, Music.cpp, Videos.cpp); main.cpp lists those functions in kAreas.
 
 #include <functional>
 #include <string>
@@ -36,6 +36,7 @@ Area interfaceSounds();
 Area gameplaySounds();
 Area elementSounds();
 Area toolSounds();
+Area entitySounds();
 Area music();
 Area videos();
 

@@ -32,7 +32,8 @@ namespace {
 
 using AreaFunction = media::Area (*)();
 constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds, media::elementSounds,
-                                   media::toolSounds,      media::music,          media::videos};
+                                   media::toolSounds,      media::entitySounds,   media::music,
+                                   media::videos};
 
 int usage()
 {
