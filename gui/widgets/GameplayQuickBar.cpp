@@ -6,7 +6,7 @@
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenFactory.h"
-#include "gui/widgets/ElementSwatch.h"
+#include "gui/widgets/ElementIcon.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
 #include "progress/Profile.h"
@@ -58,7 +58,12 @@ std::unique_ptr<ParticleQuickBarSlot> ParticleQuickBarSlot::create(GameplayQuick
     slot->element = element;
     slot->elementName = element.text();
     slot->saveForUndo = saveForUndo;
-    if (cocos2d::Node* icon = button->getChildByName("Icon")) icon->addChild(makeElementSwatch(element, 30.0f));
+    if (cocos2d::Node* icon = button->getChildByName("Icon")) {
+        if (ElementIcon* picture = ElementIcon::create(element)) {
+            picture->setScale(1.0f);
+            icon->addChild(picture);
+        }
+    }
 
     const bool sold = Store::getInstance()->getItem(element.text()) != nullptr;
     if (isElementAvailable(element) || !sold) {

@@ -1,8 +1,11 @@
 // The gameplay scene drawn off-screen (EGL) with the real render layer, driven by the mouse: a
-// left drag paints sand across an editor world, the game's ticks let it fall, a right drag
-// erases it, and a world reload hands the lasers to the new render layer. Pictures go to
-// build/screenshots/GameplayDrawn/. Skips without an off-screen GL context.
+// left drag paints sand across an editor world with the game's brush, a right drag erases part
+// of it, the game's ticks let the rest fall, and a world reload hands the lasers to the new render layer. Pictures go
+// to build/screenshots/GameplayDrawn/. Skips without an off-screen GL context.
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/GameModeHost.h"
 #include "foundation/Localization.h"
@@ -11,7 +14,6 @@
 #include "gui/gameplay/scene/GameplayServices.h"
 #include "modes/tools/GameBoardTool.h"
 #include "progress/Profile.h"
-#include "world/ParticleDescriptor.h"
 #include "support/RenderLayerFixture.h"
 
 using testsupport::Pixel;
@@ -23,58 +25,6 @@ bool sandy(const Pixel& p)
     return p.r > 180 && p.g > 150 && p.r > p.b + 50 && p.g > p.b + 30;
 }
 
-// A round brush of the tool's size along the pointer's path, for the test's strokes.
-class DiscBrush : public GameBoardTool {
-public:
-    DiscBrush() { kind = Brush; }
-    std::string getIconFile() const override { return getKindIconFile(kind); }
-    const std::string& getName() const override { return getKindName(kind); }
-    bool onTouchEvent(TouchEvent event) override
-    {
-        GameMode* mode = GameMode::getCurrent();
-        if (mode == nullptr || event.type == TouchEvent::Ended || event.type == TouchEvent::Cancelled) {
-            strokeActive = false;
-            return true;
-        }
-        const cocos2d::Vec2 at = mode->getCamera()->screenToWorld(cocos2d::Vec2(event.x, event.y));
-        const qz::tools::Vector2<float> point(at.x, at.y);
-        if (event.type == TouchEvent::Began || !strokeActive) last = point;
-        strokeActive = true;
-        const float dx = point.x - last.x;
-        const float dy = point.y - last.y;
-        const int steps = std::max(1, int(std::ceil(std::max(std::fabs(dx), std::fabs(dy)))));
-        for (int i = 0; i <= steps; ++i) {
-            const qz::tools::Vector2<float> p(last.x + dx * float(i) / float(steps),
-                                              last.y + dy * float(i) / float(steps));
-            if (eraseMode)
-                eraseAt(p);
-            else
-                applyAt(p);
-        }
-        last = point;
-        return true;
-    }
-    void applyAt(const qz::tools::Vector2<float>& point) override { paint(point, false); }
-    void eraseAt(const qz::tools::Vector2<float>& point) override { paint(point, true); }
-
-private:
-    void paint(const qz::tools::Vector2<float>& point, bool erase)
-    {
-        ParticleGrid* grid = GameMode::getCurrent()->getBoard()->getGrid();
-        const int r = int(brushSize);
-        for (int y = int(point.y) - r; y <= int(point.y) + r; ++y)
-            for (int x = int(point.x) - r; x <= int(point.x) + r; ++x) {
-                if (x < 0 || y < 0 || x >= int(grid->getWidth()) || y >= int(grid->getHeight())) continue;
-                if ((x - int(point.x)) * (x - int(point.x)) + (y - int(point.y)) * (y - int(point.y)) > r * r) continue;
-                if (erase)
-                    grid->removeParticleAt(uint32_t(x), uint32_t(y));
-                else if (grid->getParticle(uint32_t(x), uint32_t(y)) == nullptr)
-                    grid->addParticle(uint32_t(x), uint32_t(y), element);
-            }
-    }
-    qz::tools::Vector2<float> last;
-};
-
 class GameplayDrawn : public testsupport::RenderLayerTest {
 protected:
     void SetUp() override
@@ -84,10 +34,11 @@ protected:
         boardWidth = 120;
         boardHeight = 80;
         RenderLayerTest::SetUp();
+        // The game's own brush, whatever an earlier test left registered under its name.
         BoardToolRegistry& registry = BoardToolRegistry::getInstance();
         if (const BoardToolRegistry::Maker* maker = registry.find("Brush")) savedBrush = *maker;
         registry.unregisterFactory("Brush");
-        registry.registerFactory("Brush", [] { return new DiscBrush(); });
+        registerBoardTools();
         auto profile = std::make_shared<Profile>();
         // The controls help of the first editor visit is another part of the game.
         profile->getFlags().setBool("SHOWED_CREATE_CONTROLS", true);
@@ -134,22 +85,28 @@ protected:
         return cocos2d::Vec2(at.x, float(height) - at.y);
     }
 
-    // A drag of the mouse button from one board point to another, a frame per move.
+    // A drag of the mouse button from one board point to another, a frame per move. The tool
+    // applies what the pointer went over at its tick; the board itself stands still meanwhile.
     void drag(int button, cocos2d::Vec2 from, cocos2d::Vec2 to, int moves = 12)
     {
         const cocos2d::Vec2 start = window(from.x, from.y);
         view->injectCursorMove(start.x, start.y);
         view->injectMouseButton(button, true, start.x, start.y);
-        step(1);
+        frameAndToolTick();
         for (int i = 1; i <= moves; ++i) {
             const cocos2d::Vec2 p = from + (to - from) * (float(i) / float(moves));
             const cocos2d::Vec2 w = window(p.x, p.y);
             view->injectCursorMove(w.x, w.y);
-            step(1);
+            frameAndToolTick();
         }
         const cocos2d::Vec2 end = window(to.x, to.y);
         view->injectMouseButton(button, false, end.x, end.y);
+        frameAndToolTick();
+    }
+    void frameAndToolTick()
+    {
         step(1);
+        if (GameBoardTool* tool = mode->getTool()) tool->update(1.0f / 22.0f);
     }
 
     int countSand(uint32_t fromRow = 0, uint32_t toRow = 80)
@@ -182,40 +139,47 @@ TEST_F(GameplayDrawn, SandPaintedWithTheMouseFallsAndTheRightButtonErasesIt)
     mode->setTool(GameBoardTool::Brush, 2);
     mode->getTool()->setElement(StringHash("Sand"));
 
-    drag(0, cocos2d::Vec2(20.5f, 60.5f), cocos2d::Vec2(100.5f, 60.5f));
+    // Below the band of the view the top bar covers, where the pointer does not paint.
+    drag(0, cocos2d::Vec2(20.5f, 40.5f), cocos2d::Vec2(100.5f, 40.5f));
     const int painted = countSand();
     EXPECT_GT(painted, 150) << "a band of sand along the stroke";
     for (uint32_t x : {25u, 60u, 95u}) {
-        const Particle* p = mode->getBoard()->getGrid()->getParticle(x, 60);
-        EXPECT_TRUE(p != nullptr && p->getType() == StringHash("Sand")) << "sand at " << x << ",60";
+        const Particle* p = mode->getBoard()->getGrid()->getParticle(x, 40);
+        EXPECT_TRUE(p != nullptr && p->getType() == StringHash("Sand")) << "sand at " << x << ",40";
     }
     step(2);
     drawFrame();
     saveScreenshot("painted", "GameplayDrawn");
     for (uint32_t x : {25u, 60u, 95u}) {
-        const Pixel p = cellPixel(x, 60);
-        EXPECT_TRUE(sandy(p)) << "drawn sand at " << x << ",60: " << p;
+        const Pixel p = cellPixel(x, 40);
+        EXPECT_TRUE(sandy(p)) << "drawn sand at " << x << ",40: " << p;
     }
 
-    ticks(80);
-    EXPECT_EQ(countSand(55, 66), 0) << "the band fell";
-    EXPECT_GT(countSand(0, 20), painted / 2) << "and lies near the floor";
-    step(2);
-    drawFrame();
-    saveScreenshot("fallen", "GameplayDrawn");
-    EXPECT_FALSE(sandy(cellPixel(60, 60))) << cellPixel(60, 60);
-
-    // The right button erases along its stroke, whatever lies there.
-    const int fallen = countSand();
-    const int under = countSand(1, 6);
-    ASSERT_GT(under, 0) << "sand lies where the eraser will pass";
-    drag(1, cocos2d::Vec2(8.5f, 3.5f), cocos2d::Vec2(112.5f, 3.5f), 20);
-    EXPECT_EQ(countSand(2, 5), 0) << "the eraser cleared its band";
-    EXPECT_LE(countSand(), fallen - under / 2);
+    // The right button erases along its stroke: the left half of the band goes.
+    drag(1, cocos2d::Vec2(12.5f, 40.5f), cocos2d::Vec2(55.5f, 40.5f));
     EXPECT_FALSE(mode->getTool()->isEraseMode()) << "the eraser was only for the drag";
+    int left = 0;
+    for (uint32_t y = 36; y < 46; ++y)
+        for (uint32_t x = 18; x < 52; ++x) left += mode->getBoard()->getGrid()->getParticle(x, y) != nullptr ? 1 : 0;
+    EXPECT_EQ(left, 0) << "the eraser cleared its stretch";
+    const Particle* kept = mode->getBoard()->getGrid()->getParticle(95, 40);
+    EXPECT_TRUE(kept != nullptr && kept->getType() == StringHash("Sand")) << "and only that";
+    const int remaining = countSand();
+    EXPECT_LT(remaining, painted * 3 / 4);
     step(2);
     drawFrame();
     saveScreenshot("erased", "GameplayDrawn");
+    EXPECT_FALSE(sandy(cellPixel(30, 40))) << cellPixel(30, 40);
+    EXPECT_TRUE(sandy(cellPixel(95, 40))) << cellPixel(95, 40);
+
+    // The game's ticks let the rest fall to the ground.
+    ticks(80);
+    EXPECT_EQ(countSand(35, 46), 0) << "the band fell";
+    EXPECT_GT(countSand(0, 20), remaining / 2) << "and lies near the floor";
+    step(2);
+    drawFrame();
+    saveScreenshot("fallen", "GameplayDrawn");
+    EXPECT_FALSE(sandy(cellPixel(95, 40))) << cellPixel(95, 40);
 }
 
 TEST_F(GameplayDrawn, AWorldReloadGivesTheLasersToTheNewRenderLayer)
@@ -249,7 +213,7 @@ TEST_F(GameplayDrawn, TheQuickBarShowsItsSlotsWithTheirElements)
     if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     Gameplay* gameplay = enterGameplay();
     ASSERT_NE(gameplay, nullptr);
-    const char* const names[] = {"Sand", "Water", "Lava"};
+    const char* const names[] = {"Sand", "Wood", "Lava"};
     gameplay->getQuickBar().show({StringHash(names[0]), StringHash(names[1]), StringHash(names[2])}, true);
     step(2);
     drawFrame();
@@ -258,14 +222,43 @@ TEST_F(GameplayDrawn, TheQuickBarShowsItsSlotsWithTheirElements)
     ASSERT_EQ(slots.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(names[i]);
-        const ParticleDescriptor* descriptor = ParticleDescriptorDepot::getInstance()->getDescriptor(names[i]);
-        ASSERT_TRUE(descriptor != nullptr && !descriptor->palette.empty());
-        const ParticleColor& colour = descriptor->palette.front();
-        const cocos2d::Vec2 at = slots[i]->button->getChildByName("Icon")->convertToWorldSpace(cocos2d::Vec2(0, 0));
-        const Pixel p = pixel(int(at.x), int(at.y));
-        EXPECT_NEAR(p.r, colour.r, 8) << p;
-        EXPECT_NEAR(p.g, colour.g, 8) << p;
-        EXPECT_NEAR(p.b, colour.b, 8) << p;
+        // The slot shows the element's own picture, scaled with the interface and drawn with
+        // nearest filtering: inside its opaque part, the pixel under each texel's centre shows
+        // that texel or one of its neighbours.
+        auto* picture = dynamic_cast<cocos2d::Sprite*>(
+            slots[i]->button->getChildByName("Icon")->getChildren().at(0)->getChildByName("Icon"));
+        ASSERT_NE(picture, nullptr);
+        cocos2d::Image image;
+        ASSERT_TRUE(image.initWithImageFile(std::string("GameResources/Graphics/Elements/") + names[i] + ".png"));
+        const int w = image.getWidth();
+        const int h = image.getHeight();
+        EXPECT_FLOAT_EQ(picture->getContentSize().width, float(w)) << "drawn at its own size";
+        auto texelAt = [&](int x, int y) { return image.getData() + 4 * (y * w + x); };
+        auto near = [](const Pixel& p, const unsigned char* t) {
+            return std::abs(int(p.r) - t[0]) <= 8 && std::abs(int(p.g) - t[1]) <= 8 && std::abs(int(p.b) - t[2]) <= 8;
+        };
+        const cocos2d::Rect& port = view->getViewPortRect();
+        int compared = 0;
+        int matched = 0;
+        for (int iy = 1; iy + 1 < h; ++iy)
+            for (int ix = 1; ix + 1 < w; ++ix) {
+                bool opaque = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) opaque = opaque && texelAt(ix + dx, iy + dy)[3] == 255;
+                if (!opaque) continue;
+                const cocos2d::Vec2 at =
+                    picture->convertToWorldSpace(cocos2d::Vec2(float(ix) + 0.5f, float(h - iy) - 0.5f));
+                const Pixel p =
+                    pixel(int(port.origin.x + at.x * view->getScaleX()), int(port.origin.y + at.y * view->getScaleY()));
+                bool found = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) found = found || near(p, texelAt(ix + dx, iy + dy));
+                ++compared;
+                matched += found ? 1 : 0;
+                EXPECT_TRUE(found) << "texel " << ix << "," << iy << " drawn as " << p;
+            }
+        EXPECT_GT(compared, 20) << "the picture has an opaque inside";
+        EXPECT_EQ(matched, compared);
     }
 }
 
