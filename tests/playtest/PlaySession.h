@@ -22,6 +22,8 @@ namespace playtest {
 
 struct Pixel {
     int r = 0, g = 0, b = 0;
+    bool operator==(const Pixel& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Pixel& o) const { return !(*this == o); }
 };
 inline std::ostream& operator<<(std::ostream& out, const Pixel& p)
 {

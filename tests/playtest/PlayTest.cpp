@@ -11,11 +11,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlaySession.h"
@@ -28,6 +30,7 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/widgets/VideoNode.h"
+#include "render/DataTexture.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
 #include "online/ConfigVariables.h"
@@ -191,11 +194,18 @@ std::string screenshotFolder(const std::string& repository, const char* script)
     return repository + "/build/screenshots/" + script;
 }
 
-// Removes the pictures a run is to make, so that each run shows its own.
-void removePictures(const std::string& folder, const std::vector<std::string>& names)
+// Removes the step pictures of earlier runs ("NN-<step>.png" directly in the folder), so that
+// the folder shows this run's steps only.
+void removeOldPictures(const std::string& folder)
 {
     std::error_code ignored;
-    for (const std::string& name : names) stdfs::remove(folder + "/" + name, ignored);
+    for (const auto& entry : stdfs::directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+            std::isdigit(static_cast<unsigned char>(name[1])) && name[2] == '-' &&
+            name.compare(name.size() - 4, 4, ".png") == 0)
+            stdfs::remove(entry.path(), ignored);
+    }
 }
 
 // The bare game with its start-up timed: false (and the run skipped) where it cannot draw.
@@ -213,13 +223,24 @@ void reachMainMenu(PlaySession& session)
 {
     ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 600)) << "the main menu never came";
     std::printf("[PlayTest] start to main menu: %.0f ms, %d frames\n", session.elapsedMs(), session.frameCount());
-    if (MainMenu* menu = runningMenu(); menu != nullptr && menu->getIntroVideo() != nullptr) {
-        // The intro clip: a click skips it.
-        session.frames(10);
-        session.click(Vec2(576.0f, 324.0f));
-        ASSERT_TRUE(session.waitUntil([] { return runningMenu() && !runningMenu()->getIntroVideo(); }, 60))
-            << "the intro did not end at a click";
+    MainMenu* menu = runningMenu();
+    VideoNode* intro = menu->getIntroVideo();
+    ASSERT_NE(intro, nullptr) << "the first menu of a run plays the intro";
+    // The clip is decoded on a thread of its own, in real time: frames until its first picture.
+    const DataTexture* picture = intro->getFrameTexture();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (picture->at(picture->getWidth() / 2, picture->getHeight() / 2) == DataTexture::rgba(0, 0, 0, 255) &&
+           std::chrono::steady_clock::now() < deadline) {
+        session.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    session.frames(1);
+    const Picture shown = session.screenshot("intro");
+    EXPECT_NE(shown.at(576, 324), (Pixel{0, 0, 0})) << "the intro shows its clip";
+    // A click skips it.
+    session.click(Vec2(576.0f, 324.0f));
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() && !runningMenu()->getIntroVideo(); }, 60))
+        << "the intro did not end at a click";
 }
 
 // Closes the popups on top, each by its OK or close button (Back where it has neither).
@@ -428,9 +449,10 @@ TEST(PlayTest, APlayerCreatesAWorldPaintsSandAndWaterAndQuits)
     const std::string root = storage.storageBase();
     const std::string pictures = screenshotFolder(repository, "play-test");
     const std::vector<std::string> expectedPictures = {
-        "01-main-menu.png",   "02-create-coming-soon.png", "03-create-mode.png",  "04-sand-painted.png",
-        "05-sand-fallen.png", "06-water-painted.png",      "07-water-spread.png", "08-back-to-menu.png"};
-    removePictures(pictures, expectedPictures);
+        "01-intro.png",         "02-main-menu.png",    "03-create-coming-soon.png",
+        "04-create-mode.png",   "05-sand-painted.png", "06-sand-fallen.png",
+        "07-water-painted.png", "08-water-spread.png", "09-back-to-menu.png"};
+    removeOldPictures(pictures);
 
     const RunResult run = playtest::runInOwnProcess([&]() -> int {
         stdfs::current_path(repository);
@@ -453,7 +475,7 @@ TEST(PlayTest, ClosingTheWindowInTheMiddleOfAStrokeEndsWithExitCodeZero)
     testsupport::TempStorage storage("42");
     const std::string root = storage.storageBase();
     const std::string pictures = screenshotFolder(repository, "play-test/failures");
-    removePictures(pictures, {"01-create-coming-soon.png", "02-stroke-held.png"});
+    removeOldPictures(pictures);
     const std::string config = storage.storage() + "GameResources/Config/";
 
     const RunResult run = playtest::runInOwnProcess([&]() -> int {
@@ -465,6 +487,7 @@ TEST(PlayTest, ClosingTheWindowInTheMiddleOfAStrokeEndsWithExitCodeZero)
     });
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the run closed mid-stroke");
+    EXPECT_TRUE(stdfs::exists(pictures + "/03-stroke-held.png"));
     for (const char* file : {"config_game.json", "config_rendering_user.json"}) {
         ASSERT_TRUE(stdfs::exists(config + file)) << file << " was not written back";
         bool failed = false;
