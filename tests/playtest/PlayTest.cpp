@@ -1,6 +1,7 @@
 // The whole game played from the start, as a player plays it: the program starts on a fresh
-// storage folder, the main menu shows, Create opens the editor, the brush paints sand and water
-// with mouse drags, the sand falls and the water spreads while the world steps, Back leads to
+// storage folder, the intro plays and a click skips it, the main menu shows, Create opens the
+// editor, sand and water are chosen in the element picker and painted with mouse drags of the
+// brush, the sand falls and the water spreads while the world steps, Back leads to
 // the menu and Quit ends the program with exit code 0. Each step's picture of the window goes
 // to build/screenshots/play-test/NN-<step>.png, and each step is checked from those pixels and
 // from the game's state. A second script closes the window in the middle of a stroke.
@@ -27,6 +28,7 @@
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/dialogs/ExitScreen.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/widgets/VideoNode.h"
@@ -289,6 +291,38 @@ void createWorldFromTheMenu(PlaySession& session)
     ASSERT_EQ(currentMode()->getModeId(), GameMode::CREATE);
 }
 
+// The top bar's element button opens the picker; the category's tab, then the element's
+// button: the brush paints with it and the picker closes. `picture` names a screenshot of the
+// open picker (none when empty).
+void pickElement(PlaySession& session, const char* category, const char* element, const char* picture = "")
+{
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_TRUE(session.clickNode(gameplay->getControl("top/TopBar/Element"))) << "no element button";
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60))
+        << "the element button opened no picker";
+    session.frames(30);
+    auto* picker = dynamic_cast<ElementScreen*>(topPopup());
+    if (ElementScreen::s_selectedCategory != category) {
+        cocos2d::Node* tab = nullptr;
+        for (cocos2d::Node* item : picker->getTabItems())
+            if (item->getName() == category) tab = item->getChildByName("Button");
+        ASSERT_TRUE(session.clickNode(tab)) << "no tab " << category;
+        session.frames(10);
+    }
+    ASSERT_EQ(ElementScreen::s_selectedCategory, category);
+    if (*picture != '\0') {
+        const Picture shown = session.screenshot(picture);
+        EXPECT_GT(shown.distinctColours(), 40) << "the picker shows its tabs and element pictures";
+    }
+    cocos2d::Node* button = nullptr;
+    for (cocos2d::Node* item : picker->getListItems())
+        if (item->getName() == element) button = item->getChildByName("ButtonElement");
+    ASSERT_TRUE(session.clickNode(button)) << "no button for " << element;
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
+    ASSERT_EQ(currentMode()->getTool()->getElement(), StringHash(element)) << "the brush paints " << element;
+}
+
 // Back (Escape), the exit question, Yes; then frames until `after` holds.
 void backAndYes(PlaySession& session, const std::function<bool()>& after, const char* what)
 {
@@ -364,9 +398,9 @@ void createPaintAndQuit(PlaySession& session)
     const float height = float(cells->getHeight());
     std::printf("[PlayTest] the editor's world: %.0f x %.0f\n", width, height);
 
-    // Sand, painted across the top of the world that shows. (The element picker is not in the
-    // game yet: the brush is given its element as the picker will give it.)
-    mode->getTool()->setElement(StringHash("Sand"));
+    // Sand, chosen in the element picker and painted across the top of the world that shows.
+    pickElement(session, "powders", "Sand", "element-picker");
+    if (::testing::Test::HasFatalFailure()) return;
     const float top = player.visibleTopRow() - 8.0f;
     ASSERT_EQ(cellsOf("Sand").size(), 0u) << "a new world is empty";
     const auto strokeStart = std::chrono::steady_clock::now();
@@ -390,7 +424,8 @@ void createPaintAndQuit(PlaySession& session)
     EXPECT_LT(player.shownShare(fallenPicture, painted, sandy), 0.3) << "and no longer where it was painted";
 
     // Water, a short stroke in the middle of the top: it spreads sideways once it lands.
-    mode->getTool()->setElement(StringHash("Water"));
+    pickElement(session, "liquids", "Water");
+    if (::testing::Test::HasFatalFailure()) return;
     player.strokeAlongRow(width * 0.45f, width * 0.55f, top, 8);
     session.frames(1);
     const Cells poured = cellsOf("Water");
@@ -424,7 +459,8 @@ void closeMidStroke(PlaySession& session, const std::string& config)
     if (::testing::Test::HasFatalFailure()) return;
     createWorldFromTheMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
-    currentMode()->getTool()->setElement(StringHash("Sand"));
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
     const float width = float(grid()->getWidth());
     const float top = player.visibleTopRow() - 8.0f;
 
@@ -449,9 +485,9 @@ TEST(PlayTest, APlayerCreatesAWorldPaintsSandAndWaterAndQuits)
     const std::string root = storage.storageBase();
     const std::string pictures = screenshotFolder(repository, "play-test");
     const std::vector<std::string> expectedPictures = {
-        "01-intro.png",         "02-main-menu.png",    "03-create-coming-soon.png",
-        "04-create-mode.png",   "05-sand-painted.png", "06-sand-fallen.png",
-        "07-water-painted.png", "08-water-spread.png", "09-back-to-menu.png"};
+        "01-intro.png",          "02-main-menu.png",    "03-create-coming-soon.png", "04-create-mode.png",
+        "05-element-picker.png", "06-sand-painted.png", "07-sand-fallen.png",        "08-water-painted.png",
+        "09-water-spread.png",   "10-back-to-menu.png"};
     removeOldPictures(pictures);
 
     const RunResult run = playtest::runInOwnProcess([&]() -> int {
