@@ -14,6 +14,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -142,20 +144,48 @@ std::unique_ptr<GameBoard> fullWorld()
     return board;
 }
 
+// CPU time of the calling thread: on a loaded machine the stages' wall-clock times say more
+// about the other programs than about the stage.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// tree_ms: the board's document tree; text_ms: its text (CPU time of the thread); peak_heap_MB: the most the heap held
+// beyond the board while writing (tree and text).
 void BM_WorldFileWrite(benchmark::State& state)
 {
     auto board = fullWorld();
+    malloc_trim(0);
+    const size_t heapBefore = heapInUse();
+    size_t heapPeak = heapBefore;
     size_t bytes = 0;
+    double treeMs = 0.0;
+    double textMs = 0.0;
     for (auto _ : state) {
+        double start = threadMilliseconds();
         std::unique_ptr<qz::tools::JSONNode> document(board->serialize());
+        treeMs += threadMilliseconds() - start;
+        start = threadMilliseconds();
         const std::string text = qz::tools::JSONNode::toString(document.get());
+        textMs += threadMilliseconds() - start;
+        heapPeak = std::max(heapPeak, heapInUse());
         bytes = text.size();
     }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["tree_ms"] = treeMs / iterations;
+    state.counters["text_ms"] = textMs / iterations;
     state.counters["file_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["peak_heap_MB"] = static_cast<double>(heapPeak - heapBefore) / (1024.0 * 1024.0);
     state.counters["particles"] = static_cast<double>(liveParticles(*board->getGrid()));
 }
 BENCHMARK(BM_WorldFileWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// parse_ms: text to tree; board_ms: tree to a fresh board, its making included (CPU time of the
+// thread); peak_heap_MB:
+// the most the heap held beyond the text while reading (tree and board together).
 void BM_WorldFileRead(benchmark::State& state)
 {
     std::string text;
@@ -166,16 +196,25 @@ void BM_WorldFileRead(benchmark::State& state)
     }
     malloc_trim(0);
     const size_t heapBefore = heapInUse();
-    size_t heapPeak = 0;
+    size_t heapPeak = heapBefore;
+    double parseMs = 0.0;
+    double boardMs = 0.0;
     for (auto _ : state) {
-        GameBoard board;
+        double start = threadMilliseconds();
         std::unique_ptr<qz::tools::JSONNode> document(qz::tools::JSONNode::parse(text));
+        parseMs += threadMilliseconds() - start;
+        start = threadMilliseconds();
+        GameBoard board;
         if (!board.deserialize(document.get())) {
             state.SkipWithError("the world document did not read");
             break;
         }
+        boardMs += threadMilliseconds() - start;
         heapPeak = std::max(heapPeak, heapInUse());
     }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["parse_ms"] = parseMs / iterations;
+    state.counters["board_ms"] = boardMs / iterations;
     state.counters["peak_heap_MB"] = static_cast<double>(heapPeak - heapBefore) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_WorldFileRead)->UseRealTime()->Unit(benchmark::kMillisecond);

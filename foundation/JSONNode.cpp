@@ -2,12 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <memory>
-#include <sstream>
-
-#include <json/json.h>
 
 #include "foundation/Log.h"
 
@@ -76,6 +71,13 @@ JSONNode* JSONNode::newString(const std::string& text)
 {
     JSONNode* node = new JSONNode(Kind::String);
     node->m_text = text;
+    return node;
+}
+
+JSONNode* JSONNode::newString(std::string&& text)
+{
+    JSONNode* node = new JSONNode(Kind::String);
+    node->m_text = std::move(text);
     return node;
 }
 
@@ -304,119 +306,6 @@ JSONNode& JSONNode::operator+=(const JSONNode* other)
         return *this;
     }
     return *this += *other;
-}
-
-namespace {
-
-JSONNode* fromValue(const Json::Value& value)
-{
-    switch (value.type()) {
-    case Json::objectValue: {
-        JSONNode* node = JSONNode::newObject();
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            node->addNodeToObject(it.name(), fromValue(*it));
-        }
-        return node;
-    }
-    case Json::arrayValue: {
-        JSONNode* node = JSONNode::newArray();
-        for (const Json::Value& element : value) {
-            node->addNodeToArray(fromValue(element));
-        }
-        return node;
-    }
-    case Json::stringValue:
-        return JSONNode::newString(value.asString());
-    case Json::intValue:
-    case Json::uintValue:
-    case Json::realValue:
-        return JSONNode::newNumber(value.asDouble());
-    case Json::booleanValue:
-        return JSONNode::newBool(value.asBool());
-    case Json::nullValue:
-    default:
-        return JSONNode::newNull();
-    }
-}
-
-Json::Value numberValue(double number)
-{
-    // Whole numbers that "%.17g" writes without a point or exponent go out as integers,
-    // so 2.0 prints as 2 (a real value would get ".0" appended).
-    if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 1e17 &&
-        !(number == 0.0 && std::signbit(number))) {
-        return Json::Value(static_cast<Json::Int64>(number));
-    }
-    return Json::Value(number);
-}
-
-Json::Value toValue(const JSONNode* node)
-{
-    if (node == nullptr) {
-        return Json::Value(Json::nullValue);
-    }
-    switch (node->getKind()) {
-    case JSONNode::Kind::Object: {
-        Json::Value value(Json::objectValue);
-        for (const auto& entry : node->as_object()) {
-            value[entry.first] = toValue(entry.second);
-        }
-        return value;
-    }
-    case JSONNode::Kind::Array: {
-        Json::Value value(Json::arrayValue);
-        for (const JSONNode* element : node->as_array()) {
-            value.append(toValue(element));
-        }
-        return value;
-    }
-    case JSONNode::Kind::String:
-        return Json::Value(node->as_string());
-    case JSONNode::Kind::Number:
-        return numberValue(node->as_double());
-    case JSONNode::Kind::Null:
-    default:
-        return Json::Value(Json::nullValue);
-    }
-}
-
-} // namespace
-
-JSONNode* JSONNode::parse(const std::string& text, bool* error)
-{
-    if (error != nullptr) {
-        *error = true;
-    }
-    Json::Value root;
-    try {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        Json::Reader reader;
-#pragma GCC diagnostic pop
-        if (!reader.parse(text, root, false)) {
-            return nullptr;
-        }
-    } catch (const std::exception& e) {
-        log("[JSONNode::parse] ERROR: %s", e.what());
-        return nullptr;
-    }
-    JSONNode* node = fromValue(root);
-    if (error != nullptr) {
-        *error = false;
-    }
-    return node;
-}
-
-std::string JSONNode::toString(const JSONNode* node)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["precision"] = 17;
-    builder["precisionType"] = "significant";
-    builder["emitUTF8"] = true;
-    std::string text = Json::writeString(builder, toValue(node));
-    text += '\n';
-    return text;
 }
 
 namespace json {

@@ -27,6 +27,7 @@ public:
     static JSONNode* newEmptyString();
     static JSONNode* newZero();
     static JSONNode* newString(const std::string& text);
+    static JSONNode* newString(std::string&& text);
     static JSONNode* newNumber(double value);
     static JSONNode* newBool(bool value);
 
@@ -73,8 +74,8 @@ public:
     // Parses a whole text (comments allowed, any value at the root). Null and *error set
     // to true when the text does not parse.
     static JSONNode* parse(const std::string& text, bool* error = nullptr);
-    // Compact one-line text: keys in ascending byte order, numbers as "%.17g",
-    // final line feed.
+    // Compact one-line text: keys in ascending byte order, whole numbers below 1e17 as
+    // integers, other numbers as "%.17g", final line feed.
     static std::string toString(const JSONNode* node);
 
 private:
@@ -121,6 +122,16 @@ Vec2 readVec2(const JSONNode* node, const Vec2& defaultValue)
     }
     return Vec2{static_cast<float>(readArrayNumber(node, 0)), static_cast<float>(readArrayNumber(node, 1))};
 }
+
+// A number as toString writes it, appended to out.
+void appendNumberText(std::string& out, double value);
+// A text or key as toString writes it (quoted, escaped where JSON needs it), appended to out,
+// and the length of that.
+void appendQuotedText(std::string& out, const char* text, size_t length);
+size_t quotedTextLength(const char* text, size_t length);
+// Reserves room for a text of `size` bytes; a large buffer in huge pages where the system
+// allows them.
+void reserveText(std::string& text, size_t size);
 
 // Low byte of a number truncated toward zero (negative and large values wrap).
 uint8_t colorByte(double value);

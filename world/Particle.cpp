@@ -1,7 +1,6 @@
 #include "world/Particle.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "elements/ParticleBehaviour.h"
@@ -336,26 +335,14 @@ JSONNode* Particle::toJSON() const
 
 namespace {
 
-// A number as the document text writes it: whole numbers below 1e17 as integers, others
-// with 17 significant digits and ".0" when that shows neither point nor exponent. False for
-// infinities and NaN, which are left to the general writer.
+// A number as the document text writes it; false for infinities and NaN, which are left to
+// the tree.
 bool appendNumber(std::string& out, double v)
 {
     if (!std::isfinite(v)) {
         return false;
     }
-    char buffer[48];
-    std::to_chars_result written;
-    if (std::trunc(v) == v && std::fabs(v) < 1e17 && !(v == 0.0 && std::signbit(v))) {
-        written = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<long long>(v));
-    } else {
-        written = std::to_chars(buffer, buffer + sizeof(buffer), v, std::chars_format::general, 17);
-        if (std::none_of(buffer, written.ptr, [](char c) { return c == '.' || c == 'e'; })) {
-            *written.ptr++ = '.';
-            *written.ptr++ = '0';
-        }
-    }
-    out.append(buffer, written.ptr);
+    qz::tools::json::appendNumberText(out, v);
     return true;
 }
 

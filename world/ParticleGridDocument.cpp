@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
@@ -20,14 +21,15 @@ void ParticleGrid::writeParticles(JSONNode& particles)
         count += spatialCells[i].particles.size();
     }
     std::string flat;
-    flat.reserve(count * 112);
+    // Records take about 120 bytes; room that is reserved but not written costs nothing.
+    qz::tools::json::reserveText(flat, count * 160);
     for (uint32_t i = 0; i < hashCellCount; ++i) {
         for (const Particle* particle : spatialCells[i].particles) {
             particle->appendText(flat);
             flat += '|';
         }
     }
-    particles.addNodeToObject("particleFlat", JSONNode::newString(flat));
+    particles.addNodeToObject("particleFlat", JSONNode::newString(std::move(flat)));
 }
 
 namespace {
