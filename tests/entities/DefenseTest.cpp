@@ -10,6 +10,7 @@
 #include "entities/DeathSequence.h"
 #include "entities/EntityServices.h"
 #include "support/GameEventLog.h"
+#include "support/RecordingBoardHost.h"
 
 using namespace entitytest;
 
@@ -345,6 +346,40 @@ TEST_F(DefenseFixture, ResistanceRulesReplaceEqualOnes)
     const Damage::MatchCategory enemies(categories::ENEMY);
     defense->removeResistance(enemies);
     EXPECT_EQ(defense->countResistances(), 1u);
+}
+
+TEST_F(DefenseFixture, TheHurtSoundComesFromTheTemplatesListAndDrowningControlledEntitiesGasp)
+{
+    testsupport::RecordingBoardHost host;
+    board->setHost(&host);
+    struct Row {
+        const char* sfx;
+        const char* categories;
+        StringHash damage;
+        std::vector<std::string> played;
+    };
+    const Row rows[] = {
+        {R"({"on_get_hurt": ["ouch.ogg"]})", "\"ANIMAL\"", damage_types::Physical, {"ouch.ogg"}},
+        {R"({"on_get_hurt": []})", "\"ANIMAL\"", damage_types::Physical, {}},
+        {R"({"on_get_hurt": "ouch.ogg"})", "\"ANIMAL\"", damage_types::Physical, {}},
+        {R"({"on_get_hurt": ["ouch.ogg"]})",
+         "\"CONTROLLED\"",
+         damage_types::Drown,
+         {Component_Defense::OXYGEN_HURT_SOUND}},
+        {R"({"on_get_hurt": ["ouch.ogg"]})", "\"CONTROLLED\", \"VEHICLE\"", damage_types::Drown, {"ouch.ogg"}},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        const std::string type = "Noisy" + std::to_string(index++);
+        addTemplate(R"({"type": ")" + type + R"(", "sfx": )" + row.sfx + R"(, "properties": {"categories": [)" +
+                    row.categories + R"(]}, "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2},
+                    {"type": "Defense", "maxHealth": 5}]})");
+        Entity* entity = place(type.c_str(), 30, 20);
+        host.effects.clear();
+        ASSERT_TRUE(defenseOf(entity)->applyDamage(DamageInfo{1.0f, row.damage, nullptr}, false, false)) << row.sfx;
+        EXPECT_EQ(host.effects, row.played) << row.sfx << " " << row.categories;
+    }
+    board->setHost(nullptr);
 }
 
 // ---------------------------------------------------------------- death sequences

@@ -194,6 +194,24 @@ TEST_F(SensorFixture, ASavedWorldKeepsTheTriggerWorking)
     EXPECT_GT(posted.count("seen"), before);
 }
 
+TEST_F(SensorFixture, ATriggerWithoutIdsFiresForASensorWithoutIdAndPostsWithoutASound)
+{
+    addTemplate(R"({"type": "Plain", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2},
+        {"type": "Sensor", "categories": ["HUMAN"], "offsetX": 0.5, "offsetY": 0.5},
+        {"type": "Trigger", "triggerID": "plain_seen"}]})");
+    testsupport::RecordingBoardHost host;
+    board->setHost(&host);
+    Entity* plain = place("Plain", 40, 40);
+    place("Walker", 40.5f, 40);
+    testsupport::GameEventLog posted;
+    step();
+    step();
+    EXPECT_EQ(posted.count("plain_seen"), 2);
+    EXPECT_TRUE(host.effects.empty());
+    EXPECT_TRUE(componentOf<Component_Trigger>(*plain, "Trigger")->getSoundPath().empty());
+    board->setHost(nullptr);
+}
+
 // ---------------------------------------------------------------- removal
 
 class RemovalFixture : public BoardWithEntities {
