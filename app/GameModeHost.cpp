@@ -6,6 +6,7 @@
 #include "gui/BaseScene.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/widgets/ElementIcon.h"
+#include "gui/widgets/MessageWidget.h"
 #include "gui/gameplay/scene/Gameplay.h"
 
 GameModeHost& GameModeHost::getInstance()
@@ -65,5 +66,14 @@ void GameModeHost::startCreateMusic()
         audio::playMusic(playing);
     } else {
         audio::playCreateModeMusic();
+    }
+}
+
+void GameModeHost::showBannerMessage(const std::string& text, float seconds, const std::string& id)
+{
+    Gameplay* scene = Gameplay::getCurrent();
+    MessageWidget* banner = scene != nullptr ? scene->getMessageWidget() : nullptr;
+    if (banner != nullptr) {
+        banner->pushMessage(MessageWidget::Message(text, seconds, id));
     }
 }

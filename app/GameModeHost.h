@@ -25,4 +25,6 @@ public:
     // The music of the current play mode of the music player (the editor's sequence when none
     // runs yet).
     void startCreateMusic() override;
+    // In the banner of the running gameplay scene.
+    void showBannerMessage(const std::string& text, float seconds, const std::string& id) override;
 };

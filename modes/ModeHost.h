@@ -12,7 +12,8 @@ class Node;
 // asked: the launch installs the game's host (app/CompositionRoot.cpp), which answers from the
 // running scene and the gameplay scene. Until one is installed (tools, tests) every answer is
 // the default below: no gameplay scene runs, no popup is open, the scene has no controls, no
-// element icons are made, and the keyboard lighting and the element picker hear nothing.
+// element icons are made, and the keyboard lighting, the element picker and the banner hear
+// nothing.
 class ModeHost {
 public:
     virtual ~ModeHost() = default;
@@ -36,6 +37,10 @@ public:
     virtual void endPlaytestHud() {}
     // The editor's music starts (a new board in the editor).
     virtual void startCreateMusic() {}
+    // A plain white message of already localised text in the running gameplay scene's banner
+    // for that many seconds; a message with the same id still waiting is not queued again.
+    // Dropped when no gameplay scene runs.
+    virtual void showBannerMessage(const std::string& /*text*/, float /*seconds*/, const std::string& /*id*/) {}
 };
 
 // The host in use (never null).

@@ -2,6 +2,8 @@
 #include "modes/tools/GameBoardTool.h"
 #include "modes/tools/GameBoardToolBrush.h"
 #include "modes/tools/GameBoardToolBucket.h"
+#include "modes/tools/GameBoardToolEntityPath.h"
+#include "modes/tools/GameBoardToolEntityPlacing.h"
 #include "modes/tools/GameBoardToolLine.h"
 #include "modes/tools/GameBoardToolPickaxe.h"
 #include "modes/tools/GameBoardToolReplace.h"
@@ -21,5 +23,7 @@ void registerBoardTools()
     add(GameBoardTool::Bucket, [] { return new GameBoardToolBucket(); });
     add(GameBoardTool::Replace, [] { return new GameBoardToolReplace(); });
     add(GameBoardTool::Pickaxe, [] { return new GameBoardToolPickaxe(); });
+    add(GameBoardTool::EntityPlacing, [] { return new GameBoardToolEntityPlacing(); });
     add(GameBoardTool::Template, [] { return new GameBoardToolTemplatePlacing(); });
+    add(GameBoardTool::EntityPath, [] { return new GameBoardToolEntityPath(); });
 }

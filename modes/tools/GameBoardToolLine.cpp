@@ -19,7 +19,7 @@ const std::string& GameBoardToolLine::getName() const
     return getKindName(Line);
 }
 
-BrushStamp::Centre GameBoardToolLine::project(const qz::tools::Vector2<float>& point)
+BrushStamp::Centre LineAxisLock::project(const qz::tools::Vector2<float>& point, uint32_t brushSize)
 {
     BrushStamp::Centre c = BrushStamp::centreOf(point, brushSize);
     if (!lineAnchor) {
@@ -40,9 +40,15 @@ BrushStamp::Centre GameBoardToolLine::project(const qz::tools::Vector2<float>& p
     return c;
 }
 
+void LineAxisLock::reset()
+{
+    lineAnchor.reset();
+    lineAxis = AXIS_FREE;
+}
+
 void GameBoardToolLine::applyAt(const qz::tools::Vector2<float>& point)
 {
-    const BrushStamp::Centre c = project(point);
+    const BrushStamp::Centre c = lock.project(point, brushSize);
     static const StringHash used("used_Line");
     postGameEvent(used);
     postGameEvent(getCreatedEvent());
@@ -59,7 +65,7 @@ void GameBoardToolLine::applyAt(const qz::tools::Vector2<float>& point)
 
 void GameBoardToolLine::eraseAt(const qz::tools::Vector2<float>& point)
 {
-    const BrushStamp::Centre c = project(point);
+    const BrushStamp::Centre c = lock.project(point, brushSize);
     static const StringHash used("used_Clear");
     postGameEvent(used);
     GameMode* mode = GameMode::getCurrent();
@@ -75,7 +81,6 @@ void GameBoardToolLine::beginStroke()
 
 void GameBoardToolLine::endStroke()
 {
-    lineAnchor.reset();
-    lineAxis = AXIS_FREE;
+    lock.reset();
     soundLoop.stop();
 }

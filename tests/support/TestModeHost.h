@@ -38,6 +38,16 @@ public:
     void showPlaytestExitIcon() override { hudCalls.push_back("showPlaytestExitIcon"); }
     void endPlaytestHud() override { hudCalls.push_back("endPlaytestHud"); }
     void startCreateMusic() override { ++musicStarts; }
+    void showBannerMessage(const std::string& text, float seconds, const std::string& id) override
+    {
+        banners.push_back({text, seconds, id});
+    }
+
+    struct Banner {
+        std::string text;
+        float seconds = 0.0f;
+        std::string id;
+    };
 
     bool gameplay = true;
     bool pausedByPopup = false;
@@ -47,6 +57,7 @@ public:
     std::vector<std::string> categoryModes;
     std::vector<std::string> hudCalls;
     int musicStarts = 0;
+    std::vector<Banner> banners;
 };
 
 } // namespace testsupport
