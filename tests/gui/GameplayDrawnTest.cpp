@@ -1,11 +1,14 @@
 // The gameplay scene drawn off-screen (EGL) with the real render layer, driven by the mouse: a
 // left drag paints sand across an editor world with the game's brush, a right drag erases part
-// of it, the game's ticks let the rest fall, and a world reload hands the lasers to the new render layer. Pictures go
-// to build/screenshots/GameplayDrawn/. Skips without an off-screen GL context.
+// of it, the game's ticks let the rest fall, a click stamps a world template, and a world reload
+// hands the lasers to the new render layer. Pictures go to build/screenshots/GameplayDrawn/.
+// Skips without an off-screen GL context.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameModeHost.h"
 #include "foundation/Localization.h"
@@ -13,6 +16,10 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayServices.h"
 #include "modes/tools/GameBoardTool.h"
+#include "modes/tools/GameBoardToolTemplatePlacing.h"
+#include "modes/worlds/TemplateDepot.h"
+#include "foundation/FileSystem.h"
+#include "foundation/JSONNode.h"
 #include "progress/Profile.h"
 #include "support/RenderLayerFixture.h"
 
@@ -260,6 +267,71 @@ TEST_F(GameplayDrawn, TheQuickBarShowsItsSlotsWithTheirElements)
         EXPECT_GT(compared, 20) << "the picture has an opaque inside";
         EXPECT_EQ(matched, compared);
     }
+}
+
+TEST_F(GameplayDrawn, ATemplateStampedByAClickShowsItsLayerColoursAtItsPlace)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    // A 12 x 8 template on a 4-cell grid: red wall below, blue wood above.
+    const std::string folder = ::testing::TempDir() + "drawn-template";
+    ASSERT_TRUE(fs::createDirectory(folder) || fs::isDirectory(folder));
+    const auto writeLayer = [&folder](int index, int fromRow, int toRow, const std::array<uint8_t, 4>& colour) {
+        std::vector<unsigned char> rgba;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool inside = y >= fromRow && y < toRow;
+                for (int c = 0; c < 4; ++c) rgba.push_back(inside ? colour[size_t(c)] : 0);
+            }
+        const std::vector<unsigned char> png = cocos2d::Image::encodePNG(rgba.data(), 12, 8, true);
+        return fs::writeFile(std::string(png.begin(), png.end()), folder + "/" + std::to_string(index) + ".png");
+    };
+    ASSERT_TRUE(writeLayer(0, 4, 8, {220, 40, 40, 255}));
+    ASSERT_TRUE(writeLayer(1, 0, 8, {40, 90, 230, 255}));
+    bool error = false;
+    std::unique_ptr<qz::tools::JSONNode> json(qz::tools::JSONNode::parse(
+        R"({"properties": {"id": "DrawnHut", "snap": 4}, "layers": [{"type": "Wall"}, {"type": "Wood"}]})", &error));
+    ASSERT_FALSE(error);
+    TemplateDepot::getInstance().clear();
+    ASSERT_TRUE(TemplateDepot::getInstance().add(folder, json.get()));
+
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    BoardToolRegistry& registry = BoardToolRegistry::getInstance();
+    registry.unregisterFactory("Template");
+    registry.registerFactory("Template", [] { return new GameBoardToolTemplatePlacing(); });
+    mode->setTool(GameBoardTool::Template, 1);
+    mode->getTool()->setElement(StringHash("DrawnHut"));
+
+    // A click at (50.7, 30.2): the template's lower-left corner snaps to (48, 28).
+    drag(0, cocos2d::Vec2(50.7f, 30.2f), cocos2d::Vec2(50.7f, 30.2f), 0);
+    ParticleGrid* grid = mode->getBoard()->getGrid();
+    for (uint32_t y = 28; y < 36; ++y)
+        for (uint32_t x = 48; x < 60; ++x) {
+            const Particle* p = grid->getParticle(x, y);
+            ASSERT_NE(p, nullptr) << x << ", " << y;
+            EXPECT_EQ(p->getType(), StringHash(y < 32 ? "Wall" : "Wood")) << x << ", " << y;
+        }
+    EXPECT_EQ(grid->getParticle(47, 30), nullptr);
+    EXPECT_EQ(grid->getParticle(60, 30), nullptr);
+    step(2);
+    drawFrame();
+    saveScreenshot("template", "GameplayDrawn");
+    // Drawn in the layers' own colours (the sky behind is blue too, but not this blue).
+    const auto near = [](const Pixel& p, int r, int g, int b) {
+        return std::abs(int(p.r) - r) < 40 && std::abs(int(p.g) - g) < 40 && std::abs(int(p.b) - b) < 40;
+    };
+    const auto reddish = [&near](const Pixel& p) { return near(p, 220, 40, 40); };
+    const auto bluish = [&near](const Pixel& p) { return near(p, 40, 90, 230); };
+    for (uint32_t x : {49u, 53u, 58u}) {
+        EXPECT_TRUE(reddish(cellPixel(x, 29))) << "wall at " << x << ",29: " << cellPixel(x, 29);
+        EXPECT_TRUE(bluish(cellPixel(x, 34))) << "wood at " << x << ",34: " << cellPixel(x, 34);
+    }
+    EXPECT_FALSE(reddish(cellPixel(44, 29)) || bluish(cellPixel(44, 29))) << cellPixel(44, 29);
+    EXPECT_FALSE(reddish(cellPixel(53, 38)) || bluish(cellPixel(53, 38))) << cellPixel(53, 38);
+    TemplateDepot::getInstance().clear();
+    mode->setTool(GameBoardTool::Brush, 1);
+    registry.unregisterFactory("Template");
+    registry.registerFactory("Template", [] { return new GameBoardToolTemplatePlacing(); });
 }
 
 } // namespace
