@@ -196,6 +196,20 @@ std::string screenshotFolder(const std::string& repository, const char* script)
     return repository + "/build/screenshots/" + script;
 }
 
+// Each step number from 1 to `steps` has its picture "NN-<step>.png" in the folder.
+void expectStepPictures(const std::string& folder, int steps)
+{
+    for (int step = 1; step <= steps; ++step) {
+        char prefix[8];
+        std::snprintf(prefix, sizeof(prefix), "%02d-", step);
+        bool found = false;
+        std::error_code ignored;
+        for (const auto& entry : stdfs::directory_iterator(folder, ignored))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) found = true;
+        EXPECT_TRUE(found) << "no picture of step " << step << " in " << folder;
+    }
+}
+
 // Removes the step pictures of earlier runs ("NN-<step>.png" directly in the folder), so that
 // the folder shows this run's steps only.
 void removeOldPictures(const std::string& folder)
@@ -261,17 +275,24 @@ void closePopups(PlaySession& session)
 constexpr uint32_t kNewWorldWidth = 240;
 constexpr uint32_t kNewWorldHeight = 160;
 
-// The menu's Create: the new-world dialog, then the editor on an empty world in the gameplay
-// scene. Until the dialog is part of the game, Create shows its "coming soon" notice; the run
-// closes it and starts the editor as the dialog's Create button will.
+// The menu's Create: the new-world dialog on its first offer (a free world of 240 x 160), its
+// Create, then the editor on that empty world in the gameplay scene. While the dialog is not
+// part of the game, Create shows the "coming soon" notice instead: the run closes it and starts
+// the editor as the dialog's Create does.
 void createWorldFromTheMenu(PlaySession& session)
 {
     MainMenu* menu = runningMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(session.clickNode(menu->getControl("center/ButtonCreate"))) << "no Create button to click";
     session.frames(30);
-    ASSERT_NE(topPopup(), nullptr) << "Create opened nothing";
-    if (topPopup()->getControl("center/MainPanel/ButtonOK") != nullptr) {
+    BasePopup* dialog = topPopup();
+    ASSERT_NE(dialog, nullptr) << "Create opened nothing";
+    if (cocos2d::Node* create = dialog->getControl("center/MainPanel/ButtonCreate")) {
+        const Picture shown = session.screenshot("new-world-dialog");
+        EXPECT_GT(shown.distinctColours(), 40) << "the dialog shows its presets";
+        ASSERT_TRUE(session.clickNode(create)) << "the dialog's Create cannot be clicked";
+    } else {
+        ASSERT_NE(dialog->getControl("center/MainPanel/ButtonOK"), nullptr) << "neither the dialog nor its notice";
         session.screenshot("create-coming-soon");
         closePopups(session);
         Game::getInstance()->startCreateMode(kNewWorldWidth, kNewWorldHeight);
@@ -289,6 +310,8 @@ void createWorldFromTheMenu(PlaySession& session)
     ASSERT_EQ(topPopup(), nullptr) << "a popup stays over the editor";
     ASSERT_NE(currentMode(), nullptr);
     ASSERT_EQ(currentMode()->getModeId(), GameMode::CREATE);
+    EXPECT_EQ(grid()->getWidth(), kNewWorldWidth);
+    EXPECT_EQ(grid()->getHeight(), kNewWorldHeight);
 }
 
 // The top bar's element button opens the picker; the category's tab, then the element's
@@ -484,10 +507,6 @@ TEST(PlayTest, APlayerCreatesAWorldPaintsSandAndWaterAndQuits)
     testsupport::TempStorage storage("42");
     const std::string root = storage.storageBase();
     const std::string pictures = screenshotFolder(repository, "play-test");
-    const std::vector<std::string> expectedPictures = {
-        "01-intro.png",          "02-main-menu.png",    "03-create-coming-soon.png", "04-create-mode.png",
-        "05-element-picker.png", "06-sand-painted.png", "07-sand-fallen.png",        "08-water-painted.png",
-        "09-water-spread.png",   "10-back-to-menu.png"};
     removeOldPictures(pictures);
 
     const RunResult run = playtest::runInOwnProcess([&]() -> int {
@@ -499,7 +518,7 @@ TEST(PlayTest, APlayerCreatesAWorldPaintsSandAndWaterAndQuits)
     });
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the play run");
-    for (const std::string& picture : expectedPictures) EXPECT_TRUE(stdfs::exists(pictures + "/" + picture)) << picture;
+    expectStepPictures(pictures, 10);
     // What the run left in the player's folder.
     const std::string config = storage.storage() + "GameResources/Config/";
     EXPECT_GT(stdfs::file_size(config + "config_game.json"), 0u);
@@ -523,7 +542,7 @@ TEST(PlayTest, ClosingTheWindowInTheMiddleOfAStrokeEndsWithExitCodeZero)
     });
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the run closed mid-stroke");
-    EXPECT_TRUE(stdfs::exists(pictures + "/03-stroke-held.png"));
+    expectStepPictures(pictures, 3);
     for (const char* file : {"config_game.json", "config_rendering_user.json"}) {
         ASSERT_TRUE(stdfs::exists(config + file)) << file << " was not written back";
         bool failed = false;
