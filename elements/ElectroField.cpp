@@ -24,12 +24,12 @@ void ElectroField::setCell(uint32_t x, uint32_t y, int32_t value)
 {
     if (!inRange(x, y)) return;
     emptyUpdates = 0;
-    int32_t& cell = cells[current][at(x, y)];
+    int8_t& cell = cells[current][at(x, y)];
     if (value == ElectroCell::Head || value == ElectroCell::DelayedHead) {
         if (cell != ElectroCell::Conductor) return;
         markAround(x, y, value == ElectroCell::Head ? ElectroCell::Tail : ElectroCell::DelayedTail);
     }
-    cell = value;
+    cell = static_cast<int8_t>(value);
 }
 
 void ElectroField::powerNeighbours(uint32_t x, uint32_t y)
@@ -142,7 +142,7 @@ void ElectroField::markAround(uint32_t x, uint32_t y, int32_t tail)
         const int64_t nx = static_cast<int64_t>(x) + dx;
         const int64_t ny = static_cast<int64_t>(y) + dy;
         if (valueAt(nx, ny) == ElectroCell::Conductor) {
-            cells[current][at(static_cast<uint32_t>(nx), static_cast<uint32_t>(ny))] = tail;
+            cells[current][at(static_cast<uint32_t>(nx), static_cast<uint32_t>(ny))] = static_cast<int8_t>(tail);
             --n;
         }
     }
@@ -204,7 +204,7 @@ void ElectroField::updateCrossings()
             const int64_t y = uy;
             CrossingRecord& R = now[at(ux, uy)];
             CrossingRecord& N = next[at(ux, uy)];
-            auto finish = [&](int32_t& state) {
+            auto finish = [&](int8_t& state) {
                 if (state > 0 && --state == 0) cells[current][at(ux, uy)] = ElectroCell::Empty;
             };
 
@@ -310,8 +310,8 @@ void ElectroField::update(float)
     if (mayHaveCrossings) {
         updateCrossings();
     }
-    const std::vector<int32_t>& now = cells[current];
-    std::vector<int32_t>& next = cells[1 - current];
+    const std::vector<int8_t>& now = cells[current];
+    std::vector<int8_t>& next = cells[1 - current];
     int32_t written = 0;
     for (uint32_t x = 0; x < width; ++x) {
         for (uint32_t y = 0; y < height; ++y) {

@@ -19,22 +19,26 @@ inline constexpr int32_t DelayedTail = 16;
 } // namespace ElectroCell
 
 // The per-cell record of a wire crossing: whether one is there and the state of a pulse
-// passing it in each of the four directions.
+// passing it in each of the four directions (0 to 4).
 struct CrossingRecord {
     bool present = false;
-    int32_t fromRight = 0;
-    int32_t fromLeft = 0;
-    int32_t fromBelow = 0;
-    int32_t fromAbove = 0;
+    int8_t fromRight = 0;
+    int8_t fromLeft = 0;
+    int8_t fromBelow = 0;
+    int8_t fromAbove = 0;
 };
 
 // The board-sized electricity layer: one small integer per cell, stepped as a cellular
 // automaton once per board step. Pulses (a head followed by a tail) run along conductor cells
 // one cell per step; crossings carry them straight across; a pulse leaving a wire's end into
-// open space throws a spark. Storage is column-major and double-buffered.
+// open space throws a spark. Storage is column-major and double-buffered; a cell's value takes
+// a byte, and so does each field of its crossing record.
 class ElectroField : public Serializable {
 public:
     ElectroField(uint32_t w, uint32_t h, ParticleGrid* particleGrid = nullptr);
+
+    // What the field holds per cell (both buffers).
+    static constexpr size_t kBytesPerCell = 2 * (sizeof(int8_t) + sizeof(CrossingRecord));
 
     // Sparks and wake-ups go to this grid; without one, sparks are never thrown and every cell
     // counts as holding a particle when the field is written.
@@ -46,7 +50,8 @@ public:
     // Callers keep coordinates in range.
     int32_t getCell(uint32_t x, uint32_t y) const { return cells[current][at(x, y)]; }
     // Heads (1) and delayed heads (8) only land on conductors and mark the tails that send the
-    // pulse one way; other values are written as they are. Nothing beyond the field.
+    // pulse one way; other values are written as they are (kept in a byte, as the world file
+    // keeps them). Nothing beyond the field.
     void setCell(uint32_t x, uint32_t y, int32_t value);
     void powerNeighbours(uint32_t x, uint32_t y);
     bool isPowered(uint32_t x, uint32_t y, bool headsOnly) const;
@@ -89,7 +94,7 @@ private:
     uint32_t width;
     uint32_t height;
     ParticleGrid* grid = nullptr;
-    std::vector<int32_t> cells[2];
+    std::vector<int8_t> cells[2];
     std::vector<CrossingRecord> records[2];
     int current = 0;
     // Updates in a row that left every cell empty (at most 2: then both buffers are empty)

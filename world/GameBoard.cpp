@@ -95,7 +95,7 @@ uint64_t GameBoard::bytesForSize(uint32_t w, uint32_t h)
     // The grid's cell pointers and the temperature field's two buffers run over padded rows;
     // the electricity field keeps two cell values and two crossing records per cell.
     const uint64_t perPaddedCell = sizeof(void*) + 2 * sizeof(float);
-    const uint64_t perCell = 2 * (sizeof(int32_t) + sizeof(CrossingRecord));
+    const uint64_t perCell = ElectroField::kBytesPerCell;
     return paddedCells * perPaddedCell + cells * perCell;
 }
 
