@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/GameModeHost.h"
 #include "foundation/Localization.h"
 #include "gui/ScreenFactory.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayServices.h"
 #include "modes/tools/GameBoardTool.h"
@@ -21,6 +23,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "progress/Profile.h"
+#include "world/ElementCategoryDepot.h"
 #include "support/RenderLayerFixture.h"
 
 using testsupport::Pixel;
@@ -335,3 +338,93 @@ TEST_F(GameplayDrawn, ATemplateStampedByAClickShowsItsLayerColoursAtItsPlace)
 }
 
 } // namespace
+
+// The element picker over the editor: its category tabs and element buttons show their
+// pictures, and the element grid stays inside its list.
+TEST_F(GameplayDrawn, TheElementPickerShowsItsTabIconsAndElementPictures)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    registerEditorScreens();
+    ElementCategoryDepot& categories = ElementCategoryDepot::getInstance();
+    categories.setResourcePath("GameResources/Config/elements.json");
+    ASSERT_TRUE(categories.loadJSON());
+    ElementScreen::setCategoryMode("Free");
+    gameplay->openElementMenu();
+    auto* picker = dynamic_cast<ElementScreen*>(gameplay->getPopupStack().getTop());
+    ASSERT_NE(picker, nullptr);
+    step(2);
+    drawFrame();
+    saveScreenshot("picker", "GameplayDrawn");
+
+    const float scale = float(width) / director->getWinSize().width;
+    // The window pixels around a node's centre.
+    auto around = [&](cocos2d::Node* node, int radius) {
+        const cocos2d::Size size = node->getContentSize();
+        const cocos2d::Vec2 at = node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)) * scale;
+        return read(int(at.x) - radius, int(at.y) - radius, 2 * radius, 2 * radius);
+    };
+    auto count = [](const std::vector<Pixel>& pixels, const std::function<bool(const Pixel&)>& test) {
+        int n = 0;
+        for (const Pixel& p : pixels) n += test(p) ? 1 : 0;
+        return n;
+    };
+    // The powders tab: a sandy heap on the blue tab.
+    cocos2d::Node* powders = nullptr;
+    for (cocos2d::Node* item : picker->getTabItems())
+        if (item->getName() == "powders") powders = item->getChildByName("Button");
+    ASSERT_NE(powders, nullptr);
+    EXPECT_GT(count(around(powders, 8), [](const Pixel& p) { return p.r > 180 && p.g > 150 && p.b < 150; }), 8)
+        << "the tab's icon";
+    // The sand button's picture at the button's left.
+    cocos2d::Node* sand = nullptr;
+    for (cocos2d::Node* item : picker->getListItems())
+        if (item->getName() == "Sand") sand = item->getChildByName("ButtonElement")->getChildByName("IconElement");
+    ASSERT_NE(sand, nullptr);
+    EXPECT_GT(count(around(sand, 10), [](const Pixel& p) { return sandy(p); }), 10) << "the element's picture";
+
+    // Scrolled to its right end, the first columns lie left of the list: nothing of them
+    // shows outside the list's rectangle (the strip left of it looks as before the scroll).
+    auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(picker->getControl("top_left/ScrollElements"));
+    ASSERT_NE(list, nullptr);
+    // One long tab of every element the free mode lists.
+    ElementCategory all;
+    all.id = "all";
+    for (const auto& [id, category] : categories.modes.at("Free").categories)
+        if (category.layout == ElementCategory::LAYOUT_STANDARD)
+            all.elements.insert(all.elements.end(), category.elements.begin(), category.elements.end());
+    categories.modes.at("Free").categories["all"] = all;
+    picker->showElementList("all", true);
+    const cocos2d::Vec2 corner = list->convertToWorldSpace(cocos2d::Vec2::ZERO) * scale;
+    const int stripX = std::max(0, int(corner.x) - 8);
+    const int stripY = int(corner.y) + 20;
+    const int stripW = int(corner.x) - stripX;
+    ASSERT_GT(stripW, 2);
+    step(1);
+    drawFrame();
+    const std::vector<Pixel> before = read(stripX, stripY, stripW, 200);
+    list->jumpToRight();
+    ASSERT_LT(picker->getListItems().front()->convertToWorldSpace(cocos2d::Vec2::ZERO).x * scale, corner.x - 100)
+        << "the first column is scrolled out to the left";
+    step(1);
+    drawFrame();
+    saveScreenshot("picker-scrolled", "GameplayDrawn");
+    const std::vector<Pixel> after = read(stripX, stripY, stripW, 200);
+    ASSERT_EQ(before.size(), after.size());
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        changed += std::abs(before[i].r - after[i].r) + std::abs(before[i].g - after[i].g) +
+                               std::abs(before[i].b - after[i].b) >
+                           60
+                       ? 1
+                       : 0;
+    EXPECT_EQ(changed, 0) << "no button drawn left of the list";
+    // The list shows its scroll bar.
+    cocos2d::Node* bar = nullptr;
+    for (cocos2d::Node* child : list->getProtectedChildren())
+        if (child->getName() == "ScrollBar") bar = child;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    categories.loadJSON();
+}

@@ -9,6 +9,7 @@
 #include "2d/ProgressTimer.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
+#include "ui/UILayout.h"
 
 #include <filesystem>
 
@@ -315,6 +316,33 @@ TEST_F(RenderTargets, MovingAClippingNodeMovesItsContentAndStencil)
 } // namespace
 
 namespace {
+
+TEST_F(RenderTargets, AScrollViewDrawsItsContentOnlyInsideItself)
+{
+    // A 32 x 32 view at (16, 16) onto a 96 wide row: green, then red from x 48 on.
+    ui::ScrollView* list = ui::ScrollView::create();
+    list->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+    list->setContentSize(Size(32, 32));
+    list->setPosition(Vec2(16, 16));
+    list->setInnerContainerSize(Size(96, 32));
+    list->setScrollBarEnabled(false);
+    list->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 48, 32));
+    LayerColor* far = LayerColor::create(Color4B(255, 0, 0, 255), 48, 32);
+    far->setPosition(48, 0);
+    list->addChild(far);
+    scene->addChild(list);
+    drawFrame();
+    EXPECT_TRUE(pixel(24, 24).near(kGreen)) << pixel(24, 24);
+    EXPECT_TRUE(pixel(56, 24).near(kBlack)) << "content past the right edge: " << pixel(56, 24);
+    list->jumpToRight(); // the content moves 64 to the left: red from x -48 to 64
+    drawFrame();
+    EXPECT_TRUE(pixel(24, 24).near(kRed)) << pixel(24, 24);
+    EXPECT_TRUE(pixel(8, 24).near(kBlack)) << "content scrolled out to the left: " << pixel(8, 24);
+    EXPECT_TRUE(pixel(56, 24).near(kBlack)) << pixel(56, 24);
+    list->setClippingEnabled(false);
+    drawFrame();
+    EXPECT_TRUE(pixel(8, 24).near(kRed)) << "unclipped, it shows: " << pixel(8, 24);
+}
 
 TEST_F(RenderTargets, ClippingRectanglesIntersectWhenNested)
 {

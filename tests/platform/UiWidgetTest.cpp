@@ -348,6 +348,8 @@ protected:
         scroll->setContentSize(Size(300, 200));
         scroll->setPosition(Vec2(100, 100)); // view covers x 100..400, y 100..300
         scroll->setInnerContainerSize(Size(300, 1000));
+        // Drags end where the finger lets go; the flick has a test of its own.
+        scroll->setInertiaScrollEnabled(false);
         scene->addChild(scroll);
         scroll->addEventListener([this](Ref*, ui::ScrollView::EventType t) {
             if (t != ui::ScrollView::EventType::CONTAINER_MOVED && t != ui::ScrollView::EventType::SCROLLING)
@@ -433,6 +435,69 @@ TEST_F(UiScrollView, ACellLettingTouchesThroughMovesTheContentOnce)
     release(250, 290);
     EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, -760.0f);
     EXPECT_EQ(scrollEvents, (std::vector<int>{10, 11}));
+}
+
+TEST_F(UiScrollView, AFlickGlidesOnAndARestingReleaseStops)
+{
+    scroll->setInertiaScrollEnabled(true);
+    press(250, 150);
+    moveTo(250, 170);
+    moveTo(250, 200);
+    release(250, 200);
+    const float released = scroll->getInnerContainerPosition().y;
+    step(60);
+    const float glided = scroll->getInnerContainerPosition().y;
+    EXPECT_GT(glided, released + 20.0f) << "the content goes on in the flick's direction";
+    EXPECT_LE(glided, 0.0f) << "and stops at the end";
+    EXPECT_FALSE(scroll->isAutoScrolling());
+
+    // The finger rests before letting go: no glide.
+    press(250, 150);
+    moveTo(250, 200);
+    step(12);
+    release(250, 200);
+    const float rested = scroll->getInnerContainerPosition().y;
+    step(60);
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, rested);
+    // Inertia off: none either.
+    scroll->setInertiaScrollEnabled(false);
+    press(250, 150);
+    moveTo(250, 200);
+    release(250, 200);
+    const float plain = scroll->getInnerContainerPosition().y;
+    step(60);
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, plain);
+}
+
+TEST_F(UiScrollView, TheBarShowsTheVisibleShareWhereTheContentIs)
+{
+    Node* bar = nullptr;
+    for (Node* child : scroll->getProtectedChildren())
+        if (child->getName() == "ScrollBar") bar = child;
+    ASSERT_NE(bar, nullptr);
+    auto draw = [this] { step(); };
+    draw();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_FLOAT_EQ(bar->getContentSize().height, 40.0f) << "200 of 1000 shown: a fifth of the view";
+    EXPECT_FLOAT_EQ(bar->getPositionY(), 160.0f) << "the top shown: the thumb at the top";
+    EXPECT_GT(bar->getPositionX(), 290.0f) << "along the right edge";
+    scroll->jumpToBottom();
+    draw();
+    EXPECT_FLOAT_EQ(bar->getPositionY(), 0.0f);
+    scroll->setScrollBarEnabled(false);
+    draw();
+    EXPECT_FALSE(bar->isVisible());
+    scroll->setScrollBarEnabled(true);
+    scroll->setInnerContainerSize(Size(300, 200));
+    draw();
+    EXPECT_FALSE(bar->isVisible()) << "nothing to scroll";
+    scroll->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+    scroll->setInnerContainerSize(Size(1200, 200));
+    scroll->jumpToRight();
+    draw();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_FLOAT_EQ(bar->getContentSize().width, 75.0f);
+    EXPECT_FLOAT_EQ(bar->getPositionX(), 225.0f) << "the right end shown: the thumb at the right";
 }
 
 TEST_F(UiScrollView, ContentOutsideTheViewCannotBeTouched)

@@ -69,11 +69,19 @@ void ClippingRectangleNode::visit(Renderer* renderer, const Mat4& parentTransfor
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     const Rect pixels = toWindowPixels(_clippingRegion, _modelViewTransform);
 
-    renderer->addFrameCommand(_globalZOrder, [this, pixels]() { onBeforeVisit(pixels); });
-
+    queueBeginClip(renderer, _globalZOrder, pixels);
     Node::visit(renderer, parentTransform, flags);
+    queueEndClip(renderer, _globalZOrder);
+}
 
-    renderer->addFrameCommand(_globalZOrder, [this]() { onAfterVisit(); });
+void ClippingRectangleNode::queueBeginClip(Renderer* renderer, float globalZOrder, const Rect& pixels)
+{
+    renderer->addFrameCommand(globalZOrder, [pixels]() { onBeforeVisit(pixels); });
+}
+
+void ClippingRectangleNode::queueEndClip(Renderer* renderer, float globalZOrder)
+{
+    renderer->addFrameCommand(globalZOrder, []() { onAfterVisit(); });
 }
 
 void ClippingRectangleNode::onBeforeVisit(const Rect& pixels)

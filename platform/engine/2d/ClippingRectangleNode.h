@@ -22,9 +22,14 @@ public:
 
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
+    // Queues the scissor of a rectangle in window pixels (intersected with the enclosing one)
+    // before the content a node draws next, and its end after it; clipping layouts use them too.
+    static void queueBeginClip(Renderer* renderer, float globalZOrder, const Rect& pixels);
+    static void queueEndClip(Renderer* renderer, float globalZOrder);
+
 private:
-    void onBeforeVisit(const Rect& pixels);
-    void onAfterVisit();
+    static void onBeforeVisit(const Rect& pixels);
+    static void onAfterVisit();
 
     Rect _clippingRegion;
     bool _clippingEnabled = true;

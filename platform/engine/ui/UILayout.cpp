@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "2d/ClippingRectangleNode.h"
 #include "2d/Layer.h"
 #include "base/Macros.h"
 #include "base/Touch.h"
@@ -108,8 +109,17 @@ void Layout::onSizeChanged()
 
 void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
-    // Clipping applies to hit tests; drawing shows the whole content.
-    Widget::visit(renderer, parentTransform, parentFlags);
+    // A clipping layout draws its content only inside its own rectangle (a scissor; stencil
+    // clipping is drawn the same way, layouts being unrotated rectangles).
+    if (!_visible || !_clippingEnabled || renderer == nullptr) {
+        Widget::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    const Rect pixels = ClippingRectangleNode::toWindowPixels(Rect(Vec2::ZERO, _contentSize), _modelViewTransform);
+    ClippingRectangleNode::queueBeginClip(renderer, _globalZOrder, pixels);
+    Widget::visit(renderer, parentTransform, flags);
+    ClippingRectangleNode::queueEndClip(renderer, _globalZOrder);
 }
 
 // ------------------------------------------------------------------ ScrollView
@@ -130,6 +140,12 @@ bool ScrollView::init()
     if (!_innerContainer) return false;
     _innerContainer->setName("InnerContainer");
     addProtectedChild(_innerContainer, 1, 1);
+    _scrollBar = LayerColor::create(Color4B(255, 255, 255, 150), 0.0f, 0.0f);
+    if (_scrollBar) {
+        _scrollBar->setName("ScrollBar");
+        _scrollBar->setVisible(false);
+        addProtectedChild(_scrollBar, 2, 2);
+    }
     setClippingEnabled(true);
     setTouchEnabled(true);
     scheduleUpdate();
@@ -347,8 +363,42 @@ void ScrollView::jumpToPercentHorizontal(float percent)
     scrollToPercentHorizontal(percent, 0.0f, false);
 }
 
+void ScrollView::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    updateScrollBar();
+    Layout::visit(renderer, parentTransform, parentFlags);
+}
+
+void ScrollView::updateScrollBar()
+{
+    if (!_scrollBar) return;
+    const Size& inner = _innerContainer->getContentSize();
+    const Vec2 pos = _innerContainer->getPosition();
+    const bool horizontal = _direction == Direction::HORIZONTAL;
+    const float view = horizontal ? _contentSize.width : _contentSize.height;
+    const float content = horizontal ? inner.width : inner.height;
+    const bool shown = _scrollBarEnabled && _direction != Direction::NONE && content > view + 0.5f && view > 0.0f;
+    _scrollBar->setVisible(shown);
+    if (!shown) return;
+    // The thumb's length is the visible share of the content; its place follows the scroll.
+    const float length = std::max(kScrollBarWidth * 2.0f, view * view / content);
+    const float range = content - view;
+    // Horizontal: 0 at the left end; vertical: 0 with the top shown.
+    const float scrolled = horizontal ? -pos.x : pos.y - (view - content);
+    const float share = std::clamp(scrolled / range, 0.0f, 1.0f);
+    if (horizontal) {
+        _scrollBar->changeWidthAndHeight(length, kScrollBarWidth);
+        _scrollBar->setPosition(Vec2(share * (view - length), kScrollBarMargin));
+    } else {
+        _scrollBar->changeWidthAndHeight(kScrollBarWidth, length);
+        _scrollBar->setPosition(
+            Vec2(_contentSize.width - kScrollBarWidth - kScrollBarMargin, view - length - share * (view - length)));
+    }
+}
+
 void ScrollView::update(float dt)
 {
+    if (_dragging) _sinceLastMove += dt;
     if (!_autoScrolling) return;
     _autoScrollElapsed += dt;
     float t = std::min(1.0f, _autoScrollElapsed / _autoScrollDuration);
@@ -376,6 +426,8 @@ void ScrollView::handlePressLogic(Touch* touch)
 {
     _pressPoint = touch->getLocation();
     _lastMovePoint = _pressPoint;
+    _velocity = Vec2::ZERO;
+    _sinceLastMove = 0.0f;
     _dragging = true;
     _scrolling = false;
     _autoScrolling = false;
@@ -399,6 +451,9 @@ void ScrollView::handleMoveLogic(Touch* touch)
     // Positions of the touch are in world space; the container moves in this view's space.
     Vec2 local = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getLocation() - delta);
     moveInnerContainer(directionMask(local), true);
+    // The flick's speed: the last move over the time since the one before (a frame at least).
+    _velocity = directionMask(local) * (1.0f / std::max(_sinceLastMove, 1.0f / 60.0f));
+    _sinceLastMove = 0.0f;
 }
 
 void ScrollView::handleReleaseLogic(Touch*)
@@ -409,7 +464,12 @@ void ScrollView::handleReleaseLogic(Touch*)
     _scrolling = false;
     Vec2 pos = _innerContainer->getPosition();
     Vec2 inside = clampPosition(pos);
-    if (!(inside == pos)) startAutoScrollTo(inside, 0.3f, true); // spring back after a bounce
+    if (!(inside == pos)) {
+        startAutoScrollTo(inside, 0.3f, true); // spring back after a bounce
+    } else if (wasScrolling && _inertiaEnabled && _sinceLastMove < kFlickRest && _velocity.length() > kFlickMinSpeed) {
+        // A flick glides on, slowing down, for a distance that grows with its speed.
+        startAutoScrollTo(pos + _velocity * kFlickGlide, kFlickSeconds, true);
+    }
     if (wasScrolling) dispatchEvent(EventType::SCROLLING_ENDED);
 }
 

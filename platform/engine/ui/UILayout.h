@@ -94,7 +94,8 @@ public:
     bool isBounceEnabled() const { return _bounceEnabled; }
     void setInertiaScrollEnabled(bool enabled) { _inertiaEnabled = enabled; }
     bool isInertiaScrollEnabled() const { return _inertiaEnabled; }
-    // The bar itself is not drawn; the flag is kept for callers that read it back.
+    // The bar: a thin thumb along the right edge (vertical) or the bottom edge (horizontal),
+    // drawn while the content is longer than the view.
     void setScrollBarEnabled(bool enabled) { _scrollBarEnabled = enabled; }
     bool isScrollBarEnabled() const { return _scrollBarEnabled; }
 
@@ -141,6 +142,7 @@ public:
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
 
     void update(float dt) override;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
     // Distance (design points) a drag must travel before it scrolls and cancels a child's press.
     void setChildFocusCancelOffset(float offset) { _childFocusCancelOffset = offset; }
@@ -160,8 +162,21 @@ protected:
     void handlePressLogic(Touch* touch);
     void handleMoveLogic(Touch* touch);
     void handleReleaseLogic(Touch* touch);
+    void updateScrollBar();
+
+    static constexpr float kScrollBarWidth = 4.0f;
+    static constexpr float kScrollBarMargin = 2.0f;
+    // A release after the finger rested this long (seconds) is no flick; slower ones neither.
+    static constexpr float kFlickRest = 0.1f;
+    static constexpr float kFlickMinSpeed = 300.0f;
+    // How far (seconds of the release speed) and how long a flick glides.
+    static constexpr float kFlickGlide = 0.25f;
+    static constexpr float kFlickSeconds = 0.6f;
 
     Layout* _innerContainer = nullptr;
+    LayerColor* _scrollBar = nullptr;
+    Vec2 _velocity;
+    float _sinceLastMove = 0.0f;
     Direction _direction = Direction::VERTICAL;
     bool _bounceEnabled = false;
     bool _inertiaEnabled = true;
