@@ -8,6 +8,7 @@
 #include "entities/EntityEvents.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
+#include "entities/EntityPredicates.h"
 #include "foundation/GameEvents.h"
 #include "foundation/Localization.h"
 #include "foundation/Random.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const StringHash kRender("Render");
-const StringHash kControllable("Controllable");
 const StringHash kOnCreate("on_create");
 
 // The tool whose snap, offset and place check count: the current mode's, else the caller.
@@ -75,13 +75,10 @@ void EntityPlacement::showLimit(const std::string& key, const std::string& id)
     getModeHost().showBannerMessage(Localization::getInstance().get(key), BANNER_SECONDS, id);
 }
 
-bool EntityPlacement::canBeControlled(const Entity& entity)
+bool EntityPlacement::canBeControlled(Entity& entity)
 {
-    if (!entity.isEnabled() || entity.getCell() == nullptr || !entity.hasAnyCategory(categories::CONTROLLED)) {
-        return false;
-    }
-    const Component* controllable = entity.getComponent(kControllable);
-    return controllable != nullptr && controllable->isEnabled();
+    static const CanBeControlled controllable;
+    return controllable.test(&entity);
 }
 
 bool EntityPlacement::checkPlace(Entity& entity, int64_t x0, int64_t y0, int64_t x1, int64_t y1)

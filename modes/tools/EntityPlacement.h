@@ -42,7 +42,7 @@ public:
     // type overlapping it.
     static bool checkPlace(Entity& entity, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     // The entity is a controllable one the player can take control of now.
-    static bool canBeControlled(const Entity& entity);
+    static bool canBeControlled(Entity& entity);
     // Places the held entity for good when `valid`, else removes it; it is let go either way.
     // Placing re-files it by its box centre, makes it white, plays one of its template's
     // "on_create" sounds on `sound`, posts "created_<type>", enables it and tells it
