@@ -21,6 +21,7 @@
 #include "elements/ParticlePredicates.h"
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
+#include "gui/editor/EditorScreens.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayServices.h"
 #include "gui/menu/MainMenu.h"

@@ -63,6 +63,16 @@ Samples purchaseConfirm()
     return s;
 }
 
+// A new world is made: a rising arpeggio over a soft swell.
+Samples create()
+{
+    Samples s = melody("C5:0.5 G5:0.5 C6:0.5 E6:2", 420.0f, Wave::Triangle, 0.45f, kPluck);
+    mix(s, sweep(180.0f, 520.0f, 0.5f, Wave::Sine, 0.2f, {0.05f, 0.2f, 0.4f, 0.2f}));
+    echo(s, 0.08f, 0.3f, 2);
+    normalize(s, 0.7f);
+    return s;
+}
+
 } // namespace
 
 Area interfaceSounds()
@@ -76,6 +86,7 @@ Area interfaceSounds()
                 {"SFX/GUI/s_gui_purchase_unlock.ogg", purchaseUnlock},
                 {"SFX/GUI/s_gui_purchase_error.ogg", purchaseError},
                 {"SFX/GUI/s_gui_purchase_confirm.ogg", purchaseConfirm},
+                {"SFX/GUI/s_gui_create.ogg", create},
             },
             {}};
 }

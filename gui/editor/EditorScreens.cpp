@@ -1,0 +1,26 @@
+#include "gui/editor/EditorScreens.h"
+
+#include "gui/ScreenFactory.h"
+#include "gui/editor/CreateWorld.h"
+
+namespace {
+
+int32_t closeOnBackOf(const qz::tools::Any& argument)
+{
+    const int* value = argument.getIf<int>();
+    return value != nullptr ? *value : 1;
+}
+
+void add(const std::string& name, screens::Maker maker)
+{
+    // Start-up may run again (tests compose the game more than once).
+    if (!screens::isRegistered(name)) screens::registerScreen(name, std::move(maker));
+}
+
+} // namespace
+
+void registerEditorScreens()
+{
+    add("CreateWorld",
+        [](const qz::tools::Any& argument) -> BasePopup* { return CreateWorld::create(closeOnBackOf(argument)); });
+}

@@ -1,0 +1,153 @@
+// make-preset-worlds: paints the three worlds that the new-world dialog's "Music",
+// "GhostBusters" and "Laser" presets start from and writes them with the game's own world
+// writer (GameMode::save), then moves them to GameResources/PresetWorlds/.
+//
+//     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
+//
+// The output is deterministic (seeded colours, no time stamps) and committed.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/CompositionRoot.h"
+#include "foundation/FileSystem.h"
+#include "foundation/GlobalNotifier.h"
+#include "foundation/Random.h"
+#include "modes/GameModeCreate.h"
+#include "platform/os/OsSystem.h"
+#include "world/GameBoard.h"
+#include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
+#include "world/WorldModel.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct PresetWorld {
+    const char* file;
+    const char* preset;
+    const char* description;
+    uint32_t width;
+    uint32_t height;
+    std::vector<std::string> tags;
+    // The element of a cell, or "" for air; y = 0 is the bottom row.
+    std::function<std::string(uint32_t x, uint32_t y)> paint;
+};
+
+// A stage of stone with a row of lights to play over and glass at the sides.
+std::string music(uint32_t x, uint32_t y)
+{
+    if (y < 6) return "Stone";
+    if (x < 3 || x >= 157) return "Glass";
+    if (y == 6 && x >= 20 && x < 140 && (x / 6) % 2 == 0) return "LED";
+    if (y >= 18 && y < 20 && x >= 40 && x < 120 && (x / 10) % 3 != 0) return "Ice";
+    return "";
+}
+
+// A haunted ruin: broken stone walls and a pool of slime in its cellar.
+std::string ghosts(uint32_t x, uint32_t y)
+{
+    if (y < 4) return "Stone";
+    if (y < 12 && x > 60 && x < 100) return y < 10 ? "EctoplasmSlime" : "";
+    if (y < 12) return "Soil";
+    const bool wall = (x == 30 || x == 130) && y < 60;
+    if (wall && (y / 7) % 3 != 2) return "Stone";
+    if (y == 60 && x >= 30 && x <= 130 && (x / 9) % 4 != 1) return "Stone";
+    return "";
+}
+
+// A lab: a metal floor, glass walls, shelves of metal and a girder in the middle.
+std::string laser(uint32_t x, uint32_t y)
+{
+    if (y < 4) return "Metal";
+    if (x < 2 || x >= 118) return "Glass";
+    if (y >= 30 && y < 33 && x >= 20 && x < 50) return "Metal";
+    if (y >= 50 && y < 53 && x >= 70 && x < 100) return "Metal";
+    if (x >= 58 && x < 61 && y >= 4 && y < 40) return "Girder";
+    if (y == 4 && x >= 108 && x < 112) return "Insulator";
+    return "";
+}
+
+bool writeWorld(const PresetWorld& world, const stdfs::path& target)
+{
+    qz::tools::srand(12345);
+    auto mode = std::make_unique<GameModeCreate>();
+    if (!mode->createGameBoard(static_cast<int32_t>(world.width), static_cast<int32_t>(world.height))) return false;
+    GameBoard* board = mode->getBoard();
+    ParticleGrid* grid = board->getGrid();
+    for (uint32_t y = 0; y < world.height; ++y) {
+        for (uint32_t x = 0; x < world.width; ++x) {
+            const std::string type = world.paint(x, y);
+            if (!type.empty() && grid->addParticle(x, y, StringHash(type)) == nullptr) {
+                std::fprintf(stderr, "make-preset-worlds: no element '%s'\n", type.c_str());
+                return false;
+            }
+        }
+    }
+    WorldModel& model = board->getWorldModel();
+    model.setTitle(world.file);
+    model.setDescription(world.description);
+    model.setMapFile(std::string(world.file) + ".map");
+    model.setThumbnail(std::string(world.file) + ".png");
+    model.setPreset(world.preset);
+    for (const std::string& tag : world.tags) model.addTag(tag);
+
+    mode->save(GameMode::WORLDS_FOLDER, false);
+    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    for (const char* extension : {".map", ".meta"}) {
+        const std::string name = std::string(world.file) + extension;
+        const stdfs::path written = fs::getStoragePath(std::string(GameMode::WORLDS_FOLDER) + "/" + name);
+        std::error_code error;
+        stdfs::copy_file(written, target / name, stdfs::copy_options::overwrite_existing, error);
+        if (error) {
+            std::fprintf(stderr, "make-preset-worlds: %s was not written (%s)\n", name.c_str(),
+                         error.message().c_str());
+            return false;
+        }
+        std::printf("GameResources/PresetWorlds/%s\n", name.c_str());
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const stdfs::path repository = argc > 1 ? stdfs::path(argv[1]) : stdfs::current_path();
+    std::error_code error;
+    stdfs::current_path(repository, error);
+    if (error || !stdfs::exists("GameResources/Config/element_descriptors.json")) {
+        std::fprintf(stderr, "usage: make-preset-worlds [REPOSITORY] (no GameResources/ in %s)\n",
+                     repository.string().c_str());
+        return 2;
+    }
+    // The writer saves into a storage folder of its own, from which the files are taken.
+    const stdfs::path scratch = stdfs::temp_directory_path() / "pixelworld-preset-worlds";
+    stdfs::remove_all(scratch, error);
+    stdfs::create_directories(scratch);
+    ::setenv(platform::os::kStorageRootVariable, scratch.string().c_str(), 1);
+    fs::setUserFolder("presets");
+
+    if (!ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json")) {
+        std::fprintf(stderr, "make-preset-worlds: the element descriptors did not load\n");
+        return 1;
+    }
+    registerGameFactories();
+
+    const PresetWorld worlds[] = {
+        {"Music", "Music", "Walk over the notes and make a tune.", 160, 90, {"music"}, music},
+        {"GB", "GhostBusters", "Something lives in the old ruin.", 160, 90, {}, ghosts},
+        {"Laser", "Laser", "Guide the beam across the lab.", 120, 80, {"laser"}, laser},
+    };
+    const stdfs::path target = repository / "GameResources" / "PresetWorlds";
+    stdfs::create_directories(target);
+    for (const PresetWorld& world : worlds) {
+        if (!writeWorld(world, target)) return 1;
+    }
+    stdfs::remove_all(scratch, error);
+    return 0;
+}
