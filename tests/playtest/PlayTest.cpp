@@ -275,10 +275,8 @@ void closePopups(PlaySession& session)
 constexpr uint32_t kNewWorldWidth = 240;
 constexpr uint32_t kNewWorldHeight = 160;
 
-// The menu's Create: the new-world dialog on its first offer (a free world of 240 x 160), its
-// Create, then the editor on that empty world in the gameplay scene. While the dialog is not
-// part of the game, Create shows the "coming soon" notice instead: the run closes it and starts
-// the editor as the dialog's Create does.
+// The menu's Create: the new-world dialog on its first preset and size, its Create button, then
+// the editor on an empty world in the gameplay scene.
 void createWorldFromTheMenu(PlaySession& session)
 {
     MainMenu* menu = runningMenu();
@@ -287,21 +285,10 @@ void createWorldFromTheMenu(PlaySession& session)
     session.frames(30);
     BasePopup* dialog = topPopup();
     ASSERT_NE(dialog, nullptr) << "Create opened nothing";
-    if (cocos2d::Node* create = dialog->getControl("center/MainPanel/ButtonCreate")) {
-        const Picture shown = session.screenshot("new-world-dialog");
-        EXPECT_GT(shown.distinctColours(), 40) << "the dialog shows its presets";
-        ASSERT_TRUE(session.clickNode(create)) << "the dialog's Create cannot be clicked";
-    } else {
-        ASSERT_NE(dialog->getControl("center/MainPanel/ButtonOK"), nullptr) << "neither the dialog nor its notice";
-        session.screenshot("create-coming-soon");
-        closePopups(session);
-        Game::getInstance()->startCreateMode(kNewWorldWidth, kNewWorldHeight);
-        ASSERT_NE(currentMode(), nullptr);
-        currentMode()->relayout();
-        Gameplay* gameplay = Gameplay::create();
-        ASSERT_NE(gameplay, nullptr);
-        cocos2d::Director::getInstance()->replaceScene(cocos2d::TransitionFadeTR::create(1.0f, gameplay));
-    }
+    ASSERT_EQ(dialog->getLoadedLayout(), "CreatePopUp") << "Create did not open the new-world dialog";
+    session.screenshot("create-dialog");
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")))
+        << "no Create button in the dialog";
     ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr; }, 240))
         << "Create did not lead to the gameplay scene";
     // The first visit's notices.
@@ -420,6 +407,8 @@ void createPaintAndQuit(PlaySession& session)
     const float width = float(cells->getWidth());
     const float height = float(cells->getHeight());
     std::printf("[PlayTest] the editor's world: %.0f x %.0f\n", width, height);
+    EXPECT_EQ(cells->getWidth(), kNewWorldWidth) << "the dialog's first size";
+    EXPECT_EQ(cells->getHeight(), kNewWorldHeight);
 
     // Sand, chosen in the element picker and painted across the top of the world that shows.
     pickElement(session, "powders", "Sand", "element-picker");
