@@ -172,6 +172,11 @@ void BasePopup::close()
         sceneHooks().lastPopupClosedInGame();
 }
 
+void BasePopup::setEditingTextField(cocos2d::ui::Widget* field)
+{
+    FocusManager::getInstance()->setEditingTextField(field);
+}
+
 void BasePopup::closeAll()
 {
     if (BaseScene* scene = BaseScene::getCurrent()) scene->getPopupStack().closeAll();

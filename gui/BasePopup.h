@@ -141,6 +141,8 @@ public:
     void close();
     // Closes every popup of the running scene at once.
     static void closeAll();
+    // The text field being typed into (keys go to it alone), or none.
+    static void setEditingTextField(cocos2d::ui::Widget* field);
     static cocos2d::Scene* getRunningScene();
 
     // ---- state ----

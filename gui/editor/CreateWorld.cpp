@@ -7,13 +7,11 @@
 #include "gui/Audio.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
-#include "gui/MainMenuLink.h"
 #include "gui/ScreenFactory.h"
 #include "gui/editor/PresetRecipes.h"
 #include "gui/online/WorldsGallery.h"
 #include "modes/GameMode.h"
 #include "modes/ModeHost.h"
-#include "render/KRVASpectRatio.h"
 #include "world/ElementCategoryDepot.h"
 
 using namespace cocos2d;
@@ -91,13 +89,6 @@ CreateWorld* CreateWorld::create(int32_t closeOnBack)
     return createPopup<CreateWorld>(closeOnBack);
 }
 
-CreateWorld::CreateWorld(int32_t closeOnBack) : closeOnBack(closeOnBack) {}
-
-CreateWorld::~CreateWorld()
-{
-    notifier().removeListenerFromAllEvents(this);
-}
-
 const std::string& CreateWorld::layoutName()
 {
     return LAYOUT_NAME;
@@ -106,24 +97,12 @@ const std::string& CreateWorld::layoutName()
 void CreateWorld::setup()
 {
     dimOpacity = 0.5f;
-    addCocosNode(getControl("top"), "TopBars/TopBarTabs" + std::to_string(KRVASpectRatio().calculateRatio()),
-                 "TopBarTabs");
-
+    addTabsBar("ButtonCreate");
     addTouchCallbackByName(
         "top/Node/ButtonBack", [this] { onBack(); }, audio::getCloseSound());
-    addTouchCallbackByName(
-        "top/Node/Level",
-        [] {
-            if (BaseScene* scene = BaseScene::getCurrent()) screens::open(*scene, "MissionTrackerPopup");
-        },
-        audio::getButtonSound());
-    if (auto* createTab = getControl<ui::Widget>("top/Node/Tabs/ButtonCreate")) {
-        createTab->setTouchEnabled(false);
-        if (Node* selected = createTab->getChildByName("Selected")) selected->setVisible(true);
-    }
+    bindLevelButton();
     addTouchCallbackByName(
         "top/Node/Tabs/ButtonWorld", [this] { onWorldsTab(); }, audio::getButtonSound());
-    levelButton.setButton(getControl("top/Node/Level"), "LabellevelValue");
     notifier().addListener(this, "currency_balance_changed");
     refreshCurrencyLabels();
 
@@ -157,20 +136,6 @@ void CreateWorld::setup()
     const int32_t initial = s_initialPreset >= 0 && s_initialPreset < PRESET_COUNT ? s_initialPreset : 0;
     selectPreset(initial);
     s_initialPreset = 0;
-}
-
-void CreateWorld::onExit()
-{
-    BasePopup::onExit();
-    if (leaving) {
-        const WorldsGallery::Services& game = WorldsGallery::services();
-        if (GameMode::getCurrent() != nullptr && game.destroyGameMode) game.destroyGameMode();
-    }
-}
-
-void CreateWorld::onEvent(const std::string& name, const qz::tools::Any&)
-{
-    if (name == "currency_balance_changed") refreshCurrencyLabels();
 }
 
 // ---- presets and sizes -------------------------------------------------------------------------
@@ -323,18 +288,6 @@ void CreateWorld::tickSizeButtons(float dt)
 }
 
 // ---- buttons -------------------------------------------------------------------------------
-
-void CreateWorld::onBack()
-{
-    if (closeOnBack != 0) {
-        close();
-        return;
-    }
-    Scene* menu = mainmenu::create();
-    if (menu == nullptr) return;
-    Director::getInstance()->replaceScene(TransitionFadeTR::create(1.0f, menu));
-    leaving = true;
-}
 
 void CreateWorld::onWorldsTab()
 {

@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GlobalNotifier.h"
-#include "gui/BasePopup.h"
-#include "gui/widgets/LevelButton.h"
+#include "gui/editor/WorldTabsPopup.h"
 
 namespace cocostudio::timeline {
 class ActionTimeline;
 }
 
-class CreateWorld : public BasePopup, public qz::tools::GlobalListener {
+class CreateWorld : public WorldTabsPopup {
 public:
     struct SizeOption {
         std::string name;
@@ -48,17 +46,12 @@ public:
     // closeOnBack: 1 when Back only closes the dialog; 0 when Back goes to the main menu (a
     // victory screen opened it).
     static CreateWorld* create(int32_t closeOnBack);
-    explicit CreateWorld(int32_t closeOnBack);
-    ~CreateWorld() override;
+    explicit CreateWorld(int32_t closeOnBack) : WorldTabsPopup(closeOnBack) {}
 
-    int32_t enterTransition() override { return 2; }
-    int32_t exitTransition() override { return 2; }
     const std::string& layoutName() override;
     void initScreenName() override { screenName = "Create Game"; }
     void setup() override;
     void setActive(bool value) override { active = value; }
-    void onExit() override;
-    void onEvent(const std::string& name, const qz::tools::Any& data) override;
 
     // Every frame: the held size arrows repeat, faster the longer they are held.
     virtual void tickSizeButtons(float dt);
@@ -71,7 +64,6 @@ public:
     void setHeight(float value);
     void onSizeButtonTouch(cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType type);
 
-    void onBack();
     void onWorldsTab();
     void cbCreate();
 
@@ -80,7 +72,6 @@ public:
     float getWidth() const { return width; }
     float getHeight() const { return height; }
     int32_t getSizeIndex() const { return sizeIndex; }
-    bool isLeaving() const { return leaving; }
 
 private:
     void bindSizeButton(const std::string& path, int32_t index);
@@ -94,9 +85,6 @@ private:
     float width = 0.0f;
     float height = 0.0f;
     int32_t sizeIndex = 0;
-    LevelButton levelButton;
-    int32_t closeOnBack;
-    bool leaving = false;
     bool active = true;
     std::array<float, 4> holdTime{};
     std::array<float, 4> holdAccumulator{};

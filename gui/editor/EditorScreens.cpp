@@ -2,6 +2,8 @@
 
 #include "gui/ScreenFactory.h"
 #include "gui/editor/CreateWorld.h"
+#include "gui/editor/InfoScreen.h"
+#include "gui/editor/LoadWorld.h"
 
 namespace {
 
@@ -23,4 +25,7 @@ void registerEditorScreens()
 {
     add("CreateWorld",
         [](const qz::tools::Any& argument) -> BasePopup* { return CreateWorld::create(closeOnBackOf(argument)); });
+    add("InfoScreen", [](const qz::tools::Any&) -> BasePopup* { return InfoScreen::create(); });
+    add("LoadWorld",
+        [](const qz::tools::Any& argument) -> BasePopup* { return LoadWorld::create(closeOnBackOf(argument)); });
 }

@@ -262,6 +262,7 @@ TEST_F(CreateWorldTest, WorldTabSwitchesToTheWorldList)
     advance(1.0f);
     ASSERT_EQ(scene->getPopupStack().size(), 1u);
     EXPECT_NE(dynamic_cast<CreateWorld*>(scene->getPopupStack().getTop()), dialog);
+    EXPECT_EQ(scene->getPopupStack().getTop()->getLoadedLayout(), "LoadScreen");
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// What the new-world dialog and the list of the player's worlds share: the top bar with their
+// two tabs, the level button, the currency counters, and Back, which closes the screen or, for a
+// screen opened where no game goes on (closeOnBack 0), fades to the main menu and ends the game
+// mode once the screen has left the scene.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/GlobalNotifier.h"
+#include "gui/BasePopup.h"
+#include "gui/widgets/LevelButton.h"
+
+class WorldTabsPopup : public BasePopup, public qz::tools::GlobalListener {
+public:
+    explicit WorldTabsPopup(int32_t closeOnBack) : closeOnBack(closeOnBack) {}
+    ~WorldTabsPopup() override;
+
+    int32_t enterTransition() override { return 2; }
+    int32_t exitTransition() override { return 2; }
+    void onExit() override;
+    // "currency_balance_changed" refreshes the counters.
+    void onEvent(const std::string& name, const qz::tools::Any& data) override;
+
+    void onBack();
+    bool isLeaving() const { return leaving; }
+
+protected:
+    // The tabbed top bar into the "top" anchor; the tab of this screen marked and dead.
+    void addTabsBar(const std::string& ownTab);
+    // The level button opens the mission tracker.
+    void bindLevelButton();
+
+    int32_t closeOnBack;
+    LevelButton levelButton;
+    bool leaving = false;
+};
