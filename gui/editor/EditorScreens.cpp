@@ -2,6 +2,8 @@
 
 #include "gui/ScreenFactory.h"
 #include "gui/editor/CreateWorld.h"
+#include "gui/editor/ElementInfoPopup.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/editor/InfoScreen.h"
 #include "gui/editor/LoadWorld.h"
 
@@ -23,6 +25,11 @@ void add(const std::string& name, screens::Maker maker)
 
 void registerEditorScreens()
 {
+    add("ElementScreen", [](const qz::tools::Any&) -> BasePopup* { return ElementScreen::create(); });
+    add("ElementInfoPopup", [](const qz::tools::Any& argument) -> BasePopup* {
+        const std::string* element = argument.getIf<std::string>();
+        return ElementInfoPopup::create(element != nullptr ? *element : std::string());
+    });
     add("CreateWorld",
         [](const qz::tools::Any& argument) -> BasePopup* { return CreateWorld::create(closeOnBackOf(argument)); });
     add("InfoScreen", [](const qz::tools::Any&) -> BasePopup* { return InfoScreen::create(); });

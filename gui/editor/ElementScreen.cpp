@@ -733,15 +733,3 @@ void ElementScreen::onRemoveFavorite()
     showPalette(s_selectedCategory, false);
     selectColor(static_cast<int32_t>(depot.selectedColor), true);
 }
-
-// ---------------------------------------------------------------- registration
-
-void registerEditorScreens()
-{
-    screens::registerScreen("ElementScreen",
-                            [](const qz::tools::Any&) -> BasePopup* { return ElementScreen::create(); });
-    screens::registerScreen("ElementInfoPopup", [](const qz::tools::Any& argument) -> BasePopup* {
-        const std::string* element = argument.getIf<std::string>();
-        return ElementInfoPopup::create(element != nullptr ? *element : std::string());
-    });
-}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/BasePopup.h"
+#include "gui/editor/EditorScreens.h"
 #include "store/StoreItem.h"
 
 struct ElementCategory;
@@ -118,6 +119,3 @@ private:
     std::vector<cocos2d::Node*> listItems;
     std::vector<cocos2d::Node*> tabItems;
 };
-
-// Registers the editor's screens with the screen factory ("ElementScreen", "ElementInfoPopup").
-void registerEditorScreens();
