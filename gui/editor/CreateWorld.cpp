@@ -8,10 +8,10 @@
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenFactory.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/editor/PresetRecipes.h"
 #include "gui/online/WorldsGallery.h"
 #include "modes/GameMode.h"
-#include "modes/ModeHost.h"
 #include "world/ElementCategoryDepot.h"
 
 using namespace cocos2d;
@@ -311,7 +311,7 @@ void CreateWorld::cbCreate()
 
     ElementCategoryDepot& depot = ElementCategoryDepot::getInstance();
     if (!depot.loaded) depot.loadJSON();
-    getModeHost().setCategoryMode(depot.modes.count(current->name) != 0 ? current->name : "Free");
+    ElementScreen::setCategoryMode(depot.modes.count(current->name) != 0 ? current->name : "Free");
     audio::playSoundEffect(audio::GUI_SFX_FOLDER + kCreateSound);
 
     if (replacedMode) {

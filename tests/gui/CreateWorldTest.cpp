@@ -6,6 +6,7 @@
 
 #include "EditorFixture.h"
 #include "gui/editor/CreateWorld.h"
+#include "gui/editor/ElementScreen.h"
 #include "support/LogCapture.h"
 
 using editortest::EditorFixture;
@@ -181,8 +182,10 @@ TEST_F(CreateWorldTest, AHeldArrowStepsFasterTheLongerItIsHeld)
 TEST_F(CreateWorldTest, CreateStartsTheWorldInTheGameplayScene)
 {
     profile->getFlags().setBool("FTUE_PRESET_TRELLOW_DONE", true);
+    ElementScreen::setCategoryMode("story");
     openDialog();
     click(dialog, "center/MainPanel/ButtonCreate");
+    EXPECT_EQ(ElementScreen::s_categoryMode, "Free") << "the picker shows the preset's categories";
     GameMode* mode = GameMode::getCurrent();
     ASSERT_NE(mode, nullptr);
     ASSERT_NE(mode->getBoard(), nullptr);
