@@ -22,6 +22,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "gui/editor/EditorScreens.h"
+#include "gui/editor/SaveDialogs.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayServices.h"
 #include "gui/menu/MainMenu.h"
@@ -290,6 +291,7 @@ void installGameplayServices()
     gameplay.stopMissionScripts = [] {
         if (MissionTracking* tracker = Game::getCurrentMissionTracking()) tracker->stopMissionScripts();
     };
+    gameplay.logCampaignId = [](const std::string& id) { Analytics::logCampaignId(id); };
 }
 
 } // namespace
@@ -430,6 +432,7 @@ void composeGame()
     registerMenuScreens();
     registerGameplayScreens();
     registerEditorScreens();
+    registerSaveScreens();
     installGameplayServices();
     MainMenuServices& menu = mainMenuServices();
     menu.logTutorialStep = [](const std::string& step) { Analytics::logTutorialStep(step); };

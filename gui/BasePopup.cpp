@@ -128,6 +128,18 @@ void BasePopup::addTouchCallback(cocos2d::ui::Widget* widget, std::function<void
     }
 }
 
+void BasePopup::reportTextFieldEditing(cocos2d::ui::TextField* field)
+{
+    if (field == nullptr) return;
+    using Type = cocos2d::ui::TextField::EventType;
+    field->addEventListener([field](cocos2d::Ref*, Type type) {
+        if (type == Type::ATTACH_WITH_IME)
+            FocusManager::getInstance()->setEditingTextField(field);
+        else if (type == Type::DETACH_WITH_IME)
+            FocusManager::getInstance()->setEditingTextField(nullptr);
+    });
+}
+
 void BasePopup::onWidgetTouched(cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType eventType)
 {
     if (!enabled || eventType != cocos2d::ui::Widget::TouchEventType::ENDED) return;

@@ -91,6 +91,9 @@ public:
     void addTouchCallback(cocos2d::ui::Widget* widget, std::function<void()> callback, qz::tools::Sound* clickSound);
     // Registers the bound widgets as the popup's focus list.
     void updateButtonList();
+    // The focus navigation learns when the field is being edited (attached to the keyboard
+    // input) and when it is not, so that keys go to the field meanwhile.
+    static void reportTextFieldEditing(cocos2d::ui::TextField* field);
 
     // ---- texts, icons, extra layouts, timelines (BasePopupHelpers.cpp) ----
     // Texts of the standard dialog layout; each does nothing when its control is missing.

@@ -6,6 +6,7 @@
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
+#include "foundation/Task.h"
 #include "online/Api.h"
 #include "progress/Profile.h"
 #include "online/ConfigVariables.h"
@@ -125,6 +126,32 @@ bool OnlineManager::promptAccountCreation()
 {
     qz::tools::log("[OnlineManager::promptAccountCreation] no account service yet");
     return false;
+}
+
+void OnlineManager::reconnect()
+{
+    qz::tools::log("[OnlineManager::reconnect] no online service to log in to");
+}
+
+bool OnlineManager::cloudSaveWorld(const std::string& metaPath)
+{
+    qz::tools::log("[OnlineManager::cloudSaveWorld] not logged in: %s stays local", metaPath.c_str());
+    return false;
+}
+
+bool OnlineManager::shareWorld(const WorldModel&)
+{
+    qz::tools::log("[OnlineManager::shareWorld] not logged in: nothing shared");
+    return false;
+}
+
+void OnlineManager::deleteCloudWorld(const WorldModel&)
+{
+    // No cloud copy exists without the service; the answer still comes, as from the task.
+    addTask(new qz::tools::CallbackTask(nullptr, [] {
+        qz::tools::GlobalNotifier::getInstance().postEvent("online_world_cloudsave_delete_finished",
+                                                           qz::tools::Any(false));
+    }));
 }
 
 int64_t OnlineManager::getServerTime() const

@@ -12,6 +12,7 @@ class Task;
 class DailyQuestSettings;
 class RewardsSettings;
 class TutorialRewards;
+class WorldModel;
 
 // The online manager. Until the online services are built it stands in for their start-up:
 // the first update ends the login attempt with "online_logged_error" (there is no service to
@@ -44,6 +45,24 @@ public:
     // Opens the account creation when no account exists yet; true when it opened.
     virtual bool promptAccountCreation();
 
+    // Logged in to the online service. Never, until the online services exist.
+    virtual bool isLoggedIn() const { return false; }
+    // A new login attempt. Without a service only logged.
+    virtual void reconnect();
+
+    // ---- the player's worlds online --------------------------------------------------------
+    // Queues the copy of a saved world (its ".meta" path in storage) to the player's cloud
+    // storage; true when queued. It ends with "online_world_cloudsave_finished" (a pair of the
+    // success and the stored WorldModel). False when not logged in: nothing is posted.
+    virtual bool cloudSaveWorld(const std::string& metaPath);
+    // Queues the publication of a world; true when queued. It reports "uploading_progress"
+    // (a float, the percentage) and ends with "online_world_upload_finished" (a pair of the
+    // success and the published WorldModel). False when not logged in: nothing is posted.
+    virtual bool shareWorld(const WorldModel& world);
+    // Queues the removal of the world's cloud copy; it ends with
+    // "online_world_cloudsave_delete_finished" (a bool, the success) whatever happens.
+    virtual void deleteCloudWorld(const WorldModel& world);
+
     bool hasReportedLogin() const { return loginReported; }
     bool isSocialStarted() const { return socialStarted; }
 
@@ -52,7 +71,7 @@ public:
 
     // Hands a task to the background queue of two workers (made on first use); its finish runs
     // on the main thread at a later update. The queue owns the task.
-    void addTask(qz::tools::Task* task);
+    virtual void addTask(qz::tools::Task* task);
 
     // ---- synced settings ----------------------------------------------------------------
     // Re-read their resource; on failure the settings are dropped until the getter makes

@@ -46,6 +46,18 @@ JSONNode* flagNode(bool value)
     return JSONNode::newNumber(value ? 1.0 : 0.0);
 }
 
+// A file name that a title's safe stem and an extension give (spaces and other scripts
+// included): not empty, no separator or control character, not starting with '.' (so never
+// "." or ".."), short enough for a file name.
+bool isPlainFileName(const std::string& name)
+{
+    if (name.empty() || name.size() > 255 || name[0] == '.') return false;
+    return name.find_first_of("/\\:*?\"<>|") == std::string::npos && std::none_of(name.begin(), name.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte < 0x20 || byte == 0x7F;
+           });
+}
+
 // "<folder>/<last path component of the field>", empty when the field is empty or its last
 // component cannot name a file here.
 std::string fileInFolder(const std::string& folder, const std::string& field, const char* what)
@@ -53,7 +65,7 @@ std::string fileInFolder(const std::string& folder, const std::string& field, co
     if (field.empty()) return {};
     const size_t slash = field.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? field : field.substr(slash + 1);
-    if (!qz::tools::strings::isSafeId(name)) {
+    if (!isPlainFileName(name)) {
         qz::tools::log("[WorldModel] refused %s file name \"%s\"", what, name.c_str());
         return {};
     }

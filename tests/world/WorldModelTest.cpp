@@ -186,6 +186,10 @@ TEST(WorldModelTest, FilePathsStayInsideTheWorldsFolder)
     const Case cases[] = {
         {"C:\\Users\\me\\w.map", "Worlds/w.map"},
         {"http://x/y/w.map", "Worlds/w.map"},
+        {"Worlds/My first world.map", "Worlds/My first world.map"},
+        {"Worlds/名前.png", "Worlds/名前.png"},
+        {"Worlds/.hidden", ""},
+        {"..", ""},
         {"../..", ""},
         {"dir/..", ""},
         {"dir/", ""},

@@ -4,6 +4,7 @@
 // scene does without; each entry says what happens while it is empty.
 
 #include <functional>
+#include <string>
 
 struct GameplayServices {
     // Deletes the current game mode (the quit to the main menu). Empty: the mode stays.
@@ -25,6 +26,13 @@ struct GameplayServices {
     // while active). Empty: never active.
     std::function<bool()> isLaserControlActive;
     std::function<void(bool check)> stopLaserControl;
+    // Control of the board's first laser emitter taken (the play test of a laser world).
+    // Empty: nothing.
+    std::function<void()> startLaserControl;
+    // The editor's play test of a world of walkers. Empty: nothing.
+    std::function<void()> startJobsPlaytest;
+    // The campaign restarted by a reload, for the analytics. Empty: nothing.
+    std::function<void(const std::string& campaignId)> logCampaignId;
 };
 
 GameplayServices& gameplayServices();

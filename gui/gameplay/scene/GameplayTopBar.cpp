@@ -485,7 +485,7 @@ void Gameplay::openConfigScreen()
 
 void Gameplay::openWorldMenu()
 {
-    if (isTopPopup("InfoScreen") || isTopPopup("InfoScreenOnline")) {
+    if (isTopPopup("InfoScreen") || isTopPopup("InfoScreenOnline") || isTopPopup("WorldNameScreen")) {
         popupStack.closeAll();
         return;
     }
@@ -497,6 +497,9 @@ void Gameplay::openWorldMenu()
     popupStack.closeAll();
     if (othersWorld && screens::isRegistered("InfoScreenOnline")) {
         openScreen("InfoScreenOnline", false);
+    } else if (!screens::isRegistered("InfoScreen") && screens::isRegistered("WorldNameScreen")) {
+        // Without the world's information screen the world is still saved: under a name.
+        openScreen("WorldNameScreen", false);
     } else {
         openScreen("InfoScreen", false);
     }

@@ -1,0 +1,64 @@
+#pragma once
+// The gameplay scene drawn off-screen over an editor world ("Meadow"), with the game's layouts
+// and texts, for the drawn tests of the scene and its screens.
+
+#include <memory>
+
+#include "app/GameModeHost.h"
+#include "foundation/Localization.h"
+#include "gui/ScreenFactory.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "progress/Profile.h"
+#include "support/RenderLayerFixture.h"
+
+namespace gameplaytest {
+
+class GameplayDrawnTest : public testsupport::RenderLayerTest {
+protected:
+    void SetUp() override
+    {
+        width = 768;
+        height = 432;
+        boardWidth = 120;
+        boardHeight = 80;
+        RenderLayerTest::SetUp();
+        profile = std::make_shared<Profile>();
+        // The controls help of the first editor visit is another part of the game.
+        profile->getFlags().setBool("SHOWED_CREATE_CONTROLS", true);
+        ProfileManager::getInstance().setCurrentProfile(profile);
+        // The editor steps its world while the gameplay scene runs, as at launch.
+        setModeHost(&GameModeHost::getInstance());
+        screens::clearRegistry();
+        registerGameplayScreens();
+    }
+
+    void TearDown() override
+    {
+        setModeHost(nullptr);
+        RenderLayerTest::TearDown();
+        screens::clearRegistry();
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+    }
+
+    // The editor on its board under the gameplay scene, the mouse past its quiet first second.
+    Gameplay* enterGameplay()
+    {
+        copyBackgroundsToStorage();
+        makeMode("Meadow");
+        cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+        Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
+        Localization::getInstance().setLanguage("en");
+        Gameplay* gameplay = Gameplay::create();
+        if (gameplay == nullptr) return nullptr;
+        gameplay->retain();
+        scene->release();
+        scene = gameplay;
+        director->replaceScene(gameplay);
+        step(75);
+        return gameplay;
+    }
+
+    std::shared_ptr<Profile> profile;
+};
+
+} // namespace gameplaytest

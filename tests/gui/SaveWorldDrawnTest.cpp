@@ -1,0 +1,156 @@
+// Saving a painted world from the gameplay scene drawn off-screen (EGL): the title typed into
+// the name dialog with key events, OK pressed with the mouse, the saving dialog drawn, and
+// after the delay the world's metadata, map and thumbnail on disk, read back into the same
+// grid. Pictures go to build/screenshots/SaveWorldDrawn/. Skips without an off-screen GL
+// context.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameplayDrawnFixture.h"
+#include "foundation/FileSystem.h"
+#include "foundation/GlobalNotifier.h"
+#include "foundation/JSONNode.h"
+#include "gui/editor/SaveDialogs.h"
+#include "gui/editor/WorldNameScreen.h"
+#include "modes/worlds/SaveWorldCoordinator.h"
+#include "support/GameEventLog.h"
+
+using testsupport::Pixel;
+
+namespace {
+
+class SaveWorldDrawn : public gameplaytest::GameplayDrawnTest {
+protected:
+    void SetUp() override
+    {
+        GameplayDrawnTest::SetUp();
+        profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
+        registerSaveScreens();
+        SaveWorldCoordinator::getInstance()->reset();
+    }
+
+    void TearDown() override
+    {
+        SaveWorldCoordinator::getInstance()->reset();
+        GameplayDrawnTest::TearDown();
+    }
+
+    // A left click on a widget where it is drawn.
+    void click(cocos2d::Node* widget)
+    {
+        const cocos2d::Size size = widget->getContentSize();
+        const cocos2d::Vec2 design = widget->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
+        const float x = design.x * view->getScaleX();
+        const float y = float(height) - design.y * view->getScaleY();
+        view->injectCursorMove(x, y);
+        view->injectMouseButton(0, true, x, y);
+        step(1);
+        view->injectMouseButton(0, false, x, y);
+        step(1);
+    }
+
+    // The window pixel under a point of a node.
+    Pixel pixelOf(cocos2d::Node* node, cocos2d::Vec2 at)
+    {
+        const cocos2d::Vec2 design = node->convertToWorldSpace(at);
+        return pixel(int(design.x * view->getScaleX()), int(design.y * view->getScaleY()));
+    }
+
+    std::vector<std::string> cells()
+    {
+        std::vector<std::string> out;
+        ParticleGrid* grid = mode->getBoard()->getGrid();
+        for (uint32_t y = 0; y < grid->getHeight(); ++y)
+            for (uint32_t x = 0; x < grid->getWidth(); ++x) {
+                const Particle* p = grid->getParticle(x, y);
+                out.push_back(p != nullptr ? p->getType().text() : std::string());
+            }
+        return out;
+    }
+
+    void dispatch() { qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents(); }
+};
+
+TEST_F(SaveWorldDrawn, ATitleTypedIntoTheNameDialogSavesTheWorldWithItsThumbnail)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_NE(gameplay->getRender(), nullptr);
+    testsupport::GameEventLog events;
+
+    // A wall with a sand heap on it.
+    ParticleGrid* grid = mode->getBoard()->getGrid();
+    for (uint32_t x = 20; x < 100; ++x) grid->addParticle(x, 10, StringHash("Wall"));
+    for (uint32_t y = 11; y < 30; ++y)
+        for (uint32_t x = 40; x < 80; ++x) grid->addParticle(x, y, StringHash("Sand"));
+    const std::vector<std::string> painted = cells();
+
+    BasePopup* opened = gameplay->openScreen("WorldNameScreen", true);
+    auto* dialog = dynamic_cast<WorldNameScreen*>(opened);
+    ASSERT_NE(dialog, nullptr);
+    step(30);
+    for (const char c : std::string("Sandbox")) view->injectChar(static_cast<unsigned char>(c));
+    step(2);
+    ASSERT_NE(dialog->getTextField(), nullptr);
+    EXPECT_EQ(dialog->getTextField()->getString(), "Sandbox");
+    drawFrame();
+    saveScreenshot("named", "SaveWorldDrawn");
+
+    click(dialog->getControl("center/MainPanel/ButtonOK"));
+    BasePopup* saving = gameplay->getPopupStack().getTop();
+    ASSERT_NE(saving, nullptr);
+    ASSERT_EQ(saving->getLoadedLayout(), "SavingPopup");
+    step(20);
+    drawFrame();
+    saveScreenshot("saving", "SaveWorldDrawn");
+    cocos2d::Node* panel = saving->getControl("center/MainPanel");
+    ASSERT_NE(panel, nullptr);
+    const Pixel inPanel = pixelOf(panel, cocos2d::Vec2(12, 150));
+    EXPECT_NEAR(inPanel.r, 38, 12) << inPanel;
+    EXPECT_NEAR(inPanel.g, 70, 12) << inPanel;
+    EXPECT_NEAR(inPanel.b, 140, 12) << inPanel;
+    ASSERT_NE(SaveWorldCoordinator::getInstance()->getThumbnail(), nullptr) << "captured from a drawn frame";
+
+    // The save's delay has passed (20 frames of 1/60 s): its events are delivered with the tick.
+    dispatch();
+    dispatch();
+    ASSERT_TRUE(fs::existsInStorage("Worlds/Sandbox.meta"));
+    ASSERT_TRUE(fs::existsInStorage("Worlds/Sandbox.map"));
+    ASSERT_TRUE(fs::existsInStorage("Worlds/Sandbox.png"));
+    cocos2d::Image thumb;
+    ASSERT_TRUE(thumb.initWithImageFile(fs::getStoragePath("Worlds/Sandbox.png")));
+    EXPECT_EQ(thumb.getWidth(), 240);
+    EXPECT_EQ(thumb.getHeight(), 160);
+    thumb.saveToFile(repository + "/build/screenshots/SaveWorldDrawn/thumbnail.png", true);
+    // The board is in the picture: its sand heap shows.
+    int sandy = 0;
+    const unsigned char* data = thumb.getData();
+    EXPECT_FALSE(thumb.hasAlpha()) << "written as RGB";
+    for (int i = 0; data != nullptr && i < thumb.getWidth() * thumb.getHeight(); ++i) {
+        const unsigned char* p = data + i * 4; // decoded as RGBA
+        sandy += p[0] > 180 && p[1] > 150 && p[0] > p[2] + 50 ? 1 : 0;
+    }
+    EXPECT_GT(sandy, 200) << "sand pixels in the thumbnail";
+    EXPECT_EQ(events.count("savedWorld"), 1);
+    step(30);
+    EXPECT_TRUE(gameplay->getPopupStack().empty());
+    drawFrame();
+    saveScreenshot("saved", "SaveWorldDrawn");
+
+    // The files give the same grid back.
+    bool failed = false;
+    std::unique_ptr<qz::tools::JSONNode> meta(
+        qz::tools::JSONNode::parse(fs::readFileFromStorage("Worlds/Sandbox.meta", failed)));
+    ASSERT_FALSE(failed);
+    ASSERT_NE(meta, nullptr);
+    const WorldModel record(meta.get());
+    EXPECT_EQ(record.getTitle(), "Sandbox");
+    for (uint32_t y = 0; y < grid->getHeight(); ++y)
+        for (uint32_t x = 0; x < grid->getWidth(); ++x) grid->removeParticleAt(CellCoord{x, y});
+    ASSERT_TRUE(mode->load(record));
+    EXPECT_EQ(cells(), painted);
+}
+
+} // namespace
