@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "GameplayFixture.h"
+#include "entities/Component.h"
+#include "entities/EntityManager.h"
+#include "entities/EntityNodeDepot.h"
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Task.h"
@@ -412,6 +415,36 @@ TEST_F(SaveWorldFlow, LateEventsWithoutAWorldDoNothingHarmful)
     dispatch();
     EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::IDLE);
     EXPECT_EQ(eventLog.count("world_shared"), 0);
+}
+
+// A character under the player's control, without a goal: the world can be neither saved nor
+// shared.
+class ControllableMarker : public Component {};
+
+TEST_F(SaveWorldFlow, AControlledCharacterWithoutAGoalStopsSaveAndShare)
+{
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    if (!registry.isRegistered("Controllable"))
+        registry.registerFactory("Controllable", [] { return new ControllableMarker(); });
+    bool error = false;
+    qz::tools::JSONNode* hero = qz::tools::JSONNode::parse(
+        R"({"type": "TestHero", "properties": {"categories": ["CONTROLLED"]}, "components": [{"type": "Controllable"}]})",
+        &error);
+    ASSERT_FALSE(error);
+    ASSERT_TRUE(EntityNodeDepot::getInstance().addTemplate(hero, "test"));
+    EntityManager* entities = mode->getBoard()->getEntityManager();
+    ASSERT_NE(entities->createEntity(30.0f, 30.0f, "TestHero"), nullptr);
+    entities->flushPending();
+    ASSERT_TRUE(entities->hasControlledEntity());
+
+    coordinator->saveWorld("Hero", "", nullptr);
+    EXPECT_EQ(topLayout(), "PortalMissingScreen");
+    EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::IDLE);
+    scene->getPopupStack().closeAll();
+    coordinator->shareWorld("Hero", "", nullptr, false);
+    EXPECT_EQ(topLayout(), "PortalMissingScreen");
+    wait(0.3f);
+    EXPECT_FALSE(exists("Worlds/Hero.meta"));
 }
 
 // ---- deletion --------------------------------------------------------------------------------
