@@ -6,6 +6,7 @@
 #include "entities/Component_Effects.h"
 #include "entities/Component_Light.h"
 #include "entities/Component_ManualRender.h"
+#include "entities/Component_ParticleSpawner.h"
 #include "entities/Component_Removal.h"
 #include "entities/Component_Sensor.h"
 #include "entities/Component_Render.h"
@@ -238,6 +239,7 @@ void registerEntityComponents()
     registry.registerFactory("Erase", [] { return new Component_Erase(); });
     registry.registerFactory("EraseTimer", [] { return new Component_EraseTimer(); });
     registry.registerFactory("KillByBounds", [] { return new Component_KillByBounds(); });
+    registry.registerFactory("ParticleSpawner", [] { return new Component_ParticleSpawner(); });
     registry.registerFactory("Sensor", [] { return new Component_Sensor(); });
     registry.registerFactory("Trigger", [] { return new Component_Trigger(); });
     registry.registerFactory("Effects", [] { return new Component_Effects(); });
