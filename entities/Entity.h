@@ -62,6 +62,13 @@ public:
 // Entities belong to their manager's pool and are never deleted while it lives.
 class Entity : public Serializable, public Copyable {
 public:
+    // Gives the rectangle (x, y, width, height in board cells) of an entity that a test uses.
+    class RectAccessor {
+    public:
+        virtual ~RectAccessor() = default;
+        virtual void getRect(const Entity& entity, float out[4]) const = 0;
+    };
+
     Entity();
     ~Entity() override;
     Entity(const Entity&) = delete;

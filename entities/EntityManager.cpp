@@ -517,12 +517,6 @@ std::vector<Entity*> EntityManager::getControllables() const
     return result;
 }
 
-void EntityManager::controlFirstControllable()
-{
-    const std::vector<Entity*> controllables = getControllables();
-    if (!controllables.empty()) controllables.front()->dispatch(EntityEvent(entity_events::LongTouch));
-}
-
 Entity* EntityManager::getControlledEntity() const
 {
     for (Entity* entity : live) {

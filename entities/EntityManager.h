@@ -107,8 +107,12 @@ public:
     std::vector<Entity*> getEntitiesWithComponent(const StringHash& componentName) const;
     Entity* getNearestEntityOfType(const StringHash& type, float x, float y) const;
     std::vector<Entity*> getControllables() const;
-    // The first controllable entity takes control, as a long touch on it would.
-    void controlFirstControllable();
+    // The first live entity that can be controlled is sent "LongTouch" (asLongTouch) or
+    // "ControlWithNoSave"; false when there is none.
+    bool controlFirstControllable(bool asLongTouch = true);
+    // The first live entity with a "LaserEmitter" component is sent "LongTouch"; false when
+    // there is none.
+    bool activateLaserEmitter();
     Entity* getControlledEntity() const;
     Entity* getActiveControllable() const;
     bool hasControlledEntity() const { return getControlledEntity() != nullptr; }
@@ -137,14 +141,16 @@ public:
     // The entity a touch at the point gives that gesture event to: of the enabled entities
     // covering the point's cell that listen to the event, the one highest in z, with a
     // tolerance of 50 pixels (at the camera's zoom) towards smaller x and y; else a gesture
-    // target of that event containing the point. Null without a camera on the board.
+    // target of that event containing the point. Entities that arrived since the last flush
+    // count. Null without a camera on the board.
     Entity* pickEntity(float x, float y, const StringHash& eventName);
     // "Tap" / "LongTouch" to the entity picked for it; false when there is none.
     bool tapAt(float x, float y);
     bool longTouchAt(float x, float y);
     // An erasing tool touched the cell: every filed entity whose box contains the cell point
-    // gets "RemoveRequest" with the cell. Cells off the board reach nobody.
-    void requestRemovalAt(int32_t x, int32_t y);
+    // gets "RemoveRequest" with the cell, then every gesture target with an "Erase" component
+    // whose touch rectangle contains it is removed. Cells off the board reach nobody.
+    void eraseAt(int32_t x, int32_t y);
 
     // Entities that want a gesture wherever they are on the board.
     void registerGestureTarget(const StringHash& eventName, Entity* entity);

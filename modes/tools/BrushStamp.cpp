@@ -92,7 +92,7 @@ void BrushStamp::erase(GameBoard& board, const Centre& c, uint32_t size)
     forEachCell(c, size, grid->getWidth(), grid->getHeight(), [grid, entities](uint32_t x, uint32_t y) {
         grid->removeParticleAt(x, y);
         if (entities != nullptr) {
-            entities->requestRemovalAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            entities->eraseAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
         }
     });
 }
@@ -111,7 +111,7 @@ void BrushStamp::requestMazeRemovals(GameBoard& board, const Centre& c, uint32_t
     for (int64_t y = std::max<int64_t>(c.y - s, 0); y <= c.y + (s - 1) - e && y < height; ++y) {
         for (int64_t x = std::max<int64_t>(c.x - s, 0); x <= c.x + (s - 1) - e && x < width; ++x) {
             if (grid->getParticle(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) == nullptr) {
-                entities->requestRemovalAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+                entities->eraseAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
             }
         }
     }

@@ -215,7 +215,7 @@ void GameBoardToolEntityPlacing::eraseAt(const qz::tools::Vector2<float>& point)
             if (d < s * s) {
                 grid->removeParticleAt(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
                 if (entities != nullptr) {
-                    entities->requestRemovalAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+                    entities->eraseAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
                 }
             }
         }

@@ -106,7 +106,7 @@ void GameBoardToolTemplatePlacing::eraseAt(const qz::tools::Vector2<float>& poin
         for (int64_t x = snappedX < 0 ? 0 : snappedX; x <= right && x < boardWidth; ++x) {
             grid->removeParticleAt(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
             if (entities != nullptr) {
-                entities->requestRemovalAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+                entities->eraseAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
             }
         }
     }
