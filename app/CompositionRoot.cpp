@@ -22,6 +22,8 @@
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "gui/editor/EditorScreens.h"
+#include "gui/editor/InfoScreen.h"
+#include "modes/worlds/SaveWorldCoordinator.h"
 #include "gui/editor/SaveDialogs.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayServices.h"
@@ -433,6 +435,15 @@ void composeGame()
     registerGameplayScreens();
     registerEditorScreens();
     registerSaveScreens();
+    // The world popup saves and shares through the saving coordinator: its states, dialogs,
+    // thumbnail and failure handling.
+    InfoScreen::Services& worldPopup = InfoScreen::services();
+    worldPopup.saveWorld = [](const std::string& title, const std::string& description) {
+        SaveWorldCoordinator::getInstance()->saveWorld(title, description, nullptr);
+    };
+    worldPopup.shareWorld = [](const std::string& title, const std::string& description) {
+        SaveWorldCoordinator::getInstance()->shareWorld(title, description, nullptr, false);
+    };
     installGameplayServices();
     MainMenuServices& menu = mainMenuServices();
     menu.logTutorialStep = [](const std::string& step) { Analytics::logTutorialStep(step); };
