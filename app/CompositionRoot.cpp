@@ -23,6 +23,7 @@
 #include "foundation/JSONNode.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/InfoScreen.h"
+#include "gui/editor/WorldNameScreen.h"
 #include "modes/worlds/SaveWorldCoordinator.h"
 #include "gui/editor/SaveDialogs.h"
 #include "gui/gameplay/scene/Gameplay.h"
@@ -49,6 +50,7 @@
 #include "foundation/Log.h"
 #include "foundation/Task.h"
 #include "gui/BaseScene.h"
+#include "gui/ScreenFactory.h"
 #include "gui/dialogs/GenericPopup4.h"
 #include "gui/dialogs/LevelUp.h"
 #include "gui/editor/ElementScreen.h"
@@ -443,6 +445,16 @@ void composeGame()
     };
     worldPopup.shareWorld = [](const std::string& title, const std::string& description) {
         SaveWorldCoordinator::getInstance()->shareWorld(title, description, nullptr, false);
+    };
+    // An untitled world asks for its name first; the dialog then saves or shares it with the
+    // popup's description.
+    worldPopup.askWorldName = [](const std::string& description, bool share) {
+        BaseScene* scene = BaseScene::getCurrent();
+        if (scene == nullptr) return;
+        if (auto* dialog = dynamic_cast<WorldNameScreen*>(screens::open(*scene, "WorldNameScreen"))) {
+            dialog->setDescription(description);
+            dialog->setShare(share);
+        }
     };
     installGameplayServices();
     MainMenuServices& menu = mainMenuServices();
