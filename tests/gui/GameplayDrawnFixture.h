@@ -45,6 +45,7 @@ protected:
     {
         copyBackgroundsToStorage();
         makeMode("Meadow");
+        prepareWorld();
         cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
         Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
         Localization::getInstance().setLanguage("en");
@@ -58,7 +59,16 @@ protected:
         return gameplay;
     }
 
+    // What a test puts on the board before the scene is made.
+    virtual void prepareWorld() {}
+
     std::shared_ptr<Profile> profile;
 };
+
+// A sand-coloured pixel of the drawn world.
+inline bool sandy(const testsupport::Pixel& p)
+{
+    return p.r > 180 && p.g > 150 && p.r > p.b + 50 && p.g > p.b + 30;
+}
 
 } // namespace gameplaytest

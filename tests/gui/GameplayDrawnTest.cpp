@@ -24,68 +24,33 @@
 #include "foundation/JSONNode.h"
 #include "progress/Profile.h"
 #include "world/ElementCategoryDepot.h"
+#include "GameplayDrawnFixture.h"
 #include "support/RenderLayerFixture.h"
 
 using testsupport::Pixel;
 
 namespace {
 
-bool sandy(const Pixel& p)
-{
-    return p.r > 180 && p.g > 150 && p.r > p.b + 50 && p.g > p.b + 30;
-}
+using gameplaytest::sandy;
 
-class GameplayDrawn : public testsupport::RenderLayerTest {
+class GameplayDrawn : public gameplaytest::GameplayDrawnTest {
 protected:
     void SetUp() override
     {
-        width = 768;
-        height = 432;
-        boardWidth = 120;
-        boardHeight = 80;
-        RenderLayerTest::SetUp();
+        GameplayDrawnTest::SetUp();
         // The game's own brush, whatever an earlier test left registered under its name.
         BoardToolRegistry& registry = BoardToolRegistry::getInstance();
         if (const BoardToolRegistry::Maker* maker = registry.find("Brush")) savedBrush = *maker;
         registry.unregisterFactory("Brush");
         registerBoardTools();
-        auto profile = std::make_shared<Profile>();
-        // The controls help of the first editor visit is another part of the game.
-        profile->getFlags().setBool("SHOWED_CREATE_CONTROLS", true);
-        ProfileManager::getInstance().setCurrentProfile(profile);
-        // The editor steps its world while the gameplay scene runs, as at launch.
-        setModeHost(&GameModeHost::getInstance());
-        screens::clearRegistry();
-        registerGameplayScreens();
     }
 
     void TearDown() override
     {
-        setModeHost(nullptr);
-        RenderLayerTest::TearDown();
+        GameplayDrawnTest::TearDown();
         BoardToolRegistry& registry = BoardToolRegistry::getInstance();
         registry.unregisterFactory("Brush");
         if (savedBrush) registry.registerFactory("Brush", savedBrush);
-        screens::clearRegistry();
-        ProfileManager::getInstance().setCurrentProfile(nullptr);
-    }
-
-    // The editor on its board under the gameplay scene, the mouse past its quiet first second.
-    Gameplay* enterGameplay()
-    {
-        copyBackgroundsToStorage();
-        makeMode("Meadow");
-        cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
-        Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
-        Localization::getInstance().setLanguage("en");
-        Gameplay* gameplay = Gameplay::create();
-        if (gameplay == nullptr) return nullptr;
-        gameplay->retain();
-        scene->release();
-        scene = gameplay;
-        director->replaceScene(gameplay);
-        step(75);
-        return gameplay;
     }
 
     // Window pixels (y down) of a board point.

@@ -15,64 +15,36 @@
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "world/ParticleGrid.h"
+#include "GameplayDrawnFixture.h"
 #include "support/RenderLayerFixture.h"
 
 using testsupport::Pixel;
 
 namespace {
 
-bool sandy(const Pixel& p)
-{
-    return p.r > 180 && p.g > 150 && p.r > p.b + 50 && p.g > p.b + 30;
-}
+using gameplaytest::sandy;
 
-class InfoScreenDrawn : public testsupport::RenderLayerTest {
+class InfoScreenDrawn : public gameplaytest::GameplayDrawnTest {
 protected:
     void SetUp() override
     {
-        width = 768;
-        height = 432;
-        boardWidth = 120;
-        boardHeight = 80;
-        RenderLayerTest::SetUp();
-        auto profile = std::make_shared<Profile>();
-        profile->getFlags().setBool("SHOWED_CREATE_CONTROLS", true);
-        ProfileManager::getInstance().setCurrentProfile(profile);
-        setModeHost(&GameModeHost::getInstance());
-        screens::clearRegistry();
+        GameplayDrawnTest::SetUp();
         registerEditorScreens();
-        registerGameplayScreens();
         gameplayServices() = GameplayServices();
     }
 
     void TearDown() override
     {
-        setModeHost(nullptr);
-        RenderLayerTest::TearDown();
+        GameplayDrawnTest::TearDown();
         gameplayServices() = GameplayServices();
-        screens::clearRegistry();
-        ProfileManager::getInstance().setCurrentProfile(nullptr);
     }
 
-    // The editor with a lower half of sand under the gameplay scene.
-    Gameplay* enterGameplay()
+    // The editor with a lower half of sand.
+    void prepareWorld() override
     {
-        copyBackgroundsToStorage();
-        makeMode("Meadow");
         ParticleGrid* grid = mode->getBoard()->getGrid();
         for (uint32_t y = 0; y < boardHeight / 2; ++y)
             for (uint32_t x = 0; x < boardWidth; ++x) grid->addParticle(x, y, StringHash("Sand"));
-        cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
-        Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
-        Localization::getInstance().setLanguage("en");
-        Gameplay* gameplay = Gameplay::create();
-        if (gameplay == nullptr) return nullptr;
-        gameplay->retain();
-        scene->release();
-        scene = gameplay;
-        director->replaceScene(gameplay);
-        step(75);
-        return gameplay;
     }
 };
 
