@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
 #include "foundation/Localization.h"
@@ -129,6 +132,26 @@ TEST(LocalizationFiles, BundleAndStorageFiles)
     table.setLanguage("en");
     EXPECT_EQ(table.get("Menu/Play"), "Play");
     EXPECT_EQ(table.get("Camp/Title"), "The Camp");
+}
+
+// A key given twice in a shipped table is a silent override: whichever record comes last wins,
+// and the other text is dead. Every shipped table lists each key once.
+TEST(LocalizationFiles, ShippedTablesListEachKeyOnce)
+{
+    for (const char* path : {"GameResources/Localization/gui.str"}) {
+        std::ifstream in(path);
+        ASSERT_TRUE(in.good()) << path;
+        std::map<std::string, int> firstLine;
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const std::vector<std::string> fields = Localization::parseRecord(line);
+            if (number == 1 || fields.size() < 2) continue;
+            const std::string key = fields[0] + "/" + fields[1];
+            const auto [it, fresh] = firstLine.emplace(key, number);
+            EXPECT_TRUE(fresh) << path << ": \"" << key << "\" on lines " << it->second << " and " << number;
+        }
+        EXPECT_GT(firstLine.size(), 100u) << path;
+    }
 }
 
 } // namespace
