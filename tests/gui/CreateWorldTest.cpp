@@ -7,6 +7,8 @@
 #include "EditorFixture.h"
 #include "gui/editor/CreateWorld.h"
 #include "gui/editor/ElementScreen.h"
+#include "modes/GameMode.h"
+#include "world/ElementCategoryDepot.h"
 #include "support/LogCapture.h"
 
 using editortest::EditorFixture;
@@ -196,6 +198,23 @@ TEST_F(CreateWorldTest, CreateStartsTheWorldInTheGameplayScene)
     EXPECT_EQ(destroyed, 0);
     advance(1.5f);
     EXPECT_NE(Gameplay::getCurrent(), nullptr) << "the fade ends on the gameplay scene";
+}
+
+// The new-world dialog picks the picker's categories by the preset's own name, after the recipe
+// has set its campaign's: a preset whose name the element table lacks would open on "Free".
+TEST_F(CreateWorldTest, PixelArtOpensThePickerOnItsPalette)
+{
+    profile->getFlags().setBool("FTUE_PRESET_PIXEL_ART_DONE", true);
+    openDialog();
+    choosePreset(3);
+    click(dialog, "center/MainPanel/ButtonCreate");
+    ASSERT_NE(GameMode::getCurrent(), nullptr);
+    EXPECT_EQ(GameMode::getCurrent()->getCampaignType(), GameMode::CAMPAIGN_PIXELART);
+    EXPECT_EQ(ElementScreen::s_categoryMode, "Pixel Art");
+    const ElementCategoryDepot& depot = ElementCategoryDepot::getInstance();
+    ASSERT_EQ(depot.modes.count("Pixel Art"), 1u);
+    EXPECT_EQ(depot.modes.at("Pixel Art").order, depot.modes.at("Pixelart").order)
+        << "a fresh and a reopened pixel-art world show the same tabs";
 }
 
 TEST_F(CreateWorldTest, CreateOverARunningGameOnlyClosesThePopups)
