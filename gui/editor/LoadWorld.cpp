@@ -130,9 +130,14 @@ void LoadWorld::fillWorldList()
         const std::string path = folder + "/" + name;
         bool failed = false;
         const std::string text = fs::readFileFromStorage(path, failed);
-        if (failed) continue;
-        std::unique_ptr<qz::tools::JSONNode> node(qz::tools::JSONNode::parse(text, &failed));
-        if (failed || node == nullptr) continue;
+        std::unique_ptr<qz::tools::JSONNode> node;
+        if (!failed) node.reset(qz::tools::JSONNode::parse(text, &failed));
+        if (failed || node == nullptr) {
+            // Left in place for the player; the list goes on with the others.
+            qz::tools::log("[LoadWorld] the world record \"%s\" cannot be read; it is left out of the list",
+                           path.c_str());
+            continue;
+        }
         WorldEntry entry;
         entry.meta = std::move(node);
         entry.modified = fs::getModificationTime(fs::getStoragePath(path));
