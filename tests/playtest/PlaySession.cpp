@@ -81,6 +81,23 @@ double Picture::difference(const Picture& other) const
     return sum / (static_cast<double>(rgba.size()) * 3.0 / 4.0);
 }
 
+Picture Picture::load(const std::string& path)
+{
+    cocos2d::Image image;
+    if (!image.initWithImageFile(path)) return {};
+    const unsigned char* data = image.getData();
+    const int w = image.getWidth();
+    const int h = image.getHeight();
+    const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (static_cast<size_t>(image.getDataLen()) == pixels * 4)
+        return Picture(w, h, std::vector<uint8_t>(data, data + pixels * 4));
+    if (static_cast<size_t>(image.getDataLen()) != pixels * 3) return {};
+    std::vector<uint8_t> rgba(pixels * 4, 255);
+    for (size_t i = 0; i < pixels; ++i)
+        for (size_t c = 0; c < 3; ++c) rgba[i * 4 + c] = data[i * 3 + c];
+    return Picture(w, h, std::move(rgba));
+}
+
 // ---------------------------------------------------------------- processes
 
 std::ostream& operator<<(std::ostream& out, const RunResult& result)
@@ -228,6 +245,23 @@ void PlaySession::key(cocos2d::EventKeyboard::KeyCode code)
     frames(1);
     glView->injectKey(code, false);
     frames(1);
+}
+
+void PlaySession::typeText(const std::string& text)
+{
+    cocos2d::GLView* glView = view();
+    if (glView == nullptr) return;
+    for (size_t i = 0; i < text.size();) {
+        // One UTF-8 sequence into its code point.
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned int code = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        glView->injectChar(code);
+        frames(1);
+        i += length;
+    }
 }
 
 cocos2d::Vec2 PlaySession::windowPointOf(const cocos2d::Node* node, const cocos2d::Vec2& local) const

@@ -49,6 +49,8 @@ public:
     // The mean absolute difference per channel between two pictures of the same size (255 when
     // the sizes differ).
     double difference(const Picture& other) const;
+    // A picture saved as PNG (empty when it cannot be read).
+    static Picture load(const std::string& path);
 
 private:
     int width = 0;
@@ -109,6 +111,9 @@ public:
     void drag(int button, const std::vector<cocos2d::Vec2>& path, bool release = true);
     // A key pressed for a frame and released.
     void key(cocos2d::EventKeyboard::KeyCode code);
+    // Text typed into the focused field, a character a frame (as the window's character
+    // events bring it).
+    void typeText(const std::string& text);
 
     // ---- where things are ----
     cocos2d::GLView* view() const;

@@ -15,7 +15,10 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,15 +31,22 @@
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/dialogs/ExitScreen.h"
+#include "gui/editor/CreateWorld.h"
 #include "gui/editor/ElementScreen.h"
+#include "gui/editor/InfoScreen.h"
+#include "gui/editor/LoadWorld.h"
+#include "gui/editor/SaveDialogs.h"
+#include "gui/editor/WorldNameScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/widgets/VideoNode.h"
 #include "render/DataTexture.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
+#include "modes/worlds/SaveWorldCoordinator.h"
 #include "online/ConfigVariables.h"
 #include "render/KRVCamera.h"
+#include "support/LogCapture.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
@@ -143,6 +153,63 @@ Cells cellsOf(const char* element, uint32_t fromRow = 0, uint32_t toRow = UINT32
             if (particle != nullptr && particle->getType() == type) cells.at.emplace_back(x, y);
         }
     return cells;
+}
+
+// Every particle of the board: its place and its element's name.
+using CellMap = std::map<std::pair<uint32_t, uint32_t>, std::string>;
+
+CellMap boardCells()
+{
+    CellMap cells;
+    ParticleGrid* cellGrid = grid();
+    if (cellGrid == nullptr) return cells;
+    for (uint32_t y = 0; y < cellGrid->getHeight(); ++y)
+        for (uint32_t x = 0; x < cellGrid->getWidth(); ++x)
+            if (const Particle* particle = cellGrid->getParticle(x, y)) cells[{x, y}] = particle->getType().text();
+    return cells;
+}
+
+std::map<std::string, size_t> countByElement(const CellMap& cells)
+{
+    std::map<std::string, size_t> counts;
+    for (const auto& cell : cells) ++counts[cell.second];
+    return counts;
+}
+
+// One "x y Element" line a particle.
+void writeCells(const std::string& path, const CellMap& cells)
+{
+    std::ofstream out(path);
+    for (const auto& cell : cells) out << cell.first.first << ' ' << cell.first.second << ' ' << cell.second << '\n';
+}
+
+CellMap readCells(const std::string& path)
+{
+    CellMap cells;
+    std::ifstream in(path);
+    uint32_t x = 0, y = 0;
+    std::string element;
+    while (in >> x >> y >> element) cells[{x, y}] = element;
+    return cells;
+}
+
+// The share of the first map's particles that the second has at the same place.
+double sameShare(const CellMap& expected, const CellMap& shown)
+{
+    if (expected.empty()) return 1.0;
+    size_t same = 0;
+    for (const auto& cell : expected) {
+        const auto found = shown.find(cell.first);
+        if (found != shown.end() && found->second == cell.second) ++same;
+    }
+    return double(same) / double(expected.size());
+}
+
+std::string describe(const std::map<std::string, size_t>& counts)
+{
+    std::ostringstream text;
+    for (const auto& [element, count] : counts) text << element << ": " << count << "  ";
+    return text.str();
 }
 
 // ---------------------------------------------------------------- steps a player takes
@@ -333,6 +400,99 @@ void pickElement(PlaySession& session, const char* category, const char* element
     ASSERT_EQ(currentMode()->getTool()->getElement(), StringHash(element)) << "the brush paints " << element;
 }
 
+// The title the first script saves its world under.
+const char* const kWorldTitle = "Sandy Pond";
+
+// The top bar's World button, the world popup's Save, then the name dialog that a world without
+// a title opens: the title typed, OK. `frozen` receives the board as it stood while the popup
+// was open (the game stands still under popups, so that is what the save writes).
+void saveUnderANewTitle(PlaySession& session, const std::string& title, const char* picture, CellMap* frozen)
+{
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_TRUE(session.clickNode(gameplay->getControl("top/TopBar/World"))) << "no World button";
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<InfoScreen*>(topPopup()) != nullptr; }, 60))
+        << "the World button opened no world popup";
+    session.frames(20);
+    if (frozen != nullptr) *frozen = boardCells();
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonSave"))) << "no Save button";
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<WorldNameScreen*>(topPopup()) != nullptr; }, 60))
+        << "Save asked no title for a world without one";
+    session.frames(20);
+    session.typeText(title);
+    auto* dialog = dynamic_cast<WorldNameScreen*>(topPopup());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getTextField(), nullptr);
+    EXPECT_EQ(dialog->getTextField()->getString(), title) << "the field shows the title as typed";
+    session.frames(1);
+    if (*picture != '\0') session.screenshot(picture);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonOK"))) << "no OK button";
+}
+
+// The save is over and every dialog of it closed.
+bool saveOver()
+{
+    return SaveWorldCoordinator::getInstance()->getCurrentState() == SaveWorldCoordinator::IDLE &&
+           topPopup() == nullptr;
+}
+
+// The files of a saved world in the player's storage folder.
+void expectSavedFiles(const std::string& worlds, const std::string& title)
+{
+    for (const char* suffix : {".meta", ".map", ".png"}) {
+        const std::string path = worlds + title + suffix;
+        EXPECT_TRUE(stdfs::is_regular_file(path) && stdfs::file_size(path) > 0) << path << " was not written";
+    }
+}
+
+// The menu's Create, then the dialog's tab of the player's worlds: the list of worlds saved on
+// this computer.
+LoadWorld* openWorldList(PlaySession& session)
+{
+    MainMenu* menu = runningMenu();
+    if (menu == nullptr || !session.clickNode(menu->getControl("center/ButtonCreate"))) {
+        ADD_FAILURE() << "no Create button on the menu";
+        return nullptr;
+    }
+    session.frames(30);
+    BasePopup* dialog = topPopup();
+    if (dialog == nullptr || !session.clickNode(dialog->getControl("top/Node/Tabs/ButtonWorld"))) {
+        ADD_FAILURE() << "no tab of the player's worlds in the new-world dialog";
+        return nullptr;
+    }
+    if (!session.waitUntil([] { return dynamic_cast<LoadWorld*>(topPopup()) != nullptr; }, 60)) {
+        ADD_FAILURE() << "the tab opened no list of worlds";
+        return nullptr;
+    }
+    session.frames(30);
+    return dynamic_cast<LoadWorld*>(topPopup());
+}
+
+// The title a tile of the list shows ("" when none).
+std::string titleOf(cocos2d::Node* tile)
+{
+    cocos2d::Node* button = tile->getChildByName("ButtonWorld");
+    auto* label =
+        button != nullptr ? dynamic_cast<cocos2d::ui::Text*>(button->getChildByName("LabelWorldName")) : nullptr;
+    return label != nullptr ? label->getString() : std::string();
+}
+
+// The button of the list's tile of a world by its shown title, or null.
+cocos2d::Node* tileOf(LoadWorld* list, const std::string& title)
+{
+    for (cocos2d::Node* tile : list->getTiles())
+        if (titleOf(tile) == title) return tile->getChildByName("ButtonWorld");
+    return nullptr;
+}
+
+std::vector<std::string> shownTitles(LoadWorld* list)
+{
+    std::vector<std::string> titles;
+    for (cocos2d::Node* tile : list->getTiles())
+        if (!titleOf(tile).empty()) titles.push_back(titleOf(tile));
+    return titles;
+}
+
 // Back (Escape), the exit question, Yes; then frames until `after` holds.
 void backAndYes(PlaySession& session, const std::function<bool()>& after, const char* what)
 {
@@ -373,8 +533,16 @@ void expectCleanEnd(const RunResult& result, const char* what)
 
 // ---------------------------------------------------------------- the scripts
 
-// The first script: from the menu to a painted world, back to the menu and Quit.
-void createPaintAndQuit(PlaySession& session)
+// What the first run leaves for the second: where the saved world's files go, and where the run
+// writes the board it saved.
+struct SavedWorld {
+    std::string worlds;
+    std::string cellsFile;
+};
+
+// The first script: from the menu to a painted world, saved under a title, back to the menu
+// and Quit.
+void createPaintSaveAndQuit(PlaySession& session, const SavedWorld& saved)
 {
     Player player(session);
     reachMainMenu(session);
@@ -401,7 +569,16 @@ void createPaintAndQuit(PlaySession& session)
     session.frames(10);
     const Picture editor = session.screenshot("create-mode");
     EXPECT_GT(editor.distinctColours(), 20) << "the world and the bars are drawn";
-    GameMode* mode = currentMode();
+    // The world starts right under the top bar, with no empty band between them.
+    cocos2d::Node* barBack = Gameplay::getCurrent()->getControl("top/TopBar/Middle");
+    ASSERT_NE(barBack, nullptr);
+    const float barBottom = session.windowPointOf(barBack, Vec2::ZERO).y;
+    const KRVCamera::Viewport& shown = currentMode()->getCamera()->getViewport();
+    const float worldTop = session.view()->getFrameSize().height - (shown.y + shown.height);
+    EXPECT_NEAR(worldTop, barBottom, 2.0f) << "the world's view begins where the bar ends";
+    const int below = int(barBottom) + 3;
+    const int dark = editor.count(0, below, editor.getWidth(), 1, [](const Pixel& p) { return p.r + p.g + p.b < 30; });
+    EXPECT_LT(dark, editor.getWidth() / 20) << "the row under the bar shows the world, not an empty band";
     ParticleGrid* cells = grid();
     ASSERT_NE(cells, nullptr);
     const float width = float(cells->getWidth());
@@ -451,7 +628,25 @@ void createPaintAndQuit(PlaySession& session)
     const Picture spreadPicture = session.screenshot("water-spread");
     EXPECT_GT(player.shownShare(spreadPicture, spread, watery), 0.5) << "the water is drawn where it flowed";
 
-    // Saving the world needs the save dialog: not in the game yet.
+    // Saved under a title typed into the name dialog.
+    CellMap frozen;
+    const auto saveStart = std::chrono::steady_clock::now();
+    saveUnderANewTitle(session, kWorldTitle, "world-name", &frozen);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_NE(dynamic_cast<SavingPopup*>(topPopup()), nullptr) << "the saving notice shows while the world is saved";
+    ASSERT_TRUE(session.waitUntil(saveOver, 300)) << "the save did not end";
+    std::printf("[PlayTest] saving the world through its dialogs: %.0f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - saveStart).count());
+    EXPECT_FALSE(currentMode()->isModifiedSinceSave()) << "the world counts as saved";
+    EXPECT_EQ(currentMode()->getBoard()->worldTitle, kWorldTitle);
+    expectSavedFiles(saved.worlds, kWorldTitle);
+    EXPECT_EQ(countByElement(frozen).count("Sand"), 1u) << "the saved board holds the sand";
+    writeCells(saved.cellsFile, frozen);
+    std::printf("[PlayTest] saved: %s\n", describe(countByElement(frozen)).c_str());
+    // The dialogs fade out.
+    session.frames(30);
+    const Picture savedPicture = session.screenshot("saved");
+    EXPECT_GT(player.shownShare(savedPicture, cellsOf("Sand"), sandy), 0.7) << "the world goes on after the save";
 
     leaveToTheMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
@@ -460,6 +655,154 @@ void createPaintAndQuit(PlaySession& session)
     EXPECT_GT(back.distinctColours(), 40) << "the menu is drawn again";
     EXPECT_EQ(currentMode(), nullptr) << "the editor's world is gone with the editor";
 
+    quitFromTheMenu(session);
+}
+
+// The step picture "NN-<step>.png" of a folder (empty when there is none).
+std::string pictureOfStep(const std::string& folder, const std::string& step)
+{
+    std::error_code ignored;
+    for (const auto& entry : stdfs::directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == step.size() + 7 && name.compare(3, step.size(), step) == 0 && name[2] == '-')
+            return entry.path().string();
+    }
+    return {};
+}
+
+// The second script, a new start on the same storage: the world is in the list of the player's
+// worlds with its title and picture, and opening it shows the board as it was saved.
+void reopenTheSavedWorld(PlaySession& session, const SavedWorld& saved, const std::string& pictures)
+{
+    Player player(session);
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    LoadWorld* list = openWorldList(session);
+    ASSERT_NE(list, nullptr);
+    const Picture listPicture = session.screenshot("world-list");
+    cocos2d::Node* tile = tileOf(list, kWorldTitle);
+    ASSERT_NE(tile, nullptr) << "the saved world is not in the list";
+    cocos2d::Node* thumbnail = tile->getChildByName("WorldThumbnail");
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_FALSE(thumbnail->getChildren().empty()) << "the tile shows the world's picture";
+    // The picture (half of 240 x 160) shows the sand and the water that were saved.
+    const Vec2 centre = session.windowPointOf(thumbnail, Vec2::ZERO);
+    const int sand = listPicture.count(int(centre.x) - 60, int(centre.y) - 40, 120, 80, sandy);
+    const int water = listPicture.count(int(centre.x) - 60, int(centre.y) - 40, 120, 80, watery);
+    EXPECT_GT(sand, 30) << "sand in the tile's picture";
+    EXPECT_GT(water, 5) << "water in the tile's picture";
+
+    const CellMap expected = readCells(saved.cellsFile);
+    ASSERT_FALSE(expected.empty()) << "the first run left no board to compare with";
+    const auto openStart = std::chrono::steady_clock::now();
+    ASSERT_TRUE(session.clickNode(tile));
+    ASSERT_TRUE(session.waitUntil([] { return grid() != nullptr; }, 60)) << "the world did not open";
+    std::printf("[PlayTest] opening the saved world: %.0f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openStart).count());
+    ASSERT_EQ(currentMode()->getModeId(), GameMode::CREATE) << "one's own world opens for editing";
+    const CellMap opened = boardCells();
+    EXPECT_EQ(countByElement(opened), countByElement(expected))
+        << "particles by element as saved: " << describe(countByElement(expected));
+    EXPECT_GT(sameShare(expected, opened), 0.97) << "the particles where they were saved";
+    EXPECT_EQ(currentMode()->getBoard()->worldTitle, kWorldTitle);
+
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr; }, 240))
+        << "the world did not open in the gameplay scene";
+    session.frames(30);
+    closePopups(session);
+    ASSERT_EQ(topPopup(), nullptr);
+    const Picture reopened = session.screenshot("reopened");
+    EXPECT_GT(player.shownShare(reopened, cellsOf("Sand"), sandy), 0.7) << "the sand is drawn where it lies";
+    const Picture before = Picture::load(pictureOfStep(pictures, "saved"));
+    ASSERT_FALSE(before.empty()) << "no picture of the saved world";
+    const double difference = reopened.difference(before);
+    std::printf("[PlayTest] reopened against saved picture: mean difference %.2f per channel\n", difference);
+    EXPECT_LT(difference, 6.0) << "the reopened world looks as it did when saved";
+
+    leaveToTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    quitFromTheMenu(session);
+}
+
+// Worlds the failure script finds in storage: one whose record is damaged, one whose map is
+// damaged, and a folder where the map of the world it tries to save must go.
+const char* const kTornTitle = "Torn";
+const char* const kBlockedTitle = "Blocked Lake";
+const char* const kSafeTitle = "Dry Land";
+
+// The failure script: the damaged worlds are left out of the list or refused when opened, a
+// save that cannot be written shows its failure and leaves the world unsaved, and the next save
+// under another title works.
+void damagedWorldsAndAFailedSave(PlaySession& session, const std::string& worlds)
+{
+    Player player(session);
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    {
+        testsupport::LogCapture log;
+        LoadWorld* list = openWorldList(session);
+        ASSERT_NE(list, nullptr);
+        session.screenshot("damaged-world-list");
+        EXPECT_EQ(shownTitles(list), std::vector<std::string>{kTornTitle})
+            << "the world with the damaged record is left out, the other listed; log:\n"
+            << log.raw();
+        EXPECT_TRUE(log.contains("[LoadWorld] ")) << "a log line names the damaged record";
+        log.clear();
+        ASSERT_TRUE(session.clickNode(tileOf(list, kTornTitle)));
+        session.frames(60);
+        EXPECT_TRUE(log.contains("[WorldsGallery::loadWorldInEditMode] Failed to load world"))
+            << "the damaged map is refused with a log line";
+        EXPECT_EQ(currentMode(), nullptr) << "no game starts on a damaged map";
+        EXPECT_EQ(dynamic_cast<LoadWorld*>(topPopup()), list) << "the list stays";
+        session.screenshot("damaged-world-refused");
+    }
+    // Back out of the list and the dialog to the menu.
+    for (int i = 0; i < 3 && topPopup() != nullptr; ++i) {
+        session.key(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
+        session.frames(40);
+    }
+    ASSERT_EQ(topPopup(), nullptr) << "Back did not close the list";
+    ASSERT_NE(runningMenu(), nullptr);
+
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
+    const float width = float(grid()->getWidth());
+    player.strokeAlongRow(width * 0.2f, width * 0.8f, player.visibleTopRow() - 8.0f, 12);
+    session.frames(30);
+    ASSERT_TRUE(currentMode()->isModifiedSinceSave());
+
+    {
+        testsupport::LogCapture log;
+        saveUnderANewTitle(session, kBlockedTitle, "", nullptr);
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<SavingFailedScreen*>(topPopup()) != nullptr; }, 300))
+            << "the player is not told that the save failed";
+        session.frames(20);
+        session.screenshot("save-failed");
+        EXPECT_TRUE(log.contains("[fs::writeFile] Error")) << "the failed write is logged";
+    }
+    EXPECT_TRUE(currentMode()->isModifiedSinceSave()) << "the world still counts as unsaved";
+    EXPECT_EQ(currentMode()->getBoard()->worldTitle, "") << "the world keeps no title it was not saved under";
+    EXPECT_FALSE(stdfs::exists(worlds + kBlockedTitle + ".meta")) << "no record of a world that was not saved";
+    closePopups(session);
+    ASSERT_EQ(topPopup(), nullptr) << "the failure notice did not close";
+
+    // Under another title the save goes through.
+    saveUnderANewTitle(session, kSafeTitle, "", nullptr);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil(saveOver, 300)) << "the second save did not end";
+    EXPECT_FALSE(currentMode()->isModifiedSinceSave());
+    expectSavedFiles(worlds, kSafeTitle);
+    session.screenshot("saved-after-failure");
+
+    leaveToTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
     quitFromTheMenu(session);
 }
 
@@ -489,7 +832,7 @@ void closeMidStroke(PlaySession& session, const std::string& config)
     session.closeWindow();
 }
 
-TEST(PlayTest, APlayerCreatesAWorldPaintsSandAndWaterAndQuits)
+TEST(PlayTest, APlayerCreatesPaintsAndSavesAWorldAndFindsItAgainInTheNextRun)
 {
     // The game's own resources: the repository is the bundle.
     const std::string repository = stdfs::current_path().string();
@@ -497,20 +840,73 @@ TEST(PlayTest, APlayerCreatesAWorldPaintsSandAndWaterAndQuits)
     const std::string root = storage.storageBase();
     const std::string pictures = screenshotFolder(repository, "play-test");
     removeOldPictures(pictures);
+    const SavedWorld saved{storage.storage() + "Worlds/", root + "/saved-cells.txt"};
+    constexpr int kFirstRunPictures = 12;
 
     const RunResult run = playtest::runInOwnProcess([&]() -> int {
         stdfs::current_path(repository);
         PlaySession session(root, pictures);
         if (!startGame(session)) return playtest::kCannotDraw;
-        createPaintAndQuit(session);
+        createPaintSaveAndQuit(session, saved);
         return session.finish();
     });
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the play run");
-    expectStepPictures(pictures, 10);
+    expectStepPictures(pictures, kFirstRunPictures);
     // What the run left in the player's folder.
     const std::string config = storage.storage() + "GameResources/Config/";
     EXPECT_GT(stdfs::file_size(config + "config_game.json"), 0u);
+    expectSavedFiles(saved.worlds, kWorldTitle);
+    if (HasFailure()) return;
+
+    // A new start of the program on the same folder.
+    const RunResult again = playtest::runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(root, pictures, kFirstRunPictures + 1);
+        if (!startGame(session)) return playtest::kCannotDraw;
+        reopenTheSavedWorld(session, saved, pictures);
+        return session.finish();
+    });
+    expectCleanEnd(again, "the run that reopens the world");
+    expectStepPictures(pictures, kFirstRunPictures + 3);
+}
+
+TEST(PlayTest, DamagedWorldsAndAFailedSaveLoseNothing)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string root = storage.storageBase();
+    const std::string pictures = screenshotFolder(repository, "play-test/damaged");
+    removeOldPictures(pictures);
+    const std::string worlds = storage.storage() + "Worlds/";
+    stdfs::create_directories(worlds);
+    // A record cut off in the middle; a whole record whose map is not a world; a folder where the
+    // map of a world saved under kBlockedTitle would go (with something in it).
+    const std::map<std::string, std::string> planted = {
+        {"Broken.meta", R"({"title": "Broken", "blob": "Broken.m)"},
+        {std::string(kTornTitle) + ".meta",
+         R"({"id": "", "version": "1.0.0", "title": "Torn", "description": "", "blob": "Torn.map", "image": "Torn.png", "tags": []})"},
+        {std::string(kTornTitle) + ".map", std::string("\x78\x9c not a world at all", 22)},
+    };
+    for (const auto& [name, content] : planted) std::ofstream(worlds + name, std::ios::binary) << content;
+    stdfs::create_directories(worlds + kBlockedTitle + ".map");
+    std::ofstream(worlds + kBlockedTitle + ".map/keep.txt") << "the player's own file";
+
+    const RunResult run = playtest::runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(root, pictures);
+        if (!startGame(session)) return playtest::kCannotDraw;
+        damagedWorldsAndAFailedSave(session, worlds);
+        return session.finish();
+    });
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the run with damaged worlds");
+    expectStepPictures(pictures, 6);
+    // Nothing that was there is lost or changed.
+    for (const auto& [name, content] : planted)
+        EXPECT_EQ(testsupport::TempStorage::readAll(worlds + name), content) << name << " was changed";
+    EXPECT_EQ(testsupport::TempStorage::readAll(worlds + kBlockedTitle + ".map/keep.txt"), "the player's own file");
+    expectSavedFiles(worlds, kSafeTitle);
 }
 
 TEST(PlayTest, ClosingTheWindowInTheMiddleOfAStrokeEndsWithExitCodeZero)
