@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "app/GameStoryHost.h"
 #include "app/KRVRecordingManager.h"
+#include "gui/editor/EditorServices.h"
 #include "gui/Audio.h"
 #include "app/GameModeHost.h"
 #include "app/NavigationHost.h"
@@ -296,6 +297,12 @@ void installGameplayServices()
         if (MissionTracking* tracker = Game::getCurrentMissionTracking()) tracker->stopMissionScripts();
     };
     gameplay.logCampaignId = [](const std::string& id) { Analytics::logCampaignId(id); };
+    EditorAnalytics& editor = editorAnalytics();
+    editor.logBackground = [](const std::string& id) { Analytics::logBackground(id); };
+    editor.logWorld = [](const std::string& title, const std::string& id) { Analytics::logWorld(title, id); };
+    editor.logProfileView = [](const std::string& name, const std::string& id, const std::string& previous) {
+        Analytics::logShowPlayerProfile(name, id, OnlineManager::getInstance()->isLoggedIn(), previous);
+    };
 }
 
 } // namespace

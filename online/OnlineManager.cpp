@@ -14,6 +14,7 @@
 #include "progress/DailyQuestSettings.h"
 #include "progress/RewardsSettings.h"
 #include "store/Store.h"
+#include "world/WorldModel.h"
 
 namespace {
 OnlineManager* instance = nullptr;
@@ -131,6 +132,12 @@ bool OnlineManager::promptAccountCreation()
 void OnlineManager::reconnect()
 {
     qz::tools::log("[OnlineManager::reconnect] no online service to log in to");
+}
+
+void OnlineManager::rateWorld(const WorldModel& world, int32_t rating)
+{
+    qz::tools::log("[OnlineManager::rateWorld] no online service: the rating %d of '%s' is not sent", rating,
+                   world.getId().c_str());
 }
 
 bool OnlineManager::cloudSaveWorld(const std::string& metaPath)

@@ -63,6 +63,9 @@ public:
     // "online_world_cloudsave_delete_finished" (a bool, the success) whatever happens.
     virtual void deleteCloudWorld(const WorldModel& world);
 
+    // Sends the player's rating (1 to 5) of a shared world. Without a service only logged.
+    virtual void rateWorld(const WorldModel& world, int32_t rating);
+
     bool hasReportedLogin() const { return loginReported; }
     bool isSocialStarted() const { return socialStarted; }
 

@@ -105,6 +105,7 @@ public:
     void setMapFile(const std::string& file) { mapFile = file; }
     const std::string& getMapFile() const { return mapFile; }
     std::string getDifficulty() const { return difficulty; }
+    void setDifficulty(const std::string& text) { difficulty = text; }
     std::string getPreset() const { return preset; }
     void setPreset(const std::string& text) { preset = text; }
 

@@ -1,10 +1,17 @@
 #include "gui/editor/EditorScreens.h"
 
+#include "elements/PowerBehaviours.h"
 #include "gui/ScreenFactory.h"
+#include "gui/editor/BackgroundScreen.h"
+#include "gui/editor/BatteryScreen.h"
+#include "gui/editor/ConfigScreen.h"
+#include "gui/editor/ConfigureSignScreen.h"
 #include "gui/editor/CreateWorld.h"
+#include "gui/editor/EditorServices.h"
 #include "gui/editor/ElementInfoPopup.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/editor/InfoScreen.h"
+#include "gui/editor/InfoScreenOnline.h"
 #include "gui/editor/LoadWorld.h"
 
 namespace {
@@ -23,6 +30,12 @@ void add(const std::string& name, screens::Maker maker)
 
 } // namespace
 
+EditorAnalytics& editorAnalytics()
+{
+    static EditorAnalytics instance;
+    return instance;
+}
+
 void registerEditorScreens()
 {
     add("ElementScreen", [](const qz::tools::Any&) -> BasePopup* { return ElementScreen::create(); });
@@ -35,4 +48,24 @@ void registerEditorScreens()
     add("InfoScreen", [](const qz::tools::Any&) -> BasePopup* { return InfoScreen::create(); });
     add("LoadWorld",
         [](const qz::tools::Any& argument) -> BasePopup* { return LoadWorld::create(closeOnBackOf(argument)); });
+    add("ConfigScreen", [](const qz::tools::Any&) -> BasePopup* { return ConfigScreen::create(); });
+    add("BackgroundScreen", [](const qz::tools::Any&) -> BasePopup* { return BackgroundScreen::create(); });
+    // A battery's event carries its BatteryTarget, a switch's the switch's cell.
+    add("BatteryScreen", [](const qz::tools::Any& argument) -> BasePopup* {
+        BatteryScreen* screen = BatteryScreen::create();
+        if (screen == nullptr) return nullptr;
+        if (const auto* battery = argument.getIf<BatteryTarget>()) {
+            screen->setBattery(*battery);
+        } else if (const auto* cell = argument.getIf<CellCoord>()) {
+            screen->setSwitch(*cell);
+        }
+        return screen;
+    });
+    add("ConfigureSignScreen", [](const qz::tools::Any& argument) -> BasePopup* {
+        ConfigureSignScreen* screen = ConfigureSignScreen::create();
+        if (screen == nullptr) return nullptr;
+        if (const auto* sign = argument.getIf<EntityRef>()) screen->setSign(*sign);
+        return screen;
+    });
+    add("InfoScreenOnline", [](const qz::tools::Any&) -> BasePopup* { return InfoScreenOnline::create(); });
 }

@@ -155,47 +155,66 @@ void InfoScreen::bindLockableButton(const std::string& lockName, const std::stri
 
 void InfoScreen::schedulePreviewCapture()
 {
-    BaseScene* scene = runningScene();
-    auto* render = scene != nullptr ? dynamic_cast<GameRender*>(scene->getControl("bottom_left/Render")) : nullptr;
-    if (render == nullptr) return;
-    CustomCommand& command = captureCommand();
-    command.init(0.0f);
     const std::weak_ptr<bool> token = alive;
-    command.func = [token, render, this] {
+    scheduleWorldPreview(captureCommand(), [token, this](GameRender* render) {
         if (token.expired()) return;
         capturePreview(render, this);
-    };
-    Director::getInstance()->getRenderer()->addCommand(&command);
+    });
 }
 
 void InfoScreen::capturePreview(GameRender* render, InfoScreen* screen)
 {
+    if (screen == nullptr) return;
+    delete screen->previewImage;
+    screen->previewImage = captureWorldPreview(render, true);
+    showWorldPreview(screen, screen->previewImage);
+}
+
+void scheduleWorldPreview(CustomCommand& command, std::function<void(GameRender*)> capture)
+{
+    BaseScene* scene = runningScene();
+    auto* render = scene != nullptr ? dynamic_cast<GameRender*>(scene->getControl("bottom_left/Render")) : nullptr;
+    if (render == nullptr) return;
+    command.init(0.0f);
+    command.func = [render, capture = std::move(capture)] { capture(render); };
+    Director::getInstance()->getRenderer()->addCommand(&command);
+}
+
+Image* captureWorldPreview(GameRender* render, bool centred)
+{
     GameMode* mode = GameMode::getCurrent();
     KRVCamera* camera = mode != nullptr ? mode->getCamera() : nullptr;
     GLView* view = Director::getInstance()->getOpenGLView();
-    if (render == nullptr || screen == nullptr || camera == nullptr || view == nullptr) return;
+    if (render == nullptr || camera == nullptr || view == nullptr) return nullptr;
     float scale = 1.0f;
     if (const qz::tools::JSONNode* node = ConfigManager::get("rendering/rendering-viewport-scale")) {
         scale = static_cast<float>(node->as_double());
     }
     const float h = camera->getViewport().height * scale;
     const float w = h / 0.6666667f;
-    const Size target = view->getFrameSize();
-    const float x = (static_cast<float>(static_cast<uint32_t>(target.width)) - w) * 0.5f;
-    const float y = (static_cast<float>(static_cast<uint32_t>(target.height)) - h) * 0.5f;
+    float x = 0.0f;
+    float y = 0.0f;
+    if (centred) {
+        const Size target = view->getFrameSize();
+        x = (static_cast<float>(static_cast<uint32_t>(target.width)) - w) * 0.5f;
+        y = (static_cast<float>(static_cast<uint32_t>(target.height)) - h) * 0.5f;
+    }
+    return render->captureImage(x, y, w, h, Size(InfoScreen::PREVIEW_WIDTH, InfoScreen::PREVIEW_HEIGHT));
+}
 
-    delete screen->previewImage;
-    screen->previewImage = render->captureImage(x, y, w, h, Size(PREVIEW_WIDTH, PREVIEW_HEIGHT));
-    if (screen->previewImage == nullptr) return;
+void showWorldPreview(BasePopup* popup, Image* image)
+{
+    if (popup == nullptr || image == nullptr) return;
     auto* texture = new Texture2D();
-    if (!texture->initWithImage(screen->previewImage)) {
+    if (!texture->initWithImage(image)) {
         texture->release();
         return;
     }
-    Sprite* sprite = Sprite::createWithTexture(texture, Rect(0, 0, PREVIEW_WIDTH, PREVIEW_HEIGHT));
+    const Rect area(0, 0, InfoScreen::PREVIEW_WIDTH, InfoScreen::PREVIEW_HEIGHT);
+    Sprite* sprite = Sprite::createWithTexture(texture, area);
     texture->release();
     if (sprite == nullptr) return;
-    if (Node* holder = screen->getControl("center/MainPanel/ContainerWorld/PreviewWorld")) holder->addChild(sprite);
+    if (Node* holder = popup->getControl("center/MainPanel/ContainerWorld/PreviewWorld")) holder->addChild(sprite);
     sprite->getTexture()->setAliasTexParameters();
 }
 
@@ -260,6 +279,11 @@ void InfoScreen::onReload()
 // ---- Save, Share, My worlds ----------------------------------------------------------------
 
 void InfoScreen::checkElementsThen(std::function<void()> action)
+{
+    checkMissingElementsThen(std::move(action));
+}
+
+void checkMissingElementsThen(std::function<void()> action)
 {
     MissingElementsRequest request;
     if (GameBoard* board = currentBoard()) {

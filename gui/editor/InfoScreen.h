@@ -85,6 +85,19 @@ private:
     std::shared_ptr<bool> alive;
 };
 
+// Runs action at once when the store sells none of the world's locked elements; otherwise opens
+// the store's missing-element screen, which runs it once they are all bought.
+void checkMissingElementsThen(std::function<void()> action);
+
+// The world's picture for a world popup: the next frame of the running scene's render node is
+// handed to capture (bound to the command, which the caller keeps).
+void scheduleWorldPreview(cocos2d::CustomCommand& command, std::function<void(GameRender*)> capture);
+// The 3:2 part of the drawn frame (centred, or from its lower-left corner) at 240 x 160; null
+// without a render node, camera or view. The caller owns the image.
+cocos2d::Image* captureWorldPreview(GameRender* render, bool centred);
+// The picture shown in "center/MainPanel/ContainerWorld/PreviewWorld".
+void showWorldPreview(BasePopup* popup, cocos2d::Image* image);
+
 // Fills the three tag icon slots ("center/MainPanel/IconTag0".."2") of a popup with the icons of
 // the current world's tags, in tag order; tags without an icon take no slot.
 void showWorldTagIcons(BasePopup* popup);

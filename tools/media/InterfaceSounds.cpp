@@ -73,6 +73,24 @@ Samples create()
     return s;
 }
 
+// A world setting switched on or off: two quick clicks a fifth apart.
+Samples worldToggle()
+{
+    Samples s = tone(noteHz("G5"), 0.04f, Wave::Square, 0.45f, {0.001f, 0.015f, 0.0f, 0.01f});
+    mix(s, tone(noteHz("D6"), 0.05f, Wave::Triangle, 0.5f, {0.001f, 0.02f, 0.0f, 0.012f}), 0.035f);
+    normalize(s, 0.6f);
+    return s;
+}
+
+// A world preset chosen (hour, temperature, weather): a short bright chime that slides up.
+Samples worldChange()
+{
+    Samples s = sweep(660.0f, 990.0f, 0.09f, Wave::Sine, 0.5f, {0.002f, 0.04f, 0.3f, 0.04f});
+    mix(s, tone(noteHz("B6"), 0.1f, Wave::Sine, 0.2f, kPluck), 0.05f);
+    normalize(s, 0.6f);
+    return s;
+}
+
 } // namespace
 
 Area interfaceSounds()
@@ -87,6 +105,8 @@ Area interfaceSounds()
                 {"SFX/GUI/s_gui_purchase_error.ogg", purchaseError},
                 {"SFX/GUI/s_gui_purchase_confirm.ogg", purchaseConfirm},
                 {"SFX/GUI/s_gui_create.ogg", create},
+                {"SFX/GUI/Game/s_gui_world_toggle.ogg", worldToggle},
+                {"SFX/GUI/Game/s_gui_world_change.ogg", worldChange},
             },
             {}};
 }

@@ -1,0 +1,74 @@
+#pragma once
+// The world popup for a world another player made: its picture, name, description, author
+// (name, then avatar once the social service sends them), rating, tag icons and "top" tag, and
+// the actions Reload, Rate, the author's profile, the online gallery and (outside the
+// platformer and puzzle modes) New, Share and Clone. Clone keeps a copy among the player's
+// own worlds: a remake naming where it came from, or a plain copy of a world of the player's own.
+
+#include <memory>
+#include <string>
+
+#include "foundation/GlobalNotifier.h"
+#include "gui/BasePopup.h"
+#include "world/WorldModel.h"
+
+class GameRender;
+
+class InfoScreenOnline : public BasePopup, public qz::tools::GlobalListener {
+public:
+    static const std::string LAYOUT_NAME;
+    static constexpr const char* SAVE_SUCCEEDED_EVENT = "world_save_succeded";
+    static constexpr const char* SAVE_FAILED_EVENT = "world_save_failed";
+    static constexpr const char* RATED_EVENT = "user_rated_content";
+    static constexpr const char* AVATAR_ICON = "center/MainPanel/ButtonUser/ContainerAvatar/Icon";
+
+    static InfoScreenOnline* create();
+    InfoScreenOnline();
+    ~InfoScreenOnline() override;
+
+    const std::string& layoutName() override;
+    void setup() override;
+    void onExit() override;
+    void onEvent(const std::string& name, const qz::tools::Any& data) override;
+
+    // The social service's answers about a player: shown only when they concern this world's
+    // author.
+    void onProfileReceived(const std::string& userId, bool success, const std::string& nickname, bool isAuthor);
+    void onAvatarReceived(const std::string& userId, cocos2d::Node* avatar);
+
+    // ---- actions ----
+    void onOnlineWorlds();
+    void onReload();
+    void onRate();
+    void onNew();
+    void onShare();
+    void onClone();
+    void onUser();
+    void cloneWorld();
+    // The copy written under its title in the worlds folder; overwriting replaces the local
+    // world of that title, keeping its id and raising its time stamp and revision.
+    void saveWorld(bool overwriting);
+
+    cocos2d::Image* getPreviewImage() const { return previewImage; }
+    static void capturePreview(GameRender* render, InfoScreenOnline* screen);
+    // A player id as the social service names its files ("__" becomes "-").
+    static std::string sanitizeUserId(const std::string& id);
+
+private:
+    void showAvatarLoading();
+    void schedulePreviewCapture();
+    void writeThumbnail();
+    // Puts the board's record back as it was before a clone that could not be written.
+    void restoreBeforeClone();
+
+    cocos2d::Image* previewImage = nullptr;
+    bool authorFlag = true;
+    // While a clone is being written: the board's record and saved-world flag before it, and
+    // where the clone's picture goes.
+    bool cloning = false;
+    WorldModel recordBefore;
+    bool loadedBefore = false;
+    std::string thumbnailPath;
+    // Lives while the screen is on the scene; the queued capture holds it weakly.
+    std::shared_ptr<bool> alive;
+};

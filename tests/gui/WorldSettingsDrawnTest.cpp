@@ -1,0 +1,84 @@
+// The world's settings popup over the gameplay scene drawn off-screen (EGL), driven by mouse
+// clicks: the Options button opens it with its three selections announced once, its panel is
+// drawn over the world, and a preset click moves the world's clock. Pictures go to
+// build/screenshots/WorldSettingsDrawn/. Skips without an off-screen GL context.
+#include <string>
+#include <vector>
+
+#include "GameplayDrawnFixture.h"
+#include "gui/editor/ConfigScreen.h"
+#include "gui/editor/EditorScreens.h"
+#include "support/GameEventLog.h"
+#include "world/GameBoard.h"
+
+using testsupport::Pixel;
+
+namespace {
+
+class WorldSettingsDrawn : public gameplaytest::GameplayDrawnTest {
+protected:
+    void SetUp() override
+    {
+        GameplayDrawnTest::SetUp();
+        // Past the first visit of the editor, Options opens the settings (before, the world popup).
+        profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
+        registerEditorScreens();
+    }
+    void click(cocos2d::Node* widget)
+    {
+        const cocos2d::Size size = widget->getContentSize();
+        const cocos2d::Vec2 design = widget->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
+        const float x = design.x * view->getScaleX();
+        const float y = float(height) - design.y * view->getScaleY();
+        view->injectCursorMove(x, y);
+        view->injectMouseButton(0, true, x, y);
+        step(1);
+        view->injectMouseButton(0, false, x, y);
+        step(1);
+    }
+    Pixel pixelOf(cocos2d::Node* node, cocos2d::Vec2 at)
+    {
+        const cocos2d::Vec2 design = node->convertToWorldSpace(at);
+        return pixel(int(design.x * view->getScaleX()), int(design.y * view->getScaleY()));
+    }
+};
+
+TEST_F(WorldSettingsDrawn, OptionsOpensTheSettingsWithTheirSelectionsAndAPresetClickSetsTheHour)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    mode->getBoard()->getClock().setHour(21);
+    drawFrame();
+    saveScreenshot("01-world", "WorldSettingsDrawn");
+
+    testsupport::GameEventLog log;
+    cocos2d::Node* options = gameplay->findControl("top/TopBar/Options");
+    ASSERT_NE(options, nullptr);
+    click(options);
+    step(40);
+    auto* config = dynamic_cast<ConfigScreen*>(gameplay->getPopupStack().getTop());
+    ASSERT_NE(config, nullptr);
+    std::vector<std::string> selected;
+    for (const std::string& name : log.names) {
+        if (name.rfind("selected_", 0) == 0) selected.push_back(name);
+    }
+    ASSERT_EQ(selected.size(), 3u);
+    EXPECT_EQ(selected[0], "selected_Night");
+
+    drawFrame();
+    saveScreenshot("02-settings", "WorldSettingsDrawn");
+    // The panel is drawn in its blue over the world.
+    cocos2d::Node* panel = config->getControl("center/MainPanelA");
+    ASSERT_NE(panel, nullptr);
+    const Pixel inside = pixelOf(panel, cocos2d::Vec2(10, 10));
+    EXPECT_GT(inside.b, inside.r + 40) << int(inside.r) << "," << int(inside.g) << "," << int(inside.b);
+
+    click(config->getControl("center/MainPanelA/MainPanelB/ContainerTimeState/ButtonNoon"));
+    EXPECT_EQ(mode->getBoard()->getClock().getHour(), 12u);
+    step(2);
+    drawFrame();
+    saveScreenshot("03-noon", "WorldSettingsDrawn");
+}
+
+} // namespace
