@@ -6,6 +6,7 @@
 #include "GameplayFixture.h"
 #include "app/GameModeHost.h"
 #include "entities/EntityNodeDepot.h"
+#include "gui/editor/BackgroundScreen.h"
 #include "gui/editor/ElementInfoPopup.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/widgets/ElementIcon.h"
@@ -607,20 +608,19 @@ TEST_F(ElementScreenTest, TheInfoPopupShowsTheElementAndClosesBackToThePicker)
 
 TEST_F(ElementScreenTest, TheBackgroundsTabHandsOverAndIsNotRemembered)
 {
-    int opened = 0;
-    screens::registerScreen("BackgroundScreen", [&](const qz::tools::Any&) -> BasePopup* {
-        ++opened;
-        return guitest::TestPopup::create(&journal, "BackgroundScreen");
-    });
     enterEditor();
     ElementScreen* screen = openPicker();
     ASSERT_NE(screen, nullptr);
     clickNode(tab("backgrounds"));
-    EXPECT_EQ(opened, 1);
     EXPECT_EQ(eventLog.count("selected_ChangeBackground"), 1);
     EXPECT_EQ(ElementScreen::s_selectedCategory, "powders");
     advance(0.2f);
     EXPECT_EQ(picker(), nullptr) << "the picker has closed";
+    int backgroundPickers = 0;
+    for (BasePopup* popup : scene->getPopupStack().getPopups()) {
+        backgroundPickers += dynamic_cast<BackgroundScreen*>(popup) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(backgroundPickers, 1) << "the background picker is open";
 }
 
 } // namespace
