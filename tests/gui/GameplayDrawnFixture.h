@@ -62,6 +62,26 @@ protected:
     // What a test puts on the board before the scene is made.
     virtual void prepareWorld() {}
 
+    // A left click on a widget where it is drawn.
+    void click(cocos2d::Node* widget)
+    {
+        const cocos2d::Size size = widget->getContentSize();
+        const cocos2d::Vec2 design = widget->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
+        const float x = design.x * view->getScaleX();
+        const float y = float(height) - design.y * view->getScaleY();
+        view->injectCursorMove(x, y);
+        view->injectMouseButton(0, true, x, y);
+        step(1);
+        view->injectMouseButton(0, false, x, y);
+        step(1);
+    }
+    // The window pixel under a point of a node.
+    testsupport::Pixel pixelOf(cocos2d::Node* node, cocos2d::Vec2 at)
+    {
+        const cocos2d::Vec2 design = node->convertToWorldSpace(at);
+        return pixel(int(design.x * view->getScaleX()), int(design.y * view->getScaleY()));
+    }
+
     std::shared_ptr<Profile> profile;
 };
 

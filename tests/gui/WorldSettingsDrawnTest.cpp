@@ -24,23 +24,6 @@ protected:
         profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
         registerEditorScreens();
     }
-    void click(cocos2d::Node* widget)
-    {
-        const cocos2d::Size size = widget->getContentSize();
-        const cocos2d::Vec2 design = widget->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
-        const float x = design.x * view->getScaleX();
-        const float y = float(height) - design.y * view->getScaleY();
-        view->injectCursorMove(x, y);
-        view->injectMouseButton(0, true, x, y);
-        step(1);
-        view->injectMouseButton(0, false, x, y);
-        step(1);
-    }
-    Pixel pixelOf(cocos2d::Node* node, cocos2d::Vec2 at)
-    {
-        const cocos2d::Vec2 design = node->convertToWorldSpace(at);
-        return pixel(int(design.x * view->getScaleX()), int(design.y * view->getScaleY()));
-    }
 };
 
 TEST_F(WorldSettingsDrawn, OptionsOpensTheSettingsWithTheirSelectionsAndAPresetClickSetsTheHour)
