@@ -9,10 +9,12 @@
 // Every start of the game runs in a process of its own, as a real start does.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -726,6 +728,31 @@ void reopenTheSavedWorld(PlaySession& session, const SavedWorld& saved, const st
     quitFromTheMenu(session);
 }
 
+// While it lives, no file of this process can grow past a few bytes, as on a full disk (the
+// limit binds root too); writes past it fail instead of ending the process.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = before;
+        full.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit before{};
+    void (*previousHandler)(int) = nullptr;
+};
+
 // Worlds the failure script finds in storage: one whose record is damaged, one whose map is
 // damaged, and a folder where the map of the world it tries to save must go.
 const char* const kTornTitle = "Torn";
@@ -733,8 +760,8 @@ const char* const kBlockedTitle = "Blocked Lake";
 const char* const kSafeTitle = "Dry Land";
 
 // The failure script: the damaged worlds are left out of the list or refused when opened, a
-// save that cannot be written shows its failure and leaves the world unsaved, and the next save
-// under another title works.
+// save that cannot be written shows its failure and leaves the world unsaved, the next save
+// under another title works, and a save over it on a full disk leaves its copy as it was.
 void damagedWorldsAndAFailedSave(PlaySession& session, const std::string& worlds)
 {
     Player player(session);
@@ -798,7 +825,45 @@ void damagedWorldsAndAFailedSave(PlaySession& session, const std::string& worlds
     ASSERT_TRUE(session.waitUntil(saveOver, 300)) << "the second save did not end";
     EXPECT_FALSE(currentMode()->isModifiedSinceSave());
     expectSavedFiles(worlds, kSafeTitle);
+    // The dialogs fade out.
+    session.frames(30);
     session.screenshot("saved-after-failure");
+
+    // The disk is full when the world is saved over its earlier copy: the copy stays as it was.
+    pickElement(session, "liquids", "Water");
+    if (::testing::Test::HasFatalFailure()) return;
+    player.strokeAlongRow(width * 0.4f, width * 0.6f, player.visibleTopRow() - 8.0f, 6);
+    session.frames(10);
+    ASSERT_TRUE(currentMode()->isModifiedSinceSave());
+    const std::string map = worlds + kSafeTitle + ".map";
+    const std::string meta = worlds + kSafeTitle + ".meta";
+    const std::string mapBefore = testsupport::TempStorage::readAll(map);
+    const std::string metaBefore = testsupport::TempStorage::readAll(meta);
+    ASSERT_TRUE(session.clickNode(Gameplay::getCurrent()->getControl("top/TopBar/World")));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<InfoScreen*>(topPopup()) != nullptr; }, 60));
+    session.frames(20);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonSave")));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<OverwritePopup*>(topPopup()) != nullptr; }, 60))
+        << "saving over the world's copy asks first";
+    session.frames(20);
+    {
+        // (The log lines stay in memory: a log written to a file could not grow either.)
+        testsupport::LogCapture log;
+        {
+            FullDisk full;
+            ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOverwrite")));
+            ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<SavingFailedScreen*>(topPopup()) != nullptr; }, 300))
+                << "the player is not told that the save failed";
+        }
+        EXPECT_TRUE(log.contains("[fs::writeFile] Error")) << "the failed write is logged";
+    }
+    session.frames(20);
+    session.screenshot("overwrite-failed");
+    EXPECT_TRUE(currentMode()->isModifiedSinceSave()) << "the world still counts as unsaved";
+    EXPECT_EQ(testsupport::TempStorage::readAll(map), mapBefore) << "the saved map is as it was";
+    EXPECT_EQ(testsupport::TempStorage::readAll(meta), metaBefore) << "the saved record is as it was";
+    closePopups(session);
+    ASSERT_EQ(topPopup(), nullptr) << "the failure notice did not close";
 
     leaveToTheMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
@@ -901,7 +966,7 @@ TEST(PlayTest, DamagedWorldsAndAFailedSaveLoseNothing)
     });
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the run with damaged worlds");
-    expectStepPictures(pictures, 6);
+    expectStepPictures(pictures, 7);
     // Nothing that was there is lost or changed.
     for (const auto& [name, content] : planted)
         EXPECT_EQ(testsupport::TempStorage::readAll(worlds + name), content) << name << " was changed";
