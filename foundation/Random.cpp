@@ -18,4 +18,9 @@ void srand(uint32_t seed)
     t_state = seed;
 }
 
+uint32_t randomState()
+{
+    return t_state;
+}
+
 } // namespace qz::tools

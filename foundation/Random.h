@@ -12,4 +12,7 @@ int rand();
 // Seeds the calling thread's generator only.
 void srand(uint32_t seed);
 
+// The calling thread's generator state: srand(randomState()) leaves the generator as it was.
+uint32_t randomState();
+
 } // namespace qz::tools

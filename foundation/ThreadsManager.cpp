@@ -37,11 +37,13 @@ void ThreadsManager::startWith(unsigned reportedHardwareThreads)
     }
     m_workerCount = workerCountFor(reportedHardwareThreads);
     m_running.store(true);
-    m_participants = m_workerCount;
+    m_participants = static_cast<uint8_t>(m_workerCount - 1);
     m_start.arrivals = 0;
-    for (uint8_t i = 0; i < m_workerCount; ++i) {
+    // Successive draws of the caller's generator: a run is reproducible for a given seed.
+    m_firstWorkerRandom = static_cast<uint32_t>(qz::tools::rand());
+    m_jobs.emplace_back(); // worker 0's, run by the calling thread
+    for (uint8_t i = 1; i < m_workerCount; ++i) {
         m_jobs.emplace_back();
-        // Successive draws of the caller's generator: a run is reproducible for a given seed.
         const uint32_t seed = static_cast<uint32_t>(qz::tools::rand());
         m_threads.emplace_back([this, i, seed] { workerLoop(i, seed); });
     }
@@ -70,7 +72,7 @@ void ThreadsManager::workerLoop(uint8_t index, uint32_t seed)
         if (!m_running.load()) {
             break;
         }
-        m_jobs[index](index, m_participants);
+        m_jobs[index](index, m_workerCount);
         arrive(m_done);
         arrive(m_exit);
     }
@@ -81,20 +83,28 @@ void ThreadsManager::runOnAllWorkers(const Job& job)
     if (!m_running.load()) {
         return;
     }
-    for (uint8_t i = 0; i < m_participants; ++i) {
-        m_jobs[i] = job;
+    if (m_participants > 0) {
+        for (uint8_t i = 1; i < m_workerCount; ++i) {
+            m_jobs[i] = job;
+        }
+        {
+            // No worker touches this counter before it has passed the start barrier below.
+            std::lock_guard<std::mutex> lock(m_done.mutex);
+            m_done.arrivals = 0;
+        }
+        arrive(m_start, nullptr, true);
     }
-    {
-        // No worker touches this counter before it has passed the start barrier below.
-        std::lock_guard<std::mutex> lock(m_done.mutex);
-        m_done.arrivals = 0;
-    }
-    arrive(m_start, nullptr, true);
+    // Slice 0 here, drawing from worker 0's generator: the same numbers as on a thread of its own.
+    const uint32_t callerRandom = qz::tools::randomState();
+    qz::tools::srand(m_firstWorkerRandom);
+    job(0, m_workerCount);
+    m_firstWorkerRandom = qz::tools::randomState();
+    qz::tools::srand(callerRandom);
 }
 
 void ThreadsManager::waitForWorkers()
 {
-    if (!m_running.load()) {
+    if (!m_running.load() || m_participants == 0) {
         return;
     }
     // Workers reach the exit barrier only after leaving the done barrier, and the next start

@@ -1,7 +1,8 @@
 #pragma once
-// The pool of worker threads (at most two) that splits one job across every worker and lets
-// the calling thread wait until all slices are done. One job is in flight at a time: a run is
-// always runOnAllWorkers(job) followed at once by waitForWorkers(). Main thread only.
+// The pool of workers (at most two) that splits one job across every worker. The calling thread
+// is the first worker: it runs slice 0 itself (with that worker's own random generator) while
+// the pool's threads run the others, then waits for them. One job is in flight at a time: a run
+// is always runOnAllWorkers(job) followed at once by waitForWorkers(). Main thread only.
 
 #include <atomic>
 #include <condition_variable>
@@ -23,13 +24,15 @@ public:
     ThreadsManager(const ThreadsManager&) = delete;
     ThreadsManager& operator=(const ThreadsManager&) = delete;
 
-    // Starts min(hardware threads, 2) workers, at least one. Each worker's random generator
-    // is seeded from successive draws of the calling thread's generator.
+    // Starts min(hardware threads, 2) workers, at least one (one thread fewer: the calling
+    // thread is worker 0). Each worker's random generator is seeded from successive draws of
+    // the calling thread's generator.
     void start();
     // The same with the hardware thread count given.
     void startWith(unsigned reportedHardwareThreads);
     void stop();
 
+    // Hands slices 1.. to the threads and runs slice 0 on the calling thread.
     void runOnAllWorkers(const Job& job);
     void waitForWorkers();
 
@@ -47,7 +50,7 @@ public:
                                       uint32_t& begin, uint32_t& end);
 
 private:
-    // A reusable barrier of participants + 1 parties (the workers and the calling thread).
+    // A reusable barrier of participants + 1 parties (the threads and the calling thread).
     // Its counter is reset by the calling thread while no worker can reach it.
     struct Barrier {
         std::mutex mutex;
@@ -67,5 +70,8 @@ private:
     Barrier m_done;
     Barrier m_exit;
     std::atomic<bool> m_running{false};
+    // The pool's threads (workers 1..).
     uint8_t m_participants = 0;
+    // Worker 0's generator while the calling thread is not running its slice.
+    uint32_t m_firstWorkerRandom = 0;
 };

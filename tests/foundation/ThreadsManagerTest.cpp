@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "foundation/Random.h"
 #include "foundation/ThreadsManager.h"
@@ -116,6 +117,49 @@ TEST(ThreadsManagerRuns, WorkersDrawReproducibleNumbersFromTheMainSeed)
     ASSERT_EQ(first.size(), 2u);
     EXPECT_NE(first[0], first[1]) << "each worker has a generator of its own";
     EXPECT_NE(drawsAfterSeed(99), first);
+}
+
+// The calling thread runs slice 0 with worker 0's generator (seeded from the first draw after
+// the caller's seed, worker 1's from the second) and gets its own generator back untouched;
+// the other slices run on a thread of the pool.
+TEST(ThreadsManagerRuns, TheCallingThreadRunsTheFirstSliceWithThatWorkersGenerator)
+{
+    for (unsigned threads : {1u, 2u}) {
+        qz::tools::srand(77);
+        std::vector<uint32_t> seeds;
+        for (unsigned i = 0; i < threads; ++i) seeds.push_back(static_cast<uint32_t>(qz::tools::rand()));
+        std::vector<std::vector<int>> expected(threads);
+        for (unsigned i = 0; i < threads; ++i) {
+            qz::tools::srand(seeds[i]);
+            for (int run = 0; run < 3; ++run) expected[i].push_back(qz::tools::rand());
+        }
+
+        qz::tools::srand(77);
+        ThreadsManager pool;
+        pool.startWith(threads);
+        qz::tools::srand(5);
+        const int callerNext = [] {
+            const uint32_t state = qz::tools::randomState();
+            const int next = qz::tools::rand();
+            qz::tools::srand(state);
+            return next;
+        }();
+        std::vector<std::vector<int>> draws(pool.getWorkerCount());
+        std::vector<std::thread::id> ran(pool.getWorkerCount());
+        for (int run = 0; run < 3; ++run) {
+            pool.runOnAllWorkers([&](uint8_t index, uint8_t count) {
+                EXPECT_EQ(count, threads);
+                draws[index].push_back(qz::tools::rand());
+                ran[index] = std::this_thread::get_id();
+            });
+            pool.waitForWorkers();
+        }
+        pool.stop();
+        EXPECT_EQ(draws, expected) << threads << " workers";
+        EXPECT_EQ(qz::tools::rand(), callerNext) << "the caller's own generator is left as it was";
+        EXPECT_EQ(ran[0], std::this_thread::get_id());
+        if (threads == 2) EXPECT_NE(ran[1], std::this_thread::get_id());
+    }
 }
 
 TEST(ThreadsManagerLifecycle, StopWhileIdleEndsEveryThread)
