@@ -154,9 +154,11 @@ double threadMilliseconds()
 }
 
 // tree_ms: the board's document tree; text_ms: its text (CPU time of the thread); peak_heap_MB: the most the heap held
-// beyond the board while writing (tree and text).
+// beyond the board while writing (tree and text). Argument 1: the particle records written straight into the text (as
+// a save does); 0: built into the tree first.
 void BM_WorldFileWrite(benchmark::State& state)
 {
+    const bool streamed = state.range(0) != 0;
     auto board = fullWorld();
     malloc_trim(0);
     const size_t heapBefore = heapInUse();
@@ -166,10 +168,11 @@ void BM_WorldFileWrite(benchmark::State& state)
     double textMs = 0.0;
     for (auto _ : state) {
         double start = threadMilliseconds();
-        std::unique_ptr<qz::tools::JSONNode> document(board->serialize());
+        qz::tools::json::TextHooks hooks;
+        std::unique_ptr<qz::tools::JSONNode> document(streamed ? board->serialize(hooks) : board->serialize());
         treeMs += threadMilliseconds() - start;
         start = threadMilliseconds();
-        const std::string text = qz::tools::JSONNode::toString(document.get());
+        const std::string text = qz::tools::JSONNode::toString(document.get(), hooks);
         textMs += threadMilliseconds() - start;
         heapPeak = std::max(heapPeak, heapInUse());
         bytes = text.size();
@@ -181,18 +184,20 @@ void BM_WorldFileWrite(benchmark::State& state)
     state.counters["peak_heap_MB"] = static_cast<double>(heapPeak - heapBefore) / (1024.0 * 1024.0);
     state.counters["particles"] = static_cast<double>(liveParticles(*board->getGrid()));
 }
-BENCHMARK(BM_WorldFileWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldFileWrite)->ArgName("streamed")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // parse_ms: text to tree; board_ms: tree to a fresh board, its making included (CPU time of the
 // thread); peak_heap_MB:
-// the most the heap held beyond the text while reading (tree and board together).
+// the most the heap held beyond the text while reading (tree and board together). Argument 1: the particle records read
+// from the document text where they stand (as a load does); 0: copied into the tree first.
 void BM_WorldFileRead(benchmark::State& state)
 {
-    std::string text;
+    const bool kept = state.range(0) != 0;
+    auto text = std::make_shared<std::string>();
     {
         auto board = fullWorld();
         std::unique_ptr<qz::tools::JSONNode> document(board->serialize());
-        text = qz::tools::JSONNode::toString(document.get());
+        *text = qz::tools::JSONNode::toString(document.get());
     }
     malloc_trim(0);
     const size_t heapBefore = heapInUse();
@@ -201,7 +206,9 @@ void BM_WorldFileRead(benchmark::State& state)
     double boardMs = 0.0;
     for (auto _ : state) {
         double start = threadMilliseconds();
-        std::unique_ptr<qz::tools::JSONNode> document(qz::tools::JSONNode::parse(text));
+        std::unique_ptr<qz::tools::JSONNode> document(
+            kept ? qz::tools::JSONNode::parse(std::shared_ptr<const std::string>(text))
+                 : qz::tools::JSONNode::parse(static_cast<const std::string&>(*text)));
         parseMs += threadMilliseconds() - start;
         start = threadMilliseconds();
         GameBoard board;
@@ -217,6 +224,6 @@ void BM_WorldFileRead(benchmark::State& state)
     state.counters["board_ms"] = boardMs / iterations;
     state.counters["peak_heap_MB"] = static_cast<double>(heapPeak - heapBefore) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_WorldFileRead)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldFileRead)->ArgName("kept")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,7 +12,7 @@ JSONNode::JSONNode(Kind kind) : m_kind(kind) {}
 
 JSONNode::JSONNode(const JSONNode& other)
     : m_kind(other.m_kind), m_children(other.m_children), m_elements(other.m_elements), m_text(other.m_text),
-      m_number(other.m_number)
+      m_view(other.m_view), m_number(other.m_number)
 {
     for (auto& entry : m_children) {
         retain(entry.second);
@@ -102,6 +102,7 @@ JSONNode* JSONNode::deepCopy() const
 {
     JSONNode* copy = new JSONNode(m_kind);
     copy->m_text = m_text;
+    copy->m_view = m_view; // the document text it reads from never changes
     copy->m_number = m_number;
     for (const auto& entry : m_children) {
         JSONNode* child = entry.second != nullptr ? entry.second->deepCopy() : nullptr;
@@ -165,7 +166,7 @@ const std::string& JSONNode::as_string() const
     if (m_kind != Kind::String) {
         log("[JSONNode::as_string] ERROR");
     }
-    return m_text;
+    return m_view ? viewText(*m_view) : m_text;
 }
 
 double JSONNode::as_double() const
@@ -256,6 +257,7 @@ void JSONNode::setStringValue(const std::string& text)
         log("[JSONNode::setStringValue] ERROR");
     }
     m_text = text;
+    m_view.reset();
 }
 
 void JSONNode::setNumberValue(double value)

@@ -2,12 +2,38 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace qz::tools {
+
+class JSONNode;
+
+namespace json {
+
+// Members whose value text is written straight into a document's text by whoever holds the
+// data (a world's particle records), instead of being built into the tree first: the member's
+// node in the tree stands in for it while the text is written.
+class TextHooks {
+public:
+    // Appends the member's whole value text (a quoted text, say) to out.
+    using Writer = std::function<void(std::string& out)>;
+
+    // sizeHint: about how long the text will be (room is reserved for it).
+    void add(const JSONNode* node, size_t sizeHint, Writer writer);
+    const Writer* find(const JSONNode* node, size_t* sizeHint = nullptr) const;
+    bool empty() const { return hooks.empty(); }
+
+private:
+    std::unordered_map<const JSONNode*, std::pair<size_t, Writer>> hooks;
+};
+
+} // namespace json
 
 // The one JSON tree of the game. Booleans are numbers (1 and 0). Accessors used on the
 // wrong kind log "[JSONNode::<name>] ERROR" and answer a neutral value; nothing throws.
@@ -30,6 +56,9 @@ public:
     static JSONNode* newString(std::string&& text);
     static JSONNode* newNumber(double value);
     static JSONNode* newBool(bool value);
+    // A text node that reads its text from source[offset, offset + size) when asked for: the
+    // inside of a quoted text, checked to read as one.
+    static JSONNode* newView(std::shared_ptr<const std::string> source, size_t offset, size_t size);
 
     // Copies kind, text and number; the copy refers to the same children as the source.
     JSONNode(const JSONNode& other);
@@ -74,9 +103,19 @@ public:
     // Parses a whole text (comments allowed, any value at the root). Null and *error set
     // to true when the text does not parse.
     static JSONNode* parse(const std::string& text, bool* error = nullptr);
+    // The same, for a text the tree may keep: long texts in it (64 KB and more) are not copied
+    // out but read from the document when asked for (see escapedText).
+    static JSONNode* parse(std::shared_ptr<const std::string> text, bool* error = nullptr);
     // Compact one-line text: keys in ascending byte order, whole numbers below 1e17 as
     // integers, other numbers as "%.17g", final line feed.
     static std::string toString(const JSONNode* node);
+    // The same, with the members in hooks written by their writers.
+    static std::string toString(const JSONNode* node, const json::TextHooks& hooks);
+
+    // For a long text kept in the document it was parsed from: true, and its characters as
+    // they stand there between the quotes (escapes not undone; no raw quote, every escape
+    // valid). False for every other node.
+    bool escapedText(std::string_view& text) const;
 
 private:
     explicit JSONNode(Kind kind);
@@ -87,10 +126,15 @@ private:
     static void retain(JSONNode* node);
     static void release(JSONNode* node);
 
+    // A text still in its document: read from there (once) when asked for.
+    struct TextView;
+    static const std::string& viewText(TextView& view);
+
     Kind m_kind;
     Children m_children;
     Elements m_elements;
     std::string m_text;
+    std::shared_ptr<TextView> m_view;
     double m_number = 0.0;
     // Number of container slots (children or elements of any node) that refer to this node.
     std::atomic<int32_t> m_references{0};
@@ -128,6 +172,11 @@ void appendNumberText(std::string& out, double value);
 // A text or key as toString writes it (quoted, escaped where JSON needs it), appended to out,
 // and the length of that.
 void appendQuotedText(std::string& out, const char* text, size_t length);
+// The same without the quotes.
+void appendEscapedText(std::string& out, const char* text, size_t length);
+// The text that the inside of a quoted text stands for (escapes undone). Only for insides
+// known to read (a piece of JSONNode::escapedText that no escape crosses).
+std::string unescapeText(std::string_view escaped);
 size_t quotedTextLength(const char* text, size_t length);
 // Reserves room for a text of `size` bytes; a large buffer in huge pages where the system
 // allows them.

@@ -12,10 +12,12 @@
 #include <array>
 #include <cfloat>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include <sys/mman.h>
 
@@ -87,11 +89,10 @@ void reserveText(std::string& text, size_t size)
     }
 }
 
-void appendQuotedText(std::string& out, const char* text, size_t length)
+void appendEscapedText(std::string& out, const char* text, size_t length)
 {
     const std::array<uint8_t, 256>& kinds = kEscapeKinds;
     static const char* const hex = "0123456789abcdef";
-    out += '"';
     const char* run = text;
     const char* const end = text + length;
     for (const char* p = text; p != end; ++p) {
@@ -114,7 +115,26 @@ void appendQuotedText(std::string& out, const char* text, size_t length)
         }
     }
     out.append(run, end);
+}
+
+void appendQuotedText(std::string& out, const char* text, size_t length)
+{
     out += '"';
+    appendEscapedText(out, text, length);
+    out += '"';
+}
+
+void TextHooks::add(const JSONNode* node, size_t sizeHint, Writer writer)
+{
+    hooks[node] = {sizeHint, std::move(writer)};
+}
+
+const TextHooks::Writer* TextHooks::find(const JSONNode* node, size_t* sizeHint) const
+{
+    const auto it = hooks.find(node);
+    if (it == hooks.end()) return nullptr;
+    if (sizeHint != nullptr) *sizeHint = it->second.first;
+    return &it->second.second;
 }
 
 } // namespace json
@@ -123,13 +143,19 @@ namespace {
 
 class TextWriter {
 public:
-    explicit TextWriter(std::string& text) : out(text) {}
+    TextWriter(std::string& text, const json::TextHooks* hooks) : out(text), hooks(hooks) {}
 
     void write(const JSONNode* node)
     {
         if (node == nullptr) {
             out += "null";
             return;
+        }
+        if (hooks != nullptr) {
+            if (const json::TextHooks::Writer* writer = hooks->find(node)) {
+                (*writer)(out);
+                return;
+            }
         }
         switch (node->getKind()) {
         case JSONNode::Kind::Object:
@@ -161,9 +187,12 @@ public:
 
     // The length of a tree's text, exact but for numbers (at most 25 characters each), so that
     // the text is written into one buffer without growing copies.
-    static size_t length(const JSONNode* node)
+    // Hooked members count with their writers' hints.
+    size_t length(const JSONNode* node) const
     {
         if (node == nullptr) return 4;
+        size_t hint = 0;
+        if (hooks != nullptr && hooks->find(node, &hint) != nullptr) return hint;
         switch (node->getKind()) {
         case JSONNode::Kind::Object: {
             size_t size = 2;
@@ -207,17 +236,29 @@ private:
     }
 
     std::string& out;
+    const json::TextHooks* hooks;
 };
+
+std::string writeText(const JSONNode* node, const json::TextHooks* hooks)
+{
+    std::string text;
+    TextWriter writer(text, hooks);
+    json::reserveText(text, writer.length(node) + 1);
+    writer.write(node);
+    text += '\n';
+    return text;
+}
 
 } // namespace
 
 std::string JSONNode::toString(const JSONNode* node)
 {
-    std::string text;
-    json::reserveText(text, TextWriter::length(node) + 1);
-    TextWriter(text).write(node);
-    text += '\n';
-    return text;
+    return writeText(node, nullptr);
+}
+
+std::string JSONNode::toString(const JSONNode* node, const json::TextHooks& hooks)
+{
+    return writeText(node, hooks.empty() ? nullptr : &hooks);
 }
 
 // ---------------------------------------------------------------- reading
@@ -228,7 +269,20 @@ namespace {
 // whole; the caller then hands the text to the JSON library.
 class TextReader {
 public:
-    TextReader(const char* begin, const char* end) : p(begin), end(end) {}
+    // With a source, texts of kViewSize bytes and more stay in it (views) instead of being copied.
+    TextReader(const char* begin, const char* end, const std::shared_ptr<const std::string>* source = nullptr)
+        : p(begin), end(end), source(source)
+    {
+    }
+
+    static constexpr size_t kViewSize = size_t(64) << 10;
+
+    // Reads a whole quoted text's inside (no quotes) that was checked before.
+    static void unescape(const char* begin, const char* end, std::string& out)
+    {
+        TextReader reader(begin, end);
+        reader.characters(out, end);
+    }
 
     JSONNode* read()
     {
@@ -275,6 +329,15 @@ private:
             return array(depth);
         case '"': {
             ++p;
+            if (source != nullptr) {
+                const char* const from = p;
+                if (!skipString()) return nullptr;
+                const size_t size = static_cast<size_t>(p - 1 - from);
+                if (size >= kViewSize) {
+                    return JSONNode::newView(*source, static_cast<size_t>(from - (*source)->data()), size);
+                }
+                p = from;
+            }
             std::string text;
             if (!string(text)) return nullptr;
             return JSONNode::newString(std::move(text));
@@ -329,12 +392,21 @@ private:
         while (close < available && p[close] != '"') close += p[close] == '\\' ? 2 : 1;
         if (close >= available) return false;
         if (close > 4096) json::reserveText(out, close);
+        return characters(out, p + close);
+    }
+
+    // The characters up to the quote at close (or the end), then past that quote.
+    bool characters(std::string& out, const char* close)
+    {
         while (true) {
             const char* run = p;
-            while (p != end && *p != '"' && *p != '\\') ++p;
+            while (p != close && *p != '\\') ++p;
             out.append(run, p);
-            if (p == end) return false;
-            if (*p++ == '"') return true;
+            if (p == close) {
+                if (p != end) ++p;
+                return true;
+            }
+            ++p;
             if (p == end) return false;
             switch (*p++) {
             case '"':
@@ -364,6 +436,42 @@ private:
             case 'u':
                 if (!codePoint(out)) return false;
                 break;
+            default:
+                return false;
+            }
+        }
+    }
+
+    // After the opening quote: past the closing one, if every escape up to it is one the
+    // reader takes (nothing is copied).
+    bool skipString()
+    {
+        while (true) {
+            while (p != end && *p != '"' && *p != '\\') ++p;
+            if (p == end) return false;
+            if (*p++ == '"') return true;
+            if (p == end) return false;
+            switch (*p++) {
+            case '"':
+            case '\\':
+            case '/':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't':
+                break;
+            case 'u': {
+                if (end - p < 4 ||
+                    !std::all_of(p, p + 4, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+                    return false;
+                }
+                unsigned code = 0;
+                std::from_chars(p, p + 4, code, 16);
+                if (code >= 0xD800 && code <= 0xDFFF) return false;
+                p += 4;
+                break;
+            }
             default:
                 return false;
             }
@@ -447,6 +555,7 @@ private:
 
     const char* p;
     const char* const end;
+    const std::shared_ptr<const std::string>* source;
 };
 
 JSONNode* fromValue(const Json::Value& value)
@@ -482,12 +591,58 @@ JSONNode* fromValue(const Json::Value& value)
 
 } // namespace
 
-JSONNode* JSONNode::parse(const std::string& text, bool* error)
+struct JSONNode::TextView {
+    std::shared_ptr<const std::string> source;
+    size_t offset = 0;
+    size_t size = 0;
+    std::once_flag once;
+    std::string text;
+};
+
+JSONNode* JSONNode::newView(std::shared_ptr<const std::string> source, size_t offset, size_t size)
+{
+    JSONNode* node = new JSONNode(Kind::String);
+    node->m_view = std::make_shared<TextView>();
+    node->m_view->source = std::move(source);
+    node->m_view->offset = offset;
+    node->m_view->size = size;
+    return node;
+}
+
+const std::string& JSONNode::viewText(TextView& view)
+{
+    std::call_once(view.once, [&view] {
+        const char* begin = view.source->data() + view.offset;
+        json::reserveText(view.text, view.size);
+        TextReader::unescape(begin, begin + view.size, view.text);
+    });
+    return view.text;
+}
+
+std::string json::unescapeText(std::string_view escaped)
+{
+    std::string text;
+    TextReader::unescape(escaped.data(), escaped.data() + escaped.size(), text);
+    return text;
+}
+
+bool JSONNode::escapedText(std::string_view& text) const
+{
+    if (m_kind != Kind::String || !m_view) return false;
+    text = std::string_view(m_view->source->data() + m_view->offset, m_view->size);
+    return true;
+}
+
+namespace {
+
+// Reads a text (its long texts kept in source when there is one): plain JSON by the tree's own
+// reader, anything else by the library.
+JSONNode* readText(const std::string& text, const std::shared_ptr<const std::string>* source, bool* error)
 {
     if (error != nullptr) {
         *error = false;
     }
-    if (JSONNode* node = TextReader(text.data(), text.data() + text.size()).read()) {
+    if (JSONNode* node = TextReader(text.data(), text.data() + text.size(), source).read()) {
         return node;
     }
     if (error != nullptr) {
@@ -511,6 +666,22 @@ JSONNode* JSONNode::parse(const std::string& text, bool* error)
         *error = false;
     }
     return node;
+}
+
+} // namespace
+
+JSONNode* JSONNode::parse(std::shared_ptr<const std::string> text, bool* error)
+{
+    if (!text) {
+        if (error != nullptr) *error = true;
+        return nullptr;
+    }
+    return readText(*text, &text, error);
+}
+
+JSONNode* JSONNode::parse(const std::string& text, bool* error)
+{
+    return readText(text, nullptr, error);
 }
 
 } // namespace qz::tools

@@ -157,11 +157,12 @@ std::unique_ptr<JSONNode> GameMode::readWorldDocument(const WorldModel& world, s
         reason = "cannot read " + path;
         return nullptr;
     }
-    const std::string text = inflateWorldText(bytes);
+    // The document keeps its text: the particle records are read from it where they stand.
+    const auto text = std::make_shared<const std::string>(inflateWorldText(bytes));
     // A document is an object: anything else (an inflated run of zeros, say) is refused before
     // it is parsed.
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || (text[first] != '{' && text[first] != '/')) {
+    const size_t first = text->find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || ((*text)[first] != '{' && (*text)[first] != '/')) {
         reason = path + " is not a world document";
         return nullptr;
     }
@@ -277,8 +278,10 @@ void GameMode::save(const std::string& folder, bool detached)
             document->addNodeToObject(name, node);
         }
         board->rebuildPlatformGraph();
-        document->addNodeToObject("GameBoard", board->serialize());
-        job->documentText = JSONNode::toString(document.get());
+        // The particle records go straight into the text.
+        qz::tools::json::TextHooks hooks;
+        document->addNodeToObject("GameBoard", board->serialize(hooks));
+        job->documentText = JSONNode::toString(document.get(), hooks);
     }
     WorldModel& world = board->getWorldModel();
     world.setFolder(WORLDS_FOLDER);

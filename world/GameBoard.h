@@ -12,6 +12,10 @@
 #include "world/Tweaking.h"
 #include "world/WorldModel.h"
 
+namespace qz::tools::json {
+class TextHooks;
+}
+
 class BoardHost;
 class ElectroField;
 class EntityManager;
@@ -107,6 +111,10 @@ public:
 
     // The world document.
     qz::tools::JSONNode* serialize() override;
+    // The same, with the particle records left to hooks that write them straight into the
+    // document's text (JSONNode::toString with the hooks), which must happen before the board
+    // changes.
+    qz::tools::JSONNode* serialize(qz::tools::json::TextHooks& hooks);
     // False, with the board untouched, when "size" is missing or names a size that cannot be
     // held; true otherwise, whatever else the document lacked.
     bool deserialize(const qz::tools::JSONNode* node) override;
@@ -172,6 +180,7 @@ private:
     void advanceClockAndCountdown(float dt);
     void applyCameraToGrid();
     void readForeground(const std::string& name);
+    qz::tools::JSONNode* writeDocument(qz::tools::json::TextHooks* hooks);
     void readBackground(const qz::tools::JSONNode* node);
     void readCountdown(const qz::tools::JSONNode* node);
     void readGlobalBehaviours(const qz::tools::JSONNode* node);

@@ -56,6 +56,16 @@ const ForegroundImageLoader& getForegroundImageLoader()
 
 JSONNode* GameBoard::serialize()
 {
+    return writeDocument(nullptr);
+}
+
+JSONNode* GameBoard::serialize(qz::tools::json::TextHooks& hooks)
+{
+    return writeDocument(&hooks);
+}
+
+JSONNode* GameBoard::writeDocument(qz::tools::json::TextHooks* hooks)
+{
     JSONNode* document = JSONNode::newObject();
     JSONNode* size = JSONNode::newObject();
     size->addNodeToObject("width", JSONNode::newNumber(grid ? grid->getWidth() : width));
@@ -68,7 +78,9 @@ JSONNode* GameBoard::serialize()
     }
 
     JSONNode* particles = JSONNode::newObject();
-    if (grid) {
+    if (grid && hooks != nullptr) {
+        grid->writeParticles(*particles, *hooks);
+    } else if (grid) {
         grid->writeParticles(*particles);
     } else {
         particles->addNodeToObject("particleFlat", JSONNode::newEmptyString());

@@ -21,7 +21,10 @@ class Entity;
 struct ParticleDescriptor;
 namespace qz::tools {
 class JSONNode;
+namespace json {
+class TextHooks;
 }
+} // namespace qz::tools
 
 // Spatial-hash settings, read from "game/spatialHash/..." of the configuration.
 struct GridSettings {
@@ -117,6 +120,9 @@ public:
     // --- the world document's "particles" value ------------------------------------------
     // Writes the flat encoding ("particleFlat") after applying pending changes.
     void writeParticles(qz::tools::JSONNode& particles);
+    // The same, with the records written straight into the document's text by a hook: the
+    // text is right only while the grid does not change between this and the writing.
+    void writeParticles(qz::tools::JSONNode& particles, qz::tools::json::TextHooks& hooks);
     // Reads the flat or the per-type encoding. Records of no known element, that do not read,
     // whose cell lies outside the grid or is taken go back to the pool unplaced. Returns the
     // number of particles placed.

@@ -32,6 +32,32 @@ void ParticleGrid::writeParticles(JSONNode& particles)
     particles.addNodeToObject("particleFlat", JSONNode::newString(std::move(flat)));
 }
 
+void ParticleGrid::writeParticles(JSONNode& particles, qz::tools::json::TextHooks& hooks)
+{
+    commitChanges(true);
+    size_t count = 0;
+    for (uint32_t i = 0; i < hashCellCount; ++i) {
+        count += spatialCells[i].particles.size();
+    }
+    JSONNode* flat = JSONNode::newEmptyString();
+    particles.addNodeToObject("particleFlat", flat);
+    // The same records as above, each escaped as it goes into the document's quoted text (its
+    // quotes take about ten bytes more).
+    hooks.add(flat, count * 176 + 2, [this](std::string& out) {
+        std::string record;
+        out += '"';
+        for (uint32_t i = 0; i < hashCellCount; ++i) {
+            for (const Particle* particle : spatialCells[i].particles) {
+                record.clear();
+                particle->appendText(record);
+                record += '|';
+                qz::tools::json::appendEscapedText(out, record.data(), record.size());
+            }
+        }
+        out += '"';
+    });
+}
+
 namespace {
 
 // Tallies of the records a read could not place, reported in one line at the end.
@@ -47,6 +73,8 @@ struct ReadTally {
 // A record as the game writes it, without element state:
 // {"color":[r,g,b,a],"position":[x,y],"transXParticle":t,"type":"Name","velocity":[u,v]}
 // and blanks after it. Read without building a tree; anything else goes to the JSON reader.
+// The records may also be read as they stand inside the document's quoted text, every quote
+// and blank escaped there.
 struct PlainRecord {
     double color[4] = {0, 0, 0, 0};
     double position[2] = {0, 0};
@@ -55,16 +83,45 @@ struct PlainRecord {
     std::string_view type;
 };
 
+struct RecordKeys {
+    std::string_view color, position, fixedLook, type, velocity, end, quote;
+};
+constexpr RecordKeys kKeys{
+    "{\"color\":[", "],\"position\":[", "],\"transXParticle\":", ",\"type\":\"", ",\"velocity\":[", "]}", "\""};
+constexpr RecordKeys kEscapedKeys{"{\\\"color\\\":[",
+                                  "],\\\"position\\\":[",
+                                  "],\\\"transXParticle\\\":",
+                                  ",\\\"type\\\":\\\"",
+                                  ",\\\"velocity\\\":[",
+                                  "]}",
+                                  "\\\""};
+
 class PlainReader {
 public:
-    explicit PlainReader(std::string_view text) : rest(text) {}
+    PlainReader(std::string_view text, bool escaped) : rest(text), escaped(escaped) {}
 
     bool read(PlainRecord& record)
     {
-        return take("{\"color\":[") && numbers(record.color, 4) && take("],\"position\":[") &&
-               numbers(record.position, 2) && take("],\"transXParticle\":") && number(record.fixedLook) &&
-               take(",\"type\":\"") && name(record.type) && take(",\"velocity\":[") && numbers(record.velocity, 2) &&
-               take("]}") && blanksOnly();
+        const RecordKeys& keys = escaped ? kEscapedKeys : kKeys;
+        return take(keys.color) && numbers(record.color, 4) && take(keys.position) && numbers(record.position, 2) &&
+               take(keys.fixedLook) && number(record.fixedLook) && take(keys.type) && name(record.type, keys.quote) &&
+               take(keys.velocity) && numbers(record.velocity, 2) && take(keys.end) && blanksOnly(rest, escaped);
+    }
+
+    // Nothing but blanks (as they stand, or escaped inside a quoted text).
+    static bool blanksOnly(std::string_view text, bool escaped)
+    {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == ' ' || (!escaped && (c == '\n' || c == '\r' || c == '\t'))) continue;
+            if (escaped && c == '\\' && i + 1 < text.size() &&
+                (text[i + 1] == 'n' || text[i + 1] == 'r' || text[i + 1] == 't')) {
+                ++i;
+                continue;
+            }
+            return false;
+        }
+        return true;
     }
 
 private:
@@ -121,38 +178,22 @@ private:
     }
 
     // A name without escapes, up to its closing quote.
-    bool name(std::string_view& value)
+    bool name(std::string_view& value, std::string_view quote)
     {
-        const size_t end = rest.find('"');
+        const size_t end = rest.find(quote);
         if (end == std::string_view::npos) return false;
         value = rest.substr(0, end);
         if (value.find('\\') != std::string_view::npos ||
             std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
             return false;
         }
-        rest.remove_prefix(end + 1);
+        rest.remove_prefix(end + quote.size());
         return true;
     }
 
-    bool blanksOnly() const
-    {
-        return std::all_of(rest.begin(), rest.end(),
-                           [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
-    }
-
     std::string_view rest;
+    bool escaped;
 };
-
-bool isBlank(const std::string& text, size_t from, size_t to)
-{
-    for (size_t i = from; i < to; ++i) {
-        const char c = text[i];
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
-            return false;
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -191,41 +232,51 @@ uint32_t ParticleGrid::readParticles(const JSONNode& particles)
         ++tally.placed;
     };
 
+    // The flat records, split at '|' (which no record holds, escaped or not). escaped: the
+    // text is the inside of the document's quoted text, read where it stands.
+    auto readFlat = [&](std::string_view flat, bool escaped) {
+        size_t start = 0;
+        while (start < flat.size()) {
+            size_t end = flat.find('|', start);
+            if (end == std::string_view::npos) {
+                end = flat.size();
+            }
+            const std::string_view piece = flat.substr(start, end - start);
+            PlainRecord plain;
+            if (PlainReader(piece, escaped).read(plain)) {
+                readOne(StringHash(std::string(plain.type)), [&plain](Particle* particle) {
+                    const ParticleColor color{
+                        qz::tools::json::colorByte(plain.color[0]), qz::tools::json::colorByte(plain.color[1]),
+                        qz::tools::json::colorByte(plain.color[2]), qz::tools::json::colorByte(plain.color[3])};
+                    particle->restore(
+                        Vec2f{static_cast<float>(plain.position[0]), static_cast<float>(plain.position[1])}, &color,
+                        plain.fixedLook != 0.0,
+                        Vec2f{static_cast<float>(plain.velocity[0]), static_cast<float>(plain.velocity[1])});
+                    return true;
+                });
+            } else if (!PlainReader::blanksOnly(piece, escaped)) {
+                bool error = false;
+                std::unique_ptr<JSONNode> record(
+                    JSONNode::parse(escaped ? qz::tools::json::unescapeText(piece) : std::string(piece), &error));
+                const JSONNode* type = !error && record && record->isObject() ? record->get("type") : nullptr;
+                if (type != nullptr && type->isString()) {
+                    readOne(StringHash(type->as_string()),
+                            [&record](Particle* particle) { return particle->deserialize(record.get()); });
+                } else {
+                    ++tally.unreadable;
+                }
+            }
+            start = end + 1;
+        }
+    };
+
     const JSONNode* flatNode = particles.get("particleFlat");
     if (particles.isObject() && particles.contains_node_at_key("particleFlat")) {
-        if (flatNode != nullptr && flatNode->isString()) {
-            const std::string& flat = flatNode->as_string();
-            size_t start = 0;
-            while (start < flat.size()) {
-                size_t end = flat.find('|', start);
-                if (end == std::string::npos) {
-                    end = flat.size();
-                }
-                PlainRecord plain;
-                if (PlainReader(std::string_view(flat).substr(start, end - start)).read(plain)) {
-                    readOne(StringHash(std::string(plain.type)), [&plain](Particle* particle) {
-                        const ParticleColor color{
-                            qz::tools::json::colorByte(plain.color[0]), qz::tools::json::colorByte(plain.color[1]),
-                            qz::tools::json::colorByte(plain.color[2]), qz::tools::json::colorByte(plain.color[3])};
-                        particle->restore(
-                            Vec2f{static_cast<float>(plain.position[0]), static_cast<float>(plain.position[1])}, &color,
-                            plain.fixedLook != 0.0,
-                            Vec2f{static_cast<float>(plain.velocity[0]), static_cast<float>(plain.velocity[1])});
-                        return true;
-                    });
-                } else if (!isBlank(flat, start, end)) {
-                    bool error = false;
-                    std::unique_ptr<JSONNode> piece(JSONNode::parse(flat.substr(start, end - start), &error));
-                    const JSONNode* type = !error && piece && piece->isObject() ? piece->get("type") : nullptr;
-                    if (type != nullptr && type->isString()) {
-                        readOne(StringHash(type->as_string()),
-                                [&piece](Particle* particle) { return particle->deserialize(piece.get()); });
-                    } else {
-                        ++tally.unreadable;
-                    }
-                }
-                start = end + 1;
-            }
+        std::string_view escapedFlat;
+        if (flatNode != nullptr && flatNode->escapedText(escapedFlat)) {
+            readFlat(escapedFlat, true);
+        } else if (flatNode != nullptr && flatNode->isString()) {
+            readFlat(flatNode->as_string(), false);
         } else {
             ++tally.unreadable;
         }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "ElementBoardFixture.h"
@@ -90,16 +91,24 @@ TEST_F(BoardStepPin, RecordsAreTheTreesTextAndReadBackAsTheJSONReaderReadsThem)
         R"({"color":[1,2,3,4],"position":[-0,5],"transXParticle":1,"type":"Sand","velocity":[0,-0.5]})",
         R"({"color":[300,2.9,3,4],"position":[1.5e1,6E0],"transXParticle":0,"type":"Stone","velocity":[1e-2,0]})",
         R"({"color":[1,2,3,4],"position":[2,7],"transXParticle":0,"type":"NoSuchElement","velocity":[0,0]})",
-        R"({"color":[1,2,3,4],"position":[3,7],"transXParticle":0,"type":"Sand","velocity":[0,0]} x)"};
+        R"({"color":[1,2,3,4],"position":[3,7],"transXParticle":0,"type":"Sand","velocity":[0,0]} x)",
+        R"({"color":[1,2,3,4],"position":[4,7],"transXParticle":0,"type":"Sa\u006ed","velocity":[0,0]})",
+        "{\"color\":[1,2,3,4],\"position\":[5,7],\"transXParticle\":0,\"type\":\"Sand\",\"velocity\":[0,0]} \t\r\n"};
     for (const char* record : handWritten) {
         quick += std::string(record) + "|";
         general += "{ " + std::string(record + 1) + "|";
     }
-    auto readBack = [&](const std::string& flat) {
+    // kept: the records read where they stand in the document's text.
+    auto readBack = [&](const std::string& flat, bool kept = false) {
         auto target = std::make_unique<GameBoard>();
         EXPECT_TRUE(target->reset(96, 64));
         std::unique_ptr<JSONNode> particles(JSONNode::newObject());
         particles->addNodeToObject("particleFlat", JSONNode::newString(flat));
+        if (kept) {
+            particles.reset(JSONNode::parse(std::make_shared<const std::string>(JSONNode::toString(particles.get()))));
+            std::string_view inside;
+            EXPECT_TRUE(particles->get("particleFlat")->escapedText(inside));
+        }
         qz::tools::srand(5);
         const uint32_t placed = target->getGrid()->readParticles(*particles);
         std::unique_ptr<JSONNode> doc(target->serialize());
@@ -107,10 +116,43 @@ TEST_F(BoardStepPin, RecordsAreTheTreesTextAndReadBackAsTheJSONReaderReadsThem)
     };
     const auto viaQuick = readBack(quick);
     const auto viaGeneral = readBack(general);
+    const auto viaKept = readBack(quick, true);
     EXPECT_EQ(std::get<0>(viaQuick), std::get<0>(viaGeneral));
     EXPECT_EQ(std::get<1>(viaQuick), std::get<1>(viaGeneral));
     EXPECT_EQ(std::get<2>(viaQuick), std::get<2>(viaGeneral));
+    EXPECT_EQ(viaKept, viaGeneral);
+    EXPECT_EQ(readBack(general, true), viaGeneral);
     EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[15,6])"), std::string::npos);
+    EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[4,7])"), std::string::npos);
+    EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[5,7])"), std::string::npos);
+}
+
+// A world's text with the records written straight into it is the tree's text, and a board
+// read from that text where it stands is the board read from the tree.
+TEST_F(BoardStepPin, TheWorldTextWrittenAndReadWithoutTheTreeIsTheTreesText)
+{
+    steppedDigest(40);
+    std::unique_ptr<JSONNode> tree(board->serialize());
+    const std::string text = JSONNode::toString(tree.get());
+    qz::tools::json::TextHooks hooks;
+    std::unique_ptr<JSONNode> hooked(board->serialize(hooks));
+    EXPECT_EQ(hooked->get("particles")->get("particleFlat")->as_string(), "") << "left to the hook";
+    ASSERT_TRUE(JSONNode::toString(hooked.get(), hooks) == text) << "the same bytes";
+
+    auto readBoard = [](JSONNode* document) {
+        GameBoard target;
+        EXPECT_TRUE(target.deserialize(document));
+        std::unique_ptr<JSONNode> back(target.serialize());
+        return JSONNode::toString(back.get());
+    };
+    std::unique_ptr<JSONNode> kept(JSONNode::parse(std::make_shared<const std::string>(text)));
+    std::string_view inside;
+    ASSERT_TRUE(kept->get("particles")->get("particleFlat")->escapedText(inside));
+    qz::tools::srand(9);
+    const std::string fromKept = readBoard(kept.get());
+    qz::tools::srand(9);
+    EXPECT_TRUE(fromKept == readBoard(tree.get())) << "the same board";
+    EXPECT_NE(fromKept.find("\\\"type\\\":\\\"Water\\\""), std::string::npos);
 }
 
 } // namespace

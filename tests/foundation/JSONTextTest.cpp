@@ -304,3 +304,89 @@ TEST(JSONText, LargeTextsRoundTrip)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->get("particleFlat")->as_string(), records);
 }
+
+// Long texts read where they stand in a kept document: the same tree and the same refusals as
+// when they are copied out, damaged or not, and the text still there once the caller has let
+// the document go.
+TEST(JSONText, LongTextsKeptInTheirDocumentReadAsCopiedOnes)
+{
+    const std::string filler(70000, 'a');
+    const std::string inside = filler + R"(\"q\\ \/ \u00e9\u0041 \b\f\n\r\t|x)";
+    const std::string seed = R"({"flat":")" + inside + R"(","short":"b\tc","n":[1,"\u0041"]})";
+    const char alphabet[] = "\"\\/u0Abfnrt ,:}]";
+    std::mt19937 random(2317);
+    const size_t damageFrom = 9 + filler.size() - 4;
+    size_t keptViews = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string text = seed;
+        if (round > 0) {
+            const size_t at = damageFrom + random() % (text.size() - damageFrom);
+            const char c = alphabet[random() % (sizeof(alphabet) - 1)];
+            switch (random() % 3) {
+            case 0:
+                text[at] = c;
+                break;
+            case 1:
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+                break;
+            default:
+                text.erase(at, 1);
+                break;
+            }
+        }
+        bool copiedError = false;
+        bool keptError = false;
+        NodePtr copied(JSONNode::parse(text, &copiedError));
+        NodePtr kept(JSONNode::parse(std::make_shared<const std::string>(text), &keptError));
+        ASSERT_EQ(copied != nullptr, kept != nullptr) << text.substr(damageFrom);
+        EXPECT_EQ(copiedError, keptError) << text.substr(damageFrom);
+        if (!kept) continue;
+        EXPECT_EQ(JSONNode::toString(kept.get()), JSONNode::toString(copied.get())) << text.substr(damageFrom);
+        std::string_view view;
+        const JSONNode* flat = kept->isObject() ? kept->get("flat") : nullptr;
+        keptViews += flat != nullptr && flat->escapedText(view) ? 1 : 0;
+    }
+    EXPECT_GT(keptViews, 100u);
+
+    auto source = std::make_shared<const std::string>(seed);
+    NodePtr kept(JSONNode::parse(source, nullptr));
+    source.reset();
+    ASSERT_NE(kept, nullptr);
+    std::string_view view;
+    ASSERT_TRUE(kept->get("flat")->escapedText(view));
+    EXPECT_EQ(view, inside);
+    EXPECT_FALSE(kept->get("short")->escapedText(view)) << "short texts are copied";
+    const std::string expected = filler + "\"q\\ / \xC3\xA9"
+                                          "A \b\f\n\r\t|x";
+    EXPECT_EQ(kept->get("flat")->as_string(), expected);
+    EXPECT_EQ(qz::tools::json::unescapeText(inside), expected);
+    NodePtr copy(kept->deepCopy());
+    NodePtr shared(JSONNode::clone(kept->get("flat")));
+    kept.reset();
+    EXPECT_EQ(copy->get("flat")->as_string(), expected);
+    EXPECT_EQ(shared->as_string(), expected);
+    shared->setStringValue("new");
+    EXPECT_FALSE(shared->escapedText(view));
+    EXPECT_EQ(shared->as_string(), "new");
+}
+
+// A member left to a hook is written by it, wherever it sits and however wrong its size hint.
+TEST(JSONText, HookedMembersAreWrittenByTheirWriters)
+{
+    NodePtr tree(JSONNode::newObject());
+    JSONNode* hooked = JSONNode::newEmptyString();
+    tree->addNodeToObject("b", hooked);
+    tree->addNodeToObject("a", JSONNode::newNumber(1));
+    JSONNode* list = JSONNode::newArray();
+    list->addNodeToArray(JSONNode::newBool(true));
+    tree->addNodeToObject("c", list);
+    qz::tools::json::TextHooks hooks;
+    EXPECT_EQ(JSONNode::toString(tree.get(), hooks), JSONNode::toString(tree.get()));
+    hooks.add(hooked, 1, [](std::string& out) {
+        out += '"';
+        out += std::string(5000, 'x');
+        out += '"';
+    });
+    EXPECT_EQ(JSONNode::toString(tree.get(), hooks), "{\"a\":1,\"b\":\"" + std::string(5000, 'x') + "\",\"c\":[1]}\n");
+    EXPECT_EQ(JSONNode::toString(tree.get()), "{\"a\":1,\"b\":\"\",\"c\":[1]}\n") << "the tree itself is unchanged";
+}
