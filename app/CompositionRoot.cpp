@@ -16,6 +16,7 @@
 #include "gui/Audio.h"
 #include "app/GameModeHost.h"
 #include "app/NavigationHost.h"
+#include "components/body/BodyComponents.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "elements/ParticleBehaviourRegistry.h"
@@ -321,6 +322,7 @@ FactoryCounts registerGameFactories()
         registerElementBehaviours();
         registerEntityComponents();
         registerDeviceComponents();
+        registerBodyComponents();
         registerPathfindingComponents();
         registerParticlePredicates();
         registerEntityPredicates();

@@ -48,19 +48,17 @@ void registerElementBehaviours()
 const std::vector<std::string>& elementsWithoutBehaviour()
 {
     static const std::vector<std::string> names = {
-        "Antivirus",       "DarkStone",     "Folliage",      "Mud",         "Multi",
-        "PacmanGrid10",    "PacmanGrid2",   "PacmanGrid3",   "PacmanGrid4", "PacmanGrid5",
-        "PacmanGrid6",     "PacmanGrid7",   "PacmanGrid8",   "PacmanGrid9", "PacmanGrid",
-        "PacmanPath",      "Repellite",     "RetroSoil",     "Ruins",       "Solid",
-        "TechWall",        "Virus",         "Void",          "Wall",        "Wood",
-        "WoodBroken",      "BrainiacWall",  "Pulser",        "Switch",      "FakeCopy",
-        "FireTornadoCopy", "TornadoCopy",   "PianoNote",     "BuildPowder", "ClimbPowder",
-        "DigBelowPowder",  "DigSidePowder", "ExplodePowder", "FloatPowder", "StopPowder",
-        "WalkPowder",      "E.Block",       "E.BlockSwitch", "E.Cooler",    "E.Drain",
-        "E.Heater",        "E.Multi",       "E.Spawner",     "ColdSensor",  "DawnSensor",
-        "DuskSensor",      "HotSensor",     "HumanSensor",   "Detector",    "LaserSensor",
-        "Lever",           "LiquidSensor",  "NightSensor",   "NoonSensor",  "NormalSensor",
-        "VeryColdSensor",  "VeryHotSensor",
+        "Antivirus",     "DarkStone",    "Folliage",    "Mud",         "Multi",          "PacmanGrid10",
+        "PacmanGrid2",   "PacmanGrid3",  "PacmanGrid4", "PacmanGrid5", "PacmanGrid6",    "PacmanGrid7",
+        "PacmanGrid8",   "PacmanGrid9",  "PacmanGrid",  "PacmanPath",  "Repellite",      "RetroSoil",
+        "Ruins",         "TechWall",     "Virus",       "Void",        "Wall",           "Wood",
+        "WoodBroken",    "BrainiacWall", "Pulser",      "Switch",      "FakeCopy",       "FireTornadoCopy",
+        "TornadoCopy",   "PianoNote",    "BuildPowder", "ClimbPowder", "DigBelowPowder", "DigSidePowder",
+        "ExplodePowder", "FloatPowder",  "StopPowder",  "WalkPowder",  "E.Block",        "E.BlockSwitch",
+        "E.Cooler",      "E.Drain",      "E.Heater",    "E.Multi",     "E.Spawner",      "ColdSensor",
+        "DawnSensor",    "DuskSensor",   "HotSensor",   "HumanSensor", "Detector",       "LaserSensor",
+        "Lever",         "LiquidSensor", "NightSensor", "NoonSensor",  "NormalSensor",   "VeryColdSensor",
+        "VeryHotSensor",
     };
     return names;
 }

@@ -50,4 +50,5 @@ void registerInertBehaviours()
     r->registerFactory("Glass", [] { return new GlassBehaviour(); });
     r->registerFactory("Invisible", [] { return new InvisibleBehaviour(); });
     r->registerFactory("LemmingStair", [] { return new LemmingStairBehaviour(); });
+    r->registerFactory("Solid", [] { return new SolidBehaviour(); });
 }

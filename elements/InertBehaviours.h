@@ -6,6 +6,8 @@
 #include "elements/ParticleBehaviour.h"
 #include "foundation/Vector2.h"
 
+class Entity;
+
 // Walls and blocks that never act: what sets them apart (hardness, look, solidity, which
 // elements spare them) lives in their element data. Their cells sleep once they rest.
 class InertBehaviour : public ParticleBehaviour {
@@ -14,6 +16,11 @@ public:
 };
 
 class AnchorBehaviour : public InertBehaviour {};
+// A cell of a solid entity's stamp; it knows the entity that placed it (never saved or copied).
+class SolidBehaviour : public InertBehaviour {
+public:
+    Entity* placedBy = nullptr;
+};
 class BinderWallBehaviour : public InertBehaviour {};
 class DulocWallBehaviour : public InertBehaviour {};
 class GirderBehaviour : public InertBehaviour {};

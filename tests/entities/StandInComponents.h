@@ -133,12 +133,20 @@ public:
     float getHitBoxHeight() const override { return height; }
 };
 
+// Puts a stand-in in place of a component the game registers (one process runs many tests).
+inline void replaceTestComponent(const char* name, const ComponentRegistry::Maker& maker)
+{
+    ComponentRegistry::getInstance().unregisterFactory(name);
+    ComponentRegistry::getInstance().registerFactory(name, maker);
+}
+
 inline void registerStandIns()
 {
-    registerTestComponent("Physics", [] { return new PhysicsStandIn(); });
+    // The game's own body components exist; these tests watch what is asked of them.
+    replaceTestComponent("Physics", [] { return new PhysicsStandIn(); });
     registerTestComponent("Motion", [] { return new MotionStandIn(); });
-    registerTestComponent("FollowEntity", [] { return new FollowStandIn(); });
-    registerTestComponent("HitBox", [] { return new HitBoxStandIn(); });
+    replaceTestComponent("FollowEntity", [] { return new FollowStandIn(); });
+    replaceTestComponent("HitBox", [] { return new HitBoxStandIn(); });
     registerTestComponent("Controllable", [] { return new ControllableStandIn(); });
     registerTestComponent("Attack", [] { return new AttackStandIn(); });
     registerTestComponent("Guard", [] { return new GuardStandIn(); });

@@ -1,0 +1,32 @@
+#include "components/body/BodyComponents.h"
+
+#include "components/body/Component_HitBox.h"
+#include "components/body/Component_Physics.h"
+#include "entities/Component.h"
+
+namespace body_names {
+const StringHash Anchor("Anchor");
+const StringHash Shape("Shape");
+const StringHash Solid("Solid");
+const StringHash Bouncer("Bouncer");
+const StringHash Controllable("Controllable");
+const StringHash FollowEntity("FollowEntity");
+const StringHash HitBox("HitBox");
+const StringHash InteractionArea("InteractionArea");
+const StringHash Motion("Motion");
+const StringHash MovementH("MovementH");
+const StringHash Physics("Physics");
+const StringHash TopDownPhysics("TopDownPhysics");
+const StringHash Forces("Forces");
+const StringHash PlatfinderMovement("PlatfinderMovement");
+const StringHash Render("Render");
+const StringHash Invisible("Invisible");
+const StringHash Collision("Collision");
+} // namespace body_names
+
+void registerBodyComponents()
+{
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    registry.registerFactory("Physics", [] { return new Component_Physics(); });
+    registry.registerFactory("HitBox", [] { return new Component_HitBox(); });
+}
