@@ -1,7 +1,13 @@
 #include "components/body/BodyComponents.h"
 
+#include "components/body/Component_Anchor.h"
+#include "components/body/Component_Gravity.h"
 #include "components/body/Component_HitBox.h"
+#include "components/body/Component_InteractionArea.h"
 #include "components/body/Component_Physics.h"
+#include "components/body/Component_Push.h"
+#include "components/body/Component_Shape.h"
+#include "components/body/Component_Solid.h"
 #include "entities/Component.h"
 
 namespace body_names {
@@ -28,5 +34,11 @@ void registerBodyComponents()
 {
     ComponentRegistry& registry = ComponentRegistry::getInstance();
     registry.registerFactory("Physics", [] { return new Component_Physics(); });
+    registry.registerFactory("Gravity", [] { return new Component_Gravity(); });
+    registry.registerFactory("SimplePush", [] { return new Component_Push(); });
     registry.registerFactory("HitBox", [] { return new Component_HitBox(); });
+    registry.registerFactory("InteractionArea", [] { return new Component_InteractionArea(); });
+    registry.registerFactory("Shape", [] { return new Component_Shape(); });
+    registry.registerFactory("Solid", [] { return new Component_Solid(); });
+    registry.registerFactory("Anchor", [] { return new Component_Anchor(); });
 }

@@ -28,5 +28,6 @@ extern const StringHash Invisible;
 extern const StringHash Collision;
 } // namespace body_names
 
-// Registers the body components ("Physics", "HitBox"). Called once by the composition root.
+// Registers the body components ("Physics", "Gravity", "SimplePush", "HitBox",
+// "InteractionArea", "Shape", "Solid", "Anchor"). Called once by the composition root.
 void registerBodyComponents();
