@@ -1,7 +1,13 @@
 #include "components/body/BodyComponents.h"
 
 #include "components/body/Component_Anchor.h"
+#include "components/body/Component_Bounce.h"
+#include "components/body/Component_Bouncer.h"
+#include "components/body/Component_CollisionResponse.h"
+#include "components/body/Component_FollowEntity.h"
+#include "components/body/Component_Forces.h"
 #include "components/body/Component_Gravity.h"
+#include "components/body/Component_HarmonicMotionV.h"
 #include "components/body/Component_HitBox.h"
 #include "components/body/Component_InteractionArea.h"
 #include "components/body/Component_Physics.h"
@@ -41,4 +47,11 @@ void registerBodyComponents()
     registry.registerFactory("Shape", [] { return new Component_Shape(); });
     registry.registerFactory("Solid", [] { return new Component_Solid(); });
     registry.registerFactory("Anchor", [] { return new Component_Anchor(); });
+    registry.registerFactory("CollisionResponse", [] { return new Component_CollisionResponse(); });
+    registry.registerFactory("Bounce", [] { return new Component_Bounce(); });
+    registry.registerFactory("Bouncer", [] { return new Component_Bouncer(); });
+    registry.registerFactory("FollowEntity", [] { return new Component_FollowEntity(); });
+    registry.registerFactory("Forces", [] { return new Component_Forces(); });
+    registry.registerFactory("HarmonicMotionV", [] { return new Component_HarmonicMotionV(); });
+    registerBounceablePredicate();
 }

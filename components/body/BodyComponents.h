@@ -29,5 +29,7 @@ extern const StringHash Collision;
 } // namespace body_names
 
 // Registers the body components ("Physics", "Gravity", "SimplePush", "HitBox",
-// "InteractionArea", "Shape", "Solid", "Anchor"). Called once by the composition root.
+// "InteractionArea", "Shape", "Solid", "Anchor", "CollisionResponse", "Bounce", "Bouncer",
+// "FollowEntity", "Forces", "HarmonicMotionV") and the entity predicate "IsBounceable".
+// Called once by the composition root.
 void registerBodyComponents();
