@@ -1,8 +1,10 @@
 // The physics body of falling and sliding crates: EntityManager::update at 1/60 s of 1000
 // bodies (Physics with gravity, friction and one-cell climbing, a 2 x 2 hit box) over a hilly
-// terrain of "Wood" on a 1024 x 512 board. Each body has a small listener that clips its
+// terrain of "Girder" on a 1024 x 512 board. Each body has a small listener that clips its
 // displacement at the cells it meets, as a blocker does, so bodies land, slide and climb.
-// Reports the time per body-step and the heap allocations per step (sweeps must make none).
+// Reports the time per body-step and the heap allocations per step. The second benchmark times
+// the sweeps alone (both axes for every body) and counts their allocations, which must be none;
+// the whole step also counts what the entity framework allocates around them.
 // Run from the repository's top folder.
 #include <benchmark/benchmark.h>
 
@@ -72,9 +74,19 @@ struct Clip : EntityEventListener {
     }
 };
 
-void BM_PhysicsBodiesFallAndSlide(benchmark::State& state)
+struct World {
+    std::unique_ptr<GameBoard> board;
+    std::vector<std::unique_ptr<Clip>> clips;
+    ~World()
+    {
+        for (auto& clip : clips) clip->entity->removeListener(clip.get());
+    }
+};
+
+void build(World& world)
 {
-    std::unique_ptr<GameBoard> board = newElementBoard(1024, 512, 7);
+    world.board = newElementBoard(1024, 512, 7);
+    std::unique_ptr<GameBoard>& board = world.board;
     static bool templateAdded = false;
     if (!templateAdded) {
         templateAdded = true;
@@ -86,10 +98,10 @@ void BM_PhysicsBodiesFallAndSlide(benchmark::State& state)
     for (uint32_t x = 0; x < 1024; ++x) {
         const uint32_t top = 50 + static_cast<uint32_t>(30.0 * std::sin(x * 0.02)) + ((x / 97) % 2 == 0 ? 0 : 1);
         const uint32_t wall = x % 211 == 0 ? 6 : 0;
-        for (uint32_t y = 0; y <= top + wall; ++y) grid.addParticle(x, y, StringHash("Wood"));
+        for (uint32_t y = 0; y <= top + wall; ++y) grid.addParticle(x, y, StringHash("Girder"));
     }
     EntityManager& manager = *board->getEntityManager();
-    std::vector<std::unique_ptr<Clip>> clips;
+    std::vector<std::unique_ptr<Clip>>& clips = world.clips;
     for (int i = 0; i < kBodies; ++i) {
         Entity* e = manager.createEntity(float(5 + (i * 37) % 1010), float(120 + (i * 53) % 380), "BenchCrate");
         if (e == nullptr) continue;
@@ -100,6 +112,16 @@ void BM_PhysicsBodiesFallAndSlide(benchmark::State& state)
         clips.push_back(std::move(clip));
     }
     manager.flushPending();
+    // Let them land first.
+    for (int i = 0; i < 120; ++i) manager.update(1.0f / 60.0f, false);
+}
+
+void BM_PhysicsBodiesFallAndSlide(benchmark::State& state)
+{
+    World world;
+    build(world);
+    EntityManager& manager = *world.board->getEntityManager();
+    std::vector<std::unique_ptr<Clip>>& clips = world.clips;
     int step = 0;
     long long allocated = 0;
     for (auto _ : state) {
@@ -115,8 +137,29 @@ void BM_PhysicsBodiesFallAndSlide(benchmark::State& state)
     state.counters["allocs_per_step"] = double(allocated) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["ns_per_body_step"] = benchmark::Counter(double(state.iterations()) * double(clips.size()),
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    for (auto& clip : clips) clip->entity->removeListener(clip.get());
 }
 BENCHMARK(BM_PhysicsBodiesFallAndSlide)->Unit(benchmark::kMillisecond);
+
+void BM_PhysicsSweepsOnly(benchmark::State& state)
+{
+    World world;
+    build(world);
+    long long allocated = 0;
+    std::size_t records = 0;
+    for (auto _ : state) {
+        const long long before = allocations.load(std::memory_order_relaxed);
+        for (auto& clip : world.clips) {
+            records += clip->physics->sweepX(0.6f).size();
+            records += clip->physics->sweepY(-0.6f).size();
+        }
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+    }
+    benchmark::DoNotOptimize(records);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(world.clips.size()));
+    state.counters["allocs_per_step"] = double(allocated) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["ns_per_body"] = benchmark::Counter(double(state.iterations()) * double(world.clips.size()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhysicsSweepsOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

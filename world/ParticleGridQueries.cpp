@@ -164,13 +164,15 @@ const std::vector<Entity*>& ParticleGrid::getEntitiesInRect(float x, float y, fl
     if (y < s.centerY() && r0 > 0) --r0;
     if (y + h > e.centerY() && r1 + 1 < hashRows) ++r1;
 
+    // The test holds one pointer, so it fits in the function object's own storage: bodies run
+    // this query for every sweep and it allocates nothing.
+    const EntityBox rect{x, y, w, h};
+    const std::function<bool(const Entity*)> overlaps = [r = &rect](const Entity* entity) {
+        const EntityBox b = entityBox(entity);
+        return r->x < b.x + b.w && b.x < r->x + r->w && r->y < b.y + b.h && b.y < r->y + r->h;
+    };
     for (uint32_t c = c0; c <= c1; ++c) {
-        for (uint32_t r = r0; r <= r1; ++r) {
-            collectEntitiesInCell(spatialCells[r * hashColumns + c], [&](const Entity* entity) {
-                const EntityBox b = entityBox(entity);
-                return x < b.x + b.w && b.x < x + w && y < b.y + b.h && b.y < y + h;
-            });
-        }
+        for (uint32_t r = r0; r <= r1; ++r) collectEntitiesInCell(spatialCells[r * hashColumns + c], overlaps);
     }
     return entityResults;
 }
