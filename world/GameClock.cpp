@@ -71,7 +71,7 @@ void GameClock::update(float dt)
 void GameClock::notifyStateChange(uint32_t previous, uint32_t next)
 {
     qz::tools::GlobalNotifier::getInstance().postEvent(STATE_CHANGE_EVENT,
-                                                       qz::tools::Any(std::pair<uint32_t, uint32_t>(previous, next)));
+                                                       qz::tools::Any(StateChange{previous, next, this}));
 }
 
 JSONNode* GameClock::serialize()

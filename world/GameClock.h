@@ -7,9 +7,16 @@
 // The day clock of a world: an elapsed fraction of the day that advances with game time,
 // the hour and the day state (a quarter of the day) derived from it, and a pause switch.
 // Every change of the day state is announced with the queued event "clock_st_ch", whose
-// payload is std::pair<uint32_t, uint32_t> (previous state, new state).
+// payload is a GameClock::StateChange: the previous and the new state and the clock itself,
+// so that what lives on one board can tell its own clock from the clocks of other boards.
 class GameClock : public Serializable {
 public:
+    struct StateChange {
+        uint32_t previous = 0;
+        uint32_t next = 0;
+        const GameClock* clock = nullptr;
+    };
+
     GameClock(uint32_t hours, uint32_t states, float timeScale);
     GameClock(const GameClock&) = default;
     GameClock& operator=(const GameClock&) = default;

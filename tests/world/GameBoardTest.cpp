@@ -79,7 +79,9 @@ TEST_F(GameBoardTest, ANewBoardStartsAtNoonWithNoGridAndTheDefaultLookUpTable)
     EXPECT_FALSE(board.getIsCountdownTimerRunning());
     events.dispatch();
     ASSERT_EQ(events.count(GameClock::STATE_CHANGE_EVENT), 1);
-    EXPECT_EQ((events.received()[0].data.get<std::pair<uint32_t, uint32_t>>()), (std::pair<uint32_t, uint32_t>(0, 2)));
+    const auto& change = events.received()[0].data.get<GameClock::StateChange>();
+    EXPECT_EQ(std::make_pair(change.previous, change.next), (std::pair<uint32_t, uint32_t>(0, 2)));
+    EXPECT_EQ(change.clock, &board.getClock());
     // Stepping or reading entities of a board without a grid does nothing.
     board.update(0.1f);
     board.settleAfterLoad();

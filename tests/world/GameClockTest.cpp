@@ -34,7 +34,8 @@ protected:
         events.dispatch();
         std::vector<StatePair> pairs;
         for (const auto& e : events.received()) {
-            pairs.push_back(e.data.get<StatePair>());
+            const auto& change = e.data.get<GameClock::StateChange>();
+            pairs.emplace_back(change.previous, change.next);
         }
         events.clear();
         return pairs;
@@ -50,6 +51,9 @@ TEST_F(GameClockTest, NoonIsSetWithOneQueuedStateChange)
     EXPECT_EQ(clock.getState(), 2u);
     EXPECT_FLOAT_EQ(clock.getTimeAcc(), 0.5f);
     EXPECT_EQ(events.count(GameClock::STATE_CHANGE_EVENT), 0) << "queued, not sent at once";
+    events.dispatch();
+    ASSERT_EQ(events.received().size(), 1u);
+    EXPECT_EQ(events.received()[0].data.get<GameClock::StateChange>().clock, &clock) << "names the clock that changed";
     EXPECT_EQ(delivered(), (std::vector<StatePair>{{0, 2}}));
 }
 
