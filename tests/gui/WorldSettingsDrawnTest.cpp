@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "GameplayDrawnFixture.h"
+#include "foundation/FileSystem.h"
+#include "gui/editor/BackgroundScreen.h"
 #include "gui/editor/ConfigScreen.h"
 #include "gui/editor/EditorScreens.h"
+#include "render/BackgroundDepot.h"
 #include "support/GameEventLog.h"
 #include "world/GameBoard.h"
 
@@ -31,6 +34,8 @@ TEST_F(WorldSettingsDrawn, OptionsOpensTheSettingsWithTheirSelectionsAndAPresetC
     if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     Gameplay* gameplay = enterGameplay();
     ASSERT_NE(gameplay, nullptr);
+    // As the game does: pictures copied into storage are found there.
+    cocos2d::FileUtils::getInstance()->addSearchPath(fs::getWritablePath());
     mode->getBoard()->getClock().setHour(21);
     drawFrame();
     saveScreenshot("01-world", "WorldSettingsDrawn");
@@ -62,6 +67,31 @@ TEST_F(WorldSettingsDrawn, OptionsOpensTheSettingsWithTheirSelectionsAndAPresetC
     step(2);
     drawFrame();
     saveScreenshot("03-noon", "WorldSettingsDrawn");
+
+    // The background picker from the Aesthetic tab: a choice closes both popups.
+    click(config->getControl("center/MainPanelA/ButtonTabAesthetic"));
+    drawFrame();
+    saveScreenshot("04-aesthetic", "WorldSettingsDrawn");
+    click(config->getControl("center/MainPanelA/MainPanelB/ButtonChangeBackground"));
+    step(40);
+    auto* picker = dynamic_cast<BackgroundScreen*>(gameplay->getPopupStack().getTop());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_FALSE(picker->getNames().empty());
+    drawFrame();
+    saveScreenshot("05-backgrounds", "WorldSettingsDrawn");
+    auto* view = picker->getControl<cocos2d::ui::ScrollView>("center/ScrollBackground");
+    ASSERT_NE(view, nullptr);
+    cocos2d::Node* first = view->getInnerContainer()->getChildren().front();
+    // The tile shows its background's picture, not the dark frame of the empty tile.
+    cocos2d::Node* thumbnail = first->getChildByName("ButtonBackground")->getChildByName("BackgroundThumbnail");
+    ASSERT_EQ(thumbnail->getChildrenCount(), 1u);
+    const std::string chosen = picker->getNames().front();
+    click(first->getChildByName("ButtonBackground"));
+    step(40);
+    EXPECT_EQ(gameplay->getPopupStack().getTop(), nullptr) << "the picker and the settings closed";
+    EXPECT_EQ(mode->getBoard()->getBackground().name, BackgroundDepot::getInstance().get(StringHash(chosen)).name);
+    drawFrame();
+    saveScreenshot("06-new-background", "WorldSettingsDrawn");
 }
 
 } // namespace

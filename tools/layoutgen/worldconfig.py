@@ -7,7 +7,7 @@ curators' bar "center/WorldSetting" that the gallery's world detail screens incl
 its own as "WorldSetting" too). Pictures come from tools/artgen/worldconfig.py and the shared
 dialog art.
 """
-from layoutgen import button, close_button, panel, screen, text, write_layout
+from layoutgen import PANEL_COLOUR, button, close_button, panel, screen, text, write_layout
 from layoutgen.editor import sprite
 from layoutgen.gameplay import ART as BAR
 
@@ -141,12 +141,15 @@ ITEM = (200, 150)
 
 
 def background_screen():
-    # The strip above the grid is left to the scene's top bar.
-    scroll = {"type": "ScrollView", "name": "ScrollBackground", "size": [632, 420], "anchor": [0.5, 0.5],
-              "position": [0, -40], "direction": "vertical", "innerSize": [632, 420],
-              "backgroundColor": [24, 40, 86], "backgroundOpacity": 230}
+    # The strip above the panel is left to the scene's top bar.
+    back = {"type": "Layout", "name": "PanelBackground", "size": [664, 470], "anchor": [0.5, 0.5],
+            "position": [0, -20], "backgroundColor": PANEL_COLOUR, "backgroundOpacity": 255}
+    scroll = {"type": "ScrollView", "name": "ScrollBackground", "size": [632, 404], "anchor": [0.5, 0.5],
+              "position": [0, -44], "direction": "vertical", "innerSize": [632, 404],
+              "backgroundColor": [24, 40, 86], "backgroundOpacity": 255}
     return screen({"center": [
-        text("LabelTitle", "Backgrounds", [0, 196], size=24),
+        back,
+        text("LabelTitle", "Backgrounds", [0, 188], size=24),
         scroll,
     ]})
 
