@@ -42,6 +42,7 @@
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
 #include "modes/GameModeCreate.h"
+#include "story/StoryManager.h"
 #include "world/GameBoard.h"
 #include "entities/Component.h"
 #include "entities/EntityPredicates.h"
@@ -255,23 +256,25 @@ public:
     }
 };
 
-// The tutorial's first world in the editor under a new gameplay scene. The world's cells are
-// read straight into the board ("<folder>/<title>.map") until the editor loads whole worlds.
-cocos2d::Scene* startPresetWorld(const WorldModel& world, const std::string& folder)
+// The tutorial's first world in the editor under a new gameplay scene: the story runtime reads
+// the world as the level of a single-world campaign with the world's script.
+cocos2d::Scene* startPresetWorld(const WorldModel& world, const std::string& folder, const std::string& script)
 {
     Game* game = Game::getInstance();
     game->startCreateMode(1, 1);
     GameMode* mode = game->getGameMode();
     if (mode == nullptr || mode->getBoard() == nullptr) return nullptr;
-    bool failed = false;
-    const std::string text = fs::readFileFromBundle(folder + "/" + world.getTitle() + ".map", failed);
-    std::unique_ptr<qz::tools::JSONNode> map(failed ? nullptr : qz::tools::JSONNode::parse(text, &failed));
-    if (failed || map == nullptr || !mode->getBoard()->deserialize(map.get())) {
+    WorldModel preset = world;
+    preset.setFolder(folder);
+    StoryManager& story = StoryManager::getInstance();
+    story.startSingle(preset, script);
+    story.getCurrentCampaign()->restartLevel(false);
+    if (!mode->getBoard()->loaded) {
         qz::tools::log("[startPresetWorld] the world '%s' cannot be read; a new 160 x 90 world instead",
                        world.getTitle().c_str());
         mode->createGameBoard(160, 90);
+        mode->getBoard()->getWorldModel() = preset;
     }
-    mode->getBoard()->getWorldModel() = world;
     mode->relayout();
     return Gameplay::create();
 }
@@ -474,8 +477,8 @@ void composeGame()
     };
     menu.showKeyboardLighting = [] { KeyboardLighting::getInstance()->showDefault(); };
     menu.logScreenFrom = [](const std::string& id, const std::string& from) { Analytics::logScreenFrom(id, from); };
-    menu.startPresetWorld = [](const WorldModel& world, const std::string& folder, const std::string&) {
-        return startPresetWorld(world, folder);
+    menu.startPresetWorld = [](const WorldModel& world, const std::string& folder, const std::string& script) {
+        return startPresetWorld(world, folder, script);
     };
     audio::setControlledEntityMusicQuery([]() -> std::string {
         GameMode* mode = Game::getInstance()->getGameMode();

@@ -1,15 +1,21 @@
 #include "app/GameStoryHost.h"
 
+#include "app/Analytics.h"
+#include "app/FocusManager.h"
 #include "app/Game.h"
 #include "app/KRVRecordingManager.h"
+#include "cocos2d.h"
 #include "foundation/Log.h"
 #include "foundation/StringHash.h"
 #include "gui/BasePopup.h"
+#include "gui/Audio.h"
 #include "gui/BaseScene.h"
+#include "gui/MainMenuLink.h"
 #include "modes/GameMode.h"
 #include "progress/Profile.h"
 #include "render/KRVCamera.h"
 #include "world/GameBoard.h"
+#include "world/WorldModel.h"
 
 namespace {
 
@@ -134,6 +140,61 @@ void GameStoryHost::stopRecording()
 void GameStoryHost::restartRecording()
 {
     KRVRecordingManager::getInstance()->restartRecording();
+}
+
+// ---- level starts and ends ----------------------------------------------------------------
+
+void GameStoryHost::restartFocusInputDelay()
+{
+    FocusManager::getInstance()->restartInputDelay();
+}
+
+void GameStoryHost::reportCampaignLevel(const std::string& campaign, int32_t index)
+{
+    Analytics::logCampaignId(campaign);
+    Analytics::logLevel(std::to_string(index));
+}
+
+void GameStoryHost::reportDailyQuestStarted(const WorldModel& world, int32_t mana)
+{
+    int32_t playerLevel = 0;
+    if (std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile()) {
+        playerLevel = profile->getLevel();
+    }
+    Analytics::logDailyQuestStarted(world.getId(), world.getTitle(), world.getDifficulty(), mana, playerLevel, false);
+}
+
+void GameStoryHost::logTutorialStep(const std::string& step)
+{
+    Analytics::logTutorialStep(step);
+}
+
+void GameStoryHost::leaveToMainMenu()
+{
+    Game::getInstance()->destroyGameMode();
+    if (cocos2d::Scene* menu = mainmenu::create()) {
+        cocos2d::Director::getInstance()->replaceScene(cocos2d::TransitionFadeTR::create(1.0f, menu));
+    }
+}
+
+void GameStoryHost::playLevelSoundtrack(const std::string& path)
+{
+    audio::playLevelSoundtrack(path);
+}
+
+void GameStoryHost::playCampaignMusic(int32_t campaignType)
+{
+    audio::playCampaignMusic(campaignType);
+}
+
+void GameStoryHost::playCreateModeMusic()
+{
+    audio::playCreateModeMusic();
+}
+
+std::string GameStoryHost::getCurrentTrack()
+{
+    return audio::getCurrentTrack();
 }
 
 // ---- profile and missions ----------------------------------------------------------------

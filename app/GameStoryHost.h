@@ -10,8 +10,8 @@
 // defeat and victory screens (showing one closes the popups and logs which one the level asked
 // for; the loading screen's restart runs at once, as if its animation had played and it had
 // closed), the story-mode objective banner (logged), the mode's campaign type, controlled
-// character, locks and world backup, the world's difficulty, the music modes and the profile's
-// defeat count.
+// character, locks and world backup, the world's difficulty, the music fades and the profile's
+// defeat count. Campaigns and script commands reach the game mode directly.
 class GameStoryHost : public StoryHost {
 public:
     bool isScreenOnTop(StoryScreen screen) override;
@@ -30,6 +30,16 @@ public:
     void resetCameraToLevelStart() override;
     void stopRecording() override;
     void restartRecording() override;
+
+    void restartFocusInputDelay() override;
+    void reportCampaignLevel(const std::string& campaign, int32_t index) override;
+    void reportDailyQuestStarted(const WorldModel& world, int32_t mana) override;
+    void logTutorialStep(const std::string& step) override;
+    void leaveToMainMenu() override;
+    void playLevelSoundtrack(const std::string& path) override;
+    void playCampaignMusic(int32_t campaignType) override;
+    void playCreateModeMusic() override;
+    std::string getCurrentTrack() override;
 
     bool getProfileFlag(const std::string& name, bool defaultValue) override;
     void countRunnerDefeat() override;

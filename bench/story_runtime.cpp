@@ -97,8 +97,7 @@ void BM_ReleaseThousandEventsAgainstThousandWaits(benchmark::State& state)
     setUp();
     const int count = static_cast<int>(state.range(0));
     StoryManager& story = StoryManager::getInstance();
-    story.setCurrentCampaign(std::make_unique<StoryCampaign>("Bench"));
-    story.getCurrentCampaign()->restartLevel(false);
+    story.startCreatePlaceholder();
     story.getCurrentCampaign()->getCurrentLevel()->loadFromData(waitingScript(count), "bench");
     story.update(0.0f);
     story.update(0.0f);

@@ -402,14 +402,14 @@ bool GameMode::startWorld(const WorldModel& world, const std::string& scriptPath
     if (!startWorldCampaign(world, scriptPath, dailyQuest)) {
         return false;
     }
-    // The single-world campaigns of the story runtime do not read their world yet: the start
-    // reads it and takes the checkpoint a level start takes.
-    if (!load(world)) {
+    // The campaign's level start read the world into a new board (logged when it could not).
+    if (board == nullptr || !board->loaded) {
         qz::tools::log("[GameMode::startPlatformer] the world \"%s\" cannot be played", world.getTitle().c_str());
         // Without its world the mode has no board to play on.
         retireBoard(std::move(board));
         return false;
     }
+    // The checkpoint a restart goes back to, also in worlds without a controlled character.
     makeBackup(GAME_STATE_SAVED_EVENT, qz::tools::Any());
     return true;
 }

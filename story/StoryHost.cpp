@@ -129,3 +129,27 @@ bool StoryHost::getProfileFlag(const std::string& /*name*/, bool defaultValue)
 void StoryHost::countRunnerDefeat() {}
 
 void StoryHost::tellMissionTracker(const StringHash& /*event*/) {}
+
+void StoryHost::restartFocusInputDelay() {}
+
+void StoryHost::reportCampaignLevel(const std::string& /*campaign*/, int32_t /*index*/) {}
+
+void StoryHost::reportDailyQuestStarted(const WorldModel& /*world*/, int32_t /*mana*/) {}
+
+void StoryHost::logTutorialStep(const std::string& /*step*/) {}
+
+void StoryHost::leaveToMainMenu()
+{
+    qz::tools::log("[StoryCampaign] the campaign is over; there is no main menu to go back to");
+}
+
+void StoryHost::playLevelSoundtrack(const std::string& /*path*/) {}
+
+void StoryHost::playCampaignMusic(int32_t /*campaignType*/) {}
+
+void StoryHost::playCreateModeMusic() {}
+
+std::string StoryHost::getCurrentTrack()
+{
+    return std::string();
+}

@@ -13,6 +13,7 @@
 #include <string>
 
 class StringHash;
+class WorldModel;
 
 // The screens a level pushes, tested by kind before one is pushed again.
 enum class StoryScreen {
@@ -77,6 +78,23 @@ public:
     virtual void restartMusic();
     virtual void stopRecording();
     virtual void restartRecording();
+
+    // ---- level starts and ends ----
+    // Keyboard and controller input is ignored again for a moment (a level was set).
+    virtual void restartFocusInputDelay();
+    // Analytics: a campaign level entered, a daily quest started with its reward, a tutorial
+    // step reached.
+    virtual void reportCampaignLevel(const std::string& campaign, int32_t index);
+    virtual void reportDailyQuestStarted(const WorldModel& world, int32_t mana);
+    virtual void logTutorialStep(const std::string& step);
+    // The game mode ends and the main menu comes back (a fade of one second).
+    virtual void leaveToMainMenu();
+    // A level's own track ("GameResources/Music/..."): an existing file plays as a single
+    // song; an empty or missing one leaves the music as it is.
+    virtual void playLevelSoundtrack(const std::string& path);
+    virtual void playCampaignMusic(int32_t campaignType);
+    virtual void playCreateModeMusic();
+    virtual std::string getCurrentTrack();
 
     // ---- profile and missions ----
     virtual bool getProfileFlag(const std::string& name, bool defaultValue);

@@ -440,7 +440,7 @@ void StoryLevel::onLevelEnd(bool withOutro)
     host.stopCountdown();
 
     const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
-    const int32_t kind = campaign != nullptr ? campaign->getKind() : -1;
+    const int32_t kind = campaign != nullptr ? campaign->getType() : -1;
     const int32_t mode = host.getModeId();
     if (mode == GameMode::STORY || !host.getProfileFlag(kPlayDoneFlag, true)) {
         showEndScreen(static_cast<int>(StoryScreen::NewVictory));
@@ -459,7 +459,7 @@ void StoryLevel::sendWonEvents()
 {
     StoryHost& host = StoryHost::get();
     const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
-    const int32_t kind = campaign != nullptr ? campaign->getKind() : -1;
+    const int32_t kind = campaign != nullptr ? campaign->getType() : -1;
     if (kind == StoryCampaign::DAILY_QUEST) {
         host.tellMissionTracker(StringHash("won_dq"));
         host.tellMissionTracker(StringHash("won_dq_" + host.getWorldDifficulty()));

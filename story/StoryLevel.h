@@ -79,6 +79,8 @@ public:
     void continueAfterDefeat(bool extended = false);
 
     bool isEnded() const { return ended; }
+    // The level may end (show its victory) again.
+    void clearEnded() { ended = false; }
     bool isEndPending() const { return endPending; }
     void setEndPending(bool value) { endPending = value; }
     bool isDefeatOfferPending() const { return defeatOfferPending; }

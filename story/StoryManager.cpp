@@ -4,8 +4,8 @@
 
 #include "foundation/GameEvents.h"
 #include "foundation/Log.h"
-#include "foundation/Strings.h"
 #include "story/StoryBlock.h"
+#include "story/StoryCampaignKinds.h"
 #include "story/StoryHost.h"
 #include "story/StoryLevel.h"
 #include "story/StoryStep.h"
@@ -39,29 +39,30 @@ void StoryManager::setCurrentCampaign(std::unique_ptr<StoryCampaign> next)
 
 void StoryManager::startCampaign(const std::string& name)
 {
-    replaceCampaign(std::make_unique<StoryCampaign>(name, StoryCampaign::STORY));
+    auto next = std::make_unique<StoryCampaign>(name);
+    next->loadCampaign(name);
+    replaceCampaign(std::move(next));
 }
 
 void StoryManager::startSingle(const WorldModel& world, const std::string& scriptPath)
 {
-    replaceCampaign(std::make_unique<StoryCampaign>(world.getTitle(), StoryCampaign::SINGLE_WORLD, scriptPath));
+    replaceCampaign(std::make_unique<StoryCampaignSingle>(world, scriptPath));
 }
 
-void StoryManager::startDailyQuest(const WorldModel& /*world*/, const std::string& scriptPath)
+void StoryManager::startDailyQuest(const WorldModel& world, const std::string& scriptPath)
 {
-    replaceCampaign(std::make_unique<StoryCampaign>("DailyQuest", StoryCampaign::DAILY_QUEST, scriptPath));
+    replaceCampaign(std::make_unique<StoryCampaignDailyQuest>(world, scriptPath));
 }
 
 void StoryManager::startCreatePlaceholder()
 {
-    replaceCampaign(std::make_unique<StoryCampaign>("CreatePlaceholder", StoryCampaign::CREATE_PLACEHOLDER));
+    replaceCampaign(std::make_unique<CreateCampaignPlaceholder>());
     campaign->restartLevel(false);
 }
 
-void StoryManager::startScript(const std::string& scriptPath, bool /*lockAfterLoad*/)
+void StoryManager::startScript(const std::string& scriptPath, bool lockAfterLoad)
 {
-    const std::string name = qz::tools::strings::removeExtension(qz::tools::strings::lastPathComponent(scriptPath));
-    replaceCampaign(std::make_unique<StoryCampaign>(name, StoryCampaign::SCRIPT, scriptPath));
+    replaceCampaign(std::make_unique<StoryCampaignScript>(scriptPath, lockAfterLoad));
     campaign->restartLevel(true);
 }
 

@@ -172,6 +172,11 @@ bool GameBoard::reset(uint32_t w, uint32_t h)
     return true;
 }
 
+void GameBoard::setBackground(const std::string& name)
+{
+    takeBackground(BackgroundDepot::getInstance().get(StringHash(name)));
+}
+
 void GameBoard::takeBackground(const BackgroundDescription& description)
 {
     background = description;

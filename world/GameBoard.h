@@ -144,6 +144,8 @@ public:
     uint32_t getHeight() const { return height; }
     uint32_t getRowStride() const { return rowStride; }
     BackgroundDescription& getBackground() { return background; }
+    // The background of that name (BackgroundDepot), marked changed.
+    void setBackground(const std::string& name);
     const BackgroundDescription& getBackground() const { return background; }
     KRVCamera* getCamera() const { return camera; }
     void setCamera(KRVCamera* cameraOfMode) { camera = cameraOfMode; }

@@ -69,7 +69,7 @@ void ExitScreen::onEnterTransitionDidFinish()
 bool ExitScreen::leadsToGallery()
 {
     if (StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign()) {
-        if (campaign->getKind() != StoryCampaign::SINGLE_WORLD) return false;
+        if (campaign->getType() != StoryCampaign::SINGLE_WORLD) return false;
     } else if (GameMode* mode = Game::getCurrentMode()) {
         if (mode->getBoard() && mode->getBoard()->getWorldModel().isOwnedByCurrentUser()) return false;
     }

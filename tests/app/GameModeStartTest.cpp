@@ -128,7 +128,7 @@ TEST_F(GameModeStartTest, PlatformerStartPreparesScoreRunnerFlagPlayTimeAndCount
         EXPECT_EQ(mode->getBoard()->getWidth(), 12u) << "the world is read into the board";
         EXPECT_NE(mode->getBackupBoard(), nullptr) << "with a checkpoint to restart from";
         ASSERT_NE(StoryManager::getInstance().getCurrentCampaign(), nullptr);
-        EXPECT_EQ(StoryManager::getInstance().getCurrentCampaign()->getName(), "Hills");
+        EXPECT_EQ(StoryManager::getInstance().getCurrentCampaign()->getWorldModel().getTitle(), "Hills");
     }
     EXPECT_EQ(listener.heard, 2);
 }

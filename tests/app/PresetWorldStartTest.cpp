@@ -10,7 +10,9 @@
 #include "gui/menu/MainMenuServices.h"
 #include "modes/GameMode.h"
 #include "modes/ModeHost.h"
+#include "modes/tools/GameBoardTool.h"
 #include "progress/Profile.h"
+#include "story/StoryManager.h"
 #include "support/EngineFixture.h"
 #include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
@@ -42,8 +44,9 @@ TEST_F(PresetWorldStartTest, CreateOpensTheTutorialWorldInTheEditorUnderTheGamep
     ASSERT_TRUE(mainMenuServices().startPresetWorld) << "the launch installs the start";
     WorldModel world;
     world.setTitle("OnCreate");
-    cocos2d::Scene* scene =
-        mainMenuServices().startPresetWorld(world, "GameResources/PresetWorlds", "GameResources/PresetWorlds/x");
+    world.setMapFile("OnCreate.map");
+    cocos2d::Scene* scene = mainMenuServices().startPresetWorld(world, "GameResources/PresetWorlds",
+                                                                "GameResources/PresetWorlds/OnCreate_PC.script");
     auto* gameplay = dynamic_cast<Gameplay*>(scene);
     ASSERT_NE(gameplay, nullptr);
     GameMode* mode = Game::getCurrentMode();
@@ -60,6 +63,18 @@ TEST_F(PresetWorldStartTest, CreateOpensTheTutorialWorldInTheEditorUnderTheGamep
     EXPECT_EQ(Gameplay::getCurrent(), gameplay);
     EXPECT_TRUE(getModeHost().isGameplayRunning()) << "the editor steps its world under the scene";
     EXPECT_NE(gameplay->findControl("top/TopBar/Tool"), nullptr) << "the editor's bar";
+
+    // The world is the level of a single-world campaign whose script hands over the brush.
+    const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+    ASSERT_NE(campaign, nullptr);
+    EXPECT_EQ(campaign->getType(), StoryCampaign::SINGLE_WORLD);
+    EXPECT_EQ(campaign->getScriptPath(), "GameResources/PresetWorlds/OnCreate_PC.script");
+    // The game's ticks, by hand.
+    for (int i = 0; i < 10; ++i) mode->update(1.0f / 22.0f);
+    EXPECT_TRUE(mode->isUnlocked("Brush"));
+    EXPECT_TRUE(mode->isUnlocked("Sand"));
+    EXPECT_FALSE(mode->isUnlocked("Line")) << "the other tools come later";
+    EXPECT_EQ(mode->getTool()->getElement(), StringHash("Sand"));
 }
 
 } // namespace

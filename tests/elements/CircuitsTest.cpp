@@ -451,8 +451,7 @@ TEST_F(Circuits, PulseReachingTheVictoryElementEndsTheLevel)
 TEST_F(Circuits, VictoryElementPostsTheEventWhileAScriptWaitsForIt)
 {
     StoryManager& story = StoryManager::getInstance();
-    story.setCurrentCampaign(std::make_unique<StoryCampaign>("Volts"));
-    story.getCurrentCampaign()->restartLevel(false);
+    story.startCreatePlaceholder();
     auto* waitingStep = reinterpret_cast<StoryStep*>(this);
     story.waitFor("eVictoryOn", waitingStep);
     put(2, 10, "Wall");

@@ -61,9 +61,13 @@ protected:
 
     void startCampaign(int32_t kind)
     {
-        auto campaign = std::make_unique<StoryCampaign>("Test");
-        campaign->setKind(kind);
-        StoryManager::getInstance().setCurrentCampaign(std::move(campaign));
+        // A campaign that only says which kind it is.
+        struct KindOnly : StoryCampaign {
+            explicit KindOnly(int32_t kind) : StoryCampaign("Test"), kind(kind) {}
+            int32_t getType() const override { return kind; }
+            int32_t kind;
+        };
+        StoryManager::getInstance().setCurrentCampaign(std::make_unique<KindOnly>(kind));
     }
 
     std::shared_ptr<Profile> profile;

@@ -139,13 +139,13 @@ TEST_F(StoryEvents, StartsReplaceTheCampaignAndEmptyTheWaits)
         bool hasLevel;
     } starts[] = {
         {"story campaign", [&] { story().startCampaign("Hills"); }, "Hills", StoryCampaign::STORY, false},
-        {"single world", [&] { story().startSingle(world, "GeneralScripts/Tutorial.script"); }, "Bridge",
+        {"single world", [&] { story().startSingle(world, "GeneralScripts/Tutorial.script"); }, "Single",
          StoryCampaign::SINGLE_WORLD, false},
         {"daily quest", [&] { story().startDailyQuest(world, "GeneralScripts/Tutorial.script"); }, "DailyQuest",
          StoryCampaign::DAILY_QUEST, false},
         {"create placeholder", [&] { story().startCreatePlaceholder(); }, "CreatePlaceholder",
          StoryCampaign::CREATE_PLACEHOLDER, true},
-        {"script", [&] { story().startScript("GeneralScripts/Tutorial.script"); }, "Tutorial", StoryCampaign::SCRIPT,
+        {"script", [&] { story().startScript("GeneralScripts/Tutorial.script"); }, "Script", StoryCampaign::SCRIPT,
          true},
     };
     StoryStep parked;
@@ -155,7 +155,7 @@ TEST_F(StoryEvents, StartsReplaceTheCampaignAndEmptyTheWaits)
         item.start();
         ASSERT_NE(story().getCurrentCampaign(), nullptr);
         EXPECT_EQ(story().getCurrentCampaign()->getName(), item.campaign);
-        EXPECT_EQ(story().getCurrentCampaign()->getKind(), item.kind);
+        EXPECT_EQ(story().getCurrentCampaign()->getType(), item.kind);
         EXPECT_EQ(story().getCurrentCampaign()->getCurrentLevel() != nullptr, item.hasLevel);
         EXPECT_FALSE(story().isWaitingFor("left"));
     }

@@ -451,7 +451,7 @@ TEST_F(StoryRuntime, EachEndPushesItsScreenAndTellsTheMissions)
         host.playDoneFlagPresent = item.playDonePresent;
         host.playDoneFlag = item.playDone;
         play("block \"setup\"\nend\n");
-        StoryManager::getInstance().getCurrentCampaign()->setKind(item.kind);
+        static_cast<storytest::TestCampaign*>(StoryManager::getInstance().getCurrentCampaign())->kind = item.kind;
         StoryManager::getInstance().waitFor("anything", &parked);
         level().onLevelEnd(false);
         EXPECT_TRUE(level().isEnded());

@@ -167,10 +167,19 @@ void StoryFixture::TearDown()
     journal().clear();
 }
 
+void TestCampaign::restartLevel(bool soft)
+{
+    if (soft && level) {
+        StoryManager::getInstance().clearWaitingSteps();
+        level->reset(true);
+        return;
+    }
+    replaceLevel(std::make_unique<StoryLevel>());
+}
+
 StoryLevel& StoryFixture::play(const std::string& text)
 {
-    auto campaign = std::make_unique<StoryCampaign>("Tests", StoryCampaign::STORY);
-    StoryManager::getInstance().setCurrentCampaign(std::move(campaign));
+    StoryManager::getInstance().setCurrentCampaign(std::make_unique<TestCampaign>());
     StoryManager::getInstance().getCurrentCampaign()->restartLevel(false);
     StoryLevel& current = level();
     EXPECT_TRUE(current.loadFromData(assembled(text), kLevelPath));

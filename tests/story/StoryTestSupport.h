@@ -18,6 +18,7 @@
 
 #include "foundation/StringHash.h"
 #include "story/StoryBlock.h"
+#include "story/StoryCampaign.h"
 #include "story/StoryHost.h"
 #include "story/StoryLevel.h"
 #include "story/StoryManager.h"
@@ -50,6 +51,17 @@ public:
     std::vector<std::string> texts;
 };
 
+// A campaign of one empty level whose kind a test chooses; a hard restart gives a new empty
+// level, a soft one starts the level over.
+class TestCampaign : public StoryCampaign {
+public:
+    explicit TestCampaign(int32_t kind = STORY) : StoryCampaign("Tests"), kind(kind) { levelCount = 1; }
+    int32_t getType() const override { return kind; }
+    void restartLevel(bool soft) override;
+
+    int32_t kind;
+};
+
 // What the test commands noted, in order.
 std::vector<std::string>& journal();
 
@@ -74,7 +86,8 @@ public:
     // ---- what happened: "screen:<name>", "loading", "banner:<text>", "closeAll",
     // "unlock:<name>", "unlockAll", "backup", "countdown-stop", "countdown+<s>", "camera-stop",
     // "camera-reset", "music-fade", "music-restart", "recording-stop", "recording-restart",
-    // "runner-defeat" ----
+    // "runner-defeat", "focus-delay", "report:<campaign>/<index>", "tutorial:<step>",
+    // "main-menu", "soundtrack:<path>", "campaign-music:<type>", "create-music" ----
     std::vector<std::string> calls;
     std::vector<std::string> missionEvents;
     std::vector<StoryScreen> screensOnTop;
@@ -105,6 +118,17 @@ public:
     bool getProfileFlag(const std::string& name, bool defaultValue) override;
     void countRunnerDefeat() override { calls.push_back("runner-defeat"); }
     void tellMissionTracker(const StringHash& event) override { missionEvents.push_back(event.text()); }
+    void restartFocusInputDelay() override { calls.push_back("focus-delay"); }
+    void reportCampaignLevel(const std::string& campaign, int32_t index) override
+    {
+        calls.push_back("report:" + campaign + "/" + std::to_string(index));
+    }
+    void logTutorialStep(const std::string& step) override { calls.push_back("tutorial:" + step); }
+    void leaveToMainMenu() override { calls.push_back("main-menu"); }
+    void playLevelSoundtrack(const std::string& path) override { calls.push_back("soundtrack:" + path); }
+    void playCampaignMusic(int32_t type) override { calls.push_back("campaign-music:" + std::to_string(type)); }
+    void playCreateModeMusic() override { calls.push_back("create-music"); }
+    std::string getCurrentTrack() override { return "playing.ogg"; }
 
     StoryLoadingRequest lastLoading;
     // The calls that name a screen, in order.

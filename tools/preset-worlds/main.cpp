@@ -1,6 +1,8 @@
-// make-preset-worlds: paints the three worlds that the new-world dialog's "Music",
-// "GhostBusters" and "Laser" presets start from and writes them with the game's own world
-// writer (GameMode::save), then moves them to GameResources/PresetWorlds/.
+// make-preset-worlds: paints the worlds that the game ships ready-made and writes them with the
+// game's own world writer (GameMode::save): the three worlds that the new-world dialog's
+// "Music", "GhostBusters" and "Laser" presets start from and the tutorial's first world
+// ("OnCreate") into GameResources/PresetWorlds/, and the level worlds of the first story
+// campaign into GameResources/Story/1 - First Steps/.
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
 //
@@ -28,6 +30,8 @@ namespace {
 namespace stdfs = std::filesystem;
 
 struct PresetWorld {
+    // Below GameResources/.
+    const char* folder;
     const char* file;
     const char* preset;
     const char* description;
@@ -72,8 +76,51 @@ std::string laser(uint32_t x, uint32_t y)
     return "";
 }
 
-bool writeWorld(const PresetWorld& world, const stdfs::path& target)
+// The tutorial's first world: a floor of stone and soil with a low hill to build on.
+std::string onCreate(uint32_t x, uint32_t y)
 {
+    if (y < 3) return "Stone";
+    const uint32_t hill = x > 50 && x < 70 ? 3 + (10 - (x > 60 ? x - 60 : 60 - x)) / 3 : 3;
+    if (y < hill + 2) return "Soil";
+    return "";
+}
+
+// Level 1 of the first campaign: a stone basin in the middle of the valley (cells 40 to 59,
+// rows 4 to 9 inside its walls) waiting to be filled with sand, and a pond on the right whose
+// water must not reach the marked cell beside it.
+std::string firstStepsLevel1(uint32_t x, uint32_t y)
+{
+    if (y < 3) return "Stone";
+    if (y < 4) return "Soil";
+    if ((x == 39 || x == 60) && y < 10) return "Stone";
+    if (y >= 60 && x >= 85 && x < 95 && y < 63) return "Stone";
+    if (y >= 63 && y < 66 && x >= 86 && x < 94) return "Water";
+    return "";
+}
+
+// Level 2: two shelves to pour onto and a wide floor to look around.
+std::string firstStepsLevel2(uint32_t x, uint32_t y)
+{
+    if (y < 4) return "Stone";
+    if (y == 20 && x >= 10 && x < 40) return "Stone";
+    if (y == 35 && x >= 70 && x < 110) return "Stone";
+    return "";
+}
+
+// Level 3: a valley between two soil hills.
+std::string firstStepsLevel3(uint32_t x, uint32_t y)
+{
+    if (y < 3) return "Stone";
+    const uint32_t left = x < 40 ? (40 - x) / 2 : 0;
+    const uint32_t right = x > 80 ? (x - 80) / 2 : 0;
+    if (y < 3 + left + right) return "Soil";
+    return "";
+}
+
+bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
+{
+    const stdfs::path target = repository / "GameResources" / world.folder;
+    stdfs::create_directories(target);
     qz::tools::srand(12345);
     auto mode = std::make_unique<GameModeCreate>();
     if (!mode->createGameBoard(static_cast<int32_t>(world.width), static_cast<int32_t>(world.height))) return false;
@@ -108,7 +155,7 @@ bool writeWorld(const PresetWorld& world, const stdfs::path& target)
                          error.message().c_str());
             return false;
         }
-        std::printf("GameResources/PresetWorlds/%s\n", name.c_str());
+        std::printf("GameResources/%s/%s\n", world.folder, name.c_str());
     }
     return true;
 }
@@ -138,15 +185,19 @@ int main(int argc, char** argv)
     }
     registerGameFactories();
 
+    const char* presets = "PresetWorlds";
+    const char* firstSteps = "Story/1 - First Steps";
     const PresetWorld worlds[] = {
-        {"Music", "Music", "Walk over the notes and make a tune.", 160, 90, {"music"}, music},
-        {"GB", "GhostBusters", "Something lives in the old ruin.", 160, 90, {}, ghosts},
-        {"Laser", "Laser", "Guide the beam across the lab.", 120, 80, {"laser"}, laser},
+        {presets, "Music", "Music", "Walk over the notes and make a tune.", 160, 90, {"music"}, music},
+        {presets, "GB", "GhostBusters", "Something lives in the old ruin.", 160, 90, {}, ghosts},
+        {presets, "Laser", "Laser", "Guide the beam across the lab.", 120, 80, {"laser"}, laser},
+        {presets, "OnCreate", "OnCreate", "A first world to build on.", 80, 45, {"tutorial"}, onCreate},
+        {firstSteps, "level1", "", "Fill the basin with sand.", 100, 70, {}, firstStepsLevel1},
+        {firstSteps, "level2", "", "Tools, elements and the view.", 120, 70, {}, firstStepsLevel2},
+        {firstSteps, "level3", "", "A valley to shape.", 120, 70, {}, firstStepsLevel3},
     };
-    const stdfs::path target = repository / "GameResources" / "PresetWorlds";
-    stdfs::create_directories(target);
     for (const PresetWorld& world : worlds) {
-        if (!writeWorld(world, target)) return 1;
+        if (!writeWorld(world, repository)) return 1;
     }
     stdfs::remove_all(scratch, error);
     return 0;
