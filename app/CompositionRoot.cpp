@@ -19,6 +19,7 @@
 #include "components/body/BodyComponents.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
+#include "elements/LightProbe.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "elements/ParticlePredicates.h"
 #include "foundation/FileSystem.h"
@@ -62,6 +63,7 @@
 #include "online/ConfigVariables.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
+#include "render/LightCounter.h"
 #include "render/RenderHost.h"
 #include "progress/MissionTracking.h"
 #include "progress/ProfileServices.h"
@@ -76,6 +78,19 @@
 #include "world/NumberConversion.h"
 
 namespace {
+
+// The growing elements measure light with a counter of the render layer.
+class LightCounterProbe : public LightProbe {
+public:
+    LightCounterProbe(uint32_t width, uint32_t height) { counter.setSampleSize(width, height); }
+    uint8_t getLight(const GameBoard& board, const Vec2f& point) const override
+    {
+        return counter.getLight(board, point);
+    }
+
+private:
+    LightCounter counter;
+};
 
 FactoryCounts currentCounts()
 {
@@ -322,6 +337,9 @@ FactoryCounts registerGameFactories()
     static bool registered = false;
     if (!registered) {
         registered = true;
+        LightProbe::installMaker([](uint32_t width, uint32_t height) -> std::unique_ptr<LightProbe> {
+            return std::make_unique<LightCounterProbe>(width, height);
+        });
         registerElementBehaviours();
         registerEntityComponents();
         registerDeviceComponents();

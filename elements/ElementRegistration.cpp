@@ -5,6 +5,10 @@
 #include "elements/PowderBehaviours.h"
 #include "elements/SmokeBehaviours.h"
 #include "elements/SolidBehaviours.h"
+// Growing decorations, plants, the virus and its cure.
+#include "elements/DecorationBehaviours.h"
+#include "elements/InfectionBehaviours.h"
+#include "elements/PlantBehaviours.h"
 // Chemicals, explosives, inert walls and temperature devices.
 #include "elements/ChemicalBehaviours.h"
 #include "elements/ExplosiveBehaviours.h"
@@ -14,6 +18,7 @@
 #include "elements/LightBehaviours.h"
 #include "elements/PipeBehaviours.h"
 #include "elements/PowerBehaviours.h"
+#include "elements/SensorBehaviours.h"
 #include "elements/SparkBehaviours.h"
 #include "elements/WiringBehaviours.h"
 
@@ -29,6 +34,10 @@ void registerElementBehaviours()
     registerFluidBehaviours();
     registerSmokeBehaviours();
     registerSolidBehaviours();
+    // Growing decorations, plants, the virus and its cure.
+    registerDecorationBehaviours();
+    registerPlantBehaviours();
+    registerInfectionBehaviours();
     // Chemicals, explosives, inert walls and temperature devices.
     registerChemicalBehaviours();
     registerExplosiveBehaviours();
@@ -40,6 +49,7 @@ void registerElementBehaviours()
     registerSparkBehaviours();
     registerPipeBehaviours();
     registerLightBehaviours();
+    registerSensorBehaviours();
 }
 
 // The elements of element_descriptors.json whose behaviour is not built yet. A family that
@@ -48,17 +58,12 @@ void registerElementBehaviours()
 const std::vector<std::string>& elementsWithoutBehaviour()
 {
     static const std::vector<std::string> names = {
-        "Antivirus",     "DarkStone",    "Folliage",    "Mud",         "Multi",          "PacmanGrid10",
-        "PacmanGrid2",   "PacmanGrid3",  "PacmanGrid4", "PacmanGrid5", "PacmanGrid6",    "PacmanGrid7",
-        "PacmanGrid8",   "PacmanGrid9",  "PacmanGrid",  "PacmanPath",  "Repellite",      "RetroSoil",
-        "Ruins",         "TechWall",     "Virus",       "Void",        "Wall",           "Wood",
-        "WoodBroken",    "BrainiacWall", "Pulser",      "Switch",      "FakeCopy",       "FireTornadoCopy",
-        "TornadoCopy",   "PianoNote",    "BuildPowder", "ClimbPowder", "DigBelowPowder", "DigSidePowder",
-        "ExplodePowder", "FloatPowder",  "StopPowder",  "WalkPowder",  "E.Block",        "E.BlockSwitch",
-        "E.Cooler",      "E.Drain",      "E.Heater",    "E.Multi",     "E.Spawner",      "ColdSensor",
-        "DawnSensor",    "DuskSensor",   "HotSensor",   "HumanSensor", "Detector",       "LaserSensor",
-        "Lever",         "LiquidSensor", "NightSensor", "NoonSensor",  "NormalSensor",   "VeryColdSensor",
-        "VeryHotSensor",
+        "Multi",        "PacmanGrid10", "PacmanGrid2", "PacmanGrid3",    "PacmanGrid4",     "PacmanGrid5",
+        "PacmanGrid6",  "PacmanGrid7",  "PacmanGrid8", "PacmanGrid9",    "PacmanGrid",      "PacmanPath",
+        "BrainiacWall", "Pulser",       "Switch",      "FakeCopy",       "FireTornadoCopy", "TornadoCopy",
+        "PianoNote",    "BuildPowder",  "ClimbPowder", "DigBelowPowder", "DigSidePowder",   "ExplodePowder",
+        "FloatPowder",  "StopPowder",   "WalkPowder",  "E.Block",        "E.BlockSwitch",   "E.Cooler",
+        "E.Drain",      "E.Heater",     "E.Multi",     "E.Spawner",
     };
     return names;
 }

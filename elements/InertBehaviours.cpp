@@ -21,6 +21,14 @@ void afterStraightUp(std::vector<LemmingStairBehaviour::Direction>& loaded)
 
 } // namespace
 
+bool VoidBehaviour::update()
+{
+    static const ElementTypes spared = {"Void",         "Ruins",   "TechWall",      "Color",     "Wall",   "BinderWall",
+                                        "BrainiacWall", "E.Block", "E.BlockSwitch", "Repellite", "Outside"};
+    removeNeighbours(spared);
+    return true;
+}
+
 LemmingStairBehaviour::LemmingStairBehaviour() : dirs{{0, 1}} {}
 
 bool LemmingStairBehaviour::hasDir(int32_t x, int32_t y) const
@@ -50,5 +58,11 @@ void registerInertBehaviours()
     r->registerFactory("Glass", [] { return new GlassBehaviour(); });
     r->registerFactory("Invisible", [] { return new InvisibleBehaviour(); });
     r->registerFactory("LemmingStair", [] { return new LemmingStairBehaviour(); });
+    r->registerFactory("Repellite", [] { return new RepelliteBehaviour(); });
+    r->registerFactory("RetroSoil", [] { return new RetroSoilBehaviour(); });
+    r->registerFactory("Ruins", [] { return new RuinsBehaviour(); });
     r->registerFactory("Solid", [] { return new SolidBehaviour(); });
+    r->registerFactory("TechWall", [] { return new TechWallBehaviour(); });
+    r->registerFactory("Void", [] { return new VoidBehaviour(); });
+    r->registerFactory("Wall", [] { return new WallBehaviour(); });
 }

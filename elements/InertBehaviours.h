@@ -26,6 +26,19 @@ class DulocWallBehaviour : public InertBehaviour {};
 class GirderBehaviour : public InertBehaviour {};
 class GlassBehaviour : public InertBehaviour {};
 class InvisibleBehaviour : public InertBehaviour {};
+class RepelliteBehaviour : public InertBehaviour {};
+class RetroSoilBehaviour : public InertBehaviour {};
+class RuinsBehaviour : public InertBehaviour {};
+class SolidBehaviour : public InertBehaviour {};
+class TechWallBehaviour : public InertBehaviour {};
+class WallBehaviour : public InertBehaviour {};
+
+// Deletes whatever arrives next to it, except the walls that stand up to it. It rests like a
+// wall: a particle arriving beside it wakes its cell, and the next step takes the particle.
+class VoidBehaviour : public ParticleBehaviour {
+public:
+    bool update() override;
+};
 
 // An inert stair cell that remembers the directions in which walking workers may pass
 // through it. Straight up, (0, 1), is always among them.

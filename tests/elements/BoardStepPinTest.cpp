@@ -65,7 +65,7 @@ TEST_F(BoardStepPin, AWorldOfTheGamesElementsStepsToTheStoredWorld)
 {
     const uint64_t first = steppedDigest();
     EXPECT_EQ(steppedDigest(), first);
-    EXPECT_EQ(first, 4537158673625329014ull) << "stored digest of the stepped world";
+    EXPECT_EQ(first, 5696052878707944553ull) << "stored digest of the stepped world";
 }
 
 // Every record reads back through the quick reader as through the JSON reader (the same

@@ -23,15 +23,45 @@ protected:
 TEST_F(InertElements, RestingInertElementsLetTheirCellsSleep)
 {
     for (const char* name :
-         {"Anchor", "BinderWall", "DulocWall", "Girder", "Glass", "Invisible", "LemmingStair", "Insulator", "Color"}) {
+         {"Anchor", "BinderWall", "DulocWall", "Girder", "Glass", "Invisible", "LemmingStair", "Insulator", "Color",
+          "Wall", "TechWall", "Ruins", "Repellite", "Solid", "RetroSoil", "Void"}) {
         SCOPED_TRACE(name);
         grid->clear();
-        Particle* p = put(5, 5, name);
+        // Soil rests on the floor.
+        const uint32_t y = std::string(name) == "RetroSoil" ? 0 : 5;
+        Particle* p = put(5, y, name);
         EXPECT_TRUE(step(p));
         for (int i = 0; i < 5; ++i) board->update(1.0f / 22.0f);
-        EXPECT_FALSE(grid->getSpatialCell(grid->spatialCellIndex(5, 5)).isAwake());
-        EXPECT_EQ(typeAt(5, 5), name);
+        EXPECT_FALSE(grid->getSpatialCell(grid->spatialCellIndex(5, y)).isAwake());
+        EXPECT_EQ(typeAt(5, y), name);
     }
+}
+
+TEST_F(InertElements, VoidTakesWhatArrivesBesideItButTheWallsThatStandUpToIt)
+{
+    const char* around[8] = {"Sand", "Wall", "Color", "Water", "Void", "Ruins", "TechWall", "Repellite"};
+    for (size_t i = 0; i < 8; ++i) put(10 + kNeighbour8[i][0], 10 + kNeighbour8[i][1], around[i]);
+    Particle* hole = put(10, 10, "Void");
+    EXPECT_TRUE(step(hole));
+    for (size_t i = 0; i < 8; ++i) {
+        const std::string name = around[i];
+        const bool spared = name != "Sand" && name != "Water";
+        EXPECT_EQ(typeAt(10 + kNeighbour8[i][0], 10 + kNeighbour8[i][1]), spared ? name : "") << name;
+    }
+
+    // In the corner of the world the outside stays; what lies inside goes. Once at rest the
+    // void sleeps, and a particle arriving beside it wakes it.
+    grid->clear();
+    put(0, 0, "Void");
+    put(1, 1, "Stone");
+    for (int i = 0; i < 8; ++i) board->update(1.0f / 22.0f);
+    EXPECT_EQ(typeAt(1, 1), "");
+    EXPECT_EQ(typeAt(0, 0), "Void");
+    EXPECT_EQ(grid->getOutside()->getType(), StringHash("Outside"));
+    EXPECT_FALSE(grid->getSpatialCell(grid->spatialCellIndex(0, 0)).isAwake());
+    put(1, 0, "Wood");
+    board->update(1.0f / 22.0f);
+    EXPECT_EQ(typeAt(1, 0), "");
 }
 
 TEST_F(InertElements, LemmingStairKeepsItsPassThroughDirections)

@@ -116,6 +116,17 @@ TEST(ElementData, TweaksCoverEveryNameTheSimulationReads)
     EXPECT_LT(t("Normal Temp"), t("Hot Temp"));
     EXPECT_LT(t("Hot Temp"), t("Very Hot Temp"));
     EXPECT_LT(t("JobPowder Min Lifetime"), t("JobPowder Max Lifetime"));
+    // The sensors' five bands follow each other without a gap.
+    EXPECT_LE(t("Very Cold <-> Cold"), t("Cold <-> Normal"));
+    EXPECT_LE(t("Cold <-> Normal"), t("Normal <-> Hot"));
+    EXPECT_LE(t("Normal <-> Hot"), t("Hot <-> Very Hot"));
+    EXPECT_LT(t("Cold <-> Normal"), t("Normal Temp"));
+    EXPECT_LT(t("Normal Temp"), t("Normal <-> Hot"));
+    // Mud dries, wood burns and dark stone melts only well above the room's temperature.
+    EXPECT_LT(t("Normal Temp"), t("Mud -> Soil"));
+    EXPECT_LT(t("Normal Temp"), t("Wood Burn"));
+    EXPECT_LT(t("Wood Burn"), t("Fire Temp"));
+    EXPECT_LT(t("Lava -> Stone"), t("DarkStone -> Lava"));
     EXPECT_LT(t("FireTornado MinEmitTime"), t("FireTornado MaxEmitTime"));
 }
 

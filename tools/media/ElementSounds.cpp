@@ -76,6 +76,17 @@ Samples switchClick(float hz, uint32_t seed)
     return s;
 }
 
+// A sensor switching: two quick dry ticks, the second a little higher.
+Samples sensorClick()
+{
+    Samples s = noiseBurst(0.02f, 0.45f, 0.3f, 461);
+    mix(s, tone(2400.0f, 0.025f, Wave::Square, 0.15f, kPluck));
+    mix(s, tone(3200.0f, 0.025f, Wave::Square, 0.12f, kPluck), 0.045f);
+    mix(s, noiseBurst(0.02f, 0.35f, 0.3f, 462), 0.045f);
+    normalize(s, 0.55f);
+    return s;
+}
+
 // An explosive going off: a hard crack into a long rumble.
 Samples explosion()
 {
@@ -104,6 +115,8 @@ Area elementSounds()
                 {"SFX/Elements/switch_on.ogg", [] { return switchClick(1800.0f, 451); }},
                 {"SFX/Elements/switch_off.ogg", [] { return switchClick(1200.0f, 452); }},
                 {"SFX/Elements/explosion.ogg", explosion},
+                // The sensors' click.
+                {"SFX/Elements/game_sensor.ogg", sensorClick},
             },
             {}};
 }

@@ -1,0 +1,216 @@
+#include "elements/DecorationBehaviours.h"
+
+#include <cfloat>
+
+#include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Random.h"
+#include "world/GameBoard.h"
+#include "world/Particle.h"
+#include "world/ParticleGrid.h"
+
+using qz::tools::JSONNode;
+
+namespace {
+
+// The light over the particle: the three columns around it, the two rows above it. The kind's
+// measure is made at its first use.
+uint8_t lightAbove(GrowEntityConfig& config, const Particle& particle)
+{
+    const ParticleGrid* grid = particle.getGrid();
+    const GameBoard* board = grid != nullptr ? grid->getBoard() : nullptr;
+    if (board == nullptr) return 0;
+    if (!config.light) config.light = LightProbe::make(3, 2);
+    return config.light != nullptr
+               ? config.light->getLight(*board, Vec2f{particle.position.x, particle.position.y + 1.0f})
+               : 0;
+}
+
+// {"grow": ...} around the growth's own saved object.
+JSONNode* wrapGrowth(GrowEntityBehaviour& growth)
+{
+    JSONNode* node = JSONNode::newObject();
+    node->addNodeToObject("grow", growth.serialize());
+    return node;
+}
+
+void readGrowth(GrowEntityBehaviour& growth, const JSONNode* node)
+{
+    const JSONNode* saved = node != nullptr && node->isObject() ? node->get("grow") : nullptr;
+    if (saved != nullptr) growth.deserialize(saved);
+}
+
+// The temperature at which mud dries, read once per run.
+float mudDryingTemperature(float fromBoard)
+{
+    static const float temperature = fromBoard;
+    return temperature;
+}
+
+} // namespace
+
+GrowEntityConfig& MudBehaviour::growConfig()
+{
+    static GrowEntityConfig config = [] {
+        GrowEntityConfig c;
+        c.growChance = 0.5f;
+        c.addVariant("DecoFlowerBlue", 0, 0, false);
+        c.addVariant("DecoFlowerCyan", 0, 0, false);
+        c.addVariant("DecoFlowerPinkNarrow", 0, 0, false);
+        c.addVariant("DecoFlowerRed", 1, 1, false);
+        c.addVariant("DecoFlowers", 2, 2, true);
+        c.addVariant("DecoFlowerPink", 1, 1, true);
+        c.addVariant("DecoFlowerYellow", 1, 1, true);
+        c.addVariant("DecoGrass", 1, 1, true);
+        c.hourRanges = {{6, 18}};
+        c.countRect[0] = -1.0f;
+        c.countRect[1] = 0.0f;
+        c.countRect[2] = 3.0f;
+        c.countRect[3] = 2.0f;
+        c.maxCount = 1;
+        c.condition = [](const Particle& particle, bool& giveUp) {
+            const bool bright = lightAbove(growConfig(), particle) > 63;
+            giveUp = !bright;
+            return bright;
+        };
+        return c;
+    }();
+    return config;
+}
+
+GrowEntityConfig& DarkStoneBehaviour::growConfig()
+{
+    static GrowEntityConfig config = [] {
+        GrowEntityConfig c;
+        c.growChance = 0.4f;
+        c.addVariant("DecoMushroomBrown", 1, 1, true);
+        c.addVariant("DecoMushroomWhite", 1, 1, true);
+        c.addVariant("DecoMushroomBlue", 1, 1, true);
+        c.addVariant("DecoMushroomRed", 1, 0, true);
+        c.hourRanges = {{0, 6}, {18, 24}};
+        c.countRect[0] = -3.0f;
+        c.countRect[1] = 0.0f;
+        c.countRect[2] = 7.0f;
+        c.countRect[3] = 2.0f;
+        c.maxCount = 1;
+        c.condition = [](const Particle& particle, bool& giveUp) {
+            const bool dark = lightAbove(growConfig(), particle) < 85;
+            giveUp = !dark;
+            return dark;
+        };
+        return c;
+    }();
+    return config;
+}
+
+// --- mud -----------------------------------------------------------------------------------
+
+MudBehaviour::MudBehaviour() : growth(growConfig()) {}
+
+void MudBehaviour::configure(const StringHash&)
+{
+    setup();
+}
+
+void MudBehaviour::setup()
+{
+    owner->highThreshold = mudDryingTemperature(tweak(Tweak::MudToSoil));
+    growth.setOwner(owner);
+    growth.setDelay(static_cast<uint32_t>(30 + qz::tools::rand() % 270));
+    growth.setup();
+}
+
+bool MudBehaviour::update()
+{
+    return growth.update();
+}
+
+void MudBehaviour::onRemoved()
+{
+    growth.onRemoved();
+}
+
+void MudBehaviour::onMoved(const Vec2f& from, const Vec2f& to)
+{
+    growth.onMoved(from, to);
+}
+
+void MudBehaviour::onTemperatureTransition(float)
+{
+    owner->highThreshold = FLT_MAX;
+    convertTo("Soil");
+}
+
+JSONNode* MudBehaviour::serialize()
+{
+    return wrapGrowth(growth);
+}
+
+bool MudBehaviour::deserialize(const JSONNode* node)
+{
+    readGrowth(growth, node);
+    return true;
+}
+
+bool MudBehaviour::copyTo(Copyable* target)
+{
+    auto* other = dynamic_cast<MudBehaviour*>(target);
+    return other != nullptr && growth.copyTo(&other->growth);
+}
+
+// --- dark stone ----------------------------------------------------------------------------
+
+DarkStoneBehaviour::DarkStoneBehaviour() : growth(growConfig()) {}
+
+void DarkStoneBehaviour::setup()
+{
+    meltTemperature = tweak(Tweak::DarkStoneToLava);
+    owner->highThreshold = meltTemperature;
+    growth.setOwner(owner);
+    growth.setDelay(static_cast<uint32_t>(120 + qz::tools::rand() % 380));
+    growth.setup();
+}
+
+bool DarkStoneBehaviour::update()
+{
+    return growth.update();
+}
+
+void DarkStoneBehaviour::onRemoved()
+{
+    growth.onRemoved();
+}
+
+void DarkStoneBehaviour::onMoved(const Vec2f& from, const Vec2f& to)
+{
+    growth.onMoved(from, to);
+}
+
+void DarkStoneBehaviour::onTemperatureTransition(float)
+{
+    convertTo("Lava");
+}
+
+JSONNode* DarkStoneBehaviour::serialize()
+{
+    return wrapGrowth(growth);
+}
+
+bool DarkStoneBehaviour::deserialize(const JSONNode* node)
+{
+    readGrowth(growth, node);
+    return true;
+}
+
+bool DarkStoneBehaviour::copyTo(Copyable* target)
+{
+    auto* other = dynamic_cast<DarkStoneBehaviour*>(target);
+    return other != nullptr && growth.copyTo(&other->growth);
+}
+
+void registerDecorationBehaviours()
+{
+    ParticleBehaviourRegistry* r = ParticleBehaviourRegistry::getInstance();
+    r->registerFactory("Mud", [] { return new MudBehaviour(); });
+    r->registerFactory("DarkStone", [] { return new DarkStoneBehaviour(); });
+}
