@@ -459,6 +459,7 @@ void composeGame()
     // showScoreLabel stays empty until the board's rising labels are drawn.
     services.playSoundEffect = audio::playSoundEffect;
     services.playSharedSound = audio::playSharedSound;
+    services.stopMusic = audio::stopMusic;
 
     setForegroundImageLoader(loadForegroundImage);
     // Screens reach the main menu through mainmenu::create(); the menu reaches the program

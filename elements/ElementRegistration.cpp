@@ -21,6 +21,15 @@
 #include "elements/SensorBehaviours.h"
 #include "elements/SparkBehaviours.h"
 #include "elements/WiringBehaviours.h"
+// Multipliers, puzzle blocks, copies, mazes, notes, electric doors, effectors and the spawner.
+#include "elements/CopyBehaviours.h"
+#include "elements/EffectorBehaviours.h"
+#include "elements/ElectricDoorBehaviours.h"
+#include "elements/MazeBehaviours.h"
+#include "elements/MultiBehaviours.h"
+#include "elements/NoteBehaviours.h"
+#include "elements/PuzzleBehaviours.h"
+#include "elements/SpawnerBehaviours.h"
 
 // Each element family adds its registrations here as its behaviours are built. Names come
 // from ParticleBehaviourRegistry::elementNames(); an element without a registration cannot
@@ -50,6 +59,15 @@ void registerElementBehaviours()
     registerPipeBehaviours();
     registerLightBehaviours();
     registerSensorBehaviours();
+    // Multipliers, puzzle blocks, copies, mazes, notes, electric doors, effectors and the spawner.
+    registerMultiBehaviours();
+    registerPuzzleBehaviours();
+    registerCopyBehaviours();
+    registerMazeBehaviours();
+    registerNoteBehaviours();
+    registerElectricDoorBehaviours();
+    registerEffectorBehaviours();
+    registerSpawnerBehaviours();
 }
 
 // The elements of element_descriptors.json whose behaviour is not built yet. A family that
@@ -58,12 +76,8 @@ void registerElementBehaviours()
 const std::vector<std::string>& elementsWithoutBehaviour()
 {
     static const std::vector<std::string> names = {
-        "Multi",        "PacmanGrid10", "PacmanGrid2", "PacmanGrid3",    "PacmanGrid4",     "PacmanGrid5",
-        "PacmanGrid6",  "PacmanGrid7",  "PacmanGrid8", "PacmanGrid9",    "PacmanGrid",      "PacmanPath",
-        "BrainiacWall", "Pulser",       "Switch",      "FakeCopy",       "FireTornadoCopy", "TornadoCopy",
-        "PianoNote",    "BuildPowder",  "ClimbPowder", "DigBelowPowder", "DigSidePowder",   "ExplodePowder",
-        "FloatPowder",  "StopPowder",   "WalkPowder",  "E.Block",        "E.BlockSwitch",   "E.Cooler",
-        "E.Drain",      "E.Heater",     "E.Multi",     "E.Spawner",
+        "BuildPowder",   "ClimbPowder", "DigBelowPowder", "DigSidePowder",
+        "ExplodePowder", "FloatPowder", "StopPowder",     "WalkPowder",
     };
     return names;
 }

@@ -74,6 +74,12 @@ float ParticleNeighbourhood::tweak(Tweak name) const
     return board != nullptr ? board->getTweaks().getValue(name) : 0.0f;
 }
 
+float ParticleNeighbourhood::stepTime() const
+{
+    const GameBoard* board = getBoard();
+    return board != nullptr ? board->getStepTime() : 0.0f;
+}
+
 Particle* ParticleNeighbourhood::neighbour(int32_t dx, int32_t dy) const
 {
     ParticleGrid* grid = getGrid();

@@ -84,6 +84,8 @@ protected:
     // --- the owner's cell on its own board --------------------------------------------------
     // A tweak of the owner's board; 0 without a board.
     float tweak(Tweak name) const;
+    // The seconds of the owner's board step in progress; 0 without a board.
+    float stepTime() const;
     // The particle at an offset from the owner's cell: null when empty, the "Outside"
     // particle beyond the grid (and without a grid).
     Particle* neighbour(int32_t dx, int32_t dy) const;

@@ -68,13 +68,6 @@ bool BatteryBehaviour::onInteract()
     return true;
 }
 
-BatteryBehaviour* BatteryTarget::resolve(const ParticleGrid& grid) const
-{
-    if (!grid.isInside(cell.x, cell.y)) return nullptr;
-    Particle* p = grid.getParticle(cell.x, cell.y);
-    return p != nullptr ? dynamic_cast<BatteryBehaviour*>(p->getBehaviour()) : nullptr;
-}
-
 // --- Electric battery -----------------------------------------------------------------------
 
 const FieldTable* EBatteryBehaviour::fieldTable() const

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "elements/CellTarget.h"
 #include "elements/ParticleBehaviour.h"
 #include "world/GridTypes.h"
 
@@ -28,16 +29,8 @@ public:
     uint8_t numStepsToElectrify = 32;
 };
 
-// What "open_battery" carries: the tapped battery's cell, and its behaviour as it was then.
-// The event is delivered at the end of the tick, when the battery may be gone; a screen
-// finds it again through `resolve` at each use and never follows the stored pointer.
-struct BatteryTarget {
-    CellCoord cell;
-    const BatteryBehaviour* behaviour = nullptr;
-
-    // The battery standing in that cell of the grid now; null when there is none.
-    BatteryBehaviour* resolve(const ParticleGrid& grid) const;
-};
+// What "open_battery" carries (elements/CellTarget.h).
+using BatteryTarget = CellTarget<BatteryBehaviour>;
 
 class EBatteryBehaviour : public ParticleBehaviour {
 public:

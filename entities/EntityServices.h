@@ -19,6 +19,8 @@ struct EntityServices {
     // silent for copies and boards nobody runs; the game modes' host plays through these.
     std::function<void(const std::string& path)> playSoundEffect;
     std::function<void(const std::string& path)> playSharedSound;
+    // Ends the music that is playing.
+    std::function<void()> stopMusic;
 
     // The arcade head-up display of the controlled entity (the life icons, heart containers
     // and air bubbles) and the scene's popups. While no arcade screen is on top of the running

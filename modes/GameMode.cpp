@@ -13,6 +13,8 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
+#include "foundation/audio/SimpleSound.h"
+#include "foundation/audio/SoundEngine.h"
 #include "modes/GameModePlay.h"
 #include "modes/ModeHost.h"
 #include "modes/NavigationMap.h"
@@ -356,6 +358,17 @@ void GameMode::playSharedSound(const std::string& path)
 {
     const auto& play = EntityServices::get().playSharedSound;
     if (play && !path.empty()) play(path);
+}
+
+qz::tools::Sound* GameMode::createSound()
+{
+    return qz::tools::SoundEngine::getInstance().createSound<qz::tools::SimpleSound>("");
+}
+
+void GameMode::stopMusic()
+{
+    const auto& stop = EntityServices::get().stopMusic;
+    if (stop) stop();
 }
 // ---------------------------------------------------------------- the story runtime
 

@@ -253,6 +253,8 @@ public:
     // Through the game's sound output (EntityServices).
     void playSoundEffect(const std::string& path) override;
     void playSharedSound(const std::string& path) override;
+    qz::tools::Sound* createSound() override;
+    void stopMusic() override;
 
     float playTime = 0.0f;
 

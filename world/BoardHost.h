@@ -5,6 +5,10 @@
 
 #include "foundation/StringHash.h"
 
+namespace qz::tools {
+class Sound;
+}
+
 // What a board needs to know of whoever runs it, told instead of asked: the owning game mode
 // sets itself as the host of its board (GameMode::init). The board and everything on it
 // (element behaviours, entities, fields) reach the host through GameBoard::getHost(), never
@@ -35,6 +39,13 @@ public:
     // A one-shot sound effect, and the one shared sound that drops a request while it plays.
     virtual void playSoundEffect(const std::string&) {}
     virtual void playSharedSound(const std::string&) {}
+    // A new sound, loaded with nothing, that an element keeps and commands itself (the click
+    // of a switch, the keys of a piano cell); null when the board plays no sound. The element
+    // gives it back to the sound's own engine (Sound::getEngine), whatever host its board
+    // has by then.
+    virtual qz::tools::Sound* createSound() { return nullptr; }
+    // Ends the music that is playing (a note struck on the board).
+    virtual void stopMusic() {}
     // A named event for the game's screens (such as "victory_condition_added" when a victory
     // element arrives), posted on the game's event bus. Copying a world into a backup places
     // and removes its particles again; such a board must tell the live game nothing.

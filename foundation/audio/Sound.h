@@ -95,6 +95,8 @@ public:
     void setFadeInDuration(float seconds) { fadeInDuration = seconds; }
     void setFadeOutDuration(float seconds) { fadeOutDuration = seconds; }
     const std::string& getName() const { return name; }
+    // The engine that made the sound and takes it back.
+    SoundEngine* getEngine() const { return engine; }
     void setCategory(const std::string& newCategory);
     std::string getCategory() const;
     void updateCategoryVolume();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ThreadsManager.h"
+#include "elements/ElectroField.h"
 #include "elements/ParticleBehaviour.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/GameEvents.h"
@@ -20,6 +21,14 @@
 #include "world/TemperatureBehaviour.h"
 
 namespace elementtest {
+
+// A pulse head in a cell of the field, which becomes a conductor first (the field takes heads
+// only on conductors).
+inline void headAt(ElectroField& field, uint32_t x, uint32_t y)
+{
+    field.setCell(x, y, ElectroCell::Conductor);
+    field.setCell(x, y, ElectroCell::Head);
+}
 
 // Keeps the game events posted while it lives.
 using GameEvents = testsupport::GameEventLog;

@@ -541,8 +541,10 @@ def element_names():
 
 
 def element_atlas():
+    from .elementlooks import looks_patches
     names = element_names()
-    rows = (len(names) + 31) // 32
+    extra = looks_patches()
+    rows = max((len(names) + 31) // 32, max(row for _, row in extra) + 1)
     height = 1
     while height < rows * ATLAS_AREA:
         height *= 2
@@ -550,6 +552,7 @@ def element_atlas():
     patches = {}
     for index, name in enumerate(names):
         patches[(index % 32, index // 32)] = (patch_for(name), index + 1)
+    patches.update(extra)
 
     def pixel(x, y):
         up = height - 1 - y

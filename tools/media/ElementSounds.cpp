@@ -1,5 +1,8 @@
 // Sounds of the elements ("SFX/Elements/").
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Recipes.h"
 
@@ -87,6 +90,25 @@ Samples sensorClick()
     return s;
 }
 
+// A pulser sending its pulse: a short electric zap that falls in pitch.
+Samples pulserZap()
+{
+    Samples s = sweep(2400.0f, 700.0f, 0.12f, Wave::Square, 0.25f, kPluck);
+    mix(s, noiseBurst(0.05f, 0.3f, 0.1f, 461));
+    normalize(s, 0.6f);
+    return s;
+}
+
+// A door of electric blocks: a hum that rises as the blocks leave, falls as they come back.
+Samples doorHum(float from, float to, uint32_t seed)
+{
+    Samples s = sweep(from, to, 0.35f, Wave::Triangle, 0.4f, {0.02f, 0.2f, 0.4f, 0.1f});
+    mix(s, sweep(from * 2.0f, to * 2.0f, 0.35f, Wave::Sine, 0.15f, {0.02f, 0.2f, 0.3f, 0.1f}));
+    mix(s, noiseBurst(0.08f, 0.2f, 0.4f, seed));
+    normalize(s, 0.6f);
+    return s;
+}
+
 // An explosive going off: a hard crack into a long rumble.
 Samples explosion()
 {
@@ -97,28 +119,51 @@ Samples explosion()
     return s;
 }
 
+// Every key the piano element offers: seven octaves of the twelve notes, named as the note
+// cells name their files ("c", "c#", ... "b" and the octave from 1). The settings screens'
+// test note is the lowest C sharp among them.
+std::vector<SoundRecipe> pianoKeys()
+{
+    static const char* const names[12] = {"c", "c#", "d", "d#", "e", "f", "f#", "g", "g#", "a", "a#", "b"};
+    std::vector<SoundRecipe> keys;
+    for (int octave = 1; octave <= 7; ++octave) {
+        for (const char* name : names) {
+            std::string note = name;
+            note[0] = char(note[0] - 'a' + 'A');
+            keys.push_back(
+                {"SFX/Elements/Notes/Piano/sfx_element_note_" + std::string(name) + std::to_string(octave) + ".ogg",
+                 [note, octave] { return pianoNote(note, octave); }});
+        }
+    }
+    return keys;
+}
+
 } // namespace
 
 Area elementSounds()
 {
-    return {"elements",
-            {
-                // The settings screens' test note (the piano element's lowest C sharp).
-                {"SFX/Elements/Notes/Piano/sfx_element_note_c#1.ogg", [] { return pianoNote("C#", 1); }},
-                // Painting sounds ("on_create" of the element descriptors).
-                {"SFX/Elements/sand.ogg", sandPour},
-                {"SFX/Elements/water_1.ogg", [] { return waterPour(441, 420.0f); }},
-                {"SFX/Elements/water_2.ogg", [] { return waterPour(442, 520.0f); }},
-                {"SFX/Elements/lava.ogg", lavaFlow},
-                {"SFX/Elements/stone.ogg", stonePlace},
-                // The switch element and the explosives.
-                {"SFX/Elements/switch_on.ogg", [] { return switchClick(1800.0f, 451); }},
-                {"SFX/Elements/switch_off.ogg", [] { return switchClick(1200.0f, 452); }},
-                {"SFX/Elements/explosion.ogg", explosion},
-                // The sensors' click.
-                {"SFX/Elements/game_sensor.ogg", sensorClick},
-            },
-            {}};
+    Area area{"elements",
+              {
+                  // Painting sounds ("on_create" of the element descriptors).
+                  {"SFX/Elements/sand.ogg", sandPour},
+                  {"SFX/Elements/water_1.ogg", [] { return waterPour(441, 420.0f); }},
+                  {"SFX/Elements/water_2.ogg", [] { return waterPour(442, 520.0f); }},
+                  {"SFX/Elements/lava.ogg", lavaFlow},
+                  {"SFX/Elements/stone.ogg", stonePlace},
+                  // The switch element and the explosives.
+                  {"SFX/Elements/switch_on.ogg", [] { return switchClick(1800.0f, 451); }},
+                  {"SFX/Elements/switch_off.ogg", [] { return switchClick(1200.0f, 452); }},
+                  {"SFX/Elements/explosion.ogg", explosion},
+                  // The pulser and the doors of electric blocks.
+                  {"SFX/Elements/pulser.ogg", pulserZap},
+                  {"SFX/Elements/door_open.ogg", [] { return doorHum(180.0f, 420.0f, 471); }},
+                  {"SFX/Elements/door_close.ogg", [] { return doorHum(420.0f, 180.0f, 472); }},
+                  // The sensors' click.
+                  {"SFX/Elements/game_sensor.ogg", sensorClick},
+              },
+              {}};
+    for (SoundRecipe& key : pianoKeys()) area.sounds.push_back(std::move(key));
+    return area;
 }
 
 } // namespace media
