@@ -29,7 +29,6 @@ class InvisibleBehaviour : public InertBehaviour {};
 class RepelliteBehaviour : public InertBehaviour {};
 class RetroSoilBehaviour : public InertBehaviour {};
 class RuinsBehaviour : public InertBehaviour {};
-class SolidBehaviour : public InertBehaviour {};
 class TechWallBehaviour : public InertBehaviour {};
 class WallBehaviour : public InertBehaviour {};
 
