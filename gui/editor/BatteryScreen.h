@@ -16,7 +16,9 @@
 class BatteryBehaviour;
 class Particle;
 class ParticleBehaviour;
-struct BatteryTarget;
+template <class Behaviour>
+struct CellTarget;
+using BatteryTarget = CellTarget<BatteryBehaviour>;
 
 class BatteryScreen : public BasePopup {
 public:
