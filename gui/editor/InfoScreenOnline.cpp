@@ -264,7 +264,7 @@ void InfoScreenOnline::onReload()
     if (auto* reload = getControl<ui::Widget>(kPanel + "ButtonReload")) reload->setEnabled(false);
     GameMode* mode = GameMode::getCurrent();
     if (StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign()) {
-        if (campaign->getKind() == StoryCampaign::SCRIPT) {
+        if (campaign->getType() == StoryCampaign::SCRIPT) {
             if (KRVCamera* camera = mode != nullptr ? mode->getCamera() : nullptr) camera->stopMotion();
             campaign->restartLevel(false);
             close();
