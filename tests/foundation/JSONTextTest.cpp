@@ -115,6 +115,22 @@ void expectSameRead(const std::string& text)
     }
 }
 
+// One edit at `at`: the byte replaced by c, c inserted before it, or the byte removed (by how).
+void damage(std::string& text, size_t at, char c, uint32_t how)
+{
+    switch (how % 3) {
+    case 0:
+        text[at] = c;
+        break;
+    case 1:
+        text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+        break;
+    default:
+        text.erase(at, 1);
+        break;
+    }
+}
+
 std::string allBytes()
 {
     std::string text;
@@ -271,17 +287,7 @@ TEST(JSONText, ReaderAgreesWithTheLibraryOnDamagedTexts)
             for (int e = 0; e < edits && !text.empty(); ++e) {
                 const size_t at = random() % text.size();
                 const char c = alphabet[random() % (sizeof(alphabet) - 1)];
-                switch (random() % 3) {
-                case 0:
-                    text[at] = c;
-                    break;
-                case 1:
-                    text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
-                    break;
-                default:
-                    text.erase(at, 1);
-                    break;
-                }
+                damage(text, at, c, static_cast<uint32_t>(random()));
             }
             expectSameRead(text);
             if (HasFatalFailure()) return;
@@ -322,17 +328,7 @@ TEST(JSONText, LongTextsKeptInTheirDocumentReadAsCopiedOnes)
         if (round > 0) {
             const size_t at = damageFrom + random() % (text.size() - damageFrom);
             const char c = alphabet[random() % (sizeof(alphabet) - 1)];
-            switch (random() % 3) {
-            case 0:
-                text[at] = c;
-                break;
-            case 1:
-                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
-                break;
-            default:
-                text.erase(at, 1);
-                break;
-            }
+            damage(text, at, c, static_cast<uint32_t>(random()));
         }
         bool copiedError = false;
         bool keptError = false;
