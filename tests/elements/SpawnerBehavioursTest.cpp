@@ -25,7 +25,8 @@ protected:
     {
         ElementBoard::SetUp();
         ComponentRegistry& registry = ComponentRegistry::getInstance();
-        if (!registry.isRegistered("Physics")) registry.registerFactory("Physics", [] { return new PhysicsStandIn(); });
+        // The game registers its own physics body; this test reads what the spawner asked of it.
+        entitytest::replaceTestComponent("Physics", [] { return new PhysicsStandIn(); });
         if (!registry.isRegistered("Proyectile"))
             registry.registerFactory("Proyectile", [] { return new Component(); });
         EntityNodeDepot& depot = EntityNodeDepot::getInstance();
