@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/GameElements.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GlobalNotifier.h"
 #include "world/GameBoard.h"
 #include "world/GameClock.h"
@@ -26,7 +27,6 @@ void BM_ClockChangeReachesMud(benchmark::State& state)
     for (uint32_t y = 0; y < 100; ++y) {
         for (uint32_t x = 0; x < 200; ++x) grid->addParticle(x, y, "Mud");
     }
-    grid->commitChanges(false);
     qz::tools::GlobalNotifier& notifier = qz::tools::GlobalNotifier::getInstance();
     notifier.dispatchPendingEvents();
     bool day = false;
@@ -54,8 +54,9 @@ void BM_BoardStepWithSensors(benchmark::State& state)
             ++placed;
         }
     }
-    grid->commitChanges(false);
     TemperatureBehaviour* temperature = board->getTemperature();
+    int64_t events = 0;
+    GameEventOutbox::getInstance().subscribe(&events, [&events](const StringHash&) { ++events; });
     float t = -40.0f;
     for (auto _ : state) {
         t = t > 100.0f ? -40.0f : t + 7.0f;
@@ -64,7 +65,9 @@ void BM_BoardStepWithSensors(benchmark::State& state)
         }
         board->update(1.0f / 22.0f);
     }
+    GameEventOutbox::getInstance().unsubscribe(&events);
     state.counters["sensors"] = static_cast<double>(placed);
+    state.counters["events/step"] = static_cast<double>(events) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BoardStepWithSensors)->Unit(benchmark::kMillisecond);
 

@@ -454,3 +454,46 @@ TEST_F(Sensors, ADetectorIsOnFromItsSecondStepUntilARayFallsOnIt)
     EXPECT_TRUE(detector->isOn());
     EXPECT_EQ(events.count("sensorON_Detector"), 2);
 }
+
+// Stepped by the board: a sensor fires in the particle step, its burst runs down the wire in
+// the same board step, and its cell never falls asleep.
+TEST_F(Sensors, TheBoardStepsItsSensorsOnEveryStep)
+{
+    wire({{11, 5}, {12, 5}, {13, 5}});
+    put(10, 5, "NoonSensor"); // the board starts at noon
+    elementtest::GameEvents events;
+    board->update(1.0f / 22.0f);
+    EXPECT_EQ(events.count("sensorON_Noon"), 1);
+    std::string wireCells;
+    for (uint32_t x = 11; x <= 13; ++x) wireCells += std::to_string(electro->getCell(x, 5)) + " ";
+    EXPECT_NE(wireCells, "4 4 4 ") << "the pulse is on its way";
+    for (int i = 0; i < 60; ++i) board->update(1.0f / 22.0f);
+    EXPECT_TRUE(grid->getSpatialCell(grid->spatialCellIndex(10, 5)).isAwake());
+    EXPECT_EQ(events.count("sensorON_Noon"), 1);
+}
+
+// An undo backup of the world posts nothing and makes no sound; a lever keeps its position
+// in the copy, a laser sensor starts off there.
+TEST_F(Sensors, CopyingTheWorldIsSilent)
+{
+    Particle* lever = put(10, 5, "Lever");
+    place("Walker", 10.0f, 6.0f);
+    step(lever);
+    Particle* laser = put(14, 5, "LaserSensor");
+    rule<LaserSensorBehaviour>(laser)->switchOn();
+    Particle* noon = put(18, 5, "NoonSensor");
+    step(noon);
+    elementtest::GameEvents events;
+    GameBoard backup;
+    ASSERT_TRUE(board->copyTo(backup));
+    EXPECT_TRUE(events.names.empty());
+    Particle* copiedLever = backup.getGrid()->getParticle(10, 5);
+    Particle* copiedLaser = backup.getGrid()->getParticle(14, 5);
+    Particle* copiedNoon = backup.getGrid()->getParticle(18, 5);
+    ASSERT_TRUE(copiedLever && copiedLaser && copiedNoon);
+    EXPECT_TRUE(rule<LeverBehaviour>(copiedLever)->isOn());
+    EXPECT_FALSE(rule<LaserSensorBehaviour>(copiedLaser)->isOn());
+    EXPECT_TRUE(rule<SensorBehaviour>(copiedNoon)->isTriggered()) << "a fired sensor stays fired";
+    EXPECT_FALSE(rule<SensorBehaviour>(copiedNoon)->hasClickSound());
+    EXPECT_FALSE(rule<LaserSensorBehaviour>(copiedLaser)->hasClickSound());
+}
