@@ -2,6 +2,7 @@
 
 #include "elements/ParticleBehaviour.h"
 #include "elements/PowerBehaviours.h"
+#include "elements/PuzzleBehaviours.h"
 #include "foundation/Log.h"
 #include "gui/BaseScene.h"
 #include "modes/GameMode.h"
@@ -15,7 +16,10 @@ const std::string BatteryScreen::LAYOUT_NAME = "BatteryScreen";
 
 BatteryScreen::SwitchInterval& BatteryScreen::switchInterval()
 {
-    static SwitchInterval access;
+    static SwitchInterval access = [](ParticleBehaviour* behaviour) -> int32_t* {
+        auto* element = dynamic_cast<SwitchBehaviour*>(behaviour);
+        return element != nullptr ? &element->numStepsToElectrify : nullptr;
+    };
     return access;
 }
 

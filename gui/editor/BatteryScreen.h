@@ -9,16 +9,13 @@
 #include <array>
 #include <functional>
 
+#include "elements/PowerBehaviours.h"
 #include "foundation/StringHash.h"
 #include "gui/BasePopup.h"
 #include "world/GridTypes.h"
 
-class BatteryBehaviour;
 class Particle;
 class ParticleBehaviour;
-template <class Behaviour>
-struct CellTarget;
-using BatteryTarget = CellTarget<BatteryBehaviour>;
 
 class BatteryScreen : public BasePopup {
 public:

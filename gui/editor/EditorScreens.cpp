@@ -1,6 +1,7 @@
 #include "gui/editor/EditorScreens.h"
 
 #include "elements/PowerBehaviours.h"
+#include "elements/PuzzleBehaviours.h"
 #include "gui/ScreenFactory.h"
 #include "gui/editor/BackgroundScreen.h"
 #include "gui/editor/BatteryScreen.h"
@@ -50,12 +51,14 @@ void registerEditorScreens()
         [](const qz::tools::Any& argument) -> BasePopup* { return LoadWorld::create(closeOnBackOf(argument)); });
     add("ConfigScreen", [](const qz::tools::Any&) -> BasePopup* { return ConfigScreen::create(); });
     add("BackgroundScreen", [](const qz::tools::Any&) -> BasePopup* { return BackgroundScreen::create(); });
-    // A battery's event carries its BatteryTarget, a switch's the switch's cell.
+    // A battery's event carries its BatteryTarget, a switch's its SwitchTarget (or its cell).
     add("BatteryScreen", [](const qz::tools::Any& argument) -> BasePopup* {
         BatteryScreen* screen = BatteryScreen::create();
         if (screen == nullptr) return nullptr;
         if (const auto* battery = argument.getIf<BatteryTarget>()) {
             screen->setBattery(*battery);
+        } else if (const auto* element = argument.getIf<SwitchTarget>()) {
+            screen->setSwitch(element->cell);
         } else if (const auto* cell = argument.getIf<CellCoord>()) {
             screen->setSwitch(*cell);
         }
