@@ -25,6 +25,7 @@
 #include "elements/CopyBehaviours.h"
 #include "elements/EffectorBehaviours.h"
 #include "elements/ElectricDoorBehaviours.h"
+#include "elements/JobPowderBehaviours.h"
 #include "elements/MazeBehaviours.h"
 #include "elements/MultiBehaviours.h"
 #include "elements/NoteBehaviours.h"
@@ -68,6 +69,7 @@ void registerElementBehaviours()
     registerElectricDoorBehaviours();
     registerEffectorBehaviours();
     registerSpawnerBehaviours();
+    registerJobPowderBehaviours();
 }
 
 // The elements of element_descriptors.json whose behaviour is not built yet. A family that
@@ -75,9 +77,6 @@ void registerElementBehaviours()
 // both registered and listed, or neither. The list only shrinks.
 const std::vector<std::string>& elementsWithoutBehaviour()
 {
-    static const std::vector<std::string> names = {
-        "BuildPowder",   "ClimbPowder", "DigBelowPowder", "DigSidePowder",
-        "ExplodePowder", "FloatPowder", "StopPowder",     "WalkPowder",
-    };
+    static const std::vector<std::string> names = {};
     return names;
 }
