@@ -48,13 +48,17 @@ void BM_BlockDoorToggle(benchmark::State& state)
     for (uint32_t y = 11; y < 111; ++y) {
         for (uint32_t x = 11; x < 111; ++x) grid->addParticle(x, y, "E.Block");
     }
+    int32_t toggles = 0;
     for (auto _ : state) {
+        field->setCell(9, 10, ElectroCell::Conductor);
         field->setCell(9, 10, ElectroCell::Head);
         doorSwitch->getBehaviour()->update();
         field->setCell(9, 10, ElectroCell::Empty);
         grid->commitChanges(false);
+        ++toggles;
     }
     state.counters["blocks"] = 10000;
+    state.counters["toggles"] = toggles;
 }
 BENCHMARK(BM_BlockDoorToggle)->Unit(benchmark::kMillisecond);
 
