@@ -1,6 +1,7 @@
 #include "elements/DecorationBehaviours.h"
 
 #include <cfloat>
+#include <typeinfo>
 
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/JSONNode.h"
@@ -24,20 +25,6 @@ uint8_t lightAbove(GrowEntityConfig& config, const Particle& particle)
     return config.light != nullptr
                ? config.light->getLight(*board, Vec2f{particle.position.x, particle.position.y + 1.0f})
                : 0;
-}
-
-// {"grow": ...} around the growth's own saved object.
-JSONNode* wrapGrowth(GrowEntityBehaviour& growth)
-{
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("grow", growth.serialize());
-    return node;
-}
-
-void readGrowth(GrowEntityBehaviour& growth, const JSONNode* node)
-{
-    const JSONNode* saved = node != nullptr && node->isObject() ? node->get("grow") : nullptr;
-    if (saved != nullptr) growth.deserialize(saved);
 }
 
 // The temperature at which mud dries, read once per run.
@@ -103,9 +90,53 @@ GrowEntityConfig& DarkStoneBehaviour::growConfig()
     return config;
 }
 
+// --- growing ground ------------------------------------------------------------------------
+
+void GrowingGroundBehaviour::setUpGrowth(uint32_t delay)
+{
+    growth.setOwner(owner);
+    growth.setDelay(delay);
+    growth.setup();
+}
+
+bool GrowingGroundBehaviour::update()
+{
+    return growth.update();
+}
+
+void GrowingGroundBehaviour::onRemoved()
+{
+    growth.onRemoved();
+}
+
+void GrowingGroundBehaviour::onMoved(const Vec2f& from, const Vec2f& to)
+{
+    growth.onMoved(from, to);
+}
+
+JSONNode* GrowingGroundBehaviour::serialize()
+{
+    JSONNode* node = JSONNode::newObject();
+    node->addNodeToObject("grow", growth.serialize());
+    return node;
+}
+
+bool GrowingGroundBehaviour::deserialize(const JSONNode* node)
+{
+    const JSONNode* saved = node != nullptr && node->isObject() ? node->get("grow") : nullptr;
+    if (saved != nullptr) growth.deserialize(saved);
+    return true;
+}
+
+bool GrowingGroundBehaviour::copyTo(Copyable* target)
+{
+    auto* other = dynamic_cast<GrowingGroundBehaviour*>(target);
+    return other != nullptr && typeid(*other) == typeid(*this) && growth.copyTo(&other->growth);
+}
+
 // --- mud -----------------------------------------------------------------------------------
 
-MudBehaviour::MudBehaviour() : growth(growConfig()) {}
+MudBehaviour::MudBehaviour() : GrowingGroundBehaviour(growConfig()) {}
 
 void MudBehaviour::configure(const StringHash&)
 {
@@ -115,24 +146,7 @@ void MudBehaviour::configure(const StringHash&)
 void MudBehaviour::setup()
 {
     owner->highThreshold = mudDryingTemperature(tweak(Tweak::MudToSoil));
-    growth.setOwner(owner);
-    growth.setDelay(static_cast<uint32_t>(30 + qz::tools::rand() % 270));
-    growth.setup();
-}
-
-bool MudBehaviour::update()
-{
-    return growth.update();
-}
-
-void MudBehaviour::onRemoved()
-{
-    growth.onRemoved();
-}
-
-void MudBehaviour::onMoved(const Vec2f& from, const Vec2f& to)
-{
-    growth.onMoved(from, to);
+    setUpGrowth(static_cast<uint32_t>(30 + qz::tools::rand() % 270));
 }
 
 void MudBehaviour::onTemperatureTransition(float)
@@ -141,71 +155,20 @@ void MudBehaviour::onTemperatureTransition(float)
     convertTo("Soil");
 }
 
-JSONNode* MudBehaviour::serialize()
-{
-    return wrapGrowth(growth);
-}
-
-bool MudBehaviour::deserialize(const JSONNode* node)
-{
-    readGrowth(growth, node);
-    return true;
-}
-
-bool MudBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<MudBehaviour*>(target);
-    return other != nullptr && growth.copyTo(&other->growth);
-}
-
 // --- dark stone ----------------------------------------------------------------------------
 
-DarkStoneBehaviour::DarkStoneBehaviour() : growth(growConfig()) {}
+DarkStoneBehaviour::DarkStoneBehaviour() : GrowingGroundBehaviour(growConfig()) {}
 
 void DarkStoneBehaviour::setup()
 {
     meltTemperature = tweak(Tweak::DarkStoneToLava);
     owner->highThreshold = meltTemperature;
-    growth.setOwner(owner);
-    growth.setDelay(static_cast<uint32_t>(120 + qz::tools::rand() % 380));
-    growth.setup();
-}
-
-bool DarkStoneBehaviour::update()
-{
-    return growth.update();
-}
-
-void DarkStoneBehaviour::onRemoved()
-{
-    growth.onRemoved();
-}
-
-void DarkStoneBehaviour::onMoved(const Vec2f& from, const Vec2f& to)
-{
-    growth.onMoved(from, to);
+    setUpGrowth(static_cast<uint32_t>(120 + qz::tools::rand() % 380));
 }
 
 void DarkStoneBehaviour::onTemperatureTransition(float)
 {
     convertTo("Lava");
-}
-
-JSONNode* DarkStoneBehaviour::serialize()
-{
-    return wrapGrowth(growth);
-}
-
-bool DarkStoneBehaviour::deserialize(const JSONNode* node)
-{
-    readGrowth(growth, node);
-    return true;
-}
-
-bool DarkStoneBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<DarkStoneBehaviour*>(target);
-    return other != nullptr && growth.copyTo(&other->growth);
 }
 
 void registerDecorationBehaviours()

@@ -7,7 +7,30 @@
 // mushrooms in the dark hours. Each drives an embedded GrowEntityBehaviour with its kind's
 // config; heat dries mud into soil and melts dark stone into lava.
 
-class MudBehaviour : public ParticleBehaviour {
+// Ground that drives an embedded growth: what it does each step, its moves, its saved state
+// ({"grow": the growth's state}) and its copies are the growth's.
+class GrowingGroundBehaviour : public ParticleBehaviour {
+public:
+    explicit GrowingGroundBehaviour(const GrowEntityConfig& config) : growth(config) {}
+
+    bool update() override;
+    void onRemoved() override;
+    void onMoved(const Vec2f& from, const Vec2f& to) override;
+    qz::tools::JSONNode* serialize() override;
+    bool deserialize(const qz::tools::JSONNode* node) override;
+    // Into ground of the same element only.
+    bool copyTo(Copyable* target) override;
+
+    GrowEntityBehaviour& getGrowth() { return growth; }
+
+protected:
+    // Binds the growth to the particle with its wait between a check and the growing.
+    void setUpGrowth(uint32_t delay);
+
+    GrowEntityBehaviour growth;
+};
+
+class MudBehaviour : public GrowingGroundBehaviour {
 public:
     MudBehaviour();
 
@@ -16,22 +39,10 @@ public:
 
     void configure(const StringHash& variant) override;
     void setup() override;
-    bool update() override;
-    void onRemoved() override;
-    void onMoved(const Vec2f& from, const Vec2f& to) override;
     void onTemperatureTransition(float temperature) override;
-    // {"grow": the growth's state}
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
-
-    GrowEntityBehaviour& getGrowth() { return growth; }
-
-private:
-    GrowEntityBehaviour growth;
 };
 
-class DarkStoneBehaviour : public ParticleBehaviour {
+class DarkStoneBehaviour : public GrowingGroundBehaviour {
 public:
     DarkStoneBehaviour();
 
@@ -39,18 +50,9 @@ public:
     static GrowEntityConfig& growConfig();
 
     void setup() override;
-    bool update() override;
-    void onRemoved() override;
-    void onMoved(const Vec2f& from, const Vec2f& to) override;
     void onTemperatureTransition(float temperature) override;
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
-
-    GrowEntityBehaviour& getGrowth() { return growth; }
 
 private:
-    GrowEntityBehaviour growth;
     float meltTemperature = 0.0f;
 };
 

@@ -12,14 +12,6 @@
 
 namespace {
 
-// One step in any of the eight directions, or none: dx is drawn first.
-void wander(ParticleGrid& grid, Particle* particle)
-{
-    const int dx = qz::tools::rand() % 3 - 1;
-    const int dy = qz::tools::rand() % 3 - 1;
-    grid.moveParticleBy(particle, static_cast<float>(dx), static_cast<float>(dy));
-}
-
 Component_Defense* defenseOf(const Entity* entity)
 {
     static const StringHash defense("Defense");
@@ -27,6 +19,21 @@ Component_Defense* defenseOf(const Entity* entity)
 }
 
 } // namespace
+
+bool WanderingBehaviour::liveAndWander()
+{
+    ParticleGrid* grid = getGrid();
+    if (grid == nullptr) return false;
+    if (--lifetime <= 0) {
+        removeSelf();
+        return false;
+    }
+    // One step in any of the eight directions, or none: dx is drawn first.
+    const int dx = qz::tools::rand() % 3 - 1;
+    const int dy = qz::tools::rand() % 3 - 1;
+    grid->moveParticleBy(owner, static_cast<float>(dx), static_cast<float>(dy));
+    return true;
+}
 
 void VirusBehaviour::setup()
 {
@@ -36,13 +43,7 @@ void VirusBehaviour::setup()
 bool VirusBehaviour::update()
 {
     static const ElementTypes plants = {"Wood", "Folliage", "WoodBroken"};
-    ParticleGrid* grid = getGrid();
-    if (grid == nullptr) return false;
-    if (--lifetime <= 0) {
-        removeSelf();
-        return false;
-    }
-    wander(*grid, owner);
+    if (!liveAndWander()) return false;
     if (!absorbNeighbours(plants).empty() || infect()) {
         removeSelf();
     }
@@ -85,13 +86,7 @@ bool AntivirusBehaviour::update()
 {
     static const StringHash virus("Virus");
     static const StringHash antivirus("Antivirus");
-    ParticleGrid* grid = getGrid();
-    if (grid == nullptr) return false;
-    if (--lifetime <= 0) {
-        removeSelf();
-        return false;
-    }
-    wander(*grid, owner);
+    if (!liveAndWander()) return false;
     replaceRandomNeighbour(virus, antivirus);
     if (cure()) {
         removeSelf();
