@@ -88,6 +88,20 @@ TEST(BehaviourRegistry, EveryElementNameHasItsRules)
     EXPECT_EQ(registered, 117u) << "without rules:" << missing;
 }
 
+// The elements that show their state have a second look, the lit face, which differs from their
+// own: switching one on must be visible.
+TEST(BehaviourRegistry, ElementsThatShowTheirStateHaveALitLook)
+{
+    ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
+    for (const char* name : {"Switch", "E.Drain", "E.Spawner", "E.BlockSwitch", "Lever", "LaserSensor", "Detector"}) {
+        SCOPED_TRACE(name);
+        const ParticleDescriptor* d = ParticleDescriptorDepot::getInstance()->getDescriptor(name);
+        ASSERT_NE(d, nullptr);
+        ASSERT_GE(d->textureIndexes.size(), 2u);
+        EXPECT_NE(d->textureIndexes[0], d->textureIndexes[1]);
+    }
+}
+
 // The maze elements pick one tile per neighbourhood mask: 256 texture pairs each, walls dim
 // inside and bright at their open sides.
 TEST(BehaviourRegistry, MazeElementsHaveATileForEveryMask)

@@ -20,7 +20,7 @@ ROW = 4  # the first atlas row (of 32 x 32 patches) above the elements' own patc
 AREA = 32
 STEP = 4  # atlas pixels per "textureIndexes" unit
 
-ON_LOOKS = ("Switch", "E.Drain", "E.Spawner", "E.BlockSwitch")
+ON_LOOKS = ("Switch", "E.Drain", "E.Spawner", "E.BlockSwitch", "Lever", "LaserSensor", "Detector")
 WALL_COLOURS = 5  # beside the element's own patch
 WALLS = ["PacmanGrid"] + ["PacmanGrid%d" % n for n in range(2, 11)]
 PATH = "PacmanPath"
