@@ -117,6 +117,15 @@ public:
     std::string name;
 };
 
+// A command whose arguments are a block id and a text.
+class ScriptBlockTextStep : public StoryStep {
+public:
+    void deserialize(StoryReader& reader) override;
+
+    std::string blockId;
+    std::string text;
+};
+
 // A command whose one argument is a list of names, kept in file order.
 class ScriptNamesStep : public StoryStep {
 public:
@@ -195,14 +204,10 @@ public:
 // ---- outcomes, hints and reports ----
 
 // On its first tick: the block becomes a victory condition with its objective text.
-class Script_Victory : public StoryStep {
+class Script_Victory : public ScriptBlockTextStep {
 public:
     STORY_COMMAND("script", "victory", StoryArgumentType::String, StoryArgumentType::String)
-    void deserialize(StoryReader& reader) override;
     void tick(float dt) override;
-
-    std::string blockId;
-    std::string text;
 };
 
 // On its first tick: the block starts, and its finishing loses the level.
@@ -220,14 +225,10 @@ public:
 };
 
 // On its first tick: the block is offered as a hint with the text.
-class Script_Hint : public StoryStep {
+class Script_Hint : public ScriptBlockTextStep {
 public:
     STORY_COMMAND("script", "hint", StoryArgumentType::String, StoryArgumentType::String)
-    void deserialize(StoryReader& reader) override;
     void tick(float dt) override;
-
-    std::string blockId;
-    std::string text;
 };
 
 // Reports a tutorial step to analytics.

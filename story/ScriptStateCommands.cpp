@@ -39,6 +39,12 @@ void ScriptNamedStep::deserialize(StoryReader& reader)
     name = reader.readStringArgument();
 }
 
+void ScriptBlockTextStep::deserialize(StoryReader& reader)
+{
+    blockId = reader.readStringArgument();
+    text = reader.readStringArgument();
+}
+
 void ScriptNamesStep::deserialize(StoryReader& reader)
 {
     names = reader.readStringListArgument();
@@ -126,12 +132,6 @@ void Script_IfProfileFlagDefinedCall::start()
 
 // ---------------------------------------------------------------- outcomes and hints
 
-void Script_Victory::deserialize(StoryReader& reader)
-{
-    blockId = reader.readStringArgument();
-    text = reader.readStringArgument();
-}
-
 void Script_Victory::tick(float /*dt*/)
 {
     // An id that names no block sets nothing, not even the level's end-pending flag: a level
@@ -152,12 +152,6 @@ void Script_WinVictory::start()
 {
     block->getLevel()->completeBlock(name);
     block->advance();
-}
-
-void Script_Hint::deserialize(StoryReader& reader)
-{
-    blockId = reader.readStringArgument();
-    text = reader.readStringArgument();
 }
 
 void Script_Hint::tick(float /*dt*/)
