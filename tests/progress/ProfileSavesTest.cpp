@@ -75,7 +75,10 @@ public:
     }
     static void setAge(const std::string& path, int age)
     {
-        const auto when = stdfs::file_time_type::clock::now() - std::chrono::seconds(age);
+        // Ages count from one whole second, taken once: file times are compared in whole
+        // seconds, and two saves a second apart must never fall into the same one.
+        static const auto base = std::chrono::floor<std::chrono::seconds>(stdfs::file_time_type::clock::now());
+        const auto when = base - std::chrono::seconds(age);
         stdfs::last_write_time(path, when);
     }
     std::vector<std::string> names(const std::string& folder) const
