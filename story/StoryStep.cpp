@@ -96,4 +96,5 @@ void registerStoryCommands()
     registered = true;
     registerStoryStepBase();
     registerScriptCommands();
+    registerTriggerCommands();
 }

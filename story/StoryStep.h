@@ -100,5 +100,7 @@ private:
 void registerStoryStepBase();
 // Registers the "script" command family.
 void registerScriptCommands();
+// Registers the "trigger" command family.
+void registerTriggerCommands();
 // Registers every command family, once: later calls do nothing (tests call it freely).
 void registerStoryCommands();
