@@ -29,6 +29,7 @@
 #include "gui/editor/WorldNameScreen.h"
 #include "modes/worlds/SaveWorldCoordinator.h"
 #include "gui/editor/SaveDialogs.h"
+#include "gui/gameplay/arcade/PlayScreens.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayServices.h"
 #include "gui/menu/MainMenu.h"
@@ -466,6 +467,7 @@ void composeGame()
     // above it through its services.
     registerMenuScreens();
     registerGameplayScreens();
+    registerPlayScreens();
     registerEditorScreens();
     registerSaveScreens();
     // The world popup saves and shares through the saving coordinator: its states, dialogs,

@@ -184,6 +184,11 @@ void BaseScene::onKey(cocos2d::EventKeyboard::KeyCode, cocos2d::Event* event)
 {
     auto* keyEvent = dynamic_cast<cocos2d::EventKeyboard*>(event);
     if (keyEvent == nullptr) return;
+    // The top popup's own key handler comes first; a popup that takes the key ends it there.
+    if (BasePopup* top = popupStack.getTop();
+        top != nullptr &&
+        top->onKeyEvent(KeyEvent(keyEvent->isPressed() ? 1 : 0, static_cast<int32_t>(keyEvent->getKeyCode()))))
+        return;
     if (sceneHooks().arcadeKey && sceneHooks().arcadeKey(keyEvent)) return;
     FocusManager::getInstance()->onKeyEvent(*keyEvent);
 }

@@ -2,6 +2,7 @@
 
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
+#include "gui/gameplay/arcade/ControllersScreen.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ bool SceneNavigationHost::isTopPopupLoadingScreen() const
 bool SceneNavigationHost::isTopPopupControllersScreen() const
 {
     return topPopupName() == "Controllers";
+}
+
+void SceneNavigationHost::showControllersPage(int delta)
+{
+    if (auto* help = dynamic_cast<ControllersScreen*>(topPopup())) help->stepPage(delta < 0 ? -1 : +1);
 }
 
 void SceneNavigationHost::onBack()

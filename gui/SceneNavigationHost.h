@@ -14,6 +14,8 @@ public:
     std::string topPopupName() const override;
     bool isTopPopupLoadingScreen() const override;
     bool isTopPopupControllersScreen() const override;
+    // The arrow keys turn the pages of the controls help.
+    void showControllersPage(int delta) override;
     void onBack() override;
     void sendMouseToTopPopup(cocos2d::EventMouse* event) override;
     void notifyTopPopupFocusChanged(cocos2d::ui::Widget* widget) override;

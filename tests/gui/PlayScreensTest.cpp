@@ -1,0 +1,222 @@
+// The countdown chooser and the controls help, opened the way the gameplay scene opens them
+// and worked by clicks where they are drawn.
+
+#include <gtest/gtest.h>
+
+#include "GameplayFixture.h"
+#include "app/FocusManager.h"
+#include "gui/gameplay/arcade/ControllersScreen.h"
+#include "gui/gameplay/arcade/PlayScreens.h"
+#include "gui/gameplay/popups/TimerScreen.h"
+#include "support/LogCapture.h"
+
+namespace gameplaytest {
+namespace {
+
+class PlayScreensTest : public GameplayFixture {
+protected:
+    void SetUp() override
+    {
+        GameplayFixture::SetUp();
+        linkGameResources();
+        // The real screens in place of the fixture's stand-ins.
+        screens::clearRegistry();
+        registerGameplayScreens();
+        registerPlayScreens();
+        ControllersScreen::setRequestedPage("EditMode");
+    }
+
+    GameBoard* board() { return GameMode::getCurrent()->getBoard(); }
+
+    TimerScreen* openTimer(float worldSeconds)
+    {
+        enterEditor();
+        board()->setCountdownTotalTime(worldSeconds);
+        board()->setCountdownRemainingTime(3.0f);
+        scene->openTimerScreen();
+        step(30);
+        auto* timer = dynamic_cast<TimerScreen*>(scene->getPopupStack().getTop());
+        EXPECT_NE(timer, nullptr);
+        return timer;
+    }
+
+    static std::string info(TimerScreen* timer)
+    {
+        auto* label = dynamic_cast<cocos2d::ui::Text*>(timer->getControl("center/MainPanel/LabelInfo"));
+        return label != nullptr ? label->getString() : "<none>";
+    }
+    static std::vector<int> selectedBoxes(TimerScreen* timer)
+    {
+        std::vector<int> selected;
+        for (int number = 1; number <= 6; ++number) {
+            if (timer->getToggle(number) != nullptr && timer->getToggle(number)->isSelected())
+                selected.push_back(number);
+        }
+        return selected;
+    }
+    void tapBox(TimerScreen* timer, int number)
+    {
+        clickInPopup(timer, "center/MainPanel/ToggleTime" + std::to_string(number));
+    }
+
+    ControllersScreen* openHelp()
+    {
+        if (scene == nullptr) enterEditor();
+        scene->openControllersHelp();
+        step(30);
+        return dynamic_cast<ControllersScreen*>(scene->getPopupStack().getTop());
+    }
+    static std::vector<std::string> shownPages(ControllersScreen* help)
+    {
+        std::vector<std::string> shown;
+        for (const char* page : ControllersScreen::PAGES) {
+            cocos2d::Node* node = help->getControl(std::string("center/") + page);
+            if (node != nullptr && node->isVisible()) shown.push_back(page);
+        }
+        return shown;
+    }
+};
+
+TEST_F(PlayScreensTest, TheChooserShowsTheWorldsCountdownAndTappingItsPresetClearsIt)
+{
+    TimerScreen* timer = openTimer(30.0f);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(info(timer), "00:30");
+    EXPECT_TRUE(selectedBoxes(timer).empty());
+
+    tapBox(timer, 2);
+    EXPECT_EQ(timer->getDuration(), 0.0f);
+    EXPECT_EQ(info(timer), "00:00");
+    EXPECT_TRUE(selectedBoxes(timer).empty());
+    // Nothing reaches the board before confirming.
+    EXPECT_EQ(board()->getCountdownTotalTime(), 30.0f);
+}
+
+TEST_F(PlayScreensTest, ALaterPresetReplacesTheEarlierOne)
+{
+    TimerScreen* timer = openTimer(0.0f);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(info(timer), "00:00");
+    tapBox(timer, 3);
+    EXPECT_EQ(info(timer), "01:00");
+    EXPECT_EQ(selectedBoxes(timer), std::vector<int>{3});
+    tapBox(timer, 4);
+    EXPECT_EQ(info(timer), "02:00");
+    EXPECT_EQ(selectedBoxes(timer), std::vector<int>{4});
+    EXPECT_EQ(timer->getDuration(), 120.0f);
+
+    // Every preset and how it reads.
+    const std::vector<std::pair<int, std::string>> presets = {{1, "00:10"}, {2, "00:30"}, {5, "05:00"}, {6, "10:00"}};
+    for (const auto& [number, shown] : presets) {
+        tapBox(timer, number);
+        EXPECT_EQ(info(timer), shown) << number;
+        EXPECT_EQ(selectedBoxes(timer), std::vector<int>{number});
+    }
+}
+
+TEST_F(PlayScreensTest, ConfirmingWritesTheDurationAndRestartsTheCountdown)
+{
+    TimerScreen* timer = openTimer(30.0f);
+    ASSERT_NE(timer, nullptr);
+    tapBox(timer, 5);
+    clickInPopup(timer, "center/MainPanel/ButtonOK");
+    step(30);
+    EXPECT_EQ(board()->getCountdownTotalTime(), 300.0f);
+    EXPECT_EQ(board()->getCountdownRemainingTime(), 300.0f);
+    EXPECT_TRUE(scene->getPopupStack().empty());
+    // The scene's stopwatch reads the new time (the chooser's completion refreshes it).
+    auto* label = dynamic_cast<cocos2d::ui::Text*>(control("top/CountdownStopwatch/LabelCountdown"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "05:00");
+
+    // Confirming at once writes the duration back unchanged and still restarts the countdown.
+    board()->setCountdownRemainingTime(12.0f);
+    scene->openTimerScreen();
+    step(30);
+    timer = dynamic_cast<TimerScreen*>(scene->getPopupStack().getTop());
+    ASSERT_NE(timer, nullptr);
+    timer->onConfirm();
+    EXPECT_EQ(board()->getCountdownTotalTime(), 300.0f);
+    EXPECT_EQ(board()->getCountdownRemainingTime(), 300.0f);
+}
+
+TEST_F(PlayScreensTest, ConfirmingAClearOrLeavingByBackLeavesNoCountdownOrTheOldOne)
+{
+    TimerScreen* timer = openTimer(60.0f);
+    ASSERT_NE(timer, nullptr);
+    tapBox(timer, 6);
+    scene->onBack();
+    step(30);
+    EXPECT_TRUE(scene->getPopupStack().empty());
+    EXPECT_EQ(board()->getCountdownTotalTime(), 60.0f);
+    EXPECT_EQ(board()->getCountdownRemainingTime(), 3.0f);
+
+    scene->openTimerScreen();
+    step(30);
+    timer = dynamic_cast<TimerScreen*>(scene->getPopupStack().getTop());
+    ASSERT_NE(timer, nullptr);
+    tapBox(timer, 3);
+    clickInPopup(timer, "center/MainPanel/ButtonOK");
+    step(30);
+    EXPECT_EQ(board()->getCountdownTotalTime(), 0.0f);
+    EXPECT_EQ(board()->getCountdownRemainingTime(), 0.0f);
+}
+
+TEST_F(PlayScreensTest, TheHelpPagesFormARingBothWays)
+{
+    ControllersScreen* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(shownPages(help), std::vector<std::string>{"EditMode"});
+
+    const std::vector<std::string> forward = {"PlayMode", "BrainiacMode", "VehicleMode", "EditMode", "PlayMode"};
+    for (const std::string& page : forward) {
+        clickInPopup(help, "center/ArrowR");
+        EXPECT_EQ(shownPages(help), std::vector<std::string>{page});
+    }
+    const std::vector<std::string> backward = {"EditMode", "VehicleMode", "BrainiacMode"};
+    for (const std::string& page : backward) {
+        clickInPopup(help, "center/ArrowL");
+        EXPECT_EQ(shownPages(help), std::vector<std::string>{page});
+    }
+
+    // The arrow keys turn the pages too (on release), and Escape closes the help.
+    FocusManager* focus = FocusManager::getInstance();
+    focus->onKeyEvent(FocusManager::KeyRight, true, false);
+    focus->onKeyEvent(FocusManager::KeyRight, false, false);
+    EXPECT_EQ(help->getCurrentPage(), "VehicleMode");
+    focus->onKeyEvent(FocusManager::KeyLeft, false, false);
+    EXPECT_EQ(help->getCurrentPage(), "BrainiacMode");
+
+    clickInPopup(help, "top_right/ButtonClose");
+    step(30);
+    EXPECT_TRUE(scene->getPopupStack().empty());
+}
+
+TEST_F(PlayScreensTest, TheRequestedPageServesOneOpeningOnly)
+{
+    ControllersScreen::setRequestedPage("VehicleMode");
+    ControllersScreen* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(shownPages(help), std::vector<std::string>{"VehicleMode"});
+    EXPECT_EQ(ControllersScreen::getRequestedPage(), "EditMode");
+
+    help = openHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(shownPages(help), std::vector<std::string>{"EditMode"});
+}
+
+TEST_F(PlayScreensTest, AnUnknownPageShowsNoneAndTheArrowsStartTheRingOver)
+{
+    testsupport::LogCapture log;
+    ControllersScreen::setRequestedPage("SwimMode");
+    ControllersScreen* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(shownPages(help).empty());
+    EXPECT_TRUE(log.contains("Control missing @"));
+
+    clickInPopup(help, "center/ArrowR");
+    EXPECT_EQ(shownPages(help), std::vector<std::string>{"EditMode"});
+}
+
+} // namespace
+} // namespace gameplaytest
