@@ -10,6 +10,7 @@
 #include "app/FocusManager.h"
 #include "app/Analytics.h"
 #include "app/Game.h"
+#include "app/GameControlHost.h"
 #include "app/GameStoryHost.h"
 #include "app/KRVRecordingManager.h"
 #include "gui/editor/EditorServices.h"
@@ -17,6 +18,7 @@
 #include "app/GameModeHost.h"
 #include "app/NavigationHost.h"
 #include "components/body/BodyComponents.h"
+#include "components/control/ControlComponents.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "elements/LightProbe.h"
@@ -345,6 +347,7 @@ FactoryCounts registerGameFactories()
         registerEntityComponents();
         registerDeviceComponents();
         registerBodyComponents();
+        registerControlComponents();
         registerPathfindingComponents();
         registerParticlePredicates();
         registerEntityPredicates();
@@ -511,6 +514,8 @@ void composeGame()
 
     // The game modes ask the scenes through the game's host.
     setModeHost(&GameModeHost::getInstance());
+    // The controllable component reaches the mode, its camera and the story through its host.
+    ControlHost::set(&GameControlHost::getInstance());
 
     ElementCategoryDepot::Access access;
     access.isUnlocked = [](const std::string& name) {

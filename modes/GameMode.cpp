@@ -47,6 +47,8 @@ const char* const kIconFolder = "GameResources/Graphics/Common/";
 GameMode::GameMode(int32_t id)
     : modeId(id), tool(GameBoardTool::create(GameBoardTool::Brush)), playerControl(std::make_unique<PlayerControl>())
 {
+    // Stopping control tells every entity of the board in play.
+    playerControl->setEntitySource([this]() { return board != nullptr ? board->getEntityManager() : nullptr; });
 }
 
 GameMode::~GameMode()

@@ -147,7 +147,7 @@ inline void registerStandIns()
     registerTestComponent("Motion", [] { return new MotionStandIn(); });
     replaceTestComponent("FollowEntity", [] { return new FollowStandIn(); });
     replaceTestComponent("HitBox", [] { return new HitBoxStandIn(); });
-    registerTestComponent("Controllable", [] { return new ControllableStandIn(); });
+    replaceTestComponent("Controllable", [] { return new ControllableStandIn(); });
     registerTestComponent("Attack", [] { return new AttackStandIn(); });
     registerTestComponent("Guard", [] { return new GuardStandIn(); });
     registerTestComponent("Drop", [] { return new DropStandIn(); });

@@ -1,5 +1,6 @@
 #include "gui/gameplay/scene/Gameplay.h"
 
+#include "components/control/PlayerControl.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"
 #include "entities/EntityEvents.h"
@@ -219,6 +220,8 @@ void Gameplay::onEnterTransitionDidFinish()
         }
     }
     if (gameplayServices().resumeRecording) gameplayServices().resumeRecording();
+    // Control that started while another scene ran opens its arcade screen now.
+    if (mode != nullptr && mode->getPlayerControl() != nullptr) mode->getPlayerControl()->openPendingArcade();
 }
 
 void Gameplay::onExitTransitionDidStart()

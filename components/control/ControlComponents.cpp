@@ -1,0 +1,10 @@
+#include "components/control/ControlComponents.h"
+
+#include "components/control/Component_Controllable.h"
+#include "entities/Component.h"
+
+void registerControlComponents()
+{
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    registry.registerFactory("Controllable", [] { return new Component_Controllable(); });
+}

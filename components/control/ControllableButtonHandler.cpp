@@ -1,0 +1,355 @@
+#include "components/control/ControllableButtonHandler.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "components/control/Component_Controllable.h"
+#include "components/control/ControlSeams.h"
+#include "components/control/PlayerControl.h"
+#include "entities/Component.h"
+#include "entities/Component_Animation.h"
+#include "entities/Component_ParticleSpawner.h"
+#include "entities/Component_Render.h"
+#include "entities/Entity.h"
+#include "entities/LifeInterfaces.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Log.h"
+#include "world/GameBoard.h"
+
+using qz::tools::JSONNode;
+
+namespace {
+
+const StringHash MOTION("Motion");
+const StringHash ANIMATION("Animation");
+const StringHash RENDER("Render");
+const StringHash PARTICLE_SPAWNER("ParticleSpawner");
+const StringHash RAND_SOUND_LOOP("RandSoundLoop");
+const StringHash MUSIC_OVERRIDE("MusicOverride");
+const StringHash CONTROLLABLE("Controllable");
+
+const StringHash JUMP("Jump");
+const StringHash EMOTE("Emote");
+const StringHash FART("Fart");
+const StringHash ZOMBIE_PESTILENCE("ZombiePestilence");
+const StringHash ENABLE_MUSIC_OVERRIDE("EnableMusicOverride");
+const StringHash TOGGLE_COMPONENT("ToggleComponent");
+
+// Kinds whose handlers drive weapons, combos and stomps: they come with those components.
+const char* const COMBAT_KINDS[] = {"StickyJump", "LaunchMultiWeapon", "Combo",       "Attack",
+                                    "Stomp",      "Launcher",          "RayLauncher", "Chipper"};
+
+std::string textOf(const JSONNode* json, const char* key, const std::string& fallback)
+{
+    const JSONNode* node = json != nullptr ? json->get(key) : nullptr;
+    return node != nullptr && node->isString() ? node->as_string() : fallback;
+}
+
+// The spawner and the sound loop run while they are enabled; a missing one is skipped.
+void switchComponent(Component* component, bool on)
+{
+    if (component != nullptr) component->setEnabled(on);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- base
+
+JSONNode* ControllableButtonHandler::toJSON() const
+{
+    JSONNode* json = JSONNode::newObject();
+    json->addNodeToObject("type", JSONNode::newString(type.text()));
+    if (blockButtonMask != 0) json->addNodeToObject("blockButtonMask", buttons::maskToJSON(blockButtonMask));
+    return json;
+}
+
+bool ControllableButtonHandler::fromJSON(const JSONNode* json)
+{
+    blockButtonMask = buttons::maskFromJSON(json != nullptr ? json->get("blockButtonMask") : nullptr);
+    return true;
+}
+
+bool ControllableButtonHandler::copyTo(ControllableButtonHandler* target) const
+{
+    if (target == nullptr) return false;
+    target->blockButtonMask = blockButtonMask;
+    return true;
+}
+
+Component* ControllableButtonHandler::componentOfEntity(const StringHash& componentType) const
+{
+    return entity != nullptr ? entity->getComponent(componentType) : nullptr;
+}
+
+void ControllableButtonHandler::block()
+{
+    if (auto* motion = dynamic_cast<MotionControl*>(componentOfEntity(MOTION))) motion->stop();
+    if (auto* controllable = dynamic_cast<Component_Controllable*>(componentOfEntity(CONTROLLABLE)))
+        controllable->disableButtons(blockButtonMask);
+}
+
+void ControllableButtonHandler::unblock()
+{
+    if (auto* motion = dynamic_cast<MotionControl*>(componentOfEntity(MOTION))) motion->resume();
+    if (auto* controllable = dynamic_cast<Component_Controllable*>(componentOfEntity(CONTROLLABLE)))
+        controllable->enableButtons(blockButtonMask);
+}
+
+std::unique_ptr<ControllableButtonHandler> ControllableButtonHandler::clone() const
+{
+    std::unique_ptr<ControllableButtonHandler> copy = create(type.text());
+    if (copy != nullptr) copyTo(copy.get());
+    return copy;
+}
+
+std::unique_ptr<ControllableButtonHandler> ControllableButtonHandler::create(const std::string& kind)
+{
+    const StringHash name(kind);
+    if (name == JUMP) return std::make_unique<JumpButtonHandler>();
+    if (name == EMOTE) return std::make_unique<EmoteButtonHandler>();
+    if (name == FART) return std::make_unique<FartButtonHandler>();
+    if (name == ZOMBIE_PESTILENCE) return std::make_unique<ZombiePestilenceButtonHandler>();
+    if (name == ENABLE_MUSIC_OVERRIDE) return std::make_unique<EnableMusicOverrideButtonHandler>();
+    if (name == TOGGLE_COMPONENT) return std::make_unique<ToggleComponentButtonHandler>();
+    for (const char* combat : COMBAT_KINDS) {
+        if (name == StringHash(combat)) {
+            qz::tools::log("[ControllableButtonHandler] \"%s\" needs its combat components: no handler", combat);
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<ControllableButtonHandler> ControllableButtonHandler::createFromJSON(const JSONNode* json)
+{
+    const JSONNode* kind = json != nullptr && json->isObject() ? json->get("type") : nullptr;
+    if (kind == nullptr || !kind->isString()) return nullptr;
+    std::unique_ptr<ControllableButtonHandler> handler = create(kind->as_string());
+    if (handler != nullptr) handler->fromJSON(json);
+    return handler;
+}
+
+// ---------------------------------------------------------------- action handlers
+
+BaseActionButtonHandler::~BaseActionButtonHandler()
+{
+    if (entity != nullptr) entity->removeListenerForEvent(this, entity_events::AnimationEnded);
+    actionSound.release();
+}
+
+JSONNode* BaseActionButtonHandler::toJSON() const
+{
+    JSONNode* json = ControllableButtonHandler::toJSON();
+    json->addNodeToObject("preAnimId", JSONNode::newString(preAnimId));
+    json->addNodeToObject("actionAnimId", JSONNode::newString(actionAnimId));
+    return json;
+}
+
+bool BaseActionButtonHandler::fromJSON(const JSONNode* json)
+{
+    ControllableButtonHandler::fromJSON(json);
+    preAnimId = textOf(json, "preAnimId", preAnimId);
+    actionAnimId = textOf(json, "actionAnimId", actionAnimId);
+    return true;
+}
+
+bool BaseActionButtonHandler::copyTo(ControllableButtonHandler* target) const
+{
+    auto* other = dynamic_cast<BaseActionButtonHandler*>(target);
+    if (other == nullptr || !ControllableButtonHandler::copyTo(target)) return false;
+    other->preAnimId = preAnimId;
+    other->actionAnimId = actionAnimId;
+    return true;
+}
+
+void BaseActionButtonHandler::attach(Entity* owner)
+{
+    if (entity != nullptr && entity != owner) entity->removeListenerForEvent(this, entity_events::AnimationEnded);
+    setEntity(owner);
+    if (owner == nullptr) return;
+    owner->addListener(this, entity_events::AnimationEnded);
+    animation = dynamic_cast<Component_Animation*>(owner->getComponent(ANIMATION));
+    if (!actionSound.hasFile() && !actionAnimId.empty()) {
+        std::string key = "on_" + actionAnimId;
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string path = owner->getSfx(key);
+        if (!path.empty()) actionSound.setFile(path);
+    }
+}
+
+void BaseActionButtonHandler::playOnce(const std::string& name)
+{
+    if (animation != nullptr) animation->play(name, animation->frameRate, false, false);
+}
+
+void BaseActionButtonHandler::press()
+{
+    block();
+    if (!preAnimId.empty()) {
+        playOnce(preAnimId);
+        return;
+    }
+    actionStep();
+}
+
+void BaseActionButtonHandler::actionStep()
+{
+    action();
+    if (!actionAnimId.empty()) {
+        playOnce(actionAnimId);
+    } else {
+        unblock();
+    }
+    if (actionSound.hasFile() && entity != nullptr && entity->getBoard() != nullptr) {
+        actionSound.stop();
+        actionSound.play(entity->getBoard()->getHost());
+    }
+}
+
+void BaseActionButtonHandler::onEntityEvent(const EntityEvent& event)
+{
+    const auto* ended = dynamic_cast<const EventAnimationEnded*>(&event);
+    if (ended == nullptr) return;
+    if (!preAnimId.empty() && ended->animID == preAnimId) {
+        actionStep();
+    } else if (!actionAnimId.empty() && ended->animID == actionAnimId) {
+        unblock();
+    }
+}
+
+EmoteButtonHandler::EmoteButtonHandler() : BaseActionButtonHandler(EMOTE) {}
+
+FartButtonHandler::FartButtonHandler() : BaseActionButtonHandler(FART) {}
+
+void FartButtonHandler::action()
+{
+    auto* spawner = dynamic_cast<Component_ParticleSpawner*>(componentOfEntity(PARTICLE_SPAWNER));
+    if (spawner == nullptr) return;
+    spawner->setEnabled(true);
+    if (const auto* render = dynamic_cast<const Component_Render*>(componentOfEntity(RENDER)))
+        spawner->setFacingRight(render->getDirection() == 1);
+}
+
+// ---------------------------------------------------------------- zombie pestilence
+
+ZombiePestilenceButtonHandler::ZombiePestilenceButtonHandler() : ControllableButtonHandler(ZOMBIE_PESTILENCE) {}
+
+ZombiePestilenceButtonHandler::~ZombiePestilenceButtonHandler()
+{
+    if (entity != nullptr) entity->removeListenerForEvent(this, control_events::stopedControl);
+}
+
+void ZombiePestilenceButtonHandler::attach(Entity* owner)
+{
+    if (entity != nullptr && entity != owner) entity->removeListenerForEvent(this, control_events::stopedControl);
+    setEntity(owner);
+    spawner = componentOfEntity(PARTICLE_SPAWNER);
+    soundLoop = componentOfEntity(RAND_SOUND_LOOP);
+    if (owner != nullptr) owner->addListener(this, control_events::stopedControl);
+}
+
+void ZombiePestilenceButtonHandler::press()
+{
+    switchComponent(spawner, true);
+    switchComponent(soundLoop, true);
+}
+
+void ZombiePestilenceButtonHandler::switchOff()
+{
+    switchComponent(spawner, false);
+    switchComponent(soundLoop, false);
+}
+
+void ZombiePestilenceButtonHandler::release()
+{
+    switchOff();
+}
+
+void ZombiePestilenceButtonHandler::onEntityEvent(const EntityEvent& event)
+{
+    if (event.is(control_events::stopedControl)) switchOff();
+}
+
+// ---------------------------------------------------------------- music override
+
+EnableMusicOverrideButtonHandler::EnableMusicOverrideButtonHandler() : ControllableButtonHandler(ENABLE_MUSIC_OVERRIDE)
+{
+}
+
+void EnableMusicOverrideButtonHandler::attach(Entity* owner)
+{
+    setEntity(owner);
+    musicOverride = componentOfEntity(MUSIC_OVERRIDE);
+    controllable = componentOfEntity(CONTROLLABLE);
+}
+
+void EnableMusicOverrideButtonHandler::press()
+{
+    if (musicOverride == nullptr) return;
+    const bool wasOn = musicOverride->isEnabled();
+    musicOverride->setEnabled(!wasOn);
+    if (wasOn) {
+        Component_Animation::showFrameOn(entity, "Idle", 0);
+        unblock();
+    } else {
+        block();
+        Component_Animation::playLoopOn(entity, "Dance");
+    }
+}
+
+// ---------------------------------------------------------------- toggle component
+
+ToggleComponentButtonHandler::ToggleComponentButtonHandler() : ControllableButtonHandler(TOGGLE_COMPONENT) {}
+
+JSONNode* ToggleComponentButtonHandler::toJSON() const
+{
+    JSONNode* json = ControllableButtonHandler::toJSON();
+    json->addNodeToObject("component", JSONNode::newString(component.text()));
+    return json;
+}
+
+bool ToggleComponentButtonHandler::fromJSON(const JSONNode* json)
+{
+    ControllableButtonHandler::fromJSON(json);
+    component = StringHash(textOf(json, "component", ""));
+    return true;
+}
+
+bool ToggleComponentButtonHandler::copyTo(ControllableButtonHandler* target) const
+{
+    auto* other = dynamic_cast<ToggleComponentButtonHandler*>(target);
+    if (other == nullptr || !ControllableButtonHandler::copyTo(target)) return false;
+    other->component = component;
+    return true;
+}
+
+void ToggleComponentButtonHandler::attach(Entity* owner)
+{
+    setEntity(owner);
+    target = component.text().empty() ? nullptr : componentOfEntity(component);
+}
+
+void ToggleComponentButtonHandler::press()
+{
+    if (target != nullptr) target->setEnabled(!target->isEnabled());
+}
+
+// ---------------------------------------------------------------- jump
+
+JumpButtonHandler::JumpButtonHandler() : ControllableButtonHandler(JUMP) {}
+
+void JumpButtonHandler::attach(Entity* owner)
+{
+    setEntity(owner);
+    motion = MotionDrive::of(owner);
+}
+
+void JumpButtonHandler::press()
+{
+    if (motion != nullptr) motion->setShouldJump(true);
+}
+
+void JumpButtonHandler::release()
+{
+    if (motion != nullptr) motion->setShouldJump(false);
+}
