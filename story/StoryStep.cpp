@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "story/ScriptWorldCommands.h"
+
 namespace {
 
 const std::string& invalidText()
@@ -97,4 +99,5 @@ void registerStoryCommands()
     registerStoryStepBase();
     registerScriptCommands();
     registerTriggerCommands();
+    registerWorldCommands();
 }
