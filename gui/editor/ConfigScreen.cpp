@@ -358,7 +358,12 @@ void ConfigScreen::showBackgroundThumbnail()
     Node* holder = getControl(kPanelB + "ButtonChangeBackground/ContainerThumbnail/Thumbnail");
     if (holder == nullptr) return;
     GameBoard* board = currentBoard();
-    const std::string name = board != nullptr ? board->getBackground().name : std::string();
+    // Pictures are named after the description's file (its key), not the name it shows.
+    std::string name;
+    if (board != nullptr) {
+        const BackgroundDescription& background = board->getBackground();
+        name = background.key.empty() ? background.name : background.key;
+    }
     std::string image = BackgroundScreen::thumbnailPath(name);
     Sprite* sprite = Sprite::create(image);
     if (sprite == nullptr) sprite = Sprite::create(BackgroundScreen::NO_BACKGROUND_IMAGE);

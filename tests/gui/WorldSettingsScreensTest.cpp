@@ -269,6 +269,27 @@ TEST_F(WorldSettingsTest, TheBackgroundSwitchPostsItsChoiceAndTheThumbnailFallsB
     EXPECT_NE(scene->getPopupStack().getTop(), config) << "the notice is up";
 }
 
+TEST_F(WorldSettingsTest, TheThumbnailIsTheBackgroundFilesPictureNotItsShownName)
+{
+    // A description's shown name ("Night City") differs from its file name ("NightCity").
+    std::filesystem::copy_file(repository + "/GameResources/Graphics/Backgrounds/Meadow.png",
+                               fs::getStoragePath("Backgrounds/Meadow.png"),
+                               std::filesystem::copy_options::overwrite_existing);
+    board->getBackground().key = "Meadow";
+    board->getBackground().name = "Green Meadow";
+    ConfigScreen* config = openConfig();
+    click(config, "center/MainPanelA/ButtonTabAesthetic");
+    cocos2d::Node* thumbnail = config->getControl(kB + "ButtonChangeBackground/ContainerThumbnail/Thumbnail");
+    ASSERT_NE(thumbnail, nullptr);
+    ASSERT_EQ(thumbnail->getChildrenCount(), 1u);
+    auto* sprite = dynamic_cast<cocos2d::Sprite*>(thumbnail->getChildren().at(0));
+    ASSERT_NE(sprite, nullptr);
+    cocos2d::Texture2D* meadow =
+        cocos2d::Director::getInstance()->getTextureCache()->addImage("Backgrounds/Meadow.png");
+    ASSERT_NE(meadow, nullptr) << "the game's own Meadow picture";
+    EXPECT_EQ(sprite->getTexture(), meadow);
+}
+
 TEST_F(WorldSettingsTest, ClosingAndReopeningWithinOneAudioPassKeepsTheNewScreensSounds)
 {
     qz::tools::SoundEngine& engine = audio::engine();
