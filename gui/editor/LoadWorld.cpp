@@ -5,6 +5,8 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/FileSystem.h"
 #include "foundation/Log.h"
+#include "foundation/Localization.h"
+#include "gui/AlertOk.h"
 #include "gui/Audio.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
@@ -229,7 +231,15 @@ std::string LoadWorld::shortenTitle(const std::string& title, const std::functio
 void LoadWorld::openWorld(WorldModel world)
 {
     if (world.isOwnedByCurrentUser()) world.setPlayOnly(false);
-    WorldsGallery::openWorld(world);
+    if (WorldsGallery::openWorld(world)) return;
+    // The list stays; the player is told the world would not open (the log has the reason).
+    BaseScene* scene = BaseScene::getCurrent();
+    AlertOk* notice = AlertOk::create();
+    if (scene == nullptr || notice == nullptr) return;
+    const Localization& texts = Localization::getInstance();
+    notice->setTitle(texts.get("LoadWorld/OpenFailedTitle"));
+    notice->setInfo(texts.get("LoadWorld/OpenFailedInfo"));
+    scene->getPopupStack().push(notice);
 }
 
 void LoadWorld::confirmDelete(const WorldModel& world)

@@ -8,6 +8,7 @@
 #include "EditorFixture.h"
 #include "foundation/FileSystem.h"
 #include "gui/editor/CreateWorld.h"
+#include "gui/AlertOk.h"
 #include "gui/editor/LoadWorld.h"
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
@@ -236,6 +237,29 @@ TEST_F(LoadWorldTest, OwnWorldsOpenForEditingOthersPlayOnlyWorldsForPlay)
     ASSERT_NE(GameMode::getCurrent(), nullptr);
     EXPECT_EQ(GameMode::getCurrent()->getBoard()->getWorldModel().getTitle(), "Mine");
     EXPECT_FALSE(GameMode::getCurrent()->getBoard()->getWorldModel().isPlayOnly());
+}
+
+TEST_F(LoadWorldTest, AWorldWhoseMapCannotBeReadLeavesTheListUpAndSaysSo)
+{
+    tutorialDone();
+    saveWorld("Damaged", 100);
+    storage->writeStorageFile("Worlds/Damaged.map", "not a world at all");
+    openList();
+    ASSERT_EQ(list->getTiles().size(), 1u);
+    const int before = started;
+    testsupport::LogCapture log;
+    tapAt(centreOf(layouttree::getControl(list->getTiles()[0], "ButtonWorld")));
+    advance(0.5f);
+    EXPECT_EQ(started, before) << "no mode for a world that cannot be read";
+    EXPECT_TRUE(log.contains("[WorldsGallery::loadWorldInEditMode] Failed to load world named"));
+    auto* notice = dynamic_cast<AlertOk*>(scene->getPopupStack().getTop());
+    ASSERT_NE(notice, nullptr) << "the player is told";
+    auto* info = dynamic_cast<cocos2d::ui::Text*>(notice->getControl("center/MainPanel/LabelInfo"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getString(), "This world could not be opened. Its file may be damaged.");
+    click(notice, "center/MainPanel/ButtonOK");
+    advance(0.5f);
+    EXPECT_EQ(scene->getPopupStack().getTop(), list) << "the list is still there";
 }
 
 TEST_F(LoadWorldTest, DeleteAsksAndTheListIsRebuiltWhenTheWorldIsGone)
