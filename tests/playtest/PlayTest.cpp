@@ -355,6 +355,7 @@ void createWorldFromTheMenu(PlaySession& session)
     BasePopup* dialog = topPopup();
     ASSERT_NE(dialog, nullptr) << "Create opened nothing";
     ASSERT_EQ(dialog->getLoadedLayout(), "CreatePopUp") << "Create did not open the new-world dialog";
+    session.frames(90); // the dim behind a popup fades in over a second and a half
     session.screenshot("create-dialog");
     ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")))
         << "no Create button in the dialog";
@@ -682,6 +683,7 @@ void reopenTheSavedWorld(PlaySession& session, const SavedWorld& saved, const st
     session.frames(30);
     LoadWorld* list = openWorldList(session);
     ASSERT_NE(list, nullptr);
+    session.frames(90); // the dim behind a popup fades in over a second and a half
     const Picture listPicture = session.screenshot("world-list");
     cocos2d::Node* tile = tileOf(list, kWorldTitle);
     ASSERT_NE(tile, nullptr) << "the saved world is not in the list";
@@ -783,8 +785,13 @@ void damagedWorldsAndAFailedSave(PlaySession& session, const std::string& worlds
         EXPECT_TRUE(log.contains("[WorldsGallery::loadWorldInEditMode] Failed to load world"))
             << "the damaged map is refused with a log line";
         EXPECT_EQ(currentMode(), nullptr) << "no game starts on a damaged map";
-        EXPECT_EQ(dynamic_cast<LoadWorld*>(topPopup()), list) << "the list stays";
+        BasePopup* notice = topPopup();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->getLoadedLayout(), "ConfirmationPopup") << "the player is told the world would not open";
         session.screenshot("damaged-world-refused");
+        ASSERT_TRUE(session.clickNode(notice->getControl("center/MainPanel/ButtonOK")));
+        session.frames(40);
+        EXPECT_EQ(dynamic_cast<LoadWorld*>(topPopup()), list) << "the list stays";
     }
     // Back out of the list and the dialog to the menu.
     for (int i = 0; i < 3 && topPopup() != nullptr; ++i) {
