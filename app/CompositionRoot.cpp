@@ -20,6 +20,7 @@
 #include "components/body/BodyComponents.h"
 #include "components/control/ControlComponents.h"
 #include "components/devices/Component_LightningRod.h"
+#include "components/movers/MoverComponents.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "elements/LightProbe.h"
 #include "elements/ParticleBehaviourRegistry.h"
@@ -348,6 +349,7 @@ FactoryCounts registerGameFactories()
         registerDeviceComponents();
         registerBodyComponents();
         registerControlComponents();
+        registerMoverComponents();
         registerPathfindingComponents();
         registerParticlePredicates();
         registerEntityPredicates();

@@ -240,7 +240,9 @@ JSONNode* Entity::serialize()
     JSONNode* list = JSONNode::newArray();
     auto write = [&](Component* component) {
         component->setTemplateNode(depot.getComponentEntry(type, component->getType()));
-        list->addNodeToArray(component->serialize());
+        // A component with nothing to save yet writes no entry: reading the entity back
+        // builds it from its template entry.
+        if (JSONNode* saved = component->serialize()) list->addNodeToArray(saved);
         component->setTemplateNode(nullptr);
     };
     for (Component* component : components) write(component);

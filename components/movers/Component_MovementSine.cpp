@@ -1,0 +1,53 @@
+#include "components/movers/Component_MovementSine.h"
+
+#include <cmath>
+
+#include "components/body/BodyComponents.h"
+#include "components/body/MotionMove.h"
+#include "entities/EnginePropertyCodecs.h"
+#include "entities/Entity.h"
+#include "entities/FieldTable.h"
+#include "entities/LifeInterfaces.h"
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+} // namespace
+
+const FieldTable* Component_MovementSine::fieldTable() const
+{
+    static const FieldTable table = FieldTable::of<Component_MovementSine>(
+        field::saved("dir", &Component_MovementSine::dir, cocos2d::Vec2(1.0f, 0.0f)),
+        field::saved("amplitude", &Component_MovementSine::amplitude, 1.0f),
+        field::saved("angle", &Component_MovementSine::angle, 0.0f),
+        field::saved("frequency", &Component_MovementSine::frequency, 1.0f));
+    return &table;
+}
+
+void Component_MovementSine::onAttach()
+{
+    Component::onAttach();
+    dir.set(1.0f, 0.0f);
+    amplitude = 1.0f;
+    angle = 0.0f;
+    frequency = 1.0f;
+}
+
+cocos2d::Vec2 Component_MovementSine::currentVelocity() const
+{
+    const float s = std::sin(angle);
+    return cocos2d::Vec2(dir.x - amplitude * s * dir.y, dir.y + amplitude * s * dir.x);
+}
+
+void Component_MovementSine::update(float dt)
+{
+    angle += frequency * dt * kTwoPi;
+    if (owner == nullptr) return;
+    const cocos2d::Vec2 v = currentVelocity();
+    if (auto* motion = findPart<MotionMove>(owner, body_names::Motion)) {
+        motion->move(v.x, v.y, dt);
+    } else if (auto* physics = findPart<PhysicsControl>(owner, body_names::Physics)) {
+        physics->setVelocity(v.x, v.y);
+    }
+}
