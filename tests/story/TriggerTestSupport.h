@@ -24,9 +24,6 @@ namespace storytest {
 
 class TriggerFixture : public StoryFixture {
 protected:
-    static constexpr int32_t kWidth = 40;
-    static constexpr int32_t kHeight = 30;
-
     // The modes make their tools at construction.
     static void SetUpTestSuite() { registerGameFactories(); }
     void SetUp() override
@@ -38,7 +35,7 @@ protected:
         standIns = testsupport::registerStandInBehaviours();
         // 100 cells across at zoom 1; zooms from 0.25 (400 cells) to 10 (10 cells).
         testsupport::setCameraWidths(100.0f, 400.0f, 10.0f);
-        ASSERT_TRUE(editor.createGameBoard(kWidth, kHeight));
+        ASSERT_TRUE(editor.createGameBoard(boardWidth, boardHeight));
         GameMode::setCurrent(&editor);
     }
     void TearDown() override
@@ -86,6 +83,9 @@ protected:
         return particle;
     }
 
+    // The board's size; a fixture may change it in its constructor.
+    int32_t boardWidth = 40;
+    int32_t boardHeight = 30;
     GameModeCreate editor;
     std::vector<std::string> standIns;
 };
