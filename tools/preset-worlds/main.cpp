@@ -85,16 +85,19 @@ std::string onCreate(uint32_t x, uint32_t y)
     return "";
 }
 
-// Level 1 of the first campaign: a stone basin in the middle of the valley (cells 40 to 59,
-// rows 4 to 9 inside its walls) waiting to be filled with sand, and a pond on the right whose
-// water must not reach the marked cell beside it.
+// Level 1 of the first campaign: a basin of wall in the middle of the valley (cells 40 to 59,
+// rows 4 to 9 inside its walls) waiting to be filled with sand, and on the right a pond of wall
+// filled with water up to one row under its rim (cells 77 to 91, rows 4 to 7). Sand dropped in
+// the pond lifts the water over the rim onto the ground beside it (cells 94 to 96 of row 4),
+// which loses the level. Walls, floors included, neither crumble as stone does nor let sand sink
+// into them as soil does.
 std::string firstStepsLevel1(uint32_t x, uint32_t y)
 {
     if (y < 3) return "Stone";
-    if (y < 4) return "Soil";
-    if ((x == 39 || x == 60) && y < 10) return "Stone";
-    if (y >= 60 && x >= 85 && x < 95 && y < 63) return "Stone";
-    if (y >= 63 && y < 66 && x >= 86 && x < 94) return "Water";
+    if (y < 4) return (x >= 39 && x <= 60) || (x >= 76 && x <= 92) ? "Wall" : "Soil";
+    if ((x == 39 || x == 60) && y < 10) return "Wall";
+    if ((x == 76 || x == 92) && y < 9) return "Wall";
+    if (x > 76 && x < 92 && y < 8) return "Water";
     return "";
 }
 
