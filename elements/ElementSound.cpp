@@ -16,6 +16,12 @@ void ElementSound::setGainFactor(float factor)
     if (sound != nullptr) sound->setGainFactor(gain);
 }
 
+void ElementSound::setLooping(bool loop)
+{
+    looping = loop;
+    if (sound != nullptr) sound->setLooping(looping);
+}
+
 void ElementSound::play(BoardHost& host)
 {
     if (file.empty()) return;
@@ -24,6 +30,7 @@ void ElementSound::play(BoardHost& host)
         if (sound == nullptr) return;
         sound->load(file);
         sound->setGainFactor(gain);
+        sound->setLooping(looping);
     }
     // An immediate stop, so that the start below begins the sound again.
     if (sound->isPlaying()) sound->stopNow();

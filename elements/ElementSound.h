@@ -25,6 +25,8 @@ public:
     // Scales the sound's volume (kept for a sound made later).
     void setGainFactor(float factor);
     float getGainFactor() const { return gain; }
+    // Plays over and over until stopped (kept for a sound made later).
+    void setLooping(bool loop);
 
     // Starts the sound from its beginning (stopping it first when it plays). Nothing without
     // a file or when the host gives no sound.
@@ -39,5 +41,6 @@ public:
 private:
     std::string file;
     float gain = 1.0f;
+    bool looping = false;
     qz::tools::Sound* sound = nullptr;
 };

@@ -502,7 +502,7 @@ void Component_Defense::updateStun(float dt)
     if (stunCount == 0.0f) {
         if (auto* motion = findPart<MotionControl>(owner, MOTION)) {
             motion->resume();
-            motion->clearStun();
+            motion->resetStun();
         }
         if (render != nullptr) render->color = cocos2d::Color4B(255, 255, 255, render->color.a);
         return;

@@ -21,7 +21,7 @@ public:
     virtual void stop() = 0;
     virtual void resume() = 0;
     // Stun duration -1, elapsed 0, speed 0.
-    virtual void clearStun() = 0;
+    virtual void resetStun() = 0;
     virtual bool isInLiquid() const = 0;
 };
 

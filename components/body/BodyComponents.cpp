@@ -10,6 +10,7 @@
 #include "components/body/Component_HarmonicMotionV.h"
 #include "components/body/Component_HitBox.h"
 #include "components/body/Component_InteractionArea.h"
+#include "components/body/Component_Motion.h"
 #include "components/body/Component_Physics.h"
 #include "components/body/Component_Push.h"
 #include "components/body/Component_Shape.h"
@@ -53,5 +54,6 @@ void registerBodyComponents()
     registry.registerFactory("FollowEntity", [] { return new Component_FollowEntity(); });
     registry.registerFactory("Forces", [] { return new Component_Forces(); });
     registry.registerFactory("HarmonicMotionV", [] { return new Component_HarmonicMotionV(); });
+    registry.registerFactory("Motion", [] { return new Component_Motion(); });
     registerBounceablePredicate();
 }

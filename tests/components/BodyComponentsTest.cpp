@@ -5,6 +5,7 @@
 #include "components/body/Component_Gravity.h"
 #include "components/body/Component_HitBox.h"
 #include "components/body/Component_InteractionArea.h"
+#include "components/body/Component_Motion.h"
 #include "components/body/Component_Push.h"
 #include "components/body/Component_Shape.h"
 #include "components/body/Component_Solid.h"
@@ -41,6 +42,7 @@ TEST(BodyRegistration, EveryNameCreatesItsClassAndPushOrTheBasesCreateNothing)
         {"Shape", isA<Component_Shape>},
         {"Solid", isA<Component_Solid>},
         {"Anchor", isA<Component_Anchor>},
+        {"Motion", isA<Component_Motion>},
     };
     for (const auto& [name, check] : table) {
         std::unique_ptr<Component> made(ComponentRegistry::getInstance().create(name));

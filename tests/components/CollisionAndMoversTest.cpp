@@ -6,6 +6,7 @@
 #include "components/body/Component_FollowEntity.h"
 #include "components/body/Component_Forces.h"
 #include "components/body/Component_HarmonicMotionV.h"
+#include "components/body/Component_Motion.h"
 #include "components/body/MotionBounce.h"
 #include "entities/Component_Defense.h"
 #include "entities/Component_Render.h"
@@ -50,6 +51,7 @@ protected:
     void TearDown() override
     {
         ComponentRegistry::getInstance().unregisterFactory("Motion");
+        ComponentRegistry::getInstance().registerFactory("Motion", [] { return new Component_Motion(); });
         BodyBoard::TearDown();
     }
     Component_Physics* body(float x, float y)

@@ -54,7 +54,7 @@ public:
     }
     void stop() override { ++stops; }
     void resume() override { ++resumes; }
-    void clearStun() override { ++stunClears; }
+    void resetStun() override { ++stunClears; }
     bool isInLiquid() const override { return inLiquid; }
 };
 
@@ -144,7 +144,7 @@ inline void registerStandIns()
 {
     // The game's own body components exist; these tests watch what is asked of them.
     replaceTestComponent("Physics", [] { return new PhysicsStandIn(); });
-    registerTestComponent("Motion", [] { return new MotionStandIn(); });
+    replaceTestComponent("Motion", [] { return new MotionStandIn(); });
     replaceTestComponent("FollowEntity", [] { return new FollowStandIn(); });
     replaceTestComponent("HitBox", [] { return new HitBoxStandIn(); });
     replaceTestComponent("Controllable", [] { return new ControllableStandIn(); });
