@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/body/MotionBounce.h"
+#include "components/control/ControlSeams.h"
 #include "elements/ElementSound.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"
@@ -23,7 +24,11 @@ class Component_Physics;
 // Its own update only runs the stun, charge and speed-boost timers: whoever drives the entity
 // (the player's control, a walker, a creature) calls move() once per 60 Hz step. The jump
 // button sets shouldJump.
-class Component_Motion : public Component, public MotionBounce, public FacingSource, public MotionControl {
+class Component_Motion : public Component,
+                         public MotionBounce,
+                         public FacingSource,
+                         public MotionControl,
+                         public MotionDrive {
 public:
     // Ground and in-liquid tests of the step: the share of the box in liquid, the share that
     // counts as submerged, the time a walker that ran off an edge may still jump, and the air
@@ -50,7 +55,10 @@ public:
     static Component_Motion* get(const Entity* entity);
 
     // One motion step towards (dirX, dirY), each in -1..1 (positive is right and up).
-    void move(float dirX, float dirY, float dt);
+    void move(float dirX, float dirY, float dt) override;
+    // The jump request: held while the jump button is down.
+    void setShouldJump(bool jump) override { shouldJump = jump; }
+    bool getShouldJump() const override { return shouldJump; }
     // The animation for the body's situation, the facing and flip, the "Gun" part.
     void chooseAnimation();
     // The swim loop and the splash of the liquid most of the body is in.
@@ -93,7 +101,7 @@ public:
     void setGroundMaxSpeed(float value) { groundMaxSpeed = value; }
     // "groundMaxSpeed" of the entity's template; unchanged when it has none.
     void resetGroundMaxSpeed();
-    void setSpeedBoost(float factor, float duration);
+    void setSpeedBoost(float factor, float duration) override;
     void setPlatformFactor(const StringHash& entityType, float factor) { platformFactors[entityType] = factor; }
     // The row the top of a jump from here reaches; 0 without a body.
     float getJumpPeakY() const;

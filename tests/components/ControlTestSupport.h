@@ -82,7 +82,7 @@ public:
     void stun(float, float, float) override {}
     void stop() override { ++stops; }
     void resume() override { ++resumes; }
-    void clearStun() override {}
+    void resetStun() override {}
     bool isInLiquid() const override { return false; }
 
     std::vector<Step> steps;
