@@ -18,6 +18,7 @@
 #include "app/GameModeHost.h"
 #include "app/NavigationHost.h"
 #include "components/body/BodyComponents.h"
+#include "components/campaign/CampaignThemeComponents.h"
 #include "components/control/ControlComponents.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/movers/MoverComponents.h"
@@ -347,6 +348,7 @@ FactoryCounts registerGameFactories()
         registerElementBehaviours();
         registerEntityComponents();
         registerDeviceComponents();
+        registerCampaignThemeComponents();
         registerBodyComponents();
         registerControlComponents();
         registerMoverComponents();

@@ -64,10 +64,14 @@ void registerWorldCommands()
     registry.registerStep<World_ClearParticles>();
     registry.registerStep<World_ControlEntity>();
     registry.registerStep<World_Explode>();
+    registry.registerStep<World_LockLasersInput>();
     registry.registerStep<World_Pause>();
     registry.registerStep<World_Power>();
     registry.registerStep<World_Resume>();
     registry.registerStep<World_SetParticleColors>();
     registry.registerStep<World_SetParticleRects>();
     registry.registerStep<World_SetParticles>();
+    registry.registerStep<World_SetupRescueSurvivorsConditions>();
+    registry.registerStep<World_StartHumanSpawns>();
+    registry.registerStep<World_ToggleLasers>();
 }

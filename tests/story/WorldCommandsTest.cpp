@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CompositionRoot.h"
+#include "components/campaign/CampaignThemeComponents.h"
 #include "elements/ElectroField.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"
@@ -18,6 +19,7 @@
 #include "modes/GameModeCreate.h"
 #include "modes/worlds/TemplateDepot.h"
 #include "story/StoryTestSupport.h"
+#include "support/GameEventLog.h"
 #include "support/ParticleTestElements.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
@@ -384,6 +386,175 @@ TEST_F(WorldCommands, TemplatesAreStampedOverEmptyCellsOnly)
     EXPECT_EQ(typeAt(2 + wall->getWidth() - 1, 2 + wall->getHeight() - 1), "Wall");
     EXPECT_EQ(typeAt(28, 20), "Wall") << "the part on the board of the second stamp";
     EXPECT_EQ(occupied().size(), area + 4 * 4) << "the second stamp is clipped at the corner";
+}
+
+// ---------------------------------------------------------------- campaign themes
+
+class ThemeCommands : public WorldCommands {
+protected:
+    void SetUp() override
+    {
+        WorldCommands::SetUp();
+        entitytest::registerTestComponent("Tooltip", [] { return new PlainComponent(); });
+        entitytest::registerTestComponent("EntitySpawner", [] { return new PlainComponent(); });
+        addType("LaserEmitter", "", 2, 2, R"(, {"type": "LaserEmitter"})");
+        addType("LemmingStart", "", 2, 2,
+                R"(, {"type": "LemmingStart"}, {"type": "Tooltip"}, {"type": "EntitySpawner", "enabled": 0})");
+        addType("Lemming", "", 1, 1);
+        for (const char* survivor : {"SurvivorGuy", "SurvivorWoman", "MaleCaveman"}) addType(survivor, "", 1, 2);
+        addType("RescueTruck", "", 4, 2,
+                sensor(R"({"type": "HasAnyType", "types": ["SurvivorGuy", "SurvivorWoman"]})"));
+        addType("CaveDoor", "", 2, 3,
+                R"(, {"type": "RescueGoal"})" + sensor(R"({"type": "HasAnyType", "types": ["MaleCaveman"]})", false));
+        addType("Shed", "", 2, 3,
+                R"(, {"type": "RescueGoal"})" + sensor(R"({"type": "HasCategory", "categories": ["ANIMAL"]})", false));
+        addType("SurvivorManager", "", 1, 1, R"(, {"type": "EntityCountLevelCondition"})");
+        Component_EntityCountLevelCondition::Hud& hud = Component_EntityCountLevelCondition::Hud::get();
+        hud.isShown = [this] { return gameplayShown; };
+        hud.acquireCounter = [this](const std::string& icon) -> void* {
+            hudCalls.push_back("acquire " + icon);
+            return &hudCalls;
+        };
+        hud.setCounterText = [this](void*, const std::string& text) { hudCalls.push_back("text " + text); };
+        hud.releaseCounter = [this](void*) { hudCalls.push_back("release"); };
+    }
+    void TearDown() override
+    {
+        entities().clear();
+        Component_EntityCountLevelCondition::Hud::get() = Component_EntityCountLevelCondition::Hud();
+        WorldCommands::TearDown();
+    }
+    static std::string sensor(const std::string& predicate, bool withTruck = true)
+    {
+        return std::string(withTruck ? R"(, {"type": "RescueTruck"})" : "") +
+               R"(, {"type": "Sensor", "id": "targetDetectArea", "sensePred": )" + predicate + "}";
+    }
+    template <class T>
+    std::vector<T*> componentsOf(const char* type, const char* component)
+    {
+        std::vector<T*> found;
+        live();
+        for (Entity* entity : entities().getEntitiesByType(StringHash(type))) {
+            found.push_back(dynamic_cast<T*>(entity->getComponent(StringHash(component))));
+        }
+        return found;
+    }
+    Component_EntityCountLevelCondition* condition()
+    {
+        const auto found =
+            componentsOf<Component_EntityCountLevelCondition>("SurvivorManager", "EntityCountLevelCondition");
+        return found.size() == 1 ? found[0] : nullptr;
+    }
+
+    bool gameplayShown = true;
+    std::vector<std::string> hudCalls;
+    testsupport::GameEventLog events;
+};
+
+TEST_F(ThemeCommands, LasersAreChargedAndLockedAllTogether)
+{
+    run(R"( world/addEntities "LaserEmitter" [(2, 2), (8, 2)])");
+    const auto emitters = componentsOf<Component_LaserEmitter>("LaserEmitter", "LaserEmitter");
+    ASSERT_EQ(emitters.size(), 2u);
+    Entity lens;
+    emitters[1]->linkedInteractor = &lens;
+
+    run(" world/toggleLasers 5");
+    for (Component_LaserEmitter* emitter : emitters) {
+        EXPECT_TRUE(emitter->isCharged());
+        EXPECT_EQ(emitter->getBeamColour(), Component_LaserEmitter::CHARGED_COLOUR);
+        EXPECT_EQ(emitter->linkedInteractor, nullptr) << "unlinked from what it hit";
+    }
+    EXPECT_TRUE(Component_LaserEmitter::areLasersCharged(entities()));
+    run(" world/toggleLasers 0");
+    for (Component_LaserEmitter* emitter : emitters) {
+        EXPECT_FALSE(emitter->isCharged());
+        EXPECT_EQ(emitter->getBeamColour(), Component_LaserEmitter::UNCHARGED_COLOUR);
+    }
+
+    run(" world/lockLasersInput -1");
+    Entity* first = emitters[0]->getOwner();
+    first->dispatch(EntityEvent(entity_events::LongTouch));
+    first->dispatch(EntityEvent(entity_events::Tap));
+    EXPECT_EQ(emitters[0]->controlRequests, 0) << "a locked emitter ignores the player";
+    run(" world/lockLasersInput 0");
+    first->dispatch(EntityEvent(entity_events::LongTouch));
+    EXPECT_EQ(emitters[0]->controlRequests, 1);
+    EXPECT_FALSE(emitters[1]->isInputLocked());
+    EXPECT_EQ(notes(), (Notes{"done"}));
+}
+
+TEST_F(ThemeCommands, WorkerStartsBeginSpawning)
+{
+    run(R"( world/addEntities "LemmingStart" [(2, 2), (8, 2)]
+ world/addEntities "Lemming" [(12, 2)])");
+    run(" world/startHumanSpawns");
+    EXPECT_EQ(notes(), (Notes{"done"}));
+    for (Entity* entity : entities().getEntitiesByType(StringHash("LemmingStart"))) {
+        EXPECT_TRUE(
+            dynamic_cast<Component_LemmingStart*>(entity->getComponent(StringHash("LemmingStart")))->isSpawning());
+        EXPECT_FALSE(entity->getComponent(StringHash("Tooltip"))->isEnabled()) << "the tooltip is hidden";
+        EXPECT_TRUE(entity->getComponent(StringHash("EntitySpawner"))->isEnabled());
+    }
+
+    entities().clear();
+    run(" world/startHumanSpawns\n world/toggleLasers 1\n world/lockLasersInput 1\n "
+        "world/setupRescueSurvivorsConditions");
+    EXPECT_EQ(notes(), (Notes{"done"})) << "a board without the themes' entities";
+    EXPECT_TRUE(live().empty()) << "no survivor manager without survivors";
+}
+
+TEST_F(ThemeCommands, RescueCountsTheSurvivorsTheGoalsLookForAndOnlyOnce)
+{
+    run(R"( world/addEntities "RescueTruck" [(20, 2)]
+ world/addEntities "CaveDoor" [(26, 2)]
+ world/addEntities "Shed" [(28, 10)]
+ world/addEntities "SurvivorGuy" [(2, 2), (4, 2), (6, 2)])");
+    live();
+    run(" world/setupRescueSurvivorsConditions");
+    EXPECT_EQ(notes(), (Notes{"done"}));
+    Component_EntityCountLevelCondition* counting = condition();
+    ASSERT_NE(counting, nullptr) << "the manager is made when missing";
+    Entity* manager = counting->getOwner();
+    EXPECT_EQ(manager->getX(), 0.0f);
+    EXPECT_EQ(manager->getY(), 0.0f);
+    EXPECT_EQ(static_cast<ProbeBox*>(manager->getComponent(StringHash("ProbeBox")))->heard,
+              (std::vector<std::string>{"BoardReady"}));
+    EXPECT_EQ(counting->getEntityTypes(), (std::vector<StringHash>{"SurvivorGuy", "SurvivorWoman"}))
+        << "the truck's types, the cave door's have no entity, the shed tests no types";
+    EXPECT_EQ(counting->getRemainingCount(), 3);
+    EXPECT_EQ(counting->getArrivedCount(), 0);
+    EXPECT_EQ(counting->getVictoryCount(), 3);
+    EXPECT_EQ(counting->getCounterText(), "0/3");
+    EXPECT_EQ(hudCalls, (std::vector<std::string>{"acquire SurvivorIcon.png", "text 0/3"}));
+
+    run(" world/setupRescueSurvivorsConditions");
+    EXPECT_EQ(condition(), counting) << "the same manager";
+    EXPECT_EQ(counting->getRemainingCount(), 3) << "counted from 0 again";
+    EXPECT_EQ(hudCalls.size(), 3u) << "one counter, its text set again";
+
+    entities().getEntitiesByType(StringHash("SurvivorGuy"))[1]->kill();
+    EXPECT_EQ(counting->getRemainingCount(), 2) << "one loss heard once";
+    EXPECT_EQ(events.names, (std::vector<std::string>{"notEnoughEntities"}));
+}
+
+TEST_F(ThemeCommands, TheCounterWaitsForTheGameplaySceneAndPicksTheIconOfMostSurvivors)
+{
+    gameplayShown = false;
+    run(R"( world/addEntities "CaveDoor" [(26, 2)]
+ world/addEntities "RescueTruck" [(20, 2)]
+ world/addEntities "MaleCaveman" [(2, 2), (4, 2)]
+ world/addEntities "SurvivorGuy" [(6, 2)])");
+    live();
+    run(" world/setupRescueSurvivorsConditions");
+    ASSERT_NE(condition(), nullptr);
+    EXPECT_FALSE(condition()->hasHudCounter());
+    EXPECT_EQ(condition()->getCounterText(), "0/3");
+    EXPECT_TRUE(hudCalls.empty());
+
+    gameplayShown = true;
+    run(" world/setupRescueSurvivorsConditions");
+    EXPECT_EQ(hudCalls, (std::vector<std::string>{"acquire zGuiAtlas/CaveSurvivorIcon.png", "text 0/3"}));
 }
 
 } // namespace

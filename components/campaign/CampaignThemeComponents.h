@@ -1,0 +1,137 @@
+#pragma once
+// The components of the laser, worker and rescue themes as far as the story scripts drive them:
+// the laser emitter's charge and input lock, the worker start's spawning switch, the rescue
+// goal's survivor types and the entity-count condition that counts survivors home. Their play
+// (beams traced and drawn, the laser-puzzle control, workers let out and counted, survivors
+// following the player into the truck) waits for the theme components themselves; until then
+// these carry the flags, counts and listeners the scripts read and write.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "entities/Component.h"
+#include "foundation/StringHash.h"
+#include "world/GridTypes.h"
+
+class Entity;
+class EntityManager;
+
+// A laser emitter (entity type and component "LaserEmitter"). Its beam is charged (red, it
+// switches what it hits) or not (black). While its input is locked, taps and long touches on it
+// do nothing; otherwise they count as control requests, which the laser-puzzle control will
+// answer once it exists.
+class Component_LaserEmitter : public Component {
+public:
+    static constexpr ParticleColor CHARGED_COLOUR{255, 0, 0, 255};
+    static constexpr ParticleColor UNCHARGED_COLOUR{0, 0, 0, 255};
+
+    void onAttach() override;
+    void onEntityEvent(const EntityEvent& event) override;
+
+    // Every emitter of the board (entities of type "LaserEmitter", in the manager's order):
+    // the beam charged or not; a beam linked to the interactor it hit is unlinked from it.
+    static void setLasersCharged(EntityManager& entities, bool on);
+    // Every emitter of the board: taps and long touches on it are ignored while locked.
+    static void setInputLocked(EntityManager& entities, bool locked);
+    // The first emitter's beam is charged; false without an emitter.
+    static bool areLasersCharged(EntityManager& entities);
+
+    void setCharged(bool on);
+    bool isCharged() const { return charged; }
+    const ParticleColor& getBeamColour() const { return beamColour; }
+    bool isInputLocked() const { return inputLocked; }
+    void setInputLocked(bool locked) { inputLocked = locked; }
+    // The interactor the beam ends on (left to the beam tracing; null when none).
+    Entity* linkedInteractor = nullptr;
+    // Taps and long touches taken while the input was free.
+    int32_t controlRequests = 0;
+
+private:
+    bool charged = false;
+    ParticleColor beamColour = UNCHARGED_COLOUR;
+    bool inputLocked = false;
+};
+
+// A worker start (entity type and component "LemmingStart"): once started it lets its workers
+// out. Starting hides its "Tooltip" component and enables its "EntitySpawner" component where
+// the entity has them.
+class Component_LemmingStart : public Component {
+public:
+    void startSpawning();
+    bool isSpawning() const { return spawning; }
+
+private:
+    bool spawning = false;
+};
+
+// The rescue goal (components "RescueGoal" and "RescueTruck", one kind for both): its owner's
+// sensor "targetDetectArea" tells which entity types are survivors to bring home.
+class Component_RescueGoal : public Component {
+public:
+    // The entity's "RescueGoal" component, else its "RescueTruck" component, else null.
+    static Component_RescueGoal* get(const Entity* entity);
+    // The types of the "targetDetectArea" sensor's "HasAnyType" test; empty for any other
+    // test or without that sensor.
+    std::vector<StringHash> getDetectTypes() const;
+};
+
+// Counts the entities of some types that are still on the board (remaining) and those that
+// arrived home, against the number needed ("EntityCountLevelCondition"; the rescue levels keep
+// one on their "SurvivorManager" entity). It listens for "Removed" on every counted entity.
+class Component_EntityCountLevelCondition : public Component {
+public:
+    // The game's head-up counter, filled by the gameplay scene while it runs; without it the
+    // counter is not shown (its text is kept all the same).
+    struct Hud {
+        // Whether the gameplay scene runs.
+        std::function<bool()> isShown;
+        // Shows a counter with the icon; returns a handle for the text, or null.
+        std::function<void*(const std::string& icon)> acquireCounter;
+        std::function<void(void* counter, const std::string& text)> setCounterText;
+        std::function<void(void* counter)> releaseCounter;
+        static Hud& get();
+    };
+
+    ~Component_EntityCountLevelCondition() override;
+    const FieldTable* fieldTable() const override;
+    void onDetach() override;
+    void onEntityEvent(const EntityEvent& event) override;
+
+    // The counted types; remainingCount counts the live entities of those types afresh, and the
+    // condition listens for "Removed" on each (once per entity, however often this runs).
+    void setEntityTypes(const std::vector<StringHash>& types);
+    void setVictoryCount(int32_t count) { victoryCount = count; }
+    // Once, while the gameplay scene runs: the head-up counter with the icon of the counted
+    // types, then its text.
+    void setupHud();
+    // The counter text "arrived/needed".
+    void updateHud();
+    // The icon for the counted types: the group most of the counted entities belong to.
+    std::string chooseIcon() const;
+
+    const std::vector<StringHash>& getEntityTypes() const { return entityTypes; }
+    int32_t getRemainingCount() const { return remainingCount; }
+    int32_t getArrivedCount() const { return arrivedCount; }
+    int32_t getVictoryCount() const { return victoryCount; }
+    const std::string& getCounterText() const { return counterText; }
+    bool hasHudCounter() const { return counter != nullptr; }
+
+private:
+    void stopCounting();
+    void releaseHud();
+
+    std::vector<StringHash> entityTypes;
+    int32_t remainingCount = 0;
+    int32_t arrivedCount = 0;
+    int32_t victoryCount = 1;
+    void* counter = nullptr;
+    std::string counterText;
+    // The entities this condition listens to.
+    std::vector<Entity*> counted;
+};
+
+// Registers "LaserEmitter", "LemmingStart", "RescueGoal", "RescueTruck" and
+// "EntityCountLevelCondition".
+void registerCampaignThemeComponents();
