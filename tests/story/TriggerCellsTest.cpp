@@ -14,19 +14,6 @@ namespace {
 
 class TriggerCells : public storytest::TriggerFixture {
 protected:
-    struct Case {
-        const char* trigger;
-        bool finishes;
-    };
-    // Each trigger in a fresh level; finishing means "done" within three updates.
-    void expectAll(const std::vector<Case>& cases)
-    {
-        for (const Case& item : cases) {
-            SCOPED_TRACE(item.trigger);
-            wait(item.trigger);
-            EXPECT_EQ(updatesUntilDone() != 0, item.finishes);
-        }
-    }
     ElectroField& field() { return *board().getElectroField(); }
     void conductor(uint32_t x, uint32_t y)
     {

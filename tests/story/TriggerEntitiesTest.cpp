@@ -35,18 +35,6 @@ protected:
         entities().flushPending();
         return entity;
     }
-    struct Case {
-        std::string trigger;
-        bool finishes;
-    };
-    void expectAll(const std::vector<Case>& cases)
-    {
-        for (const Case& item : cases) {
-            SCOPED_TRACE(item.trigger);
-            wait(item.trigger);
-            EXPECT_EQ(updatesUntilDone() != 0, item.finishes);
-        }
-    }
 };
 
 TEST_F(TriggerEntities, CountsDistinctEntitiesCoveringThePoints)

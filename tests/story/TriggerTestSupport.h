@@ -67,6 +67,20 @@ protected:
         return 0;
     }
 
+    struct TriggerCase {
+        std::string trigger;
+        bool finishes;
+    };
+    // Each trigger in a fresh level; finishing means "done" within three updates.
+    void expectAll(const std::vector<TriggerCase>& cases)
+    {
+        for (const TriggerCase& item : cases) {
+            SCOPED_TRACE(item.trigger);
+            wait(item.trigger);
+            EXPECT_EQ(updatesUntilDone() != 0, item.finishes);
+        }
+    }
+
     GameBoard& board() { return *editor.getBoard(); }
     ParticleGrid& grid() { return *board().getGrid(); }
     KRVCamera& camera() { return *editor.getCamera(); }
