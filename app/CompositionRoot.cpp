@@ -33,6 +33,8 @@
 #include "gui/editor/WorldNameScreen.h"
 #include "modes/worlds/SaveWorldCoordinator.h"
 #include "gui/editor/SaveDialogs.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
+#include "gui/gameplay/arcade/ArcadeServices.h"
 #include "gui/gameplay/arcade/PlayScreens.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayServices.h"
@@ -475,6 +477,16 @@ void composeGame()
     registerMenuScreens();
     registerGameplayScreens();
     registerPlayScreens();
+    // The arcade screen takes the scene's keys and mouse buttons while it is on top, player
+    // control opens it, and it lights the keyboard.
+    installArcadeScreen();
+    ArcadeServices& arcade = arcadeServices();
+    arcade.showPlatformerKeys = [] { KeyboardLighting::getInstance()->showPlatformerKeys(); };
+    arcade.showGameplayKeys = [] { KeyboardLighting::getInstance()->showGameplayKeys(); };
+    arcade.highlightKey = [](uint16_t key) { KeyboardLighting::getInstance()->highlightKey(key); };
+    arcade.highlightKeyWithColour = [](uint16_t key, uint32_t colour) {
+        KeyboardLighting::getInstance()->highlightKeyWithColour(key, colour);
+    };
     registerEditorScreens();
     registerSaveScreens();
     // The world popup saves and shares through the saving coordinator: its states, dialogs,

@@ -1,5 +1,6 @@
-"""The arcade head-up display and the play screens: "SplashScreen" (a script's full-screen
-picture, placed on the "center" anchor), "TimerScreen" (the countdown chooser) and
+"""The arcade head-up display and the play screens: "ArcadeScreen" (the head-up display while
+the player controls an entity, with its looping timeline), "SplashScreen" (a script's
+full-screen picture, placed on the "center" anchor), "TimerScreen" (the countdown chooser) and
 "Controllers" (the controls help, four pages in a ring). Pictures come from
 tools/artgen/arcade.py and, for the chooser's check boxes, tools/artgen/worldconfig.py.
 """
@@ -107,7 +108,106 @@ def controllers_screen():
     return screen({"center": pages + arrows, "top_right": [close]})
 
 
+HUD = "GameResources/GUI/ArcadeScreen/"
+CONTROLS = "GameResources/Graphics/Controls/"
+GAUGE_TAG = 4501
+
+
+def sprite(name, texture, position, visible=True, **extra):
+    node = {"type": "Sprite", "name": name, "texture": texture, "position": list(position)}
+    if not visible:
+        node["visible"] = False
+    node.update(extra)
+    return node
+
+
+def round_button(name, position, icon, rotation=0):
+    """A fixed control: a round button with its released and pressed pictures."""
+    # "Icon" and "IconPressed" hold the picture of each look, centred on the button; the screen
+    # replaces their pictures.
+    icon_extra = {"rotation": rotation} if rotation else {}
+    normal = {"type": "Node", "name": "Icon", "position": [36, 36],
+              "children": [sprite("Picture", CONTROLS + icon + ".png", (0, 0), **icon_extra)]}
+    pressed = {"type": "Node", "name": "IconPressed", "position": [36, 36], "visible": False,
+               "children": [sprite("Picture", CONTROLS + icon + "Pressed.png", (0, 0), **icon_extra)]}
+    return {"type": "Button", "name": name, "normal": HUD + "Button.png", "pressed": HUD + "ButtonPressed.png",
+            "position": list(position), "size": [72, 72], "visible": False, "touchEnabled": False,
+            "children": [normal, pressed]}
+
+
+def hud_text(name, words, position, size=20, anchor=None, visible=True, **extra):
+    node = text(name, words, position, size=size)
+    node["outline"] = {"color": [22, 26, 44, 255], "size": 2}
+    if anchor:
+        node["anchor"] = list(anchor)
+    if not visible:
+        node["visible"] = False
+    node.update(extra)
+    return node
+
+
+def arcade_screen():
+    # The readouts hang below the gameplay scene's top bar (54 points).
+    pad = [
+        ("ButtonLeft", (70, 80), 270), ("ButtonRight", (170, 80), 90),
+        ("ButtonDPadL", (60, 150), 270), ("ButtonDPadR", (180, 150), 90), ("ButtonDPadU", (120, 210), 0),
+        ("ButtonDPadD", (120, 90), 180), ("ButtonDPadUL", (60, 210), 315), ("ButtonDPadUR", (180, 210), 45),
+        ("ButtonDPadDL", (60, 90), 225), ("ButtonDPadDR", (180, 90), 135),
+    ]
+    bottom_left = [round_button(name, at, "IconArcadeJump", rotation) for name, at, rotation in pad]
+    # B is the first action slot; A one column to its left, C one row above it.
+    bottom_right = [round_button("ButtonB", (-70, 70), "IconArcadeJump"),
+                    round_button("ButtonA", (-160, 70), "IconArcadeAttackB"),
+                    round_button("ButtonC", (-70, 160), "IconArcadeAttackB")]
+
+    consumables = []
+    for i in range(4):
+        label = hud_text("LabelConsumableValue%d" % i, "0", (-40, -150 - 40 * i), size=22, anchor=(1, 0.5),
+                         visible=False)
+        label["children"] = [{"type": "Node", "name": "Icon", "position": [-20, 12]}]
+        consumables.append(label)
+    score = hud_text("LabelScoreValue", "00000000", (-24, -84), size=96, anchor=(1, 0.5), scale=[0.25, 0.3])
+    top_right = [score, hud_text("LabelCountdown", "00:00", (-24, -114), size=20, anchor=(1, 0.5))] + consumables
+
+    lives = []
+    for i in range(8):
+        lives.append(sprite("ContainerLife%d" % i, HUD + "LifeEmpty.png", (30 + 26 * i, -80), visible=False,
+                            children=[sprite("Full", HUD + "LifeFull.png", (10.5, 10.5))]))
+    for i in range(6):
+        lives.append(sprite("PacmanLife0%d" % i, HUD + "MazeLife.png", (30 + 24 * i, -108), visible=False))
+    bubbles = [{"type": "Node", "name": "ContainerBubble%d" % i, "position": [30 + 22 * i, -134], "visible": False,
+                "children": [sprite("Bubble", HUD + "Bubble.png", (0, 0))]} for i in range(8)]
+    top_left = lives + [
+        hud_text("LabelCountdown", "00:00", (24, -160), anchor=(0, 0.5)),
+        hud_text("LabelScoreA", "0", (24, -186), anchor=(0, 0.5)),
+        hud_text("LabelScoreB", "0", (24, -212), anchor=(0, 0.5)),
+    ]
+    top_left += bubbles
+
+    gauge = {"type": "Node", "name": "GaugeBar", "position": [0, -84], "visible": False, "actionTag": GAUGE_TAG,
+             "children": [sprite("Track", HUD + "GaugeTrack.png", (0, 0)),
+                          {"type": "LoadingBar", "name": "ProgressBar", "texture": HUD + "GaugeFill.png",
+                           "position": [0, 0], "percent": 0, "direction": "left"}]}
+    boss = {"type": "Node", "name": "HPBoss", "position": [0, -124], "visible": False, "children": [
+        sprite("Track", HUD + "BossTrack.png", (0, 0)),
+        {"type": "LoadingBar", "name": "ProgressBar", "texture": HUD + "BossFill.png", "position": [0, 0],
+         "percent": 100, "direction": "left", "children": [
+             {"type": "Node", "name": "Anchor", "position": [150, 28], "children": [
+                 hud_text("LabelHPBoss", "", (0, 0), size=18)]}]}]}
+
+    document = screen({"bottom_left": bottom_left, "bottom_right": bottom_right, "top_right": top_right,
+                       "top_left": top_left, "top": [gauge, boss]})
+    # A slow breath of the run gauge, looping while the screen is open.
+    document["animation"] = {
+        "duration": 90, "speed": 1, "fps": 60,
+        "timelines": [{"actionTag": GAUGE_TAG, "property": "scale", "frames": [
+            {"frame": 0, "value": [1, 1]}, {"frame": 45, "value": [1.04, 1.08]}, {"frame": 90, "value": [1, 1]}]}],
+        "animationList": [{"name": "Loop", "startIndex": 0, "endIndex": 90}]}
+    return document
+
+
 def generate():
+    write_layout("ArcadeScreen", arcade_screen())
     write_layout("SplashScreen", splash_screen())
     write_layout("TimerScreen", timer_screen())
     write_layout("Controllers", controllers_screen())

@@ -91,6 +91,15 @@ Samples worldChange()
     return s;
 }
 
+// The run gauge filled up: a quick rising arpeggio with a bright shimmer on top.
+Samples runGaugeFull()
+{
+    Samples s = melody("C5 E5 G5 C6:3", 1000.0f, Wave::Square, 0.35f, kPluck);
+    mix(s, sweep(1200.0f, 2400.0f, 0.18f, Wave::Sine, 0.2f, {0.002f, 0.06f, 0.3f, 0.08f}), 0.16f);
+    normalize(s, 0.6f);
+    return s;
+}
+
 } // namespace
 
 Area interfaceSounds()
@@ -107,6 +116,7 @@ Area interfaceSounds()
                 {"SFX/GUI/s_gui_create.ogg", create},
                 {"SFX/GUI/Game/s_gui_world_toggle.ogg", worldToggle},
                 {"SFX/GUI/Game/s_gui_world_change.ogg", worldChange},
+                {"SFX/GUI/s_run_gauge_full.ogg", runGaugeFull},
             },
             {}};
 }
