@@ -19,6 +19,7 @@
 #include "render/PointSpriteManager.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "world/BoardHost.h"
+#include "world/BoardPhysicsWorld.h"
 #include "world/GlobalBehaviour.h"
 #include "world/ParticleGrid.h"
 #include "world/BoardPasses.h"
@@ -52,6 +53,7 @@ GameBoard::~GameBoard()
     entityManager->setGrid(nullptr);
     grid.reset();
     entityManager.reset();
+    BoardPhysicsWorld::drop(*this);
     weather.reset();
     electroField.reset();
     lights.clear();
@@ -134,10 +136,12 @@ bool GameBoard::reset(uint32_t w, uint32_t h)
         return false;
     }
 
-    // Entities leave their spatial cells before the grid goes.
+    // Entities leave their spatial cells (and their rigid bodies) before the grid and the
+    // rigid-body world go.
     entityManager->clear();
     entityManager->setGrid(nullptr);
     grid.reset();
+    BoardPhysicsWorld::drop(*this);
 
     grid = std::make_unique<ParticleGrid>(w, h);
     grid->setBoard(this);
@@ -298,7 +302,10 @@ void GameBoard::resetLimitedStepTime()
 
 void GameBoard::updateEntities(float dt)
 {
-    entityManager->update(dt, host->isPaused());
+    const bool paused = host->isPaused();
+    // The rigid bodies move first; their entities then follow them in their own step.
+    if (!paused) BoardPhysicsWorld::step(*this, dt);
+    entityManager->update(dt, paused);
 }
 
 // ---------------------------------------------------------------------------------------

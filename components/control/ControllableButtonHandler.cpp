@@ -6,6 +6,7 @@
 #include "components/control/Component_Controllable.h"
 #include "components/control/ControlSeams.h"
 #include "components/control/PlayerControl.h"
+#include "components/movers/Component_ControlledMovementSticky.h"
 #include "entities/Component.h"
 #include "entities/Component_Animation.h"
 #include "entities/Component_ParticleSpawner.h"
@@ -34,10 +35,11 @@ const StringHash FART("Fart");
 const StringHash ZOMBIE_PESTILENCE("ZombiePestilence");
 const StringHash ENABLE_MUSIC_OVERRIDE("EnableMusicOverride");
 const StringHash TOGGLE_COMPONENT("ToggleComponent");
+const StringHash STICKY_JUMP("StickyJump");
 
 // Kinds whose handlers drive weapons, combos and stomps: they come with those components.
-const char* const COMBAT_KINDS[] = {"StickyJump", "LaunchMultiWeapon", "Combo",       "Attack",
-                                    "Stomp",      "Launcher",          "RayLauncher", "Chipper"};
+const char* const COMBAT_KINDS[] = {"LaunchMultiWeapon", "Combo",       "Attack", "Stomp",
+                                    "Launcher",          "RayLauncher", "Chipper"};
 
 std::string textOf(const JSONNode* json, const char* key, const std::string& fallback)
 {
@@ -111,6 +113,7 @@ std::unique_ptr<ControllableButtonHandler> ControllableButtonHandler::create(con
     if (name == ZOMBIE_PESTILENCE) return std::make_unique<ZombiePestilenceButtonHandler>();
     if (name == ENABLE_MUSIC_OVERRIDE) return std::make_unique<EnableMusicOverrideButtonHandler>();
     if (name == TOGGLE_COMPONENT) return std::make_unique<ToggleComponentButtonHandler>();
+    if (name == STICKY_JUMP) return std::make_unique<StickyJumpButtonHandler>();
     for (const char* combat : COMBAT_KINDS) {
         if (name == StringHash(combat)) {
             qz::tools::log("[ControllableButtonHandler] \"%s\" needs its combat components: no handler", combat);

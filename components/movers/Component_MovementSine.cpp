@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "components/body/BodyComponents.h"
-#include "components/body/MotionMove.h"
+#include "components/control/ControlSeams.h"
 #include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
 #include "entities/FieldTable.h"
@@ -45,7 +45,7 @@ void Component_MovementSine::update(float dt)
     angle += frequency * dt * kTwoPi;
     if (owner == nullptr) return;
     const cocos2d::Vec2 v = currentVelocity();
-    if (auto* motion = findPart<MotionMove>(owner, body_names::Motion)) {
+    if (MotionDrive* motion = MotionDrive::of(owner)) {
         motion->move(v.x, v.y, dt);
     } else if (auto* physics = findPart<PhysicsControl>(owner, body_names::Physics)) {
         physics->setVelocity(v.x, v.y);

@@ -1,8 +1,13 @@
 #include <algorithm>
+#include <filesystem>
 
 #include "MoverTestSupport.h"
+#include "components/control/Component_Controllable.h"
+#include "components/control/ControllableButtonHandler.h"
+#include "components/movers/Component_ControlledMovementSticky.h"
 #include "components/movers/Component_MovementSine.h"
 #include "components/movers/Component_MovementSticky.h"
+#include "entities/Component_Animation.h"
 #include "entities/Component_Render.h"
 #include "entities/EntityNodeDepot.h"
 
@@ -54,4 +59,43 @@ TEST_F(MoverBoard, TheWheelEffectsPlayOnceAndRemoveThemselves)
         manager->flushPending();
         EXPECT_TRUE(manager->getEntitiesByType(StringHash(type)).empty()) << "gone after its animation";
     }
+}
+
+// The player's wheel: it lands and clings, rolls while the stick is pushed (with its rolling
+// sound and flip-book), and the jump button of its Controllable jumps it off the floor.
+TEST_F(MoverBoard, TheWheelRollsUnderTheStickAndItsJumpButtonJumps)
+{
+    EntityNodeDepot::getInstance().loadFromDisk();
+    paint(0, 0, 39, 2, "Wood");
+    Entity* wheel = place("PlayerWheel", 5.0f, 10.0f);
+    ASSERT_NE(wheel, nullptr);
+    auto* rolling = componentOf<Component_ControlledMovementSticky>(*wheel, "ControlledMovementSticky");
+    auto* controllable = componentOf<Component_Controllable>(*wheel, "Controllable");
+    ASSERT_TRUE(rolling != nullptr && controllable != nullptr);
+    EXPECT_EQ(rolling->movingSound.getFile(), "GameResources/SFX/Entities/wheel_rolling.ogg");
+    EXPECT_TRUE(std::filesystem::exists(rolling->movingSound.getFile()));
+    for (int i = 0; i < 60 && rolling->state != Component_MovementSticky::Clinging; ++i) step();
+    ASSERT_EQ(rolling->state, Component_MovementSticky::Clinging);
+    EXPECT_FLOAT_EQ(wheel->y, 3.0f);
+
+    const float startX = wheel->x;
+    for (int i = 0; i < 60; ++i) {
+        wheel->dispatch(EventControlUpdate(0, 1.0f, 0.0f));
+        step();
+    }
+    EXPECT_GT(wheel->x, startX + 5.0f) << "rolled right";
+    EXPECT_TRUE(rolling->moving);
+    auto* animation = componentOf<Component_Animation>(*wheel, "Animation");
+    EXPECT_EQ(animation->animID, "Rotate");
+    EXPECT_TRUE(animation->playing);
+
+    ControllableButtonHandler* jump = controllable->getHandler(2);
+    ASSERT_NE(jump, nullptr);
+    EXPECT_EQ(jump->getType(), StringHash("StickyJump"));
+    jump->attach(wheel);
+    jump->press();
+    EXPECT_EQ(rolling->state, Component_ControlledMovementSticky::Jumping);
+    EXPECT_GT(physicsOf(wheel)->velocity.y, 0.0f);
+    manager->flushPending();
+    EXPECT_EQ(manager->getEntitiesByType(StringHash("ReapTireJump")).size(), 1u);
 }

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "MoverTestSupport.h"
-#include "components/body/MotionMove.h"
+#include "components/control/ControlSeams.h"
 #include "components/movers/Component_MovementSine.h"
 #include "components/movers/SteeringBehaviour.h"
 
@@ -11,9 +11,12 @@ using namespace movertest;
 namespace {
 
 // Stands in for the entity's "Motion": remembers the direction requests it is handed.
-class MoveRecorder : public Component, public MotionMove {
+class MoveRecorder : public Component, public MotionDrive {
 public:
     void move(float dirX, float dirY, float dt) override { requests.push_back({dirX, dirY, dt}); }
+    void setShouldJump(bool) override {}
+    bool getShouldJump() const override { return false; }
+    void setSpeedBoost(float, float) override {}
     struct Request {
         float x, y, dt;
     };

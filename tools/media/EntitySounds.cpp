@@ -48,6 +48,17 @@ Samples cureLands()
     return s;
 }
 
+// The player's wheel rolling: a low rumble of the tyre on the ground with a soft crunch of
+// grit, swelling four times in the loop as the tread knobs come round. Loops cleanly.
+Samples wheelRolling()
+{
+    Samples s = hum(62.0f, 2.0f, 2.0f, 0.35f, Wave::Triangle);
+    mix(s, hum(124.0f, 2.0f, 2.0f, 0.12f, Wave::Sine));
+    for (int i = 0; i < 16; ++i) mix(s, noiseBurst(0.06f, 0.05f, 0.8f, 5201 + uint32_t(i)), 0.125f * float(i));
+    normalize(s, 0.6f);
+    return s;
+}
+
 } // namespace
 
 Area entitySounds()
@@ -58,6 +69,7 @@ Area entitySounds()
                 {"SFX/Entities/generic_death.ogg", death},
                 {"SFX/Elements/s_zom_zparticle_convert.ogg", zombieConvert},
                 {"SFX/Elements/s_zom_aparticle_place.ogg", cureLands},
+                {"SFX/Entities/wheel_rolling.ogg", wheelRolling},
             },
             {}};
 }
