@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "MoverTestSupport.h"
+#include "components/body/Component_Motion.h"
 #include "components/control/ControlSeams.h"
 #include "components/movers/Component_MovementSine.h"
 #include "components/movers/SteeringBehaviour.h"
@@ -34,6 +35,7 @@ protected:
     void TearDown() override
     {
         ComponentRegistry::getInstance().unregisterFactory("Motion");
+        ComponentRegistry::getInstance().registerFactory("Motion", [] { return new Component_Motion(); });
         MoverBoard::TearDown();
     }
     static Component_MovementSine* sineOf(Entity* e) { return componentOf<Component_MovementSine>(*e, "MovementSine"); }
