@@ -54,16 +54,16 @@ std::unique_ptr<ControllableButtonHandler> handlerFrom(const std::string& text)
 
 TEST(ButtonHandlerKinds, TheFactoryMakesTheControlKindsAndNothingForOthers)
 {
-    for (const char* kind : {"Jump", "Emote", "Fart", "ZombiePestilence", "EnableMusicOverride", "ToggleComponent"}) {
+    for (const char* kind :
+         {"Jump", "Emote", "Fart", "ZombiePestilence", "EnableMusicOverride", "ToggleComponent", "StickyJump"}) {
         std::unique_ptr<ControllableButtonHandler> handler = ControllableButtonHandler::create(kind);
         ASSERT_NE(handler, nullptr) << kind;
         EXPECT_EQ(handler->getType().text(), kind);
         EXPECT_EQ(handler->getEntity(), nullptr);
     }
     testsupport::LogCapture logs;
-    for (const char* kind : {"Launcher", "Combo", "StickyJump"})
-        EXPECT_EQ(ControllableButtonHandler::create(kind), nullptr) << kind;
-    EXPECT_EQ(logs.count("[ControllableButtonHandler]"), 3);
+    for (const char* kind : {"Launcher", "Combo"}) EXPECT_EQ(ControllableButtonHandler::create(kind), nullptr) << kind;
+    EXPECT_EQ(logs.count("[ControllableButtonHandler]"), 2);
     EXPECT_EQ(ControllableButtonHandler::create("jump"), nullptr);
     EXPECT_EQ(handlerFrom(R"({"blockButtonMask": ["ACTION_1"]})"), nullptr);
     EXPECT_EQ(handlerFrom(R"({"type": 3})"), nullptr);
