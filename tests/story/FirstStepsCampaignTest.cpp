@@ -10,17 +10,28 @@
 #include <vector>
 
 #include "app/CompositionRoot.h"
+#include "app/GameControlHost.h"
+#include "components/control/Component_Controllable.h"
+#include "components/control/ControlSeams.h"
+#include "components/control/PlayerControl.h"
+#include "elements/ElectroField.h"
+#include "entities/Component.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "entities/EntityNodeDepot.h"
 #include "foundation/FileSystem.h"
+#include "foundation/GlobalNotifier.h"
 #include "modes/GameModePlay.h"
 #include "modes/tools/GameBoardTool.h"
+#include "modes/worlds/TemplateDepot.h"
 #include "render/KRVCamera.h"
 #include "story/StoryTestSupport.h"
 #include "support/RenderingConfig.h"
 #include "support/TempStorage.h"
 #include "support/TestModeHost.h"
 #include "world/GameBoard.h"
-#include "world/ParticleDescriptor.h"
 #include "world/Particle.h"
+#include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 
 namespace {
@@ -28,6 +39,58 @@ namespace {
 namespace stdfs = std::filesystem;
 
 constexpr float kTick = 1.0f / 22.0f;
+
+// Walks its entity the way the stick points, through anything: the hero's "Motion" while the
+// game has no hero of its own.
+class StickWalker : public Component, public MotionDrive {
+public:
+    static constexpr float SPEED = 6.0f;
+    bool deserialize(const qz::tools::JSONNode* json) override
+    {
+        if (owner != nullptr) owner->setSize(1.0f, 2.0f);
+        return Component::deserialize(json);
+    }
+    void move(float x, float, float dt) override
+    {
+        if (owner != nullptr) owner->setPosition(owner->getX() + x * SPEED * dt, owner->getY());
+    }
+    void setShouldJump(bool) override {}
+    bool getShouldJump() const override { return false; }
+    void setSpeedBoost(float, float) override {}
+};
+
+// While the game ships no "Hero", one that the player controls and that walks with the stick
+// stands in for it; the game's own "Motion" comes back when it goes.
+class HeroStandIn {
+public:
+    HeroStandIn()
+    {
+        if (EntityNodeDepot::getInstance().getTemplate(StringHash("Hero")) != nullptr) return;
+        ComponentRegistry& registry = ComponentRegistry::getInstance();
+        if (const ComponentRegistry::Maker* maker = registry.find("Motion")) motion = *maker;
+        registry.unregisterFactory("Motion");
+        registry.registerFactory("Motion", [] { return new StickWalker(); });
+        qz::tools::JSONNode* hero = qz::tools::JSONNode::parse(
+            R"({"type": "Hero", "properties": {"categories": ["CONTROLLED"]},
+                "components": [{"type": "Motion"}, {"type": "Controllable"}]})");
+        EXPECT_TRUE(EntityNodeDepot::getInstance().addTemplate(hero, "test"));
+        active = true;
+    }
+    ~HeroStandIn()
+    {
+        if (!active) return;
+        ComponentRegistry& registry = ComponentRegistry::getInstance();
+        registry.unregisterFactory("Motion");
+        if (motion) registry.registerFactory("Motion", motion);
+        EntityNodeDepot::getInstance().loadFromDisk();
+    }
+    HeroStandIn(const HeroStandIn&) = delete;
+    HeroStandIn& operator=(const HeroStandIn&) = delete;
+
+private:
+    ComponentRegistry::Maker motion;
+    bool active = false;
+};
 
 class CampaignPlay : public storytest::StoryFixture {
 protected:
@@ -227,6 +290,89 @@ TEST_F(CampaignPlay, EveryCampaignDescriptionLevelWorldAndScriptLoads)
         EXPECT_FALSE(log->contains("[StoryCampaign")) << "nothing refused or missing";
         EXPECT_FALSE(log->contains("could not be loaded")) << "the campaign's texts";
     }
+}
+
+TEST_F(CampaignPlay, FirstStepsLevelThreeBuildsItsValleyAndTheHeroWalksToTheGoal)
+{
+    EntityNodeDepot::getInstance().loadFromDisk();
+    TemplateDepot::getInstance().loadFromDisk();
+    HeroStandIn standIn;
+    GameControlHost control;
+    ControlHost::set(&control);
+    ASSERT_TRUE(mode.startStory("1 - First Steps", 2));
+    GameBoard& board = *mode.getBoard();
+    ASSERT_EQ(board.getWidth(), 120u) << "level 3's world";
+    ParticleGrid& grid = *board.getGrid();
+    EntityManager& entities = *board.getEntityManager();
+    // One game tick and the entity steps of its time, as the game runs them.
+    auto frame = [this] {
+        mode.update(kTick);
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        for (int i = 0; i < 3; ++i) mode.updateHR(1.0f / 60.0f);
+    };
+    auto run = [&frame](float seconds) {
+        for (float t = 0.0f; t < seconds; t += kTick) frame();
+    };
+    auto typeAt = [&grid](uint32_t x, uint32_t y) {
+        Particle* p = grid.getParticle(x, y);
+        return p == nullptr ? std::string() : std::string(p->getType().c_str());
+    };
+    auto only = [&entities](const char* type) {
+        const std::vector<Entity*> found = entities.getEntitiesByType(StringHash(type));
+        EXPECT_EQ(found.size(), 1u) << type;
+        return found.empty() ? nullptr : found[0];
+    };
+
+    run(0.3f);
+    EXPECT_FALSE(mode.isPaused()) << "the world was built while it stood still, then let go";
+    for (const auto& [x, y] : {std::pair{38u, 10u}, {39u, 14u}, {86u, 14u}, {87u, 10u}})
+        EXPECT_EQ(typeAt(x, y), "Wall");
+    for (uint32_t y = 3; y <= 8; ++y) EXPECT_EQ(typeAt(66, y), "Glass") << y;
+    EXPECT_EQ(typeAt(60, 12), "Metal");
+    EXPECT_EQ(typeAt(76, 2), "Stone") << "the goal's floor keeps its stone";
+    EXPECT_EQ(grid.getParticle(76, 2)->color, (ParticleColor{255, 196, 40, 255}));
+    EXPECT_EQ(typeAt(73, 9), "Color");
+    int tree = 0;
+    for (uint32_t y = 12; y < 24; ++y)
+        for (uint32_t x = 21; x < 33; ++x) tree += typeAt(x, y).empty() ? 0 : 1;
+    EXPECT_GT(tree, 20) << "the tree's template on the slope";
+    if (Entity* flower = only("GoalFlower")) {
+        EXPECT_EQ(flower->getX(), 76.5f) << "an edge-placed entity";
+        EXPECT_EQ(flower->getY(), 3.5f);
+    }
+    if (Entity* springboard = only("Springboard")) EXPECT_EQ(springboard->getX(), 89.0f);
+    if (Entity* plank = only("FloatingPlank")) EXPECT_EQ(plank->getX(), 52.0f);
+    only("Crate");
+    Entity* hero = only("Hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->getX(), 44.0f);
+    PlayerControl& player = *mode.getPlayerControl();
+    EXPECT_EQ(player.getControlledEntity(), nullptr);
+
+    run(1.2f);
+    Component_Controllable* controllable = Component_Controllable::get(hero);
+    ASSERT_NE(controllable, nullptr);
+    EXPECT_TRUE(controllable->isControlling()) << "the script handed the hero to the player";
+
+    StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+    player.press(buttons::DPAD_RIGHT);
+    bool sawPulse = false;
+    float walked = 0.0f;
+    for (; walked < 20.0f && !campaign->getCurrentLevel()->isEnded(); walked += kTick) {
+        const bool gateStood = typeAt(66, 3) == "Glass";
+        frame();
+        if (gateStood && typeAt(66, 3) != "Glass") {
+            EXPECT_GT(hero->getX() + hero->getWidth(), 58.0f) << "the gate opens as the hero comes near";
+            sawPulse = board.getElectroField()->getCell(56, 12) == ElectroCell::Head;
+        }
+    }
+    player.release(buttons::DPAD_RIGHT);
+    EXPECT_TRUE(sawPulse) << "the fuse wire carries a pulse";
+    for (uint32_t y = 3; y <= 8; ++y) EXPECT_NE(typeAt(66, y), "Glass") << y;
+    EXPECT_TRUE(campaign->getCurrentLevel()->isEnded()) << "the hero reached the golden flower";
+    EXPECT_GE(hero->getX() + hero->getWidth(), 74.0f);
+    EXPECT_EQ(host.missionEvents, (std::vector<std::string>{"level_won (1 - First Steps) (3)"}));
+    ControlHost::set(nullptr);
 }
 
 } // namespace
