@@ -59,6 +59,15 @@ Samples wheelRolling()
     return s;
 }
 
+// Control passes to the hero: two quick rising notes, bright and short.
+Samples heroTakesControl()
+{
+    Samples s = melody("G5 D6:2", 900.0f, Wave::Square, 0.22f, {0.003f, 0.08f, 0.3f, 0.05f});
+    mix(s, melody("G4 D5:2", 900.0f, Wave::Triangle, 0.3f, {0.003f, 0.08f, 0.3f, 0.05f}));
+    normalize(s, 0.6f);
+    return s;
+}
+
 } // namespace
 
 Area entitySounds()
@@ -67,6 +76,7 @@ Area entitySounds()
             {
                 {"SFX/Entities/generic_hurtOxygen.ogg", hurtOxygen},
                 {"SFX/Entities/generic_death.ogg", death},
+                {"SFX/Entities/hero_on_control.ogg", heroTakesControl},
                 {"SFX/Elements/s_zom_zparticle_convert.ogg", zombieConvert},
                 {"SFX/Elements/s_zom_aparticle_place.ogg", cureLands},
                 {"SFX/Entities/wheel_rolling.ogg", wheelRolling},

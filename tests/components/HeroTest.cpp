@@ -1,0 +1,84 @@
+#include <algorithm>
+#include <memory>
+
+#include "BodyTestSupport.h"
+#include "components/body/Component_Motion.h"
+#include "components/control/Component_Controllable.h"
+#include "components/control/ControlHost.h"
+#include "components/control/PlayerControl.h"
+#include "entities/EntityNodeDepot.h"
+#include "entities/StandInComponents.h"
+
+using namespace bodytest;
+
+namespace {
+
+// A host whose mode gives the test's player control.
+class ControlOnlyHost : public ControlHost {
+public:
+    ControlOnlyHost() { ControlHost::set(this); }
+    ~ControlOnlyHost() override { ControlHost::set(nullptr); }
+    PlayerControl* getPlayerControl() override { return &control; }
+    PlayerControl control;
+};
+
+} // namespace
+
+// The game's hero, driven only through the player's buttons.
+class HeroBoard : public BodyBoard {
+protected:
+    void SetUp() override
+    {
+        BodyBoard::SetUp();
+        // Other suites of this program put stand-ins in place of the game's components.
+        entitytest::replaceTestComponent("Motion", [] { return new Component_Motion(); });
+        entitytest::replaceTestComponent("Controllable", [] { return new Component_Controllable(); });
+        EntityNodeDepot::getInstance().loadFromDisk();
+    }
+    ControlOnlyHost host;
+};
+
+TEST_F(HeroBoard, TheHeroWalksRightJumpsOntoALedgeAndStopsWhenLetGo)
+{
+    paint(0, 0, 39, 2, "Wood");
+    paint(22, 3, 39, 3, "Wood"); // one cell higher from column 22 on
+    Entity* hero = place("Hero", 6.0f, 3.0f);
+    ASSERT_NE(hero, nullptr);
+    for (int i = 0; i < 30; ++i) step();
+    ASSERT_NEAR(hero->y, 3.0f, 0.25f) << "it stands on the floor";
+    const float floorY = hero->y;
+
+    hero->dispatch(EntityEvent(entity_events::ControlWithNoSave));
+    step();
+    ASSERT_TRUE(Component_Controllable::get(hero)->isControlling());
+
+    host.control.press(buttons::DPAD_RIGHT);
+    int steps = 0;
+    while (hero->x + hero->width < 20.5f && steps < 600) {
+        step();
+        ++steps;
+    }
+    EXPECT_GT(hero->x, 6.0f) << "it walked right";
+    EXPECT_FLOAT_EQ(hero->y, floorY);
+    host.control.press(buttons::ACTION_2);
+    float highest = hero->y;
+    for (int i = 0; i < 20; ++i) {
+        step();
+        highest = std::max(highest, hero->y);
+    }
+    host.control.release(buttons::ACTION_2);
+    for (int i = 0; i < 120; ++i) {
+        step();
+        highest = std::max(highest, hero->y);
+    }
+    EXPECT_GT(highest, floorY + 2.0f) << "it jumped";
+    EXPECT_GT(hero->x, 22.0f);
+    EXPECT_NEAR(hero->y, floorY + 1.0f, 0.01f) << "it landed on the ledge";
+
+    host.control.release(buttons::DPAD_RIGHT);
+    for (int i = 0; i < 120; ++i) step();
+    const float x = hero->x;
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_FLOAT_EQ(hero->x, x) << "it stopped when let go";
+    EXPECT_NEAR(hero->y, floorY + 1.0f, 0.01f);
+}
