@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "BodyTestSupport.h"
+#include "ControlTestSupport.h"
 #include "components/body/Component_Shape.h"
 #include "components/control/Component_Controllable.h"
 #include "components/control/Component_TopDownPhysics.h"
@@ -10,23 +11,10 @@
 
 using namespace bodytest;
 
-namespace {
-
-// A host whose mode gives the test's player control.
-class ControlOnlyHost : public ControlHost {
-public:
-    ControlOnlyHost() { ControlHost::set(this); }
-    ~ControlOnlyHost() override { ControlHost::set(nullptr); }
-    PlayerControl* getPlayerControl() override { return &control; }
-    PlayerControl control;
-};
-
-} // namespace
-
 // The game's own templates of controllable entities load and can be driven.
 TEST_F(BodyBoard, TheTopDownCartIsTakenOverAndDrivenByTheStickUntilAWall)
 {
-    ControlOnlyHost host;
+    controltest::PlayerControlHost host;
     EntityNodeDepot::getInstance().loadFromDisk();
     paint(30, 0, 30, 29, "Stone");
     Entity* cart = place("TopDownCart", 10.0f, 12.0f);

@@ -13,6 +13,15 @@
 
 namespace controltest {
 
+// A host whose mode gives the test's player control; nothing else.
+class PlayerControlHost : public ControlHost {
+public:
+    PlayerControlHost() { ControlHost::set(this); }
+    ~PlayerControlHost() override { ControlHost::set(nullptr); }
+    PlayerControl* getPlayerControl() override { return &control; }
+    PlayerControl control;
+};
+
 // An arcade screen that remembers what it was told.
 class FakeArcadeScreen : public ArcadeHudScreen {
 public:

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "BodyTestSupport.h"
+#include "ControlTestSupport.h"
 #include "components/body/Component_Motion.h"
 #include "components/control/Component_Controllable.h"
 #include "components/control/ControlHost.h"
@@ -10,19 +11,6 @@
 #include "entities/StandInComponents.h"
 
 using namespace bodytest;
-
-namespace {
-
-// A host whose mode gives the test's player control.
-class ControlOnlyHost : public ControlHost {
-public:
-    ControlOnlyHost() { ControlHost::set(this); }
-    ~ControlOnlyHost() override { ControlHost::set(nullptr); }
-    PlayerControl* getPlayerControl() override { return &control; }
-    PlayerControl control;
-};
-
-} // namespace
 
 // The game's hero, driven only through the player's buttons.
 class HeroBoard : public BodyBoard {
@@ -35,7 +23,7 @@ protected:
         entitytest::replaceTestComponent("Controllable", [] { return new Component_Controllable(); });
         EntityNodeDepot::getInstance().loadFromDisk();
     }
-    ControlOnlyHost host;
+    controltest::PlayerControlHost host;
 };
 
 TEST_F(HeroBoard, TheHeroWalksRightJumpsOntoALedgeAndStopsWhenLetGo)

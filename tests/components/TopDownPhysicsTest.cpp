@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BodyTestSupport.h"
+#include "ControlTestSupport.h"
 #include "components/body/Component_Shape.h"
 #include "components/control/Component_TopDownPhysics.h"
 #include "components/control/ControlHost.h"
@@ -30,15 +31,6 @@ std::string sheetBytes()
     writer.pixel(4, 0) = solid;
     return writer.bytes();
 }
-
-// A host whose mode gives the test's player control.
-class StickHost : public ControlHost {
-public:
-    StickHost() { ControlHost::set(this); }
-    ~StickHost() override { ControlHost::set(nullptr); }
-    PlayerControl* getPlayerControl() override { return &control; }
-    PlayerControl control;
-};
 
 // Counts "PreMove".
 class MoveCounter : public EntityEventListener {
@@ -81,7 +73,7 @@ protected:
         return componentOf<Component_TopDownPhysics>(*entity, "TopDownPhysics");
     }
 
-    StickHost host;
+    controltest::PlayerControlHost host;
     std::unique_ptr<testsupport::TempStorage> storage;
 };
 
