@@ -11,6 +11,7 @@
 #include "components/body/Component_HitBox.h"
 #include "components/body/Component_InteractionArea.h"
 #include "components/body/Component_Motion.h"
+#include "components/body/Component_MovementH.h"
 #include "components/body/Component_Physics.h"
 #include "components/body/Component_Push.h"
 #include "components/body/Component_Shape.h"
@@ -55,5 +56,7 @@ void registerBodyComponents()
     registry.registerFactory("Forces", [] { return new Component_Forces(); });
     registry.registerFactory("HarmonicMotionV", [] { return new Component_HarmonicMotionV(); });
     registry.registerFactory("Motion", [] { return new Component_Motion(); });
+    registry.registerFactory("MovementH", [] { return new Component_MovementH(); });
+    registry.registerFactory("MovementHControlByOther", [] { return new Component_MovementHControlByOther(); });
     registerBounceablePredicate();
 }

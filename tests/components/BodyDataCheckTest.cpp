@@ -1,6 +1,7 @@
 #include "BodyTestSupport.h"
 #include "components/body/Component_Anchor.h"
 #include "components/body/Component_Gravity.h"
+#include "components/body/Component_MovementH.h"
 #include "components/body/Component_Shape.h"
 #include "components/body/Component_Solid.h"
 #include "entities/Component_Animation.h"
@@ -79,4 +80,50 @@ TEST_F(BodyBoard, TheSpringboardThrowsAndTheBobbingPlatformBobs)
         highest = std::max(highest, platform->y);
     }
     EXPECT_NEAR(highest - lowest, 2.0f * 0.95f * 6.2831855f / 3.0f, 0.05f) << "a swing of about two cells";
+}
+
+TEST_F(BodyBoard, ThePatrolBeetleWalksTurnsAndIsThrownBySpringboards)
+{
+    EntityNodeDepot::getInstance().loadFromDisk();
+    paint(0, 0, 39, 2, "Wood");
+    paint(36, 3, 39, 12, "Wood");
+    Entity* beetle = place("PatrolBeetle", 20.0f, 3.0f);
+    ASSERT_NE(beetle, nullptr);
+    for (const char* component :
+         {"Render", "Animation", "HitBox", "Physics", "CollisionResponse", "Motion", "MovementH"})
+        EXPECT_TRUE(beetle->hasComponent(StringHash(component))) << component;
+    EXPECT_NE(beetle->findComponent(StringHash("ControlByOther")), nullptr);
+    auto* walker = Component_MovementH::get(beetle);
+    ASSERT_NE(walker, nullptr);
+    walker->dirX = 1;
+    float highest = beetle->x;
+    int turns = 0;
+    int32_t last = walker->dirX;
+    for (int i = 0; i < 60 * 8; ++i) {
+        step();
+        highest = std::max(highest, beetle->x + beetle->width);
+        if (walker->dirX != last) ++turns;
+        last = walker->dirX;
+    }
+    EXPECT_GE(turns, 1) << "turned at the wall";
+    EXPECT_LE(highest, 36.0f + Component_Physics::MARGIN);
+    EXPECT_GE(beetle->y, 3.0f - Component_Physics::MARGIN) << "walking on the floor";
+    EXPECT_LE(beetle->y, 3.0f);
+    auto* animation = componentOf<Component_Animation>(*beetle, "Animation");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->animID, "Walk");
+
+    // Dropped onto a springboard, it is thrown up again.
+    Entity* spring = place("Springboard", 4.0f, 3.0f);
+    ASSERT_NE(spring, nullptr);
+    beetle->setPosition(5.0f, 20.0f);
+    walker->setEnabled(false);
+    float lowest = beetle->y, risen = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        step();
+        lowest = std::min(lowest, beetle->y);
+        risen = std::max(risen, beetle->y - lowest);
+    }
+    EXPECT_GE(lowest, spring->y + spring->height - 0.2f) << "it landed on the board";
+    EXPECT_GT(risen, 3.0f) << "and was thrown up";
 }

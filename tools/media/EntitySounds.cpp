@@ -1,4 +1,4 @@
-// Sounds of entities' lives ("SFX/Entities/") and of the zombie conversions ("SFX/Elements/").
+// Sounds of entities' lives and motion ("SFX/Entities/") and of the zombie conversions ("SFX/Elements/").
 #include "Recipes.h"
 
 namespace media {
@@ -48,6 +48,127 @@ Samples cureLands()
     return s;
 }
 
+// ---- motion: the sounds of walking, jumping and swimming bodies
+
+// A jump: a quick rising chirp over a soft push of air.
+Samples motionJump()
+{
+    Samples s = sweep(260.0f, 620.0f, 0.14f, Wave::Triangle, 0.4f, {0.004f, 0.1f, 0.2f, 0.03f});
+    mix(s, noiseBurst(0.08f, 0.15f, 0.8f, 4901));
+    normalize(s, 0.6f);
+    return s;
+}
+
+// A landing: a short low thump.
+Samples motionLand()
+{
+    Samples s = noiseBurst(0.09f, 0.4f, 0.95f, 4902);
+    mix(s, sweep(140.0f, 70.0f, 0.1f, Wave::Sine, 0.5f, {0.002f, 0.08f, 0.0f, 0.02f}));
+    normalize(s, 0.6f);
+    return s;
+}
+
+// A jump in the air: two rising chirps, the second higher.
+Samples motionDoubleJump()
+{
+    Samples s = sweep(380.0f, 760.0f, 0.09f, Wave::Triangle, 0.35f, {0.003f, 0.06f, 0.2f, 0.02f});
+    mix(s, sweep(520.0f, 1040.0f, 0.1f, Wave::Triangle, 0.35f, {0.003f, 0.07f, 0.2f, 0.02f}), 0.07f);
+    normalize(s, 0.6f);
+    return s;
+}
+
+// A kick off a wall: a scrape and a rising chirp.
+Samples motionWallJump()
+{
+    Samples s = noiseBurst(0.07f, 0.35f, 0.6f, 4903);
+    mix(s, sweep(300.0f, 700.0f, 0.12f, Wave::Square, 0.2f, {0.003f, 0.08f, 0.1f, 0.02f}), 0.03f);
+    normalize(s, 0.6f);
+    return s;
+}
+
+// Sliding down a wall: a dry scrape that fades.
+Samples motionWallGrab()
+{
+    Samples s = noiseBurst(0.35f, 0.3f, 0.45f, 4904, {0.01f, 0.2f, 0.3f, 0.1f});
+    normalize(s, 0.45f);
+    return s;
+}
+
+// A bounce off a creature or a spring: a springy wobble up.
+Samples motionBounce()
+{
+    Samples s = sweep(200.0f, 900.0f, 0.18f, Wave::Sine, 0.45f, {0.002f, 0.15f, 0.1f, 0.03f});
+    mix(s, tone(450.0f, 0.12f, Wave::Triangle, 0.15f, kPluck), 0.02f);
+    normalize(s, 0.6f);
+    return s;
+}
+
+// Swimming, looped: soft strokes through water with a few bubbles; starts and ends quiet so
+// the loop has no click.
+Samples motionSwim()
+{
+    Samples s = silence(1.2f);
+    for (int i = 0; i < 3; ++i)
+        mix(s, noiseBurst(0.28f, 0.22f, 0.93f, 4905 + i, {0.08f, 0.12f, 0.3f, 0.08f}), 0.05f + 0.4f * float(i));
+    for (int i = 0; i < 4; ++i) {
+        const float hz = 500.0f + 90.0f * float((i * 7) % 4);
+        mix(s, sweep(hz, hz * 1.6f, 0.05f, Wave::Sine, 0.12f, {0.003f, 0.03f, 0.2f, 0.01f}), 0.2f + 0.25f * float(i));
+    }
+    fadeIn(s, 0.03f);
+    fadeOut(s, 0.03f);
+    normalize(s, 0.45f);
+    return s;
+}
+
+// Hovering, looped: a steady soft whirr.
+Samples motionHover()
+{
+    Samples s = hum(180.0f, 1.0f, 8.0f, 0.3f, Wave::Triangle);
+    mix(s, noiseBurst(1.0f, 0.06f, 0.7f, 4910, {0.02f, 0.1f, 1.0f, 0.02f}));
+    fadeIn(s, 0.02f);
+    fadeOut(s, 0.02f);
+    normalize(s, 0.4f);
+    return s;
+}
+
+// A body falls into a liquid: the splash of water, the thicker plop of oil, the hiss of acid
+// and the heavy sizzle of lava.
+Samples splashWater()
+{
+    Samples s = noiseBurst(0.35f, 0.5f, 0.85f, 4911, {0.003f, 0.25f, 0.0f, 0.05f});
+    for (int i = 0; i < 3; ++i) {
+        const float hz = 600.0f + 150.0f * float(i);
+        mix(s, sweep(hz, hz * 1.8f, 0.06f, Wave::Sine, 0.15f, {0.003f, 0.04f, 0.2f, 0.01f}), 0.12f + 0.07f * float(i));
+    }
+    normalize(s, 0.65f);
+    return s;
+}
+
+Samples splashOil()
+{
+    Samples s = noiseBurst(0.3f, 0.45f, 0.95f, 4912, {0.005f, 0.22f, 0.0f, 0.05f});
+    mix(s, sweep(220.0f, 120.0f, 0.2f, Wave::Sine, 0.35f, {0.005f, 0.15f, 0.0f, 0.04f}), 0.02f);
+    normalize(s, 0.6f);
+    return s;
+}
+
+Samples splashAcid()
+{
+    Samples s = noiseBurst(0.25f, 0.4f, 0.85f, 4913, {0.003f, 0.2f, 0.0f, 0.04f});
+    mix(s, noiseBurst(0.5f, 0.2f, 0.2f, 4914, {0.05f, 0.3f, 0.2f, 0.15f}), 0.1f);
+    normalize(s, 0.6f);
+    return s;
+}
+
+Samples splashLava()
+{
+    Samples s = noiseBurst(0.3f, 0.5f, 0.97f, 4915, {0.005f, 0.25f, 0.0f, 0.05f});
+    mix(s, noiseBurst(0.7f, 0.25f, 0.35f, 4916, {0.05f, 0.4f, 0.2f, 0.2f}), 0.08f);
+    mix(s, sweep(120.0f, 60.0f, 0.3f, Wave::Sine, 0.3f, {0.005f, 0.25f, 0.0f, 0.05f}));
+    normalize(s, 0.65f);
+    return s;
+}
+
 // The player's wheel rolling: a low rumble of the tyre on the ground with a soft crunch of
 // grit, swelling four times in the loop as the tread knobs come round. Loops cleanly.
 Samples wheelRolling()
@@ -76,9 +197,21 @@ Area entitySounds()
             {
                 {"SFX/Entities/generic_hurtOxygen.ogg", hurtOxygen},
                 {"SFX/Entities/generic_death.ogg", death},
-                {"SFX/Entities/hero_on_control.ogg", heroTakesControl},
                 {"SFX/Elements/s_zom_zparticle_convert.ogg", zombieConvert},
                 {"SFX/Elements/s_zom_aparticle_place.ogg", cureLands},
+                {"SFX/Entities/motion_jump.ogg", motionJump},
+                {"SFX/Entities/motion_land.ogg", motionLand},
+                {"SFX/Entities/motion_doubleJump.ogg", motionDoubleJump},
+                {"SFX/Entities/motion_wallJump.ogg", motionWallJump},
+                {"SFX/Entities/motion_wallGrab.ogg", motionWallGrab},
+                {"SFX/Entities/motion_bounce.ogg", motionBounce},
+                {"SFX/Entities/motion_swim.ogg", motionSwim},
+                {"SFX/Entities/motion_hover.ogg", motionHover},
+                {"SFX/Entities/Water_splash.ogg", splashWater},
+                {"SFX/Entities/Oil_splash.ogg", splashOil},
+                {"SFX/Entities/Acid_splash.ogg", splashAcid},
+                {"SFX/Entities/Lava_splash.ogg", splashLava},
+                {"SFX/Entities/hero_on_control.ogg", heroTakesControl},
                 {"SFX/Entities/wheel_rolling.ogg", wheelRolling},
             },
             {}};
