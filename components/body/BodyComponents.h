@@ -30,6 +30,6 @@ extern const StringHash Collision;
 
 // Registers the body components ("Physics", "Gravity", "SimplePush", "HitBox",
 // "InteractionArea", "Shape", "Solid", "Anchor", "CollisionResponse", "Bounce", "Bouncer",
-// "FollowEntity", "Forces", "HarmonicMotionV", "Motion", "MovementH", "MovementHControlByOther") and the entity predicate "IsBounceable".
-// Called once by the composition root.
+// "FollowEntity", "Forces", "HarmonicMotionV", "Motion", "MovementH", "MovementHControlByOther") and the entity
+// predicate "IsBounceable". Called once by the composition root.
 void registerBodyComponents();
