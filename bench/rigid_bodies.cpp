@@ -51,7 +51,7 @@ void BM_RigidBodiesFallTogether(benchmark::State& state)
     Entity* base = manager.createEntity(120.0f, 20.0f, "BenchRigidBox");
     for (int i = 1; i < kBodies; ++i) {
         const float x = 110.0f + static_cast<float>((i * 7) % 20);
-        const float y = 30.0f + 2.5f * static_cast<float>(i);
+        const float y = 30.0f + 2.4f * static_cast<float>(i);
         manager.createEntity(x, y, i % 3 == 0 ? "BenchRigidBall" : "BenchRigidBox");
     }
     manager.flushPending();
