@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "app/GameControlHost.h"
 #include "app/GameStoryHost.h"
+#include "gui/campaign/GameStoryInterface.h"
 #include "app/KRVRecordingManager.h"
 #include "gui/editor/EditorServices.h"
 #include "gui/Audio.h"
@@ -549,6 +550,8 @@ void composeGame()
 
     static GameStoryHost storyHost;
     StoryHost::set(&storyHost);
+    static GameStoryInterface storyInterface;
+    StoryInterface::set(&storyInterface);
     installGameRenderHost();
 
     qz::tools::log("[composeGame] factories: %zu element behaviours, %zu components, %zu particle predicates, "

@@ -109,6 +109,20 @@ void BasePopup::setDimOpacity(float opacity)
     setVertexAlpha(opacity);
 }
 
+void BasePopup::setDimOpacityTarget(float opacity)
+{
+    cocos2d::Action* fade = getActionByTag(kDimFadeTag);
+    dimOpacity = opacity;
+    if (fade == nullptr) return;
+    auto* interval = dynamic_cast<cocos2d::ActionInterval*>(fade);
+    const float left = interval != nullptr ? std::max(0.0f, interval->getDuration() - interval->getElapsed()) : 0.0f;
+    const float from = getVertexColor(0).a;
+    stopAction(fade);
+    auto* rest = cocos2d::ActionFloat::create(left, from, opacity, [this](float value) { setDimOpacity(value); });
+    rest->setTag(kDimFadeTag);
+    runAction(rest);
+}
+
 void BasePopup::addTouchCallback(cocos2d::ui::Button* button, std::function<void()> callback,
                                  qz::tools::Sound* clickSound)
 {

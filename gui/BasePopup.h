@@ -155,6 +155,11 @@ public:
     float getDimOpacity() const { return dimOpacity; }
     // The dim's current opacity, written into the layer's four corner alphas too.
     void setDimOpacity(float opacity);
+    // The opacity the dim fades to while the popup is the top, without touching the layer now:
+    // a dim fade that runs goes on towards the new value.
+    void setDimOpacityTarget(float opacity);
+    // The tag of the popup stack's dim fade on the popup.
+    static constexpr int kDimFadeTag = 0x44494d;
     const std::string& getScreenName() const { return screenName; }
     int32_t getFocusId() const { return focusId; }
     const WidgetBindings& getWidgetCallbacks() const { return widgetCallbacks; }

@@ -40,7 +40,10 @@ cocos2d::Vec2 enterDelta(int32_t type)
 
 cocos2d::ActionFloat* dimFade(BasePopup* popup, float duration, float from, float to)
 {
-    return cocos2d::ActionFloat::create(duration, from, to, [popup](float value) { popup->setDimOpacity(value); });
+    auto* fade =
+        cocos2d::ActionFloat::create(duration, from, to, [popup](float value) { popup->setDimOpacity(value); });
+    fade->setTag(BasePopup::kDimFadeTag);
+    return fade;
 }
 
 } // namespace

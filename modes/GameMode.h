@@ -257,6 +257,8 @@ public:
     void stopMusic() override;
 
     float playTime = 0.0f;
+    // The picture a script chose for the next loading screen; empty for the usual one.
+    std::string nextLoadingScreenPicture;
 
 protected:
     // The camera fitted to the window and the board, and the keyboard keys of the mode.

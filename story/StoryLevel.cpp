@@ -222,18 +222,27 @@ void StoryLevel::addTip(cocos2d::Node* tip)
     if (tip == nullptr) {
         return;
     }
+    // A tip inside a registered tip goes with it.
+    if (std::find(tips.begin(), tips.end(), tip->getParent()) != tips.end()) {
+        return;
+    }
+    qz::tools::log("[+TIP] %s", tip->getName().c_str());
     tip->retain();
     tips.push_back(tip);
 }
 
 void StoryLevel::removeTip(cocos2d::Node* tip)
 {
-    auto found = std::find(tips.begin(), tips.end(), tip);
-    if (found == tips.end()) {
+    if (tip == nullptr) {
         return;
     }
-    tips.erase(found);
-    tip->removeFromParentAndCleanup(true);
+    qz::tools::log("[-TIP] %s", tip->getName().c_str());
+    const auto kept = std::remove(tips.begin(), tips.end(), tip);
+    if (kept == tips.end()) {
+        return;
+    }
+    tips.erase(kept, tips.end());
+    // The caller takes it off its control.
     tip->release();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "story/ScriptInterfaceCommands.h"
 #include "story/ScriptWorldCommands.h"
 
 namespace {
@@ -100,4 +101,7 @@ void registerStoryCommands()
     registerScriptCommands();
     registerTriggerCommands();
     registerWorldCommands();
+    registerCameraCommands();
+    registerDialogCommands();
+    registerGuiCommands();
 }

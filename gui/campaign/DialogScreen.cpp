@@ -1,9 +1,14 @@
 #include "gui/campaign/DialogScreen.h"
 
+#include "foundation/GlobalNotifier.h"
 #include "foundation/Log.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
+#include "store/Store.h"
 
 namespace {
 const std::string kLayout = "DialogScreen";
+constexpr int kGiftTag = 0x6174;
 
 std::string sideLetter(bool right)
 {
@@ -44,6 +49,12 @@ void DialogScreen::setup()
     }
 }
 
+void DialogScreen::start(StoryBlock* scriptBlock)
+{
+    block = StoryBlockHandle(scriptBlock);
+    block.advance();
+}
+
 void DialogScreen::say(bool right, const std::string& character, const std::string& line)
 {
     if (!noSpeaker && right != rightSide) {
@@ -75,8 +86,9 @@ void DialogScreen::say(bool right, const std::string& character, const std::stri
 
 void DialogScreen::onTap()
 {
-    if (!waitingForTap || ended) return;
+    if (!waitingForTap || ended || giving) return;
     waitingForTap = false;
+    block.advance();
     if (onContinue) {
         std::function<void()> callback = onContinue; // it may end (and close) the dialogue
         callback();
@@ -102,8 +114,64 @@ void DialogScreen::end()
 void DialogScreen::onClosed()
 {
     BasePopup::onClosed();
+    leaveOpenDialogues();
+    stopActionByTag(kGiftTag);
+    giving = false;
+    waitingForTap = false;
     if (onClosedCallback) {
         std::function<void()> callback = onClosedCallback;
         callback();
     }
+    // Only an end lets the script go on: popups closed by other means leave it waiting, and a
+    // closed dialogue answers no tap.
+    const StoryBlockHandle next = block;
+    block = StoryBlockHandle();
+    if (ended) next.advance();
+}
+
+void DialogScreen::giveCurrency(bool right, const std::string& currency, int32_t amount)
+{
+    if (currency == "soft")
+        give(amount, 0);
+    else
+        give(0, amount);
+    (void)right;
+}
+
+void DialogScreen::giveInitialCurrency(bool right, const std::string& currency)
+{
+    (void)right;
+    Store* store = Store::getInstance();
+    const int32_t mana = store != nullptr ? store->startingMana() : 0;
+    const int32_t karma = store != nullptr ? store->startingKarma() : 0;
+    if (currency == "soft") {
+        give(mana, 0);
+    } else if (currency == "hard") {
+        give(0, karma);
+    } else if (currency == "both") {
+        give(mana, karma);
+    } else {
+        qz::tools::log("[DialogScreen::giveInitialCurrency] unknown currency '%s'; nothing given", currency.c_str());
+        block.advance();
+    }
+}
+
+void DialogScreen::give(int32_t mana, int32_t karma)
+{
+    if (std::shared_ptr<Profile> profile = ProfileManager::currentProfile()) {
+        if (mana > 0) profile->addMana(static_cast<uint32_t>(mana));
+        if (karma > 0) profile->addKarma(static_cast<uint32_t>(karma));
+    }
+    waitingForTap = false;
+    giving = true;
+    // The coins fly to the counters; the script goes on when they arrive.
+    auto* arrive = cocos2d::Sequence::create(cocos2d::DelayTime::create(kGiftFlight), cocos2d::CallFunc::create([this] {
+                                                 giving = false;
+                                                 qz::tools::GlobalNotifier::getInstance().postEvent(
+                                                     "currency_balance_changed", qz::tools::Any());
+                                                 block.advance();
+                                             }),
+                                             nullptr);
+    arrive->setTag(kGiftTag);
+    runAction(arrive);
 }
