@@ -1,10 +1,13 @@
 #include "gui/campaign/GameStoryInterface.h"
 
+#include "foundation/Log.h"
 #include "foundation/StringHash.h"
+#include "foundation/Strings.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/OverlayPopup.h"
 #include "gui/campaign/DialogScreen.h"
+#include "gui/gameplay/popups/SplashScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/widgets/MessageWidget.h"
 #include "gui/widgets/WorldOverlays.h"
@@ -143,7 +146,18 @@ bool GameStoryInterface::openNotification(const std::string& text, StoryBlock* b
     return true;
 }
 
-bool GameStoryInterface::openSplash(const std::string& /*picture*/, const uint8_t /*colour*/[4], StoryBlock* /*block*/)
+bool GameStoryInterface::openSplash(const std::string& picture, const uint8_t colour[4], StoryBlock* block)
 {
-    return false;
+    BaseScene* scene = BaseScene::getCurrent();
+    if (scene == nullptr) return false;
+    SplashScreen* splash = SplashScreen::create();
+    if (splash == nullptr) return false;
+    if (qz::tools::strings::isSafeResourceName(picture))
+        splash->showPicture(picture);
+    else
+        qz::tools::log("[gui/splash] refused picture name \"%s\"; the colour alone is shown", picture.c_str());
+    splash->setBackgroundColour(cocos2d::Color4B(colour[0], colour[1], colour[2], colour[3]));
+    splash->setBlock(block);
+    scene->getPopupStack().push(splash);
+    return true;
 }

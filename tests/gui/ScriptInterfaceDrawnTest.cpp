@@ -191,4 +191,22 @@ TEST_F(ScriptInterfaceDrawn, AScreenTipsPictureShowsBesideItsControl)
     EXPECT_GT(box.getMinX(), size.width) << "beside the button, not over it";
 }
 
+TEST_F(ScriptInterfaceDrawn, ABlackSplashEndsBlackWithItsPictureInTheMiddle)
+{
+    scene->addChild(LayerColor::create(Color4B(200, 200, 200, 255)), -10);
+    run("block \"setup\"\n gui/splash \"FirstStepsDone\" \"0,0,0,255\"\nend\n");
+    // The slide in and the 1.5 s fade of the background to fully opaque.
+    director->stepFrames(120, 1.0f / 60.0f);
+    drawFrame();
+    saveScreenshot("splash");
+    const Pixel corner = pixelAtWindow(20, 20);
+    EXPECT_LT(corner.sum(), 8) << "the background ends black";
+    // The picture (320 x 180) stands in the middle: its sun is light, the water below it blue.
+    const Pixel middle = pixelAtWindow(kWidth / 2 + 50, kHeight / 2 - 6);
+    EXPECT_GT(middle.r, 200) << "the sun, right of the middle";
+    const Pixel water = pixelAtWindow(kWidth / 2 - 100, kHeight / 2 - 60);
+    EXPECT_GT(water.b, water.r);
+    EXPECT_LT(pixelAtWindow(kWidth / 2 - 200, kHeight / 2).sum(), 8) << "beyond the picture's edge";
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "gui/campaign/DialogScreen.h"
 #include "gui/OverlayPopup.h"
 #include "gui/campaign/GameStoryInterface.h"
+#include "gui/gameplay/popups/SplashScreen.h"
 #include "gui/widgets/MessageWidget.h"
 #include "gui/widgets/WorldOverlays.h"
 #include "progress/Profile.h"
@@ -361,6 +362,43 @@ TEST_F(ScriptScreen, ANoticeLetsItsScriptGoOnAfterDoneAndNeverAdvancesALevelLoad
     EXPECT_EQ(reloaded.findBlock("setup")->getIndex(), 0);
     EXPECT_EQ(std::count(notes().begin(), notes().end(), "old level"), 0);
     EXPECT_EQ(std::count(notes().begin(), notes().end(), "too far"), 0);
+}
+
+TEST_F(ScriptScreen, ASplashWaitsForOneTouchOrKeyAndKeepsTheLowBitsOfItsColour)
+{
+    play("block \"setup\"\n gui/splash \"FirstStepsDone\" \"256,2,511,255\"\n test/mark \"seen\"\n"
+         " test/await \"again\"\n gui/splash \"NoSuchPicture\" \"0,0,0,255\"\n test/mark \"again seen\"\nend\n");
+    update();
+    auto* splash = dynamic_cast<SplashScreen*>(stack().getTop());
+    ASSERT_NE(splash, nullptr);
+    const Color4F corner = splash->getVertexColor(0);
+    EXPECT_FLOAT_EQ(corner.r, 0.0f) << "256 keeps its low 8 bits";
+    EXPECT_FLOAT_EQ(corner.g, 2.0f / 255.0f);
+    EXPECT_FLOAT_EQ(corner.b, 1.0f);
+    Node* centre = splash->getControl("center");
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->getChildrenCount(), 1u) << "the picture";
+    advance(0.5f);
+    EXPECT_TRUE(notes().empty()) << "the script waits on the picture";
+
+    // A touch and a key in the same frame.
+    const float top = director->getWinSize().height;
+    view->injectMouseButton(0, true, 400, top - 300);
+    view->injectMouseButton(0, false, 400, top - 300);
+    view->injectKey(EventKeyboard::KeyCode::KEY_SPACE, true);
+    step(2);
+    EXPECT_EQ(notes(), (Notes{"seen", "await:again"})) << "advanced once";
+
+    advance(0.5f);
+    StoryManager::getInstance().postGameEvent(StringHash("again"));
+    update();
+    splash = dynamic_cast<SplashScreen*>(stack().getTop());
+    ASSERT_NE(splash, nullptr) << "a missing picture shows the colour alone";
+    EXPECT_EQ(splash->getControl("center")->getChildrenCount(), 0u);
+    view->injectKey(EventKeyboard::KeyCode::KEY_A, true);
+    view->injectKey(EventKeyboard::KeyCode::KEY_A, false);
+    step(2);
+    EXPECT_EQ(notes().back(), "again seen");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "story/ScriptInterfaceCommands.h"
 #include "story/StoryInterface.h"
 #include "story/StoryTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/RenderingConfig.h"
 #include "support/TestModeHost.h"
 
@@ -423,6 +424,39 @@ TEST_F(ScriptNodes, CommandsThatFindNoScreenStillGoOn)
          " test/mark \"never: no world layer\"\nend\n");
     update();
     EXPECT_EQ(notes(), Notes{"done"});
+}
+
+TEST(SplashColours, ASplashColourNeedsFourDecimalPartsAndKeepsTheirLowBits)
+{
+    storytest::registerTestCommands();
+    // The assembler refuses bad colours itself: a file that holds one anyway is made from a valid
+    // text of the same length.
+    struct Case {
+        std::string colour;
+        std::string placeholder;
+        bool loads;
+        uint8_t rgba[4];
+    };
+    const Case cases[] = {
+        {"0,0,0,255", "0,0,0,255", true, {0, 0, 0, 255}},
+        {"256,2,511,7", "256,2,511,7", true, {0, 2, 255, 7}},
+        {"1,2,300", "1,2,3,4", false, {}},
+        {"a,b,c,d", "1,2,3,4", false, {}},
+        {"1,2,,40", "1,2,3,4", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        testsupport::LogCapture log;
+        std::string bytes = storytest::assembled("block \"setup\"\n gui/splash \"p\" \"" + c.placeholder + "\"\nend\n");
+        bytes.replace(bytes.find(c.placeholder), c.colour.size(), c.colour);
+        StoryLevel level;
+        EXPECT_EQ(level.loadFromData(bytes, "splash.script"), c.loads);
+        EXPECT_EQ(log.contains("[StoryLevel] splash.script refused: gui/splash needs four numbers"), !c.loads);
+        if (!c.loads) continue;
+        auto* splash = dynamic_cast<Gui_Splash*>(level.findBlock("setup")->getSteps()[0].get());
+        ASSERT_NE(splash, nullptr);
+        for (int part = 0; part < 4; ++part) EXPECT_EQ(splash->colour[part], c.rgba[part]) << part;
+    }
 }
 
 } // namespace
