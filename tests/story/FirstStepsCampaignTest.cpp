@@ -256,6 +256,9 @@ TEST_F(CampaignPlay, FirstStepsLevelTwoIsWonByPickingAndLooking)
     play(0.5f);
     EXPECT_FALSE(level->isEnded()) << "still to look around";
 
+    // The tour's camera moves are over after three seconds; then the view is the player's.
+    play(3.0f);
+    EXPECT_FALSE(level->isEnded()) << "the tour keeps the view wide";
     KRVCamera* camera = mode.getCamera();
     camera->setVisibleWidth(100.0f);
     camera->setPosition(camera->worldToCamera(cocos2d::Vec2(70.0f, 40.0f)));
