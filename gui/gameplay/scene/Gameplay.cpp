@@ -1,4 +1,5 @@
 #include "gui/gameplay/scene/Gameplay.h"
+#include "gui/gameplay/scene/PushPopSettings.h"
 
 #include "components/control/PlayerControl.h"
 #include "entities/Component.h"
@@ -51,6 +52,13 @@ const char* const kEvents[] = {"game_state_saved",
                                "stopped_control",
                                "started_control_laser",
                                "stopped_control_laser"};
+
+// The player's render switches while a pixel-art world is played (at most one scene holds them).
+std::unique_ptr<PushPopSettings>& savedRenderSwitches()
+{
+    static std::unique_ptr<PushPopSettings> settings;
+    return settings;
+}
 
 // The render options the renderer reads: "rendering-user/background" := 1.
 void showBackground()
@@ -157,6 +165,13 @@ void Gameplay::afterLayout()
     ElementScreen::s_selectedCategory.clear();
     setAllEnabledStates();
     bound = BoundGroups();
+    // Pixel-art worlds are drawn without the light effects: the player's switches are kept
+    // and turned off until the scene leaves.
+    if (isPixelArt()) {
+        if (!savedRenderSwitches()) savedRenderSwitches() = std::make_unique<PushPopSettings>();
+        PushPopSettings::switchOff();
+        qz::tools::GlobalNotifier::getInstance().sendEvent(GameRender::CONFIGURATION_EVENT);
+    }
     showBackground();
 
     if (cocos2d::Node* corner = getControl("bottom_left")) {
@@ -248,6 +263,12 @@ void Gameplay::onExit()
         toolTabSound = nullptr;
     }
     releaseLevelHudPools();
+    if (savedRenderSwitches()) {
+        savedRenderSwitches().reset();
+        // The branch was saved with the switches off as the scene began to leave; the restored
+        // switches are written now, so that a quit before the next save keeps them.
+        ConfigManager::save("rendering-user", "GameResources/Config/config_rendering_user.json");
+    }
 }
 
 // ---------------------------------------------------------------- events
