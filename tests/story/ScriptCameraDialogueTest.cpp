@@ -324,6 +324,8 @@ public:
     ~NodeScreen() override
     {
         for (auto& [root, node] : roots) node->release();
+        // No frame ends in these tests to empty the autorelease pool the nodes went into.
+        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
     }
     cocos2d::Node* add(Root root, const std::string& name)
     {
