@@ -23,6 +23,7 @@
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "support/TempStorage.h"
+#include "support/WindowPicture.h"
 
 using namespace cocos2d;
 
@@ -96,20 +97,7 @@ protected:
     }
 
     // The whole frame as a picture a person can look at.
-    void saveScreenshot(const std::string& name)
-    {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
-        const std::vector<uint8_t> bytes = gl::readPixels(0, 0, kWidth, kHeight);
-        std::unique_ptr<DataTexture> picture = DataTexture::create(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const uint8_t* p = &bytes[(size_t(y) * kWidth + size_t(x)) * 4];
-                picture->at(x, y) = DataTexture::rgba(p[0], p[1], p[2], 255);
-            }
-        const std::string folder = repository + "/build/screenshots/MainMenuDrawn";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(picture->saveToPNG(folder + "/" + name + ".png"));
-    }
+    void saveScreenshot(const std::string& name) { testsupport::saveWindowPicture(repository, "MainMenuDrawn", name); }
 
     std::string repository;
     GLViewImpl* view = nullptr;

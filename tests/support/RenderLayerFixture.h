@@ -32,6 +32,7 @@
 #include "support/ParticleTestElements.h"
 #include "support/RenderingConfig.h"
 #include "support/TempStorage.h"
+#include "support/WindowPicture.h"
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
@@ -237,12 +238,7 @@ protected:
     // Saves the window's picture below build/screenshots/<suite>/.
     void saveScreenshot(const std::string& name, const std::string& suite = "GameRender") const
     {
-        const std::string folder = repository + "/build/screenshots/" + suite;
-        std::filesystem::create_directories(folder);
-        cocos2d::Image* image = cocos2d::captureFrameImage();
-        ASSERT_NE(image, nullptr);
-        EXPECT_TRUE(image->saveToFile(folder + "/" + name + ".png", false));
-        delete image;
+        saveWindowPicture(repository, suite, name);
     }
 
     std::string repository;
