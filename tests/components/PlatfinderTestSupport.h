@@ -9,19 +9,30 @@
 
 namespace platfindertest {
 
-// Every edge of a graph as "kind from to startX endX [direction height]" with the nodes by
-// their number level by level, sorted: two graphs with the same nodes and edges compare
-// equal whatever the order of their edge table.
-inline std::vector<std::string> describeEdges(const PlatfinderGraph& graph)
+// The graph's nodes level by level, as the saved form numbers them.
+inline std::vector<const PlatformNode*> numberedNodes(const PlatfinderGraph& graph)
 {
     std::vector<const PlatformNode*> numbered;
     for (const auto& level : graph.getLevels()) {
         for (const PlatformNode& node : level) numbered.push_back(&node);
     }
-    auto numberOf = [&](const PlatformNode* node) {
-        auto found = std::find(numbered.begin(), numbered.end(), node);
-        return found == numbered.end() ? -1 : static_cast<int>(found - numbered.begin());
-    };
+    return numbered;
+}
+
+// A node's number in that list; -1 for a node of no graph there.
+inline int numberIn(const std::vector<const PlatformNode*>& numbered, const PlatformNode* node)
+{
+    auto found = std::find(numbered.begin(), numbered.end(), node);
+    return found == numbered.end() ? -1 : static_cast<int>(found - numbered.begin());
+}
+
+// Every edge of a graph as "kind from to startX endX [direction height]" with the nodes by
+// their number level by level, sorted: two graphs with the same nodes and edges compare
+// equal whatever the order of their edge table.
+inline std::vector<std::string> describeEdges(const PlatfinderGraph& graph)
+{
+    const std::vector<const PlatformNode*> numbered = numberedNodes(graph);
+    auto numberOf = [&](const PlatformNode* node) { return numberIn(numbered, node); };
     std::vector<std::string> out;
     for (const PlatformEdge* edge : graph.allEdges()) {
         std::string line = edge->kind().text() + " " + std::to_string(numberOf(edge->from)) + " " +
@@ -40,14 +51,8 @@ inline std::vector<std::string> describeEdges(const PlatfinderGraph& graph)
 inline std::vector<std::vector<std::string>> edgeListsInOrder(const PlatfinderGraph& graph)
 {
     std::vector<std::vector<std::string>> out;
-    std::vector<const PlatformNode*> numbered;
-    for (const auto& level : graph.getLevels()) {
-        for (const PlatformNode& node : level) numbered.push_back(&node);
-    }
-    auto numberOf = [&](const PlatformNode* node) {
-        auto found = std::find(numbered.begin(), numbered.end(), node);
-        return found == numbered.end() ? -1 : static_cast<int>(found - numbered.begin());
-    };
+    const std::vector<const PlatformNode*> numbered = numberedNodes(graph);
+    auto numberOf = [&](const PlatformNode* node) { return numberIn(numbered, node); };
     for (const PlatformNode* node : numbered) {
         std::vector<std::string> list;
         for (const PlatformEdge* edge : graph.edgesFrom(node)) {
