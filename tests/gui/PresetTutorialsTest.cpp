@@ -1,0 +1,515 @@
+// The first-world tutorials of the new-world presets, each played to its end the way a player
+// would: the world made by the preset's recipe with a new profile, the dialogue read with taps,
+// notices pressed away, tools picked in the menus and on the bar, strokes and taps on the board,
+// the wheel and the keys for the view. At the end no tip is left, everything is unlocked, and
+// the preset's next world starts no tutorial.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "StoryTestSupport.h"
+#include "app/CompositionRoot.h"
+#include "app/GameModeHost.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "entities/EntityNodeDepot.h"
+#include "gui/campaign/DialogScreen.h"
+#include "gui/campaign/GameStoryInterface.h"
+#include "gui/editor/PresetRecipes.h"
+#include "gui/gameplay/popups/ToolScreen.h"
+#include "modes/tools/GameBoardTool.h"
+#include "modes/worlds/TemplateDepot.h"
+#include "render/KRVCamera.h"
+#include "support/LogCapture.h"
+#include "support/RenderingConfig.h"
+#include "support/TempStorage.h"
+#include "world/Particle.h"
+#include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
+
+using namespace cocos2d;
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr float kTick = 1.0f / 22.0f;
+
+class PresetTutorials : public editortest::EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+        // The general scripts live in the storage, as the game copies them at launch.
+        const stdfs::path folder = stdfs::path(repository) / "GameResources/GeneralScripts";
+        for (const auto& file : stdfs::directory_iterator(folder)) {
+            storage->writeStorageFile("GeneralScripts/" + file.path().filename().string(),
+                                      testsupport::TempStorage::readAll(file.path().string()));
+        }
+        ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
+        testsupport::setCameraWidths(320.0f, 1200.0f, 96.0f);
+        registerGameFactories();
+        EntityNodeDepot::getInstance().loadFromDisk();
+        TemplateDepot::getInstance().loadFromDisk();
+        setModeHost(&GameModeHost::getInstance());
+        host.modeId = GameMode::CREATE;
+        StoryHost::set(&host);
+        StoryInterface::set(&ui);
+        StoryManager::getInstance().stopCampaign();
+        StoryManager::getInstance().update(0.0f);
+        log = std::make_unique<testsupport::LogCapture>();
+    }
+    void TearDown() override
+    {
+        StoryManager::getInstance().stopCampaign();
+        StoryManager::getInstance().update(0.0f);
+        StoryInterface::set(nullptr);
+        StoryHost::set(nullptr);
+        setModeHost(nullptr);
+        log.reset();
+        EditorFixture::TearDown();
+    }
+
+    // The new-world dialog's Create: the preset's recipe, then the gameplay scene on its world.
+    void create(const std::string& preset, float width, float height)
+    {
+        ASSERT_TRUE(presetrecipes::run(preset, width, height));
+        mode = GameMode::getCurrent();
+        ASSERT_NE(mode, nullptr);
+        scene = nullptr;
+        gameplay = Gameplay::create();
+        ASSERT_NE(gameplay, nullptr);
+        runScene(gameplay);
+        step();
+    }
+    StoryLevel* level()
+    {
+        StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+        return campaign != nullptr ? campaign->getCurrentLevel() : nullptr;
+    }
+    std::string scriptPath()
+    {
+        StoryLevel* current = level();
+        return current != nullptr ? current->getScriptPath() : std::string();
+    }
+    bool tutorialRunning()
+    {
+        StoryLevel* current = level();
+        if (current == nullptr || !current->hasBlock("tutorial")) return false;
+        for (const auto& block : current->getBlocks()) {
+            if (block->getId() == "tutorial") return block->running;
+        }
+        return false;
+    }
+
+    // The game's 22-per-second and 60-per-second steps and a frame.
+    void frame()
+    {
+        mode->update(kTick);
+        mode->updateHR(kTick);
+        step(1, kTick);
+    }
+    void frames(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += kTick) frame();
+    }
+    bool waitUntil(const std::function<bool()>& condition, float seconds = 10.0f)
+    {
+        for (float t = 0.0f; t < seconds; t += kTick) {
+            if (condition()) return true;
+            frame();
+        }
+        return condition();
+    }
+    BasePopup* top() { return gameplay->getPopupStack().getTop(); }
+    BasePopup* waitForPopup(const std::string& layout, float seconds = 10.0f)
+    {
+        if (waitUntil([&] { return top() != nullptr && top()->layoutName() == layout; }, seconds)) return top();
+        ADD_FAILURE() << "no " << layout << " came up";
+        return nullptr;
+    }
+
+    // ---- what the player does ----
+
+    // Every line of the dialogue, one tap each.
+    void readDialogue(int lines)
+    {
+        ASSERT_NE(waitForPopup("DialogScreen"), nullptr);
+        for (int i = 0; i < lines; ++i) {
+            tapAt(Vec2(576, 324));
+            frames(0.1f);
+        }
+        EXPECT_TRUE(waitUntil([&] { return StoryDialogue::openDialogues().empty(); }, 2.0f));
+        frames(0.3f);
+    }
+    void pressNotice()
+    {
+        BasePopup* notice = waitForPopup("NotificationsPopupIntro");
+        ASSERT_NE(notice, nullptr);
+        frames(0.5f);
+        clickInPopup(notice, "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone");
+        frames(0.5f);
+        EXPECT_NE(top(), notice) << "the notice closed";
+    }
+    void clickInPopup(BasePopup* popup, const std::string& path)
+    {
+        auto* widget = dynamic_cast<ui::Widget*>(popup->getControl(path));
+        ASSERT_NE(widget, nullptr) << path;
+        tapAt(centreOf(widget));
+    }
+    void clickBar(const std::string& name)
+    {
+        Node* node = gameplay->findControl("top/TopBar/" + name);
+        ASSERT_NE(node, nullptr) << name;
+        tapAt(centreOf(node));
+        frames(0.1f);
+    }
+    // The tool menu opened from the bar, and one of its buttons pressed.
+    void pickInToolMenu(const std::string& button)
+    {
+        clickBar("Tool");
+        auto* menu = dynamic_cast<ToolScreen*>(waitForPopup("ToolScreen", 2.0f));
+        ASSERT_NE(menu, nullptr);
+        frames(0.5f);
+        clickInPopup(menu, "center/MainPanel/" + button);
+        frames(0.5f);
+    }
+    bool toolMenuButtonOffered(const std::string& button)
+    {
+        clickBar("Tool");
+        auto* menu = dynamic_cast<ToolScreen*>(waitForPopup("ToolScreen", 2.0f));
+        if (menu == nullptr) return false;
+        frames(0.5f);
+        Node* icon = menu->getControl("center/MainPanel/" + button + "/Icon");
+        const bool offered = icon != nullptr && icon->isVisible();
+        clickBar("Tool");
+        frames(0.5f);
+        return offered;
+    }
+    Vec2 window(float x, float y)
+    {
+        const Vec2 at = mode->getCamera()->worldToScreen(Vec2(x, y));
+        return Vec2(at.x, director->getWinSize().height - at.y);
+    }
+    // A drag of the left button over the board from cell to cell.
+    void stroke(Vec2 from, Vec2 to, int moves = 10)
+    {
+        const Vec2 start = window(from.x + 0.5f, from.y + 0.5f);
+        view->injectCursorMove(start.x, start.y);
+        view->injectMouseButton(0, true, start.x, start.y);
+        frame();
+        for (int i = 1; i <= moves; ++i) {
+            const Vec2 p = from + (to - from) * (float(i) / float(moves));
+            const Vec2 w = window(p.x + 0.5f, p.y + 0.5f);
+            view->injectCursorMove(w.x, w.y);
+            frame();
+        }
+        const Vec2 end = window(to.x + 0.5f, to.y + 0.5f);
+        view->injectMouseButton(0, false, end.x, end.y);
+        frames(0.3f);
+    }
+    void tapBoard(float x, float y) { stroke(Vec2(x, y), Vec2(x, y), 0); }
+    void holdKey(EventKeyboard::KeyCode key, float seconds)
+    {
+        view->injectKey(key, true);
+        frames(seconds);
+        view->injectKey(key, false);
+        frames(0.2f);
+    }
+    void pressKey(EventKeyboard::KeyCode key)
+    {
+        view->injectKey(key, true);
+        step();
+        view->injectKey(key, false);
+        frames(0.5f);
+    }
+    void wheel(float notches)
+    {
+        const Vec2 middle = window(mode->getBoard()->getWidth() / 2.0f, mode->getBoard()->getHeight() / 2.0f);
+        view->injectCursorMove(middle.x, middle.y);
+        view->injectScroll(0, notches);
+        frames(0.5f);
+    }
+    int count(const char* element)
+    {
+        ParticleGrid* grid = mode->getBoard()->getGrid();
+        int found = 0;
+        for (uint32_t y = 0; y < grid->getHeight(); ++y)
+            for (uint32_t x = 0; x < grid->getWidth(); ++x) {
+                const Particle* p = grid->getParticle(x, y);
+                found += p != nullptr && p->getType() == StringHash(element) ? 1 : 0;
+            }
+        return found;
+    }
+    size_t entities(const char* type)
+    {
+        return mode->getBoard()->getEntityManager()->getEntitiesByType(StringHash(type)).size();
+    }
+
+    // The end of every tutorial: no tip on screen or kept by the level, the tools open, the
+    // step reported, and the preset's next world without a tutorial.
+    void expectFinished(const std::string& preset, const std::string& doneStep, float width, float height)
+    {
+        EXPECT_TRUE(waitUntil([&] { return !tutorialRunning(); }, 5.0f)) << "the tutorial ran to its end";
+        frames(0.5f);
+        ASSERT_NE(level(), nullptr);
+        EXPECT_TRUE(level()->getTips().empty()) << "no tip left";
+        Node* layer = gameplay->getChildByName("Layer");
+        if (layer != nullptr) EXPECT_EQ(layer->getChildByName("WorldTip"), nullptr);
+        EXPECT_EQ(top(), nullptr) << "no popup left open";
+        for (const char* name : {"Brush", "Line", "Bucket", "Replace", "Pickaxe", "Eraser", "Zoom", "Pan", "Water"})
+            EXPECT_TRUE(mode->isUnlocked(name)) << name;
+        const std::vector<std::string>& calls = host.calls;
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "tutorial:" + doneStep), calls.end()) << doneStep;
+        EXPECT_FALSE(log->contains("not found")) << "every block and control the script names exists";
+        EXPECT_FALSE(log->contains("No tool named"));
+
+        // The next world of the preset.
+        const StoryCampaign* before = StoryManager::getInstance().getCurrentCampaign();
+        host.calls.clear();
+        create(preset, width, height);
+        frames(1.0f);
+        const std::string path = scriptPath();
+        EXPECT_TRUE(StoryManager::getInstance().getCurrentCampaign() == before ||
+                    path.find("FTUE_") == std::string::npos)
+            << path;
+        EXPECT_FALSE(tutorialRunning());
+        for (const char* layout : {"DialogScreen", "NotificationsPopupIntro"})
+            EXPECT_FALSE(top() != nullptr && top()->layoutName() == layout) << layout;
+        for (const std::string& call : host.calls) EXPECT_EQ(call.rfind("tutorial:", 0), std::string::npos) << call;
+    }
+
+    static Vec2 centreOf(Node* node)
+    {
+        const Size size = node->getContentSize();
+        return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    }
+
+    storytest::RecordingHost host;
+    GameStoryInterface ui;
+    GameMode* mode = nullptr;
+    Gameplay* gameplay = nullptr;
+    std::unique_ptr<testsupport::LogCapture> log;
+};
+
+TEST_F(PresetTutorials, FreeWorldShowsTheBrushTheLineTheEraserAndTheView)
+{
+    create("Free", 120.0f, 80.0f);
+    EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_Trellow.script");
+    readDialogue(2);
+    EXPECT_TRUE(mode->isUnlocked("Brush"));
+    EXPECT_FALSE(mode->isUnlocked("Line")) << "the line waits for its step";
+    EXPECT_FALSE(mode->isUnlocked("Water"));
+    ASSERT_EQ(level()->getTips().size(), 2u) << "a world tip and the goal beside the element button";
+    frames(2.0f);
+    EXPECT_EQ(level()->getTips().size(), 2u) << "the step waits for the player's sand";
+
+    stroke(Vec2(15, 20), Vec2(25, 20));
+    EXPECT_GT(count("Sand"), 0);
+    pressNotice();
+    EXPECT_TRUE(mode->isUnlocked("Line"));
+    EXPECT_FALSE(toolMenuButtonOffered("ButtonTool2")) << "the bucket stays locked";
+    pickInToolMenu("ButtonTool1");
+    EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::Line);
+    stroke(Vec2(10, 30), Vec2(40, 30));
+    EXPECT_GT(count("Water"), 0);
+
+    // The eraser from the bar, over the sand.
+    frames(0.5f);
+    clickBar("Eraser");
+    EXPECT_TRUE(mode->getTool()->isEraseMode());
+    stroke(Vec2(10, 2), Vec2(40, 2));
+
+    pressNotice();
+    EXPECT_GE(mode->getCamera()->getVisibleWidth(), 119.0f) << "the view as wide as the world for the last step";
+    frames(1.0f);
+    EXPECT_EQ(top(), nullptr) << "the closing words wait for the player's zoom";
+    for (int i = 0; i < 8 && tutorialRunning() && top() == nullptr; ++i) wheel(2);
+    EXPECT_LE(mode->getCamera()->getVisibleWidth(), 100.0f);
+    readDialogue(1);
+    expectFinished("Free", "Free - Done", 120.0f, 80.0f);
+}
+
+// A world too small to zoom into is in view whole: the last step does not wait for a zoom that
+// cannot happen.
+TEST_F(PresetTutorials, FreeWorldTooSmallToZoomEndsWithoutTheView)
+{
+    create("Free", 60.0f, 40.0f);
+    readDialogue(2);
+    stroke(Vec2(15, 20), Vec2(25, 20));
+    pressNotice();
+    pickInToolMenu("ButtonTool1");
+    stroke(Vec2(10, 30), Vec2(40, 30));
+    frames(0.5f);
+    clickBar("Eraser");
+    stroke(Vec2(10, 2), Vec2(40, 2));
+    pressNotice();
+    readDialogue(1);
+    expectFinished("Free", "Free - Done", 60.0f, 40.0f);
+}
+
+TEST_F(PresetTutorials, MusicWorldPaintsNotesPicksTheSmallestBrushAndWalksTheStage)
+{
+    create("Music", 0.0f, 0.0f);
+    EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_Music.script");
+    readDialogue(2);
+    EXPECT_EQ(mode->getTool()->getElement(), StringHash("PianoNote"));
+    frames(1.0f);
+    EXPECT_TRUE(tutorialRunning());
+    stroke(Vec2(38, 8), Vec2(46, 8));
+    EXPECT_GT(count("PianoNote"), 0);
+
+    clickBar("Tool");
+    auto* menu = dynamic_cast<ToolScreen*>(waitForPopup("ToolScreen", 2.0f));
+    ASSERT_NE(menu, nullptr);
+    frames(0.5f);
+    clickInPopup(menu, "center/MainPanel/ButtonBrushSize0");
+    frames(0.2f);
+    EXPECT_EQ(mode->getTool()->getBrushSize(), 1u);
+
+    // The notice comes up over the menu; the menu is closed after it.
+    pressNotice();
+    ASSERT_EQ(top(), menu);
+    clickBar("Tool");
+    frames(0.5f);
+    EXPECT_EQ(top(), nullptr);
+    const float startX = mode->getCamera()->getPosition().x;
+    for (int i = 0; i < 20 && tutorialRunning() && top() == nullptr; ++i) holdKey(EventKeyboard::KeyCode::KEY_D, 0.3f);
+    EXPECT_GE(mode->getCamera()->getPosition().x - startX, 10.0f) << "ten cells along the stage";
+    pressNotice();
+    expectFinished("Music", "Music - Done", 0.0f, 0.0f);
+}
+
+TEST_F(PresetTutorials, PixelArtWorldUsesThePencilTheBucketABrushSizeAndACloserLook)
+{
+    create("Pixel Art", 120.0f, 80.0f);
+    EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_PixelArt.script");
+    readDialogue(2);
+    frames(1.0f);
+    EXPECT_TRUE(tutorialRunning());
+    // A pixel-art world opens with its palette; the player closes it.
+    ASSERT_NE(top(), nullptr);
+    EXPECT_EQ(top()->layoutName(), "ElementScreen");
+    clickBar("Element");
+    EXPECT_EQ(top(), nullptr);
+    clickBar("Pencil");
+    EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::Line);
+    stroke(Vec2(10, 20), Vec2(40, 20));
+    EXPECT_GT(count("Color"), 0);
+
+    clickBar("Bucket");
+    EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::Bucket);
+    tapBoard(30, 30);
+
+    pressNotice();
+    clickBar("Brush");
+    clickBar("Brush");
+    ASSERT_TRUE(gameplay->findControl("top/TopBar/BrushSizes")->isVisible()) << "the second press opens the sizes";
+    clickBar("BrushSizes/Brush2");
+    EXPECT_EQ(mode->getTool()->getBrushSize(), 3u);
+
+    pressNotice();
+    for (int i = 0; i < 8 && tutorialRunning() && top() == nullptr; ++i) wheel(2);
+    readDialogue(1);
+    expectFinished("Pixel Art", "Pixel Art - Done", 120.0f, 80.0f);
+}
+
+TEST_F(PresetTutorials, GameWorldBuildsGroundAndPlacesTheHeroAndASpringboard)
+{
+    create("Game", 240.0f, 160.0f);
+    EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_Game.script");
+    readDialogue(2);
+    frames(1.0f);
+    stroke(Vec2(10, 8), Vec2(45, 8));
+    EXPECT_GT(count("Stone"), 0);
+    pressNotice();
+    EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::EntityPlacing);
+    tapBoard(24, 14);
+    EXPECT_EQ(entities("Hero"), 1u);
+    frames(0.5f);
+    tapBoard(34, 14);
+    EXPECT_EQ(entities("Springboard"), 1u);
+    pressNotice();
+    for (int i = 0; i < 8 && tutorialRunning() && top() == nullptr; ++i) wheel(-2);
+    EXPECT_GE(mode->getCamera()->getVisibleWidth(), 110.0f);
+    readDialogue(1);
+    expectFinished("Game", "Game - Done", 240.0f, 160.0f);
+}
+
+TEST_F(PresetTutorials, LaserWorldPlacesASensorDrawsGlassAndLooksUpToTheShelf)
+{
+    create("Laser", 0.0f, 0.0f);
+    EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_Laser.script");
+    readDialogue(2);
+    frames(1.0f);
+    stroke(Vec2(28, 4), Vec2(32, 4));
+    EXPECT_GT(count("LaserSensor"), 0);
+    EXPECT_FALSE(toolMenuButtonOffered("ButtonTool2")) << "the bucket stays locked";
+    pickInToolMenu("ButtonTool1");
+    stroke(Vec2(40, 10), Vec2(40, 25));
+    EXPECT_GT(count("Glass"), 0);
+    pressNotice();
+    for (int i = 0; i < 30 && tutorialRunning() && top() == nullptr; ++i) {
+        holdKey(EventKeyboard::KeyCode::KEY_W, 0.2f);
+        holdKey(EventKeyboard::KeyCode::KEY_D, 0.2f);
+    }
+    pressNotice();
+    expectFinished("Laser", "Laser - Done", 0.0f, 0.0f);
+}
+
+TEST_F(PresetTutorials, PacmanWorldDrawsWallsAPathAGapAndShowsTheMaze)
+{
+    create("Pacman", 192.0f, 96.0f);
+    EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_PacMan.script");
+    readDialogue(2);
+    frames(1.0f);
+    pickInToolMenu("ButtonTool1");
+    stroke(Vec2(5, 10), Vec2(25, 10));
+    EXPECT_GT(count("PacmanGrid"), 0);
+    frames(0.5f);
+    stroke(Vec2(5, 14), Vec2(25, 14));
+    EXPECT_GT(count("PacmanPath"), 0);
+    frames(0.5f);
+    clickBar("Eraser");
+    stroke(Vec2(10, 10), Vec2(12, 10));
+    pressNotice();
+    for (int i = 0; i < 8 && tutorialRunning() && top() == nullptr; ++i) wheel(-2);
+    pressNotice();
+    expectFinished("Pacman", "Pacman - Done", 192.0f, 96.0f);
+}
+
+TEST_F(PresetTutorials, RunnerWorldDrawsATrackPlacesTheRunnerAndLooksAhead)
+{
+    create("Runner", 800.0f, 50.0f);
+    EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_Runner.script");
+    EXPECT_FALSE(mode->isUnlocked("Bucket")) << "the recipe leaves the tools to the tutorial";
+    readDialogue(2);
+    frames(1.0f);
+    stroke(Vec2(10, 10), Vec2(60, 10));
+    EXPECT_GT(count("Stone"), 0);
+    pressNotice();
+    tapBoard(25, 12);
+    EXPECT_EQ(entities("Hero"), 1u);
+    frames(0.5f);
+    tapBoard(70, 12);
+    EXPECT_EQ(entities("Springboard"), 1u);
+    // Down the track with the pointer at the right edge of the view, until the closing words
+    // come up.
+    const float startX = mode->getCamera()->getPosition().x;
+    const Size screen = director->getWinSize();
+    view->injectCursorMove(screen.width - 2.0f, screen.height / 2.0f);
+    EXPECT_TRUE(waitUntil([&] { return top() != nullptr; }, 20.0f));
+    view->injectCursorMove(screen.width / 2.0f, screen.height / 2.0f);
+    EXPECT_GT(mode->getCamera()->getPosition().x - startX, 60.0f);
+    readDialogue(1);
+    expectFinished("Runner", "Runner - Done", 800.0f, 50.0f);
+}
+
+} // namespace
