@@ -67,10 +67,30 @@ void WaterBehaviour::onTemperatureTransition(float t)
     }
 }
 
+namespace {
+
+const StringHash kWaterReactions[3][2] = {{"Stone", "Sand"}, {"Soil", "Mud"}, {"Sand", "SandWet"}};
+
+bool weatherRuns(const GameBoard* board)
+{
+    const WeatherField* weather = board != nullptr ? board->getWeather() : nullptr;
+    return weather != nullptr && weather->enabled;
+}
+
+// Both densities count (the density swap ignores elements without one) and the upper one is
+// the heavier: the pair would trade places.
+bool sinksThrough(const Particle* upper, const Particle* lower)
+{
+    const ParticleDescriptor* u = upper->getDescriptor();
+    const ParticleDescriptor* l = lower->getDescriptor();
+    return u != nullptr && l != nullptr && u->density != 0.0f && l->density != 0.0f && u->density > l->density;
+}
+
+} // namespace
+
 bool WaterBehaviour::update()
 {
-    static const StringHash reactions[3][2] = {{"Stone", "Sand"}, {"Soil", "Mud"}, {"Sand", "SandWet"}};
-    for (const auto& reaction : reactions) {
+    for (const auto& reaction : kWaterReactions) {
         if (qz::tools::rand() < 1023 && replaceRandomNeighbour(reaction[0], reaction[1]) != nullptr) {
             removeSelf();
             return false;
@@ -79,16 +99,50 @@ bool WaterBehaviour::update()
     Particle* above = neighbour(0, 1);
     if (above == nullptr) {
         // Standing water evaporates in the open, and only while the world's weather runs.
-        GameBoard* board = getBoard();
-        const WeatherField* weather = board != nullptr ? board->getWeather() : nullptr;
-        if (weather != nullptr && weather->enabled && qz::tools::rand() < 3 && neighbour(0, -1) != nullptr) {
+        if (weatherRuns(getBoard()) && qz::tools::rand() < 3 && neighbour(0, -1) != nullptr) {
             convertTo("Steam");
+            return false;
         }
-        return false;
+        return isAtRest();
     }
+    const CellCoord at = owner->cell;
     Particle* below = neighbour(0, -1);
     if (below != nullptr && below->getType() == owner->getType()) pressedSideStep(owner, true);
-    return false;
+    // The side step may have moved the particle.
+    return owner->cell.x == at.x && owner->cell.y == at.y && isAtRest();
+}
+
+bool WaterBehaviour::isAtRest() const
+{
+    const ParticleGrid* grid = getGrid();
+    if (grid == nullptr) {
+        return false;
+    }
+    const Particle* outside = grid->getOutside();
+    const ParticleDescriptor* mine = owner->getDescriptor();
+    for (const auto& offset : kNeighbour8) {
+        const Particle* p = neighbour(offset[0], offset[1]);
+        if (p == nullptr) {
+            // An empty cell beside or below: the levelling would move the water into it.
+            // Open sky right above: the water may evaporate while the weather runs.
+            if (offset[1] <= 0 || (offset[0] == 0 && weatherRuns(getBoard()))) return false;
+            continue;
+        }
+        if (p == outside || p->getDescriptor() == nullptr) {
+            continue;
+        }
+        for (const auto& reaction : kWaterReactions) {
+            if (p->getDescriptor()->type == reaction[0]) return false;
+        }
+        if (offset[1] == 0 && p->getDescriptor()->hasProperty(ElementProperty::Fluid) &&
+            mine->density > p->getDescriptor()->density) {
+            return false;
+        }
+        if (offset[0] == 0 && (offset[1] == 1 ? sinksThrough(p, owner) : sinksThrough(owner, p))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 DirtyWaterBehaviour::DirtyWaterBehaviour()

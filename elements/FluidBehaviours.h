@@ -9,8 +9,14 @@
 class WaterBehaviour : public ParticleBehaviour {
 public:
     void setup() override;
+    // True when the water is at rest: whatever the draws, neither its own rule nor the
+    // levelling or the density swap could change anything around it (no neighbour it reacts
+    // with, nothing empty beside or below it, no lighter fluid beside it, nothing heavier
+    // above or lighter below, no open sky above while the weather runs). Its spatial cell may
+    // then sleep until something in or next to it changes.
     bool update() override;
     void onTemperatureTransition(float temperature) override;
+    bool isAtRest() const;
 
     float iceTemperature = 0.0f;
     float steamTemperature = 0.0f;

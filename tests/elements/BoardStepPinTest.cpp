@@ -1,7 +1,8 @@
 // A board of the game's own elements stepped from a seed: the same world in every run, and
 // the same as it has always come out (the stored digest), whatever is done to speed the
-// step up. Its particles' records are written and read without the document tree, with the
-// tree's text and the JSON reader's outcome.
+// step up; likewise a deep lake whose water at rest lets its spatial cells sleep (stored
+// since resting water sleeps). Its particles' records are written and read without the
+// document tree, with the tree's text and the JSON reader's outcome.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,15 +31,7 @@ protected:
     // steam rising; then 120 steps.
     uint64_t steppedDigest(int steps = 120)
     {
-        qz::tools::srand(23);
-        board = std::make_unique<GameBoard>();
-        EXPECT_TRUE(board->reset(96, 64));
-        grid = board->getGrid();
-        auto fill = [&](uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, const char* type) {
-            for (uint32_t y = y0; y < y1; ++y) {
-                for (uint32_t x = x0; x < x1; ++x) grid->addParticle(x, y, type);
-            }
-        };
+        newBoard();
         fill(0, 0, 96, 2, "Stone");
         fill(0, 2, 60, 20, "Water");
         fill(20, 44, 34, 56, "Sand");
@@ -53,6 +46,36 @@ protected:
         grid->addParticle(95, 3, "Bulb");
         grid->addParticle(64, 20, "Heater");
         fill(40, 30, 50, 34, "Steam");
+        return digestAfter(steps);
+    }
+
+    // A deep lake with a layer of oil, at rest but for a block of sand falling in and lava
+    // heating one shore: most of its spatial cells sleep for most of the steps.
+    uint64_t restingLakeDigest()
+    {
+        newBoard();
+        fill(0, 0, 96, 50, "Water");
+        fill(0, 50, 96, 52, "Oil");
+        fill(70, 56, 74, 60, "Sand");
+        fill(0, 0, 2, 6, "Lava");
+        return digestAfter(200);
+    }
+
+    void newBoard()
+    {
+        qz::tools::srand(23);
+        board = std::make_unique<GameBoard>();
+        EXPECT_TRUE(board->reset(96, 64));
+        grid = board->getGrid();
+    }
+    void fill(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, const char* type)
+    {
+        for (uint32_t y = y0; y < y1; ++y) {
+            for (uint32_t x = x0; x < x1; ++x) grid->addParticle(x, y, type);
+        }
+    }
+    uint64_t digestAfter(int steps)
+    {
         for (int step = 0; step < steps; ++step) board->update(1.0f / 22.0f);
         std::unique_ptr<JSONNode> doc(board->serialize());
         uint64_t h = fnv1a(doc->get("particles")->get("particleFlat")->as_string());
@@ -66,6 +89,9 @@ TEST_F(BoardStepPin, AWorldOfTheGamesElementsStepsToTheStoredWorld)
     const uint64_t first = steppedDigest();
     EXPECT_EQ(steppedDigest(), first);
     EXPECT_EQ(first, 5696052878707944553ull) << "stored digest of the stepped world";
+    const uint64_t lake = restingLakeDigest();
+    EXPECT_EQ(restingLakeDigest(), lake);
+    EXPECT_EQ(lake, 13270071045177371051ull) << "stored digest of the resting lake";
 }
 
 // Every record reads back through the quick reader as through the JSON reader (the same

@@ -128,6 +128,141 @@ TEST_F(Fluids, PressedWaterSinksThroughALighterFluidBeside)
     EXPECT_EQ(typeAt(10, 1), "Oil");
 }
 
+// Water reports itself quiet only where, whatever it draws, nothing around it could change:
+// its own reactions, the levelling (an empty cell beside or below), the density swap (heavier
+// above, lighter below), the side step (a lighter fluid beside) and evaporation (open sky
+// while the weather runs).
+TEST_F(Fluids, WaterIsQuietOnlyWhereNothingAroundItCouldChange)
+{
+    struct Case {
+        int dx;
+        int dy;
+        const char* element; // null: the cell is left empty
+        bool weather;
+        bool quiet;
+    };
+    const Case cases[] = {
+        {0, 0, "Water", true, true},    {-1, -1, "Sand", true, false}, {1, 1, "Stone", true, false},
+        {0, -1, "Soil", true, false},   {-1, 0, nullptr, true, false}, {1, 0, nullptr, true, false},
+        {0, -1, nullptr, true, false},  {0, 1, nullptr, true, false},  {0, 1, nullptr, false, true},
+        {-1, 1, nullptr, true, true},   {1, 0, "Oil", true, false},    {0, 1, "Oil", true, true},
+        {0, 1, "SandWet", true, false}, {0, 1, "Wall", true, true},    {0, -1, "Ice", true, false},
+        {0, -1, "SandWet", true, true}, {1, -1, "Wall", true, true},   {0, 1, "Mud", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.dx << ", " << c.dy << ") "
+                                        << (c.element != nullptr ? c.element : "empty") << " weather " << c.weather);
+        grid->clear();
+        board->getWeather()->enabled = c.weather;
+        for (uint32_t y = 8; y <= 12; ++y) {
+            for (uint32_t x = 8; x <= 12; ++x) {
+                const bool changed = x == 10u + c.dx && y == 10u + c.dy;
+                if (!changed || c.element != nullptr) put(x, y, changed ? c.element : "Water");
+            }
+        }
+        Particle* water = grid->getParticle(10, 10);
+        EXPECT_EQ(step(water), c.quiet);
+        if (c.quiet) {
+            EXPECT_EQ(grid->getParticle(10, 10), water) << "a quiet water particle stays where it was";
+        }
+    }
+    // On the floor the edge below counts as support.
+    grid->clear();
+    board->getWeather()->enabled = false;
+    for (uint32_t x = 0; x < 32; ++x) put(x, 0, "Water");
+    EXPECT_TRUE(step(grid->getParticle(0, 0)));
+    EXPECT_TRUE(step(grid->getParticle(31, 0)));
+}
+
+namespace {
+
+// A deep lake across a 60 x 60 board: the spatial cells wholly under its surface hold nothing
+// but water at rest.
+class RestingLake : public ElementBoard {
+protected:
+    static constexpr uint32_t kSide = 60;
+    static constexpr uint32_t kSurface = 44;
+
+    void SetUp() override
+    {
+        ElementBoard::SetUp();
+        ASSERT_TRUE(board->reset(kSide, kSide));
+        grid = board->getGrid();
+        field = board->getTemperature();
+        for (uint32_t y = 0; y <= kSurface; ++y) {
+            for (uint32_t x = 0; x < kSide; ++x) put(x, y, "Water");
+        }
+        for (int i = 0; i < 60; ++i) stepBoard();
+    }
+
+    void stepBoard() { board->update(1.0f / 22.0f); }
+    bool stepped(uint32_t x, uint32_t y) const
+    {
+        return grid->steppedCells.count(&grid->getSpatialCell(grid->spatialCellIndex(x, y))) != 0;
+    }
+    // Spatial cells stepped by the last step that lie wholly under the lake's surface row.
+    size_t steppedUnderTheSurface() const
+    {
+        size_t n = 0;
+        for (const SpatialHashCell* cell : grid->steppedCells) n += cell->maxY < kSurface ? 1 : 0;
+        return n;
+    }
+    int count(const char* type, uint32_t y0, uint32_t y1) const
+    {
+        int n = 0;
+        for (uint32_t y = y0; y <= y1; ++y) {
+            for (uint32_t x = 0; x < kSide; ++x) n += typeAt(x, y) == type ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(RestingLake, SleepsUnderItsSurfaceWhileTheSurfaceKeepsEvaporating)
+{
+    EXPECT_EQ(steppedUnderTheSurface(), 0u);
+    EXPECT_TRUE(stepped(30, kSurface)) << "open water may evaporate while the weather runs";
+    board->getWeather()->enabled = false;
+    const int water = count("Water", 0, kSide - 1);
+    for (int i = 0; i < 60; ++i) stepBoard();
+    EXPECT_TRUE(grid->steppedCells.empty()) << "without weather the whole lake rests";
+    EXPECT_EQ(count("Water", 0, kSide - 1), water);
+}
+
+TEST_F(RestingLake, SandFallingInWakesTheWaterItSinksThrough)
+{
+    for (uint32_t y = 50; y < 54; ++y) {
+        for (uint32_t x = 28; x < 32; ++x) put(x, y, "Sand");
+    }
+    bool wokeBelow = false;
+    int step = 0;
+    for (; step < 4000 && count("Sand", 0, 4) + count("SandWet", 0, 4) == 0; ++step) {
+        stepBoard();
+        wokeBelow = wokeBelow || stepped(30, 10);
+    }
+    EXPECT_TRUE(wokeBelow);
+    EXPECT_LT(step, 4000) << "the sand reaches the bottom of the lake";
+    EXPECT_GT(count("SandWet", 0, kSide - 1), 0) << "and the water wets it on the way";
+}
+
+TEST_F(RestingLake, HeatOrAnEditDeepInTheLakeWakesIt)
+{
+    ASSERT_FALSE(stepped(10, 10));
+    field->set(10, 10, tweak("Water -> Steam") + 500.0f);
+    stepBoard();
+    EXPECT_EQ(typeAt(10, 10), "Steam");
+    stepBoard();
+    EXPECT_TRUE(stepped(10, 10)) << "the boiled cell wakes its spatial cell";
+
+    ASSERT_FALSE(stepped(45, 2));
+    grid->removeParticleAt(45, 0);
+    stepBoard();
+    EXPECT_TRUE(stepped(45, 2));
+    for (int i = 0; i < 200 && typeAt(45, 0).empty(); ++i) stepBoard();
+    EXPECT_EQ(typeAt(45, 0), "Water") << "the water above fills the hole";
+}
+
 TEST_F(Fluids, DirtyWaterFadesInAndOutAndSpreadsThroughCleanWater)
 {
     Particle* dirty = put(10, 10, "DirtyWater");
