@@ -1,0 +1,269 @@
+// The preset worlds that scripts build, created through the new-world dialog at the smallest
+// and the largest size of each preset's list: the recipe's tags and campaign type, the terrain
+// where the script built it (cut at the board's edges), the entities on the board and the ones
+// placed from the right edge, the editor handed back to the player, and half a minute of play
+// that logs nothing missing.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "app/CompositionRoot.h"
+#include "app/Game.h"
+#include "app/GameModeHost.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "foundation/GlobalNotifier.h"
+#include "gui/editor/CreateWorld.h"
+#include "story/StoryCampaign.h"
+#include "world/Particle.h"
+#include "world/ParticleGrid.h"
+#include "support/LogCapture.h"
+#include "support/TempStorage.h"
+
+using editortest::EditorFixture;
+
+namespace {
+
+constexpr float kTick = 1.0f / 22.0f;
+const std::string kSizes = "center/MainPanel/ContainerSize";
+
+// A rectangle of cells (both corners included) that holds the element where it lies on the board.
+struct Terrain {
+    int x0, y0, x1, y1;
+    const char* element;
+};
+
+struct Preset {
+    const char* name;
+    int index;
+    // Size options: the dialog's default, the smallest and the largest of the list.
+    int defaultOption, smallOption, largeOption;
+    // The tutorial gate's flag, or nullptr.
+    const char* flag;
+    std::vector<std::string> tags;
+    int32_t campaignType;
+    std::vector<Terrain> terrain;
+    // Entity types on every size of the board.
+    std::vector<const char*> entities;
+    // An entity type placed a few cells from the right edge (x = width - 5), or nullptr.
+    const char* fromRight;
+};
+
+const std::vector<Preset>& presets()
+{
+    static const std::vector<Preset> table = {
+        {"Game",
+         1,
+         3,
+         2,
+         5,
+         "FTUE_PRESET_AVATAR_DONE",
+         {},
+         GameMode::CAMPAIGN_GAME,
+         {{0, 0, 299, 1, "DarkStone"},
+          {0, 2, 32, 3, "Stone"},
+          {33, 2, 44, 3, "DarkStone"},
+          {45, 2, 150, 3, "Stone"},
+          {33, 4, 33, 6, "Wall"},
+          {22, 6, 27, 7, "Ruins"},
+          {12, 15, 21, 15, "Wood"},
+          {88, 6, 97, 8, "Ruins"},
+          {8, 50, 28, 52, "Ruins"},
+          {245, 232, 210, 230, "Ruins"}},
+         {"Hero", "Springboard", "Crate", "DecoGrass", "PatrolBeetle"},
+         "GoalFlower"},
+        {"Zombies",
+         10,
+         0,
+         2,
+         3,
+         nullptr,
+         {},
+         GameMode::CAMPAIGN_GAME,
+         {{0, 0, 299, 1, "DarkStone"},
+          {5, 6, 6, 9, "Ruins"},
+          {52, 6, 53, 230, "Wall"},
+          {73, 6, 74, 230, "Wall"},
+          {54, 30, 68, 30, "Wood"},
+          {58, 205, 72, 205, "Wood"}},
+         {"Hero", "Zombie", "Crate", "DecoMushroomWhite"},
+         nullptr},
+        {"Vehicles",
+         11,
+         0,
+         3,
+         0,
+         nullptr,
+         {},
+         GameMode::CAMPAIGN_GAME,
+         {{0, 4, 48, 5, "DarkStone"},
+          {49, 2, 49, 5, "Metal"},
+          {22, 6, 37, 6, "Wood"},
+          {34, 10, 37, 10, "Wood"},
+          {130, 18, 190, 20, "Wall"},
+          {0, 45, 90, 46, "Girder"},
+          {170, 240, 299, 241, "Girder"}},
+         {"PlayerWheel", "Springboard", "StoneBlock", "Crate"},
+         "GoalFlower"},
+    };
+    return table;
+}
+
+struct Run {
+    const Preset* preset;
+    bool largest;
+};
+
+std::string runName(const testing::TestParamInfo<Run>& info)
+{
+    std::string name = info.param.preset->name;
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name + (info.param.largest ? "Largest" : "Smallest");
+}
+
+std::vector<Run> allRuns()
+{
+    std::vector<Run> runs;
+    for (const Preset& preset : presets()) {
+        runs.push_back({&preset, false});
+        runs.push_back({&preset, true});
+    }
+    return runs;
+}
+
+// Log lines that tell of something the world asked for and did not find.
+bool tellsOfSomethingMissing(const std::string& line)
+{
+    for (const char* sign : {"not found", "No block", "Error", "rror,", "missing", "unknown", "Cannot build", "refused",
+                             "Failed", "no value named", "No feature named", "reached its limit"}) {
+        if (line.find(sign) != std::string::npos) return true;
+    }
+    return false;
+}
+
+class PresetWorldGen : public EditorFixture, public testing::WithParamInterface<Run> {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        registerGameFactories();
+        // The game's own create mode (with its depots of elements, entities and templates),
+        // stepped while the gameplay scene runs.
+        WorldsGallery::services().startCreateMode = [](uint32_t w, uint32_t h) {
+            Game::getInstance()->startCreateMode(w, h);
+        };
+        setModeHost(&GameModeHost::getInstance());
+        // The scripts live in the storage, as the game copies them at launch.
+        for (const auto& file : std::filesystem::directory_iterator(repository + "/GameResources/GeneralScripts")) {
+            storage->writeStorageFile("GeneralScripts/" + file.path().filename().string(),
+                                      testsupport::TempStorage::readAll(file.path().string()));
+        }
+    }
+    void TearDown() override
+    {
+        log.reset();
+        setModeHost(nullptr);
+        EditorFixture::TearDown();
+    }
+
+    // Through the dialog: the preset, the size option, Create; on to the gameplay scene.
+    GameMode* create(const Preset& preset, int option)
+    {
+        CreateWorld* dialog = open([] { return CreateWorld::create(1); });
+        if (dialog == nullptr) return nullptr;
+        log = std::make_unique<testsupport::LogCapture>();
+        auto* row = dialog->getControl<cocos2d::ui::ScrollView>("center/Scroll");
+        row->jumpToPercentHorizontal(100.0f * float(preset.index) / float(CreateWorld::PRESET_COUNT - 1));
+        step();
+        click(dialog, "center/Scroll/ButtonProfile" + std::to_string(preset.index));
+        const int count = int(dialog->getCurrent()->sizes.size());
+        for (int i = 0; i < (option - preset.defaultOption + count) % count; ++i)
+            click(dialog, kSizes + "/ButtonPressetMore");
+        click(dialog, "center/MainPanel/ButtonCreate");
+        advance(1.5f);
+        EXPECT_NE(Gameplay::getCurrent(), nullptr) << "the fade ends on the gameplay scene";
+        return GameMode::getCurrent();
+    }
+
+    // The game's 22 ticks a second with the entity steps in between.
+    void play(GameMode* mode, float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += kTick) {
+            mode->update(kTick);
+            qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+            for (int i = 0; i < 3; ++i) mode->updateHR(1.0f / 66.0f);
+        }
+    }
+
+    std::unique_ptr<testsupport::LogCapture> log;
+
+    static std::string elementAt(const ParticleGrid& grid, int x, int y)
+    {
+        const Particle* particle = grid.getParticle(uint32_t(x), uint32_t(y));
+        return particle != nullptr ? particle->getType().text() : std::string();
+    }
+
+    // Every cell of the rectangle that lies on the board holds the element; the number of cells checked.
+    static int checkTerrain(const ParticleGrid& grid, const Terrain& t)
+    {
+        const int w = int(grid.getWidth()), h = int(grid.getHeight());
+        int checked = 0;
+        for (int y = std::max(0, std::min(t.y0, t.y1)); y <= std::min(h - 1, std::max(t.y0, t.y1)); ++y)
+            for (int x = std::max(0, std::min(t.x0, t.x1)); x <= std::min(w - 1, std::max(t.x0, t.x1)); ++x) {
+                ++checked;
+                EXPECT_EQ(elementAt(grid, x, y), t.element) << "at " << x << ", " << y;
+            }
+        return checked;
+    }
+};
+
+TEST_P(PresetWorldGen, BuildsItsWorldAtTheSizeChosenAndPlaysWithoutMissingAnything)
+{
+    const Preset& preset = *GetParam().preset;
+    if (preset.flag != nullptr) profile->getFlags().setBool(preset.flag, true);
+    GameMode* mode = create(preset, GetParam().largest ? preset.largeOption : preset.smallOption);
+    ASSERT_NE(mode, nullptr);
+    GameBoard& board = *mode->getBoard();
+    const WorldModel& world = board.getWorldModel();
+    EXPECT_EQ(world.getPreset(), preset.name);
+    EXPECT_EQ(world.getTags(), preset.tags);
+    EXPECT_EQ(mode->getCampaignType(), preset.campaignType);
+
+    play(mode, 0.5f);
+    const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+    ASSERT_NE(campaign, nullptr);
+    EXPECT_NE(campaign->getScriptPath().find("GeneralScripts/"), std::string::npos);
+    EXPECT_TRUE(mode->isUnlocked("Brush")) << "the world is the player's to edit once built";
+
+    const ParticleGrid& grid = *board.getGrid();
+    int checked = 0;
+    for (const Terrain& t : preset.terrain) checked += checkTerrain(grid, t);
+    EXPECT_GT(checked, int(grid.getWidth())) << "the terrain spans the board";
+
+    EntityManager& entities = *board.getEntityManager();
+    std::map<std::string, int> counts;
+    for (Entity* entity : entities.getLiveEntities()) {
+        ++counts[entity->getType().text()];
+        EXPECT_LT(entity->getX(), float(board.getWidth())) << entity->getType().text();
+        EXPECT_LT(entity->getY(), float(board.getHeight())) << entity->getType().text();
+    }
+    for (const char* type : preset.entities) EXPECT_GT(counts[type], 0) << type;
+    if (preset.fromRight != nullptr) {
+        const std::vector<Entity*> found = entities.getEntitiesByType(StringHash(preset.fromRight));
+        ASSERT_EQ(found.size(), 1u) << preset.fromRight;
+        EXPECT_EQ(found[0]->getX(), float(board.getWidth() - 5)) << "near the right edge";
+    }
+
+    play(mode, 30.0f);
+    ASSERT_EQ(GameMode::getCurrent(), mode);
+    EXPECT_GT(mode->playTime, 30.0f) << "the world ran all along";
+    for (const std::string& line : log->lines()) EXPECT_FALSE(tellsOfSomethingMissing(line)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, PresetWorldGen, testing::ValuesIn(allRuns()), runName);
+
+} // namespace
