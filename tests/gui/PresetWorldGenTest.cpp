@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ struct Preset {
     std::vector<const char*> entities;
     // An entity type placed a few cells from the right edge (x = width - 5), or nullptr.
     const char* fromRight;
+    // What the world's own blocks have built by the end of the play.
+    std::vector<Terrain> afterPlay = {};
 };
 
 const std::vector<Preset>& presets()
@@ -109,6 +112,144 @@ const std::vector<Preset>& presets()
           {170, 240, 299, 241, "Girder"}},
          {"PlayerWheel", "Springboard", "StoneBlock", "Crate"},
          "GoalFlower"},
+        {"Shrek",
+         7,
+         1,
+         2,
+         3,
+         nullptr,
+         {"shrek", "game"},
+         GameMode::CAMPAIGN_SHREK,
+         {{0, 0, 299, 1, "DarkStone"},
+          {30, 2, 52, 3, "DarkStone"},
+          {30, 4, 30, 7, "Wood"},
+          {52, 4, 52, 7, "Wood"},
+          {66, 6, 70, 200, "Wood"},
+          {56, 30, 65, 34, "Folliage"},
+          {200, 6, 203, 50, "Wall"},
+          {204, 40, 206, 44, "Glass"}},
+         {"Hero", "FloatingPlank", "WeavingFlyer", "DecoMushroomBrown", "Crate"},
+         nullptr},
+        {"Brainiac",
+         12,
+         1,
+         0,
+         1,
+         nullptr,
+         {"brainiac"},
+         GameMode::CAMPAIGN_BRAINIAC,
+         {{0, 0, 299, 3, "TechWall"},
+          {3, 4, 5, 6, "Battery"},
+          {24, 4, 26, 6, "Bulb"},
+          {8, 24, 38, 25, "Metal"},
+          {60, 4, 61, 39, "Girder"},
+          {100, 4, 100, 22, "Glass"},
+          {180, 90, 230, 91, "Metal"}},
+         {"Crate", "StoneBlock", "WallCrawler"},
+         nullptr,
+         // The battery lights the lamp, and the lit lamp the warning lights on the shelf.
+         {{10, 26, 10, 26, "LED"}, {30, 26, 30, 26, "LED"}}},
+        {"Disasters",
+         13,
+         3,
+         0,
+         3,
+         nullptr,
+         {"disasters"},
+         GameMode::CAMPAIGN_DISASTERS,
+         {{0, 0, 299, 1, "DarkStone"},
+          {40, 6, 79, 9, "DarkStone"},
+          {44, 10, 76, 13, "DarkStone"},
+          {84, 6, 85, 20, "Wall"},
+          {4, 100, 30, 104, "Ruins"},
+          {14, 161, 20, 230, "Ruins"}},
+         {"Hero", "WeavingFlyer", "DecoGrass"},
+         nullptr},
+        {"Dinosaurs",
+         14,
+         0,
+         2,
+         5,
+         nullptr,
+         {"dinosaurs"},
+         GameMode::CAMPAIGN_DINOSAURS,
+         {{0, 0, 299, 1, "DarkStone"},
+          {19, 2, 19, 6, "DarkStone"},
+          {52, 2, 52, 6, "DarkStone"},
+          {44, 2, 51, 3, "Oil"},
+          {0, 45, 24, 48, "Ruins"},
+          {230, 6, 299, 12, "DarkStone"}},
+         {"PatrolBeetle", "WeavingFlyer", "StoneBlock", "DecoGrass"},
+         nullptr},
+        {"HumanJobs",
+         9,
+         1,
+         2,
+         5,
+         nullptr,
+         {"jobs"},
+         GameMode::CAMPAIGN_JOBS,
+         {{0, 0, 299, 1, "DarkStone"},
+          {0, 6, 14, 18, "Ruins"},
+          {170, 6, 199, 20, "Ruins"},
+          {30, 260, 79, 262, "Ruins"}},
+         {"DecoGrass", "DecoFlowerPinkNarrow"},
+         nullptr},
+        {"Runner",
+         8,
+         1,
+         0,
+         2,
+         "FTUE_PRESET_RUNNER_DONE",
+         {"runner"},
+         GameMode::CAMPAIGN_RUNNER,
+         {{0, 0, 2399, 1, "DarkStone"},
+          {0, 4, 99, 4, "Soil"},
+          {40, 5, 43, 8, "Ruins"},
+          {2240, 5, 2243, 8, "Ruins"},
+          {2350, 14, 2370, 14, "Wood"}},
+         {"Hero", "Springboard", "BobbingPlatform", "StoneBlock", "Crate", "PatrolBeetle"},
+         "GoalFlower"},
+        {"Pacman",
+         6,
+         0,
+         0,
+         3,
+         "FTUE_PRESET_PACMAN_DONE",
+         {"pacman"},
+         GameMode::CAMPAIGN_PACMAN,
+         {{0, 0, 191, 0, "TechWall"},
+          {0, 1, 0, 95, "TechWall"},
+          {4, 4, 8, 6, "TechWall"},
+          {40, 22, 44, 24, "TechWall"},
+          {184, 94, 188, 96, "TechWall"}},
+         {"TopDownCart"},
+         nullptr},
+        {"GhostBusters",
+         4,
+         -1,
+         -1,
+         -1,
+         nullptr,
+         {},
+         GameMode::CAMPAIGN_GAME,
+         {{0, 0, 159, 3, "Stone"}, {4, 12, 5, 15, "Ruins"}, {38, 15, 50, 15, "Wood"}, {110, 14, 110, 30, "Wood"}},
+         {"Hero", "Crate", "WeavingFlyer", "DecoMushroomWhite"},
+         nullptr},
+        {"Laser",
+         5,
+         -1,
+         -1,
+         -1,
+         "FTUE_PRESET_LASER_DONE",
+         {"laser"},
+         GameMode::CAMPAIGN_FREE,
+         {{0, 0, 119, 3, "Metal"},
+          {115, 20, 117, 22, "LaserSensor"},
+          {115, 6, 115, 19, "Metal"},
+          {108, 5, 111, 7, "Bulb"}},
+         {"Crate", "StoneBlock"},
+         nullptr},
     };
     return table;
 }
@@ -118,10 +259,16 @@ struct Run {
     bool largest;
 };
 
+void PrintTo(const Run& run, std::ostream* out)
+{
+    *out << run.preset->name << (run.largest ? " at its largest size" : " at its smallest size");
+}
+
 std::string runName(const testing::TestParamInfo<Run>& info)
 {
     std::string name = info.param.preset->name;
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    if (info.param.preset->defaultOption < 0) return name;
     return name + (info.param.largest ? "Largest" : "Smallest");
 }
 
@@ -130,7 +277,8 @@ std::vector<Run> allRuns()
     std::vector<Run> runs;
     for (const Preset& preset : presets()) {
         runs.push_back({&preset, false});
-        runs.push_back({&preset, true});
+        // A world from the game's files has one size.
+        if (preset.defaultOption >= 0) runs.push_back({&preset, true});
     }
     return runs;
 }
@@ -181,7 +329,7 @@ protected:
         step();
         click(dialog, "center/Scroll/ButtonProfile" + std::to_string(preset.index));
         const int count = int(dialog->getCurrent()->sizes.size());
-        for (int i = 0; i < (option - preset.defaultOption + count) % count; ++i)
+        for (int i = 0; count > 0 && i < (option - preset.defaultOption + count) % count; ++i)
             click(dialog, kSizes + "/ButtonPressetMore");
         click(dialog, "center/MainPanel/ButtonCreate");
         advance(1.5f);
@@ -261,6 +409,7 @@ TEST_P(PresetWorldGen, BuildsItsWorldAtTheSizeChosenAndPlaysWithoutMissingAnythi
     play(mode, 30.0f);
     ASSERT_EQ(GameMode::getCurrent(), mode);
     EXPECT_GT(mode->playTime, 30.0f) << "the world ran all along";
+    for (const Terrain& t : preset.afterPlay) checkTerrain(grid, t);
     for (const std::string& line : log->lines()) EXPECT_FALSE(tellsOfSomethingMissing(line)) << line;
 }
 

@@ -173,6 +173,22 @@ Samples campaignClones()
          2});
 }
 
+// The runner's track: a driving minor riff over a pumping bass, fast enough to run to.
+Samples campaignRunners()
+{
+    return render({152.0f,
+                   {{"A4:0.5 A4:0.5 C5:0.5 A4:0.5 E5:0.5 A4:0.5 D5:0.5 C5:0.5 G4:0.5 G4:0.5 B4:0.5 G4:0.5 D5:0.5 "
+                     "G4:0.5 C5:0.5 B4:0.5",
+                     Wave::Square, 0.12f, kPluck},
+                    {"A1:0.5 A2:0.5 A1:0.5 A2:0.5 A1:0.5 A2:0.5 A1:0.5 A2:0.5 G1:0.5 G2:0.5 G1:0.5 G2:0.5 F1:0.5 "
+                     "F2:0.5 E1:0.5 E2:0.5",
+                     Wave::Saw, 0.32f, kBass},
+                    {"E5:2 C5 D5 E5:2 G5 E5 D5:2 B4 C5 D5:3 -", Wave::Triangle, 0.2f, kLead}},
+                   "k-hsk-hs",
+                   0.4f,
+                   2});
+}
+
 Samples playOnly()
 {
     return render({116.0f,
@@ -227,6 +243,7 @@ Area music()
                 {"Music/m_create_mode3.ogg", createMode3, q},
                 {"Music/m_campaign_laser.ogg", campaignLaser, q},
                 {"Music/m_campaign_clones.ogg", campaignClones, q},
+                {"Music/m_campaign_runners.ogg", campaignRunners, q},
                 {"Music/m_play_only.ogg", playOnly, q},
                 {"Music/m_end_victory.ogg", endVictory, q},
                 {"Music/m_end_fail.ogg", endFail, q},
