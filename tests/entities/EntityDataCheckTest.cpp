@@ -83,10 +83,10 @@ TEST_F(EntityDataCheck, EveryTemplateBuildsWithItsSheetsAndFrames)
 
 TEST_F(EntityDataCheck, TheEffectsTheComponentsCreateAreShipped)
 {
-    for (const char* type :
-         {"Effect_Fast", "Effect_ShieldTrail", "Effect_Generic", "Effect_Healing", "Effect_Jump", "Effect_Run",
-          "Effect_Shield", "Effect_WeaponPickup", "Effect_Rainbow", "Effect_Hit1", "Effect_Hit2", "Effect_Hit3",
-          "Effect_NoDamageHit1", "Effect_NoDamageHit2", "Effect_DyingPuff", "Effect_CureZombie", "Zombie"}) {
+    for (const char* type : {"Effect_Fast", "Effect_ShieldTrail", "Effect_Generic", "Effect_Healing", "Effect_Jump",
+                             "Effect_Run", "Effect_Shield", "Effect_WeaponPickup", "Effect_Rainbow", "Effect_Hit1",
+                             "Effect_Hit2", "Effect_Hit3", "Effect_NoDamageHit1", "Effect_NoDamageHit2",
+                             "Effect_DyingPuff", "Effect_CureZombie", "Effect_NoticeTarget", "Zombie"}) {
         EXPECT_NE(EntityNodeDepot::getInstance().getTemplate(type), nullptr) << type;
     }
     PFG* melt = PFGDepot::getInstance().getSheet(Component_Render::MELT_MASK_SHEET);
