@@ -2,6 +2,7 @@
 #include "gui/gameplay/scene/PushPopSettings.h"
 
 #include "components/control/PlayerControl.h"
+#include "elements/NoteBehaviours.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"
 #include "entities/EntityEvents.h"
@@ -19,6 +20,7 @@
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/editor/ElementScreen.h"
+#include "gui/gameplay/popups/PianoNoteScreen.h"
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "gui/gameplay/scene/GameplayNavigationHost.h"
 #include "gui/gameplay/scene/GameplayServices.h"
@@ -82,6 +84,13 @@ void registerGameplayScreens()
     // Start-up may run again (tests compose the game more than once).
     if (!screens::isRegistered("ToolScreen"))
         screens::registerScreen("ToolScreen", [](const qz::tools::Any&) -> BasePopup* { return ToolScreen::create(); });
+    if (!screens::isRegistered("PianoNoteScreen"))
+        screens::registerScreen("PianoNoteScreen", [](const qz::tools::Any& argument) -> BasePopup* {
+            const auto* piano = argument.getIf<PianoNoteScreen::PianoTarget>();
+            PianoNoteScreen* screen = piano != nullptr ? PianoNoteScreen::create() : nullptr;
+            if (screen != nullptr) screen->setNoteBehaviour(*piano);
+            return screen;
+        });
 }
 
 const std::string Gameplay::LAYOUT_NAME = "Gameplay";
@@ -294,12 +303,17 @@ void Gameplay::onGlobalEvent(const std::string& name, const qz::tools::Any& data
     } else if (name == "victory_condition_added" || name == "victory_condition_removed") {
         refreshCountdownWidget();
         refreshCountdownLabel();
-    } else if (name == "open_note" || name == "open_battery" || name == "open_switch" || name == "open_sign") {
-        // The piano, battery, switch and sign popups come with their own parts of the game.
-        static const std::map<std::string, std::string> screens = {{"open_note", "PianoNoteScreen"},
-                                                                   {"open_battery", "BatteryScreen"},
-                                                                   {"open_switch", "BatteryScreen"},
-                                                                   {"open_sign", "ConfigureSignScreen"}};
+    } else if (name == "open_note") {
+        // Only a piano cell has a note editor.
+        const NoteTarget* note = data.getIf<NoteTarget>();
+        const PianoNoteScreen::PianoTarget piano{note != nullptr ? note->cell : CellCoord{}};
+        if (note != nullptr && board != nullptr && board->getGrid() != nullptr &&
+            piano.resolve(*board->getGrid()) != nullptr)
+            screens::open(*this, "PianoNoteScreen", qz::tools::Any(piano));
+    } else if (name == "open_battery" || name == "open_switch" || name == "open_sign") {
+        // The battery, switch and sign popups come with their own parts of the game.
+        static const std::map<std::string, std::string> screens = {
+            {"open_battery", "BatteryScreen"}, {"open_switch", "BatteryScreen"}, {"open_sign", "ConfigureSignScreen"}};
         if (!data.empty()) screens::open(*this, screens.at(name), data);
     } else if (name == "world_loaded" || name == "start_game_mode") {
         quickBar.hide(true);
