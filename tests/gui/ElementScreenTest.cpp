@@ -3,6 +3,7 @@
 // element information popup.
 #include <memory>
 
+#include "ElementStore.h"
 #include "GameplayFixture.h"
 #include "app/GameModeHost.h"
 #include "entities/EntityNodeDepot.h"
@@ -20,32 +21,7 @@
 namespace {
 
 using gameplaytest::startMode;
-
-// A store selling elements: id, currency, price text.
-class ElementStore : public Store {
-public:
-    struct Offer {
-        const char* element;
-        const char* currency;
-        const char* price;
-    };
-    explicit ElementStore(const std::vector<Offer>& offers)
-    {
-        depot = new qz::tools::BaseStoreDepot();
-        qz::tools::BaseStoreDepot::Items items;
-        for (const Offer& offer : offers) {
-            auto* item = new StoreItem(offer.element, offer.currency);
-            item->setPriceText(offer.price);
-            items.push_back(item);
-        }
-        depot->setItems("elements", items);
-    }
-    ~ElementStore() override
-    {
-        delete depot;
-        depot = nullptr;
-    }
-};
+using guitest::ElementStore;
 
 class ElementScreenTest : public gameplaytest::GameplayFixture {
 protected:

@@ -7,7 +7,9 @@
 #include "GameplayDrawnFixture.h"
 #include "elements/NoteBehaviours.h"
 #include "foundation/GlobalNotifier.h"
+#include "gui/gameplay/popups/JobLevelConfigPopup.h"
 #include "gui/gameplay/popups/PianoNoteScreen.h"
+#include "modes/GameModeCreate.h"
 #include "world/ParticleGrid.h"
 
 namespace {
@@ -79,6 +81,48 @@ TEST_F(PianoAndJobsDrawn, TheNoteEditorShowsTheChosenKeysInGold)
     click(editor->getControl("center/MainPanel/ButtonOK"));
     step(40);
     EXPECT_TRUE(gameplay->getPopupStack().empty());
+}
+
+// The level settings over an editor world without workers: the steppers are off, a tapped
+// job turns dark and the jobs the world offers keep their bright pictures.
+TEST_F(PianoAndJobsDrawn, TheLevelSettingsShowLockedJobsDark)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    auto* editor = dynamic_cast<GameModeCreate*>(mode);
+    ASSERT_NE(editor, nullptr);
+    editor->lockInWorld("ClimbPowder");
+    gameplay->openJobLevelConfig();
+    step(40);
+    auto* settings = dynamic_cast<JobLevelConfigPopup*>(gameplay->getPopupStack().getTop());
+    ASSERT_NE(settings, nullptr);
+    const std::string jobs = "center/MainPanel/HumanJobsPanel/";
+    click(settings->getControl(jobs + "ContainerWalker/Button"));
+    EXPECT_FALSE(editor->isWorldUnlocked("WalkPowder"));
+    step(2);
+    drawFrame();
+    saveScreenshot("level-settings", kSuite);
+
+    // The summed brightness of a job button's middle.
+    auto brightness = [&](const char* container) {
+        cocos2d::Node* button = settings->getControl(jobs + container + "/Button");
+        const float scale = float(width) / director->getWinSize().width;
+        const cocos2d::Vec2 at = button->convertToWorldSpace(cocos2d::Vec2(32, 32)) * scale;
+        int sum = 0;
+        for (const Pixel& p : read(int(at.x) - 6, int(at.y) - 6, 12, 12)) sum += p.r + p.g + p.b;
+        return sum;
+    };
+    const int walker = brightness("ContainerWalker");
+    const int climber = brightness("ContainerClimb");
+    for (const char* offered : {"ContainerPolice", "ContainerDemo", "ContainerBuilder"}) {
+        EXPECT_GT(brightness(offered), walker * 3 / 2) << offered << " against the locked walker";
+        EXPECT_GT(brightness(offered), climber * 3 / 2) << offered << " against the locked climber";
+    }
+    auto* spawn =
+        dynamic_cast<cocos2d::ui::Text*>(settings->getControl("center/MainPanel/ValuesConfig/Spawn/Container/Value"));
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(spawn->getString(), "-");
 }
 
 } // namespace

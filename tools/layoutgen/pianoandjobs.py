@@ -84,14 +84,20 @@ def note_piano_screen():
 
 # ---- the worker level's settings ---------------------------------------------------------------
 
+def stepper_button(name, sign, x):
+    node = button(name, sign, [x, 0], size=(44, 40))
+    node["disabled"] = "GameResources/GUI/Dialogs/ButtonGrey.png"
+    return node
+
+
 def stepper(name, caption, value, y):
     return {"type": "Node", "name": name, "position": [360, y], "children": [
-        text("Label", caption, [-70, 0], size=20, align="right", area=[220, 30]),
-        button("ButtonLess", "-", [20, 0], size=(44, 40)),
+        text("Label", caption, [-120, 0], size=20, align="right", area=[240, 30]),
+        stepper_button("ButtonLess", "-", 20),
         {"type": "Node", "name": "Container", "position": [90, 0], "children": [
             sprite("Back", SETTINGS + "ValueBox.png", (0, 0)),
             text("Value", value, [0, 0], size=22, colour=(255, 226, 120, 255))]},
-        button("ButtonMore", "+", [160, 0], size=(44, 40)),
+        stepper_button("ButtonMore", "+", 160),
     ]}
 
 
@@ -116,9 +122,9 @@ def job(i, container, element, caption):
 def level_settings():
     width, height = SETTINGS_PANEL
     values = {"type": "Node", "name": "ValuesConfig", "children": [
-        stepper(name, caption, value, 300 - 52 * row) for row, (name, caption, value) in enumerate(STEPPERS)]}
+        stepper(name, caption, value, 314 - 50 * row) for row, (name, caption, value) in enumerate(STEPPERS)]}
     jobs = {"type": "Node", "name": "HumanJobsPanel", "children": [
-        text("LabelJobs", "Jobs in this level", [width / 2, 160], size=18)] + [
+        text("LabelJobs", "Jobs in this level", [width / 2, 172], size=18)] + [
         job(i, container, element, caption) for i, (container, element, caption) in enumerate(JOBS)]}
     return screen({"center": [panel([
         text("LabelTitle", "Level settings", [width / 2, height - 34], size=26),

@@ -20,6 +20,7 @@
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/editor/ElementScreen.h"
+#include "gui/gameplay/popups/JobLevelConfigPopup.h"
 #include "gui/gameplay/popups/PianoNoteScreen.h"
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "gui/gameplay/scene/GameplayNavigationHost.h"
@@ -91,6 +92,9 @@ void registerGameplayScreens()
             if (screen != nullptr) screen->setNoteBehaviour(*piano);
             return screen;
         });
+    if (!screens::isRegistered("JobLevelConfigPopup"))
+        screens::registerScreen("JobLevelConfigPopup",
+                                [](const qz::tools::Any&) -> BasePopup* { return JobLevelConfigPopup::create(); });
 }
 
 const std::string Gameplay::LAYOUT_NAME = "Gameplay";
