@@ -22,10 +22,12 @@ TEST(GlobalBehaviourFactory, KnowsOnlyThePathfinder)
     }
 }
 
-TEST(GlobalBehaviourFactory, PathfinderStateSurvivesReadCopyAndWrite)
+TEST(GlobalBehaviourFactory, PathfinderGraphSurvivesReadCopyAndWrite)
 {
     registerGameFactories();
-    std::unique_ptr<JSONNode> state(JSONNode::parse(R"({"levels":[1,2,3],"w":4})"));
+    // Without a board there is no grid: at most two levels fit.
+    std::unique_ptr<JSONNode> state(
+        JSONNode::parse(R"({"edges":"2089098500 1 0 5 4\n","levelCount":2,"levelHeight":7,"nodes":"0 9 3\n2 5 9\n"})"));
     std::unique_ptr<GlobalBehaviour> source(createGlobalBehaviour(StringHash("Platfinder"), nullptr));
     ASSERT_TRUE(source->deserialize(state.get()));
     std::unique_ptr<GlobalBehaviour> copy(createGlobalBehaviour(StringHash("Platfinder"), nullptr));

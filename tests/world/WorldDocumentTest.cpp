@@ -254,7 +254,7 @@ TEST_F(WorldDocumentTest, OtherSectionsFallBackToWhatResetGave)
     EXPECT_TRUE(board.getGlobalBehaviours().empty());
 
     ASSERT_TRUE(load(board, R"({"size":{"width":20,"height":20}, "lutTableID": "/abs/path",
-        "globalBehaviours": {"Platfinder": {}}, "background": 12})"));
+        "globalBehaviours": {"Platfinder": {"levelHeight": 7, "levelCount": 0}}, "background": 12})"));
     EXPECT_EQ(board.getLutTableID(), "LUTTable");
     EXPECT_EQ(board.getGlobalBehaviours().size(), 1u);
 }
