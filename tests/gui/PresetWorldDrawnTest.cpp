@@ -1,0 +1,215 @@
+// The preset worlds that scripts build, drawn off-screen (EGL) as the player first sees them:
+// each created through the new-world dialog at the smallest size of its list, its script run
+// for half a second under the gameplay scene, then the picture read back: water is blue, leaves
+// green, soil and wood brown, lava glows, stone is grey where the script built them. Pictures go
+// to build/screenshots/PresetWorldDrawn/. Skips without an off-screen GL context.
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "GuiFixture.h"
+#include "app/CompositionRoot.h"
+#include "app/Game.h"
+#include "app/GameModeHost.h"
+#include "foundation/GlobalNotifier.h"
+#include "foundation/Localization.h"
+#include "gui/ScreenFactory.h"
+#include "gui/editor/CreateWorld.h"
+#include "gui/editor/EditorScreens.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/online/WorldsGallery.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
+#include "render/KRVCamera.h"
+#include "story/StoryManager.h"
+#include "support/RenderLayerFixture.h"
+#include "support/TempStorage.h"
+
+using testsupport::Pixel;
+
+namespace {
+
+constexpr float kTick = 1.0f / 22.0f;
+
+struct Look {
+    const char* name;
+    std::function<bool(const Pixel&)> matches;
+};
+
+const Look kWater{"water blue", [](const Pixel& p) { return p.b > p.r + 40 && p.b > p.g; }};
+const Look kLeaves{"leaf green", [](const Pixel& p) { return p.g > p.r + 25 && p.g > p.b + 25; }};
+const Look kBrown{"earth or wood brown", [](const Pixel& p) { return p.r > p.b + 30 && p.r >= p.g && p.r > 60; }};
+const Look kLava{"glowing lava", [](const Pixel& p) { return p.r > 180 && p.b < 90; }};
+const Look kGrey{"stone grey", [](const Pixel& p) {
+                     return std::abs(p.r - p.g) < 30 && std::abs(p.g - p.b) < 30 && p.r > 50 && p.r < 210;
+                 }};
+const Look kBluishWall{"a blue-grey wall", [](const Pixel& p) { return p.b > p.r && p.b > 60; }};
+const Look kDark{"a dark corridor", [](const Pixel& p) { return p.r < 60 && p.g < 60 && p.b < 60; }};
+const Look kYellow{"battery yellow", [](const Pixel& p) { return p.r > 150 && p.g > 120 && p.b < p.r - 80; }};
+const Look kBright{"a lamp's white", [](const Pixel& p) { return p.r > 200 && p.g > 200; }};
+
+struct Probe {
+    uint32_t x, y;
+    const Look* look;
+};
+
+struct DrawnPreset {
+    const char* name;
+    int index;
+    // Presses of the next-size arrow from the dialog's default to the smallest size.
+    int presses;
+    std::vector<Probe> probes;
+};
+
+void PrintTo(const DrawnPreset& preset, std::ostream* out)
+{
+    *out << preset.name;
+}
+
+const std::vector<DrawnPreset>& drawnPresets()
+{
+    static const std::vector<DrawnPreset> table = {
+        {"Game", 1, 5, {{38, 4, &kWater}, {15, 5, &kBrown}, {28, 7, &kGrey}}},
+        {"Zombies", 10, 2, {{30, 5, &kBrown}, {40, 15, &kLeaves}, {60, 30, &kBrown}}},
+        {"Vehicles", 11, 3, {{60, 3, &kWater}, {36, 8, &kBrown}}},
+        {"Shrek", 7, 1, {{60, 32, &kLeaves}, {68, 20, &kBrown}}},
+        {"Brainiac", 12, 3, {{4, 5, &kYellow}, {20, 24, &kGrey}, {108, 8, &kWater}}},
+        {"Disasters", 13, 1, {{60, 22, &kLava}, {100, 10, &kWater}}},
+        {"Dinosaurs", 14, 2, {{25, 3, &kWater}, {56, 7, &kLeaves}}},
+        {"HumanJobs", 9, 1, {{43, 2, &kWater}, {7, 12, &kGrey}}},
+        {"Runner", 8, 2, {{10, 4, &kBrown}, {41, 6, &kGrey}}},
+        {"Pacman", 6, 0, {{12, 11, &kBluishWall}, {20, 5, &kDark}}},
+        {"GhostBusters", 4, 0, {{44, 15, &kBrown}, {4, 13, &kGrey}}},
+        {"Laser", 5, 0, {{109, 6, &kBright}, {116, 21, &kGrey}}},
+    };
+    return table;
+}
+
+class PresetWorldDrawn : public testsupport::RenderLayerTest, public testing::WithParamInterface<DrawnPreset> {
+protected:
+    void SetUp() override
+    {
+        width = 768;
+        height = 432;
+        RenderLayerTest::SetUp();
+        registerGameFactories();
+        auto profile = std::make_shared<Profile>();
+        for (const char* flag : {"SHOWED_CREATE_CONTROLS", "FTUE_PRESET_TRELLOW_DONE", "FTUE_PRESET_AVATAR_DONE",
+                                 "FTUE_PRESET_RUNNER_DONE", "FTUE_PRESET_PACMAN_DONE", "FTUE_PRESET_LASER_DONE"})
+            profile->getFlags().setBool(flag, true);
+        ProfileManager::getInstance().setCurrentProfile(profile);
+        setModeHost(&GameModeHost::getInstance());
+        screens::clearRegistry();
+        registerEditorScreens();
+        registerGameplayScreens();
+        saved = WorldsGallery::services();
+        WorldsGallery::Services& game = WorldsGallery::services();
+        game = WorldsGallery::Services();
+        game.destroyGameMode = [] { Game::getInstance()->destroyGameMode(); };
+        game.startCreateMode = [](uint32_t w, uint32_t h) { Game::getInstance()->startCreateMode(w, h); };
+        game.createGameplayScene = []() -> cocos2d::Scene* { return Gameplay::create(); };
+        gameplayServices() = GameplayServices();
+        // The backgrounds and the scripts live in the storage, as the game copies them at launch.
+        copyBackgroundsToStorage();
+        for (const auto& file : std::filesystem::directory_iterator(repository + "/GameResources/GeneralScripts")) {
+            storage->writeStorageFile("GeneralScripts/" + file.path().filename().string(),
+                                      testsupport::TempStorage::readAll(file.path().string()));
+        }
+    }
+
+    void TearDown() override
+    {
+        setModeHost(nullptr);
+        RenderLayerTest::TearDown();
+        WorldsGallery::services() = saved;
+        gameplayServices() = GameplayServices();
+        screens::clearRegistry();
+        StoryManager::getInstance().stopCampaign();
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+    }
+
+    void show(cocos2d::Scene* next)
+    {
+        next->retain();
+        scene->release();
+        scene = next;
+    }
+
+    void clickAt(cocos2d::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const cocos2d::Size size = node->getContentSize();
+        const cocos2d::Vec2 at = node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
+        const float top = director->getWinSize().height;
+        view->injectMouseButton(0, true, at.x, top - at.y);
+        step(1);
+        view->injectMouseButton(0, false, at.x, top - at.y);
+        step(1);
+    }
+
+    WorldsGallery::Services saved;
+};
+
+TEST_P(PresetWorldDrawn, TheTerrainShowsItsColoursWhereTheScriptBuiltIt)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    const DrawnPreset& preset = GetParam();
+    cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+    Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
+    Localization::getInstance().setLanguage("en");
+
+    guitest::TestScene* menu = guitest::TestScene::create(nullptr);
+    ASSERT_NE(menu, nullptr);
+    show(menu);
+    director->replaceScene(menu);
+    step(2);
+    CreateWorld* dialog = CreateWorld::create(1);
+    ASSERT_NE(dialog, nullptr);
+    menu->getPopupStack().push(dialog);
+    step(75);
+    auto* row = dialog->getControl<cocos2d::ui::ScrollView>("center/Scroll");
+    ASSERT_NE(row, nullptr);
+    row->jumpToPercentHorizontal(100.0f * float(preset.index) / float(CreateWorld::PRESET_COUNT - 1));
+    step(1);
+    clickAt(dialog->getControl("center/Scroll/ButtonProfile" + std::to_string(preset.index)));
+    ASSERT_EQ(dialog->getCurrent()->name, preset.name);
+    for (int i = 0; i < preset.presses; ++i)
+        clickAt(dialog->getControl("center/MainPanel/ContainerSize/ButtonPressetMore"));
+    clickAt(dialog->getControl("center/MainPanel/ButtonCreate"));
+    GameMode* created = Game::getInstance()->getGameMode();
+    ASSERT_NE(created, nullptr);
+    step(80);
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr) << "the fade ends on the gameplay scene";
+    show(gameplay);
+    mode = created;
+
+    // Half a second of the game: the script builds the world.
+    for (float t = 0.0f; t < 0.5f; t += kTick) {
+        mode->update(kTick);
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        mode->updateHR(kTick);
+        step(1);
+    }
+    drawFrame();
+    saveScreenshot(preset.name, "PresetWorldDrawn");
+    for (const Probe& probe : preset.probes) {
+        const cocos2d::Vec2 at =
+            mode->getCamera()->worldToScreen(cocos2d::Vec2(float(probe.x) + 0.5f, float(probe.y) + 0.5f));
+        ASSERT_TRUE(at.x >= 0.0f && at.y >= 0.0f && at.x < float(width) && at.y < float(height))
+            << "cell " << probe.x << ", " << probe.y << " is off the screen";
+        const Pixel seen = cellPixel(probe.x, probe.y);
+        EXPECT_TRUE(probe.look->matches(seen))
+            << "cell " << probe.x << ", " << probe.y << " should look " << probe.look->name << ": " << seen;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, PresetWorldDrawn, testing::ValuesIn(drawnPresets()),
+                         [](const testing::TestParamInfo<DrawnPreset>& info) { return std::string(info.param.name); });
+
+} // namespace
