@@ -39,6 +39,13 @@ std::vector<std::pair<int32_t, int32_t>>& spanScratch()
     return spans;
 }
 
+// The density of every element, for the density swap's workers.
+std::vector<float>& densityScratch()
+{
+    static std::vector<float> table;
+    return table;
+}
+
 void collectSpans(const ParticleGrid& grid)
 {
     auto& spans = spanScratch();
@@ -54,6 +61,28 @@ void spanSlice(uint8_t worker, uint8_t count, size_t& begin, size_t& end)
     const size_t c = count == 0 ? 1 : count;
     begin = worker * n / c;
     end = worker + 1u >= c ? n : (worker + 1u) * n / c;
+}
+
+// A per-element table of the pass, filled from the descriptors as they stand on the calling
+// thread before any worker reads it: entry e answers for the cells whose element index is e
+// (ElementIndex; empty cells and particles without an element answer the default).
+template <typename T, typename Fact>
+const std::vector<T>& elementTable(std::vector<T>& table, const Fact& fact)
+{
+    const auto& descriptors = ParticleDescriptorDepot::getInstance()->byIndex();
+    table.assign(descriptors.size(), T());
+    for (size_t i = ElementIndex::First; i < descriptors.size(); ++i) {
+        table[i] = fact(*descriptors[i]);
+    }
+    return table;
+}
+
+// The fact of a cell's element; an index the table does not know (none should exist) answers
+// the default.
+template <typename T>
+T factOf(const std::vector<T>& table, uint16_t element)
+{
+    return element < table.size() ? table[element] : T();
 }
 
 float cutBelow(float v, float limit)
@@ -124,6 +153,7 @@ void runVelocityPass(ParticleGrid& grid)
 
     const float width = static_cast<float>(grid.getWidth());
     const float height = static_cast<float>(grid.getHeight());
+    const uint16_t* elements = grid.elementData();
     auto onBoard = [width, height](float px, float py) {
         return !(px < 0.0f || py < 0.0f || px >= width || py >= height);
     };
@@ -134,8 +164,8 @@ void runVelocityPass(ParticleGrid& grid)
                 continue;
             }
             if (!d->floating) {
-                // Below row 0 the grid answers its outside particle: the bottom supports.
-                if (grid.getParticle(p->cell.x, p->cell.y - 1u) != nullptr) {
+                // Below row 0 lies the outside: the bottom supports.
+                if (p->cell.y == 0 || elements[grid.cellIndex(p->cell.x, p->cell.y - 1u)] != ElementIndex::Empty) {
                     const float vx =
                         std::fabs(p->velocity.x) < kFrictionCutOff ? 0.0f : p->velocity.x * kGroundFriction;
                     p->setVelocity(vx, p->velocity.y);
@@ -201,25 +231,27 @@ void densitySwapJob(ParticleGrid& grid, uint8_t worker, uint8_t count)
     size_t end = 0;
     spanSlice(worker, count, begin, end);
     const auto& spans = spanScratch();
+    const std::vector<float>& density = densityScratch();
+    const uint16_t* elements = grid.elementData();
+    Particle* const* cells = grid.cellData();
+    const uint8_t shift = grid.getRowShift();
     const uint32_t height = grid.getHeight();
     const int32_t lastColumn = static_cast<int32_t>(grid.getWidth()) - 1;
     for (uint32_t y = height - 1; y >= 1 && y < height; --y) {
+        const uint32_t upperRow = y << shift;
+        const uint32_t lowerRow = (y - 1) << shift;
         for (size_t s = begin; s < end; ++s) {
             const int32_t x1 = std::min(spans[s].second, lastColumn);
             for (int32_t x = std::max(spans[s].first, 0); x <= x1; ++x) {
                 if (qz::tools::rand() > kSwapChance) {
                     continue;
                 }
-                Particle* upper = grid.getParticle(static_cast<uint32_t>(x), y);
-                Particle* lower = grid.getParticle(static_cast<uint32_t>(x), y - 1);
-                if (upper == nullptr || lower == nullptr || upper->descriptor == nullptr ||
-                    lower->descriptor == nullptr) {
-                    continue;
-                }
-                const float du = upper->descriptor->density;
-                const float dl = lower->descriptor->density;
+                // Empty cells and particles without an element have no density.
+                const float du = factOf(density, elements[upperRow + static_cast<uint32_t>(x)]);
+                const float dl = factOf(density, elements[lowerRow + static_cast<uint32_t>(x)]);
                 if (du != 0.0f && dl != 0.0f && du > dl) {
-                    grid.swapParticles(upper, lower);
+                    grid.swapParticles(cells[upperRow + static_cast<uint32_t>(x)],
+                                       cells[lowerRow + static_cast<uint32_t>(x)]);
                 }
             }
         }
@@ -236,6 +268,7 @@ void runDensitySwap(ParticleGrid& grid)
     if (spanScratch().empty()) {
         return;
     }
+    elementTable(densityScratch(), [](const ParticleDescriptor& d) { return d.density; });
     runOnWorkers([&grid](uint8_t worker, uint8_t count) { densitySwapJob(grid, worker, count); });
 }
 
@@ -258,6 +291,7 @@ struct FluidBoundary {
 
 // Scratch of the pass, sized to the largest board seen and kept between steps.
 struct FluidScratch {
+    std::vector<uint8_t> fluid;
     std::vector<uint8_t> visited;
     std::vector<std::pair<uint32_t, uint32_t>> stack;
     std::vector<std::vector<FluidBoundary>> bodies;
@@ -269,11 +303,6 @@ FluidScratch& fluidScratch()
 {
     static FluidScratch scratch;
     return scratch;
-}
-
-bool isFluid(const Particle* p)
-{
-    return p != nullptr && p->descriptor != nullptr && p->descriptor->props.test(ElementProperty::Fluid);
 }
 
 void fallOrSlidePreferring(ParticleGrid& grid, Particle* p, float s)
@@ -423,10 +452,15 @@ void runFluidLevelling(ParticleGrid& grid)
     scratch.visited.assign(grid.getCellCount(), 0);
     scratch.bodyCount = 0;
     Particle* const* cells = grid.cellData();
+    const uint16_t* elements = grid.elementData();
+    const std::vector<uint8_t>& fluid = elementTable(
+        scratch.fluid, [](const ParticleDescriptor& d) -> uint8_t { return d.props.test(ElementProperty::Fluid); });
+    auto isFluidAt = [&](uint32_t i) { return factOf(fluid, elements[i]) != 0; };
     uint8_t* visited = scratch.visited.data();
-    auto at = [cells, shift](uint32_t x, uint32_t y) { return cells[(y << shift) + x]; };
     // Beyond the edges the grid holds its outside particle: never free.
-    auto isFree = [&](uint32_t x, uint32_t y) { return x < width && y < height && at(x, y) == nullptr; };
+    auto isFree = [&](uint32_t x, uint32_t y) {
+        return x < width && y < height && elements[(y << shift) + x] == ElementIndex::Empty;
+    };
 
     // Seeds are taken in row order from the bottom, each row from the left: the first
     // unvisited fluid cell after the last seed. Cells before it stay as they were (nothing
@@ -438,7 +472,7 @@ void runFluidLevelling(ParticleGrid& grid)
         for (; sy < height && !found; ++sy) {
             const uint32_t row = sy << shift;
             for (; sx < width; ++sx) {
-                if (visited[row + sx] == 0 && isFluid(cells[row + sx])) {
+                if (visited[row + sx] == 0 && isFluidAt(row + sx)) {
                     found = true;
                     break;
                 }
@@ -463,22 +497,21 @@ void runFluidLevelling(ParticleGrid& grid)
         while (!scratch.stack.empty()) {
             const auto [x, y] = scratch.stack.back();
             scratch.stack.pop_back();
-            uint8_t& mark = visited[(y << shift) + x];
-            if (mark != 0) {
+            const uint32_t i = (y << shift) + x;
+            if (visited[i] != 0) {
                 continue;
             }
-            mark = 1;
-            Particle* p = at(x, y);
-            if (!isFluid(p)) {
+            visited[i] = 1;
+            if (!isFluidAt(i)) {
                 continue;
             }
             FluidBoundary record;
-            record.particle = p;
             record.up = isFree(x, y + 1);
             record.down = isFree(x, y - 1u);
             record.left = isFree(x - 1u, y);
             record.right = isFree(x + 1, y);
             if (record.up || record.down || record.left || record.right) {
+                record.particle = cells[i];
                 body.push_back(record);
             }
             auto push = [&](uint32_t nx, uint32_t ny) {
@@ -555,22 +588,28 @@ void resetRun(ParticleGrid& grid, uint32_t x, int64_t top, int64_t bottom)
     }
 }
 
+// The column's runs of one element, read from the element array: the particles themselves
+// are read only where a run takes or drops its levels.
 void scanColumn(ParticleGrid& grid, const TransitionDepot& depot, uint32_t x)
 {
     static const StringHash air("Air");
     static const StringHash outside("Outside");
-    Particle* o = nullptr;
-    Particle* l = nullptr;
-    Particle* w = nullptr;
+    const auto& descriptors = ParticleDescriptorDepot::getInstance()->byIndex();
+    const uint16_t* elements = grid.elementData();
+    const uint8_t shift = grid.getRowShift();
+    // The element of the run being read (o: its top row, l: its bottom row), and of the run
+    // above it (w); Empty when there is none.
+    uint16_t o = ElementIndex::Empty;
+    uint16_t w = ElementIndex::Empty;
     int64_t oRow = 0;
     int64_t lRow = 0;
     auto close = [&](bool atEmpty) {
         if (oRow < 0 || lRow < 0) {
             return;
         }
-        const StringHash& type = o->descriptor->type;
-        const StringHash& above = w != nullptr ? w->descriptor->type : air;
-        if (atEmpty && o == l) {
+        const StringHash& type = descriptors[o]->type;
+        const StringHash& above = w != ElementIndex::Empty ? descriptors[w]->type : air;
+        if (atEmpty && oRow == lRow) {
             resetRun(grid, x, oRow, lRow);
         } else if (const TransitionDepot::LevelList* levels = depot.getLevels(type, above)) {
             applyLevels(grid, *levels, x, oRow, lRow);
@@ -578,36 +617,39 @@ void scanColumn(ParticleGrid& grid, const TransitionDepot& depot, uint32_t x)
             resetRun(grid, x, oRow, lRow);
         }
     };
+    auto elementOf = [&](const Particle* p) {
+        return p != nullptr && p->descriptor != nullptr ? p->descriptor->index : ElementIndex::Unbound;
+    };
+    const uint16_t outsideElement = elementOf(grid.getOutside());
     const int64_t height = grid.getHeight();
     for (int64_t y = height - 1; y >= -1; --y) {
-        Particle* u = y >= 0 ? grid.getParticle(x, static_cast<uint32_t>(y)) : grid.getOutside();
-        if (u != nullptr && u->descriptor == nullptr) {
-            u = nullptr;
+        uint16_t u = y >= 0 ? elements[(static_cast<uint32_t>(y) << shift) + x] : outsideElement;
+        if (u < ElementIndex::First || u >= descriptors.size()) {
+            u = ElementIndex::Empty;
         }
-        if (u == nullptr) {
-            if (o != nullptr) {
+        if (u == ElementIndex::Empty) {
+            if (o != ElementIndex::Empty) {
                 close(true);
-                o = nullptr;
+                o = ElementIndex::Empty;
             }
             continue;
         }
-        if (o == nullptr) {
-            if (u->descriptor->type == outside) {
+        if (o == ElementIndex::Empty) {
+            if (descriptors[u]->type == outside) {
                 continue;
             }
-            o = l = u;
-            w = nullptr;
+            o = u;
+            w = ElementIndex::Empty;
             oRow = lRow = y;
             continue;
         }
-        if (u->descriptor->type == o->descriptor->type) {
-            l = u;
+        if (u == o) {
             lRow = y;
             continue;
         }
         close(false);
         w = o;
-        o = l = u;
+        o = u;
         oRow = lRow = y;
     }
 }

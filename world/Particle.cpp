@@ -87,6 +87,9 @@ void Particle::setDescriptor(const ParticleDescriptor* element)
         grid->countElement(element, 1);
     }
     descriptor = element;
+    if (grid != nullptr) {
+        grid->noteElement(this);
+    }
 }
 
 bool Particle::bindType(const StringHash& name, const StringHash* variant)

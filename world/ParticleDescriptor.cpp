@@ -276,9 +276,30 @@ std::unique_ptr<ParticleDescriptor> ParticleDescriptorDepot::parseDescriptor(con
     return descriptor;
 }
 
-bool ParticleDescriptorDepot::loadFromDisk(const std::string& fileName)
+void ParticleDescriptorDepot::clear()
 {
     descriptors.clear();
+    numberDescriptors();
+}
+
+void ParticleDescriptorDepot::numberDescriptors()
+{
+    indexed.assign(ElementIndex::First, nullptr);
+    for (auto& entry : descriptors) {
+        ParticleDescriptor& descriptor = *entry.second;
+        if (indexed.size() > UINT16_MAX) {
+            // Far beyond any element list; such elements count as unbound in the grid's array.
+            descriptor.index = ElementIndex::Unbound;
+            continue;
+        }
+        descriptor.index = static_cast<uint16_t>(indexed.size());
+        indexed.push_back(&descriptor);
+    }
+}
+
+bool ParticleDescriptorDepot::loadFromDisk(const std::string& fileName)
+{
+    clear();
     bool failed = false;
     const std::string text = fs::readFileFromStorageOrBundle("GameResources/Config/" + fileName, failed);
     if (failed) {
@@ -290,7 +311,7 @@ bool ParticleDescriptorDepot::loadFromDisk(const std::string& fileName)
 
 bool ParticleDescriptorDepot::loadFromText(const std::string& text)
 {
-    descriptors.clear();
+    clear();
     std::unique_ptr<JSONNode> root;
     bool parsed = false;
     const JSONNode* list = parseDataList(text, "descriptors", root, parsed);
@@ -309,6 +330,7 @@ bool ParticleDescriptorDepot::loadFromText(const std::string& text)
             descriptors[key] = std::move(descriptor);
         }
     }
+    numberDescriptors();
     return true;
 }
 

@@ -38,6 +38,14 @@ const std::vector<std::string>& names();
 int bitOf(const std::string& name);
 } // namespace ElementProperty
 
+// Element numbers of the grid's per-cell element array (ParticleGrid::elementData): an empty
+// cell, a particle without an element, then the depot's descriptors (ParticleDescriptor::index).
+namespace ElementIndex {
+inline constexpr uint16_t Empty = 0;
+inline constexpr uint16_t Unbound = 1;
+inline constexpr uint16_t First = 2;
+} // namespace ElementIndex
+
 // Sound lists by event name, with the flag that makes painting loop the creation sound.
 class SfxDescription {
 public:
@@ -80,6 +88,8 @@ struct ParticleDescriptor {
     std::bitset<ElementProperty::Count> props;
     // Heat does not cross the cells of this element (the "Insulator").
     bool insulator = false;
+    // The element's number in its depot (ParticleDescriptorDepot::byIndex).
+    uint16_t index = ElementIndex::Unbound;
 
     bool hasProperty(uint8_t bit) const { return bit < ElementProperty::Count && props.test(bit); }
     // True when any listed bit is set (tested in list order, stopping at the first set bit).
@@ -104,7 +114,9 @@ public:
     // Null when the depot has no element of that name (no entry is ever inserted).
     const ParticleDescriptor* getDescriptor(const StringHash& name) const;
     size_t size() const { return descriptors.size(); }
-    void clear() { descriptors.clear(); }
+    void clear();
+    // Every descriptor by its index; the entries below ElementIndex::First are null.
+    const std::vector<const ParticleDescriptor*>& byIndex() const { return indexed; }
     const std::map<StringHash, std::unique_ptr<ParticleDescriptor>>& all() const { return descriptors; }
 
     // Builds one descriptor from its JSON object; null (with a log line) when the object is
@@ -113,5 +125,8 @@ public:
     static std::unique_ptr<ParticleDescriptor> parseDescriptor(const qz::tools::JSONNode* node);
 
 private:
+    void numberDescriptors();
+
     std::map<StringHash, std::unique_ptr<ParticleDescriptor>> descriptors;
+    std::vector<const ParticleDescriptor*> indexed{nullptr, nullptr};
 };

@@ -72,6 +72,7 @@ void ParticleGrid::init(uint32_t w, uint32_t h)
     hashCellCount = hashColumns * hashRows;
 
     cells.assign(cellCount, nullptr);
+    elements.assign(cellCount, ElementIndex::Empty);
     spatialCells = std::make_unique<SpatialHashCell[]>(hashCellCount);
     for (uint32_t row = 0; row < hashRows; ++row) {
         for (uint32_t column = 0; column < hashColumns; ++column) {
@@ -108,6 +109,32 @@ void ParticleGrid::countElement(const ParticleDescriptor* element, int32_t chang
     }
     if (element->insulator) {
         insulatorRecords.fetch_add(static_cast<uint32_t>(change), std::memory_order_relaxed);
+    }
+}
+
+namespace {
+
+uint16_t elementIndexOf(const Particle* particle)
+{
+    if (particle == nullptr) {
+        return ElementIndex::Empty;
+    }
+    return particle->descriptor != nullptr ? particle->descriptor->index : ElementIndex::Unbound;
+}
+
+} // namespace
+
+void ParticleGrid::setCell(uint32_t index, Particle* particle)
+{
+    cells[index] = particle;
+    elements[index] = elementIndexOf(particle);
+}
+
+void ParticleGrid::noteElement(const Particle* particle)
+{
+    const CellCoord cell = particle->cell;
+    if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
+        elements[cellIndex(cell.x, cell.y)] = elementIndexOf(particle);
     }
 }
 
@@ -201,7 +228,7 @@ void ParticleGrid::releaseParticle(Particle* particle)
 void ParticleGrid::placeAt(Particle* particle, uint32_t x, uint32_t y)
 {
     particle->setPosition(static_cast<float>(x), static_cast<float>(y));
-    cells[cellIndex(x, y)] = particle;
+    setCell(cellIndex(x, y), particle);
     spatialCells[spatialCellIndex(x, y)].addParticle(particle);
     wakeAround(particle);
 }
@@ -254,7 +281,7 @@ void ParticleGrid::removeParticle(Particle* particle)
     }
     const CellCoord cell = particle->cell;
     if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
-        cells[cellIndex(cell.x, cell.y)] = nullptr;
+        setCell(cellIndex(cell.x, cell.y), nullptr);
     }
     wakeAround(particle);
     if (particle->behaviour) {
@@ -316,8 +343,8 @@ bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
     const CellCoord from = particle->cell;
     SpatialHashCell* oldSpatial = particle->getSpatialCell();
     wakeAround(particle);
-    cells[cellIndex(from.x, from.y)] = nullptr;
-    cells[cellIndex(target.x, target.y)] = particle;
+    setCell(cellIndex(from.x, from.y), nullptr);
+    setCell(cellIndex(target.x, target.y), particle);
     if (oldSpatial != nullptr) {
         oldSpatial->requestWake();
     }
@@ -335,9 +362,9 @@ bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, con
     const CellCoord from = particle->cell;
     SpatialHashCell* oldSpatial = particle->getSpatialCell();
     wakeAround(particle);
-    cells[cellIndex(from.x, from.y)] = nullptr;
+    setCell(cellIndex(from.x, from.y), nullptr);
     if (fillTargetFirst) {
-        cells[cellIndex(x, y)] = particle;
+        setCell(cellIndex(x, y), particle);
     }
     if (particle->behaviour) {
         particle->behaviour->onMoved(Vec2f{static_cast<float>(from.x), static_cast<float>(from.y)}, position);
@@ -347,7 +374,7 @@ bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, con
     }
     particle->setPosition(position);
     if (!fillTargetFirst) {
-        cells[cellIndex(x, y)] = particle;
+        setCell(cellIndex(x, y), particle);
     }
     refileMoved(particle, oldSpatial, x, y, true);
     return true;
@@ -380,8 +407,8 @@ bool ParticleGrid::swapParticles(Particle* a, Particle* b)
     if (!isInside(ca.x, ca.y) || !isInside(cb.x, cb.y)) {
         return true;
     }
-    cells[cellIndex(ca.x, ca.y)] = b;
-    cells[cellIndex(cb.x, cb.y)] = a;
+    setCell(cellIndex(ca.x, ca.y), b);
+    setCell(cellIndex(cb.x, cb.y), a);
     const Vec2f pa{static_cast<float>(ca.x), static_cast<float>(ca.y)};
     const Vec2f pb{static_cast<float>(cb.x), static_cast<float>(cb.y)};
     if (a->behaviour) {
@@ -556,6 +583,7 @@ void ParticleGrid::clear()
     }
     removedParticles.clear();
     std::fill(cells.begin(), cells.end(), nullptr);
+    std::fill(elements.begin(), elements.end(), ElementIndex::Empty);
 }
 
 bool ParticleGrid::copyTo(ParticleGrid& target)

@@ -88,6 +88,12 @@ public:
     // The cell array itself, for passes that walk the grid: cell (x, y) at cellIndex(x, y),
     // the padding beyond the width empty.
     Particle* const* cellData() const { return cells.data(); }
+    // The element of every cell, laid out like the cell array (ElementIndex: 0 for an empty
+    // cell, 1 for a particle without an element, else its descriptor's index). Passes that
+    // walk the grid read this and look the element's facts up by index.
+    const uint16_t* elementData() const { return elements.data(); }
+    // A particle's element changed: its cell's entry follows when it is placed.
+    void noteElement(const Particle* particle);
 
     // Typed records of the elements whole-board passes look for, kept by the records as they
     // take and drop their element: fluids (the fluid levelling) and insulators (the heat
@@ -192,6 +198,8 @@ public:
     int32_t visibleMarginY = 10;
 
 private:
+    // Every write of the cell array goes through here, so the element array follows it.
+    void setCell(uint32_t index, Particle* particle);
     void placeAt(Particle* particle, uint32_t x, uint32_t y);
     // The particle sits in its own cell and (x, y) is an empty cell inside the grid.
     bool canMoveTo(const Particle* particle, uint32_t x, uint32_t y) const;
@@ -212,6 +220,7 @@ private:
     std::atomic<uint32_t> fluidRecords{0};
     std::atomic<uint32_t> insulatorRecords{0};
     std::vector<Particle*> cells;
+    std::vector<uint16_t> elements;
     std::unique_ptr<SpatialHashCell[]> spatialCells;
     std::vector<Entity*> entityResults;
     uint32_t hashColumns = 0;

@@ -221,13 +221,13 @@ uint32_t ParticleGrid::readParticles(const JSONNode& particles)
             releaseParticle(particle);
             return;
         }
-        Particle*& slot = cells[cellIndex(cell.x, cell.y)];
-        if (slot != nullptr) {
+        const uint32_t slot = cellIndex(cell.x, cell.y);
+        if (cells[slot] != nullptr) {
             ++tally.taken;
             releaseParticle(particle);
             return;
         }
-        slot = particle;
+        setCell(slot, particle);
         spatialCells[spatialCellIndex(cell.x, cell.y)].addParticle(particle);
         ++tally.placed;
     };

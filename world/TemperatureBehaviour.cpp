@@ -92,6 +92,37 @@ bool insulates(const Particle* p)
     return p != nullptr && p->descriptor != nullptr && p->descriptor->insulator;
 }
 
+// Whether each element insulates, by element index; filled on the calling thread before the
+// exchanges' workers read it.
+std::vector<uint8_t>& insulatingElements()
+{
+    static std::vector<uint8_t> table;
+    return table;
+}
+
+void fillInsulatingElements()
+{
+    const auto& descriptors = ParticleDescriptorDepot::getInstance()->byIndex();
+    std::vector<uint8_t>& table = insulatingElements();
+    table.assign(descriptors.size(), 0);
+    for (size_t i = ElementIndex::First; i < descriptors.size(); ++i) {
+        table[i] = descriptors[i]->insulator ? 1 : 0;
+    }
+}
+
+// The grid's element array when its cell array is shared with the field (same layout).
+const uint16_t* sharedElements(const ParticleGrid* grid, const Particle* const* cells)
+{
+    return cells != nullptr ? grid->elementData() : nullptr;
+}
+
+// Whether the element of cell i insulates.
+bool insulatesAt(const uint16_t* elements, uint32_t i)
+{
+    const std::vector<uint8_t>& table = insulatingElements();
+    return elements[i] < table.size() && table[elements[i]] != 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -105,6 +136,10 @@ void TemperatureBehaviour::horizontalJob(bool parity, bool insulators, uint8_t w
     const float* src = grids[readIndex].data();
     float* dst = grids[writeIndex].data();
     const Particle* const* cells = sharedCells();
+    const uint16_t* elements = sharedElements(grid, cells);
+    auto insulatesCell = [&](uint32_t x, uint32_t y) {
+        return elements != nullptr ? insulatesAt(elements, (y << shift) + x) : insulates(particleAt(cells, x, y));
+    };
     const uint32_t first = parity ? 0u : 1u;
     for (uint32_t y = begin; y < end; ++y) {
         const uint32_t row = y << shift;
@@ -112,7 +147,7 @@ void TemperatureBehaviour::horizontalJob(bool parity, bool insulators, uint8_t w
         for (uint32_t x = first; x + 1 < width; x += 2) {
             const uint32_t a = row + x;
             const uint32_t b = a + 1;
-            if (insulators && (insulates(particleAt(cells, x, y)) || insulates(particleAt(cells, x + 1, y)))) {
+            if (insulators && (insulatesCell(x, y) || insulatesCell(x + 1, y))) {
                 continue;
             }
             const float d = (src[b] - src[a]) * kExchangeRate;
@@ -130,6 +165,10 @@ void TemperatureBehaviour::verticalJob(bool parity, bool insulators, uint8_t wor
     const float* src = grids[readIndex].data();
     float* dst = grids[writeIndex].data();
     const Particle* const* cells = sharedCells();
+    const uint16_t* elements = sharedElements(grid, cells);
+    auto insulatesCell = [&](uint32_t x, uint32_t y) {
+        return elements != nullptr ? insulatesAt(elements, (y << shift) + x) : insulates(particleAt(cells, x, y));
+    };
     for (uint32_t y = 0; y < height; ++y) {
         const uint32_t row = y << shift;
         std::copy(src + row + begin, src + row + end, dst + row + begin);
@@ -140,7 +179,7 @@ void TemperatureBehaviour::verticalJob(bool parity, bool insulators, uint8_t wor
         for (uint32_t x = begin; x < end; ++x) {
             const uint32_t a = row + x;
             const uint32_t b = a + stride;
-            if (insulators && (insulates(particleAt(cells, x, y)) || insulates(particleAt(cells, x, y + 1)))) {
+            if (insulators && (insulatesCell(x, y) || insulatesCell(x, y + 1))) {
                 continue;
             }
             const float d = (src[b] - src[a]) * kExchangeRate;
@@ -157,12 +196,16 @@ void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
     ThreadsManager::computeRange(height, worker, count, begin, end);
     float* field = grids[readIndex].data();
     const Particle* const* cells = sharedCells();
+    const uint16_t* elements = sharedElements(grid, cells);
     SliceSample sample;
     for (uint32_t y = begin; y < end; ++y) {
         const uint32_t row = y << shift;
         for (uint32_t x = 0; x < width; ++x) {
             float t = field[row + x];
-            const Particle* p = particleAt(cells, x, y);
+            // Empty cells are told by the element array; only particles are read.
+            const Particle* p = elements == nullptr                        ? particleAt(cells, x, y)
+                                : elements[row + x] == ElementIndex::Empty ? nullptr
+                                                                           : cells[row + x];
             if (t > maxTemp) {
                 t = maxTemp;
             } else if (t < minTemp) {
@@ -196,6 +239,9 @@ void TemperatureBehaviour::exchangeHorizontal()
     const bool parity = horizontalParity;
     horizontalParity = !horizontalParity;
     const bool insulators = hasInsulators();
+    if (insulators) {
+        fillInsulatingElements();
+    }
     boardpasses::runOnWorkers(
         [this, parity, insulators](uint8_t w, uint8_t c) { horizontalJob(parity, insulators, w, c); });
     std::swap(readIndex, writeIndex);
@@ -207,6 +253,9 @@ void TemperatureBehaviour::exchangeVertical()
     const bool parity = verticalParity;
     verticalParity = !verticalParity;
     const bool insulators = hasInsulators();
+    if (insulators) {
+        fillInsulatingElements();
+    }
     boardpasses::runOnWorkers(
         [this, parity, insulators](uint8_t w, uint8_t c) { verticalJob(parity, insulators, w, c); });
     std::swap(readIndex, writeIndex);

@@ -29,6 +29,8 @@ protected:
     // A lake with a sand block falling in, a row of fire over oil and wood, ice and lava at
     // its shores, a heater behind an insulator wall, a powered metal wire with a bulb, and
     // steam rising; then 120 steps.
+    bool checkElements = false;
+
     uint64_t steppedDigest(int steps = 120)
     {
         newBoard();
@@ -61,6 +63,23 @@ protected:
         return digestAfter(200);
     }
 
+    // The grid's element array against its cells.
+    void expectElementsFollowCells(int step)
+    {
+        int wrong = 0;
+        for (uint32_t y = 0; y < grid->getHeight(); ++y) {
+            for (uint32_t x = 0; x < grid->getWidth(); ++x) {
+                const Particle* p = grid->getParticle(x, y);
+                const uint16_t element = grid->elementData()[grid->cellIndex(x, y)];
+                const uint16_t expected = p == nullptr                    ? ElementIndex::Empty
+                                          : p->getDescriptor() == nullptr ? ElementIndex::Unbound
+                                                                          : p->getDescriptor()->index;
+                wrong += element != expected ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "after step " << step;
+    }
+
     void newBoard()
     {
         qz::tools::srand(23);
@@ -76,7 +95,10 @@ protected:
     }
     uint64_t digestAfter(int steps)
     {
-        for (int step = 0; step < steps; ++step) board->update(1.0f / 22.0f);
+        for (int step = 0; step < steps; ++step) {
+            board->update(1.0f / 22.0f);
+            if (checkElements) expectElementsFollowCells(step);
+        }
         std::unique_ptr<JSONNode> doc(board->serialize());
         uint64_t h = fnv1a(doc->get("particles")->get("particleFlat")->as_string());
         h = fnv1a(doc->get("temperature")->get("grid")->as_string(), h);
@@ -86,6 +108,7 @@ protected:
 
 TEST_F(BoardStepPin, AWorldOfTheGamesElementsStepsToTheStoredWorld)
 {
+    checkElements = true;
     const uint64_t first = steppedDigest();
     EXPECT_EQ(steppedDigest(), first);
     EXPECT_EQ(first, 5696052878707944553ull) << "stored digest of the stepped world";

@@ -125,6 +125,31 @@ TEST(ParticleDescriptorLoading, LaterDescriptorOfTheSameNameReplacesTheFirst)
     EXPECT_FLOAT_EQ(depot.getDescriptor("Twin")->density, 7.0f);
 }
 
+// Passes that walk the grid look an element up by the number its cells hold.
+TEST(ParticleDescriptorLoading, DescriptorsAreNumberedAfresh)
+{
+    ParticleDescriptorDepot& depot = depotWith(descriptorJSON("B") + "," + descriptorJSON("A") + "," +
+                                               descriptorJSON("C") + "," + descriptorJSON("A"));
+    auto expectNumbered = [&depot](size_t count) {
+        const auto& byIndex = depot.byIndex();
+        ASSERT_EQ(byIndex.size(), ElementIndex::First + count);
+        for (uint16_t i = 0; i < ElementIndex::First; ++i) EXPECT_EQ(byIndex[i], nullptr);
+        for (const auto& [name, descriptor] : depot.all()) {
+            ASSERT_LT(descriptor->index, byIndex.size()) << name.c_str();
+            EXPECT_GE(descriptor->index, ElementIndex::First);
+            EXPECT_EQ(byIndex[descriptor->index], descriptor.get()) << name.c_str();
+        }
+    };
+    expectNumbered(3);
+    depotWith(descriptorJSON("D"));
+    expectNumbered(1);
+    EXPECT_EQ(depot.getDescriptor("D")->index, ElementIndex::First);
+    depot.clear();
+    expectNumbered(0);
+    EXPECT_FALSE(depot.loadFromText("{\"descriptors\": [ {"));
+    expectNumbered(0);
+}
+
 TEST(ParticleDescriptorLoading, HasAnyPropertyTestsTheListedBits)
 {
     ParticleDescriptorDepot& depot = depotWith(descriptorJSON("G", ", \"gas\": true"));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "support/LogCapture.h"
 #include "support/ParticleTestElements.h"
@@ -304,6 +305,68 @@ TEST_F(GridTest, CopyToRebuildsEveryParticleInTheTarget)
 
     ParticleGrid tooSmall(10, 10, settings());
     EXPECT_FALSE(grid.copyTo(tooSmall));
+}
+
+// Every cell's entry in the element array is the element of the particle in the cell (0 for
+// an empty cell), padding beyond the width included.
+void expectElementsFollowCells(const ParticleGrid& grid, const char* after)
+{
+    SCOPED_TRACE(after);
+    const Particle* const* cells = grid.cellData();
+    const uint16_t* elements = grid.elementData();
+    int wrong = 0;
+    for (uint32_t i = 0; i < grid.getCellCount(); ++i) {
+        const Particle* p = cells[i];
+        const uint16_t expected = p == nullptr               ? ElementIndex::Empty
+                                  : p->descriptor == nullptr ? ElementIndex::Unbound
+                                                             : p->descriptor->index;
+        wrong += elements[i] != expected ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(GridTest, TheElementArrayFollowsEveryChangeOfTheCells)
+{
+    ParticleGrid grid(30, 20, settings());
+    expectElementsFollowCells(grid, "new");
+    Particle* rock = grid.addParticle(1, 1, "Rock");
+    Particle* sand = grid.addParticle(2, 1, "Sand");
+    Particle* water = grid.addParticle(25, 15, "Water");
+    EXPECT_EQ(grid.addParticle(1, 1, "Sand"), nullptr);
+    grid.releaseParticle(grid.takeFromPool("Steam"));
+    expectElementsFollowCells(grid, "add");
+    ASSERT_NE(grid.elementData()[grid.cellIndex(2, 1)], grid.elementData()[grid.cellIndex(1, 1)]);
+
+    grid.moveParticle(rock, CellCoord{5, 5});
+    grid.moveParticleTo(sand, Vec2f{21.5f, 3.25f});
+    grid.moveParticleBy(water, -3.0f, -2.0f);
+    expectElementsFollowCells(grid, "moves");
+    grid.swapParticles(rock, water);
+    grid.swapParticles(sand, rock);
+    expectElementsFollowCells(grid, "swaps");
+    ASSERT_TRUE(grid.convertParticle(sand, "Steam"));
+    EXPECT_FALSE(grid.convertParticle(rock, "NoSuchThing"));
+    expectElementsFollowCells(grid, "conversions");
+    grid.removeParticle(water);
+    grid.removeParticleAt(CellCoord{5, 5});
+    grid.commitChanges(false);
+    expectElementsFollowCells(grid, "removals");
+
+    for (uint32_t x = 0; x < 30; ++x) grid.addParticle(x, 10, x % 2 != 0 ? "Sand" : "Water");
+    ParticleGrid copy(30, 20, settings());
+    ASSERT_TRUE(grid.copyTo(copy));
+    expectElementsFollowCells(copy, "copy");
+    std::unique_ptr<qz::tools::JSONNode> particles(qz::tools::JSONNode::newObject());
+    grid.writeParticles(*particles);
+    ParticleGrid read(30, 20, settings());
+    read.addParticle(3, 10, "Rock"); // the record for this cell is refused
+    EXPECT_EQ(read.readParticles(*particles), 31u);
+    expectElementsFollowCells(read, "read");
+    EXPECT_EQ(read.getParticle(3, 10)->getType(), StringHash("Rock"));
+    grid.clear();
+    expectElementsFollowCells(grid, "clear");
+    EXPECT_EQ(std::count(grid.elementData(), grid.elementData() + grid.getCellCount(), ElementIndex::Empty),
+              static_cast<std::ptrdiff_t>(grid.getCellCount()));
 }
 
 TEST_F(GridTest, ClearReturnsEveryRecord)
