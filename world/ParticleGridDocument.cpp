@@ -197,6 +197,23 @@ private:
 
 } // namespace
 
+namespace {
+
+// Makes the pool's records for a world's records in one go, instead of growing by doublings
+// as they are read: fewer blocks, no records made beyond those read. Only for a pool with no
+// free record, as records made now are handed out before free ones; then they are handed out
+// in the order the growth would have handed them (by serial).
+void makeRecordsFor(Factory<Particle>& pool, size_t records)
+{
+    if (pool.freeCount() != 0) {
+        return;
+    }
+    const uint32_t room = pool.getLimit() > pool.getCreated() ? pool.getLimit() - pool.getCreated() : 0;
+    pool.grow(static_cast<uint32_t>(std::min<size_t>(records, room)));
+}
+
+} // namespace
+
 uint32_t ParticleGrid::readParticles(const JSONNode& particles)
 {
     ReadTally tally;
@@ -235,6 +252,11 @@ uint32_t ParticleGrid::readParticles(const JSONNode& particles)
     // The flat records, split at '|' (which no record holds, escaped or not). escaped: the
     // text is the inside of the document's quoted text, read where it stands.
     auto readFlat = [&](std::string_view flat, bool escaped) {
+        // One record before each '|', and one after the last unless the text ends there.
+        if (!flat.empty()) {
+            const size_t bars = static_cast<size_t>(std::count(flat.begin(), flat.end(), '|'));
+            makeRecordsFor(*pool, bars + (flat.back() != '|' ? 1 : 0));
+        }
         size_t start = 0;
         while (start < flat.size()) {
             size_t end = flat.find('|', start);

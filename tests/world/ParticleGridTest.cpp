@@ -369,6 +369,36 @@ TEST_F(GridTest, TheElementArrayFollowsEveryChangeOfTheCells)
               static_cast<std::ptrdiff_t>(grid.getCellCount()));
 }
 
+// Reading a world makes the records it needs at once, and hands them out in the order growing
+// the pool would: record k of the text takes the k-th record made (a record that is not placed
+// goes back and is taken by the next one).
+TEST_F(GridTest, ReadingAWorldMakesItsRecordsInOneGo)
+{
+    ParticleGrid source(100, 40, settings());
+    for (uint32_t y = 0; y < 30; ++y) {
+        for (uint32_t x = 0; x < 100; ++x) source.addParticle(x, y, (x + y) % 3 != 0 ? "Sand" : "Rock");
+    }
+    std::unique_ptr<qz::tools::JSONNode> particles(qz::tools::JSONNode::newObject());
+    source.writeParticles(*particles);
+    std::string flat = particles->get("particleFlat")->as_string();
+    const size_t third = flat.find('|', flat.size() / 3);
+    flat.insert(third + 1,
+                R"({"color":[1,2,3,4],"position":[500,5],"transXParticle":0,"type":"Sand","velocity":[0,0]}|)");
+    particles->get("particleFlat")->setStringValue(flat);
+
+    ParticleGrid grid(100, 40, settings());
+    EXPECT_EQ(grid.readParticles(*particles), 3000u);
+    EXPECT_EQ(grid.getPool().getCreated(), 3001u) << "one record for each in the text, the one outside included";
+    std::vector<uint32_t> indexes;
+    for (uint32_t i = 0; i < grid.getHashCellCount(); ++i) {
+        for (const Particle* p : grid.getSpatialCell(i).particles) indexes.push_back(p->getPoolIndex());
+    }
+    std::sort(indexes.begin(), indexes.end());
+    ASSERT_EQ(indexes.size(), 3000u);
+    EXPECT_EQ(indexes.front(), 0u);
+    EXPECT_EQ(indexes.back(), 2999u) << "the record given back was taken again";
+}
+
 TEST_F(GridTest, ClearReturnsEveryRecord)
 {
     ParticleGrid grid(10, 10, settings());
