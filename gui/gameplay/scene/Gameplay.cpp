@@ -22,6 +22,8 @@
 #include "gui/editor/ElementScreen.h"
 #include "gui/gameplay/popups/JobLevelConfigPopup.h"
 #include "gui/gameplay/popups/PianoNoteScreen.h"
+#include "gui/gameplay/popups/HintScreen.h"
+#include "gui/gameplay/popups/MissionScreen.h"
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "gui/gameplay/scene/GameplayNavigationHost.h"
 #include "gui/gameplay/scene/GameplayServices.h"
@@ -82,6 +84,7 @@ GameplayServices& gameplayServices()
 
 void registerGameplayScreens()
 {
+    // The scene's own popups.
     // Start-up may run again (tests compose the game more than once).
     if (!screens::isRegistered("ToolScreen"))
         screens::registerScreen("ToolScreen", [](const qz::tools::Any&) -> BasePopup* { return ToolScreen::create(); });
@@ -95,6 +98,11 @@ void registerGameplayScreens()
     if (!screens::isRegistered("JobLevelConfigPopup"))
         screens::registerScreen("JobLevelConfigPopup",
                                 [](const qz::tools::Any&) -> BasePopup* { return JobLevelConfigPopup::create(); });
+    if (!screens::isRegistered("MissionScreen"))
+        screens::registerScreen("MissionScreen",
+                                [](const qz::tools::Any&) -> BasePopup* { return MissionScreen::create(); });
+    if (!screens::isRegistered("HintScreen"))
+        screens::registerScreen("HintScreen", [](const qz::tools::Any&) -> BasePopup* { return HintScreen::create(); });
 }
 
 const std::string Gameplay::LAYOUT_NAME = "Gameplay";

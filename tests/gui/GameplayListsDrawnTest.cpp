@@ -1,0 +1,147 @@
+// The gameplay scene's lists drawn off-screen (EGL) over an editor world and driven by clicks:
+// the objective list of a story level (running and finished objectives, a long one wrapped),
+// skipped once the level has been finished before. Pictures go to
+// build/screenshots/GameplayListsDrawn/. Skips without an off-screen GL context.
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameplayDrawnFixture.h"
+#include "StoryTestSupport.h"
+#include "gui/gameplay/popups/MissionScreen.h"
+
+using testsupport::Pixel;
+
+namespace {
+
+class GameplayListsDrawn : public gameplaytest::GameplayDrawnTest {
+protected:
+    void SetUp() override
+    {
+        GameplayDrawnTest::SetUp();
+        storytest::registerTestCommands();
+        StoryHost::set(&host);
+        StoryManager::getInstance().stopCampaign();
+        StoryManager::getInstance().update(0.0f);
+    }
+
+    void TearDown() override
+    {
+        StoryManager::getInstance().stopCampaign();
+        StoryManager::getInstance().update(0.0f);
+        StoryHost::set(nullptr);
+        GameplayDrawnTest::TearDown();
+    }
+
+    StoryLevel& playStory(const std::string& script)
+    {
+        StoryManager::getInstance().setCurrentCampaign(std::make_unique<storytest::TestCampaign>());
+        StoryManager::getInstance().getCurrentCampaign()->restartLevel(false);
+        StoryLevel* level = StoryManager::getInstance().getCurrentCampaign()->getCurrentLevel();
+        EXPECT_TRUE(level->loadFromData(storytest::assembled(script), "Story/Tests/level1.script"));
+        for (int i = 0; i < 4; ++i) StoryManager::getInstance().update(1.0f / 22.0f);
+        return *level;
+    }
+
+    // The window rectangle a node covers (x, y, w, h; y up).
+    std::array<int, 4> windowRect(cocos2d::Node* node)
+    {
+        const cocos2d::Size size = node->getContentSize();
+        const cocos2d::Vec2 a = node->convertToWorldSpace(cocos2d::Vec2(0, 0));
+        const cocos2d::Vec2 b = node->convertToWorldSpace(cocos2d::Vec2(size.width, size.height));
+        const int x0 = int(std::min(a.x, b.x) * view->getScaleX()), x1 = int(std::max(a.x, b.x) * view->getScaleX());
+        const int y0 = int(std::min(a.y, b.y) * view->getScaleY()), y1 = int(std::max(a.y, b.y) * view->getScaleY());
+        return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    }
+
+    // Pixels of the node's rectangle that pass the test.
+    template <class Test>
+    int countPixels(cocos2d::Node* node, Test test)
+    {
+        const std::array<int, 4> r = windowRect(node);
+        const std::vector<Pixel> pixels = read(r[0], r[1], r[2], r[3]);
+        return int(std::count_if(pixels.begin(), pixels.end(), test));
+    }
+
+    storytest::RecordingHost host;
+};
+
+bool gold(const Pixel& p)
+{
+    return p.r > 200 && p.g > 140 && p.g < 215 && p.b < 90;
+}
+bool whiteText(const Pixel& p)
+{
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
+
+TEST_F(GameplayListsDrawn, ObjectivesFillTheListBottomUpTheFinishedOneGoldAndSkipWinsAFinishedLevel)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    Localization::getInstance().addStringsFromText(
+        "key,name,en\n"
+        "Goal,Tower,Reach the tower\n"
+        "Goal,Well,Carry the water over the dunes to the old well and keep the seedlings alive until the rain "
+        "comes back\n"
+        "Goal,Seed,Plant a seed\n");
+    StoryLevel& level = playStory(R"(block "setup"
+ script/victory "tower" "Goal/Tower"
+ script/victory "well" "Goal/Well"
+ script/victory "seed" "Goal/Seed"
+end
+block "tower"
+ test/hold "1"
+end
+block "well"
+ test/hold "2"
+end
+block "seed"
+ test/mark "d"
+end
+)");
+    // The level was finished once before: skipping it costs nothing.
+    profile->setCampaignProgress("Tests", 0);
+
+    auto* list = dynamic_cast<MissionScreen*>(gameplay->openScreen("MissionScreen", true));
+    ASSERT_NE(list, nullptr);
+    step(40);
+    drawFrame();
+    saveScreenshot("objectives", "GameplayListsDrawn");
+
+    const std::vector<cocos2d::Node*>& rows = list->getRows();
+    ASSERT_EQ(rows.size(), 3u);
+    auto labelOf = [](cocos2d::Node* row) {
+        return row->getChildByName("ContainerMission")->getChildByName("LabelInfo");
+    };
+    auto bandOf = [](cocos2d::Node* row) {
+        return row->getChildByName("ContainerMission")->getChildByName("Container");
+    };
+    // Top row: the finished objective, in gold; below it the two running ones in white, the
+    // first running one at the bottom.
+    EXPECT_GT(countPixels(labelOf(rows[0]), gold), 20);
+    EXPECT_EQ(countPixels(labelOf(rows[0]), whiteText), 0);
+    for (size_t i : {size_t(1), size_t(2)}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(countPixels(labelOf(rows[i]), gold), 0);
+        EXPECT_GT(countPixels(labelOf(rows[i]), whiteText), 20);
+    }
+    EXPECT_EQ(dynamic_cast<cocos2d::ui::Text*>(labelOf(rows[2]))->getString(), "Reach the tower");
+    // The long objective wraps: its band is drawn taller than the one-line rows'.
+    const int longBand = windowRect(bandOf(rows[1]))[3];
+    const int shortBand = windowRect(bandOf(rows[2]))[3];
+    EXPECT_GT(longBand, shortBand * 3 / 2);
+    EXPECT_GT(countPixels(bandOf(rows[1]), whiteText), countPixels(bandOf(rows[2]), whiteText));
+    // ... and the rows do not overlap.
+    EXPECT_GE(windowRect(bandOf(rows[0]))[1], windowRect(bandOf(rows[1]))[1] + longBand);
+    EXPECT_GE(windowRect(bandOf(rows[1]))[1], windowRect(bandOf(rows[2]))[1] + shortBand);
+
+    click(list->getControl("center/MainPanel/ButtonSkip"));
+    EXPECT_TRUE(level.isEnded()) << "won at once";
+    EXPECT_EQ(host.screens(), std::vector<std::string>{"NewVictoryScreen"});
+}
+
+} // namespace
