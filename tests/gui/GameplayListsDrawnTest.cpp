@@ -21,28 +21,13 @@ protected:
     void SetUp() override
     {
         GameplayDrawnTest::SetUp();
-        storytest::registerTestCommands();
-        StoryHost::set(&host);
-        StoryManager::getInstance().stopCampaign();
-        StoryManager::getInstance().update(0.0f);
+        story = std::make_unique<storytest::StoryStage>();
     }
 
     void TearDown() override
     {
-        StoryManager::getInstance().stopCampaign();
-        StoryManager::getInstance().update(0.0f);
-        StoryHost::set(nullptr);
+        story.reset();
         GameplayDrawnTest::TearDown();
-    }
-
-    StoryLevel& playStory(const std::string& script)
-    {
-        StoryManager::getInstance().setCurrentCampaign(std::make_unique<storytest::TestCampaign>());
-        StoryManager::getInstance().getCurrentCampaign()->restartLevel(false);
-        StoryLevel* level = StoryManager::getInstance().getCurrentCampaign()->getCurrentLevel();
-        EXPECT_TRUE(level->loadFromData(storytest::assembled(script), "Story/Tests/level1.script"));
-        for (int i = 0; i < 4; ++i) StoryManager::getInstance().update(1.0f / 22.0f);
-        return *level;
     }
 
     // The window rectangle a node covers (x, y, w, h; y up).
@@ -65,7 +50,7 @@ protected:
         return int(std::count_if(pixels.begin(), pixels.end(), test));
     }
 
-    storytest::RecordingHost host;
+    std::unique_ptr<storytest::StoryStage> story;
 };
 
 bool gold(const Pixel& p)
@@ -88,7 +73,7 @@ TEST_F(GameplayListsDrawn, ObjectivesFillTheListBottomUpTheFinishedOneGoldAndSki
         "Goal,Well,Carry the water over the dunes to the old well and keep the seedlings alive until the rain "
         "comes back\n"
         "Goal,Seed,Plant a seed\n");
-    StoryLevel& level = playStory(R"(block "setup"
+    StoryLevel& level = story->play(R"(block "setup"
  script/victory "tower" "Goal/Tower"
  script/victory "well" "Goal/Well"
  script/victory "seed" "Goal/Seed"
@@ -141,7 +126,7 @@ end
 
     click(list->getControl("center/MainPanel/ButtonSkip"));
     EXPECT_TRUE(level.isEnded()) << "won at once";
-    EXPECT_EQ(host.screens(), std::vector<std::string>{"NewVictoryScreen"});
+    EXPECT_EQ(story->host.screens(), std::vector<std::string>{"NewVictoryScreen"});
 }
 
 } // namespace

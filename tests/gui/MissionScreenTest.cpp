@@ -37,10 +37,7 @@ protected:
     void SetUp() override
     {
         GameplayFixture::SetUp();
-        storytest::registerTestCommands();
-        StoryHost::set(&host);
-        StoryManager::getInstance().stopCampaign();
-        StoryManager::getInstance().update(0.0f);
+        story = std::make_unique<storytest::StoryStage>();
         screens::registerScreen("SkipLevelScreen", [this](const qz::tools::Any&) -> BasePopup* {
             return guitest::TestPopup::create(&journal, "SkipLevelScreen");
         });
@@ -50,23 +47,16 @@ protected:
 
     void TearDown() override
     {
-        StoryManager::getInstance().stopCampaign();
-        StoryManager::getInstance().update(0.0f);
-        StoryHost::set(nullptr);
+        story.reset();
         GameplayFixture::TearDown();
     }
 
-    // A story world under the scene whose level runs the script for a few updates.
+    // A story world under the scene whose level has run the script for a few updates.
     StoryLevel& play(const std::string& script)
     {
         gameplaytest::startMode<GameModeStory>(GameMode::CAMPAIGN_FREE, false);
         enter();
-        StoryManager::getInstance().setCurrentCampaign(std::make_unique<storytest::TestCampaign>());
-        StoryManager::getInstance().getCurrentCampaign()->restartLevel(false);
-        StoryLevel* level = StoryManager::getInstance().getCurrentCampaign()->getCurrentLevel();
-        EXPECT_TRUE(level->loadFromData(storytest::assembled(script), "Story/Tests/level1.script"));
-        for (int i = 0; i < 4; ++i) StoryManager::getInstance().update(1.0f / 22.0f);
-        return *level;
+        return story->play(script);
     }
 
     MissionScreen* openList()
@@ -84,7 +74,7 @@ protected:
         return dynamic_cast<cocos2d::ui::Text*>(part(row, "LabelInfo"));
     }
 
-    storytest::RecordingHost host;
+    std::unique_ptr<storytest::StoryStage> story;
 };
 
 TEST_F(MissionScreenTest, RunningObjectivesFillTheLastRowsAndFinishedOnesTheRowsAbove)
@@ -201,8 +191,8 @@ TEST_F(MissionScreenTest, SkipIsPaidOnANewLevelAndWinsAtOnceOnAFinishedOne)
         SCOPED_TRACE(c.what);
         profile->setCampaignProgress("Tests", c.progress);
         level.clearEnded();
-        host.calls.clear();
-        host.screensOnTop.clear();
+        story->host.calls.clear();
+        story->host.screensOnTop.clear();
         MissionScreen* list = openList();
         ASSERT_NE(list, nullptr);
         step(30);
@@ -210,7 +200,7 @@ TEST_F(MissionScreenTest, SkipIsPaidOnANewLevelAndWinsAtOnceOnAFinishedOne)
         EXPECT_EQ(scene->isTopPopup("SkipLevelScreen"), c.paid);
         EXPECT_EQ(level.isEnded(), !c.paid);
         if (!c.paid) {
-            EXPECT_EQ(host.screens(), std::vector<std::string>{"NewVictoryScreen"}) << "won, in story mode";
+            EXPECT_EQ(story->host.screens(), std::vector<std::string>{"NewVictoryScreen"}) << "won, in story mode";
             EXPECT_EQ(scene->getPopupStack().getTop(), list) << "the list stays open";
         }
         scene->getPopupStack().closeAll();

@@ -177,12 +177,39 @@ void TestCampaign::restartLevel(bool soft)
     replaceLevel(std::make_unique<StoryLevel>());
 }
 
-StoryLevel& StoryFixture::play(const std::string& text)
+StoryLevel& playTestLevel(const std::string& text)
 {
     StoryManager::getInstance().setCurrentCampaign(std::make_unique<TestCampaign>());
     StoryManager::getInstance().getCurrentCampaign()->restartLevel(false);
-    StoryLevel& current = level();
+    StoryLevel& current = *StoryManager::getInstance().getCurrentCampaign()->getCurrentLevel();
     EXPECT_TRUE(current.loadFromData(assembled(text), kLevelPath));
+    return current;
+}
+
+StoryLevel& StoryFixture::play(const std::string& text)
+{
+    return playTestLevel(text);
+}
+
+StoryStage::StoryStage()
+{
+    registerTestCommands();
+    StoryHost::set(&host);
+    StoryManager::getInstance().stopCampaign();
+    StoryManager::getInstance().update(0.0f);
+}
+
+StoryStage::~StoryStage()
+{
+    StoryManager::getInstance().stopCampaign();
+    StoryManager::getInstance().update(0.0f);
+    StoryHost::set(nullptr);
+}
+
+StoryLevel& StoryStage::play(const std::string& text, int updates)
+{
+    StoryLevel& current = playTestLevel(text);
+    for (int i = 0; i < updates; ++i) StoryManager::getInstance().update(1.0f / 22.0f);
     return current;
 }
 

@@ -138,6 +138,26 @@ public:
 // Assembles a script from its text form (failing the test on a fault).
 std::string assembled(const std::string& text);
 
+// A test campaign made current, its level loaded from the script (text form; failing the test
+// when refused). Nothing runs until the next story update.
+StoryLevel& playTestLevel(const std::string& text);
+
+// The story runtime under tests of other parts of the game, for as long as it lives: the
+// commands registered, the recording host installed and no campaign; then the campaign stops
+// and the host goes.
+class StoryStage {
+public:
+    StoryStage();
+    ~StoryStage();
+    StoryStage(const StoryStage&) = delete;
+    StoryStage& operator=(const StoryStage&) = delete;
+
+    // playTestLevel, then `updates` story updates of 1/22 s.
+    StoryLevel& play(const std::string& text, int updates = 4);
+
+    RecordingHost host;
+};
+
 // Registers the commands, installs a recording host, starts from an empty story manager, and
 // captures the log.
 class StoryFixture : public ::testing::Test {

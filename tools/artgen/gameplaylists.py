@@ -7,17 +7,12 @@ GameResources/GUI/SelectYourSkinScreen/Medal.png                       the medal
 GameResources/GUI/SelectYourSkinScreen/Selected.png                    the frame of the skin in use
 """
 from artgen import write_png
+from artgen.picker import inside_rounded
 
 CLEAR = (0, 0, 0, 0)
 OUTLINE = (22, 26, 44, 255)
 MISSIONS = "GameResources/GUI/MissionListScreen/"
 SKINS = "GameResources/GUI/SelectYourSkinScreen/"
-
-
-def inside_rounded(x, y, w, h, r):
-    cx = min(max(x, r), w - 1 - r)
-    cy = min(max(y, r), h - 1 - r)
-    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
 
 
 def box(ticked):

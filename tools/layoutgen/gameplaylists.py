@@ -4,6 +4,7 @@ and the skin chooser "SelectYourSkinScreen" with its tile "SelectYourSkinScreen/
 Pictures come from tools/artgen/gameplaylists.py and the gameplay and picker art.
 """
 from layoutgen import button, close_button, panel, screen, text, write_layout
+from layoutgen.gameplay import sprite
 
 GAMEPLAY = "GameResources/GUI/Gameplay/"
 PICKER = "GameResources/GUI/ElementScreen/"
@@ -19,15 +20,6 @@ HINT_PANEL = [600, 400]
 HINT_ROW = [560, 56]
 SKIN_PANEL = [720, 420]
 TILE = [128, 128]
-
-
-def sprite(name, texture, position, visible=True, scale=1):
-    node = {"type": "Sprite", "name": name, "texture": texture, "position": list(position)}
-    if not visible:
-        node["visible"] = False
-    if scale != 1:
-        node["scale"] = scale
-    return node
 
 
 def list_container(name, scroll, position, size, direction):
