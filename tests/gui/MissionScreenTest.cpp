@@ -41,8 +41,8 @@ protected:
         screens::registerScreen("SkipLevelScreen", [this](const qz::tools::Any&) -> BasePopup* {
             return guitest::TestPopup::create(&journal, "SkipLevelScreen");
         });
-        Localization::getInstance().setLanguage("en");
         Localization::getInstance().addStringsFromText("key,name,en\nGoal,First,Reach the tower\n");
+        Localization::getInstance().setLanguage("en");
     }
 
     void TearDown() override
