@@ -24,6 +24,7 @@
 #include "components/devices/Component_LightningRod.h"
 #include "components/movers/MoverComponents.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
+#include "components/pathfinding/PlatfinderWalkers.h"
 #include "elements/LightProbe.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "elements/ParticlePredicates.h"
@@ -356,6 +357,7 @@ FactoryCounts registerGameFactories()
         registerControlComponents();
         registerMoverComponents();
         registerPathfindingComponents();
+        registerPlatfinderWalkers();
         registerParticlePredicates();
         registerEntityPredicates();
         registerStoryCommands();

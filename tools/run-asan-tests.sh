@@ -4,8 +4,9 @@
 # them: every case of tests/outside, the world document tests, the story runtime's tests
 # (damaged scripts, campaigns replaced from a running command, long command runs) and the
 # tests that read damaged sprite sheets, the game modes' world files (hostile maps, undo
-# boards, play-test restores) and the profile's tests (damaged saves set aside, copies that
-# share no node). Set SKIP_ASAN_TESTS=1 to skip.
+# boards, play-test restores), the profile's tests (damaged saves set aside, copies that
+# share no node) and the walkers whose platform graph is rebuilt under them. Set
+# SKIP_ASAN_TESTS=1 to skip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SKIP_ASAN_TESTS:-0}" = "1" ]; then
@@ -15,7 +16,8 @@ fi
 BUILD_DIR="${FUZZ_BUILD_DIR:-build-fuzz}"
 JOBS="${JOBS:-$(nproc)}"
 bash tools/configure-sanitized.sh "$BUILD_DIR"
-cmake --build "$BUILD_DIR" -j "$JOBS" --target test_outside test_world test_story test_render test_modes test_progress
+cmake --build "$BUILD_DIR" -j "$JOBS" --target test_outside test_world test_story test_render test_modes test_progress \
+  test_components
 export ALSOFT_DRIVERS=null PIXELWORLD_TEST=1
 export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
 "$BUILD_DIR/tests/test_outside"
@@ -24,3 +26,4 @@ export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stackt
 "$BUILD_DIR/tests/test_render" --gtest_filter='PFG*'
 "$BUILD_DIR/tests/test_modes" --gtest_filter='WorldDocumentFiles*:UndoRedo*:Playtest*'
 "$BUILD_DIR/tests/test_progress" --gtest_filter='-ProfileData.*:MissionData.*'
+"$BUILD_DIR/tests/test_components" --gtest_filter='PlatfinderGraphRebuild*'
