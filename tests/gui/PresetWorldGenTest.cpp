@@ -415,4 +415,37 @@ TEST_P(PresetWorldGen, BuildsItsWorldAtTheSizeChosenAndPlaysWithoutMissingAnythi
 
 INSTANTIATE_TEST_SUITE_P(Presets, PresetWorldGen, testing::ValuesIn(allRuns()), runName);
 
+// A new profile's first world of a preset with a tutorial runs the tutorial instead of the
+// generator, once: the flag is set at Create, and the tutorial plays without missing anything.
+class PresetFirstWorld : public PresetWorldGen {};
+
+TEST_P(PresetFirstWorld, ANewProfileGetsTheTutorialFirst)
+{
+    const Preset& preset = *GetParam().preset;
+    ASSERT_NE(preset.flag, nullptr);
+    ASSERT_FALSE(profile->getFlags().getBool(preset.flag, false));
+    GameMode* mode = create(preset, preset.defaultOption >= 0 ? preset.smallOption : -1);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(profile->getFlags().getBool(preset.flag, false)) << "set at Create";
+    EXPECT_EQ(mode->getCampaignType(), preset.campaignType);
+    const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+    ASSERT_NE(campaign, nullptr);
+    EXPECT_NE(campaign->getScriptPath().find("GeneralScripts/FTUE_"), std::string::npos) << campaign->getScriptPath();
+    play(mode, 30.0f);
+    ASSERT_EQ(GameMode::getCurrent(), mode);
+    EXPECT_GT(mode->playTime, 30.0f) << "the world ran all along";
+    for (const std::string& line : log->lines()) EXPECT_FALSE(tellsOfSomethingMissing(line)) << line;
+}
+
+std::vector<Run> gatedRuns()
+{
+    std::vector<Run> runs;
+    for (const Preset& preset : presets()) {
+        if (preset.flag != nullptr) runs.push_back({&preset, false});
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(NewProfiles, PresetFirstWorld, testing::ValuesIn(gatedRuns()), runName);
+
 } // namespace
