@@ -8,6 +8,7 @@
 #include "foundation/Device.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
+#include "gui/DeepLinks.h"
 #include "gui/ScreenFactory.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
@@ -21,18 +22,6 @@ namespace {
 const char* const kPlatformGrant = "FLAG_NO_FTUE_WIN32_REWARD";
 const char* const kUpdateGrant = "FLAG_UPDATE_INITIAL_MANA";
 
-// The packs that open the bundle offer rather than the single pack's screen.
-const char* const kBundlePacks[] = {"all_elements_pack", "all_mana_elements_pack", "all_campaigns_pack",
-                                    "all_skins_pack", "heroes_pack"};
-
-bool isBundlePack(const std::string& id)
-{
-    for (const char* pack : kBundlePacks) {
-        if (id == pack) return true;
-    }
-    return false;
-}
-
 // A part of a version text: decimal digits only (at most INT_MAX), else 0.
 int64_t versionPart(const std::string& part)
 {
@@ -43,30 +32,12 @@ int64_t versionPart(const std::string& part)
     return value;
 }
 
-// Parameters of a custom action come from outside: a missing one or one of another type is
-// logged and the action does nothing.
+const char* const kScene = "MainMenu";
+
 template <typename T>
 const T* actionParam(const BaseScene::ActionParams& params, const std::string& action, const std::string& name)
 {
-    auto found = params.find(name);
-    if (found == params.end() || found->second.empty()) {
-        qz::tools::log("[MainMenu::customAction] '%s' without its parameter '%s'; nothing done", action.c_str(),
-                       name.c_str());
-        return nullptr;
-    }
-    const T* value = found->second.getIf<T>();
-    if (value == nullptr) {
-        qz::tools::log("[MainMenu::customAction] '%s': the parameter '%s' has the wrong type; nothing done",
-                       action.c_str(), name.c_str());
-    }
-    return value;
-}
-
-// Any item of the catalogue, whatever its kind.
-bool storeKnows(const std::string& id)
-{
-    const qz::tools::BaseStore& store = *Store::getInstance();
-    return store.getItem(id) != nullptr;
+    return deeplinks::param<T>(params, kScene, action, name);
 }
 
 bool readWorld(const qz::tools::JSONNode* node, WorldModel& world)
@@ -151,33 +122,12 @@ void MainMenu::customAction(const ActionParams& params)
 
 void MainMenu::buyCurrency(const ActionParams& params, const char* kind, int shopTab)
 {
-    const std::string* id = actionParam<std::string>(params, kind, "Pack ID");
-    if (id == nullptr) return;
-    if (!id->empty() && storeKnows(*id)) {
-        directBuy.start(*id, kind);
-    } else {
-        screens::open(*this, "ShopScreen", qz::tools::Any(shopTab));
-    }
+    deeplinks::buyCurrency(*this, params, kScene, kind, shopTab);
 }
 
 void MainMenu::buyPack(const ActionParams& params)
 {
-    const std::string* id = actionParam<std::string>(params, "Buy Pack", "Pack ID");
-    if (id == nullptr) return;
-    if (id->empty() || !storeKnows(*id)) {
-        screens::open(*this, "ShopScreen", qz::tools::Any(0));
-        return;
-    }
-    const bool* direct = actionParam<bool>(params, "Buy Pack", "Direct");
-    if (direct == nullptr) return;
-    if (*direct) {
-        directBuy.start(*id, "promo_pack");
-    } else if (isBundlePack(*id)) {
-        if (mainMenuServices().logScreenFrom) mainMenuServices().logScreenFrom(*id, "MainMenu");
-        screens::open(*this, "BuyPromoScreen", qz::tools::Any(*id));
-    } else {
-        screens::open(*this, "PromoPackScreen", qz::tools::Any(*id));
-    }
+    deeplinks::buyPack(*this, params, kScene, mainMenuServices().logScreenFrom);
 }
 
 void MainMenu::openMenu(const ActionParams& params)
@@ -204,27 +154,17 @@ void MainMenu::openMenu(const ActionParams& params)
 
 void MainMenu::playWorldById(const std::string& worldId)
 {
-    qz::api::RequestPtr request = qz::api::Api::call<qz::api::GetWorld>(
-        worldId,
-        [this](const qz::api::RequestPtr& done, const qz::api::Response& response) { onWorldFetched(done, response); });
+    qz::api::RequestPtr request =
+        deeplinks::requestWorld(worldId, [this](const qz::api::RequestPtr& done, const qz::api::Response& response) {
+            onWorldFetched(done, response);
+        });
     // A transport may answer at once; only requests still running wait here.
     if (!request->isFinished()) pendingRequests.insert(request);
 }
 
 void MainMenu::onWorldFetched(const qz::api::RequestPtr& request, const qz::api::Response& response)
 {
-    bool error = false;
-    std::unique_ptr<qz::tools::JSONNode> root(qz::tools::JSONNode::parse(response.body, &error));
-    if (error || root == nullptr) {
-        qz::tools::log("[MainMenu::onWorldFetched] the answer (status %d) does not parse; nothing opened",
-                       response.status);
-    } else if (const qz::tools::JSONNode* hits = root->isObject() ? root->get("hits") : nullptr;
-               hits != nullptr && hits->isArray()) {
-        for (const qz::tools::JSONNode* hit : hits->as_array()) {
-            WorldModel world;
-            if (hit == nullptr || !hit->isObject() || !readWorld(hit, world)) continue;
-            screens::open(*this, "WorldsGallery", qz::tools::Any(world));
-        }
-    }
+    for (const WorldModel& world : deeplinks::worldsOfAnswer(response, "MainMenu::onWorldFetched", readWorld))
+        screens::open(*this, "WorldsGallery", qz::tools::Any(world));
     pendingRequests.erase(request);
 }

@@ -3,7 +3,7 @@
 // element information popup.
 #include <memory>
 
-#include "ElementStore.h"
+#include "TestStores.h"
 #include "GameplayFixture.h"
 #include "app/GameModeHost.h"
 #include "entities/EntityNodeDepot.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ElementStore.h"
+#include "TestStores.h"
 #include "GameplayFixture.h"
 #include "components/campaign/WorkerLevelValues.h"
 #include "entities/Component.h"

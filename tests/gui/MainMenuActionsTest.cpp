@@ -1,5 +1,6 @@
 // The main menu's product jobs: version numbers and the minimum-version notice, the one-time
 // starting currencies, and the marketing custom actions with the public-world request.
+#include "TestStores.h"
 #include "MainMenuFixture.h"
 #include <memory>
 
@@ -15,32 +16,7 @@ namespace {
 
 using qz::tools::Any;
 
-class FakeItem : public qz::tools::BaseStoreItem {
-public:
-    explicit FakeItem(std::string id) : id(std::move(id)) {}
-    const std::string& getId() const override { return id; }
-    bool canAfford() const override { return true; }
-
-private:
-    std::string id;
-};
-
-// A store whose catalogue holds the test's items.
-class FakeStore : public Store {
-public:
-    explicit FakeStore(std::vector<std::string> ids)
-    {
-        depot = new qz::tools::BaseStoreDepot();
-        qz::tools::BaseStoreDepot::Items items;
-        for (const std::string& id : ids) items.push_back(new FakeItem(id));
-        depot->setItems("promo_packs", items);
-    }
-    ~FakeStore() override
-    {
-        delete depot;
-        depot = nullptr;
-    }
-};
+using FakeStore = guitest::PackStore;
 
 class MainMenuActionsTest : public menutest::MainMenuFixture {
 protected:

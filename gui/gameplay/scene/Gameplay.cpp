@@ -471,14 +471,6 @@ void Gameplay::onBackWithoutPopup()
     }
 }
 
-void Gameplay::customAction(const ActionParams& params)
-{
-    auto found = params.find("CustomActionName");
-    const std::string* name = found != params.end() ? found->second.getIf<std::string>() : nullptr;
-    qz::tools::log("[Gameplay::customAction] '%s' is not handled in the gameplay scene",
-                   name != nullptr ? name->c_str() : "(unnamed)");
-}
-
 void Gameplay::relayout()
 {
     BaseScene::relayout();

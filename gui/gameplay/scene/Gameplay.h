@@ -23,7 +23,8 @@ class MessageWidget;
 // elsewhere open through the screen factory by class name.
 //
 // Sources: Gameplay.cpp (life cycle, events, the frame), GameplayTopBar.cpp (the bar, its
-// buttons and lock states), GameplayLevelHud.cpp (stopwatch, exit flow, counters, play test).
+// buttons and lock states), GameplayLevelHud.cpp (stopwatch, exit flow, counters, play test),
+// GameplayDeepLinks.cpp (marketing actions).
 class Gameplay : public BaseScene {
 public:
     // The layout's name; Gameplay::getCurrent tells the scene apart by this very object.
@@ -53,7 +54,9 @@ public:
     void onFirstPopupOpened() override;
     void onLastPopupClosed() override;
     const std::string& layoutName() override;
-    // Marketing actions reach the main menu only; the gameplay scene logs them.
+    // Marketing actions (deep links): purchases, the play flow's screens, the world creation
+    // after a victory, the daily quests, the online gallery and a public world
+    // (GameplayDeepLinks.cpp).
     void customAction(const ActionParams& params) override;
     void relayout() override;
     void addTouchCallback(cocos2d::ui::Widget* widget, std::function<void()> callback,
@@ -110,6 +113,17 @@ public:
     void releaseFinishCounter(cocos2d::Node* node);
     cocos2d::Node* acquireJobsConfigButton();
     void releaseJobsConfigButton(cocos2d::Node* node);
+
+    // ---- deep links (GameplayDeepLinks.cpp) ----
+    // Only while a victory screen is the top popup: the world creation (the maze preset first).
+    void openCreateWorldAfterVictory();
+    void openPacmanWorldAfterVictory();
+    void openDailyQuests();
+    void openOnlineGallery();
+    // Asks for the public world; each world of the answer opens in a gallery on the gameplay
+    // scene running then.
+    void playOnlineWorld(const std::string& worldId);
+    bool isVictoryOnTop() const;
 
     // ---- what the rest of the game and tests look at ----
     // The render node under "bottom_left", or null.

@@ -1,0 +1,112 @@
+#include "gui/DeepLinks.h"
+
+#include <memory>
+
+#include "foundation/JSONNode.h"
+#include "gui/ScreenFactory.h"
+#include "store/Store.h"
+#include "world/WorldModel.h"
+
+namespace deeplinks {
+
+namespace {
+
+// The packs that open the bundle offer rather than the single pack's screen.
+const char* const kBundlePacks[] = {"all_elements_pack", "all_mana_elements_pack", "all_campaigns_pack",
+                                    "all_skins_pack", "heroes_pack"};
+
+bool isBundlePack(const std::string& id)
+{
+    for (const char* pack : kBundlePacks) {
+        if (id == pack) return true;
+    }
+    return false;
+}
+
+// Any item of the catalogue, whatever its kind.
+bool storeKnows(const std::string& id)
+{
+    const qz::tools::BaseStore& store = *Store::getInstance();
+    return store.getItem(id) != nullptr;
+}
+
+// An id as one path segment: letters, digits and "-._~" stay, every other byte is %XX.
+std::string escapeSegment(const std::string& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void buyCurrency(BaseScene& scene, const BaseScene::ActionParams& params, const char* sceneName, const char* kind,
+                 int shopTab)
+{
+    const std::string* id = param<std::string>(params, sceneName, kind, "Pack ID");
+    if (id == nullptr) return;
+    if (!id->empty() && storeKnows(*id)) {
+        scene.getDirectBuy().start(*id, kind);
+    } else {
+        screens::open(scene, "ShopScreen", qz::tools::Any(shopTab));
+    }
+}
+
+void buyPack(BaseScene& scene, const BaseScene::ActionParams& params, const char* sceneName, const ScreenReport& report)
+{
+    const std::string* id = param<std::string>(params, sceneName, "Buy Pack", "Pack ID");
+    if (id == nullptr) return;
+    if (id->empty() || !storeKnows(*id)) {
+        screens::open(scene, "ShopScreen", qz::tools::Any(0));
+        return;
+    }
+    const bool* direct = param<bool>(params, sceneName, "Buy Pack", "Direct");
+    if (direct == nullptr) return;
+    if (*direct) {
+        scene.getDirectBuy().start(*id, "promo_pack");
+    } else if (isBundlePack(*id)) {
+        if (report) report(*id, sceneName);
+        screens::open(scene, "BuyPromoScreen", qz::tools::Any(*id));
+    } else {
+        screens::open(scene, "PromoPackScreen", qz::tools::Any(*id));
+    }
+}
+
+qz::api::RequestPtr requestWorld(const std::string& worldId, qz::api::Completion completion)
+{
+    return qz::api::Api::call<qz::api::GetWorld>(escapeSegment(worldId), std::move(completion));
+}
+
+std::vector<WorldModel> worldsOfAnswer(const qz::api::Response& response, const char* sceneName,
+                                       const std::function<bool(const qz::tools::JSONNode*, WorldModel&)>& read)
+{
+    std::vector<WorldModel> worlds;
+    bool error = false;
+    std::unique_ptr<qz::tools::JSONNode> root(qz::tools::JSONNode::parse(response.body, &error));
+    if (error || root == nullptr) {
+        qz::tools::log("[%s] the public world answer (status %d) does not parse; nothing opened", sceneName,
+                       response.status);
+        return worlds;
+    }
+    const qz::tools::JSONNode* hits = root->isObject() ? root->get("hits") : nullptr;
+    if (hits == nullptr || !hits->isArray()) return worlds;
+    for (const qz::tools::JSONNode* hit : hits->as_array()) {
+        WorldModel world;
+        if (hit == nullptr || !hit->isObject() || !read(hit, world)) continue;
+        worlds.push_back(world);
+    }
+    return worlds;
+}
+
+} // namespace deeplinks
