@@ -4,123 +4,31 @@
 // closing picture touched, until the level is won.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "GameplayFixture.h"
-#include "StoryTestSupport.h"
-#include "app/CompositionRoot.h"
-#include "app/GameModeHost.h"
+#include "StoryPlayFixture.h"
 #include "gui/campaign/DialogScreen.h"
-#include "gui/campaign/GameStoryInterface.h"
 #include "gui/widgets/MessageWidget.h"
 #include "gui/widgets/WorldOverlays.h"
-#include "render/KRVCamera.h"
-#include "support/LogCapture.h"
-#include "support/RenderingConfig.h"
-#include "support/TempStorage.h"
-#include "world/ParticleDescriptor.h"
+#include "modes/GameModePlay.h"
 
 using namespace cocos2d;
 
 namespace {
 
-namespace stdfs = std::filesystem;
-
-constexpr float kTick = 1.0f / 22.0f;
 const char* const kCampaign = "1 - First Steps";
 
-class FirstStepsLevelTwo : public gameplaytest::GameplayFixture {
+class FirstStepsLevelTwo : public storyplay::StoryPlayFixture {
 protected:
     void SetUp() override
     {
-        GameplayFixture::SetUp();
-        linkGameResources();
-        FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
-        Localization::getInstance().addStringsFromBundle(repository + "/GameResources/Localization/gui.str");
-        Localization::getInstance().setLanguage("en");
-        // The campaigns live in the storage, as the game copies them at launch.
-        const stdfs::path folder = stdfs::path(repository) / "GameResources/Story" / kCampaign;
-        for (const auto& file : stdfs::directory_iterator(folder)) {
-            if (file.is_regular_file())
-                storage->writeStorageFile(std::string("Story/") + kCampaign + "/" + file.path().filename().string(),
-                                          testsupport::TempStorage::readAll(file.path().string()));
-        }
-        ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
-        // The game's camera widths: a reference of 320 cells, zoomed out to 1200, in to 40.
+        StoryPlayFixture::SetUp();
+        // Zoomed in as far as 40 cells across.
         testsupport::setCameraWidths(320.0f, 1200.0f, 40.0f);
-        registerGameFactories();
-        storytest::registerTestCommands();
-        setModeHost(&GameModeHost::getInstance());
-        StoryHost::set(&host);
-        StoryInterface::set(&ui);
-        StoryManager::getInstance().stopCampaign();
-        StoryManager::getInstance().update(0.0f);
-        log = std::make_unique<testsupport::LogCapture>();
-    }
-    void TearDown() override
-    {
-        StoryManager::getInstance().stopCampaign();
-        StoryManager::getInstance().update(0.0f);
-        StoryInterface::set(nullptr);
-        StoryHost::set(nullptr);
-        setModeHost(nullptr);
-        log.reset();
-        GameplayFixture::TearDown();
     }
 
-    // The game's 22-per-second and 60-per-second steps and a frame.
-    void frame()
-    {
-        mode->update(kTick);
-        mode->updateHR(kTick);
-        step(1, kTick);
-    }
-    void frames(float seconds)
-    {
-        for (float t = 0.0f; t < seconds; t += kTick) frame();
-    }
-    // Frames until the top popup is of that layout (at most the seconds).
-    BasePopup* waitForPopup(const std::string& layout, float seconds = 10.0f)
-    {
-        for (float t = 0.0f; t < seconds; t += kTick) {
-            BasePopup* top = scene->getPopupStack().getTop();
-            if (top != nullptr && top->layoutName() == layout) return top;
-            frame();
-        }
-        ADD_FAILURE() << "no " << layout << " came up";
-        return nullptr;
-    }
-    // Frames until the condition holds (at most the seconds).
-    bool waitUntil(const std::function<bool()>& condition, float seconds = 10.0f)
-    {
-        for (float t = 0.0f; t < seconds; t += kTick) {
-            if (condition()) return true;
-            frame();
-        }
-        return condition();
-    }
-    void pressKey(EventKeyboard::KeyCode key)
-    {
-        view->injectKey(key, true);
-        step();
-        view->injectKey(key, false);
-        step();
-    }
-    void pressDone(BasePopup* notice)
-    {
-        // Once its Intro has brought the panel in.
-        frames(0.5f);
-        clickInPopup(notice, "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone");
-        frames(0.5f);
-    }
-
-    storytest::RecordingHost host;
-    GameStoryInterface ui;
     GameModeStory* mode = nullptr;
-    std::unique_ptr<testsupport::LogCapture> log;
 };
 
 TEST_F(FirstStepsLevelTwo, TheTourTheDialogueTheTipsAndTheSplashLeadToTheVictory)

@@ -5,76 +5,42 @@
 // the preset's next world starts no tutorial.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "EditorFixture.h"
-#include "StoryTestSupport.h"
-#include "app/CompositionRoot.h"
-#include "app/GameModeHost.h"
-#include "entities/Entity.h"
-#include "entities/EntityManager.h"
-#include "entities/EntityNodeDepot.h"
-#include "gui/campaign/DialogScreen.h"
-#include "gui/campaign/GameStoryInterface.h"
+#include "StoryPlayFixture.h"
 #include "gui/editor/PresetRecipes.h"
-#include "gui/gameplay/popups/ToolScreen.h"
+#include "gui/online/WorldsGallery.h"
+#include "modes/GameModeCreate.h"
 #include "modes/tools/GameBoardTool.h"
-#include "modes/worlds/TemplateDepot.h"
-#include "render/KRVCamera.h"
-#include "support/LogCapture.h"
-#include "support/RenderingConfig.h"
-#include "support/TempStorage.h"
-#include "world/Particle.h"
-#include "world/ParticleDescriptor.h"
-#include "world/ParticleGrid.h"
 
 using namespace cocos2d;
 
 namespace {
 
-namespace stdfs = std::filesystem;
-
-constexpr float kTick = 1.0f / 22.0f;
-
-class PresetTutorials : public editortest::EditorFixture {
+class PresetTutorials : public storyplay::StoryPlayFixture {
 protected:
     void SetUp() override
     {
-        EditorFixture::SetUp();
-        FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
-        // The general scripts live in the storage, as the game copies them at launch.
-        const stdfs::path folder = stdfs::path(repository) / "GameResources/GeneralScripts";
-        for (const auto& file : stdfs::directory_iterator(folder)) {
-            storage->writeStorageFile("GeneralScripts/" + file.path().filename().string(),
-                                      testsupport::TempStorage::readAll(file.path().string()));
-        }
-        ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
-        testsupport::setCameraWidths(320.0f, 1200.0f, 96.0f);
-        registerGameFactories();
-        EntityNodeDepot::getInstance().loadFromDisk();
-        TemplateDepot::getInstance().loadFromDisk();
-        setModeHost(&GameModeHost::getInstance());
+        StoryPlayFixture::SetUp();
         host.modeId = GameMode::CREATE;
-        StoryHost::set(&host);
-        StoryInterface::set(&ui);
-        StoryManager::getInstance().stopCampaign();
-        StoryManager::getInstance().update(0.0f);
-        log = std::make_unique<testsupport::LogCapture>();
+        // The new-world dialog's way of starting an editor.
+        WorldsGallery::Services& game = WorldsGallery::services();
+        saved = game;
+        game.startCreateMode = [](uint32_t width, uint32_t height) {
+            GameMode* old = GameMode::getCurrent();
+            GameMode::setCurrent(nullptr);
+            delete old;
+            auto* editor = new GameModeCreate();
+            GameMode::setCurrent(editor);
+            EXPECT_TRUE(editor->createGameBoard(static_cast<int32_t>(width), static_cast<int32_t>(height)));
+        };
     }
     void TearDown() override
     {
-        StoryManager::getInstance().stopCampaign();
-        StoryManager::getInstance().update(0.0f);
-        StoryInterface::set(nullptr);
-        StoryHost::set(nullptr);
-        setModeHost(nullptr);
-        log.reset();
-        EditorFixture::TearDown();
+        WorldsGallery::services() = saved;
+        StoryPlayFixture::TearDown();
     }
 
     // The new-world dialog's Create: the preset's recipe, then the gameplay scene on its world.
@@ -83,16 +49,7 @@ protected:
         ASSERT_TRUE(presetrecipes::run(preset, width, height));
         mode = GameMode::getCurrent();
         ASSERT_NE(mode, nullptr);
-        scene = nullptr;
-        gameplay = Gameplay::create();
-        ASSERT_NE(gameplay, nullptr);
-        runScene(gameplay);
-        step();
-    }
-    StoryLevel* level()
-    {
-        StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
-        return campaign != nullptr ? campaign->getCurrentLevel() : nullptr;
+        ASSERT_NE(enter(), nullptr);
     }
     std::string scriptPath()
     {
@@ -102,89 +59,16 @@ protected:
     bool tutorialRunning()
     {
         StoryLevel* current = level();
-        if (current == nullptr || !current->hasBlock("tutorial")) return false;
+        if (current == nullptr) return false;
         for (const auto& block : current->getBlocks()) {
             if (block->getId() == "tutorial") return block->running;
         }
         return false;
     }
-
-    // The game's 22-per-second and 60-per-second steps and a frame.
-    void frame()
-    {
-        mode->update(kTick);
-        mode->updateHR(kTick);
-        step(1, kTick);
-    }
-    void frames(float seconds)
-    {
-        for (float t = 0.0f; t < seconds; t += kTick) frame();
-    }
-    bool waitUntil(const std::function<bool()>& condition, float seconds = 10.0f)
-    {
-        for (float t = 0.0f; t < seconds; t += kTick) {
-            if (condition()) return true;
-            frame();
-        }
-        return condition();
-    }
-    BasePopup* top() { return gameplay->getPopupStack().getTop(); }
-    BasePopup* waitForPopup(const std::string& layout, float seconds = 10.0f)
-    {
-        if (waitUntil([&] { return top() != nullptr && top()->layoutName() == layout; }, seconds)) return top();
-        ADD_FAILURE() << "no " << layout << " came up";
-        return nullptr;
-    }
-
-    // ---- what the player does ----
-
-    // Every line of the dialogue, one tap each.
-    void readDialogue(int lines)
-    {
-        ASSERT_NE(waitForPopup("DialogScreen"), nullptr);
-        for (int i = 0; i < lines; ++i) {
-            tapAt(Vec2(576, 324));
-            frames(0.1f);
-        }
-        EXPECT_TRUE(waitUntil([&] { return StoryDialogue::openDialogues().empty(); }, 2.0f));
-        frames(0.3f);
-    }
-    void pressNotice()
-    {
-        BasePopup* notice = waitForPopup("NotificationsPopupIntro");
-        ASSERT_NE(notice, nullptr);
-        frames(0.5f);
-        clickInPopup(notice, "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone");
-        frames(0.5f);
-        EXPECT_NE(top(), notice) << "the notice closed";
-    }
-    void clickInPopup(BasePopup* popup, const std::string& path)
-    {
-        auto* widget = dynamic_cast<ui::Widget*>(popup->getControl(path));
-        ASSERT_NE(widget, nullptr) << path;
-        tapAt(centreOf(widget));
-    }
-    void clickBar(const std::string& name)
-    {
-        Node* node = gameplay->findControl("top/TopBar/" + name);
-        ASSERT_NE(node, nullptr) << name;
-        tapAt(centreOf(node));
-        frames(0.1f);
-    }
-    // The tool menu opened from the bar, and one of its buttons pressed.
-    void pickInToolMenu(const std::string& button)
-    {
-        clickBar("Tool");
-        auto* menu = dynamic_cast<ToolScreen*>(waitForPopup("ToolScreen", 2.0f));
-        ASSERT_NE(menu, nullptr);
-        frames(0.5f);
-        clickInPopup(menu, "center/MainPanel/" + button);
-        frames(0.5f);
-    }
     bool toolMenuButtonOffered(const std::string& button)
     {
         clickBar("Tool");
-        auto* menu = dynamic_cast<ToolScreen*>(waitForPopup("ToolScreen", 2.0f));
+        BasePopup* menu = waitForPopup("ToolScreen", 2.0f);
         if (menu == nullptr) return false;
         frames(0.5f);
         Node* icon = menu->getControl("center/MainPanel/" + button + "/Icon");
@@ -193,66 +77,6 @@ protected:
         frames(0.5f);
         return offered;
     }
-    Vec2 window(float x, float y)
-    {
-        const Vec2 at = mode->getCamera()->worldToScreen(Vec2(x, y));
-        return Vec2(at.x, director->getWinSize().height - at.y);
-    }
-    // A drag of the left button over the board from cell to cell.
-    void stroke(Vec2 from, Vec2 to, int moves = 10)
-    {
-        const Vec2 start = window(from.x + 0.5f, from.y + 0.5f);
-        view->injectCursorMove(start.x, start.y);
-        view->injectMouseButton(0, true, start.x, start.y);
-        frame();
-        for (int i = 1; i <= moves; ++i) {
-            const Vec2 p = from + (to - from) * (float(i) / float(moves));
-            const Vec2 w = window(p.x + 0.5f, p.y + 0.5f);
-            view->injectCursorMove(w.x, w.y);
-            frame();
-        }
-        const Vec2 end = window(to.x + 0.5f, to.y + 0.5f);
-        view->injectMouseButton(0, false, end.x, end.y);
-        frames(0.3f);
-    }
-    void tapBoard(float x, float y) { stroke(Vec2(x, y), Vec2(x, y), 0); }
-    void holdKey(EventKeyboard::KeyCode key, float seconds)
-    {
-        view->injectKey(key, true);
-        frames(seconds);
-        view->injectKey(key, false);
-        frames(0.2f);
-    }
-    void pressKey(EventKeyboard::KeyCode key)
-    {
-        view->injectKey(key, true);
-        step();
-        view->injectKey(key, false);
-        frames(0.5f);
-    }
-    void wheel(float notches)
-    {
-        const Vec2 middle = window(mode->getBoard()->getWidth() / 2.0f, mode->getBoard()->getHeight() / 2.0f);
-        view->injectCursorMove(middle.x, middle.y);
-        view->injectScroll(0, notches);
-        frames(0.5f);
-    }
-    int count(const char* element)
-    {
-        ParticleGrid* grid = mode->getBoard()->getGrid();
-        int found = 0;
-        for (uint32_t y = 0; y < grid->getHeight(); ++y)
-            for (uint32_t x = 0; x < grid->getWidth(); ++x) {
-                const Particle* p = grid->getParticle(x, y);
-                found += p != nullptr && p->getType() == StringHash(element) ? 1 : 0;
-            }
-        return found;
-    }
-    size_t entities(const char* type)
-    {
-        return mode->getBoard()->getEntityManager()->getEntitiesByType(StringHash(type)).size();
-    }
-
     // The end of every tutorial: no tip on screen or kept by the level, the tools open, the
     // step reported, and the preset's next world without a tutorial.
     void expectFinished(const std::string& preset, const std::string& doneStep, float width, float height)
@@ -261,7 +85,7 @@ protected:
         frames(0.5f);
         ASSERT_NE(level(), nullptr);
         EXPECT_TRUE(level()->getTips().empty()) << "no tip left";
-        Node* layer = gameplay->getChildByName("Layer");
+        Node* layer = scene->getChildByName("Layer");
         if (layer != nullptr) EXPECT_EQ(layer->getChildByName("WorldTip"), nullptr);
         EXPECT_EQ(top(), nullptr) << "no popup left open";
         for (const char* name : {"Brush", "Line", "Bucket", "Replace", "Pickaxe", "Eraser", "Zoom", "Pan", "Water"})
@@ -286,24 +110,15 @@ protected:
         for (const std::string& call : host.calls) EXPECT_EQ(call.rfind("tutorial:", 0), std::string::npos) << call;
     }
 
-    static Vec2 centreOf(Node* node)
-    {
-        const Size size = node->getContentSize();
-        return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
-    }
-
-    storytest::RecordingHost host;
-    GameStoryInterface ui;
     GameMode* mode = nullptr;
-    Gameplay* gameplay = nullptr;
-    std::unique_ptr<testsupport::LogCapture> log;
+    WorldsGallery::Services saved;
 };
 
 TEST_F(PresetTutorials, FreeWorldShowsTheBrushTheLineTheEraserAndTheView)
 {
     create("Free", 120.0f, 80.0f);
     EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_Trellow.script");
-    readDialogue(2);
+    readDialogue();
     EXPECT_TRUE(mode->isUnlocked("Brush"));
     EXPECT_FALSE(mode->isUnlocked("Line")) << "the line waits for its step";
     EXPECT_FALSE(mode->isUnlocked("Water"));
@@ -333,7 +148,7 @@ TEST_F(PresetTutorials, FreeWorldShowsTheBrushTheLineTheEraserAndTheView)
     EXPECT_EQ(top(), nullptr) << "the closing words wait for the player's zoom";
     for (int i = 0; i < 8 && tutorialRunning() && top() == nullptr; ++i) wheel(2);
     EXPECT_LE(mode->getCamera()->getVisibleWidth(), 100.0f);
-    readDialogue(1);
+    readDialogue();
     expectFinished("Free", "Free - Done", 120.0f, 80.0f);
 }
 
@@ -342,7 +157,7 @@ TEST_F(PresetTutorials, FreeWorldShowsTheBrushTheLineTheEraserAndTheView)
 TEST_F(PresetTutorials, FreeWorldTooSmallToZoomEndsWithoutTheView)
 {
     create("Free", 60.0f, 40.0f);
-    readDialogue(2);
+    readDialogue();
     stroke(Vec2(15, 20), Vec2(25, 20));
     pressNotice();
     pickInToolMenu("ButtonTool1");
@@ -351,7 +166,7 @@ TEST_F(PresetTutorials, FreeWorldTooSmallToZoomEndsWithoutTheView)
     clickBar("Eraser");
     stroke(Vec2(10, 2), Vec2(40, 2));
     pressNotice();
-    readDialogue(1);
+    readDialogue();
     expectFinished("Free", "Free - Done", 60.0f, 40.0f);
 }
 
@@ -359,7 +174,7 @@ TEST_F(PresetTutorials, MusicWorldPaintsNotesPicksTheSmallestBrushAndWalksTheSta
 {
     create("Music", 0.0f, 0.0f);
     EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_Music.script");
-    readDialogue(2);
+    readDialogue();
     EXPECT_EQ(mode->getTool()->getElement(), StringHash("PianoNote"));
     frames(1.0f);
     EXPECT_TRUE(tutorialRunning());
@@ -391,7 +206,7 @@ TEST_F(PresetTutorials, PixelArtWorldUsesThePencilTheBucketABrushSizeAndACloserL
 {
     create("Pixel Art", 120.0f, 80.0f);
     EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_PixelArt.script");
-    readDialogue(2);
+    readDialogue();
     frames(1.0f);
     EXPECT_TRUE(tutorialRunning());
     // A pixel-art world opens with its palette; the player closes it.
@@ -411,13 +226,13 @@ TEST_F(PresetTutorials, PixelArtWorldUsesThePencilTheBucketABrushSizeAndACloserL
     pressNotice();
     clickBar("Brush");
     clickBar("Brush");
-    ASSERT_TRUE(gameplay->findControl("top/TopBar/BrushSizes")->isVisible()) << "the second press opens the sizes";
+    ASSERT_TRUE(scene->findControl("top/TopBar/BrushSizes")->isVisible()) << "the second press opens the sizes";
     clickBar("BrushSizes/Brush2");
     EXPECT_EQ(mode->getTool()->getBrushSize(), 3u);
 
     pressNotice();
     for (int i = 0; i < 8 && tutorialRunning() && top() == nullptr; ++i) wheel(2);
-    readDialogue(1);
+    readDialogue();
     expectFinished("Pixel Art", "Pixel Art - Done", 120.0f, 80.0f);
 }
 
@@ -425,7 +240,7 @@ TEST_F(PresetTutorials, GameWorldBuildsGroundAndPlacesTheHeroAndASpringboard)
 {
     create("Game", 240.0f, 160.0f);
     EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_Game.script");
-    readDialogue(2);
+    readDialogue();
     frames(1.0f);
     stroke(Vec2(10, 8), Vec2(45, 8));
     EXPECT_GT(count("Stone"), 0);
@@ -439,7 +254,7 @@ TEST_F(PresetTutorials, GameWorldBuildsGroundAndPlacesTheHeroAndASpringboard)
     pressNotice();
     for (int i = 0; i < 8 && tutorialRunning() && top() == nullptr; ++i) wheel(-2);
     EXPECT_GE(mode->getCamera()->getVisibleWidth(), 110.0f);
-    readDialogue(1);
+    readDialogue();
     expectFinished("Game", "Game - Done", 240.0f, 160.0f);
 }
 
@@ -447,7 +262,7 @@ TEST_F(PresetTutorials, LaserWorldPlacesASensorDrawsGlassAndLooksUpToTheShelf)
 {
     create("Laser", 0.0f, 0.0f);
     EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_Laser.script");
-    readDialogue(2);
+    readDialogue();
     frames(1.0f);
     stroke(Vec2(28, 4), Vec2(32, 4));
     EXPECT_GT(count("LaserSensor"), 0);
@@ -468,7 +283,7 @@ TEST_F(PresetTutorials, PacmanWorldDrawsWallsAPathAGapAndShowsTheMaze)
 {
     create("Pacman", 192.0f, 96.0f);
     EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_PacMan.script");
-    readDialogue(2);
+    readDialogue();
     frames(1.0f);
     pickInToolMenu("ButtonTool1");
     stroke(Vec2(5, 10), Vec2(25, 10));
@@ -490,7 +305,7 @@ TEST_F(PresetTutorials, RunnerWorldDrawsATrackPlacesTheRunnerAndLooksAhead)
     create("Runner", 800.0f, 50.0f);
     EXPECT_EQ(scriptPath(), "GeneralScripts/FTUE_Runner.script");
     EXPECT_FALSE(mode->isUnlocked("Bucket")) << "the recipe leaves the tools to the tutorial";
-    readDialogue(2);
+    readDialogue();
     frames(1.0f);
     stroke(Vec2(10, 10), Vec2(60, 10));
     EXPECT_GT(count("Stone"), 0);
@@ -508,7 +323,7 @@ TEST_F(PresetTutorials, RunnerWorldDrawsATrackPlacesTheRunnerAndLooksAhead)
     EXPECT_TRUE(waitUntil([&] { return top() != nullptr; }, 20.0f));
     view->injectCursorMove(screen.width / 2.0f, screen.height / 2.0f);
     EXPECT_GT(mode->getCamera()->getPosition().x - startX, 60.0f);
-    readDialogue(1);
+    readDialogue();
     expectFinished("Runner", "Runner - Done", 800.0f, 50.0f);
 }
 
