@@ -18,6 +18,7 @@
 #include "app/CompositionRoot.h"
 #include "app/GameModeHost.h"
 #include "entities/EntityManager.h"
+#include "foundation/Device.h"
 #include "entities/EntityNodeDepot.h"
 #include "foundation/Localization.h"
 #include "gui/campaign/GameStoryInterface.h"
@@ -178,11 +179,14 @@ protected:
         clickInPopup(menu, "center/MainPanel/" + button);
         frames(0.5f);
     }
-    // Window pixels (y down) of a board point.
+    // Window pixels (y down) of a board point. The camera works in the device's screen pixels,
+    // which the scene scales from the window's.
     cocos2d::Vec2 window(float x, float y)
     {
         const cocos2d::Vec2 at = current()->getCamera()->worldToScreen(cocos2d::Vec2(x, y));
-        return cocos2d::Vec2(at.x, director->getWinSize().height - at.y);
+        const cocos2d::Size win = director->getWinSize();
+        const device::Size screen = device::getScreenSizeInPixels();
+        return cocos2d::Vec2(at.x * win.width / screen.width, win.height - at.y * win.height / screen.height);
     }
     // A drag of the left button over the board from cell to cell, a frame a move.
     void stroke(cocos2d::Vec2 from, cocos2d::Vec2 to, int moves = 10)
@@ -201,7 +205,16 @@ protected:
         view->injectMouseButton(0, false, end.x, end.y);
         frames(0.3f);
     }
-    void tapBoard(float x, float y) { stroke(cocos2d::Vec2(x, y), cocos2d::Vec2(x, y), 0); }
+    // A press on a board cell held for a moment (the tool takes it at its tick), then let go.
+    void tapBoard(float x, float y)
+    {
+        const cocos2d::Vec2 at = window(x + 0.5f, y + 0.5f);
+        view->injectCursorMove(at.x, at.y);
+        view->injectMouseButton(0, true, at.x, at.y);
+        frames(0.2f);
+        view->injectMouseButton(0, false, at.x, at.y);
+        frames(0.3f);
+    }
     void holdKey(cocos2d::EventKeyboard::KeyCode key, float seconds)
     {
         view->injectKey(key, true);

@@ -2,7 +2,8 @@
 // game's own world writer (GameMode::save): the three worlds that the new-world dialog's
 // "Music", "GhostBusters" and "Laser" presets start from and the tutorial's first world
 // ("OnCreate") into GameResources/PresetWorlds/, and the level worlds of the first story
-// campaign into GameResources/Story/1 - First Steps/.
+// campaign into GameResources/Story/1 - First Steps/ (level 5's world is also the bridge world
+// that the platformer plays as a single world and as a daily quest).
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
 //
@@ -40,6 +41,8 @@ struct PresetWorld {
     std::vector<std::string> tags;
     // The element of a cell, or "" for air; y = 0 is the bottom row.
     std::function<std::string(uint32_t x, uint32_t y)> paint;
+    // The world's id ("" for none): the profile records finished levels by it.
+    const char* id = "";
 };
 
 // A stage of stone with a row of lights to play over and glass at the sides.
@@ -120,6 +123,29 @@ std::string firstStepsLevel3(uint32_t x, uint32_t y)
     return "";
 }
 
+// Level 4: a battery on the left and a lamp on the right, on one stone floor, a wall between
+// them. A wire of metal from the battery (cells 20 and 21, rows 3 and 4) to the lamp (cells 78
+// and 79, rows 3 and 4) has to go over the wall (cells 48 to 51, up to row 11).
+std::string firstStepsLevel4(uint32_t x, uint32_t y)
+{
+    if (y < 3) return "Stone";
+    if ((x == 20 || x == 21) && y < 5) return "Battery";
+    if ((x == 78 || x == 79) && y < 5) return "Bulb";
+    if (x >= 48 && x <= 51 && y < 12) return "Wall";
+    return "";
+}
+
+// Level 5: two banks of wall (stone would crumble into the pool) twenty rows high (the way across sits well above the
+// bottom of the screen) with a pool between them (cells 47 to 63, one cell wider than the plank), its water fifteen
+// rows deep: a hero that falls in is under water. A plank laid in the pool level with the banks' tops takes the hero
+// across to the goal on the right.
+std::string firstStepsLevel5(uint32_t x, uint32_t y)
+{
+    if (y >= 20) return "";
+    if (x >= 47 && x <= 63) return y < 15 ? "Water" : "";
+    return "Wall";
+}
+
 bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
 {
     const stdfs::path target = repository / "GameResources" / world.folder;
@@ -144,6 +170,7 @@ bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
     model.setMapFile(std::string(world.file) + ".map");
     model.setThumbnail(std::string(world.file) + ".png");
     model.setPreset(world.preset);
+    model.setId(world.id);
     for (const std::string& tag : world.tags) model.addTag(tag);
 
     mode->save(GameMode::WORLDS_FOLDER, false);
@@ -195,9 +222,11 @@ int main(int argc, char** argv)
         {presets, "GB", "GhostBusters", "Something lives in the old ruin.", 160, 90, {}, ghosts},
         {presets, "Laser", "Laser", "Guide the beam across the lab.", 120, 80, {"laser"}, laser},
         {presets, "OnCreate", "OnCreate", "A first world to build on.", 80, 45, {"tutorial"}, onCreate},
-        {firstSteps, "level1", "", "Fill the basin with sand.", 100, 70, {}, firstStepsLevel1},
-        {firstSteps, "level2", "", "Tools, elements and the view.", 120, 70, {}, firstStepsLevel2},
-        {firstSteps, "level3", "", "A valley to shape.", 120, 70, {}, firstStepsLevel3},
+        {firstSteps, "level1", "", "Fill the basin with sand.", 100, 70, {}, firstStepsLevel1, "first_steps_1"},
+        {firstSteps, "level2", "", "Tools, elements and the view.", 120, 70, {}, firstStepsLevel2, "first_steps_2"},
+        {firstSteps, "level3", "", "A valley to shape.", 120, 70, {}, firstStepsLevel3, "first_steps_3"},
+        {firstSteps, "level4", "", "Light the lamp.", 100, 60, {}, firstStepsLevel4, "first_steps_4"},
+        {firstSteps, "level5", "", "A bridge for the hero.", 120, 60, {}, firstStepsLevel5, "first_steps_5"},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, repository)) return 1;
