@@ -325,6 +325,7 @@ void installGameplayServices()
         if (MissionTracking* tracker = Game::getCurrentMissionTracking()) tracker->stopMissionScripts();
     };
     gameplay.logCampaignId = [](const std::string& id) { Analytics::logCampaignId(id); };
+    gameplay.logScreenFrom = [](const std::string& id, const std::string& from) { Analytics::logScreenFrom(id, from); };
     EditorAnalytics& editor = editorAnalytics();
     editor.logBackground = [](const std::string& id) { Analytics::logBackground(id); };
     editor.logWorld = [](const std::string& title, const std::string& id) { Analytics::logWorld(title, id); };

@@ -2,7 +2,6 @@
 // screens of the play flow, the world creation after a victory, the daily quests, the online
 // gallery and a public world. Screens of other parts of the game open through the screen
 // factory.
-#include "app/Analytics.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "gui/BasePopup.h"
@@ -11,6 +10,7 @@
 #include "gui/ScreenFactory.h"
 #include "gui/editor/CreateWorld.h"
 #include "gui/gameplay/scene/Gameplay.h"
+#include "gui/gameplay/scene/GameplayServices.h"
 #include "world/WorldModel.h"
 
 namespace {
@@ -46,7 +46,7 @@ void Gameplay::customAction(const ActionParams& params)
     } else if (action == "Buy Karma") {
         deeplinks::buyCurrency(*this, params, kScene, "karma_pack", 2);
     } else if (action == "Buy Pack") {
-        deeplinks::buyPack(*this, params, kScene, Analytics::logScreenFrom);
+        deeplinks::buyPack(*this, params, kScene, gameplayServices().logScreenFrom);
     } else if (action == "Buy Campaign") {
         const std::string* campaign = deeplinks::param<std::string>(params, kScene, action, "Campaign ID");
         if (campaign == nullptr || campaign->empty()) return;

@@ -33,6 +33,8 @@ struct GameplayServices {
     std::function<void()> startJobsPlaytest;
     // The campaign restarted by a reload, for the analytics. Empty: nothing.
     std::function<void(const std::string& campaignId)> logCampaignId;
+    // A screen opened from another place (a deep link's pack), for the analytics. Empty: nothing.
+    std::function<void(const std::string& id, const std::string& from)> logScreenFrom;
 };
 
 GameplayServices& gameplayServices();
