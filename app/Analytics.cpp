@@ -245,7 +245,8 @@ void logPurchaseElement(const std::string& elementId, const std::string& element
                         const std::string& currencyType, int32_t price, int32_t manaBalance, int32_t karmaBalance,
                         int32_t daysLoggedIn, bool inDiscount, int32_t discountPercent)
 {
-    const char* event = SkinDepot::getInstance().hasSkin(elementId) ? "purchaseSkin" : "purchaseElement";
+    const char* event =
+        SkinDepot::getInstance().isAlternative(StringHash(elementId)) ? "purchaseSkin" : "purchaseElement";
     report(event, {{"elementId", elementId},
                    {"elementCategory", elementCategory},
                    {"purchaseSource", purchaseSource},

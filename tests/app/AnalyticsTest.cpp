@@ -217,9 +217,9 @@ TEST_F(AnalyticsTest, SkinPurchasesAreReportedAsSkins)
 {
     testsupport::TempStorage storage;
     storage.writeBundleFile("GameResources/Config/skins.json",
-                            R"({"skins":[{"id":"skin_robot","base":"Robot","alternatives":[]}]})");
+                            R"({"skins":[{"base":"Robot","alternatives":["skin_robot"]}]})");
     SkinDepot::getInstance().loadFromDisk();
-    ASSERT_TRUE(SkinDepot::getInstance().hasSkin("skin_robot"));
+    ASSERT_TRUE(SkinDepot::getInstance().isAlternative(StringHash("skin_robot")));
 
     Analytics::logPurchaseElement("skin_robot", "Skins", 1, "karma", 40, 0, 60, 2, false, 0);
     Analytics::logPurchaseElement("Robot", "Entities", 1, "karma", 40, 0, 20, 2, false, 0);

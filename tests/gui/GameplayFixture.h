@@ -70,7 +70,7 @@ protected:
         screens::clearRegistry();
         registerGameplayScreens();
         // Screens of other parts of the game, as test popups carrying their class name.
-        for (const char* name : {"SkinScreen", "ArcadeScreen", "InfoScreen", "TimerScreen", "ControllersScreen"}) {
+        for (const char* name : {"ArcadeScreen", "InfoScreen", "TimerScreen", "ControllersScreen"}) {
             const std::string className = name;
             screens::registerScreen(className, [this, className](const qz::tools::Any&) -> BasePopup* {
                 return TestPopup::create(&journal, className);

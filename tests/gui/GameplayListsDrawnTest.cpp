@@ -1,6 +1,7 @@
 // The gameplay scene's lists drawn off-screen (EGL) over an editor world and driven by clicks:
 // the objective list of a story level (running and finished objectives, a long one wrapped),
-// skipped once the level has been finished before. Pictures go to
+// skipped once the level has been finished before, and the skin chooser of the controlled
+// character. Pictures go to
 // build/screenshots/GameplayListsDrawn/. Skips without an off-screen GL context.
 #include <algorithm>
 #include <array>
@@ -10,7 +11,12 @@
 
 #include "GameplayDrawnFixture.h"
 #include "StoryTestSupport.h"
+#include "entities/EntityManager.h"
+#include "entities/EntityTestSupport.h"
 #include "gui/gameplay/popups/MissionScreen.h"
+#include "gui/gameplay/popups/SkinScreen.h"
+#include "store/SkinDepot.h"
+#include "CatalogueStore.h"
 
 using testsupport::Pixel;
 
@@ -127,6 +133,73 @@ end
     click(list->getControl("center/MainPanel/ButtonSkip"));
     EXPECT_TRUE(level.isEnded()) << "won at once";
     EXPECT_EQ(story->host.screens(), std::vector<std::string>{"NewVictoryScreen"});
+}
+
+// The skin chooser drawn: the editor's skin button opens it over a controlled character; the
+// character's own skin is framed in gold, a skin sold for karma is grey with its price, and a
+// click on another skin puts that character in place.
+TEST_F(GameplayListsDrawn, TheSkinChooserFramesTheSkinInUseGreysOneForSaleAndPutsTheChosenOneInPlace)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    EntityNodeDepot::getInstance().clear();
+    entitytest::registerTestComponents();
+    for (const char* type : {"Hero", "HeroRed", "HeroBlue"}) {
+        bool error = false;
+        qz::tools::JSONNode* root = qz::tools::JSONNode::parse(
+            std::string(R"({"type": ")") + type +
+                R"(", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 3}, {"type": "Controllable"}]})",
+            &error);
+        ASSERT_FALSE(error);
+        ASSERT_TRUE(EntityNodeDepot::getInstance().addTemplate(root, "test"));
+    }
+    storage->writeStorageFile("GameResources/Config/skins.json",
+                              R"({"skins": [{"base": "Hero", "alternatives": ["HeroRed", "HeroBlue"]}]})");
+    SkinDepot::getInstance().loadFromDisk();
+    guitest::CatalogueStore store({{"HeroRed", "karma", "40", "elements"}});
+    Store::setInstance(&store);
+    Localization::getInstance().addStringsFromText(
+        "key,name,en\nElementName,Hero,Hero\nElementName,HeroRed,Red\nElementName,HeroBlue,Blue\n");
+    EntityManager* entities = mode->getBoard()->getEntityManager();
+    ASSERT_NE(entities->createEntity(40.0f, 30.0f, "Hero"), nullptr);
+    entities->flushPending();
+    step(2);
+
+    cocos2d::Node* skinButton = gameplay->findControl("top_right/ButtonSkin");
+    ASSERT_NE(skinButton, nullptr);
+    ASSERT_TRUE(skinButton->isVisible());
+    click(skinButton);
+    step(10);
+    auto* chooser = dynamic_cast<SkinScreen*>(gameplay->getPopupStack().getTop());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->getTiles().size(), 3u);
+    drawFrame();
+    saveScreenshot("skins", "GameplayListsDrawn");
+
+    auto tile = [&](size_t i) { return chooser->getTiles()[i]->getChildByName("ButtonSkin"); };
+    auto frameGold = [](const Pixel& p) { return p.r > 230 && p.g > 190 && p.g < 235 && p.b < 100; };
+    EXPECT_GT(countPixels(tile(0), frameGold), 100) << "the skin in use is framed";
+    EXPECT_EQ(countPixels(tile(2), frameGold), 0);
+    // The same point of the tile picture: the karma tile is drawn darker than the free one.
+    const Pixel free = pixelOf(tile(2), cocos2d::Vec2(20, 100));
+    const Pixel sold = pixelOf(tile(1), cocos2d::Vec2(20, 100));
+    EXPECT_LT(sold.r + sold.g + sold.b, free.r + free.g + free.b - 40);
+    EXPECT_TRUE(tile(1)->getChildByName("ContainerMana")->isVisible());
+
+    click(tile(2));
+    step(5);
+    entities->flushPending();
+    Entity* now = entities->getActiveControllable();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->getType().text(), "HeroBlue");
+    EXPECT_EQ(now->getX(), 40.0f);
+    EXPECT_TRUE(gameplay->getPopupStack().empty());
+
+    Store::setInstance(nullptr);
+    EntityNodeDepot::getInstance().clear();
+    storage->writeStorageFile("GameResources/Config/skins.json", R"({"skins": []})");
+    SkinDepot::getInstance().loadFromDisk();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "gui/editor/ElementScreen.h"
 #include "gui/gameplay/popups/JobLevelConfigPopup.h"
 #include "gui/gameplay/popups/PianoNoteScreen.h"
+#include "gui/gameplay/popups/SkinScreen.h"
 #include "gui/gameplay/popups/HintScreen.h"
 #include "gui/gameplay/popups/MissionScreen.h"
 #include "gui/gameplay/popups/ToolScreen.h"
@@ -101,6 +102,8 @@ void registerGameplayScreens()
     if (!screens::isRegistered("MissionScreen"))
         screens::registerScreen("MissionScreen",
                                 [](const qz::tools::Any&) -> BasePopup* { return MissionScreen::create(); });
+    if (!screens::isRegistered("SkinScreen"))
+        screens::registerScreen("SkinScreen", [](const qz::tools::Any&) -> BasePopup* { return SkinScreen::create(); });
     if (!screens::isRegistered("HintScreen"))
         screens::registerScreen("HintScreen", [](const qz::tools::Any&) -> BasePopup* { return HintScreen::create(); });
 }
@@ -417,7 +420,7 @@ bool Gameplay::updatePlayControls()
     if (id == GameMode::CREATE) {
         setChildVisible("top_right/ButtonPlayEdit", active != nullptr && noPopup);
         setChildVisible("top_right/ButtonSkin",
-                        active != nullptr && noPopup && SkinDepot::getInstance().hasSkin(active->getType().text()));
+                        active != nullptr && noPopup && SkinDepot::getInstance().isSkin(active->getType()));
         return true;
     }
     setChildVisible("top_right/ButtonSkin", false);
@@ -425,7 +428,7 @@ bool Gameplay::updatePlayControls()
     const bool takesOver = id == GameMode::PLATFORMER || (id == GameMode::STORY && playOnly);
     if (takesOver && noPopup && active != nullptr && !entities->isPendingRemoval(active) &&
         entities->getControlledEntity() == nullptr && profileFlag("FTUE_MAIN_MENU_PLAY_DONE")) {
-        if (id == GameMode::PLATFORMER && SkinDepot::getInstance().hasSkin(active->getType().text())) {
+        if (id == GameMode::PLATFORMER && SkinDepot::getInstance().isSkin(active->getType())) {
             openScreen("SkinScreen", false);
         } else {
             active->dispatch(EntityEvent(entity_events::ControlWithNoSave));
