@@ -16,7 +16,7 @@
 #include "gui/gameplay/popups/MissionScreen.h"
 #include "gui/gameplay/popups/SkinScreen.h"
 #include "store/SkinDepot.h"
-#include "CatalogueStore.h"
+#include "ElementStore.h"
 
 using testsupport::Pixel;
 
@@ -157,7 +157,7 @@ TEST_F(GameplayListsDrawn, TheSkinChooserFramesTheSkinInUseGreysOneForSaleAndPut
     storage->writeStorageFile("GameResources/Config/skins.json",
                               R"({"skins": [{"base": "Hero", "alternatives": ["HeroRed", "HeroBlue"]}]})");
     SkinDepot::getInstance().loadFromDisk();
-    guitest::CatalogueStore store({{"HeroRed", "karma", "40", "elements"}});
+    guitest::ElementStore store({{"HeroRed", "karma", "40"}});
     Store::setInstance(&store);
     Localization::getInstance().addStringsFromText(
         "key,name,en\nElementName,Hero,Hero\nElementName,HeroRed,Red\nElementName,HeroBlue,Blue\n");

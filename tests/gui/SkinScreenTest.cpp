@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CatalogueStore.h"
+#include "ElementStore.h"
 #include "GameplayFixture.h"
 #include "components/control/Component_Controllable.h"
 #include "entities/EntityManager.h"
@@ -23,7 +23,7 @@ namespace {
 
 const char* const kFamily[] = {"Hero", "HeroRed", "HeroBlue", "HeroGold", "HeroNight"};
 
-using SkinStore = guitest::CatalogueStore;
+using SkinStore = guitest::ElementStore;
 
 class SkinScreenTest : public GameplayFixture {
 protected:
@@ -166,7 +166,7 @@ TEST_F(SkinScreenTest, WhatTheWorldOrTheStoreLeavesOut)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SkinStore store({{c.giftNotOwned != nullptr ? c.giftNotOwned : "Nothing", "gift", "", "gifts"}});
+        SkinStore store({{c.giftNotOwned != nullptr ? c.giftNotOwned : "Nothing", "gift", ""}});
         Store::setInstance(&store);
         if (c.platformer) {
             startMode<GameModePlatformer>(GameMode::CAMPAIGN_GAME, true);
@@ -187,10 +187,10 @@ TEST_F(SkinScreenTest, WhatTheWorldOrTheStoreLeavesOut)
 
 TEST_F(SkinScreenTest, SkinsForSaleShowTheirPriceAndOpenThePurchase)
 {
-    SkinStore store({{"HeroRed", "karma", "40", "elements"},
-                     {"HeroBlue", "video", "", "elements"},
-                     {"HeroGold", "pack", "", "elements"},
-                     {"HeroNight", "mana", "900", "elements"}});
+    SkinStore store({{"HeroRed", "karma", "40"},
+                     {"HeroBlue", "video", ""},
+                     {"HeroGold", "pack", ""},
+                     {"HeroNight", "mana", "900"}});
     Store::setInstance(&store);
     // HeroNight is the player's already.
     profile->unlockElement(StringHash("HeroNight"), false);
