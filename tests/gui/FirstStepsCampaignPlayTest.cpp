@@ -18,7 +18,9 @@
 #include "foundation/JSONNode.h"
 #include "foundation/FileSystem.h"
 #include "modes/GameModePlay.h"
+#include "online/OnlineManager.h"
 #include "progress/Profile.h"
+#include "progress/ProfileManager.h"
 #include "story/StoryCampaignKinds.h"
 #include "world/WorldModel.h"
 
@@ -42,13 +44,24 @@ protected:
         StoryPlayFixture::TearDown();
     }
 
+    // The running mode ends as the game ends it: its scene goes first (an empty one in its
+    // place), then the mode.
+    void leaveMode()
+    {
+        GameMode* old = GameMode::getCurrent();
+        if (old == nullptr) return;
+        director->replaceScene(cocos2d::Scene::create());
+        step(2);
+        scene = nullptr;
+        GameMode::setCurrent(nullptr);
+        delete old;
+    }
     // The story mode on the campaign's level, under the gameplay scene.
     void startAt(int32_t index)
     {
+        leaveMode();
         auto* story = new GameModeStory();
-        GameMode* old = GameMode::getCurrent();
         GameMode::setCurrent(story);
-        delete old;
         ASSERT_TRUE(story->startStory(kCampaign, index));
         ASSERT_NE(enter(), nullptr);
         frames(0.3f);
@@ -193,6 +206,134 @@ TEST_F(FirstStepsCampaignPlay, TheCampaignIsPlayedFromItsStartToTheMainMenu)
     EXPECT_EQ(profile->getMana(), manaBefore + static_cast<uint32_t>(rewards) + 25u)
         << "the rewards and the lamp's mana";
     EXPECT_FALSE(profile->getFlags().has(kWireFlag));
+}
+
+// The bridge world as the platformer plays it from a world's metadata and a script.
+WorldModel bridgeWorld()
+{
+    WorldModel world;
+    bool failed = false;
+    const std::string text = fs::readFileFromStorage("Story/1 - First Steps/level5.meta", failed);
+    EXPECT_FALSE(failed);
+    std::unique_ptr<qz::tools::JSONNode> meta(qz::tools::JSONNode::parse(text));
+    EXPECT_NE(meta, nullptr);
+    if (meta != nullptr) world.deserialize(meta.get());
+    world.setFolder("Story/1 - First Steps/");
+    return world;
+}
+
+TEST_F(FirstStepsCampaignPlay, ASecondRunLosesEachLevelThatCanBeLostAndTriesItAgain)
+{
+    // Level 1: sand in the pond floods the ground beside it.
+    startAt(0);
+    for (int i = 0; i < 30 && endScreens().empty(); ++i) {
+        stroke(Vec2(90, 16), Vec2(78, 16), 24);
+        frames(1.0f);
+    }
+    retryAfterDefeat();
+    EXPECT_EQ(levelIndex(), 0);
+    EXPECT_EQ(count("Sand"), 0) << "the world read again";
+    fillTheBasin();
+    takeVictory();
+
+    // Level 4: the lamp left dark for 90 seconds.
+    startAt(3);
+    EXPECT_TRUE(level()->hintBlocks().empty()) << "no hint before a failure";
+    EXPECT_TRUE(level()->getTips().empty());
+    frames(85.0f);
+    EXPECT_TRUE(endScreens().empty()) << "the clock has not run out";
+    frames(6.0f);
+    EXPECT_TRUE(profile->getFlags().has(kWireFlag)) << "the failure is remembered";
+    retryAfterDefeat();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(level(), nullptr);
+    ASSERT_EQ(level()->hintBlocks().size(), 1u) << "the retry offers a hint";
+    EXPECT_EQ(level()->getTips().size(), 1u) << "and marks the wall";
+    // The hint list's choice: the block starts at the next update.
+    level()->queueStart(level()->hintBlocks().front());
+    pressNotice();
+    wireTheLamp();
+    takeVictory();
+    EXPECT_FALSE(profile->getFlags().has(kWireFlag)) << "the closing words forget the failure";
+
+    // Level 5: a plank laid high over the pool leaves the hero to fall into the water.
+    startAt(4);
+    pressNotice();
+    tapBoard(55, 27);
+    ASSERT_EQ(entities("FloatingPlank"), 1u);
+    ASSERT_TRUE(waitUntil([&] { return current()->getPlayerControl()->getControlledEntity() != nullptr; }, 3.0f));
+    walkRight(15.0f);
+    EXPECT_EQ(entities("Hero"), 0u) << "the hero drowned";
+    retryAfterDefeat();
+    bridgeThePool();
+    ASSERT_NE(waitForPopup("SplashScreen", 10.0f), nullptr);
+    tapAt(Vec2(300, 200));
+    takeVictory();
+}
+
+TEST_F(FirstStepsCampaignPlay, TheWireLevelsHintOutlastsARestartOfTheProgram)
+{
+    startAt(3);
+    frames(91.0f);
+    ASSERT_EQ(endScreens(), std::vector<std::string>{"DefeatScreen"});
+
+    // The program ends with the profile saved, and starts again from the save.
+    std::unique_ptr<qz::tools::JSONNode> saved(profile->serialize());
+    StoryManager::getInstance().stopCampaign();
+    StoryManager::getInstance().update(0.0f);
+    auto restarted = std::make_shared<Profile>();
+    ASSERT_TRUE(restarted->deserialize(saved.get()));
+    ProfileManager::getInstance().setCurrentProfile(restarted);
+    host.calls.clear();
+    host.screensOnTop.clear();
+    startAt(3);
+    ASSERT_EQ(level()->hintBlocks().size(), 1u);
+    EXPECT_EQ(level()->hintBlocks().front()->objectiveText, "FirstSteps/Level4_Hint");
+    EXPECT_EQ(level()->getTips().size(), 1u);
+}
+
+TEST_F(FirstStepsCampaignPlay, TheBridgeIsWonAsASingleWorldAndAsADailyQuest)
+{
+    host.modeId = GameMode::PLATFORMER;
+    const WorldModel world = bridgeWorld();
+    ASSERT_EQ(world.getId(), "first_steps_5");
+    auto play = [&](bool dailyQuest) {
+        leaveMode();
+        auto* platformer = new GameModePlatformer();
+        GameMode::setCurrent(platformer);
+        ASSERT_TRUE(platformer->startPlatformer(world, "GeneralScripts/Bridge.script", dailyQuest));
+        ASSERT_NE(enter(), nullptr);
+        frames(0.5f);
+        EXPECT_EQ(current()->getBoard()->getWidth(), 120u);
+        EXPECT_EQ(entities("FloatingPlank"), 1u) << "the plank lies over the pool already";
+        ASSERT_TRUE(waitUntil([&] { return current()->getPlayerControl()->getControlledEntity() != nullptr; }, 3.0f));
+        walkRight(30.0f);
+        ASSERT_TRUE(level()->isEnded());
+    };
+
+    play(false);
+    EXPECT_EQ(campaign()->getType(), StoryCampaign::SINGLE_WORLD);
+    EXPECT_EQ(endScreens(), std::vector<std::string>{"VictoryScreen"});
+    host.calls.clear();
+    host.screensOnTop.clear();
+
+    play(true);
+    EXPECT_EQ(campaign()->getType(), StoryCampaign::DAILY_QUEST);
+    EXPECT_EQ(endScreens(), std::vector<std::string>{"NewVictoryScreen"});
+    const uint32_t paid = OnlineManager::getInstance()->getDailyQuestRewardInMana(world.getDifficulty());
+    EXPECT_GT(paid, 0u);
+    std::unique_ptr<qz::tools::JSONNode> reward = campaign()->getLevelReward(0);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->get("type")->as_string(), "mana");
+    EXPECT_EQ(reward->get("amount")->as_int(), static_cast<int32_t>(paid)) << "the daily quest's reward";
+    campaign()->markUserLevelFinished();
+    EXPECT_EQ(campaign()->getLevelReward(0), nullptr) << "nothing once the world is finished";
+
+    // The same quest again: nothing to earn.
+    host.calls.clear();
+    host.screensOnTop.clear();
+    StoryManager::getInstance().startDailyQuest(world, "GeneralScripts/Bridge.script");
+    EXPECT_EQ(campaign()->getLevelReward(0), nullptr);
 }
 
 } // namespace
