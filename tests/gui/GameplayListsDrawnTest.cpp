@@ -16,7 +16,7 @@
 #include "gui/gameplay/popups/MissionScreen.h"
 #include "gui/gameplay/popups/SkinScreen.h"
 #include "store/SkinDepot.h"
-#include "ElementStore.h"
+#include "TestStores.h"
 
 using testsupport::Pixel;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ElementStore.h"
+#include "TestStores.h"
 #include "GameplayFixture.h"
 #include "components/control/Component_Controllable.h"
 #include "entities/EntityManager.h"
