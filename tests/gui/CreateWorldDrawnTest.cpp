@@ -16,7 +16,7 @@
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "world/ParticleGrid.h"
-#include "support/RenderLayerFixture.h"
+#include "NewWorldDrawnFixture.h"
 
 using testsupport::Pixel;
 
@@ -28,60 +28,9 @@ bool stony(const Pixel& p)
     return std::abs(p.r - p.g) < 30 && std::abs(p.g - p.b) < 30 && p.r > 60 && p.r < 200;
 }
 
-class CreateWorldDrawn : public testsupport::RenderLayerTest {
+class CreateWorldDrawn : public testsupport::NewWorldDrawnTest {
 protected:
-    void SetUp() override
-    {
-        width = 768;
-        height = 432;
-        RenderLayerTest::SetUp();
-        auto profile = std::make_shared<Profile>();
-        profile->getFlags().setBool("SHOWED_CREATE_CONTROLS", true);
-        profile->getFlags().setBool("FTUE_PRESET_TRELLOW_DONE", true);
-        ProfileManager::getInstance().setCurrentProfile(profile);
-        setModeHost(&GameModeHost::getInstance());
-        screens::clearRegistry();
-        registerEditorScreens();
-        registerGameplayScreens();
-        saved = WorldsGallery::services();
-        WorldsGallery::Services& game = WorldsGallery::services();
-        game = WorldsGallery::Services();
-        game.destroyGameMode = [] { Game::getInstance()->destroyGameMode(); };
-        game.startCreateMode = [](uint32_t w, uint32_t h) { Game::getInstance()->startCreateMode(w, h); };
-        game.createGameplayScene = []() -> cocos2d::Scene* { return Gameplay::create(); };
-        gameplayServices() = GameplayServices();
-    }
-
-    void TearDown() override
-    {
-        setModeHost(nullptr);
-        RenderLayerTest::TearDown();
-        WorldsGallery::services() = saved;
-        gameplayServices() = GameplayServices();
-        screens::clearRegistry();
-        ProfileManager::getInstance().setCurrentProfile(nullptr);
-    }
-
-    // The test's scene becomes the one drawn and read back.
-    void show(cocos2d::Scene* next)
-    {
-        next->retain();
-        scene->release();
-        scene = next;
-    }
-
-    void clickAt(cocos2d::Node* node)
-    {
-        const cocos2d::Size size = node->getContentSize();
-        const cocos2d::Vec2 at = node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
-        const float top = director->getWinSize().height;
-        view->injectMouseButton(0, true, at.x, top - at.y);
-        step(1);
-        view->injectMouseButton(0, false, at.x, top - at.y);
-        step(1);
-    }
-
-    WorldsGallery::Services saved;
+    void SetUp() override { setUpNewWorld({"SHOWED_CREATE_CONTROLS", "FTUE_PRESET_TRELLOW_DONE"}); }
 };
 
 TEST_F(CreateWorldDrawn, CreateShowsTheNewWorldOfTheChosenSize)

@@ -27,7 +27,7 @@
 #include "progress/ProfileManager.h"
 #include "render/KRVCamera.h"
 #include "story/StoryManager.h"
-#include "support/RenderLayerFixture.h"
+#include "NewWorldDrawnFixture.h"
 #include "support/TempStorage.h"
 
 using testsupport::Pixel;
@@ -90,30 +90,13 @@ const std::vector<DrawnPreset>& drawnPresets()
     return table;
 }
 
-class PresetWorldDrawn : public testsupport::RenderLayerTest, public testing::WithParamInterface<DrawnPreset> {
+class PresetWorldDrawn : public testsupport::NewWorldDrawnTest, public testing::WithParamInterface<DrawnPreset> {
 protected:
     void SetUp() override
     {
-        width = 768;
-        height = 432;
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        auto profile = std::make_shared<Profile>();
-        for (const char* flag : {"SHOWED_CREATE_CONTROLS", "FTUE_PRESET_TRELLOW_DONE", "FTUE_PRESET_AVATAR_DONE",
-                                 "FTUE_PRESET_RUNNER_DONE", "FTUE_PRESET_PACMAN_DONE", "FTUE_PRESET_LASER_DONE"})
-            profile->getFlags().setBool(flag, true);
-        ProfileManager::getInstance().setCurrentProfile(profile);
-        setModeHost(&GameModeHost::getInstance());
-        screens::clearRegistry();
-        registerEditorScreens();
-        registerGameplayScreens();
-        saved = WorldsGallery::services();
-        WorldsGallery::Services& game = WorldsGallery::services();
-        game = WorldsGallery::Services();
-        game.destroyGameMode = [] { Game::getInstance()->destroyGameMode(); };
-        game.startCreateMode = [](uint32_t w, uint32_t h) { Game::getInstance()->startCreateMode(w, h); };
-        game.createGameplayScene = []() -> cocos2d::Scene* { return Gameplay::create(); };
-        gameplayServices() = GameplayServices();
+        setUpNewWorld({"SHOWED_CREATE_CONTROLS", "FTUE_PRESET_TRELLOW_DONE", "FTUE_PRESET_AVATAR_DONE",
+                       "FTUE_PRESET_RUNNER_DONE", "FTUE_PRESET_PACMAN_DONE", "FTUE_PRESET_LASER_DONE"},
+                      true);
         // The backgrounds and the scripts live in the storage, as the game copies them at launch.
         copyBackgroundsToStorage();
         for (const auto& file : std::filesystem::directory_iterator(repository + "/GameResources/GeneralScripts")) {
@@ -124,35 +107,9 @@ protected:
 
     void TearDown() override
     {
-        setModeHost(nullptr);
-        RenderLayerTest::TearDown();
-        WorldsGallery::services() = saved;
-        gameplayServices() = GameplayServices();
-        screens::clearRegistry();
+        NewWorldDrawnTest::TearDown();
         StoryManager::getInstance().stopCampaign();
-        ProfileManager::getInstance().setCurrentProfile(nullptr);
     }
-
-    void show(cocos2d::Scene* next)
-    {
-        next->retain();
-        scene->release();
-        scene = next;
-    }
-
-    void clickAt(cocos2d::Node* node)
-    {
-        ASSERT_NE(node, nullptr);
-        const cocos2d::Size size = node->getContentSize();
-        const cocos2d::Vec2 at = node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
-        const float top = director->getWinSize().height;
-        view->injectMouseButton(0, true, at.x, top - at.y);
-        step(1);
-        view->injectMouseButton(0, false, at.x, top - at.y);
-        step(1);
-    }
-
-    WorldsGallery::Services saved;
 };
 
 TEST_P(PresetWorldDrawn, TheTerrainShowsItsColoursWhereTheScriptBuiltIt)
