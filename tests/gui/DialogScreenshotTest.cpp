@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "DrawnGuiFixture.h"
 #include "GuiFixture.h"
 #include "platform/RenderFixture.h"
 #include "foundation/Localization.h"
@@ -24,29 +25,13 @@ struct Pixel {
     int r, g, b;
 };
 
-class DialogScreenshot : public ::testing::Test {
+class DialogScreenshot : public guitest::DrawnGuiTest {
 protected:
     void SetUp() override
     {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        repository = std::filesystem::current_path().string();
-        registerEngineDrawing();
-        Director::destroyInstance();
-        ::setenv("QZ_GL_BACKEND", "glfw", 1);
-        view = GLViewImpl::createWithRect("dialog screenshot", Rect(0, 0, 1152, 648));
-        ::unsetenv("QZ_GL_BACKEND");
-        if (!view) GTEST_SKIP() << "the window could not be opened";
-        view->retain();
-        storage = std::make_unique<testsupport::TempStorage>();
-        director = Director::getInstance();
-        director->setOpenGLView(view);
-        view->setDesignResolutionSize(1152, 648, ResolutionPolicy::FIXED_HEIGHT);
-        FileUtils::destroyInstance();
-        FileUtils::getInstance()->addSearchPath(repository + "/tests/gui/data");
-        FileUtils::getInstance()->addSearchPath(repository);
-        FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
-        Localization::getInstance().addStringsFromBundle(repository + "/GameResources/Localization/gui.str");
-        Localization::getInstance().setLanguage("en");
+        if (!openWindow("dialog screenshot", "glfw")) GTEST_SKIP() << "the window could not be opened: " << whyNot;
+        useGuiResources(true);
         scene = guitest::TestScene::create(nullptr);
         ASSERT_NE(scene, nullptr);
         director->runWithScene(scene);
@@ -55,11 +40,7 @@ protected:
 
     void TearDown() override
     {
-        if (!view) return;
-        Director::destroyInstance();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        FileUtils::destroyInstance();
-        view->release();
+        closeWindow();
         storage.reset();
     }
 
@@ -92,10 +73,6 @@ protected:
         return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
     }
 
-    std::string repository;
-    GLViewImpl* view = nullptr;
-    Director* director = nullptr;
-    std::unique_ptr<testsupport::TempStorage> storage;
     guitest::TestScene* scene = nullptr;
 };
 

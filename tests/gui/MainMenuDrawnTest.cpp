@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "DrawnGuiFixture.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Localization.h"
 #include "gui/ScreenFactory.h"
@@ -33,44 +34,20 @@ struct Pixel {
     int r, g, b;
 };
 
-constexpr int kWidth = 1152;
-constexpr int kHeight = 648;
-
-class MainMenuDrawn : public ::testing::Test {
+class MainMenuDrawn : public guitest::DrawnGuiTest {
 protected:
     void SetUp() override
     {
-        repository = std::filesystem::current_path().string();
-        registerEngineDrawing();
-        Director::destroyInstance();
-        ::setenv("QZ_GL_BACKEND", "egl", 1);
-        testing::internal::CaptureStderr();
-        view = GLViewImpl::createWithRect("main menu", Rect(0, 0, kWidth, kHeight));
-        const std::string logged = testing::internal::GetCapturedStderr();
-        ::unsetenv("QZ_GL_BACKEND");
-        if (!view) GTEST_SKIP() << "no off-screen GL context on this machine: " << logged;
-        view->retain();
-        storage = std::make_unique<testsupport::TempStorage>();
+        if (!openWindow("main menu")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
         std::filesystem::create_directory_symlink(repository + "/GameResources", storage->bundle() + "/GameResources");
-        director = Director::getInstance();
-        director->setOpenGLView(view);
-        view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::FIXED_HEIGHT);
-        director->setProjection();
-        FileUtils::destroyInstance();
-        FileUtils::getInstance()->addSearchPath(repository);
-        FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
-        Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
-        Localization::getInstance().setLanguage("en");
+        useGuiResources(false);
         ProfileManager::getInstance().setCurrentProfile(std::make_shared<Profile>());
     }
 
     void TearDown() override
     {
         if (!view) return;
-        Director::destroyInstance();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        FileUtils::destroyInstance();
-        view->release();
+        closeWindow();
         qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
         ProfileManager::getInstance().setCurrentProfile(nullptr);
         MainMenu::introPending = true;
@@ -97,12 +74,7 @@ protected:
     }
 
     // The whole frame as a picture a person can look at.
-    void saveScreenshot(const std::string& name) { testsupport::saveWindowPicture(repository, "MainMenuDrawn", name); }
-
-    std::string repository;
-    GLViewImpl* view = nullptr;
-    Director* director = nullptr;
-    std::unique_ptr<testsupport::TempStorage> storage;
+    void saveScreenshot(const std::string& name) { DrawnGuiTest::saveScreenshot("MainMenuDrawn", name); }
 };
 
 TEST_F(MainMenuDrawn, TheBigButtonsShowTheirColoursWhereTheLayoutPutsThem)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "DrawnGuiFixture.h"
 #include "GuiFixture.h"
 #include "foundation/Localization.h"
 #include "gui/dialogs/GenericPopup4.h"
@@ -28,34 +29,12 @@ struct Pixel {
     int r, g, b;
 };
 
-constexpr int kWidth = 1152;
-constexpr int kHeight = 648;
-
-class RewardPopupsDrawn : public ::testing::Test {
+class RewardPopupsDrawn : public guitest::DrawnGuiTest {
 protected:
     void SetUp() override
     {
-        repository = std::filesystem::current_path().string();
-        registerEngineDrawing();
-        Director::destroyInstance();
-        ::setenv("QZ_GL_BACKEND", "egl", 1);
-        testing::internal::CaptureStderr();
-        view = GLViewImpl::createWithRect("reward popups", Rect(0, 0, kWidth, kHeight));
-        const std::string logged = testing::internal::GetCapturedStderr();
-        ::unsetenv("QZ_GL_BACKEND");
-        if (!view) GTEST_SKIP() << "no off-screen GL context on this machine: " << logged;
-        view->retain();
-        storage = std::make_unique<testsupport::TempStorage>();
-        director = Director::getInstance();
-        director->setOpenGLView(view);
-        view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::FIXED_HEIGHT);
-        director->setProjection();
-        FileUtils::destroyInstance();
-        FileUtils::getInstance()->addSearchPath(repository + "/tests/gui/data");
-        FileUtils::getInstance()->addSearchPath(repository);
-        FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
-        Localization::getInstance().addStringsFromBundle(repository + "/GameResources/Localization/gui.str");
-        Localization::getInstance().setLanguage("en");
+        if (!openWindow("reward popups")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
+        useGuiResources(true);
         profile = Profile::createDefault();
         ProfileManager::getInstance().setCurrentProfile(profile);
         scene = guitest::TestScene::create(nullptr);
@@ -67,10 +46,7 @@ protected:
     void TearDown() override
     {
         if (!view) return;
-        Director::destroyInstance();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        FileUtils::destroyInstance();
-        view->release();
+        closeWindow();
         ProfileManager::getInstance().setCurrentProfile(nullptr);
         storage.reset();
     }
@@ -85,15 +61,8 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    void saveScreenshot(const std::string& name)
-    {
-        testsupport::saveWindowPicture(repository, "RewardPopupsDrawn", name);
-    }
+    void saveScreenshot(const std::string& name) { DrawnGuiTest::saveScreenshot("RewardPopupsDrawn", name); }
 
-    std::string repository;
-    GLViewImpl* view = nullptr;
-    Director* director = nullptr;
-    std::unique_ptr<testsupport::TempStorage> storage;
     std::shared_ptr<Profile> profile;
     guitest::TestScene* scene = nullptr;
 };

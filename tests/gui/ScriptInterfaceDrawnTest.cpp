@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "DrawnGuiFixture.h"
 #include "GuiFixture.h"
 #include "StoryTestSupport.h"
 #include "foundation/Localization.h"
@@ -27,34 +28,12 @@ struct Pixel {
     int sum() const { return r + g + b; }
 };
 
-constexpr int kWidth = 1152;
-constexpr int kHeight = 648;
-
-class ScriptInterfaceDrawn : public ::testing::Test {
+class ScriptInterfaceDrawn : public guitest::DrawnGuiTest {
 protected:
     void SetUp() override
     {
-        repository = std::filesystem::current_path().string();
-        registerEngineDrawing();
-        Director::destroyInstance();
-        ::setenv("QZ_GL_BACKEND", "egl", 1);
-        testing::internal::CaptureStderr();
-        view = GLViewImpl::createWithRect("script interface", Rect(0, 0, kWidth, kHeight));
-        const std::string logged = testing::internal::GetCapturedStderr();
-        ::unsetenv("QZ_GL_BACKEND");
-        if (!view) GTEST_SKIP() << "no off-screen GL context on this machine: " << logged;
-        view->retain();
-        storage = std::make_unique<testsupport::TempStorage>();
-        director = Director::getInstance();
-        director->setOpenGLView(view);
-        view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::FIXED_HEIGHT);
-        director->setProjection();
-        FileUtils::destroyInstance();
-        FileUtils::getInstance()->addSearchPath(repository + "/tests/gui/data");
-        FileUtils::getInstance()->addSearchPath(repository);
-        FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
-        Localization::getInstance().addStringsFromBundle(repository + "/GameResources/Localization/gui.str");
-        Localization::getInstance().setLanguage("en");
+        if (!openWindow("script interface")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
+        useGuiResources(true);
         scene = guitest::TestScene::create(nullptr);
         ASSERT_NE(scene, nullptr);
         director->runWithScene(scene);
@@ -71,10 +50,7 @@ protected:
         StoryManager::getInstance().stopCampaign();
         StoryManager::getInstance().update(0.0f);
         StoryInterface::set(nullptr);
-        Director::destroyInstance();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        FileUtils::destroyInstance();
-        view->release();
+        closeWindow();
         storage.reset();
     }
 
@@ -102,15 +78,8 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    void saveScreenshot(const std::string& name)
-    {
-        testsupport::saveWindowPicture(repository, "ScriptInterfaceDrawn", name);
-    }
+    void saveScreenshot(const std::string& name) { DrawnGuiTest::saveScreenshot("ScriptInterfaceDrawn", name); }
 
-    std::string repository;
-    GLViewImpl* view = nullptr;
-    Director* director = nullptr;
-    std::unique_ptr<testsupport::TempStorage> storage;
     guitest::TestScene* scene = nullptr;
     GameStoryInterface ui;
 };

@@ -55,29 +55,42 @@ inline void drawScene(cocos2d::Director* director, cocos2d::Node* scene)
     glFinish();
 }
 
+// Opens a window of w × h pixels on `backend` ("egl": off-screen, "glfw": a window), its
+// design resolution the same size, and makes it the director's view. Null when this machine
+// cannot open one; `whyNot` then holds what the attempt logged. The view is retained.
+inline cocos2d::GLViewImpl* openTestView(const char* backend, const std::string& title, int w, int h,
+                                         std::string& whyNot)
+{
+    cocos2d::registerEngineDrawing();
+    const char* previous = std::getenv("QZ_GL_BACKEND");
+    const std::string saved = previous ? previous : "";
+    ::setenv("QZ_GL_BACKEND", backend, 1);
+    testing::internal::CaptureStderr();
+    cocos2d::GLViewImpl* view = cocos2d::GLViewImpl::createWithRect(title, cocos2d::Rect(0, 0, float(w), float(h)));
+    whyNot = testing::internal::GetCapturedStderr();
+    if (previous)
+        ::setenv("QZ_GL_BACKEND", saved.c_str(), 1);
+    else
+        ::unsetenv("QZ_GL_BACKEND");
+    if (!view) return nullptr;
+    view->retain();
+    view->setDesignResolutionSize(float(w), float(h), cocos2d::ResolutionPolicy::FIXED_HEIGHT);
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    director->setOpenGLView(view);
+    director->setProjection();
+    return view;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     static constexpr int kSize = 64;
 
     void SetUp() override
     {
-        cocos2d::registerEngineDrawing();
-        const char* previous = std::getenv("QZ_GL_BACKEND");
-        const std::string saved = previous ? previous : "";
-        ::setenv("QZ_GL_BACKEND", "egl", 1);
-        testing::internal::CaptureStderr();
-        view = cocos2d::GLViewImpl::createWithRect("render test", cocos2d::Rect(0, 0, kSize, kSize));
-        const std::string logged = testing::internal::GetCapturedStderr();
-        if (previous)
-            ::setenv("QZ_GL_BACKEND", saved.c_str(), 1);
-        else
-            ::unsetenv("QZ_GL_BACKEND");
+        std::string logged;
+        view = openTestView("egl", "render test", kSize, kSize, logged);
         if (!view) GTEST_SKIP() << "no off-screen GL context on this machine: " << logged;
-        view->retain();
-        view->setDesignResolutionSize(kSize, kSize, cocos2d::ResolutionPolicy::FIXED_HEIGHT);
         director = cocos2d::Director::getInstance();
-        director->setOpenGLView(view);
-        director->setProjection();
         scene = cocos2d::Scene::create();
         scene->retain();
     }

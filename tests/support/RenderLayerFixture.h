@@ -14,6 +14,7 @@
 #include "app/Game.h"
 #include "cocos2d.h"
 #include "elements/ParticleBehaviour.h"
+#include "platform/RenderFixture.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
@@ -120,28 +121,10 @@ protected:
     // Opens the drawing surface: "egl" (off-screen) or "glfw" (a window). False: skip.
     bool openView(const char* backend)
     {
-        cocos2d::registerEngineDrawing();
         cocos2d::Director::destroyInstance();
-        const char* previous = std::getenv("QZ_GL_BACKEND");
-        const std::string saved = previous != nullptr ? previous : "";
-        ::setenv("QZ_GL_BACKEND", backend, 1);
-        testing::internal::CaptureStderr();
-        view =
-            cocos2d::GLViewImpl::createWithRect("render layer test", cocos2d::Rect(0, 0, float(width), float(height)));
-        const std::string logged = testing::internal::GetCapturedStderr();
-        if (previous != nullptr)
-            ::setenv("QZ_GL_BACKEND", saved.c_str(), 1);
-        else
-            ::unsetenv("QZ_GL_BACKEND");
-        if (view == nullptr) {
-            skipReason = logged;
-            return false;
-        }
-        view->retain();
-        view->setDesignResolutionSize(float(width), float(height), cocos2d::ResolutionPolicy::FIXED_HEIGHT);
+        view = render_test::openTestView(backend, "render layer test", int(width), int(height), skipReason);
+        if (view == nullptr) return false;
         director = cocos2d::Director::getInstance();
-        director->setOpenGLView(view);
-        director->setProjection();
         cocos2d::FileUtils::destroyInstance();
         cocos2d::FileUtils::getInstance()->addSearchPath(repository);
         device::setScreenSizeInPixels(float(view->getFrameSize().width), float(view->getFrameSize().height));

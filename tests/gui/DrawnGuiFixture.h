@@ -1,0 +1,71 @@
+#pragma once
+// A GUI test drawn in a window of the game's design size: the window (off-screen by default),
+// the director, a throw-away storage and the GUI's resources. Tests skip where no window opens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "desktop/FileUtils.h"
+#include "foundation/Localization.h"
+#include "platform/RenderFixture.h"
+#include "support/TempStorage.h"
+#include "support/WindowPicture.h"
+
+namespace guitest {
+
+class DrawnGuiTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 1152;
+    static constexpr int kHeight = 648;
+
+    // Opens the window on `backend` ("egl": off-screen, "glfw": a window) with a fresh director
+    // and storage. False when this machine cannot; `whyNot` then says what the attempt logged.
+    bool openWindow(const char* title, const char* backend = "egl")
+    {
+        repository = std::filesystem::current_path().string();
+        cocos2d::Director::destroyInstance();
+        view = render_test::openTestView(backend, title, kWidth, kHeight, whyNot);
+        if (view == nullptr) return false;
+        storage = std::make_unique<testsupport::TempStorage>();
+        director = cocos2d::Director::getInstance();
+        return true;
+    }
+
+    // Search paths (the GUI test data when asked, the repository, the GUI folder) and English texts.
+    void useGuiResources(bool withTestData)
+    {
+        cocos2d::FileUtils::destroyInstance();
+        if (withTestData) cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/tests/gui/data");
+        cocos2d::FileUtils::getInstance()->addSearchPath(repository);
+        cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+        Localization::getInstance().addStringsFromBundle(repository + "/GameResources/Localization/gui.str");
+        Localization::getInstance().setLanguage("en");
+    }
+
+    // Drops the director, the released nodes, the search paths and the window; the storage
+    // stays until the test lets it go.
+    void closeWindow()
+    {
+        if (view == nullptr) return;
+        cocos2d::Director::destroyInstance();
+        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        cocos2d::FileUtils::destroyInstance();
+        view->release();
+        view = nullptr;
+    }
+
+    void saveScreenshot(const std::string& suite, const std::string& name)
+    {
+        testsupport::saveWindowPicture(repository, suite, name);
+    }
+
+    std::string repository;
+    std::string whyNot;
+    cocos2d::GLViewImpl* view = nullptr;
+    cocos2d::Director* director = nullptr;
+    std::unique_ptr<testsupport::TempStorage> storage;
+};
+
+} // namespace guitest
