@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,33 @@ T factOf(const std::vector<T>& table, uint16_t element)
     return element < table.size() ? table[element] : T();
 }
 
+// Particle records lie wherever the pool put them, so a pass that walks many of them asks for
+// each a few places before it reads it. The helpers are inlined by force: a call that only
+// asks for memory has no effect the compiler keeps, and it would drop the call.
+constexpr size_t kRecordLookAhead = 8;
+constexpr int64_t kRowLookAhead = 8;
+
+[[gnu::always_inline]] inline void prefetchRecord(const Particle* p)
+{
+    __builtin_prefetch(&p->descriptor);
+    __builtin_prefetch(&p->velocity);
+}
+
+// Asks for the cell two look-aheads above the bottom of a column walk going down from y, and
+// for the particle record of the cell one look-ahead down (its cell was asked for earlier).
+[[gnu::always_inline]] inline void prefetchColumn(const ParticleGrid& grid, uint32_t x, int64_t y, int64_t bottom)
+{
+    Particle* const* cells = grid.cellData();
+    if (y - 2 * kRowLookAhead >= bottom) {
+        __builtin_prefetch(&cells[grid.cellIndex(x, static_cast<uint32_t>(y - 2 * kRowLookAhead))]);
+    }
+    if (y - kRowLookAhead >= bottom) {
+        if (const Particle* p = cells[grid.cellIndex(x, static_cast<uint32_t>(y - kRowLookAhead))]) {
+            __builtin_prefetch(&p->transitionLevel);
+        }
+    }
+}
+
 float cutBelow(float v, float limit)
 {
     return std::fabs(v) < limit ? 0.0f : v;
@@ -158,7 +186,13 @@ void runVelocityPass(ParticleGrid& grid)
         return !(px < 0.0f || py < 0.0f || px >= width || py >= height);
     };
     for (SpatialHashCell* spatial : grid.steppedCells) {
-        for (Particle* p : spatial->particles) {
+        const CommittedParticles& list = spatial->particles;
+        const size_t count = list.size();
+        for (size_t k = 0; k < count; ++k) {
+            if (k + kRecordLookAhead < count) {
+                prefetchRecord(list[k + kRecordLookAhead]);
+            }
+            Particle* p = list[k];
             const ParticleDescriptor* d = p->descriptor;
             if (d == nullptr || !d->dynamic) {
                 continue;
@@ -292,8 +326,8 @@ struct FluidBoundary {
 // Scratch of the pass, sized to the largest board seen and kept between steps.
 struct FluidScratch {
     std::vector<uint8_t> fluid;
-    std::vector<uint8_t> visited;
-    std::vector<std::pair<uint32_t, uint32_t>> stack;
+    std::vector<uint8_t> marks;
+    std::vector<uint32_t> stack;
     std::vector<std::vector<FluidBoundary>> bodies;
     std::vector<Particle*> surface;
     size_t bodyCount = 0;
@@ -447,64 +481,63 @@ void runFluidLevelling(ParticleGrid& grid)
         return;
     }
     FluidScratch& scratch = fluidScratch();
-    // Marks by grid cell index, padding included.
+    // One mark per grid cell index, padding included: a fluid cell no body has taken yet, a
+    // taken one, or anything else.
+    constexpr uint8_t kOther = 0;
+    constexpr uint8_t kFluid = 1;
+    constexpr uint8_t kTaken = 2;
     const uint8_t shift = grid.getRowShift();
-    scratch.visited.assign(grid.getCellCount(), 0);
+    const uint32_t columnMask = (1u << shift) - 1u;
+    const uint32_t cellCount = grid.getCellCount();
+    scratch.marks.assign(cellCount, kOther);
     scratch.bodyCount = 0;
     Particle* const* cells = grid.cellData();
     const uint16_t* elements = grid.elementData();
     const std::vector<uint8_t>& fluid = elementTable(
         scratch.fluid, [](const ParticleDescriptor& d) -> uint8_t { return d.props.test(ElementProperty::Fluid); });
-    auto isFluidAt = [&](uint32_t i) { return factOf(fluid, elements[i]) != 0; };
-    uint8_t* visited = scratch.visited.data();
+    uint8_t* marks = scratch.marks.data();
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint32_t row = y << shift;
+        for (uint32_t x = 0; x < width; ++x) {
+            marks[row + x] = factOf(fluid, elements[row + x]) != 0 ? kFluid : kOther;
+        }
+    }
     // Beyond the edges the grid holds its outside particle: never free.
     auto isFree = [&](uint32_t x, uint32_t y) {
         return x < width && y < height && elements[(y << shift) + x] == ElementIndex::Empty;
     };
 
-    // Seeds are taken in row order from the bottom, each row from the left: the first
-    // unvisited fluid cell after the last seed. Cells before it stay as they were (nothing
-    // moves until every body is collected), so the search goes on from there.
-    uint32_t sx = 0;
-    uint32_t sy = 0;
-    while (true) {
-        bool found = false;
-        for (; sy < height && !found; ++sy) {
-            const uint32_t row = sy << shift;
-            for (; sx < width; ++sx) {
-                if (visited[row + sx] == 0 && isFluidAt(row + sx)) {
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) {
-                sx = 0;
-            }
-        }
-        if (!found) {
+    // Seeds are taken in row order from the bottom, each row from the left: the first fluid
+    // cell no body has taken, after the last seed. Cells before it stay as they were (nothing
+    // moves until every body is collected), so the search goes on from there. Rows follow
+    // each other in the index order, and padding is never fluid.
+    uint32_t next = 0;
+    while (next < cellCount) {
+        const void* found = std::memchr(marks + next, kFluid, cellCount - next);
+        if (found == nullptr) {
             break;
         }
-        --sy; // the loop stepped past the seed's row
+        const uint32_t seed = static_cast<uint32_t>(static_cast<const uint8_t*>(found) - marks);
+        next = seed + 1;
         if (scratch.bodies.size() <= scratch.bodyCount) {
             scratch.bodies.emplace_back();
         }
         std::vector<FluidBoundary>& body = scratch.bodies[scratch.bodyCount++];
         body.clear();
 
-        // Depth first; a cell is marked when taken, as it may be pushed more than once.
+        // Depth first; a cell is marked when taken, as it may be pushed more than once. Only
+        // fluid cells are pushed: anything else would be taken off the stack and dropped.
         scratch.stack.clear();
-        scratch.stack.emplace_back(sx, sy);
+        scratch.stack.push_back(seed);
         while (!scratch.stack.empty()) {
-            const auto [x, y] = scratch.stack.back();
+            const uint32_t i = scratch.stack.back();
             scratch.stack.pop_back();
-            const uint32_t i = (y << shift) + x;
-            if (visited[i] != 0) {
+            if (marks[i] != kFluid) {
                 continue;
             }
-            visited[i] = 1;
-            if (!isFluidAt(i)) {
-                continue;
-            }
+            marks[i] = kTaken;
+            const uint32_t x = i & columnMask;
+            const uint32_t y = i >> shift;
             FluidBoundary record;
             record.up = isFree(x, y + 1);
             record.down = isFree(x, y - 1u);
@@ -515,8 +548,8 @@ void runFluidLevelling(ParticleGrid& grid)
                 body.push_back(record);
             }
             auto push = [&](uint32_t nx, uint32_t ny) {
-                if (nx < width && ny < height && visited[(ny << shift) + nx] == 0) {
-                    scratch.stack.emplace_back(nx, ny);
+                if (nx < width && ny < height && marks[(ny << shift) + nx] == kFluid) {
+                    scratch.stack.push_back((ny << shift) + nx);
                 }
             };
             push(x - 1u, y);
@@ -524,7 +557,6 @@ void runFluidLevelling(ParticleGrid& grid)
             push(x, y - 1u);
             push(x, y + 1);
         }
-        ++sx;
     }
     for (size_t i = 0; i < scratch.bodyCount; ++i) {
         levelBody(grid, scratch.bodies[i], scratch.surface);
@@ -555,6 +587,7 @@ void applyLevels(ParticleGrid& grid, const TransitionDepot::LevelList& levels, u
 {
     size_t k = 0;
     for (int64_t y = top; y >= bottom; --y, ++k) {
+        prefetchColumn(grid, x, y, bottom);
         Particle* p = grid.getParticle(x, static_cast<uint32_t>(y));
         if (p == nullptr || p->descriptor == nullptr || p->transX) {
             continue;
@@ -580,6 +613,7 @@ void applyLevels(ParticleGrid& grid, const TransitionDepot::LevelList& levels, u
 void resetRun(ParticleGrid& grid, uint32_t x, int64_t top, int64_t bottom)
 {
     for (int64_t y = top; y >= bottom; --y) {
+        prefetchColumn(grid, x, y, bottom);
         Particle* p = grid.getParticle(x, static_cast<uint32_t>(y));
         if (p != nullptr && p->descriptor != nullptr && p->transitionLevel != -1) {
             p->transitionLevel = -1;

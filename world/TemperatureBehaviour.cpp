@@ -25,6 +25,8 @@ using qz::tools::JSONNode;
 namespace {
 
 constexpr float kExchangeRate = 0.05f;
+// How many cells ahead the clamp asks for the particle records it will read.
+constexpr uint32_t kBandLookAhead = 16;
 
 // The pairing parities, one per direction, shared by every field.
 bool horizontalParity = true;
@@ -201,6 +203,12 @@ void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
     for (uint32_t y = begin; y < end; ++y) {
         const uint32_t row = y << shift;
         for (uint32_t x = 0; x < width; ++x) {
+            // The particles' bands are read a few cells ahead of their use: the records lie
+            // wherever the pool put them, so each one is a fetch from memory.
+            if (elements != nullptr && x + kBandLookAhead < width &&
+                elements[row + x + kBandLookAhead] != ElementIndex::Empty) {
+                __builtin_prefetch(&cells[row + x + kBandLookAhead]->lowThreshold);
+            }
             float t = field[row + x];
             // Empty cells are told by the element array; only particles are read.
             const Particle* p = elements == nullptr                        ? particleAt(cells, x, y)
