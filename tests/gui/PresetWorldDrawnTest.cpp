@@ -2,13 +2,16 @@
 // each created through the new-world dialog at the smallest size of its list, its script run
 // for half a second under the gameplay scene, then the picture read back: water is blue, leaves
 // green, soil and wood brown, lava glows, stone is grey where the script built them. Pictures go
-// to build/screenshots/PresetWorldDrawn/. Skips without an off-screen GL context.
+// to build/screenshots/PresetWorldDrawn/. The backdrops the recipes lay show too: black behind
+// the maze, a light grid of cells under the pixel art. Skips without an off-screen GL context.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GuiFixture.h"
@@ -52,6 +55,10 @@ const Look kBluishWall{"a blue-grey wall", [](const Pixel& p) { return p.b > p.r
 const Look kDark{"a dark corridor", [](const Pixel& p) { return p.r < 60 && p.g < 60 && p.b < 60; }};
 const Look kYellow{"battery yellow", [](const Pixel& p) { return p.r > 150 && p.g > 120 && p.b < p.r - 80; }};
 const Look kBright{"a lamp's white", [](const Pixel& p) { return p.r > 200 && p.g > 200; }};
+const Look kBlack{"the black backdrop", [](const Pixel& p) { return p.r < 12 && p.g < 12 && p.b < 12; }};
+const Look kGridPaper{"the light grid backdrop", [](const Pixel& p) {
+                          return p.r > 190 && p.g > 190 && p.b > 200 && p.b >= p.r && p.b - p.r < 30;
+                      }};
 
 struct Probe {
     uint32_t x, y;
@@ -64,7 +71,17 @@ struct DrawnPreset {
     // Presses of the next-size arrow from the dialog's default to the smallest size.
     int presses;
     std::vector<Probe> probes;
+    // Neighbouring cells that must not look the same (a backdrop's grid).
+    std::vector<std::pair<Probe, Probe>> differing = {};
 };
+
+// Test and picture names: the preset's name without its spaces ("PixelArt").
+std::string plainName(const char* name)
+{
+    std::string plain(name);
+    plain.erase(std::remove(plain.begin(), plain.end(), ' '), plain.end());
+    return plain;
+}
 
 void PrintTo(const DrawnPreset& preset, std::ostream* out)
 {
@@ -83,9 +100,15 @@ const std::vector<DrawnPreset>& drawnPresets()
         {"Dinosaurs", 14, 2, {{25, 3, &kWater}, {56, 7, &kLeaves}}},
         {"HumanJobs", 9, 1, {{43, 2, &kWater}, {7, 12, &kGrey}}},
         {"Runner", 8, 2, {{10, 4, &kBrown}, {41, 6, &kGrey}}},
-        {"Pacman", 6, 0, {{12, 11, &kBluishWall}, {20, 5, &kDark}}},
+        {"Pacman", 6, 0, {{12, 11, &kBluishWall}, {20, 5, &kDark}, {35, 17, &kBlack}}},
         {"GhostBusters", 4, 0, {{44, 15, &kBrown}, {4, 13, &kGrey}}},
         {"Laser", 5, 0, {{109, 6, &kBright}, {116, 21, &kGrey}}},
+        // No script: the recipe lays the grid under the empty board.
+        {"Pixel Art",
+         3,
+         2,
+         {{10, 10, &kGridPaper}, {30, 20, &kGridPaper}, {50, 5, &kGridPaper}},
+         {{{10, 10, &kGridPaper}, {11, 10, &kGridPaper}}, {{20, 20, &kGridPaper}, {20, 21, &kGridPaper}}}},
     };
     return table;
 }
@@ -95,7 +118,8 @@ protected:
     void SetUp() override
     {
         setUpNewWorld({"SHOWED_CREATE_CONTROLS", "FTUE_PRESET_TRELLOW_DONE", "FTUE_PRESET_AVATAR_DONE",
-                       "FTUE_PRESET_RUNNER_DONE", "FTUE_PRESET_PACMAN_DONE", "FTUE_PRESET_LASER_DONE"},
+                       "FTUE_PRESET_RUNNER_DONE", "FTUE_PRESET_PACMAN_DONE", "FTUE_PRESET_LASER_DONE",
+                       "FTUE_PRESET_PIXEL_ART_DONE"},
                       true);
         // The backgrounds and the scripts live in the storage, as the game copies them at launch.
         copyBackgroundsToStorage();
@@ -153,8 +177,15 @@ TEST_P(PresetWorldDrawn, TheTerrainShowsItsColoursWhereTheScriptBuiltIt)
         mode->updateHR(kTick);
         step(1);
     }
+    // A pixel-art world opens with its palette over the board; the player closes it from the bar.
+    BasePopup* palette = gameplay->getPopupStack().getTop();
+    if (palette != nullptr && palette->layoutName() == "ElementScreen") {
+        clickAt(gameplay->findControl("top/TopBar/Element"));
+        step(30);
+        EXPECT_EQ(gameplay->getPopupStack().getTop(), nullptr) << "the palette closed";
+    }
     drawFrame();
-    saveScreenshot(preset.name, "PresetWorldDrawn");
+    saveScreenshot(plainName(preset.name), "PresetWorldDrawn");
     for (const Probe& probe : preset.probes) {
         const cocos2d::Vec2 at =
             mode->getCamera()->worldToScreen(cocos2d::Vec2(float(probe.x) + 0.5f, float(probe.y) + 0.5f));
@@ -164,9 +195,16 @@ TEST_P(PresetWorldDrawn, TheTerrainShowsItsColoursWhereTheScriptBuiltIt)
         EXPECT_TRUE(probe.look->matches(seen))
             << "cell " << probe.x << ", " << probe.y << " should look " << probe.look->name << ": " << seen;
     }
+    for (const auto& pair : preset.differing) {
+        const Pixel a = cellPixel(pair.first.x, pair.first.y);
+        const Pixel b = cellPixel(pair.second.x, pair.second.y);
+        EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 8)
+            << "cells " << pair.first.x << ", " << pair.first.y << " and " << pair.second.x << ", " << pair.second.y
+            << " are told apart: " << a << " / " << b;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, PresetWorldDrawn, testing::ValuesIn(drawnPresets()),
-                         [](const testing::TestParamInfo<DrawnPreset>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DrawnPreset>& info) { return plainName(info.param.name); });
 
 } // namespace

@@ -370,8 +370,8 @@ TEST_F(BackgroundPickerTest, SevenBackgroundsMakeThreeRowsAndAChoiceClosesTheCon
 TEST_F(BackgroundPickerTest, AWorldOfAPresetIsOfferedThePresetsListOnly)
 {
     for (const char* name : {"Meadow", "NightCity", "Dunes"}) addBackground(name, name);
-    // The game's exceptions file gives the pixel-art worlds the night city alone.
-    EXPECT_EQ(BackgroundScreen::namesFor("Pixelart"), std::vector<std::string>{"NightCity"});
+    // The game's exceptions file gives the pixel-art worlds their grid and the night city.
+    EXPECT_EQ(BackgroundScreen::namesFor("Pixelart"), (std::vector<std::string>{"pixelArtGrid", "NightCity"}));
     std::vector<std::string> all = BackgroundScreen::namesFor("Free");
     std::sort(all.begin(), all.end());
     EXPECT_EQ(all, (std::vector<std::string>{"Dunes", "Meadow", "NightCity"}));

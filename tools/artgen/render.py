@@ -17,6 +17,8 @@ GameResources/Graphics/Backgrounds/<Name>.json     background descriptions and t
     NightCity   a pixel-perfect skyline whose windows light up at night
     Cavern      a rock wall repeated up the whole board, no sky
     Dunes       desert dunes under a hot sky
+    black       plain black over the whole board, no sky (the maze worlds)
+    pixelArtGrid  a light checker, one picture pixel a cell, in blocks of 8 (the pixel-art worlds)
 """
 import json
 import math
@@ -284,6 +286,20 @@ def dunes_near(x, y):
     return mix((196, 146, 90, 255), (240, 204, 150, 255), max(0.0, min(1.0, light)))
 
 
+def black(x, y):
+    """4 x 4, opaque black: laid on every cell of the board."""
+    return (0, 0, 0, 255)
+
+
+def pixel_art_grid(x, y):
+    """16 x 16, one pixel a cell: neighbouring cells alternate between two close tones, and blocks
+    of 8 x 8 cells alternate between a cooler and a warmer pair, so a painter can count cells."""
+    block = ((x // 8) + (y // 8)) % 2
+    cell = (x + y) % 2
+    tones = [((226, 230, 238, 255), (240, 243, 248, 255)), ((216, 220, 230, 255), (232, 235, 242, 255))]
+    return tones[block][cell]
+
+
 def layer(path, depth, horizon_offset, scale_x, scale_y, **extra):
     entry = {"path": path, "depth": depth, "horizonOffset": horizon_offset, "scaleX": scale_x, "scaleY": scale_y}
     entry.update(extra)
@@ -326,6 +342,32 @@ DESCRIPTIONS = {
         "clouds-enabled": False,
         "sun-moon-enabled": False,
     },
+    "black": {
+        "name": "Black",
+        "layers": [layer("black_fill", 0.0, 0, 1.0, 1.0, verticalRepeat=True, pixelPerfect=True)],
+        "ground-color": [0, 0, 0, 255],
+        "sky-color": [0, 0, 0, 255],
+        "interpolation-point": 1.0,
+        "interpolation-lower-offset": 0.0,
+        "sun-moon-layer": 0,
+        "sky-enabled": False,
+        "shooting-star-enabled": False,
+        "clouds-enabled": False,
+        "sun-moon-enabled": False,
+    },
+    "pixelArtGrid": {
+        "name": "Pixel Grid",
+        "layers": [layer("pixelArtGrid_cells", 0.0, 0, 1.0, 1.0, verticalRepeat=True, pixelPerfect=True)],
+        "ground-color": [232, 235, 242, 255],
+        "sky-color": [232, 235, 242, 255],
+        "interpolation-point": 1.0,
+        "interpolation-lower-offset": 0.0,
+        "sun-moon-layer": 0,
+        "sky-enabled": False,
+        "shooting-star-enabled": False,
+        "clouds-enabled": False,
+        "sun-moon-enabled": False,
+    },
     "Dunes": {
         "name": "Dunes",
         "layers": [
@@ -349,6 +391,8 @@ PICTURES = [
     ("Cavern_wall", 64, 64, cavern_wall),
     ("Dunes_far", 256, 128, dunes_far),
     ("Dunes_near", 256, 128, dunes_near),
+    ("black_fill", 4, 4, black),
+    ("pixelArtGrid_cells", 16, 16, pixel_art_grid),
 ]
 
 
