@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "StoryPlayFixture.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/editor/PresetRecipes.h"
 #include "gui/online/WorldsGallery.h"
 #include "modes/GameModeCreate.h"
 #include "modes/tools/GameBoardTool.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
 
 using namespace cocos2d;
 
@@ -110,6 +113,67 @@ protected:
         for (const std::string& call : host.calls) EXPECT_EQ(call.rfind("tutorial:", 0), std::string::npos) << call;
     }
 
+    // The "Free" tutorial on a world too small to zoom into, played through.
+    void playSmallFreeTutorial()
+    {
+        create("Free", 60.0f, 40.0f);
+        readDialogue();
+        stroke(Vec2(15, 20), Vec2(25, 20));
+        pressNotice();
+        pickInToolMenu("ButtonTool1");
+        stroke(Vec2(10, 30), Vec2(40, 30));
+        frames(0.5f);
+        clickBar("Eraser");
+        stroke(Vec2(10, 2), Vec2(40, 2));
+        pressNotice();
+        readDialogue();
+    }
+    // The element picker opened from the bar: the category's tab, then the element's button
+    // (the list dragged along to it when it lies beyond the view).
+    void pickElement(const std::string& category, const std::string& element)
+    {
+        clickBar("Element");
+        auto* picker = dynamic_cast<ElementScreen*>(waitForPopup("ElementScreen", 2.0f));
+        ASSERT_NE(picker, nullptr);
+        frames(0.5f);
+        if (ElementScreen::s_selectedCategory != category) {
+            Node* tab = nullptr;
+            for (Node* item : picker->getTabItems())
+                if (item->getName() == category) tab = item->getChildByName("Button");
+            ASSERT_NE(tab, nullptr) << category;
+            tapAt(centre(tab));
+            frames(0.3f);
+        }
+        Node* button = nullptr;
+        size_t index = 0;
+        const std::vector<Node*>& items = picker->getListItems();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i]->getName() == element) {
+                button = items[i]->getChildByName("ButtonElement");
+                index = i;
+            }
+        ASSERT_NE(button, nullptr) << element;
+        auto* list = picker->getControl<ui::ScrollView>("top_left/ScrollElements");
+        ASSERT_NE(list, nullptr);
+        const Vec2 low = list->convertToWorldSpace(Vec2::ZERO);
+        const float right = low.x + list->getContentSize().width;
+        if (centre(button).x < low.x || centre(button).x > right) {
+            list->jumpToPercentHorizontal(100.0f * float(index) / float(std::max<size_t>(1, items.size() - 1)));
+            frames(0.2f);
+        }
+        tapAt(centre(button));
+        frames(0.3f);
+        EXPECT_EQ(mode->getTool()->getElement(), StringHash(element));
+        if (top() == picker) clickBar("Element");
+        frames(0.3f);
+        EXPECT_EQ(top(), nullptr) << "the picker closed";
+    }
+    static Vec2 centre(Node* node)
+    {
+        const Size size = node->getContentSize();
+        return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    }
+
     GameMode* mode = nullptr;
     WorldsGallery::Services saved;
 };
@@ -156,18 +220,57 @@ TEST_F(PresetTutorials, FreeWorldShowsTheBrushTheLineTheEraserAndTheView)
 // cannot happen.
 TEST_F(PresetTutorials, FreeWorldTooSmallToZoomEndsWithoutTheView)
 {
-    create("Free", 60.0f, 40.0f);
-    readDialogue();
-    stroke(Vec2(15, 20), Vec2(25, 20));
-    pressNotice();
-    pickInToolMenu("ButtonTool1");
-    stroke(Vec2(10, 30), Vec2(40, 30));
-    frames(0.5f);
-    clickBar("Eraser");
-    stroke(Vec2(10, 2), Vec2(40, 2));
-    pressNotice();
-    readDialogue();
+    playSmallFreeTutorial();
     expectFinished("Free", "Free - Done", 60.0f, 40.0f);
+}
+
+// The tutorial's script stays the story's campaign for the rest of the run; in the next run a
+// "Free" world has no script, and a victory element the player powers there ends the editor's own
+// empty level.
+TEST_F(PresetTutorials, InALaterRunAPoweredVictoryElementWinsAFreeWorldsOwnLevel)
+{
+    playSmallFreeTutorial();
+    ASSERT_TRUE(waitUntil([&] { return !tutorialRunning(); }, 5.0f));
+    ASSERT_NE(campaign(), nullptr);
+    EXPECT_EQ(campaign()->getType(), StoryCampaign::SCRIPT);
+
+    // By the next run the player has reached the level that offers wire and batteries. The
+    // program ends with the profile saved; the new run starts from the save, with no campaign.
+    profile->setLevel(2);
+    std::unique_ptr<qz::tools::JSONNode> saved(profile->serialize());
+    director->replaceScene(Scene::create());
+    step(2);
+    scene = nullptr;
+    EXPECT_EQ(campaign(), nullptr) << "leaving the world ends its script";
+    StoryManager::getInstance().update(0.0f);
+    auto restarted = std::make_shared<Profile>();
+    ASSERT_TRUE(restarted->deserialize(saved.get()));
+    ProfileManager::getInstance().setCurrentProfile(restarted);
+    host.calls.clear();
+
+    create("Free", 120.0f, 80.0f);
+    frames(0.5f);
+    EXPECT_EQ(campaign(), nullptr) << "no tutorial a second time, and no other script";
+    EXPECT_EQ(top(), nullptr);
+
+    // The goal, a wire drawn up to it and a battery drawn up to the wire's far end, each picked
+    // in the element picker.
+    pickElement("electricity", "E.Victory");
+    tapBoard(60, 20);
+    EXPECT_GT(count("E.Victory"), 0);
+    EXPECT_EQ(campaign(), nullptr) << "an unpowered goal wins nothing";
+    pickElement("solids", "Metal");
+    stroke(Vec2(30, 20), Vec2(60, 20));
+    EXPECT_GT(count("Metal"), 0);
+    pickElement("electricity", "Battery");
+    stroke(Vec2(24, 20), Vec2(30, 20), 4);
+    EXPECT_GT(count("Battery"), 0);
+
+    ASSERT_TRUE(waitUntil([&] { return level() != nullptr && level()->isEnded(); }, 10.0f))
+        << "the battery's pulse reaches the goal along the wire";
+    EXPECT_EQ(campaign()->getType(), StoryCampaign::CREATE_PLACEHOLDER);
+    EXPECT_TRUE(level()->getBlocks().empty()) << "the editor's empty level";
+    EXPECT_EQ(host.screens(), std::vector<std::string>{"VictoryScreen"});
 }
 
 TEST_F(PresetTutorials, MusicWorldPaintsNotesPicksTheSmallestBrushAndWalksTheStage)
