@@ -15,6 +15,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -22,6 +23,13 @@
 #include "bench/GameElements.h"
 #include "foundation/JSONNode.h"
 #include "foundation/ThreadsManager.h"
+#include "world/BoardPasses.h"
+#include "world/GameBoard.h"
+#include "world/GlobalBehaviour.h"
+#include "render/PointSpriteManager.h"
+#include "world/TemperatureBehaviour.h"
+#include "world/WeatherField.h"
+#include "elements/ElectroField.h"
 #include "world/ParticleGrid.h"
 
 namespace {
@@ -135,6 +143,65 @@ void sceneArguments(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_BoardScene)->Apply(sceneArguments)->Iterations(kSteps)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same step taken apart: the wall-clock milliseconds per step of each stage, in the order
+// the board takes them (rules_ms: committing and stepping the awake spatial cells; the passes;
+// rest_ms: sprites, electricity, weather and global behaviours). 1024 x 512 only.
+void BM_BoardScenePasses(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const Scene scene = static_cast<Scene>(state.range(0));
+    const int workers = static_cast<int>(state.range(1));
+    auto board = buildScene(scene, 1024, 512);
+    useWorkers(workers);
+    board->update(kStepTime);
+    ParticleGrid& grid = *board->getGrid();
+    enum Stage { Rules, Velocity, Swap, Levelling, Surface, Temperature, Rest, StageCount };
+    double spent[StageCount] = {};
+    for (auto _ : state) {
+        Clock::time_point mark = Clock::now();
+        auto lap = [&](Stage stage) {
+            const Clock::time_point now = Clock::now();
+            spent[stage] += std::chrono::duration<double, std::milli>(now - mark).count();
+            mark = now;
+        };
+        grid.commitChanges(false);
+        grid.step(kStepTime);
+        grid.commitChanges(true);
+        lap(Rules);
+        board->getPointSprites()->update(kStepTime);
+        lap(Rest);
+        boardpasses::runVelocityPass(grid);
+        lap(Velocity);
+        boardpasses::runDensitySwap(grid);
+        lap(Swap);
+        boardpasses::runFluidLevelling(grid);
+        lap(Levelling);
+        boardpasses::runSurfaceTransitions(grid);
+        lap(Surface);
+        board->getTemperature()->update(kStepTime);
+        lap(Temperature);
+        board->getElectroField()->update(kStepTime);
+        board->getWeather()->update(kStepTime);
+        for (const auto& behaviour : board->getGlobalBehaviours()) {
+            behaviour->update(kStepTime);
+        }
+        lap(Rest);
+    }
+    useWorkers(0);
+    const char* names[StageCount] = {"rules_ms",   "velocity_ms", "swap_ms", "level_ms",
+                                     "surface_ms", "temp_ms",     "rest_ms"};
+    for (int i = 0; i < StageCount; ++i) {
+        state.counters[names[i]] = spent[i] / static_cast<double>(state.iterations());
+    }
+    state.counters["workers"] = workers;
+}
+BENCHMARK(BM_BoardScenePasses)
+    ->ArgNames({"scene", "workers"})
+    ->ArgsProduct({{SandRain, Lake, Mixed}, {0, 1, 2}})
+    ->Iterations(kSteps)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A whole mixed 1024 x 512 world after one step.
 std::unique_ptr<GameBoard> fullWorld()

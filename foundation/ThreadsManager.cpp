@@ -4,6 +4,51 @@
 #include "platform/os/OsSystem.h"
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+
+// Set in the gate while threads may join the current run; the rest counts those that did.
+constexpr uint32_t kOpen = 0x80000000u;
+
+// How long a thread spins on a word it waits for before it sleeps: runs that follow each other
+// closely (the temperature passes) find the pool's threads awake, and a piece finishing on
+// another thread is seen at once.
+constexpr auto kSpin = std::chrono::microseconds(50);
+
+void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Waits until word no longer holds seen and returns what it holds.
+uint32_t waitForChange(const std::atomic<uint32_t>& word, uint32_t seen)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (uint32_t i = 1;; ++i) {
+        const uint32_t value = word.load(std::memory_order_acquire);
+        if (value != seen) {
+            return value;
+        }
+        if (i % 64 == 0 && std::chrono::steady_clock::now() - start > kSpin) {
+            break;
+        }
+        relax();
+    }
+    for (;;) {
+        word.wait(seen, std::memory_order_acquire);
+        const uint32_t value = word.load(std::memory_order_acquire);
+        if (value != seen) {
+            return value;
+        }
+    }
+}
+
+} // namespace
 
 ThreadsManager& ThreadsManager::getInstance()
 {
@@ -37,45 +82,108 @@ void ThreadsManager::startWith(unsigned reportedHardwareThreads)
     }
     m_workerCount = workerCountFor(reportedHardwareThreads);
     m_running.store(true);
-    m_participants = static_cast<uint8_t>(m_workerCount - 1);
-    m_start.arrivals = 0;
     // Successive draws of the caller's generator: a run is reproducible for a given seed.
-    m_firstWorkerRandom = static_cast<uint32_t>(qz::tools::rand());
-    m_jobs.emplace_back(); // worker 0's, run by the calling thread
+    m_sliceRandom.clear();
+    for (uint8_t i = 0; i < m_workerCount; ++i) {
+        m_sliceRandom.push_back(static_cast<uint32_t>(qz::tools::rand()));
+    }
+    const uint32_t generation = m_generation.load();
     for (uint8_t i = 1; i < m_workerCount; ++i) {
-        m_jobs.emplace_back();
-        const uint32_t seed = static_cast<uint32_t>(qz::tools::rand());
-        m_threads.emplace_back([this, i, seed] { workerLoop(i, seed); });
+        m_threads.emplace_back([this, generation] { workerLoop(generation); });
     }
 }
 
-void ThreadsManager::arrive(Barrier& barrier, uint8_t* reset, bool endsOnStop)
+void ThreadsManager::workerLoop(uint32_t seenGeneration)
 {
-    std::unique_lock<std::mutex> lock(barrier.mutex);
-    ++barrier.arrivals;
-    if (reset != nullptr) {
-        *reset = 0;
+    for (;;) {
+        seenGeneration = waitForChange(m_generation, seenGeneration);
+        if (!m_running.load()) {
+            return;
+        }
+        // Join the run if it is still open; one that closed meanwhile was done without us.
+        uint32_t gate = m_gate.load(std::memory_order_acquire);
+        bool joined = false;
+        while ((gate & kOpen) != 0 && !joined) {
+            joined = m_gate.compare_exchange_weak(gate, gate + 1, std::memory_order_acq_rel, std::memory_order_acquire);
+        }
+        if (!joined) {
+            continue;
+        }
+        // No run opens before this thread has left the one it joined (perhaps a later one
+        // than the generation it woke for).
+        seenGeneration = m_generation.load(std::memory_order_acquire);
+        takePieces();
+        m_left.fetch_add(1, std::memory_order_release);
+        m_left.notify_one();
     }
-    if (barrier.arrivals == m_participants + 1) {
-        barrier.condition.notify_all();
+}
+
+void ThreadsManager::takePieces()
+{
+    for (;;) {
+        const uint32_t index = m_next.fetch_add(1, std::memory_order_relaxed);
+        if (index >= m_count) {
+            return;
+        }
+        m_piece(*this, index);
+    }
+}
+
+void ThreadsManager::run(uint32_t count, Piece piece)
+{
+    m_count = count;
+    m_piece = piece;
+    m_left.store(0, std::memory_order_relaxed);
+    // Piece 0 is the calling thread's.
+    m_next.store(1, std::memory_order_relaxed);
+    const bool helped = !m_threads.empty() && count > 1;
+    if (helped) {
+        m_gate.store(kOpen, std::memory_order_release);
+        m_generation.fetch_add(1, std::memory_order_release);
+        m_generation.notify_all();
+    }
+    if (count > 0) {
+        piece(*this, 0);
+    }
+    takePieces();
+    if (!helped) {
         return;
     }
-    barrier.condition.wait(lock,
-                           [&] { return barrier.arrivals == m_participants + 1 || (endsOnStop && !m_running.load()); });
+    // Nobody joins from here on; wait for those that did to finish the pieces they took.
+    const uint32_t joined = m_gate.fetch_and(~kOpen, std::memory_order_acq_rel) & ~kOpen;
+    uint32_t left = m_left.load(std::memory_order_acquire);
+    while (left != joined) {
+        left = waitForChange(m_left, left);
+    }
 }
 
-void ThreadsManager::workerLoop(uint8_t index, uint32_t seed)
+void ThreadsManager::runSlice(ThreadsManager& pool, uint32_t index)
 {
-    qz::tools::srand(seed);
-    while (m_running.load()) {
-        arrive(m_start, nullptr, true);
-        if (!m_running.load()) {
-            break;
-        }
-        m_jobs[index](index, m_workerCount);
-        arrive(m_done);
-        arrive(m_exit);
-    }
+    const uint32_t own = qz::tools::randomState();
+    qz::tools::srand(pool.m_sliceRandom[index]);
+    (*pool.m_job)(static_cast<uint8_t>(index), pool.m_workerCount);
+    pool.m_sliceRandom[index] = qz::tools::randomState();
+    qz::tools::srand(own);
+}
+
+void ThreadsManager::runChunk(ThreadsManager& pool, uint32_t index)
+{
+    const uint32_t own = qz::tools::randomState();
+    qz::tools::srand(chunkSeed(pool.m_seed, index));
+    (*pool.m_task)(index);
+    qz::tools::srand(own);
+}
+
+uint32_t ThreadsManager::chunkSeed(uint32_t seed, uint32_t chunk)
+{
+    // Neighbouring chunks start far apart on the generator's cycle.
+    uint32_t h = seed ^ (chunk * 0x9E3779B9u);
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
 }
 
 void ThreadsManager::runOnAllWorkers(const Job& job)
@@ -83,55 +191,35 @@ void ThreadsManager::runOnAllWorkers(const Job& job)
     if (!m_running.load()) {
         return;
     }
-    if (m_participants > 0) {
-        for (uint8_t i = 1; i < m_workerCount; ++i) {
-            m_jobs[i] = job;
-        }
-        {
-            // No worker touches this counter before it has passed the start barrier below.
-            std::lock_guard<std::mutex> lock(m_done.mutex);
-            m_done.arrivals = 0;
-        }
-        arrive(m_start, nullptr, true);
-    }
-    // Slice 0 here, drawing from worker 0's generator: the same numbers as on a thread of its own.
-    const uint32_t callerRandom = qz::tools::randomState();
-    qz::tools::srand(m_firstWorkerRandom);
-    job(0, m_workerCount);
-    m_firstWorkerRandom = qz::tools::randomState();
-    qz::tools::srand(callerRandom);
+    m_job = &job;
+    run(m_workerCount, &runSlice);
+    m_job = nullptr;
 }
 
 void ThreadsManager::waitForWorkers()
 {
-    if (!m_running.load() || m_participants == 0) {
-        return;
-    }
-    // Workers reach the exit barrier only after leaving the done barrier, and the next start
-    // barrier only after leaving the exit barrier: the calling thread resets each counter
-    // inside the barrier before it.
-    arrive(m_done, &m_exit.arrivals);
-    arrive(m_exit, &m_start.arrivals);
+    // runOnAllWorkers returns with every slice done.
+}
+
+void ThreadsManager::runChunks(uint32_t chunkCount, uint32_t seed, const ChunkTask& task)
+{
+    m_task = &task;
+    m_seed = seed;
+    run(chunkCount, &runChunk);
+    m_task = nullptr;
 }
 
 void ThreadsManager::stop()
 {
     m_running.store(false);
-    for (size_t i = 0; i < m_jobs.size(); ++i) {
-        m_jobs[i] = nullptr;
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_start.mutex);
-        m_start.arrivals = 0;
-        m_start.condition.notify_all();
-    }
+    m_generation.fetch_add(1, std::memory_order_release);
+    m_generation.notify_all();
     for (std::thread& thread : m_threads) {
         if (thread.joinable()) {
             thread.join();
         }
     }
     m_threads.clear();
-    m_jobs.clear();
 }
 
 void ThreadsManager::computeRange(uint32_t total, uint8_t workerIndex, uint32_t workerCount, uint32_t& begin,

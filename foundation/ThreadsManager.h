@@ -1,20 +1,34 @@
 #pragma once
 // The pool of workers (at most two) that splits one job across every worker. The calling thread
-// is the first worker: it runs slice 0 itself (with that worker's own random generator) while
-// the pool's threads run the others, then waits for them. One job is in flight at a time: a run
-// is always runOnAllWorkers(job) followed at once by waitForWorkers(). Main thread only.
+// is the first worker: it opens the run and starts on the work at once; the pool's threads join
+// as soon as they wake and take whatever is left. Work is handed out a piece at a time, so a
+// thread that wakes late or runs slowly (another program on its core) holds nobody up: the
+// calling thread does the rest itself and never waits for a thread that has not started.
+//
+// Two kinds of run:
+// - runOnAllWorkers(job): one slice per worker, job(index, count). Slice 0 always runs on the
+//   calling thread; any other slice runs on whichever thread takes it first. Each slice draws
+//   from its own random generator (seeded from successive draws of the calling thread's
+//   generator at start), whichever thread runs it: the numbers do not depend on timing.
+// - runChunks(count, seed, task): task(chunk) for every chunk 0 .. count - 1, each run with the
+//   thread's generator seeded from (seed, chunk) and the thread's own generator put back after
+//   it. The outcome does not depend on the number of workers nor on which thread ran what, as
+//   long as every chunk touches only what it owns. With no running pool every chunk runs on the
+//   calling thread, in order, with the same seeds.
+//
+// One run at a time, from the main thread only. runOnAllWorkers returns once every slice is
+// done; waitForWorkers is kept for the callers that pair the two and returns at once.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 class ThreadsManager {
 public:
     using Job = std::function<void(uint8_t workerIndex, uint8_t workerCount)>;
+    using ChunkTask = std::function<void(uint32_t chunk)>;
 
     static ThreadsManager& getInstance();
 
@@ -25,16 +39,21 @@ public:
     ThreadsManager& operator=(const ThreadsManager&) = delete;
 
     // Starts min(hardware threads, 2) workers, at least one (one thread fewer: the calling
-    // thread is worker 0). Each worker's random generator is seeded from successive draws of
-    // the calling thread's generator.
+    // thread is worker 0). Each slice's random generator is seeded from successive draws of the
+    // calling thread's generator.
     void start();
     // The same with the hardware thread count given.
     void startWith(unsigned reportedHardwareThreads);
     void stop();
 
-    // Hands slices 1.. to the threads and runs slice 0 on the calling thread.
+    // Runs job(i, workerCount) for every slice i and returns when all are done.
     void runOnAllWorkers(const Job& job);
     void waitForWorkers();
+
+    // Runs task(c) for every chunk c below chunkCount (see above) and returns when all are done.
+    void runChunks(uint32_t chunkCount, uint32_t seed, const ChunkTask& task);
+    // The generator state chunk c of a run seeded with seed starts from.
+    static uint32_t chunkSeed(uint32_t seed, uint32_t chunk);
 
     uint8_t getWorkerCount() const { return m_workerCount; }
     bool isRunning() const { return m_running.load(); }
@@ -50,28 +69,39 @@ public:
                                       uint32_t& begin, uint32_t& end);
 
 private:
-    // A reusable barrier of participants + 1 parties (the threads and the calling thread).
-    // Its counter is reset by the calling thread while no worker can reach it.
-    struct Barrier {
-        std::mutex mutex;
-        std::condition_variable condition;
-        uint8_t arrivals = 0;
-    };
+    // One piece of a run: the run's own function over the piece's index.
+    using Piece = void (*)(ThreadsManager& pool, uint32_t index);
 
-    void workerLoop(uint8_t index, uint32_t seed);
-    // Counts one arrival and waits for the last one. `reset`, when given, is cleared while
-    // the barrier's mutex is held; a barrier that `endsOnStop` also lets go once stopped.
-    void arrive(Barrier& barrier, uint8_t* reset = nullptr, bool endsOnStop = false);
+    void workerLoop(uint32_t seenGeneration);
+    // Opens a run of `count` pieces, of which the calling thread takes the first at once and
+    // then any other left, and returns once every piece is done and no thread of the pool is
+    // still in the run.
+    void run(uint32_t count, Piece piece);
+    // Takes and runs pieces until none is left.
+    void takePieces();
+
+    static void runSlice(ThreadsManager& pool, uint32_t index);
+    static void runChunk(ThreadsManager& pool, uint32_t index);
 
     uint8_t m_workerCount = 0;
     std::vector<std::thread> m_threads;
-    std::vector<Job> m_jobs;
-    Barrier m_start;
-    Barrier m_done;
-    Barrier m_exit;
     std::atomic<bool> m_running{false};
-    // The pool's threads (workers 1..).
-    uint8_t m_participants = 0;
-    // Worker 0's generator while the calling thread is not running its slice.
-    uint32_t m_firstWorkerRandom = 0;
+
+    // Bumped when a run opens (and at stop); the pool's threads wait for it to change.
+    std::atomic<uint32_t> m_generation{0};
+    // kOpen while threads may still join the current run, and the number that joined.
+    std::atomic<uint32_t> m_gate{0};
+    // Threads of the pool that joined the current run and have left it.
+    std::atomic<uint32_t> m_left{0};
+    // The next piece to hand out.
+    std::atomic<uint32_t> m_next{0};
+
+    // The current run, written before it opens.
+    uint32_t m_count = 0;
+    Piece m_piece = nullptr;
+    const Job* m_job = nullptr;
+    const ChunkTask* m_task = nullptr;
+    uint32_t m_seed = 0;
+    // Each slice's generator between runs.
+    std::vector<uint32_t> m_sliceRandom;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -121,7 +124,7 @@ TEST(ThreadsManagerRuns, WorkersDrawReproducibleNumbersFromTheMainSeed)
 
 // The calling thread runs slice 0 with worker 0's generator (seeded from the first draw after
 // the caller's seed, worker 1's from the second) and gets its own generator back untouched;
-// the other slices run on a thread of the pool.
+// while slice 0 is busy the other slices run on a thread of the pool.
 TEST(ThreadsManagerRuns, TheCallingThreadRunsTheFirstSliceWithThatWorkersGenerator)
 {
     for (unsigned threads : {1u, 2u}) {
@@ -147,10 +150,20 @@ TEST(ThreadsManagerRuns, TheCallingThreadRunsTheFirstSliceWithThatWorkersGenerat
         std::vector<std::vector<int>> draws(pool.getWorkerCount());
         std::vector<std::thread::id> ran(pool.getWorkerCount());
         for (int run = 0; run < 3; ++run) {
+            std::atomic<bool> secondDone{false};
             pool.runOnAllWorkers([&](uint8_t index, uint8_t count) {
                 EXPECT_EQ(count, threads);
                 draws[index].push_back(qz::tools::rand());
                 ran[index] = std::this_thread::get_id();
+                if (index == 1) {
+                    secondDone = true;
+                } else if (count == 2) {
+                    // Slice 0 stays busy until the pool's thread has taken slice 1.
+                    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                    while (!secondDone && std::chrono::steady_clock::now() < limit) {
+                        std::this_thread::yield();
+                    }
+                }
             });
             pool.waitForWorkers();
         }
@@ -158,8 +171,80 @@ TEST(ThreadsManagerRuns, TheCallingThreadRunsTheFirstSliceWithThatWorkersGenerat
         EXPECT_EQ(draws, expected) << threads << " workers";
         EXPECT_EQ(qz::tools::rand(), callerNext) << "the caller's own generator is left as it was";
         EXPECT_EQ(ran[0], std::this_thread::get_id());
-        if (threads == 2) EXPECT_NE(ran[1], std::this_thread::get_id());
+        if (threads == 2) {
+            EXPECT_NE(ran[1], std::this_thread::get_id());
+        }
     }
+}
+
+// Chunks: each runs once, draws from the generator seeded for it whichever thread runs it, and
+// leaves the caller's generator alone; the outcome is the same with no pool, one worker or two.
+TEST(ThreadsManagerChunks, EveryChunkRunsOnceWithItsOwnGeneratorWhateverThePool)
+{
+    constexpr uint32_t kSeed = 4242;
+    for (uint32_t chunks : {0u, 1u, 2u, 7u, 300u}) {
+        std::vector<std::vector<int>> expected(chunks);
+        for (uint32_t c = 0; c < chunks; ++c) {
+            qz::tools::srand(ThreadsManager::chunkSeed(kSeed, c));
+            for (int i = 0; i < 3; ++i) expected[c].push_back(qz::tools::rand());
+        }
+        for (unsigned threads : {0u, 1u, 2u}) {
+            ThreadsManager pool;
+            if (threads > 0) pool.startWith(threads);
+            qz::tools::srand(31);
+            std::vector<std::vector<int>> draws(chunks);
+            std::vector<std::atomic<int>> runs(chunks);
+            pool.runChunks(chunks, kSeed, [&](uint32_t c) {
+                ++runs[c];
+                for (int i = 0; i < 3; ++i) draws[c].push_back(qz::tools::rand());
+                std::this_thread::yield();
+            });
+            const int callerNext = qz::tools::rand();
+            qz::tools::srand(31);
+            EXPECT_EQ(callerNext, qz::tools::rand()) << "the caller's own generator is left as it was";
+            for (uint32_t c = 0; c < chunks; ++c) {
+                EXPECT_EQ(runs[c].load(), 1) << "chunk " << c << " of " << chunks << ", " << threads << " workers";
+            }
+            EXPECT_EQ(draws, expected) << chunks << " chunks, " << threads << " workers";
+            pool.stop();
+        }
+    }
+    EXPECT_NE(ThreadsManager::chunkSeed(kSeed, 0), ThreadsManager::chunkSeed(kSeed, 1));
+    EXPECT_NE(ThreadsManager::chunkSeed(kSeed, 0), ThreadsManager::chunkSeed(kSeed + 1, 0));
+}
+
+// Many short runs over data that lives only as long as its run: no thread of the pool touches a
+// run after it returned (the thread tests run this under the thread sanitizer), the threads
+// share the work, and slices and chunks mix freely.
+TEST(ThreadsManagerChunks, ShortRunsBackToBackEndWithEveryPieceDone)
+{
+    ThreadsManager pool;
+    pool.startWith(2);
+    const std::thread::id caller = std::this_thread::get_id();
+    int chunksOffCaller = 0;
+    for (int run = 0; run < 5000; ++run) {
+        const uint32_t chunks = 1u + static_cast<uint32_t>(run % 40);
+        std::vector<int> cells(chunks, 0);
+        std::vector<char> offCaller(chunks, 0);
+        pool.runChunks(chunks, static_cast<uint32_t>(run), [&](uint32_t c) {
+            ++cells[c];
+            offCaller[c] = std::this_thread::get_id() != caller ? 1 : 0;
+            // A few microseconds of work, so that a thread that is awake gets a share.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        });
+        ASSERT_EQ(std::accumulate(cells.begin(), cells.end(), 0), static_cast<int>(chunks)) << "run " << run;
+        ASSERT_EQ(*std::max_element(cells.begin(), cells.end()), 1) << "run " << run;
+        chunksOffCaller += std::accumulate(offCaller.begin(), offCaller.end(), 0);
+        if (run % 7 == 0) {
+            std::atomic<int> slices{0};
+            pool.runOnAllWorkers([&](uint8_t, uint8_t) { ++slices; });
+            ASSERT_EQ(slices.load(), 2);
+        }
+    }
+    pool.stop();
+    EXPECT_GT(chunksOffCaller, 0) << "the pool's thread never helped";
 }
 
 TEST(ThreadsManagerLifecycle, StopWhileIdleEndsEveryThread)
