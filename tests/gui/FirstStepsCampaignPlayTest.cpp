@@ -208,6 +208,51 @@ TEST_F(FirstStepsCampaignPlay, TheCampaignIsPlayedFromItsStartToTheMainMenu)
     EXPECT_FALSE(profile->getFlags().has(kWireFlag));
 }
 
+// A level skipped from the objective list after it was finished once is won at once, but its
+// closing block plays first: the wire level's words pay their mana and forget a failure, the
+// bridge's look back ends with its picture; the victory screen comes after them.
+TEST_F(FirstStepsCampaignPlay, AFinishedLevelSkippedFromTheObjectiveListPlaysItsClosingFirst)
+{
+    profile->setCampaignProgress(kCampaign, 4);
+    auto skip = [&] {
+        clickBar("Missions");
+        BasePopup* list = waitForPopup("MissionListScreen", 2.0f);
+        ASSERT_NE(list, nullptr);
+        frames(1.0f);
+        clickInPopup(list, "center/MainPanel/ButtonSkip");
+        frames(0.2f);
+        EXPECT_FALSE(topIs("SkipLevelScreen")) << "a finished level is skipped without paying";
+        // The list stays open over the level; the player closes it.
+        if (topIs("MissionListScreen")) clickBar("Missions");
+        frames(0.3f);
+    };
+
+    profile->getFlags().setInteger(kWireFlag, 1);
+    const uint32_t manaBefore = profile->getMana();
+    startAt(3);
+    skip();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(waitForPopup("DialogScreen", 5.0f), nullptr) << "the closing words";
+    EXPECT_TRUE(endScreens().empty()) << "no victory before the closing words";
+    readDialogue();
+    ASSERT_TRUE(waitUntil([&] { return !endScreens().empty(); }, 5.0f));
+    EXPECT_EQ(endScreens(), std::vector<std::string>{"NewVictoryScreen"});
+    EXPECT_EQ(profile->getMana(), manaBefore + 25u) << "the words' mana";
+    EXPECT_FALSE(profile->getFlags().has(kWireFlag)) << "the failure forgotten";
+
+    host.calls.clear();
+    host.screensOnTop.clear();
+    startAt(4);
+    pressNotice();
+    skip();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(waitForPopup("SplashScreen", 10.0f), nullptr) << "the look back and its picture";
+    EXPECT_TRUE(endScreens().empty()) << "no victory before the picture";
+    tapAt(Vec2(300, 200));
+    ASSERT_TRUE(waitUntil([&] { return !endScreens().empty(); }, 5.0f));
+    EXPECT_EQ(endScreens(), std::vector<std::string>{"NewVictoryScreen"});
+}
+
 // The bridge world as the platformer plays it from a world's metadata and a script.
 WorldModel bridgeWorld()
 {
