@@ -34,17 +34,28 @@ static void pressedSideStep(Particle* owner, bool water)
     ParticleGrid* grid = owner->getGrid();
     const int32_t d = qz::tools::rand() > 16383 ? 1 : -1;
     const CellCoord at = owner->cell;
-    Particle* side = grid->getParticle(at.x + static_cast<uint32_t>(d), at.y);
+    const uint32_t sideX = at.x + static_cast<uint32_t>(d);
+    // The elements beside and above are read from the grid's element array; a record is only
+    // touched when it moves.
+    const bool sideInside = grid->isInside(sideX, at.y);
+    const ParticleDescriptor* side = sideInside ? ParticleNeighbourhood::elementAt(*grid, sideX, at.y) : nullptr;
     const ParticleDescriptor* mine = owner->getDescriptor();
-    if (side != nullptr && side->getDescriptor() != nullptr && mine != nullptr &&
-        side->getDescriptor()->hasProperty(ElementProperty::Fluid) && mine->density > side->getDescriptor()->density) {
-        grid->swapParticles(owner, side);
+    if (!sideInside) {
+        // Beyond the edge stands the outside particle.
+        side = grid->getOutside()->getDescriptor();
+    }
+    if (side != nullptr && mine != nullptr && side->hasProperty(ElementProperty::Fluid) &&
+        mine->density > side->density) {
+        grid->swapParticles(owner, grid->getParticle(sideX, at.y));
         return;
     }
     if (!water) return;
-    Particle* above = grid->getParticle(at.x, at.y + 1);
-    if (above != nullptr && above->getDescriptor() != nullptr && above->getDescriptor()->floating && side == nullptr) {
-        grid->moveParticle(owner, CellCoord{at.x + static_cast<uint32_t>(d), at.y});
+    const bool sideEmpty = sideInside && grid->getParticle(sideX, at.y) == nullptr;
+    const ParticleDescriptor* above = grid->isInside(at.x, at.y + 1)
+                                          ? ParticleNeighbourhood::elementAt(*grid, at.x, at.y + 1)
+                                          : grid->getOutside()->getDescriptor();
+    if (above != nullptr && above->floating && sideEmpty) {
+        grid->moveParticle(owner, CellCoord{sideX, at.y});
     }
 }
 
@@ -79,10 +90,8 @@ bool weatherRuns(const GameBoard* board)
 
 // Both densities count (the density swap ignores elements without one) and the upper one is
 // the heavier: the pair would trade places.
-bool sinksThrough(const Particle* upper, const Particle* lower)
+bool sinksThrough(const ParticleDescriptor* u, const ParticleDescriptor* l)
 {
-    const ParticleDescriptor* u = upper->getDescriptor();
-    const ParticleDescriptor* l = lower->getDescriptor();
     return u != nullptr && l != nullptr && u->density != 0.0f && l->density != 0.0f && u->density > l->density;
 }
 
@@ -106,8 +115,7 @@ bool WaterBehaviour::update()
         return isAtRest();
     }
     const CellCoord at = owner->cell;
-    Particle* below = neighbour(0, -1);
-    if (below != nullptr && below->getType() == owner->getType()) pressedSideStep(owner, true);
+    if (neighbourIsOwnElement(0, -1)) pressedSideStep(owner, true);
     // The side step may have moved the particle.
     return owner->cell.x == at.x && owner->cell.y == at.y && isAtRest();
 }
@@ -118,27 +126,33 @@ bool WaterBehaviour::isAtRest() const
     if (grid == nullptr) {
         return false;
     }
-    const Particle* outside = grid->getOutside();
+    // The neighbours are read from the grid's element array: a lake's cells are asked this
+    // every step, and their records need not be touched for it.
     const ParticleDescriptor* mine = owner->getDescriptor();
     for (const auto& offset : kNeighbour8) {
-        const Particle* p = neighbour(offset[0], offset[1]);
-        if (p == nullptr) {
+        const uint16_t element = neighbourElement(offset[0], offset[1]);
+        if (element == ElementIndex::Empty) {
             // An empty cell beside or below: the levelling would move the water into it.
             // Open sky right above: the water may evaporate while the weather runs.
             if (offset[1] <= 0 || (offset[0] == 0 && weatherRuns(getBoard()))) return false;
             continue;
         }
-        if (p == outside || p->getDescriptor() == nullptr) {
+        // Beyond the grid stands the outside particle, which never acts.
+        if (element == kBeyondGrid) {
+            continue;
+        }
+        const ParticleDescriptor* other = elementAt(*grid, owner->cell.x + static_cast<uint32_t>(offset[0]),
+                                                    owner->cell.y + static_cast<uint32_t>(offset[1]));
+        if (other == nullptr) {
             continue;
         }
         for (const auto& reaction : kWaterReactions) {
-            if (p->getDescriptor()->type == reaction[0]) return false;
+            if (other->type == reaction[0]) return false;
         }
-        if (offset[1] == 0 && p->getDescriptor()->hasProperty(ElementProperty::Fluid) &&
-            mine->density > p->getDescriptor()->density) {
+        if (offset[1] == 0 && other->hasProperty(ElementProperty::Fluid) && mine->density > other->density) {
             return false;
         }
-        if (offset[0] == 0 && (offset[1] == 1 ? sinksThrough(p, owner) : sinksThrough(owner, p))) {
+        if (offset[0] == 0 && (offset[1] == 1 ? sinksThrough(other, mine) : sinksThrough(mine, other))) {
             return false;
         }
     }
@@ -235,9 +249,7 @@ void LavaBehaviour::heatCell()
 bool LavaBehaviour::update()
 {
     heatCell();
-    Particle* above = neighbour(0, 1);
-    Particle* below = neighbour(0, -1);
-    if (above != nullptr && below != nullptr && below->getType() == owner->getType()) pressedSideStep(owner, false);
+    if (neighbour(0, 1) != nullptr && neighbourIsOwnElement(0, -1)) pressedSideStep(owner, false);
     if (roomTemperature(*this) >= 0.0f && neighbour(0, 1) == nullptr && qz::tools::rand() < 511) {
         spawnShortFlame(getGrid(), CellCoord{owner->cell.x, owner->cell.y + 1});
     }
@@ -261,9 +273,7 @@ bool LiquidNitrogenBehaviour::update()
         removeSelf();
         return false;
     }
-    Particle* above = neighbour(0, 1);
-    Particle* below = neighbour(0, -1);
-    if (above != nullptr && below != nullptr && below->getType() == owner->getType()) pressedSideStep(owner, false);
+    if (neighbour(0, 1) != nullptr && neighbourIsOwnElement(0, -1)) pressedSideStep(owner, false);
     return false;
 }
 

@@ -90,6 +90,48 @@ Particle* ParticleNeighbourhood::neighbour(int32_t dx, int32_t dy) const
     return grid->getParticle(owner->cell.x + static_cast<uint32_t>(dx), owner->cell.y + static_cast<uint32_t>(dy));
 }
 
+uint16_t ParticleNeighbourhood::neighbourElement(int32_t dx, int32_t dy) const
+{
+    const ParticleGrid* grid = getGrid();
+    if (grid == nullptr || owner == nullptr) {
+        return kBeyondGrid;
+    }
+    const uint32_t x = owner->cell.x + static_cast<uint32_t>(dx);
+    const uint32_t y = owner->cell.y + static_cast<uint32_t>(dy);
+    return grid->isInside(x, y) ? grid->elementData()[grid->cellIndex(x, y)] : kBeyondGrid;
+}
+
+const ParticleDescriptor* ParticleNeighbourhood::elementAt(const ParticleGrid& grid, uint32_t x, uint32_t y)
+{
+    const uint16_t element = grid.elementData()[grid.cellIndex(x, y)];
+    if (element == ElementIndex::Empty) {
+        return nullptr;
+    }
+    const std::vector<const ParticleDescriptor*>& numbered = ParticleDescriptorDepot::getInstance()->byIndex();
+    if (element >= ElementIndex::First && element < numbered.size()) {
+        return numbered[element];
+    }
+    const Particle* p = grid.getParticle(x, y);
+    return p != nullptr ? p->getDescriptor() : nullptr;
+}
+
+bool ParticleNeighbourhood::neighbourIsOwnElement(int32_t dx, int32_t dy) const
+{
+    const ParticleDescriptor* mine = owner != nullptr ? owner->getDescriptor() : nullptr;
+    if (mine == nullptr) {
+        return false;
+    }
+    const uint16_t element = neighbourElement(dx, dy);
+    if (element == ElementIndex::Empty) {
+        return false;
+    }
+    if (element != kBeyondGrid && element >= ElementIndex::First && mine->index >= ElementIndex::First) {
+        return element == mine->index;
+    }
+    const Particle* p = neighbour(dx, dy);
+    return p != nullptr && p->getDescriptor() != nullptr && p->getDescriptor()->type == mine->type;
+}
+
 float ParticleNeighbourhood::temperatureAt(int64_t x, int64_t y) const
 {
     TemperatureBehaviour* field = fieldOf(*this);

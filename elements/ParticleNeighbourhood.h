@@ -15,6 +15,7 @@ class ElectroField;
 class GameBoard;
 class Particle;
 class ParticleGrid;
+struct ParticleDescriptor;
 
 // A set of element type names, compared by hash.
 using ElementTypes = std::unordered_set<StringHash>;
@@ -50,6 +51,11 @@ public:
     // Lets a resting grain slide off a pile or get pushed out of a column. True when it
     // moved or was pushed.
     bool settle(float push);
+    // The element of a cell inside the grid, read from the grid's element array so that the
+    // cell's record is not touched: looked up by its number; a number the depot does not know
+    // (a particle without an element, or with an element made by hand) reads the particle
+    // itself. Null for an empty cell.
+    static const ParticleDescriptor* elementAt(const ParticleGrid& grid, uint32_t x, uint32_t y);
     // The four orthogonal neighbours (left, right, below, above) of that element.
     std::vector<Particle*> getNeighbours4OfType(const StringHash& type) const;
     // The orthogonal neighbours whose element is a fluid.
@@ -89,6 +95,13 @@ protected:
     // The particle at an offset from the owner's cell: null when empty, the "Outside"
     // particle beyond the grid (and without a grid).
     Particle* neighbour(int32_t dx, int32_t dy) const;
+    // What a neighbour cell holds, read from the grid's element array so that the neighbour's
+    // record is not touched: its element number (ElementIndex), kBeyondGrid beyond the grid
+    // or without one.
+    static constexpr uint16_t kBeyondGrid = 0xFFFF;
+    uint16_t neighbourElement(int32_t dx, int32_t dy) const;
+    // The neighbour cell holds a particle of the owner's own element.
+    bool neighbourIsOwnElement(int32_t dx, int32_t dy) const;
     // The temperature of the owner's cell or of any cell; 0 without a field or beyond it.
     float cellTemperature() const;
     float temperatureAt(int64_t x, int64_t y) const;

@@ -55,6 +55,12 @@ bool Tweaking::loadFromText(const std::string& text)
 
 float Tweaking::getValue(const StringHash& name)
 {
+    // Looked up first: emplace would make (and drop) a node for every name already there,
+    // and the element rules read their constants every step.
+    const auto found = values.find(name);
+    if (found != values.end()) {
+        return found->second;
+    }
     return values.emplace(name, 0.0f).first->second;
 }
 
