@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,7 @@ constexpr int64_t kRowLookAhead = 8;
 
 [[gnu::always_inline]] inline void prefetchRecord(const Particle* p)
 {
+    __builtin_prefetch(&p->cell);
     __builtin_prefetch(&p->descriptor);
     __builtin_prefetch(&p->velocity);
 }
@@ -225,7 +227,11 @@ void runVelocityPass(ParticleGrid& grid)
         }
     }
 
-    for (const Mover& m : movers) {
+    for (size_t k = 0; k < movers.size(); ++k) {
+        if (k + kRecordLookAhead < movers.size()) {
+            prefetchRecord(movers[k + kRecordLookAhead].particle);
+        }
+        const Mover& m = movers[k];
         Particle* b = m.particle;
         for (float t = m.stride; t <= 1.0f; t += m.stride) {
             const Vec2f p{m.sx + m.vx * t, m.sy + m.vy * t};
@@ -315,8 +321,14 @@ namespace boardpasses {
 
 namespace {
 
+// A cell of a body with a free side. `y` is the particle's height when the body's levelling
+// rounds start: during the rounds only the particle taken from the top each round moves, and
+// that one has left the records by then. A record taken out is marked `gone` (the others
+// keep their order).
 struct FluidBoundary {
     Particle* particle = nullptr;
+    float y = 0.0f;
+    bool gone = false;
     bool up = false;
     bool down = false;
     bool left = false;
@@ -328,9 +340,10 @@ struct FluidScratch {
     std::vector<uint8_t> fluid;
     std::vector<uint8_t> marks;
     std::vector<uint32_t> stack;
-    std::vector<std::vector<FluidBoundary>> bodies;
+    // The records of every body, one body after the other; body i starts at bodyStarts[i].
+    std::vector<FluidBoundary> records;
+    std::vector<size_t> bodyStarts;
     std::vector<Particle*> surface;
-    size_t bodyCount = 0;
 };
 
 FluidScratch& fluidScratch()
@@ -362,7 +375,7 @@ void fallOrSlide(ParticleGrid& grid, Particle* p)
 
 int32_t targetLevel(const FluidBoundary& r)
 {
-    const float y = r.particle->position.y;
+    const float y = r.y;
     if (r.down) {
         return static_cast<int32_t>(y - 1.0f);
     }
@@ -375,7 +388,7 @@ int32_t targetLevel(const FluidBoundary& r)
     return 0;
 }
 
-void levelBody(ParticleGrid& grid, std::vector<FluidBoundary>& records, std::vector<Particle*>& surface)
+void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, std::vector<Particle*>& surface)
 {
     if (records.empty()) {
         return;
@@ -405,34 +418,47 @@ void levelBody(ParticleGrid& grid, std::vector<FluidBoundary>& records, std::vec
     }
 
     surface.clear();
-    for (const FluidBoundary& r : records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i + kRecordLookAhead < records.size()) {
+            __builtin_prefetch(&records[i + kRecordLookAhead].particle->position);
+        }
+        FluidBoundary& r = records[i];
+        r.y = r.particle->position.y;
         if (r.up) {
             surface.push_back(r.particle);
         }
     }
     bool tried = false;
-    for (int round = 0; round < 10 && records.size() >= 2; ++round) {
-        size_t top = 0;
-        for (size_t i = 1; i < records.size(); ++i) {
-            if (records[i].particle->position.y > records[top].particle->position.y) {
+    size_t live = records.size();
+    constexpr size_t none = SIZE_MAX;
+    for (int round = 0; round < 10 && live >= 2; ++round) {
+        // The first of the highest, then the first of the lowest targets of the rest.
+        size_t top = none;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (!records[i].gone && (top == none || records[i].y > records[top].y)) {
                 top = i;
             }
         }
         Particle* topParticle = records[top].particle;
-        records.erase(records.begin() + static_cast<std::ptrdiff_t>(top));
+        const float topY = records[top].y;
+        records[top].gone = true;
+        --live;
 
-        size_t target = 0;
-        int32_t lowest = targetLevel(records[0]);
-        for (size_t i = 1; i < records.size(); ++i) {
+        size_t target = none;
+        int32_t lowest = 0;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (records[i].gone) {
+                continue;
+            }
             const int32_t level = targetLevel(records[i]);
-            if (level < lowest) {
+            if (target == none || level < lowest) {
                 lowest = level;
                 target = i;
             }
         }
         FluidBoundary& t = records[target];
         const bool coin = heads();
-        if (topParticle->position.y > static_cast<float>(lowest)) {
+        if (topY > static_cast<float>(lowest)) {
             const int32_t x = static_cast<int32_t>(t.particle->position.x);
             int32_t column = x;
             if (coin) {
@@ -460,7 +486,8 @@ void levelBody(ParticleGrid& grid, std::vector<FluidBoundary>& records, std::vec
             t.up = false;
         }
         if (!t.up && !t.down && !t.left && !t.right) {
-            records.erase(records.begin() + static_cast<std::ptrdiff_t>(target));
+            t.gone = true;
+            --live;
         }
     }
     if (!tried) {
@@ -489,8 +516,9 @@ void runFluidLevelling(ParticleGrid& grid)
     const uint8_t shift = grid.getRowShift();
     const uint32_t columnMask = (1u << shift) - 1u;
     const uint32_t cellCount = grid.getCellCount();
-    scratch.marks.assign(cellCount, kOther);
-    scratch.bodyCount = 0;
+    scratch.marks.resize(cellCount);
+    scratch.records.clear();
+    scratch.bodyStarts.clear();
     Particle* const* cells = grid.cellData();
     const uint16_t* elements = grid.elementData();
     const std::vector<uint8_t>& fluid = elementTable(
@@ -501,6 +529,7 @@ void runFluidLevelling(ParticleGrid& grid)
         for (uint32_t x = 0; x < width; ++x) {
             marks[row + x] = factOf(fluid, elements[row + x]) != 0 ? kFluid : kOther;
         }
+        std::fill(marks + row + width, marks + row + (1u << shift), kOther);
     }
     // Beyond the edges the grid holds its outside particle: never free.
     auto isFree = [&](uint32_t x, uint32_t y) {
@@ -519,11 +548,7 @@ void runFluidLevelling(ParticleGrid& grid)
         }
         const uint32_t seed = static_cast<uint32_t>(static_cast<const uint8_t*>(found) - marks);
         next = seed + 1;
-        if (scratch.bodies.size() <= scratch.bodyCount) {
-            scratch.bodies.emplace_back();
-        }
-        std::vector<FluidBoundary>& body = scratch.bodies[scratch.bodyCount++];
-        body.clear();
+        scratch.bodyStarts.push_back(scratch.records.size());
 
         // Depth first; a cell is marked when taken, as it may be pushed more than once. Only
         // fluid cells are pushed: anything else would be taken off the stack and dropped.
@@ -545,7 +570,7 @@ void runFluidLevelling(ParticleGrid& grid)
             record.right = isFree(x + 1, y);
             if (record.up || record.down || record.left || record.right) {
                 record.particle = cells[i];
-                body.push_back(record);
+                scratch.records.push_back(record);
             }
             auto push = [&](uint32_t nx, uint32_t ny) {
                 if (nx < width && ny < height && marks[(ny << shift) + nx] == kFluid) {
@@ -558,11 +583,13 @@ void runFluidLevelling(ParticleGrid& grid)
             push(x, y + 1);
         }
     }
-    for (size_t i = 0; i < scratch.bodyCount; ++i) {
-        levelBody(grid, scratch.bodies[i], scratch.surface);
-        scratch.bodies[i].clear();
+    const size_t bodies = scratch.bodyStarts.size();
+    for (size_t i = 0; i < bodies; ++i) {
+        const size_t end = i + 1 < bodies ? scratch.bodyStarts[i + 1] : scratch.records.size();
+        levelBody(grid,
+                  std::span<FluidBoundary>(scratch.records).subspan(scratch.bodyStarts[i], end - scratch.bodyStarts[i]),
+                  scratch.surface);
     }
-    scratch.bodyCount = 0;
 }
 
 } // namespace boardpasses

@@ -138,6 +138,72 @@ TEST_F(SurfaceTransitionTest, TwoWorkersGiveTheSameLooksAsOne)
     EXPECT_EQ(run(1), run(2));
 }
 
+TEST_F(SurfaceTransitionTest, LooksComingBackAreDrawnColumnByColumnFromTheTop)
+{
+    // Every soil particle carries a level it no longer has: all but the two top cells of each
+    // open column, and whole columns under rock, go back to their own look, each drawing
+    // one of the soil's two textures.
+    auto grid = makeGrid(24, 12);
+    std::vector<std::pair<uint32_t, uint32_t>> expectedOrder;
+    for (uint32_t x = 0; x < 24; ++x) {
+        const uint32_t top = 2 + (x * 5) % 8;
+        column(*grid, x, 0, top, "Soil");
+        if (x % 4 == 1) {
+            add(*grid, x, top + 1, "Rock");
+        }
+        for (uint32_t y = 0; y <= top; ++y) {
+            grid->getParticle(x, y)->transitionLevel = 0;
+        }
+        const uint32_t kept = x % 4 == 1 ? 0 : 2;
+        for (uint32_t y = top + 1 - kept; y-- > 0;) {
+            expectedOrder.emplace_back(x, y);
+        }
+    }
+    prepare(*grid);
+    qz::tools::srand(77);
+    boardpasses::runSurfaceTransitions(*grid);
+
+    qz::tools::srand(77);
+    for (const auto& [x, y] : expectedOrder) {
+        const int u = 8 + qz::tools::rand() % 2;
+        const Particle* p = grid->getParticle(x, y);
+        const std::string where = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(p->transitionLevel, -1) << where;
+        EXPECT_EQ(p->textureIndexes[0], u) << where;
+    }
+    // Nothing else drew: the generators agree on the next number.
+    const int next = qz::tools::rand();
+    qz::tools::srand(77);
+    for (size_t i = 0; i < expectedOrder.size(); ++i) {
+        qz::tools::rand();
+    }
+    EXPECT_EQ(qz::tools::rand(), next);
+}
+
+TEST_F(SurfaceTransitionTest, ARunOfTheOutsideElementIsLevelledOnlyWhereItEnds)
+{
+    // With levels for the outside element under soil: a run of it that ends on rock takes
+    // them; one that runs into the bottom edge goes on into the outside and never ends.
+    const std::string text = "{\"transitions\": [{\"type\": \"Outside\", \"above\": [{\"type\": \"Soil\", "
+                             "\"levels\": [" +
+                             level(1.0f, 40) + "]}]}]}";
+    ASSERT_TRUE(TransitionDepot::getInstance()->loadFromText(text));
+    auto grid = makeGrid(8, 8);
+    add(*grid, 2, 0, "Rock");
+    column(*grid, 2, 1, 2, "Outside");
+    column(*grid, 2, 3, 4, "Soil");
+    column(*grid, 5, 0, 2, "Outside");
+    column(*grid, 5, 3, 4, "Soil");
+    prepare(*grid);
+    boardpasses::runSurfaceTransitions(*grid);
+
+    expectLook(grid->getParticle(2, 2), 0, 42, 4, 255, "ends on rock");
+    EXPECT_EQ(grid->getParticle(2, 1)->transitionLevel, -1);
+    for (uint32_t y = 0; y <= 2; ++y) {
+        EXPECT_EQ(grid->getParticle(5, y)->transitionLevel, -1) << "into the edge, row " << y;
+    }
+}
+
 class FluidLevellingTest : public PassFixture {
 protected:
     static int surfaceOf(const ParticleGrid& grid, uint32_t x0, uint32_t x1)
