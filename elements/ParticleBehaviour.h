@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "elements/ParticleNeighbourhood.h"
 #include "foundation/Serializable.h"
 #include "foundation/StringHash.h"
@@ -18,6 +20,11 @@ public:
     ParticleBehaviour(const ParticleBehaviour&) = delete;
     ParticleBehaviour& operator=(const ParticleBehaviour&) = delete;
     ~ParticleBehaviour() override = default;
+
+    // A board holds one behaviour per particle: they come from storage kept by size, not
+    // from a malloc each (safe on any thread; see ParticleBehaviour.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
 
     // Extra state saved with the particle: the saved fields of the field table, or a JSON
     // null node when there is nothing to save.

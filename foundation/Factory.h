@@ -11,7 +11,9 @@
 // made at once, then the pool grows by `growStep` = (limit - initialCount) / 10 whenever it
 // runs dry, the last growth taking it exactly to the limit. Made with `initOnDemand`, nothing
 // is made up front and each growth doubles what exists (at least the first growth, at most a
-// tenth of the limit), so the pool costs what is used, not what the limit allows. Records are handed out and taken back
+// tenth of the limit), so the pool costs what is used, not what the limit allows. Made with
+// `initInBlocks`, nothing is made up front and each growth makes one block of the same size,
+// so at most a block's records wait unused. Records are handed out and taken back
 // last-in first-out and are only destroyed with the pool. Each growth stores its records
 // side by side, so that records made together are walked together.
 template <typename T>
@@ -54,6 +56,14 @@ public:
         freeRecords.clear();
         destroyAll();
         created = 0;
+    }
+
+    // Forgets every record (none may be in use) and makes none until one is taken; then
+    // blockSize at a time, the last growth taking the pool exactly to the limit.
+    void initInBlocks(uint32_t blockSize, uint32_t limitValue)
+    {
+        initOnDemand(blockSize, limitValue);
+        growStep = firstGrowth;
     }
 
     // Appends n new records to the free list; false when n is 0.

@@ -53,6 +53,10 @@ uint8_t clampToByte(float v)
 
 const ParticleColor kMagenta{255, 0, 255, 255};
 
+// A grid's pool makes hundreds of thousands of records: two cache lines each, the step's
+// fields in the first.
+static_assert(sizeof(Particle) == 128, "a particle record takes two cache lines");
+
 } // namespace
 
 Particle::Particle() : physicsSleepSteps(readPhysicsSleepSteps()) {}
@@ -447,9 +451,13 @@ void Particle::restore(const Vec2f& where, const ParticleColor* savedColor, bool
     setVelocity(speed.x, speed.y);
 }
 
-bool Particle::copyTo(Copyable* target)
+bool Particle::copyTo(Copyable*)
 {
-    Particle* other = dynamic_cast<Particle*>(target);
+    return false;
+}
+
+bool Particle::copyTo(Particle* other)
+{
     if (other == nullptr || !behaviour) {
         return false;
     }

@@ -18,8 +18,9 @@ struct TransitionLevel;
 
 // One occupied cell's record: its element (descriptor and behaviour), position and cell,
 // look, velocity, surface look, transition thresholds and still-step counter.
-// Records are pooled by their grid and never leave it.
-class Particle : public Serializable, public Copyable {
+// Records are pooled by their grid and never leave it. A record takes two cache lines: the
+// first holds what the step reads for every particle, the second the look and the rest.
+class alignas(64) Particle {
 public:
     // physicsSleepSteps is read from "game/spatialHash/physicsSleepSteps".
     Particle();
@@ -27,7 +28,7 @@ public:
     Particle(ParticleGrid* grid, uint32_t physicsSleepSteps);
     Particle(const Particle&) = delete;
     Particle& operator=(const Particle&) = delete;
-    ~Particle() override;
+    ~Particle();
 
     // Gives an untyped particle its element; false when no descriptor or no behaviour
     // exists for the name (the caller then clears the type).
@@ -63,9 +64,9 @@ public:
     void makeTransX();
     void clearTransX();
 
-    // Serializable: a particle saves through its text form, so serialize writes nothing.
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
+    // A particle saves through its text form, so serialize writes nothing.
+    qz::tools::JSONNode* serialize();
+    bool deserialize(const qz::tools::JSONNode* node);
     // The text form: the particle's JSON object printed on one line.
     std::string toText() const;
     // Appends the text form to `out`.
@@ -76,7 +77,11 @@ public:
     void restore(const Vec2f& where, const ParticleColor* savedColor, bool fixedLook, const Vec2f& speed);
     // The JSON object of the text form (owned by the caller).
     qz::tools::JSONNode* toJSON() const;
-    bool copyTo(Copyable* target) override;
+    // Copies the look, place, velocity and behaviour state into a record of the same
+    // element class; false when the behaviours refuse.
+    bool copyTo(Particle* target);
+    // Anything that is not a particle record refuses the copy.
+    bool copyTo(Copyable* target);
 
     ParticleGrid* getGrid() const { return grid; }
     SpatialHashCell* getSpatialCell() const { return spatialCell; }
@@ -87,9 +92,20 @@ public:
     uint32_t getPoolIndex() const { return poolIndex; }
     void setPoolIndex(uint32_t index) { poolIndex = index; }
 
+    // What the step reads for every particle.
+    const ParticleDescriptor* descriptor = nullptr;
+    std::unique_ptr<ParticleBehaviour> behaviour;
     Vec2f position{-1.0f, -1.0f};
     CellCoord cell{UINT32_MAX, UINT32_MAX};
+    Vec2f velocity;
+    uint32_t stillSteps = 0;
+    uint32_t physicsSleepSteps = 0;
 
+private:
+    ParticleGrid* grid = nullptr;
+    SpatialHashCell* spatialCell = nullptr;
+
+public:
     // Four 4-byte groups the renderer copies per visible cell; the order is fixed.
     ParticleColor color;
     uint8_t textureIndexes[2] = {0, 0};
@@ -101,20 +117,15 @@ public:
     uint8_t glowStrength = 0;
     uint8_t foregroundTexel[4] = {0, 0, 0, 0};
 
-    const ParticleDescriptor* descriptor = nullptr;
-    std::unique_ptr<ParticleBehaviour> behaviour;
-    Vec2f velocity;
     const std::vector<TransitionLevel>* transition = nullptr;
-    int32_t transitionLevel = -1;
-    bool transX = false;
     float lowThreshold = -FLT_MAX;
     float highThreshold = FLT_MAX;
-    uint32_t stillSteps = 0;
-    uint32_t physicsSleepSteps = 0;
+    int32_t transitionLevel = -1;
+    bool transX = false;
 
     // Where the particle is committed in its spatial hash (kept by CommittedParticles).
-    SpatialHashCell* committedCell = nullptr;
     uint32_t committedSlot = 0;
+    SpatialHashCell* committedCell = nullptr;
 
 private:
     bool bindType(const StringHash& name, const StringHash* variant);
@@ -123,8 +134,6 @@ private:
     void pickTexture();
     void applyDescriptorTextureScale();
 
-    ParticleGrid* grid = nullptr;
-    SpatialHashCell* spatialCell = nullptr;
     uint32_t poolIndex = 0;
 };
 

@@ -16,8 +16,9 @@ namespace {
 
 const StringHash kOutsideType("Outside");
 
-// Records the pool makes at its first growth; later growths double what exists.
-constexpr uint32_t kFirstPoolGrowth = 1024;
+// Records the pool makes at a time (512 KB): a full world leaves at most one block's records
+// unused, where growth by doublings left up to half of them.
+constexpr uint32_t kPoolBlock = 4096;
 
 // Splits "Base/variant" at its first '/'; false for a plain name.
 bool splitVariant(const std::string& text, std::string& base, std::string& variant)
@@ -96,7 +97,7 @@ void ParticleGrid::init(uint32_t w, uint32_t h)
     // stays twice the cell count.
     const uint64_t area = static_cast<uint64_t>(width) * height;
     const uint64_t limit = std::min<uint64_t>(2 * area, UINT32_MAX);
-    pool->initOnDemand(kFirstPoolGrowth, static_cast<uint32_t>(limit));
+    pool->initInBlocks(kPoolBlock, static_cast<uint32_t>(limit));
 }
 
 void ParticleGrid::countElement(const ParticleDescriptor* element, int32_t change)

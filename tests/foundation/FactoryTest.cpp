@@ -43,27 +43,48 @@ TEST(Factory, RecordsInSharedStorageAndOnTheirOwnBehaveAlike)
     EXPECT_EQ(plain.take(), nullptr); // no growth step at all
 }
 
-TEST(Factory, OnDemandPoolsMakeNothingUntilAskedAndDoubleUpToATenthOfTheLimit)
+// An on-demand pool: made with initOnDemand (doublings) or initInBlocks; the records made
+// after each growth.
+struct GrowthCase {
+    const char* name;
+    bool blocks;
+    uint32_t first;
+    uint32_t limit;
+    std::vector<uint32_t> createdAfter;
+};
+
+TEST(Factory, OnDemandPoolsMakeNothingUntilAskedAndGrowAsMade)
 {
-    Factory<Record> pool([](Record* place, uint32_t serial) { new (place) Record(serial); });
-    pool.initOnDemand(4, 100);
-    EXPECT_EQ(pool.getCreated(), 0u);
-    // Growths: 4, 4, 8, then a tenth of the limit (10) at a time, the last one to the limit.
-    const std::vector<uint32_t> createdAfter = {4, 8, 16, 26, 36, 46, 56, 66, 76, 86, 96, 100};
-    std::vector<Record*> taken;
-    size_t growth = 0;
-    for (uint32_t i = 0; i < 100; ++i) {
-        taken.push_back(pool.take());
-        ASSERT_NE(taken.back(), nullptr) << i;
-        EXPECT_EQ(taken.back()->serial, i); // handed out in the order made
-        if (i + 1 == pool.getCreated()) {
-            ASSERT_LT(growth, createdAfter.size());
-            EXPECT_EQ(pool.getCreated(), createdAfter[growth++]) << i;
+    const std::vector<GrowthCase> cases = {
+        // 4, 4, 8, then a tenth of the limit (10) at a time, the last one to the limit.
+        {"doublings", false, 4, 100, {4, 8, 16, 26, 36, 46, 56, 66, 76, 86, 96, 100}},
+        {"blocks", true, 16, 100, {16, 32, 48, 64, 80, 96, 100}},
+        {"a block beyond the limit", true, 4096, 10, {10}},
+    };
+    for (const GrowthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Factory<Record> pool([](Record* place, uint32_t serial) { new (place) Record(serial); });
+        if (c.blocks) {
+            pool.initInBlocks(c.first, c.limit);
+        } else {
+            pool.initOnDemand(c.first, c.limit);
         }
+        EXPECT_EQ(pool.getCreated(), 0u);
+        std::vector<Record*> taken;
+        size_t growth = 0;
+        for (uint32_t i = 0; i < c.limit; ++i) {
+            taken.push_back(pool.take());
+            ASSERT_NE(taken.back(), nullptr) << i;
+            EXPECT_EQ(taken.back()->serial, i); // handed out in the order made
+            if (i + 1 == pool.getCreated()) {
+                ASSERT_LT(growth, c.createdAfter.size());
+                EXPECT_EQ(pool.getCreated(), c.createdAfter[growth++]) << i;
+            }
+        }
+        EXPECT_EQ(growth, c.createdAfter.size());
+        EXPECT_EQ(pool.take(), nullptr);
+        pool.giveBack(taken[7]);
+        EXPECT_EQ(pool.take(), taken[7]);
+        EXPECT_EQ(pool.getCreated(), c.limit);
     }
-    EXPECT_EQ(growth, createdAfter.size());
-    EXPECT_EQ(pool.take(), nullptr);
-    pool.giveBack(taken[7]);
-    EXPECT_EQ(pool.take(), taken[7]);
-    EXPECT_EQ(pool.getCreated(), 100u);
 }
