@@ -16,9 +16,9 @@ namespace {
 
 const StringHash kOutsideType("Outside");
 
-// Records the pool makes at a time (512 KB): a full world leaves at most one block's records
+// Records the pool makes at a time (128 KB): a full world leaves at most one block's records
 // unused, where growth by doublings left up to half of them.
-constexpr uint32_t kPoolBlock = 4096;
+constexpr uint32_t kPoolBlock = 1024;
 
 // Splits "Base/variant" at its first '/'; false for a plain name.
 bool splitVariant(const std::string& text, std::string& base, std::string& variant)
