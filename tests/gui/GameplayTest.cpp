@@ -1,7 +1,8 @@
 // The gameplay scene without a GL context (no render node): the bar variants by mode and
 // world, lock states and tutorial flags, the tool and size choices, the countdown stopwatch,
-// the exit flow and the level counters.
+// the exit flow, the level counters and the GUI atlas the scene holds.
 #include "GameplayFixture.h"
+#include "renderer/TextureCache.h"
 
 namespace {
 
@@ -490,6 +491,25 @@ TEST_F(GameplayTest, TheSceneAnswersTheNavigationHostOnlyWhileItRuns)
     step();
     EXPECT_EQ(Gameplay::getCurrent(), nullptr);
     EXPECT_FALSE(getNavigationHost()->isGameplayScene());
+}
+
+TEST_F(GameplayTest, LeavingLetsGoOfTheAtlasItHeldNotOneTheCacheLoadedSince)
+{
+    const char* const atlasPath = "GameResources/GUI/GuiAtlas.png";
+    enterEditor();
+    // A new GL context empties the texture cache; the next screen loads the atlas again.
+    cocos2d::TextureCache::getInstance()->removeAllTextures();
+    cocos2d::Texture2D* reloaded = cocos2d::TextureCache::getInstance()->addImage(atlasPath);
+    ASSERT_NE(reloaded, nullptr);
+    reloaded->retain();
+    const unsigned int held = reloaded->getReferenceCount();
+
+    runScene(cocos2d::Scene::create());
+    step();
+    EXPECT_EQ(Gameplay::getCurrent(), nullptr);
+    EXPECT_EQ(reloaded->getReferenceCount(), held) << "the scene released a texture it never took";
+    EXPECT_EQ(cocos2d::TextureCache::getInstance()->getTextureForKey(atlasPath), reloaded);
+    reloaded->release();
 }
 
 } // namespace

@@ -175,10 +175,8 @@ bool Gameplay::init()
 
     recordingAnimation = cocos2d::CSLoader::createTimeline(kRecordingTimeline);
     CC_SAFE_RETAIN(recordingAnimation);
-    if (cocos2d::Texture2D* atlas = cocos2d::Director::getInstance()->getTextureCache()->addImage(kGuiAtlas)) {
-        atlas->retain();
-        atlasRetained = true;
-    }
+    retainedAtlas = cocos2d::Director::getInstance()->getTextureCache()->addImage(kGuiAtlas);
+    CC_SAFE_RETAIN(retainedAtlas);
     events.postEvent("gameplay_ready", qz::tools::Any(this));
     return true;
 }
@@ -276,12 +274,7 @@ void Gameplay::onExit()
 {
     BaseScene::onExit();
     CC_SAFE_RELEASE_NULL(recordingAnimation);
-    if (atlasRetained) {
-        if (cocos2d::Texture2D* atlas =
-                cocos2d::Director::getInstance()->getTextureCache()->getTextureForKey(kGuiAtlas))
-            atlas->release();
-        atlasRetained = false;
-    }
+    CC_SAFE_RELEASE_NULL(retainedAtlas);
     if (toolTabSound != nullptr) {
         audio::engine().destroySound(toolTabSound);
         toolTabSound = nullptr;

@@ -206,7 +206,9 @@ public:
     bool countdownShown = false;
     bool topBarBuilt = false;
     int32_t lastCampaignType = 0;
-    bool atlasRetained = false;
+    // The GUI atlas held while the scene lives; released by pointer, since the cache may have
+    // dropped it (a new GL context) and hold another texture under the same name by then.
+    cocos2d::Texture2D* retainedAtlas = nullptr;
 };
 
 // Registers the gameplay scene's own popups with the screen factory ("ToolScreen").
