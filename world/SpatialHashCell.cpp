@@ -126,9 +126,36 @@ void SpatialHashCell::commit(bool keepWake)
     }
 }
 
+namespace {
+
+// How far ahead of the particle being stepped its successors' records and element objects
+// are asked for: the records lie in pool blocks and the element objects on the heap, and a
+// step otherwise waits for memory on nearly every particle.
+constexpr size_t kRecordsAhead = 8;
+constexpr size_t kBehavioursAhead = 4;
+
+void askForRecord(const Particle* particle)
+{
+    __builtin_prefetch(particle);
+    __builtin_prefetch(reinterpret_cast<const char*>(particle) + 64);
+}
+
+} // namespace
+
 void SpatialHashCell::step(float dt)
 {
-    for (Particle* particle : particles) {
+    const size_t count = particles.size();
+    for (size_t i = 0; i < count && i < kRecordsAhead; ++i) {
+        askForRecord(particles[i]);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count) {
+            askForRecord(particles[i + kRecordsAhead]);
+        }
+        if (i + kBehavioursAhead < count) {
+            __builtin_prefetch(particles[i + kBehavioursAhead]->getBehaviour());
+        }
+        Particle* particle = particles[i];
         const bool quiet = particle->update(dt);
         if (!quiet || !particle->isSettled()) {
             requestWake();
