@@ -105,10 +105,13 @@ bool WaterBehaviour::update()
             return false;
         }
     }
-    Particle* above = neighbour(0, 1);
-    if (above == nullptr) {
+    if (getGrid() == nullptr) {
+        return false;
+    }
+    // Empty cells are told by the grid's element array, without the cells' records.
+    if (neighbourElement(0, 1) == ElementIndex::Empty) {
         // Standing water evaporates in the open, and only while the world's weather runs.
-        if (weatherRuns(getBoard()) && qz::tools::rand() < 3 && neighbour(0, -1) != nullptr) {
+        if (weatherRuns(getBoard()) && qz::tools::rand() < 3 && neighbourElement(0, -1) != ElementIndex::Empty) {
             convertTo("Steam");
             return false;
         }

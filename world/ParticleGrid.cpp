@@ -357,6 +357,10 @@ bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
 bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, const Vec2f& position,
                                  bool fillTargetFirst)
 {
+    // The element object hears of the move: asked for now, it arrives while the cells are checked.
+    if (particle != nullptr) {
+        __builtin_prefetch(particle->getBehaviour());
+    }
     if (!canMoveTo(particle, x, y)) {
         return false;
     }
