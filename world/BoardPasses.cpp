@@ -572,15 +572,20 @@ void runFluidLevelling(ParticleGrid& grid)
                 record.particle = cells[i];
                 scratch.records.push_back(record);
             }
-            auto push = [&](uint32_t nx, uint32_t ny) {
-                if (nx < width && ny < height && marks[(ny << shift) + nx] == kFluid) {
-                    scratch.stack.push_back((ny << shift) + nx);
-                }
-            };
-            push(x - 1u, y);
-            push(x + 1, y);
-            push(x, y - 1u);
-            push(x, y + 1);
+            // Left, right, below, above: the last pushed is taken next.
+            const uint32_t stride = 1u << shift;
+            if (x > 0 && marks[i - 1] == kFluid) {
+                scratch.stack.push_back(i - 1);
+            }
+            if (x + 1 < width && marks[i + 1] == kFluid) {
+                scratch.stack.push_back(i + 1);
+            }
+            if (y > 0 && marks[i - stride] == kFluid) {
+                scratch.stack.push_back(i - stride);
+            }
+            if (y + 1 < height && marks[i + stride] == kFluid) {
+                scratch.stack.push_back(i + stride);
+            }
         }
     }
     const size_t bodies = scratch.bodyStarts.size();
