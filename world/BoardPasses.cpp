@@ -55,14 +55,14 @@ void collectSpans(const ParticleGrid& grid)
     spans.insert(spans.end(), grid.steppedColumnSpans.begin(), grid.steppedColumnSpans.end());
 }
 
-// Worker w of c takes the spans at positions w*n/c up to (w+1)*n/c; the last one runs to
+// Chunk k of c takes the spans at positions k*n/c up to (k+1)*n/c; the last one runs to
 // the end.
-void spanSlice(uint8_t worker, uint8_t count, size_t& begin, size_t& end)
+void spanSlice(uint32_t chunk, uint32_t count, size_t& begin, size_t& end)
 {
     const size_t n = spanScratch().size();
     const size_t c = count == 0 ? 1 : count;
-    begin = worker * n / c;
-    end = worker + 1u >= c ? n : (worker + 1u) * n / c;
+    begin = chunk * n / c;
+    end = chunk + 1u >= c ? n : (chunk + 1u) * n / c;
 }
 
 // A per-element table of the pass, filled from the descriptors as they stand on the calling
@@ -154,6 +154,17 @@ void runOnWorkers(const std::function<void(uint8_t worker, uint8_t count)>& job)
     }
     pool.runOnAllWorkers(job);
     pool.waitForWorkers();
+}
+
+uint32_t chunkSeedFromCaller()
+{
+    const auto high = static_cast<uint32_t>(qz::tools::rand());
+    return (high << 15) ^ static_cast<uint32_t>(qz::tools::rand());
+}
+
+void runChunks(uint32_t chunkCount, uint32_t seed, const std::function<void(uint32_t chunk, uint32_t count)>& job)
+{
+    ThreadsManager::getInstance().runChunks(chunkCount, seed, [&job, chunkCount](uint32_t c) { job(c, chunkCount); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -265,11 +276,11 @@ void runVelocityPass(ParticleGrid& grid)
 // ---------------------------------------------------------------------------------------
 // Density swap
 
-void densitySwapJob(ParticleGrid& grid, uint8_t worker, uint8_t count)
+void densitySwapJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
 {
     size_t begin = 0;
     size_t end = 0;
-    spanSlice(worker, count, begin, end);
+    spanSlice(chunk, count, begin, end);
     const auto& spans = spanScratch();
     const std::vector<float>& density = densityScratch();
     const uint16_t* elements = grid.elementData();
@@ -309,7 +320,11 @@ void runDensitySwap(ParticleGrid& grid)
         return;
     }
     elementTable(densityScratch(), [](const ParticleDescriptor& d) { return d.density; });
-    runOnWorkers([&grid](uint8_t worker, uint8_t count) { densitySwapJob(grid, worker, count); });
+    // One chunk per column span (a column of spatial cells): a swap moves particles between
+    // the spatial cells of its own column only. Each span draws from a generator of its own.
+    const uint32_t seed = chunkSeedFromCaller();
+    runChunks(static_cast<uint32_t>(spanScratch().size()), seed,
+              [&grid](uint32_t chunk, uint32_t count) { densitySwapJob(grid, chunk, count); });
 }
 
 } // namespace boardpasses
@@ -722,12 +737,12 @@ void scanColumn(ParticleGrid& grid, const TransitionDepot& depot, uint32_t x)
 
 } // namespace
 
-void surfaceTransitionJob(ParticleGrid& grid, uint8_t worker, uint8_t count)
+void surfaceTransitionJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
 {
     const TransitionDepot& depot = *TransitionDepot::getInstance();
     size_t begin = 0;
     size_t end = 0;
-    spanSlice(worker, count, begin, end);
+    spanSlice(chunk, count, begin, end);
     const auto& spans = spanScratch();
     const int32_t lastColumn = static_cast<int32_t>(grid.getWidth()) - 1;
     for (size_t s = begin; s < end; ++s) {
@@ -748,7 +763,9 @@ void runSurfaceTransitions(ParticleGrid& grid)
     if (spanScratch().empty()) {
         return;
     }
-    runOnWorkers([&grid](uint8_t worker, uint8_t count) { surfaceTransitionJob(grid, worker, count); });
+    // A look coming back draws its texture: each span from a generator of its own.
+    runChunks(static_cast<uint32_t>(spanScratch().size()), chunkSeedFromCaller(),
+              [&grid](uint32_t chunk, uint32_t count) { surfaceTransitionJob(grid, chunk, count); });
 }
 
 } // namespace boardpasses

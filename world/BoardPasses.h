@@ -14,21 +14,31 @@ namespace boardpasses {
 // runs on the calling thread as the only worker.
 void runOnWorkers(const std::function<void(uint8_t worker, uint8_t count)>& job);
 
+// Runs job(chunk, chunkCount) for every chunk below chunkCount, each handed to whichever worker
+// of the pool is free (on the calling thread when the pool is not running). Chunk c draws from a
+// generator seeded from (seed, c), so the outcome does not depend on the workers as long as each
+// chunk touches only what it owns.
+// The seed of a pass's chunks: two draws of the calling thread's generator.
+uint32_t chunkSeedFromCaller();
+void runChunks(uint32_t chunkCount, uint32_t seed, const std::function<void(uint32_t chunk, uint32_t count)>& job);
+
 // Gravity, friction and paths of dynamic particles in the stepped cells, then movement along
 // those paths with collisions. Main thread only (one pass at a time).
 void runVelocityPass(ParticleGrid& grid);
 
 // Denser particles sink through lighter ones in the columns stepped by the particle step.
-// Runs on the worker pool, each worker on its own column ranges.
+// Runs on the worker pool, one chunk per stepped column range, each drawing from its own
+// generator.
 void runDensitySwap(ParticleGrid& grid);
-// One worker's share of the density swap.
-void densitySwapJob(ParticleGrid& grid, uint8_t worker, uint8_t count);
+// One chunk of the density swap.
+void densitySwapJob(ParticleGrid& grid, uint32_t chunk, uint32_t count);
 
 // Connected bodies of fluid fall and level out. Main thread only (one pass at a time).
 void runFluidLevelling(ParticleGrid& grid);
 
-// Surface cells take the texture levels of what lies above them, on the worker pool.
+// Surface cells take the texture levels of what lies above them, on the worker pool, one chunk
+// per stepped column range.
 void runSurfaceTransitions(ParticleGrid& grid);
-void surfaceTransitionJob(ParticleGrid& grid, uint8_t worker, uint8_t count);
+void surfaceTransitionJob(ParticleGrid& grid, uint32_t chunk, uint32_t count);
 
 } // namespace boardpasses

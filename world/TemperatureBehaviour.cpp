@@ -250,8 +250,9 @@ void TemperatureBehaviour::exchangeHorizontal()
     if (insulators) {
         fillInsulatingElements();
     }
-    boardpasses::runOnWorkers(
-        [this, parity, insulators](uint8_t w, uint8_t c) { horizontalJob(parity, insulators, w, c); });
+    boardpasses::runChunks(kChunks, 0, [this, parity, insulators](uint32_t k, uint32_t c) {
+        horizontalJob(parity, insulators, static_cast<uint8_t>(k), static_cast<uint8_t>(c));
+    });
     std::swap(readIndex, writeIndex);
 }
 
@@ -264,8 +265,9 @@ void TemperatureBehaviour::exchangeVertical()
     if (insulators) {
         fillInsulatingElements();
     }
-    boardpasses::runOnWorkers(
-        [this, parity, insulators](uint8_t w, uint8_t c) { verticalJob(parity, insulators, w, c); });
+    boardpasses::runChunks(kChunks, 0, [this, parity, insulators](uint32_t k, uint32_t c) {
+        verticalJob(parity, insulators, static_cast<uint8_t>(k), static_cast<uint8_t>(c));
+    });
     std::swap(readIndex, writeIndex);
 }
 
@@ -275,16 +277,26 @@ void TemperatureBehaviour::clampAndRelax()
     for (SliceSample& slice : slices) {
         slice = SliceSample();
     }
-    boardpasses::runOnWorkers([this](uint8_t w, uint8_t c) { clampJob(w, c); });
+    boardpasses::runChunks(
+        kChunks, 0, [this](uint32_t k, uint32_t c) { clampJob(static_cast<uint8_t>(k), static_cast<uint8_t>(c)); });
 }
 
 void TemperatureBehaviour::deliverTransitions()
 {
+    // Delivered in the order of their cells, row by row, whichever worker found them first.
+    static std::vector<std::pair<Particle*, float>> found;
+    found.clear();
     std::pair<Particle*, float> item;
     while (transitions.try_dequeue(item)) {
+        found.push_back(item);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(a.first->cell.y, a.first->cell.x) < std::make_pair(b.first->cell.y, b.first->cell.x);
+    });
+    for (const auto& [particle, temperature] : found) {
         // A crossing delivered earlier in this drain may have removed the particle.
-        if (item.first->hasType()) {
-            item.first->onTemperatureTransition(item.second);
+        if (particle->hasType()) {
+            particle->onTemperatureTransition(temperature);
         }
     }
 }

@@ -125,5 +125,8 @@ private:
         bool any = false;
         float value = 0.0f;
     };
-    SliceSample slices[8];
+    // The passes split the field into this many chunks of rows or columns, handed to whichever
+    // worker is free; the clamp keeps one sample per chunk.
+    static constexpr uint32_t kChunks = 8;
+    SliceSample slices[kChunks];
 };

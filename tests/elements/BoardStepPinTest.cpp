@@ -18,6 +18,10 @@ namespace {
 using elementtest::ElementBoard;
 using qz::tools::JSONNode;
 
+// The stored digests of the two worlds.
+constexpr uint64_t kSteppedWorld = 14251522484840781200ull;
+constexpr uint64_t kRestingLake = 13134023928573756876ull;
+
 uint64_t fnv1a(const std::string& text, uint64_t h = 14695981039346656037ull)
 {
     for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
@@ -111,10 +115,24 @@ TEST_F(BoardStepPin, AWorldOfTheGamesElementsStepsToTheStoredWorld)
     checkElements = true;
     const uint64_t first = steppedDigest();
     EXPECT_EQ(steppedDigest(), first);
-    EXPECT_EQ(first, 5696052878707944553ull) << "stored digest of the stepped world";
+    EXPECT_EQ(first, kSteppedWorld) << "stored digest of the stepped world";
     const uint64_t lake = restingLakeDigest();
     EXPECT_EQ(restingLakeDigest(), lake);
-    EXPECT_EQ(lake, 13270071045177371051ull) << "stored digest of the resting lake";
+    EXPECT_EQ(lake, kRestingLake) << "stored digest of the resting lake";
+}
+
+// The passes hand their chunks to whichever worker is free, each chunk drawing from a
+// generator of its own: with one or two workers both worlds come out as stored, run after run.
+TEST_F(BoardStepPin, BothWorldsStepTheSameWithOneOrTwoWorkers)
+{
+    ThreadsManager& pool = ThreadsManager::getInstance();
+    for (unsigned workers : {1u, 2u, 2u, 2u}) {
+        pool.startWith(workers);
+        ASSERT_EQ(pool.getWorkerCount(), workers);
+        EXPECT_EQ(steppedDigest(), kSteppedWorld) << workers << " workers";
+        EXPECT_EQ(restingLakeDigest(), kRestingLake) << workers << " workers";
+        pool.stop();
+    }
 }
 
 // Every record reads back through the quick reader as through the JSON reader (the same

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PassTestSupport.h"
+#include "foundation/Random.h"
+#include "foundation/ThreadsManager.h"
 #include "world/BoardPasses.h"
 #include "world/TransitionDepot.h"
 
@@ -142,7 +144,8 @@ TEST_F(SurfaceTransitionTest, LooksComingBackAreDrawnColumnByColumnFromTheTop)
 {
     // Every soil particle carries a level it no longer has: all but the two top cells of each
     // open column, and whole columns under rock, go back to their own look, each drawing
-    // one of the soil's two textures.
+    // one of the soil's two textures from its column span's generator (seeded from two draws
+    // of the caller's).
     auto grid = makeGrid(24, 12);
     std::vector<std::pair<uint32_t, uint32_t>> expectedOrder;
     for (uint32_t x = 0; x < 24; ++x) {
@@ -162,22 +165,27 @@ TEST_F(SurfaceTransitionTest, LooksComingBackAreDrawnColumnByColumnFromTheTop)
     prepare(*grid);
     qz::tools::srand(77);
     boardpasses::runSurfaceTransitions(*grid);
+    const uint32_t afterPass = qz::tools::randomState();
 
     qz::tools::srand(77);
+    const uint32_t seed = boardpasses::chunkSeedFromCaller();
+    const uint32_t afterSeed = qz::tools::randomState();
+    std::vector<std::pair<int32_t, int32_t>> spans(grid->steppedColumnSpans.begin(), grid->steppedColumnSpans.end());
+    ASSERT_EQ(spans.size(), 3u);
+    int32_t chunk = -1;
     for (const auto& [x, y] : expectedOrder) {
+        while (chunk < 0 || static_cast<int32_t>(x) > spans[static_cast<size_t>(chunk)].second) {
+            ++chunk;
+            qz::tools::srand(ThreadsManager::chunkSeed(seed, static_cast<uint32_t>(chunk)));
+        }
         const int u = 8 + qz::tools::rand() % 2;
         const Particle* p = grid->getParticle(x, y);
         const std::string where = std::to_string(x) + "," + std::to_string(y);
         EXPECT_EQ(p->transitionLevel, -1) << where;
         EXPECT_EQ(p->textureIndexes[0], u) << where;
     }
-    // Nothing else drew: the generators agree on the next number.
-    const int next = qz::tools::rand();
-    qz::tools::srand(77);
-    for (size_t i = 0; i < expectedOrder.size(); ++i) {
-        qz::tools::rand();
-    }
-    EXPECT_EQ(qz::tools::rand(), next);
+    // The caller's generator gave the seed and nothing else.
+    EXPECT_EQ(afterPass, afterSeed);
 }
 
 TEST_F(SurfaceTransitionTest, ARunOfTheOutsideElementIsLevelledOnlyWhereItEnds)

@@ -405,7 +405,7 @@ TEST_F(WorldDocumentTest, ASteppedWorldIsTheSameInEveryRun)
     testsupport::replaceBehaviour("Busy", [] { return new WanderBehaviour(); });
     const uint64_t first = steppedWorldHash();
     EXPECT_EQ(steppedWorldHash(), first);
-    EXPECT_EQ(first, 9298409888685568969ull) << "stored hash of the stepped world";
+    EXPECT_EQ(first, 6903411536219797291ull) << "stored hash of the stepped world";
 }
 
 } // namespace
