@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "foundation/HugePages.h"
+
 // A pool of reusable records with a fixed limit. Made with `init`, `initialCount` records are
 // made at once, then the pool grows by `growStep` = (limit - initialCount) / 10 whenever it
 // runs dry, the last growth taking it exactly to the limit. Made with `initOnDemand`, nothing
@@ -84,6 +86,9 @@ public:
             return true;
         }
         T* storage = static_cast<T*>(::operator new(sizeof(T) * n, std::align_val_t(alignof(T))));
+        // A large block (a world read makes its records in one) is filled at once: huge pages
+        // make its first touch cheap.
+        if (sizeof(T) * n >= qz::tools::kHugePageWorthy) qz::tools::adviseHugePages(storage, sizeof(T) * n);
         chunks.push_back(Chunk{storage, 0});
         freeRecords.reserve(freeRecords.size() + n);
         // Handed out last-in first-out: the first record of the chunk is taken first.

@@ -19,10 +19,9 @@
 #include <memory>
 #include <mutex>
 
-#include <sys/mman.h>
-
 #include <json/json.h>
 
+#include "foundation/HugePages.h"
 #include "foundation/Log.h"
 
 namespace qz::tools {
@@ -80,13 +79,7 @@ void reserveText(std::string& text, size_t size)
     text.reserve(size);
     // A large buffer is asked for in huge pages where the system allows them: touching it page by
     // page costs more than writing it where memory is short.
-    constexpr size_t kLarge = size_t(8) << 20;
-    if (text.capacity() >= kLarge) {
-        const uintptr_t page = 4096;
-        const auto begin = (reinterpret_cast<uintptr_t>(text.data()) + page - 1) & ~(page - 1);
-        const auto end = (reinterpret_cast<uintptr_t>(text.data()) + text.capacity()) & ~(page - 1);
-        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
+    if (text.capacity() >= kHugePageWorthy) adviseHugePages(text.data(), text.capacity());
 }
 
 void appendEscapedText(std::string& out, const char* text, size_t length)
