@@ -7,7 +7,10 @@
 //             of fire across it.
 // Each run builds its scene, takes one step untimed, then times the next kSteps steps.
 // Counters: particles on the board, time per live particle, awake spatial cells per step
-// (mean), heap the board holds (MB). Times are wall-clock (the pool's work counts).
+// (mean), heap the board holds (MB) when built (built_MB, after the untimed step) and after
+// the timed steps (heap_MB), and the particle records the pool made (records_MB). Behaviour
+// objects keep their storage for later boards, so for heap figures run one scene per
+// process (--benchmark_filter). Times are wall-clock (the pool's work counts).
 // World files: writing (document tree and text) and reading (parse and board) a whole
 // 1024 x 512 mixed world.
 #include <benchmark/benchmark.h>
@@ -110,6 +113,7 @@ void BM_BoardScene(benchmark::State& state)
     auto board = buildScene(scene, w, h);
     useWorkers(workers);
     board->update(kStepTime);
+    const size_t heapBuilt = heapInUse();
     const uint64_t particles = liveParticles(*board->getGrid());
     uint64_t awake = 0;
     for (auto _ : state) {
@@ -123,6 +127,9 @@ void BM_BoardScene(benchmark::State& state)
     state.counters["particles"] = static_cast<double>(particles);
     state.counters["awake"] = static_cast<double>(awake) / static_cast<double>(state.iterations());
     state.counters["heap_MB"] = static_cast<double>(heapAfter - heapBefore) / (1024.0 * 1024.0);
+    state.counters["built_MB"] = static_cast<double>(heapBuilt - heapBefore) / (1024.0 * 1024.0);
+    state.counters["records_MB"] =
+        static_cast<double>(board->getGrid()->getPool().getCreated()) * sizeof(Particle) / (1024.0 * 1024.0);
     if (particles > 0) {
         state.counters["per_particle"] =
             benchmark::Counter(static_cast<double>(particles),
