@@ -306,6 +306,23 @@ def layer(path, depth, horizon_offset, scale_x, scale_y, **extra):
     return entry
 
 
+def enclosed(name, wall, colour):
+    """A backdrop with no sky: one layer over a single colour, no sun, moon, clouds or stars."""
+    return {
+        "name": name,
+        "layers": [wall],
+        "ground-color": colour,
+        "sky-color": colour,
+        "interpolation-point": 1.0,
+        "interpolation-lower-offset": 0.0,
+        "sun-moon-layer": 0,
+        "sky-enabled": False,
+        "shooting-star-enabled": False,
+        "clouds-enabled": False,
+        "sun-moon-enabled": False,
+    }
+
+
 DESCRIPTIONS = {
     "Meadow": {
         "name": "Meadow",
@@ -329,45 +346,13 @@ DESCRIPTIONS = {
         "interpolation-lower-offset": 0.0,
         "sun-moon-layer": 1,
     },
-    "Cavern": {
-        "name": "Cavern",
-        "layers": [layer("Cavern_wall", 0.5, 0, 0.5, 0.5, verticalRepeat=True)],
-        "ground-color": [40, 32, 30, 255],
-        "sky-color": [40, 32, 30, 255],
-        "interpolation-point": 1.0,
-        "interpolation-lower-offset": 0.0,
-        "sun-moon-layer": 0,
-        "sky-enabled": False,
-        "shooting-star-enabled": False,
-        "clouds-enabled": False,
-        "sun-moon-enabled": False,
-    },
-    "black": {
-        "name": "Black",
-        "layers": [layer("black_fill", 0.0, 0, 1.0, 1.0, verticalRepeat=True, pixelPerfect=True)],
-        "ground-color": [0, 0, 0, 255],
-        "sky-color": [0, 0, 0, 255],
-        "interpolation-point": 1.0,
-        "interpolation-lower-offset": 0.0,
-        "sun-moon-layer": 0,
-        "sky-enabled": False,
-        "shooting-star-enabled": False,
-        "clouds-enabled": False,
-        "sun-moon-enabled": False,
-    },
-    "pixelArtGrid": {
-        "name": "Pixel Grid",
-        "layers": [layer("pixelArtGrid_cells", 0.0, 0, 1.0, 1.0, verticalRepeat=True, pixelPerfect=True)],
-        "ground-color": [232, 235, 242, 255],
-        "sky-color": [232, 235, 242, 255],
-        "interpolation-point": 1.0,
-        "interpolation-lower-offset": 0.0,
-        "sun-moon-layer": 0,
-        "sky-enabled": False,
-        "shooting-star-enabled": False,
-        "clouds-enabled": False,
-        "sun-moon-enabled": False,
-    },
+    "Cavern": enclosed("Cavern", layer("Cavern_wall", 0.5, 0, 0.5, 0.5, verticalRepeat=True), [40, 32, 30, 255]),
+    "black": enclosed("Black", layer("black_fill", 0.0, 0, 1.0, 1.0, verticalRepeat=True, pixelPerfect=True), [0, 0, 0, 255]),
+    "pixelArtGrid": enclosed(
+        "Pixel Grid",
+        layer("pixelArtGrid_cells", 0.0, 0, 1.0, 1.0, verticalRepeat=True, pixelPerfect=True),
+        [232, 235, 242, 255],
+    ),
     "Dunes": {
         "name": "Dunes",
         "layers": [
