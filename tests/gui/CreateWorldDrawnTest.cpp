@@ -36,19 +36,8 @@ protected:
 TEST_F(CreateWorldDrawn, CreateShowsTheNewWorldOfTheChosenSize)
 {
     if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
-    cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
-    Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
-    Localization::getInstance().setLanguage("en");
-
-    guitest::TestScene* menu = guitest::TestScene::create(nullptr);
-    ASSERT_NE(menu, nullptr);
-    show(menu);
-    director->replaceScene(menu);
-    step(2);
-    CreateWorld* dialog = CreateWorld::create(1);
+    CreateWorld* dialog = openCreateDialog();
     ASSERT_NE(dialog, nullptr);
-    menu->getPopupStack().push(dialog);
-    step(75);
     drawFrame();
     saveScreenshot("dialog", "CreateWorldDrawn");
     // The Create button is drawn blue where it sits.

@@ -9,7 +9,10 @@
 #include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "app/GameModeHost.h"
+#include "foundation/Localization.h"
+#include "GuiFixture.h"
 #include "gui/ScreenFactory.h"
+#include "gui/editor/CreateWorld.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayServices.h"
@@ -63,6 +66,27 @@ protected:
         next->retain();
         scene->release();
         scene = next;
+    }
+
+    // The GUI's resources and English texts, a test menu scene drawn and running, and the
+    // new-world dialog pushed over it and settled; null when the dialog cannot be made.
+    CreateWorld* openCreateDialog()
+    {
+        cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+        Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
+        Localization::getInstance().setLanguage("en");
+        guitest::TestScene* menu = guitest::TestScene::create(nullptr);
+        EXPECT_NE(menu, nullptr);
+        if (menu == nullptr) return nullptr;
+        show(menu);
+        director->replaceScene(menu);
+        step(2);
+        CreateWorld* dialog = CreateWorld::create(1);
+        EXPECT_NE(dialog, nullptr);
+        if (dialog == nullptr) return nullptr;
+        menu->getPopupStack().push(dialog);
+        step(75);
+        return dialog;
     }
 
     // Presses and releases the left button over the middle of the node, a frame each.

@@ -140,19 +140,8 @@ TEST_P(PresetWorldDrawn, TheTerrainShowsItsColoursWhereTheScriptBuiltIt)
 {
     if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     const DrawnPreset& preset = GetParam();
-    cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
-    Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
-    Localization::getInstance().setLanguage("en");
-
-    guitest::TestScene* menu = guitest::TestScene::create(nullptr);
-    ASSERT_NE(menu, nullptr);
-    show(menu);
-    director->replaceScene(menu);
-    step(2);
-    CreateWorld* dialog = CreateWorld::create(1);
+    CreateWorld* dialog = openCreateDialog();
     ASSERT_NE(dialog, nullptr);
-    menu->getPopupStack().push(dialog);
-    step(75);
     auto* row = dialog->getControl<cocos2d::ui::ScrollView>("center/Scroll");
     ASSERT_NE(row, nullptr);
     row->jumpToPercentHorizontal(100.0f * float(preset.index) / float(CreateWorld::PRESET_COUNT - 1));
