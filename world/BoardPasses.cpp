@@ -65,20 +65,6 @@ void spanSlice(uint32_t chunk, uint32_t count, size_t& begin, size_t& end)
     end = chunk + 1u >= c ? n : (chunk + 1u) * n / c;
 }
 
-// A per-element table of the pass, filled from the descriptors as they stand on the calling
-// thread before any worker reads it: entry e answers for the cells whose element index is e
-// (ElementIndex; empty cells and particles without an element answer the default).
-template <typename T, typename Fact>
-const std::vector<T>& elementTable(std::vector<T>& table, const Fact& fact)
-{
-    const auto& descriptors = ParticleDescriptorDepot::getInstance()->byIndex();
-    table.assign(descriptors.size(), T());
-    for (size_t i = ElementIndex::First; i < descriptors.size(); ++i) {
-        table[i] = fact(*descriptors[i]);
-    }
-    return table;
-}
-
 // The fact of a cell's element; an index the table does not know (none should exist) answers
 // the default.
 template <typename T>

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "world/ParticleDescriptor.h"
 
 class ParticleGrid;
 class Particle;
@@ -10,16 +13,30 @@ class Particle;
 // given (the grid of the board being stepped).
 namespace boardpasses {
 
+// A per-element table of the pass, filled from the descriptors as they stand on the calling
+// thread before any worker reads it: entry e answers for the cells whose element index is e
+// (ElementIndex; empty cells and particles without an element answer the default).
+template <typename T, typename Fact>
+const std::vector<T>& elementTable(std::vector<T>& table, const Fact& fact)
+{
+    const auto& descriptors = ParticleDescriptorDepot::getInstance()->byIndex();
+    table.assign(descriptors.size(), T());
+    for (size_t i = ElementIndex::First; i < descriptors.size(); ++i) {
+        table[i] = fact(*descriptors[i]);
+    }
+    return table;
+}
+
 // Runs a job on every worker of the pool and waits; when the pool is not running the job
 // runs on the calling thread as the only worker.
 void runOnWorkers(const std::function<void(uint8_t worker, uint8_t count)>& job);
 
+// The seed of a pass's chunks: two draws of the calling thread's generator.
+uint32_t chunkSeedFromCaller();
 // Runs job(chunk, chunkCount) for every chunk below chunkCount, each handed to whichever worker
 // of the pool is free (on the calling thread when the pool is not running). Chunk c draws from a
 // generator seeded from (seed, c), so the outcome does not depend on the workers as long as each
 // chunk touches only what it owns.
-// The seed of a pass's chunks: two draws of the calling thread's generator.
-uint32_t chunkSeedFromCaller();
 void runChunks(uint32_t chunkCount, uint32_t seed, const std::function<void(uint32_t chunk, uint32_t count)>& job);
 
 // Gravity, friction and paths of dynamic particles in the stepped cells, then movement along

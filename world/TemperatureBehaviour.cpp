@@ -104,12 +104,8 @@ std::vector<uint8_t>& insulatingElements()
 
 void fillInsulatingElements()
 {
-    const auto& descriptors = ParticleDescriptorDepot::getInstance()->byIndex();
-    std::vector<uint8_t>& table = insulatingElements();
-    table.assign(descriptors.size(), 0);
-    for (size_t i = ElementIndex::First; i < descriptors.size(); ++i) {
-        table[i] = descriptors[i]->insulator ? 1 : 0;
-    }
+    boardpasses::elementTable(insulatingElements(),
+                              [](const ParticleDescriptor& d) { return static_cast<uint8_t>(d.insulator ? 1 : 0); });
 }
 
 // The grid's element array when its cell array is shared with the field (same layout).
