@@ -261,7 +261,7 @@ void BM_WorldFileWrite(benchmark::State& state)
 BENCHMARK(BM_WorldFileWrite)->ArgName("streamed")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // parse_ms: text to tree; board_ms: tree to a fresh board, its making included (CPU time of the
-// thread); peak_heap_MB:
+// thread); drop_ms: the board and the tree let go again; peak_heap_MB:
 // the most the heap held beyond the text while reading (tree and board together). Argument 1: the particle records read
 // from the document text where they stand (as a load does); 0: copied into the tree first.
 void BM_WorldFileRead(benchmark::State& state)
@@ -278,6 +278,7 @@ void BM_WorldFileRead(benchmark::State& state)
     size_t heapPeak = heapBefore;
     double parseMs = 0.0;
     double boardMs = 0.0;
+    double dropMs = 0.0;
     for (auto _ : state) {
         double start = threadMilliseconds();
         std::unique_ptr<qz::tools::JSONNode> document(
@@ -285,17 +286,22 @@ void BM_WorldFileRead(benchmark::State& state)
                  : qz::tools::JSONNode::parse(static_cast<const std::string&>(*text)));
         parseMs += threadMilliseconds() - start;
         start = threadMilliseconds();
-        GameBoard board;
-        if (!board.deserialize(document.get())) {
+        auto board = std::make_unique<GameBoard>();
+        if (!board->deserialize(document.get())) {
             state.SkipWithError("the world document did not read");
             break;
         }
         boardMs += threadMilliseconds() - start;
         heapPeak = std::max(heapPeak, heapInUse());
+        start = threadMilliseconds();
+        board.reset();
+        document.reset();
+        dropMs += threadMilliseconds() - start;
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["parse_ms"] = parseMs / iterations;
     state.counters["board_ms"] = boardMs / iterations;
+    state.counters["drop_ms"] = dropMs / iterations;
     state.counters["peak_heap_MB"] = static_cast<double>(heapPeak - heapBefore) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_WorldFileRead)->ArgName("kept")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -52,7 +52,31 @@ ParticleGrid::ParticleGrid(uint32_t w, uint32_t h, const GridSettings& gridSetti
 
 ParticleGrid::~ParticleGrid()
 {
-    clear();
+    if (!spatialCells) {
+        return;
+    }
+    // Each element hears that its particle is removed, in the order clear() tells them and
+    // with the particles told before it already gone from their cells; nothing more is kept
+    // up (wake flags, pending lists, the pool's free list), as the grid and its pool go next.
+    std::vector<Particle*> committed;
+    for (uint32_t i = 0; i < hashCellCount; ++i) {
+        SpatialHashCell& cell = spatialCells[i];
+        cell.commit(true);
+        committed.assign(cell.particles.begin(), cell.particles.end());
+        for (Particle* particle : committed) {
+            if (!particle->hasType()) {
+                continue; // removed while an earlier one was
+            }
+            const CellCoord at = particle->cell;
+            if (isInside(at.x, at.y) && cells[cellIndex(at.x, at.y)] == particle) {
+                setCell(cellIndex(at.x, at.y), nullptr);
+            }
+            if (particle->behaviour) {
+                particle->behaviour->onRemoved();
+            }
+            particle->clearType(true);
+        }
+    }
 }
 
 void ParticleGrid::init(uint32_t w, uint32_t h)

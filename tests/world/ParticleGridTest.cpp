@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "support/LogCapture.h"
 #include "support/ParticleTestElements.h"
 #include "world/ParticleDescriptor.h"
+#include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
 using testsupport::behaviourCalls;
@@ -414,4 +418,66 @@ TEST_F(GridTest, ClearReturnsEveryRecord)
     for (uint32_t i = 0; i < grid.getHashCellCount(); ++i) {
         EXPECT_TRUE(grid.getSpatialCell(i).particles.empty());
     }
+}
+
+namespace {
+
+// On its removal takes its right-hand neighbour with it and notes whether the cell on its left
+// still holds a particle.
+class TakingBehaviour : public ParticleBehaviour {
+public:
+    void onRemoved() override
+    {
+        ParticleGrid* grid = getGrid();
+        const CellCoord at = getParticle()->cell;
+        behaviourCalls().push_back("taking at " + std::to_string(at.x) + "," + std::to_string(at.y) +
+                                   (grid->getParticle(at.x - 1, at.y) != nullptr ? ", left held" : ", left empty"));
+        grid->removeParticleAt(CellCoord{at.x + 1, at.y});
+    }
+};
+
+} // namespace
+
+TEST_F(GridTest, AGridGoingAwayTellsEachElementOnceAsClearDoes)
+{
+    testsupport::replaceBehaviour("Water", [] { return new TakingBehaviour; });
+    // Committed, pending and already removed particles; a Water takes its right-hand neighbour
+    // (told once, when taken) and sees whether its left-hand one was told before it.
+    auto build = [](ParticleGrid& grid) {
+        for (uint32_t x = 1; x < 10; ++x) grid.addParticle(x, 0, x % 2 != 0 ? "Rock" : "Sand");
+        grid.addParticle(5, 1, "Water");
+        grid.addParticle(4, 1, "Rock");
+        grid.addParticle(6, 1, "Sand");
+        grid.commitChanges(false);
+        grid.addParticle(2, 1, "Water"); // still pending
+        grid.addParticle(1, 1, "Sand");
+        grid.addParticle(3, 1, "Rock");
+        grid.removeParticleAt(CellCoord{8, 0}); // told already
+    };
+    auto removals = [] {
+        std::vector<std::string> told;
+        for (const std::string& call : behaviourCalls()) {
+            if (call.rfind("removed ", 0) == 0 || call.rfind("taking ", 0) == 0) told.push_back(call);
+        }
+        return told;
+    };
+
+    ParticleGrid cleared(10, 10, settings());
+    build(cleared);
+    behaviourCalls().clear();
+    cleared.clear();
+    const std::vector<std::string> expected = removals();
+
+    auto going = std::make_unique<ParticleGrid>(10, 10, settings());
+    build(*going);
+    behaviourCalls().clear();
+    going.reset();
+    EXPECT_EQ(removals(), expected);
+
+    // 8 in the bottom row, 6 in the row above; the two taken neighbours are told once each.
+    EXPECT_EQ(expected.size(), 14u);
+    EXPECT_EQ(count(expected, "removed Rock") + count(expected, "removed Sand"), 12u);
+    EXPECT_EQ(std::count_if(expected.begin(), expected.end(),
+                            [](const std::string& call) { return call.rfind("taking ", 0) == 0; }),
+              2);
 }
