@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <charconv>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
@@ -125,6 +127,8 @@ public:
     }
 
 private:
+    static constexpr size_t kExactDigits = 15;
+
     bool take(std::string_view expected)
     {
         if (rest.substr(0, expected.size()) != expected) {
@@ -157,6 +161,15 @@ private:
             if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) ++i;
             if (!digits()) return false;
             whole = false;
+        }
+        if (whole && i - first <= kExactDigits) {
+            // A whole number of up to 15 digits is exact in a double: read it digit by digit.
+            uint64_t magnitude = 0;
+            for (size_t k = first; k < i; ++k) magnitude = magnitude * 10 + static_cast<uint64_t>(rest[k] - '0');
+            value = static_cast<double>(magnitude); // "-0" is plain zero, as the JSON reader has it
+            if (first > 0 && magnitude != 0) value = -value;
+            rest.remove_prefix(i);
+            return true;
         }
         const auto parsed = std::from_chars(rest.data(), rest.data() + i, value);
         // Numbers too small for a normal double are left to the JSON reader, which refuses them.
@@ -193,6 +206,35 @@ private:
 
     std::string_view rest;
     bool escaped;
+};
+
+// The element names met in one text, each hashed once: a world's records repeat a few names.
+// A text of ever new names (a damaged or hostile file) is not kept beyond kKept of them.
+class NameCache {
+public:
+    StringHash of(std::string_view text)
+    {
+        if (last < names.size() && names[last].first == text) {
+            return names[last].second;
+        }
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i].first == text) {
+                last = i;
+                return names[i].second;
+            }
+        }
+        StringHash name{std::string(text)};
+        if (names.size() < kKept) {
+            names.emplace_back(text, name);
+            last = names.size() - 1;
+        }
+        return name;
+    }
+
+private:
+    static constexpr size_t kKept = 128;
+    std::vector<std::pair<std::string_view, StringHash>> names;
+    size_t last = 0;
 };
 
 } // namespace
@@ -251,10 +293,16 @@ uint32_t ParticleGrid::readParticles(const JSONNode& particles)
 
     // The flat records, split at '|' (which no record holds, escaped or not). escaped: the
     // text is the inside of the document's quoted text, read where it stands.
+    NameCache names;
     auto readFlat = [&](std::string_view flat, bool escaped) {
         // One record before each '|', and one after the last unless the text ends there.
         if (!flat.empty()) {
-            const size_t bars = static_cast<size_t>(std::count(flat.begin(), flat.end(), '|'));
+            size_t bars = 0;
+            for (const char *at = flat.data(), *end = at + flat.size();
+                 (at = static_cast<const char*>(std::memchr(at, '|', static_cast<size_t>(end - at)))) != nullptr;
+                 ++at) {
+                ++bars;
+            }
             makeRecordsFor(*pool, bars + (flat.back() != '|' ? 1 : 0));
         }
         size_t start = 0;
@@ -266,7 +314,7 @@ uint32_t ParticleGrid::readParticles(const JSONNode& particles)
             const std::string_view piece = flat.substr(start, end - start);
             PlainRecord plain;
             if (PlainReader(piece, escaped).read(plain)) {
-                readOne(StringHash(std::string(plain.type)), [&plain](Particle* particle) {
+                readOne(names.of(plain.type), [&plain](Particle* particle) {
                     const ParticleColor color{
                         qz::tools::json::colorByte(plain.color[0]), qz::tools::json::colorByte(plain.color[1]),
                         qz::tools::json::colorByte(plain.color[2]), qz::tools::json::colorByte(plain.color[3])};

@@ -160,7 +160,14 @@ TEST_F(BoardStepPin, RecordsAreTheTreesTextAndReadBackAsTheJSONReaderReadsThem)
         R"({"color":[1,2,3,4],"position":[2,7],"transXParticle":0,"type":"NoSuchElement","velocity":[0,0]})",
         R"({"color":[1,2,3,4],"position":[3,7],"transXParticle":0,"type":"Sand","velocity":[0,0]} x)",
         R"({"color":[1,2,3,4],"position":[4,7],"transXParticle":0,"type":"Sa\u006ed","velocity":[0,0]})",
-        "{\"color\":[1,2,3,4],\"position\":[5,7],\"transXParticle\":0,\"type\":\"Sand\",\"velocity\":[0,0]} \t\r\n"};
+        "{\"color\":[1,2,3,4],\"position\":[5,7],\"transXParticle\":0,\"type\":\"Sand\",\"velocity\":[0,0]} \t\r\n",
+        // Whole numbers of up to 15 digits, then 16 and 17, negative ones and leading zeros.
+        R"({"color":[123456789012345,999999999999999,-1,-255],"position":[90,62],"transXParticle":0,"type":"Sand",)"
+        R"("velocity":[-3,12]})",
+        R"({"color":[1234567890123456,12345678901234567,-0,4],"position":[91,62],"transXParticle":0,"type":"Stone",)"
+        R"("velocity":[-0,-100000000000000]})",
+        R"({"color":[1,2,3,4],"position":[08,62],"transXParticle":0,"type":"Sand","velocity":[0,0]})",
+        R"({"color":[1,2,3,4],"position":[93,-07],"transXParticle":0,"type":"Sand","velocity":[0,0]})"};
     for (const char* record : handWritten) {
         quick += std::string(record) + "|";
         general += "{ " + std::string(record + 1) + "|";
@@ -192,6 +199,9 @@ TEST_F(BoardStepPin, RecordsAreTheTreesTextAndReadBackAsTheJSONReaderReadsThem)
     EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[15,6])"), std::string::npos);
     EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[4,7])"), std::string::npos);
     EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[5,7])"), std::string::npos);
+    EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[90,62],"transXParticle":0,"type":"Sand","velocity":[-3,12])"),
+              std::string::npos);
+    EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[91,62])"), std::string::npos);
 }
 
 // A world's text with the records written straight into it is the tree's text, and a board

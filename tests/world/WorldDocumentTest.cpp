@@ -206,6 +206,34 @@ TEST_F(WorldDocumentTest, EachParticleRecordIsCheckedOnItsOwn)
     }
 }
 
+TEST_F(WorldDocumentTest, EveryRecordReadsAsTheElementItNames)
+{
+    // Names that begin alike, a name again after others, and more unknown names between the
+    // rows than a read keeps at hand.
+    const char* row[] = {"Sand", "San", "Rock", "Sandy", "Water", "Sand", "Rock", "Steam", "Sand", "Water"};
+    auto record = [](const std::string& type, uint32_t x, uint32_t y) {
+        return R"({"color":[1,2,3,4],"position":[)" + std::to_string(x) + "," + std::to_string(y) +
+               R"(],"transXParticle":0,"type":")" + type + R"(","velocity":[0,0]}|)";
+    };
+    std::string flat;
+    for (uint32_t x = 0; x < 10; ++x) flat += record(row[x], x, 1);
+    for (int i = 0; i < 300; ++i) flat += record("Nothing" + std::to_string(i), 0, 0);
+    for (uint32_t x = 0; x < 10; ++x) flat += record(row[9 - x], x, 2);
+
+    testsupport::LogCapture log;
+    GameBoard board;
+    ASSERT_TRUE(load(board, withParticles(flat)));
+    for (uint32_t x = 0; x < 10; ++x) {
+        const std::string first = row[x];
+        const std::string second = row[9 - x];
+        EXPECT_EQ(typeAt(board, x, 1), first == "San" || first == "Sandy" ? "" : first) << x;
+        EXPECT_EQ(typeAt(board, x, 2), second == "San" || second == "Sandy" ? "" : second) << x;
+    }
+    EXPECT_EQ(typeAt(board, 0, 0), "");
+    EXPECT_TRUE(
+        log.contains("[ParticleGrid::readParticles] placed 16, dropped 304 (unreadable 0, unknown or no room 304,"));
+}
+
 TEST_F(WorldDocumentTest, FlatAndPerTypeParticleEncodings)
 {
     GameBoard board;
