@@ -33,7 +33,7 @@ bool AcidBehaviour::update()
 void OilBehaviour::setup()
 {
     burnTemperature = tweak(Tweak::OilBurn);
-    owner->highThreshold = burnTemperature;
+    owner->setHighThreshold(burnTemperature);
 }
 
 void OilBehaviour::onTemperatureTransition(float)

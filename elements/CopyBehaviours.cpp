@@ -84,8 +84,7 @@ void FakeCopyBehaviour::setOriginal(const ParticleDescriptor* descriptor)
     owner->setWaviness(descriptor->waviness);
     owner->setCurliness(descriptor->curliness);
     owner->setOcclusion(descriptor->occlusion);
-    owner->lowThreshold = -FLT_MAX;
-    owner->highThreshold = FLT_MAX;
+    owner->setThresholds(-FLT_MAX, FLT_MAX);
 }
 
 void FakeCopyBehaviour::setOriginalByName(const StringHash& type)

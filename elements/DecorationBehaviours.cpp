@@ -145,13 +145,13 @@ void MudBehaviour::configure(const StringHash&)
 
 void MudBehaviour::setup()
 {
-    owner->highThreshold = mudDryingTemperature(tweak(Tweak::MudToSoil));
+    owner->setHighThreshold(mudDryingTemperature(tweak(Tweak::MudToSoil)));
     setUpGrowth(static_cast<uint32_t>(30 + qz::tools::rand() % 270));
 }
 
 void MudBehaviour::onTemperatureTransition(float)
 {
-    owner->highThreshold = FLT_MAX;
+    owner->setHighThreshold(FLT_MAX);
     convertTo("Soil");
 }
 
@@ -162,7 +162,7 @@ DarkStoneBehaviour::DarkStoneBehaviour() : GrowingGroundBehaviour(growConfig()) 
 void DarkStoneBehaviour::setup()
 {
     meltTemperature = tweak(Tweak::DarkStoneToLava);
-    owner->highThreshold = meltTemperature;
+    owner->setHighThreshold(meltTemperature);
     setUpGrowth(static_cast<uint32_t>(120 + qz::tools::rand() % 380));
 }
 

@@ -60,7 +60,7 @@ const FieldTable* C4Behaviour::fieldTable() const
 void HeatTriggeredExplosive::readExplodeTemperature(Tweak temperature)
 {
     explodeTemperature = tweak(temperature);
-    owner->highThreshold = explodeTemperature;
+    owner->setHighThreshold(explodeTemperature);
 }
 
 void HeatTriggeredExplosive::onTemperatureTransition(float)

@@ -70,7 +70,7 @@ Particle* spawnShortFlame(ParticleGrid* grid, const CellCoord& cell)
 void GasBehaviour::setup()
 {
     burnTemperature = tweak(Tweak::GasBurn);
-    owner->highThreshold = burnTemperature;
+    owner->setHighThreshold(burnTemperature);
     ignited = false;
 }
 

@@ -64,8 +64,7 @@ void WaterBehaviour::setup()
     iceTemperature = tweak(Tweak::WaterToIce);
     steamTemperature = tweak(Tweak::WaterToSteam);
     steamCellTemperature = tweak(Tweak::WaterToSteamExo);
-    owner->lowThreshold = iceTemperature;
-    owner->highThreshold = steamTemperature;
+    owner->setThresholds(iceTemperature, steamTemperature);
 }
 
 void WaterBehaviour::onTemperatureTransition(float t)
@@ -230,7 +229,7 @@ void LavaBehaviour::setup()
 {
     heat = tweak(Tweak::LavaTemp);
     stoneTemperature = tweak(Tweak::LavaToStone);
-    owner->lowThreshold = stoneTemperature;
+    owner->setLowThreshold(stoneTemperature);
 }
 
 void LavaBehaviour::heatCell()

@@ -5,7 +5,7 @@
 
 void FolliageBehaviour::setup()
 {
-    owner->highThreshold = burnTemperature;
+    owner->setHighThreshold(burnTemperature);
 }
 
 void FolliageBehaviour::onTemperatureTransition(float)
@@ -16,7 +16,7 @@ void FolliageBehaviour::onTemperatureTransition(float)
 void WoodBehaviour::setup()
 {
     burnTemperature = tweak(Tweak::WoodBurn);
-    owner->highThreshold = burnTemperature;
+    owner->setHighThreshold(burnTemperature);
 }
 
 void WoodBehaviour::onTemperatureTransition(float)

@@ -41,7 +41,7 @@ void SandBehaviour::setup()
 {
     glassTemperature = tweak(Tweak::SandToGlass);
     friction = tweak(Tweak::SandFriction);
-    owner->highThreshold = glassTemperature;
+    owner->setHighThreshold(glassTemperature);
 }
 
 bool SandBehaviour::update()
@@ -59,7 +59,7 @@ void SandWetBehaviour::setup()
 {
     dryTemperature = tweak(Tweak::MudToSoil);
     friction = tweak(Tweak::SandWetFriction);
-    owner->highThreshold = dryTemperature;
+    owner->setHighThreshold(dryTemperature);
 }
 
 bool SandWetBehaviour::update()
@@ -97,7 +97,7 @@ void StoneBehaviour::setup()
 {
     friction = tweak(Tweak::StoneFriction);
     lavaTemperature = tweak(Tweak::StoneToLava);
-    owner->highThreshold = lavaTemperature;
+    owner->setHighThreshold(lavaTemperature);
 }
 
 bool StoneBehaviour::update()
@@ -116,7 +116,7 @@ void SnowBehaviour::setup()
 {
     coldness = tweak(Tweak::SnowTemp);
     meltTemperature = tweak(Tweak::SnowToWater);
-    owner->highThreshold = meltTemperature;
+    owner->setHighThreshold(meltTemperature);
 }
 
 bool SnowBehaviour::update()
@@ -182,7 +182,7 @@ void PermafrostBehaviour::setup()
     coldness = tweak(Tweak::IceTemp);
     steamTemperature = tweak(Tweak::IceToSteam);
     meltTemperature = tweak(Tweak::IceToWater);
-    owner->highThreshold = meltTemperature;
+    owner->setHighThreshold(meltTemperature);
 }
 
 bool PermafrostBehaviour::update()

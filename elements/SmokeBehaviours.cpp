@@ -8,7 +8,7 @@
 void SteamBehaviour::setup()
 {
     waterTemperature = tweak(Tweak::SteamToWater);
-    owner->lowThreshold = waterTemperature;
+    owner->setLowThreshold(waterTemperature);
 }
 
 void SteamBehaviour::onTemperatureTransition(float)

@@ -17,7 +17,7 @@ void IceBehaviour::setup()
     steamTemperature = tweak(Tweak::IceToSteam);
     meltTemperature = tweak(Tweak::IceToWater);
     friction = tweak(Tweak::IceFriction);
-    owner->highThreshold = meltTemperature;
+    owner->setHighThreshold(meltTemperature);
 }
 
 void IceBehaviour::exchangeHeat()

@@ -7,6 +7,7 @@
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
+#include "world/ElementBands.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 
@@ -91,14 +92,34 @@ void Particle::setDescriptor(const ParticleDescriptor* element)
         grid->countElement(element, 1);
     }
     descriptor = element;
+    if (element != nullptr) {
+        // The band the particle brings along now belongs to its new element too, whether it
+        // was set before the element was bound or is set after.
+        elementbands::narrow(element->index, lowThreshold, highThreshold);
+    }
     if (grid != nullptr) {
         grid->noteElement(this);
     }
 }
 
+void Particle::setThresholds(float low, float high)
+{
+    lowThreshold = low;
+    highThreshold = high;
+    if (descriptor != nullptr) {
+        elementbands::narrow(descriptor->index, low, high);
+    }
+}
+
 bool Particle::bindType(const StringHash& name, const StringHash* variant)
 {
-    setDescriptor(ParticleDescriptorDepot::getInstance()->getDescriptor(name));
+    const ParticleDescriptor* element = ParticleDescriptorDepot::getInstance()->getDescriptor(name);
+    if (element != nullptr) {
+        // Open before binding, so that the band of the element the record held before does
+        // not narrow the new element's.
+        setThresholds(-FLT_MAX, FLT_MAX);
+    }
+    setDescriptor(element);
     if (descriptor == nullptr) {
         return false;
     }
@@ -122,8 +143,7 @@ bool Particle::bindType(const StringHash& name, const StringHash* variant)
     maskIndex = static_cast<uint8_t>(descriptor->maskIndex & 0xFF);
     velocity = Vec2f{limitSpeed(descriptor->initialVel.x), limitSpeed(descriptor->initialVel.y)};
 
-    lowThreshold = -FLT_MAX;
-    highThreshold = FLT_MAX;
+    setThresholds(-FLT_MAX, FLT_MAX);
     transitionLevel = -1;
     stillSteps = 0;
     if (variant != nullptr) {

@@ -45,6 +45,13 @@ public:
     // The cell lies in the camera's visible cell rectangle of the particle's own board.
     bool isInView() const;
     void onTemperatureTransition(float t);
+    float getLowThreshold() const { return lowThreshold; }
+    float getHighThreshold() const { return highThreshold; }
+    // Every change of the temperature band comes here: the element's common band
+    // (world/ElementBands.h) narrows with it.
+    void setThresholds(float low, float high);
+    void setLowThreshold(float low) { setThresholds(low, highThreshold); }
+    void setHighThreshold(float high) { setThresholds(lowThreshold, high); }
 
     void setPosition(float x, float y);
     void setPosition(const Vec2f& p) { setPosition(p.x, p.y); }
@@ -118,8 +125,14 @@ public:
     uint8_t foregroundTexel[4] = {0, 0, 0, 0};
 
     const std::vector<TransitionLevel>* transition = nullptr;
+
+private:
+    // The temperature band: a crossing is due when the cell's temperature falls below the
+    // low threshold or rises above the high one. Written through setThresholds only.
     float lowThreshold = -FLT_MAX;
     float highThreshold = FLT_MAX;
+
+public:
     int32_t transitionLevel = -1;
     bool transX = false;
 

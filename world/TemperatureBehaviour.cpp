@@ -15,6 +15,7 @@
 #include "foundation/StringHash.h"
 #include "foundation/ThreadsManager.h"
 #include "world/BoardPasses.h"
+#include "world/ElementBands.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
@@ -25,8 +26,9 @@ using qz::tools::JSONNode;
 namespace {
 
 constexpr float kExchangeRate = 0.05f;
-// How many cells ahead the clamp asks for the particle records it will read.
-constexpr uint32_t kBandLookAhead = 16;
+// How many cells of a row the clamp takes at once: it first clamps them all and notes the
+// particles it has to read, then reads those.
+constexpr uint32_t kClampRun = 64;
 
 // The pairing parities, one per direction, shared by every field.
 bool horizontalParity = true;
@@ -187,6 +189,27 @@ void TemperatureBehaviour::verticalJob(bool parity, bool insulators, uint8_t wor
     }
 }
 
+void TemperatureBehaviour::SliceSample::note(const float* t, uint32_t n)
+{
+    if (n == 0) {
+        return;
+    }
+    if (!any) {
+        any = true;
+        value = t[0];
+    }
+    if (!same) {
+        return;
+    }
+    // Compared by their bits, so that negative zero and no number count as values of their own.
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    uint32_t differ = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        differ |= std::bit_cast<uint32_t>(t[k]) ^ bits;
+    }
+    same = differ == 0;
+}
+
 void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
 {
     uint32_t begin = 0;
@@ -195,40 +218,56 @@ void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
     float* field = grids[readIndex].data();
     const Particle* const* cells = sharedCells();
     const uint16_t* elements = sharedElements(grid, cells);
+    const std::vector<elementbands::Band>& bands = elementbands::table();
+    const elementbands::Band* band = bands.data();
+    const size_t bandCount = bands.size();
     SliceSample sample;
+    // The cells of a run whose particle has to be read: its temperature lies outside its
+    // element's common band (or the element array is not shared).
+    uint32_t suspects[kClampRun];
     for (uint32_t y = begin; y < end; ++y) {
         const uint32_t row = y << shift;
-        for (uint32_t x = 0; x < width; ++x) {
-            // The particles' bands are read a few cells ahead of their use: the records lie
-            // wherever the pool put them, so each one is a fetch from memory.
-            if (elements != nullptr && x + kBandLookAhead < width &&
-                elements[row + x + kBandLookAhead] != ElementIndex::Empty) {
-                __builtin_prefetch(&cells[row + x + kBandLookAhead]->lowThreshold);
+        for (uint32_t x0 = 0; x0 < width; x0 += kClampRun) {
+            const uint32_t x1 = std::min(width, x0 + kClampRun);
+            uint32_t suspected = 0;
+            for (uint32_t x = x0; x < x1; ++x) {
+                const uint32_t i = row + x;
+                // Empty cells are told by the element array when there is one.
+                const bool occupied =
+                    elements != nullptr ? elements[i] != ElementIndex::Empty : particleAt(cells, x, y) != nullptr;
+                float t = field[i];
+                if (t > maxTemp) {
+                    t = maxTemp;
+                } else if (t < minTemp) {
+                    t = minTemp;
+                } else if (t != t) {
+                    // No number (a rule's arithmetic on extremes): the cell takes the room's.
+                    t = roomTemp;
+                } else if (!occupied) {
+                    t = t - (t - roomTemp) * toRoomSpeed;
+                }
+                field[i] = t;
+                const bool clear =
+                    !occupied || (elements != nullptr && elements[i] < bandCount && band[elements[i]].holds(t));
+                suspects[suspected] = x;
+                suspected += clear ? 0u : 1u;
             }
-            float t = field[row + x];
-            // Empty cells are told by the element array; only particles are read.
-            const Particle* p = elements == nullptr                        ? particleAt(cells, x, y)
-                                : elements[row + x] == ElementIndex::Empty ? nullptr
-                                                                           : cells[row + x];
-            if (t > maxTemp) {
-                t = maxTemp;
-            } else if (t < minTemp) {
-                t = minTemp;
-            } else if (t != t) {
-                // No number (a rule's arithmetic on extremes): the cell takes the room's.
-                t = roomTemp;
-            } else if (p == nullptr) {
-                t = t - (t - roomTemp) * toRoomSpeed;
+            sample.note(field + row + x0, x1 - x0);
+            // The records lie wherever the pool put them: each is a fetch from memory, so all
+            // of the run's are asked for before the first is read.
+            if (cells != nullptr) {
+                for (uint32_t k = 0; k < suspected; ++k) {
+                    // The band shares its cache line with the transition level.
+                    __builtin_prefetch(&cells[row + suspects[k]]->transitionLevel);
+                }
             }
-            field[row + x] = t;
-            if (!sample.any) {
-                sample.any = true;
-                sample.value = t;
-            } else if (sample.same && std::bit_cast<uint32_t>(t) != std::bit_cast<uint32_t>(sample.value)) {
-                sample.same = false;
-            }
-            if (p != nullptr && (t < p->lowThreshold || t > p->highThreshold)) {
-                transitions.enqueue(std::make_pair(const_cast<Particle*>(p), t));
+            for (uint32_t k = 0; k < suspected; ++k) {
+                const uint32_t x = suspects[k];
+                const Particle* p = particleAt(cells, x, y);
+                const float t = field[row + x];
+                if (p != nullptr && (t < p->getLowThreshold() || t > p->getHighThreshold())) {
+                    transitions.enqueue(std::make_pair(const_cast<Particle*>(p), t));
+                }
             }
         }
     }

@@ -124,6 +124,8 @@ private:
         bool same = true;
         bool any = false;
         float value = 0.0f;
+        // Takes the next n cells of the slice, in order.
+        void note(const float* t, uint32_t n);
     };
     // The passes split the field into this many chunks of rows or columns, handed to whichever
     // worker is free; the clamp keeps one sample per chunk.

@@ -105,7 +105,7 @@ TEST_F(Chemicals, HotOilCatchesFireInTheBoardStepAndBurnsOutIntoSmog)
     put(9, 0, "Wall");
     put(11, 0, "Wall");
     Particle* oil = put(10, 0, "Oil");
-    EXPECT_FLOAT_EQ(oil->highThreshold, tweak("Oil Burn"));
+    EXPECT_FLOAT_EQ(oil->getHighThreshold(), tweak("Oil Burn"));
     EXPECT_TRUE(step(oil));
     steps(3);
     EXPECT_EQ(typeAt(10, 0), "Oil");

@@ -67,8 +67,8 @@ TEST_F(Copies, ACopyLooksLikeItsElementAndIgnoresHeat)
     ASSERT_NE(copyOf(sand), nullptr);
     EXPECT_EQ(copyOf(sand)->getOriginal()->type, StringHash("Sand"));
     EXPECT_TRUE(inPalette(sand, "Sand"));
-    EXPECT_EQ(sand->lowThreshold, -FLT_MAX);
-    EXPECT_EQ(sand->highThreshold, FLT_MAX);
+    EXPECT_EQ(sand->getLowThreshold(), -FLT_MAX);
+    EXPECT_EQ(sand->getHighThreshold(), FLT_MAX);
 
     // Already a tornado copy: nothing changes, the observer included.
     FakeCopyBehaviour::makeCopy(sand, "TornadoCopy", &otherWatcher);

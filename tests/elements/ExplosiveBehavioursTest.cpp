@@ -139,7 +139,7 @@ TEST_F(Explosives, NitroGoesOffWhenJoltedOrHeated)
 {
     GameEvents events;
     Particle* resting = put(10, 10, "Nitro");
-    EXPECT_FLOAT_EQ(resting->highThreshold, tweak("Nitro Explode Temp"));
+    EXPECT_FLOAT_EQ(resting->getHighThreshold(), tweak("Nitro Explode Temp"));
     for (int i = 0; i < 50; ++i) EXPECT_TRUE(step(resting));
     EXPECT_TRUE(events.names.empty());
 
@@ -168,7 +168,7 @@ TEST_F(Explosives, TntInAHotCellExplodesWithAWideBlast)
 {
     GameEvents events;
     Particle* tnt = put(16, 16, "Tnt");
-    EXPECT_FLOAT_EQ(tnt->highThreshold, tweak("Tnt Explode Temp"));
+    EXPECT_FLOAT_EQ(tnt->getHighThreshold(), tweak("Tnt Explode Temp"));
     for (int i = 0; i < 5; ++i) board->update(1.0f / 22.0f);
     EXPECT_EQ(typeAt(16, 16), "Tnt");
     EXPECT_TRUE(events.names.empty());

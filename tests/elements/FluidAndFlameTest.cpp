@@ -21,8 +21,8 @@ class Flames : public ElementBoard {};
 TEST_F(Fluids, WaterBoilsIntoSteamAfterHeatingItsCellAndFreezesIntoIce)
 {
     Particle* hot = put(4, 4, "Water");
-    EXPECT_FLOAT_EQ(hot->lowThreshold, tweak("Water -> Ice"));
-    EXPECT_FLOAT_EQ(hot->highThreshold, tweak("Water -> Steam"));
+    EXPECT_FLOAT_EQ(hot->getLowThreshold(), tweak("Water -> Ice"));
+    EXPECT_FLOAT_EQ(hot->getHighThreshold(), tweak("Water -> Steam"));
     hot->onTemperatureTransition(tweak("Water -> Steam") + 5.0f);
     EXPECT_EQ(typeAt(4, 4), "Steam");
     EXPECT_FLOAT_EQ(field->get(4, 4), tweak("Water -> Steam Exo"));
@@ -405,7 +405,7 @@ TEST_F(Flames, GasIgnitesWhenHotAndBurnsAwayWithHeat)
     testsupport::GameEventLog eventLog;
     const std::vector<std::string>& events = eventLog.names;
     Particle* gas = put(5, 5, "Gas");
-    EXPECT_FLOAT_EQ(gas->highThreshold, tweak("Gas Burn"));
+    EXPECT_FLOAT_EQ(gas->getHighThreshold(), tweak("Gas Burn"));
     for (int i = 0; i < 50; ++i) step(gas); // drifts, never burns
     EXPECT_TRUE(events.empty());
     const CellCoord at = gas->cell;

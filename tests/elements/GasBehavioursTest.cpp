@@ -25,7 +25,7 @@ TEST_F(Gases, SteamBubblesUpThroughWaterOrDrifts)
     EXPECT_EQ(under->cell.x, 10u);
 
     Particle* cold = put(20, 20, "Steam");
-    EXPECT_FLOAT_EQ(cold->lowThreshold, tweak("Steam -> Water"));
+    EXPECT_FLOAT_EQ(cold->getLowThreshold(), tweak("Steam -> Water"));
     cold->onTemperatureTransition(tweak("Steam -> Water") - 1);
     EXPECT_EQ(typeAt(20, 20), "Water");
 }

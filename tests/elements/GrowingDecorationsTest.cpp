@@ -411,8 +411,8 @@ TEST_F(Decorations, HeatDriesMudIntoSoilAndMeltsDarkStone)
 {
     Particle* mud = put(5, 0, "Mud");
     Particle* stone = put(9, 0, "DarkStone");
-    EXPECT_FLOAT_EQ(mud->highThreshold, tweak("Mud -> Soil"));
-    EXPECT_FLOAT_EQ(stone->highThreshold, tweak("DarkStone -> Lava"));
+    EXPECT_FLOAT_EQ(mud->getHighThreshold(), tweak("Mud -> Soil"));
+    EXPECT_FLOAT_EQ(stone->getHighThreshold(), tweak("DarkStone -> Lava"));
     mud->onTemperatureTransition(tweak("Mud -> Soil") + 1.0f);
     stone->onTemperatureTransition(tweak("DarkStone -> Lava") + 1.0f);
     EXPECT_EQ(typeAt(5, 0), "Soil");

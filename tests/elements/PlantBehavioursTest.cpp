@@ -40,7 +40,7 @@ TEST_F(Plants, PlantsAndWoodCatchFireOnlyAboveTheirBurningTemperature)
         SCOPED_TRACE(c.element);
         grid->clear();
         Particle* plant = put(10, 10, c.element);
-        EXPECT_FLOAT_EQ(plant->highThreshold, c.limit);
+        EXPECT_FLOAT_EQ(plant->getHighThreshold(), c.limit);
         EXPECT_TRUE(step(plant)) << "a plant rests";
 
         field->set(10, 10, c.limit);

@@ -30,7 +30,7 @@ TEST_F(Powders, HeatChangesTheElementAboveItsThreshold)
         Particle* p = put(x, 10, c.element);
         ASSERT_NE(p, nullptr);
         if (std::string(c.thresholdTweak) != "Ice -> Steam") {
-            EXPECT_FLOAT_EQ(p->highThreshold, tweak(c.thresholdTweak));
+            EXPECT_FLOAT_EQ(p->getHighThreshold(), tweak(c.thresholdTweak));
         }
         p->onTemperatureTransition(tweak(c.thresholdTweak) + c.offset);
         EXPECT_EQ(typeAt(x, 10), c.becomes);

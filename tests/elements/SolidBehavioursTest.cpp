@@ -29,7 +29,7 @@ TEST_F(Solids, IceTradesHeatByRoomTemperature)
 TEST_F(Solids, IceMeltsOrSublimatesAndFreezesToPermafrostUnderStone)
 {
     Particle* warm = put(5, 5, "Ice");
-    EXPECT_FLOAT_EQ(warm->highThreshold, tweak("Ice -> Water"));
+    EXPECT_FLOAT_EQ(warm->getHighThreshold(), tweak("Ice -> Water"));
     for (int i = 0; i < 300 && typeAt(5, 5) == "Ice"; ++i) warm->onTemperatureTransition(tweak("Ice -> Water") + 1);
     EXPECT_EQ(typeAt(5, 5), "Water");
     Particle* hot = put(8, 5, "Ice");

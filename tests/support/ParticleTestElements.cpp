@@ -118,7 +118,7 @@ void RecordingBehaviour::setup()
 {
     behaviourCalls().push_back("setup " + name);
     if (setupLow >= 0.0f && owner != nullptr) {
-        owner->lowThreshold = setupLow;
+        owner->setLowThreshold(setupLow);
     }
 }
 

@@ -45,8 +45,8 @@ TEST_F(ParticleRecord, StartsUntypedAndMagenta)
     EXPECT_EQ(p.position, (Vec2f{-1.0f, -1.0f}));
     EXPECT_EQ(p.cell, (CellCoord{UINT32_MAX, UINT32_MAX}));
     EXPECT_EQ(p.color, (ParticleColor{255, 0, 255, 255}));
-    EXPECT_EQ(p.lowThreshold, -FLT_MAX);
-    EXPECT_EQ(p.highThreshold, FLT_MAX);
+    EXPECT_EQ(p.getLowThreshold(), -FLT_MAX);
+    EXPECT_EQ(p.getHighThreshold(), FLT_MAX);
     EXPECT_EQ(p.transitionLevel, -1);
     EXPECT_EQ(p.getType(), StringHash());
     EXPECT_FALSE(p.update(0.05f));
@@ -89,13 +89,13 @@ TEST_F(ParticleRecord, SetTypeFailures)
 TEST_F(ParticleRecord, VariantCallsConfigureInsteadOfSetup)
 {
     Particle p(nullptr, 0);
-    p.lowThreshold = 5.0f;
+    p.setLowThreshold(5.0f);
     behaviourCalls().clear();
     ASSERT_TRUE(p.setType("Rock", "blue"));
     ASSERT_EQ(behaviourCalls().size(), 1u);
     EXPECT_EQ(behaviourCalls()[0], "configure Rock blue");
-    EXPECT_EQ(p.lowThreshold, -FLT_MAX);
-    EXPECT_EQ(p.highThreshold, FLT_MAX);
+    EXPECT_EQ(p.getLowThreshold(), -FLT_MAX);
+    EXPECT_EQ(p.getHighThreshold(), FLT_MAX);
 }
 
 TEST_F(ParticleRecord, SmallVelocitiesAreStoredAsZeroAndCountAsStill)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numeric>
@@ -90,10 +91,10 @@ TEST_F(TemperatureFieldTest, EmptyCellsRelaxAndEverythingIsClamped)
 {
     auto grid = makeGrid(4, 1);
     Particle* hot = add(*grid, 1, 0, "Hot");
-    hot->highThreshold = 50.0f;
+    hot->setHighThreshold(50.0f);
     Particle* wide = add(*grid, 2, 0, "Hot");
-    wide->lowThreshold = -1e9f;
-    wide->highThreshold = 1e9f;
+    wide->setLowThreshold(-1e9f);
+    wide->setHighThreshold(1e9f);
     auto field = makeField(4, 1, grid.get());
     field->maxTemp = 300.0f;
     field->roomTemp = 20.0f;
@@ -137,7 +138,7 @@ TEST_F(TemperatureFieldTest, TwoWorkersGiveTheSameFieldAsOne)
         auto grid = makeGrid(37, 23);
         for (uint32_t y = 0; y < 23; y += 3) {
             add(*grid, (y * 7) % 37, y, "Insulator");
-            add(*grid, (y * 5 + 3) % 37, y, "Hot")->highThreshold = 200.0f;
+            add(*grid, (y * 5 + 3) % 37, y, "Hot")->setHighThreshold(200.0f);
         }
         auto field = makeField(37, 23, grid.get());
         field->toRoomSpeed = 0.01f;
@@ -219,6 +220,136 @@ TEST_F(TemperatureFieldTest, AFieldAtOneTemperatureStepsAsTheFullPassesWould)
     EXPECT_EQ(shortcut, full);
     EXPECT_EQ(shortcutText, fullText);
     EXPECT_GT(shortcut[4 * 23 + 12], shortcut[0]); // the heat spread
+}
+
+// Gives its particle the band set for the next particle made, and tells which cell crossed
+// at which temperature.
+class BandBehaviour : public ParticleBehaviour {
+public:
+    void setup() override { owner->setThresholds(next().first, next().second); }
+    void onTemperatureTransition(float t) override { told().emplace_back(owner->cell, t); }
+    static std::pair<float, float>& next()
+    {
+        static std::pair<float, float> band;
+        return band;
+    }
+    static std::vector<std::pair<CellCoord, float>>& told()
+    {
+        static std::vector<std::pair<CellCoord, float>> list;
+        return list;
+    }
+};
+
+// The clamp skips a particle's own band where its element's particles all hold the cell's
+// temperature; a particle given a band narrower than any its element had before, in either
+// direction, by its own setter or by becoming another element, is still told of its crossing.
+// The rows are longer than the runs the clamp takes at once.
+TEST_F(TemperatureFieldTest, ACrossingIsFoundWhereverAParticleIsNarrowerThanItsElementWas)
+{
+    for (const char* name : {"Hot", "Steam"}) {
+        testsupport::replaceBehaviour(name, [] { return new BandBehaviour(); });
+    }
+    BandBehaviour::told().clear();
+    const std::pair<float, float> wide{-1e9f, 1e9f};
+    const std::pair<float, float> narrow{0.0f, 50.0f};
+    BandBehaviour::next() = wide;
+    constexpr uint32_t kWidth = 150;
+    auto grid = makeGrid(kWidth, 2);
+    auto field = makeField(kWidth, 2, grid.get());
+    for (uint32_t x = 0; x < kWidth; ++x) {
+        add(*grid, x, 0, x % 2 == 0 ? "Hot" : "Steam");
+        field->set(x, 0, 300.0f);
+        field->set(x, 1, 20.0f);
+    }
+    for (uint32_t x = 64; x < 128; ++x) {
+        add(*grid, x, 1, "Hot");
+    }
+    grid->commitChanges(false);
+    // Every particle holds every temperature yet: nothing crosses.
+    field->clampAndRelax();
+    field->deliverTransitions();
+    ASSERT_TRUE(BandBehaviour::told().empty());
+
+    enum class Change { None, Both, Low, High, BecomesSteam, BecomesHot, BecomesSteamWide };
+    struct Case {
+        uint32_t x;
+        Change change;
+        float t;
+        bool crosses;
+    };
+    const Case cases[] = {
+        // Hot narrowed by its particles' own setters, on either side.
+        {0, Change::None, 300.0f, false},
+        {2, Change::Both, 300.0f, true},
+        {4, Change::Both, -5.0f, true},
+        {6, Change::Both, 20.0f, false},
+        {64, Change::High, 60.0f, true},
+        {66, Change::High, -250.0f, false},
+        {70, Change::Low, -1.0f, true},
+        {72, Change::Low, 900.0f, false},
+        // Steam narrowed only by particles that become Steam.
+        {99, Change::None, 900.0f, false},
+        {130, Change::BecomesSteam, -0.5f, true},
+        {132, Change::BecomesSteamWide, 300.0f, false},
+        {133, Change::None, -250.0f, false},
+        {134, Change::BecomesSteam, 51.0f, true},
+        {131, Change::BecomesHot, -0.5f, true},
+        {149, Change::BecomesHot, 20.0f, false},
+    };
+    for (const Case& c : cases) {
+        Particle* p = grid->getParticle(c.x, 0);
+        ASSERT_NE(p, nullptr) << c.x;
+        BandBehaviour::next() = c.change == Change::BecomesSteamWide ? wide : narrow;
+        switch (c.change) {
+        case Change::None:
+            break;
+        case Change::Both:
+            p->setThresholds(narrow.first, narrow.second);
+            break;
+        case Change::Low:
+            p->setLowThreshold(narrow.first);
+            break;
+        case Change::High:
+            p->setHighThreshold(narrow.second);
+            break;
+        case Change::BecomesSteam:
+        case Change::BecomesSteamWide:
+            ASSERT_TRUE(grid->convertParticle(p, StringHash("Steam"))) << c.x;
+            break;
+        case Change::BecomesHot:
+            ASSERT_TRUE(grid->convertParticle(p, StringHash("Hot"))) << c.x;
+            break;
+        }
+        field->set(c.x, 0, c.t);
+    }
+    // A whole run of the second row narrowed and outside: every one of them is read.
+    for (uint32_t x = 64; x < 128; ++x) {
+        grid->getParticle(x, 1)->setThresholds(narrow.first, narrow.second);
+        field->set(x, 1, 75.0f);
+    }
+    grid->commitChanges(false);
+    field->clampAndRelax();
+    field->deliverTransitions();
+
+    std::vector<std::pair<CellCoord, float>> expected;
+    for (const Case& c : cases) {
+        if (c.crosses) {
+            expected.emplace_back(CellCoord{c.x, 0}, c.t);
+        }
+    }
+    for (uint32_t x = 64; x < 128; ++x) {
+        expected.emplace_back(CellCoord{x, 1}, 75.0f);
+    }
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(a.first.y, a.first.x) < std::make_pair(b.first.y, b.first.x);
+    });
+    const auto& told = BandBehaviour::told();
+    ASSERT_EQ(told.size(), expected.size());
+    for (size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].first.x, expected[i].first.x) << i;
+        EXPECT_EQ(told[i].first.y, expected[i].first.y) << i;
+        EXPECT_FLOAT_EQ(told[i].second, expected[i].second) << i;
+    }
 }
 
 // The insulators are found through the grid's tally of them: one converted away or removed
