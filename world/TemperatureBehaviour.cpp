@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -116,11 +117,73 @@ const uint16_t* sharedElements(const ParticleGrid* grid, const Particle* const* 
     return cells != nullptr ? grid->elementData() : nullptr;
 }
 
-// Whether the element of cell i insulates.
-bool insulatesAt(const uint16_t* elements, uint32_t i)
+// The insulating table as the workers read it.
+struct InsulatorTable {
+    const uint8_t* insulating;
+    size_t size;
+    bool at(uint16_t element) const { return element < size && insulating[element] != 0; }
+};
+
+InsulatorTable insulatorTable()
 {
     const std::vector<uint8_t>& table = insulatingElements();
-    return elements[i] < table.size() && table[elements[i]] != 0;
+    return InsulatorTable{table.data(), table.size()};
+}
+
+// Four floats at a time, as the compiler's vector extension gives them (the same arithmetic
+// on each lane as on one float).
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 load4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+void store4(float* p, Float4 v)
+{
+    std::memcpy(p, &v, sizeof(v));
+}
+
+// Heat across n vertical pairs: cell k of row a with cell k of row b.
+void exchangeRows(const float* srcA, const float* srcB, float* dstA, float* dstB, uint32_t n)
+{
+    uint32_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const Float4 a = load4(srcA + k);
+        const Float4 b = load4(srcB + k);
+        const Float4 d = (b - a) * kExchangeRate;
+        store4(dstA + k, a + d);
+        store4(dstB + k, b - d);
+    }
+    for (; k < n; ++k) {
+        const float d = (srcB[k] - srcA[k]) * kExchangeRate;
+        dstA[k] = srcA[k] + d;
+        dstB[k] = srcB[k] - d;
+    }
+}
+
+// Heat across n horizontal pairs: cells 2k and 2k + 1.
+void exchangeNeighbours(const float* src, float* dst, uint32_t n)
+{
+    uint32_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const Float4 low = load4(src + 2 * k);
+        const Float4 high = load4(src + 2 * k + 4);
+        const Float4 a = __builtin_shufflevector(low, high, 0, 2, 4, 6);
+        const Float4 b = __builtin_shufflevector(low, high, 1, 3, 5, 7);
+        const Float4 d = (b - a) * kExchangeRate;
+        const Float4 na = a + d;
+        const Float4 nb = b - d;
+        store4(dst + 2 * k, __builtin_shufflevector(na, nb, 0, 4, 1, 5));
+        store4(dst + 2 * k + 4, __builtin_shufflevector(na, nb, 2, 6, 3, 7));
+    }
+    for (; k < n; ++k) {
+        const float d = (src[2 * k + 1] - src[2 * k]) * kExchangeRate;
+        dst[2 * k] = src[2 * k] + d;
+        dst[2 * k + 1] = src[2 * k + 1] - d;
+    }
 }
 
 } // namespace
@@ -135,19 +198,36 @@ void TemperatureBehaviour::horizontalJob(bool parity, bool insulators, uint8_t w
     ThreadsManager::computeRange(height, worker, count, begin, end);
     const float* src = grids[readIndex].data();
     float* dst = grids[writeIndex].data();
+    const uint32_t first = parity ? 0u : 1u;
+    const uint32_t pairs = width > first ? (width - first) / 2 : 0u;
+    if (!insulators) {
+        // Every pair exchanges: only the cells left out of the pairs are copied.
+        for (uint32_t y = begin; y < end; ++y) {
+            const uint32_t row = y << shift;
+            exchangeNeighbours(src + row + first, dst + row + first, pairs);
+            if (first == 1 && width > 0) {
+                dst[row] = src[row];
+            }
+            const uint32_t after = first + 2 * pairs;
+            if (after < width) {
+                dst[row + after] = src[row + after];
+            }
+        }
+        return;
+    }
     const Particle* const* cells = sharedCells();
     const uint16_t* elements = sharedElements(grid, cells);
+    const InsulatorTable table = insulatorTable();
     auto insulatesCell = [&](uint32_t x, uint32_t y) {
-        return elements != nullptr ? insulatesAt(elements, (y << shift) + x) : insulates(particleAt(cells, x, y));
+        return elements != nullptr ? table.at(elements[(y << shift) + x]) : insulates(particleAt(cells, x, y));
     };
-    const uint32_t first = parity ? 0u : 1u;
     for (uint32_t y = begin; y < end; ++y) {
         const uint32_t row = y << shift;
         std::copy(src + row, src + row + width, dst + row);
         for (uint32_t x = first; x + 1 < width; x += 2) {
             const uint32_t a = row + x;
             const uint32_t b = a + 1;
-            if (insulators && (insulatesCell(x, y) || insulatesCell(x + 1, y))) {
+            if (insulatesCell(x, y) || insulatesCell(x + 1, y)) {
                 continue;
             }
             const float d = (src[b] - src[a]) * kExchangeRate;
@@ -164,22 +244,39 @@ void TemperatureBehaviour::verticalJob(bool parity, bool insulators, uint8_t wor
     ThreadsManager::computeRange(width, worker, count, begin, end);
     const float* src = grids[readIndex].data();
     float* dst = grids[writeIndex].data();
+    const uint32_t stride = 1u << shift;
+    const uint32_t first = parity ? 0u : 1u;
+    if (!insulators) {
+        // Every pair exchanges: only the rows left out of the pairs are copied.
+        uint32_t y = 0;
+        for (; y < first && y < height; ++y) {
+            std::copy(src + (y << shift) + begin, src + (y << shift) + end, dst + (y << shift) + begin);
+        }
+        for (; y + 1 < height; y += 2) {
+            const uint32_t row = (y << shift) + begin;
+            exchangeRows(src + row, src + row + stride, dst + row, dst + row + stride, end - begin);
+        }
+        for (; y < height; ++y) {
+            std::copy(src + (y << shift) + begin, src + (y << shift) + end, dst + (y << shift) + begin);
+        }
+        return;
+    }
     const Particle* const* cells = sharedCells();
     const uint16_t* elements = sharedElements(grid, cells);
+    const InsulatorTable table = insulatorTable();
     auto insulatesCell = [&](uint32_t x, uint32_t y) {
-        return elements != nullptr ? insulatesAt(elements, (y << shift) + x) : insulates(particleAt(cells, x, y));
+        return elements != nullptr ? table.at(elements[(y << shift) + x]) : insulates(particleAt(cells, x, y));
     };
     for (uint32_t y = 0; y < height; ++y) {
         const uint32_t row = y << shift;
         std::copy(src + row + begin, src + row + end, dst + row + begin);
     }
-    const uint32_t stride = 1u << shift;
-    for (uint32_t y = parity ? 0u : 1u; y + 1 < height; y += 2) {
+    for (uint32_t y = first; y + 1 < height; y += 2) {
         const uint32_t row = y << shift;
         for (uint32_t x = begin; x < end; ++x) {
             const uint32_t a = row + x;
             const uint32_t b = a + stride;
-            if (insulators && (insulatesCell(x, y) || insulatesCell(x, y + 1))) {
+            if (insulatesCell(x, y) || insulatesCell(x, y + 1)) {
                 continue;
             }
             const float d = (src[b] - src[a]) * kExchangeRate;

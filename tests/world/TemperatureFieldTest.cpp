@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <numeric>
@@ -64,6 +65,59 @@ TEST_F(TemperatureFieldTest, ExchangesMoveFivePercentAndAlternateTheirPairs)
     EXPECT_FLOAT_EQ(field->get(0, 0), 90.25f);
     EXPECT_FLOAT_EQ(field->get(0, 2), 0.2375f);
     EXPECT_NEAR(total(*field), 100.0, 1e-4);
+}
+
+// Without insulators the exchanges take many pairs at once; every cell still comes out, bit
+// for bit, as one pair's arithmetic makes it, whatever the size (runs and their remainders,
+// cells left out of the pairs) and with negative zeros among the temperatures.
+TEST_F(TemperatureFieldTest, ExchangesGiveEachPairsArithmeticBitForBit)
+{
+    const std::pair<uint32_t, uint32_t> sizes[] = {{37, 11}, {64, 9}, {9, 40}, {1, 5}, {5, 1}, {16, 2}};
+    for (const auto& [w, h] : sizes) {
+        TemperatureBehaviour::resetParities();
+        auto field = makeField(w, h);
+        for (uint32_t y = 0; y < h; ++y) {
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint32_t k = x * 7 + y * 13;
+                field->set(x, y, k % 5 == 0 ? -0.0f : static_cast<float>(k % 97) * 3.7f - 150.0f);
+            }
+        }
+        bool parity[2] = {true, true};
+        for (int step = 0; step < 6; ++step) {
+            const bool horizontal = step % 3 != 2;
+            std::vector<float> expected(size_t(w) * h);
+            for (uint32_t y = 0; y < h; ++y) {
+                for (uint32_t x = 0; x < w; ++x) {
+                    expected[y * w + x] = field->get(x, y);
+                }
+            }
+            const std::vector<float> before = expected;
+            const uint32_t first = parity[horizontal ? 0 : 1] ? 0u : 1u;
+            parity[horizontal ? 0 : 1] = !parity[horizontal ? 0 : 1];
+            const uint32_t along = horizontal ? w : h;
+            const uint32_t across = horizontal ? h : w;
+            for (uint32_t line = 0; line < across; ++line) {
+                for (uint32_t i = first; i + 1 < along; i += 2) {
+                    const size_t a = horizontal ? size_t(line) * w + i : size_t(i) * w + line;
+                    const size_t b = horizontal ? a + 1 : a + w;
+                    const float d = (before[b] - before[a]) * 0.05f;
+                    expected[a] = before[a] + d;
+                    expected[b] = before[b] - d;
+                }
+            }
+            if (horizontal) {
+                field->exchangeHorizontal();
+            } else {
+                field->exchangeVertical();
+            }
+            for (uint32_t y = 0; y < h; ++y) {
+                for (uint32_t x = 0; x < w; ++x) {
+                    ASSERT_EQ(std::bit_cast<uint32_t>(field->get(x, y)), std::bit_cast<uint32_t>(expected[y * w + x]))
+                        << w << "x" << h << " step " << step << " cell " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(TemperatureFieldTest, InsulatorsNeitherExchangeNorPassHeat)
