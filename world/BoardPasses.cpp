@@ -1,6 +1,7 @@
 #include "world/BoardPasses.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -77,28 +78,12 @@ T factOf(const std::vector<T>& table, uint16_t element)
 // each a few places before it reads it. The helpers are inlined by force: a call that only
 // asks for memory has no effect the compiler keeps, and it would drop the call.
 constexpr size_t kRecordLookAhead = 8;
-constexpr int64_t kRowLookAhead = 8;
 
 [[gnu::always_inline]] inline void prefetchRecord(const Particle* p)
 {
     __builtin_prefetch(&p->cell);
     __builtin_prefetch(&p->descriptor);
     __builtin_prefetch(&p->velocity);
-}
-
-// Asks for the cell two look-aheads above the bottom of a column walk going down from y, and
-// for the particle record of the cell one look-ahead down (its cell was asked for earlier).
-[[gnu::always_inline]] inline void prefetchColumn(const ParticleGrid& grid, uint32_t x, int64_t y, int64_t bottom)
-{
-    Particle* const* cells = grid.cellData();
-    if (y - 2 * kRowLookAhead >= bottom) {
-        __builtin_prefetch(&cells[grid.cellIndex(x, static_cast<uint32_t>(y - 2 * kRowLookAhead))]);
-    }
-    if (y - kRowLookAhead >= bottom) {
-        if (const Particle* p = cells[grid.cellIndex(x, static_cast<uint32_t>(y - kRowLookAhead))]) {
-            __builtin_prefetch(&p->transitionLevel);
-        }
-    }
 }
 
 float cutBelow(float v, float limit)
@@ -616,52 +601,137 @@ void restoreOwnLook(Particle* p)
     }
 }
 
-void applyLevels(ParticleGrid& grid, const TransitionDepot::LevelList& levels, uint32_t x, int64_t top, int64_t bottom)
-{
-    size_t k = 0;
-    for (int64_t y = top; y >= bottom; --y, ++k) {
-        prefetchColumn(grid, x, y, bottom);
-        Particle* p = grid.getParticle(x, static_cast<uint32_t>(y));
-        if (p == nullptr || p->descriptor == nullptr || p->transX) {
-            continue;
-        }
-        if (k < levels.size()) {
-            if (p->transition != &levels || p->transitionLevel != static_cast<int32_t>(k)) {
-                const TransitionLevel& level = levels[k];
-                p->transition = &levels;
-                p->transitionLevel = static_cast<int32_t>(k);
-                p->setTextureScale(level.scale);
-                if (!level.uvs.empty()) {
-                    p->setTextureIndexes(level.uvs[x % std::min<size_t>(4, level.uvs.size())]);
-                }
-            }
-        } else if (p->transitionLevel != -1) {
-            p->transition = nullptr;
-            p->transitionLevel = -1;
-            restoreOwnLook(p);
-        }
+// The rules of the transition depot by element index, built on the calling thread before
+// the workers read them.
+struct SurfaceRules {
+    // Per element: 0 when the element has no rules, else 1 + its row in `levels`.
+    std::vector<uint32_t> row;
+    // Per element: of the "Outside" type.
+    std::vector<uint8_t> outside;
+    // One row of `width` entries per element with rules: the level list under the element of
+    // that index (entry Empty: under an empty cell or the top of the board, "Air"); null
+    // where there is none.
+    std::vector<const TransitionDepot::LevelList*> levels;
+    size_t width = 0;
+
+    const TransitionDepot::LevelList* levelsOf(uint16_t element, uint16_t above) const
+    {
+        return levels[(row[element] - 1) * width + above];
     }
+};
+
+SurfaceRules& surfaceRules()
+{
+    static SurfaceRules rules;
+    return rules;
 }
 
-void resetRun(ParticleGrid& grid, uint32_t x, int64_t top, int64_t bottom)
-{
-    for (int64_t y = top; y >= bottom; --y) {
-        prefetchColumn(grid, x, y, bottom);
-        Particle* p = grid.getParticle(x, static_cast<uint32_t>(y));
-        if (p != nullptr && p->descriptor != nullptr && p->transitionLevel != -1) {
-            p->transitionLevel = -1;
-            restoreOwnLook(p);
-        }
-    }
-}
-
-// The column's runs of one element, read from the element array: the particles themselves
-// are read only where a run takes or drops its levels.
-void scanColumn(ParticleGrid& grid, const TransitionDepot& depot, uint32_t x)
+void buildSurfaceRules(const TransitionDepot& depot)
 {
     static const StringHash air("Air");
     static const StringHash outside("Outside");
     const auto& descriptors = ParticleDescriptorDepot::getInstance()->byIndex();
+    SurfaceRules& rules = surfaceRules();
+    uint32_t rows = 0;
+    elementTable(rules.row, [&](const ParticleDescriptor& d) { return depot.hasType(d.type) ? ++rows : 0; });
+    elementTable(rules.outside, [&](const ParticleDescriptor& d) { return static_cast<uint8_t>(d.type == outside); });
+    rules.width = descriptors.size();
+    rules.levels.assign(rows * rules.width, nullptr);
+    for (size_t e = ElementIndex::First; e < descriptors.size(); ++e) {
+        if (rules.row[e] == 0) {
+            continue;
+        }
+        const StringHash& type = descriptors[e]->type;
+        const TransitionDepot::LevelList** entries = &rules.levels[(rules.row[e] - 1) * rules.width];
+        entries[ElementIndex::Empty] = depot.getLevels(type, air);
+        for (size_t a = ElementIndex::First; a < descriptors.size(); ++a) {
+            entries[a] = depot.getLevels(type, descriptors[a]->type);
+        }
+    }
+}
+
+// Visits the particles of column x from row top down to row bottom whose level bit is set, in
+// that order, and clears the bit of every one that no longer carries a level after the visit.
+template <typename Visit>
+void visitLevelled(ParticleGrid& grid, uint32_t x, int64_t top, int64_t bottom, const Visit& visit)
+{
+    if (top < bottom) {
+        return;
+    }
+    uint64_t* words = grid.levelBitData() + static_cast<size_t>(x) * grid.getLevelWords();
+    Particle* const* cells = grid.cellData();
+    const uint8_t shift = grid.getRowShift();
+    for (int64_t w = top / 64; w >= bottom / 64; --w) {
+        uint64_t bits = words[w];
+        if (w == top / 64 && top % 64 != 63) {
+            bits &= (uint64_t{1} << (top % 64 + 1)) - 1;
+        }
+        if (w == bottom / 64) {
+            bits &= ~uint64_t{0} << (bottom % 64);
+        }
+        while (bits != 0) {
+            const int b = 63 - std::countl_zero(bits);
+            const uint64_t bit = uint64_t{1} << b;
+            bits &= ~bit;
+            const uint32_t y = static_cast<uint32_t>(w * 64 + b);
+            Particle* p = cells[(y << shift) + x];
+            if (p != nullptr) {
+                visit(p);
+            }
+            if (p == nullptr || p->transitionLevel == -1) {
+                words[w] &= ~bit;
+            }
+        }
+    }
+}
+
+// The run of column x from row top down to row bottom takes the levels from its top down;
+// below them, particles that still carry a level go back to their own look.
+void applyLevels(ParticleGrid& grid, const TransitionDepot::LevelList& levels, uint32_t x, int64_t top, int64_t bottom)
+{
+    uint64_t* words = grid.levelBitData() + static_cast<size_t>(x) * grid.getLevelWords();
+    const int64_t levelled = std::min<int64_t>(static_cast<int64_t>(levels.size()), top - bottom + 1);
+    for (int64_t k = 0; k < levelled; ++k) {
+        const int64_t y = top - k;
+        Particle* p = grid.getParticle(x, static_cast<uint32_t>(y));
+        if (p == nullptr || p->descriptor == nullptr || p->transX) {
+            continue;
+        }
+        if (p->transition != &levels || p->transitionLevel != static_cast<int32_t>(k)) {
+            const TransitionLevel& level = levels[static_cast<size_t>(k)];
+            p->transition = &levels;
+            p->transitionLevel = static_cast<int32_t>(k);
+            p->setTextureScale(level.scale);
+            if (!level.uvs.empty()) {
+                p->setTextureIndexes(level.uvs[x % std::min<size_t>(4, level.uvs.size())]);
+            }
+        }
+        words[y / 64] |= uint64_t{1} << (y % 64);
+    }
+    visitLevelled(grid, x, top - levelled, bottom, [](Particle* p) {
+        if (p->descriptor != nullptr && !p->transX && p->transitionLevel != -1) {
+            p->transition = nullptr;
+            p->transitionLevel = -1;
+            restoreOwnLook(p);
+        }
+    });
+}
+
+// Every particle of the run that carries a level goes back to its own look.
+void resetRun(ParticleGrid& grid, uint32_t x, int64_t top, int64_t bottom)
+{
+    visitLevelled(grid, x, top, bottom, [](Particle* p) {
+        if (p->descriptor != nullptr && p->transitionLevel != -1) {
+            p->transitionLevel = -1;
+            restoreOwnLook(p);
+        }
+    });
+}
+
+// The column's runs of one element, read from the element array: the particles themselves
+// are read only where a run takes its levels, and below that where a level bit is set.
+void scanColumn(ParticleGrid& grid, const SurfaceRules& rules, uint32_t x)
+{
     const uint16_t* elements = grid.elementData();
     const uint8_t shift = grid.getRowShift();
     // The element of the run being read (o: its top row, l: its bottom row), and of the run
@@ -674,13 +744,13 @@ void scanColumn(ParticleGrid& grid, const TransitionDepot& depot, uint32_t x)
         if (oRow < 0 || lRow < 0) {
             return;
         }
-        const StringHash& type = descriptors[o]->type;
-        const StringHash& above = w != ElementIndex::Empty ? descriptors[w]->type : air;
         if (atEmpty && oRow == lRow) {
             resetRun(grid, x, oRow, lRow);
-        } else if (const TransitionDepot::LevelList* levels = depot.getLevels(type, above)) {
+        } else if (rules.row[o] == 0) {
+            return;
+        } else if (const TransitionDepot::LevelList* levels = rules.levelsOf(o, w)) {
             applyLevels(grid, *levels, x, oRow, lRow);
-        } else if (depot.hasType(type)) {
+        } else {
             resetRun(grid, x, oRow, lRow);
         }
     };
@@ -691,7 +761,7 @@ void scanColumn(ParticleGrid& grid, const TransitionDepot& depot, uint32_t x)
     const int64_t height = grid.getHeight();
     for (int64_t y = height - 1; y >= -1; --y) {
         uint16_t u = y >= 0 ? elements[(static_cast<uint32_t>(y) << shift) + x] : outsideElement;
-        if (u < ElementIndex::First || u >= descriptors.size()) {
+        if (u < ElementIndex::First || u >= rules.width) {
             u = ElementIndex::Empty;
         }
         if (u == ElementIndex::Empty) {
@@ -702,7 +772,7 @@ void scanColumn(ParticleGrid& grid, const TransitionDepot& depot, uint32_t x)
             continue;
         }
         if (o == ElementIndex::Empty) {
-            if (descriptors[u]->type == outside) {
+            if (rules.outside[u] != 0) {
                 continue;
             }
             o = u;
@@ -725,7 +795,7 @@ void scanColumn(ParticleGrid& grid, const TransitionDepot& depot, uint32_t x)
 
 void surfaceTransitionJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
 {
-    const TransitionDepot& depot = *TransitionDepot::getInstance();
+    const SurfaceRules& rules = surfaceRules();
     size_t begin = 0;
     size_t end = 0;
     spanSlice(chunk, count, begin, end);
@@ -734,7 +804,7 @@ void surfaceTransitionJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
     for (size_t s = begin; s < end; ++s) {
         const int32_t x1 = std::min(spans[s].second, lastColumn);
         for (int32_t x = std::max(spans[s].first, 0); x <= x1; ++x) {
-            scanColumn(grid, depot, static_cast<uint32_t>(x));
+            scanColumn(grid, rules, static_cast<uint32_t>(x));
         }
     }
 }
@@ -742,13 +812,15 @@ void surfaceTransitionJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
 void runSurfaceTransitions(ParticleGrid& grid)
 {
     // Loaded here, on the calling thread, before any worker reads it.
-    if (TransitionDepot::getInstance()->size() == 0) {
+    const TransitionDepot& depot = *TransitionDepot::getInstance();
+    if (depot.size() == 0) {
         return;
     }
     collectSpans(grid);
     if (spanScratch().empty()) {
         return;
     }
+    buildSurfaceRules(depot);
     // A look coming back draws its texture: each span from a generator of its own.
     runChunks(static_cast<uint32_t>(spanScratch().size()), chunkSeedFromCaller(),
               [&grid](uint32_t chunk, uint32_t count) { surfaceTransitionJob(grid, chunk, count); });

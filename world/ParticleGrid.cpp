@@ -98,6 +98,8 @@ void ParticleGrid::init(uint32_t w, uint32_t h)
 
     cells.assign(cellCount, nullptr);
     elements.assign(cellCount, ElementIndex::Empty);
+    levelWords = (height + 63) / 64;
+    levelBits.assign(static_cast<size_t>(width) * levelWords, 0);
     spatialCells = std::make_unique<SpatialHashCell[]>(hashCellCount);
     for (uint32_t row = 0; row < hashRows; ++row) {
         for (uint32_t column = 0; column < hashColumns; ++column) {
@@ -149,10 +151,30 @@ uint16_t elementIndexOf(const Particle* particle)
 
 } // namespace
 
-void ParticleGrid::setCell(uint32_t index, Particle* particle)
+bool ParticleGrid::levelBit(uint32_t index) const
+{
+    const uint32_t x = index & (rowStride - 1);
+    const uint32_t y = index >> rowShift;
+    return ((levelBits[static_cast<size_t>(x) * levelWords + y / 64] >> (y % 64)) & 1u) != 0;
+}
+
+void ParticleGrid::setCell(uint32_t index, Particle* particle, bool levelled)
 {
     cells[index] = particle;
     elements[index] = elementIndexOf(particle);
+    setLevelBit(index, levelled);
+}
+
+void ParticleGrid::setLevelBit(uint32_t index, bool levelled)
+{
+    const uint32_t x = index & (rowStride - 1);
+    const uint32_t y = index >> rowShift;
+    uint64_t& word = levelBits[static_cast<size_t>(x) * levelWords + y / 64];
+    const uint64_t bit = uint64_t{1} << (y % 64);
+    // Nearly every write leaves the bit as it is: the word is only read then.
+    if (((word & bit) != 0) != levelled) {
+        word ^= bit;
+    }
 }
 
 void ParticleGrid::noteElement(const Particle* particle)
@@ -160,6 +182,14 @@ void ParticleGrid::noteElement(const Particle* particle)
     const CellCoord cell = particle->cell;
     if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
         elements[cellIndex(cell.x, cell.y)] = elementIndexOf(particle);
+    }
+}
+
+void ParticleGrid::noteTransitionLevel(const Particle* particle)
+{
+    const CellCoord cell = particle->cell;
+    if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
+        setLevelBit(cellIndex(cell.x, cell.y), particle->transitionLevel != -1);
     }
 }
 
@@ -368,8 +398,9 @@ bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
     const CellCoord from = particle->cell;
     SpatialHashCell* oldSpatial = particle->getSpatialCell();
     wakeAround(particle);
-    setCell(cellIndex(from.x, from.y), nullptr);
-    setCell(cellIndex(target.x, target.y), particle);
+    const bool levelled = levelBit(cellIndex(from.x, from.y));
+    setCell(cellIndex(from.x, from.y), nullptr, false);
+    setCell(cellIndex(target.x, target.y), particle, levelled);
     if (oldSpatial != nullptr) {
         oldSpatial->requestWake();
     }
@@ -391,9 +422,10 @@ bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, con
     const CellCoord from = particle->cell;
     SpatialHashCell* oldSpatial = particle->getSpatialCell();
     wakeAround(particle);
-    setCell(cellIndex(from.x, from.y), nullptr);
+    const bool levelled = levelBit(cellIndex(from.x, from.y));
+    setCell(cellIndex(from.x, from.y), nullptr, false);
     if (fillTargetFirst) {
-        setCell(cellIndex(x, y), particle);
+        setCell(cellIndex(x, y), particle, levelled);
     }
     if (particle->behaviour) {
         particle->behaviour->onMoved(Vec2f{static_cast<float>(from.x), static_cast<float>(from.y)}, position);
@@ -403,7 +435,7 @@ bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, con
     }
     particle->setPosition(position);
     if (!fillTargetFirst) {
-        setCell(cellIndex(x, y), particle);
+        setCell(cellIndex(x, y), particle, levelled);
     }
     refileMoved(particle, oldSpatial, x, y, true);
     return true;
@@ -436,8 +468,10 @@ bool ParticleGrid::swapParticles(Particle* a, Particle* b)
     if (!isInside(ca.x, ca.y) || !isInside(cb.x, cb.y)) {
         return true;
     }
-    setCell(cellIndex(ca.x, ca.y), b);
-    setCell(cellIndex(cb.x, cb.y), a);
+    const bool levelledA = levelBit(cellIndex(ca.x, ca.y));
+    const bool levelledB = levelBit(cellIndex(cb.x, cb.y));
+    setCell(cellIndex(ca.x, ca.y), b, levelledB);
+    setCell(cellIndex(cb.x, cb.y), a, levelledA);
     const Vec2f pa{static_cast<float>(ca.x), static_cast<float>(ca.y)};
     const Vec2f pb{static_cast<float>(cb.x), static_cast<float>(cb.y)};
     if (a->behaviour) {
@@ -613,6 +647,7 @@ void ParticleGrid::clear()
     removedParticles.clear();
     std::fill(cells.begin(), cells.end(), nullptr);
     std::fill(elements.begin(), elements.end(), ElementIndex::Empty);
+    std::fill(levelBits.begin(), levelBits.end(), 0);
 }
 
 bool ParticleGrid::copyTo(ParticleGrid& target)

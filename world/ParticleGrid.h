@@ -94,6 +94,19 @@ public:
     const uint16_t* elementData() const { return elements.data(); }
     // A particle's element changed: its cell's entry follows when it is placed.
     void noteElement(const Particle* particle);
+    // One bit per cell, set where the particle may carry a surface level (transitionLevel other
+    // than -1): every particle with a level has its bit set, so a pass looking for levels reads
+    // the records of the set bits only (a set bit over a particle without a level is allowed).
+    // Placing a particle sets the bit from its level, a move or swap carries the bit along and
+    // an emptied cell clears it; the surface pass sets and clears the bits of what it changes.
+    // Column by column: row y of column x is bit y % 64 of word x * getLevelWords() + y / 64,
+    // so a pass that owns whole columns may write its columns' bits from its worker.
+    uint64_t* levelBitData() { return levelBits.data(); }
+    const uint64_t* levelBitData() const { return levelBits.data(); }
+    uint32_t getLevelWords() const { return levelWords; }
+    // A particle on the grid was given a surface level by other means than the surface pass:
+    // its cell's bit follows.
+    void noteTransitionLevel(const Particle* particle);
 
     // Typed records of the elements whole-board passes look for, kept by the records as they
     // take and drop their element: fluids (the fluid levelling) and insulators (the heat
@@ -198,8 +211,17 @@ public:
     int32_t visibleMarginY = 10;
 
 private:
-    // Every write of the cell array goes through here, so the element array follows it.
-    void setCell(uint32_t index, Particle* particle);
+    // Every write of the cell array goes through here, so the element array and the level bit
+    // follow it: the particle's own when it is placed (or the cell emptied), the one it carries
+    // when it moves.
+    void setCell(uint32_t index, Particle* particle)
+    {
+        setCell(index, particle, particle != nullptr && particle->transitionLevel != -1);
+    }
+    void setCell(uint32_t index, Particle* particle, bool levelled);
+    // The level bit of the cell at `index` (a cell array index).
+    bool levelBit(uint32_t index) const;
+    void setLevelBit(uint32_t index, bool levelled);
     void placeAt(Particle* particle, uint32_t x, uint32_t y);
     // The particle sits in its own cell and (x, y) is an empty cell inside the grid.
     bool canMoveTo(const Particle* particle, uint32_t x, uint32_t y) const;
@@ -221,6 +243,8 @@ private:
     std::atomic<uint32_t> insulatorRecords{0};
     std::vector<Particle*> cells;
     std::vector<uint16_t> elements;
+    std::vector<uint64_t> levelBits;
+    uint32_t levelWords = 1;
     std::unique_ptr<SpatialHashCell[]> spatialCells;
     std::vector<Entity*> entityResults;
     uint32_t hashColumns = 0;

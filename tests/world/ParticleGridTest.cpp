@@ -373,6 +373,65 @@ TEST_F(GridTest, TheElementArrayFollowsEveryChangeOfTheCells)
               static_cast<std::ptrdiff_t>(grid.getCellCount()));
 }
 
+// Every particle that carries a surface level has its cell's level bit set, and no empty cell
+// has one.
+void expectLevelBitsFollowLevels(const ParticleGrid& grid, const char* after)
+{
+    SCOPED_TRACE(after);
+    int wrong = 0;
+    for (uint32_t x = 0; x < grid.getWidth(); ++x) {
+        const uint64_t* words = grid.levelBitData() + static_cast<size_t>(x) * grid.getLevelWords();
+        for (uint32_t y = 0; y < grid.getHeight(); ++y) {
+            const bool bit = ((words[y / 64] >> (y % 64)) & 1u) != 0;
+            const Particle* p = grid.getParticle(x, y);
+            if (p == nullptr ? bit : (p->transitionLevel != -1 && !bit)) {
+                ADD_FAILURE() << "cell " << x << "," << y;
+                ++wrong;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(GridTest, TheLevelBitsFollowEveryParticleThatCarriesALevel)
+{
+    // Taller than one 64-row word, so that moves cross from word to word.
+    ParticleGrid grid(12, 150, settings());
+    auto level = [&grid](Particle* p, int32_t k) {
+        p->transitionLevel = k;
+        grid.noteTransitionLevel(p);
+        return p;
+    };
+    Particle* a = level(grid.addParticle(1, 63, "Rock"), 0);
+    Particle* b = level(grid.addParticle(1, 64, "Rock"), 1);
+    Particle* c = level(grid.addParticle(11, 149, "Sand"), 2);
+    Particle* plain = grid.addParticle(5, 100, "Rock");
+    expectLevelBitsFollowLevels(grid, "noted");
+
+    ASSERT_TRUE(grid.moveParticle(a, CellCoord{1, 130}));
+    ASSERT_TRUE(grid.moveParticleTo(b, Vec2f{7.5f, 0.25f}));
+    ASSERT_TRUE(grid.moveParticleBy(c, -11.0f, -149.0f));
+    expectLevelBitsFollowLevels(grid, "moves");
+
+    grid.swapParticles(a, plain); // a levelled and a plain particle
+    grid.swapParticles(b, c);     // two levelled ones
+    expectLevelBitsFollowLevels(grid, "swaps");
+
+    grid.removeParticle(a);
+    grid.commitChanges(false);
+    expectLevelBitsFollowLevels(grid, "removal");
+    level(grid.addParticle(5, 100, "Rock"), 1); // added again where the levelled one was
+    grid.removeParticle(b);
+    grid.commitChanges(false);
+    expectLevelBitsFollowLevels(grid, "added again");
+
+    ParticleGrid copy(12, 150, settings());
+    ASSERT_TRUE(grid.copyTo(copy));
+    expectLevelBitsFollowLevels(copy, "copy");
+    grid.clear();
+    expectLevelBitsFollowLevels(grid, "clear");
+}
+
 // Reading a world makes the records it needs at once, and hands them out in the order growing
 // the pool would: record k of the text takes the k-th record made (a record that is not placed
 // goes back and is taken by the next one).

@@ -156,6 +156,7 @@ TEST_F(SurfaceTransitionTest, LooksComingBackAreDrawnColumnByColumnFromTheTop)
         }
         for (uint32_t y = 0; y <= top; ++y) {
             grid->getParticle(x, y)->transitionLevel = 0;
+            grid->noteTransitionLevel(grid->getParticle(x, y));
         }
         const uint32_t kept = x % 4 == 1 ? 0 : 2;
         for (uint32_t y = top + 1 - kept; y-- > 0;) {
@@ -186,6 +187,79 @@ TEST_F(SurfaceTransitionTest, LooksComingBackAreDrawnColumnByColumnFromTheTop)
     }
     // The caller's generator gave the seed and nothing else.
     EXPECT_EQ(afterPass, afterSeed);
+}
+
+TEST_F(SurfaceTransitionTest, LevelsCarriedIntoRunsAreFoundAsAFullScanFindsThem)
+{
+    // Tall columns, so that runs cross the 64-row words of the level bits. After a first pass
+    // gives the tops their levels, those particles are moved, swapped, removed and added
+    // again; the second pass must find every level wherever it went.
+    constexpr uint32_t kHeight = 150;
+    auto grid = makeGrid(6, kHeight);
+    for (uint32_t x = 0; x < 6; ++x) {
+        column(*grid, x, 0, x == 5 ? 100 : 140, "Soil");
+    }
+    grid->removeParticle(grid->getParticle(3, 64));
+    grid->removeParticle(grid->getParticle(1, 63));
+    prepare(*grid);
+    boardpasses::runSurfaceTransitions(*grid);
+    ASSERT_EQ(grid->getParticle(0, 140)->transitionLevel, 0);
+    ASSERT_EQ(grid->getParticle(3, 139)->transitionLevel, 1);
+
+    grid->swapParticles(grid->getParticle(0, 140), grid->getParticle(0, 3));   // deep, first word
+    grid->swapParticles(grid->getParticle(2, 139), grid->getParticle(2, 100)); // deep, second word
+    ASSERT_TRUE(grid->moveParticle(grid->getParticle(1, 140), CellCoord{1, 63}));
+    ASSERT_TRUE(grid->moveParticleTo(grid->getParticle(3, 140), Vec2f{3.5f, 64.25f}));
+    ASSERT_TRUE(grid->moveParticleBy(grid->getParticle(3, 139), 2.0f, -38.0f)); // onto column 5's top
+    grid->removeParticle(grid->getParticle(4, 140));
+    grid->removeParticle(grid->getParticle(4, 139));
+    grid->commitChanges(false);
+    add(*grid, 4, 139, "Soil");
+    add(*grid, 4, 140, "Soil");
+
+    // The same cells built afresh, each particle carrying the level and look it carries now.
+    auto fresh = makeGrid(6, kHeight);
+    for (uint32_t x = 0; x < 6; ++x) {
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            if (const Particle* p = grid->getParticle(x, y)) {
+                Particle* q = add(*fresh, x, y, "Soil");
+                q->transition = p->transition;
+                q->transitionLevel = p->transitionLevel;
+                q->textureIndexes[0] = p->textureIndexes[0];
+                q->textureIndexes[1] = p->textureIndexes[1];
+                q->textureScale = p->textureScale;
+                fresh->noteTransitionLevel(q);
+            }
+        }
+    }
+    auto pass = [](ParticleGrid& g) {
+        prepare(g);
+        qz::tools::srand(123);
+        boardpasses::runSurfaceTransitions(g);
+        std::vector<int> looks;
+        for (uint32_t x = 0; x < 6; ++x) {
+            for (uint32_t y = 0; y < kHeight; ++y) {
+                const Particle* p = g.getParticle(x, y);
+                looks.push_back(
+                    p == nullptr ? -2 : p->transitionLevel * 1000000 + p->textureScale * 1000 + p->textureIndexes[0]);
+            }
+        }
+        looks.push_back(static_cast<int>(qz::tools::randomState()));
+        return looks;
+    };
+    EXPECT_EQ(pass(*grid), pass(*fresh));
+
+    // What a scan of every record finds: only the two top cells of each column keep a level.
+    for (uint32_t x = 0; x < 6; ++x) {
+        uint32_t top = 0;
+        while (top + 1 < kHeight && grid->getParticle(x, top + 1) != nullptr) {
+            ++top;
+        }
+        for (uint32_t y = 0; y <= top; ++y) {
+            const int expected = y + 2 > top ? static_cast<int>(top - y) : -1;
+            EXPECT_EQ(grid->getParticle(x, y)->transitionLevel, expected) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(SurfaceTransitionTest, ARunOfTheOutsideElementIsLevelledOnlyWhereItEnds)
