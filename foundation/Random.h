@@ -7,12 +7,29 @@ namespace qz::tools {
 // Simulation random numbers: 0..RAND_MAX_VALUE, one generator state per thread.
 inline constexpr int RAND_MAX_VALUE = 32767;
 
-int rand();
+namespace detail {
+// The calling thread's generator state. Defined here so that the element rules, which draw
+// several numbers per particle and step, draw them without a call.
+inline thread_local uint32_t randomState = 1u;
+} // namespace detail
+
+inline int rand()
+{
+    uint32_t& state = detail::randomState;
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 16) & 0x7FFFu);
+}
 
 // Seeds the calling thread's generator only.
-void srand(uint32_t seed);
+inline void srand(uint32_t seed)
+{
+    detail::randomState = seed;
+}
 
 // The calling thread's generator state: srand(randomState()) leaves the generator as it was.
-uint32_t randomState();
+inline uint32_t randomState()
+{
+    return detail::randomState;
+}
 
 } // namespace qz::tools
