@@ -16,6 +16,7 @@ public:
     bool update() override;
     void onRemoved() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    bool hearsMoves() const override { return true; }
     qz::tools::JSONNode* serialize() override;
     bool deserialize(const qz::tools::JSONNode* node) override;
     // Into ground of the same element only.

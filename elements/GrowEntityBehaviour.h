@@ -60,6 +60,7 @@ public:
     void onRemoved() override;
     // A fall while idle takes away the decoration standing on the particle.
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    bool hearsMoves() const override { return true; }
     // {"state": 0 trying, 1 waiting, 2 idle}; 3 reads as idle, anything else keeps the state.
     qz::tools::JSONNode* serialize() override;
     bool deserialize(const qz::tools::JSONNode* node) override;

@@ -18,6 +18,7 @@ class PacmanGridBehaviour : public ParticleBehaviour {
 public:
     bool update() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    bool hearsMoves() const override { return true; }
     // {"_textureIndex": n}: the tile shown at once on loading; an index the element has no
     // tile for shows tile 0 (log line).
     qz::tools::JSONNode* serialize() override;
@@ -38,6 +39,7 @@ class PacmanPathBehaviour : public ParticleBehaviour {
 public:
     bool update() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    bool hearsMoves() const override { return true; }
 
 private:
     void retile();

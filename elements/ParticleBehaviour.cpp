@@ -217,6 +217,11 @@ void ParticleBehaviour::refresh() {}
 
 void ParticleBehaviour::onMoved(const Vec2f&, const Vec2f&) {}
 
+bool ParticleBehaviour::hearsMoves() const
+{
+    return false;
+}
+
 void ParticleBehaviour::onTemperatureTransition(float) {}
 
 bool ParticleBehaviour::isSameAs(const ParticleBehaviour* other) const

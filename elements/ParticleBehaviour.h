@@ -47,7 +47,12 @@ public:
     virtual void onTextureFixed();
     virtual void refresh();
     // Every placement and move; a move may be reported twice with the same arguments.
+    // Only rules whose hearsMoves answers true are told.
     virtual void onMoved(const Vec2f& from, const Vec2f& to);
+    // True for rules that act on moves: a class that overrides onMoved overrides this too.
+    // The particle keeps the answer, so a move of any other element does not touch the
+    // behaviour object at all.
+    virtual bool hearsMoves() const;
     // The cell temperature lies outside the particle's thresholds.
     virtual void onTemperatureTransition(float temperature);
     // Called after the element types were found equal; true when other is not null.

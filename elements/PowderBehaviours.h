@@ -52,6 +52,7 @@ public:
     void setup() override;
     bool update() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    bool hearsMoves() const override { return true; }
     void onTemperatureTransition(float temperature) override;
 
     float coldness = 0.0f;

@@ -10,6 +10,7 @@ public:
     void setup() override;
     bool update() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    bool hearsMoves() const override { return true; }
     void onTemperatureTransition(float temperature) override;
 
     float iceTemperature = 0.0f;
@@ -27,6 +28,7 @@ public:
     bool update() override { return true; }
     void onRemoved() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    bool hearsMoves() const override { return true; }
     const FieldTable* fieldTable() const override;
 
     bool registered = false;

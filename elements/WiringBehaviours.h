@@ -20,6 +20,7 @@ public:
     bool update() override;
     void onRemoved() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    bool hearsMoves() const override { return true; }
     // A board copy keeps the crossing registered, so that the pulses crossing it in the copied
     // field are not reset by a new registration.
     const FieldTable* fieldTable() const override;
@@ -56,6 +57,7 @@ public:
     bool update() override;
     void onRemoved() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    bool hearsMoves() const override { return true; }
     const FieldTable* fieldTable() const override;
 
     int32_t countdown = 2;

@@ -124,10 +124,12 @@ bool Particle::bindType(const StringHash& name, const StringHash* variant)
         return false;
     }
     behaviour.reset(ParticleBehaviourRegistry::getInstance()->create(*descriptor));
+    hearsMoves = false;
     if (!behaviour) {
         return false;
     }
     behaviour->setOwner(this);
+    hearsMoves = behaviour->hearsMoves();
     // Descriptors are checked at load, but a depot built by hand may still hold empty lists.
     if (!descriptor->palette.empty()) {
         color = descriptor->palette[static_cast<size_t>(qz::tools::rand()) % descriptor->palette.size()];
@@ -174,6 +176,7 @@ void Particle::applyDescriptorTextureScale()
 void Particle::clearType(bool keepState)
 {
     behaviour.reset();
+    hearsMoves = false;
     setDescriptor(nullptr);
     transition = nullptr;
     stillSteps = 0;
@@ -241,7 +244,7 @@ void Particle::setPosition(float x, float y)
     const Vec2f old = position;
     position = Vec2f{x, y};
     cell = CellCoord{toCellIndex(x), toCellIndex(y)};
-    if (behaviour) {
+    if (hearsMoves) {
         behaviour->onMoved(old, position);
     }
 }
@@ -456,7 +459,7 @@ void Particle::restore(const Vec2f& where, const ParticleColor* savedColor, bool
     const Vec2f old = position;
     position = where;
     cell = CellCoord{toCellIndex(position.x), toCellIndex(position.y)};
-    if (behaviour) {
+    if (hearsMoves) {
         behaviour->onMoved(old, position);
     }
     // The element's colour is drawn whether or not the record has its own.

@@ -135,6 +135,8 @@ private:
 public:
     int32_t transitionLevel = -1;
     bool transX = false;
+    // The behaviour acts on moves (its hearsMoves); moves of other particles are not reported.
+    bool hearsMoves = false;
 
     // Where the particle is committed in its spatial hash (kept by CommittedParticles).
     uint32_t committedSlot = 0;

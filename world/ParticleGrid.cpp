@@ -412,8 +412,9 @@ bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
 bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, const Vec2f& position,
                                  bool fillTargetFirst)
 {
-    // The element object hears of the move: asked for now, it arrives while the cells are checked.
-    if (particle != nullptr) {
+    // An element object that hears of the move is asked for now: it arrives while the cells
+    // are checked.
+    if (particle != nullptr && particle->hearsMoves) {
         __builtin_prefetch(particle->getBehaviour());
     }
     if (!canMoveTo(particle, x, y)) {
@@ -427,7 +428,7 @@ bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, con
     if (fillTargetFirst) {
         setCell(cellIndex(x, y), particle, levelled);
     }
-    if (particle->behaviour) {
+    if (particle->hearsMoves) {
         particle->behaviour->onMoved(Vec2f{static_cast<float>(from.x), static_cast<float>(from.y)}, position);
     }
     if (oldSpatial != nullptr) {
@@ -474,11 +475,11 @@ bool ParticleGrid::swapParticles(Particle* a, Particle* b)
     setCell(cellIndex(cb.x, cb.y), a, levelledA);
     const Vec2f pa{static_cast<float>(ca.x), static_cast<float>(ca.y)};
     const Vec2f pb{static_cast<float>(cb.x), static_cast<float>(cb.y)};
-    if (a->behaviour) {
+    if (a->hearsMoves) {
         a->behaviour->onMoved(pa, pb);
     }
     a->setPosition(pb);
-    if (b->behaviour) {
+    if (b->hearsMoves) {
         b->behaviour->onMoved(pb, pa);
     }
     b->setPosition(pa);
@@ -533,7 +534,9 @@ bool ParticleGrid::convertParticle(Particle* particle, const StringHash& type)
     }
     if (particle->behaviour) {
         particle->behaviour->onAdded();
-        particle->behaviour->onMoved(particle->position, particle->position);
+        if (particle->hearsMoves) {
+            particle->behaviour->onMoved(particle->position, particle->position);
+        }
         if (SpatialHashCell* spatial = particle->getSpatialCell()) {
             spatial->requestWake();
         }

@@ -11,6 +11,7 @@
 #include "foundation/JSONNode.h"
 #include "world/ParticleDescriptor.h"
 #include "support/LogCapture.h"
+#include "support/ParticleTestElements.h"
 
 TEST(BehaviourRegistry, KnowsTheCompleteTableOfElementNames)
 {
@@ -116,4 +117,39 @@ TEST(BehaviourRegistry, MazeElementsHaveATileForEveryMask)
         ASSERT_EQ(d->textureIndexes.size(), 256u);
         EXPECT_NE(d->textureIndexes[0], d->textureIndexes[255]);
     }
+}
+
+// The grid tells a rule of moves only when it says it acts on them (hearsMoves): every
+// element's rules, and the test elements', are checked against their class's own onMoved.
+TEST(BehaviourRegistry, RulesThatActOnMovesSaySo)
+{
+#if defined(__GNUC__) && !defined(__clang__)
+    registerGameFactories();
+    using Moved = void (*)(ParticleBehaviour*, const Vec2f&, const Vec2f&);
+    // The function a behaviour's onMoved calls, read through the compiler's bound member pointer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    auto onMovedOf = [](ParticleBehaviour& b) { return (Moved)(b.*(&ParticleBehaviour::onMoved)); };
+#pragma GCC diagnostic pop
+    ParticleBehaviour base;
+    const Moved quiet = onMovedOf(base);
+    EXPECT_FALSE(base.hearsMoves());
+    ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
+    size_t hearing = 0;
+    for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
+        if (!registry->isRegistered(name)) continue;
+        std::unique_ptr<ParticleBehaviour> rules(registry->create(StringHash(name)));
+        ASSERT_NE(rules, nullptr) << name;
+        const bool acts = onMovedOf(*rules) != quiet;
+        EXPECT_EQ(rules->hearsMoves(), acts) << name;
+        hearing += acts ? 1 : 0;
+    }
+    // Lava, snow and the conductors among them: the check saw the classes that act.
+    EXPECT_GE(hearing, 8u);
+    testsupport::RecordingBehaviour recording("Rock");
+    EXPECT_NE(onMovedOf(recording), quiet);
+    EXPECT_TRUE(recording.hearsMoves());
+#else
+    GTEST_SKIP() << "reads member function addresses the GCC way";
+#endif
 }

@@ -52,6 +52,7 @@ public:
     void onRemoved() override;
     void onAdded() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    bool hearsMoves() const override { return true; }
     bool copyTo(Copyable* target) override;
 
     std::string name;

@@ -165,6 +165,35 @@ TEST_F(GridTest, RemoveParticleAt)
     EXPECT_EQ(grid.getRemovedParticles().size(), 1u);
 }
 
+// A particle keeps whether its rules act on moves, and the answer follows its element: a
+// stale answer would tell a rule of no moves, or call into a record without rules.
+TEST_F(GridTest, WhetherMovesAreReportedFollowsTheElement)
+{
+    ParticleGrid grid(10, 10, settings());
+    Particle* p = grid.addParticle(1, 1, "Rock");
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->hearsMoves);
+    ASSERT_TRUE(grid.convertParticle(p, "Faller"));
+    EXPECT_FALSE(p->hearsMoves);
+    behaviourCalls().clear();
+    ASSERT_TRUE(grid.moveParticleBy(p, 1.0f, 0.0f));
+    EXPECT_EQ(p->cell, (CellCoord{2, 1}));
+    EXPECT_TRUE(behaviourCalls().empty());
+    ASSERT_TRUE(grid.convertParticle(p, "Sand"));
+    EXPECT_TRUE(p->hearsMoves);
+    ASSERT_TRUE(grid.moveParticleBy(p, 1.0f, 0.0f));
+    EXPECT_EQ(count(behaviourCalls(), "moved Sand 2,1->3,1"), 2u);
+    grid.removeParticle(p);
+    EXPECT_FALSE(p->hearsMoves);
+    // A swap tells only the side that listens.
+    Particle* faller = grid.addParticle(5, 5, "Faller");
+    Particle* rock = grid.addParticle(6, 5, "Rock");
+    behaviourCalls().clear();
+    ASSERT_TRUE(grid.swapParticles(faller, rock));
+    EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"moved Rock 6,5->5,5", "moved Rock 6,5->5,5"}));
+    EXPECT_EQ(grid.getParticle(6, 5), faller);
+}
+
 TEST_F(GridTest, MoveToAndMoveByFollowTheFloorCell)
 {
     ParticleGrid grid(10, 10, settings());
