@@ -29,34 +29,36 @@ float roomTemperature(const ParticleBehaviour& behaviour)
 
 // A liquid pressed from above with its own kind below steps sideways: it sinks through a
 // lighter fluid beside it, and water also slips out from under a floating element.
-static void pressedSideStep(Particle* owner, bool water)
+static void pressedSideStep(Particle* owner, bool water, const std::vector<const ParticleDescriptor*>& numbered)
 {
     ParticleGrid* grid = owner->getGrid();
     const int32_t d = qz::tools::rand() > 16383 ? 1 : -1;
     const CellCoord at = owner->cell;
     const uint32_t sideX = at.x + static_cast<uint32_t>(d);
     // The elements beside and above are read from the grid's element array; a record is only
-    // touched when it moves.
+    // touched when it moves. Beyond the edge stands the outside particle.
     const bool sideInside = grid->isInside(sideX, at.y);
-    const ParticleDescriptor* side = sideInside ? ParticleNeighbourhood::elementAt(*grid, sideX, at.y) : nullptr;
+    const ParticleDescriptor* side = sideInside ? ParticleNeighbourhood::elementAt(*grid, sideX, at.y, numbered)
+                                                : grid->getOutside()->getDescriptor();
     const ParticleDescriptor* mine = owner->getDescriptor();
-    if (!sideInside) {
-        // Beyond the edge stands the outside particle.
-        side = grid->getOutside()->getDescriptor();
-    }
     if (side != nullptr && mine != nullptr && side->hasProperty(ElementProperty::Fluid) &&
         mine->density > side->density) {
         grid->swapParticles(owner, grid->getParticle(sideX, at.y));
         return;
     }
     if (!water) return;
-    const bool sideEmpty = sideInside && grid->getParticle(sideX, at.y) == nullptr;
+    const bool sideEmpty = sideInside && !ParticleNeighbourhood::isTaken(*grid, sideX, at.y);
     const ParticleDescriptor* above = grid->isInside(at.x, at.y + 1)
-                                          ? ParticleNeighbourhood::elementAt(*grid, at.x, at.y + 1)
+                                          ? ParticleNeighbourhood::elementAt(*grid, at.x, at.y + 1, numbered)
                                           : grid->getOutside()->getDescriptor();
     if (above != nullptr && above->floating && sideEmpty) {
         grid->moveParticle(owner, CellCoord{sideX, at.y});
     }
+}
+
+static void pressedSideStep(Particle* owner, bool water)
+{
+    pressedSideStep(owner, water, ParticleDescriptorDepot::getInstance()->byIndex());
 }
 
 void WaterBehaviour::setup()
@@ -107,6 +109,7 @@ bool WaterBehaviour::update()
     if (getGrid() == nullptr) {
         return false;
     }
+    const std::vector<const ParticleDescriptor*>& numbered = ParticleDescriptorDepot::getInstance()->byIndex();
     // Empty cells are told by the grid's element array, without the cells' records.
     if (neighbourElement(0, 1) == ElementIndex::Empty) {
         // Standing water evaporates in the open, and only while the world's weather runs.
@@ -114,15 +117,20 @@ bool WaterBehaviour::update()
             convertTo("Steam");
             return false;
         }
-        return isAtRest();
+        return restsAmong(numbered);
     }
     const CellCoord at = owner->cell;
-    if (neighbourIsOwnElement(0, -1)) pressedSideStep(owner, true);
+    if (neighbourIsOwnElement(0, -1)) pressedSideStep(owner, true, numbered);
     // The side step may have moved the particle.
-    return owner->cell.x == at.x && owner->cell.y == at.y && isAtRest();
+    return owner->cell.x == at.x && owner->cell.y == at.y && restsAmong(numbered);
 }
 
 bool WaterBehaviour::isAtRest() const
+{
+    return restsAmong(ParticleDescriptorDepot::getInstance()->byIndex());
+}
+
+bool WaterBehaviour::restsAmong(const std::vector<const ParticleDescriptor*>& numbered) const
 {
     const ParticleGrid* grid = getGrid();
     if (grid == nullptr) {
@@ -131,20 +139,21 @@ bool WaterBehaviour::isAtRest() const
     // The neighbours are read from the grid's element array: a lake's cells are asked this
     // every step, and their records need not be touched for it.
     const ParticleDescriptor* mine = owner->getDescriptor();
+    const uint16_t* elements = grid->elementData();
     for (const auto& offset : kNeighbour8) {
-        const uint16_t element = neighbourElement(offset[0], offset[1]);
-        if (element == ElementIndex::Empty) {
+        const uint32_t x = owner->cell.x + static_cast<uint32_t>(offset[0]);
+        const uint32_t y = owner->cell.y + static_cast<uint32_t>(offset[1]);
+        // Beyond the grid stands the outside particle, which never acts.
+        if (!grid->isInside(x, y)) {
+            continue;
+        }
+        if (elements[grid->cellIndex(x, y)] == ElementIndex::Empty) {
             // An empty cell beside or below: the levelling would move the water into it.
             // Open sky right above: the water may evaporate while the weather runs.
             if (offset[1] <= 0 || (offset[0] == 0 && weatherRuns(getBoard()))) return false;
             continue;
         }
-        // Beyond the grid stands the outside particle, which never acts.
-        if (element == kBeyondGrid) {
-            continue;
-        }
-        const ParticleDescriptor* other = elementAt(*grid, owner->cell.x + static_cast<uint32_t>(offset[0]),
-                                                    owner->cell.y + static_cast<uint32_t>(offset[1]));
+        const ParticleDescriptor* other = elementAt(*grid, x, y, numbered);
         if (other == nullptr) {
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "elements/ParticleBehaviour.h"
 
@@ -21,6 +22,10 @@ public:
     float iceTemperature = 0.0f;
     float steamTemperature = 0.0f;
     float steamCellTemperature = 0.0f;
+
+private:
+    // isAtRest with the depot's numbered elements at hand.
+    bool restsAmong(const std::vector<const ParticleDescriptor*>& numbered) const;
 };
 
 class DirtyWaterBehaviour : public ParticleBehaviour {
@@ -40,6 +45,7 @@ public:
     void setup() override;
     bool update() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
+    bool hearsMoves() const override { return true; }
     void onTemperatureTransition(float temperature) override;
 
     float heat = 0.0f;

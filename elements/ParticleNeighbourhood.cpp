@@ -45,11 +45,6 @@ bool insideField(const TemperatureBehaviour* field, int64_t x, int64_t y)
 const int32_t kNeighbour4[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 const int32_t kNeighbour8[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
-ParticleGrid* ParticleNeighbourhood::getGrid() const
-{
-    return owner != nullptr ? owner->getGrid() : nullptr;
-}
-
 GameBoard* ParticleNeighbourhood::getBoard() const
 {
     ParticleGrid* grid = getGrid();
@@ -78,41 +73,6 @@ float ParticleNeighbourhood::stepTime() const
 {
     const GameBoard* board = getBoard();
     return board != nullptr ? board->getStepTime() : 0.0f;
-}
-
-Particle* ParticleNeighbourhood::neighbour(int32_t dx, int32_t dy) const
-{
-    ParticleGrid* grid = getGrid();
-    if (grid == nullptr || owner == nullptr) {
-        return grid != nullptr ? grid->getOutside() : nullptr;
-    }
-    // Wrapping to a huge unsigned value reads as "Outside".
-    return grid->getParticle(owner->cell.x + static_cast<uint32_t>(dx), owner->cell.y + static_cast<uint32_t>(dy));
-}
-
-uint16_t ParticleNeighbourhood::neighbourElement(int32_t dx, int32_t dy) const
-{
-    const ParticleGrid* grid = getGrid();
-    if (grid == nullptr || owner == nullptr) {
-        return kBeyondGrid;
-    }
-    const uint32_t x = owner->cell.x + static_cast<uint32_t>(dx);
-    const uint32_t y = owner->cell.y + static_cast<uint32_t>(dy);
-    return grid->isInside(x, y) ? grid->elementData()[grid->cellIndex(x, y)] : kBeyondGrid;
-}
-
-const ParticleDescriptor* ParticleNeighbourhood::elementAt(const ParticleGrid& grid, uint32_t x, uint32_t y)
-{
-    const uint16_t element = grid.elementData()[grid.cellIndex(x, y)];
-    if (element == ElementIndex::Empty) {
-        return nullptr;
-    }
-    const std::vector<const ParticleDescriptor*>& numbered = ParticleDescriptorDepot::getInstance()->byIndex();
-    if (element >= ElementIndex::First && element < numbered.size()) {
-        return numbered[element];
-    }
-    const Particle* p = grid.getParticle(x, y);
-    return p != nullptr ? p->getDescriptor() : nullptr;
 }
 
 bool ParticleNeighbourhood::neighbourIsOwnElement(int32_t dx, int32_t dy) const
@@ -334,12 +294,13 @@ bool ParticleNeighbourhood::settle(float push)
     if (grid == nullptr || owner == nullptr || owner->velocity.y != 0.0f) {
         return false;
     }
+    // A pile's grains ask this every step: the cells are read from the element array.
     const uint32_t x = owner->cell.x;
     const uint32_t y = owner->cell.y;
-    const bool above = grid->getParticle(x, y + 1) != nullptr;
-    const bool below = grid->getParticle(x, y - 1) != nullptr;
-    const bool left = grid->getParticle(x - 1, y) != nullptr;
-    const bool right = grid->getParticle(x + 1, y) != nullptr;
+    const bool above = isTaken(*grid, x, y + 1);
+    const bool below = isTaken(*grid, x, y - 1);
+    const bool left = isTaken(*grid, x - 1, y);
+    const bool right = isTaken(*grid, x + 1, y);
     if (above && below && qz::tools::rand() < 8191) {
         if (!left && !right) {
             owner->addVelocity(qz::tools::rand() < 16383 ? -push : push, 0.0f);
@@ -359,8 +320,7 @@ bool ParticleNeighbourhood::settle(float push)
         return false;
     }
     const uint32_t sx = qz::tools::rand() < 16383 ? x - 1 : x + 1;
-    if (grid->getParticle(sx, y) == nullptr && grid->getParticle(sx, y - 1) == nullptr &&
-        grid->getParticle(sx, y - 2) != nullptr) {
+    if (!isTaken(*grid, sx, y) && !isTaken(*grid, sx, y - 1) && isTaken(*grid, sx, y - 2)) {
         return grid->moveParticle(owner, CellCoord{sx, y - 1});
     }
     return false;
@@ -446,10 +406,16 @@ Particle* ParticleNeighbourhood::replaceRandomNeighbour(const StringHash& from, 
         return nullptr;
     }
     const CellCoord c = cellAt(owner, kNeighbour8[static_cast<size_t>(qz::tools::rand() % 8)]);
-    Particle* p = grid->getParticle(c.x, c.y);
-    if (!isOfType(p, from) || p == grid->getOutside()) {
+    // The outside particle is never replaced; the element is read from the element array, so
+    // that a neighbour of another element is not touched.
+    if (!grid->isInside(c.x, c.y)) {
         return nullptr;
     }
+    const ParticleDescriptor* element = elementAt(*grid, c.x, c.y);
+    if (element == nullptr || element->type != from) {
+        return nullptr;
+    }
+    Particle* p = grid->getParticle(c.x, c.y);
     grid->removeParticle(p);
     return grid->addParticle(c, to);
 }

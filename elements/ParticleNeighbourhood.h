@@ -8,14 +8,14 @@
 
 #include "foundation/StringHash.h"
 #include "world/GridTypes.h"
+#include "world/Particle.h"
+#include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
 #include "world/Tweaking.h"
 
 class BoardHost;
 class ElectroField;
 class GameBoard;
-class Particle;
-class ParticleGrid;
-struct ParticleDescriptor;
 
 // A set of element type names, compared by hash.
 using ElementTypes = std::unordered_set<StringHash>;
@@ -56,6 +56,13 @@ public:
     // (a particle without an element, or with an element made by hand) reads the particle
     // itself. Null for an empty cell.
     static const ParticleDescriptor* elementAt(const ParticleGrid& grid, uint32_t x, uint32_t y);
+    // The same with the depot's numbered elements (ParticleDescriptorDepot::byIndex) at hand,
+    // for rules that read several cells.
+    static const ParticleDescriptor* elementAt(const ParticleGrid& grid, uint32_t x, uint32_t y,
+                                               const std::vector<const ParticleDescriptor*>& numbered);
+    // The cell holds a particle; every cell beyond the grid does (the "Outside" particle).
+    // Read from the element array.
+    static bool isTaken(const ParticleGrid& grid, uint32_t x, uint32_t y);
     // The four orthogonal neighbours (left, right, below, above) of that element.
     std::vector<Particle*> getNeighbours4OfType(const StringHash& type) const;
     // The orthogonal neighbours whose element is a fluid.
@@ -146,3 +153,56 @@ protected:
 
     Particle* owner = nullptr;
 };
+
+// The reads every rule makes, kept here so that they cost no call.
+
+inline ParticleGrid* ParticleNeighbourhood::getGrid() const
+{
+    return owner != nullptr ? owner->getGrid() : nullptr;
+}
+
+inline Particle* ParticleNeighbourhood::neighbour(int32_t dx, int32_t dy) const
+{
+    ParticleGrid* grid = getGrid();
+    if (grid == nullptr || owner == nullptr) {
+        return grid != nullptr ? grid->getOutside() : nullptr;
+    }
+    // Wrapping to a huge unsigned value reads as "Outside".
+    return grid->getParticle(owner->cell.x + static_cast<uint32_t>(dx), owner->cell.y + static_cast<uint32_t>(dy));
+}
+
+inline uint16_t ParticleNeighbourhood::neighbourElement(int32_t dx, int32_t dy) const
+{
+    const ParticleGrid* grid = getGrid();
+    if (grid == nullptr) {
+        return kBeyondGrid;
+    }
+    const uint32_t x = owner->cell.x + static_cast<uint32_t>(dx);
+    const uint32_t y = owner->cell.y + static_cast<uint32_t>(dy);
+    return grid->isInside(x, y) ? grid->elementData()[grid->cellIndex(x, y)] : kBeyondGrid;
+}
+
+inline const ParticleDescriptor*
+ParticleNeighbourhood::elementAt(const ParticleGrid& grid, uint32_t x, uint32_t y,
+                                 const std::vector<const ParticleDescriptor*>& numbered)
+{
+    const uint16_t element = grid.elementData()[grid.cellIndex(x, y)];
+    if (element == ElementIndex::Empty) {
+        return nullptr;
+    }
+    if (element >= ElementIndex::First && element < numbered.size()) {
+        return numbered[element];
+    }
+    const Particle* p = grid.getParticle(x, y);
+    return p != nullptr ? p->getDescriptor() : nullptr;
+}
+
+inline const ParticleDescriptor* ParticleNeighbourhood::elementAt(const ParticleGrid& grid, uint32_t x, uint32_t y)
+{
+    return elementAt(grid, x, y, ParticleDescriptorDepot::getInstance()->byIndex());
+}
+
+inline bool ParticleNeighbourhood::isTaken(const ParticleGrid& grid, uint32_t x, uint32_t y)
+{
+    return !grid.isInside(x, y) || grid.elementData()[grid.cellIndex(x, y)] != ElementIndex::Empty;
+}

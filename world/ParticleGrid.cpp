@@ -366,7 +366,8 @@ bool ParticleGrid::removeParticleAt(const CellCoord& cell)
 
 bool ParticleGrid::canMoveTo(const Particle* particle, uint32_t x, uint32_t y) const
 {
-    if (particle == nullptr || !isInside(x, y) || cells[cellIndex(x, y)] != nullptr) {
+    // An empty target is told by the element array, which the rules read all the time.
+    if (particle == nullptr || !isInside(x, y) || elements[cellIndex(x, y)] != ElementIndex::Empty) {
         return false;
     }
     const CellCoord from = particle->cell;
@@ -376,6 +377,11 @@ bool ParticleGrid::canMoveTo(const Particle* particle, uint32_t x, uint32_t y) c
 void ParticleGrid::refileMoved(Particle* particle, SpatialHashCell* oldSpatial, uint32_t x, uint32_t y,
                                bool wakeNewCell)
 {
+    // Most moves stay in their spatial cell: its box tells so without the divisions.
+    if (oldSpatial != nullptr && x >= oldSpatial->minX && x <= oldSpatial->maxX && y >= oldSpatial->minY &&
+        y <= oldSpatial->maxY) {
+        return;
+    }
     SpatialHashCell& newSpatial = spatialCells[spatialCellIndex(x, y)];
     if (&newSpatial == oldSpatial) {
         return;

@@ -225,7 +225,8 @@ private:
     void placeAt(Particle* particle, uint32_t x, uint32_t y);
     // The particle sits in its own cell and (x, y) is an empty cell inside the grid.
     bool canMoveTo(const Particle* particle, uint32_t x, uint32_t y) const;
-    // Files a particle that moved to (x, y) in that spatial cell when it is not `oldSpatial`.
+    // Files a particle that moved to (x, y), a cell inside the grid, in that spatial cell when it
+    // is not `oldSpatial`.
     void refileMoved(Particle* particle, SpatialHashCell* oldSpatial, uint32_t x, uint32_t y, bool wakeNewCell);
     // A move the particle's behaviour hears of, to `position` in the cell (x, y); the target
     // cell is filled before or after the behaviour hears of it.
