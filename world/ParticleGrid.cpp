@@ -197,7 +197,7 @@ bool ParticleGrid::isEmpty() const
 {
     for (uint32_t i = 0; i < hashCellCount; ++i) {
         const SpatialHashCell& cell = spatialCells[i];
-        if (!cell.particles.empty() || !cell.pendingAdditions.empty()) {
+        if (!cell.particles.empty() || cell.hasPendingArrivals()) {
             return false;
         }
     }

@@ -5,11 +5,6 @@
 #include "world/EntityAccess.h"
 #include "world/Particle.h"
 
-size_t ParticlePointerHash::operator()(const Particle* p) const noexcept
-{
-    return p != nullptr ? static_cast<size_t>(p->getPoolIndex()) : 0;
-}
-
 void CommittedParticles::insert(Particle* particle)
 {
     if (particle->committedCell == owner) {
@@ -72,15 +67,13 @@ void SpatialHashCell::init(uint32_t cellIndex, uint32_t cellColumn, uint32_t cel
 
 void SpatialHashCell::addParticle(Particle* particle)
 {
-    pendingAdditions.insert(particle);
-    pendingRemovals.erase(particle);
+    pendingParticles.push_back(particle);
     particle->setSpatialCell(this);
 }
 
 void SpatialHashCell::removeParticle(Particle* particle)
 {
-    pendingAdditions.erase(particle);
-    pendingRemovals.insert(particle);
+    pendingParticles.push_back(particle);
     particle->setSpatialCell(nullptr);
 }
 
@@ -105,25 +98,32 @@ void SpatialHashCell::clearEntitySets()
 
 void SpatialHashCell::commit(bool keepWake)
 {
-    const bool changed = !pendingAdditions.empty() || !pendingRemovals.empty();
+    const bool changed = !pendingParticles.empty();
     awake = isWakeRequested() || changed;
     wakeRequested.store(awake && keepWake, std::memory_order_relaxed);
-    if (!changed) {
-        // Clearing an empty set still wipes all of its buckets.
-        return;
-    }
-    if (!pendingAdditions.empty()) {
-        for (Particle* particle : pendingAdditions) {
+    // Walked from the newest entry, so the particles filed last are committed first. Where a
+    // particle is listed more than once, its first entry walked settles it and the others
+    // find nothing left to do.
+    for (auto it = pendingParticles.rbegin(); it != pendingParticles.rend(); ++it) {
+        Particle* particle = *it;
+        if (particle->getSpatialCell() == this) {
             particles.insert(particle);
-        }
-        pendingAdditions.clear();
-    }
-    if (!pendingRemovals.empty()) {
-        for (Particle* particle : pendingRemovals) {
+        } else {
             particles.erase(particle);
         }
-        pendingRemovals.clear();
     }
+    pendingParticles.clear();
+}
+
+bool SpatialHashCell::hasPendingArrivals() const
+{
+    return std::any_of(pendingParticles.begin(), pendingParticles.end(),
+                       [this](const Particle* particle) { return particle->getSpatialCell() == this; });
+}
+
+bool SpatialHashCell::isPending(const Particle* particle) const
+{
+    return std::find(pendingParticles.begin(), pendingParticles.end(), particle) != pendingParticles.end();
 }
 
 namespace {
@@ -171,8 +171,7 @@ void SpatialHashCell::step(float dt)
 void SpatialHashCell::clearParticleSets()
 {
     particles.clear();
-    pendingAdditions.clear();
-    pendingRemovals.clear();
+    pendingParticles.clear();
 }
 
 bool SpatialHashCell::boxOverlaps(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const

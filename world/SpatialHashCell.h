@@ -8,13 +8,6 @@
 class Particle;
 class Entity;
 
-// Hash of a particle pointer by the record's pool index, so that walking a set of particles
-// follows the same order in every run (a fixed seed gives the same world).
-struct ParticlePointerHash {
-    size_t operator()(const Particle* p) const noexcept;
-};
-
-using ParticleSet = std::unordered_set<Particle*, ParticlePointerHash>;
 using EntitySet = std::unordered_set<Entity*>;
 
 class SpatialHashCell;
@@ -62,8 +55,15 @@ public:
     void commitEntities();
     void clearEntitySets();
 
-    // Applies pending particle changes and decides whether the cell is stepped.
+    // Applies pending particle changes and decides whether the cell is stepped. Every listed
+    // particle ends committed here when this is its spatial cell, and leaves this cell's
+    // committed list otherwise; a commit changes no other cell's list but for taking a
+    // particle that arrived here out of the list it was committed in before.
     void commit(bool keepWake);
+    // A particle arrived here since the last commit and is still here.
+    bool hasPendingArrivals() const;
+    // The particle was added to or removed from this cell since the last commit.
+    bool isPending(const Particle* particle) const;
     // Steps every committed particle; raises the wake flag when one is active or unsettled.
     void step(float dt);
     void clearParticleSets();
@@ -79,8 +79,10 @@ public:
     float centerY() const { return static_cast<float>(minY) + static_cast<float>(maxY - minY) / 2.0f; }
 
     CommittedParticles particles;
-    ParticleSet pendingAdditions;
-    ParticleSet pendingRemovals;
+    // Every particle added to or removed from the cell since the last commit, in the order of
+    // the calls; a particle may be listed more than once. The list keeps its storage between
+    // steps.
+    std::vector<Particle*> pendingParticles;
     EntitySet entities;
     EntitySet pendingEntityAdditions;
     EntitySet pendingEntityRemovals;

@@ -19,8 +19,8 @@ using elementtest::ElementBoard;
 using qz::tools::JSONNode;
 
 // The stored digests of the two worlds.
-constexpr uint64_t kSteppedWorld = 14251522484840781200ull;
-constexpr uint64_t kRestingLake = 13134023928573756876ull;
+constexpr uint64_t kSteppedWorld = 16243342977078520663ull;
+constexpr uint64_t kRestingLake = 12378832823931594254ull;
 
 uint64_t fnv1a(const std::string& text, uint64_t h = 14695981039346656037ull)
 {

@@ -233,12 +233,176 @@ TEST_F(GridTest, MovesAcrossSpatialCellsAreRecordedAsPendingChanges)
 
     ASSERT_TRUE(grid.moveParticle(p, CellCoord{25, 5}));
     EXPECT_EQ(p->getSpatialCell(), &right);
-    EXPECT_EQ(left.pendingRemovals.count(p), 1u);
-    EXPECT_EQ(right.pendingAdditions.count(p), 1u);
+    EXPECT_TRUE(left.isPending(p));
+    EXPECT_TRUE(right.isPending(p));
+    EXPECT_FALSE(left.hasPendingArrivals());
+    EXPECT_TRUE(right.hasPendingArrivals());
     EXPECT_EQ(left.particles.count(p), 1u); // the walked set changes only at the commit
     grid.commitChanges(false);
     EXPECT_EQ(left.particles.count(p), 0u);
     EXPECT_EQ(right.particles.count(p), 1u);
+    EXPECT_TRUE(left.pendingParticles.empty());
+    EXPECT_TRUE(right.pendingParticles.empty());
+}
+
+// Where a particle is committed in a row of three spatial cells (0 for x < 20, 1, 2): the
+// cell index, or -1 for none; fails when it is committed in more than one or listed twice,
+// or when a cell still lists pending changes.
+int committedIn(const ParticleGrid& grid, const Particle* p)
+{
+    int found = -1;
+    for (uint32_t i = 0; i < grid.getHashCellCount(); ++i) {
+        const CommittedParticles& list = grid.getSpatialCell(i).particles;
+        const auto copies = std::count(list.begin(), list.end(), p);
+        EXPECT_LE(copies, 1) << "cell " << i;
+        if (copies != 0) {
+            EXPECT_EQ(found, -1) << "committed in cells " << found << " and " << i;
+            found = static_cast<int>(i);
+        }
+        EXPECT_TRUE(grid.getSpatialCell(i).pendingParticles.empty()) << "cell " << i;
+    }
+    return found;
+}
+
+TEST_F(GridTest, MovesBetweenCommitsEndInTheLastCellWhateverTheCommitOrder)
+{
+    struct Case {
+        const char* name;
+        uint32_t start;
+        std::vector<uint32_t> moves; // x of each move, at y = 5
+        int cell;
+    } cases[] = {
+        {"to a later cell", 10, {30}, 1},
+        {"to an earlier cell", 50, {30}, 1},
+        {"away and back", 10, {30, 11}, 0},
+        {"away and back from a later cell", 50, {30, 51}, 2},
+        {"across two cells", 10, {30, 50}, 2},
+        {"back across two cells", 50, {30, 10}, 0},
+        {"away, back and away again", 30, {10, 31, 50}, 2},
+        {"within its cell", 30, {31, 32}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleGrid grid(60, 20, settings());
+        Particle* neighbour = grid.addParticle(15, 2, "Rock"); // keeps cell 0's list from being trivial
+        Particle* p = grid.addParticle(c.start, 5, "Rock");
+        grid.commitChanges(false);
+        for (uint32_t x : c.moves) {
+            ASSERT_TRUE(grid.moveParticle(p, CellCoord{x, 5})) << x;
+        }
+        EXPECT_FALSE(grid.isEmpty());
+        grid.commitChanges(false);
+        EXPECT_EQ(committedIn(grid, p), c.cell);
+        EXPECT_EQ(committedIn(grid, neighbour), 0);
+        EXPECT_EQ(p->getSpatialCell(), &grid.getSpatialCell(static_cast<uint32_t>(c.cell)));
+    }
+}
+
+// The record of a removed particle filed again before the commit (as a record reused from
+// the pool would be), and particles added and removed within one step.
+TEST_F(GridTest, ARecordListedInSeveralCellsEndsWhereItWasLastFiled)
+{
+    struct Case {
+        const char* name;
+        int committedFirst;       // cell it is committed in at the start, -1 for none
+        std::vector<int> filings; // cells it is filed in, in order; -1 removes it
+        int cell;                 // where it ends committed
+    } cases[] = {
+        {"removed and filed in a later cell", 0, {-1, 2}, 2},
+        {"removed and filed in an earlier cell", 2, {-1, 0}, 0},
+        {"removed and filed in its own cell", 1, {-1, 1}, 1},
+        {"removed, filed elsewhere, removed again", 1, {-1, 2, -1}, -1},
+        {"new, added and removed", -1, {0, -1}, -1},
+        {"new, added, removed and added again", -1, {2, -1, 2}, 2},
+        {"new, filed in three cells in turn", -1, {2, -1, 0, -1, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleGrid grid(60, 20, settings());
+        Particle* p = grid.takeFromPool("Rock");
+        ASSERT_NE(p, nullptr);
+        SpatialHashCell* filed = nullptr;
+        if (c.committedFirst >= 0) {
+            filed = &grid.getSpatialCell(static_cast<uint32_t>(c.committedFirst));
+            filed->addParticle(p);
+            grid.commitChanges(false);
+            ASSERT_EQ(committedIn(grid, p), c.committedFirst);
+        }
+        for (int f : c.filings) {
+            if (f < 0) {
+                ASSERT_NE(filed, nullptr);
+                filed->removeParticle(p);
+                filed = nullptr;
+            } else {
+                filed = &grid.getSpatialCell(static_cast<uint32_t>(f));
+                filed->addParticle(p);
+            }
+        }
+        grid.commitChanges(false);
+        EXPECT_EQ(committedIn(grid, p), c.cell);
+        // Every cell the record passed through changed, so each is stepped.
+        std::vector<int> touched = c.filings;
+        touched.push_back(c.committedFirst);
+        for (int f : touched) {
+            if (f >= 0) {
+                EXPECT_TRUE(grid.getSpatialCell(static_cast<uint32_t>(f)).isAwake()) << f;
+            }
+        }
+        if (filed != nullptr) filed->removeParticle(p);
+        grid.commitChanges(false);
+        EXPECT_EQ(committedIn(grid, p), -1);
+        grid.releaseParticle(p);
+    }
+}
+
+TEST_F(GridTest, ClearAndCopyToSeePendingMovesInBothDirections)
+{
+    const auto build = [](ParticleGrid& grid) {
+        Particle* right = grid.addParticle(10, 5, "Rock");
+        Particle* left = grid.addParticle(50, 5, "Sand");
+        grid.addParticle(30, 5, "Rock");
+        grid.commitChanges(false);
+        EXPECT_TRUE(grid.moveParticle(right, CellCoord{55, 6}));
+        EXPECT_TRUE(grid.moveParticle(left, CellCoord{5, 6}));
+    };
+    {
+        ParticleGrid grid(60, 20, settings());
+        build(grid);
+        ParticleGrid target(60, 20, settings());
+        ASSERT_TRUE(grid.copyTo(target));
+        target.commitChanges(false);
+        size_t copies = 0;
+        for (uint32_t i = 0; i < target.getHashCellCount(); ++i) copies += target.getSpatialCell(i).particles.size();
+        EXPECT_EQ(copies, 3u) << "each particle copied once";
+        ASSERT_NE(target.getParticle(55, 6), nullptr);
+        ASSERT_NE(target.getParticle(5, 6), nullptr);
+        EXPECT_EQ(target.getParticle(5, 6)->getType(), StringHash("Sand"));
+        EXPECT_EQ(committedIn(target, target.getParticle(55, 6)), 2);
+    }
+    {
+        ParticleGrid grid(60, 20, settings());
+        build(grid);
+        behaviourCalls().clear();
+        grid.clear();
+        EXPECT_EQ(count(behaviourCalls(), "removed Rock"), 2u);
+        EXPECT_EQ(count(behaviourCalls(), "removed Sand"), 1u);
+        EXPECT_EQ(grid.getPool().freeCount(), grid.getPool().getCreated());
+        EXPECT_TRUE(grid.isEmpty());
+        for (uint32_t i = 0; i < grid.getHashCellCount(); ++i) {
+            EXPECT_TRUE(grid.getSpatialCell(i).particles.empty()) << i;
+            EXPECT_TRUE(grid.getSpatialCell(i).pendingParticles.empty()) << i;
+        }
+    }
+}
+
+TEST_F(GridTest, AParticleAddedAndRemovedBeforeTheCommitLeavesTheGridEmpty)
+{
+    ParticleGrid grid(60, 20, settings());
+    Particle* p = grid.addParticle(30, 5, "Rock");
+    EXPECT_FALSE(grid.isEmpty());
+    grid.removeParticle(p);
+    EXPECT_TRUE(grid.isEmpty());
+    EXPECT_FALSE(grid.getSpatialCell(1).pendingParticles.empty()) << "the cell still changed";
 }
 
 TEST_F(GridTest, SwapExchangesCellsAndReportsBothMovesTwice)

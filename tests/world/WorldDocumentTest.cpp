@@ -255,7 +255,7 @@ TEST_F(WorldDocumentTest, FlatAndPerTypeParticleEncodings)
     // Read particles are committed to their spatial cells and woken.
     const SpatialHashCell& cell = board.getGrid()->getSpatialCell(board.getGrid()->spatialCellIndex(1, 1));
     EXPECT_EQ(cell.particles.size(), 3u);
-    EXPECT_TRUE(cell.pendingAdditions.empty());
+    EXPECT_TRUE(cell.pendingParticles.empty());
 }
 
 TEST_F(WorldDocumentTest, OtherSectionsFallBackToWhatResetGave)
@@ -433,7 +433,7 @@ TEST_F(WorldDocumentTest, ASteppedWorldIsTheSameInEveryRun)
     testsupport::replaceBehaviour("Busy", [] { return new WanderBehaviour(); });
     const uint64_t first = steppedWorldHash();
     EXPECT_EQ(steppedWorldHash(), first);
-    EXPECT_EQ(first, 6903411536219797291ull) << "stored hash of the stepped world";
+    EXPECT_EQ(first, 5485303362297951548ull) << "stored hash of the stepped world";
 }
 
 } // namespace
