@@ -5,6 +5,31 @@
 #include "world/EntityAccess.h"
 #include "world/Particle.h"
 
+namespace {
+
+// The committed lists are most of what a cell holds per particle: they grow by a quarter at a
+// time rather than doubling, and a list that lost many of its particles moves into smaller
+// storage, so that a board whose particles fell from one cell into another does not keep
+// storage for both.
+size_t roomFor(size_t count)
+{
+    return count + count / 4 + 8;
+}
+
+void moveToStorageFor(std::vector<Particle*>& list, size_t capacity)
+{
+    std::vector<Particle*> moved;
+    moved.reserve(capacity);
+    moved.assign(list.begin(), list.end());
+    list.swap(moved);
+}
+
+// What a pending list keeps at least when it gives storage back after a burst of changes
+// (a world being filled or read lists every particle once).
+constexpr size_t kPendingKept = 16;
+
+} // namespace
+
 void CommittedParticles::insert(Particle* particle)
 {
     if (particle->committedCell == owner) {
@@ -15,6 +40,9 @@ void CommittedParticles::insert(Particle* particle)
     }
     particle->committedCell = owner;
     particle->committedSlot = static_cast<uint32_t>(items.size());
+    if (items.size() == items.capacity()) {
+        moveToStorageFor(items, roomFor(items.size() + 1));
+    }
     items.push_back(particle);
 }
 
@@ -29,6 +57,9 @@ void CommittedParticles::erase(Particle* particle)
     last->committedSlot = slot;
     items.pop_back();
     particle->committedCell = nullptr;
+    if (items.capacity() > roomFor(roomFor(items.size()))) {
+        moveToStorageFor(items, roomFor(items.size()));
+    }
 }
 
 void CommittedParticles::clear()
@@ -36,7 +67,7 @@ void CommittedParticles::clear()
     for (Particle* particle : items) {
         particle->committedCell = nullptr;
     }
-    items.clear();
+    std::vector<Particle*>().swap(items);
 }
 
 size_t CommittedParticles::count(const Particle* particle) const
@@ -112,7 +143,11 @@ void SpatialHashCell::commit(bool keepWake)
             particles.erase(particle);
         }
     }
+    const size_t used = pendingParticles.size();
     pendingParticles.clear();
+    if (pendingParticles.capacity() > kPendingKept && pendingParticles.capacity() > 4 * used) {
+        moveToStorageFor(pendingParticles, std::max(kPendingKept, 2 * used));
+    }
 }
 
 bool SpatialHashCell::hasPendingArrivals() const
@@ -171,7 +206,7 @@ void SpatialHashCell::step(float dt)
 void SpatialHashCell::clearParticleSets()
 {
     particles.clear();
-    pendingParticles.clear();
+    std::vector<Particle*>().swap(pendingParticles);
 }
 
 bool SpatialHashCell::boxOverlaps(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const
