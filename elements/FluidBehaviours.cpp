@@ -63,10 +63,9 @@ static void pressedSideStep(Particle* owner, bool water)
 
 void WaterBehaviour::setup()
 {
-    iceTemperature = tweak(Tweak::WaterToIce);
     steamTemperature = tweak(Tweak::WaterToSteam);
     steamCellTemperature = tweak(Tweak::WaterToSteamExo);
-    owner->setThresholds(iceTemperature, steamTemperature);
+    owner->setThresholds(tweak(Tweak::WaterToIce), steamTemperature);
 }
 
 void WaterBehaviour::onTemperatureTransition(float t)

@@ -19,7 +19,8 @@ public:
     void onTemperatureTransition(float temperature) override;
     bool isAtRest() const;
 
-    float iceTemperature = 0.0f;
+    // The freezing point lives in the particle's low threshold alone: one float fewer keeps
+    // the object in the 32-byte storage class.
     float steamTemperature = 0.0f;
     float steamCellTemperature = 0.0f;
 

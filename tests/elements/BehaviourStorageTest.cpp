@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "elements/FluidBehaviours.h"
 #include "elements/ParticleBehaviour.h"
+#include "elements/PowderBehaviours.h"
 
 // Behaviour objects come from storage kept by size and shared by every thread: objects must
 // never overlap, must keep what was written into them whichever thread drops the others, and
@@ -136,4 +138,13 @@ TEST(BehaviourStorage, ObjectsMadeOnOneThreadAndDroppedOnAnotherStayApart)
         }
     }
     for (int i = 0; i < kObjects; ++i) ASSERT_TRUE(intact(fresh[static_cast<size_t>(i)].get(), i, 0x55)) << i;
+}
+
+// Sand and water fill most boards: their objects stay in the smallest storage class a
+// behaviour with two fields of its own can have (a third would cost a whole 8-byte step
+// per particle).
+TEST(BehaviourStorage, TheCommonestElementsKeepToTheirStorageClass)
+{
+    EXPECT_LE(sizeof(SandBehaviour), 32u);
+    EXPECT_LE(sizeof(WaterBehaviour), 32u);
 }
