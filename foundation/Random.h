@@ -13,11 +13,22 @@ namespace detail {
 inline thread_local uint32_t randomState = 1u;
 } // namespace detail
 
+// One step of the generator, and the number a state gives: rand() is the two.
+inline uint32_t advanceRandomState(uint32_t state)
+{
+    return state * 1103515245u + 12345u;
+}
+
+inline int randomValueOf(uint32_t state)
+{
+    return static_cast<int>((state >> 16) & 0x7FFFu);
+}
+
 inline int rand()
 {
     uint32_t& state = detail::randomState;
-    state = state * 1103515245u + 12345u;
-    return static_cast<int>((state >> 16) & 0x7FFFu);
+    state = advanceRandomState(state);
+    return randomValueOf(state);
 }
 
 // Seeds the calling thread's generator only.
