@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "foundation/Random.h"
+#include "foundation/RandomStream.h"
 #include "foundation/StringHash.h"
 #include "foundation/ThreadsManager.h"
+#include "world/FluidBodies.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
@@ -78,6 +80,7 @@ T factOf(const std::vector<T>& table, uint16_t element)
 // each a few places before it reads it. The helpers are inlined by force: a call that only
 // asks for memory has no effect the compiler keeps, and it would drop the call.
 constexpr size_t kRecordLookAhead = 8;
+constexpr size_t kBelowLookAhead = 4;
 
 [[gnu::always_inline]] inline void prefetchRecord(const Particle* p)
 {
@@ -173,8 +176,16 @@ void runVelocityPass(ParticleGrid& grid)
         const CommittedParticles& list = spatial->particles;
         const size_t count = list.size();
         for (size_t k = 0; k < count; ++k) {
-            if (k + kRecordLookAhead < count) {
-                prefetchRecord(list[k + kRecordLookAhead]);
+            // The record far ahead, and the cell below one a few ahead (its record has
+            // arrived by now).
+            if (k + 2 * kRecordLookAhead < count) {
+                __builtin_prefetch(list[k + 2 * kRecordLookAhead]);
+            }
+            if (k + kBelowLookAhead < count) {
+                const CellCoord c = list[k + kBelowLookAhead]->cell;
+                if (c.y - 1u < grid.getHeight() && c.x < grid.getWidth()) {
+                    __builtin_prefetch(&elements[grid.cellIndex(c.x, c.y - 1u)]);
+                }
             }
             Particle* p = list[k];
             const ParticleDescriptor* d = p->descriptor;
@@ -184,6 +195,11 @@ void runVelocityPass(ParticleGrid& grid)
             if (!d->floating) {
                 // Below row 0 lies the outside: the bottom supports.
                 if (p->cell.y == 0 || elements[grid.cellIndex(p->cell.x, p->cell.y - 1u)] != ElementIndex::Empty) {
+                    // At rest on its support (both speeds +0, as the friction would leave
+                    // them): nothing to write, no path.
+                    if (std::bit_cast<uint64_t>(p->velocity) == 0) {
+                        continue;
+                    }
                     const float vx =
                         std::fabs(p->velocity.x) < kFrictionCutOff ? 0.0f : p->velocity.x * kGroundFriction;
                     p->setVelocity(vx, p->velocity.y);
@@ -259,21 +275,26 @@ void densitySwapJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
     const uint8_t shift = grid.getRowShift();
     const uint32_t height = grid.getHeight();
     const int32_t lastColumn = static_cast<int32_t>(grid.getWidth()) - 1;
+    // One draw per cell, taken from the chunk's generator without a call each.
+    qz::tools::RandomStream draw;
     for (uint32_t y = height - 1; y >= 1 && y < height; --y) {
         const uint32_t upperRow = y << shift;
         const uint32_t lowerRow = (y - 1) << shift;
         for (size_t s = begin; s < end; ++s) {
             const int32_t x1 = std::min(spans[s].second, lastColumn);
             for (int32_t x = std::max(spans[s].first, 0); x <= x1; ++x) {
-                if (qz::tools::rand() > kSwapChance) {
+                if (draw() > kSwapChance) {
                     continue;
                 }
                 // Empty cells and particles without an element have no density.
                 const float du = factOf(density, elements[upperRow + static_cast<uint32_t>(x)]);
                 const float dl = factOf(density, elements[lowerRow + static_cast<uint32_t>(x)]);
                 if (du != 0.0f && dl != 0.0f && du > dl) {
+                    // The particles hear of the swap and may draw themselves.
+                    draw.handBack();
                     grid.swapParticles(cells[upperRow + static_cast<uint32_t>(x)],
                                        cells[lowerRow + static_cast<uint32_t>(x)]);
+                    draw.takeBack();
                 }
             }
         }
@@ -305,31 +326,146 @@ void runDensitySwap(ParticleGrid& grid)
 
 namespace boardpasses {
 
+int32_t targetLevel(const FluidBoundary& r)
+{
+    const float y = r.height;
+    if (r.down) {
+        return static_cast<int32_t>(y - 1.0f);
+    }
+    if (r.left || r.right) {
+        return static_cast<int32_t>(y);
+    }
+    if (r.up) {
+        return static_cast<int32_t>(y + 1.0f);
+    }
+    return 0;
+}
+
 namespace {
 
-// A cell of a body with a free side. `y` is the particle's height when the body's levelling
-// rounds start: during the rounds only the particle taken from the top each round moves, and
-// that one has left the records by then. A record taken out is marked `gone` (the others
-// keep their order).
-struct FluidBoundary {
-    Particle* particle = nullptr;
-    float y = 0.0f;
-    bool gone = false;
-    bool up = false;
-    bool down = false;
-    bool left = false;
-    bool right = false;
-};
+// Higher first, then the earlier record.
+bool higherThan(const std::span<const FluidBoundary>& records, size_t a, size_t b)
+{
+    return records[a].height > records[b].height || (records[a].height == records[b].height && a < b);
+}
+
+// Keeps the `kept` best records of `records` that are not gone in `best` (sorted, the best
+// first) by `better(a, b)`; returns how many it kept and the count of records still in.
+template <typename Better>
+size_t keepBest(std::span<const FluidBoundary> records, size_t* best, size_t kept, size_t& live, const Better& better)
+{
+    size_t count = 0;
+    live = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].gone) {
+            continue;
+        }
+        ++live;
+        if (count == kept && !better(i, best[count - 1])) {
+            continue;
+        }
+        size_t at = count < kept ? count++ : kept - 1;
+        while (at > 0 && better(i, best[at - 1])) {
+            best[at] = best[at - 1];
+            --at;
+        }
+        best[at] = i;
+    }
+    return count;
+}
+
+} // namespace
+
+void LevellingPicks::start(std::span<const FluidBoundary> body)
+{
+    records = body;
+    topCount = 0;
+    targetCount = 0;
+}
+
+void LevellingPicks::keepHighest()
+{
+    size_t live = 0;
+    topCount = keepBest(records, tops, kKept, live, [this](size_t a, size_t b) { return higherThan(records, a, b); });
+}
+
+void LevellingPicks::keepLowest()
+{
+    size_t live = 0;
+    auto lower = [this](size_t a, size_t b) {
+        const int32_t la = targetLevel(records[a]);
+        const int32_t lb = targetLevel(records[b]);
+        return la < lb || (la == lb && a < b);
+    };
+    targetCount = keepBest(records, targets, kKept, live, lower);
+    targetsWhole = live <= kKept;
+    if (targetCount > 0) {
+        worstTarget = targets[targetCount - 1];
+        worstLevel = targetLevel(records[worstTarget]);
+    }
+}
+
+size_t LevellingPicks::highest()
+{
+    // Heights never change: the first kept record still in is the highest of all.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t k = 0; k < topCount; ++k) {
+            if (!records[tops[k]].gone) {
+                return tops[k];
+            }
+        }
+        keepHighest();
+    }
+    return SIZE_MAX;
+}
+
+size_t LevellingPicks::lowestTarget(int32_t& level)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        size_t best = SIZE_MAX;
+        int32_t bestLevel = 0;
+        for (size_t k = 0; k < targetCount; ++k) {
+            const size_t i = targets[k];
+            if (records[i].gone) {
+                continue;
+            }
+            const int32_t l = targetLevel(records[i]);
+            // A kept record whose level rose past the worst kept one may now lie behind
+            // records that were not kept: it no longer counts.
+            if (!targetsWhole && (l > worstLevel || (l == worstLevel && i > worstTarget))) {
+                continue;
+            }
+            if (best == SIZE_MAX || l < bestLevel || (l == bestLevel && i < best)) {
+                best = i;
+                bestLevel = l;
+            }
+        }
+        if (best != SIZE_MAX) {
+            level = bestLevel;
+            return best;
+        }
+        keepLowest();
+    }
+    return SIZE_MAX;
+}
+
+namespace {
 
 // Scratch of the pass, sized to the largest board seen and kept between steps.
 struct FluidScratch {
-    std::vector<uint8_t> fluid;
+    std::vector<uint8_t> markOf;
+    // One mark per cell in rows of 1 << markShift with a row of guards below and above the
+    // board and at least one guard column right of it (which is also left of the next row).
     std::vector<uint8_t> marks;
+    uint32_t markedWidth = 0;
+    uint32_t markedHeight = 0;
+    uint8_t markShift = 0;
     std::vector<uint32_t> stack;
     // The records of every body, one body after the other; body i starts at bodyStarts[i].
     std::vector<FluidBoundary> records;
     std::vector<size_t> bodyStarts;
     std::vector<Particle*> surface;
+    LevellingPicks picks;
 };
 
 FluidScratch& fluidScratch()
@@ -359,22 +495,7 @@ void fallOrSlide(ParticleGrid& grid, Particle* p)
     }
 }
 
-int32_t targetLevel(const FluidBoundary& r)
-{
-    const float y = r.y;
-    if (r.down) {
-        return static_cast<int32_t>(y - 1.0f);
-    }
-    if (r.left || r.right) {
-        return static_cast<int32_t>(y);
-    }
-    if (r.up) {
-        return static_cast<int32_t>(y + 1.0f);
-    }
-    return 0;
-}
-
-void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, std::vector<Particle*>& surface)
+void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, FluidScratch& scratch)
 {
     if (records.empty()) {
         return;
@@ -383,14 +504,15 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, std::vector
         fallOrSlide(grid, records[0].particle);
         return;
     }
+    // The particles of a body stay in their cells until the body is levelled (the bodies
+    // levelled before it move only their own particles, into cells that were free).
+    const uint16_t* elements = grid.elementData();
+    const uint8_t shift = grid.getRowShift();
     bool canFall = false;
     for (const FluidBoundary& r : records) {
-        if (r.down) {
-            const Particle* p = r.particle;
-            if (grid.getParticle(toCellIndex(p->position.x), toCellIndex(p->position.y) - 1u) == nullptr) {
-                canFall = true;
-                break;
-            }
+        if (r.down && r.y > 0 && elements[((r.y - 1u) << shift) + r.x] == ElementIndex::Empty) {
+            canFall = true;
+            break;
         }
     }
     if (canFall && heads()) {
@@ -403,49 +525,35 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, std::vector
         return;
     }
 
+    std::vector<Particle*>& surface = scratch.surface;
     surface.clear();
     for (size_t i = 0; i < records.size(); ++i) {
         if (i + kRecordLookAhead < records.size()) {
             __builtin_prefetch(&records[i + kRecordLookAhead].particle->position);
         }
         FluidBoundary& r = records[i];
-        r.y = r.particle->position.y;
+        // Between cells a particle keeps the height it was moved to.
+        r.height = r.particle->position.y;
         if (r.up) {
             surface.push_back(r.particle);
         }
     }
     bool tried = false;
     size_t live = records.size();
-    constexpr size_t none = SIZE_MAX;
+    LevellingPicks& picks = scratch.picks;
+    picks.start(records);
     for (int round = 0; round < 10 && live >= 2; ++round) {
-        // The first of the highest, then the first of the lowest targets of the rest.
-        size_t top = none;
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (!records[i].gone && (top == none || records[i].y > records[top].y)) {
-                top = i;
-            }
-        }
+        const size_t top = picks.highest();
         Particle* topParticle = records[top].particle;
-        const float topY = records[top].y;
+        const float topY = records[top].height;
         records[top].gone = true;
         --live;
 
-        size_t target = none;
         int32_t lowest = 0;
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (records[i].gone) {
-                continue;
-            }
-            const int32_t level = targetLevel(records[i]);
-            if (target == none || level < lowest) {
-                lowest = level;
-                target = i;
-            }
-        }
-        FluidBoundary& t = records[target];
+        FluidBoundary& t = records[picks.lowestTarget(lowest)];
         const bool coin = heads();
         if (topY > static_cast<float>(lowest)) {
-            const int32_t x = static_cast<int32_t>(t.particle->position.x);
+            const int32_t x = static_cast<int32_t>(t.x);
             int32_t column = x;
             if (coin) {
                 column = t.left ? x - 1 : (t.right ? x + 1 : x);
@@ -483,6 +591,47 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, std::vector
     }
 }
 
+// The marks of the flood: a fluid cell no body has taken yet, a taken one, an empty cell, or
+// anything else (also every guard).
+constexpr uint8_t kOther = 0;
+constexpr uint8_t kFluid = 1;
+constexpr uint8_t kTaken = 2;
+constexpr uint8_t kFree = 3;
+
+// Marks every cell of the board from its element.
+void markCells(const ParticleGrid& grid, FluidScratch& scratch)
+{
+    const uint32_t width = grid.getWidth();
+    const uint32_t height = grid.getHeight();
+    const uint8_t shift = grid.getRowShift();
+    // At least one guard column right of the board.
+    const uint8_t markShift = static_cast<uint8_t>(width < (1u << shift) ? shift : shift + 1u);
+    if (scratch.markedWidth != width || scratch.markedHeight != height || scratch.markShift != markShift) {
+        scratch.marks.assign(static_cast<size_t>(height + 2u) << markShift, kOther);
+        scratch.markedWidth = width;
+        scratch.markedHeight = height;
+        scratch.markShift = markShift;
+    }
+    const std::vector<uint8_t>& markOf = elementTable(scratch.markOf, [](const ParticleDescriptor& d) -> uint8_t {
+        return d.props.test(ElementProperty::Fluid) ? kFluid : kOther;
+    });
+    if (scratch.markOf.size() > ElementIndex::Empty) {
+        scratch.markOf[ElementIndex::Empty] = kFree;
+    }
+    const uint8_t* table = markOf.data();
+    const size_t known = markOf.size();
+    const uint16_t* elements = grid.elementData();
+    uint8_t* marks = scratch.marks.data();
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint16_t* from = elements + (static_cast<size_t>(y) << shift);
+        uint8_t* to = marks + (static_cast<size_t>(y + 1u) << markShift);
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint16_t e = from[x];
+            to[x] = e < known ? table[e] : kOther;
+        }
+    }
+}
+
 } // namespace
 
 void runFluidLevelling(ParticleGrid& grid)
@@ -494,41 +643,23 @@ void runFluidLevelling(ParticleGrid& grid)
         return;
     }
     FluidScratch& scratch = fluidScratch();
-    // One mark per grid cell index, padding included: a fluid cell no body has taken yet, a
-    // taken one, or anything else.
-    constexpr uint8_t kOther = 0;
-    constexpr uint8_t kFluid = 1;
-    constexpr uint8_t kTaken = 2;
-    const uint8_t shift = grid.getRowShift();
-    const uint32_t columnMask = (1u << shift) - 1u;
-    const uint32_t cellCount = grid.getCellCount();
-    scratch.marks.resize(cellCount);
+    markCells(grid, scratch);
     scratch.records.clear();
     scratch.bodyStarts.clear();
     Particle* const* cells = grid.cellData();
-    const uint16_t* elements = grid.elementData();
-    const std::vector<uint8_t>& fluid = elementTable(
-        scratch.fluid, [](const ParticleDescriptor& d) -> uint8_t { return d.props.test(ElementProperty::Fluid); });
+    const uint8_t shift = grid.getRowShift();
+    const uint8_t markShift = scratch.markShift;
+    const uint32_t stride = 1u << markShift;
+    const uint32_t columnMask = stride - 1u;
     uint8_t* marks = scratch.marks.data();
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint32_t row = y << shift;
-        for (uint32_t x = 0; x < width; ++x) {
-            marks[row + x] = factOf(fluid, elements[row + x]) != 0 ? kFluid : kOther;
-        }
-        std::fill(marks + row + width, marks + row + (1u << shift), kOther);
-    }
-    // Beyond the edges the grid holds its outside particle: never free.
-    auto isFree = [&](uint32_t x, uint32_t y) {
-        return x < width && y < height && elements[(y << shift) + x] == ElementIndex::Empty;
-    };
+    const uint32_t markCount = static_cast<uint32_t>(scratch.marks.size());
 
     // Seeds are taken in row order from the bottom, each row from the left: the first fluid
     // cell no body has taken, after the last seed. Cells before it stay as they were (nothing
-    // moves until every body is collected), so the search goes on from there. Rows follow
-    // each other in the index order, and padding is never fluid.
-    uint32_t next = 0;
-    while (next < cellCount) {
-        const void* found = std::memchr(marks + next, kFluid, cellCount - next);
+    // moves until every body is collected), so the search goes on from there.
+    uint32_t next = stride;
+    while (next < markCount) {
+        const void* found = std::memchr(marks + next, kFluid, markCount - next);
         if (found == nullptr) {
             break;
         }
@@ -538,39 +669,50 @@ void runFluidLevelling(ParticleGrid& grid)
 
         // Depth first; a cell is marked when taken, as it may be pushed more than once. Only
         // fluid cells are pushed: anything else would be taken off the stack and dropped.
-        scratch.stack.clear();
-        scratch.stack.push_back(seed);
-        while (!scratch.stack.empty()) {
-            const uint32_t i = scratch.stack.back();
-            scratch.stack.pop_back();
+        // The guards are never fluid nor free, so no neighbour needs a bounds check.
+        size_t depth = 0;
+        if (scratch.stack.size() < 64) {
+            scratch.stack.resize(64);
+        }
+        uint32_t* stack = scratch.stack.data();
+        stack[depth++] = seed;
+        while (depth > 0) {
+            const uint32_t i = stack[--depth];
             if (marks[i] != kFluid) {
                 continue;
             }
             marks[i] = kTaken;
-            const uint32_t x = i & columnMask;
-            const uint32_t y = i >> shift;
-            FluidBoundary record;
-            record.up = isFree(x, y + 1);
-            record.down = isFree(x, y - 1u);
-            record.left = isFree(x - 1u, y);
-            record.right = isFree(x + 1, y);
-            if (record.up || record.down || record.left || record.right) {
-                record.particle = cells[i];
+            const uint8_t left = marks[i - 1];
+            const uint8_t right = marks[i + 1];
+            const uint8_t below = marks[i - stride];
+            const uint8_t above = marks[i + stride];
+            if (left == kFree || right == kFree || below == kFree || above == kFree) {
+                FluidBoundary record;
+                record.x = i & columnMask;
+                record.y = (i >> markShift) - 1u;
+                record.up = above == kFree;
+                record.down = below == kFree;
+                record.left = left == kFree;
+                record.right = right == kFree;
+                record.particle = cells[(record.y << shift) + record.x];
                 scratch.records.push_back(record);
             }
+            if (depth + 4 > scratch.stack.size()) {
+                scratch.stack.resize(scratch.stack.size() * 2);
+                stack = scratch.stack.data();
+            }
             // Left, right, below, above: the last pushed is taken next.
-            const uint32_t stride = 1u << shift;
-            if (x > 0 && marks[i - 1] == kFluid) {
-                scratch.stack.push_back(i - 1);
+            if (left == kFluid) {
+                stack[depth++] = i - 1;
             }
-            if (x + 1 < width && marks[i + 1] == kFluid) {
-                scratch.stack.push_back(i + 1);
+            if (right == kFluid) {
+                stack[depth++] = i + 1;
             }
-            if (y > 0 && marks[i - stride] == kFluid) {
-                scratch.stack.push_back(i - stride);
+            if (below == kFluid) {
+                stack[depth++] = i - stride;
             }
-            if (y + 1 < height && marks[i + stride] == kFluid) {
-                scratch.stack.push_back(i + stride);
+            if (above == kFluid) {
+                stack[depth++] = i + stride;
             }
         }
     }
@@ -579,7 +721,7 @@ void runFluidLevelling(ParticleGrid& grid)
         const size_t end = i + 1 < bodies ? scratch.bodyStarts[i + 1] : scratch.records.size();
         levelBody(grid,
                   std::span<FluidBoundary>(scratch.records).subspan(scratch.bodyStarts[i], end - scratch.bodyStarts[i]),
-                  scratch.surface);
+                  scratch);
     }
 }
 
