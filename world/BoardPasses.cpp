@@ -89,6 +89,21 @@ constexpr size_t kBelowLookAhead = 4;
     __builtin_prefetch(&p->velocity);
 }
 
+// A move tells the particle's element object: asked for a few moves ahead, once the record
+// asked for earlier has arrived.
+constexpr size_t kBehaviourLookAhead = 4;
+
+template <typename ParticleAt>
+[[gnu::always_inline]] inline void prefetchAhead(size_t k, size_t count, const ParticleAt& at)
+{
+    if (k + kRecordLookAhead < count) {
+        prefetchRecord(at(k + kRecordLookAhead));
+    }
+    if (k + kBehaviourLookAhead < count) {
+        __builtin_prefetch(at(k + kBehaviourLookAhead)->getBehaviour());
+    }
+}
+
 float cutBelow(float v, float limit)
 {
     return std::fabs(v) < limit ? 0.0f : v;
@@ -226,9 +241,7 @@ void runVelocityPass(ParticleGrid& grid)
     }
 
     for (size_t k = 0; k < movers.size(); ++k) {
-        if (k + kRecordLookAhead < movers.size()) {
-            prefetchRecord(movers[k + kRecordLookAhead].particle);
-        }
+        prefetchAhead(k, movers.size(), [](size_t j) { return movers[j].particle; });
         const Mover& m = movers[k];
         Particle* b = m.particle;
         for (float t = m.stride; t <= 1.0f; t += m.stride) {
@@ -516,10 +529,12 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, FluidScratc
         }
     }
     if (canFall && heads()) {
-        for (const FluidBoundary& r : records) {
-            if (!grid.moveParticleBy(r.particle, 0.0f, -1.0f)) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            prefetchAhead(i, records.size(), [&records](size_t j) { return records[j].particle; });
+            Particle* p = records[i].particle;
+            if (!grid.moveParticleBy(p, 0.0f, -1.0f)) {
                 const float s = heads() ? 1.0f : -1.0f;
-                fallOrSlidePreferring(grid, r.particle, s);
+                fallOrSlidePreferring(grid, p, s);
             }
         }
         return;
@@ -585,8 +600,9 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, FluidScratc
         }
     }
     if (!tried) {
-        for (Particle* p : surface) {
-            fallOrSlide(grid, p);
+        for (size_t i = 0; i < surface.size(); ++i) {
+            prefetchAhead(i, surface.size(), [&surface](size_t j) { return surface[j]; });
+            fallOrSlide(grid, surface[i]);
         }
     }
 }
