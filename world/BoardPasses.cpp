@@ -294,8 +294,16 @@ void densitySwapJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
         const uint32_t upperRow = y << shift;
         const uint32_t lowerRow = (y - 1) << shift;
         for (size_t s = begin; s < end; ++s) {
+            const int32_t x0 = std::max(spans[s].first, 0);
             const int32_t x1 = std::min(spans[s].second, lastColumn);
-            for (int32_t x = std::max(spans[s].first, 0); x <= x1; ++x) {
+            // Rows lie too far apart for the memory to see the walk coming: the span's
+            // elements a few rows down are asked for here.
+            if (y > kRowLookAhead && x0 <= x1) {
+                const uint16_t* ahead = elements + ((y - 1u - static_cast<uint32_t>(kRowLookAhead)) << shift);
+                __builtin_prefetch(ahead + x0);
+                __builtin_prefetch(ahead + x1);
+            }
+            for (int32_t x = x0; x <= x1; ++x) {
                 if (draw() > kSwapChance) {
                     continue;
                 }
