@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -402,6 +404,58 @@ TEST_F(FluidLevellingTest, WideBoardsAreLevelledWhole)
     }
     EXPECT_EQ(countOf(*grid, "Water"), total);
     EXPECT_LT(surfaceOf(*grid, 2980, 2999), 11);
+}
+
+// Bodies of water and oil against every edge of boards whose width fills their rows or not,
+// moved by their velocity and levelled step after step: the boards come out as they always
+// have (the stored digests of the cells' types and positions).
+TEST_F(FluidLevellingTest, BodiesAgainstTheEdgesComeOutAsStored)
+{
+    struct Board {
+        uint32_t w;
+        uint32_t h;
+        uint64_t digest;
+    };
+    const Board boards[] = {
+        {64, 24, 17042770262200558940ull}, {50, 24, 8881703226676712743ull}, {33, 17, 9657161039561998543ull}};
+    for (const Board& b : boards) {
+        qz::tools::srand(77);
+        auto grid = makeGrid(b.w, b.h);
+        uint32_t seed = b.w * 131u + b.h;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 16;
+        };
+        for (uint32_t y = 0; y < b.h; ++y) {
+            for (uint32_t x = 0; x < b.w; ++x) {
+                // Fuller near the bottom, rock here and there, empty pockets everywhere.
+                const uint32_t r = next() % (8u + y);
+                const char* type = r < 4u ? "Water" : r == 4u ? "Oil" : r == 5u ? "Rock" : nullptr;
+                if (type != nullptr) {
+                    add(*grid, x, y, type);
+                }
+            }
+        }
+        for (int step = 0; step < 40; ++step) {
+            prepare(*grid);
+            boardpasses::runVelocityPass(*grid);
+            boardpasses::runFluidLevelling(*grid);
+        }
+        uint64_t digest = 14695981039346656037ull;
+        auto mix = [&digest](uint64_t v) { digest = (digest ^ v) * 1099511628211ull; };
+        for (uint32_t y = 0; y < b.h; ++y) {
+            for (uint32_t x = 0; x < b.w; ++x) {
+                const Particle* p = grid->getParticle(x, y);
+                mix(p == nullptr ? 0u : static_cast<uint32_t>(p->getType().hash()));
+                if (p != nullptr) {
+                    mix(std::bit_cast<uint32_t>(p->position.x));
+                    mix(std::bit_cast<uint32_t>(p->position.y));
+                }
+            }
+        }
+        mix(static_cast<uint64_t>(qz::tools::rand()));
+        EXPECT_EQ(digest, b.digest) << b.w << " x " << b.h;
+    }
 }
 
 } // namespace
