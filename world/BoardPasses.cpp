@@ -81,6 +81,7 @@ T factOf(const std::vector<T>& table, uint16_t element)
 // asks for memory has no effect the compiler keeps, and it would drop the call.
 constexpr size_t kRecordLookAhead = 8;
 constexpr size_t kBelowLookAhead = 4;
+constexpr int64_t kRowLookAhead = 8;
 
 [[gnu::always_inline]] inline void prefetchRecord(const Particle* p)
 {
