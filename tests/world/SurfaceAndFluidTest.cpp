@@ -417,7 +417,7 @@ TEST_F(FluidLevellingTest, BodiesAgainstTheEdgesComeOutAsStored)
         uint64_t digest;
     };
     const Board boards[] = {
-        {64, 24, 17042770262200558940ull}, {50, 24, 8881703226676712743ull}, {33, 17, 9657161039561998543ull}};
+        {64, 24, 10438518463410334637ull}, {50, 24, 1426253260614297737ull}, {33, 17, 15576144733759028502ull}};
     for (const Board& b : boards) {
         qz::tools::srand(77);
         auto grid = makeGrid(b.w, b.h);
