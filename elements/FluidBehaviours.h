@@ -19,8 +19,8 @@ public:
     void onTemperatureTransition(float temperature) override;
     bool isAtRest() const;
 
-    // The freezing point lives in the particle's low threshold alone: one float fewer keeps
-    // the object in the 32-byte storage class.
+    // Two fields at most keep water in the 32-byte storage class: the freezing point lives
+    // in the particle's low threshold alone.
     float steamTemperature = 0.0f;
     float steamCellTemperature = 0.0f;
 

@@ -7,13 +7,13 @@
 
 namespace {
 
-// The committed lists are most of what a cell holds per particle: they grow by a quarter at a
+// The committed lists are most of what a cell holds per particle: they grow by an eighth at a
 // time rather than doubling, and a list that lost many of its particles moves into smaller
 // storage, so that a board whose particles fell from one cell into another does not keep
 // storage for both.
 size_t roomFor(size_t count)
 {
-    return count + count / 4 + 8;
+    return count + count / 8 + 8;
 }
 
 void moveToStorageFor(std::vector<Particle*>& list, size_t capacity)

@@ -140,11 +140,10 @@ TEST(BehaviourStorage, ObjectsMadeOnOneThreadAndDroppedOnAnotherStayApart)
     for (int i = 0; i < kObjects; ++i) ASSERT_TRUE(intact(fresh[static_cast<size_t>(i)].get(), i, 0x55)) << i;
 }
 
-// Sand and water fill most boards: their objects stay in the smallest storage class a
-// behaviour with two fields of its own can have (a third would cost a whole 8-byte step
-// per particle).
+// Sand and water fill most boards, so each 8 bytes of theirs count once per particle: both
+// stay within the storage class of two fields of their own.
 TEST(BehaviourStorage, TheCommonestElementsKeepToTheirStorageClass)
 {
-    EXPECT_LE(sizeof(SandBehaviour), 32u);
-    EXPECT_LE(sizeof(WaterBehaviour), 32u);
+    EXPECT_LE(sizeof(SandBehaviour), sizeof(ParticleBehaviour) + 8);
+    EXPECT_LE(sizeof(WaterBehaviour), sizeof(ParticleBehaviour) + 8);
 }
