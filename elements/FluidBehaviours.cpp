@@ -63,15 +63,13 @@ static void pressedSideStep(Particle* owner, bool water)
 
 void WaterBehaviour::setup()
 {
-    steamTemperature = tweak(Tweak::WaterToSteam);
-    steamCellTemperature = tweak(Tweak::WaterToSteamExo);
-    owner->setThresholds(tweak(Tweak::WaterToIce), steamTemperature);
+    owner->setThresholds(tweak(Tweak::WaterToIce), tweak(Tweak::WaterToSteam));
 }
 
 void WaterBehaviour::onTemperatureTransition(float t)
 {
-    if (t > steamTemperature) {
-        setTemperatureAt(owner->cell.x, owner->cell.y, steamCellTemperature);
+    if (t > owner->getHighThreshold()) {
+        setTemperatureAt(owner->cell.x, owner->cell.y, tweak(Tweak::WaterToSteamExo));
         convertTo("Steam");
     } else {
         convertTo("Ice");

@@ -19,10 +19,9 @@ public:
     void onTemperatureTransition(float temperature) override;
     bool isAtRest() const;
 
-    // Two fields at most keep water in the 32-byte storage class: the freezing point lives
-    // in the particle's low threshold alone.
-    float steamTemperature = 0.0f;
-    float steamCellTemperature = 0.0f;
+    // No state of its own (water fills half of many boards): its freezing and boiling points
+    // are the particle's thresholds, and the temperature steam leaves in its cell is read
+    // when the water boils.
 
 private:
     // isAtRest with the depot's numbered elements at hand.

@@ -140,10 +140,10 @@ TEST(BehaviourStorage, ObjectsMadeOnOneThreadAndDroppedOnAnotherStayApart)
     for (int i = 0; i < kObjects; ++i) ASSERT_TRUE(intact(fresh[static_cast<size_t>(i)].get(), i, 0x55)) << i;
 }
 
-// Sand and water fill most boards, so each 8 bytes of theirs count once per particle: both
-// stay within the storage class of two fields of their own.
+// Sand and water fill most boards, so each field of theirs costs a whole 8-byte step of
+// storage per particle: water keeps none beyond the base, sand its friction.
 TEST(BehaviourStorage, TheCommonestElementsKeepToTheirStorageClass)
 {
     EXPECT_LE(sizeof(SandBehaviour), sizeof(ParticleBehaviour) + 8);
-    EXPECT_LE(sizeof(WaterBehaviour), sizeof(ParticleBehaviour) + 8);
+    EXPECT_EQ(sizeof(WaterBehaviour), sizeof(ParticleBehaviour));
 }
