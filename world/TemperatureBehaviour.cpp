@@ -307,6 +307,20 @@ void TemperatureBehaviour::SliceSample::note(const float* t, uint32_t n)
     same = differ == 0;
 }
 
+inline float TemperatureBehaviour::clampedCell(float t, bool occupied) const
+{
+    if (t > maxTemp) {
+        return maxTemp;
+    }
+    if (t < minTemp) {
+        return minTemp;
+    }
+    if (t != t) {
+        return roomTemp;
+    }
+    return occupied ? t : t - (t - roomTemp) * toRoomSpeed;
+}
+
 void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
 {
     uint32_t begin = 0;
@@ -332,17 +346,7 @@ void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
                 // Empty cells are told by the element array when there is one.
                 const bool occupied =
                     elements != nullptr ? elements[i] != ElementIndex::Empty : particleAt(cells, x, y) != nullptr;
-                float t = field[i];
-                if (t > maxTemp) {
-                    t = maxTemp;
-                } else if (t < minTemp) {
-                    t = minTemp;
-                } else if (t != t) {
-                    // No number (a rule's arithmetic on extremes): the cell takes the room's.
-                    t = roomTemp;
-                } else if (!occupied) {
-                    t = t - (t - roomTemp) * toRoomSpeed;
-                }
+                const float t = clampedCell(field[i], occupied);
                 field[i] = t;
                 const bool clear =
                     !occupied || (elements != nullptr && elements[i] < bandCount && band[elements[i]].holds(t));
@@ -485,17 +489,7 @@ void TemperatureBehaviour::stepUniformly()
     qz::tools::rand();
     horizontalParity = !horizontalParity;
     verticalParity = !verticalParity;
-    float t = uniformValue;
-    if (t > maxTemp) {
-        t = maxTemp;
-    } else if (t < minTemp) {
-        t = minTemp;
-    } else if (t != t) {
-        t = roomTemp;
-    } else {
-        t = t - (t - roomTemp) * toRoomSpeed;
-    }
-    uniformValue = t;
+    uniformValue = clampedCell(uniformValue, false);
 }
 
 void TemperatureBehaviour::fillUniform() const

@@ -83,6 +83,10 @@ public:
     float toRoomSpeed = 0.0f;
 
 private:
+    // A cell's temperature after the step's clamp: held within the limits, the room's where it
+    // is no number (a rule's arithmetic on extremes), drifting toward the room's where the
+    // cell is empty.
+    float clampedCell(float t, bool occupied) const;
     void horizontalJob(bool parity, bool insulators, uint8_t worker, uint8_t count);
     void verticalJob(bool parity, bool insulators, uint8_t worker, uint8_t count);
     void clampJob(uint8_t worker, uint8_t count);
