@@ -149,13 +149,22 @@ uint16_t elementIndexOf(const Particle* particle)
     return particle->descriptor != nullptr ? particle->descriptor->index : ElementIndex::Unbound;
 }
 
+// The word of the level bits (column by column, 64 rows to a word) that holds the bit of the
+// cell at `index` (a cell array index, rows of 1 << shift), and that bit.
+size_t levelWordOf(uint32_t index, uint8_t shift, uint32_t wordsPerColumn, uint64_t& bit)
+{
+    const uint32_t x = index & ((1u << shift) - 1u);
+    const uint32_t y = index >> shift;
+    bit = uint64_t{1} << (y % 64);
+    return static_cast<size_t>(x) * wordsPerColumn + y / 64;
+}
+
 } // namespace
 
 bool ParticleGrid::levelBit(uint32_t index) const
 {
-    const uint32_t x = index & (rowStride - 1);
-    const uint32_t y = index >> rowShift;
-    return ((levelBits[static_cast<size_t>(x) * levelWords + y / 64] >> (y % 64)) & 1u) != 0;
+    uint64_t bit = 0;
+    return (levelBits[levelWordOf(index, rowShift, levelWords, bit)] & bit) != 0;
 }
 
 void ParticleGrid::setCell(uint32_t index, Particle* particle, bool levelled)
@@ -167,10 +176,8 @@ void ParticleGrid::setCell(uint32_t index, Particle* particle, bool levelled)
 
 void ParticleGrid::setLevelBit(uint32_t index, bool levelled)
 {
-    const uint32_t x = index & (rowStride - 1);
-    const uint32_t y = index >> rowShift;
-    uint64_t& word = levelBits[static_cast<size_t>(x) * levelWords + y / 64];
-    const uint64_t bit = uint64_t{1} << (y % 64);
+    uint64_t bit = 0;
+    uint64_t& word = levelBits[levelWordOf(index, rowShift, levelWords, bit)];
     // Nearly every write leaves the bit as it is: the word is only read then.
     if (((word & bit) != 0) != levelled) {
         word ^= bit;
