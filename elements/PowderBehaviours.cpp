@@ -37,16 +37,16 @@ float drift()
 
 } // namespace
 
+// The powders read their friction when they settle rather than keep it: a world holds
+// hundreds of thousands of grains, each with its own behaviour object.
 void SandBehaviour::setup()
 {
-    glassTemperature = tweak(Tweak::SandToGlass);
-    friction = tweak(Tweak::SandFriction);
-    owner->setHighThreshold(glassTemperature);
+    owner->setHighThreshold(tweak(Tweak::SandToGlass));
 }
 
 bool SandBehaviour::update()
 {
-    settle(friction);
+    settle(tweak(Tweak::SandFriction));
     return true;
 }
 
@@ -57,14 +57,12 @@ void SandBehaviour::onTemperatureTransition(float)
 
 void SandWetBehaviour::setup()
 {
-    dryTemperature = tweak(Tweak::MudToSoil);
-    friction = tweak(Tweak::SandWetFriction);
-    owner->setHighThreshold(dryTemperature);
+    owner->setHighThreshold(tweak(Tweak::MudToSoil));
 }
 
 bool SandWetBehaviour::update()
 {
-    settle(friction);
+    settle(tweak(Tweak::SandWetFriction));
     return true;
 }
 
@@ -73,14 +71,9 @@ void SandWetBehaviour::onTemperatureTransition(float)
     convertTo("Sand");
 }
 
-void SoilBehaviour::setup()
-{
-    friction = tweak(Tweak::SoilFriction);
-}
-
 bool SoilBehaviour::update()
 {
-    settle(friction);
+    settle(tweak(Tweak::SoilFriction));
     return true;
 }
 

@@ -11,9 +11,6 @@ public:
     void setup() override;
     bool update() override;
     void onTemperatureTransition(float temperature) override;
-
-    float glassTemperature = 0.0f;
-    float friction = 0.0f;
 };
 
 class SandWetBehaviour : public ParticleBehaviour {
@@ -21,17 +18,11 @@ public:
     void setup() override;
     bool update() override;
     void onTemperatureTransition(float temperature) override;
-
-    float dryTemperature = 0.0f;
-    float friction = 0.0f;
 };
 
 class SoilBehaviour : public ParticleBehaviour {
 public:
-    void setup() override;
     bool update() override;
-
-    float friction = 0.0f;
 };
 
 class StoneBehaviour : public ParticleBehaviour {

@@ -19,6 +19,10 @@
 #include <memory>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <json/json.h>
 
 #include "foundation/HugePages.h"
@@ -258,6 +262,27 @@ std::string JSONNode::toString(const JSONNode* node, const json::TextHooks& hook
 
 namespace {
 
+// The first quote or backslash from p on, or end, searched sixteen bytes at a time (for long
+// texts with few escapes).
+const char* findQuoteOrBackslash(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        if (hits != 0) {
+            return p + __builtin_ctz(static_cast<unsigned>(hits));
+        }
+        p += 16;
+    }
+#endif
+    while (p != end && *p != '"' && *p != '\\') ++p;
+    return p;
+}
+
 // Plain JSON read straight into a tree. read() answers null for any text it does not take as a
 // whole; the caller then hands the text to the JSON library.
 class TextReader {
@@ -382,7 +407,11 @@ private:
         // Long texts (a world's particle records) are sized first: one buffer, no growing copies.
         const size_t available = static_cast<size_t>(end - p);
         size_t close = 0;
-        while (close < available && p[close] != '"') close += p[close] == '\\' ? 2 : 1;
+        while (close < available) {
+            close = static_cast<size_t>(findQuoteOrBackslash(p + close, end) - p);
+            if (close >= available || p[close] == '"') break;
+            close += 2; // past the escaped character
+        }
         if (close >= available) return false;
         if (close > 4096) json::reserveText(out, close);
         return characters(out, p + close);
@@ -440,6 +469,7 @@ private:
     bool skipString()
     {
         while (true) {
+            // The runs between escapes are short in a document's records: byte by byte.
             while (p != end && *p != '"' && *p != '\\') ++p;
             if (p == end) return false;
             if (*p++ == '"') return true;

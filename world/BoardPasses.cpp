@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -162,17 +163,23 @@ void runChunks(uint32_t chunkCount, uint32_t seed, const std::function<void(uint
 
 namespace {
 
-// A particle that moves this step: where it started, its velocity and the length of one
-// stride along it. Its path (start + velocity * t for t = stride, 2 * stride, ... up to 1,
-// cut at the first point off the board) is walked from these, the same points every time.
+// A particle that moves this step: where it started and its velocity. Its path (start +
+// velocity * t for t = stride, 2 * stride, ... up to 1, cut at the first point off the
+// board) is walked from these, the same points every time. Held for every mover of a busy
+// board between the two halves of the pass, so the stride is worked out again rather than kept.
 struct Mover {
     Particle* particle;
     float sx;
     float sy;
     float vx;
     float vy;
-    float stride;
 };
+static_assert(sizeof(Mover) == 24);
+
+float strideOf(float vx, float vy)
+{
+    return std::min(1.0f, 1.0f / std::sqrt(vx * vx + vy * vy));
+}
 
 } // namespace
 
@@ -228,13 +235,12 @@ void runVelocityPass(ParticleGrid& grid)
             if (vx == 0.0f && vy == 0.0f) {
                 continue;
             }
-            const float len = std::sqrt(vx * vx + vy * vy);
-            const float stride = std::min(1.0f, 1.0f / len);
+            const float stride = strideOf(vx, vy);
             const float sx = p->position.x;
             const float sy = p->position.y;
             // A path with no point on the board stops the particle.
             if (stride <= 1.0f && onBoard(sx + vx * stride, sy + vy * stride)) {
-                movers.push_back(Mover{p, sx, sy, vx, vy, stride});
+                movers.push_back(Mover{p, sx, sy, vx, vy});
             } else {
                 p->setVelocity(0.0f, 0.0f);
             }
@@ -245,7 +251,8 @@ void runVelocityPass(ParticleGrid& grid)
         prefetchAhead(k, movers.size(), [](size_t j) { return movers[j].particle; });
         const Mover& m = movers[k];
         Particle* b = m.particle;
-        for (float t = m.stride; t <= 1.0f; t += m.stride) {
+        const float stride = strideOf(m.vx, m.vy);
+        for (float t = stride; t <= 1.0f; t += stride) {
             const Vec2f p{m.sx + m.vx * t, m.sy + m.vy * t};
             if (!onBoard(p.x, p.y)) {
                 break;
@@ -476,12 +483,14 @@ namespace {
 // Scratch of the pass, sized to the largest board seen and kept between steps.
 struct FluidScratch {
     std::vector<uint8_t> markOf;
-    // One mark per cell in rows of 1 << markShift with a row of guards below and above the
-    // board and at least one guard column right of it (which is also left of the next row).
+    // One mark per cell in rows of markStride (the width and one guard column right of the
+    // board, which is also left of the next row) with a row of guards below and above the
+    // board. rowOfMark divides a mark's place by the stride with one multiplication.
     std::vector<uint8_t> marks;
     uint32_t markedWidth = 0;
     uint32_t markedHeight = 0;
-    uint8_t markShift = 0;
+    uint32_t markStride = 0;
+    uint64_t strideReciprocal = 0;
     std::vector<uint32_t> stack;
     // The records of every body, one body after the other; body i starts at bodyStarts[i].
     std::vector<FluidBoundary> records;
@@ -629,13 +638,14 @@ void markCells(const ParticleGrid& grid, FluidScratch& scratch)
     const uint32_t width = grid.getWidth();
     const uint32_t height = grid.getHeight();
     const uint8_t shift = grid.getRowShift();
-    // At least one guard column right of the board.
-    const uint8_t markShift = static_cast<uint8_t>(width < (1u << shift) ? shift : shift + 1u);
-    if (scratch.markedWidth != width || scratch.markedHeight != height || scratch.markShift != markShift) {
-        scratch.marks.assign(static_cast<size_t>(height + 2u) << markShift, kOther);
+    const uint32_t markStride = width + 1u;
+    if (scratch.markedWidth != width || scratch.markedHeight != height) {
+        scratch.marks.assign(static_cast<size_t>(height + 2u) * markStride, kOther);
         scratch.markedWidth = width;
         scratch.markedHeight = height;
-        scratch.markShift = markShift;
+        scratch.markStride = markStride;
+        // Exact for every 32-bit place and a stride of 2 and more (a board is at least one cell wide).
+        scratch.strideReciprocal = UINT64_MAX / markStride + 1u;
     }
     const std::vector<uint8_t>& markOf = elementTable(scratch.markOf, [](const ParticleDescriptor& d) -> uint8_t {
         return d.props.test(ElementProperty::Fluid) ? kFluid : kOther;
@@ -649,7 +659,7 @@ void markCells(const ParticleGrid& grid, FluidScratch& scratch)
     uint8_t* marks = scratch.marks.data();
     for (uint32_t y = 0; y < height; ++y) {
         const uint16_t* from = elements + (static_cast<size_t>(y) << shift);
-        uint8_t* to = marks + (static_cast<size_t>(y + 1u) << markShift);
+        uint8_t* to = marks + static_cast<size_t>(y + 1u) * markStride;
         for (uint32_t x = 0; x < width; ++x) {
             const uint16_t e = from[x];
             to[x] = e < known ? table[e] : kOther;
@@ -673,9 +683,8 @@ void runFluidLevelling(ParticleGrid& grid)
     scratch.bodyStarts.clear();
     Particle* const* cells = grid.cellData();
     const uint8_t shift = grid.getRowShift();
-    const uint8_t markShift = scratch.markShift;
-    const uint32_t stride = 1u << markShift;
-    const uint32_t columnMask = stride - 1u;
+    const uint32_t stride = scratch.markStride;
+    const uint64_t reciprocal = scratch.strideReciprocal;
     uint8_t* marks = scratch.marks.data();
     const uint32_t markCount = static_cast<uint32_t>(scratch.marks.size());
 
@@ -713,8 +722,9 @@ void runFluidLevelling(ParticleGrid& grid)
             const uint8_t above = marks[i + stride];
             if (left == kFree || right == kFree || below == kFree || above == kFree) {
                 FluidBoundary record;
-                record.x = i & columnMask;
-                record.y = (i >> markShift) - 1u;
+                const auto row = static_cast<uint32_t>((static_cast<unsigned __int128>(reciprocal) * i) >> 64);
+                record.x = i - row * stride;
+                record.y = row - 1u;
                 record.up = above == kFree;
                 record.down = below == kFree;
                 record.left = left == kFree;

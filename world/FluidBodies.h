@@ -13,18 +13,20 @@ namespace boardpasses {
 // A cell (x, y) of a body with a free side. `y` is the particle's height when the body's
 // levelling rounds start: during the rounds only the particle taken from the top each round
 // moves, and that one has left the records by then. A record taken out is marked `gone`
-// (the others keep their order).
+// (the others keep their order). A record is kept for every free-sided fluid cell of the
+// board each step, so the flags take a bit each.
 struct FluidBoundary {
     Particle* particle = nullptr;
     uint32_t x = 0;
     uint32_t y = 0;
     float height = 0.0f;
-    bool gone = false;
-    bool up = false;
-    bool down = false;
-    bool left = false;
-    bool right = false;
+    bool gone : 1 = false;
+    bool up : 1 = false;
+    bool down : 1 = false;
+    bool left : 1 = false;
+    bool right : 1 = false;
 };
+static_assert(sizeof(FluidBoundary) == 24);
 
 // Where the rounds would put a particle next to the record: below it, beside it or above it,
 // by the first side still open in that order; 0 when none is.

@@ -521,6 +521,37 @@ bool TemperatureBehaviour::copyTo(TemperatureBehaviour& target) const
     return true;
 }
 
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The next number of a saved field, as strtof reads it (next is where it stopped; at from
+// when there is none). The field's own numbers ("21.50 ") are read without the locale and
+// errno work of strtof; whatever they do not cover (a sign, a hex or out-of-range number, a
+// number not followed by a blank) goes to strtof itself. text must end with a 0 at end.
+float readTemperature(const char* from, const char* end, const char*& next)
+{
+    const char* at = from;
+    while (at != end && isSpace(*at)) {
+        ++at;
+    }
+    float value = 0.0f;
+    const auto parsed = std::from_chars(at, end, value);
+    if (parsed.ec == std::errc() && parsed.ptr != at && (parsed.ptr == end || isSpace(*parsed.ptr))) {
+        next = parsed.ptr;
+        return value;
+    }
+    char* stopped = nullptr;
+    value = std::strtof(from, &stopped);
+    next = stopped;
+    return value;
+}
+
+} // namespace
+
 JSONNode* TemperatureBehaviour::serialize()
 {
     writeOut();
@@ -587,10 +618,11 @@ bool TemperatureBehaviour::deserialize(const JSONNode* node)
     if (values->isString()) {
         const std::string& text = values->as_string();
         const char* cursor = text.c_str();
+        const char* const textEnd = cursor + text.size();
         size_t read = 0;
         while (true) {
-            char* next = nullptr;
-            const float t = std::strtof(cursor, &next);
+            const char* next = nullptr;
+            const float t = readTemperature(cursor, textEnd, next);
             if (next == cursor) {
                 break;
             }

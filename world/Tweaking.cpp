@@ -48,9 +48,26 @@ bool Tweaking::loadFromText(const std::string& text)
             qz::tools::log("[Tweaking] Error while loading tweaks: an entry without name or value is skipped");
             continue;
         }
-        values[StringHash(name->as_string())] = value->as_float();
+        setValue(StringHash(name->as_string()), value->as_float());
     }
     return true;
+}
+
+void Tweaking::setValue(const StringHash& name, float value)
+{
+    values[name] = value;
+    noteValue(name, value);
+}
+
+void Tweaking::noteValue(const StringHash& name, float value)
+{
+    for (size_t i = 0; i < kKnownCount; ++i) {
+        if (hashOf(static_cast<Tweak>(i)) == name) {
+            known[i] = value;
+            held[i] = true;
+            return;
+        }
+    }
 }
 
 float Tweaking::getValue(const StringHash& name)
@@ -61,6 +78,7 @@ float Tweaking::getValue(const StringHash& name)
     if (found != values.end()) {
         return found->second;
     }
+    noteValue(name, 0.0f);
     return values.emplace(name, 0.0f).first->second;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -82,9 +84,15 @@ public:
 
     // The value of a name; a name not in the table is added with 0 and reads as 0.
     float getValue(const StringHash& name);
-    float getValue(Tweak tweak) { return getValue(hashOf(tweak)); }
+    // The same for a tweak of the list, read from a copy by its place in the list (the
+    // element rules read theirs every step).
+    float getValue(Tweak tweak)
+    {
+        const auto index = static_cast<size_t>(tweak);
+        return held[index] ? known[index] : getValue(hashOf(tweak));
+    }
     bool contains(const StringHash& name) const { return values.find(name) != values.end(); }
-    void setValue(const StringHash& name, float value) { values[name] = value; }
+    void setValue(const StringHash& name, float value);
     size_t size() const { return values.size(); }
 
     // Every tweak name the simulation reads (the names of `Tweak`, in its order).
@@ -93,5 +101,17 @@ public:
     static const StringHash& hashOf(Tweak tweak);
 
 private:
+    static constexpr size_t kKnownCount = 0
+#define PIXELWORLD_TWEAK_ONE(id, name) +1
+        PIXELWORLD_TWEAKS(PIXELWORLD_TWEAK_ONE)
+#undef PIXELWORLD_TWEAK_ONE
+        ;
+
+    // Keeps the copy of a tweak of the list in step with the table.
+    void noteValue(const StringHash& name, float value);
+
     std::unordered_map<StringHash, float> values;
+    // The tweaks of the list as the table holds them; held: the table has the name.
+    std::array<float, kKnownCount> known{};
+    std::array<bool, kKnownCount> held{};
 };

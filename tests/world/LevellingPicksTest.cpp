@@ -104,11 +104,27 @@ std::vector<FluidBoundary> makeBody(const BodyCase& c, std::mt19937& rng)
 // Closes one open side of the record, drawn at random; true when none is left open.
 bool closeSide(FluidBoundary& r, std::mt19937& rng)
 {
-    bool* sides[] = {&r.down, &r.left, &r.right, &r.up};
     for (;;) {
-        bool* side = sides[rng() % 4u];
-        if (*side) {
-            *side = false;
+        bool closed = false;
+        switch (rng() % 4u) {
+        case 0:
+            closed = r.down;
+            r.down = false;
+            break;
+        case 1:
+            closed = r.left;
+            r.left = false;
+            break;
+        case 2:
+            closed = r.right;
+            r.right = false;
+            break;
+        default:
+            closed = r.up;
+            r.up = false;
+            break;
+        }
+        if (closed) {
             return !r.up && !r.down && !r.left && !r.right;
         }
     }
