@@ -295,6 +295,23 @@ TEST(JSONText, ReaderAgreesWithTheLibraryOnDamagedTexts)
     }
 }
 
+// Texts are searched for their closing quote many bytes at a time: an escape or the end at
+// every place around such a block reads as the library reads it.
+TEST(JSONText, EscapesAndEndsAtEveryPlaceOfALongText)
+{
+    testsupport::LogCapture capture;
+    // Escaped quote and backslash, a line feed, a code point, a bare quote, an unknown escape.
+    const std::string escapes[] = {"\\\"", "\\\\", "\\n", "\\u00e9", "\"", "\\x"};
+    for (size_t before = 0; before < 40; ++before) {
+        for (const std::string& escape : escapes) {
+            const std::string inside = std::string(before, 'a') + escape + std::string(40 - before, 'b');
+            expectSameRead("[\"" + inside + "\"]");
+            expectSameRead("[\"" + inside); // no closing quote
+        }
+        expectSameRead("[\"" + std::string(before, 'a') + "\\"); // ends in a backslash
+    }
+}
+
 TEST(JSONText, LargeTextsRoundTrip)
 {
     // A text of several megabytes with an escape every few bytes, as a world's particle records.

@@ -466,6 +466,26 @@ TEST_F(TemperatureFieldTest, DocumentKeepsTwoDecimalsAndRefusesWrongLengths)
     EXPECT_FALSE(target->deserialize(nullptr));
 }
 
+// The field's text is read number by number: signs, blanks of any kind, exponents and hex
+// numbers as well as the field's own "21.50 ", up to the first thing that is no number.
+TEST_F(TemperatureFieldTest, DocumentNumbersOfEveryFormRead)
+{
+    auto field = makeField(3, 2); // stride 4: eight numbers
+    std::unique_ptr<JSONNode> doc(JSONNode::parse(R"({"grid": "+1.5\t2\n3  4 0x10 1e1 -0.25 8"})"));
+    ASSERT_TRUE(field->deserialize(doc.get()));
+    EXPECT_FLOAT_EQ(field->get(0, 0), 1.5f);
+    EXPECT_FLOAT_EQ(field->get(1, 0), 2.0f);
+    EXPECT_FLOAT_EQ(field->get(2, 0), 3.0f);
+    EXPECT_FLOAT_EQ(field->get(0, 1), 16.0f);
+    EXPECT_FLOAT_EQ(field->get(1, 1), 10.0f);
+    EXPECT_FLOAT_EQ(field->get(2, 1), -0.25f);
+
+    // A comma ends the numbers: too few were read.
+    std::unique_ptr<JSONNode> commas(JSONNode::parse(R"({"grid": "5,1 1 1 1 1 1 1 1"})"));
+    EXPECT_FALSE(field->deserialize(commas.get()));
+    EXPECT_FLOAT_EQ(field->get(0, 0), 5.0f);
+}
+
 TEST_F(TemperatureFieldTest, CopyNeedsTheSameSize)
 {
     auto field = makeField(5, 4);

@@ -36,3 +36,31 @@ TEST(Tweaks, BrokenEntriesAndFilesAreLoggedAndReadAsZero)
     EXPECT_FALSE(notJSON.loadFromText("tweaks = 3"));
     EXPECT_EQ(notJSON.size(), 0u);
 }
+
+// The element rules read the tweaks of the list by their place: what they read must follow
+// every way the table changes, and reading one adds it to the table as reading its name does.
+TEST(Tweaks, ListedTweaksReadByPlaceFollowTheTable)
+{
+    Tweaking tweaks(false);
+    EXPECT_FLOAT_EQ(tweaks.getValue(Tweak::SandFriction), 0.0f);
+    EXPECT_TRUE(tweaks.contains(Tweaking::hashOf(Tweak::SandFriction)));
+    EXPECT_EQ(tweaks.size(), 1u);
+
+    tweaks.setValue("Sand Friction", 0.5f);
+    EXPECT_FLOAT_EQ(tweaks.getValue(Tweak::SandFriction), 0.5f);
+
+    ASSERT_TRUE(tweaks.loadFromText("{\"tweaks\": [{\"name\": \"Sand Friction\", \"value\": 0.75},"
+                                    " {\"name\": \"Water -> Steam Exo\", \"value\": 12}]}"));
+    EXPECT_FLOAT_EQ(tweaks.getValue(Tweak::SandFriction), 0.75f);
+    EXPECT_FLOAT_EQ(tweaks.getValue(Tweak::WaterToSteamExo), 12.0f);
+    EXPECT_FLOAT_EQ(tweaks.getValue("Water -> Steam Exo"), 12.0f);
+
+    // A name first read by its text, then set: the place reads the new value.
+    EXPECT_FLOAT_EQ(tweaks.getValue("Ice Friction"), 0.0f);
+    tweaks.setValue(Tweaking::hashOf(Tweak::IceFriction), 0.125f);
+    EXPECT_FLOAT_EQ(tweaks.getValue(Tweak::IceFriction), 0.125f);
+
+    // A copy reads what the original held.
+    Tweaking copy = tweaks;
+    EXPECT_FLOAT_EQ(copy.getValue(Tweak::SandFriction), 0.75f);
+}
