@@ -106,6 +106,17 @@ template <typename ParticleAt>
     }
 }
 
+// The passes' lists keep their storage from step to step at the most a step has needed, so
+// they grow by half rather than doubling: less room held that no step uses.
+template <typename T>
+void pushKept(std::vector<T>& list, const T& item)
+{
+    if (list.size() == list.capacity()) {
+        list.reserve(list.size() + list.size() / 2 + 64);
+    }
+    list.push_back(item);
+}
+
 float cutBelow(float v, float limit)
 {
     return std::fabs(v) < limit ? 0.0f : v;
@@ -240,7 +251,7 @@ void runVelocityPass(ParticleGrid& grid)
             const float sy = p->position.y;
             // A path with no point on the board stops the particle.
             if (stride <= 1.0f && onBoard(sx + vx * stride, sy + vy * stride)) {
-                movers.push_back(Mover{p, sx, sy, vx, vy});
+                pushKept(movers, Mover{p, sx, sy, vx, vy});
             } else {
                 p->setVelocity(0.0f, 0.0f);
             }
@@ -730,10 +741,10 @@ void runFluidLevelling(ParticleGrid& grid)
                 record.left = left == kFree;
                 record.right = right == kFree;
                 record.particle = cells[(record.y << shift) + record.x];
-                scratch.records.push_back(record);
+                pushKept(scratch.records, record);
             }
             if (depth + 4 > scratch.stack.size()) {
-                scratch.stack.resize(scratch.stack.size() * 2);
+                scratch.stack.resize(scratch.stack.size() + scratch.stack.size() / 2);
                 stack = scratch.stack.data();
             }
             // Left, right, below, above: the last pushed is taken next.
