@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/Factory.h"
+#include "foundation/FlatSet.h"
 #include "foundation/StringHash.h"
 #include "world/GridTypes.h"
 #include "world/Particle.h"
@@ -55,7 +56,8 @@ struct EntityBox {
 struct SpatialCellIndexLess {
     bool operator()(const SpatialHashCell* a, const SpatialHashCell* b) const { return a->index < b->index; }
 };
-using SpatialCellSet = std::set<SpatialHashCell*, SpatialCellIndexLess>;
+// Rebuilt every step: sorted arrays that keep their storage.
+using SpatialCellSet = FlatSet<SpatialHashCell*, SpatialCellIndexLess>;
 
 // The board's cell array: at most one particle per cell, the pool of particle records, the
 // spatial hash that lets still regions sleep, and the "Outside" particle that stands for
@@ -205,7 +207,7 @@ public:
     // and the renderer), their column spans (read by the density swap) and the cells that
     // overlap the camera's view.
     SpatialCellSet steppedCells;
-    std::set<std::pair<int32_t, int32_t>> steppedColumnSpans;
+    FlatSet<std::pair<int32_t, int32_t>> steppedColumnSpans;
     SpatialCellSet visibleCells;
     int32_t visibleMarginX = 10;
     int32_t visibleMarginY = 10;
