@@ -496,12 +496,19 @@ struct FluidScratch {
     std::vector<uint8_t> markOf;
     // One mark per cell in rows of markStride (the width and one guard column right of the
     // board, which is also left of the next row) with a row of guards below and above the
-    // board. rowOfMark divides a mark's place by the stride with one multiplication.
+    // board.
     std::vector<uint8_t> marks;
     uint32_t markedWidth = 0;
     uint32_t markedHeight = 0;
     uint32_t markStride = 0;
     uint64_t strideReciprocal = 0;
+
+    // The row of mark i (row 0: the guards below the board): its place divided by the stride
+    // with one multiplication.
+    uint32_t rowOf(uint32_t i) const
+    {
+        return static_cast<uint32_t>((static_cast<unsigned __int128>(strideReciprocal) * i) >> 64);
+    }
     std::vector<uint32_t> stack;
     // The records of every body, one body after the other; body i starts at bodyStarts[i].
     std::vector<FluidBoundary> records;
@@ -695,7 +702,6 @@ void runFluidLevelling(ParticleGrid& grid)
     Particle* const* cells = grid.cellData();
     const uint8_t shift = grid.getRowShift();
     const uint32_t stride = scratch.markStride;
-    const uint64_t reciprocal = scratch.strideReciprocal;
     uint8_t* marks = scratch.marks.data();
     const uint32_t markCount = static_cast<uint32_t>(scratch.marks.size());
 
@@ -733,7 +739,7 @@ void runFluidLevelling(ParticleGrid& grid)
             const uint8_t above = marks[i + stride];
             if (left == kFree || right == kFree || below == kFree || above == kFree) {
                 FluidBoundary record;
-                const auto row = static_cast<uint32_t>((static_cast<unsigned __int128>(reciprocal) * i) >> 64);
+                const uint32_t row = scratch.rowOf(i);
                 record.x = i - row * stride;
                 record.y = row - 1u;
                 record.up = above == kFree;

@@ -115,8 +115,8 @@ bool Particle::bindType(const StringHash& name, const StringHash* variant)
 {
     const ParticleDescriptor* element = ParticleDescriptorDepot::getInstance()->getDescriptor(name);
     if (element != nullptr) {
-        // Open before binding, so that the band of the element the record held before does
-        // not narrow the new element's.
+        // Opened before binding, so that the band of the element the record held before does
+        // not narrow the new element's; the element's set-up narrows it again.
         setThresholds(-FLT_MAX, FLT_MAX);
     }
     setDescriptor(element);
@@ -145,7 +145,6 @@ bool Particle::bindType(const StringHash& name, const StringHash* variant)
     maskIndex = static_cast<uint8_t>(descriptor->maskIndex & 0xFF);
     velocity = Vec2f{limitSpeed(descriptor->initialVel.x), limitSpeed(descriptor->initialVel.y)};
 
-    setThresholds(-FLT_MAX, FLT_MAX);
     transitionLevel = -1;
     stillSteps = 0;
     if (variant != nullptr) {
