@@ -32,5 +32,14 @@ target_link_libraries(deps_platform INTERFACE
 add_library(deps_game INTERFACE)
 target_link_libraries(deps_game INTERFACE PkgConfig::BOX2D PkgConfig::CURL)
 
+# The online service (server/): HTTP and HTTPS, SQLite, PostgreSQL. Its tests and load test
+# speak HTTP to it and prepare PostgreSQL schemas, so the targets are visible everywhere.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET GLOBAL sqlite3)
+pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET GLOBAL libpqxx)
+pkg_check_modules(SSL REQUIRED IMPORTED_TARGET GLOBAL openssl)
+add_library(deps_service INTERFACE)
+target_link_libraries(deps_service INTERFACE PkgConfig::HTTPLIB PkgConfig::SQLITE3 PkgConfig::PQXX PkgConfig::SSL)
+
 find_package(GTest)
 find_package(benchmark QUIET)

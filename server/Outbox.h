@@ -1,0 +1,24 @@
+#pragma once
+// Mail the service would send (new passwords, account welcome), written as one text file per
+// message into the outbox folder; no mail server is run here. Each file is written under a
+// temporary name and renamed, so a reader never sees half a message. The folder and its
+// files are readable by the service's user only: the mails hold passwords.
+
+#include <string>
+
+namespace service {
+
+class Outbox {
+public:
+    explicit Outbox(std::string folder);
+
+    // False when the message could not be written.
+    bool send(const std::string& to, const std::string& subject, const std::string& text);
+
+    const std::string& getFolder() const { return folder; }
+
+private:
+    std::string folder;
+};
+
+} // namespace service

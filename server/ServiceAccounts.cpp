@@ -1,0 +1,320 @@
+// Accounts: e-mail accounts with a password the service mails, logging in with them, the
+// account change, password recovery and the tie between a social identity and an account.
+
+#include "server/Crypto.h"
+#include "server/JsonFields.h"
+#include "server/Service.h"
+
+#include "foundation/Log.h"
+
+#include <httplib.h>
+
+using qz::tools::JSONNode;
+
+namespace service {
+
+namespace {
+
+constexpr size_t kNicknameBytes = 48;
+constexpr size_t kEmailBytes = 254;
+constexpr size_t kPasswordBytes = 128;
+constexpr size_t kSocialIdBytes = 64;
+constexpr int64_t kRecoveryLifetimeMs = 24LL * 3600 * 1000;
+// One recovery mail per address in this time.
+constexpr int64_t kRecoverySpacingMs = 10LL * 60 * 1000;
+constexpr uint32_t kLoginAttemptsPerMinute = 10;
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    const size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string nicknameOf(const JSONNode* body)
+{
+    const std::string nickname = trimmed(fields::text(body, "nickname", kNicknameBytes));
+    if (nickname.empty()) throw ApiError(400, "bad member \"nickname\": empty");
+    return nickname;
+}
+
+std::string emailOf(const JSONNode* body)
+{
+    const std::string email = trimmed(fields::text(body, "email", kEmailBytes));
+    const size_t at = email.find('@');
+    const bool shaped = at != std::string::npos && at > 0 && at + 1 < email.size() &&
+                        email.find('@', at + 1) == std::string::npos && email.find(' ') == std::string::npos &&
+                        email.find('.', at) != std::string::npos;
+    if (!shaped) throw ApiError(400, "bad member \"email\": not an e-mail address");
+    return email;
+}
+
+JsonPtr refusedWith(const std::string& err)
+{
+    JsonPtr answer = okAnswer();
+    answer->addNodeToObject("result", JSONNode::newBool(false));
+    answer->addNodeToObject("err", JSONNode::newString(err));
+    return answer;
+}
+
+} // namespace
+
+void Service::addAccountRoutes()
+{
+    post("/checkemail", Needs::Account, Body::Json, [this](Call& call) { return checkEmail(call); });
+    post("/createaccount", Needs::Account, Body::Json, [this](Call& call) { return createAccount(call); });
+    post("/login", Needs::Account, Body::Json, [this](Call& call) { return login(call); });
+    post("/loginkiv", Needs::Account, Body::Json, [this](Call& call) { return loginWithAccountId(call); });
+    post("/changeaccount", Needs::Account, Body::Json, [this](Call& call) { return changeAccount(call); });
+    post("/sendpassword", Needs::Account, Body::Json, [this](Call& call) { return sendPassword(call); });
+    post("/updatesocialinfos", Needs::Account, Body::Json,
+         [this](Call& call) { return associateSocialIdentity(call); });
+}
+
+void Service::switchAccount(SqlSession& sql, const Session& session, const std::string& account)
+{
+    sql.execute("UPDATE sessions SET account_id = ?, conflict_account = '' WHERE id = ?", {account, session.key});
+    // The installation's next handshake opens the same account.
+    if (!session.device.empty()) {
+        sql.execute("UPDATE devices SET account_id = ? WHERE gappid = ?", {account, session.device});
+    }
+}
+
+JsonPtr Service::checkEmail(Call& call)
+{
+    const std::string key = fields::lowerAscii(emailOf(call.body.get()));
+    const bool known = database->transactionValue<bool>(Database::Access::Read, [&](SqlSession& sql) {
+        return sql.queryOne("SELECT id FROM accounts WHERE email_key = ?", {key}) != nullptr;
+    });
+    JsonPtr answer = okAnswer();
+    answer->addNodeToObject("result", JSONNode::newBool(known));
+    return answer;
+}
+
+JsonPtr Service::createAccount(Call& call)
+{
+    const std::string nickname = nicknameOf(call.body.get());
+    const std::string email = emailOf(call.body.get());
+    // The first password is mailed; it is hashed before the transaction (the hash is slow).
+    const std::string password = crypto::randomPassword(12);
+    const std::string hash = crypto::hashPassword(password, options.passwordIterations);
+
+    std::string refusal;
+    int status = 200;
+    try {
+        database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+            refusal.clear();
+            auto self = sql.queryOne("SELECT email_key, password_hash FROM accounts WHERE id = ?", {call.account()});
+            if (self == nullptr) {
+                status = 400;
+                refusal = "kivid not found in session";
+                return;
+            }
+            if (!self->isNull(0) || !self->getText(1).empty()) {
+                status = 400;
+                refusal = "you are already logged";
+                return;
+            }
+            if (sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ? AND id <> ?",
+                             {fields::lowerAscii(nickname), call.account()})) {
+                refusal = "nickname already exists";
+                return;
+            }
+            if (sql.queryOne("SELECT id FROM accounts WHERE email_key = ?", {fields::lowerAscii(email)})) {
+                refusal = "email already exists";
+                return;
+            }
+            sql.execute(
+                "UPDATE accounts SET nickname = ?, nickname_key = ?, email = ?, email_key = ?,"
+                " password_hash = ?, registered = 1 WHERE id = ?",
+                {nickname, fields::lowerAscii(nickname), email, fields::lowerAscii(email), hash, call.account()});
+        });
+    } catch (const DatabaseError& error) {
+        // Two accounts asking for the same name at once: the later one meets the unique key.
+        if (error.getKind() != DatabaseError::Kind::Constraint) throw;
+        refusal = "nickname already exists";
+    }
+    if (status != 200) throw ApiError(status, refusal);
+    if (!refusal.empty()) return refusedWith(refusal);
+
+    if (!outbox.send(email, "Your Pixel World account",
+                     "Hello " + nickname +
+                         ",\n\nyour Pixel World account is ready. Log in with this e-mail "
+                         "address and the password\n\n    " +
+                         password + "\n\nSee you in the game!\n")) {
+        qz::tools::log("[service] createaccount: the welcome mail could not be written");
+    }
+    JsonPtr answer = okAnswer();
+    answer->addNodeToObject("playerid", JSONNode::newString(playerIdForm(call.account())));
+    return answer;
+}
+
+JsonPtr Service::login(Call& call)
+{
+    const std::string email = trimmed(fields::text(call.body.get(), "email", kEmailBytes));
+    const std::string password = fields::text(call.body.get(), "password", kPasswordBytes);
+    const std::string key = fields::lowerAscii(email);
+    if (!limiter.allow("login:" + key, kLoginAttemptsPerMinute, call.now)) throw ApiError(429, "too many attempts");
+
+    struct Found {
+        std::string id, nickname, email, passwordHash, recoveryHash;
+        int64_t recoveryExpires = 0;
+    };
+    std::unique_ptr<Found> found;
+    database->transaction(Database::Access::Read, [&](SqlSession& sql) {
+        auto row = sql.queryOne("SELECT id, nickname, email, password_hash, recovery_hash, recovery_expires"
+                                " FROM accounts WHERE email_key = ?",
+                                {key});
+        found.reset();
+        if (row == nullptr) return;
+        found = std::make_unique<Found>(
+            Found{row->getText(0), row->getText(1), row->getText(2), row->getText(3), row->getText(4), row->getInt(5)});
+    });
+    if (found == nullptr) return refusedWith("auth failed");
+
+    const bool byPassword = crypto::verifyPassword(password, found->passwordHash);
+    const bool byRecovery =
+        !byPassword && found->recoveryExpires > call.now && crypto::verifyPassword(password, found->recoveryHash);
+    if (!byPassword && !byRecovery) return refusedWith("Password does not match!");
+
+    database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+        if (byRecovery) {
+            // A mailed password becomes the account's password when it is first used.
+            sql.execute("UPDATE accounts SET password_hash = recovery_hash, recovery_hash = '', recovery_expires = 0"
+                        " WHERE id = ? AND recovery_hash = ?",
+                        {found->id, found->recoveryHash});
+        }
+        switchAccount(sql, call.session, found->id);
+    });
+    JsonPtr answer = okAnswer();
+    answer->addNodeToObject("kivid", JSONNode::newString(found->id));
+    answer->addNodeToObject("nickname", JSONNode::newString(found->nickname));
+    answer->addNodeToObject("email", JSONNode::newString(found->email));
+    return answer;
+}
+
+JsonPtr Service::loginWithAccountId(Call& call)
+{
+    const std::string target = accountIdFromClient(fields::text(call.body.get(), "kivid", kSocialIdBytes));
+    const std::string passphrase = fields::text(call.body.get(), "passphrase", kPasswordBytes);
+    // The pass phrase every copy of the game holds is not enough: the session must have met
+    // this account as the holder of a social identity it claimed (a conflict), and an account
+    // with a password is only opened with that password.
+    if (!crypto::constantTimeEquals(passphrase, options.kividPassphrase) || target.empty() ||
+        target != call.session.conflictAccount) {
+        return refusedWith("auth failed");
+    }
+    const bool switched = database->transactionValue<bool>(Database::Access::Write, [&](SqlSession& sql) {
+        auto row = sql.queryOne("SELECT password_hash FROM accounts WHERE id = ?", {target});
+        if (row == nullptr || !row->getText(0).empty()) return false;
+        switchAccount(sql, call.session, target);
+        return true;
+    });
+    if (!switched) return refusedWith("auth failed");
+    JsonPtr answer = okAnswer();
+    answer->addNodeToObject("kivid", JSONNode::newString(target));
+    return answer;
+}
+
+JsonPtr Service::changeAccount(Call& call)
+{
+    const std::string nickname = nicknameOf(call.body.get());
+    const std::string email = emailOf(call.body.get());
+    std::string refusal;
+    try {
+        database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+            refusal.clear();
+            if (sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ? AND id <> ?",
+                             {fields::lowerAscii(nickname), call.account()})) {
+                refusal = "nickname already exists";
+                return;
+            }
+            if (sql.queryOne("SELECT id FROM accounts WHERE email_key = ? AND id <> ?",
+                             {fields::lowerAscii(email), call.account()})) {
+                refusal = "email already exists";
+                return;
+            }
+            sql.execute("UPDATE accounts SET nickname = ?, nickname_key = ?, email = ?, email_key = ?, registered = 1"
+                        " WHERE id = ?",
+                        {nickname, fields::lowerAscii(nickname), email, fields::lowerAscii(email), call.account()});
+        });
+    } catch (const DatabaseError& error) {
+        if (error.getKind() != DatabaseError::Kind::Constraint) throw;
+        refusal = "nickname already exists";
+    }
+    return refusal.empty() ? okAnswer() : refusedWith(refusal);
+}
+
+JsonPtr Service::sendPassword(Call& call)
+{
+    const std::string email = trimmed(fields::text(call.body.get(), "email", kEmailBytes));
+    const std::string key = fields::lowerAscii(email);
+    const std::string token = crypto::randomPassword(12);
+    const std::string hash = crypto::hashPassword(token, options.passwordIterations);
+    std::string to;
+    database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+        to.clear();
+        auto row = sql.queryOne("SELECT id, email, recovery_sent FROM accounts WHERE email_key = ?", {key});
+        if (row == nullptr || call.now - row->getInt(2) < kRecoverySpacingMs) return;
+        // The old password keeps working: whoever asks for a mail cannot lock the owner out.
+        sql.execute("UPDATE accounts SET recovery_hash = ?, recovery_expires = ?, recovery_sent = ? WHERE id = ?",
+                    {hash, call.now + kRecoveryLifetimeMs, call.now, row->getText(0)});
+        to = row->getText(1);
+    });
+    if (!to.empty() &&
+        !outbox.send(to, "Your new Pixel World password",
+                     "Hello,\n\nsomeone (we hope you) asked for a new password for your Pixel World account. Log in "
+                     "within 24 hours with\n\n    " +
+                         token +
+                         "\n\nand it becomes your password. Your old password keeps working until then; if you did "
+                         "not ask for this, ignore this mail.\n")) {
+        qz::tools::log("[service] sendpassword: the mail could not be written");
+    }
+    // The same answer whether or not the address has an account.
+    return okAnswer();
+}
+
+JsonPtr Service::associateSocialIdentity(Call& call)
+{
+    const JSONNode* body = call.body.get();
+    const std::string network = fields::text(body, "network", 32);
+    const std::string id = fields::text(body, "id", kSocialIdBytes);
+    const std::string name = trimmed(fields::text(body, "name", kNicknameBytes, std::string()));
+    fields::text(body, "email", kEmailBytes, std::string());
+    const bool force = fields::integer(body, "force", 0, 1, 0) != 0;
+    if (!fields::isPlainId(network, 32) || id.empty()) throw ApiError(400, "bad social identity");
+
+    std::string holder;
+    database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+        holder.clear();
+        auto row =
+            sql.queryOne("SELECT account_id FROM social_links WHERE network = ? AND social_id = ?", {network, id});
+        if (row != nullptr && row->getText(0) != call.account() && !force) {
+            holder = row->getText(0);
+            // Remembered for "/loginkiv": this session may choose the holder's account.
+            sql.execute("UPDATE sessions SET conflict_account = ? WHERE id = ?", {holder, call.session.key});
+            return;
+        }
+        sql.execute("INSERT INTO social_links (network, social_id, account_id) VALUES (?, ?, ?)"
+                    " ON CONFLICT (network, social_id) DO UPDATE SET account_id = excluded.account_id",
+                    {network, id, call.account()});
+        sql.execute("UPDATE accounts SET registered = 1 WHERE id = ?", {call.account()});
+        // The social name becomes the nickname of an account that has none (when it is free).
+        if (!name.empty() &&
+            !sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ?", {fields::lowerAscii(name)})) {
+            sql.execute("UPDATE accounts SET nickname = ?, nickname_key = ? WHERE id = ? AND nickname = ''",
+                        {name, fields::lowerAscii(name), call.account()});
+        }
+    });
+    JsonPtr answer = okAnswer();
+    if (!holder.empty()) {
+        answer->addNodeToObject("result", JSONNode::newBool(false));
+        answer->addNodeToObject("kivid", JSONNode::newString(playerIdForm(holder)));
+        return answer;
+    }
+    answer->addNodeToObject("kivid", JSONNode::newString(call.account()));
+    return answer;
+}
+
+} // namespace service

@@ -1,0 +1,58 @@
+#pragma once
+// What the service is started with: where it keeps its data, which database it uses, where
+// it listens, its limits and the protocol constants it shares with the game.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace service {
+
+struct ServiceOptions {
+    std::string dataFolder;
+    // Empty: the SQLite file "service.sqlite" in the data folder.
+    std::string database;
+    std::string listenAddress = "127.0.0.1";
+    // 0: any free port (the start line names it).
+    int port = 47443;
+    // HTTPS unless plainHttp; with no files given, the self-signed pair of the data folder.
+    bool plainHttp = false;
+    std::string certificateFile;
+    std::string keyFile;
+    // Empty: "outbox" in the data folder.
+    std::string outboxFolder;
+    int threads = 16;
+
+    size_t maxBodyBytes = 1 << 20;
+    size_t maxUploadBytes = 16 << 20;
+    uint32_t requestsPerSessionPerMinute = 600;
+    uint32_t requestsPerAddressPerMinute = 300;
+    uint32_t passwordIterations = 200000;
+    // Versions below this one are told to update (HTTP 427); empty: every version is taken.
+    std::string minimumVersion;
+
+    // Shared with the game's API configuration; neither grants anything by itself: the salt
+    // only shows that a handshake signs the session it was given, and the pass phrase is
+    // taken only together with a conflict the same session met.
+    std::string handshakeSalt;
+    std::string kividPassphrase;
+
+    // One-off administration instead of serving: "grant-editor", "revoke-editor" with an
+    // account id, or "maintenance" with "on"/"off".
+    std::string adminCommand;
+    std::string adminArgument;
+
+    std::string databaseLocation() const;
+    std::string outbox() const;
+};
+
+// The built-in protocol constants (the same as in GameResources/Config/config_api.json).
+const char* defaultHandshakeSalt();
+const char* defaultKividPassphrase();
+
+// Reads the command line; false with a message in error for anything it does not know.
+bool parseServiceOptions(const std::vector<std::string>& arguments, ServiceOptions& options, std::string& error);
+
+std::string serviceUsage();
+
+} // namespace service

@@ -1,0 +1,37 @@
+#pragma once
+// The SQLite backend: one database file shared by a small pool of connections (one per
+// request thread at a time), in write-ahead-log mode with full synchronisation, so that a
+// transaction that has returned is on disk even if the process is killed right after.
+
+#include "server/Database.h"
+
+#include <condition_variable>
+#include <mutex>
+
+struct sqlite3;
+
+namespace service {
+
+class SqliteDatabase : public Database {
+public:
+    SqliteDatabase(const std::string& path, size_t connections);
+    ~SqliteDatabase() override;
+
+    Backend backend() const override { return Backend::Sqlite; }
+
+protected:
+    void runOnce(Access access, const std::function<void(SqlSession&)>& work) override;
+
+private:
+    class Connection;
+
+    Connection* acquire();
+    void release(Connection* connection);
+
+    std::vector<std::unique_ptr<Connection>> pool;
+    std::vector<Connection*> idle;
+    std::mutex mutex;
+    std::condition_variable available;
+};
+
+} // namespace service

@@ -1,0 +1,208 @@
+// Requests the service refuses: malformed, oversized, out of range or too many. Each gets an
+// HTTP error with "result" false and leaves the stored data as it was; texts full of SQL
+// are kept as texts.
+
+#include "support/ServiceFixture.h"
+
+using qz::tools::JSONNode;
+using testsupport::jsonText;
+using testsupport::ServiceClient;
+using testsupport::ServiceFixture;
+using testsupport::ServiceReply;
+
+namespace {
+
+class ServiceLimitsTest : public ServiceFixture {
+protected:
+    // What a player's refusals could have changed, as the player reads it.
+    static std::string snapshot(ServiceClient& player)
+    {
+        std::string state;
+        for (const char* entity : {"world", "public_worlds"}) {
+            state += player.post("/query", searchByOwner(entity, player.kivid, 0, 1000)).body;
+        }
+        state += player.post("/message/list", R"({"type":"all","from":0,"count":100})").body;
+        state += player.post("/leaderboard/entries", R"({"id":"cups","from":0,"count":100})").body;
+        state += player.post("/profile/public", "{\"userid\":" + jsonText(player.kivid) + "}").body;
+        return state;
+    }
+
+    static void expectRefusal(const ServiceReply& reply, int status, const std::string& name)
+    {
+        EXPECT_EQ(reply.status, status) << name << ": " << reply.body;
+        ASSERT_NE(reply.json, nullptr) << name << ": the refusal is JSON";
+        const JSONNode* result = reply.get("result");
+        ASSERT_NE(result, nullptr) << name;
+        EXPECT_FALSE(result->as_bool()) << name;
+        EXPECT_FALSE(reply.text("err").empty()) << name;
+    }
+};
+
+TEST_P(ServiceLimitsTest, BadRequestsAreRefusedWithAnErrorAndChangeNothing)
+{
+    auto player = newPlayer();
+    auto other = newPlayer();
+    const std::string id = saveWorld(*player, "Kept");
+    ASSERT_TRUE(shareWorld(*player, id, "Kept"));
+    const std::string before = snapshot(*player);
+
+    const std::string world = queryBody("create", "world", R"("body":{"title":"x"})");
+    struct Case {
+        const char* name;
+        const char* path;
+        std::string body;
+        int status;
+    };
+    const Case cases[] = {
+        {"malformed JSON", "/query", R"({"action":"create","entity":)", 400},
+        {"an array instead of an object", "/query", "[1,2,3]", 400},
+        {"bytes that are not UTF-8", "/query", queryBody("create", "world", "\"body\":{\"title\":\"\xff\xfe\"}"), 400},
+        {"a JSON text nested too deep", "/query", std::string(5000, '[') + std::string(5000, ']'), 400},
+        {"an unknown action", "/query", queryBody("drop", "world", ""), 400},
+        {"an unknown entity", "/query", queryBody("create", "accounts", R"("body":{})"), 400},
+        {"a body that is no object", "/query", queryBody("create", "world", R"("body":"text")"), 400},
+        {"an id that is no id", "/query", queryBody("create", "world", R"("id":"../x","body":{})"), 400},
+        {"a search on another key", "/query",
+         queryBody("search", "public_worlds", R"("body":{"query":{"filtered":{"filter":{"term":{"owner":"x"}}}}})"),
+         400},
+        {"a negative first index", "/query", searchByOwner("world", player->kivid, -1, 10), 400},
+        {"an absurd first index", "/query", searchByOwner("world", player->kivid, 1000000000, 10), 400},
+        {"an empty page", "/query", searchByOwner("world", player->kivid, 0, 0), 400},
+        {"an absurd page size", "/query", searchByOwner("world", player->kivid, 0, 100000), 400},
+        {"a fractional page size", "/world/search", R"({"difficulty":"all","from":0,"size":2.5})", 400},
+        {"a page number as text", "/world/search", R"({"difficulty":"all","from":"0","size":10})", 400},
+        {"an absurd gallery page", "/world/search", R"({"difficulty":"all","from":1e15,"size":10})", 400},
+        {"an unknown sort", "/world/search", R"({"difficulty":"all","from":0,"size":10,"sort":"drop"})", 400},
+        {"an unknown difficulty", "/world/search", R"({"difficulty":"nightmare","from":0,"size":10})", 400},
+        {"an absurd followers page", "/user/followers",
+         "{\"userid\":" + jsonText(player->kivid) + ",\"from\":0,\"count\":100000}", 400},
+        {"an absurd message page", "/message/list", R"({"type":"all","from":-3,"count":10})", 400},
+        {"an absurd board page", "/leaderboard/entries", R"({"id":"cups","from":0,"count":0})", 400},
+        {"a board players do not post to", "/leaderboard/submitscore", R"({"ids":["fans"],"score":5,"op":"add"})", 403},
+        {"an unknown board", "/leaderboard/entries", R"({"id":"gold","from":0,"count":10})", 404},
+        {"a negative score", "/leaderboard/submitscore", R"({"ids":["cups"],"score":-5,"op":"add"})", 400},
+        {"an absurd score", "/leaderboard/submitscore", R"({"ids":["cups"],"score":1e9,"op":"add"})", 400},
+        {"an unknown operation", "/leaderboard/submitscore", R"({"ids":["cups"],"score":5,"op":"times"})", 400},
+        {"a nickname far too long", "/changeaccount",
+         "{\"nickname\":" + jsonText(std::string(5000, 'n')) + R"(,"email":"a@example.org"})", 400},
+        {"a line break in a nickname", "/changeaccount", R"({"nickname":"two\nlines","email":"a@example.org"})", 400},
+        {"an e-mail that is none", "/changeaccount", R"({"nickname":"Fine","email":"nobody"})", 400},
+        {"a message far too long", "/message/send",
+         "{\"kivid\":" + jsonText(other->kivid) + ",\"content\":" + jsonText(std::string(100000, 'm')) + "}", 400},
+        {"a rating out of range", "/world/rate", "{\"id\":" + jsonText(id) + ",\"rating\":99}", 400},
+        {"a request body far too large", "/query",
+         queryBody("create", "world", "\"body\":{\"title\":" + jsonText(std::string(3 << 20, 'x')) + "}"), 413},
+        {"a record too large", "/query",
+         queryBody("update", "world",
+                   "\"id\":" + jsonText(id) + ",\"body\":{\"title\":" + jsonText(std::string(200 << 10, 'x')) + "}"),
+         413},
+        {"a file name with a path", "/deleteplayerfile", R"({"filename":"../Kept.map"})", 400},
+        {"an endpoint that does not exist", "/admin/drop", "{}", 404},
+    };
+    for (const Case& item : cases) expectRefusal(player->post(item.path, item.body), item.status, item.name);
+    expectRefusal(player->upload("a/b.map", "x"), 400, "an upload named with a path");
+    expectRefusal(player->upload("..", "x"), 400, "an upload named \"..\"");
+
+    EXPECT_EQ(snapshot(*player), before);
+    EXPECT_EQ(other->get("/getplayerfile/" + player->kivid + "/" + id + ".map").body, "shared map of Kept");
+}
+
+TEST_P(ServiceLimitsTest, TextsFullOfSqlAreStoredAndSearchedAsTexts)
+{
+    auto player = newPlayer();
+    const std::string hostile[] = {
+        "'; DROP TABLE records; --", "Robert'); DELETE FROM accounts; --", "\" OR 1=1 --", "100% _sure_ \\ back",
+        "$1 ? ?? :name @x",
+    };
+    std::vector<std::string> ids;
+    for (const std::string& text : hostile) {
+        const std::string body = "{\"title\":" + jsonText(text) + ",\"description\":" + jsonText(text) + ",\"tags\":[" +
+                                 jsonText(text) + "],\"blob\":" + jsonText(text) + "}";
+        const ServiceReply created = player->post("/query", queryBody("create", "world", "\"body\":" + body));
+        ASSERT_TRUE(created.ok()) << created.body;
+        ids.push_back(created.text("_id"));
+        ASSERT_TRUE(shareWorld(*player, ids.back(), text)) << text;
+        const ServiceReply read = player->post("/query", searchById("world", ids.back()));
+        EXPECT_EQ(read.get("hits")->as_array().front()->get("description")->as_string(), text);
+        // A file name may hold these too (a backslash excepted, which names folders elsewhere).
+        const std::string name = text.substr(0, 20) + ".map";
+        const bool nameable = name.find('\\') == std::string::npos;
+        EXPECT_EQ(player->upload(name, text).ok(), nameable) << text;
+        const ServiceReply file = player->post("/getplayerfile", "{\"kivid\":" + jsonText(player->kivid) +
+                                                                     ",\"filename\":" + jsonText(name) + "}");
+        EXPECT_EQ(file.status, nameable ? 200 : 404) << text;
+        if (nameable) {
+            EXPECT_EQ(file.body, text);
+        }
+    }
+    // Searching for a text finds the worlds that hold it, and a wildcard only itself.
+    auto search = [&](const std::string& term) {
+        return player->post("/world/search",
+                            "{\"term\":" + jsonText(term) + R"(,"difficulty":"all","from":0,"size":100})");
+    };
+    EXPECT_EQ(search("drop table").number("total"), 1);
+    EXPECT_EQ(search("%").number("total"), 1);
+    EXPECT_EQ(search("_").number("total"), 1);
+    EXPECT_EQ(search("' OR '1'='1").number("total"), 0);
+    EXPECT_EQ(search("").number("total"), static_cast<double>(std::size(hostile)));
+
+    // Account and social texts, messages and a profile, the same way.
+    auto friendly = newPlayer();
+    for (const std::string& text : hostile) {
+        EXPECT_TRUE(player
+                        ->post("/message/send",
+                               "{\"kivid\":" + jsonText(friendly->kivid) + ",\"content\":" + jsonText(text) + "}")
+                        .ok());
+    }
+    const ServiceReply unknownAddress =
+        player->post("/checkemail", R"({"email":"x';DROP/**/TABLE/**/accounts;--@example.org"})");
+    EXPECT_EQ(unknownAddress.status, 200);
+    EXPECT_FALSE(unknownAddress.ok());
+    const ServiceReply renamed =
+        player->post("/changeaccount", "{\"nickname\":" + jsonText(hostile[1]) + R"(,"email":"o'hara@example.org"})");
+    ASSERT_TRUE(renamed.ok()) << renamed.body;
+    EXPECT_EQ(friendly->post("/profile/public", "{\"userid\":" + jsonText(player->kivid) + "}")
+                  .get("profile")
+                  ->get("nickname")
+                  ->as_string(),
+              hostile[1]);
+    EXPECT_EQ(friendly->post("/message/list", R"({"type":"in","from":0,"count":100})").number("total"),
+              static_cast<double>(std::size(hostile)));
+
+    // The tables are all still there: a new player signs up and finds the gallery.
+    auto newcomer = newPlayer();
+    EXPECT_EQ(newcomer->post("/world/search", R"({"difficulty":"all","from":0,"size":100})").number("total"),
+              static_cast<double>(std::size(hostile)));
+}
+
+TEST_P(ServiceLimitsTest, UploadsOverTheLimitAreRefused)
+{
+    startService({"--max-upload", "4096"});
+    auto player = newPlayer();
+    expectRefusal(player->upload("big.map", std::string(5000, 'b')), 413, "an upload over the limit");
+    EXPECT_EQ(player->get("/getplayerfile/" + player->kivid + "/big.map").status, 404);
+    const ServiceReply fits = player->upload("small.map", std::string(4000, 's'));
+    EXPECT_TRUE(fits.ok()) << fits.body;
+    EXPECT_EQ(player->get("/getplayerfile/" + player->kivid + "/small.map").body.size(), 4000u);
+}
+
+TEST_P(ServiceLimitsTest, RequestsOverTheRateLimitAreRefusedForThatSessionOnly)
+{
+    startService({"--rate-limit", "25"});
+    auto busy = newPlayer();
+    auto calm = newPlayer();
+    int accepted = 3; // the session's own handshake requests count: authenticate, identify, createtmpaccount
+    ServiceReply last;
+    for (int i = 0; i < 40; ++i) {
+        last = busy->post("/servertime", "");
+        if (last.status != 200) break;
+        ++accepted;
+    }
+    EXPECT_EQ(accepted, 25);
+    expectRefusal(last, 429, "the request over the limit");
+    EXPECT_TRUE(calm->post("/servertime", "").ok());
+}
+
+INSTANTIATE_SERVICE_BACKENDS(ServiceLimitsTest);
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "support/ServiceClient.h"
+
+#include "support/ServiceProcess.h"
+
+#include "foundation/SHA1Digest.h"
+#include "server/ServiceOptions.h"
+
+#include <httplib.h>
+
+using qz::tools::JSONNode;
+
+namespace testsupport {
+
+bool ServiceReply::ok() const
+{
+    const JSONNode* result = get("result");
+    return status == 200 && result != nullptr && result->isNumber() && result->as_double() > 0;
+}
+
+const JSONNode* ServiceReply::get(const std::string& key) const
+{
+    if (json == nullptr || !json->isObject() || !json->contains_node_at_key(key)) return nullptr;
+    return json->get(key);
+}
+
+std::string ServiceReply::text(const std::string& key) const
+{
+    const JSONNode* node = get(key);
+    return node != nullptr && node->isString() ? node->as_string() : std::string();
+}
+
+double ServiceReply::number(const std::string& key) const
+{
+    const JSONNode* node = get(key);
+    return node != nullptr && node->isNumber() ? node->as_double() : 0.0;
+}
+
+std::string jsonText(const std::string& text)
+{
+    std::string out;
+    qz::tools::json::appendQuotedText(out, text.data(), text.size());
+    return out;
+}
+
+ServiceClient::ServiceClient(const ServiceProcess& service)
+    : ServiceClient(service.baseUrl(), service.baseUrl().rfind("https", 0) == 0 ? service.certificateFile() : "")
+{
+}
+
+ServiceClient::ServiceClient(const std::string& baseUrl, const std::string& certificate)
+    : http(std::make_unique<httplib::Client>(baseUrl))
+{
+    if (!certificate.empty()) {
+        http->set_ca_cert_path(certificate.c_str());
+        http->enable_server_certificate_verification(true);
+    }
+    http->set_keep_alive(true);
+    http->set_connection_timeout(10);
+    http->set_read_timeout(60);
+}
+
+ServiceClient::~ServiceClient() = default;
+
+std::string ServiceClient::sign(const std::string& cookie)
+{
+    qz::tools::SHA1Digest digest;
+    const std::string text = cookie + service::defaultHandshakeSalt();
+    digest.init();
+    digest.update(text.data(), text.size());
+    return digest.hexDigest();
+}
+
+ServiceReply ServiceClient::reply(int status, const std::string& body, const std::string& setCookie)
+{
+    ServiceReply answer;
+    answer.status = status;
+    answer.body = body;
+    bool error = false;
+    JSONNode* parsed = body.empty() ? nullptr : JSONNode::parse(body, &error);
+    if (!error && parsed != nullptr) answer.json.reset(parsed);
+    const std::string prefix = "connect.sid=";
+    if (setCookie.rfind(prefix, 0) == 0) cookie = setCookie.substr(prefix.size(), setCookie.find(';') - prefix.size());
+    return answer;
+}
+
+ServiceReply ServiceClient::post(const std::string& path, const std::string& body)
+{
+    httplib::Headers headers;
+    if (!cookie.empty()) headers.emplace("Cookie", "connect.sid=" + cookie);
+    auto result = http->Post(("/api" + path).c_str(), headers, body, "application/json");
+    if (!result) return ServiceReply();
+    return reply(result->status, result->body, result->get_header_value("Set-Cookie"));
+}
+
+ServiceReply ServiceClient::get(const std::string& path)
+{
+    httplib::Headers headers;
+    if (!cookie.empty()) headers.emplace("Cookie", "connect.sid=" + cookie);
+    auto result = http->Get(("/api" + path).c_str(), headers);
+    if (!result) return ServiceReply();
+    return reply(result->status, result->body, result->get_header_value("Set-Cookie"));
+}
+
+ServiceReply ServiceClient::upload(const std::string& fileName, const std::string& bytes,
+                                   const std::string& contentType)
+{
+    httplib::Headers headers;
+    if (!cookie.empty()) headers.emplace("Cookie", "connect.sid=" + cookie);
+    const httplib::MultipartFormDataItems items = {{"file", bytes, fileName, contentType},
+                                                   {"filename", fileName, "", ""}};
+    auto result = http->Post("/api/sendplayerfile", headers, items);
+    if (!result) return ServiceReply();
+    return reply(result->status, result->body, result->get_header_value("Set-Cookie"));
+}
+
+bool ServiceClient::signUp()
+{
+    cookie.clear();
+    if (post("/createtmpaccount", "").status != 401) return false;
+    if (post("/hello", R"({"gappid":"","deviceid":"","gameid":"3"})").status != 200) return false;
+    const ServiceReply authenticated = post("/authenticate", "{\"data\":" + jsonText(sign(cookie)) + "}");
+    if (!authenticated.ok()) return false;
+    gappid = authenticated.text("gappid");
+    deviceid = authenticated.text("deviceid");
+    const std::string identity = "{\"gappid\":" + jsonText(gappid) + ",\"deviceid\":" + jsonText(deviceid) +
+                                 R"(,"gameid":"3","pushtoken":"0","version":"1.0.0","lang":"en",)"
+                                 R"("timezone":"Europe/Paris","syscode":"4.4.2","system":"Linux","model":"PC"})";
+    if (!post("/identify", identity).ok()) return false;
+    const ServiceReply account = post("/createtmpaccount", "");
+    kivid = account.text("kivid");
+    return account.ok() && !kivid.empty();
+}
+
+bool ServiceClient::signIn(const std::string& version)
+{
+    cookie.clear();
+    const ServiceReply hello = post("/hello", "{\"gappid\":" + jsonText(gappid) +
+                                                  ",\"deviceid\":" + jsonText(deviceid) + ",\"gameid\":\"3\"}");
+    if (!hello.ok()) return false;
+    return post("/authenticate", "{\"data\":" + jsonText(sign(cookie)) + ",\"version\":" + jsonText(version) +
+                                     R"(,"lang":"en","timezone":"Europe/Paris","syscode":"4.4.2"})")
+        .ok();
+}
+
+} // namespace testsupport

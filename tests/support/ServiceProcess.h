@@ -1,0 +1,74 @@
+#pragma once
+// A real online service for a test: the built pixelworld-service program, started on a free
+// loopback port with a fresh data folder and a fresh database (a SQLite file, or a schema of
+// its own in the PostgreSQL server named by PIXELWORLD_TEST_POSTGRES), stopped and removed
+// when the object goes. Tests of the game's REST client point the client at baseUrl().
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+enum class ServiceBackend { Sqlite, Postgres };
+
+// "Sqlite" / "Postgres", for test names.
+std::string serviceBackendName(ServiceBackend backend);
+// For GoogleTest's messages.
+void PrintTo(ServiceBackend backend, std::ostream* out);
+
+class ServiceProcess {
+public:
+    struct Options {
+        ServiceBackend backend = ServiceBackend::Sqlite;
+        bool https = false;
+        // More options for the program (limits, a minimum version, ...).
+        std::vector<std::string> arguments;
+    };
+
+    // The PostgreSQL server for tests (PIXELWORLD_TEST_POSTGRES); empty when none is set.
+    static std::string postgresUrl();
+
+    explicit ServiceProcess(Options options);
+    ServiceProcess() : ServiceProcess(Options()) {}
+    ~ServiceProcess();
+    ServiceProcess(const ServiceProcess&) = delete;
+    ServiceProcess& operator=(const ServiceProcess&) = delete;
+
+    // Starts the program (again, on the same data, after stop() or kill()); false with
+    // error() telling why, the program's own output included.
+    bool start();
+    // Asks the program to end (SIGTERM) and waits for it.
+    void stop();
+    // Ends it at once (SIGKILL), as a crash would, and waits for it.
+    void kill();
+    bool isRunning() const { return pid > 0; }
+
+    // Runs one administration command of the program on the same database ("--grant-editor",
+    // an account id); true when it succeeded.
+    bool administer(const std::vector<std::string>& arguments);
+
+    int getPort() const { return port; }
+    // "http://127.0.0.1:<port>" (or https); the API is below "/api".
+    std::string baseUrl() const;
+    const std::string& getDataFolder() const { return dataFolder; }
+    // The certificate an HTTPS service answers with (its own self-signed one).
+    std::string certificateFile() const { return dataFolder + "/cert.pem"; }
+    std::string outboxFolder() const { return dataFolder + "/outbox"; }
+    // The SQLite file, or the PostgreSQL connection string with the test's schema.
+    const std::string& getDatabase() const { return database; }
+    const std::string& getError() const { return error; }
+
+private:
+    std::vector<std::string> commandLine() const;
+
+    Options options;
+    std::string dataFolder;
+    std::string database;
+    std::string schema;
+    std::string error;
+    int pid = -1;
+    int port = 0;
+};
+
+} // namespace testsupport
