@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <arpa/inet.h>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -65,7 +66,7 @@ void writePem(const std::string& path, mode_t mode, Write write)
 
 } // namespace
 
-CertificateFiles ensureSelfSignedCertificate(const std::string& folder)
+CertificateFiles ensureSelfSignedCertificate(const std::string& folder, const std::vector<std::string>& names)
 {
     CertificateFiles files{folder + "/cert.pem", folder + "/key.pem"};
     if (exists(files.certificate) && exists(files.key)) return files;
@@ -85,7 +86,15 @@ CertificateFiles ensureSelfSignedCertificate(const std::string& folder)
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>("Pixel World local service"), -1, -1, 0);
     X509_set_issuer_name(cert.get(), name);
-    addExtension(cert.get(), NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1");
+    std::string alternatives = "DNS:localhost,IP:127.0.0.1,IP:::1";
+    for (const std::string& name : names) {
+        // An address when it reads as one, a host name otherwise.
+        unsigned char address[16];
+        const bool isAddress =
+            inet_pton(AF_INET, name.c_str(), address) == 1 || inet_pton(AF_INET6, name.c_str(), address) == 1;
+        alternatives += (isAddress ? ",IP:" : ",DNS:") + name;
+    }
+    addExtension(cert.get(), NID_subject_alt_name, alternatives.c_str());
     addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE");
     addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");
     if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0) fail("signing");

@@ -4,6 +4,7 @@
 // in the service's data folder, so the game can be given the same file to trust.
 
 #include <string>
+#include <vector>
 
 namespace service {
 
@@ -12,8 +13,9 @@ struct CertificateFiles {
     std::string key;
 };
 
-// The files in folder ("cert.pem", "key.pem"), made when either is missing. Throws when
-// they cannot be made. The key file is readable by its owner only.
-CertificateFiles ensureSelfSignedCertificate(const std::string& folder);
+// The files in folder ("cert.pem", "key.pem"), made when either is missing, for localhost,
+// 127.0.0.1 and the names given. Throws when they cannot be made. The key file is readable by
+// its owner only.
+CertificateFiles ensureSelfSignedCertificate(const std::string& folder, const std::vector<std::string>& names = {});
 
 } // namespace service

@@ -21,10 +21,7 @@ std::string oneLine(const std::string& text)
 
 } // namespace
 
-Outbox::Outbox(std::string folder) : folder(std::move(folder))
-{
-    ::mkdir(this->folder.c_str(), 0700);
-}
+Outbox::Outbox(std::string folder) : folder(std::move(folder)) {}
 
 bool Outbox::send(const std::string& to, const std::string& subject, const std::string& text)
 {
@@ -43,6 +40,7 @@ bool Outbox::send(const std::string& to, const std::string& subject, const std::
                                 "\r\nSubject: " + oneLine(subject) + "\r\nDate: " + date +
                                 "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + text;
 
+    ::mkdir(folder.c_str(), 0700);
     const mode_t previous = ::umask(0077);
     FILE* file = std::fopen(temporary.c_str(), "wb");
     ::umask(previous);

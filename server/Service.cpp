@@ -167,7 +167,8 @@ Service::Service(ServiceOptions givenOptions) : options(std::move(givenOptions))
         server = std::make_unique<httplib::Server>();
     } else {
         CertificateFiles files{options.certificateFile, options.keyFile};
-        if (files.certificate.empty()) files = ensureSelfSignedCertificate(options.dataFolder);
+        if (files.certificate.empty())
+            files = ensureSelfSignedCertificate(options.dataFolder, options.certificateNames);
         server = std::make_unique<httplib::SSLServer>(files.certificate.c_str(), files.key.c_str());
         if (!server->is_valid()) throw std::runtime_error("cannot use the certificate " + files.certificate);
     }
@@ -178,6 +179,8 @@ Service::Service(ServiceOptions givenOptions) : options(std::move(givenOptions))
     server->set_read_timeout(30);
     server->set_write_timeout(30);
     server->set_keep_alive_max_count(1000);
+    // Answers go out at once, not held back to be joined with the next small write.
+    server->set_tcp_nodelay(true);
     server->set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
             // Refusals of the transport itself (no such path, a body over its cap) in the same form.

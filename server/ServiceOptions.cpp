@@ -64,6 +64,8 @@ std::string serviceUsage()
            "  --http                  plain HTTP instead of HTTPS\n"
            "  --cert FILE --key FILE  HTTPS certificate and key (default: a self-signed pair\n"
            "                          made in the data folder on the first start)\n"
+           "  --hostname NAME         a host name or address the self-signed certificate also\n"
+           "                          names (besides localhost and 127.0.0.1), when it is made\n"
            "  --outbox DIR            where mail is written (default: outbox in the data folder)\n"
            "  --threads N             request threads (default 16)\n"
            "  --max-body BYTES        largest JSON request (default 1048576)\n"
@@ -118,6 +120,15 @@ bool parseServiceOptions(const std::vector<std::string>& arguments, ServiceOptio
             ok = value(options.certificateFile);
         } else if (name == "--key") {
             ok = value(options.keyFile);
+        } else if (name == "--hostname") {
+            ok = value(text);
+            for (char c : text) {
+                const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                     c == '.' || c == '-' || c == ':';
+                ok = ok && allowed;
+            }
+            ok = ok && !text.empty();
+            options.certificateNames.push_back(text);
         } else if (name == "--outbox") {
             ok = value(options.outboxFolder);
         } else if (name == "--threads") {

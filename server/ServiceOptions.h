@@ -19,6 +19,8 @@ struct ServiceOptions {
     bool plainHttp = false;
     std::string certificateFile;
     std::string keyFile;
+    // More names (host names or addresses) for the self-signed certificate when it is made.
+    std::vector<std::string> certificateNames;
     // Empty: "outbox" in the data folder.
     std::string outboxFolder;
     int threads = 16;

@@ -194,7 +194,10 @@ void SqliteDatabase::runOnce(Access access, const std::function<void(SqlSession&
         ~Releaser() { owner->release(connection); }
     } releaser{this, connection};
 
-    // A writer takes the write lock at once, so two writers never deadlock upgrading.
+    // A writer takes the write lock at once, so two writers never deadlock upgrading; within
+    // the process they queue on a mutex (SQLite's own wait polls in steps of up to 100 ms).
+    std::unique_lock<std::mutex> turn(writer, std::defer_lock);
+    if (access == Access::Write) turn.lock();
     connection->run(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN");
     try {
         work(*connection);

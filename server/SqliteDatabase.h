@@ -32,6 +32,8 @@ private:
     std::vector<Connection*> idle;
     std::mutex mutex;
     std::condition_variable available;
+    // Writers of this process take turns here instead of polling SQLite's lock.
+    std::mutex writer;
 };
 
 } // namespace service

@@ -11,6 +11,7 @@ PACKAGES=(
   libglew-dev libglfw3-dev libfreetype-dev libpng-dev
   libegl-dev libegl-mesa0 libgl1-mesa-dri libgl-dev
   xvfb xauth fonts-dejavu-core python3
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql
 )
 
 # Wanted but not required: the format check (tools/check-format.sh) skips without it.

@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+
 using qz::tools::JSONNode;
 
 namespace testsupport {
@@ -55,6 +57,8 @@ ServiceClient::ServiceClient(const std::string& baseUrl, const std::string& cert
         http->enable_server_certificate_verification(true);
     }
     http->set_keep_alive(true);
+    // As the game's transfers (libcurl) do.
+    http->set_tcp_nodelay(true);
     http->set_connection_timeout(10);
     http->set_read_timeout(60);
 }
@@ -83,22 +87,31 @@ ServiceReply ServiceClient::reply(int status, const std::string& body, const std
     return answer;
 }
 
+template <class Exchange>
+ServiceReply ServiceClient::timed(Exchange exchange)
+{
+    const auto start = std::chrono::steady_clock::now();
+    httplib::Result result = exchange();
+    if (latencies != nullptr) {
+        latencies->push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (!result) return ServiceReply();
+    return reply(result->status, result->body, result->get_header_value("Set-Cookie"));
+}
+
 ServiceReply ServiceClient::post(const std::string& path, const std::string& body)
 {
     httplib::Headers headers;
     if (!cookie.empty()) headers.emplace("Cookie", "connect.sid=" + cookie);
-    auto result = http->Post(("/api" + path).c_str(), headers, body, "application/json");
-    if (!result) return ServiceReply();
-    return reply(result->status, result->body, result->get_header_value("Set-Cookie"));
+    return timed([&] { return http->Post(("/api" + path).c_str(), headers, body, "application/json"); });
 }
 
 ServiceReply ServiceClient::get(const std::string& path)
 {
     httplib::Headers headers;
     if (!cookie.empty()) headers.emplace("Cookie", "connect.sid=" + cookie);
-    auto result = http->Get(("/api" + path).c_str(), headers);
-    if (!result) return ServiceReply();
-    return reply(result->status, result->body, result->get_header_value("Set-Cookie"));
+    return timed([&] { return http->Get(("/api" + path).c_str(), headers); });
 }
 
 ServiceReply ServiceClient::upload(const std::string& fileName, const std::string& bytes,
@@ -108,9 +121,7 @@ ServiceReply ServiceClient::upload(const std::string& fileName, const std::strin
     if (!cookie.empty()) headers.emplace("Cookie", "connect.sid=" + cookie);
     const httplib::MultipartFormDataItems items = {{"file", bytes, fileName, contentType},
                                                    {"filename", fileName, "", ""}};
-    auto result = http->Post("/api/sendplayerfile", headers, items);
-    if (!result) return ServiceReply();
-    return reply(result->status, result->body, result->get_header_value("Set-Cookie"));
+    return timed([&] { return http->Post("/api/sendplayerfile", headers, items); });
 }
 
 bool ServiceClient::signUp()

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace httplib {
 class Client;
@@ -58,8 +59,12 @@ public:
     std::string kivid;
     std::string gappid;
     std::string deviceid;
+    // When set, the time of every exchange in milliseconds is appended to it.
+    std::vector<double>* latencies = nullptr;
 
 private:
+    template <class Exchange>
+    ServiceReply timed(Exchange exchange);
     ServiceReply reply(int status, const std::string& body, const std::string& setCookie);
 
     std::unique_ptr<httplib::Client> http;

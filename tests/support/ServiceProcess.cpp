@@ -103,6 +103,10 @@ ServiceProcess::ServiceProcess(Options givenOptions) : options(std::move(givenOp
     folder.push_back('\0');
     if (::mkdtemp(folder.data()) != nullptr) dataFolder = folder.data();
 
+    if (!options.sharedDatabase.empty()) {
+        database = options.sharedDatabase;
+        return;
+    }
     if (options.backend == ServiceBackend::Sqlite) {
         database = dataFolder + "/service.sqlite";
         return;

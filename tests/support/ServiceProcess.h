@@ -24,6 +24,9 @@ public:
         bool https = false;
         // More options for the program (limits, a minimum version, ...).
         std::vector<std::string> arguments;
+        // The database of another service process to share (its getDatabase()); empty for a
+        // fresh one of this process's own.
+        std::string sharedDatabase;
     };
 
     // The PostgreSQL server for tests (PIXELWORLD_TEST_POSTGRES); empty when none is set.
