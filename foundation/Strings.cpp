@@ -130,6 +130,20 @@ std::string toLower(const std::string& text)
     return result;
 }
 
+std::string replaceAll(const std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty()) return text;
+    std::string result;
+    size_t start = 0;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        result.append(text, start, at - start);
+        result += to;
+        start = at + from.size();
+    }
+    result.append(text, start, std::string::npos);
+    return result;
+}
+
 std::string removeExtension(const std::string& path)
 {
     const std::size_t dot = path.rfind('.');

@@ -52,6 +52,10 @@ std::string& trim(std::string& text);
 
 std::string toLower(const std::string& text);
 
+// Every occurrence of from (not empty) replaced by to, scanning from the left and going on
+// after each replacement, so replaced text is never looked at again.
+std::string replaceAll(const std::string& text, const std::string& from, const std::string& to);
+
 std::string removeExtension(const std::string& path);
 std::string getExtension(const std::string& path);
 std::string lastPathComponent(const std::string& path);

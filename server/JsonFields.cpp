@@ -152,13 +152,4 @@ bool isPlainId(const std::string& text, size_t maxBytes)
     return true;
 }
 
-std::string lowerAscii(const std::string& text)
-{
-    std::string lower = text;
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 } // namespace service::fields

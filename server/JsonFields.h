@@ -32,7 +32,5 @@ const qz::tools::JSONNode* object(const qz::tools::JSONNode* body, const char* k
 bool isValidUtf8(const std::string& text);
 // Text of letters, digits, "_" and "-" only, 1 to maxBytes long.
 bool isPlainId(const std::string& text, size_t maxBytes);
-// ASCII letters lowered; other bytes kept.
-std::string lowerAscii(const std::string& text);
 
 } // namespace service::fields

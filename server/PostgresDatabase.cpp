@@ -138,8 +138,7 @@ PostgresDatabase::PostgresDatabase(const std::string& connectionString, size_t c
     if (connections == 0) connections = 1;
     try {
         for (size_t i = 0; i < connections; ++i) {
-            pool.push_back(std::make_unique<Connection>(connectionString));
-            idle.push_back(pool.back().get());
+            pool.add(std::make_unique<Connection>(connectionString));
         }
     } catch (const pqxx::failure& error) {
         throw DatabaseError(DatabaseError::Kind::Other, std::string("connect: ") + error.what());
@@ -148,32 +147,9 @@ PostgresDatabase::PostgresDatabase(const std::string& connectionString, size_t c
 
 PostgresDatabase::~PostgresDatabase() = default;
 
-PostgresDatabase::Connection* PostgresDatabase::acquire()
-{
-    std::unique_lock<std::mutex> lock(mutex);
-    available.wait(lock, [this] { return !idle.empty(); });
-    Connection* connection = idle.back();
-    idle.pop_back();
-    return connection;
-}
-
-void PostgresDatabase::release(Connection* connection)
-{
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        idle.push_back(connection);
-    }
-    available.notify_one();
-}
-
 void PostgresDatabase::runOnce(Access access, const std::function<void(SqlSession&)>& work)
 {
-    Connection* connection = acquire();
-    struct Releaser {
-        PostgresDatabase* owner;
-        Connection* connection;
-        ~Releaser() { owner->release(connection); }
-    } releaser{this, connection};
+    ConnectionPool<Connection>::Lease connection = pool.lease();
 
     try {
         connection->begin(access);

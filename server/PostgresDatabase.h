@@ -2,10 +2,8 @@
 // The PostgreSQL backend: a pool of connections to one database that several service
 // processes may share. Values travel as bound parameters; blobs as the bytea hex form.
 
+#include "server/ConnectionPool.h"
 #include "server/Database.h"
-
-#include <condition_variable>
-#include <mutex>
 
 namespace service {
 
@@ -22,14 +20,8 @@ protected:
 private:
     class Connection;
 
-    Connection* acquire();
-    void release(Connection* connection);
-
     std::string connectionString;
-    std::vector<std::unique_ptr<Connection>> pool;
-    std::vector<Connection*> idle;
-    std::mutex mutex;
-    std::condition_variable available;
+    ConnectionPool<Connection> pool;
 };
 
 } // namespace service

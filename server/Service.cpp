@@ -6,6 +6,7 @@
 #include "server/Schema.h"
 
 #include "foundation/Log.h"
+#include "foundation/Strings.h"
 
 #include <httplib.h>
 
@@ -124,31 +125,22 @@ JsonPtr okAnswer()
     return answer;
 }
 
+JsonPtr refusedAnswer(const std::string& err)
+{
+    JsonPtr answer(JSONNode::newObject());
+    answer->addNodeToObject("result", JSONNode::newBool(false));
+    answer->addNodeToObject("err", JSONNode::newString(err));
+    return answer;
+}
+
 std::string playerIdForm(const std::string& account)
 {
-    std::string out;
-    for (char c : account) {
-        if (c == '-') {
-            out += "__";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return qz::tools::strings::replaceAll(account, "-", "__");
 }
 
 std::string accountIdFromClient(const std::string& id)
 {
-    std::string out;
-    for (size_t i = 0; i < id.size(); ++i) {
-        if (id[i] == '_' && i + 1 < id.size() && id[i + 1] == '_') {
-            out += '-';
-            ++i;
-        } else {
-            out += id[i];
-        }
-    }
-    return out;
+    return qz::tools::strings::replaceAll(id, "__", "-");
 }
 
 int64_t nowMilliseconds()

@@ -182,6 +182,9 @@ private:
 
 // The answer object of a plain success.
 JsonPtr okAnswer();
+// The answer object of a refusal that the game reads from an HTTP 200 answer ("result"
+// false and the "err" text it compares).
+JsonPtr refusedAnswer(const std::string& err);
 // The player id form in which stored content names its owner (every "-" written "__").
 std::string playerIdForm(const std::string& account);
 // An account id as the game may send it back (the player id form turned into the plain one).

@@ -6,10 +6,12 @@
 #include "server/Service.h"
 
 #include "foundation/Log.h"
+#include "foundation/Strings.h"
 
 #include <httplib.h>
 
 using qz::tools::JSONNode;
+using qz::tools::strings::toLower;
 
 namespace service {
 
@@ -24,12 +26,9 @@ constexpr int64_t kRecoveryLifetimeMs = 24LL * 3600 * 1000;
 constexpr int64_t kRecoverySpacingMs = 10LL * 60 * 1000;
 constexpr uint32_t kLoginAttemptsPerMinute = 10;
 
-std::string trimmed(const std::string& text)
+std::string trimmed(std::string text)
 {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    const size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    return qz::tools::strings::trim(text);
 }
 
 std::string nicknameOf(const JSONNode* body)
@@ -50,12 +49,16 @@ std::string emailOf(const JSONNode* body)
     return email;
 }
 
-JsonPtr refusedWith(const std::string& err)
+// The refusal when another account has the nickname or the address; empty when both are free.
+std::string takenBy(SqlSession& sql, const std::string& nickname, const std::string& email, const std::string& account)
 {
-    JsonPtr answer = okAnswer();
-    answer->addNodeToObject("result", JSONNode::newBool(false));
-    answer->addNodeToObject("err", JSONNode::newString(err));
-    return answer;
+    if (sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ? AND id <> ?", {toLower(nickname), account})) {
+        return "nickname already exists";
+    }
+    if (sql.queryOne("SELECT id FROM accounts WHERE email_key = ? AND id <> ?", {toLower(email), account})) {
+        return "email already exists";
+    }
+    return std::string();
 }
 
 } // namespace
@@ -83,7 +86,7 @@ void Service::switchAccount(SqlSession& sql, const Session& session, const std::
 
 JsonPtr Service::checkEmail(Call& call)
 {
-    const std::string key = fields::lowerAscii(emailOf(call.body.get()));
+    const std::string key = toLower(emailOf(call.body.get()));
     const bool known = database->transactionValue<bool>(Database::Access::Read, [&](SqlSession& sql) {
         return sql.queryOne("SELECT id FROM accounts WHERE email_key = ?", {key}) != nullptr;
     });
@@ -116,19 +119,11 @@ JsonPtr Service::createAccount(Call& call)
                 refusal = "you are already logged";
                 return;
             }
-            if (sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ? AND id <> ?",
-                             {fields::lowerAscii(nickname), call.account()})) {
-                refusal = "nickname already exists";
-                return;
-            }
-            if (sql.queryOne("SELECT id FROM accounts WHERE email_key = ?", {fields::lowerAscii(email)})) {
-                refusal = "email already exists";
-                return;
-            }
-            sql.execute(
-                "UPDATE accounts SET nickname = ?, nickname_key = ?, email = ?, email_key = ?,"
-                " password_hash = ?, registered = 1 WHERE id = ?",
-                {nickname, fields::lowerAscii(nickname), email, fields::lowerAscii(email), hash, call.account()});
+            refusal = takenBy(sql, nickname, email, call.account());
+            if (!refusal.empty()) return;
+            sql.execute("UPDATE accounts SET nickname = ?, nickname_key = ?, email = ?, email_key = ?,"
+                        " password_hash = ?, registered = 1 WHERE id = ?",
+                        {nickname, toLower(nickname), email, toLower(email), hash, call.account()});
         });
     } catch (const DatabaseError& error) {
         // Two accounts asking for the same name at once: the later one meets the unique key.
@@ -136,7 +131,7 @@ JsonPtr Service::createAccount(Call& call)
         refusal = "nickname already exists";
     }
     if (status != 200) throw ApiError(status, refusal);
-    if (!refusal.empty()) return refusedWith(refusal);
+    if (!refusal.empty()) return refusedAnswer(refusal);
 
     if (!outbox.send(email, "Your Pixel World account",
                      "Hello " + nickname +
@@ -154,7 +149,7 @@ JsonPtr Service::login(Call& call)
 {
     const std::string email = trimmed(fields::text(call.body.get(), "email", kEmailBytes));
     const std::string password = fields::text(call.body.get(), "password", kPasswordBytes);
-    const std::string key = fields::lowerAscii(email);
+    const std::string key = toLower(email);
     if (!limiter.allow("login:" + key, kLoginAttemptsPerMinute, call.now)) throw ApiError(429, "too many attempts");
 
     struct Found {
@@ -171,12 +166,12 @@ JsonPtr Service::login(Call& call)
         found = std::make_unique<Found>(
             Found{row->getText(0), row->getText(1), row->getText(2), row->getText(3), row->getText(4), row->getInt(5)});
     });
-    if (found == nullptr) return refusedWith("auth failed");
+    if (found == nullptr) return refusedAnswer("auth failed");
 
     const bool byPassword = crypto::verifyPassword(password, found->passwordHash);
     const bool byRecovery =
         !byPassword && found->recoveryExpires > call.now && crypto::verifyPassword(password, found->recoveryHash);
-    if (!byPassword && !byRecovery) return refusedWith("Password does not match!");
+    if (!byPassword && !byRecovery) return refusedAnswer("Password does not match!");
 
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
         if (byRecovery) {
@@ -203,7 +198,7 @@ JsonPtr Service::loginWithAccountId(Call& call)
     // with a password is only opened with that password.
     if (!crypto::constantTimeEquals(passphrase, options.kividPassphrase) || target.empty() ||
         target != call.session.conflictAccount) {
-        return refusedWith("auth failed");
+        return refusedAnswer("auth failed");
     }
     const bool switched = database->transactionValue<bool>(Database::Access::Write, [&](SqlSession& sql) {
         auto row = sql.queryOne("SELECT password_hash FROM accounts WHERE id = ?", {target});
@@ -211,7 +206,7 @@ JsonPtr Service::loginWithAccountId(Call& call)
         switchAccount(sql, call.session, target);
         return true;
     });
-    if (!switched) return refusedWith("auth failed");
+    if (!switched) return refusedAnswer("auth failed");
     JsonPtr answer = okAnswer();
     answer->addNodeToObject("kivid", JSONNode::newString(target));
     return answer;
@@ -225,31 +220,23 @@ JsonPtr Service::changeAccount(Call& call)
     try {
         database->transaction(Database::Access::Write, [&](SqlSession& sql) {
             refusal.clear();
-            if (sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ? AND id <> ?",
-                             {fields::lowerAscii(nickname), call.account()})) {
-                refusal = "nickname already exists";
-                return;
-            }
-            if (sql.queryOne("SELECT id FROM accounts WHERE email_key = ? AND id <> ?",
-                             {fields::lowerAscii(email), call.account()})) {
-                refusal = "email already exists";
-                return;
-            }
+            refusal = takenBy(sql, nickname, email, call.account());
+            if (!refusal.empty()) return;
             sql.execute("UPDATE accounts SET nickname = ?, nickname_key = ?, email = ?, email_key = ?, registered = 1"
                         " WHERE id = ?",
-                        {nickname, fields::lowerAscii(nickname), email, fields::lowerAscii(email), call.account()});
+                        {nickname, toLower(nickname), email, toLower(email), call.account()});
         });
     } catch (const DatabaseError& error) {
         if (error.getKind() != DatabaseError::Kind::Constraint) throw;
         refusal = "nickname already exists";
     }
-    return refusal.empty() ? okAnswer() : refusedWith(refusal);
+    return refusal.empty() ? okAnswer() : refusedAnswer(refusal);
 }
 
 JsonPtr Service::sendPassword(Call& call)
 {
     const std::string email = trimmed(fields::text(call.body.get(), "email", kEmailBytes));
-    const std::string key = fields::lowerAscii(email);
+    const std::string key = toLower(email);
     const std::string token = crypto::randomPassword(12);
     const std::string hash = crypto::hashPassword(token, options.passwordIterations);
     std::string to;
@@ -301,10 +288,9 @@ JsonPtr Service::associateSocialIdentity(Call& call)
                     {network, id, call.account()});
         sql.execute("UPDATE accounts SET registered = 1 WHERE id = ?", {call.account()});
         // The social name becomes the nickname of an account that has none (when it is free).
-        if (!name.empty() &&
-            !sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ?", {fields::lowerAscii(name)})) {
+        if (!name.empty() && !sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ?", {toLower(name)})) {
             sql.execute("UPDATE accounts SET nickname = ?, nickname_key = ? WHERE id = ? AND nickname = ''",
-                        {name, fields::lowerAscii(name), call.account()});
+                        {name, toLower(name), call.account()});
         }
     });
     JsonPtr answer = okAnswer();

@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 using qz::tools::JSONNode;
 
 namespace service {
@@ -54,8 +56,11 @@ JsonPtr Service::sendMessage(Call& call)
             sql.queryOne("SELECT banned FROM bans WHERE account_id = ? AND banned = ?", {recipient, call.account()})) {
             throw ApiError(403, "the player does not take messages from you");
         }
+        // A player's messages keep the order they were sent in, also within one millisecond.
+        const int64_t sent =
+            std::max(call.now, sql.queryInt("SELECT MAX(sent) FROM messages WHERE sender = ?", {call.account()}) + 1);
         sql.execute("INSERT INTO messages (id, sender, recipient, content, sent) VALUES (?, ?, ?, ?, ?)",
-                    {id, call.account(), recipient, content, call.now});
+                    {id, call.account(), recipient, content, sent});
     });
     return okAnswer();
 }

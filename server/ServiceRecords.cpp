@@ -6,11 +6,14 @@
 #include "server/JsonFields.h"
 #include "server/Service.h"
 
+#include "foundation/Strings.h"
+
 #include <httplib.h>
 
 #include <cmath>
 
 using qz::tools::JSONNode;
+using qz::tools::strings::toLower;
 
 namespace service {
 
@@ -43,7 +46,7 @@ std::string listColumn(const JSONNode* list, bool lower)
     if (list == nullptr || !list->isArray()) return column;
     for (const JSONNode* element : list->as_array()) {
         if (element == nullptr || !element->isString()) continue;
-        const std::string value = lower ? fields::lowerAscii(element->as_string()) : element->as_string();
+        const std::string value = lower ? toLower(element->as_string()) : element->as_string();
         if (!fields::isPlainId(value, 32)) continue;
         if (column.empty()) column = ",";
         column += value + ",";
@@ -81,8 +84,7 @@ StoredRecord storedRecordOf(const JSONNode* body, const std::string& author)
     StoredRecord record;
     record.body = JSONNode::toString(copy.get());
     if (record.body.size() > kRecordBytes) throw ApiError(413, "record too large");
-    record.searchText =
-        fields::lowerAscii(member(copy.get(), "title") + "\n" + member(copy.get(), "description") + "\n" + author);
+    record.searchText = toLower(member(copy.get(), "title") + "\n" + member(copy.get(), "description") + "\n" + author);
     record.tags = listColumn(copy->contains_node_at_key("tags") ? copy->get("tags") : nullptr, true);
     record.mapPath = member(copy.get(), "blob");
     record.imagePath = member(copy.get(), "image");

@@ -28,14 +28,6 @@ bool accountExists(SqlSession& sql, const std::string& account)
     return !account.empty() && sql.queryOne("SELECT id FROM accounts WHERE id = ?", {account}) != nullptr;
 }
 
-JsonPtr refused(const std::string& err)
-{
-    JsonPtr answer = okAnswer();
-    answer->addNodeToObject("result", JSONNode::newBool(false));
-    answer->addNodeToObject("err", JSONNode::newString(err));
-    return answer;
-}
-
 // Follows a player (nothing when already following); false when the player follows too many.
 bool addFollow(SqlSession& sql, const std::string& follower, const std::string& followee, int64_t now)
 {
@@ -188,7 +180,7 @@ JsonPtr Service::follow(Call& call, bool following)
             sql.execute("UPDATE accounts SET unfollows = unfollows + 1 WHERE id = ?", {target});
         }
     });
-    return done ? okAnswer() : refused(following ? "cannot follow" : "cannot unfollow");
+    return done ? okAnswer() : refusedAnswer(following ? "cannot follow" : "cannot unfollow");
 }
 
 JsonPtr Service::autoFollow(Call& call)

@@ -5,12 +5,15 @@
 #include "server/JsonFields.h"
 #include "server/Service.h"
 
+#include "foundation/Strings.h"
+
 #include <httplib.h>
 
 #include <algorithm>
 #include <set>
 
 using qz::tools::JSONNode;
+using qz::tools::strings::toLower;
 
 namespace service {
 
@@ -103,12 +106,12 @@ JsonPtr Service::searchWorlds(Call& call, bool ofUser)
     if (ofUser) {
         search.add("owner = ?", {accountIdFromClient(term)});
     } else if (!term.empty()) {
-        search.add("search_text LIKE ? ESCAPE '\\'", {likeAnywhere(fields::lowerAscii(term))});
+        search.add("search_text LIKE ? ESCAPE '\\'", {likeAnywhere(toLower(term))});
     }
     for (const std::string& tag : tags) {
         if (tag == "all") continue;
         if (!fields::isPlainId(tag, 32)) throw ApiError(400, "bad member \"tags\"");
-        search.addTag(fields::lowerAscii(tag));
+        search.addTag(toLower(tag));
     }
     if (difficulty != "all") search.add("difficulty = ?", {difficulty});
     if (sort == "new" || sort.empty()) {

@@ -160,39 +160,15 @@ SqliteDatabase::SqliteDatabase(const std::string& path, size_t connections)
 {
     if (connections == 0) connections = 1;
     for (size_t i = 0; i < connections; ++i) {
-        pool.push_back(std::make_unique<Connection>(path));
-        idle.push_back(pool.back().get());
+        pool.add(std::make_unique<Connection>(path));
     }
 }
 
 SqliteDatabase::~SqliteDatabase() = default;
 
-SqliteDatabase::Connection* SqliteDatabase::acquire()
-{
-    std::unique_lock<std::mutex> lock(mutex);
-    available.wait(lock, [this] { return !idle.empty(); });
-    Connection* connection = idle.back();
-    idle.pop_back();
-    return connection;
-}
-
-void SqliteDatabase::release(Connection* connection)
-{
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        idle.push_back(connection);
-    }
-    available.notify_one();
-}
-
 void SqliteDatabase::runOnce(Access access, const std::function<void(SqlSession&)>& work)
 {
-    Connection* connection = acquire();
-    struct Releaser {
-        SqliteDatabase* owner;
-        Connection* connection;
-        ~Releaser() { owner->release(connection); }
-    } releaser{this, connection};
+    ConnectionPool<Connection>::Lease connection = pool.lease();
 
     // A writer takes the write lock at once, so two writers never deadlock upgrading; within
     // the process they queue on a mutex (SQLite's own wait polls in steps of up to 100 ms).

@@ -3,9 +3,9 @@
 // request thread at a time), in write-ahead-log mode with full synchronisation, so that a
 // transaction that has returned is on disk even if the process is killed right after.
 
+#include "server/ConnectionPool.h"
 #include "server/Database.h"
 
-#include <condition_variable>
 #include <mutex>
 
 struct sqlite3;
@@ -25,13 +25,7 @@ protected:
 private:
     class Connection;
 
-    Connection* acquire();
-    void release(Connection* connection);
-
-    std::vector<std::unique_ptr<Connection>> pool;
-    std::vector<Connection*> idle;
-    std::mutex mutex;
-    std::condition_variable available;
+    ConnectionPool<Connection> pool;
     // Writers of this process take turns here instead of polling SQLite's lock.
     std::mutex writer;
 };

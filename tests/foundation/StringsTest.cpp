@@ -91,6 +91,16 @@ TEST(Strings, ToLowerChangesOnlyAsciiLetters)
     EXPECT_EQ(strings::toLower("\xC9t\xC9"), "\xC9t\xC9");
 }
 
+TEST(Strings, ReplaceAllGoesOnAfterEachReplacement)
+{
+    EXPECT_EQ(strings::replaceAll("a-b--c", "-", "__"), "a__b____c");
+    EXPECT_EQ(strings::replaceAll("a__b____c", "__", "-"), "a-b--c");
+    EXPECT_EQ(strings::replaceAll("a___b", "__", "-"), "a-_b");
+    EXPECT_EQ(strings::replaceAll("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(strings::replaceAll("text", "", "x"), "text");
+    EXPECT_EQ(strings::replaceAll("", "a", "b"), "");
+}
+
 TEST(Strings, PathPieces)
 {
     const std::string path = "GameResources/Config/config_game.json";
