@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <barrier>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -82,6 +84,8 @@ public:
     std::vector<double> latencies;
     int failures = 0;
     std::string firstFailure;
+    // The worlds this player rated (rating one again replaces the first rating).
+    std::set<std::string> rated;
 };
 
 void runLoad(benchmark::State& state, ServiceBackend backend, int processes)
@@ -147,6 +151,7 @@ void runLoad(benchmark::State& state, ServiceBackend backend, int processes)
                         "{\"id\":" + jsonText(world.id) + ", \"rating\":" + std::to_string(1 + (i + n) % 5) + "}";
                     const ServiceReply rated = client.post("/world/rate", body);
                     if (!rated.ok()) player.fail("rating", rated);
+                    player.rated.insert(world.id);
                 }
             });
         }
@@ -166,8 +171,14 @@ void runLoad(benchmark::State& state, ServiceBackend backend, int processes)
             latencies.empty() ? 0 : latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
         const double requests = static_cast<double>(latencies.size());
 
-        // Every shared world is there afterwards, read through the other process when there are two.
+        // Every shared world is there afterwards, read through the other process when there are
+        // two, and counts each of its raters once, whichever process took the rating.
+        std::map<std::string, int> raters;
+        for (const auto& player : players) {
+            for (const std::string& id : player->rated) ++raters[id];
+        }
         int missing = 0;
+        int miscounted = 0;
         std::vector<std::unique_ptr<ServiceClient>> readers;
         for (auto& service : services) {
             readers.push_back(std::make_unique<ServiceClient>(*service));
@@ -179,11 +190,17 @@ void runLoad(benchmark::State& state, ServiceBackend backend, int processes)
                 "/query",
                 R"({"action":"search","entity":"public_worlds","body":{"query":{"filtered":{"filter":{"term":{"_id":)" +
                     jsonText(world.id) + "}}}}}}");
-            if (found.number("total") != 1) ++missing;
+            if (found.number("total") != 1) {
+                ++missing;
+                continue;
+            }
+            const qz::tools::JSONNode* hit = found.get("hits")->as_array().front();
+            if (hit->get("rating_count")->as_int() != raters[world.id]) ++miscounted;
         }
-        if (failures > 0 || missing > 0 || shared.size() != static_cast<size_t>(kPlayers * kShares)) {
+        if (failures > 0 || missing > 0 || miscounted > 0 || shared.size() != static_cast<size_t>(kPlayers * kShares)) {
             state.SkipWithError(("failed steps: " + std::to_string(failures) + " (first: " + firstFailure +
-                                 "), shared worlds not found again: " + std::to_string(missing))
+                                 "), shared worlds not found again: " + std::to_string(missing) +
+                                 ", rating counts wrong: " + std::to_string(miscounted))
                                     .c_str());
         }
         state.SetIterationTime(seconds);

@@ -11,7 +11,7 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <sys/stat.h>
+#include <filesystem>
 
 using qz::tools::JSONNode;
 
@@ -83,6 +83,15 @@ std::vector<std::string> sessionCookies(const httplib::Request& request)
     return values;
 }
 
+// The data folder holds the database, the certificate's key and the mail: its owner's only.
+void makeDataFolder(const std::string& folder)
+{
+    std::error_code error;
+    if (std::filesystem::create_directories(folder, error)) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+}
+
 std::string transportRefusal(int status)
 {
     switch (status) {
@@ -151,7 +160,7 @@ int64_t nowMilliseconds()
 
 Service::Service(ServiceOptions givenOptions) : options(std::move(givenOptions)), outbox(options.outbox())
 {
-    ::mkdir(options.dataFolder.c_str(), 0700);
+    makeDataFolder(options.dataFolder);
     database = Database::open(options.databaseLocation(), static_cast<size_t>(options.threads));
     migrateSchema(*database);
 
@@ -262,8 +271,6 @@ void Service::dispatch(const httplib::Request& request, httplib::Response& respo
             bool error = false;
             call.body.reset(request.body.empty() ? JSONNode::newObject() : JSONNode::parse(request.body, &error));
             if (error || call.body == nullptr || !call.body->isObject()) throw ApiError(400, "malformed JSON");
-        } else if (body == Body::Upload) {
-            if (request.body.size() > options.maxUploadBytes + (64 << 10)) throw ApiError(413, "upload too large");
         }
 
         // A handler that answers with something other than JSON writes it itself.
@@ -275,9 +282,15 @@ void Service::dispatch(const httplib::Request& request, httplib::Response& respo
     } catch (const ApiError& error) {
         writeRefusal(response, error);
     } catch (const DatabaseError& error) {
-        qz::tools::log("[service] %s: database: %s", request.path.c_str(), error.what());
-        writeRefusal(response,
-                     ApiError(error.getKind() == DatabaseError::Kind::Transient ? 503 : 500, "storage unavailable"));
+        if (error.getKind() == DatabaseError::Kind::Constraint) {
+            // Two requests made the same thing at once (a record under one id): the later one
+            // is told it exists.
+            writeRefusal(response, ApiError(409, "exists already").with("status", "409"));
+        } else {
+            qz::tools::log("[service] %s: database: %s", request.path.c_str(), error.what());
+            writeRefusal(response, ApiError(error.getKind() == DatabaseError::Kind::Transient ? 503 : 500,
+                                            "storage unavailable"));
+        }
     } catch (const std::exception& error) {
         qz::tools::log("[service] %s: %s", request.path.c_str(), error.what());
         writeRefusal(response, ApiError(500, "internal error"));
@@ -340,7 +353,7 @@ void Service::sweepExpired(int64_t now)
 
 int Service::runAdministration(const ServiceOptions& options)
 {
-    ::mkdir(options.dataFolder.c_str(), 0700);
+    makeDataFolder(options.dataFolder);
     std::unique_ptr<Database> database = Database::open(options.databaseLocation(), 1);
     migrateSchema(*database);
     if (options.adminCommand == "maintenance") {

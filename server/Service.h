@@ -75,7 +75,9 @@ public:
 
 private:
     enum class Needs { Nothing, Account };
-    enum class Body { Json, Ignored, Upload };
+    // What a request's body is: a JSON object (checked and parsed before the handler runs), a
+    // multipart upload (read by its handler), or nothing the handler looks at.
+    enum class Body { Json, Upload, Ignored };
 
     struct Call {
         const httplib::Request& request;

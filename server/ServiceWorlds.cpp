@@ -184,8 +184,12 @@ JsonPtr Service::rateWorld(Call& call)
     const std::string id = fields::text(call.body.get(), "id", 64);
     const int64_t rating = fields::integer(call.body.get(), "rating", 1, 5);
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+        // The world's row is locked first, so that two ratings at once each count the other's.
+        if (sql.execute("UPDATE records SET rating_count = rating_count WHERE entity = 'public_worlds' AND id = ?",
+                        {id}) == 0) {
+            throw ApiError(404, "no such world");
+        }
         auto row = sql.queryOne("SELECT owner FROM records WHERE entity = 'public_worlds' AND id = ?", {id});
-        if (row == nullptr) throw ApiError(404, "no such world");
         if (row->getText(0) == call.account()) throw ApiError(403, "players do not rate their own worlds");
         // One rating per player and world; rating again replaces it.
         sql.execute("INSERT INTO ratings (record_id, account_id, rating) VALUES (?, ?, ?)"
