@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <random>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +178,8 @@ bool ServiceProcess::start()
     const std::vector<std::string> command = commandLine();
     const int child = ::fork();
     if (child == 0) {
+        // A test program that dies takes its service with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::close(output[0]);
         ::dup2(output[1], 1);
         const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
