@@ -108,6 +108,12 @@ private:
     // The mouse handling without the common ending; clears `consume` when the mouse manager
     // should see the event, `clearsHighlight` when the keyboard highlight stays.
     void handleMouse(cocos2d::EventMouse& event, bool& consume, bool& clearsHighlight);
+    // handleMouse by button: none (moves and the wheel), left, right and middle.
+    struct MouseEvent;
+    void mouseHover(MouseEvent& mouse, float scrollY);
+    void mouseLeft(MouseEvent& mouse);
+    void mouseRight(MouseEvent& mouse);
+    void mouseMiddle(MouseEvent& mouse);
     void stopEdgePanning();
     // The current tool takes the element under the cursor (the pixel-art brush for a paint
     // cell); false when there is none to take.

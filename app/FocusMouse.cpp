@@ -94,14 +94,36 @@ void FocusManager::stopEdgePanning()
     edgePanVertical = 0;
 }
 
+// One mouse event and what it meets: the scene, the popups, the menu's buttons and the
+// current mode's camera, tool and board.
+struct FocusManager::MouseEvent {
+    MouseType type;
+    float x;
+    float y;
+    bool gameplay;
+    bool popupOpen;
+    bool overButton;
+    GameMode* mode;
+    KRVCamera* camera;
+    GameBoardTool* tool;
+    GameBoard* board;
+    bool& consume;
+    bool& clearsHighlight;
+
+    // The event goes on to the mouse manager and the highlight stays.
+    void passOn() const
+    {
+        consume = false;
+        clearsHighlight = false;
+    }
+};
+
 void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& clearsHighlight)
 {
     NavigationHost* host = getNavigationHost();
-    const MouseType type = event.getMouseEventType();
     const float x = event.getCursorX();
     const float y = event.getCursorY();
     const bool gameplay = host->isGameplayScene();
-    const bool popupOpen = gameplay && host->popupCount() > 0;
 
     bool overButton = false;
     if (currentMenu != nullptr) {
@@ -114,200 +136,224 @@ void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& 
     }
 
     GameMode* mode = GameMode::getCurrent();
-    KRVCamera* camera = mode != nullptr ? mode->getCamera() : nullptr;
-    GameBoardTool* tool = mode != nullptr ? mode->getTool() : nullptr;
-    GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
-    const device::Size screen = device::getScreenSizeInPixels();
-
-    auto clearBoth = [&] {
-        consume = false;
-        clearsHighlight = false;
-    };
+    MouseEvent mouse{event.getMouseEventType(),
+                     x,
+                     y,
+                     gameplay,
+                     gameplay && host->popupCount() > 0,
+                     overButton,
+                     mode,
+                     mode != nullptr ? mode->getCamera() : nullptr,
+                     mode != nullptr ? mode->getTool() : nullptr,
+                     mode != nullptr ? mode->getBoard() : nullptr,
+                     consume,
+                     clearsHighlight};
 
     switch (event.getMouseButton()) {
-    case -1: {
-        if (popupOpen) {
-            clearBoth();
-            return;
-        }
-        if (!gameplay) {
-            stopEdgePanning();
-            clearsHighlight = false;
-            return;
-        }
-        if (type == MouseType::MOUSE_SCROLL) {
-            if (camera != nullptr && mode->isUnlocked("Zoom")) {
-                const cocos2d::Vec2 centre(screen.width * 0.5f, screen.height * 0.5f);
-                const cocos2d::Vec2 before = camera->screenToCamera(centre);
-                camera->zoomBy(1.0f - event.getScrollY() / 10.0f);
-                const cocos2d::Vec2 after = camera->screenToCamera(centre);
-                camera->moveBy(before - after);
-            }
-            return;
-        }
-        if (overButton || !mouseScrollEnabled()) {
-            stopEdgePanning();
-            clearsHighlight = false;
-            return;
-        }
-        auto edge = [](float at, float size, float& axis, uint8_t& flag) {
-            if (at < kEdgeBand) {
-                axis = -1.0f;
-                flag = 1;
-            } else if (at > size - kEdgeBand) {
-                axis = 1.0f;
-                flag = 1;
-            } else if (flag != 0) {
-                axis = 0.0f;
-                flag = 0;
-            }
-        };
-        edge(x, screen.width, cameraPanX, edgePanHorizontal);
-        edge(y, screen.height, cameraPanY, edgePanVertical);
-        clearBoth();
+    case -1:
+        mouseHover(mouse, event.getScrollY());
+        return;
+    case kLeft:
+        mouseLeft(mouse);
+        return;
+    case kRight:
+        mouseRight(mouse);
+        return;
+    case kMiddle:
+        mouseMiddle(mouse);
+        return;
+    default:
+        mouse.passOn();
         return;
     }
+}
 
-    case kLeft: {
-        cocos2d::Vec2 boardPoint;
-        bool entityHit = false;
-        bool controllableHit = false;
-        Particle* particle = nullptr;
-        bool particleHit = false;
-        if (gameplay && camera != nullptr && board != nullptr) {
-            boardPoint = camera->screenToWorld(cocos2d::Vec2(x, y));
-            const bool erasing = tool != nullptr && tool->isEraseMode();
-            const std::vector<Entity*>& entities = board->getEntityManager()->getEntitiesAt(boardPoint.x, boardPoint.y);
-            entityHit = !entities.empty() && !erasing;
-            controllableHit = entityHit && entities.front()->hasComponent(StringHash("Controllable"));
-            // An entity being placed is not in the way of its own placing.
-            if (entityHit && tool != nullptr && tool->getKind() == GameBoardTool::EntityPlacing &&
-                tool->hasPendingEntity())
-                entityHit = false;
-            if (entities.empty()) {
-                particle = particleAt(board, boardPoint);
-                particleHit = particle != nullptr && !erasing && tool != nullptr && !tool->isStrokeActive();
-            }
+void FocusManager::mouseHover(MouseEvent& mouse, float scrollY)
+{
+    if (mouse.popupOpen) {
+        mouse.passOn();
+        return;
+    }
+    if (!mouse.gameplay) {
+        stopEdgePanning();
+        mouse.clearsHighlight = false;
+        return;
+    }
+    const device::Size screen = device::getScreenSizeInPixels();
+    if (mouse.type == MouseType::MOUSE_SCROLL) {
+        KRVCamera* camera = mouse.camera;
+        if (camera != nullptr && mouse.mode->isUnlocked("Zoom")) {
+            const cocos2d::Vec2 centre(screen.width * 0.5f, screen.height * 0.5f);
+            const cocos2d::Vec2 before = camera->screenToCamera(centre);
+            camera->zoomBy(1.0f - scrollY / 10.0f);
+            const cocos2d::Vec2 after = camera->screenToCamera(centre);
+            camera->moveBy(before - after);
         }
-
-        if (type == MouseType::MOUSE_DOWN) {
-            holdTimer = 0.0f;
-            lastPressBoardPoint = boardPoint;
-            touchBeganSent = 0;
-            if (gameplay && !overButton && host->isBrushSizePanelOpen()) host->closeBrushSizePanel();
-            if (popupOpen) {
-                touchBeganSent = 1;
-                return;
-            }
-            if (gameplay && !overButton && !entityHit && !particleHit) {
-                touchBeganSent = 1;
-                touchTool(tool, TouchEvent::Began, x, y);
-                return;
-            }
-            // The press reaches the mouse manager (and the touch dispatcher).
-            clearBoth();
-            return;
+        return;
+    }
+    if (mouse.overButton || !mouseScrollEnabled()) {
+        stopEdgePanning();
+        mouse.clearsHighlight = false;
+        return;
+    }
+    auto edge = [](float at, float size, float& axis, uint8_t& flag) {
+        if (at < kEdgeBand) {
+            axis = -1.0f;
+            flag = 1;
+        } else if (at > size - kEdgeBand) {
+            axis = 1.0f;
+            flag = 1;
+        } else if (flag != 0) {
+            axis = 0.0f;
+            flag = 0;
         }
+    };
+    edge(mouse.x, screen.width, cameraPanX, edgePanHorizontal);
+    edge(mouse.y, screen.height, cameraPanY, edgePanVertical);
+    mouse.passOn();
+}
 
-        if (type == MouseType::MOUSE_UP) {
-            if (popupOpen) return;
-            if (!gameplay) {
-                clearBoth();
-                return;
-            }
-            if (particleHit) {
-                ParticleBehaviour* behaviour = particle->getBehaviour();
-                const bool clicked = holdTimer >= kLongPress && boardPoint == lastPressBoardPoint &&
-                                     behaviour != nullptr && behaviour->onInteract();
-                if (!clicked && touchBeganSent == 0) {
-                    touchBeganSent = 1;
-                    touchTool(tool, TouchEvent::Began, x, y);
-                }
-            } else if (entityHit) {
-                EntityManager* entities = board->getEntityManager();
-                if (holdTimer >= kLongPress || controllableHit)
-                    entities->longTouchAt(boardPoint.x, boardPoint.y);
-                else
-                    entities->tapAt(boardPoint.x, boardPoint.y);
-            }
-            touchTool(tool, TouchEvent::Ended, x, y);
-            return;
-        }
-
-        // A drag with the left button.
-        if (boardPoint.x != lastPressBoardPoint.x && boardPoint.y != lastPressBoardPoint.y) {
+void FocusManager::mouseLeft(MouseEvent& mouse)
+{
+    NavigationHost* host = getNavigationHost();
+    GameBoardTool* tool = mouse.tool;
+    GameBoard* board = mouse.board;
+    const float x = mouse.x;
+    const float y = mouse.y;
+    cocos2d::Vec2 boardPoint;
+    bool entityHit = false;
+    bool controllableHit = false;
+    Particle* particle = nullptr;
+    bool particleHit = false;
+    if (mouse.gameplay && mouse.camera != nullptr && board != nullptr) {
+        boardPoint = mouse.camera->screenToWorld(cocos2d::Vec2(x, y));
+        const bool erasing = tool != nullptr && tool->isEraseMode();
+        const std::vector<Entity*>& entities = board->getEntityManager()->getEntitiesAt(boardPoint.x, boardPoint.y);
+        entityHit = !entities.empty() && !erasing;
+        controllableHit = entityHit && entities.front()->hasComponent(StringHash("Controllable"));
+        // An entity being placed is not in the way of its own placing.
+        if (entityHit && tool != nullptr && tool->getKind() == GameBoardTool::EntityPlacing && tool->hasPendingEntity())
             entityHit = false;
-            overButton = false;
+        if (entities.empty()) {
+            particle = particleAt(board, boardPoint);
+            particleHit = particle != nullptr && !erasing && tool != nullptr && !tool->isStrokeActive();
         }
-        if (!gameplay || popupOpen || overButton || entityHit) {
-            clearBoth();
+    }
+
+    if (mouse.type == MouseType::MOUSE_DOWN) {
+        holdTimer = 0.0f;
+        lastPressBoardPoint = boardPoint;
+        touchBeganSent = 0;
+        if (mouse.gameplay && !mouse.overButton && host->isBrushSizePanelOpen()) host->closeBrushSizePanel();
+        if (mouse.popupOpen) {
+            touchBeganSent = 1;
             return;
         }
-        if (touchBeganSent == 0) {
+        if (mouse.gameplay && !mouse.overButton && !entityHit && !particleHit) {
             touchBeganSent = 1;
             touchTool(tool, TouchEvent::Began, x, y);
+            return;
         }
-        touchTool(tool, TouchEvent::Moved, x, y);
+        // The press reaches the mouse manager (and the touch dispatcher).
+        mouse.passOn();
         return;
     }
 
-    case kRight: {
-        if (host->popupCount() > 0) {
-            if (type == MouseType::MOUSE_UP) host->onBack();
+    if (mouse.type == MouseType::MOUSE_UP) {
+        if (mouse.popupOpen) return;
+        if (!mouse.gameplay) {
+            mouse.passOn();
             return;
         }
-        if (!gameplay) {
-            clearBoth();
-            return;
-        }
-        if (mode == nullptr || mode->isLocked("Eraser")) return;
-        if (type == MouseType::MOUSE_DOWN) {
-            if (tool != nullptr) tool->setEraseMode(true);
-            host->showEraserSelected();
-            touchTool(tool, TouchEvent::Began, x, y);
-        } else if (type == MouseType::MOUSE_UP) {
-            touchTool(tool, TouchEvent::Ended, x, y);
-            // The element menu with an erasing tool only leaves erase mode and selects the
-            // element (or tool) tab again.
-            if (tool != nullptr && tool->isEraseMode())
-                host->runGameplayAction(NavigationHost::GameplayAction::ElementMenu);
-        } else {
-            touchTool(tool, TouchEvent::Moved, x, y);
-        }
-        return;
-    }
-
-    case kMiddle: {
-        if (popupOpen) {
-            clearBoth();
-            return;
-        }
-        if (type == MouseType::MOUSE_DOWN) {
-            middleDragPosition = cocos2d::Vec2(x, y);
-            clearBoth();
-            return;
-        }
-        if (type == MouseType::MOUSE_UP) {
-            if (picksElements(mode))
-                pickElement(*mode, x, y);
+        if (particleHit) {
+            ParticleBehaviour* behaviour = particle->getBehaviour();
+            const bool clicked = holdTimer >= kLongPress && boardPoint == lastPressBoardPoint && behaviour != nullptr &&
+                                 behaviour->onInteract();
+            if (!clicked && touchBeganSent == 0) {
+                touchBeganSent = 1;
+                touchTool(tool, TouchEvent::Began, x, y);
+            }
+        } else if (entityHit) {
+            EntityManager* entities = board->getEntityManager();
+            if (holdTimer >= kLongPress || controllableHit)
+                entities->longTouchAt(boardPoint.x, boardPoint.y);
             else
-                clearBoth();
-            return;
+                entities->tapAt(boardPoint.x, boardPoint.y);
         }
-        if (gameplay && camera != nullptr) {
-            const cocos2d::Vec2 from = camera->screenToCamera(middleDragPosition);
-            const cocos2d::Vec2 to = camera->screenToCamera(cocos2d::Vec2(x, y));
-            camera->moveBy(from - to);
-            middleDragPosition = cocos2d::Vec2(x, y);
-        }
-        clearBoth();
+        touchTool(tool, TouchEvent::Ended, x, y);
         return;
     }
 
-    default:
-        clearBoth();
+    // A drag with the left button.
+    bool overButton = mouse.overButton;
+    if (boardPoint.x != lastPressBoardPoint.x && boardPoint.y != lastPressBoardPoint.y) {
+        entityHit = false;
+        overButton = false;
+    }
+    if (!mouse.gameplay || mouse.popupOpen || overButton || entityHit) {
+        mouse.passOn();
         return;
     }
+    if (touchBeganSent == 0) {
+        touchBeganSent = 1;
+        touchTool(tool, TouchEvent::Began, x, y);
+    }
+    touchTool(tool, TouchEvent::Moved, x, y);
+}
+
+void FocusManager::mouseRight(MouseEvent& mouse)
+{
+    NavigationHost* host = getNavigationHost();
+    GameBoardTool* tool = mouse.tool;
+    if (host->popupCount() > 0) {
+        if (mouse.type == MouseType::MOUSE_UP) host->onBack();
+        return;
+    }
+    if (!mouse.gameplay) {
+        mouse.passOn();
+        return;
+    }
+    if (mouse.mode == nullptr || mouse.mode->isLocked("Eraser")) return;
+    if (mouse.type == MouseType::MOUSE_DOWN) {
+        if (tool != nullptr) tool->setEraseMode(true);
+        host->showEraserSelected();
+        touchTool(tool, TouchEvent::Began, mouse.x, mouse.y);
+    } else if (mouse.type == MouseType::MOUSE_UP) {
+        touchTool(tool, TouchEvent::Ended, mouse.x, mouse.y);
+        // The element menu with an erasing tool only leaves erase mode and selects the
+        // element (or tool) tab again.
+        if (tool != nullptr && tool->isEraseMode())
+            host->runGameplayAction(NavigationHost::GameplayAction::ElementMenu);
+    } else {
+        touchTool(tool, TouchEvent::Moved, mouse.x, mouse.y);
+    }
+}
+
+void FocusManager::mouseMiddle(MouseEvent& mouse)
+{
+    if (mouse.popupOpen) {
+        mouse.passOn();
+        return;
+    }
+    if (mouse.type == MouseType::MOUSE_DOWN) {
+        middleDragPosition = cocos2d::Vec2(mouse.x, mouse.y);
+        mouse.passOn();
+        return;
+    }
+    if (mouse.type == MouseType::MOUSE_UP) {
+        if (picksElements(mouse.mode))
+            pickElement(*mouse.mode, mouse.x, mouse.y);
+        else
+            mouse.passOn();
+        return;
+    }
+    if (mouse.gameplay && mouse.camera != nullptr) {
+        const cocos2d::Vec2 from = mouse.camera->screenToCamera(middleDragPosition);
+        const cocos2d::Vec2 to = mouse.camera->screenToCamera(cocos2d::Vec2(mouse.x, mouse.y));
+        mouse.camera->moveBy(from - to);
+        middleDragPosition = cocos2d::Vec2(mouse.x, mouse.y);
+    }
+    mouse.passOn();
 }
 
 bool FocusManager::pickElement(GameMode& mode, float x, float y)

@@ -594,6 +594,19 @@ Component_Motion::Weapons Component_Motion::readWeapons() const
 
 // ---------------------------------------------------------------- the step
 
+// What the body touches at the start of a step.
+struct Component_Motion::Situation {
+    bool onGround = false;
+    bool onIce = false;
+    bool inLiquid = false;
+    bool notSubmerged = false;
+    bool wallFront = false;
+    bool wallBack = false;
+    bool touchingWall = false;
+    bool charging = false;
+    Weapons weapons;
+};
+
 void Component_Motion::move(float dirX, float dirY, float dt)
 {
     if (physics == nullptr || owner == nullptr) return;
@@ -603,72 +616,30 @@ void Component_Motion::move(float dirX, float dirY, float dt)
         shouldJump = false;
     }
 
-    // Sense.
-    bool onGround = standsOnGround();
-    const bool onIce = onGround && (isStandingOn(kIce) || isStandingOn(kPermafrost));
-    const float ratio = getLiquidRatio();
-    const bool inLiquid = ratio >= LIQUID_RATIO;
-    const bool notSubmerged = ratio < SUBMERGED_RATIO;
-    const bool wallFront = wallJump && isWallAt(facingRight ? 1.0f : -1.0f);
-    const bool wallBack = wallJump && isWallAt(facingRight ? -1.0f : 1.0f);
-    const bool touchingWall = wallFront || wallBack;
-    const Weapons weapons = readWeapons();
-    const bool chipperActive = weapons.chipperActive;
-    const bool charging = chargingTime > 0.0f;
-
-    inAir = (controlledJump && goingUp) || !(onGround || inLiquid);
-    if (inAir || (inLiquid && !canSwim)) {
-        _elapsedOnAir += dt;
-    } else {
-        if (_isOnAirFromJump) qz::tools::log("_isOnAirFromJump = true, _elapsedOnAir = %f", double(_elapsedOnAir));
-        _elapsedOnAir = 0.0f;
-        _isOnAirFromJump = false;
-    }
-    // A walker that ran off an edge may still jump for a moment; one that jumped may not.
-    if (!_isOnAirFromJump && _elapsedOnAir <= COYOTE_TIME) {
-        inAir = false;
-        onGround = true;
-    }
+    Situation at = sense(dt);
     inputX = dirX;
     inputY = dirY;
-
-    if (!inAir) {
-        if (inLiquid) {
-            if (canSwim) jumpingCount = 2;
-            if (isHovering) {
-                isHovering = false;
-                physics->setGravityEnabled(true);
-            }
-        }
-        if (onGround) {
-            elapsedJump = 0.0f;
-            elapsedFall = 0.0f;
-            jumpingCount = doubleJumpMax;
-        }
-    } else if (wallJump && touchingWall) {
-        jumpingCount = doubleJumpMax;
-    }
-    if (!onGround && wallBack && !wallFront) facingRight = !facingRight;
+    refillJumps(at);
 
     float vx = physics->velocity.x - platformVelocity.x;
     float vy = physics->velocity.y - platformVelocity.y;
     float deceleration = airDeceleration, acceleration = airAcceleration;
-    if (onIce) {
+    if (at.onIce) {
         deceleration = iceDeceleration;
         acceleration = iceAcceleration;
-    } else if (onGround) {
+    } else if (at.onGround) {
         deceleration = groundDeceleration;
         acceleration = groundAcceleration;
-    } else if (inLiquid) {
+    } else if (at.inLiquid) {
         deceleration = liquidDeceleration;
         acceleration = liquidAcceleration;
     }
     const float frame = Component_Physics::frameFactorFor(dt);
     const float decelF = deceleration * frame;
     const float accelF = acceleration * frame;
-    physics->setGravityEnabled(!(canSwim && inLiquid));
+    physics->setGravityEnabled(!(canSwim && at.inLiquid));
 
-    if (canFly && !inLiquid) {
+    if (canFly && !at.inLiquid) {
         if (dirX == 0.0f) {
             approachZero(vx, decelF);
         } else {
@@ -680,120 +651,8 @@ void Component_Motion::move(float dirX, float dirY, float dt)
             steer(vy, dirY, accelF, airMaxSpeed);
         }
     }
-
-    if (canWalk) {
-        // Walking: the input ramps up as a stun wears off; the acceleration follows the
-        // walking speed, the cap the situation.
-        const bool stunned = targetStunTime > stunTime;
-        const float t = stunned ? stunTime / targetStunTime : 1.0f;
-        const float k = dirX > 0.1f ? t : dirX < -0.1f ? -t : dirX;
-        const float target = groundMaxSpeed * k;
-        if (dirX == 0.0f) {
-            approachZero(vx, decelF);
-        } else {
-            const float situationCap = stunned         ? stunMaxSpeed
-                                       : chipperActive ? groundSlowedMaxSpeed
-                                       : charging      ? chargingMaxSpeed
-                                                       : groundMaxSpeed;
-            const float cap = speedFactor * situationCap;
-            const float n = vx + target * accelF;
-            if (std::fabs(n) < cap) {
-                vx = n;
-            } else if (std::fabs(target) > 0.0f) {
-                vx = target > 0.0f ? cap : -cap;
-            }
-        }
-        elapsedJump = _isOnAirFromJump ? elapsedJump + dt : 0.0f;
-
-        if (shouldJump && !chipperActive && !jumping) {
-            const bool wallSituation = !onGround && wallJump && touchingWall;
-            if (!wallSituation &&
-                (inAir || (!canSwim && inLiquid && !onGround) || (canSwim && inLiquid && notSubmerged && !onGround)))
-                --jumpingCount;
-            bool jumps = jumpingCount > 0;
-            if (hover && !inLiquid && !jumps) {
-                jumping = true;
-                _isOnAirFromJump = true;
-                isHovering = true;
-            }
-            if (jumps) {
-                vy = jumpSpeed;
-                physics->setGravityEnabled(true);
-                physics->gravity = upGravity;
-                jumping = true;
-                goingUp = true;
-                _isOnAirFromJump = true;
-                elapsedJump = 0.0f;
-                ElementSound* sound = &jumpSound;
-                if (wallSituation) {
-                    vx = facingRight ? -wallJumpSpeed : wallJumpSpeed;
-                    facingRight = !facingRight;
-                    if (ElementSound* wall = getSound(kWallJump); wall != nullptr && wall->hasFile()) sound = wall;
-                }
-                onGround = false;
-                if (doubleJumpMax > 1 && inAir && jumpingCount < doubleJumpMax) {
-                    if (ElementSound* extra = getSound(kDoubleJump); extra != nullptr && extra->hasFile())
-                        sound = extra;
-                }
-                if (!(canSwim && inLiquid && !notSubmerged)) {
-                    if (auto* effects = dynamic_cast<Component_Effects*>(owner->getComponent(kEffects)))
-                        effects->showJump();
-                    playSound(*sound);
-                }
-            }
-        }
-        if (!shouldJump || chipperActive) {
-            jumping = false;
-            if (isHovering) {
-                isHovering = false;
-                physics->setGravityEnabled(true);
-            }
-            // Letting go ends the rise, but never before the shortest rise.
-            if (!(controlledJump && elapsedJump < minJumpThreshold) && goingUp) {
-                goingUp = false;
-                elapsedFall = 0.0f;
-            }
-        }
-
-        if (isHovering) {
-            vy = hoverGravity;
-            physics->setGravityEnabled(false);
-        } else if (controlledJump && !(canSwim && inLiquid)) {
-            if (goingUp && elapsedJump >= maxJumpThreshold) {
-                goingUp = false;
-                elapsedFall = 0.0f;
-            }
-            if (maxJumpThreshold <= elapsedJump && elapsedJump <= maxJumpThreshold + 0.04f)
-                qz::tools::log("_elapsedJump = %f , _owner->position().y = %f", double(elapsedJump), double(owner->y));
-            if (goingUp) {
-                vy = elapsedJump <= midJumpThreshold
-                         ? linearSpeed
-                         : (maxJumpThreshold - elapsedJump) / (maxJumpThreshold - midJumpThreshold) * linearSpeed;
-            } else {
-                float hang = idleTimeInAir;
-                if (!(idleTimeInAir > maxJumpThreshold - midJumpThreshold))
-                    hang = std::min(idleTimeInAir, std::max(maxJumpThreshold - elapsedJump, 0.0f));
-                if (_isOnAirFromJump && (vy > 0.0f || hang > elapsedFall) && !inLiquid) {
-                    vy = 0.0f;
-                    physics->setGravityEnabled(false);
-                } else {
-                    physics->setGravityEnabled(true);
-                }
-                elapsedFall += dt;
-            }
-        }
-
-        isGrabbingWall = wallJump && !onGround && touchingWall;
-        if (vy > 0.0f) {
-            physics->gravity = upGravity;
-        } else if (isGrabbingWall) {
-            physics->gravity = wallGravity;
-        } else {
-            physics->gravity = vy < 0.0f ? downGravity : upGravity;
-        }
-    }
-
-    if (canSwim && inLiquid) {
+    if (canWalk) walk(at, dirX, dt, accelF, decelF, vx, vy);
+    if (canSwim && at.inLiquid) {
         if (dirX == 0.0f) {
             approachZero(vx, decelF);
         } else {
@@ -801,13 +660,191 @@ void Component_Motion::move(float dirX, float dirY, float dt)
         }
         if (dirY == 0.0f) {
             approachZero(vy, decelF);
-        } else if (!(canWalk && notSubmerged && shouldJump)) {
+        } else if (!(canWalk && at.notSubmerged && shouldJump)) {
             steer(vy, dirY, accelF, liquidMaxSpeed);
         }
     }
+    finishStep(at, dirX, vx, vy);
+}
 
+Component_Motion::Situation Component_Motion::sense(float dt)
+{
+    Situation at;
+    at.onGround = standsOnGround();
+    at.onIce = at.onGround && (isStandingOn(kIce) || isStandingOn(kPermafrost));
+    const float ratio = getLiquidRatio();
+    at.inLiquid = ratio >= LIQUID_RATIO;
+    at.notSubmerged = ratio < SUBMERGED_RATIO;
+    at.wallFront = wallJump && isWallAt(facingRight ? 1.0f : -1.0f);
+    at.wallBack = wallJump && isWallAt(facingRight ? -1.0f : 1.0f);
+    at.touchingWall = at.wallFront || at.wallBack;
+    at.weapons = readWeapons();
+    at.charging = chargingTime > 0.0f;
+
+    inAir = (controlledJump && goingUp) || !(at.onGround || at.inLiquid);
+    if (inAir || (at.inLiquid && !canSwim)) {
+        _elapsedOnAir += dt;
+    } else {
+        if (_isOnAirFromJump) qz::tools::log("_isOnAirFromJump = true, _elapsedOnAir = %f", double(_elapsedOnAir));
+        _elapsedOnAir = 0.0f;
+        _isOnAirFromJump = false;
+    }
+    // A walker that ran off an edge may still jump for a moment; one that jumped may not.
+    if (!_isOnAirFromJump && _elapsedOnAir <= COYOTE_TIME) {
+        inAir = false;
+        at.onGround = true;
+    }
+    return at;
+}
+
+void Component_Motion::refillJumps(const Situation& at)
+{
+    if (!inAir) {
+        if (at.inLiquid) {
+            if (canSwim) jumpingCount = 2;
+            if (isHovering) {
+                isHovering = false;
+                physics->setGravityEnabled(true);
+            }
+        }
+        if (at.onGround) {
+            elapsedJump = 0.0f;
+            elapsedFall = 0.0f;
+            jumpingCount = doubleJumpMax;
+        }
+    } else if (wallJump && at.touchingWall) {
+        jumpingCount = doubleJumpMax;
+    }
+    if (!at.onGround && at.wallBack && !at.wallFront) facingRight = !facingRight;
+}
+
+void Component_Motion::walk(Situation& at, float dirX, float dt, float accelF, float decelF, float& vx, float& vy)
+{
+    // Walking: the input ramps up as a stun wears off; the acceleration follows the
+    // walking speed, the cap the situation.
+    const bool chipperActive = at.weapons.chipperActive;
+    const bool stunned = targetStunTime > stunTime;
+    const float t = stunned ? stunTime / targetStunTime : 1.0f;
+    const float k = dirX > 0.1f ? t : dirX < -0.1f ? -t : dirX;
+    const float target = groundMaxSpeed * k;
+    if (dirX == 0.0f) {
+        approachZero(vx, decelF);
+    } else {
+        const float situationCap = stunned         ? stunMaxSpeed
+                                   : chipperActive ? groundSlowedMaxSpeed
+                                   : at.charging   ? chargingMaxSpeed
+                                                   : groundMaxSpeed;
+        const float cap = speedFactor * situationCap;
+        const float n = vx + target * accelF;
+        if (std::fabs(n) < cap) {
+            vx = n;
+        } else if (std::fabs(target) > 0.0f) {
+            vx = target > 0.0f ? cap : -cap;
+        }
+    }
+    elapsedJump = _isOnAirFromJump ? elapsedJump + dt : 0.0f;
+
+    if (shouldJump && !chipperActive && !jumping) startJump(at, vx, vy);
+    if (!shouldJump || chipperActive) releaseJump();
+    if (isHovering) {
+        vy = hoverGravity;
+        physics->setGravityEnabled(false);
+    } else if (controlledJump && !(canSwim && at.inLiquid)) {
+        followJumpArc(at, dt, vy);
+    }
+
+    isGrabbingWall = wallJump && !at.onGround && at.touchingWall;
+    if (vy > 0.0f) {
+        physics->gravity = upGravity;
+    } else if (isGrabbingWall) {
+        physics->gravity = wallGravity;
+    } else {
+        physics->gravity = vy < 0.0f ? downGravity : upGravity;
+    }
+}
+
+void Component_Motion::startJump(Situation& at, float& vx, float& vy)
+{
+    const bool inLiquid = at.inLiquid;
+    const bool wallSituation = !at.onGround && wallJump && at.touchingWall;
+    if (!wallSituation &&
+        (inAir || (!canSwim && inLiquid && !at.onGround) || (canSwim && inLiquid && at.notSubmerged && !at.onGround)))
+        --jumpingCount;
+    bool jumps = jumpingCount > 0;
+    if (hover && !inLiquid && !jumps) {
+        jumping = true;
+        _isOnAirFromJump = true;
+        isHovering = true;
+    }
+    if (!jumps) return;
+    vy = jumpSpeed;
+    physics->setGravityEnabled(true);
+    physics->gravity = upGravity;
+    jumping = true;
+    goingUp = true;
+    _isOnAirFromJump = true;
+    elapsedJump = 0.0f;
+    ElementSound* sound = &jumpSound;
+    if (wallSituation) {
+        vx = facingRight ? -wallJumpSpeed : wallJumpSpeed;
+        facingRight = !facingRight;
+        if (ElementSound* wall = getSound(kWallJump); wall != nullptr && wall->hasFile()) sound = wall;
+    }
+    at.onGround = false;
+    if (doubleJumpMax > 1 && inAir && jumpingCount < doubleJumpMax) {
+        if (ElementSound* extra = getSound(kDoubleJump); extra != nullptr && extra->hasFile()) sound = extra;
+    }
+    if (!(canSwim && inLiquid && !at.notSubmerged)) {
+        if (auto* effects = dynamic_cast<Component_Effects*>(owner->getComponent(kEffects))) effects->showJump();
+        playSound(*sound);
+    }
+}
+
+void Component_Motion::releaseJump()
+{
+    jumping = false;
+    if (isHovering) {
+        isHovering = false;
+        physics->setGravityEnabled(true);
+    }
+    // Letting go ends the rise, but never before the shortest rise.
+    if (!(controlledJump && elapsedJump < minJumpThreshold) && goingUp) {
+        goingUp = false;
+        elapsedFall = 0.0f;
+    }
+}
+
+void Component_Motion::followJumpArc(const Situation& at, float dt, float& vy)
+{
+    if (goingUp && elapsedJump >= maxJumpThreshold) {
+        goingUp = false;
+        elapsedFall = 0.0f;
+    }
+    if (maxJumpThreshold <= elapsedJump && elapsedJump <= maxJumpThreshold + 0.04f)
+        qz::tools::log("_elapsedJump = %f , _owner->position().y = %f", double(elapsedJump), double(owner->y));
+    if (goingUp) {
+        vy = elapsedJump <= midJumpThreshold
+                 ? linearSpeed
+                 : (maxJumpThreshold - elapsedJump) / (maxJumpThreshold - midJumpThreshold) * linearSpeed;
+        return;
+    }
+    float hang = idleTimeInAir;
+    if (!(idleTimeInAir > maxJumpThreshold - midJumpThreshold))
+        hang = std::min(idleTimeInAir, std::max(maxJumpThreshold - elapsedJump, 0.0f));
+    if (_isOnAirFromJump && (vy > 0.0f || hang > elapsedFall) && !at.inLiquid) {
+        vy = 0.0f;
+        physics->setGravityEnabled(false);
+    } else {
+        physics->setGravityEnabled(true);
+    }
+    elapsedFall += dt;
+}
+
+void Component_Motion::finishStep(const Situation& at, float dirX, float vx, float vy)
+{
+    const bool inLiquid = at.inLiquid;
     if (auto* effects = dynamic_cast<Component_Effects*>(owner->getComponent(kEffects))) {
-        if (onGround && dirX != 0.0f) {
+        if (at.onGround && dirX != 0.0f) {
             effects->setRunEffect(dirX > 0.0f);
         } else {
             effects->removeRunEffect();
@@ -815,7 +852,7 @@ void Component_Motion::move(float dirX, float dirY, float dt)
     }
 
     physics->velocity.set(platformVelocity.x + vx, platformVelocity.y + vy);
-    if (!(fixShootingDir && weapons.busy)) {
+    if (!(fixShootingDir && at.weapons.busy)) {
         if (dirX > 0.0f) facingRight = true;
         if (dirX < 0.0f) facingRight = false;
     }

@@ -183,7 +183,18 @@ public:
 
 private:
     struct Weapons;
+    struct Situation;
     Weapons readWeapons() const;
+    // The steps of move(), in order: what the body touches, the jumps it gets back, walking
+    // (a jump's start, its release and its arc), and the velocity, facing, animation and
+    // sounds it ends with.
+    Situation sense(float dt);
+    void refillJumps(const Situation& at);
+    void walk(Situation& at, float dirX, float dt, float accelF, float decelF, float& vx, float& vy);
+    void startJump(Situation& at, float& vx, float& vy);
+    void releaseJump();
+    void followJumpArc(const Situation& at, float dt, float& vy);
+    void finishStep(const Situation& at, float dirX, float vx, float vy);
     Particle* cellAt(int32_t column, int32_t row) const;
     // isOnGround, except while the body still rises from its own jump.
     bool standsOnGround();

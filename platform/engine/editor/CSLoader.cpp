@@ -356,186 +356,220 @@ Node* loadNestedLayout(const Json::Value& v, LoadContext& ctx, const std::string
     return root;
 }
 
+Node* createSprite(const Json::Value& v, LoadContext& ctx, const std::string& nodePath)
+{
+    auto res = readResType(v);
+    std::string tex = picture(ctx, nodePath, v, "texture", res);
+    Sprite* sprite = nullptr;
+    if (tex.empty())
+        sprite = Sprite::create();
+    else if (res == ui::TextureResType::PLIST)
+        sprite = Sprite::createWithSpriteFrameName(tex);
+    else
+        sprite = Sprite::create(tex);
+    if (!sprite) {
+        log("layout \"%s\": node \"%s\": picture \"%s\" could not be read", ctx.file.c_str(), nodePath.c_str(),
+            tex.c_str());
+        sprite = Sprite::create();
+    }
+    if (!readString(v, "blend").empty() && readString(v, "blend") == "additive")
+        sprite->setBlendFunc(BlendFunc::ADDITIVE);
+    return sprite;
+}
+
+Node* createImageView(const Json::Value& v, LoadContext& ctx, const std::string& nodePath)
+{
+    auto* view = ui::ImageView::create();
+    std::string tex = picture(ctx, nodePath, v, "texture", readResType(v));
+    if (!tex.empty()) view->loadTexture(tex, readResType(v));
+    return view;
+}
+
+Node* createButton(const Json::Value& v, LoadContext& ctx, const std::string& nodePath)
+{
+    auto* button = ui::Button::create();
+    auto res = readResType(v);
+    button->setName(readString(v, "name"));
+    std::string normal = picture(ctx, nodePath, v, "normal", res);
+    std::string pressed = picture(ctx, nodePath, v, "pressed", res);
+    std::string disabled = picture(ctx, nodePath, v, "disabled", res);
+    button->loadTextures(normal, pressed, disabled, res);
+    if (v.isMember("title")) {
+        button->setTitleFontName(readString(v, "font"));
+        button->setTitleFontSize(readFloat(v, "fontSize", 14.0f));
+        button->setTitleText(readString(v, "title"));
+        Color3B c;
+        if (readColor3(v["titleColor"], c)) button->setTitleColor(c);
+    }
+    return button;
+}
+
+Node* createText(const Json::Value& v)
+{
+    auto* text = ui::Text::create();
+    text->setFontName(readString(v, "font"));
+    text->setFontSize(readFloat(v, "fontSize", 20.0f));
+    Color4B c;
+    if (readColor4(v["textColor"], c)) text->setTextColor(c);
+    text->setTextHorizontalAlignment(readHAlign(v, "hAlign"));
+    text->setTextVerticalAlignment(readVAlign(v, "vAlign"));
+    Size area;
+    if (readSize(v, "textArea", area)) {
+        text->ignoreContentAdaptWithSize(false);
+        text->setTextAreaSize(area);
+        text->setContentSize(area);
+    }
+    if (v["outline"].isObject() && readColor4(v["outline"]["color"], c))
+        text->enableOutline(c, readInt(v["outline"], "size", 1));
+    if (v["shadow"].isObject() && readColor4(v["shadow"]["color"], c)) {
+        Vec2 offset(2, -2);
+        readVec2(v["shadow"], "offset", offset);
+        text->enableShadow(c, Size(offset.x, offset.y));
+    }
+    text->setString(readString(v, "text"));
+    return text;
+}
+
+Node* createLabel(const Json::Value& v)
+{
+    auto* label = ui::detail::createTextRenderer(readString(v, "font"), readFloat(v, "fontSize", 20.0f));
+    if (!label) return Node::create();
+    Color4B c;
+    if (readColor4(v["textColor"], c)) label->setTextColor(c);
+    label->setAlignment(readHAlign(v, "hAlign"), readVAlign(v, "vAlign"));
+    Size area;
+    if (readSize(v, "textArea", area)) label->setDimensions(area.width, area.height);
+    if (v["outline"].isObject() && readColor4(v["outline"]["color"], c))
+        label->enableOutline(c, readInt(v["outline"], "size", 1));
+    label->setString(readString(v, "text"));
+    return label;
+}
+
+Node* createTextField(const Json::Value& v)
+{
+    auto* field = ui::TextField::create();
+    field->setFontName(readString(v, "font"));
+    field->setFontSize(readFloat(v, "fontSize", 20.0f));
+    Color4B c;
+    if (readColor4(v["textColor"], c)) field->setTextColor(c);
+    if (readColor4(v["placeholderColor"], c)) field->setPlaceHolderColor(c);
+    field->setPlaceHolder(readString(v, "placeholder"));
+    if (v.isMember("maxLength")) {
+        field->setMaxLengthEnabled(true);
+        field->setMaxLength(std::max(0, readInt(v, "maxLength", 0)));
+    }
+    field->setPasswordEnabled(readBool(v, "password", false));
+    field->setTextHorizontalAlignment(readHAlign(v, "hAlign"));
+    field->setTextVerticalAlignment(readVAlign(v, "vAlign"));
+    field->setString(readString(v, "text"));
+    return field;
+}
+
+Node* createSlider(const Json::Value& v, LoadContext& ctx, const std::string& nodePath)
+{
+    auto* slider = ui::Slider::create();
+    auto res = readResType(v);
+    slider->loadBarTexture(picture(ctx, nodePath, v, "bar", res), res);
+    slider->loadProgressBarTexture(picture(ctx, nodePath, v, "progress", res), res);
+    slider->loadSlidBallTextures(picture(ctx, nodePath, v, "ball", res), picture(ctx, nodePath, v, "ballPressed", res),
+                                 picture(ctx, nodePath, v, "ballDisabled", res), res);
+    slider->setPercent(readInt(v, "percent", 0));
+    return slider;
+}
+
+Node* createCheckBox(const Json::Value& v, LoadContext& ctx, const std::string& nodePath)
+{
+    auto* box = ui::CheckBox::create();
+    auto res = readResType(v);
+    box->loadTextures(picture(ctx, nodePath, v, "background", res),
+                      picture(ctx, nodePath, v, "backgroundSelected", res), picture(ctx, nodePath, v, "cross", res),
+                      picture(ctx, nodePath, v, "backgroundDisabled", res),
+                      picture(ctx, nodePath, v, "crossDisabled", res), res);
+    box->setSelected(readBool(v, "selected", false));
+    return box;
+}
+
+Node* createLoadingBar(const Json::Value& v, LoadContext& ctx, const std::string& nodePath)
+{
+    auto* bar = ui::LoadingBar::create();
+    auto res = readResType(v);
+    std::string tex = picture(ctx, nodePath, v, "texture", res);
+    if (!tex.empty()) bar->loadTexture(tex, res);
+    bar->setDirection(readString(v, "direction", "left") == "right" ? ui::LoadingBar::Direction::RIGHT
+                                                                    : ui::LoadingBar::Direction::LEFT);
+    bar->setPercent(readFloat(v, "percent", 100.0f));
+    return bar;
+}
+
+Node* createLayout(const std::string& type, const Json::Value& v)
+{
+    ui::Layout* layout = nullptr;
+    if (type == "ScrollView") {
+        auto* view = ui::ScrollView::create();
+        std::string dir = readString(v, "direction", "vertical");
+        view->setDirection(dir == "horizontal" ? ui::ScrollView::Direction::HORIZONTAL
+                           : dir == "both"     ? ui::ScrollView::Direction::BOTH
+                           : dir == "none"     ? ui::ScrollView::Direction::NONE
+                                               : ui::ScrollView::Direction::VERTICAL);
+        view->setBounceEnabled(readBool(v, "bounce", false));
+        view->setScrollBarEnabled(readBool(v, "scrollBar", true));
+        layout = view;
+    } else {
+        layout = ui::Layout::create();
+    }
+    layout->setClippingEnabled(readBool(v, "clipping", type == "ScrollView"));
+    layout->setClippingType(readString(v, "clippingType", "stencil") == "scissor" ? ui::Layout::ClippingType::SCISSOR
+                                                                                  : ui::Layout::ClippingType::STENCIL);
+    Color3B c;
+    if (readColor3(v["backgroundColor"], c)) {
+        layout->setBackGroundColor(c);
+        layout->setBackGroundColorOpacity(
+            static_cast<GLubyte>(std::clamp(readInt(v, "backgroundOpacity", 255), 0, 255)));
+        Color3B end;
+        if (readColor3(v["backgroundGradientEnd"], end)) {
+            layout->setBackGroundColor(c, end);
+            layout->setBackGroundColorType(ui::Layout::BackGroundColorType::GRADIENT);
+        } else {
+            layout->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+        }
+    }
+    return layout;
+}
+
+Node* createParticles(const Json::Value& v, LoadContext& ctx, const std::string& nodePath)
+{
+    std::string file = readString(v, "file");
+    ParticleSystemQuad* particles = nullptr;
+    if (!file.empty() && FileUtils::getInstance()->isFileExist(file)) particles = ParticleSystemQuad::create(file);
+    if (!particles) {
+        log("layout \"%s\": node \"%s\": particle file \"%s\" not loaded; a plain node stands in", ctx.file.c_str(),
+            nodePath.c_str(), file.c_str());
+        return Node::create();
+    }
+    return particles;
+}
+
+Node* createNested(const Json::Value& v, LoadContext& ctx, const std::string& nodePath)
+{
+    Node* nested = loadNestedLayout(v, ctx, nodePath);
+    return nested ? nested : Node::create();
+}
+
 Node* createOfKind(const std::string& type, const Json::Value& v, LoadContext& ctx, const std::string& nodePath)
 {
     if (type == "Node") return Node::create();
-    if (type == "Sprite") {
-        auto res = readResType(v);
-        std::string tex = picture(ctx, nodePath, v, "texture", res);
-        Sprite* sprite = nullptr;
-        if (tex.empty())
-            sprite = Sprite::create();
-        else if (res == ui::TextureResType::PLIST)
-            sprite = Sprite::createWithSpriteFrameName(tex);
-        else
-            sprite = Sprite::create(tex);
-        if (!sprite) {
-            log("layout \"%s\": node \"%s\": picture \"%s\" could not be read", ctx.file.c_str(), nodePath.c_str(),
-                tex.c_str());
-            sprite = Sprite::create();
-        }
-        if (!readString(v, "blend").empty() && readString(v, "blend") == "additive")
-            sprite->setBlendFunc(BlendFunc::ADDITIVE);
-        return sprite;
-    }
-    if (type == "ImageView") {
-        auto* view = ui::ImageView::create();
-        std::string tex = picture(ctx, nodePath, v, "texture", readResType(v));
-        if (!tex.empty()) view->loadTexture(tex, readResType(v));
-        return view;
-    }
-    if (type == "Button") {
-        auto* button = ui::Button::create();
-        auto res = readResType(v);
-        button->setName(readString(v, "name"));
-        std::string normal = picture(ctx, nodePath, v, "normal", res);
-        std::string pressed = picture(ctx, nodePath, v, "pressed", res);
-        std::string disabled = picture(ctx, nodePath, v, "disabled", res);
-        button->loadTextures(normal, pressed, disabled, res);
-        if (v.isMember("title")) {
-            button->setTitleFontName(readString(v, "font"));
-            button->setTitleFontSize(readFloat(v, "fontSize", 14.0f));
-            button->setTitleText(readString(v, "title"));
-            Color3B c;
-            if (readColor3(v["titleColor"], c)) button->setTitleColor(c);
-        }
-        return button;
-    }
-    if (type == "Text") {
-        auto* text = ui::Text::create();
-        text->setFontName(readString(v, "font"));
-        text->setFontSize(readFloat(v, "fontSize", 20.0f));
-        Color4B c;
-        if (readColor4(v["textColor"], c)) text->setTextColor(c);
-        text->setTextHorizontalAlignment(readHAlign(v, "hAlign"));
-        text->setTextVerticalAlignment(readVAlign(v, "vAlign"));
-        Size area;
-        if (readSize(v, "textArea", area)) {
-            text->ignoreContentAdaptWithSize(false);
-            text->setTextAreaSize(area);
-            text->setContentSize(area);
-        }
-        if (v["outline"].isObject() && readColor4(v["outline"]["color"], c))
-            text->enableOutline(c, readInt(v["outline"], "size", 1));
-        if (v["shadow"].isObject() && readColor4(v["shadow"]["color"], c)) {
-            Vec2 offset(2, -2);
-            readVec2(v["shadow"], "offset", offset);
-            text->enableShadow(c, Size(offset.x, offset.y));
-        }
-        text->setString(readString(v, "text"));
-        return text;
-    }
-    if (type == "Label") {
-        auto* label = ui::detail::createTextRenderer(readString(v, "font"), readFloat(v, "fontSize", 20.0f));
-        if (!label) return Node::create();
-        Color4B c;
-        if (readColor4(v["textColor"], c)) label->setTextColor(c);
-        label->setAlignment(readHAlign(v, "hAlign"), readVAlign(v, "vAlign"));
-        Size area;
-        if (readSize(v, "textArea", area)) label->setDimensions(area.width, area.height);
-        if (v["outline"].isObject() && readColor4(v["outline"]["color"], c))
-            label->enableOutline(c, readInt(v["outline"], "size", 1));
-        label->setString(readString(v, "text"));
-        return label;
-    }
-    if (type == "TextField") {
-        auto* field = ui::TextField::create();
-        field->setFontName(readString(v, "font"));
-        field->setFontSize(readFloat(v, "fontSize", 20.0f));
-        Color4B c;
-        if (readColor4(v["textColor"], c)) field->setTextColor(c);
-        if (readColor4(v["placeholderColor"], c)) field->setPlaceHolderColor(c);
-        field->setPlaceHolder(readString(v, "placeholder"));
-        if (v.isMember("maxLength")) {
-            field->setMaxLengthEnabled(true);
-            field->setMaxLength(std::max(0, readInt(v, "maxLength", 0)));
-        }
-        field->setPasswordEnabled(readBool(v, "password", false));
-        field->setTextHorizontalAlignment(readHAlign(v, "hAlign"));
-        field->setTextVerticalAlignment(readVAlign(v, "vAlign"));
-        field->setString(readString(v, "text"));
-        return field;
-    }
-    if (type == "Slider") {
-        auto* slider = ui::Slider::create();
-        auto res = readResType(v);
-        slider->loadBarTexture(picture(ctx, nodePath, v, "bar", res), res);
-        slider->loadProgressBarTexture(picture(ctx, nodePath, v, "progress", res), res);
-        slider->loadSlidBallTextures(picture(ctx, nodePath, v, "ball", res),
-                                     picture(ctx, nodePath, v, "ballPressed", res),
-                                     picture(ctx, nodePath, v, "ballDisabled", res), res);
-        slider->setPercent(readInt(v, "percent", 0));
-        return slider;
-    }
-    if (type == "CheckBox") {
-        auto* box = ui::CheckBox::create();
-        auto res = readResType(v);
-        box->loadTextures(picture(ctx, nodePath, v, "background", res),
-                          picture(ctx, nodePath, v, "backgroundSelected", res), picture(ctx, nodePath, v, "cross", res),
-                          picture(ctx, nodePath, v, "backgroundDisabled", res),
-                          picture(ctx, nodePath, v, "crossDisabled", res), res);
-        box->setSelected(readBool(v, "selected", false));
-        return box;
-    }
-    if (type == "LoadingBar") {
-        auto* bar = ui::LoadingBar::create();
-        auto res = readResType(v);
-        std::string tex = picture(ctx, nodePath, v, "texture", res);
-        if (!tex.empty()) bar->loadTexture(tex, res);
-        bar->setDirection(readString(v, "direction", "left") == "right" ? ui::LoadingBar::Direction::RIGHT
-                                                                        : ui::LoadingBar::Direction::LEFT);
-        bar->setPercent(readFloat(v, "percent", 100.0f));
-        return bar;
-    }
-    if (type == "Layout" || type == "ScrollView") {
-        ui::Layout* layout = nullptr;
-        if (type == "ScrollView") {
-            auto* view = ui::ScrollView::create();
-            std::string dir = readString(v, "direction", "vertical");
-            view->setDirection(dir == "horizontal" ? ui::ScrollView::Direction::HORIZONTAL
-                               : dir == "both"     ? ui::ScrollView::Direction::BOTH
-                               : dir == "none"     ? ui::ScrollView::Direction::NONE
-                                                   : ui::ScrollView::Direction::VERTICAL);
-            view->setBounceEnabled(readBool(v, "bounce", false));
-            view->setScrollBarEnabled(readBool(v, "scrollBar", true));
-            layout = view;
-        } else {
-            layout = ui::Layout::create();
-        }
-        layout->setClippingEnabled(readBool(v, "clipping", type == "ScrollView"));
-        layout->setClippingType(readString(v, "clippingType", "stencil") == "scissor"
-                                    ? ui::Layout::ClippingType::SCISSOR
-                                    : ui::Layout::ClippingType::STENCIL);
-        Color3B c;
-        if (readColor3(v["backgroundColor"], c)) {
-            layout->setBackGroundColor(c);
-            layout->setBackGroundColorOpacity(
-                static_cast<GLubyte>(std::clamp(readInt(v, "backgroundOpacity", 255), 0, 255)));
-            Color3B end;
-            if (readColor3(v["backgroundGradientEnd"], end)) {
-                layout->setBackGroundColor(c, end);
-                layout->setBackGroundColorType(ui::Layout::BackGroundColorType::GRADIENT);
-            } else {
-                layout->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
-            }
-        }
-        return layout;
-    }
-    if (type == "Particle") {
-        std::string file = readString(v, "file");
-        ParticleSystemQuad* particles = nullptr;
-        if (!file.empty() && FileUtils::getInstance()->isFileExist(file)) particles = ParticleSystemQuad::create(file);
-        if (!particles) {
-            log("layout \"%s\": node \"%s\": particle file \"%s\" not loaded; a plain node stands in", ctx.file.c_str(),
-                nodePath.c_str(), file.c_str());
-            return Node::create();
-        }
-        return particles;
-    }
-    if (type == "Project") {
-        Node* nested = loadNestedLayout(v, ctx, nodePath);
-        return nested ? nested : Node::create();
-    }
+    if (type == "Sprite") return createSprite(v, ctx, nodePath);
+    if (type == "ImageView") return createImageView(v, ctx, nodePath);
+    if (type == "Button") return createButton(v, ctx, nodePath);
+    if (type == "Text") return createText(v);
+    if (type == "Label") return createLabel(v);
+    if (type == "TextField") return createTextField(v);
+    if (type == "Slider") return createSlider(v, ctx, nodePath);
+    if (type == "CheckBox") return createCheckBox(v, ctx, nodePath);
+    if (type == "LoadingBar") return createLoadingBar(v, ctx, nodePath);
+    if (type == "Layout" || type == "ScrollView") return createLayout(type, v);
+    if (type == "Particle") return createParticles(v, ctx, nodePath);
+    if (type == "Project") return createNested(v, ctx, nodePath);
     log("layout \"%s\": node \"%s\": unknown kind \"%s\"; a plain node stands in", ctx.file.c_str(), nodePath.c_str(),
         type.c_str());
     return Node::create();
