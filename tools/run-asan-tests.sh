@@ -5,8 +5,8 @@
 # (damaged scripts, campaigns replaced from a running command, long command runs) and the
 # tests that read damaged sprite sheets, the game modes' world files (hostile maps, undo
 # boards, play-test restores), the profile's tests (damaged saves set aside, copies that
-# share no node) and the walkers whose platform graph is rebuilt under them. Set
-# SKIP_ASAN_TESTS=1 to skip.
+# share no node) and the walkers whose platform graph is rebuilt under them, all in one test
+# program (test_damaged_files) built from just those sources. Set SKIP_ASAN_TESTS=1 to skip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SKIP_ASAN_TESTS:-0}" = "1" ]; then
@@ -16,14 +16,7 @@ fi
 BUILD_DIR="${FUZZ_BUILD_DIR:-build-fuzz}"
 JOBS="${JOBS:-$(nproc)}"
 bash tools/configure-sanitized.sh "$BUILD_DIR"
-cmake --build "$BUILD_DIR" -j "$JOBS" --target test_outside test_world test_story test_render test_modes test_progress \
-  test_components
+cmake --build "$BUILD_DIR" -j "$JOBS" --target test_damaged_files
 export ALSOFT_DRIVERS=null PIXELWORLD_TEST=1
 export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
-"$BUILD_DIR/tests/test_outside"
-"$BUILD_DIR/tests/test_world" --gtest_filter='WorldDocument*:GameBoard*:GameClock*'
-"$BUILD_DIR/tests/test_story"
-"$BUILD_DIR/tests/test_render" --gtest_filter='PFG*'
-"$BUILD_DIR/tests/test_modes" --gtest_filter='WorldDocumentFiles*:UndoRedo*:Playtest*'
-"$BUILD_DIR/tests/test_progress" --gtest_filter='-ProfileData.*:MissionData.*'
-"$BUILD_DIR/tests/test_components" --gtest_filter='PlatfinderGraphRebuild*'
+"$BUILD_DIR/tests/test_damaged_files"
