@@ -3,11 +3,14 @@
 #include <cstddef>
 
 // The composition root: the one place where the game's parts are wired together at launch.
-// Lower layers declare what they need (factory registries, EntityServices, the foreground
-// image loader, the element category access, the board host); this file fills it.
+// Lower layers declare what they need (factory registries, hosts with safe answers such as
+// ProfileHost, EntityHost, GameplayHost, PlayFlow, StoryHost, RenderHost, a few service slots,
+// the foreground image loader, the element category access); the compose functions of
+// app/compose/ fill them, one area each.
 //
-// A new factory family adds one line to registerGameFactories() and one count to
-// FactoryCounts; a new service adds its installation to composeGame().
+// A new factory family adds one line to registerGameFactories() (app/compose/ComposeFactories.cpp)
+// and one count to FactoryCounts; a new host or service goes into the compose function of its
+// area (app/compose/Compose.h).
 
 // How many makers each factory family holds.
 struct FactoryCounts {
@@ -20,8 +23,9 @@ struct FactoryCounts {
 };
 
 // Registers every factory family: element behaviours, entity and device components,
-// path-finding (global behaviours), particle predicates, script commands, board tools. The first call of the process
-// registers; later calls only return the counts (tests call it from their set-ups).
+// path-finding (global behaviours), particle predicates, script commands, board tools. The
+// first call of the process registers; later calls only return the counts (tests call it from
+// their set-ups).
 FactoryCounts registerGameFactories();
 
 // Makes the current game mode the render layer's host: the board and camera it shows, its
@@ -32,14 +36,11 @@ void installGameRenderHost();
 // mode starts and the mission tracker. The gameplay scene installs its own maker.
 void installWorldOpening();
 
-// Fills the profile's services (progress/ProfileServices.h): the store's items and rate, the
-// online manager's clock and settings, the configuration, the game's mission tracker, the
-// screens the missions show, the online account and the analytics. composeGame() calls it;
-// tests of the profile call it too.
-void installProfileServices();
+// Makes the game's profile host the one the profile, the missions and the saves ask
+// (app/GameProfileHost.h). composeGame() calls it; tests of the profile call it too.
+void installProfileHost();
 
-// Registers the factories, fills the entity services and the profile's services, installs the
-// foreground image loader, the element category access, the boards' sound output (app/Audio),
-// the story's host, the render layer's host and the main menu's maker, and logs one line with
-// the counts per family. Called once at launch by App::applicationDidFinishLaunching.
+// Registers the factories, runs the compose function of every area (app/compose/Compose.h) and
+// logs one line with the counts per family. Called once at launch by
+// App::applicationDidFinishLaunching; tests may call it again.
 void composeGame();

@@ -9,7 +9,7 @@
 #include "entities/DeathSequence.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
-#include "entities/EntityServices.h"
+#include "entities/EntityHost.h"
 #include "entities/FieldTable.h"
 #include "entities/LifeInterfaces.h"
 #include "foundation/GameEvents.h"
@@ -60,14 +60,12 @@ bool isCreateMode(const Entity* entity)
 
 void setHudControl(const std::string& path, bool visible)
 {
-    const EntityServices& services = EntityServices::get();
-    if (services.setArcadeControlVisible) services.setArcadeControlVisible(path, visible);
+    EntityHost::get().setArcadeControlVisible(path, visible);
 }
 
 bool arcadeScreenOnTop()
 {
-    const EntityServices& services = EntityServices::get();
-    return services.arcadeScreenOnTop && services.arcadeScreenOnTop();
+    return EntityHost::get().isArcadeScreenOnTop();
 }
 
 } // namespace
@@ -219,10 +217,8 @@ void Component_Defense::onEntityEvent(const EntityEvent& event)
         if (deathSequence != nullptr) deathSequence->entity = owner;
     } else if (event.is(entity_events::EventRestoreState)) {
         if (owner == nullptr || !owner->hasAnyCategory(categories::RESTORABLE)) return;
-        const EntityServices& services = EntityServices::get();
-        if (!isCreateMode(owner) && services.hasStoryCampaign && services.hasStoryCampaign() &&
-            services.restartStoryLevel)
-            services.restartStoryLevel();
+        EntityHost& host = EntityHost::get();
+        if (!isCreateMode(owner) && host.hasStoryCampaign()) host.restartStoryLevel();
         revive();
     }
 }
@@ -519,16 +515,15 @@ void Component_Defense::updateDying(float dt)
     if (deathSequence != nullptr && !deathSequence->update(dt)) return;
     syncDeathDuration();
     refreshDisplay();
-    const EntityServices& services = EntityServices::get();
     if (useLivesSystem) {
         if (lives <= 0) {
             postGameEvent(DEAD_CONTROLLING);
             return;
         }
         if (isCreateMode(owner)) {
-            if (services.closeAllPopups) services.closeAllPopups();
-        } else if (arcadeScreenOnTop() && services.restoreFromArcadeScreen) {
-            services.restoreFromArcadeScreen(pauseTime);
+            EntityHost::get().closeAllPopups();
+        } else if (arcadeScreenOnTop()) {
+            EntityHost::get().restoreFromArcadeScreen(pauseTime);
         }
         return;
     }
@@ -564,12 +559,10 @@ void Component_Defense::refreshDisplay()
 
 void Component_Defense::giveExtraLives()
 {
-    const EntityServices& services = EntityServices::get();
-    if (!services.hasStoryCampaign || !services.hasStoryCampaign()) return;
-    const unsigned granted = services.extraLivesGranted ? services.extraLivesGranted() : 0u;
-    auto tell = [&services](bool more) {
-        if (services.setCanReceiveExtraLives) services.setCanReceiveExtraLives(more);
-    };
+    EntityHost& host = EntityHost::get();
+    if (!host.hasStoryCampaign()) return;
+    const unsigned granted = host.extraLivesGranted();
+    auto tell = [&host](bool more) { host.setCanReceiveExtraLives(more); };
     if (extraLivesReceived < granted) {
         const uint32_t d = granted - extraLivesReceived;
         if (useLivesSystem) {

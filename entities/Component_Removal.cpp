@@ -6,7 +6,7 @@
 #include "entities/Component_Animation.h"
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
-#include "entities/EntityServices.h"
+#include "entities/EntityHost.h"
 #include "entities/FieldTable.h"
 #include "entities/LifeInterfaces.h"
 #include "world/GameBoard.h"
@@ -137,15 +137,12 @@ void Component_Drown::update(float dt)
 void Component_Drown::showAir() const
 {
     const auto* control = findPart<ControlState>(owner, CONTROLLABLE);
-    const EntityServices& services = EntityServices::get();
-    if (control == nullptr || !control->isControlling() || !services.arcadeScreenOnTop ||
-        !services.arcadeScreenOnTop() || !services.setArcadeControlVisible)
-        return;
+    EntityHost& host = EntityHost::get();
+    if (control == nullptr || !control->isControlling() || !host.isArcadeScreenOnTop()) return;
     int left = 0;
     if (currentDrownTime != 0.0f && maxDrownTime > 0.0f)
         left = static_cast<int>(std::floor((1.0f - currentDrownTime / maxDrownTime) * BUBBLES));
-    for (int i = 0; i < BUBBLES; ++i)
-        services.setArcadeControlVisible("/ContainerBubble" + std::to_string(i), i < left);
+    for (int i = 0; i < BUBBLES; ++i) host.setArcadeControlVisible("/ContainerBubble" + std::to_string(i), i < left);
 }
 
 void Component_Drown::recoverAir(float seconds)

@@ -8,7 +8,7 @@
 #include "entities/Component.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
-#include "entities/EntityServices.h"
+#include "entities/EntityHost.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "foundation/Strings.h"
@@ -535,21 +535,21 @@ void Entity::kill()
 
 void Entity::addScore(int32_t points, bool show)
 {
-    EntityServices& services = EntityServices::get();
-    bool belowMax = services.profileScoreBelowMax ? services.profileScoreBelowMax() : false;
+    EntityHost& host = EntityHost::get();
+    const bool belowMax = host.isProfileScoreBelowMax();
     if (!show) {
-        if (points > 0 && belowMax && services.addProfileScore) services.addProfileScore(points);
+        if (points > 0 && belowMax) host.addProfileScore(points);
         return;
     }
     if (points <= 0) return;
     std::string text;
     if (belowMax) {
         text = qz::tools::strings::Formatter("+#1").format(points);
-        if (services.addProfileScore) services.addProfileScore(points);
+        host.addProfileScore(points);
     } else {
         text = "MAX";
     }
-    if (services.showScoreLabel) services.showScoreLabel(x + width * 0.5f, y + height * 0.5f, text);
+    host.showScoreLabel(x + width * 0.5f, y + height * 0.5f, text);
 }
 
 std::string Entity::getSfx(const std::string& hook) const

@@ -7,7 +7,7 @@
 #include "components/control/PlayerControl.h"
 #include "elements/SparkBehaviours.h"
 #include "entities/Entity.h"
-#include "entities/EntityServices.h"
+#include "entities/EntityHost.h"
 #include "foundation/Device.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
@@ -352,14 +352,12 @@ void GameMode::postEvent(const std::string& name)
 
 void GameMode::playSoundEffect(const std::string& path)
 {
-    const auto& play = EntityServices::get().playSoundEffect;
-    if (play && !path.empty()) play(path);
+    if (!path.empty()) EntityHost::get().playSoundEffect(path);
 }
 
 void GameMode::playSharedSound(const std::string& path)
 {
-    const auto& play = EntityServices::get().playSharedSound;
-    if (play && !path.empty()) play(path);
+    if (!path.empty()) EntityHost::get().playSharedSound(path);
 }
 
 qz::tools::Sound* GameMode::createSound()
@@ -369,8 +367,7 @@ qz::tools::Sound* GameMode::createSound()
 
 void GameMode::stopMusic()
 {
-    const auto& stop = EntityServices::get().stopMusic;
-    if (stop) stop();
+    EntityHost::get().stopMusic();
 }
 // ---------------------------------------------------------------- the story runtime
 
@@ -384,11 +381,7 @@ void GameMode::startStoryScript(const std::string& path)
     StoryManager::getInstance().startScript(path);
 }
 
-namespace {
-
-// Starts the world's campaign (a single world, or a daily quest) at a new level of its script.
-// False, with a log line, when the script name could leave the resource tree.
-bool startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
+bool GameMode::startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
 {
     if (!qz::tools::strings::isSafeResourceName(scriptPath)) {
         qz::tools::log("[GameMode::startPlatformer] refused script path \"%s\"", scriptPath.c_str());
@@ -403,8 +396,6 @@ bool startWorldCampaign(const WorldModel& world, const std::string& scriptPath, 
     story.getCurrentCampaign()->restartLevel(false);
     return true;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- play-mode starts
 

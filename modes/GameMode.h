@@ -168,6 +168,10 @@ public:
     bool startPuzzle(const WorldModel& world, const std::string& puzzleName, bool dailyQuest);
     // The story campaign of that folder name, a one-cell board, and the campaign at that level.
     bool startStory(const std::string& campaign, int32_t level);
+    // The world as the level of a new campaign of its own (a daily quest or a single world)
+    // with that script, started at a new level: the level reads the world into the mode's
+    // board. False, with a log line, when the script name could leave the resource tree.
+    static bool startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest);
 
     // --- tools, campaign, layout ------------------------------------------------------------
     // Replaces the tool by a new one of that kind with that brush size; an unknown kind keeps
@@ -250,7 +254,7 @@ public:
     // else ends the level. Outside a campaign the editor's stand-in campaign gets the win.
     void winLevel() override;
     void postEvent(const std::string& name) override;
-    // Through the game's sound output (EntityServices).
+    // Through the game's sound output (EntityHost).
     void playSoundEffect(const std::string& path) override;
     void playSharedSound(const std::string& path) override;
     qz::tools::Sound* createSound() override;

@@ -4,7 +4,7 @@
 
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 
 using qz::tools::JSONNode;
 
@@ -54,5 +54,5 @@ std::unique_ptr<DailyQuestSettings> DailyQuestSettings::fromJSON(const JSONNode*
 
 int32_t DailyQuestSettings::getRenewTime() const
 {
-    return ProfileServices::configInteger("DAILYQUEST_RENEW_TIME", DEFAULT_RENEW_TIME);
+    return ProfileHost::get().getConfigInteger("DAILYQUEST_RENEW_TIME", DEFAULT_RENEW_TIME);
 }

@@ -5,7 +5,7 @@
 
 #include "foundation/GlobalNotifier.h"
 #include "progress/Profile.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void Leaderboard::postScore(int32_t id)
         return;
     }
     posting = true;
-    ProfileServices::increment(boards, amount, [boards, amount](bool succeeded) {
+    ProfileHost::get().incrementScore(boards, amount, [boards, amount](bool succeeded) {
         if (succeeded) {
             // The profile current now: a profile adopted meanwhile carries the same account.
             if (const std::shared_ptr<Profile> current = ProfileManager::currentProfile()) {

@@ -8,7 +8,7 @@
 #include "foundation/Log.h"
 #include "progress/MissionTracking.h"
 #include "progress/Profile.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 
 using qz::tools::JSONNode;
 
@@ -102,7 +102,7 @@ bool Mission::loadMeta()
     }
     if (const JSONNode* node = rewardNode->get("karma")) {
         const int32_t karma = std::max(0, node->as_int());
-        mana += ProfileServices::karmaInMana(static_cast<uint32_t>(karma));
+        mana += ProfileHost::get().convertKarmaToMana(static_cast<uint32_t>(karma));
     }
     rewards.clear();
     rewards["mana"] = static_cast<int32_t>(
@@ -188,7 +188,7 @@ void Mission::resetScript()
 {
     script.reset();
     if (scripted && tracker != nullptr) {
-        script = ProfileServices::missionScript(id, *tracker);
+        script = ProfileHost::get().createMissionScript(id, *tracker);
     }
 }
 

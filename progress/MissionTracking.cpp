@@ -9,7 +9,7 @@
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "progress/Profile.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 #include "progress/Reward.h"
 
 using qz::tools::JSONNode;
@@ -92,10 +92,10 @@ void MissionTracking::advanceLevelProgress()
     if (remaining < 1) {
         level += 1;
         notifier().postEvent("player_level_changed");
-        ProfileServices::ProgressReport report;
-        report.kind = ProfileServices::ProgressReport::Kind::PlayerLevel;
+        ProfileHost::ProgressReport report;
+        report.kind = ProfileHost::ProgressReport::Kind::PlayerLevel;
         report.playerLevel = level + 1;
-        ProfileServices::report(report);
+        ProfileHost::get().reportProgress(report);
         remaining = level >= 0 && static_cast<std::size_t>(level) < missionsToLevel.size()
                         ? missionsToLevel[static_cast<std::size_t>(level)]
                         : 0;
@@ -177,14 +177,14 @@ bool MissionTracking::activateNextMission(const std::string& type)
     Mission& mission = *pool.active[id];
     mission.startTimer();
 
-    ProfileServices::ProgressReport report;
-    report.kind = ProfileServices::ProgressReport::Kind::MissionStarted;
+    ProfileHost::ProgressReport report;
+    report.kind = ProfileHost::ProgressReport::Kind::MissionStarted;
     report.description = mission.getDescription();
     report.type = mission.getType();
     report.playerLevel = shownLevel();
-    ProfileServices::report(report);
+    ProfileHost::get().reportProgress(report);
 
-    if (ProfileServices::gameplaySceneRunning() || !mission.isScripted()) {
+    if (ProfileHost::get().isGameplaySceneRunning() || !mission.isScripted()) {
         mission.resetScript();
     }
     return true;
@@ -192,7 +192,7 @@ bool MissionTracking::activateNextMission(const std::string& type)
 
 bool MissionTracking::countsNow(const Mission& mission)
 {
-    return mission.isForCampaign() || !ProfileServices::storyModeRunning();
+    return mission.isForCampaign() || !ProfileHost::get().isStoryModeRunning();
 }
 
 void MissionTracking::onGameEvent(const StringHash& event)
@@ -233,13 +233,13 @@ void MissionTracking::addProgress(const std::string& missionId, int32_t amount, 
     }
     notifier().postEvent("mission_completed", qz::tools::Any(mission->getId()));
 
-    ProfileServices::ProgressReport report;
-    report.kind = ProfileServices::ProgressReport::Kind::MissionCompleted;
+    ProfileHost::ProgressReport report;
+    report.kind = ProfileHost::ProgressReport::Kind::MissionCompleted;
     report.description = mission->getDescription();
     report.type = mission->getType();
     report.minutes = mission->getElapsedPlayTime() / 60;
     report.playerLevel = shownLevel();
-    ProfileServices::report(report);
+    ProfileHost::get().reportProgress(report);
 }
 
 void MissionTracking::collect(Mission* mission)
@@ -262,7 +262,7 @@ void MissionTracking::collect(Mission* mission)
 
     const int32_t mana = mission->getManaReward();
     const int32_t karma = mission->getKarmaReward();
-    ProfileServices::RewardPopup popup;
+    ProfileHost::RewardPopup popup;
     if (mana > 0) {
         popup.first = Reward("mana", static_cast<float>(mana));
     }
@@ -277,14 +277,9 @@ void MissionTracking::collect(Mission* mission)
     const std::shared_ptr<Profile> profile = ProfileManager::currentProfile();
     const bool levelUp = profile && profile->getMissionsToNextLevel() == 1;
     if (levelUp) {
-        popup.onClose = [] {
-            if (ProfileServices::get().showLevelUp) {
-                ProfileServices::get().showLevelUp();
-            }
-        };
+        popup.onClose = [] { ProfileHost::get().showLevelUp(); };
     }
-    const auto& showRewardPopup = ProfileServices::get().showRewardPopup;
-    if (!showRewardPopup || !showRewardPopup(popup)) {
+    if (!ProfileHost::get().showRewardPopup(popup)) {
         // Without screens the rewards are granted at once: a collection never loses them.
         for (const Reward* reward : {&popup.first, &popup.second}) {
             if (!reward->isEmpty()) {
@@ -296,14 +291,14 @@ void MissionTracking::collect(Mission* mission)
         }
     }
 
-    ProfileServices::ProgressReport report;
-    report.kind = ProfileServices::ProgressReport::Kind::MissionCollected;
+    ProfileHost::ProgressReport report;
+    report.kind = ProfileHost::ProgressReport::Kind::MissionCollected;
     report.description = mission->getDescription();
     report.type = mission->getType();
     report.mana = mana;
     report.karma = karma;
     report.playerLevel = shownLevel();
-    ProfileServices::report(report);
+    ProfileHost::get().reportProgress(report);
 
     advanceLevelProgress();
     if (profile) {
@@ -317,7 +312,7 @@ void MissionTracking::update(float dt)
 {
     ++updateCount;
     updatedTime += dt;
-    if (!completionQueue.empty() && ProfileServices::popupsClosed()) {
+    if (!completionQueue.empty() && ProfileHost::get().arePopupsClosed()) {
         saveTimer -= dt;
         if (saveTimer <= 0.0f) {
             saveTimer = QUEUE_DELAY;
@@ -460,7 +455,7 @@ bool MissionTracking::deserialize(const JSONNode* node)
                     }
                     Mission& mission = *found->second;
                     moveMission(pool.waiting, pool.active, id->as_string());
-                    if (ProfileServices::gameplaySceneRunning() || !mission.isScripted()) {
+                    if (ProfileHost::get().isGameplaySceneRunning() || !mission.isScripted()) {
                         mission.resetScript();
                     }
                 }

@@ -121,7 +121,7 @@ void readSlots(const JSONNode* node, const char* key, std::array<T, Profile::DAI
 // The missions to the next level of a new player: the first entry of the level table.
 int32_t firstLevelEntry()
 {
-    const MissionTracking* tracking = ProfileServices::missionTracking();
+    const MissionTracking* tracking = ProfileHost::get().getMissionTracking();
     if (tracking == nullptr || tracking->getLevelCount() == 0) {
         return Profile::DEFAULT_MISSIONS_TO_NEXT_LEVEL;
     }
@@ -576,9 +576,9 @@ bool Profile::isElementUnlocked(const StringHash& element) const
     if (unlockedElements.count(element) != 0 || temporaryUnlocks.count(element) != 0) {
         return true;
     }
-    if (allElementsUnlocked && ProfileServices::marketRefreshed()) {
+    if (allElementsUnlocked && ProfileHost::get().isMarketRefreshed()) {
         // The all-elements pack does not hold the elements sold only in other packs.
-        const ProfileServices::StoreItemInfo item = ProfileServices::storeItem(element.text());
+        const ProfileHost::StoreItemInfo item = ProfileHost::get().findStoreItem(element.text());
         return !item.known || item.priceCurrency != PRICE_CURRENCY_PACK;
     }
     return allElementsUnlocked;
@@ -642,7 +642,7 @@ void Profile::addBoughtPack(const std::string& itemId, bool requestSaving)
 
 bool Profile::isInStore(const std::string& itemId) const
 {
-    return ProfileServices::storeItem(itemId).known;
+    return ProfileHost::get().findStoreItem(itemId).known;
 }
 
 // ---- finished levels ----------------------------------------------------------------------
@@ -657,7 +657,8 @@ void Profile::setLevelFinished(const WorldModel& world)
     finishedLevels.insert(id);
     for (int32_t slot = 0; slot < DAILY_QUEST_SLOT_COUNT; ++slot) {
         if (dailyQuestIds[slot] == id) {
-            const int64_t renew = ProfileServices::serverTime() + ProfileServices::dailyQuestSettings().getRenewTime();
+            const int64_t renew =
+                ProfileHost::get().getServerTime() + ProfileHost::get().getDailyQuestSettings().getRenewTime();
             dailyQuestResetTimes[slot] = static_cast<int32_t>(std::clamp<int64_t>(renew, INT32_MIN, INT32_MAX));
             dailyQuestSkipCounts[slot] = 0;
             break;
@@ -748,7 +749,8 @@ void Profile::setDailyQuestId(const WorldModel& world, DailyQuestSlot slot)
 
 bool Profile::isDailyQuestSlotFree(DailyQuestSlot slot) const
 {
-    return dailyQuestIds[index(slot)].empty() || ProfileServices::serverTime() >= dailyQuestResetTimes[index(slot)];
+    return dailyQuestIds[index(slot)].empty() ||
+           ProfileHost::get().getServerTime() >= dailyQuestResetTimes[index(slot)];
 }
 
 // ---- days, launches, settings -------------------------------------------------------------
@@ -807,11 +809,10 @@ bool Profile::isFtueFinished() const
 
 // ---- store purchases ----------------------------------------------------------------------
 
-ProfileServices::PurchaseReport Profile::purchaseReport(ProfileServices::PurchaseReport::Kind kind,
-                                                        const std::string& itemId, const std::string& currency,
-                                                        float price) const
+ProfileHost::PurchaseReport Profile::purchaseReport(ProfileHost::PurchaseReport::Kind kind, const std::string& itemId,
+                                                    const std::string& currency, float price) const
 {
-    ProfileServices::PurchaseReport report;
+    ProfileHost::PurchaseReport report;
     report.kind = kind;
     report.itemId = itemId;
     report.currency = currency;
@@ -826,7 +827,7 @@ ProfileServices::PurchaseReport Profile::purchaseReport(ProfileServices::Purchas
 
 void Profile::onMarketPurchaseCompleted(const qz::tools::Any& payload)
 {
-    using Kind = ProfileServices::PurchaseReport::Kind;
+    using Kind = ProfileHost::PurchaseReport::Kind;
     const EventPayload* members = payloadMap(payload);
     float localPrice = 0.0f;
     if (members == nullptr || !readPayload(*members, "localPrice", localPrice)) {
@@ -836,21 +837,21 @@ void Profile::onMarketPurchaseCompleted(const qz::tools::Any& payload)
     std::string itemId;
     readPayload(*members, "itemId", itemId);
     spentIAP += localPrice;
-    const ProfileServices::StoreItemInfo item = ProfileServices::storeItem(itemId);
+    const ProfileHost::StoreItemInfo item = ProfileHost::get().findStoreItem(itemId);
     if (!didFirstPurchase && item.known) {
         didFirstPurchase = true;
-        ProfileServices::report(purchaseReport(Kind::FirstPurchase, itemId, "market", localPrice));
+        ProfileHost::get().reportPurchase(purchaseReport(Kind::FirstPurchase, itemId, "market", localPrice));
         dirty = true;
         requestSave();
     }
     if (!item.currencyPack.empty()) {
-        ProfileServices::report(purchaseReport(Kind::CurrencyPack, itemId, item.currencyPack, localPrice));
+        ProfileHost::get().reportPurchase(purchaseReport(Kind::CurrencyPack, itemId, item.currencyPack, localPrice));
     }
 }
 
 void Profile::onItemPurchaseCompleted(const qz::tools::Any& payload)
 {
-    using Kind = ProfileServices::PurchaseReport::Kind;
+    using Kind = ProfileHost::PurchaseReport::Kind;
     const EventPayload* members = payloadMap(payload);
     std::string kind;
     std::string itemId;
@@ -868,20 +869,21 @@ void Profile::onItemPurchaseCompleted(const qz::tools::Any& payload)
                            itemId.c_str());
             return;
         }
-        ProfileServices::report(purchaseReport(Kind::Element, itemId, currency, price));
+        ProfileHost::get().reportPurchase(purchaseReport(Kind::Element, itemId, currency, price));
     } else if (kind == "promo_pack") {
         reportPromoPackPurchase(itemId);
     } else if (kind == "campaign") {
-        ProfileServices::report(purchaseReport(Kind::Campaign, itemId, currency, 0.0f));
+        ProfileHost::get().reportPurchase(purchaseReport(Kind::Campaign, itemId, currency, 0.0f));
     } else {
-        ProfileServices::report(purchaseReport(Kind::ItemPack, itemId, kind == "mana_pack" ? "mana" : "karma", 0.0f));
+        ProfileHost::get().reportPurchase(
+            purchaseReport(Kind::ItemPack, itemId, kind == "mana_pack" ? "mana" : "karma", 0.0f));
     }
     requestSave();
 }
 
 void Profile::reportPromoPackPurchase(const std::string& itemId)
 {
-    ProfileServices::report(purchaseReport(ProfileServices::PurchaseReport::Kind::PromoPack, itemId, "", 0.0f));
+    ProfileHost::get().reportPurchase(purchaseReport(ProfileHost::PurchaseReport::Kind::PromoPack, itemId, "", 0.0f));
 }
 
 // ---- the manager stand-in -----------------------------------------------------------------
@@ -890,7 +892,7 @@ void Profile::reportPromoPackPurchase(const std::string& itemId)
 
 int32_t Profile::getMissionsToNextLevel() const
 {
-    const MissionTracking* tracking = ProfileServices::missionTracking();
+    const MissionTracking* tracking = ProfileHost::get().getMissionTracking();
     if (tracking == nullptr) {
         return missionsToNextLevel;
     }
@@ -944,7 +946,7 @@ std::shared_ptr<Profile> Profile::createFromFile(const std::string& path, LoadRe
 std::shared_ptr<Profile> Profile::snapshot() const
 {
     auto copy = std::make_shared<Profile>(*this);
-    if (MissionTracking* tracking = ProfileServices::missionTracking()) {
+    if (MissionTracking* tracking = ProfileHost::get().getMissionTracking()) {
         copy->missions.reset(tracking->serialize());
     }
     return copy;
@@ -952,7 +954,7 @@ std::shared_ptr<Profile> Profile::snapshot() const
 
 void Profile::activate()
 {
-    if (MissionTracking* tracking = ProfileServices::missionTracking()) {
+    if (MissionTracking* tracking = ProfileHost::get().getMissionTracking()) {
         // A second adoption starts again from the files: nothing of the last profile's
         // missions survives.
         if (tracking->hasMissions()) {
@@ -969,7 +971,7 @@ void Profile::activate()
     }
 
     if (!cupsDeltaKnown) {
-        RewardsSettings& rewards = ProfileServices::rewardsSettings();
+        RewardsSettings& rewards = ProfileHost::get().getRewardsSettings();
         int64_t cups = 0;
         for (const char* difficulty : {"easy", "medium", "hard", "special"}) {
             cups += static_cast<int64_t>(rewards.getCups("play_only", difficulty)) * getLevelsFinished(difficulty);
@@ -991,18 +993,18 @@ void Profile::activate()
 
     const std::string running = getRunningVersion();
     if (gameVersion != running) {
-        ProfileServices::ProgressReport report;
-        report.kind = ProfileServices::ProgressReport::Kind::GameUpdated;
+        ProfileHost::ProgressReport report;
+        report.kind = ProfileHost::ProgressReport::Kind::GameUpdated;
         report.installVersion = installVersion;
         report.fromVersion = gameVersion;
         report.toVersion = running;
         report.mana = static_cast<int32_t>(std::min<uint32_t>(mana, std::numeric_limits<int32_t>::max()));
         report.karma = static_cast<int32_t>(std::min<uint32_t>(karma, std::numeric_limits<int32_t>::max()));
         report.playerLevel = level + 1;
-        ProfileServices::report(report);
+        ProfileHost::get().reportProgress(report);
         gameVersion = running;
         dirty = true;
-        for (const ProfileServices::StoreEntry& item : ProfileServices::elementItems()) {
+        for (const ProfileHost::StoreEntry& item : ProfileHost::get().getElementItems()) {
             if (allElementsUnlocked) {
                 if (item.priceCurrency != PRICE_CURRENCY_PACK) {
                     unlockElement(StringHash(item.id), false);

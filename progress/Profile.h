@@ -14,7 +14,7 @@
 #include "foundation/StringHash.h"
 #include "progress/OwnedJSON.h"
 #include "progress/ProfileFlags.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 
 class WorldModel;
 
@@ -280,9 +280,8 @@ private:
     bool spendCurrency(uint32_t& balance, const char* currency, uint32_t amount);
     void postCurrencyChange(const char* currency, uint32_t balanceBefore, uint32_t amount);
     void changeDelta(int32_t& delta, int32_t n);
-    ProfileServices::PurchaseReport purchaseReport(ProfileServices::PurchaseReport::Kind kind,
-                                                   const std::string& itemId, const std::string& currency,
-                                                   float price) const;
+    ProfileHost::PurchaseReport purchaseReport(ProfileHost::PurchaseReport::Kind kind, const std::string& itemId,
+                                               const std::string& currency, float price) const;
     void postScoreChanged();
 
     std::string userRole;

@@ -125,7 +125,7 @@ float ProfileManager::getPlayingTimeAccumulator()
 void ProfileManager::start()
 {
     loadProfile();
-    if (ProfileServices::networkAvailable()) {
+    if (ProfileHost::get().isNetworkAvailable()) {
         fetchIfOnline();
     }
 }
@@ -190,7 +190,7 @@ std::vector<std::string> ProfileManager::pruneSaves(const std::string& keep, con
         }
     }
     if (!removed.empty()) {
-        ProfileServices::background(
+        ProfileHost::get().runInBackground(
             [removed] {
                 for (const std::string& path : removed) {
                     fs::removeFile(path);
@@ -245,9 +245,7 @@ void ProfileManager::onAdopted()
     if (const std::shared_ptr<Profile> profile = getCurrentProfile()) {
         profile->activate();
         if (restorePending) {
-            if (ProfileServices::get().applyPendingAccountLink) {
-                ProfileServices::get().applyPendingAccountLink(*profile);
-            }
+            ProfileHost::get().applyPendingAccountLink(*profile);
             restorePending = false;
             retryIn = 0.0f;
         }
@@ -333,14 +331,14 @@ bool ProfileManager::saveProfile()
     if (!reportPending) {
         reportPending = true;
         std::weak_ptr<bool> token = alive;
-        ProfileServices::background(
+        ProfileHost::get().runInBackground(
             [copy] {
-                ProfileServices::ProgressReport report;
-                report.kind = ProfileServices::ProgressReport::Kind::Snapshot;
+                ProfileHost::ProgressReport report;
+                report.kind = ProfileHost::ProgressReport::Kind::Snapshot;
                 report.playerLevel = copy->getLevel() + 1;
                 report.mana = static_cast<int32_t>(std::min<uint32_t>(copy->getMana(), INT32_MAX));
                 report.karma = static_cast<int32_t>(std::min<uint32_t>(copy->getKarma(), INT32_MAX));
-                ProfileServices::report(report);
+                ProfileHost::get().reportProgress(report);
             },
             [this, token] {
                 if (!token.expired()) {
@@ -348,7 +346,7 @@ bool ProfileManager::saveProfile()
                 }
             });
     }
-    if (ProfileServices::accountCreated()) {
+    if (ProfileHost::get().isAccountCreated()) {
         uploadProfile(text);
     }
     return true;
@@ -384,9 +382,7 @@ void ProfileManager::update(float dt)
             fetchCloudProfile();
         }
     }
-    if (ProfileServices::get().updateStore) {
-        ProfileServices::get().updateStore(dt);
-    }
+    ProfileHost::get().updateStore(dt);
 }
 
 void ProfileManager::onEvent(const std::string& name, const qz::tools::Any& data)
@@ -411,7 +407,7 @@ void ProfileManager::onEvent(const std::string& name, const qz::tools::Any& data
 
 void ProfileManager::fetchIfOnline()
 {
-    if (loaded && ProfileServices::accountCreated()) {
+    if (loaded && ProfileHost::get().isAccountCreated()) {
         fetchCloudProfile();
     }
 }
@@ -423,14 +419,14 @@ void ProfileManager::fetchCloudProfile()
     }
     fetchPending = true;
     std::unique_ptr<JSONNode> body(JSONNode::newObject());
-    body->addNodeToObject("userid", JSONNode::newString(ProfileServices::userId()));
+    body->addNodeToObject("userid", JSONNode::newString(ProfileHost::get().getUserId()));
     std::weak_ptr<bool> token = alive;
-    ProfileServices::call("/profile/get", JSONNode::toString(body.get()),
-                          [this, token](const ProfileServices::ServiceAnswer& answer) {
-                              if (!token.expired()) {
-                                  onProfileAnswer(answer);
-                              }
-                          });
+    ProfileHost::get().callService("/profile/get", JSONNode::toString(body.get()),
+                                   [this, token](const ProfileHost::ServiceAnswer& answer) {
+                                       if (!token.expired()) {
+                                           onProfileAnswer(answer);
+                                       }
+                                   });
 }
 
 void ProfileManager::restoreFromCloud()
@@ -440,7 +436,7 @@ void ProfileManager::restoreFromCloud()
     fetchCloudProfile();
 }
 
-void ProfileManager::onProfileAnswer(const ProfileServices::ServiceAnswer& answer)
+void ProfileManager::onProfileAnswer(const ProfileHost::ServiceAnswer& answer)
 {
     fetchPending = false;
     if (!answer.succeeded) {
@@ -480,14 +476,14 @@ void ProfileManager::onProfileAnswer(const ProfileServices::ServiceAnswer& answe
 void ProfileManager::uploadProfile(const std::string& text)
 {
     std::weak_ptr<bool> token = alive;
-    ProfileServices::call("/profile/update", text, [this, token](const ProfileServices::ServiceAnswer& answer) {
+    ProfileHost::get().callService("/profile/update", text, [this, token](const ProfileHost::ServiceAnswer& answer) {
         if (!token.expired()) {
             onUpdateAnswer(answer);
         }
     });
 }
 
-void ProfileManager::onUpdateAnswer(const ProfileServices::ServiceAnswer& answer)
+void ProfileManager::onUpdateAnswer(const ProfileHost::ServiceAnswer& answer)
 {
     if (!answer.succeeded && answer.httpStatus == 409) {
         fetchIfOnline();

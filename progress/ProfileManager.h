@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/GlobalNotifier.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 
 class Profile;
 
@@ -82,8 +82,8 @@ public:
     void fetchCloudProfile();
     void uploadProfile(const std::string& text);
     void restoreFromCloud();
-    void onProfileAnswer(const ProfileServices::ServiceAnswer& answer);
-    void onUpdateAnswer(const ProfileServices::ServiceAnswer& answer);
+    void onProfileAnswer(const ProfileHost::ServiceAnswer& answer);
+    void onUpdateAnswer(const ProfileHost::ServiceAnswer& answer);
     bool isRestorePending() const { return restorePending; }
     bool isFetchPending() const { return fetchPending; }
     // Seconds until a failed restore asks again; 0 when no ask waits.

@@ -6,7 +6,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "progress/Profile.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 
 using qz::tools::JSONNode;
 
@@ -55,10 +55,10 @@ Promotions::Promotions()
 {
     const std::shared_ptr<Profile> profile = ProfileManager::currentProfile();
     validTargets = {"worlds", "create", "create_pacman", "quests", "login"};
-    if (ProfileServices::marketRefreshed()) {
+    if (ProfileHost::get().isMarketRefreshed()) {
         const bool boughtAll = profile && (profile->hasBoughtPack("all_elements_pack") ||
                                            profile->hasBoughtPack("all_mana_elements_pack"));
-        for (const ProfileServices::StoreEntry& item : ProfileServices::storeCategory("promo_packs")) {
+        for (const ProfileHost::StoreEntry& item : ProfileHost::get().getStoreCategory("promo_packs")) {
             if (item.hidden) {
                 continue;
             }
@@ -67,13 +67,14 @@ Promotions::Promotions()
             }
             validTargets.insert(item.id);
         }
-        for (const ProfileServices::StoreEntry& item : ProfileServices::storeCategory("campaigns")) {
+        for (const ProfileHost::StoreEntry& item : ProfileHost::get().getStoreCategory("campaigns")) {
             validTargets.insert(item.id);
         }
     }
 
     bool error = false;
-    std::unique_ptr<JSONNode> list(JSONNode::parse(ProfileServices::configText(CONFIG_NAME, DEFAULT_ACTIONS), &error));
+    std::unique_ptr<JSONNode> list(
+        JSONNode::parse(ProfileHost::get().getConfigText(CONFIG_NAME, DEFAULT_ACTIONS), &error));
     if (!error && list && list->isArray()) {
         for (const JSONNode* entry : list->as_array()) {
             if (entry->isObject()) {

@@ -6,7 +6,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 
 using qz::tools::JSONNode;
 
@@ -226,7 +226,7 @@ Reward RewardsSettings::drawGatchaReward() const
 int32_t RewardsSettings::getNewAccountRewardInMana() const
 {
     const uint32_t karma = newAccountKarma > 0 ? static_cast<uint32_t>(newAccountKarma) : 0;
-    return static_cast<int32_t>(ProfileServices::karmaInMana(karma) + static_cast<uint32_t>(newAccountMana));
+    return static_cast<int32_t>(ProfileHost::get().convertKarmaToMana(karma) + static_cast<uint32_t>(newAccountMana));
 }
 
 std::unique_ptr<TutorialRewards> TutorialRewards::fromJSON(const JSONNode* node)

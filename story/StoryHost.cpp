@@ -3,12 +3,6 @@
 #include "foundation/Log.h"
 #include "foundation/StringHash.h"
 
-namespace {
-
-StoryHost* gHost = nullptr;
-
-} // namespace
-
 const char* storyScreenName(StoryScreen screen)
 {
     switch (screen) {
@@ -25,17 +19,6 @@ const char* storyScreenName(StoryScreen screen)
 }
 
 StoryHost::~StoryHost() = default;
-
-StoryHost& StoryHost::get()
-{
-    static StoryHost base;
-    return gHost != nullptr ? *gHost : base;
-}
-
-void StoryHost::set(StoryHost* host)
-{
-    gHost = host;
-}
 
 bool StoryHost::isScreenOnTop(StoryScreen /*screen*/)
 {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "foundation/InstalledHost.h"
+
 class StringHash;
 class WorldModel;
 
@@ -36,14 +38,9 @@ struct StoryLoadingRequest {
     std::function<void()> onClosed;
 };
 
-class StoryHost {
+class StoryHost : public InstalledHost<StoryHost> {
 public:
     virtual ~StoryHost();
-
-    // The host in use: the one put in place, else the base.
-    static StoryHost& get();
-    // Puts a host in place (the caller keeps ownership); null goes back to the base.
-    static void set(StoryHost* host);
 
     // ---- screens of the running scene ----
     virtual bool isScreenOnTop(StoryScreen screen);

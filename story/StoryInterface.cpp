@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-StoryInterface* gInterface = nullptr;
-
-} // namespace
-
 // ---------------------------------------------------------------- dialogues
 
 std::vector<StoryDialogue*>& StoryDialogue::openDialogues()
@@ -36,17 +30,6 @@ void StoryDialogue::leaveOpenDialogues()
 // ---------------------------------------------------------------- interface
 
 StoryInterface::~StoryInterface() = default;
-
-StoryInterface& StoryInterface::get()
-{
-    static StoryInterface base;
-    return gInterface != nullptr ? *gInterface : base;
-}
-
-void StoryInterface::set(StoryInterface* ui)
-{
-    gInterface = ui;
-}
 
 cocos2d::Node* StoryInterface::findControl(Root /*root*/, const std::string& /*path*/)
 {

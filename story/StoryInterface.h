@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/InstalledHost.h"
+
 namespace cocos2d {
 class Node;
 class Sprite;
@@ -50,7 +52,7 @@ protected:
     void leaveOpenDialogues();
 };
 
-class StoryInterface {
+class StoryInterface : public InstalledHost<StoryInterface> {
 public:
     // Where a control path is looked up.
     enum class Root {
@@ -60,11 +62,6 @@ public:
     };
 
     virtual ~StoryInterface();
-
-    // The interface in use: the one put in place, else the base.
-    static StoryInterface& get();
-    // Puts one in place (the caller keeps ownership); null goes back to the base.
-    static void set(StoryInterface* ui);
 
     // ---- controls ----
     // The control at the slash path below the root, or null. A lookup that fails logs

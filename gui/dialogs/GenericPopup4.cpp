@@ -2,6 +2,7 @@
 
 #include "foundation/Device.h"
 #include "foundation/Localization.h"
+#include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 
 using namespace cocos2d;
@@ -30,6 +31,21 @@ void show(Node* node, bool visible)
 GenericPopup4* GenericPopup4::create()
 {
     return BasePopup::createPopup<GenericPopup4>();
+}
+
+bool GenericPopup4::showMissionReward(const ProfileHost::RewardPopup& rewards)
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    GenericPopup4* popup = scene != nullptr ? create() : nullptr;
+    if (popup == nullptr) return false;
+    if (rewards.twoRewards) {
+        popup->setDoubleReward(rewards.first, rewards.second, rewards.title, rewards.info, rewards.button);
+    } else {
+        popup->setSingleReward(rewards.first, rewards.title, rewards.info, rewards.button);
+    }
+    popup->setCloseCallback(rewards.onClose);
+    scene->getPopupStack().push(popup);
+    return true;
 }
 
 const std::string& GenericPopup4::layoutName()

@@ -9,11 +9,16 @@
 #include <string>
 
 #include "gui/BasePopup.h"
+#include "progress/ProfileHost.h"
 #include "progress/Reward.h"
 
 class GenericPopup4 : public BasePopup {
 public:
     static GenericPopup4* create();
+    // The reward popup of a collected mission on the running scene's stack; false when no
+    // scene with a popup stack runs or the popup cannot be made (the tracker then grants at
+    // once).
+    static bool showMissionReward(const ProfileHost::RewardPopup& rewards);
 
     // One reward: the title, the info text of the single case and its button's label.
     void setSingleReward(const Reward& reward, const std::string& title, const std::string& info,

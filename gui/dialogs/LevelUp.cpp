@@ -32,6 +32,13 @@ LevelUp* LevelUp::create()
     return BasePopup::createPopup<LevelUp>();
 }
 
+void LevelUp::showOnRunningScene()
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    if (scene == nullptr) return;
+    if (LevelUp* popup = create()) scene->getPopupStack().push(popup);
+}
+
 LevelUp::~LevelUp()
 {
     if (touchListener != nullptr) getEventDispatcher()->removeEventListener(touchListener);

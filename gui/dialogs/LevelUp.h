@@ -8,6 +8,8 @@
 class LevelUp : public BasePopup {
 public:
     static LevelUp* create();
+    // The celebration on the stack of the scene running now; nothing without one.
+    static void showOnRunningScene();
     ~LevelUp() override;
 
     // How long the popup stays without a touch.

@@ -7,7 +7,7 @@
 #include "gui/ScreenFactory.h"
 #include "gui/editor/DeleteWorldScreens.h"
 #include "gui/editor/WorldNameScreen.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "modes/GameMode.h"
 #include "modes/worlds/BoardPredicate.h"
 #include "modes/worlds/SaveWorldCoordinator.h"
@@ -197,14 +197,14 @@ void ValidateLevelPopup::play()
     GameMode* mode = GameMode::getCurrent();
     GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
     EntityManager* entities = board != nullptr ? board->getEntityManager() : nullptr;
-    GameplayServices& services = gameplayServices();
+    GameplayHost& host = GameplayHost::get();
     if (controllable) {
-        if (services.startLaserControl) services.startLaserControl();
+        host.startLaserControl();
         if (entities != nullptr) entities->controlFirstControllable();
     } else if (laser) {
-        if (services.startLaserControl) services.startLaserControl();
+        host.startLaserControl();
     } else if (jobs && mode != nullptr && mode->getModeId() == GameMode::CREATE) {
-        if (services.startJobsPlaytest) services.startJobsPlaytest();
+        host.startJobsPlaytest();
     }
     release();
 }
@@ -319,7 +319,7 @@ void ReloadScreen::confirm()
     // Without a campaign there is no level to start again: the question only closes.
     StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
     if (campaign != nullptr) {
-        if (gameplayServices().logCampaignId) gameplayServices().logCampaignId(campaign->getName());
+        GameplayHost::get().logCampaignId(campaign->getName());
         if (std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile())
             profile->restoreScore();
         campaign->restartLevel(false);

@@ -2,7 +2,9 @@
 
 #include "cocos2d.h"
 #include "foundation/Strings.h"
+#include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenFactory.h"
 #include "modes/worlds/SaveWorldCoordinator.h"
 
 namespace {
@@ -12,6 +14,16 @@ const std::string kLayout = "WorldNameScreen";
 WorldNameScreen* WorldNameScreen::create()
 {
     return createPopup<WorldNameScreen>();
+}
+
+void WorldNameScreen::ask(const std::string& description, bool share)
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    if (scene == nullptr) return;
+    if (auto* dialog = dynamic_cast<WorldNameScreen*>(screens::open(*scene, "WorldNameScreen"))) {
+        dialog->setDescription(description);
+        dialog->setShare(share);
+    }
 }
 
 const std::string& WorldNameScreen::layoutName()

@@ -13,6 +13,9 @@ public:
     static constexpr const char* FIELD = "center/MainPanel/ContainerName/TextField";
 
     static WorldNameScreen* create();
+    // Opens the dialog on the running scene for a save or (share true) a share of the world
+    // with that description; nothing without a running scene.
+    static void ask(const std::string& description, bool share);
 
     // Set by the opener before the push (or at once after it).
     void setDescription(const std::string& text) { description = text; }

@@ -22,6 +22,7 @@
 #include "gui/menu/SettingsLanguageScreen.h"
 #include "gui/menu/SettingsScreen.h"
 #include "gui/widgets/VideoNode.h"
+#include "modes/PlayFlow.h"
 #include "world/WorldModel.h"
 #include "online/ConfigVariables.h"
 #include "progress/Profile.h"
@@ -629,9 +630,7 @@ void MainMenu::onCreate()
         setTouchable("center/ButtonCreate", true);
         return;
     }
-    cocos2d::Scene* gameplay = mainMenuServices().startPresetWorld
-                                   ? mainMenuServices().startPresetWorld(world, kPresetFolder, kPresetScript)
-                                   : nullptr;
+    cocos2d::Scene* gameplay = PlayFlow::get().startPresetWorld(world, kPresetFolder, kPresetScript);
     if (gameplay == nullptr) {
         setTouchable("center/ButtonCreate", true);
         screens::open(*this, "Gameplay");

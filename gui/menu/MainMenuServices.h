@@ -6,10 +6,6 @@
 #include <functional>
 #include <string>
 
-namespace cocos2d {
-class Scene;
-} // namespace cocos2d
-
 class WorldModel;
 
 struct MainMenuServices {
@@ -18,10 +14,6 @@ struct MainMenuServices {
     // Queues the deletion of a world's local files. Empty: nothing is deleted and the saved
     // tutorial world is kept for a later entry.
     std::function<void(const WorldModel& world)> deleteLocalWorld;
-    // Starts the preset world of the tutorial's Create step in the create mode and gives the
-    // scene to show. Empty or null: the menu stays, with the Create button usable again.
-    std::function<cocos2d::Scene*(const WorldModel& world, const std::string& folder, const std::string& script)>
-        startPresetWorld;
     // Asks the messaging service for a page of the player's messages. Empty: nothing asked.
     std::function<void(int page, int perPage)> requestMessages;
     // Whether a campaign is unlocked in the profile. Empty: none is.

@@ -284,7 +284,7 @@ TEST_F(StartUpChainTest, LoginResultBringsUpTheStoreThenTheProfileOneTickApart)
 
 TEST_F(StartUpChainTest, AFirstProfileNeedsTheMissionsOfTheFirstLevel)
 {
-    installProfileServices();
+    installProfileHost();
     MissionTracking& tracking = game->getMissionTracking();
     tracking.loadMissionsToLevelTable();
     ASSERT_GT(tracking.getLevelCount(), 0u) << "the game's level table";

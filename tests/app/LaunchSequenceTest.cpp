@@ -17,6 +17,10 @@
 #include "app/EngineFocusWidgets.h"
 #include "app/FocusWidgets.h"
 #include "app/Game.h"
+#include "app/GameEntityHost.h"
+#include "app/GameGameplayHost.h"
+#include "app/GamePlayFlow.h"
+#include "app/GameProfileHost.h"
 #include "app/LoadingScene.h"
 #include "gui/menu/MainMenu.h"
 #include "cocos2d.h"
@@ -24,7 +28,6 @@
 #include "elements/ParticleBehaviourRegistry.h"
 #include "elements/ParticlePredicates.h"
 #include "entities/Component.h"
-#include "entities/EntityServices.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
 #include "foundation/GlobalNotifier.h"
@@ -348,9 +351,11 @@ TEST_F(LaunchSequenceTest, LaunchGivesEveryElementABehaviourOrListsItAsNotYetBui
     EXPECT_TRUE(GlobalBehaviourRegistry::getInstance().isRegistered("Platfinder"));
     EXPECT_EQ(log.count("[Registry]"), 0) << "nothing was registered twice";
 
-    // The services the lower layers leave to the launch.
-    EXPECT_TRUE(EntityServices::get().playSoundEffect);
-    EXPECT_TRUE(EntityServices::get().addProfileScore);
+    // The hosts the lower layers are told through are the game's.
+    EXPECT_EQ(&EntityHost::get(), &GameEntityHost::getInstance());
+    EXPECT_EQ(&ProfileHost::get(), &GameProfileHost::getInstance());
+    EXPECT_EQ(&GameplayHost::get(), &GameGameplayHost::getInstance());
+    EXPECT_EQ(&PlayFlow::get(), &GamePlayFlow::getInstance());
     const ForegroundImageLoader& loader = getForegroundImageLoader();
     ASSERT_TRUE(loader);
     const unsigned char pixels[8] = {1, 2, 3, 0, 5, 6, 7, 255};

@@ -7,9 +7,9 @@
 #include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/menu/MainMenuServices.h"
 #include "modes/GameMode.h"
 #include "modes/ModeHost.h"
+#include "modes/PlayFlow.h"
 #include "modes/tools/GameBoardTool.h"
 #include "progress/Profile.h"
 #include "story/StoryManager.h"
@@ -41,12 +41,11 @@ protected:
 
 TEST_F(PresetWorldStartTest, CreateOpensTheTutorialWorldInTheEditorUnderTheGameplayScene)
 {
-    ASSERT_TRUE(mainMenuServices().startPresetWorld) << "the launch installs the start";
     WorldModel world;
     world.setTitle("OnCreate");
     world.setMapFile("OnCreate.map");
-    cocos2d::Scene* scene = mainMenuServices().startPresetWorld(world, "GameResources/PresetWorlds",
-                                                                "GameResources/PresetWorlds/OnCreate_PC.script");
+    cocos2d::Scene* scene = PlayFlow::get().startPresetWorld(world, "GameResources/PresetWorlds",
+                                                             "GameResources/PresetWorlds/OnCreate_PC.script");
     auto* gameplay = dynamic_cast<Gameplay*>(scene);
     ASSERT_NE(gameplay, nullptr);
     GameMode* mode = Game::getCurrentMode();

@@ -8,9 +8,9 @@
 #include "SpriteSheetFixture.h"
 #include "entities/Component_Defense.h"
 #include "entities/DeathSequence.h"
-#include "entities/EntityServices.h"
 #include "support/GameEventLog.h"
 #include "support/RecordingBoardHost.h"
+#include "support/RecordingEntityHost.h"
 
 using namespace entitytest;
 
@@ -49,19 +49,13 @@ protected:
     void SetUp() override
     {
         SpriteFixture::SetUp();
-        savedServices = EntityServices::get();
         for (const char* effect : {"Effect_DyingPuff", "Effect_CureZombie"})
             addTemplate(std::string(R"({"type": ")") + effect +
                         R"(", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2}, {"type": "FollowEntity"}]})");
         addTemplate(R"({"type": "Zombie", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2},
             {"type": "Zombie"}, {"type": "ZombieAttacker"}]})");
     }
-    void TearDown() override
-    {
-        EntityServices::get() = savedServices;
-        SpriteFixture::TearDown();
-    }
-    EntityServices savedServices;
+    void TearDown() override { SpriteFixture::TearDown(); }
     // A target with a Render of the test sheet (no "Dead" or "Hurt" frames) and the given
     // Defense settings.
     Entity* target(const std::string& defense, const std::string& extra = "", const char* categories = "\"ANIMAL\"")
@@ -211,16 +205,11 @@ TEST_F(DefenseFixture, AFatalHitWithLivesLeftKeepsFullHealthAndTheArcadeScreenRe
     physics->vx = 4.0f;
     EventCounter events;
     events.watch(entity);
-    float pausedFor = -1.0f;
-    EntityServices::get().arcadeScreenOnTop = [] { return true; };
-    EntityServices::get().restoreFromArcadeScreen = [&](float pause) {
-        pausedFor = pause;
-        manager->broadcast(EntityEvent(entity_events::EventRestoreState));
-    };
-    std::vector<std::string> shown;
-    EntityServices::get().setArcadeControlVisible = [&](const std::string& path, bool visible) {
-        if (visible) shown.push_back(path);
-    };
+    testsupport::RecordingEntityHost host;
+    host.arcadeOnTop = true;
+    host.onRestore = [&] { manager->broadcast(EntityEvent(entity_events::EventRestoreState)); };
+    const float& pausedFor = host.restorePause;
+    std::vector<std::string>& shown = host.shownControls;
     testsupport::GameEventLog posted;
 
     EXPECT_TRUE(defense->applyDamage(physical(5), false, false));

@@ -5,8 +5,8 @@
 
 #include "EntityTestSupport.h"
 #include "entities/Entity.h"
-#include "entities/EntityServices.h"
 #include "support/LogCapture.h"
+#include "support/RecordingEntityHost.h"
 
 using namespace entitytest;
 
@@ -32,11 +32,6 @@ protected:
     {
         TemplatesFixture::SetUp();
         for (const char* text : {kWalker, kPlain, kSmall, kBig}) addTemplate(text);
-    }
-    void TearDown() override
-    {
-        EntityServices::get() = EntityServices();
-        TemplatesFixture::TearDown();
     }
 };
 
@@ -474,15 +469,9 @@ TEST_F(EntityTest, SoundHooksComeFromTheTemplateOfTheBaseType)
 
 TEST_F(EntityTest, AddScoreShowsALabelOnlyForPositivePointsAndStopsAtTheMaximum)
 {
-    std::vector<int> added;
-    std::vector<std::string> labels;
-    bool belowMax = true;
-    EntityServices& services = EntityServices::get();
-    services.profileScoreBelowMax = [&belowMax] { return belowMax; };
-    services.addProfileScore = [&added](int points) { added.push_back(points); };
-    services.showScoreLabel = [&labels](float x, float y, const std::string& text) {
-        labels.push_back(text + "@" + std::to_string(int(x)) + "," + std::to_string(int(y)));
-    };
+    testsupport::RecordingEntityHost host;
+    const std::vector<int>& added = host.addedScores;
+    const std::vector<std::string>& labels = host.scoreLabels;
     Entity entity;
     ASSERT_TRUE(entity.initForType("Plain"));
     entity.setPosition(10, 20);
@@ -495,7 +484,7 @@ TEST_F(EntityTest, AddScoreShowsALabelOnlyForPositivePointsAndStopsAtTheMaximum)
     entity.addScore(-5, false);
     EXPECT_EQ(added, (std::vector<int>{25, 5}));
     EXPECT_EQ(labels, std::vector<std::string>{"+25@12,21"});
-    belowMax = false;
+    host.scoreBelowMax = false;
     entity.addScore(25, true);
     entity.addScore(25, false);
     EXPECT_EQ(added.size(), 2u);

@@ -16,8 +16,9 @@
 #include "gui/gameplay/arcade/ControllersScreen.h"
 #include "gui/widgets/KRVArcadeButton.h"
 #include "gui/widgets/KRVArcadeGesture.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 #include "progress/RewardsSettings.h"
+#include "support/HostScope.h"
 
 namespace gameplaytest {
 namespace {
@@ -760,7 +761,12 @@ TEST_F(ArcadeScreenTest, SettingUpLowersTheScoreCapForUnratedWorlds)
         qz::tools::JSONNode::parse(R"({"gameModes": {"score_cap_default": 300, "score_cap_notRated": 50}})", &error));
     auto parsed = RewardsSettings::fromJSON(json.get());
     ASSERT_TRUE(parsed);
-    ProfileServices::get().getRewardsSettings = [&parsed] { return parsed.get(); };
+    struct RewardsHost : ProfileHost {
+        RewardsSettings* settings = nullptr;
+        RewardsSettings& getRewardsSettings() const override { return *settings; }
+    } host;
+    host.settings = parsed.get();
+    testsupport::HostScope<ProfileHost> scope(host);
 
     enterEditor();
     const int32_t before = profile->getScoreCap();
@@ -773,7 +779,6 @@ TEST_F(ArcadeScreenTest, SettingUpLowersTheScoreCapForUnratedWorlds)
     GameMode::getCurrent()->getBoard()->getWorldModel().setDifficulty("default");
     open();
     EXPECT_EQ(profile->getScoreCap(), before - 300 - 300 - 50);
-    ProfileServices::get().getRewardsSettings = nullptr;
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "gui/ScreenFactory.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "gui/online/WorldsGallery.h"
 #include "modes/GameModeCreate.h"
 #include "progress/Profile.h"
@@ -62,7 +62,7 @@ protected:
         };
         game.startCreateMode = [this](uint32_t width, uint32_t height) { startEditor(width, height); };
         game.createGameplayScene = []() -> cocos2d::Scene* { return Gameplay::create(); };
-        gameplayServices() = GameplayServices();
+        GameplayHost::set(nullptr);
     }
 
     void TearDown() override
@@ -72,7 +72,7 @@ protected:
         GameMode::setCurrent(nullptr);
         delete mode;
         WorldsGallery::services() = saved;
-        gameplayServices() = GameplayServices();
+        GameplayHost::set(nullptr);
         mainmenu::setFactory(nullptr);
         screens::clearRegistry();
         StoryManager::getInstance().stopCampaign();

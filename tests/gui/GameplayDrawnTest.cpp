@@ -16,7 +16,7 @@
 #include "gui/ScreenFactory.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "modes/tools/GameBoardTool.h"
 #include "modes/tools/GameBoardToolTemplatePlacing.h"
 #include "modes/worlds/TemplateDepot.h"

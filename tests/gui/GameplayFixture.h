@@ -21,7 +21,7 @@
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "modes/GameModeCreate.h"
 #include "modes/GameModePlay.h"
 #include "progress/Profile.h"
@@ -77,13 +77,7 @@ protected:
             });
         }
         mainmenu::setFactory([] { return cocos2d::Scene::create(); });
-        gameplayServices() = GameplayServices();
-        gameplayServices().destroyGameMode = [this] {
-            ++destroyed;
-            GameMode* mode = GameMode::getCurrent();
-            GameMode::setCurrent(nullptr);
-            delete mode;
-        };
+        GameplayHost::set(&host);
     }
 
     void TearDown() override
@@ -93,7 +87,7 @@ protected:
         GameMode* mode = GameMode::getCurrent();
         GameMode::setCurrent(nullptr);
         delete mode;
-        gameplayServices() = GameplayServices();
+        GameplayHost::set(nullptr);
         mainmenu::setFactory(nullptr);
         screens::clearRegistry();
         ProfileManager::getInstance().setCurrentProfile(nullptr);
@@ -144,6 +138,32 @@ protected:
     std::shared_ptr<Profile> profile;
     Gameplay* scene = nullptr;
     int destroyed = 0;
+    // The editor's play test the host reports, and how often the scene stopped it.
+    bool playtest = false;
+    int playtestsStopped = 0;
+
+    // The scene's host: quitting deletes the mode (counted), and the fixture's play test.
+    class FixtureHost : public GameplayHost {
+    public:
+        explicit FixtureHost(GameplayFixture& fixture) : fixture(fixture) {}
+        void destroyGameMode() override
+        {
+            ++fixture.destroyed;
+            GameMode* mode = GameMode::getCurrent();
+            GameMode::setCurrent(nullptr);
+            delete mode;
+        }
+        bool isPlaytesting() const override { return fixture.playtest; }
+        void stopPlaytest() override
+        {
+            ++fixture.playtestsStopped;
+            fixture.playtest = false;
+        }
+
+    private:
+        GameplayFixture& fixture;
+    };
+    FixtureHost host{*this};
 };
 
 } // namespace gameplaytest

@@ -387,15 +387,9 @@ TEST_F(GameplayTest, ExitClosesTheToolMenuEndsAPlayTestOrAsksToLeave)
     EXPECT_TRUE(scene->getPopupStack().empty()) << "only the menu closed";
     EXPECT_TRUE(visible("top/TopBar/Exit/IconExit"));
 
-    bool playtest = true;
-    int stopped = 0;
-    gameplayServices().isPlaytesting = [&] { return playtest; };
-    gameplayServices().stopPlaytest = [&] {
-        ++stopped;
-        playtest = false;
-    };
+    playtest = true;
     scene->onExitButton();
-    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(playtestsStopped, 1);
     EXPECT_TRUE(scene->getPopupStack().empty());
 
     scene->onExitButton();

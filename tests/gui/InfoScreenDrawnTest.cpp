@@ -11,7 +11,7 @@
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/InfoScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "world/ParticleGrid.h"
@@ -30,13 +30,13 @@ protected:
     {
         GameplayDrawnTest::SetUp();
         registerEditorScreens();
-        gameplayServices() = GameplayServices();
+        GameplayHost::set(nullptr);
     }
 
     void TearDown() override
     {
         GameplayDrawnTest::TearDown();
-        gameplayServices() = GameplayServices();
+        GameplayHost::set(nullptr);
     }
 
     // The editor with a lower half of sand.

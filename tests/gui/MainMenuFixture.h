@@ -15,6 +15,7 @@
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
+#include "modes/PlayFlow.h"
 #include "online/ConfigVariables.h"
 #include "platform/os/OsSystem.h"
 #include "progress/Profile.h"
@@ -52,6 +53,8 @@ protected:
         ConfigVariables::clear();
         qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents(); // nothing left from earlier tests
         mainMenuServices() = MainMenuServices();
+        // No play flow: the menu's starts of play end before they begin.
+        PlayFlow::set(nullptr);
         MainMenu::introPending = false;
         MainMenu::openPlayMenuRequested = false;
         screens::clearRegistry();

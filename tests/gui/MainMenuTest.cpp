@@ -15,11 +15,13 @@
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
 #include "gui/widgets/VideoNode.h"
+#include "modes/PlayFlow.h"
 #include "world/WorldModel.h"
 #include "online/ConfigVariables.h"
 #include "platform/os/OsSystem.h"
 #include "progress/Profile.h"
 #include "store/CurrencyEffects.h"
+#include "support/HostScope.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackAudio.h"
 
@@ -331,18 +333,23 @@ TEST_F(MainMenuTest, TheTutorialsCreateTapStartsThePresetWorldOrGivesTheButtonBa
     menu->getPopupStack().closeAll();
     step(30);
 
-    std::string title, folder, script;
+    // A flow that starts the preset world under a plain scene.
+    struct PresetFlow : PlayFlow {
+        std::string title, folder, script;
+        cocos2d::Scene* startPresetWorld(const WorldModel& world, const std::string& f, const std::string& s) override
+        {
+            title = world.getTitle();
+            folder = f;
+            script = s;
+            return cocos2d::Scene::create();
+        }
+    } flow;
+    testsupport::HostScope<PlayFlow> scope(flow);
     testsupport::LogCapture log;
-    mainMenuServices().startPresetWorld = [&](const WorldModel& world, const std::string& f, const std::string& s) {
-        title = world.getTitle();
-        folder = f;
-        script = s;
-        return cocos2d::Scene::create();
-    };
     click("center/ButtonCreate");
-    EXPECT_EQ(title, "OnCreate");
-    EXPECT_EQ(folder, "GameResources/PresetWorlds");
-    EXPECT_EQ(script, "GameResources/PresetWorlds/OnCreate_PC.script");
+    EXPECT_EQ(flow.title, "OnCreate");
+    EXPECT_EQ(flow.folder, "GameResources/PresetWorlds");
+    EXPECT_EQ(flow.script, "GameResources/PresetWorlds/OnCreate_PC.script");
     const size_t start = log.raw().find("tutorial step \"Part 1 - Start\"");
     ASSERT_NE(start, std::string::npos);
     EXPECT_NE(log.raw().find("tutorial step \"Part 1 - Tap Create\"", start), std::string::npos);

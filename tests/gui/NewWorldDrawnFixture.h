@@ -15,7 +15,7 @@
 #include "gui/editor/CreateWorld.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "gui/online/WorldsGallery.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
@@ -47,7 +47,7 @@ protected:
         game.destroyGameMode = [] { Game::getInstance()->destroyGameMode(); };
         game.startCreateMode = [](uint32_t w, uint32_t h) { Game::getInstance()->startCreateMode(w, h); };
         game.createGameplayScene = []() -> cocos2d::Scene* { return Gameplay::create(); };
-        gameplayServices() = GameplayServices();
+        GameplayHost::set(nullptr);
     }
 
     void TearDown() override
@@ -55,7 +55,7 @@ protected:
         setModeHost(nullptr);
         RenderLayerTest::TearDown();
         WorldsGallery::services() = saved;
-        gameplayServices() = GameplayServices();
+        GameplayHost::set(nullptr);
         screens::clearRegistry();
         ProfileManager::getInstance().setCurrentProfile(nullptr);
     }

@@ -24,7 +24,7 @@
 #include "gui/editor/CreateWorld.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "gui/online/WorldsGallery.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "DialogFixture.h"
-#include "app/CompositionRoot.h"
+#include "app/GameProfileHost.h"
 #include "gui/dialogs/GenericPopup4.h"
 #include "gui/dialogs/LevelUp.h"
 #include "progress/MissionTracking.h"
 #include "progress/Profile.h"
+#include "progress/ProfileHost.h"
 #include "progress/ProfileManager.h"
-#include "progress/ProfileServices.h"
 
 using namespace cocos2d;
 
@@ -202,9 +202,8 @@ protected:
     void SetUp() override
     {
         RewardPopups::SetUp();
-        installProfileServices();
-        saved = ProfileServices::get();
-        ProfileServices::get().getMissionTracking = [this] { return tracker.get(); };
+        previousHost = &ProfileHost::get();
+        ProfileHost::set(&host);
         tracker = std::make_unique<MissionTracking>();
         tracker->setLevelTable({2, 5});
         storage->writeStorageFile("Missions/m.meta", R"({"mission": {"priority": 1, "type": "play", "name": "n",
@@ -213,7 +212,7 @@ protected:
     void TearDown() override
     {
         tracker.reset();
-        ProfileServices::get() = saved;
+        ProfileHost::set(previousHost);
         RewardPopups::TearDown();
     }
 
@@ -228,7 +227,18 @@ protected:
         return popup;
     }
 
-    ProfileServices saved;
+    // The game's profile host (its reward and level-up screens) with the test's tracker.
+    class TrackerHost : public GameProfileHost {
+    public:
+        explicit TrackerHost(MissionRewardScreens& test) : test(test) {}
+        MissionTracking* getMissionTracking() const override { return test.tracker.get(); }
+
+    private:
+        MissionRewardScreens& test;
+    };
+
+    TrackerHost host{*this};
+    ProfileHost* previousHost = nullptr;
     std::unique_ptr<MissionTracking> tracker;
 };
 

@@ -399,7 +399,7 @@ TEST_F(SaveWorldFlow, WithoutTheOnlineServiceAShareSavesHereAndOffersATryAgain)
 TEST_F(SaveWorldFlow, LateEventsWithoutAWorldDoNothingHarmful)
 {
     coordinator->saveWorld("Late", "", nullptr);
-    gameplayServices().destroyGameMode();
+    GameplayHost::get().destroyGameMode();
     mode = nullptr;
     testsupport::LogCapture log;
     wait(0.3f);

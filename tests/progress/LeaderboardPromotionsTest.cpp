@@ -12,14 +12,25 @@ namespace {
 
 class LeaderboardTest : public missiontest::MissionFixture {
 protected:
+    // Keeps the increments for the test to answer.
+    class BoardsHost : public MissionHost {
+    public:
+        explicit BoardsHost(LeaderboardTest& test) : MissionHost(test), test(test) {}
+        void incrementScore(const std::vector<std::string>& boards, int32_t amount,
+                            std::function<void(bool)> handler) override
+        {
+            test.sent.push_back({boards, amount, std::move(handler)});
+        }
+
+    private:
+        LeaderboardTest& test;
+    };
+
     void SetUp() override
     {
         MissionFixture::SetUp();
+        ProfileHost::set(&boardsHost);
         Leaderboard::resetPosting();
-        ProfileServices::get().incrementScore = [this](const std::vector<std::string>& boards, int32_t amount,
-                                                       std::function<void(bool)> handler) {
-            sent.push_back({boards, amount, std::move(handler)});
-        };
         done.dispatch();
         done.clear();
     }
@@ -39,6 +50,7 @@ protected:
         int32_t amount;
         std::function<void(bool)> handler;
     };
+    BoardsHost boardsHost{*this};
     std::vector<Sent> sent;
     testsupport::EventRecorder done{{"leaderboard_post_done"}};
 };
@@ -108,17 +120,19 @@ TEST_F(LeaderboardTest, RunnerLevelsPostShoesAndActivationPostsCupsFirst)
 
 class PromotionsTest : public missiontest::MissionFixture {
 protected:
-    void SetUp() override
-    {
-        MissionFixture::SetUp();
-        ProfileServices& services = ProfileServices::get();
-        services.getConfigText = [this](const std::string& name, const std::string& fallback) {
+    // The promo corner's configuration and a store with three packs and two campaigns.
+    class PromoHost : public MissionHost {
+    public:
+        explicit PromoHost(PromotionsTest& test) : MissionHost(test), test(test) {}
+        std::string getConfigText(const std::string& name, const std::string& fallback) const override
+        {
             EXPECT_EQ(name, "promoCorner.actions");
-            return config.empty() ? fallback : config;
-        };
-        services.isMarketRefreshed = [this] { return refreshed; };
-        services.getStoreCategory = [](const std::string& category) {
-            std::vector<ProfileServices::StoreEntry> items;
+            return test.config.empty() ? fallback : test.config;
+        }
+        bool isMarketRefreshed() const override { return test.refreshed; }
+        std::vector<StoreEntry> getStoreCategory(const std::string& category) const override
+        {
+            std::vector<StoreEntry> items;
             if (category == "promo_packs") {
                 items.push_back({"pack_a", 6, false});
                 items.push_back({"pack_hidden", 6, true});
@@ -128,7 +142,16 @@ protected:
                 items.push_back({"camp_b", 6, false});
             }
             return items;
-        };
+        }
+
+    private:
+        PromotionsTest& test;
+    };
+
+    void SetUp() override
+    {
+        MissionFixture::SetUp();
+        ProfileHost::set(&promoHost);
     }
     // How often each value is drawn in n seeded draws.
     std::map<std::string, int> draws(int n)
@@ -143,6 +166,7 @@ protected:
     }
 
 public:
+    PromoHost promoHost{*this};
     std::string config;
     bool refreshed = true;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// A temporary storage with mission files, a tracker the profile services point at, a current
+// A temporary storage with mission files, a tracker the profile's host points at, a current
 // profile, and recorders of the popups, saves and events the missions cause.
 
 #include <gtest/gtest.h>
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/CompositionRoot.h"
+#include "app/GameProfileHost.h"
 #include "foundation/GlobalNotifier.h"
 #include "progress/MissionTracking.h"
 #include "progress/Profile.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
@@ -36,23 +36,38 @@ inline std::string basic(const std::string& type, int priority, const std::strin
 
 class MissionFixture : public ::testing::Test {
 protected:
+    // The game's profile host with the fixture's tracker, scene, mode and popup state, which
+    // records the reward popups, level-ups and reports instead of showing them.
+    class MissionHost : public GameProfileHost {
+    public:
+        explicit MissionHost(MissionFixture& fixture) : fixture(fixture) {}
+        MissionTracking* getMissionTracking() const override { return fixture.tracker.get(); }
+        bool isStoryModeRunning() const override { return fixture.storyMode; }
+        bool isGameplaySceneRunning() const override { return fixture.gameplay; }
+        bool arePopupsClosed() const override { return fixture.popupsClosed; }
+        uint32_t convertKarmaToMana(uint32_t karma) const override { return karma * 500u; }
+        bool showRewardPopup(const RewardPopup& popup) override
+        {
+            if (!fixture.screens) return false;
+            fixture.popups.push_back(popup);
+            return true;
+        }
+        void showLevelUp() override { ++fixture.levelUps; }
+        void reportProgress(const ProgressReport& report) override { fixture.reports.push_back(report); }
+        std::unique_ptr<MissionScriptRunner> createMissionScript(const std::string& id,
+                                                                 MissionTracking& tracking) override
+        {
+            return fixture.makeScript ? fixture.makeScript(id, tracking) : nullptr;
+        }
+
+    protected:
+        MissionFixture& fixture;
+    };
+
     void SetUp() override
     {
-        installProfileServices();
-        saved = ProfileServices::get();
-        ProfileServices& services = ProfileServices::get();
-        services.getMissionTracking = [this] { return tracker.get(); };
-        services.isStoryModeRunning = [this] { return storyMode; };
-        services.isGameplaySceneRunning = [this] { return gameplay; };
-        services.arePopupsClosed = [this] { return popupsClosed; };
-        services.convertKarmaToMana = [](uint32_t karma) { return karma * 500u; };
-        services.showRewardPopup = [this](const ProfileServices::RewardPopup& popup) {
-            popups.push_back(popup);
-            return true;
-        };
-        services.showLevelUp = [this] { ++levelUps; };
-        services.reportProgress = [this](const ProfileServices::ProgressReport& report) { reports.push_back(report); };
-        services.createMissionScript = nullptr;
+        previousHost = &ProfileHost::get();
+        ProfileHost::set(&missionHost);
         profile = Profile::createDefault();
         ProfileManager::getInstance().setCurrentProfile(profile);
         tracker = std::make_unique<MissionTracking>();
@@ -63,7 +78,7 @@ protected:
     {
         tracker.reset();
         ProfileManager::getInstance().setCurrentProfile(nullptr);
-        ProfileServices::get() = saved;
+        ProfileHost::set(previousHost);
         events.dispatch();
     }
 
@@ -100,15 +115,20 @@ protected:
 
 public:
     testsupport::TempStorage storage;
-    ProfileServices saved;
+    MissionHost missionHost{*this};
+    ProfileHost* previousHost = nullptr;
     std::unique_ptr<MissionTracking> tracker;
     std::shared_ptr<Profile> profile;
     bool storyMode = false;
     bool gameplay = false;
     bool popupsClosed = true;
-    std::vector<ProfileServices::RewardPopup> popups;
+    // False: no screens show reward popups (the tracker grants at once).
+    bool screens = true;
+    // The runner of a mission's script; none while empty.
+    std::function<std::unique_ptr<MissionScriptRunner>(const std::string& id, MissionTracking& tracker)> makeScript;
+    std::vector<ProfileHost::RewardPopup> popups;
     int levelUps = 0;
-    std::vector<ProfileServices::ProgressReport> reports;
+    std::vector<ProfileHost::ProgressReport> reports;
     testsupport::EventRecorder events{
         {"mission_completed", "mission_collected", "player_level_changed", "profile_save_requested"}};
 };

@@ -107,7 +107,7 @@ TEST_F(MissionFixture, TheLowestPriorityThenTheFirstIdIsActivatedFirst)
     EXPECT_EQ(activeIds("create"), std::vector<std::string>{"z"});
     EXPECT_TRUE(activeIds("other").empty());
     ASSERT_EQ(reports.size(), 3u) << "each activation is reported";
-    EXPECT_EQ(reports[0].kind, ProfileServices::ProgressReport::Kind::MissionStarted);
+    EXPECT_EQ(reports[0].kind, ProfileHost::ProgressReport::Kind::MissionStarted);
     EXPECT_EQ(reports[0].playerLevel, 1);
 
     tracker->onGameEvent(StringHash("e"));
@@ -167,7 +167,7 @@ TEST_F(MissionFixture, ProgressIsKeptBetweenZeroAndTheGoalAndACompletionAgainPos
     EXPECT_EQ(posted("mission_completed"), 2);
     EXPECT_TRUE(tracker->getCompletionQueue().empty()) << "no queue asked";
     tracker->addProgress("unknown", 1, false);
-    EXPECT_EQ(reports.back().kind, ProfileServices::ProgressReport::Kind::MissionCompleted);
+    EXPECT_EQ(reports.back().kind, ProfileHost::ProgressReport::Kind::MissionCompleted);
 }
 
 TEST_F(MissionFixture, QueuedCompletionsWaitForThePopupsThenSaveOneEveryThreeSecondsLatestFirst)
@@ -258,7 +258,7 @@ TEST_F(MissionFixture, TheRewardPopupGrantsTheManaWithTheCollectedTexts)
     tracker->onGameEvent(StringHash("e"));
     tracker->collect(tracker->findMission("m"));
     ASSERT_EQ(popups.size(), 1u);
-    const ProfileServices::RewardPopup& popup = popups[0];
+    const ProfileHost::RewardPopup& popup = popups[0];
     EXPECT_FALSE(popup.twoRewards);
     EXPECT_EQ(popup.first.getType(), "mana");
     EXPECT_FLOAT_EQ(popup.first.getAmount(), 25.0f);
@@ -280,7 +280,7 @@ TEST_F(MissionFixture, TheRewardPopupGrantsTheManaWithTheCollectedTexts)
 
 TEST_F(MissionFixture, WithoutScreensACollectionGrantsAtOnce)
 {
-    ProfileServices::get().showRewardPopup = nullptr;
+    screens = false;
     writeMission("m", meta(basic("play", 1, R"("event": "e")")));
     tracker->setLevelTable({1, 1});
     profile->setMissionsToNextLevel(1);
@@ -365,7 +365,7 @@ TEST_F(MissionFixture, ScriptedMissionsRunTheirScriptsOnlyInTheGameplayScene)
 {
     int made = 0;
     int steps = 0;
-    ProfileServices::get().createMissionScript = [&](const std::string& id, MissionTracking&) {
+    makeScript = [&](const std::string& id, MissionTracking&) {
         EXPECT_EQ(id, "s");
         ++made;
         return std::make_unique<CountingScript>(steps);

@@ -4,10 +4,14 @@
 
 #include <cmath>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "world/WorldModel.h"
 #include "platform/sdk/AnalyticsSink.h"
 #include "progress/DailyQuestSettings.h"
+#include "progress/ProfileHost.h"
+#include "support/HostScope.h"
 
 namespace {
 
@@ -451,25 +455,44 @@ TEST_F(ProfileOperations, ItemPurchasesAskForASave)
 
 namespace {
 
-// Without the composition root (tools, a test without a game) every question has an answer.
-TEST(ProfileServicesTest, EmptySlotsAnswerAsAGameWithoutThoseParts)
+// Without the game's host (tools, a test without a game) every question has an answer: the one
+// of a game without those parts.
+TEST(ProfileHostTest, TheBaseHostAnswersAsAGameWithoutThoseParts)
 {
-    const ProfileServices saved = ProfileServices::get();
-    ProfileServices::get() = ProfileServices();
-    EXPECT_FALSE(ProfileServices::marketRefreshed());
-    EXPECT_FALSE(ProfileServices::storeItem("Lava").known);
-    EXPECT_EQ(ProfileServices::karmaInMana(3), 1500u);
-    EXPECT_NEAR(static_cast<double>(ProfileServices::serverTime()), static_cast<double>(std::time(nullptr)), 5.0);
-    EXPECT_EQ(ProfileServices::dailyQuestSettings().getRenewTime(), 7200);
-    EXPECT_EQ(ProfileServices::configInteger("ANY", 9), 9);
-    EXPECT_EQ(ProfileServices::missionTracking(), nullptr);
-    ProfileServices::report(ProfileServices::PurchaseReport());
+    ProfileHost base;
+    testsupport::HostScope<ProfileHost> scope(base);
+    ProfileHost& host = ProfileHost::get();
+    EXPECT_FALSE(host.isMarketRefreshed());
+    EXPECT_FALSE(host.findStoreItem("Lava").known);
+    EXPECT_EQ(host.convertKarmaToMana(3), 1500u);
+    EXPECT_NEAR(static_cast<double>(host.getServerTime()), static_cast<double>(std::time(nullptr)), 5.0);
+    EXPECT_EQ(host.getDailyQuestSettings().getRenewTime(), 7200);
+    EXPECT_EQ(host.getConfigInteger("ANY", 9), 9);
+    EXPECT_EQ(host.getMissionTracking(), nullptr);
+    EXPECT_FALSE(host.showRewardPopup(ProfileHost::RewardPopup())) << "no screens: the tracker grants at once";
+    host.reportPurchase(ProfileHost::PurchaseReport());
+
+    // Background work runs at once, and every request fails at once instead of hanging.
+    std::vector<std::string> order;
+    host.runInBackground([&] { order.push_back("work"); }, [&] { order.push_back("done"); });
+    EXPECT_EQ(order, (std::vector<std::string>{"work", "done"}));
+    int answers = 0;
+    host.callService("/profile/get", "{}", [&](const ProfileHost::ServiceAnswer& answer) {
+        ++answers;
+        EXPECT_FALSE(answer.succeeded);
+        EXPECT_EQ(answer.httpStatus, 0);
+        EXPECT_EQ(answer.body, nullptr);
+    });
+    host.incrementScore({"cups"}, 3, [&](bool succeeded) {
+        ++answers;
+        EXPECT_FALSE(succeeded);
+    });
+    EXPECT_EQ(answers, 2);
 
     Profile profile;
     profile.addBoughtPack("all_elements_pack", false);
     EXPECT_TRUE(profile.isElementUnlocked("Lava"));
     EXPECT_FALSE(profile.isInStore("Lava"));
-    ProfileServices::get() = saved;
 }
 
 } // namespace

@@ -37,21 +37,34 @@ std::string profileText(int revision, uint32_t mana = 0, const std::string& elem
 
 class ProfileSaves : public missiontest::MissionFixture {
 protected:
+    // The missions' host with a network, the fixture's account, the requests kept for the test
+    // to answer, background work done at once and no store.
+    class SavesHost : public MissionHost {
+    public:
+        explicit SavesHost(ProfileSaves& saves) : MissionHost(saves), saves(saves) {}
+        void runInBackground(std::function<void()> work, std::function<void()> done) override
+        {
+            ProfileHost::runInBackground(std::move(work), std::move(done));
+        }
+        bool isNetworkAvailable() const override { return true; }
+        bool isAccountCreated() const override { return saves.account; }
+        std::string getUserId() const override { return "player\"1"; }
+        void callService(const std::string& path, const std::string& body, AnswerHandler handler) override
+        {
+            saves.requests.push_back({path, body, std::move(handler)});
+        }
+        void applyPendingAccountLink(Profile&) override { ++saves.links; }
+        std::vector<StoreEntry> getElementItems() const override { return {}; }
+
+    private:
+        ProfileSaves& saves;
+    };
+
     void SetUp() override
     {
         MissionFixture::SetUp();
         ProfileManager::getInstance().setCurrentProfile(nullptr);
-        ProfileServices& services = ProfileServices::get();
-        services.runInBackground = nullptr;
-        services.isNetworkAvailable = [] { return true; };
-        services.isAccountCreated = [this] { return account; };
-        services.getUserId = [] { return std::string("player\"1"); };
-        services.callService = [this](const std::string& path, const std::string& body,
-                                      ProfileServices::AnswerHandler handler) {
-            requests.push_back({path, body, std::move(handler)});
-        };
-        services.applyPendingAccountLink = [this](Profile&) { ++links; };
-        services.getElementItems = nullptr;
+        ProfileHost::set(&savesHost);
         manager = std::make_unique<TestManager>();
         ProfileManager::setInstance(manager.get());
         managerEvents.dispatch();
@@ -116,7 +129,7 @@ public:
         ASSERT_FALSE(requests.empty());
         Request request = std::move(requests.front());
         requests.pop_front();
-        ProfileServices::ServiceAnswer reply;
+        ProfileHost::ServiceAnswer reply;
         reply.succeeded = succeeded;
         reply.httpStatus = status;
         if (!body.empty()) {
@@ -128,8 +141,9 @@ public:
     struct Request {
         std::string path;
         std::string body;
-        ProfileServices::AnswerHandler handler;
+        ProfileHost::AnswerHandler handler;
     };
+    SavesHost savesHost{*this};
     std::unique_ptr<TestManager> manager;
     bool account = false;
     int links = 0;

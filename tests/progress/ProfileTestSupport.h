@@ -49,13 +49,13 @@ inline std::unique_ptr<qz::tools::JSONNode> parse(const std::string& text)
     return node;
 }
 
-// Installs the game's profile services over the fakes and a current profile; puts everything
+// Installs the game's profile host over the fakes and a current profile; puts everything
 // back afterwards.
 class ProfileFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        installProfileServices();
+        installProfileHost();
         Store::setInstance(&store);
         OnlineManager::setInstance(&online);
         savedFavourites = ColorPaletteDepot::getInstance().palettes[0];

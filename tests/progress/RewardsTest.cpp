@@ -316,7 +316,7 @@ TEST(DailyQuestSettingsTest, ReadsTheKeysOfTheirType)
 
 TEST(DailyQuestSettingsTest, RenewTimeIsAConfigurationVariable)
 {
-    installProfileServices();
+    installProfileHost();
     ConfigVariables::clear();
     DailyQuestSettings settings;
     {

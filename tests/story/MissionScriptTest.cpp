@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "StoryTestSupport.h"
-#include "app/CompositionRoot.h"
+#include "app/GameProfileHost.h"
 #include "progress/MissionTracking.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 #include "story/MissionScript.h"
 #include "support/TempStorage.h"
 
@@ -16,10 +16,8 @@ protected:
     void SetUp() override
     {
         StoryFixture::SetUp();
-        installProfileServices();
-        saved = ProfileServices::get();
-        ProfileServices::get().isGameplaySceneRunning = [this] { return gameplay; };
-        ProfileServices::get().isStoryModeRunning = [] { return false; };
+        previousHost = &ProfileHost::get();
+        ProfileHost::set(&profileHost);
         storage.writeStorageFile("Missions/explore.meta", R"({"mission": {"priority": 1, "type": "play", "name": "n",
             "description": "d", "goal": 3, "rewards": {"mana": 5}}})");
         storage.writeStorageFile("Missions/explore.script", storytest::assembled(R"(
@@ -33,12 +31,24 @@ end
     }
     void TearDown() override
     {
-        ProfileServices::get() = saved;
+        ProfileHost::set(previousHost);
         StoryFixture::TearDown();
     }
 
     testsupport::TempStorage storage;
-    ProfileServices saved;
+    // The game's profile host (its mission scripts) with the test's scene, outside the story mode.
+    class SceneHost : public GameProfileHost {
+    public:
+        explicit SceneHost(MissionScriptTest& test) : test(test) {}
+        bool isGameplaySceneRunning() const override { return test.gameplay; }
+        bool isStoryModeRunning() const override { return false; }
+
+    private:
+        MissionScriptTest& test;
+    };
+
+    SceneHost profileHost{*this};
+    ProfileHost* previousHost = nullptr;
     bool gameplay = false;
 };
 

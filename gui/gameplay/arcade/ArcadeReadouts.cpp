@@ -12,7 +12,7 @@
 #include "modes/GameMode.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
-#include "progress/ProfileServices.h"
+#include "progress/ProfileHost.h"
 #include "progress/RewardsSettings.h"
 #include "story/StoryCampaign.h"
 #include "story/StoryLevel.h"
@@ -73,7 +73,7 @@ void ArcadeScreen::applyScoreCap()
 {
     const std::shared_ptr<Profile> profile = currentProfile();
     if (profile == nullptr) return;
-    const RewardsSettings& rewards = ProfileServices::rewardsSettings();
+    const RewardsSettings& rewards = ProfileHost::get().getRewardsSettings();
     profile->reduceScoreCap(rewards.getScoreCapDefault());
 
     GameMode* mode = GameMode::getCurrent();

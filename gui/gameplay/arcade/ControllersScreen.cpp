@@ -2,7 +2,7 @@
 
 #include "foundation/Log.h"
 #include "gui/InterfaceSounds.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void ControllersScreen::setup()
 
 void ControllersScreen::defaultFocus()
 {
-    if (gameplayServices().clearFocusSelection) gameplayServices().clearFocusSelection();
+    GameplayHost::get().clearFocusSelection();
 }
 
 void ControllersScreen::showPage(const std::string& name)

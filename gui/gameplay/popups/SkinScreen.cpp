@@ -13,7 +13,7 @@
 #include "gui/ScreenFactory.h"
 #include "gui/editor/ElementInfoPopup.h"
 #include "gui/editor/ElementScreen.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "gui/widgets/ElementIcon.h"
 #include "modes/GameMode.h"
 #include "modes/GameModeCreate.h"
@@ -279,7 +279,7 @@ void SkinScreen::buyAllSkins()
         if (!living.expired() && *living.lock()) populate();
     };
     screens::open(*scene, "BuyPromoScreen", qz::tools::Any(request));
-    if (gameplayServices().logScreenFrom) gameplayServices().logScreenFrom(ALL_SKINS_PACK, "SkinScreen");
+    GameplayHost::get().logScreenFrom(ALL_SKINS_PACK, "SkinScreen");
 }
 
 void SkinScreen::refreshSkins()

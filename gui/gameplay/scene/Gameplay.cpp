@@ -27,7 +27,7 @@
 #include "gui/gameplay/popups/MissionScreen.h"
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "gui/gameplay/scene/GameplayNavigationHost.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "gui/widgets/MessageWidget.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
@@ -76,12 +76,6 @@ void showBackground()
 }
 
 } // namespace
-
-GameplayServices& gameplayServices()
-{
-    static GameplayServices services;
-    return services;
-}
 
 void registerGameplayScreens()
 {
@@ -247,7 +241,7 @@ void Gameplay::onEnterTransitionDidFinish()
             openScreen("ControllersScreen", false);
         }
     }
-    if (gameplayServices().startMissionScripts) gameplayServices().startMissionScripts();
+    GameplayHost::get().startMissionScripts();
     if (mode != nullptr) {
         GameMode::selectCategoryMode(profileFlag("FTUE_MAIN_MENU_CREATE_DONE") ? mode->getCampaignType()
                                                                                : GameMode::CAMPAIGN_FTUE);
@@ -256,7 +250,7 @@ void Gameplay::onEnterTransitionDidFinish()
             openElementMenu();
         }
     }
-    if (gameplayServices().resumeRecording) gameplayServices().resumeRecording();
+    GameplayHost::get().resumeRecording();
     // Control that started while another scene ran opens its arcade screen now.
     if (mode != nullptr && mode->getPlayerControl() != nullptr) mode->getPlayerControl()->openPendingArcade();
 }
@@ -264,8 +258,8 @@ void Gameplay::onEnterTransitionDidFinish()
 void Gameplay::onExitTransitionDidStart()
 {
     BaseScene::onExitTransitionDidStart();
-    if (gameplayServices().stopRecording) gameplayServices().stopRecording();
-    if (gameplayServices().stopMissionScripts) gameplayServices().stopMissionScripts();
+    GameplayHost::get().stopRecording();
+    GameplayHost::get().stopMissionScripts();
     StoryManager::getInstance().stopCampaign();
     audio::fadeOutMusic(2.0f);
 }
@@ -333,7 +327,7 @@ void Gameplay::onGlobalEvent(const std::string& name, const qz::tools::Any& data
         replaceRenderNode();
         buildTopBar();
         lastCampaignType = 0;
-        if (gameplayServices().restartRecording) gameplayServices().restartRecording();
+        GameplayHost::get().restartRecording();
     } else if (name == "currency_balance_changed") {
         refreshCurrencyLabels();
     }
@@ -396,7 +390,7 @@ void Gameplay::update(float dt)
     if (quitRequested) {
         if (cocos2d::Scene* menu = mainmenu::create())
             cocos2d::Director::getInstance()->replaceScene(cocos2d::TransitionFadeTR::create(1.0f, menu));
-        if (gameplayServices().destroyGameMode) gameplayServices().destroyGameMode();
+        GameplayHost::get().destroyGameMode();
         quitRequested = false;
     }
 }
@@ -451,11 +445,10 @@ void Gameplay::onLastPopupClosed()
     } else {
         highlightTopBarButtons("Tool", "Element");
     }
-    if (gameplayServices().resumeRecording) gameplayServices().resumeRecording();
+    GameplayHost::get().resumeRecording();
     const GameBoard* board = mode->getBoard();
     const bool playOnly = board != nullptr && board->getWorldModel().isPlayOnly();
-    if (mode->getModeId() != GameMode::STORY && !playOnly && gameplayServices().stopLaserControl)
-        gameplayServices().stopLaserControl(true);
+    if (mode->getModeId() != GameMode::STORY && !playOnly) GameplayHost::get().stopLaserControl(true);
 }
 
 void Gameplay::onBackWithoutPopup()

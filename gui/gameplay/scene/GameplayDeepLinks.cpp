@@ -10,7 +10,7 @@
 #include "gui/ScreenFactory.h"
 #include "gui/editor/CreateWorld.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "world/WorldModel.h"
 
 namespace {
@@ -46,7 +46,9 @@ void Gameplay::customAction(const ActionParams& params)
     } else if (action == "Buy Karma") {
         deeplinks::buyCurrency(*this, params, kScene, "karma_pack", 2);
     } else if (action == "Buy Pack") {
-        deeplinks::buyPack(*this, params, kScene, gameplayServices().logScreenFrom);
+        deeplinks::buyPack(*this, params, kScene, [](const std::string& id, const std::string& from) {
+            GameplayHost::get().logScreenFrom(id, from);
+        });
     } else if (action == "Buy Campaign") {
         const std::string* campaign = deeplinks::param<std::string>(params, kScene, action, "Campaign ID");
         if (campaign == nullptr || campaign->empty()) return;

@@ -13,7 +13,7 @@
 #include "gui/InterfaceSounds.h"
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "gui/widgets/MessageWidget.h"
 #include "modes/GameMode.h"
 #include "world/GameBoard.h"
@@ -34,7 +34,7 @@ const std::vector<StringHash>& goalEntityTypes()
 
 bool laserControlActive()
 {
-    return gameplayServices().isLaserControlActive && gameplayServices().isLaserControlActive();
+    return GameplayHost::get().isLaserControlActive();
 }
 
 // "%M:%S" of whole seconds.
@@ -130,11 +130,11 @@ void Gameplay::onExitButton()
     }
     if (id == GameMode::CREATE) {
         if (laserControlActive()) {
-            if (gameplayServices().stopLaserControl) gameplayServices().stopLaserControl(false);
+            GameplayHost::get().stopLaserControl(false);
             return;
         }
-        if (gameplayServices().isPlaytesting && gameplayServices().isPlaytesting()) {
-            if (gameplayServices().stopPlaytest) gameplayServices().stopPlaytest();
+        if (GameplayHost::get().isPlaytesting()) {
+            GameplayHost::get().stopPlaytest();
             return;
         }
     }

@@ -14,7 +14,7 @@
 #include "gui/ScreenFactory.h"
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "gui/widgets/ElementIcon.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
@@ -66,7 +66,7 @@ void postGameEvent(const std::string& name)
 
 void clearFocusSelection()
 {
-    if (gameplayServices().clearFocusSelection) gameplayServices().clearFocusSelection();
+    GameplayHost::get().clearFocusSelection();
 }
 
 cocos2d::Sprite* aliasedSprite(const std::string& file)

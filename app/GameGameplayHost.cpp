@@ -1,0 +1,70 @@
+#include "app/GameGameplayHost.h"
+
+#include "app/Analytics.h"
+#include "app/FocusManager.h"
+#include "app/Game.h"
+#include "app/KRVRecordingManager.h"
+#include "modes/GameModeCreate.h"
+#include "progress/MissionTracking.h"
+
+GameGameplayHost& GameGameplayHost::getInstance()
+{
+    static GameGameplayHost host;
+    return host;
+}
+
+void GameGameplayHost::destroyGameMode()
+{
+    Game::getInstance()->destroyGameMode();
+}
+
+void GameGameplayHost::clearFocusSelection()
+{
+    FocusManager::getInstance()->clearHighlight();
+}
+
+void GameGameplayHost::resumeRecording()
+{
+    KRVRecordingManager::getInstance()->startAutoRecording();
+}
+
+void GameGameplayHost::stopRecording()
+{
+    KRVRecordingManager::getInstance()->stopRecording();
+}
+
+void GameGameplayHost::restartRecording()
+{
+    KRVRecordingManager::getInstance()->restartRecording();
+}
+
+void GameGameplayHost::startMissionScripts()
+{
+    if (MissionTracking* tracker = Game::getCurrentMissionTracking()) tracker->startMissionScripts();
+}
+
+void GameGameplayHost::stopMissionScripts()
+{
+    if (MissionTracking* tracker = Game::getCurrentMissionTracking()) tracker->stopMissionScripts();
+}
+
+bool GameGameplayHost::isPlaytesting() const
+{
+    const auto* editor = dynamic_cast<const GameModeCreate*>(Game::getCurrentMode());
+    return editor != nullptr && editor->isPlaytesting();
+}
+
+void GameGameplayHost::stopPlaytest()
+{
+    if (auto* editor = dynamic_cast<GameModeCreate*>(Game::getCurrentMode())) editor->stopPlaytest();
+}
+
+void GameGameplayHost::logCampaignId(const std::string& campaignId)
+{
+    Analytics::logCampaignId(campaignId);
+}
+
+void GameGameplayHost::logScreenFrom(const std::string& id, const std::string& from)
+{
+    Analytics::logScreenFrom(id, from);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The areas composeGame() wires, one function each (app/compose/Compose<Area>.cpp). Each tells
+// the lower layers of its area who answers them: it installs the game's hosts, fills the
+// remaining service slots and registers the area's screens. Each may run more than once (tests
+// compose the game again); a second run installs the same things.
+
+namespace compose {
+
+// The profile's host and the element picker's access to the unlocked and free elements.
+void profile();
+// The entities' host, the boards' foreground pictures and the music of the controlled entity.
+void entities();
+// The game modes' host, the controllable component's host, the play flow and the world
+// opening of the galleries and lists.
+void play();
+// Every screen family, and the hosts and services of the gameplay scene, the arcade screen,
+// the world popup, the editor's analytics and the main menu.
+void screens();
+// The story's host and the story interface of the gameplay scene.
+void story();
+// The render layer's host.
+void render();
+
+} // namespace compose

@@ -1,0 +1,24 @@
+#include <string>
+
+#include "app/GameEntityHost.h"
+#include "app/compose/Compose.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "gui/Audio.h"
+#include "modes/GameMode.h"
+#include "render/ForegroundImageReader.h"
+#include "world/ForegroundImage.h"
+#include "world/GameBoard.h"
+
+void compose::entities()
+{
+    EntityHost::set(&GameEntityHost::getInstance());
+    setForegroundImageLoader(ForegroundImageReader::read);
+    audio::setControlledEntityMusicQuery([]() -> std::string {
+        GameMode* mode = GameMode::getCurrent();
+        GameBoard* board = mode ? mode->getBoard() : nullptr;
+        EntityManager* entities = board ? board->getEntityManager() : nullptr;
+        Entity* controlled = entities ? entities->getControlledEntity() : nullptr;
+        return controlled ? controlled->getSfx("music") : std::string();
+    });
+}

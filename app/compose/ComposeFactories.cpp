@@ -1,0 +1,61 @@
+#include <memory>
+
+#include "app/CompositionRoot.h"
+#include "components/body/BodyComponents.h"
+#include "components/campaign/CampaignThemeComponents.h"
+#include "components/control/ControlComponents.h"
+#include "components/devices/Component_LightningRod.h"
+#include "components/movers/MoverComponents.h"
+#include "components/pathfinding/PlatfinderCartographer.h"
+#include "components/pathfinding/PlatfinderWalkers.h"
+#include "elements/LightProbe.h"
+#include "elements/ParticleBehaviourRegistry.h"
+#include "elements/ParticlePredicates.h"
+#include "entities/Component.h"
+#include "entities/EntityPredicates.h"
+#include "modes/tools/GameBoardTool.h"
+#include "render/LightCounterProbe.h"
+#include "story/StoryStep.h"
+#include "world/GlobalBehaviour.h"
+
+namespace {
+
+FactoryCounts currentCounts()
+{
+    FactoryCounts counts;
+    counts.elementBehaviours = ParticleBehaviourRegistry::getInstance()->count();
+    counts.components = ComponentRegistry::getInstance().count();
+    counts.particlePredicates = ParticlePredicateRegistry::getInstance().count();
+    counts.globalBehaviours = GlobalBehaviourRegistry::getInstance().count();
+    counts.scriptCommands = StoryStepRegistry::getInstance().size();
+    counts.boardTools = BoardToolRegistry::getInstance().count();
+    return counts;
+}
+
+} // namespace
+
+FactoryCounts registerGameFactories()
+{
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        // The growing elements measure light with a counter of the render layer.
+        LightProbe::installMaker([](uint32_t width, uint32_t height) -> std::unique_ptr<LightProbe> {
+            return std::make_unique<LightCounterProbe>(width, height);
+        });
+        registerElementBehaviours();
+        registerEntityComponents();
+        registerDeviceComponents();
+        registerCampaignThemeComponents();
+        registerBodyComponents();
+        registerControlComponents();
+        registerMoverComponents();
+        registerPathfindingComponents();
+        registerPlatfinderWalkers();
+        registerParticlePredicates();
+        registerEntityPredicates();
+        registerStoryCommands();
+        registerBoardTools();
+    }
+    return currentCounts();
+}

@@ -1,0 +1,43 @@
+#include <cstdint>
+#include <string>
+
+#include "app/CompositionRoot.h"
+#include "app/Game.h"
+#include "app/GameControlHost.h"
+#include "app/GameModeHost.h"
+#include "app/GamePlayFlow.h"
+#include "app/compose/Compose.h"
+#include "foundation/StringHash.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/online/WorldsGallery.h"
+#include "progress/MissionTracking.h"
+#include "world/WorldModel.h"
+
+void installWorldOpening()
+{
+    WorldsGallery::Services& opening = WorldsGallery::services();
+    opening.destroyGameMode = [] { Game::getInstance()->destroyGameMode(); };
+    opening.startCreateMode = [](uint32_t width, uint32_t height) {
+        Game::getInstance()->startCreateMode(width, height);
+    };
+    opening.startPlatformerMode = [](const WorldModel& world, const std::string& script, bool dailyQuest) {
+        Game::getInstance()->startPlatformerMode(world, script, dailyQuest, true);
+    };
+    opening.startPuzzleMode = [](const WorldModel& world, const std::string& name, bool dailyQuest) {
+        Game::getInstance()->startPuzzleMode(world, name, dailyQuest);
+    };
+    opening.createGameplayScene = []() -> cocos2d::Scene* { return Gameplay::create(); };
+    opening.tellMissions = [](const std::string& name) {
+        Game::getInstance()->getMissionTracking().onGameEvent(StringHash(name));
+    };
+}
+
+void compose::play()
+{
+    // The game modes ask the scenes through the game's host.
+    setModeHost(&GameModeHost::getInstance());
+    // The controllable component reaches the mode, its camera and the story through its host.
+    ControlHost::set(&GameControlHost::getInstance());
+    PlayFlow::set(&GamePlayFlow::getInstance());
+    installWorldOpening();
+}

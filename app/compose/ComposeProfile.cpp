@@ -1,0 +1,34 @@
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/CompositionRoot.h"
+#include "app/GameProfileHost.h"
+#include "app/compose/Compose.h"
+#include "foundation/StringHash.h"
+#include "modes/GameMode.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
+#include "world/ElementCategoryDepot.h"
+
+void installProfileHost()
+{
+    ProfileHost::set(&GameProfileHost::getInstance());
+}
+
+void compose::profile()
+{
+    installProfileHost();
+
+    ElementCategoryDepot::Access access;
+    access.isUnlocked = [](const std::string& name) {
+        const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+        return profile != nullptr && profile->isElementUnlocked(StringHash(name));
+    };
+    // A play-only world gives some elements for free.
+    access.isFree = [](const std::string& name) {
+        const GameMode* mode = GameMode::getCurrent();
+        return mode != nullptr && mode->isElementFree(StringHash(name));
+    };
+    ElementCategoryDepot::getInstance().setAccess(std::move(access));
+}

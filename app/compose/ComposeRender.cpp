@@ -1,0 +1,13 @@
+#include "app/CompositionRoot.h"
+#include "app/GameRenderHost.h"
+#include "app/compose/Compose.h"
+
+void installGameRenderHost()
+{
+    RenderHost::install(&GameRenderHost::getInstance());
+}
+
+void compose::render()
+{
+    installGameRenderHost();
+}

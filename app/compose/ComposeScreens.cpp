@@ -1,0 +1,94 @@
+#include <cstdint>
+#include <string>
+
+#include "app/Analytics.h"
+#include "app/App.h"
+#include "app/Game.h"
+#include "app/GameGameplayHost.h"
+#include "app/KeyboardLighting.h"
+#include "app/compose/Compose.h"
+#include "gui/editor/EditorScreens.h"
+#include "gui/editor/EditorServices.h"
+#include "gui/editor/InfoScreen.h"
+#include "gui/editor/SaveDialogs.h"
+#include "gui/editor/WorldNameScreen.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
+#include "gui/gameplay/arcade/ArcadeServices.h"
+#include "gui/gameplay/arcade/PlayScreens.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/menu/MainMenu.h"
+#include "gui/menu/MainMenuServices.h"
+#include "modes/worlds/SaveWorldCoordinator.h"
+#include "online/OnlineManager.h"
+
+namespace {
+
+// The arcade screen lights the keyboard.
+void fillArcadeServices()
+{
+    ArcadeServices& arcade = arcadeServices();
+    arcade.showPlatformerKeys = [] { KeyboardLighting::getInstance()->showPlatformerKeys(); };
+    arcade.showGameplayKeys = [] { KeyboardLighting::getInstance()->showGameplayKeys(); };
+    arcade.highlightKey = [](uint16_t key) { KeyboardLighting::getInstance()->highlightKey(key); };
+    arcade.highlightKeyWithColour = [](uint16_t key, uint32_t colour) {
+        KeyboardLighting::getInstance()->highlightKeyWithColour(key, colour);
+    };
+}
+
+// The world popup saves and shares through the saving coordinator (its states, dialogs,
+// thumbnail and failure handling); an untitled world asks for its name first, and the dialog
+// then saves or shares it with the popup's description.
+void fillWorldPopupServices()
+{
+    InfoScreen::Services& worldPopup = InfoScreen::services();
+    worldPopup.saveWorld = [](const std::string& title, const std::string& description) {
+        SaveWorldCoordinator::getInstance()->saveWorld(title, description, nullptr);
+    };
+    worldPopup.shareWorld = [](const std::string& title, const std::string& description) {
+        SaveWorldCoordinator::getInstance()->shareWorld(title, description, nullptr, false);
+    };
+    worldPopup.askWorldName = WorldNameScreen::ask;
+}
+
+void fillEditorAnalytics()
+{
+    EditorAnalytics& editor = editorAnalytics();
+    editor.logBackground = [](const std::string& id) { Analytics::logBackground(id); };
+    editor.logWorld = [](const std::string& title, const std::string& id) { Analytics::logWorld(title, id); };
+    editor.logProfileView = [](const std::string& name, const std::string& id, const std::string& previous) {
+        Analytics::logShowPlayerProfile(name, id, OnlineManager::getInstance()->isLoggedIn(), previous);
+    };
+}
+
+// Screens reach the main menu through mainmenu::create(); the menu reaches the program above
+// it through its services.
+void fillMainMenuServices()
+{
+    MainMenuServices& menu = mainMenuServices();
+    menu.logTutorialStep = [](const std::string& step) { Analytics::logTutorialStep(step); };
+    menu.toggleFullscreen = [] { App::getInstance()->toggleFullscreen(); };
+    menu.destroyGameMode = [] {
+        if (Game::getInstance()->getGameMode() != nullptr) Game::getInstance()->destroyGameMode();
+    };
+    menu.showKeyboardLighting = [] { KeyboardLighting::getInstance()->showDefault(); };
+    menu.logScreenFrom = [](const std::string& id, const std::string& from) { Analytics::logScreenFrom(id, from); };
+}
+
+} // namespace
+
+void compose::screens()
+{
+    registerMenuScreens();
+    registerGameplayScreens();
+    registerPlayScreens();
+    registerEditorScreens();
+    registerSaveScreens();
+    // The arcade screen takes the scene's keys and mouse buttons while it is on top, and
+    // player control opens it.
+    installArcadeScreen();
+    fillArcadeServices();
+    fillWorldPopupServices();
+    fillEditorAnalytics();
+    fillMainMenuServices();
+    GameplayHost::set(&GameGameplayHost::getInstance());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "elements/LightProbe.h"
+#include "render/LightCounter.h"
+
+// The light the growing elements measure, from the render layer's light counter with the
+// probe's own sample window.
+class LightCounterProbe : public LightProbe {
+public:
+    LightCounterProbe(uint32_t width, uint32_t height);
+    uint8_t getLight(const GameBoard& board, const Vec2f& point) const override;
+
+private:
+    LightCounter counter;
+};
