@@ -12,42 +12,42 @@
 // campaign.
 class EntityHost : public InstalledHost<EntityHost> {
 public:
-    virtual ~EntityHost();
+    virtual ~EntityHost() = default;
 
     // Whether the current profile's score is below its maximum. Base: no.
-    virtual bool isProfileScoreBelowMax() const;
+    virtual bool isProfileScoreBelowMax() const { return false; }
     // Adds points to the current profile (clamped to its maximum by the profile).
-    virtual void addProfileScore(int points);
+    virtual void addProfileScore(int /*points*/) {}
     // Shows a rising label with text at a point of the board (in cells).
-    virtual void showScoreLabel(float x, float y, const std::string& text);
+    virtual void showScoreLabel(float /*x*/, float /*y*/, const std::string& /*text*/) {}
 
     // The game's sound output: a sound file once on the effects channel, and a sound file
     // through the one shared sound unless that sound is still playing. Entities and elements
     // do not call these: they play through their board's host (world/BoardHost.h), which is
     // silent for copies and boards nobody runs; the game modes' host plays through these.
-    virtual void playSoundEffect(const std::string& path);
-    virtual void playSharedSound(const std::string& path);
+    virtual void playSoundEffect(const std::string& /*path*/) {}
+    virtual void playSharedSound(const std::string& /*path*/) {}
     // Ends the music that is playing.
-    virtual void stopMusic();
+    virtual void stopMusic() {}
 
     // The arcade head-up display of the controlled entity (the life icons, heart containers
     // and air bubbles) and the scene's popups. While no arcade screen is on top of the running
     // scene the HUD shows nothing. Base: never on top.
-    virtual bool isArcadeScreenOnTop() const;
+    virtual bool isArcadeScreenOnTop() const { return false; }
     // A control of the arcade screen by its path after "top_left/" and the screen's control
     // prefix, such as "/ContainerLife3/Full".
-    virtual void setArcadeControlVisible(const std::string& path, bool visible);
+    virtual void setArcadeControlVisible(const std::string& /*path*/, bool /*visible*/) {}
     // The arcade screen lets a lost life end: releases the held buttons, pauses for the time
     // and broadcasts "EventRestoreState" to every entity of the board.
-    virtual void restoreFromArcadeScreen(float pauseSeconds);
+    virtual void restoreFromArcadeScreen(float /*pauseSeconds*/) {}
     // Closes every popup of the running scene.
-    virtual void closeAllPopups();
+    virtual void closeAllPopups() {}
 
     // The story campaign being played, for the extra lives and the retries of lost lives.
     // Base: none, no extra lives.
-    virtual bool hasStoryCampaign() const;
-    virtual unsigned extraLivesGranted() const;
-    virtual void setCanReceiveExtraLives(bool canReceive);
+    virtual bool hasStoryCampaign() const { return false; }
+    virtual unsigned extraLivesGranted() const { return 0; }
+    virtual void setCanReceiveExtraLives(bool /*canReceive*/) {}
     // Counts a retry and restarts the current level softly.
-    virtual void restartStoryLevel();
+    virtual void restartStoryLevel() {}
 };

@@ -9,8 +9,11 @@
 // probe's own sample window.
 class LightCounterProbe : public LightProbe {
 public:
-    LightCounterProbe(uint32_t width, uint32_t height);
-    uint8_t getLight(const GameBoard& board, const Vec2f& point) const override;
+    LightCounterProbe(uint32_t width, uint32_t height) { counter.setSampleSize(width, height); }
+    uint8_t getLight(const GameBoard& board, const Vec2f& point) const override
+    {
+        return counter.getLight(board, point);
+    }
 
 private:
     LightCounter counter;

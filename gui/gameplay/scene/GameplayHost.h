@@ -10,32 +10,32 @@
 // active and nothing is reported.
 class GameplayHost : public InstalledHost<GameplayHost> {
 public:
-    virtual ~GameplayHost();
+    virtual ~GameplayHost() = default;
 
     // Deletes the current game mode (the quit to the main menu). Base: the mode stays.
-    virtual void destroyGameMode();
+    virtual void destroyGameMode() {}
     // Clears the keyboard and controller highlight.
-    virtual void clearFocusSelection();
+    virtual void clearFocusSelection() {}
     // The recording state's resume, stop and restart.
-    virtual void resumeRecording();
-    virtual void stopRecording();
-    virtual void restartRecording();
+    virtual void resumeRecording() {}
+    virtual void stopRecording() {}
+    virtual void restartRecording() {}
     // The mission tracker's scripts start as the scene is entered and stop as it is left.
-    virtual void startMissionScripts();
-    virtual void stopMissionScripts();
+    virtual void startMissionScripts() {}
+    virtual void stopMissionScripts() {}
     // The editor's play test: whether one runs, and ending it. Base: none runs.
-    virtual bool isPlaytesting() const;
-    virtual void stopPlaytest();
+    virtual bool isPlaytesting() const { return false; }
+    virtual void stopPlaytest() {}
     // Control of a laser: whether it is active, and ending it (with the check flag, only
     // while active). Base: never active.
-    virtual bool isLaserControlActive() const;
-    virtual void stopLaserControl(bool check);
+    virtual bool isLaserControlActive() const { return false; }
+    virtual void stopLaserControl(bool /*check*/) {}
     // Control of the board's first laser emitter taken (the play test of a laser world).
-    virtual void startLaserControl();
+    virtual void startLaserControl() {}
     // The editor's play test of a world of walkers.
-    virtual void startJobsPlaytest();
+    virtual void startJobsPlaytest() {}
     // The campaign restarted by a reload, for the analytics.
-    virtual void logCampaignId(const std::string& campaignId);
+    virtual void logCampaignId(const std::string& /*campaignId*/) {}
     // A screen opened from another place (a deep link's pack), for the analytics.
-    virtual void logScreenFrom(const std::string& id, const std::string& from);
+    virtual void logScreenFrom(const std::string& /*id*/, const std::string& /*from*/) {}
 };
