@@ -6,6 +6,7 @@
 #include "foundation/audio/Sound.h"
 #include "gui/BaseScene.h"
 #include "gui/LayoutTree.h"
+#include "gui/ScreenEvents.h"
 #include "modes/GameMode.h"
 #include "app/Game.h"
 
@@ -85,7 +86,7 @@ void BasePopup::loadCocos()
     localize(layoutName() + "/", root);
     afterLocalize();
     updateButtonList();
-    postGameEvent(StringHash("popupOpened_" + loadedLayout));
+    postGameEvent(StringHash(screen_events::game::loaded(loadedLayout)));
 }
 
 bool BasePopup::onTouchEvent(TouchEvent)

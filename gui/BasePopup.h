@@ -7,6 +7,7 @@
 #include "app/FocusMenu.h"
 #include "gui/Create.h"
 #include "gui/LayoutTree.h"
+#include "gui/ScreenScope.h"
 #include "cocos2d.h"
 #include "foundation/input/TouchNotifier.h"
 
@@ -138,6 +139,12 @@ public:
     // stay dead from then on, also while the popup leaves.
     void answerAndClose(const std::function<void()>& callback);
 
+    // ---- pending work ----
+    // What the popup waits for (online answers, its picture's frame, a dialog's answer): the
+    // callbacks it guards and the requests it tracks end when the stack lets the popup go (before
+    // onPop, also while it moves out), or with the popup when it was never pushed.
+    ScreenScope& scope() { return screenScope; }
+
     // ---- closing ----
     // Closes this popup when it is the top of the running scene's stack; otherwise
     // only logs (it closes later, once it is on top again).
@@ -191,4 +198,7 @@ protected:
     cocos2d::EventListenerTouchOneByOne* dragListener = nullptr;
     WidgetBindings widgetCallbacks;
     float dragThreshold = 64.0f;
+
+private:
+    ScreenScope screenScope;
 };

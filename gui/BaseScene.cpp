@@ -14,6 +14,7 @@
 #include "gui/LayoutTree.h"
 #include "gui/OverlayPopup.h"
 #include "gui/SceneNavigationHost.h"
+#include "gui/ScreenEvents.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ const std::array<const char*, 11> kNotClosableByBack = {"WaitingScreen",    "Acc
                                                         "NewVictoryScreen", "UpdateWarningScreen"};
 
 // The store events the direct purchase listens to while it runs.
-const std::array<const char*, 6> kStoreEvents = {"store_market_purchase_started",  "store_market_purchase_canceled",
-                                                 "store_market_purchase_deferred", "store_market_purchase_completed",
-                                                 "store_item_purchase_completed",  "store_unexpected_error"};
+namespace store_events = screen_events::store;
+const std::array<const char*, 6> kStoreEvents = {
+    store_events::PURCHASE_STARTED,   store_events::PURCHASE_CANCELED,       store_events::PURCHASE_DEFERRED,
+    store_events::PURCHASE_COMPLETED, store_events::ITEM_PURCHASE_COMPLETED, store_events::UNEXPECTED_ERROR};
 
 std::string textOf(const BaseScene::ActionParams& map, const std::string& key)
 {
@@ -435,20 +437,20 @@ void BaseScene::LeanplumDirectBuyController::onEvent(const std::string& name, co
         }
     };
 
-    if (name == "store_market_purchase_started") {
+    if (name == store_events::PURCHASE_STARTED) {
         if (hooks.makeLoadingScreen)
             pushOnOwner(hooks.makeLoadingScreen(Localization::getInstance().get("ShopScreen/PurchaseInProgress")));
-    } else if (name == "store_market_purchase_canceled") {
+    } else if (name == store_events::PURCHASE_CANCELED) {
         closeWaitingScreen();
         state = 2;
-    } else if (name == "store_market_purchase_completed" || name == "store_market_purchase_deferred" ||
-               name == "store_item_purchase_completed") {
+    } else if (name == store_events::PURCHASE_COMPLETED || name == store_events::PURCHASE_DEFERRED ||
+               name == store_events::ITEM_PURCHASE_COMPLETED) {
         closeWaitingScreen();
         const ActionParams map = payloadMap();
         if (textOf(map, "payload") == "promo_pack" && hooks.makePromoConfirmation)
             pushOnOwner(hooks.makePromoConfirmation(textOf(map, "itemId")));
         state = 2;
-    } else if (name == "store_unexpected_error") {
+    } else if (name == store_events::UNEXPECTED_ERROR) {
         closeWaitingScreen();
         const ActionParams map = payloadMap();
         int errorCode = -1;

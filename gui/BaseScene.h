@@ -11,6 +11,7 @@
 #include "foundation/Any.h"
 #include "foundation/GlobalNotifier.h"
 #include "gui/PopupStack.h"
+#include "gui/ScreenScope.h"
 
 namespace qz::tools {
 class Sound;
@@ -119,6 +120,9 @@ public:
     void setEnabled(bool value) { enabled = value; }
     const WidgetBindings& getWidgetCallbacks() const { return widgetCallbacks; }
     LeanplumDirectBuyController& getDirectBuy() { return directBuy; }
+    // What the scene waits for (online answers and the like): the callbacks it guards and the
+    // requests it tracks end with the scene.
+    ScreenScope& scope() { return screenScope; }
     int32_t getFocusId() const { return focusId; }
     cocos2d::Sprite* getPostSprite() const { return postSprite; }
     cocos2d::GLProgramState* getPostProgramState() const { return postProgramState; }
@@ -154,6 +158,8 @@ protected:
     cocostudio::timeline::ActionTimeline* loopTimeline = nullptr;
 
 private:
+    ScreenScope screenScope;
+
     void pinTimelineFrames(cocostudio::timeline::ActionTimeline* timeline, cocos2d::Node* node, bool pin);
 };
 

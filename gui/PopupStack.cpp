@@ -8,6 +8,7 @@
 #include "foundation/GlobalNotifier.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
+#include "gui/ScreenEvents.h"
 
 namespace {
 
@@ -110,8 +111,8 @@ void PopupStack::push(BasePopup* popup)
     runEnterTransition(popup, type);
 
     const std::string& name = popup->layoutName();
-    qz::tools::GlobalNotifier::getInstance().postEvent("popup_push", qz::tools::Any(name));
-    postGameEvent(StringHash("open_" + name));
+    qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::POPUP_PUSHED, qz::tools::Any(name));
+    postGameEvent(StringHash(screen_events::game::opened(name)));
 }
 
 void PopupStack::runEnterTransition(BasePopup* popup, int32_t type)
@@ -138,13 +139,15 @@ void PopupStack::pop(bool immediate)
 {
     if (top == nullptr) return;
     BasePopup* leavingPopup = top;
-    postGameEvent(StringHash("close_" + leavingPopup->layoutName()));
+    postGameEvent(StringHash(screen_events::game::closed(leavingPopup->layoutName())));
 
     if (!immediate && recordingPauser == leavingPopup) {
         if (leavingPopup->resumesRecording()) KRVRecordingManager::getInstance()->resumeRecording();
         recordingPauser = nullptr;
     }
 
+    // What the popup still waits for ends here: it has left the stack, even while it moves out.
+    leavingPopup->scope().close();
     leavingPopup->onPop();
     leavingPopup->retain();
 

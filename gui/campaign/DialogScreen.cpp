@@ -5,6 +5,7 @@
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "store/Store.h"
+#include "gui/ScreenEvents.h"
 
 namespace {
 const std::string kLayout = "DialogScreen";
@@ -168,7 +169,7 @@ void DialogScreen::give(int32_t mana, int32_t karma)
     auto* arrive = cocos2d::Sequence::create(cocos2d::DelayTime::create(kGiftFlight), cocos2d::CallFunc::create([this] {
                                                  giving = false;
                                                  qz::tools::GlobalNotifier::getInstance().postEvent(
-                                                     "currency_balance_changed", qz::tools::Any());
+                                                     screen_events::CURRENCY_CHANGED, qz::tools::Any());
                                                  block.advance();
                                              }),
                                              nullptr);

@@ -13,9 +13,11 @@
 #include "gui/Audio.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
 #include "gui/editor/BackgroundScreen.h"
 #include "modes/GameMode.h"
 #include "modes/NavigationMap.h"
+#include "render/GameRender.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
 #include "world/TemperatureBehaviour.h"
@@ -236,7 +238,7 @@ void ConfigScreen::toggleClock()
             clock.pause();
         }
     }
-    postEvent("selected_Time");
+    postEvent(screen_events::game::selected("Time"));
     showSwitch(kPanelB + "ButtonTime", board != nullptr && !board->getClock().getIsPaused());
 }
 
@@ -253,8 +255,8 @@ void ConfigScreen::toggleTemperatureView()
     TemperatureBehaviour* temperature = board != nullptr ? board->getTemperature() : nullptr;
     if (temperature != nullptr) temperature->visible = !temperature->visible;
     showSwitch(kPanelB + "ButtonTemperature", temperature != nullptr && temperature->visible);
-    postEvent("toggledTemp");
-    postEvent("selected_Temperature");
+    postEvent(screen_events::game::TEMPERATURE_TOGGLED);
+    postEvent(screen_events::game::selected("Temperature"));
 }
 
 void ConfigScreen::setHumidityState(uint32_t state)
@@ -269,7 +271,7 @@ void ConfigScreen::toggleWeather()
     GameBoard* board = currentBoard();
     WeatherField* weather = board != nullptr ? board->getWeather() : nullptr;
     if (weather != nullptr) weather->enabled = !weather->enabled;
-    postEvent("selected_Weather");
+    postEvent(screen_events::game::selected("Weather"));
     showSwitch(kPanelB + "ButtonHumedity", weather != nullptr && weather->enabled);
 }
 
@@ -287,7 +289,7 @@ void ConfigScreen::refreshTime()
         band = "Dusk";
     }
     placeSelector(kTimeContainer, "SelectorTimeState", std::string("Button") + band, 5.0f);
-    postEvent(std::string("selected_") + band);
+    postEvent(screen_events::game::selected(band));
 }
 
 void ConfigScreen::refreshTemperature()
@@ -304,7 +306,7 @@ void ConfigScreen::refreshTemperature()
         }
     }
     placeSelector(kTemperatureContainer, "SelectorTemperature", chosen->button, 0.0f);
-    postEvent(std::string("selected_") + chosen->feature);
+    postEvent(screen_events::game::selected(chosen->feature));
 }
 
 void ConfigScreen::refreshHumidity()
@@ -330,7 +332,7 @@ void ConfigScreen::refreshHumidity()
         return;
     }
     placeSelector(kHumidityContainer, "SelectorTimeState", button, 5.0f);
-    postEvent(std::string("selected_") + feature);
+    postEvent(screen_events::game::selected(feature));
 }
 
 // ---- Aesthetic -------------------------------------------------------------------------------
@@ -389,7 +391,7 @@ void ConfigScreen::openBackgroundScreen()
     if (BackgroundScreen* picker = BackgroundScreen::create(); picker != nullptr && scene != nullptr) {
         scene->getPopupStack().push(picker);
     }
-    postEvent("selected_ChangeBackground");
+    postEvent(screen_events::game::selected("ChangeBackground"));
 }
 
 // ---- System ----------------------------------------------------------------------------------
@@ -431,8 +433,8 @@ void ConfigScreen::toggleRenderOption(const std::string& key)
             if (qz::tools::JSONNode* shadows = ConfigManager::get(kShadowsKey)) shadows->setNumberValue(value);
         }
     }
-    qz::tools::GlobalNotifier::getInstance().sendEvent(RENDER_EVENT);
-    if (key == kBackgroundKey) postEvent("selected_Background");
+    qz::tools::GlobalNotifier::getInstance().sendEvent(GameRender::CONFIGURATION_EVENT);
+    if (key == kBackgroundKey) postEvent(screen_events::game::selected("Background"));
     static const std::pair<const char*, const char*> kButtons[] = {
         {"ButtonParticleTexture", "rendering-user/textured-areas"},
         {"ButtonBackground", "rendering-user/background"},

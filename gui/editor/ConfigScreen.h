@@ -23,7 +23,6 @@ public:
     static const std::string LAYOUT_NAME;
     static constexpr const char* TOGGLE_SOUND_FILE = "GameResources/SFX/GUI/Game/s_gui_world_toggle.ogg";
     static constexpr const char* CHANGE_SOUND_FILE = "GameResources/SFX/GUI/Game/s_gui_world_change.ogg";
-    static constexpr const char* RENDER_EVENT = "updateGameRenderConfiguration";
 
     static ConfigScreen* create();
     ConfigScreen();

@@ -7,6 +7,7 @@
 #include "gui/Audio.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/editor/PresetRecipes.h"
@@ -103,7 +104,7 @@ void CreateWorld::setup()
     bindLevelButton();
     addTouchCallbackByName(
         "top/Node/Tabs/ButtonWorld", [this] { onWorldsTab(); }, audio::getButtonSound());
-    notifier().addListener(this, "currency_balance_changed");
+    notifier().addListener(this, screen_events::CURRENCY_CHANGED);
     refreshCurrencyLabels();
 
     if (Node* pack = getControl("center/MainPanel/ButtonPack")) pack->setVisible(false);

@@ -9,6 +9,7 @@
 #include "foundation/Strings.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/editor/ElementInfoPopup.h"
 #include "gui/widgets/ElementIcon.h"
@@ -383,7 +384,7 @@ void ElementScreen::showList(const std::string& id, bool force, bool big)
         else
             fillElementButton(listItems[i], shown[i], offer, ftueDone);
     }
-    post("elementTabSelected_" + id);
+    post(screen_events::game::ELEMENT_TAB_SELECTED + id);
     updateButtonList();
 }
 
@@ -512,7 +513,7 @@ void ElementScreen::showBackgrounds(const std::string& /*id*/, bool /*force*/)
 {
     close();
     if (BaseScene* scene = BaseScene::getCurrent()) screens::open(*scene, "BackgroundScreen");
-    post("selected_ChangeBackground");
+    post(screen_events::game::selected("ChangeBackground"));
 }
 
 void ElementScreen::refresh()
@@ -594,7 +595,7 @@ void ElementScreen::selectElement(const std::string& name)
                 switchTool(*mode, GameBoardTool::Brush, static_cast<int32_t>(tool->getBrushSize()));
         }
     }
-    post("selected_" + name);
+    post(screen_events::game::selected(name));
     close();
 }
 
@@ -667,7 +668,7 @@ void ElementScreen::selectColor(int32_t index, bool force)
     updateFavoriteButtons();
     moveSelector(index);
     tintColorNode(std::string(kPanel) + "/ContrainerCompareColors/ColorB", toColor3B(depot.currentColor));
-    post("selected_Color");
+    post(screen_events::game::selected("Color"));
     if (tool == nullptr) return;
     tool->setElement(color);
     const int32_t kind = tool->getKind();

@@ -1,6 +1,5 @@
 #include "gui/editor/InfoScreen.h"
 
-#include "foundation/ConfigManager.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
@@ -12,11 +11,7 @@
 #include "modes/GameMode.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
-#include "progress/Reward.h"
-#include "render/GameRender.h"
-#include "render/KRVCamera.h"
 #include "story/StoryManager.h"
-#include "store/Store.h"
 #include "world/GameBoard.h"
 
 using namespace cocos2d;
@@ -25,24 +20,10 @@ namespace {
 
 const char* const kReloadButton = "center/MainPanel/ButtonReload";
 const char* const kFirstRunFlag = "FLAG_FTUE_MAIN_MENU_WORLD_DONE";
-const char* const kTagSheet = "GameResources/GUI/WorldTags/WorldTags.json";
-
-GameBoard* currentBoard()
-{
-    GameMode* mode = GameMode::getCurrent();
-    return mode != nullptr ? mode->getBoard() : nullptr;
-}
 
 BaseScene* runningScene()
 {
     return BaseScene::getCurrent();
-}
-
-// The one capture command of the screen, kept for the whole run and set up again for each use.
-CustomCommand& captureCommand()
-{
-    static CustomCommand command;
-    return command;
 }
 
 // Leading and trailing spaces (only ' ') removed.
@@ -69,14 +50,7 @@ InfoScreen* InfoScreen::create()
     return createPopup<InfoScreen>();
 }
 
-InfoScreen::InfoScreen() : alive(std::make_shared<bool>(true)) {}
-
-InfoScreen::~InfoScreen()
-{
-    notifier().removeListenerFromAllEvents(this);
-    delete previewImage;
-    previewImage = nullptr;
-}
+InfoScreen::InfoScreen() : WorldInfoPopup(true) {}
 
 const std::string& InfoScreen::layoutName()
 {
@@ -85,10 +59,7 @@ const std::string& InfoScreen::layoutName()
 
 void InfoScreen::setup()
 {
-    addTouchCallbackByName(
-        "center/MainPanel/ButtonClose", [this] { close(); }, audio::getCloseSound());
-    if (blockingListener != nullptr) blockingListener->setSwallowTouches(false);
-    schedulePreviewCapture();
+    setUpWorldPopup();
 
     bindLockableButton("InfoScreen_New", "center/MainPanel/ButtonNew", [this] { confirmStartOver(); });
     bindLockableButton("InfoScreen_Share", "center/MainPanel/ButtonShare", [this] { onShare(); });
@@ -105,7 +76,6 @@ void InfoScreen::setup()
     if (Node* cloned = getControl("center/MainPanel/TagCloned")) {
         cloned->setVisible(board != nullptr && board->loaded && board->getWorldModel().hasRemake);
     }
-    showWorldTagIcons(this);
 }
 
 void InfoScreen::setUpField(const char* path, const std::string& text, int maxLength, std::function<void()> edit)
@@ -129,14 +99,6 @@ void InfoScreen::setUpField(const char* path, const std::string& text, int maxLe
     field->addEventListener([this](Ref* sender, ui::TextField::EventType type) { onTextFieldEvent(sender, type); });
 }
 
-void InfoScreen::onExit()
-{
-    BasePopup::onExit();
-    // Unbinds the capture: a frame drawn after this screen has gone leaves it alone.
-    alive.reset();
-    captureCommand().func = nullptr;
-}
-
 void InfoScreen::bindLockableButton(const std::string& lockName, const std::string& path, std::function<void()> action)
 {
     auto* button = getControl<ui::Widget>(path);
@@ -151,73 +113,6 @@ void InfoScreen::bindLockableButton(const std::string& lockName, const std::stri
     if (Node* label = button->getChildByName("Label")) label->setColor(Color3B(116, 116, 116));
 }
 
-// ---- preview -------------------------------------------------------------------------------
-
-void InfoScreen::schedulePreviewCapture()
-{
-    const std::weak_ptr<bool> token = alive;
-    scheduleWorldPreview(captureCommand(), [token, this](GameRender* render) {
-        if (token.expired()) return;
-        capturePreview(render, this);
-    });
-}
-
-void InfoScreen::capturePreview(GameRender* render, InfoScreen* screen)
-{
-    if (screen == nullptr) return;
-    delete screen->previewImage;
-    screen->previewImage = captureWorldPreview(render, true);
-    showWorldPreview(screen, screen->previewImage);
-}
-
-void scheduleWorldPreview(CustomCommand& command, std::function<void(GameRender*)> capture)
-{
-    BaseScene* scene = runningScene();
-    auto* render = scene != nullptr ? dynamic_cast<GameRender*>(scene->getControl("bottom_left/Render")) : nullptr;
-    if (render == nullptr) return;
-    command.init(0.0f);
-    command.func = [render, capture = std::move(capture)] { capture(render); };
-    Director::getInstance()->getRenderer()->addCommand(&command);
-}
-
-Image* captureWorldPreview(GameRender* render, bool centred)
-{
-    GameMode* mode = GameMode::getCurrent();
-    KRVCamera* camera = mode != nullptr ? mode->getCamera() : nullptr;
-    GLView* view = Director::getInstance()->getOpenGLView();
-    if (render == nullptr || camera == nullptr || view == nullptr) return nullptr;
-    float scale = 1.0f;
-    if (const qz::tools::JSONNode* node = ConfigManager::get("rendering/rendering-viewport-scale")) {
-        scale = static_cast<float>(node->as_double());
-    }
-    const float h = camera->getViewport().height * scale;
-    const float w = h / 0.6666667f;
-    float x = 0.0f;
-    float y = 0.0f;
-    if (centred) {
-        const Size target = view->getFrameSize();
-        x = (static_cast<float>(static_cast<uint32_t>(target.width)) - w) * 0.5f;
-        y = (static_cast<float>(static_cast<uint32_t>(target.height)) - h) * 0.5f;
-    }
-    return render->captureImage(x, y, w, h, Size(InfoScreen::PREVIEW_WIDTH, InfoScreen::PREVIEW_HEIGHT));
-}
-
-void showWorldPreview(BasePopup* popup, Image* image)
-{
-    if (popup == nullptr || image == nullptr) return;
-    auto* texture = new Texture2D();
-    if (!texture->initWithImage(image)) {
-        texture->release();
-        return;
-    }
-    const Rect area(0, 0, InfoScreen::PREVIEW_WIDTH, InfoScreen::PREVIEW_HEIGHT);
-    Sprite* sprite = Sprite::createWithTexture(texture, area);
-    texture->release();
-    if (sprite == nullptr) return;
-    if (Node* holder = popup->getControl("center/MainPanel/ContainerWorld/PreviewWorld")) holder->addChild(sprite);
-    sprite->getTexture()->setAliasTexParameters();
-}
-
 // ---- New and Reload --------------------------------------------------------------------------
 
 void InfoScreen::confirmStartOver()
@@ -228,22 +123,13 @@ void InfoScreen::confirmStartOver()
     question->setTitle(Localization::getInstance().get("Generic/Start over?"));
     question->setInfo(Localization::getInstance().get("Generic/Are you sure?"));
     question->setIcon("zGuiAtlas/IconBigReload.png");
-    const std::weak_ptr<bool> token = alive;
-    question->setOkCallback([token, this] {
-        if (!token.expired()) startOver();
-    });
+    question->setOkCallback(scope().guard([this] { startOver(); }));
     scene->getPopupStack().push(question);
 }
 
 void InfoScreen::startOver()
 {
-    if (GameBoard* board = currentBoard()) {
-        board->reset(board->getWidth(), board->getHeight());
-        board->loaded = false;
-        board->getWorldModel().reset();
-        board->worldTitle.clear();
-        board->worldDescription.clear();
-    }
+    clearBoard();
     StoryManager& story = StoryManager::getInstance();
     story.setCurrentCampaign(nullptr);
     story.clearWaitingSteps();
@@ -278,50 +164,20 @@ void InfoScreen::onReload()
 
 // ---- Save, Share, My worlds ----------------------------------------------------------------
 
-void InfoScreen::checkElementsThen(std::function<void()> action)
-{
-    checkMissingElementsThen(std::move(action));
-}
-
-void checkMissingElementsThen(std::function<void()> action)
-{
-    MissingElementsRequest request;
-    if (GameBoard* board = currentBoard()) {
-        for (const StringHash& element : board->getLockedElements()) {
-            if (Store::getInstance()->getItem(element.text()) != nullptr) {
-                request.elements[element.text()] = element.text();
-            }
-        }
-    }
-    BaseScene* scene = runningScene();
-    if (request.elements.empty() || scene == nullptr) {
-        action();
-        return;
-    }
-    request.continuation = std::move(action);
-    screens::open(*scene, "MissingElementScreen", qz::tools::Any(request));
-}
-
 void InfoScreen::onSave()
 {
     const std::shared_ptr<Profile> profile = ProfileManager::currentProfile();
     const bool firstRunDone = profile != nullptr && profile->getFlags().getBool(kFirstRunFlag, false);
-    const std::weak_ptr<bool> token = alive;
     if (!firstRunDone) {
         save();
         return;
     }
-    checkElementsThen([token, this] {
-        if (!token.expired()) save();
-    });
+    checkMissingElementsThen(scope().guard([this] { save(); }));
 }
 
 void InfoScreen::onShare()
 {
-    const std::weak_ptr<bool> token = alive;
-    checkElementsThen([token, this] {
-        if (!token.expired()) share();
-    });
+    checkMissingElementsThen(scope().guard([this] { share(); }));
 }
 
 std::string InfoScreen::fieldText(const char* path)
@@ -403,31 +259,5 @@ void InfoScreen::onTextFieldEvent(Ref* sender, ui::TextField::EventType type)
         setEditingTextField(dynamic_cast<ui::Widget*>(sender));
     } else if (type == ui::TextField::EventType::DETACH_WITH_IME) {
         setEditingTextField(nullptr);
-    }
-}
-
-// ---- tags ----------------------------------------------------------------------------------
-
-void showWorldTagIcons(BasePopup* popup)
-{
-    if (popup == nullptr) return;
-    std::vector<Node*> slots;
-    for (int i = 0; i < 3; ++i) {
-        Node* slot = popup->getControl("center/MainPanel/IconTag" + std::to_string(i));
-        if (slot != nullptr) slot->removeAllChildren();
-        slots.push_back(slot);
-    }
-    GameBoard* board = currentBoard();
-    if (board == nullptr) return;
-    size_t shown = 0;
-    for (const std::string& tag : board->getWorldModel().getTags()) {
-        if (shown >= slots.size()) break;
-        const std::string icon = WorldTag::getIconPath(WorldTag::fromName(tag));
-        if (icon.empty()) continue;
-        SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-        if (frames->getSpriteFrameByName(icon) == nullptr) frames->addSpriteFramesWithFile(kTagSheet);
-        Sprite* sprite = Sprite::createWithSpriteFrameName(icon);
-        if (sprite != nullptr && slots[shown] != nullptr) slots[shown]->addChild(sprite);
-        ++shown;
     }
 }

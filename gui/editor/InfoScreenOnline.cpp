@@ -11,16 +11,15 @@
 #include "foundation/Strings.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/EditorServices.h"
-#include "gui/editor/InfoScreen.h"
 #include "gui/editor/SaveDialogs.h"
 #include "modes/GameMode.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
-#include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "story/StoryCampaign.h"
 #include "story/StoryManager.h"
@@ -32,18 +31,6 @@ using namespace cocos2d;
 namespace {
 
 const std::string kPanel = "center/MainPanel/";
-
-GameBoard* currentBoard()
-{
-    GameMode* mode = GameMode::getCurrent();
-    return mode != nullptr ? mode->getBoard() : nullptr;
-}
-
-CustomCommand& captureCommand()
-{
-    static CustomCommand command;
-    return command;
-}
 
 std::string worldsFolder()
 {
@@ -59,7 +46,7 @@ void push(BasePopup* popup)
 
 void reportClone(const WorldModel& world)
 {
-    postGameEvent(StringHash("cloned_world"));
+    postGameEvent(StringHash(screen_events::game::WORLD_CLONED));
     if (editorAnalytics().logWorld) editorAnalytics().logWorld(world.getTitle(), world.getId());
 }
 
@@ -72,13 +59,12 @@ InfoScreenOnline* InfoScreenOnline::create()
     return createPopup<InfoScreenOnline>();
 }
 
-InfoScreenOnline::InfoScreenOnline() : alive(std::make_shared<bool>(true)) {}
+// The picture from the frame's lower-left corner (the local world popup takes the centre).
+InfoScreenOnline::InfoScreenOnline() : WorldInfoPopup(false) {}
 
 InfoScreenOnline::~InfoScreenOnline()
 {
     notifier().removeListenerFromAllEvents(this);
-    delete previewImage;
-    previewImage = nullptr;
 }
 
 const std::string& InfoScreenOnline::layoutName()
@@ -102,14 +88,11 @@ std::string InfoScreenOnline::sanitizeUserId(const std::string& id)
 
 void InfoScreenOnline::setup()
 {
-    addTouchCallbackByName(
-        kPanel + "ButtonClose", [this] { close(); }, audio::getCloseSound());
+    setUpWorldPopup();
     qz::tools::GlobalNotifier& events = notifier();
-    events.addListener(this, SAVE_SUCCEEDED_EVENT);
-    events.addListener(this, SAVE_FAILED_EVENT);
-    events.addListener(this, RATED_EVENT);
-    if (blockingListener != nullptr) blockingListener->setSwallowTouches(false);
-    schedulePreviewCapture();
+    events.addListener(this, GameMode::WORLD_SAVE_SUCCEEDED_EVENT);
+    events.addListener(this, GameMode::WORLD_SAVE_FAILED_EVENT);
+    events.addListener(this, screen_events::WORLD_RATED);
 
     addTouchCallbackByName(
         kPanel + "ButtonOWorld", [this] { onOnlineWorlds(); }, audio::getButtonSound());
@@ -160,14 +143,6 @@ void InfoScreenOnline::setup()
             if (auto* clone = getControl<ui::Widget>(kPanel + "ButtonClone")) clone->setEnabled(false);
         }
     }
-    showWorldTagIcons(this);
-}
-
-void InfoScreenOnline::onExit()
-{
-    BasePopup::onExit();
-    alive.reset();
-    captureCommand().func = nullptr;
 }
 
 void InfoScreenOnline::showAvatarLoading()
@@ -199,43 +174,23 @@ void InfoScreenOnline::onAvatarReceived(const std::string& userId, Node* avatar)
     icon->addChild(avatar);
 }
 
-// ---- preview -------------------------------------------------------------------------------
-
-void InfoScreenOnline::schedulePreviewCapture()
-{
-    const std::weak_ptr<bool> token = alive;
-    scheduleWorldPreview(captureCommand(), [token, this](GameRender* render) {
-        if (token.expired()) return;
-        capturePreview(render, this);
-    });
-}
-
-void InfoScreenOnline::capturePreview(GameRender* render, InfoScreenOnline* screen)
-{
-    if (screen == nullptr) return;
-    delete screen->previewImage;
-    // From the frame's lower-left corner (the local world popup takes the centre).
-    screen->previewImage = captureWorldPreview(render, false);
-    showWorldPreview(screen, screen->previewImage);
-}
-
 // ---- events --------------------------------------------------------------------------------
 
 void InfoScreenOnline::onEvent(const std::string& name, const qz::tools::Any& data)
 {
-    if (name == SAVE_SUCCEEDED_EVENT) {
+    if (name == GameMode::WORLD_SAVE_SUCCEEDED_EVENT) {
         if (!cloning) return;
         cloning = false;
         writeThumbnail();
         qz::tools::log("\nWorld has been saved successfully");
         closeAll();
-    } else if (name == SAVE_FAILED_EVENT) {
+    } else if (name == GameMode::WORLD_SAVE_FAILED_EVENT) {
         if (!cloning) return;
         cloning = false;
         restoreBeforeClone();
         qz::tools::log("\nFailed to save world\n");
         closeAll();
-    } else if (name == RATED_EVENT) {
+    } else if (name == screen_events::WORLD_RATED) {
         const int32_t* rating = data.getIf<int32_t>();
         GameBoard* board = currentBoard();
         if (rating == nullptr || board == nullptr) return;
@@ -247,15 +202,8 @@ void InfoScreenOnline::onEvent(const std::string& name, const qz::tools::Any& da
 
 void InfoScreenOnline::onNew()
 {
-    GameMode* mode = GameMode::getCurrent();
-    if (GameBoard* board = currentBoard()) {
-        board->reset(board->getWidth(), board->getHeight());
-        board->loaded = false;
-        board->getWorldModel().reset();
-        board->worldTitle.clear();
-        board->worldDescription.clear();
-    }
-    if (mode != nullptr) mode->setCampaignType(GameMode::CAMPAIGN_FREE);
+    clearBoard();
+    if (GameMode* mode = GameMode::getCurrent()) mode->setCampaignType(GameMode::CAMPAIGN_FREE);
     close();
 }
 
@@ -338,10 +286,7 @@ void InfoScreenOnline::onShare()
 
 void InfoScreenOnline::onClone()
 {
-    const std::weak_ptr<bool> token = alive;
-    checkMissingElementsThen([token, this] {
-        if (!token.expired()) cloneWorld();
-    });
+    checkMissingElementsThen(scope().guard([this] { cloneWorld(); }));
 }
 
 void InfoScreenOnline::cloneWorld()
@@ -354,12 +299,10 @@ void InfoScreenOnline::cloneWorld()
     if (fs::existsInStorage(path)) {
         OverwritePopup* question = OverwritePopup::create();
         if (question == nullptr) return;
-        const std::weak_ptr<bool> token = alive;
-        question->setOnOverwrite([token, this, world] {
-            if (token.expired()) return;
+        question->setOnOverwrite(scope().guard([this, world] {
             reportClone(world);
             saveWorld(true);
-        });
+        }));
         question->setOnCancel([] {});
         push(question);
         return;
@@ -407,9 +350,10 @@ void InfoScreenOnline::saveWorld(bool overwriting)
 
 void InfoScreenOnline::writeThumbnail()
 {
-    if (previewImage == nullptr || thumbnailPath.empty()) return;
+    cocos2d::Image* preview = getPreviewImage();
+    if (preview == nullptr || thumbnailPath.empty()) return;
     const std::string target = fs::getStoragePath(thumbnailPath);
-    if (!previewImage->saveToFile(target, true)) {
+    if (!preview->saveToFile(target, true)) {
         qz::tools::log("[InfoScreenOnline::saveWorld] Failed to save thumbnail file (%s)", target.c_str());
     }
 }

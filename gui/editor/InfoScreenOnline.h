@@ -5,21 +5,15 @@
 // platformer and puzzle modes) New, Share and Clone. Clone keeps a copy among the player's
 // own worlds: a remake naming where it came from, or a plain copy of a world of the player's own.
 
-#include <memory>
 #include <string>
 
 #include "foundation/GlobalNotifier.h"
-#include "gui/BasePopup.h"
+#include "gui/editor/WorldInfoPopup.h"
 #include "world/WorldModel.h"
 
-class GameRender;
-
-class InfoScreenOnline : public BasePopup, public qz::tools::GlobalListener {
+class InfoScreenOnline : public WorldInfoPopup, public qz::tools::GlobalListener {
 public:
     static const std::string LAYOUT_NAME;
-    static constexpr const char* SAVE_SUCCEEDED_EVENT = "world_save_succeded";
-    static constexpr const char* SAVE_FAILED_EVENT = "world_save_failed";
-    static constexpr const char* RATED_EVENT = "user_rated_content";
     static constexpr const char* AVATAR_ICON = "center/MainPanel/ButtonUser/ContainerAvatar/Icon";
 
     static InfoScreenOnline* create();
@@ -28,7 +22,6 @@ public:
 
     const std::string& layoutName() override;
     void setup() override;
-    void onExit() override;
     void onEvent(const std::string& name, const qz::tools::Any& data) override;
 
     // The social service's answers about a player: shown only when they concern this world's
@@ -49,19 +42,15 @@ public:
     // world of that title, keeping its id and raising its time stamp and revision.
     void saveWorld(bool overwriting);
 
-    cocos2d::Image* getPreviewImage() const { return previewImage; }
-    static void capturePreview(GameRender* render, InfoScreenOnline* screen);
     // A player id as the social service names its files ("__" becomes "-").
     static std::string sanitizeUserId(const std::string& id);
 
 private:
     void showAvatarLoading();
-    void schedulePreviewCapture();
     void writeThumbnail();
     // Puts the board's record back as it was before a clone that could not be written.
     void restoreBeforeClone();
 
-    cocos2d::Image* previewImage = nullptr;
     bool authorFlag = true;
     // While a clone is being written: the board's record and saved-world flag before it, and
     // where the clone's picture goes.
@@ -69,6 +58,4 @@ private:
     WorldModel recordBefore;
     bool loadedBefore = false;
     std::string thumbnailPath;
-    // Lives while the screen is on the scene; the queued capture holds it weakly.
-    std::shared_ptr<bool> alive;
 };

@@ -10,6 +10,7 @@
 #include "gui/Audio.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/editor/CreateWorld.h"
 #include "gui/online/WorldsGallery.h"
@@ -97,14 +98,14 @@ void LoadWorld::setup()
         setTouchable(getControl("top/Node/Shop"), false);
     }
 
-    notifier().addListener(this, "currency_balance_changed");
-    notifier().addListener(this, "world_deleted_successful");
+    notifier().addListener(this, screen_events::CURRENCY_CHANGED);
+    notifier().addListener(this, screen_events::WORLD_DELETED);
     fillWorldList();
 }
 
 void LoadWorld::onEvent(const std::string& name, const qz::tools::Any& data)
 {
-    if (name == "world_deleted_successful") {
+    if (name == screen_events::WORLD_DELETED) {
         fillWorldList();
     } else {
         WorldTabsPopup::onEvent(name, data);
@@ -167,7 +168,7 @@ void LoadWorld::fillWorldList()
     const bool tutorial = !tutorialDone();
     for (size_t i = 0; i < tiles.size() && i < worlds.size(); ++i) fillTile(tiles[i], worlds[i], tutorial);
 
-    StoryManager::getInstance().postGameEvent(StringHash("populatedPopup_" + LAYOUT_NAME));
+    StoryManager::getInstance().postGameEvent(StringHash(screen_events::game::populated(LAYOUT_NAME)));
 }
 
 void LoadWorld::fillTile(Node* tile, const WorldModel& world, bool tutorial)

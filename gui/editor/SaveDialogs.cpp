@@ -4,6 +4,7 @@
 #include "entities/EntityManager.h"
 #include "foundation/Log.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/editor/DeleteWorldScreens.h"
 #include "gui/editor/WorldNameScreen.h"
@@ -228,7 +229,7 @@ const std::string& UploadingScreen::layoutName()
 
 void UploadingScreen::setup()
 {
-    notifier().addListener(this, PROGRESS_EVENT);
+    notifier().addListener(this, screen_events::UPLOAD_PROGRESS);
     dimOpacity = 0.75f;
     if (auto* bar = getControl<cocos2d::ui::LoadingBar>(inPanel("ContainerProgressBar/ProgressBarUploadState")))
         bar->setPercent(0.0f);
@@ -236,7 +237,7 @@ void UploadingScreen::setup()
 
 void UploadingScreen::onEvent(const std::string& name, const qz::tools::Any& data)
 {
-    if (name != PROGRESS_EVENT) return;
+    if (name != screen_events::UPLOAD_PROGRESS) return;
     const float* percent = data.getIf<float>();
     if (percent == nullptr) {
         qz::tools::log("[UploadingScreen] progress without a float percentage ignored");

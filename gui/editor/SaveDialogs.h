@@ -87,7 +87,6 @@ private:
 // closes it.
 class UploadingScreen : public BasePopup, public qz::tools::GlobalListener {
 public:
-    static constexpr const char* PROGRESS_EVENT = "uploading_progress";
     static UploadingScreen* create();
     ~UploadingScreen() override;
     const std::string& layoutName() override;

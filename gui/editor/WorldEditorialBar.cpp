@@ -9,26 +9,16 @@ using namespace cocos2d;
 WorldEditorialBar::WorldEditorialBar(std::string prefix)
     : layoutPrefix(std::move(prefix)),
       difficultyButtons(
-          {{"easy", "ButtonEasy"}, {"medium", "ButtonMedium"}, {"hard", "ButtonHard"}, {"special", "ButtonSpecial"}}),
-      alive(std::make_shared<bool>(true))
+          {{"easy", "ButtonEasy"}, {"medium", "ButtonMedium"}, {"hard", "ButtonHard"}, {"special", "ButtonSpecial"}})
 {
-}
-
-WorldEditorialBar::~WorldEditorialBar()
-{
-    // A command still waiting for its answer no longer reaches this bar.
-    alive.reset();
 }
 
 void WorldEditorialBar::setWorld(const WorldModel& world)
 {
     // The previous command stays alive through its request while that has not answered.
     command = std::make_shared<WorldUpdateCommand>(world);
-    const std::weak_ptr<bool> token = alive;
-    command->setCallback([token, this](bool success) {
-        if (token.expired()) return;
-        onUpdateFinished(success);
-    });
+    // An answer after the owner has closed no longer reaches this bar.
+    command->setCallback(scope().guard([this](bool success) { onUpdateFinished(success); }));
     refresh(world);
 }
 

@@ -4,8 +4,8 @@
 // and sent together with Ok. The detail screens derive from it (it shares their popup part) and
 // show it only to editors; it finds its controls below its layout prefix in their layout.
 //
-// Answers come after the owner may have closed: the bar's completions hold it weakly and do
-// nothing once it is gone; each command lives as long as its request.
+// Answers come after the owner may have closed: the bar's completions are guarded by the
+// owner's scope and do nothing once it has closed; each command lives as long as its request.
 
 #include <map>
 #include <memory>
@@ -20,7 +20,6 @@ class WorldUpdateCommand;
 class WorldEditorialBar : public virtual BasePopup {
 public:
     explicit WorldEditorialBar(std::string layoutPrefix);
-    ~WorldEditorialBar() override;
 
     // A new command for the world, and the controls showing its state.
     void setWorld(const WorldModel& world);
@@ -54,5 +53,4 @@ private:
     std::string worldTitle;
     std::map<std::string, std::string> difficultyButtons;
     SavingPopup* savingPopup = nullptr;
-    std::shared_ptr<bool> alive;
 };

@@ -3,6 +3,7 @@
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/MainMenuLink.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/online/WorldsGallery.h"
 #include "modes/GameMode.h"
@@ -47,7 +48,7 @@ void WorldTabsPopup::onExit()
 
 void WorldTabsPopup::onEvent(const std::string& name, const qz::tools::Any&)
 {
-    if (name == "currency_balance_changed") refreshCurrencyLabels();
+    if (name == screen_events::CURRENCY_CHANGED) refreshCurrencyLabels();
 }
 
 void WorldTabsPopup::onBack()

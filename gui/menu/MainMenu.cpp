@@ -13,6 +13,7 @@
 #include "foundation/audio/StreamedSound.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/MainMenuLink.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/campaign/DialogScreen.h"
 #include "gui/dialogs/ExitScreen.h"
@@ -53,10 +54,11 @@ const char* const kPresetScript = "GameResources/PresetWorlds/OnCreate_PC.script
 const char* const kFeaturedCampaign = "4 - Caveman";
 const char* const kVideoButton = "bottom/ButtonVideo";
 
-const char* const kEvents[] = {"main_menu_loaded",       "online_logged_in",     "online_logged_error",
-                               "account_create_later",   "profile_restored",     "login_status_changed",
-                               "daily_bonus_available",  "profile_created",      "currency_balance_changed",
-                               "network_disabled_event", "network_enabled_event"};
+const char* const kEvents[] = {
+    screen_events::MAIN_MENU_LOADED,      screen_events::LOGGED_IN,        screen_events::LOGIN_FAILED,
+    screen_events::ACCOUNT_CREATE_LATER,  screen_events::PROFILE_RESTORED, screen_events::LOGIN_STATUS_CHANGED,
+    screen_events::DAILY_BONUS_AVAILABLE, screen_events::PROFILE_CREATED,  screen_events::CURRENCY_CHANGED,
+    screen_events::NETWORK_DISABLED,      screen_events::NETWORK_ENABLED};
 
 // The four looping background animations: timeline file, node, animation.
 struct BackgroundAnimation {
@@ -152,8 +154,6 @@ MainMenu::MainMenu()
 
 MainMenu::~MainMenu()
 {
-    // Answers that arrive after the menu is gone are dropped.
-    for (const qz::api::RequestPtr& request : pendingRequests) request->cancel();
     for (cocos2d::SpriteFrame*& frame : retainedFrames) {
         if (frame != nullptr) frame->release();
         frame = nullptr;
@@ -228,7 +228,7 @@ void MainMenu::afterLayout()
         introPending = false;
         playIntro();
     } else {
-        qz::tools::GlobalNotifier::getInstance().postEvent("main_menu_loaded");
+        qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::MAIN_MENU_LOADED);
     }
     if (mainMenuServices().showKeyboardLighting) mainMenuServices().showKeyboardLighting();
 }
@@ -377,7 +377,7 @@ void MainMenu::playIntro()
 void MainMenu::onIntroFinished(bool)
 {
     if (cocos2d::Node* video = getChildByName("Video")) removeChild(video);
-    qz::tools::GlobalNotifier::getInstance().postEvent("main_menu_loaded");
+    qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::MAIN_MENU_LOADED);
 }
 
 void MainMenu::startMenuMusic()
@@ -402,14 +402,14 @@ void MainMenu::startMenuMusic()
 
 void MainMenu::onEvent(const std::string& name, const qz::tools::Any&)
 {
-    if (name == "main_menu_loaded") {
+    if (name == screen_events::MAIN_MENU_LOADED) {
         startMenuMusic();
         audio::loadInterfaceSounds();
         refreshCurrency();
-    } else if (name == "online_logged_in" || name == "online_logged_error" || name == "network_disabled_event" ||
-               name == "network_enabled_event") {
+    } else if (name == screen_events::LOGGED_IN || name == screen_events::LOGIN_FAILED ||
+               name == screen_events::NETWORK_DISABLED || name == screen_events::NETWORK_ENABLED) {
         updateVideoButton();
-    } else if (name == "currency_balance_changed") {
+    } else if (name == screen_events::CURRENCY_CHANGED) {
         refreshCurrency();
     }
     hideAndroidGroup();

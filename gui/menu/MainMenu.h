@@ -5,7 +5,6 @@
 // a new player through the first-run tutorial. Each button opens a screen of another part of
 // the game through the screen factory, or leaves for the gameplay scene.
 
-#include <set>
 #include <string>
 
 #include "gui/BaseScene.h"
@@ -88,10 +87,10 @@ public:
     bool checkVersion();
     // The platform's starting currencies and the update mana, each once per profile.
     void grantStartCurrencies();
-    // Asks the online service for a public world; its answer opens the gallery playing it.
+    // Asks the online service for a public world; its answer opens the gallery playing it (an
+    // answer after the menu is gone is dropped).
     void playWorldById(const std::string& worldId);
-    void onWorldFetched(const qz::api::RequestPtr& request, const qz::api::Response& response);
-    const std::set<qz::api::RequestPtr>& getPendingRequests() const { return pendingRequests; }
+    void onWorldFetched(const qz::api::Response& response);
 
     bool isEntered() const { return entered; }
     cocos2d::ui::Widget* getVideoChannelButton() const { return videoChannelButton; }
@@ -118,7 +117,6 @@ private:
     bool entered = false;
     cocos2d::ui::Widget* videoChannelButton = nullptr;
     LevelButton levelButton;
-    std::set<qz::api::RequestPtr> pendingRequests;
     DialogScreen* tutorialDialog = nullptr;
     cocos2d::Texture2D* retainedTextures[2] = {nullptr, nullptr};
     cocos2d::SpriteFrame* retainedFrames[2] = {nullptr, nullptr};

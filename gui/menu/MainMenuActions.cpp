@@ -154,17 +154,14 @@ void MainMenu::openMenu(const ActionParams& params)
 
 void MainMenu::playWorldById(const std::string& worldId)
 {
-    qz::api::RequestPtr request =
-        deeplinks::requestWorld(worldId, [this](const qz::api::RequestPtr& done, const qz::api::Response& response) {
-            onWorldFetched(done, response);
-        });
-    // A transport may answer at once; only requests still running wait here.
-    if (!request->isFinished()) pendingRequests.insert(request);
+    scope().track(deeplinks::requestWorld(
+        worldId, scope().guard([this](const qz::api::RequestPtr&, const qz::api::Response& response) {
+            onWorldFetched(response);
+        })));
 }
 
-void MainMenu::onWorldFetched(const qz::api::RequestPtr& request, const qz::api::Response& response)
+void MainMenu::onWorldFetched(const qz::api::Response& response)
 {
     for (const WorldModel& world : deeplinks::worldsOfAnswer(response, "MainMenu::onWorldFetched", readWorld))
         screens::open(*this, "WorldsGallery", qz::tools::Any(world));
-    pendingRequests.erase(request);
 }

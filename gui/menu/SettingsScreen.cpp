@@ -12,6 +12,7 @@
 #include "gui/Audio.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
@@ -57,8 +58,8 @@ SettingsScreen* SettingsScreen::create()
 SettingsScreen::SettingsScreen()
 {
     qz::tools::GlobalNotifier& notifier = qz::tools::GlobalNotifier::getInstance();
-    notifier.addListener(this, "account_created_or_logged");
-    notifier.addListener(this, "login_status_changed");
+    notifier.addListener(this, screen_events::ACCOUNT_CREATED_OR_LOGGED);
+    notifier.addListener(this, screen_events::LOGIN_STATUS_CHANGED);
 }
 
 const std::string& SettingsScreen::layoutName()
@@ -269,7 +270,7 @@ void SettingsScreen::defaultFocus()
 
 void SettingsScreen::onEvent(const std::string& name, const qz::tools::Any&)
 {
-    if (name == "account_created_or_logged" && OnlineManager::getInstance()->isAccountCreated()) {
+    if (name == screen_events::ACCOUNT_CREATED_OR_LOGGED && OnlineManager::getInstance()->isAccountCreated()) {
         if (cocos2d::Node* login = getControl(kLogin)) login->setVisible(false);
     }
 }

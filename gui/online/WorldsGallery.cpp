@@ -10,6 +10,7 @@
 #include "foundation/Strings.h"
 #include "gui/Audio.h"
 #include "gui/BasePopup.h"
+#include "gui/ScreenEvents.h"
 #include "modes/GameMode.h"
 #include "story/StoryLevel.h"
 #include "story/StoryManager.h"
@@ -58,7 +59,7 @@ bool WorldsGallery::openWorld(const WorldModel& world)
         return loadWorldInEditMode(world);
     }
     if (services().tellMissions) {
-        services().tellMissions("open_online_playonly");
+        services().tellMissions(screen_events::game::PLAY_ONLY_WORLD_OPENED);
     }
     return openPlayOnlyWorld(world, false);
 }
@@ -121,7 +122,7 @@ bool WorldsGallery::loadWorldInEditMode(const WorldModel& world)
     } else {
         BasePopup::closeAll();
     }
-    story.postGameEvent(StringHash("loadedWorld"));
+    story.postGameEvent(StringHash(screen_events::game::GALLERY_WORLD_LOADED));
     return true;
 }
 

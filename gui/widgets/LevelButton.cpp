@@ -1,22 +1,15 @@
 #include "gui/widgets/LevelButton.h"
 
 #include "gui/BasePopup.h"
+#include "gui/ScreenEvents.h"
 #include "progress/Profile.h"
-
-namespace {
-
-const char* const kLevelChanged = "player_level_changed";
-const char* const kMissionCompleted = "mission_completed";
-const char* const kMissionCollected = "mission_collected";
-
-} // namespace
 
 LevelButton::LevelButton()
 {
     qz::tools::GlobalNotifier& bus = notifier();
-    bus.addListener(this, kLevelChanged);
-    bus.addListener(this, kMissionCompleted);
-    bus.addListener(this, kMissionCollected);
+    bus.addListener(this, screen_events::PLAYER_LEVEL_CHANGED);
+    bus.addListener(this, screen_events::MISSION_COMPLETED);
+    bus.addListener(this, screen_events::MISSION_COLLECTED);
 }
 
 LevelButton::~LevelButton()
@@ -51,7 +44,7 @@ void LevelButton::refresh()
 void LevelButton::onEvent(const std::string& name, const qz::tools::Any&)
 {
     // Missions completed or collected are heard and left to the screens that show them.
-    if (name == kLevelChanged) {
+    if (name == screen_events::PLAYER_LEVEL_CHANGED) {
         refresh();
     }
 }

@@ -11,6 +11,7 @@
 #include "GameplayFixture.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityTestSupport.h"
+#include "gui/ScreenEvents.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ArcadeServices.h"
 #include "gui/gameplay/arcade/ControllersScreen.h"
@@ -153,21 +154,21 @@ TEST_F(ArcadeScreenTest, ClosingStopsControlAndRestoresAPlayTestsWorld)
     enterEditor();
     Entity* hero = place("Hero");
     Entity* crate = place("Crate");
-    testsupport::EventRecorder events({"arcadescreen_pushed", "arcadescreen_poped"});
+    testsupport::EventRecorder events({screen_events::ARCADE_SCREEN_PUSHED, screen_events::ARCADE_SCREEN_POPPED});
     ArcadeScreen* screen = open();
     ASSERT_NE(screen, nullptr);
     control().setControlledEntity(hero);
     control().press(b::ACTION_1 | b::DPAD_LEFT);
     qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
-    EXPECT_EQ(events.count("arcadescreen_pushed"), 1);
-    EXPECT_EQ(events.count("arcadescreen_poped"), 0);
+    EXPECT_EQ(events.count(screen_events::ARCADE_SCREEN_PUSHED), 1);
+    EXPECT_EQ(events.count(screen_events::ARCADE_SCREEN_POPPED), 0);
 
     control().closeArcade();
     step(30);
     qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
     EXPECT_EQ(ArcadeScreen::getCurrent(), nullptr);
     EXPECT_TRUE(scene->getPopupStack().empty());
-    EXPECT_EQ(events.count("arcadescreen_poped"), 1);
+    EXPECT_EQ(events.count(screen_events::ARCADE_SCREEN_POPPED), 1);
     EXPECT_EQ(control().held, 0u);
     EXPECT_EQ(control().getControlledEntity(), nullptr);
     EXPECT_EQ(lighting.back(), "gameplay");
@@ -696,7 +697,7 @@ TEST_F(ArcadeScreenTest, ConsumablesShowTheFirstFourInPriorityOrder)
                          {StringHash("Key"), 1},
                          {StringHash("Gingy"), 7},
                          {StringHash("Ghost"), 3}};
-    qz::tools::GlobalNotifier::getInstance().postEvent("inventory_updated", qz::tools::Any(five));
+    qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::INVENTORY_UPDATED, qz::tools::Any(five));
     qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Key", "1"}, {"Seed", "2"}, {"Ghost", "3"}, {"Gingy", "7"}};
@@ -717,7 +718,8 @@ TEST_F(ArcadeScreenTest, ConsumablesShowTheFirstFourInPriorityOrder)
     EXPECT_FALSE(slot(3)->isVisible());
 
     // A payload without counts is ignored.
-    qz::tools::GlobalNotifier::getInstance().postEvent("inventory_updated", qz::tools::Any(std::string("Key")));
+    qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::INVENTORY_UPDATED,
+                                                       qz::tools::Any(std::string("Key")));
     qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
     EXPECT_EQ(iconOf(0), "KnucklesBullet");
 }

@@ -11,6 +11,7 @@
 #include "foundation/Localization.h"
 #include "foundation/input/TouchNotifier.h"
 #include "gui/OverlayPopup.h"
+#include "gui/ScreenEvents.h"
 #include "support/LogCapture.h"
 
 using namespace guitest;
@@ -330,16 +331,16 @@ TEST_F(DirectBuyTest, PurchaseShowsProgressAndThePromoConfirmation)
     controller.start("pack1", "promo_pack");
     EXPECT_EQ(bought, std::vector<std::string>{"pack1/promo_pack"});
     EXPECT_EQ(controller.getState(), 1);
-    send("store_market_purchase_started");
+    send(screen_events::store::PURCHASE_STARTED);
     EXPECT_EQ(scene->getPopupStack().getTop()->layoutName(), "LoadingScreen");
-    send("store_market_purchase_completed",
+    send(screen_events::store::PURCHASE_COMPLETED,
          {{"itemId", qz::tools::Any(std::string("pack1"))}, {"payload", qz::tools::Any(std::string("promo_pack"))}});
     ASSERT_EQ(scene->getPopupStack().size(), 1u) << "the waiting screen is closed";
     EXPECT_EQ(scene->getPopupStack().getTop()->layoutName(), "Promo:pack1");
     EXPECT_EQ(controller.getState(), 2);
 
     controller.setState(0);
-    send("store_market_purchase_started");
+    send(screen_events::store::PURCHASE_STARTED);
     EXPECT_EQ(scene->getPopupStack().size(), 1u) << "no longer listening";
 }
 

@@ -9,6 +9,7 @@
 
 #include "cocos2d.h"
 #include "foundation/GlobalNotifier.h"
+#include "gui/ScreenEvents.h"
 #include "gui/widgets/ElementIcon.h"
 #include "gui/widgets/LevelButton.h"
 #include "platform/RenderFixture.h"
@@ -156,11 +157,11 @@ TEST_F(LevelButtonTest, ShowsTheLevelPlusOneAndFollowsOnlyLevelChanges)
 
     profile->setLevel(4);
     qz::tools::GlobalNotifier& bus = qz::tools::GlobalNotifier::getInstance();
-    for (int i = 0; i < 3; ++i) bus.postEvent("mission_completed");
-    bus.postEvent("mission_collected");
+    for (int i = 0; i < 3; ++i) bus.postEvent(screen_events::MISSION_COMPLETED);
+    bus.postEvent(screen_events::MISSION_COLLECTED);
     bus.dispatchPendingEvents();
     EXPECT_EQ(label->getString(), "1");
-    bus.postEvent("player_level_changed");
+    bus.postEvent(screen_events::PLAYER_LEVEL_CHANGED);
     bus.dispatchPendingEvents();
     EXPECT_EQ(label->getString(), "5");
 
@@ -187,7 +188,7 @@ TEST_F(LevelButtonTest, AButtonThatIsGoneHearsNothingAndItsParticlesAreReleased)
         particles->release();
     }
     profile->setLevel(9);
-    qz::tools::GlobalNotifier::getInstance().postEvent("player_level_changed");
+    qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::PLAYER_LEVEL_CHANGED);
     qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
     EXPECT_EQ(label->getString(), "1");
 }

@@ -7,6 +7,7 @@
 #include "GameplayFixture.h"
 #include "app/GameModeHost.h"
 #include "entities/EntityNodeDepot.h"
+#include "gui/ScreenEvents.h"
 #include "gui/editor/BackgroundScreen.h"
 #include "gui/editor/ElementInfoPopup.h"
 #include "gui/editor/ElementScreen.h"
@@ -129,20 +130,20 @@ TEST_F(ElementScreenTest, TheElementButtonOpensThePickerAndWaterIsPickedWithClic
     ASSERT_NE(screen, nullptr) << "the element button opens the picker";
     EXPECT_EQ(screen->getName(), "ElementScreen");
     EXPECT_EQ(ElementScreen::s_selectedCategory, "powders") << "the first tab opens and is remembered";
-    EXPECT_EQ(eventLog.count("elementMenuSelected"), 1);
-    EXPECT_EQ(eventLog.count("elementTabSelected_powders"), 1);
+    EXPECT_EQ(eventLog.count(screen_events::game::ELEMENT_MENU_SELECTED), 1);
+    EXPECT_EQ(eventLog.count(std::string(screen_events::game::ELEMENT_TAB_SELECTED) + "powders"), 1);
     EXPECT_TRUE(tab("powders")->getChildByName("Selected")->isVisible());
     EXPECT_TRUE(elementButton("Sand") != nullptr);
 
     clickNode(tab("liquids"));
     EXPECT_EQ(ElementScreen::s_selectedCategory, "liquids");
-    EXPECT_EQ(eventLog.count("elementTabSelected_liquids"), 1);
+    EXPECT_EQ(eventLog.count(std::string(screen_events::game::ELEMENT_TAB_SELECTED) + "liquids"), 1);
     EXPECT_FALSE(tab("powders")->getChildByName("Selected")->isVisible());
     EXPECT_TRUE(tab("liquids")->getChildByName("Selected")->isVisible());
     // A second click on the open tab does nothing.
     const size_t items = screen->getListItems().size();
     clickNode(tab("liquids"));
-    EXPECT_EQ(eventLog.count("elementTabSelected_liquids"), 1);
+    EXPECT_EQ(eventLog.count(std::string(screen_events::game::ELEMENT_TAB_SELECTED) + "liquids"), 1);
     EXPECT_EQ(screen->getListItems().size(), items);
 
     cocos2d::Node* topIcon = control("top/TopBar/Element/Icon");
@@ -153,7 +154,7 @@ TEST_F(ElementScreenTest, TheElementButtonOpensThePickerAndWaterIsPickedWithClic
     GameMode* mode = GameMode::getCurrent();
     EXPECT_EQ(mode->getTool()->getElement(), StringHash("Water"));
     EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::Brush);
-    EXPECT_EQ(eventLog.count("selected_Water"), 1);
+    EXPECT_EQ(eventLog.count(screen_events::game::selected("Water")), 1);
     EXPECT_EQ(scene->getPopupStack().size(), 0u) << "the picker closes";
     ASSERT_EQ(topIcon->getChildrenCount(), 1);
     EXPECT_NE(dynamic_cast<ElementIcon*>(topIcon->getChildren().at(0)), nullptr) << "the top bar shows the element";
@@ -188,7 +189,8 @@ TEST_F(ElementScreenTest, StandardGridsRunSixPerColumnAndBigCardsTwo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         if (ElementScreen::s_selectedCategory != c.tab) clickNode(tab(c.tab));
-        EXPECT_EQ(eventLog.count(std::string("elementTabSelected_") + c.tab), 1) << "posted even when empty";
+        EXPECT_EQ(eventLog.count(std::string(screen_events::game::ELEMENT_TAB_SELECTED) + c.tab), 1)
+            << "posted even when empty";
         const std::vector<cocos2d::Node*>& items = screen->getListItems();
         ASSERT_EQ(items.size(), c.items);
         std::map<float, size_t> columns;
@@ -316,7 +318,7 @@ TEST_F(ElementScreenTest, APurchaseReportedBackPicksTheElement)
     ASSERT_EQ(picker(), screen);
     answer(true);
     EXPECT_EQ(GameMode::getCurrent()->getTool()->getElement(), StringHash("Lava"));
-    EXPECT_EQ(eventLog.count("selected_Lava"), 1);
+    EXPECT_EQ(eventLog.count(screen_events::game::selected("Lava")), 1);
 }
 
 // ---------------------------------------------------------------- the tool after a pick
@@ -363,7 +365,7 @@ TEST_F(ElementScreenTest, PickingSwitchesTheToolToWhatPlacesTheElement)
         EXPECT_EQ(tool->getBrushSize(), c.size);
         EXPECT_EQ(tool->getElement(), StringHash(c.name));
         EXPECT_EQ(mode->isUnlocked("Bucket"), c.locksLifted);
-        EXPECT_EQ(eventLog.count(std::string("selected_") + c.name), 1);
+        EXPECT_EQ(eventLog.count(std::string(screen_events::game::SELECTED) + c.name), 1);
         eventLog.names.clear();
         EXPECT_EQ(scene->getPopupStack().size(), 0u);
     }
@@ -390,7 +392,7 @@ TEST_F(ElementScreenTest, PickingSwitchesTheToolToWhatPlacesTheElement)
     EXPECT_FALSE(tool->validatePlace);
     EXPECT_FLOAT_EQ(tool->spawnRate, 0.5f);
     EXPECT_TRUE(tool->onEdge);
-    EXPECT_EQ(eventLog.count("selected_PickerCrate/Blue"), 1);
+    EXPECT_EQ(eventLog.count(screen_events::game::selected("PickerCrate/Blue")), 1);
 
     // A world template: the template tool of size 1, whatever the tool was.
     TemplateDepot::getInstance().loadFromDisk();
@@ -427,7 +429,7 @@ TEST_F(ElementScreenTest, PaletteClicksChooseTheColourAndASecondClickCloses)
 
     clickPanel("Colors/Button0");
     EXPECT_EQ(eventLog.count("selectedColor_255,0,0,255"), 1);
-    EXPECT_EQ(eventLog.count("selected_Color"), 1);
+    EXPECT_EQ(eventLog.count(screen_events::game::selected("Color")), 1);
     GameBoardTool* tool = mode->getTool();
     EXPECT_EQ(tool->getElement(), StringHash("Color"));
     EXPECT_EQ(tool->getKind(), GameBoardTool::Brush) << "the pickaxe becomes a brush of its size";
@@ -588,7 +590,7 @@ TEST_F(ElementScreenTest, TheBackgroundsTabHandsOverAndIsNotRemembered)
     ElementScreen* screen = openPicker();
     ASSERT_NE(screen, nullptr);
     clickNode(tab("backgrounds"));
-    EXPECT_EQ(eventLog.count("selected_ChangeBackground"), 1);
+    EXPECT_EQ(eventLog.count(screen_events::game::selected("ChangeBackground")), 1);
     EXPECT_EQ(ElementScreen::s_selectedCategory, "powders");
     advance(0.2f);
     EXPECT_EQ(picker(), nullptr) << "the picker has closed";

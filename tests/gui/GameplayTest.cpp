@@ -3,6 +3,7 @@
 // the exit flow, the level counters and the GUI atlas the scene holds.
 #include "GameplayFixture.h"
 #include "renderer/TextureCache.h"
+#include "gui/ScreenEvents.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(GameplayTest, ThePixelArtToolPressedAgainTogglesTheSizePanelAndASizeIsPos
 {
     GameMode* mode = enterEditor(GameMode::CAMPAIGN_PIXELART);
     // A pixel-art world opens on the element menu (another part of the game: its notice).
-    EXPECT_EQ(eventLog.count("elementMenuSelected"), 1);
+    EXPECT_EQ(eventLog.count(screen_events::game::ELEMENT_MENU_SELECTED), 1);
     ASSERT_EQ(scene->getPopupStack().size(), 1u);
     scene->getPopupStack().closeAll();
     // The tool chooser lets touches through to the bar.
@@ -232,7 +233,7 @@ TEST_F(GameplayTest, ThePixelArtToolPressedAgainTogglesTheSizePanelAndASizeIsPos
     EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::Bucket);
     click("top/TopBar/Bucket");
     EXPECT_FALSE(visible("top/TopBar/BrushSizes")) << "the bucket has no size";
-    EXPECT_EQ(eventLog.count("selected_Bucket"), 2);
+    EXPECT_EQ(eventLog.count(screen_events::game::selected("Bucket")), 2);
 
     click("top/TopBar/Brush");
     scene->onToolButton(GameBoardTool::Brush);
@@ -240,7 +241,7 @@ TEST_F(GameplayTest, ThePixelArtToolPressedAgainTogglesTheSizePanelAndASizeIsPos
     click("top/TopBar/BrushSizes/Brush6");
     EXPECT_EQ(mode->getTool()->getBrushSize(), 7u);
     EXPECT_FALSE(visible("top/TopBar/BrushSizes"));
-    EXPECT_EQ(eventLog.count("selected_brush7"), 1);
+    EXPECT_EQ(eventLog.count(screen_events::game::selected("brush7")), 1);
 }
 
 TEST_F(GameplayTest, TheToolChooserDrivenByClicks)
@@ -250,7 +251,7 @@ TEST_F(GameplayTest, TheToolChooserDrivenByClicks)
     click("top/TopBar/Tool");
     auto* chooser = dynamic_cast<ToolScreen*>(scene->getPopupStack().getTop());
     ASSERT_NE(chooser, nullptr);
-    EXPECT_EQ(eventLog.count("toolMenuSelected"), 1);
+    EXPECT_EQ(eventLog.count(screen_events::game::TOOL_MENU_SELECTED), 1);
     advance(0.5f);
     EXPECT_TRUE(chooser->getControl("center/MainPanel/ButtonBrushSize1/Icon")->isVisible());
 
@@ -259,14 +260,14 @@ TEST_F(GameplayTest, TheToolChooserDrivenByClicks)
     EXPECT_EQ(scene->getPopupStack().getTop(), chooser) << "a size keeps it open";
     EXPECT_TRUE(chooser->getControl("center/MainPanel/ButtonBrushSize4/Icon")->isVisible());
     EXPECT_FALSE(chooser->getControl("center/MainPanel/ButtonBrushSize1/Icon")->isVisible());
-    EXPECT_EQ(eventLog.count("selected_brush5"), 1);
+    EXPECT_EQ(eventLog.count(screen_events::game::selected("brush5")), 1);
 
     clickInPopup(chooser, "center/MainPanel/ButtonTool1");
     advance(0.5f);
     EXPECT_TRUE(scene->getPopupStack().empty()) << "a tool closes it";
     EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::Line);
     EXPECT_EQ(mode->getTool()->getBrushSize(), 5u);
-    EXPECT_EQ(eventLog.count("selected_Line"), 1);
+    EXPECT_EQ(eventLog.count(screen_events::game::selected("Line")), 1);
 
     // Pressed again while open, the tool button closes it.
     click("top/TopBar/Tool");

@@ -10,6 +10,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
+#include "gui/ScreenEvents.h"
 #include "gui/editor/InfoScreenOnline.h"
 #include "gui/editor/SaveDialogs.h"
 #include "support/GameEventLog.h"
@@ -167,7 +168,7 @@ TEST_F(InfoScreenOnlineTest, CloningAnotherPlayersWorldWritesARemakeAndMakesItTh
     click(info, kPanel + "ButtonClone");
     EXPECT_NE(dynamic_cast<SavingPopup*>(scene->getPopupStack().getTop()), nullptr);
     finishSave();
-    EXPECT_EQ(log.count("cloned_world"), 1);
+    EXPECT_EQ(log.count(screen_events::game::WORLD_CLONED), 1);
     ASSERT_TRUE(std::filesystem::exists(worldsPath("Castle.meta")));
     EXPECT_TRUE(std::filesystem::exists(worldsPath("Castle.map")));
     const WorldModel written = readMeta("Castle.meta");

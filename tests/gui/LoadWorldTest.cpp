@@ -7,6 +7,7 @@
 
 #include "EditorFixture.h"
 #include "foundation/FileSystem.h"
+#include "gui/ScreenEvents.h"
 #include "gui/editor/CreateWorld.h"
 #include "gui/AlertOk.h"
 #include "gui/editor/LoadWorld.h"
@@ -98,7 +99,7 @@ TEST_F(LoadWorldTest, WorldsAreListedOldestFirstDownEachColumn)
     EXPECT_GT(where(tiles[0]).y, where(tiles[1]).y);
     EXPECT_GT(where(tiles[2]).x, where(tiles[0]).x);
     EXPECT_FLOAT_EQ(where(tiles[2]).y, where(tiles[0]).y);
-    EXPECT_EQ(posted("populatedPopup_LoadScreen"), 1);
+    EXPECT_EQ(posted(screen_events::game::populated("LoadScreen")), 1);
 }
 
 TEST_F(LoadWorldTest, FiveWorldsMakeThreeColumnsTheLastWithOne)
@@ -135,7 +136,7 @@ TEST_F(LoadWorldTest, AnEmptyFolderPostsNothing)
 {
     openList();
     EXPECT_TRUE(list->getTiles().empty());
-    EXPECT_EQ(posted("populatedPopup_LoadScreen"), 0);
+    EXPECT_EQ(posted(screen_events::game::populated("LoadScreen")), 0);
 }
 
 TEST_F(LoadWorldTest, ALongTitleIsCutAtWholeCharactersToFitItsTile)

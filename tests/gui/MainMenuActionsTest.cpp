@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "foundation/Device.h"
-#include "foundation/JSONNode.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "online/Api.h"
 #include "store/Store.h"
@@ -94,33 +93,6 @@ TEST(VersionNumber, ReadsMajorMinorPatchAndGivesZeroForWhatIsNoVersion)
     for (const Case& c : cases) EXPECT_EQ(parseVersionNumber(c.text), c.number) << '"' << c.text << '"';
     EXPECT_GT(parseVersionNumber("1.10.0"), parseVersionNumber("1.9.9"));
     EXPECT_EQ(parseVersionNumber(device::getApplicationVersion()), 1000000) << "the project's version, 1.0.0";
-}
-
-TEST(StoreSettings, EachKeySetsOnlyItsOwnAmountAndAWrongTypeKeepsIt)
-{
-    struct Case {
-        const char* name;
-        const char* assets;
-        int32_t mana, karma, update;
-    };
-    const Case cases[] = {
-        {"none", R"({"mana_packs": []})", 50000, 10, 50000},
-        {"update mana only", R"({"update_starting_mana_steam": 700.9})", 50000, 10, 700},
-        {"starting mana only", R"({"starting_mana_steam": 1234})", 1234, 10, 50000},
-        {"all three", R"({"starting_mana_steam": 1, "starting_karma": 2, "update_starting_mana_steam": 3})", 1, 2, 3},
-        {"a text keeps the amount", R"({"starting_karma": "25"})", 50000, 10, 50000},
-        {"out of range keeps the amount", R"({"starting_mana_steam": 1e12})", 50000, 10, 50000},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FakeStore store({});
-        std::unique_ptr<qz::tools::JSONNode> assets(qz::tools::JSONNode::parse(c.assets));
-        ASSERT_NE(assets, nullptr);
-        store.readSettings(*assets);
-        EXPECT_EQ(store.startingMana(), c.mana);
-        EXPECT_EQ(store.startingKarma(), c.karma);
-        EXPECT_EQ(store.updateStartingMana(), c.update);
-    }
 }
 
 TEST_F(MainMenuActionsTest, AMinimumVersionAboveTheGameOpensTheNoticeOnEveryEntry)
@@ -314,7 +286,7 @@ TEST_F(MainMenuActionsTest, PlayWorldOpensAGalleryPerHitAndForgetsTheRequestWhat
     act({{"CustomActionName", Any(std::string("Play World"))}, {"World ID", Any(std::string("w42"))}});
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]->getPath(), "public_worlds/w42");
-    EXPECT_EQ(menu->getPendingRequests().size(), 1u);
+    EXPECT_EQ(menu->scope().pendingRequests(), 1u);
 
     qz::api::Api::complete(sent[0],
                            {200, R"({"total": 2, "hits": [{"title": "Sand castle"}, {"title": "Lava lamp"}]})"});
@@ -324,7 +296,7 @@ TEST_F(MainMenuActionsTest, PlayWorldOpensAGalleryPerHitAndForgetsTheRequestWhat
     ASSERT_NE(openedWith[1].getIf<WorldModel>(), nullptr);
     EXPECT_EQ(openedWith[0].getIf<WorldModel>()->getTitle(), "Sand castle");
     EXPECT_EQ(openedWith[1].getIf<WorldModel>()->getTitle(), "Lava lamp");
-    EXPECT_TRUE(menu->getPendingRequests().empty());
+    EXPECT_EQ(menu->scope().pendingRequests(), 0u);
 
     menu->getPopupStack().closeAll();
     step(20);
@@ -334,7 +306,7 @@ TEST_F(MainMenuActionsTest, PlayWorldOpensAGalleryPerHitAndForgetsTheRequestWhat
     qz::api::Api::complete(sent[1], {502, "<html>bad gateway"});
     step(20);
     EXPECT_TRUE(opened.empty()) << "an unparsable answer opens nothing";
-    EXPECT_TRUE(menu->getPendingRequests().empty()) << "and the request is forgotten";
+    EXPECT_EQ(menu->scope().pendingRequests(), 0u) << "and the request is forgotten";
 }
 
 TEST_F(MainMenuActionsTest, AnAnswerAfterTheMenuIsGoneIsDropped)
@@ -352,9 +324,9 @@ TEST_F(MainMenuActionsTest, AnAnswerAfterTheMenuIsGoneIsDropped)
     // Without an online service a request is answered as failed at the next online tick.
     qz::api::Api::setTransport(nullptr);
     menu->playWorldById("w2");
-    EXPECT_EQ(menu->getPendingRequests().size(), 1u);
+    EXPECT_EQ(menu->scope().pendingRequests(), 1u);
     qz::api::Api::update();
-    EXPECT_TRUE(menu->getPendingRequests().empty());
+    EXPECT_EQ(menu->scope().pendingRequests(), 0u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "foundation/Localization.h"
 #include "foundation/audio/StreamedSound.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/campaign/DialogScreen.h"
 #include "gui/dialogs/ExitScreen.h"
@@ -296,13 +297,13 @@ TEST_F(MainMenuTest, TheVideoButtonFollowsTheNetworkAndCountersDoNotRollUnderThe
     ASSERT_NE(videoButton, nullptr);
     EXPECT_FALSE(videoButton->isEnabled());
     platform::os::setInternetConnectedOverride(1);
-    qz::tools::GlobalNotifier::getInstance().sendEvent("network_enabled_event");
+    qz::tools::GlobalNotifier::getInstance().sendEvent(screen_events::NETWORK_ENABLED);
     EXPECT_TRUE(videoButton->isEnabled());
 
     ASSERT_NE(menu->getIntroVideo(), nullptr);
     countingActions = 0;
     CurrencyEffects::setDisplayed(2000, 60);
-    qz::tools::GlobalNotifier::getInstance().sendEvent("currency_balance_changed");
+    qz::tools::GlobalNotifier::getInstance().sendEvent(screen_events::CURRENCY_CHANGED);
     auto* mana = menu->getControl<cocos2d::ui::Text>("top_right/Shop/ContainerMana/LabelManaCount");
     auto* karma = menu->getControl<cocos2d::ui::Text>("top_right/Shop/ContainerKarma/LabelKarmaCount");
     ASSERT_TRUE(mana && karma);
@@ -312,7 +313,7 @@ TEST_F(MainMenuTest, TheVideoButtonFollowsTheNetworkAndCountersDoNotRollUnderThe
 
     menu->getIntroVideo()->skip();
     step();
-    qz::tools::GlobalNotifier::getInstance().sendEvent("currency_balance_changed");
+    qz::tools::GlobalNotifier::getInstance().sendEvent(screen_events::CURRENCY_CHANGED);
     EXPECT_EQ(countingActions, 2) << "mana and karma count once the intro is gone";
 }
 

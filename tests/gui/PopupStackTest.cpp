@@ -5,6 +5,7 @@
 
 #include "support/RecordingRequests.h"
 #include "gui/PopupStack.h"
+#include "gui/ScreenEvents.h"
 
 using namespace guitest;
 using cocos2d::Vec2;
@@ -309,7 +310,7 @@ TEST_F(PopupStackTest, ReportsOpenAndCloseAsEvents)
             layouts.push_back(data.get<std::string>());
         }
     } recorder;
-    qz::tools::GlobalNotifier::getInstance().addListener(&recorder, "popup_push");
+    qz::tools::GlobalNotifier::getInstance().addListener(&recorder, screen_events::POPUP_PUSHED);
     gameEvents.clear();
 
     TestPopup* popup = push("Reported");
@@ -317,7 +318,9 @@ TEST_F(PopupStackTest, ReportsOpenAndCloseAsEvents)
     qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
     EXPECT_EQ(recorder.layouts, std::vector<std::string>{"Reported"});
     popup->close();
-    EXPECT_EQ(gameEvents, (std::vector<std::string>{"popupOpened_TestPopup", "open_Reported", "close_Reported"}));
+    EXPECT_EQ(gameEvents, (std::vector<std::string>{screen_events::game::loaded("TestPopup"),
+                                                    screen_events::game::opened("Reported"),
+                                                    screen_events::game::closed("Reported")}));
     qz::tools::GlobalNotifier::getInstance().removeListenerFromAllEvents(&recorder);
 }
 

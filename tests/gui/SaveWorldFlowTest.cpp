@@ -15,6 +15,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Task.h"
 #include "gui/AlertOk.h"
+#include "gui/ScreenEvents.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/DeleteWorldScreens.h"
 #include "gui/editor/SaveDialogs.h"
@@ -268,7 +269,8 @@ TEST_F(SaveWorldFlow, TheAccountPromptWaitsForAnyAccountEvent)
 {
     useFakeOnline();
     online.opensAccountDialog = true;
-    for (const char* event : {"account_created_or_logged", "account_created_and_okeyed", "account_create_later"}) {
+    for (const char* event : {screen_events::ACCOUNT_CREATED_OR_LOGGED, "account_created_and_okeyed",
+                              screen_events::ACCOUNT_CREATE_LATER}) {
         SCOPED_TRACE(event);
         // A player who has saved no world yet.
         profile = std::make_shared<Profile>();
@@ -289,7 +291,7 @@ TEST_F(SaveWorldFlow, TheAccountPromptWaitsForAnyAccountEvent)
     // An account event in another state only removes the top state.
     coordinator->pushState(SaveWorldCoordinator::SAVE_REQUESTED);
     coordinator->pushState(SaveWorldCoordinator::SHARING);
-    qz::tools::GlobalNotifier::getInstance().postEvent("account_create_later");
+    qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::ACCOUNT_CREATE_LATER);
     dispatch();
     EXPECT_EQ(coordinator->getStates(), (std::deque<int>{SaveWorldCoordinator::SAVE_REQUESTED}));
     EXPECT_TRUE(scene->getPopupStack().empty());
@@ -453,7 +455,7 @@ TEST_F(SaveWorldFlow, DeletionNeedsALoginThenRemovesTheFilesAndAnnouncesIt)
 {
     writeWorld("Gone", "", 1);
     const WorldModel world = readMeta("Worlds/Gone.meta");
-    testsupport::EventRecorder deleted({"world_deleted_successful"});
+    testsupport::EventRecorder deleted({screen_events::WORLD_DELETED});
 
     coordinator->deleteWorld(world);
     auto* retry = top<UploadFailedScreen>();
@@ -471,7 +473,7 @@ TEST_F(SaveWorldFlow, DeletionNeedsALoginThenRemovesTheFilesAndAnnouncesIt)
     dispatch();
     EXPECT_FALSE(exists("Worlds/Gone.meta"));
     EXPECT_FALSE(exists("Worlds/Gone.map"));
-    EXPECT_EQ(deleted.count("world_deleted_successful"), 1);
+    EXPECT_EQ(deleted.count(screen_events::WORLD_DELETED), 1);
     EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::IDLE);
     advance(0.5f);
     EXPECT_TRUE(scene->getPopupStack().empty()) << topLayout();
@@ -479,7 +481,7 @@ TEST_F(SaveWorldFlow, DeletionNeedsALoginThenRemovesTheFilesAndAnnouncesIt)
     // An answer of a deletion started elsewhere changes nothing here.
     qz::tools::GlobalNotifier::getInstance().postEvent(DeleteLocalWorldTask::FINISHED_EVENT, qz::tools::Any(true));
     dispatch();
-    EXPECT_EQ(deleted.count("world_deleted_successful"), 1);
+    EXPECT_EQ(deleted.count(screen_events::WORLD_DELETED), 1);
     EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::IDLE);
 }
 
@@ -629,9 +631,9 @@ TEST_F(SaveWorldFlow, TheUploadBarFollowsTheProgressEvents)
     scene->getPopupStack().push(uploading);
     EXPECT_FLOAT_EQ(uploading->getProgress(), 0.0f);
     for (float percent : {25.0f, 50.0f, 75.0f})
-        qz::tools::GlobalNotifier::getInstance().postEvent(UploadingScreen::PROGRESS_EVENT, qz::tools::Any(percent));
+        qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::UPLOAD_PROGRESS, qz::tools::Any(percent));
     testsupport::LogCapture log;
-    qz::tools::GlobalNotifier::getInstance().postEvent(UploadingScreen::PROGRESS_EVENT, qz::tools::Any(100));
+    qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::UPLOAD_PROGRESS, qz::tools::Any(100));
     dispatch();
     EXPECT_FLOAT_EQ(uploading->getProgress(), 75.0f) << "an int is no percentage";
 }

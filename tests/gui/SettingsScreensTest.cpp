@@ -6,6 +6,7 @@
 #include "MainMenuFixture.h"
 #include "foundation/audio/SimpleSound.h"
 #include "gui/AlertOk.h"
+#include "gui/ScreenEvents.h"
 #include "gui/menu/SettingsCreditsScreen.h"
 #include "gui/menu/SettingsLanguageScreen.h"
 #include "gui/menu/SettingsScreen.h"
@@ -212,7 +213,7 @@ TEST_F(SettingsScreensTest, WithoutAnAccountTheIdIsHiddenAndTheAccountButtonAsks
     clickOn(settings, "center/MainPanel/ButtonLogin");
     EXPECT_EQ(online.prompts, 1);
     online.account = true;
-    qz::tools::GlobalNotifier::getInstance().sendEvent("account_created_or_logged");
+    qz::tools::GlobalNotifier::getInstance().sendEvent(screen_events::ACCOUNT_CREATED_OR_LOGGED);
     EXPECT_FALSE(visible(settings, "center/MainPanel/ButtonLogin"));
 }
 

@@ -13,6 +13,7 @@
 #include "components/control/Component_Controllable.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityTestSupport.h"
+#include "gui/ScreenEvents.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/gameplay/popups/SkinScreen.h"
 #include "store/SkinDepot.h"
@@ -267,7 +268,7 @@ TEST_F(SkinScreenTest, ChoosingASkinPutsThatCharacterInPlace)
         clickTile(screen, c.skin);
         step(30);
         EXPECT_TRUE(scene->getPopupStack().empty());
-        EXPECT_EQ(eventLog.count(std::string("selected_") + c.skin), 1);
+        EXPECT_EQ(eventLog.count(std::string(screen_events::game::SELECTED) + c.skin), 1);
         entities().flushPending();
         Entity* now = entities().getActiveControllable();
         ASSERT_NE(now, nullptr);
@@ -295,7 +296,7 @@ TEST_F(SkinScreenTest, TheCharacterStaysWhenNoNewOneCanBeMadeAndNothingHappensWi
     entities().flushPending();
     EXPECT_EQ(entities().getActiveControllable(), hero);
     EXPECT_FALSE(entities().isPendingRemoval(hero));
-    EXPECT_EQ(eventLog.count("selected_HeroRed"), 0) << "no skin was put on";
+    EXPECT_EQ(eventLog.count(screen_events::game::selected("HeroRed")), 0) << "no skin was put on";
     EXPECT_TRUE(log.contains("[SkinScreen::selectSkin] cannot make a HeroRed"));
     step(30);
 

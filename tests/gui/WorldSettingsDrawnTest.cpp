@@ -7,6 +7,7 @@
 
 #include "GameplayDrawnFixture.h"
 #include "foundation/FileSystem.h"
+#include "gui/ScreenEvents.h"
 #include "gui/editor/BackgroundScreen.h"
 #include "gui/editor/ConfigScreen.h"
 #include "gui/editor/EditorScreens.h"
@@ -49,10 +50,10 @@ TEST_F(WorldSettingsDrawn, OptionsOpensTheSettingsWithTheirSelectionsAndAPresetC
     ASSERT_NE(config, nullptr);
     std::vector<std::string> selected;
     for (const std::string& name : log.names) {
-        if (name.rfind("selected_", 0) == 0) selected.push_back(name);
+        if (name.rfind(screen_events::game::SELECTED, 0) == 0) selected.push_back(name);
     }
     ASSERT_EQ(selected.size(), 3u);
-    EXPECT_EQ(selected[0], "selected_Night");
+    EXPECT_EQ(selected[0], screen_events::game::selected("Night"));
 
     drawFrame();
     saveScreenshot("02-settings", "WorldSettingsDrawn");

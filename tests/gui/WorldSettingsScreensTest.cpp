@@ -19,12 +19,14 @@
 #include "foundation/audio/SimpleSound.h"
 #include "foundation/audio/SoundEngine.h"
 #include "gui/Audio.h"
+#include "gui/ScreenEvents.h"
 #include "gui/editor/BackgroundScreen.h"
 #include "gui/editor/BatteryScreen.h"
 #include "gui/editor/ConfigScreen.h"
 #include "gui/editor/ConfigureSignScreen.h"
 #include "modes/NavigationMap.h"
 #include "render/BackgroundDepot.h"
+#include "render/GameRender.h"
 #include "support/GameEventLog.h"
 #include "support/ParticleTestElements.h"
 #include "world/GameBoard.h"
@@ -44,7 +46,7 @@ std::vector<std::string> selections(const GameEventLog& log)
 {
     std::vector<std::string> out;
     for (const std::string& name : log.names) {
-        if (name.rfind("selected_", 0) == 0) out.push_back(name);
+        if (name.rfind(screen_events::game::SELECTED, 0) == 0) out.push_back(name);
     }
     return out;
 }
@@ -105,7 +107,9 @@ TEST_F(WorldSettingsTest, OpeningPostsTheThreeSelectionsOnceAndReturningToWeathe
 {
     GameEventLog log;
     ConfigScreen* config = openConfig();
-    EXPECT_EQ(selections(log), (std::vector<std::string>{"selected_Noon", "selected_Normal", "selected_Rain"}));
+    EXPECT_EQ(selections(log),
+              (std::vector<std::string>{screen_events::game::selected("Noon"), screen_events::game::selected("Normal"),
+                                        screen_events::game::selected("Rain")}));
     EXPECT_EQ(config->getCurrentTab(), ConfigScreen::Weather);
     // Each selector sits on its button.
     cocos2d::Node* noon = config->getControl(kB + "ContainerTimeState/ButtonNoon");
@@ -119,7 +123,9 @@ TEST_F(WorldSettingsTest, OpeningPostsTheThreeSelectionsOnceAndReturningToWeathe
     EXPECT_TRUE(selections(log).empty());
     EXPECT_EQ(config->getControl(kB + "ContainerTimeState"), nullptr) << "the weather controls are gone";
     click(config, "center/MainPanelA/ButtonTabWeather");
-    EXPECT_EQ(selections(log), (std::vector<std::string>{"selected_Noon", "selected_Normal", "selected_Rain"}));
+    EXPECT_EQ(selections(log),
+              (std::vector<std::string>{screen_events::game::selected("Noon"), screen_events::game::selected("Normal"),
+                                        screen_events::game::selected("Rain")}));
     EXPECT_NE(config->getControl("center/MainPanelA/ButtonClose"), nullptr);
 }
 
@@ -135,7 +141,8 @@ TEST_F(WorldSettingsTest, HourBandsAndTemperaturePresetsSelectTheirButtons)
         GameEventLog log;
         board->getClock().setHour(c.hour);
         config->refreshTime();
-        EXPECT_EQ(selections(log), std::vector<std::string>{std::string("selected_") + c.band}) << c.hour;
+        EXPECT_EQ(selections(log), std::vector<std::string>{std::string(screen_events::game::SELECTED) + c.band})
+            << c.hour;
         EXPECT_EQ(config->getControl(kB + "ContainerTimeState/SelectorTimeState")->getPosition(),
                   config->getControl(kB + "ContainerTimeState/Button" + c.band)->getPosition() + cocos2d::Vec2(0, 5))
             << c.hour;
@@ -150,7 +157,8 @@ TEST_F(WorldSettingsTest, HourBandsAndTemperaturePresetsSelectTheirButtons)
         GameEventLog log;
         board->getTemperature()->roomTemp = c.temperature;
         config->refreshTemperature();
-        EXPECT_EQ(selections(log), std::vector<std::string>{std::string("selected_") + c.preset}) << c.temperature;
+        EXPECT_EQ(selections(log), std::vector<std::string>{std::string(screen_events::game::SELECTED) + c.preset})
+            << c.temperature;
     }
     // A humidity state outside the three posts nothing.
     GameEventLog log;
@@ -166,7 +174,7 @@ TEST_F(WorldSettingsTest, PresetButtonsChangeTheWorldEvenWithTheClockStopped)
     GameEventLog log;
     click(config, kB + "ContainerTimeState/ButtonDawn");
     EXPECT_EQ(board->getClock().getHour(), 6u);
-    EXPECT_EQ(selections(log), std::vector<std::string>{"selected_Dawn"});
+    EXPECT_EQ(selections(log), std::vector<std::string>{screen_events::game::selected("Dawn")});
 
     click(config, kB + "ContainerTemperature/ButtonVeryCold");
     EXPECT_FLOAT_EQ(board->getTemperature()->roomTemp, -30.0f);
@@ -184,8 +192,9 @@ TEST_F(WorldSettingsTest, PresetButtonsChangeTheWorldEvenWithTheClockStopped)
     const bool weather = board->getWeather()->enabled;
     click(config, kB + "ButtonHumedity");
     EXPECT_EQ(board->getWeather()->enabled, !weather);
-    EXPECT_EQ(log.names,
-              (std::vector<std::string>{"selected_Time", "toggledTemp", "selected_Temperature", "selected_Weather"}));
+    EXPECT_EQ(log.names, (std::vector<std::string>{
+                             screen_events::game::selected("Time"), screen_events::game::TEMPERATURE_TOGGLED,
+                             screen_events::game::selected("Temperature"), screen_events::game::selected("Weather")}));
 }
 
 TEST_F(WorldSettingsTest, ALockedFeatureIsGreyAndDoesNothing)
@@ -220,7 +229,7 @@ TEST_F(WorldSettingsTest, RenderSwitchesWriteTheOptionsAndTellTheRendererAtOnce)
         explicit Listener(int* c) : count(c) {}
         void onEvent(const std::string&, const qz::tools::Any&) override { ++*count; }
     } listener(&told);
-    qz::tools::GlobalNotifier::getInstance().addListener(&listener, ConfigScreen::RENDER_EVENT);
+    qz::tools::GlobalNotifier::getInstance().addListener(&listener, GameRender::CONFIGURATION_EVENT);
 
     // Lights and shadows: one click sets both to the new value of the lights.
     click(config, kB + "ButtonLightsShadows");
@@ -263,7 +272,7 @@ TEST_F(WorldSettingsTest, TheBackgroundSwitchPostsItsChoiceAndTheThumbnailFallsB
     GameEventLog log;
     click(config, kB + "ButtonBackground");
     EXPECT_EQ(option("background"), 0.0);
-    EXPECT_EQ(log.names, std::vector<std::string>{"selected_Background"});
+    EXPECT_EQ(log.names, std::vector<std::string>{screen_events::game::selected("Background")});
     click(config, kB + "ButtonChangeTexturePack");
     advance(1.0f);
     EXPECT_NE(scene->getPopupStack().getTop(), config) << "the notice is up";
@@ -335,7 +344,7 @@ TEST_F(BackgroundPickerTest, SevenBackgroundsMakeThreeRowsAndAChoiceClosesTheCon
     GameEventLog log;
     click(config, kB + "ButtonChangeBackground");
     advance(1.0f);
-    EXPECT_EQ(log.count("selected_ChangeBackground"), 1);
+    EXPECT_EQ(log.count(screen_events::game::selected("ChangeBackground")), 1);
     auto* picker = dynamic_cast<BackgroundScreen*>(scene->getPopupStack().getTop());
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->getNames().size(), 7u);
@@ -446,7 +455,7 @@ TEST_F(PulseScreenTest, ABatteryOpenedFromItsEventWritesItsIntervalAndAnUnknownI
         explicit Catch(qz::tools::Any* o) : out(o) {}
         void onEvent(const std::string&, const qz::tools::Any& data) override { *out = data; }
     } listener(&payload);
-    qz::tools::GlobalNotifier::getInstance().addListener(&listener, "open_battery");
+    qz::tools::GlobalNotifier::getInstance().addListener(&listener, screen_events::OPEN_BATTERY);
     qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
     qz::tools::GlobalNotifier::getInstance().removeListenerFromAllEvents(&listener);
     if (scene == nullptr) scene = openScene();

@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
 #include "gui/Audio.h"
+#include "gui/ScreenEvents.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ArcadeServices.h"
 #include "modes/GameMode.h"
@@ -49,10 +50,10 @@ void ArcadeScreen::prepareReadouts()
     if (auto* label = getControl<cocos2d::ui::Text>("top_right/LabelScoreValue")) label->setString(scoreText(0));
 
     qz::tools::GlobalNotifier& notifier = qz::tools::GlobalNotifier::getInstance();
-    notifier.addListener(this, "score_changed");
-    notifier.addListener(this, "inventory_updated");
+    notifier.addListener(this, screen_events::SCORE_CHANGED);
+    notifier.addListener(this, screen_events::INVENTORY_UPDATED);
     // The first delivery sets the score to roll to.
-    notifier.postEvent("score_changed");
+    notifier.postEvent(screen_events::SCORE_CHANGED);
 
     applyScoreCap();
 
@@ -91,12 +92,12 @@ void ArcadeScreen::applyScoreCap()
 
 void ArcadeScreen::onEvent(const std::string& name, const qz::tools::Any& data)
 {
-    if (name == "score_changed") {
+    if (name == screen_events::SCORE_CHANGED) {
         const std::shared_ptr<Profile> profile = currentProfile();
         if (profile == nullptr) return;
         targetScore = profile->getScore();
         if (profile->isBelowScoreCap()) bounceScore();
-    } else if (name == "inventory_updated") {
+    } else if (name == screen_events::INVENTORY_UPDATED) {
         if (const auto* counts = data.getIf<std::map<StringHash, int32_t>>()) {
             updateConsumables(*counts);
         } else {

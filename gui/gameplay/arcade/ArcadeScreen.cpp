@@ -5,6 +5,7 @@
 #include "entities/EntityManager.h"
 #include "foundation/Log.h"
 #include "gui/BaseScene.h"
+#include "gui/ScreenEvents.h"
 #include "gui/gameplay/arcade/ArcadeServices.h"
 #include "gui/gameplay/arcade/ControllersScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
@@ -213,7 +214,7 @@ void ArcadeScreen::setup()
 
 void ArcadeScreen::onShown()
 {
-    qz::tools::GlobalNotifier::getInstance().postEvent("arcadescreen_pushed");
+    qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::ARCADE_SCREEN_PUSHED);
     for (const char* path : {"top_left/LabelScoreA", "top_left/LabelScoreB", "top_left/LabelCountdown"}) {
         if (cocos2d::Node* label = getControl(path)) label->setVisible(false);
     }
@@ -258,7 +259,7 @@ void ArcadeScreen::onExit()
 
 void ArcadeScreen::onClosed()
 {
-    qz::tools::GlobalNotifier::getInstance().postEvent("arcadescreen_poped");
+    qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::ARCADE_SCREEN_POPPED);
     if (PlayerControl* control = playerControl()) control->stopControl();
     if (gestureLayer != nullptr) {
         gestureLayer->shutdown();

@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
 #include "gui/gameplay/popups/HintScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "modes/GameMode.h"
@@ -58,12 +59,12 @@ const std::string& MissionScreen::layoutName()
 
 void MissionScreen::onShown()
 {
-    StoryManager::getInstance().postGameEvent(StringHash("missionTrackerOpened"));
+    StoryManager::getInstance().postGameEvent(StringHash(screen_events::game::MISSION_TRACKER_OPENED));
 }
 
 void MissionScreen::onClosed()
 {
-    StoryManager::getInstance().postGameEvent(StringHash("missionTrackerClosed"));
+    StoryManager::getInstance().postGameEvent(StringHash(screen_events::game::MISSION_TRACKER_CLOSED));
 }
 
 MissionScreen::Objectives MissionScreen::objectivesOf(const StoryLevel& level)
@@ -216,7 +217,7 @@ void MissionScreen::playAgain()
     close();
     GameMode* mode = GameMode::getCurrent();
     if (mode != nullptr && mode->getBackupBoard() != nullptr)
-        qz::tools::GlobalNotifier::getInstance().postEvent("play_again");
+        qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::PLAY_AGAIN);
 }
 
 void MissionScreen::openHints()

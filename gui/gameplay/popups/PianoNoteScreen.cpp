@@ -6,6 +6,7 @@
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
+#include "gui/ScreenEvents.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/widgets/MessageWidget.h"
 #include "modes/GameMode.h"
@@ -208,7 +209,7 @@ void PianoNoteScreen::onKeyEvent(cocos2d::ui::CheckBox* key, cocos2d::ui::CheckB
     }
 
     StoryManager::getInstance().postGameEvent(
-        StringHash(qz::tools::strings::Formatter("NoteEditor_#1_#2_#3_#4")
+        StringHash(qz::tools::strings::Formatter(screen_events::game::NOTE_EDITED)
                        .format(static_cast<uint32_t>(entry->octave), static_cast<uint32_t>(entry->note),
                                static_cast<uint32_t>(entry->type), static_cast<uint32_t>(entry->selected))));
     behaviour->setNote(entry->octave, entry->type, entry->note, entry->selected != 0);

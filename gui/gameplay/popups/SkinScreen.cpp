@@ -10,6 +10,7 @@
 #include "foundation/Log.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/editor/ElementInfoPopup.h"
 #include "gui/editor/ElementScreen.h"
@@ -96,11 +97,6 @@ const cocos2d::Color3B SkinScreen::FOR_SALE_TINT(170, 170, 170);
 SkinScreen* SkinScreen::create()
 {
     return BasePopup::createPopup<SkinScreen>();
-}
-
-SkinScreen::~SkinScreen()
-{
-    *alive = false;
 }
 
 const std::string& SkinScreen::layoutName()
@@ -235,7 +231,7 @@ void SkinScreen::selectSkin(const std::string& skin)
             chosen = false;
         }
     }
-    if (chosen) StoryManager::getInstance().postGameEvent(StringHash("selected_" + skin));
+    if (chosen) StoryManager::getInstance().postGameEvent(StringHash(screen_events::game::selected(skin)));
     close();
     if (isPlatformer()) {
         if (auto* controllable =
@@ -255,15 +251,12 @@ void SkinScreen::buySkin(const std::string& skin)
 {
     BaseScene* scene = BaseScene::getCurrent();
     if (scene == nullptr) return;
-    const std::weak_ptr<bool> living = alive;
     ElementOfferRequest request;
     request.element = skin;
-    request.onResult = [this, living, skin](bool bought) {
-        if (bought && !living.expired() && *living.lock()) selectSkin(skin);
-    };
-    request.onRefresh = [this, living] {
-        if (!living.expired() && *living.lock()) refreshSkins();
-    };
+    request.onResult = scope().guard([this, skin](bool bought) {
+        if (bought) selectSkin(skin);
+    });
+    request.onRefresh = scope().guard([this] { refreshSkins(); });
     screens::open(*scene, "ElementPurchaseConfirmation", qz::tools::Any(request));
 }
 
@@ -271,13 +264,10 @@ void SkinScreen::buyAllSkins()
 {
     BaseScene* scene = BaseScene::getCurrent();
     if (scene == nullptr) return;
-    const std::weak_ptr<bool> living = alive;
     ElementOfferRequest request;
     request.element = ALL_SKINS_PACK;
     // Cancelled: the grid again, as the pack may have changed what is owned.
-    request.onRefresh = [this, living] {
-        if (!living.expired() && *living.lock()) populate();
-    };
+    request.onRefresh = scope().guard([this] { populate(); });
     screens::open(*scene, "BuyPromoScreen", qz::tools::Any(request));
     GameplayHost::get().logScreenFrom(ALL_SKINS_PACK, "SkinScreen");
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@ public:
     static const cocos2d::Color3B FOR_SALE_TINT;
 
     static SkinScreen* create();
-    ~SkinScreen() override;
 
     const std::string& layoutName() override;
     int32_t enterTransition() override { return 5; }
@@ -53,6 +51,4 @@ private:
     void forgetBindingsBelow(cocos2d::Node* node);
 
     std::vector<cocos2d::Node*> tiles;
-    // The store's callbacks run only while the chooser lives.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

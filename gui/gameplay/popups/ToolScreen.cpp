@@ -2,6 +2,7 @@
 
 #include "foundation/Strings.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
 #include "story/StoryManager.h"
@@ -79,7 +80,7 @@ void ToolScreen::onBrushSize(int32_t size)
     if (mode != nullptr && mode->getTool() != nullptr) mode->getTool()->setBrushSize(static_cast<uint32_t>(size));
     refreshSizeMarks();
     StoryManager::getInstance().postGameEvent(
-        StringHash(qz::tools::strings::Formatter("selected_brush#1").format(size)));
+        StringHash(qz::tools::strings::Formatter(screen_events::game::BRUSH_SELECTED).format(size)));
 }
 
 void ToolScreen::onToolSelected(const std::string& name, int32_t kind)
@@ -90,7 +91,7 @@ void ToolScreen::onToolSelected(const std::string& name, int32_t kind)
         mode->setTool(kind, tool != nullptr ? static_cast<int32_t>(tool->getBrushSize()) : 2);
     }
     close();
-    StoryManager::getInstance().postGameEvent(StringHash("selected_" + name));
+    StoryManager::getInstance().postGameEvent(StringHash(screen_events::game::selected(name)));
 }
 
 void ToolScreen::refreshSizeMarks()

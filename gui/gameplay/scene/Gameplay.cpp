@@ -1,8 +1,11 @@
 #include "gui/gameplay/scene/Gameplay.h"
+#include "gui/ScreenEvents.h"
 #include "gui/gameplay/scene/PushPopSettings.h"
 
+#include "components/control/Component_Controllable.h"
 #include "components/control/PlayerControl.h"
 #include "elements/NoteBehaviours.h"
+#include "elements/SparkBehaviours.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"
 #include "entities/EntityEvents.h"
@@ -44,20 +47,20 @@ const char* const kRecordingTimeline = "GameResources/GUI/TopBars/AniRecording.c
 const char* const kGuiAtlas = "GameResources/GUI/GuiAtlas.png";
 
 // The events the scene answers, in the order it registers for them.
-const char* const kEvents[] = {"game_state_saved",
-                               "world_loaded",
-                               "start_game_mode",
-                               "open_note",
-                               "open_battery",
-                               "open_switch",
-                               "open_sign",
-                               "currency_balance_changed",
-                               "victory_condition_added",
-                               "victory_condition_removed",
-                               "started_control",
-                               "stopped_control",
-                               "started_control_laser",
-                               "stopped_control_laser"};
+const char* const kEvents[] = {GameMode::GAME_STATE_SAVED_EVENT,
+                               GameMode::WORLD_LOADED_EVENT,
+                               screen_events::START_GAME_MODE,
+                               screen_events::OPEN_NOTE,
+                               screen_events::OPEN_BATTERY,
+                               screen_events::OPEN_SWITCH,
+                               screen_events::OPEN_SIGN,
+                               screen_events::CURRENCY_CHANGED,
+                               EVictoryBehaviour::CONDITION_ADDED,
+                               EVictoryBehaviour::CONDITION_REMOVED,
+                               control_events::STARTED_CONTROL,
+                               control_events::STOPPED_CONTROL,
+                               screen_events::STARTED_CONTROL_LASER,
+                               screen_events::STOPPED_CONTROL_LASER};
 
 // The player's render switches while a pixel-art world is played (at most one scene holds them).
 std::unique_ptr<PushPopSettings>& savedRenderSwitches()
@@ -171,7 +174,7 @@ bool Gameplay::init()
     CC_SAFE_RETAIN(recordingAnimation);
     retainedAtlas = cocos2d::Director::getInstance()->getTextureCache()->addImage(kGuiAtlas);
     CC_SAFE_RETAIN(retainedAtlas);
-    events.postEvent("gameplay_ready", qz::tools::Any(this));
+    events.postEvent(screen_events::GAMEPLAY_READY, qz::tools::Any(this));
     return true;
 }
 
@@ -194,7 +197,7 @@ void Gameplay::afterLayout()
         if (GameRender* render = GameRender::create()) {
             render->setName("Render");
             corner->addChild(render);
-            qz::tools::GlobalNotifier::getInstance().postEvent("render_created", qz::tools::Any(render));
+            qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::RENDER_CREATED, qz::tools::Any(render));
         }
         corner->setLocalZOrder(-1);
     }
@@ -288,36 +291,38 @@ void Gameplay::onGlobalEvent(const std::string& name, const qz::tools::Any& data
 {
     GameMode* mode = GameMode::getCurrent();
     GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
-    if (name == "game_state_saved") {
+    if (name == GameMode::GAME_STATE_SAVED_EVENT) {
         resetUndoIcon();
         refreshCountdownWidget();
         refreshCountdownLabel();
-    } else if (name == "started_control" || name == "started_control_laser") {
+    } else if (name == control_events::STARTED_CONTROL || name == screen_events::STARTED_CONTROL_LASER) {
         if (board != nullptr) board->startCountdownTimer();
         refreshCountdownWidget();
-    } else if (name == "stopped_control" || name == "stopped_control_laser") {
+    } else if (name == control_events::STOPPED_CONTROL || name == screen_events::STOPPED_CONTROL_LASER) {
         if (board != nullptr) {
             board->stopCountdownTimer();
             if (mode->getModeId() == GameMode::CREATE) board->resetCountdownTimer();
         }
         refreshCountdownWidget();
         refreshCountdownLabel();
-    } else if (name == "victory_condition_added" || name == "victory_condition_removed") {
+    } else if (name == EVictoryBehaviour::CONDITION_ADDED || name == EVictoryBehaviour::CONDITION_REMOVED) {
         refreshCountdownWidget();
         refreshCountdownLabel();
-    } else if (name == "open_note") {
+    } else if (name == screen_events::OPEN_NOTE) {
         // Only a piano cell has a note editor.
         const NoteTarget* note = data.getIf<NoteTarget>();
         const PianoNoteScreen::PianoTarget piano{note != nullptr ? note->cell : CellCoord{}};
         if (note != nullptr && board != nullptr && board->getGrid() != nullptr &&
             piano.resolve(*board->getGrid()) != nullptr)
             screens::open(*this, "PianoNoteScreen", qz::tools::Any(piano));
-    } else if (name == "open_battery" || name == "open_switch" || name == "open_sign") {
+    } else if (name == screen_events::OPEN_BATTERY || name == screen_events::OPEN_SWITCH ||
+               name == screen_events::OPEN_SIGN) {
         // The battery, switch and sign popups come with their own parts of the game.
-        static const std::map<std::string, std::string> screens = {
-            {"open_battery", "BatteryScreen"}, {"open_switch", "BatteryScreen"}, {"open_sign", "ConfigureSignScreen"}};
+        static const std::map<std::string, std::string> screens = {{screen_events::OPEN_BATTERY, "BatteryScreen"},
+                                                                   {screen_events::OPEN_SWITCH, "BatteryScreen"},
+                                                                   {screen_events::OPEN_SIGN, "ConfigureSignScreen"}};
         if (!data.empty()) screens::open(*this, screens.at(name), data);
-    } else if (name == "world_loaded" || name == "start_game_mode") {
+    } else if (name == GameMode::WORLD_LOADED_EVENT || name == screen_events::START_GAME_MODE) {
         quickBar.hide(true);
         resetUndoIcon();
         refreshPauseIcons();
@@ -328,7 +333,7 @@ void Gameplay::onGlobalEvent(const std::string& name, const qz::tools::Any& data
         buildTopBar();
         lastCampaignType = 0;
         GameplayHost::get().restartRecording();
-    } else if (name == "currency_balance_changed") {
+    } else if (name == screen_events::CURRENCY_CHANGED) {
         refreshCurrencyLabels();
     }
 }

@@ -11,6 +11,7 @@
 #include "gui/Audio.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/LayoutTree.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
@@ -349,7 +350,7 @@ void Gameplay::openElementMenu()
         return;
     }
     highlightTopBarButtons("Element", "");
-    postGameEvent("elementMenuSelected");
+    postGameEvent(screen_events::game::ELEMENT_MENU_SELECTED);
     openScreen("ElementScreen", true);
 }
 
@@ -366,7 +367,7 @@ void Gameplay::selectEraser()
         highlightTopBarButtons("Eraser", "Tool");
     }
     popupStack.closeAll();
-    postGameEvent("selected_Eraser");
+    postGameEvent(screen_events::game::selected("Eraser"));
     clearFocusSelection();
 }
 
@@ -378,7 +379,7 @@ void Gameplay::openToolMenu()
         return;
     }
     ToolScreen* screen = ToolScreen::create();
-    postGameEvent("toolMenuSelected");
+    postGameEvent(screen_events::game::TOOL_MENU_SELECTED);
     popupStack.closeAll();
     if (screen != nullptr) popupStack.push(screen);
 }
@@ -414,7 +415,8 @@ void Gameplay::selectTool(int32_t kind)
     }
     const int32_t size = tool != nullptr ? static_cast<int32_t>(tool->getBrushSize()) : 2;
     mode->setTool(kind, size);
-    postGameEvent("selected_" + (kind >= 0 && kind < TOOL_KINDS ? GameBoardTool::getKindName(kind) : std::string()));
+    postGameEvent(screen_events::game::selected(kind >= 0 && kind < TOOL_KINDS ? GameBoardTool::getKindName(kind)
+                                                                               : std::string()));
     clearFocusSelection();
 }
 
@@ -423,7 +425,7 @@ void Gameplay::onBrushSizeButton(int32_t size)
     GameMode* mode = GameMode::getCurrent();
     if (mode != nullptr && mode->getTool() != nullptr) mode->getTool()->setBrushSize(static_cast<uint32_t>(size));
     setChildVisible(bar("BrushSizes"), false);
-    postGameEvent(qz::tools::strings::Formatter("selected_brush#1").format(size));
+    postGameEvent(qz::tools::strings::Formatter(screen_events::game::BRUSH_SELECTED).format(size));
 }
 
 void Gameplay::undo()
@@ -480,7 +482,7 @@ void Gameplay::openConfigScreen()
     }
     highlightTopBarButtons("Options", "");
     openScreen("ConfigScreen", true);
-    postGameEvent("configMenuSelected");
+    postGameEvent(screen_events::game::CONFIG_MENU_SELECTED);
 }
 
 void Gameplay::openWorldMenu()
