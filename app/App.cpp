@@ -6,7 +6,6 @@
 
 #include "app/Analytics.h"
 #include "app/CompositionRoot.h"
-#include "app/EngineFocusWidgets.h"
 #include "app/Game.h"
 #include "app/KeyboardLighting.h"
 #include "app/LoadingScene.h"
@@ -19,6 +18,7 @@
 #include "foundation/Log.h"
 #include "foundation/audio/SoundEngine.h"
 #include "foundation/Strings.h"
+#include "gui/input/EngineFocusWidgets.h"
 #include "platform/sdk/MiniDmpSender.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/steam/steam_api.h"

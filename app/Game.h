@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/SteamControllerInput.h"
 #include "foundation/GlobalNotifier.h"
+#include "gui/input/SteamControllerInput.h"
 #include "progress/MissionTracking.h"
 
 class GameMode;

@@ -1,9 +1,9 @@
 #include "app/GameGameplayHost.h"
 
 #include "app/Analytics.h"
-#include "app/FocusManager.h"
+#include "gui/input/FocusManager.h"
 #include "app/Game.h"
-#include "app/KRVRecordingManager.h"
+#include "gui/KRVRecordingManager.h"
 #include "modes/GameModeCreate.h"
 #include "progress/MissionTracking.h"
 

@@ -1,10 +1,10 @@
 #include "app/GameModeHost.h"
 
 #include "app/KeyboardLighting.h"
-#include "app/NavigationHost.h"
 #include "gui/Audio.h"
 #include "gui/BaseScene.h"
 #include "gui/editor/ElementScreen.h"
+#include "gui/input/NavigationHost.h"
 #include "gui/widgets/ElementIcon.h"
 #include "gui/widgets/MessageWidget.h"
 #include "gui/gameplay/scene/Gameplay.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/Game.h"
-#include "app/NavigationHost.h"
+#include "gui/input/NavigationHost.h"
 #include "app/ProfileAnalytics.h"
 #include "foundation/Device.h"
 #include "foundation/Task.h"

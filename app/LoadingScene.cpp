@@ -4,7 +4,7 @@
 #include "app/Game.h"
 #include "foundation/Log.h"
 #include "gui/menu/MainMenu.h"
-#include "render/BackgroundDepot.h"
+#include "world/BackgroundDepot.h"
 
 namespace {
 

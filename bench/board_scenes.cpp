@@ -29,7 +29,7 @@
 #include "world/BoardPasses.h"
 #include "world/GameBoard.h"
 #include "world/GlobalBehaviour.h"
-#include "render/PointSpriteManager.h"
+#include "world/PointSpriteManager.h"
 #include "world/TemperatureBehaviour.h"
 #include "world/WeatherField.h"
 #include "elements/ElectroField.h"

@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/EngineFocusWidgets.h"
-#include "app/FocusMenu.h"
 #include "base/AutoreleasePool.h"
+#include "gui/input/EngineFocusWidgets.h"
+#include "gui/input/FocusMenu.h"
 #include "ui/UIButton.h"
 #include "foundation/input/GestureRecognizer.h"
 #include "foundation/Log.h"
 #include "foundation/input/MouseManager.h"
 #include "foundation/input/TouchNotifier.h"
-#include "tests/app/FakeWidgets.h"
+#include "tests/gui/FakeWidgets.h"
 
 namespace {
 

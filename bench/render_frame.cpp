@@ -21,7 +21,6 @@
 #include "foundation/JSONNode.h"
 #include "foundation/ThreadsManager.h"
 #include "modes/GameModeCreate.h"
-#include "render/BackgroundDepot.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/RenderHost.h"
@@ -43,6 +42,7 @@
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "renderer/Texture2D.h"
+#include "world/BackgroundDepot.h"
 #include "world/ParticleGrid.h"
 
 using namespace cocos2d;

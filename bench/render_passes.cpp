@@ -27,13 +27,13 @@
 #include "modes/GameModeCreate.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
-#include "render/PointSpriteManager.h"
 #include "render/passes/LightingPass.h"
 #include "render/passes/ParticleSystemPass.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
+#include "world/PointSpriteManager.h"
 
 using namespace cocos2d;
 

@@ -8,8 +8,8 @@
 
 #include "GameElements.h"
 #include "foundation/ConfigManager.h"
+#include "pictures/PFG.h"
 #include "render/LightCounter.h"
-#include "render/PFG.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
 

@@ -35,7 +35,7 @@ void installElements()
     }
     registerGameFactories();
     ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
-    for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
+    for (const auto& [name, descriptor] : ParticleDescriptorDepot::getInstance()->all()) {
         if (!registry->isRegistered(name)) {
             registry->registerFactory(name, [] { return new ParticleBehaviour(); });
         }

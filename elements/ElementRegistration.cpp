@@ -32,9 +32,9 @@
 #include "elements/PuzzleBehaviours.h"
 #include "elements/SpawnerBehaviours.h"
 
-// Each element family adds its registrations here as its behaviours are built. Names come
-// from ParticleBehaviourRegistry::elementNames(); an element without a registration cannot
-// be placed (the registry logs the refusal) and stands on elementsWithoutBehaviour() below.
+// Each element family registers its elements under their descriptor names; an element without
+// a registration cannot be placed (the registry logs the refusal). The launch test checks that
+// every described element is registered.
 void registerElementBehaviours()
 {
     ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
@@ -70,13 +70,4 @@ void registerElementBehaviours()
     registerEffectorBehaviours();
     registerSpawnerBehaviours();
     registerJobPowderBehaviours();
-}
-
-// The elements of element_descriptors.json whose behaviour is not built yet. A family that
-// registers its elements deletes their names here: the launch test fails while a name is
-// both registered and listed, or neither. The list only shrinks.
-const std::vector<std::string>& elementsWithoutBehaviour()
-{
-    static const std::vector<std::string> names = {};
-    return names;
 }

@@ -10,7 +10,7 @@
 #include "foundation/Any.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
-#include "render/PFG.h"
+#include "pictures/PFG.h"
 #include "world/GameBoard.h"
 #include "world/GameClock.h"
 #include "world/Particle.h"

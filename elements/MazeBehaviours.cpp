@@ -149,11 +149,17 @@ bool isSolidGround(const Particle* particle)
     return airy.count(element.type) == 0;
 }
 
+const std::vector<std::string>& mazeWallNames()
+{
+    static const std::vector<std::string> walls = {"PacmanGrid",  "PacmanGrid2", "PacmanGrid3", "PacmanGrid4",
+                                                   "PacmanGrid5", "PacmanGrid6", "PacmanGrid7", "PacmanGrid8",
+                                                   "PacmanGrid9", "PacmanGrid10"};
+    return walls;
+}
+
 void registerMazeBehaviours()
 {
     ParticleBehaviourRegistry* r = ParticleBehaviourRegistry::getInstance();
-    static const char* const walls[] = {"PacmanGrid",  "PacmanGrid2", "PacmanGrid3", "PacmanGrid4", "PacmanGrid5",
-                                        "PacmanGrid6", "PacmanGrid7", "PacmanGrid8", "PacmanGrid9", "PacmanGrid10"};
-    for (const char* name : walls) r->registerFactory(name, [] { return new PacmanGridBehaviour(); });
+    for (const std::string& name : mazeWallNames()) r->registerFactory(name, [] { return new PacmanGridBehaviour(); });
     r->registerFactory("PacmanPath", [] { return new PacmanPathBehaviour(); });
 }

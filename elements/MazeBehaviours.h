@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "elements/ParticleBehaviour.h"
 
@@ -49,5 +51,8 @@ private:
 bool isHardObstacle(const Particle* particle);
 // Cells a walking creature can stand on: anything but fluids, gases, smoke, fire and steam.
 bool isSolidGround(const Particle* particle);
+
+// The wall elements, one per style: "PacmanGrid", "PacmanGrid2" ... "PacmanGrid10".
+const std::vector<std::string>& mazeWallNames();
 
 void registerMazeBehaviours();

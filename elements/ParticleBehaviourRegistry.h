@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "foundation/Registry.h"
 #include "foundation/StringHash.h"
 
@@ -21,18 +18,11 @@ public:
     ParticleBehaviour* create(const ParticleDescriptor& descriptor) const;
     using Registry::create;
 
-    // The complete table of element names the game knows, in registration order (117
-    // names). Elements whose behaviour is not built yet have no factory yet.
-    static const std::vector<std::string>& elementNames();
-
 private:
     ParticleBehaviourRegistry() : Registry("ParticleBehaviour") {}
 };
 
-// Registers every element behaviour that is built. Called once, by the composition root
-// (app/CompositionRoot.h); a second call only logs the refused duplicates.
+// Registers the behaviour of every element the game describes (element_descriptors.json),
+// family by family; the registered names are the game's table of elements. Called once, by the
+// composition root (app/CompositionRoot.h); a second call only logs the refused duplicates.
 void registerElementBehaviours();
-
-// The element names that have no behaviour yet (elements/ElementRegistration.cpp). Shrinks
-// as the element families are built; empty once every element has its rules.
-const std::vector<std::string>& elementsWithoutBehaviour();

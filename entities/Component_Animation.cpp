@@ -7,7 +7,7 @@
 #include "entities/Entity.h"
 #include "entities/FieldTable.h"
 #include "foundation/Random.h"
-#include "render/PFG.h"
+#include "pictures/PFG.h"
 
 using qz::tools::JSONNode;
 

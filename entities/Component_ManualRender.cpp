@@ -5,7 +5,7 @@
 #include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
 #include "entities/FieldTable.h"
-#include "render/DataTexture.h"
+#include "pictures/DataTexture.h"
 
 Component_ManualRender::Component_ManualRender() = default;
 Component_ManualRender::~Component_ManualRender() = default;

@@ -10,8 +10,8 @@
 #include "entities/PFGDepot.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
-#include "render/DataTexture.h"
-#include "render/PFG.h"
+#include "pictures/DataTexture.h"
+#include "pictures/PFG.h"
 
 using qz::tools::JSONNode;
 

@@ -4,7 +4,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
-#include "render/PFG.h"
+#include "pictures/PFG.h"
 
 PFGDepot& PFGDepot::getInstance()
 {

@@ -7,8 +7,8 @@
 
 #include "FuzzSupport.h"
 #include "foundation/StringHash.h"
-#include "render/DataTexture.h"
-#include "render/PFG.h"
+#include "pictures/DataTexture.h"
+#include "pictures/PFG.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

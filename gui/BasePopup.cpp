@@ -1,14 +1,13 @@
 #include "gui/BasePopup.h"
 
-#include "app/FocusManager.h"
 #include "foundation/GameEvents.h"
 #include "foundation/Log.h"
 #include "foundation/audio/Sound.h"
 #include "gui/BaseScene.h"
 #include "gui/LayoutTree.h"
 #include "gui/ScreenEvents.h"
+#include "gui/input/FocusManager.h"
 #include "modes/GameMode.h"
-#include "app/Game.h"
 
 namespace {
 
@@ -195,7 +194,7 @@ void BasePopup::close()
     FocusManager::getInstance()->setClosingMenuName(loadedLayout);
     scene->getPopupStack().pop(false);
 
-    if (scene->getPopupStack().empty() && Game::getCurrentMode() != nullptr && sceneHooks().lastPopupClosedInGame)
+    if (scene->getPopupStack().empty() && GameMode::getCurrent() != nullptr && sceneHooks().lastPopupClosedInGame)
         sceneHooks().lastPopupClosedInGame();
 }
 

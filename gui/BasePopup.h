@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/FocusMenu.h"
 #include "gui/Create.h"
 #include "gui/LayoutTree.h"
 #include "gui/ScreenScope.h"
 #include "cocos2d.h"
 #include "foundation/input/TouchNotifier.h"
+#include "gui/input/FocusMenu.h"
 
 namespace qz::tools {
 class Sound;

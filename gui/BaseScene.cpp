@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "app/FocusManager.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
 #include "foundation/Localization.h"
@@ -15,6 +14,7 @@
 #include "gui/OverlayPopup.h"
 #include "gui/SceneNavigationHost.h"
 #include "gui/ScreenEvents.h"
+#include "gui/input/FocusManager.h"
 
 namespace {
 

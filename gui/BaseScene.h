@@ -4,7 +4,6 @@
 #include <map>
 #include <string>
 
-#include "app/FocusMenu.h"
 #include "gui/Create.h"
 #include "gui/LayoutTree.h"
 #include "cocos2d.h"
@@ -12,6 +11,7 @@
 #include "foundation/GlobalNotifier.h"
 #include "gui/PopupStack.h"
 #include "gui/ScreenScope.h"
+#include "gui/input/FocusMenu.h"
 
 namespace qz::tools {
 class Sound;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "cocos2d.h"
-#include "app/FocusManager.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "foundation/audio/Sound.h"
+#include "gui/input/FocusManager.h"
 
 namespace layouttree {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FocusMenu.h"
+#include "gui/input/FocusMenu.h"
 #include "ui/UIWidget.h"
 
 namespace cocos2d {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/KRVRecordingManager.h"
 #include "cocos2d.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalNotifier.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/ScreenEvents.h"
+#include "gui/KRVRecordingManager.h"
 
 namespace {
 

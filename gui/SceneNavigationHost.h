@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/NavigationHost.h"
+#include "gui/input/NavigationHost.h"
 
 // Answers the focus navigation's and the controller input's questions about the
 // running scene and its popups. The gameplay scene's questions keep the defaults

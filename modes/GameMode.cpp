@@ -5,7 +5,6 @@
 
 #include "2d/Sprite.h"
 #include "components/control/PlayerControl.h"
-#include "elements/SparkBehaviours.h"
 #include "entities/Entity.h"
 #include "entities/EntityHost.h"
 #include "foundation/Device.h"
@@ -18,12 +17,12 @@
 #include "modes/GameModePlay.h"
 #include "modes/ModeHost.h"
 #include "modes/NavigationMap.h"
+#include "modes/StoryRunner.h"
 #include "modes/tools/GameBoardTool.h"
 #include "progress/Profile.h"
 #include "render/KRVCamera.h"
 #include "render/RenderSettings.h"
 #include "renderer/Texture2D.h"
-#include "story/StoryManager.h"
 #include "ui/UIWidget.h"
 #include "world/ElementCategoryDepot.h"
 #include "world/GameBoard.h"
@@ -184,7 +183,7 @@ void GameMode::tickStory(float dt)
     // The scripts run while a popup pauses the game; the commands that must wait check that
     // themselves.
     if (getModeHost().isGameplayRunning()) {
-        StoryManager::getInstance().update(dt);
+        StoryRunner::current().update(dt);
     }
 }
 
@@ -321,9 +320,9 @@ void GameMode::selectCategoryMode(int32_t type)
 
 std::string GameMode::getLayerFolder() const
 {
-    const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
-    if (modeId == STORY && campaign != nullptr) {
-        return "Story/" + campaign->getName() + "/layers/";
+    const std::string campaign = StoryRunner::current().getCampaignName();
+    if (modeId == STORY && !campaign.empty()) {
+        return "Story/" + campaign + "/layers/";
     }
     return BoardHost::getLayerFolder();
 }
@@ -336,13 +335,12 @@ bool GameMode::isElementUnlocked(const StringHash& type) const
 
 float GameMode::getCountdownBonusSeconds() const
 {
-    const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
-    return campaign != nullptr ? static_cast<float>(campaign->getExtraCountdownSeconds()) : 0.0f;
+    return StoryRunner::current().getExtraCountdownSeconds();
 }
 
 void GameMode::winLevel()
 {
-    StoryManager::getInstance().winLevel(StringHash(EVictoryBehaviour::VICTORY_EVENT));
+    StoryRunner::current().winLevel();
 }
 
 void GameMode::postEvent(const std::string& name)
@@ -373,12 +371,12 @@ void GameMode::stopMusic()
 
 void GameMode::stopStoryCampaign()
 {
-    StoryManager::getInstance().stopCampaign();
+    StoryRunner::current().stopCampaign();
 }
 
 void GameMode::startStoryScript(const std::string& path)
 {
-    StoryManager::getInstance().startScript(path);
+    StoryRunner::current().startScript(path);
 }
 
 bool GameMode::startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest)
@@ -387,13 +385,7 @@ bool GameMode::startWorldCampaign(const WorldModel& world, const std::string& sc
         qz::tools::log("[GameMode::startPlatformer] refused script path \"%s\"", scriptPath.c_str());
         return false;
     }
-    StoryManager& story = StoryManager::getInstance();
-    if (dailyQuest) {
-        story.startDailyQuest(world, scriptPath);
-    } else {
-        story.startSingle(world, scriptPath);
-    }
-    story.getCurrentCampaign()->restartLevel(false);
+    StoryRunner::current().startWorldCampaign(world, scriptPath, dailyQuest);
     return true;
 }
 
@@ -436,11 +428,11 @@ bool GameMode::startStory(const std::string& campaign, int32_t level)
         qz::tools::log("[GameMode::startStory] no campaign named");
         return false;
     }
-    StoryManager& story = StoryManager::getInstance();
+    StoryRunner& story = StoryRunner::current();
     story.startCampaign(campaign);
     if (!createGameBoard(1, 1)) {
         return false;
     }
-    story.getCurrentCampaign()->jumpTo(level);
+    story.jumpToLevel(level);
     return true;
 }

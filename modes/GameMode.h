@@ -286,7 +286,8 @@ protected:
     void releaseRetiredBoards();
     // The current and the backup board change places.
     void exchangeWithBackup();
-    // After an exchange: the background and colour grading of the board now in play.
+    // After an exchange: the background of the board now in play is built again (its colour
+    // grading the renderer takes from the board by itself).
     void refreshLookAfterExchange();
     // The checkpoint copied into the current board, which stays (the play modes' restart).
     void copyBackBackup();

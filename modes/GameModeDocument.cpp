@@ -277,7 +277,7 @@ void GameMode::save(const std::string& folder, bool detached)
         for (const auto& [name, node] : serializeLocks()) {
             document->addNodeToObject(name, node);
         }
-        board->rebuildPlatformGraph();
+        board->bringGlobalBehavioursUpToDate();
         // The particle records go straight into the text.
         qz::tools::json::TextHooks hooks;
         document->addNodeToObject("GameBoard", board->serialize(hooks));

@@ -150,9 +150,6 @@ void GameMode::refreshLookAfterExchange()
     if (board->getBackground().name != backupBoard->getBackground().name) {
         board->getBackground().changed = true;
     }
-    if (board->getLutTableID() != backupBoard->getLutTableID() && GameRender::current != nullptr) {
-        GameRender::current->setColorCorrectionTexture(board->getLutTableID());
-    }
 }
 
 void GameMode::restoreCheckpoint()

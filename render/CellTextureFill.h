@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "render/DataTexture.h"
+#include "pictures/DataTexture.h"
 #include "render/KRVCamera.h"
 
 class ElectroField;

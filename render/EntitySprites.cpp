@@ -2,7 +2,7 @@
 // drawn, the uniform locations and the draw call. The numbers come from the components.
 #include "entities/SpriteQuad.h"
 
-#include "render/DataTexture.h"
+#include "pictures/DataTexture.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/passes/PassGL.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "base/Director.h"
 #include "desktop/GLView.h"
@@ -11,7 +12,6 @@
 #include "foundation/Log.h"
 #include "foundation/ThreadsManager.h"
 #include "platform/Image.h"
-#include "render/BackgroundDescription.h"
 #include "render/CellTextureFill.h"
 #include "render/KRVCamera.h"
 #include "render/RenderHost.h"
@@ -36,6 +36,7 @@
 #include "renderer/GLProgram.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
+#include "world/BackgroundDescription.h"
 #include "world/GameBoard.h"
 #include "world/TemperatureBehaviour.h"
 
@@ -216,52 +217,90 @@ bool GameRender::init()
     return true;
 }
 
+namespace {
+
+// A pass's member of the layer, reached through a pointer to it.
+template <auto Member>
+RenderPass* makeInto(GameRender& layer)
+{
+    auto& slot = layer.*Member;
+    slot = std::make_unique<typename std::remove_reference_t<decltype(slot)>::element_type>();
+    return slot.get();
+}
+
+template <auto Member>
+RenderPass* passIn(GameRender& layer)
+{
+    return (layer.*Member).get();
+}
+
+template <auto Member>
+void dropFrom(GameRender& layer)
+{
+    (layer.*Member).reset();
+}
+
+bool always(const GameRender&)
+{
+    return true;
+}
+
+} // namespace
+
+template <auto Member, bool MadeWithPasses>
+GameRender::PassStep GameRender::step(bool (*draws)(const GameRender& layer))
+{
+    if constexpr (MadeWithPasses) {
+        return PassStep{makeInto<Member>, passIn<Member>, dropFrom<Member>, draws};
+    } else {
+        return PassStep{nullptr, passIn<Member>, dropFrom<Member>, draws};
+    }
+}
+
+const std::vector<GameRender::PassStep>& GameRender::passSteps()
+{
+    using Layer = const GameRender&;
+    static const std::vector<PassStep> steps = {
+        // The backdrop: the background's layers (made anew with each background), then the
+        // light scattering over them. Without it the frame starts from the clear colour.
+        step<&GameRender::background, false>([](Layer layer) { return layer.backdropShown(); }),
+        step<&GameRender::lightScatteringPass>(
+            [](Layer layer) { return layer.backdropShown() && layer.scatteringEnabled != 0; }),
+        step<&GameRender::entitiesPass>(always),
+        step<&GameRender::mainPass>(always),
+        step<&GameRender::lightingPass>(always),
+        step<&GameRender::maskingPass>(always),
+        step<&GameRender::waterPass>([](Layer layer) { return layer.texturedAreas != 0; }),
+        step<&GameRender::colorCorrectionPass>(always),
+        step<&GameRender::wavesPass>([](Layer layer) { return layer.distortionEnabled != 0; }),
+        step<&GameRender::particleSystemPass>(always),
+        step<&GameRender::glowPass>([](Layer layer) { return layer.glowEnabled != 0; }),
+        step<&GameRender::combinerPass>(always),
+        step<&GameRender::lensFlarePass>([](Layer layer) { return layer.lensFlaresEnabled != 0; }),
+        step<&GameRender::navigationMapPass>([](Layer layer) { return layer.miniMapShows(); }),
+    };
+    return steps;
+}
+
+bool GameRender::backdropShown() const
+{
+    return backgroundEnabled && background;
+}
+
 void GameRender::createPasses()
 {
-    mainPass = std::make_unique<MainPass>();
-    mainPass->init(*this);
-    maskingPass = std::make_unique<MaskingPass>();
-    maskingPass->init(*this);
-    waterPass = std::make_unique<WaterPass>();
-    waterPass->init(*this);
-    wavesPass = std::make_unique<WavesPass>();
-    wavesPass->init(*this);
-    glowPass = std::make_unique<GlowPass>();
-    glowPass->init(*this);
-    combinerPass = std::make_unique<CombinerPass>();
-    combinerPass->init(*this);
-    colorCorrectionPass = std::make_unique<ColorCorrectionPass>();
-    colorCorrectionPass->init(*this);
-    lightingPass = std::make_unique<LightingPass>();
-    lightingPass->init(*this);
-    entitiesPass = std::make_unique<EntitiesPass>();
-    entitiesPass->init(*this);
-    lightScatteringPass = std::make_unique<LightScatteringPass>();
-    lightScatteringPass->init(*this);
-    lensFlarePass = std::make_unique<LensFlarePass>();
-    lensFlarePass->init(*this);
-    particleSystemPass = std::make_unique<ParticleSystemPass>();
-    particleSystemPass->init(*this);
-    navigationMapPass = std::make_unique<NavigationMapPass>();
-    navigationMapPass->init(*this);
+    for (const PassStep& step : passSteps()) {
+        if (step.make != nullptr) {
+            step.make(*this)->init(*this);
+        }
+    }
 }
 
 void GameRender::destroyPasses()
 {
-    background.reset();
-    mainPass.reset();
-    maskingPass.reset();
-    waterPass.reset();
-    wavesPass.reset();
-    glowPass.reset();
-    combinerPass.reset();
-    colorCorrectionPass.reset();
-    lightingPass.reset();
-    entitiesPass.reset();
-    lightScatteringPass.reset();
-    lensFlarePass.reset();
-    particleSystemPass.reset();
-    navigationMapPass.reset();
+    for (const PassStep& step : passSteps()) {
+        step.drop(*this);
+    }
 }
 
 void GameRender::createScreenTargets()
@@ -667,12 +706,7 @@ void GameRender::renderFrame(cocos2d::Renderer* renderer)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 
-    if (backgroundEnabled && background) {
-        background->render(*this);
-        if (scatteringEnabled) {
-            lightScatteringPass->render(*this);
-        }
-    } else {
+    if (!backdropShown()) {
         // No backdrop (switched off, or a description without layers): the scene starts from
         // the clear colour every frame.
         bindTarget(sceneFramebuffer, *swapTarget);
@@ -682,28 +716,10 @@ void GameRender::renderFrame(cocos2d::Renderer* renderer)
         glBindFramebuffer(GL_FRAMEBUFFER, glowFramebuffer);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-
-    entitiesPass->render(*this);
-    mainPass->render(*this);
-    lightingPass->render(*this);
-    maskingPass->render(*this);
-    if (texturedAreas) {
-        waterPass->render(*this);
-    }
-    colorCorrectionPass->render(*this);
-    if (distortionEnabled) {
-        wavesPass->render(*this);
-    }
-    particleSystemPass->render(*this);
-    if (glowEnabled) {
-        glowPass->render(*this);
-    }
-    combinerPass->render(*this);
-    if (lensFlaresEnabled) {
-        lensFlarePass->render(*this);
-    }
-    if (miniMapShows()) {
-        navigationMapPass->render(*this);
+    for (const PassStep& step : passSteps()) {
+        if (step.draws(*this)) {
+            step.pass(*this)->render(*this);
+        }
     }
 
     restoreState(state);

@@ -8,7 +8,7 @@
 #include "2d/Layer.h"
 #include "foundation/GlobalNotifier.h"
 #include "math/Mat4.h"
-#include "render/DataTexture.h"
+#include "pictures/DataTexture.h"
 #include "render/RenderMesh.h"
 #include "renderer/RenderCommand.h"
 
@@ -33,6 +33,7 @@ class MainPass;
 class MaskingPass;
 class NavigationMapPass;
 class ParticleSystemPass;
+class RenderPass;
 class ThreadsManager;
 class WaterPass;
 class WavesPass;
@@ -74,7 +75,8 @@ public:
     // target) scaled to outputSize; the caller owns it. Null for an empty rectangle or output.
     cocos2d::Image* captureImage(float x, float y, float width, float height, const cocos2d::Size& outputSize);
 
-    // The board's colour look-up picture changed (or was restored by an undo).
+    // Shows another colour look-up picture, until the board on screen takes another table (the
+    // colour correction pass follows the board's table by itself).
     void setColorCorrectionTexture(const std::string& name);
 
     // Lasers drawn by the entities pass, in registration order, each once.
@@ -152,6 +154,8 @@ public:
     float renderHeight = 0.0f;
 
     // --- passes -------------------------------------------------------------------------------
+    // Each pass in its own member; the frame's table of passes (GameRender.cpp) says in which
+    // order they are made and draw, and when each one draws.
     std::unique_ptr<BackgroundParallax> background;
     std::unique_ptr<MainPass> mainPass;
     std::unique_ptr<MaskingPass> maskingPass;
@@ -189,6 +193,26 @@ public:
     cocos2d::CustomCommand renderCommand;
 
 private:
+    // One pass of the frame: its member of the layer and when it draws.
+    struct PassStep {
+        // Makes the pass into its member; null for the backdrop, which the layer makes anew
+        // with each background.
+        RenderPass* (*make)(GameRender& layer);
+        // The pass in its member; null while it is not made.
+        RenderPass* (*pass)(GameRender& layer);
+        void (*drop)(GameRender& layer);
+        bool (*draws)(const GameRender& layer);
+    };
+    // The step of the pass held in Member (a pointer to a std::unique_ptr member of a pass);
+    // MadeWithPasses false for the backdrop.
+    template <auto Member, bool MadeWithPasses = true>
+    static PassStep step(bool (*draws)(const GameRender& layer));
+    // The passes in the order they draw in a frame: the layer makes and initialises them in
+    // the same order, and the frame runs each one whose condition holds.
+    static const std::vector<PassStep>& passSteps();
+    // The backdrop (the background's layers, then the light scattering) draws this frame.
+    bool backdropShown() const;
+
     void createPasses();
     void destroyPasses();
     void createScreenTargets();

@@ -7,18 +7,11 @@
 #include "foundation/Serializable.h"
 #include "math/Mat4.h"
 #include "math/Vec2.h"
+#include "world/BoardView.h"
 #include "world/GridTypes.h"
 
 class Entity;
 class GameBoard;
-
-// A rectangle in camera space (board cells, the board's centre at 0).
-struct ViewRect {
-    float left = 0.0f;
-    float bottom = 0.0f;
-    float right = 0.0f;
-    float top = 0.0f;
-};
 
 // The cells a camera shows, with a margin of five cells, clamped to the board: first and last
 // column and row, both inclusive.
@@ -37,7 +30,7 @@ struct VisibleCells {
 // Board points are cells from the board's lower-left corner; camera space is a board point
 // minus the board centre; screen points are viewport pixels from its lower-left corner.
 // Main thread only.
-class KRVCamera : public Serializable, public EntityEventListener {
+class KRVCamera : public Serializable, public EntityEventListener, public BoardView {
 public:
     struct Viewport {
         float x = 0.0f;
@@ -113,7 +106,7 @@ public:
     // A point in half-view units ((-0.5, -0.5) the view's lower-left corner) on the board.
     cocos2d::Vec2 viewPointToBoard(const cocos2d::Vec2& point);
     cocos2d::Vec2 cameraToViewPoint(const cocos2d::Vec2& cameraPoint);
-    ViewRect getVisibleRect();
+    ViewRect getVisibleRect() override;
     // Board rectangle in view: left, bottom, right, top.
     ViewRect getVisibleBoardRect();
     float getVisibleWidth() const { return referenceWidth / zoom; }
@@ -122,7 +115,7 @@ public:
     void updateVisibleCells();
     const VisibleCells& getVisibleCells() const { return visibleCells; }
     // The same cells as the half-open rectangle the grid and the weather use.
-    CellRect getVisibleCellRect() const;
+    CellRect getVisibleCellRect() const override;
 
     // The 60-per-second step: follow, pan, zoom, shake, restriction, visible cells.
     void update(float dt);
@@ -139,7 +132,7 @@ public:
     // --- state ---------------------------------------------------------------------------
     const cocos2d::Vec2& getPosition() const { return position; }
     const cocos2d::Vec2& getTarget() const { return target; }
-    float getZoom() const { return zoom; }
+    float getZoom() const override { return zoom; }
     float getMinZoom() const { return minZoom; }
     float getMaxZoom() const { return maxZoom; }
     float getSpeed() const { return speed; }

@@ -5,9 +5,9 @@
 
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
-#include "render/BlendNames.h"
-#include "render/MaterialFile.h"
-#include "render/passes/PassGL.h"
+#include "pictures/BlendNames.h"
+#include "pictures/MaterialFile.h"
+#include "pictures/TextureFile.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "renderer/Texture2D.h"
@@ -35,7 +35,7 @@ cocos2d::Texture2D* picture(const std::string& file, bool repeat)
         qz::tools::log("%s refused picture name", kOwner);
         return nullptr;
     }
-    cocos2d::Texture2D* texture = passgl::loadTexture(std::string(RayMaterial::FOLDER) + file, false);
+    cocos2d::Texture2D* texture = texturefile::load(std::string(RayMaterial::FOLDER) + file, false);
     if (texture != nullptr) {
         const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glBindTexture(GL_TEXTURE_2D, texture->getName());
@@ -57,9 +57,9 @@ RayMaterial::RayMaterial(const std::string& materialName) : name(materialName)
 
 RayMaterial::~RayMaterial()
 {
-    passgl::releaseTexture(centerTexture);
-    passgl::releaseTexture(envelopeTexture);
-    passgl::releaseTexture(tipTexture);
+    texturefile::release(centerTexture);
+    texturefile::release(envelopeTexture);
+    texturefile::release(tipTexture);
 }
 
 RayMaterial* RayMaterial::get(const std::string& name)

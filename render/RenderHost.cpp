@@ -20,4 +20,5 @@ RenderHost& RenderHost::current()
 void RenderHost::install(RenderHost* host)
 {
     installed = host;
+    BackgroundHost::install(host);
 }

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <string>
+#include "world/BackgroundHost.h"
 
 class GameBoard;
 class KRVCamera;
 
-// What the render layer and the background depot need of whoever runs a world, told instead
-// of asked: the board on screen and the camera that shows it, whether play is paused, whether
-// the mini-map shows, where a story level's layer pictures lie and the preset of new worlds.
-// The game installs its host at launch (app/CompositionRoot.cpp); until then, and for tools,
-// the silent host answers: no board (frames draw nothing), not paused, "Backgrounds/", no
-// preset. Main thread only.
-class RenderHost {
+// What the render layer needs of whoever runs a world, told instead of asked: the board on
+// screen and the camera that shows it, whether play is paused, whether the mini-map shows, and
+// what the background depot asks (world/BackgroundHost.h: where a story level's layer pictures
+// lie and the preset of new worlds). The game installs its host at launch
+// (app/CompositionRoot.cpp), which makes it the background depot's host too; until then, and
+// for tools, the silent host answers: no board (frames draw nothing), not paused,
+// "Backgrounds/", no preset. Main thread only.
+class RenderHost : public BackgroundHost {
 public:
-    virtual ~RenderHost() = default;
+    ~RenderHost() override = default;
 
     virtual GameBoard* getBoard() const { return nullptr; }
     virtual KRVCamera* getCamera() const { return nullptr; }
@@ -29,12 +30,8 @@ public:
         float height = 0.0f;
     };
     virtual MiniMapArea getMiniMapArea() const { return {}; }
-    // "Backgrounds/", or a story campaign's "Story/<campaign>/layers/" while a story level plays.
-    virtual std::string getLayerFolder() const { return "Backgrounds/"; }
-    // The campaign type's name of the worlds being made ("" for none).
-    virtual std::string getWorldPreset() const { return std::string(); }
 
     static RenderHost& current();
-    // Null puts the silent host back.
+    // Also the background depot's host; null puts the silent hosts back.
     static void install(RenderHost* host);
 };

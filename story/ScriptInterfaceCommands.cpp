@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cocos2d.h"
+#include "elements/JobPowderBehaviours.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
@@ -177,14 +178,11 @@ void Gui_SetNextLoadingScreenPicture::start()
     block->advance();
 }
 
-const char* const Gui_ShowJobsGUI::JOB_POWDERS[8] = {"WalkPowder",    "StopPowder",  "ExplodePowder", "DigBelowPowder",
-                                                     "DigSidePowder", "FloatPowder", "ClimbPowder",   "BuildPowder"};
-
 void Gui_ShowJobsGUI::start()
 {
     std::vector<std::string> shown;
     if (GameMode* mode = GameMode::getCurrent()) {
-        for (const char* powder : JOB_POWDERS) {
+        for (const std::string& powder : jobPowderNames()) {
             if (!mode->isLocked(powder)) shown.emplace_back(powder);
         }
     }

@@ -244,10 +244,9 @@ public:
 class Gui_ShowJobsGUI : public StoryStep {
 public:
     STORY_COMMAND("gui", "showJobsGUI")
+    // Shows the job powders the mode has not locked, in the job buttons' order
+    // (jobPowderNames(), elements/JobPowderBehaviours.h).
     void start() override;
-
-    // The job powders in the quick bar's order.
-    static const char* const JOB_POWDERS[8];
 };
 
 // ---- tips ----

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "elements/SparkBehaviours.h"
 #include "foundation/GameEvents.h"
 #include "foundation/Log.h"
+#include "modes/StoryRunner.h"
 #include "story/StoryBlock.h"
 #include "story/StoryCampaignKinds.h"
 #include "story/StoryHost.h"
@@ -204,4 +206,48 @@ void StoryManager::releaseWaitingSteps()
     if (posted.empty()) {
         releaseLimitLogged = false;
     }
+}
+
+namespace {
+
+// The story manager as the game modes see it.
+class ManagerRunner : public StoryRunner {
+public:
+    void update(float dt) override { StoryManager::getInstance().update(dt); }
+    std::string getCampaignName() const override
+    {
+        const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+        return campaign != nullptr ? campaign->getName() : std::string();
+    }
+    float getExtraCountdownSeconds() const override
+    {
+        const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+        return campaign != nullptr ? static_cast<float>(campaign->getExtraCountdownSeconds()) : 0.0f;
+    }
+    void winLevel() override { StoryManager::getInstance().winLevel(StringHash(EVictoryBehaviour::VICTORY_EVENT)); }
+    void startCampaign(const std::string& name) override { StoryManager::getInstance().startCampaign(name); }
+    void jumpToLevel(int32_t level) override
+    {
+        if (StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign()) campaign->jumpTo(level);
+    }
+    void stopCampaign() override { StoryManager::getInstance().stopCampaign(); }
+    void startScript(const std::string& path) override { StoryManager::getInstance().startScript(path); }
+    void startWorldCampaign(const WorldModel& world, const std::string& scriptPath, bool dailyQuest) override
+    {
+        StoryManager& story = StoryManager::getInstance();
+        if (dailyQuest) {
+            story.startDailyQuest(world, scriptPath);
+        } else {
+            story.startSingle(world, scriptPath);
+        }
+        story.getCurrentCampaign()->restartLevel(false);
+    }
+};
+
+} // namespace
+
+void installStoryRunner()
+{
+    static ManagerRunner runner;
+    StoryRunner::install(&runner);
 }

@@ -90,3 +90,7 @@ private:
     std::vector<StringHash> posted;
     bool releaseLimitLogged = false;
 };
+
+// Makes the story manager the story runtime the game modes run (modes/StoryRunner.h).
+// registerStoryCommands() calls it at launch.
+void installStoryRunner();

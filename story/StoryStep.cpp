@@ -4,6 +4,7 @@
 
 #include "story/ScriptInterfaceCommands.h"
 #include "story/ScriptWorldCommands.h"
+#include "story/StoryManager.h"
 
 namespace {
 
@@ -92,6 +93,8 @@ void registerStoryStepBase()
 
 void registerStoryCommands()
 {
+    // The modes run the story manager's scripts (modes/StoryRunner.h).
+    installStoryRunner();
     static bool registered = false;
     if (registered) {
         return;

@@ -102,5 +102,6 @@ void registerStoryStepBase();
 void registerScriptCommands();
 // Registers the "trigger" command family.
 void registerTriggerCommands();
-// Registers every command family, once: later calls do nothing (tests call it freely).
+// Registers every command family, once (later calls register nothing; tests call it freely),
+// and makes the story manager the runtime the game modes run (installStoryRunner()).
 void registerStoryCommands();

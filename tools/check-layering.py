@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """Fails on an include that runs upward through the game's layers.
 
-    python3 tools/check-layering.py            # check; exit 1 on a new upward include
+    python3 tools/check-layering.py            # check; exit 1 on any upward include
     python3 tools/check-layering.py --summary  # also print the upward includes per pair
     python3 tools/check-layering.py --list     # print every upward include, one a line
+    python3 tools/check-layering.py --layers FILE  # read another layering file (the checker's tests)
 
-The layers and the upward includes that still exist are listed in tools/layering.txt. An
-include is upward when the included file lies in a layer above the including file's layer.
-Every upward include must be listed there as an exception; a listed exception that no longer
-exists must be deleted from the list, so the list only shrinks. Some pairs of layers may not
-have exceptions at all (the [forbidden] section).
+The layers are listed in tools/layering.txt, lowest first, one folder or several folders a
+line. An include is upward when the included file lies in a layer above the including file's
+layer; every upward include fails. There is no list of exceptions and no file placed in a
+layer other than its folder's: a file that belongs to another layer moves to a folder of that
+layer, and a lower layer that needs something of a higher one declares an interface the
+higher one implements. The [forbidden] pairs must stay apart: each must run upward in the
+layer order (so that reordering or merging layers cannot allow it), and no include may join
+them.
 """
 import os
 import re
@@ -21,10 +25,12 @@ DATA = os.path.join(ROOT, "tools", "layering.txt")
 INCLUDE_ROOTS = ["", "platform/engine"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c", ".inl")
+SECTIONS = ("layers", "forbidden")
 
 
 def read_data(path):
-    sections = {"layers": [], "forbidden": [], "exceptions": []}
+    sections = {name: [] for name in SECTIONS}
+    problems = []
     current = None
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
@@ -34,12 +40,16 @@ def read_data(path):
             if line.startswith("[") and line.endswith("]"):
                 current = line[1:-1]
                 if current not in sections:
-                    sys.exit("%s:%d: unknown section [%s]" % (path, number, current))
+                    problems.append("%s:%d: unknown section [%s]: the file has [layers] and [forbidden] only; an "
+                                    "upward include is mended in the code, never listed"
+                                    % (os.path.relpath(path, ROOT), number, current))
+                    current = "ignored"
                 continue
             if current is None:
-                sys.exit("%s:%d: entry before the first section" % (path, number))
-            sections[current].append((number, line))
-    return sections
+                problems.append("%s:%d: entry before the first section" % (os.path.relpath(path, ROOT), number))
+            elif current in sections:
+                sections[current].append((number, line))
+    return sections, problems
 
 
 def parse_pair(text, path, number):
@@ -50,12 +60,21 @@ def parse_pair(text, path, number):
 
 
 class Layers:
-    def __init__(self, entries):
-        # Each line holds one layer; several folders on one line share it.
+    def __init__(self, entries, path):
+        # Each line holds one layer; several folders on one line share it. Only folders.
         self.rank = {}
-        for rank, (_, line) in enumerate(entries):
+        self.problems = []
+        for rank, (number, line) in enumerate(entries):
             for unit in line.split():
-                self.rank[unit.rstrip("/")] = rank
+                unit = unit.rstrip("/")
+                if not os.path.isdir(os.path.join(ROOT, unit)):
+                    self.problems.append("%s:%d: '%s' is no folder of the tree: a layer is made of folders, and a "
+                                         "file that belongs to another layer moves into one of its folders"
+                                         % (os.path.relpath(path, ROOT), number, unit))
+                    continue
+                if unit in self.rank:
+                    self.problems.append("%s:%d: '%s' is in two layers" % (os.path.relpath(path, ROOT), number, unit))
+                self.rank[unit] = rank
         # Longest folder first, so platform/os wins over platform.
         self.units = sorted(self.rank, key=len, reverse=True)
 
@@ -86,8 +105,9 @@ def source_files(layers):
                     yield os.path.relpath(os.path.join(folder, name), ROOT).replace(os.sep, "/")
 
 
-def upward_includes(layers):
-    """(including file, line number, included path, from unit, to unit) for every upward include."""
+def includes_between_units(layers):
+    """(including file, line number, included path, from unit, to unit) for every include that
+    leaves its file's folder for another folder of the layers."""
     found = []
     for path in sorted(source_files(layers)):
         unit = layers.unit_of(path)
@@ -100,49 +120,48 @@ def upward_includes(layers):
                     continue
                 target = resolve(path, match.group(1))
                 target_unit = layers.unit_of(target) if target else None
-                if target_unit is None:
+                if target_unit is None or target_unit == unit:
                     continue
-                if layers.rank[target_unit] > layers.rank[unit]:
-                    found.append((path, number, target, unit, target_unit))
+                found.append((path, number, target, unit, target_unit))
     return found
 
 
 def main(argv):
     summary = "--summary" in argv
     listing = "--list" in argv
-    data = read_data(DATA)
-    layers = Layers(data["layers"])
+    layering = DATA
+    if "--layers" in argv:
+        at = argv.index("--layers")
+        if at + 1 >= len(argv):
+            sys.exit("--layers needs a file")
+        layering = os.path.abspath(argv[at + 1])
+    data, failures = read_data(layering)
+    layers = Layers(data["layers"], layering)
+    failures += layers.problems
     forbidden = set()
     for number, line in data["forbidden"]:
-        source, target = parse_pair(line, DATA, number)
+        source, target = parse_pair(line, layering, number)
+        known = True
         for unit in (source, target):
             if unit not in layers.rank:
-                sys.exit("%s:%d: '%s' is no layer" % (DATA, number, unit))
+                failures.append("%s:%d: '%s' is no layer" % (os.path.relpath(layering, ROOT), number, unit))
+                known = False
+        if known and layers.rank[target] <= layers.rank[source]:
+            failures.append("%s:%d: %s -> %s is forbidden, yet %s does not lie above %s in [layers]"
+                            % (os.path.relpath(layering, ROOT), number, source, target, target, source))
         forbidden.add((source, target))
 
-    failures = []
-    exceptions = {}
-    for number, line in data["exceptions"]:
-        source, target = parse_pair(line, DATA, number)
-        exceptions[(source, target)] = number
-        pair = (layers.unit_of(source), layers.unit_of(target))
-        if pair in forbidden:
-            failures.append("%s:%d: %s -> %s may not be an exception: %s must not include %s"
-                            % (os.path.relpath(DATA, ROOT), number, source, target, pair[0], pair[1]))
-
-    upward = upward_includes(layers)
-    seen = set()
-    for path, number, target, unit, target_unit in upward:
-        seen.add((path, target))
-        if (path, target) in exceptions:
-            continue
-        failures.append("%s:%d: includes %s: %s sits below %s. Reach the higher layer through an interface "
-                        "or a callback the higher layer installs (see tools/layering.txt)"
-                        % (path, number, target, unit, target_unit))
-    for (source, target), number in sorted(exceptions.items(), key=lambda item: item[1]):
-        if (source, target) not in seen:
-            failures.append("%s:%d: %s no longer includes %s upward: delete the exception"
-                            % (os.path.relpath(DATA, ROOT), number, source, target))
+    upward = []
+    for path, number, target, unit, target_unit in includes_between_units(layers):
+        if (unit, target_unit) in forbidden:
+            failures.append("%s:%d: includes %s: %s must never include %s (tools/layering.txt, [forbidden]); it is "
+                            "told through an interface it declares or a game event" % (path, number, target, unit,
+                                                                                    target_unit))
+        if layers.rank[target_unit] > layers.rank[unit]:
+            upward.append((path, number, target, unit, target_unit))
+            failures.append("%s:%d: includes %s: %s sits below %s. Move the file to the layer it belongs to, or "
+                            "reach the higher layer through an interface, a registration or an event it installs "
+                            "(see tools/layering.txt)" % (path, number, target, unit, target_unit))
 
     if listing:
         for path, _, target, _, _ in upward:

@@ -13,16 +13,14 @@
 #include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
-#include "render/BackgroundDepot.h"
-#include "render/GameRender.h"
-#include "render/KRVCamera.h"
-#include "render/PointSpriteManager.h"
-#include "components/pathfinding/PlatfinderCartographer.h"
+#include "world/BackgroundDepot.h"
 #include "world/BoardHost.h"
 #include "world/BoardPhysicsWorld.h"
+#include "world/BoardView.h"
 #include "world/GlobalBehaviour.h"
 #include "world/ParticleGrid.h"
 #include "world/BoardPasses.h"
+#include "world/PointSpriteManager.h"
 #include "world/TemperatureBehaviour.h"
 #include "world/WeatherField.h"
 
@@ -309,7 +307,7 @@ void GameBoard::updateEntities(float dt)
 }
 
 // ---------------------------------------------------------------------------------------
-// Countdown, look-up table, global behaviours
+// Countdown and global behaviours
 
 void GameBoard::setHost(BoardHost* runner)
 {
@@ -325,14 +323,6 @@ void GameBoard::startCountdownTimer()
 {
     if (countdownRemainingTime > 0.0f) {
         isCountdownTimerRunning = true;
-    }
-}
-
-void GameBoard::setLutTableID(const std::string& name)
-{
-    lutTableID = name;
-    if (GameRender* renderer = GameRender::current) {
-        renderer->setColorCorrectionTexture(name);
     }
 }
 
@@ -361,10 +351,10 @@ GlobalBehaviour* GameBoard::getOrCreateGlobalBehaviour(const StringHash& name)
     return globalBehaviours.back().get();
 }
 
-void GameBoard::rebuildPlatformGraph()
+void GameBoard::bringGlobalBehavioursUpToDate()
 {
-    if (auto* cartographer = dynamic_cast<PlatfinderCartographer*>(getGlobalBehaviour(StringHash("Platfinder")))) {
-        cartographer->buildNow();
+    for (const auto& behaviour : globalBehaviours) {
+        behaviour->bringUpToDate();
     }
 }
 
@@ -427,7 +417,6 @@ bool GameBoard::copyTo(GameBoard& target)
     target.countdownRemainingTime = countdownRemainingTime;
     target.isCountdownTimerRunning = isCountdownTimerRunning;
     target.limitParticleSystems = limitParticleSystems;
-    // Only the name: the copy is not the live board, so the renderer is not told.
     target.lutTableID = lutTableID;
     return true;
 }

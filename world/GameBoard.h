@@ -7,7 +7,7 @@
 
 #include "foundation/Serializable.h"
 #include "foundation/StringHash.h"
-#include "render/BackgroundDescription.h"
+#include "world/BackgroundDescription.h"
 #include "world/GameClock.h"
 #include "world/Tweaking.h"
 #include "world/WorldModel.h"
@@ -17,10 +17,10 @@ class TextHooks;
 }
 
 class BoardHost;
+class BoardView;
 class ElectroField;
 class EntityManager;
 class GlobalBehaviour;
-class KRVCamera;
 class ParticleGrid;
 class PointSpriteManager;
 class TemperatureBehaviour;
@@ -82,15 +82,16 @@ public:
     void startCountdownTimer();
     void stopCountdownTimer() { isCountdownTimerRunning = false; }
 
-    void setLutTableID(const std::string& name);
+    // The colour look-up picture of the world; the renderer follows the board it shows.
+    void setLutTableID(const std::string& name) { lutTableID = name; }
     const std::string& getLutTableID() const { return lutTableID; }
 
     GlobalBehaviour* getGlobalBehaviour(const StringHash& name) const;
     GlobalBehaviour* getOrCreateGlobalBehaviour(const StringHash& name);
     const std::vector<std::unique_ptr<GlobalBehaviour>>& getGlobalBehaviours() const { return globalBehaviours; }
-    // Brings the path-finding graph up to date at once (before a world is saved); nothing
-    // without a "Platfinder" behaviour.
-    void rebuildPlatformGraph();
+    // Brings every global behaviour up to date at once (before a world is saved): the
+    // path-finding graph is rebuilt.
+    void bringGlobalBehavioursUpToDate();
 
     // After a world was read: pending entity and particle changes applied, the stepped and
     // visible sets rebuilt, one surface-transition pass.
@@ -147,9 +148,10 @@ public:
     // The background of that name (BackgroundDepot), marked changed.
     void setBackground(const std::string& name);
     const BackgroundDescription& getBackground() const { return background; }
-    KRVCamera* getCamera() const { return camera; }
-    void setCamera(KRVCamera* cameraOfMode) { camera = cameraOfMode; }
-    // The zoom of that camera; 0 without one.
+    // The view the board is shown through (its mode's camera); null for a board nobody shows.
+    BoardView* getCamera() const { return camera; }
+    void setCamera(BoardView* cameraOfMode) { camera = cameraOfMode; }
+    // The zoom of that view; 0 without one.
     float getCameraZoom() const;
 
     float getCountdownTotalTime() const { return countdownTotalTime; }
@@ -205,7 +207,7 @@ private:
     std::unique_ptr<PointSpriteManager> pointSprites;
     std::vector<std::unique_ptr<GlobalBehaviour>> globalBehaviours;
     GameClock clock;
-    KRVCamera* camera = nullptr;
+    BoardView* camera = nullptr;
     float countdownTotalTime = 0.0f;
     float countdownRemainingTime = 0.0f;
     bool isCountdownTimerRunning = false;

@@ -6,7 +6,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
-#include "render/BackgroundDepot.h"
+#include "world/BackgroundDepot.h"
 #include "world/BoardHost.h"
 #include "world/ForegroundImage.h"
 #include "world/GameBoard.h"

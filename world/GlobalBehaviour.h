@@ -23,6 +23,9 @@ public:
     virtual StringHash getName() const = 0;
     // Copies this behaviour's state into another behaviour of the same kind.
     virtual bool copyTo(GlobalBehaviour* target) = 0;
+    // Brings what the behaviour keeps about the board up to date at once instead of over the
+    // coming steps (before the world is saved); nothing by default.
+    virtual void bringUpToDate() {}
 
     GameBoard* getBoard() const { return board; }
 

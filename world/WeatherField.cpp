@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "components/devices/Component_LightningRod.h"
 #include "elements/ElectroField.h"
+#include "entities/Component.h"
 #include "entities/Entity.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "foundation/audio/SimpleSound.h"
 #include "foundation/audio/SoundEngine.h"
-#include "render/DataTexture.h"
-#include "render/KRVCamera.h"
+#include "pictures/DataTexture.h"
+#include "world/BoardView.h"
 #include "world/GameBoard.h"
 #include "world/GridWalkers.h"
+#include "world/LightningTarget.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 #include "world/TemperatureBehaviour.h"
@@ -292,7 +293,7 @@ void WeatherField::rebuildRods()
     }
     for (Entity* entity : entities) {
         for (Component* component : entity->getComponents(kLightningRod)) {
-            if (auto* rod = dynamic_cast<Component_LightningRod*>(component)) {
+            if (auto* rod = dynamic_cast<LightningTarget*>(component)) {
                 uint32_t x = 0;
                 uint32_t y = 0;
                 rod->getTipCell(x, y);
@@ -313,7 +314,7 @@ void WeatherField::rebuildRods()
 
 void WeatherField::randomStrike(bool flash)
 {
-    KRVCamera* camera = board != nullptr ? board->getCamera() : nullptr;
+    BoardView* camera = board != nullptr ? board->getCamera() : nullptr;
     if (camera == nullptr || boardWidth <= 0 || cloudColumns <= 0) {
         // Nothing on screen to strike.
         return;

@@ -9,10 +9,10 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "foundation/ThreadsManager.h"
-#include "render/DataTexture.h"
-#include "render/KRVCamera.h"
+#include "pictures/DataTexture.h"
 #include "world/BoardHost.h"
 #include "world/BoardPasses.h"
+#include "world/BoardView.h"
 #include "world/GameBoard.h"
 #include "world/WeatherField.h"
 
@@ -124,7 +124,7 @@ void WeatherField::updateClouds(float frameTime)
 
 void WeatherField::refreshClouds()
 {
-    const KRVCamera* camera = board != nullptr ? board->getCamera() : nullptr;
+    const BoardView* camera = board != nullptr ? board->getCamera() : nullptr;
     if (camera != nullptr) {
         refreshClouds(camera->getVisibleCellRect());
     }

@@ -18,7 +18,7 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
-#include "modes/worlds/SaveWorldCoordinator.h"
+#include "gui/editor/SaveWorldCoordinator.h"
 #include "online/OnlineManager.h"
 
 namespace {

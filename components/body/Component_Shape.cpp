@@ -8,8 +8,8 @@
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
 #include "foundation/Log.h"
-#include "render/DataTexture.h"
-#include "render/PFG.h"
+#include "pictures/DataTexture.h"
+#include "pictures/PFG.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
 #include "entities/FieldTable.h"
-#include "render/PFG.h"
+#include "pictures/PFG.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"

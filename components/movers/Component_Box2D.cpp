@@ -12,7 +12,7 @@
 #include "entities/EntityManager.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
-#include "render/PFG.h"
+#include "pictures/PFG.h"
 #include "world/BoardPhysicsWorld.h"
 #include "world/GameBoard.h"
 

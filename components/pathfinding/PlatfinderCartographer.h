@@ -55,6 +55,8 @@ public:
     // and when the player takes control in the create mode). Does nothing in the
     // step after a load or a copy.
     void buildNow();
+    // The board's call before a save: buildNow.
+    void bringUpToDate() override { buildNow(); }
     // Starts a build of the levels near the cells changed so far into the working
     // graph.
     void restart();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
 #include "cocos2d.h"
 #include "foundation/Localization.h"
 #include "gui/InterfaceSounds.h"
@@ -70,7 +69,7 @@ bool ExitScreen::leadsToGallery()
 {
     if (StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign()) {
         if (campaign->getType() != StoryCampaign::SINGLE_WORLD) return false;
-    } else if (GameMode* mode = Game::getCurrentMode()) {
+    } else if (GameMode* mode = GameMode::getCurrent()) {
         if (mode->getBoard() && mode->getBoard()->getWorldModel().isOwnedByCurrentUser()) return false;
     }
     std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();

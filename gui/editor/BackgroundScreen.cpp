@@ -9,8 +9,8 @@
 #include "gui/InterfaceSounds.h"
 #include "gui/editor/EditorServices.h"
 #include "modes/GameMode.h"
-#include "render/BackgroundDepot.h"
 #include "render/KRVASpectRatio.h"
+#include "world/BackgroundDepot.h"
 #include "world/GameBoard.h"
 
 using namespace cocos2d;

@@ -2,7 +2,7 @@
 
 #include "cocos2d.h"
 #include "foundation/Localization.h"
-#include "modes/worlds/SaveWorldCoordinator.h"
+#include "gui/editor/SaveWorldCoordinator.h"
 
 namespace {
 const std::string kConfirmation = "DeleteWorldScreen";

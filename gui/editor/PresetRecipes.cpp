@@ -14,8 +14,8 @@
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "progress/Reward.h"
-#include "render/BackgroundDepot.h"
 #include "story/StoryManager.h"
+#include "world/BackgroundDepot.h"
 #include "world/GameBoard.h"
 
 namespace presetrecipes {

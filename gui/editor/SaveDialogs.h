@@ -1,6 +1,6 @@
 #pragma once
 // The small dialogs of saving, publishing and reloading worlds. The save and share flow
-// (modes/worlds/SaveWorldCoordinator.h) makes most of them, gives them their actions and
+// (gui/editor/SaveWorldCoordinator.h) makes most of them, gives them their actions and
 // pushes them; none keeps world state of its own. Each dims the scene to 0.75 and pauses the
 // game while it is open; a dialog whose button "closes, then" runs an action closes first, so
 // the action may push the next dialog, and an action that is not set is skipped.

@@ -5,7 +5,7 @@
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenFactory.h"
-#include "modes/worlds/SaveWorldCoordinator.h"
+#include "gui/editor/SaveWorldCoordinator.h"
 
 namespace {
 const std::string kLayout = "WorldNameScreen";

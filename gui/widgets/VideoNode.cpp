@@ -4,7 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/audio/SoundEngine.h"
 #include "foundation/audio/StreamedSound.h"
-#include "render/DataTexture.h"
+#include "pictures/DataTexture.h"
 
 VideoNode* VideoNode::create(const std::string& path, const std::string& soundName)
 {

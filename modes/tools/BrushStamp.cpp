@@ -1,9 +1,10 @@
 #include "modes/tools/BrushStamp.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <vector>
 
+#include "elements/MazeBehaviours.h"
 #include "entities/EntityManager.h"
 #include "world/ColorPaletteDepot.h"
 #include "world/GameBoard.h"
@@ -43,10 +44,7 @@ BrushStamp::Centre BrushStamp::centreOf(const qz::tools::Vector2<float>& point, 
 
 bool BrushStamp::isMazeTile(const StringHash& element)
 {
-    static const std::array<StringHash, 10> tiles = {
-        StringHash("PacmanGrid"),  StringHash("PacmanGrid2"), StringHash("PacmanGrid3"), StringHash("PacmanGrid4"),
-        StringHash("PacmanGrid5"), StringHash("PacmanGrid6"), StringHash("PacmanGrid7"), StringHash("PacmanGrid8"),
-        StringHash("PacmanGrid9"), StringHash("PacmanGrid10")};
+    static const std::vector<StringHash> tiles(mazeWallNames().begin(), mazeWallNames().end());
     return std::find(tiles.begin(), tiles.end(), element) != tiles.end();
 }
 

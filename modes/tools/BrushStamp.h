@@ -67,7 +67,7 @@ public:
     // without the disc, every empty cell asks the entities in it to remove themselves.
     static void requestMazeRemovals(GameBoard& board, const Centre& c, uint32_t size);
 
-    // "PacmanGrid", "PacmanGrid2" ... "PacmanGrid10".
+    // One of the maze walls (mazeWallNames(), elements/MazeBehaviours.h).
     static bool isMazeTile(const StringHash& element);
     // The colour palettes' current colour, which "Color" particles take when painted.
     static ParticleColor paletteColor();

@@ -6,7 +6,8 @@
 #include "base/Director.h"
 #include "foundation/FileSystem.h"
 #include "foundation/Random.h"
-#include "render/DataTexture.h"
+#include "pictures/DataTexture.h"
+#include "pictures/TextureFile.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/RenderHost.h"
@@ -44,7 +45,7 @@ std::string resolvePicture(const std::string& path)
 
 cocos2d::Texture2D* loadLayerPicture(const std::string& path)
 {
-    cocos2d::Texture2D* texture = passgl::loadTexture(resolvePicture(path), false);
+    cocos2d::Texture2D* texture = texturefile::load(resolvePicture(path), false);
     if (texture != nullptr) {
         texture->setTexParameters({GL_NEAREST, GL_NEAREST, GL_REPEAT, GL_REPEAT});
     }
@@ -74,11 +75,11 @@ BackgroundParallax::~BackgroundParallax()
     passgl::releaseProgram(pixelPerfectProgram);
     passgl::releaseProgram(skyProgram);
     for (cocos2d::Texture2D** texture : {&astra, &astraGlow, &stars, &starsProps, &fallingStar}) {
-        passgl::releaseTexture(*texture);
+        texturefile::release(*texture);
     }
     for (Layer& layer : layers) {
-        passgl::releaseTexture(layer.image);
-        passgl::releaseTexture(layer.lights);
+        texturefile::release(layer.image);
+        texturefile::release(layer.lights);
     }
 }
 
@@ -90,8 +91,8 @@ void BackgroundParallax::addLayer(const std::string& imagePath, const std::strin
         return;
     }
     Layer& layer = layers[index];
-    passgl::releaseTexture(layer.image);
-    passgl::releaseTexture(layer.lights);
+    texturefile::release(layer.image);
+    texturefile::release(layer.lights);
     layer.image = loadLayerPicture(imagePath);
     layer.lights = lightsPath.empty() ? nullptr : loadLayerPicture(lightsPath);
     layer.depth = depth;
@@ -139,11 +140,11 @@ void BackgroundParallax::setSky(const BackgroundDescription::Color& ground, cons
 void BackgroundParallax::init(GameRender& layer)
 {
     const std::string folder = kRenderingFolder;
-    astra = passgl::loadTexture(folder + "Astra.png", true);
-    astraGlow = passgl::loadTexture(folder + "Astra.png", true);
-    stars = passgl::loadTexture(folder + "stars.png", true);
-    starsProps = passgl::loadTexture(folder + "starsProps.png", true);
-    fallingStar = passgl::loadTexture(folder + "fallingStar.png", true);
+    astra = texturefile::load(folder + "Astra.png", true);
+    astraGlow = texturefile::load(folder + "Astra.png", true);
+    stars = texturefile::load(folder + "stars.png", true);
+    starsProps = texturefile::load(folder + "starsProps.png", true);
+    fallingStar = texturefile::load(folder + "fallingStar.png", true);
     for (cocos2d::Texture2D* repeating : {stars, starsProps}) {
         if (repeating != nullptr) {
             repeating->setTexParameters({GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT});

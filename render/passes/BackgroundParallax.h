@@ -5,8 +5,8 @@
 #include <string>
 
 #include "math/Vec2.h"
-#include "render/BackgroundDescription.h"
 #include "render/passes/RenderPass.h"
+#include "world/BackgroundDescription.h"
 
 namespace cocos2d {
 class GLProgram;

@@ -4,6 +4,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
+#include "pictures/TextureFile.h"
 #include "render/GameRender.h"
 #include "render/passes/PassGL.h"
 #include "renderer/GLHeaders.h"
@@ -20,7 +21,7 @@ const char* const kRenderingFolder = "GameResources/Graphics/Rendering/";
 
 ColorCorrectionPass::~ColorCorrectionPass()
 {
-    passgl::releaseTexture(lookupTexture);
+    texturefile::release(lookupTexture);
     passgl::releaseProgram(program);
 }
 
@@ -31,9 +32,9 @@ void ColorCorrectionPass::setLookupTexture(const std::string& name)
         qz::tools::log("[ColorCorrectionPass::setLookupTexture] refused table name, using %s", DEFAULT_TABLE);
         chosen = DEFAULT_TABLE;
     }
-    passgl::releaseTexture(lookupTexture);
+    texturefile::release(lookupTexture);
     lookupName = chosen;
-    lookupTexture = passgl::loadTexture(std::string(kRenderingFolder) + chosen + ".png", true);
+    lookupTexture = texturefile::load(std::string(kRenderingFolder) + chosen + ".png", true);
 }
 
 ColorCorrectionPass::ClockBlend ColorCorrectionPass::blendFor(const GameClock& clock)
@@ -51,7 +52,8 @@ ColorCorrectionPass::ClockBlend ColorCorrectionPass::blendFor(const GameClock& c
 void ColorCorrectionPass::init(GameRender& layer)
 {
     GameBoard* board = layer.getBoard();
-    setLookupTexture(board != nullptr ? board->getLutTableID() : std::string(DEFAULT_TABLE));
+    boardTable = board != nullptr ? board->getLutTableID() : std::string(DEFAULT_TABLE);
+    setLookupTexture(boardTable);
     program = passgl::loadProgram("colorCorrect.vert", "colorCorrect.frag");
     if (!layer.useProgram(program)) {
         return;
@@ -66,8 +68,12 @@ void ColorCorrectionPass::init(GameRender& layer)
 
 void ColorCorrectionPass::render(GameRender& layer)
 {
-    const unsigned remembered = passgl::boundTexture(0);
     GameBoard* board = layer.getBoard();
+    if (board != nullptr && board->getLutTableID() != boardTable) {
+        boardTable = board->getLutTableID();
+        setLookupTexture(boardTable);
+    }
+    const unsigned remembered = passgl::boundTexture(0);
     layer.screenQuad.bind();
     glBindFramebuffer(GL_FRAMEBUFFER, layer.sceneFramebuffer);
     if (layer.useProgram(program)) {

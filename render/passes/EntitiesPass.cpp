@@ -5,6 +5,7 @@
 
 #include "base/Director.h"
 #include "entities/EntityManager.h"
+#include "pictures/TextureFile.h"
 #include "render/GameRender.h"
 #include "render/RayMaterial.h"
 #include "render/passes/PassGL.h"
@@ -20,7 +21,7 @@ const char* const kRendering = "GameResources/Graphics/Rendering/";
 
 cocos2d::Texture2D* repeatingPicture(const char* name)
 {
-    cocos2d::Texture2D* texture = passgl::loadTexture(std::string(kRendering) + name, true);
+    cocos2d::Texture2D* texture = texturefile::load(std::string(kRendering) + name, true);
     if (texture != nullptr) {
         glBindTexture(GL_TEXTURE_2D, texture->getName());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -41,11 +42,11 @@ EntitiesPass::~EntitiesPass()
     passgl::releaseProgram(entityProgram);
     passgl::releaseProgram(laserProgram);
     passgl::releaseProgram(rayProgram);
-    passgl::releaseTexture(beamTexture);
-    passgl::releaseTexture(beamOverlayTexture);
-    passgl::releaseTexture(beamAnimatedTexture);
-    passgl::releaseTexture(impactTexture);
-    passgl::releaseTexture(impactOverlayTexture);
+    texturefile::release(beamTexture);
+    texturefile::release(beamOverlayTexture);
+    texturefile::release(beamAnimatedTexture);
+    texturefile::release(impactTexture);
+    texturefile::release(impactOverlayTexture);
     rayMesh.destroy();
     lasers.clear();
     rays.clear();

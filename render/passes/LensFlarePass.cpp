@@ -1,6 +1,7 @@
 #include "render/passes/LensFlarePass.h"
 
 #include "base/Director.h"
+#include "pictures/TextureFile.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/passes/LightScatteringPass.h"
@@ -12,8 +13,8 @@
 
 LensFlarePass::~LensFlarePass()
 {
-    passgl::releaseTexture(lensFlareTexture);
-    passgl::releaseTexture(lensFlareNightTexture);
+    texturefile::release(lensFlareTexture);
+    texturefile::release(lensFlareNightTexture);
     passgl::releaseProgram(visibilityProgram);
     passgl::releaseProgram(flareProgram);
 }
@@ -35,8 +36,8 @@ bool LensFlarePass::updateFade(uint32_t hour, float dt)
 
 void LensFlarePass::init(GameRender& layer)
 {
-    lensFlareTexture = passgl::loadTexture(DAY_PICTURE, false);
-    lensFlareNightTexture = passgl::loadTexture(NIGHT_PICTURE, false);
+    lensFlareTexture = texturefile::load(DAY_PICTURE, false);
+    lensFlareNightTexture = texturefile::load(NIGHT_PICTURE, false);
     visibilityProgram = passgl::loadProgram("sunVisibility.vert", "sunVisibility.frag");
     if (layer.useProgram(visibilityProgram)) {
         const cocos2d::Vec2 scene = GameRender::extentOf(*layer.sceneTarget);

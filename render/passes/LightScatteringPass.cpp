@@ -1,6 +1,7 @@
 #include "render/passes/LightScatteringPass.h"
 
 #include "base/Director.h"
+#include "pictures/TextureFile.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/RenderSettings.h"
@@ -22,8 +23,8 @@ cocos2d::Vec2 shakenPosition(const KRVCamera& camera)
 
 LightScatteringPass::~LightScatteringPass()
 {
-    passgl::releaseTexture(raySourceTexture);
-    passgl::releaseTexture(raySourceNightTexture);
+    texturefile::release(raySourceTexture);
+    texturefile::release(raySourceNightTexture);
     passgl::releaseProgram(scatterProgram);
     passgl::releaseProgram(combinerProgram);
     passgl::releaseProgram(spriteProgram);
@@ -49,8 +50,8 @@ cocos2d::Vec3 LightScatteringPass::skyLightPosition(GameRender& layer)
 
 void LightScatteringPass::init(GameRender& layer)
 {
-    raySourceTexture = passgl::loadTexture(DAY_PICTURE, true);
-    raySourceNightTexture = passgl::loadTexture(NIGHT_PICTURE, true);
+    raySourceTexture = texturefile::load(DAY_PICTURE, true);
+    raySourceNightTexture = texturefile::load(NIGHT_PICTURE, true);
     const float exposure = rendersettings::number("rendering/scattering-exposure", 1.0f);
     const float decay = rendersettings::number("rendering/scattering-decay", 0.8f);
     const float density = rendersettings::number("rendering/scattering-density", 0.9f);

@@ -7,6 +7,7 @@
 #include "base/Director.h"
 #include "entities/OmniLight.h"
 #include "foundation/ThreadsManager.h"
+#include "pictures/TextureFile.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/RenderSettings.h"
@@ -28,7 +29,7 @@ constexpr float kPi = 3.14159265358979323846f;
 
 LightingPass::~LightingPass()
 {
-    passgl::releaseTexture(omniLightTexture);
+    texturefile::release(omniLightTexture);
     passgl::releaseProgram(directionalProgram);
     passgl::releaseProgram(lightProgram);
     passgl::releaseProgram(occlusionProgram);
@@ -139,7 +140,7 @@ void LightingPass::init(GameRender& layer)
     badWeatherThreshold = rendersettings::number("rendering/clouds-bad-weather-threshold", 100.0f);
     badWeatherMaxLevel = rendersettings::number("rendering/clouds-bad-wheather-max-level", 600.0f);
     attenuationFloor = rendersettings::number("rendering/light-attenuation-floor", 0.0f);
-    omniLightTexture = passgl::loadTexture(kOmniLightPath, true);
+    omniLightTexture = texturefile::load(kOmniLightPath, true);
 
     boardWidth = float(layer.boardWidth);
     boardHeight = float(layer.boardHeight);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Director.h"
+#include "pictures/TextureFile.h"
 #include "render/GameRender.h"
 #include "render/RenderSettings.h"
 #include "render/passes/PassGL.h"
@@ -13,8 +14,8 @@
 
 MainPass::~MainPass()
 {
-    passgl::releaseTexture(atlasTexture);
-    passgl::releaseTexture(foregroundTexture);
+    texturefile::release(atlasTexture);
+    texturefile::release(foregroundTexture);
     passgl::releaseProgram(mainProgram);
     passgl::releaseProgram(texturedProgram);
     passgl::releaseProgram(foregroundProgram);
@@ -26,8 +27,8 @@ MainPass::~MainPass()
 void MainPass::setForeground(const std::string& path)
 {
     foregroundPath = path;
-    passgl::releaseTexture(foregroundTexture);
-    foregroundTexture = passgl::loadTexture(path, false);
+    texturefile::release(foregroundTexture);
+    foregroundTexture = texturefile::load(path, false);
 }
 
 void MainPass::advanceTimes(float dt)
@@ -70,7 +71,7 @@ MainPass::AtlasUniforms MainPass::atlasUniforms(float w, float h, float ws, floa
 
 void MainPass::init(GameRender& layer)
 {
-    atlasTexture = passgl::loadTexture(ATLAS_PATH, false);
+    atlasTexture = texturefile::load(ATLAS_PATH, false);
     const float cellSize = rendersettings::number("rendering/texture-atlas-cell-size", 1.0f);
     const float areaSize = rendersettings::number("rendering/texture-atlas-area-size", 1.0f);
     foregroundPixelsPerCell = rendersettings::number("rendering/foreground-pix-per-particle", 4.0f);

@@ -4,13 +4,13 @@
 
 #include "foundation/Log.h"
 #include "render/GameRender.h"
-#include "render/PointSpriteManager.h"
 #include "render/passes/PassGL.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
 #include "world/GameBoard.h"
+#include "world/PointSpriteManager.h"
 
 namespace {
 

@@ -1,16 +1,10 @@
 #include "render/passes/PassGL.h"
 
-#include "base/Director.h"
 #include "foundation/Log.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
-#include "renderer/ResourcePath.h"
-#include "platform/Image.h"
-
-#include <algorithm>
 
 namespace passgl {
 
@@ -139,45 +133,6 @@ void blendFunc(unsigned source, unsigned destination)
     if (cocos2d::gl::hasContext()) {
         glBlendFunc(source, destination);
     }
-}
-
-cocos2d::Texture2D* loadTexture(const std::string& path, bool linear)
-{
-    cocos2d::TextureCache* cache = cocos2d::Director::getInstance()->getTextureCache();
-    const std::string file = cocos2d::resolveResourcePath(path);
-    // Cached apart from the same file loaded top row first for sprites.
-    const std::string key = file + "#rows-up";
-    cocos2d::Texture2D* texture = cache->getTextureForKey(key);
-    if (texture == nullptr) {
-        cocos2d::Image image;
-        if (!image.initWithImageFile(file)) {
-            qz::tools::log("[GameRender] picture %s could not be read", path.c_str());
-            return nullptr;
-        }
-        // Rows from the bottom, like the data textures the passes draw beside them.
-        const size_t row = size_t(image.getWidth()) * 4u;
-        unsigned char* data = image.getData();
-        for (int top = 0, bottom = image.getHeight() - 1; top < bottom; ++top, --bottom) {
-            std::swap_ranges(data + size_t(top) * row, data + size_t(top + 1) * row, data + size_t(bottom) * row);
-        }
-        texture = cache->addImage(&image, key);
-        if (texture == nullptr) {
-            return nullptr;
-        }
-    }
-    linear ? texture->setAntiAliasTexParameters() : texture->setAliasTexParameters();
-    texture->retain();
-    return texture;
-}
-
-void releaseTexture(cocos2d::Texture2D*& texture)
-{
-    if (texture == nullptr) {
-        return;
-    }
-    cocos2d::Director::getInstance()->getTextureCache()->removeTexture(texture);
-    texture->release();
-    texture = nullptr;
 }
 
 } // namespace passgl

@@ -41,11 +41,4 @@ void setRepeat(unsigned texture);
 void blend(bool on);
 void blendFunc(unsigned source, unsigned destination);
 
-// Loads a picture through the engine's texture cache and retains it, with its rows from the
-// bottom (row 0 the picture's bottom row, as in the data textures); null (logged) when it
-// cannot be read.
-cocos2d::Texture2D* loadTexture(const std::string& path, bool linear);
-// Releases a texture and takes it out of the texture cache.
-void releaseTexture(cocos2d::Texture2D*& texture);
-
 } // namespace passgl

@@ -1,6 +1,7 @@
 #include "render/passes/WaterPass.h"
 
 #include "base/Director.h"
+#include "pictures/TextureFile.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/passes/PassGL.h"
@@ -11,13 +12,13 @@
 
 WaterPass::~WaterPass()
 {
-    passgl::releaseTexture(fluidRaysTexture);
+    texturefile::release(fluidRaysTexture);
     passgl::releaseProgram(program);
 }
 
 void WaterPass::init(GameRender& layer)
 {
-    fluidRaysTexture = passgl::loadTexture(RAYS_PICTURE, true);
+    fluidRaysTexture = texturefile::load(RAYS_PICTURE, true);
     if (fluidRaysTexture != nullptr) {
         passgl::setRepeat(fluidRaysTexture->getName());
     }

@@ -2,6 +2,7 @@
 
 #include "base/Director.h"
 #include "foundation/StringHash.h"
+#include "pictures/TextureFile.h"
 #include "render/GameRender.h"
 #include "render/RenderSettings.h"
 #include "render/passes/PassGL.h"
@@ -14,8 +15,8 @@
 
 WavesPass::~WavesPass()
 {
-    passgl::releaseTexture(heatNoiseTexture);
-    passgl::releaseTexture(heatDistortTexture);
+    texturefile::release(heatNoiseTexture);
+    texturefile::release(heatDistortTexture);
     passgl::releaseProgram(waveProgram);
     passgl::releaseProgram(heatProgram);
 }
@@ -23,7 +24,7 @@ WavesPass::~WavesPass()
 void WavesPass::init(GameRender& layer)
 {
     for (cocos2d::Texture2D** texture : {&heatNoiseTexture, &heatDistortTexture}) {
-        *texture = passgl::loadTexture(texture == &heatNoiseTexture ? NOISE_PICTURE : DISTORT_PICTURE, true);
+        *texture = texturefile::load(texture == &heatNoiseTexture ? NOISE_PICTURE : DISTORT_PICTURE, true);
         if (*texture != nullptr) {
             passgl::setRepeat((*texture)->getName());
         }

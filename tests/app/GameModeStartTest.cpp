@@ -8,6 +8,7 @@
 #include "foundation/GlobalNotifier.h"
 #include "modes/GameMode.h"
 #include "progress/Profile.h"
+#include "render/KRVCamera.h"
 #include "story/StoryManager.h"
 #include "support/LogCapture.h"
 #include "support/ParticleTestElements.h"

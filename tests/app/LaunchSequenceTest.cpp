@@ -14,14 +14,14 @@
 #include "FakeChroma.h"
 #include "app/App.h"
 #include "app/CompositionRoot.h"
-#include "app/EngineFocusWidgets.h"
-#include "app/FocusWidgets.h"
 #include "app/Game.h"
 #include "app/GameEntityHost.h"
 #include "app/GameGameplayHost.h"
 #include "app/GamePlayFlow.h"
 #include "app/GameProfileHost.h"
 #include "app/LoadingScene.h"
+#include "gui/input/EngineFocusWidgets.h"
+#include "gui/input/FocusWidgets.h"
 #include "gui/menu/MainMenu.h"
 #include "cocos2d.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
@@ -307,7 +307,7 @@ TEST_F(LaunchSequenceTest, LaunchReportsTheOpeningAndLightsTheDefaultsUntilTheBa
         << "the lighting waits for the window to come back";
 }
 
-TEST_F(LaunchSequenceTest, LaunchGivesEveryElementABehaviourOrListsItAsNotYetBuilt)
+TEST_F(LaunchSequenceTest, LaunchGivesEveryElementABehaviour)
 {
     // Every element the game describes, and the grid's wall.
     std::unique_ptr<qz::tools::JSONNode> file(
@@ -325,24 +325,13 @@ TEST_F(LaunchSequenceTest, LaunchGivesEveryElementABehaviourOrListsItAsNotYetBui
         names.insert(descriptor->get("type")->as_string());
     }
     ASSERT_GT(names.size(), 100u);
-    const std::set<std::string> notYetBuilt(elementsWithoutBehaviour().begin(), elementsWithoutBehaviour().end());
-    EXPECT_EQ(notYetBuilt.size(), elementsWithoutBehaviour().size()) << "a name stands twice on the list";
     const ParticleBehaviourRegistry* behaviours = ParticleBehaviourRegistry::getInstance();
-    std::vector<std::string> withoutEither;
-    std::vector<std::string> builtButListed;
+    std::vector<std::string> withoutBehaviour;
     for (const std::string& name : names) {
-        const bool built = behaviours->isRegistered(name);
-        const bool listed = notYetBuilt.count(name) != 0;
-        if (!built && !listed) withoutEither.push_back(name);
-        if (built && listed) builtButListed.push_back(name);
+        if (!behaviours->isRegistered(name)) withoutBehaviour.push_back(name);
     }
-    EXPECT_TRUE(withoutEither.empty()) << "no behaviour and not on elementsWithoutBehaviour(): "
-                                       << ::testing::PrintToString(withoutEither);
-    EXPECT_TRUE(builtButListed.empty()) << "built now: delete from elementsWithoutBehaviour(): "
-                                        << ::testing::PrintToString(builtButListed);
-    for (const std::string& name : notYetBuilt) {
-        EXPECT_TRUE(names.count(name) != 0) << name << " is no element of element_descriptors.json";
-    }
+    EXPECT_TRUE(withoutBehaviour.empty())
+        << "described but without a behaviour: " << ::testing::PrintToString(withoutBehaviour);
 
     // The other families, each registered once.
     EXPECT_TRUE(ComponentRegistry::getInstance().isRegistered("Activator"));

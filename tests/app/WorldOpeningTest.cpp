@@ -31,6 +31,8 @@ protected:
         Game::getInstance()->destroyGameMode();
         StoryManager::getInstance().stopCampaign();
         installWorldOpening();
+        // The modes start their worlds' campaigns through the story runtime, as at launch.
+        installStoryRunner();
         WorldsGallery::Services& services = WorldsGallery::services();
         services.createGameplayScene = [this]() -> cocos2d::Scene* {
             ++scenesAsked;

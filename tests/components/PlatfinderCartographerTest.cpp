@@ -181,7 +181,7 @@ TEST_F(CartographerTest, BuildNowPublishesACompleteGraphAtOnce)
     const PlatfinderGraph* before = cartographer->getGraph();
     const uint64_t generationBefore = before->generation();
 
-    board->rebuildPlatformGraph();
+    board->bringGlobalBehavioursUpToDate();
     EXPECT_EQ(cartographer->getState(), State::WaitChange);
     EXPECT_NE(cartographer->getGraph(), before);
     // The graph published before was cleared: whoever kept pointers into it can tell.
@@ -215,7 +215,7 @@ TEST_F(CartographerTest, ALoadedGraphIsUsedAtOnceAndTheFirstStepIsNotARebuild)
 
     // buildNow before the first step leaves the loaded graph alone.
     const uint64_t generation = cartographer->getGraph()->generation();
-    loaded.rebuildPlatformGraph();
+    loaded.bringGlobalBehavioursUpToDate();
     EXPECT_EQ(cartographer->getGraph()->generation(), generation);
     EXPECT_EQ(cartographer->getState(), State::SkipFirstFrame);
 
@@ -227,7 +227,7 @@ TEST_F(CartographerTest, ALoadedGraphIsUsedAtOnceAndTheFirstStepIsNotARebuild)
     EXPECT_EQ(events.count(PlatfinderCartographer::GRAPH_UPDATE_EVENT), 0);
 
     // Now buildNow works again.
-    loaded.rebuildPlatformGraph();
+    loaded.bringGlobalBehavioursUpToDate();
     events.dispatch();
     EXPECT_EQ(events.count(PlatfinderCartographer::GRAPH_UPDATE_EVENT), 1);
 }

@@ -10,7 +10,7 @@
 #include "MoverTestSupport.h"
 #include "components/movers/Component_Box2D.h"
 #include "entities/Component_Render.h"
-#include "render/PFG.h"
+#include "pictures/PFG.h"
 #include "world/BoardPhysicsWorld.h"
 
 using namespace movertest;

@@ -13,15 +13,24 @@
 #include "support/LogCapture.h"
 #include "support/ParticleTestElements.h"
 
-TEST(BehaviourRegistry, KnowsTheCompleteTableOfElementNames)
+// The families register one behaviour for each element the game describes, and nothing else:
+// the registrations are the table of elements, and a family that forgets one, or registers a
+// name the data does not describe, is caught here.
+TEST(BehaviourRegistry, RegistersExactlyTheDescribedElements)
 {
-    const auto& names = ParticleBehaviourRegistry::elementNames();
-    EXPECT_EQ(names.size(), 117u);
+    testsupport::registerGameElementsAfresh();
+    std::vector<std::string> registered;
     std::set<int32_t> hashes;
-    for (const std::string& name : names) hashes.insert(StringHash(name).hash());
-    EXPECT_EQ(hashes.size(), 117u); // no two names share a key
-    EXPECT_EQ(names.front(), "AcidSteam");
-    EXPECT_EQ(names.back(), "Insulator");
+    for (const StringHash& name : ParticleBehaviourRegistry::getInstance()->names()) {
+        registered.push_back(name.text());
+        hashes.insert(name.hash());
+    }
+
+    EXPECT_EQ(registered.size(), 117u);
+    EXPECT_EQ(hashes.size(), registered.size()) << "no two names share a key";
+    const std::vector<std::string> described = testsupport::gameElementNames();
+    EXPECT_EQ(std::set<std::string>(registered.begin(), registered.end()),
+              std::set<std::string>(described.begin(), described.end()));
 }
 
 TEST(BehaviourRegistry, CreatesRegisteredBehavioursAndRefusesOthers)
@@ -72,20 +81,19 @@ TEST(BehaviourRegistry, BaseBehaviourDefaults)
     EXPECT_EQ(base.getBoard(), nullptr);
 }
 
-// Every element name gets its rules; the names still waiting for theirs are listed.
+// Every described element gets its rules, as they stand after the game's registrations.
 TEST(BehaviourRegistry, EveryElementNameHasItsRules)
 {
     registerGameFactories();
     std::string missing;
     size_t registered = 0;
-    for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
+    for (const std::string& name : testsupport::gameElementNames()) {
         if (ParticleBehaviourRegistry::getInstance()->isRegistered(name)) {
             ++registered;
         } else {
             missing += " " + name;
         }
     }
-    if (!elementsWithoutBehaviour().empty()) GTEST_SKIP() << "still without rules:" << missing;
     EXPECT_EQ(registered, 117u) << "without rules:" << missing;
 }
 
@@ -136,7 +144,7 @@ TEST(BehaviourRegistry, RulesThatActOnMovesSaySo)
     EXPECT_FALSE(base.hearsMoves());
     ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
     size_t hearing = 0;
-    for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
+    for (const std::string& name : testsupport::gameElementNames()) {
         if (!registry->isRegistered(name)) continue;
         std::unique_ptr<ParticleBehaviour> rules(registry->create(StringHash(name)));
         ASSERT_NE(rules, nullptr) << name;

@@ -10,7 +10,7 @@
 #include "entities/EntityNodeDepot.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
-#include "render/PFG.h"
+#include "pictures/PFG.h"
 #include "tests/elements/ElementBoardFixture.h"
 #include "world/SpatialHashCell.h"
 

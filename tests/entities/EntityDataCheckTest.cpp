@@ -13,7 +13,7 @@
 #include "entities/Component_Render.h"
 #include "entities/EntityNodeDepot.h"
 #include "entities/PFGDepot.h"
-#include "render/PFG.h"
+#include "pictures/PFG.h"
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
 

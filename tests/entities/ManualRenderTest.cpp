@@ -5,7 +5,7 @@
 #include "SpriteViews.h"
 #include "StandInComponents.h"
 #include "entities/Component_ManualRender.h"
-#include "render/DataTexture.h"
+#include "pictures/DataTexture.h"
 
 using namespace entitytest;
 

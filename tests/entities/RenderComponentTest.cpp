@@ -10,7 +10,7 @@
 #include "SpriteViews.h"
 #include "entities/PFGDepot.h"
 #include "foundation/Random.h"
-#include "render/PFG.h"
+#include "pictures/PFG.h"
 #include "support/LogCapture.h"
 
 using namespace entitytest;

@@ -4,14 +4,14 @@
 
 #include "gui/GuiFixture.h"
 
-#include "app/FocusManager.h"
-#include "app/NavigationHost.h"
 #include "foundation/Device.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
 #include "foundation/input/TouchNotifier.h"
 #include "gui/OverlayPopup.h"
 #include "gui/ScreenEvents.h"
+#include "gui/input/FocusManager.h"
+#include "gui/input/NavigationHost.h"
 #include "support/LogCapture.h"
 
 using namespace guitest;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
-#include "app/EngineFocusWidgets.h"
-#include "app/FocusManager.h"
 #include "app/Game.h"
+#include "gui/input/EngineFocusWidgets.h"
+#include "gui/input/FocusManager.h"
 #include "support/RecordingRequests.h"
 #include "gui/MainMenuLink.h"
 #include "gui/dialogs/ExitScreen.h"

@@ -3,9 +3,8 @@
 // keyboard listener, the top popup hears of focus changes, and Escape closes it.
 
 #include "gui/GuiFixture.h"
-
-#include "app/EngineFocusWidgets.h"
-#include "app/FocusManager.h"
+#include "gui/input/EngineFocusWidgets.h"
+#include "gui/input/FocusManager.h"
 
 using namespace guitest;
 using K = cocos2d::EventKeyboard::KeyCode;

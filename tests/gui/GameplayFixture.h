@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "GuiFixture.h"
-#include "app/EngineFocusWidgets.h"
-#include "app/FocusWidgets.h"
-#include "app/NavigationHost.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Localization.h"
 #include "gui/InterfaceSounds.h"
@@ -22,6 +19,10 @@
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayHost.h"
+#include "gui/gameplay/scene/GameplayServices.h"
+#include "gui/input/EngineFocusWidgets.h"
+#include "gui/input/FocusWidgets.h"
+#include "gui/input/NavigationHost.h"
 #include "modes/GameModeCreate.h"
 #include "modes/GameModePlay.h"
 #include "progress/Profile.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "app/FocusManager.h"
 #include "gui/gameplay/arcade/ControllersScreen.h"
 #include "gui/gameplay/arcade/PlayScreens.h"
 #include "gui/gameplay/popups/TimerScreen.h"
+#include "gui/input/FocusManager.h"
 #include "support/LogCapture.h"
 
 namespace gameplaytest {

@@ -12,8 +12,8 @@
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
 #include "gui/editor/SaveDialogs.h"
+#include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/editor/WorldNameScreen.h"
-#include "modes/worlds/SaveWorldCoordinator.h"
 #include "support/GameEventLog.h"
 
 using testsupport::Pixel;

@@ -9,7 +9,7 @@
 #include "foundation/Device.h"
 #include "gui/ScreenEvents.h"
 #include "modes/GameModeCreate.h"
-#include "modes/worlds/SaveWorldCoordinator.h"
+#include "gui/editor/SaveWorldCoordinator.h"
 #include "progress/Profile.h"
 #include "support/EventRecorder.h"
 

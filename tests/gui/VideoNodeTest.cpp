@@ -7,7 +7,7 @@
 #include "foundation/audio/SoundEngine.h"
 #include "foundation/audio/StreamedSound.h"
 #include "gui/widgets/VideoNode.h"
-#include "render/DataTexture.h"
+#include "pictures/DataTexture.h"
 
 using cocos2d::Vec2;
 

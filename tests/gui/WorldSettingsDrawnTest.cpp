@@ -11,8 +11,8 @@
 #include "gui/editor/BackgroundScreen.h"
 #include "gui/editor/ConfigScreen.h"
 #include "gui/editor/EditorScreens.h"
-#include "render/BackgroundDepot.h"
 #include "support/GameEventLog.h"
+#include "world/BackgroundDepot.h"
 #include "world/GameBoard.h"
 
 using testsupport::Pixel;

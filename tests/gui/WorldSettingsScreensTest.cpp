@@ -25,7 +25,7 @@
 #include "gui/editor/ConfigScreen.h"
 #include "gui/editor/ConfigureSignScreen.h"
 #include "modes/NavigationMap.h"
-#include "render/BackgroundDepot.h"
+#include "world/BackgroundDepot.h"
 #include "render/GameRender.h"
 #include "support/GameEventLog.h"
 #include "support/ParticleTestElements.h"

@@ -8,6 +8,7 @@
 #include "WorldFilesFixture.h"
 #include "modes/GameModePlay.h"
 #include "progress/Profile.h"
+#include "render/KRVCamera.h"
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
 

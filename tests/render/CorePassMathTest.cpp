@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "entities/OmniLight.h"
-#include "render/DataTexture.h"
+#include "pictures/DataTexture.h"
 #include "render/LaserBeam.h"
 #include "render/RayInstance.h"
 #include "render/passes/EntitiesPass.h"

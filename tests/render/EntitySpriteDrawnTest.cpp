@@ -12,7 +12,7 @@
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "entities/PFGDepot.h"
-#include "render/PFG.h"
+#include "pictures/PFG.h"
 #include "support/RenderLayerFixture.h"
 
 using testsupport::Pixel;

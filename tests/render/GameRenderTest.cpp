@@ -270,6 +270,40 @@ TEST_F(GameRenderGL, TheConfigurationEventRereadsThePlayersToggles)
     EXPECT_EQ(layer->glowTarget->at(0, 0), 0u) << "the glow target is cleared";
 }
 
+// The colour look-up table shown is the one of the board on screen: a world that brings its own
+// shows it from the next frame, an undo shows the table of the board it brings back, and the
+// undo's backup board, reset and filled beside the board in play, changes nothing on screen.
+TEST_F(GameRenderGL, TheColourTableFollowsTheBoardOnScreen)
+{
+    makeMode();
+    GameRender* layer = addRenderLayer();
+    ASSERT_NE(layer, nullptr);
+    const ColorCorrectionPass& pass = *layer->colorCorrectionPass;
+    EXPECT_EQ(pass.getLookupName(), "LUTTable");
+
+    mode->getBoard()->setLutTableID("LUTTableUnicorn");
+    layer->renderFrame(director->getRenderer());
+    EXPECT_EQ(pass.getLookupName(), "LUTTableUnicorn");
+    EXPECT_NE(pass.getLookupTexture(), nullptr);
+
+    mode->makeBackup("test_checkpoint", qz::tools::Any());
+    layer->renderFrame(director->getRenderer());
+    EXPECT_EQ(pass.getLookupName(), "LUTTableUnicorn") << "the backup's reset is not on screen";
+
+    mode->getBoard()->setLutTableID("LUTTableNuke");
+    layer->renderFrame(director->getRenderer());
+    EXPECT_EQ(pass.getLookupName(), "LUTTableNuke");
+    mode->undo();
+    layer->renderFrame(director->getRenderer());
+    EXPECT_EQ(pass.getLookupName(), "LUTTableUnicorn") << "the board brought back";
+
+    // A table set on the layer itself holds until the board on screen takes another one.
+    layer->setColorCorrectionTexture("LUTTableNuke");
+    layer->renderFrame(director->getRenderer());
+    EXPECT_EQ(pass.getLookupName(), "LUTTableNuke");
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(GameRenderGL, LasersAreListedOnceInRegistrationOrder)
 {
     makeMode();

@@ -12,13 +12,13 @@
 #include "entities/EntityNodeDepot.h"
 #include "entities/OmniLight.h"
 #include "render/LaserBeam.h"
-#include "render/PointSpriteManager.h"
 #include "render/RayInstance.h"
 #include "render/passes/EntitiesPass.h"
 #include "render/passes/LightingPass.h"
 #include "render/passes/MainPass.h"
 #include "renderer/GLProgram.h"
 #include "support/RenderLayerFixture.h"
+#include "world/PointSpriteManager.h"
 
 using testsupport::Pixel;
 

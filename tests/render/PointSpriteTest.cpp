@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "foundation/Random.h"
-#include "render/PointSprite.h"
-#include "render/PointSpriteManager.h"
 #include "render/RayMaterial.h"
 #include "render/passes/ParticleSystemPass.h"
 #include "support/LogCapture.h"
 #include "renderer/GLHeaders.h"
+#include "world/PointSprite.h"
+#include "world/PointSpriteManager.h"
 
 namespace {
 

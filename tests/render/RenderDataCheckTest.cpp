@@ -9,12 +9,12 @@
 #include <filesystem>
 
 #include "platform/Image.h"
-#include "render/PointSprite.h"
 #include "render/RayMaterial.h"
 #include "render/passes/MainPass.h"
 #include "render/passes/PassGL.h"
 #include "support/LogCapture.h"
 #include "renderer/GLProgram.h"
+#include "world/PointSprite.h"
 
 namespace {
 

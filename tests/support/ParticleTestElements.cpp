@@ -1,10 +1,13 @@
 #include "support/ParticleTestElements.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <memory>
 
 #include "app/CompositionRoot.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
@@ -35,11 +38,29 @@ void registerGameElementsAfresh()
     registerElementBehaviours();
 }
 
+std::vector<std::string> gameElementNames()
+{
+    bool failed = false;
+    const std::string text = fs::readFileFromBundle("GameResources/Config/element_descriptors.json", failed);
+    EXPECT_FALSE(failed) << "element_descriptors.json";
+    bool error = false;
+    std::unique_ptr<qz::tools::JSONNode> root(qz::tools::JSONNode::parse(text, &error));
+    const qz::tools::JSONNode* descriptors = root != nullptr ? root->get("descriptors") : nullptr;
+    EXPECT_TRUE(!error && descriptors != nullptr && descriptors->isArray()) << "element_descriptors.json";
+    std::vector<std::string> names;
+    if (error || descriptors == nullptr || !descriptors->isArray()) return names;
+    for (const qz::tools::JSONNode* descriptor : descriptors->as_array()) {
+        const qz::tools::JSONNode* type = descriptor != nullptr ? descriptor->get("type") : nullptr;
+        if (type != nullptr && type->isString()) names.push_back(type->as_string());
+    }
+    return names;
+}
+
 std::vector<std::string> registerStandInBehaviours()
 {
     std::vector<std::string> standIns;
     ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
-    for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
+    for (const std::string& name : gameElementNames()) {
         if (!registry->isRegistered(name)) {
             registry->registerFactory(name, [] { return new ParticleBehaviour(); });
             standIns.push_back(name);

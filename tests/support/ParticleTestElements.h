@@ -22,8 +22,13 @@ void useTestElements();
 // behaviours registered afresh: stand-ins put in by earlier tests are gone.
 void registerGameElementsAfresh();
 
-// Registers a plain ParticleBehaviour for every element name that has no behaviour of its own
-// (their rules live elsewhere), so that cells can still hold them; returns those names.
+// Every element the game's element file describes (GameResources/Config/element_descriptors.json),
+// in file order; empty, with a test failure, when the file cannot be read.
+std::vector<std::string> gameElementNames();
+
+// Registers a plain ParticleBehaviour for every element of the game (gameElementNames()) that
+// has no behaviour registered (a test took it off), so that cells can still hold them; returns
+// those names.
 std::vector<std::string> registerStandInBehaviours();
 // Takes the behaviours of those names off the registry again.
 void unregisterBehaviours(const std::vector<std::string>& names);

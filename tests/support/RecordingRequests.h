@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/KRVRecordingManager.h"
+#include "gui/KRVRecordingManager.h"
 
 namespace testsupport {
 

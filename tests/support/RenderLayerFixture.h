@@ -23,7 +23,6 @@
 #include "foundation/Random.h"
 #include "foundation/ThreadsManager.h"
 #include "modes/GameModeCreate.h"
-#include "render/BackgroundDepot.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "render/RenderHost.h"
@@ -34,6 +33,7 @@
 #include "support/RenderingConfig.h"
 #include "support/TempStorage.h"
 #include "support/WindowPicture.h"
+#include "world/BackgroundDepot.h"
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
@@ -55,7 +55,7 @@ inline void useGameElements()
     ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
     registerGameElementsAfresh();
     ParticleBehaviourRegistry* registry = ParticleBehaviourRegistry::getInstance();
-    for (const std::string& name : ParticleBehaviourRegistry::elementNames()) {
+    for (const std::string& name : gameElementNames()) {
         if (!registry->isRegistered(name)) registry->registerFactory(name, [] { return new ParticleBehaviour(); });
     }
 }

@@ -258,7 +258,7 @@ TEST_F(GameBoardTest, GlobalBehavioursAreMadeOnceAndSteppedByTheBoard)
     EXPECT_EQ(board->getOrCreateGlobalBehaviour("Other"), nullptr);
     EXPECT_EQ(board->getGlobalBehaviours().size(), 1u);
     board->update(0.1f);
-    board->rebuildPlatformGraph();
+    board->bringGlobalBehavioursUpToDate();
 }
 
 TEST_F(GameBoardTest, ACopyIsExactAndLeavesTheSourceAndTheBusAlone)
