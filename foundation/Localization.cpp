@@ -4,6 +4,8 @@
 #include "foundation/FileSystem.h"
 #include "foundation/Log.h"
 
+#include <utility>
+
 Localization& Localization::getInstance()
 {
     static Localization instance;
@@ -125,7 +127,14 @@ bool Localization::setLanguage(const std::string& code)
     }
     m_currentLanguage = chosen;
     m_current = &found->second;
+    if (m_languageListener) m_languageListener(m_currentLanguage);
     return true;
+}
+
+void Localization::setLanguageListener(LanguageListener listener)
+{
+    m_languageListener = std::move(listener);
+    if (m_languageListener && m_current != nullptr) m_languageListener(m_currentLanguage);
 }
 
 bool Localization::setLanguageFromDevice()

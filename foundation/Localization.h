@@ -2,6 +2,7 @@
 // Localised texts: comma-separated ".str" tables with one column per language, looked up by
 // "Section/Name" keys in the selected language. Main thread.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     bool setLanguage(const std::string& code);
     bool setLanguageFromDevice();
     const std::string& getCurrentLanguage() const { return m_currentLanguage; }
+    // Told the code each time the selected language changes, and at once when one is selected
+    // already (the launch lets the engine's fonts follow the language this way).
+    using LanguageListener = std::function<void(const std::string& code)>;
+    void setLanguageListener(LanguageListener listener);
 
     // The text of key + "_steam", else of key, in the selected language; the key itself when
     // neither exists.
@@ -51,4 +56,5 @@ private:
     std::map<std::string, Table> m_languages;
     const Table* m_current = nullptr;
     std::string m_currentLanguage;
+    LanguageListener m_languageListener;
 };

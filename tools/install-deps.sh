@@ -10,7 +10,7 @@ PACKAGES=(
   libconcurrentqueue-dev libbox2d-dev
   libglew-dev libglfw3-dev libfreetype-dev libpng-dev
   libegl-dev libegl-mesa0 libgl1-mesa-dri libgl-dev
-  xvfb xauth fonts-dejavu-core python3
+  xvfb xauth fonts-dejavu-core fonts-noto-cjk python3
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql
 )
 

@@ -7,6 +7,8 @@
 #include "app/GameGameplayHost.h"
 #include "app/KeyboardLighting.h"
 #include "app/compose/Compose.h"
+#include "2d/FontFreeType.h"
+#include "foundation/Localization.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/EditorServices.h"
 #include "gui/editor/InfoScreen.h"
@@ -91,4 +93,7 @@ void compose::screens()
     fillEditorAnalytics();
     fillMainMenuServices();
     GameplayHost::set(&GameGameplayHost::getInstance());
+    // Chinese and Japanese glyphs come from the fallback font in the shapes of the language shown.
+    Localization::getInstance().setLanguageListener(
+        [](const std::string& code) { cocos2d::FontFreeType::setGlyphLanguage(code); });
 }

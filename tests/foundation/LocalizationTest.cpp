@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
@@ -92,6 +94,27 @@ TEST(LocalizationTables, UnknownLanguagesFallBackToEnglish)
     EXPECT_FALSE(table.setLanguage("es"));
     EXPECT_FALSE(table.setLanguage("en"));
     EXPECT_FALSE(table.setLanguageFromDevice());
+}
+
+// The listener hears each change of the selected language (the fallback "en" included), and the
+// current one at once when it is installed late; selecting the same language again is no change.
+TEST(LocalizationTables, TheLanguageListenerHearsEachChange)
+{
+    Localization table;
+    table.addStringsFromText("key,name,en,ja\nMenu,Play,Play,あそぶ\n");
+    std::vector<std::string> heard;
+    table.setLanguageListener([&heard](const std::string& code) { heard.push_back(code); });
+    EXPECT_TRUE(heard.empty()) << "no language selected yet";
+    table.setLanguage("ja");
+    table.setLanguage("ja");
+    table.setLanguage("xx");
+    EXPECT_EQ(heard, (std::vector<std::string>{"ja", "en"}));
+
+    std::vector<std::string> late;
+    table.setLanguageListener([&late](const std::string& code) { late.push_back(code); });
+    EXPECT_EQ(late, std::vector<std::string>{"en"});
+    table.setLanguageListener(nullptr);
+    EXPECT_TRUE(table.setLanguage("ja")) << "no listener, no call";
 }
 
 TEST(LocalizationTables, ALaterFileReplacesOnlyItsOwnLanguages)

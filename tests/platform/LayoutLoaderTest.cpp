@@ -84,6 +84,8 @@ TEST_F(LayoutLoader, SampleLoadsWithItsKindsAndFindsControlsByPath)
     auto* info = dynamic_cast<ui::Text*>(findControl(root, "center/MainPanel/LabelInfo"));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getContentSize(), Size(300, 60));
+    EXPECT_EQ(info->getVirtualRenderer()->getOverflow(), Label::Overflow::SHRINK);
+    EXPECT_EQ(title->getVirtualRenderer()->getOverflow(), Label::Overflow::NONE);
 
     auto* field = dynamic_cast<ui::TextField*>(findControl(root, "center/MainPanel/TextFieldName"));
     ASSERT_NE(field, nullptr);

@@ -1,5 +1,6 @@
 #include "2d/Label.h"
 
+#include "2d/FontFreeType.h"
 #include "2d/Sprite.h"
 #include "renderer/RefHelpers.h"
 #include "renderer/ResourcePath.h"
@@ -12,57 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <set>
 
 namespace cocos2d {
 
-// One loaded font file. Faces are shared by every label using the file; the size is set before
-// each use (labels are laid out on the main thread only).
-struct Label::FontFace {
-    FT_Face face = nullptr;
-    ~FontFace()
-    {
-        if (face) FT_Done_Face(face);
-    }
-};
-
 namespace {
-
-FT_Library freetype()
-{
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0) {
-            log("FreeType could not be started");
-            return FT_Library(nullptr);
-        }
-        return lib;
-    }();
-    return library;
-}
-
-std::shared_ptr<Label::FontFace> loadFace(const std::string& path)
-{
-    static std::map<std::string, std::weak_ptr<Label::FontFace>> faces;
-    const std::string fullPath = resolveResourcePath(path);
-    auto found = faces.find(fullPath);
-    if (found != faces.end())
-        if (auto face = found->second.lock()) return face;
-    FT_Library library = freetype();
-    if (!library) return nullptr;
-    if (!isResourceFile(fullPath)) {
-        log("font \"%s\" not found", path.c_str());
-        return nullptr;
-    }
-    auto face = std::make_shared<Label::FontFace>();
-    if (FT_New_Face(library, fullPath.c_str(), 0, &face->face) != 0) {
-        face->face = nullptr;
-        log("font \"%s\" is not a font FreeType can read", path.c_str());
-        return nullptr;
-    }
-    faces[fullPath] = face;
-    return face;
-}
 
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::vector<char32_t> decodeUtf8(const std::string& text)
@@ -98,11 +53,80 @@ std::vector<char32_t> decodeUtf8(const std::string& text)
     return out;
 }
 
-float advanceOf(FT_Face face, char32_t cp)
+bool isCjk(char32_t c)
 {
-    if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) return 0.0f;
-    return float(face->glyph->advance.x) / 64.0f;
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
+
+// Punctuation and small kana that never begin a line, and brackets that never end one.
+bool neverBeginsLine(char32_t c)
+{
+    static const std::u32string closing =
+        U"、。，．・：；？！）」』】〕〉》ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+        U"\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF5D\uFF3D";
+    return closing.find(c) != std::u32string::npos;
+}
+
+bool neverEndsLine(char32_t c)
+{
+    static const std::u32string opening = U"（「『【〔〈《\uFF08\uFF5B\uFF3B";
+    return opening.find(c) != std::u32string::npos;
+}
+
+bool isLetter(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+// Whether a line may break between text[k - 1] and text[k] (neither a space).
+bool mayBreakBefore(const std::vector<char32_t>& text, size_t k)
+{
+    const char32_t before = text[k - 1];
+    const char32_t after = text[k];
+    if (neverBeginsLine(after) || neverEndsLine(before)) return false;
+    if (isCjk(before) && isCjk(after)) return true;
+    // After the hyphen of a compound whose first part has at least three letters.
+    return before == U'-' && k >= 4 && isLetter(after) && isLetter(text[k - 2]) && isLetter(text[k - 3]) &&
+           isLetter(text[k - 4]);
+}
+
+// The label's own face and the fallback for the characters it lacks, both at one size.
+struct GlyphFaces {
+    FT_Face own = nullptr;
+    FT_Face fallback = nullptr;
+
+    GlyphFaces(FT_Face ownFace, const std::shared_ptr<FontFreeType>& fallbackFont, float size) : own(ownFace)
+    {
+        const auto pixels = FT_UInt(std::max(1L, std::lround(size)));
+        FT_Set_Pixel_Sizes(own, 0, pixels);
+        if (fallbackFont) {
+            fallback = fallbackFont->getFace();
+            FT_Set_Pixel_Sizes(fallback, 0, pixels);
+        }
+    }
+
+    // The face that draws a character: the label's own when it has it, else the fallback;
+    // a character neither has is logged once and drawn as the own face's missing-glyph box.
+    FT_Face faceFor(char32_t cp) const
+    {
+        if (cp < 0x20 || FT_Get_Char_Index(own, FT_ULong(cp)) != 0) return own;
+        if (fallback && FT_Get_Char_Index(fallback, FT_ULong(cp)) != 0) return fallback;
+        static std::set<char32_t> reported;
+        if (reported.insert(cp).second) log("no font has a glyph for U+%04X", unsigned(cp));
+        return own;
+    }
+
+    float advanceOf(char32_t cp) const
+    {
+        FT_Face face = faceFor(cp);
+        if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) return 0.0f;
+        return float(face->glyph->advance.x) / 64.0f;
+    }
+};
+
+// The smallest share of its size a shrinking label's font goes down to.
+constexpr float kSmallestShrink = 0.5f;
 
 // Blends a coverage bitmap of one colour into the RGBA canvas (straight alpha "over").
 void blendCoverage(std::vector<unsigned char>& canvas, int canvasW, int canvasH, const FT_Bitmap& bitmap, int left,
@@ -186,7 +210,7 @@ bool Label::setTTFConfig(const TTFConfig& config)
         log("font size %g refused for \"%s\"", double(config.fontSize), config.fontFilePath.c_str());
         return false;
     }
-    auto face = loadFace(config.fontFilePath);
+    auto face = FontFreeType::load(config.fontFilePath);
     if (!face) return false;
     _config = config;
     _face = std::move(face);
@@ -278,27 +302,56 @@ void Label::markDirty()
     _pictureDirty = true;
 }
 
+void Label::setOverflow(Overflow overflow)
+{
+    _overflow = overflow;
+    markDirty();
+}
+
 void Label::updateLayout()
 {
     _lines.clear();
     _textWidth = 0.0f;
-    if (!_face || !_face->face) {
+    _cutWord = false;
+    _renderingFontSize = _config.fontSize;
+    if (!_face || !_face->getFace()) {
         setContentSize(Size::ZERO);
         return;
     }
-    FT_Face face = _face->face;
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::lround(_config.fontSize)));
-    _fontLineHeight = float(face->size->metrics.height) / 64.0f;
-    _ascender = float(face->size->metrics.ascender) / 64.0f;
+    // Wrapping width: the dimensions' width, else the maximum line width, else none. A
+    // shrinking label without a height keeps its lines as written.
+    const bool shrinks = _overflow == Overflow::SHRINK && _dimensions.width > 0;
+    float wrap = _dimensions.width > 0 ? _dimensions.width : _maxLineWidth;
+    if (shrinks && _dimensions.height <= 0) wrap = 0.0f;
+    layOutLines(_config.fontSize, wrap);
+    if (shrinks) {
+        const float smallest = std::max(1.0f, std::floor(_config.fontSize * kSmallestShrink));
+        while (!fitsDimensions() && _renderingFontSize > smallest)
+            layOutLines(std::max(smallest, _renderingFontSize - 1.0f), wrap);
+    }
 
-    // Wrapping width: the dimensions' width, else the maximum line width, else none.
-    const float wrap = _dimensions.width > 0 ? _dimensions.width : _maxLineWidth;
+    const float pad = float(_outlineSize);
+    Size size;
+    size.width = (_dimensions.width > 0 ? _dimensions.width : _textWidth) + 2 * pad;
+    size.height = (_dimensions.height > 0 ? _dimensions.height : lineAdvance() * float(_lines.size())) + 2 * pad;
+    setContentSize(Size(std::ceil(size.width), std::ceil(size.height)));
+}
+
+void Label::layOutLines(float fontSize, float wrap)
+{
+    _lines.clear();
+    _textWidth = 0.0f;
+    _cutWord = false;
+    _renderingFontSize = fontSize;
+    const GlyphFaces faces(_face->getFace(), FontFreeType::getFallback(), fontSize);
+    _fontLineHeight = float(faces.own->size->metrics.height) / 64.0f;
+    _ascender = float(faces.own->size->metrics.ascender) / 64.0f;
     const std::vector<char32_t> text = decodeUtf8(_text);
 
     LaidOutLine line;
     auto finishLine = [&]() {
         while (!line.glyphs.empty() && line.glyphs.back() == U' ') {
-            line.width -= advanceOf(face, U' ');
+            line.width -= faces.advanceOf(U' ');
             line.glyphs.pop_back();
         }
         _textWidth = std::max(_textWidth, line.width);
@@ -316,33 +369,41 @@ void Label::updateLayout()
         }
         if (c == U' ') {
             line.glyphs.push_back(c);
-            line.width += advanceOf(face, c);
+            line.width += faces.advanceOf(c);
             ++i;
             continue;
         }
-        // A word: everything up to the next space or line break.
-        size_t end = i;
+        // A word: everything up to the next space, line break or place a line may break.
+        size_t end = i + 1;
+        while (end < text.size() && text[end] != U' ' && text[end] != U'\n' && !mayBreakBefore(text, end)) ++end;
         float wordWidth = 0.0f;
-        while (end < text.size() && text[end] != U' ' && text[end] != U'\n') wordWidth += advanceOf(face, text[end++]);
+        for (size_t k = i; k < end; ++k) wordWidth += faces.advanceOf(text[k]);
         if (wrap > 0 && !line.glyphs.empty() && line.width + wordWidth > wrap) finishLine();
         for (size_t k = i; k < end; ++k) {
-            const float advance = advanceOf(face, text[k]);
-            // A word longer than the whole width is broken between characters.
-            if (wrap > 0 && !line.glyphs.empty() && line.width + advance > wrap && line.width > 0 && wordWidth > wrap)
+            const float advance = faces.advanceOf(text[k]);
+            // A word longer than the whole width is cut between characters.
+            if (wrap > 0 && !line.glyphs.empty() && line.width + advance > wrap && line.width > 0 && wordWidth > wrap) {
                 finishLine();
+                _cutWord = true;
+            }
             line.glyphs.push_back(text[k]);
             line.width += advance;
         }
         i = end;
     }
     finishLine();
+}
 
-    const float pad = float(_outlineSize);
-    const float lineHeight = getLineHeight();
-    Size size;
-    size.width = (_dimensions.width > 0 ? _dimensions.width : _textWidth) + 2 * pad;
-    size.height = (_dimensions.height > 0 ? _dimensions.height : lineHeight * float(_lines.size())) + 2 * pad;
-    setContentSize(Size(std::ceil(size.width), std::ceil(size.height)));
+bool Label::fitsDimensions() const
+{
+    if (_dimensions.height > 0) return !_cutWord && lineAdvance() * float(_lines.size()) <= _dimensions.height;
+    return _textWidth <= _dimensions.width;
+}
+
+float Label::lineAdvance() const
+{
+    if (_lineHeight <= 0) return _fontLineHeight;
+    return _config.fontSize > 0 ? _lineHeight * _renderingFontSize / _config.fontSize : _lineHeight;
 }
 
 const std::vector<unsigned char>& Label::getBitmap()
@@ -363,16 +424,15 @@ void Label::updatePicture()
     _bitmapWidth = int(_contentSize.width);
     _bitmapHeight = int(_contentSize.height);
     _bitmap.assign(size_t(std::max(0, _bitmapWidth)) * size_t(std::max(0, _bitmapHeight)) * 4, 0);
-    if (!_face || !_face->face || _bitmapWidth <= 0 || _bitmapHeight <= 0) return;
-    FT_Face face = _face->face;
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::lround(_config.fontSize)));
+    if (!_face || !_face->getFace() || _bitmapWidth <= 0 || _bitmapHeight <= 0) return;
+    const GlyphFaces faces(_face->getFace(), FontFreeType::getFallback(), _renderingFontSize);
 
     FT_Stroker stroker = nullptr;
-    if (_outlineSize > 0 && FT_Stroker_New(freetype(), &stroker) == 0)
+    if (_outlineSize > 0 && FT_Stroker_New(FontFreeType::library(), &stroker) == 0)
         FT_Stroker_Set(stroker, FT_Fixed(_outlineSize * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
 
     const float pad = float(_outlineSize);
-    const float lineHeight = getLineHeight();
+    const float lineHeight = lineAdvance();
     const float innerW = _contentSize.width - 2 * pad;
     const float innerH = _contentSize.height - 2 * pad;
     const float textH = lineHeight * float(_lines.size());
@@ -399,6 +459,7 @@ void Label::updatePicture()
                 x += innerW - line.width;
             const float baseline = top + float(l) * lineHeight + (lineHeight - _fontLineHeight) / 2 + _ascender;
             for (char32_t cp : line.glyphs) {
+                FT_Face face = faces.faceFor(cp);
                 if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) continue;
                 const float advance = float(face->glyph->advance.x) / 64.0f;
                 FT_Glyph glyph = nullptr;

@@ -7,6 +7,7 @@
 
 namespace cocos2d {
 
+class FontFreeType;
 class Sprite;
 class Texture2D;
 
@@ -26,8 +27,16 @@ struct TTFConfig {
 // line height) and the content size are computed on the CPU with FreeType, so measuring works
 // without GL. The text, its outline and its shadow are drawn into one texture shown by an
 // inner sprite; the node colour and opacity tint it, the text colour is part of the picture.
+// Characters the font lacks are drawn from the fallback font (FontFreeType::getFallback), one
+// glyph at a time. Lines break at spaces, after the hyphen of a longer word part and between
+// Chinese or Japanese characters (not before closing or after opening punctuation).
 class Label : public Node {
 public:
+    // What happens to a text too big for the dimensions: NONE lets it overflow; SHRINK makes
+    // the font smaller (down to half its size) until the text fits: wrapped lines inside the
+    // height, no word cut, or with no height one line per line break inside the width.
+    enum class Overflow { NONE, SHRINK };
+
     static Label* create();
     // Null (with a log line) when the font file is missing or not a font.
     static Label* createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
@@ -72,6 +81,13 @@ public:
     int getOutlineSize() const { return _outlineSize; }
     bool isShadowEnabled() const { return _shadowEnabled; }
 
+    void setOverflow(Overflow overflow);
+    Overflow getOverflow() const { return _overflow; }
+    // The font size the text is drawn at: the configured one unless SHRINK made it smaller.
+    float getRenderingFontSize() const { return _renderingFontSize; }
+    // Whether a word wider than the wrapping width had to be cut between its characters.
+    bool hasCutWord() const { return _cutWord; }
+
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return _textColor; }
 
@@ -85,15 +101,16 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     std::string getDescription() const override;
 
-    struct FontFace;
-
 protected:
     void markDirty();
     void updateLayout();
+    void layOutLines(float fontSize, float wrap);
+    bool fitsDimensions() const;
+    float lineAdvance() const;
     void updatePicture();
 
     TTFConfig _config;
-    std::shared_ptr<FontFace> _face;
+    std::shared_ptr<FontFreeType> _face;
     std::string _text;
     Size _dimensions;
     float _maxLineWidth = 0.0f;
@@ -106,6 +123,9 @@ protected:
     Color4B _shadowColor = Color4B(0, 0, 0, 255);
     Size _shadowOffset = Size(2, -2);
     Color4B _textColor = Color4B(255, 255, 255, 255);
+    Overflow _overflow = Overflow::NONE;
+    float _renderingFontSize = 12.0f;
+    bool _cutWord = false;
 
     struct LaidOutLine {
         std::vector<char32_t> glyphs;

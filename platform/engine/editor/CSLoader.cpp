@@ -419,6 +419,7 @@ Node* createText(const Json::Value& v)
         text->setTextAreaSize(area);
         text->setContentSize(area);
     }
+    if (readString(v, "overflow") == "shrink") text->getVirtualRenderer()->setOverflow(Label::Overflow::SHRINK);
     if (v["outline"].isObject() && readColor4(v["outline"]["color"], c))
         text->enableOutline(c, readInt(v["outline"], "size", 1));
     if (v["shadow"].isObject() && readColor4(v["shadow"]["color"], c)) {
@@ -439,6 +440,7 @@ Node* createLabel(const Json::Value& v)
     label->setAlignment(readHAlign(v, "hAlign"), readVAlign(v, "vAlign"));
     Size area;
     if (readSize(v, "textArea", area)) label->setDimensions(area.width, area.height);
+    if (readString(v, "overflow") == "shrink") label->setOverflow(Label::Overflow::SHRINK);
     if (v["outline"].isObject() && readColor4(v["outline"]["color"], c))
         label->enableOutline(c, readInt(v["outline"], "size", 1));
     label->setString(readString(v, "text"));
