@@ -138,7 +138,10 @@ TEST_F(ResourceFilesTest, ShippedInterfaceTextsLoadCleanlyInEveryLanguage)
         table.setLanguage(code);
         EXPECT_EQ(table.getCurrentLanguage(), code);
         EXPECT_TRUE(table.hasKey("Generic/PLAY")) << code;
-        EXPECT_EQ(table.format("Generic/Level", 3), "Level 3") << code;
+        // Each language's text with its placeholder filled.
+        const std::string level = table.format("Generic/Level", 3);
+        EXPECT_NE(level.find('3'), std::string::npos) << code << ": " << level;
+        EXPECT_EQ(level.find("##"), std::string::npos) << code << ": " << level;
     }
 }
 

@@ -23,11 +23,15 @@ def picture(name):
     return ART + "/" + name + ".png"
 
 
-def text(name, words, position, size=20, area=None, colour=(255, 255, 255, 255), align="center"):
+def text(name, words, position, size=20, area=None, colour=(255, 255, 255, 255), align="center", shrink=False):
+    """A text; with an area it wraps inside it, and with shrink a translation too long for the
+    area is drawn smaller."""
     node = {"type": "Text", "name": name, "text": words, "fontSize": size,
             "position": position, "textColor": list(colour), "hAlign": align, "vAlign": "center"}
     if area:
         node["textArea"] = area
+    if shrink:
+        node["overflow"] = "shrink"
     return node
 
 

@@ -18,10 +18,10 @@ PRESETS = [
     ("Game", "AniThumbAvatar", "Avatar"),
     ("Music", "AniThumbMusic", "Music"),
     ("Pixel Art", "AniThumbPixelart", "Pixelart"),
-    ("Ghosts", "AniThumbGhostbuster", "Ghostbuster"),
+    ("Ghost Hunt", "AniThumbGhostbuster", "Ghostbuster"),
     ("Laser", "AniThumbLaser", "Laser"),
-    ("Pac", "AniThumbPacman", "Pacman"),
-    ("Ogre", "AniThumbShrek", "Shrek"),
+    ("Maze Chase", "AniThumbPacman", "Pacman"),
+    ("Swamp", "AniThumbShrek", "Shrek"),
     ("Runner", "AniThumbRunner", "Runner"),
     ("Jobs", "AniThumbHumanJobs", "HumanJobs"),
     ("Zombies", "AniThumbZombies", "Zombies"),
@@ -82,7 +82,7 @@ def preset_button(index, label, _timeline, _key):
         {"type": "Node", "name": "Container", "children": [
             {"type": "Node", "name": "AniIcon", "position": [PRESET_SIZE[0] / 2, 62], "children": [
                 sprite("Thumb", CREATE + "Thumb%s0.png" % key, (0, 0), tag=THUMB_TAG)]}]},
-        text("LabelName", label, [PRESET_SIZE[0] / 2, 14], size=14),
+        text("LabelName", label, [PRESET_SIZE[0] / 2, 14], size=14, area=[PRESET_SIZE[0] - 4, 20], shrink=True),
         sprite("Selected", BAR + "Selected.png", (PRESET_SIZE[0] / 2, PRESET_SIZE[1] / 2), visible=False,
                scale=[PRESET_SIZE[0] / 44.0, PRESET_SIZE[1] / 44.0]),
     ])

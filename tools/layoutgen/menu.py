@@ -30,7 +30,8 @@ def small_button(name, position, words=None, icon=None, visible=True):
         node["children"].append({"type": "Sprite", "name": "Icon", "texture": MENU_ART + icon + ".png",
                                  "position": [32, 34]})
     if words is not None:
-        node["children"].append(text("Text", words, [32, -12], size=16))
+        # The caption under the button has the width between two buttons.
+        node["children"].append(text("Text", words, [32, -12], size=16, area=[104, 20], shrink=True))
     return node
 
 

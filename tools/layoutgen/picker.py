@@ -103,7 +103,7 @@ def element_button():
         {"type": "Button", "name": "ButtonElement", "normal": UI + "Slot.png", "pressed": UI + "SlotPressed.png",
          "disabled": UI + "Slot.png", "position": [w / 2, h / 2], "size": [w, h], "children": [
              node("IconElement", [28, h / 2], []),
-             text("LabelElementName", "", [96, h / 2], size=15, area=[96, 40]),
+             text("LabelElementName", "", [96, h / 2], size=15, area=[96, 40], shrink=True),
              sprite("IconElementDisabled", HUD + "IconDisabled.png", (28, h / 2), visible=False),
              node("ContainerCost", [96, 12], [
                  dict(text("Label", "", [8, 0], size=13), children=currency_icons(-14))], visible=False),
@@ -126,7 +126,7 @@ def asset_card():
         node("ContainerLevel", [w / 2 - 50, h / 2 + 14], [
             sprite("Lock", HUD + "IconLock.png", (0, 0), scale=1.5),
             text("LabelValue", "", [24, -24], size=18)], visible=False),
-    ] + [text("LabelSkill%d" % i, "", [w - 70, h - 30 - 22 * i], size=12, align="left", area=[120, 20])
+    ] + [text("LabelSkill%d" % i, "", [w - 70, h - 30 - 22 * i], size=12, align="left", area=[120, 20], shrink=True)
          for i in range(4)])
     return {"type": "Node", "name": "ButtonGamingAsset", "size": [w, h], "children": [
         {"type": "Button", "name": "ButtonGamingAsset", "normal": UI + "Card.png", "pressed": UI + "CardPressed.png",

@@ -16,8 +16,9 @@ LANGUAGES = [("BtnLngEng", "English"), ("BtnLngFr", "Français"), ("BtnLngIta", 
 
 
 def left_text(name, words, position, size=20, area=(180, 30), colour=(255, 255, 255, 255)):
-    """A text that starts at its position (left-aligned in its area)."""
-    node = text(name, words, position, size=size, align="left", area=list(area), colour=colour)
+    """A text that starts at its position (left-aligned in its area, drawn smaller when a
+    translation is too long for it)."""
+    node = text(name, words, position, size=size, align="left", area=list(area), colour=colour, shrink=True)
     node["anchor"] = [0, 0.5]
     return node
 
