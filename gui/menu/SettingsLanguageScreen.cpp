@@ -31,10 +31,7 @@ const std::string& SettingsLanguageScreen::layoutName()
 void SettingsLanguageScreen::setup()
 {
     dimOpacity = 0.5f;
-    // Only six languages can be picked; the other two stay bound but hidden.
-    for (const char* hidden : {"center/MainPanel/Marco/BtnLngChi", "center/MainPanel/Marco/BtnLngJp"}) {
-        if (cocos2d::Node* button = getControl(hidden)) button->setVisible(false);
-    }
+    // All eight languages can be picked: Chinese and Japanese draw with the fallback font.
     addTouchCallbackByName(
         "center/MainPanel/ButtonClose", [this] { closeAndReleaseSound(); }, audio::getCloseSound());
     for (const auto& [path, code] : languageButtons()) {

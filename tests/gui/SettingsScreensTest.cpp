@@ -274,18 +274,18 @@ TEST_F(SettingsScreensTest, TheIntroButtonClosesTheSettingsAndReplaysTheIntro)
     EXPECT_NE(menu->getIntroVideo(), nullptr);
 }
 
-TEST_F(SettingsScreensTest, ChoosingTheLanguageInUseKeepsThePopupsAndChoosingFrenchRebuildsTheMenu)
+TEST_F(SettingsScreensTest, ChoosingTheLanguageInUseKeepsThePopupsAndChoosingFrenchOrJapaneseRebuildsTheMenu)
 {
-    Localization::getInstance().addStringsFromText("key,name,en,fr\n"
-                                                   "MainMenuPC,center.ButtonPlay.Text,Play,Jouer\n");
+    Localization::getInstance().addStringsFromText("key,name,en,fr,ja\n"
+                                                   "MainMenuPC,center.ButtonPlay.Text,Play,Jouer,あそぶ\n");
     SettingsScreen* settings = openSettings();
     ASSERT_NE(settings, nullptr);
     clickOn(settings, "center/MainPanel/ButtonLanguages");
     step(30);
     auto* languages = dynamic_cast<SettingsLanguageScreen*>(menu->getPopupStack().getTop());
     ASSERT_NE(languages, nullptr);
-    EXPECT_FALSE(visible(languages, "center/MainPanel/Marco/BtnLngChi"));
-    EXPECT_FALSE(visible(languages, "center/MainPanel/Marco/BtnLngJp"));
+    for (const auto& [path, code] : SettingsLanguageScreen::languageButtons())
+        EXPECT_TRUE(visible(languages, path)) << "every language can be picked: " << code;
 
     clickOn(languages, "center/MainPanel/Marco/BtnLngEng");
     step(30);
@@ -305,6 +305,25 @@ TEST_F(SettingsScreensTest, ChoosingTheLanguageInUseKeepsThePopupsAndChoosingFre
     auto* play = menu->getControl<cocos2d::ui::Text>("center/ButtonPlay/Text");
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->getString(), "Jouer");
+
+    // From the French menu to the Japanese one through the same screens.
+    settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    clickOn(settings, "center/MainPanel/ButtonLanguages");
+    step(30);
+    languages = dynamic_cast<SettingsLanguageScreen*>(menu->getPopupStack().getTop());
+    ASSERT_NE(languages, nullptr);
+    clickOn(languages, "center/MainPanel/Marco/BtnLngJp");
+    step(30);
+    rebuilt = dynamic_cast<MainMenu*>(director->getRunningScene());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, menu);
+    menu = rebuilt;
+    EXPECT_EQ(Localization::getInstance().getCurrentLanguage(), "ja");
+    EXPECT_EQ(profile->getLanguage(), "ja");
+    play = menu->getControl<cocos2d::ui::Text>("center/ButtonPlay/Text");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getString(), "あそぶ");
 }
 
 // The credits read from a document the test writes into its own resource tree.

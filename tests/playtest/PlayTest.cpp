@@ -4,7 +4,9 @@
 // brush, the sand falls and the water spreads while the world steps, Back leads to
 // the menu and Quit ends the program with exit code 0. Each step's picture of the window goes
 // to build/screenshots/play-test/NN-<step>.png, and each step is checked from those pixels and
-// from the game's state. A second script closes the window in the middle of a stroke.
+// from the game's state. A second script closes the window in the middle of a stroke; a third
+// chooses Japanese in the settings and sees the menu, the settings and, after a new start, the
+// new-world dialog in Japanese (pictures under build/screenshots/play-test/japanese/).
 //
 // Every start of the game runs in a process of its own, as a real start does.
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +26,7 @@
 #include <sstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -41,7 +45,10 @@
 #include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/editor/WorldNameScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
+#include "foundation/Localization.h"
 #include "gui/menu/MainMenu.h"
+#include "gui/menu/SettingsLanguageScreen.h"
+#include "gui/menu/SettingsScreen.h"
 #include "gui/widgets/VideoNode.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
@@ -904,6 +911,121 @@ void closeMidStroke(PlaySession& session, const std::string& config)
     session.closeWindow();
 }
 
+// White glyph pixels of a text's box in a picture.
+int glyphPixels(PlaySession& session, const Picture& picture, cocos2d::Node* text)
+{
+    const Vec2 low = session.windowPointOf(text, Vec2::ZERO);
+    const Vec2 high = session.windowPointOf(text, Vec2(text->getContentSize().width, text->getContentSize().height));
+    const int x = int(std::min(low.x, high.x)), y = int(std::min(low.y, high.y));
+    const int w = int(std::fabs(high.x - low.x)) + 1, h = int(std::fabs(high.y - low.y)) + 1;
+    return picture.count(x, y, w, h, [](const Pixel& p) { return p.r > 200 && p.g > 200 && p.b > 200; });
+}
+
+std::string shownText(cocos2d::Node* root, const char* path)
+{
+    auto* text = dynamic_cast<cocos2d::ui::Text*>(root->getChildByName(path));
+    return text != nullptr ? text->getString() : std::string();
+}
+
+// The language script: the settings' language list, Japanese; the menu comes back in Japanese,
+// and so do the settings.
+void chooseJapaneseInTheSettings(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    testsupport::LogCapture log;
+    MainMenu* english = runningMenu();
+    cocos2d::Node* playCaption = english->getControl("center/ButtonPlay/Text");
+    ASSERT_NE(playCaption, nullptr);
+    EXPECT_EQ(dynamic_cast<cocos2d::ui::Text*>(playCaption)->getString(), "Play");
+    const Picture before = session.screenshot("menu-english");
+
+    ASSERT_TRUE(session.clickNode(english->getControl("bottom_right/ButtonExit"))) << "no settings button";
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<SettingsScreen*>(topPopup()) != nullptr; }, 60))
+        << "the settings did not open";
+    session.frames(90); // the dim fades in
+    session.screenshot("settings-english");
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonLanguages")));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<SettingsLanguageScreen*>(topPopup()) != nullptr; }, 60))
+        << "the language list did not open";
+    session.frames(60);
+    const Picture list = session.screenshot("language-list");
+    cocos2d::Node* japanese = topPopup()->getControl("center/MainPanel/Marco/BtnLngJp");
+    ASSERT_NE(japanese, nullptr);
+    ASSERT_TRUE(japanese->isVisible()) << "Japanese can be picked";
+    EXPECT_GT(glyphPixels(session, list, japanese->getChildByName("Text")), 20) << "the button's name is drawn";
+
+    ASSERT_TRUE(session.clickNode(japanese));
+    ASSERT_TRUE(session.waitUntil([english] { return runningMenu() != nullptr && runningMenu() != english; }, 120))
+        << "choosing Japanese did not build the menu again";
+    session.frames(60);
+    EXPECT_EQ(Localization::getInstance().getCurrentLanguage(), "ja");
+    EXPECT_EQ(topPopup(), nullptr) << "the settings went with the old menu";
+    const Picture after = session.screenshot("menu-japanese");
+    MainMenu* menu = runningMenu();
+    for (const auto& [button, words] : {std::pair<const char*, const char*>{"center/ButtonCreate", "つくる"},
+                                        {"center/ButtonPlay", "あそぶ"},
+                                        {"center/ButtonWorlds", "ワールド"}}) {
+        cocos2d::Node* node = menu->getControl(button);
+        ASSERT_NE(node, nullptr) << button;
+        EXPECT_EQ(shownText(node, "Text"), words) << button;
+        EXPECT_GT(glyphPixels(session, after, node->getChildByName("Text")), 40) << button << "'s caption is drawn";
+    }
+    // The caption's pixels are another text's than in English.
+    cocos2d::Node* caption = menu->getControl("center/ButtonPlay/Text");
+    const Vec2 at = session.windowPointOf(caption, Vec2::ZERO);
+    int changed = 0;
+    for (int y = 0; y < int(caption->getContentSize().height); ++y)
+        for (int x = 0; x < int(caption->getContentSize().width); ++x)
+            if (before.at(int(at.x) + x, int(at.y) - y) != after.at(int(at.x) + x, int(at.y) - y)) ++changed;
+    EXPECT_GT(changed, 40) << "the caption reads differently";
+
+    // The settings in Japanese too.
+    ASSERT_TRUE(session.clickNode(menu->getControl("bottom_right/ButtonExit")));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<SettingsScreen*>(topPopup()) != nullptr; }, 60));
+    session.frames(90);
+    const Picture settings = session.screenshot("settings-japanese");
+    cocos2d::Node* title = topPopup()->getControl("center/MainPanel/LabelTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(dynamic_cast<cocos2d::ui::Text*>(title)->getString(), "設定");
+    EXPECT_GT(glyphPixels(session, settings, title), 40) << "the title is drawn";
+    EXPECT_FALSE(log.contains("no font has a glyph")) << log.raw();
+    EXPECT_FALSE(log.contains("no font for Chinese and Japanese")) << log.raw();
+    closePopups(session);
+    ASSERT_EQ(topPopup(), nullptr);
+    quitFromTheMenu(session);
+}
+
+// A new start on the same storage: the menu and the new-world dialog come up in Japanese.
+void startAgainInJapanese(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    EXPECT_EQ(Localization::getInstance().getCurrentLanguage(), "ja") << "the choice is kept";
+    const Picture menuPicture = session.screenshot("menu-next-start");
+    cocos2d::Node* play = runningMenu()->getControl("center/ButtonPlay");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(shownText(play, "Text"), "あそぶ");
+    EXPECT_GT(glyphPixels(session, menuPicture, play->getChildByName("Text")), 40);
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() != nullptr; }, 60));
+    session.frames(90);
+    const Picture dialog = session.screenshot("create-dialog-japanese");
+    cocos2d::Node* create = topPopup()->getControl("center/MainPanel/ButtonCreate");
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(shownText(create, "Text"), "作成");
+    EXPECT_GT(glyphPixels(session, dialog, create->getChildByName("Text")), 20);
+    closePopups(session);
+    for (int i = 0; i < 3 && topPopup() != nullptr; ++i) {
+        session.key(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
+        session.frames(40);
+    }
+    ASSERT_EQ(topPopup(), nullptr);
+    quitFromTheMenu(session);
+}
+
 TEST(PlayTest, APlayerCreatesPaintsAndSavesAWorldAndFindsItAgainInTheNextRun)
 {
     // The game's own resources: the repository is the bundle.
@@ -1007,6 +1129,38 @@ TEST(PlayTest, ClosingTheWindowInTheMiddleOfAStrokeEndsWithExitCodeZero)
             qz::tools::JSONNode::parse(testsupport::TempStorage::readAll(config + file), &failed));
         EXPECT_TRUE(!failed && parsed != nullptr) << file << " is not whole";
     }
+}
+
+TEST(PlayTest, JapaneseChosenInTheSettingsShowsOnTheMenuAndOnTheNextStart)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string root = storage.storageBase();
+    const std::string pictures = screenshotFolder(repository, "play-test/japanese");
+    removeOldPictures(pictures);
+    constexpr int kFirstRunPictures = 6;
+
+    const RunResult run = playtest::runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(root, pictures);
+        if (!startGame(session)) return playtest::kCannotDraw;
+        chooseJapaneseInTheSettings(session);
+        return session.finish();
+    });
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the run that chooses Japanese");
+    expectStepPictures(pictures, kFirstRunPictures);
+    if (HasFailure()) return;
+
+    const RunResult again = playtest::runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(root, pictures, kFirstRunPictures + 1);
+        if (!startGame(session)) return playtest::kCannotDraw;
+        startAgainInJapanese(session);
+        return session.finish();
+    });
+    expectCleanEnd(again, "the next start in Japanese");
+    expectStepPictures(pictures, kFirstRunPictures + 3);
 }
 
 } // namespace
