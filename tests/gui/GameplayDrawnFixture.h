@@ -51,12 +51,18 @@ protected:
         Localization::getInstance().setLanguage("en");
         Gameplay* gameplay = Gameplay::create();
         if (gameplay == nullptr) return nullptr;
-        gameplay->retain();
-        scene->release();
-        scene = gameplay;
-        director->replaceScene(gameplay);
-        step(75);
+        showScene(gameplay, 75);
         return gameplay;
+    }
+
+    // Runs `next` in place of the drawn scene for a number of frames.
+    void showScene(cocos2d::Scene* next, int frames)
+    {
+        next->retain();
+        scene->release();
+        scene = next;
+        director->replaceScene(next);
+        step(frames);
     }
 
     // What a test puts on the board before the scene is made.

@@ -176,11 +176,7 @@ protected:
         MainMenu::introPending = false;
         MainMenu* menu = MainMenu::create();
         if (menu == nullptr) return nullptr;
-        menu->retain();
-        scene->release();
-        scene = menu;
-        director->replaceScene(menu);
-        step(60);
+        showScene(menu, 60);
         return menu;
     }
 
