@@ -138,8 +138,6 @@ protected:
     void SetUp() override
     {
         GameplayDrawnTest::SetUp();
-        width = 1152;
-        height = 648;
         // As at launch: the fallback font's glyph shapes follow the language.
         Localization::getInstance().setLanguageListener(
             [](const std::string& code) { cocos2d::FontFreeType::setGlyphLanguage(code); });
@@ -176,7 +174,8 @@ protected:
         MainMenu::introPending = false;
         MainMenu* menu = MainMenu::create();
         if (menu == nullptr) return nullptr;
-        showScene(menu, 60);
+        showScene(menu, 1);
+        step(6, 0.1f);
         return menu;
     }
 
@@ -230,6 +229,9 @@ protected:
 
 TEST_P(LanguagesDrawn, TheMainMenuAndItsSettingsShowEveryTextInsideItsBox)
 {
+    // The game's window size (every frame is drawn: a few long ones pass the fades).
+    width = 1152;
+    height = 648;
     if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     testsupport::LogCapture log;
     MainMenu* menu = enterMenu();
@@ -240,7 +242,7 @@ TEST_P(LanguagesDrawn, TheMainMenuAndItsSettingsShowEveryTextInsideItsBox)
 
     log.clear();
     menu->onSettings();
-    step(120); // the dim fades in over a second and a half
+    step(8, 0.2f); // the dim fades in over a second and a half
     auto* settings = dynamic_cast<SettingsScreen*>(menu->getPopupStack().getTop());
     ASSERT_NE(settings, nullptr);
     EXPECT_GT(checkScreen(settings, "settings", log), 10u) << "the settings' texts";

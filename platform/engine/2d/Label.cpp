@@ -91,38 +91,45 @@ bool mayBreakBefore(const std::vector<char32_t>& text, size_t k)
            isLetter(text[k - 4]);
 }
 
-// The label's own face and the fallback for the characters it lacks, both at one size.
-struct GlyphFaces {
-    FT_Face own = nullptr;
-    FT_Face fallback = nullptr;
-
-    GlyphFaces(FT_Face ownFace, const std::shared_ptr<FontFreeType>& fallbackFont, float size) : own(ownFace)
+// The label's own face and, looked up at the first character it lacks, the fallback face;
+// both at one size. Labels that need no fallback never open its font.
+class GlyphFaces {
+public:
+    GlyphFaces(FT_Face ownFace, float size) : own(ownFace), pixels(FT_UInt(std::max(1L, std::lround(size))))
     {
-        const auto pixels = FT_UInt(std::max(1L, std::lround(size)));
         FT_Set_Pixel_Sizes(own, 0, pixels);
-        if (fallbackFont) {
-            fallback = fallbackFont->getFace();
-            FT_Set_Pixel_Sizes(fallback, 0, pixels);
-        }
     }
+
+    FT_Face ownFace() const { return own; }
 
     // The face that draws a character: the label's own when it has it, else the fallback;
     // a character neither has is logged once and drawn as the own face's missing-glyph box.
-    FT_Face faceFor(char32_t cp) const
+    FT_Face faceFor(char32_t cp)
     {
         if (cp < 0x20 || FT_Get_Char_Index(own, FT_ULong(cp)) != 0) return own;
-        if (fallback && FT_Get_Char_Index(fallback, FT_ULong(cp)) != 0) return fallback;
+        if (!fallbackLooked) {
+            fallbackLooked = true;
+            fallback = FontFreeType::getFallback();
+            if (fallback) FT_Set_Pixel_Sizes(fallback->getFace(), 0, pixels);
+        }
+        if (fallback && fallback->hasGlyph(cp)) return fallback->getFace();
         static std::set<char32_t> reported;
         if (reported.insert(cp).second) log("no font has a glyph for U+%04X", unsigned(cp));
         return own;
     }
 
-    float advanceOf(char32_t cp) const
+    float advanceOf(char32_t cp)
     {
         FT_Face face = faceFor(cp);
         if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) return 0.0f;
         return float(face->glyph->advance.x) / 64.0f;
     }
+
+private:
+    FT_Face own = nullptr;
+    FT_UInt pixels = 0;
+    bool fallbackLooked = false;
+    std::shared_ptr<FontFreeType> fallback;
 };
 
 // The smallest share of its size a shrinking label's font goes down to.
@@ -343,9 +350,9 @@ void Label::layOutLines(float fontSize, float wrap)
     _textWidth = 0.0f;
     _cutWord = false;
     _renderingFontSize = fontSize;
-    const GlyphFaces faces(_face->getFace(), FontFreeType::getFallback(), fontSize);
-    _fontLineHeight = float(faces.own->size->metrics.height) / 64.0f;
-    _ascender = float(faces.own->size->metrics.ascender) / 64.0f;
+    GlyphFaces faces(_face->getFace(), fontSize);
+    _fontLineHeight = float(faces.ownFace()->size->metrics.height) / 64.0f;
+    _ascender = float(faces.ownFace()->size->metrics.ascender) / 64.0f;
     const std::vector<char32_t> text = decodeUtf8(_text);
 
     LaidOutLine line;
@@ -425,7 +432,7 @@ void Label::updatePicture()
     _bitmapHeight = int(_contentSize.height);
     _bitmap.assign(size_t(std::max(0, _bitmapWidth)) * size_t(std::max(0, _bitmapHeight)) * 4, 0);
     if (!_face || !_face->getFace() || _bitmapWidth <= 0 || _bitmapHeight <= 0) return;
-    const GlyphFaces faces(_face->getFace(), FontFreeType::getFallback(), _renderingFontSize);
+    GlyphFaces faces(_face->getFace(), _renderingFontSize);
 
     FT_Stroker stroker = nullptr;
     if (_outlineSize > 0 && FT_Stroker_New(FontFreeType::library(), &stroker) == 0)
