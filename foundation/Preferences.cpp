@@ -72,14 +72,19 @@ bool containsLocked(const std::string& key)
     return gRoot->contains_node_at_key(key);
 }
 
-void saveLocked()
+bool saveLocked()
 {
     qz::tools::log("[preferences::savePreferencesToFile]");
     if (!gMayWrite) {
         qz::tools::log("[preferences::savePreferencesToFile] not saved: the unreadable file stays in place");
-        return;
+        return false;
     }
-    fs::writePrivateFileToStorage(qz::tools::JSONNode::toString(gRoot.get()), kFileName);
+    if (!fs::writePrivateFileToStorage(qz::tools::JSONNode::toString(gRoot.get()), kFileName)) {
+        qz::tools::log("[preferences::savePreferencesToFile] not saved: the file could not be written; the values "
+                       "are kept for this run only");
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -110,24 +115,24 @@ bool isInPreferences(const std::string& key)
     return containsLocked(key);
 }
 
-void saveInPreferences(const std::string& key, const std::string& value, bool overwrite)
+bool saveInPreferences(const std::string& key, const std::string& value, bool overwrite)
 {
     std::lock_guard<std::mutex> lock(gMutex);
     loadLocked();
     qz::tools::log("[preferences::saveInPreferences] %s = %s", key.c_str(), describeValue(value).c_str());
     qz::tools::log("[preferences::isInPreferences] %s", key.c_str());
     if (containsLocked(key) && !overwrite) {
-        return;
+        return true;
     }
     gRoot->addNodeToObject(key, qz::tools::JSONNode::newString(value));
-    saveLocked();
+    return saveLocked();
 }
 
-void savePreferencesToFile()
+bool savePreferencesToFile()
 {
     std::lock_guard<std::mutex> lock(gMutex);
     loadLocked();
-    saveLocked();
+    return saveLocked();
 }
 
 void resetForTesting()

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include "foundation/Compression.h"
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
+#include "foundation/PlayerNotices.h"
+#include "foundation/Preferences.h"
 #include "progress/Profile.h"
 
 using qz::tools::JSONNode;
@@ -19,6 +22,9 @@ ProfileManager* replacement = nullptr;
 float playingTimeAccumulator = 0.0f;
 
 constexpr const char* kPlayingTimeFlag = "USER_PLAYING_TIME";
+// Saves that could not be read while they were newer than the one loaded: tried again at each
+// start and never pruned while they are listed.
+constexpr const char* kUnreadNote = "profile_unread_saves";
 
 const char* const kHandledEvents[] = {"profile_save_requested", "network_enabled_event",
                                       "store_item_purchase_completed", "store_market_purchase_completed"};
@@ -34,19 +40,36 @@ std::string fileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Paths sorted by modification time, newest first; equal times keep their order.
-void sortNewestFirst(std::vector<std::string>& paths)
+// The revision a save's file name carries: "profile12.sav" gives 12. With `anyEnding`, text
+// after ".sav" is allowed ("profile12.sav.1", a set-aside copy). -1 for any other name.
+int64_t revisionOfName(const std::string& name, bool anyEnding = false)
 {
-    std::vector<std::pair<int64_t, std::string>> timed;
-    timed.reserve(paths.size());
-    for (std::string& path : paths) {
-        timed.emplace_back(fs::getModificationTime(path), std::move(path));
+    static const std::string prefix = "profile";
+    static const std::string suffix = ".sav";
+    if (name.compare(0, prefix.size(), prefix) != 0) {
+        return -1;
     }
-    std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    paths.clear();
-    for (auto& [time, path] : timed) {
-        paths.push_back(std::move(path));
+    const std::size_t end = name.find(suffix, prefix.size());
+    if (end == std::string::npos || (!anyEnding && end + suffix.size() != name.size())) {
+        return -1;
     }
+    const std::string digits = name.substr(prefix.size(), end - prefix.size());
+    if (digits.empty() || digits.size() > 10 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return -1;
+    }
+    const int64_t value = std::stoll(digits);
+    return value <= INT32_MAX ? value : -1;
+}
+
+// Highest revision first; names without one (the older "profile.dat", set-aside copies of
+// other names) after every save, in name order.
+bool newerThan(const std::pair<int64_t, std::string>& a, const std::pair<int64_t, std::string>& b)
+{
+    if (a.first != b.first) {
+        return a.first > b.first;
+    }
+    return a.second > b.second;
 }
 
 std::string joinNames(const std::vector<std::string>& paths)
@@ -56,6 +79,41 @@ std::string joinNames(const std::vector<std::string>& paths)
         text += (text.empty() ? "" : ", ") + fileName(path);
     }
     return text.empty() ? "nothing" : text;
+}
+
+// The revisions noted as unreadable while they were the newest saves ("12,15").
+std::set<int64_t> readUnreadNote()
+{
+    std::set<int64_t> revisions;
+    if (!preferences::isInPreferences(kUnreadNote)) {
+        return revisions;
+    }
+    const std::string text = preferences::getFromPreferences(kUnreadNote, "");
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const int64_t revision = revisionOfName("profile" + text.substr(start, end - start) + ".sav");
+        if (revision >= 0) {
+            revisions.insert(revision);
+        }
+        start = end + 1;
+    }
+    return revisions;
+}
+
+void writeUnreadNote(const std::set<int64_t>& revisions)
+{
+    std::string text;
+    for (const int64_t revision : revisions) {
+        text += (text.empty() ? "" : ",") + std::to_string(revision);
+    }
+    if (!preferences::saveInPreferences(kUnreadNote, text, true)) {
+        qz::tools::log("[ProfileManager] the list of unreadable saves could not be kept; they stay in the saves "
+                       "folder all the same");
+    }
 }
 
 } // namespace
@@ -130,21 +188,38 @@ void ProfileManager::start()
     }
 }
 
-std::vector<std::string> ProfileManager::listSaves() const
+std::vector<ProfileManager::SaveFile> ProfileManager::listSaves() const
 {
-    std::vector<std::string> paths;
+    std::vector<SaveFile> saves;
     const std::string folder = fs::getStoragePath(SAVES_FOLDER);
     if (fs::isDirectory(folder)) {
         for (const std::string& name : fs::listDirectoryFiles(folder)) {
-            paths.push_back(fs::joinPath(folder, name));
+            const int64_t revision = revisionOfName(name);
+            if (revision < 0) {
+                // Not a save of ours (a note of the player's, a file of another program):
+                // neither read nor removed.
+                continue;
+            }
+            saves.push_back({fs::joinPath(folder, name), static_cast<int32_t>(revision)});
         }
     }
+    // Ordered by the revision in the name, never by file time: several saves can fall into
+    // one second of the file clock, and file times can be changed by a copy or a restore.
+    std::sort(saves.begin(), saves.end(), [](const SaveFile& a, const SaveFile& b) {
+        return newerThan({a.revision, a.path}, {b.revision, b.path});
+    });
+    // The older format comes after every save: those are only written after it was read.
     const std::string legacy = fs::getStoragePath(LEGACY_FILE);
     if (fs::exists(legacy)) {
-        paths.push_back(legacy);
+        saves.push_back({legacy, -1});
     }
-    sortNewestFirst(paths);
-    return paths;
+    return saves;
+}
+
+int32_t ProfileManager::highestSavedRevision() const
+{
+    const std::vector<SaveFile> saves = listSaves();
+    return saves.empty() ? -1 : saves.front().revision;
 }
 
 bool ProfileManager::setAside(const std::string& path)
@@ -165,28 +240,38 @@ bool ProfileManager::setAside(const std::string& path)
     }
     qz::tools::log("[ProfileManager] the damaged save %s was moved to %s", path.c_str(), target.c_str());
 
-    std::vector<std::string> kept;
+    // The ten highest revisions stay there.
+    std::vector<std::pair<int64_t, std::string>> kept;
     for (const std::string& name : fs::listDirectoryFiles(folder)) {
-        kept.push_back(fs::joinPath(folder, name));
+        kept.emplace_back(revisionOfName(name, true), name);
     }
-    sortNewestFirst(kept);
+    std::sort(kept.begin(), kept.end(), newerThan);
     for (std::size_t i = KEPT_SAVES; i < kept.size(); ++i) {
-        fs::removeFile(kept[i]);
+        fs::removeFile(fs::joinPath(folder, kept[i].second));
     }
     return true;
 }
 
 std::vector<std::string> ProfileManager::pruneSaves(const std::string& keep, const std::vector<std::string>& spare)
 {
-    std::vector<std::string> paths = listSaves();
+    const std::vector<SaveFile> saves = listSaves();
+    // Nothing newer than the save in use ever goes: an unreadable one may read again later.
+    int64_t keptRevision = INT64_MAX;
+    for (const SaveFile& save : saves) {
+        if (save.path == keep) {
+            keptRevision = save.revision;
+        }
+    }
     std::vector<std::string> removed;
     std::vector<std::string> kept;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const bool spared = paths[i] == keep || std::find(spare.begin(), spare.end(), paths[i]) != spare.end();
-        if (i < KEPT_SAVES || spared) {
-            kept.push_back(paths[i]);
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        const std::string& path = saves[i].path;
+        const bool spared = path == keep || std::find(spare.begin(), spare.end(), path) != spare.end();
+        const bool newer = saves[i].revision > keptRevision;
+        if (i < KEPT_SAVES || spared || newer) {
+            kept.push_back(path);
         } else {
-            removed.push_back(paths[i]);
+            removed.push_back(path);
         }
     }
     if (!removed.empty()) {
@@ -204,40 +289,124 @@ std::vector<std::string> ProfileManager::pruneSaves(const std::string& keep, con
 void ProfileManager::loadProfile()
 {
     std::shared_ptr<Profile> record;
-    std::string loadedPath;
+    SaveFile loadedSave;
     std::vector<std::string> unreadable;
     std::vector<std::string> setAsideSaves;
-    for (const std::string& path : listSaves()) {
+    std::vector<SaveFile> newerUnreadable;
+    const std::vector<SaveFile> saves = listSaves();
+    for (const SaveFile& save : saves) {
         Profile::LoadResult result = Profile::LoadResult::Unreadable;
-        std::shared_ptr<Profile> candidate = Profile::createFromFile(path, &result);
+        std::shared_ptr<Profile> candidate = Profile::createFromFile(save.path, &result);
         if (result == Profile::LoadResult::Loaded) {
             record = std::move(candidate);
-            loadedPath = path;
+            loadedSave = save;
             break;
         }
         if (result == Profile::LoadResult::Unreadable) {
-            qz::tools::log("[ProfileManager::loadProfile] %s cannot be read; it is kept as it is", path.c_str());
-            unreadable.push_back(path);
-        } else if (setAside(path)) {
-            setAsideSaves.push_back(path);
+            qz::tools::log("[ProfileManager::loadProfile] %s cannot be read; it is kept as it is", save.path.c_str());
+            unreadable.push_back(save.path);
+            if (save.revision >= 0) {
+                newerUnreadable.push_back(save);
+            }
+        } else if (setAside(save.path)) {
+            setAsideSaves.push_back(save.path);
         } else {
-            unreadable.push_back(path);
+            unreadable.push_back(save.path);
         }
     }
 
+    std::set<int64_t> noted = readUnreadNote();
+    const std::set<int64_t> notedBefore = noted;
     if (record) {
         if (setProfile(record)) {
             onAdopted();
         }
+        const bool merged = retryUnreadSaves(noted, loadedSave.revision, unreadable);
+        for (const SaveFile& save : newerUnreadable) {
+            noted.insert(save.revision);
+        }
+        if (!newerUnreadable.empty()) {
+            std::vector<std::string> paths;
+            for (const SaveFile& save : newerUnreadable) {
+                paths.push_back(save.path);
+            }
+            qz::tools::log("[ProfileManager::loadProfile] the newest saves (%s) cannot be read: play goes on from %s; "
+                           "they are kept and tried again at the next start",
+                           joinNames(paths).c_str(), fileName(loadedSave.path).c_str());
+            PlayerNotices::post(UNREAD_SAVE_TITLE_KEY, UNREAD_SAVE_TEXT_KEY);
+        }
+        if (noted != notedBefore) {
+            writeUnreadNote(noted);
+        }
         bus().postEvent("profile_loaded");
-        pruneSaves(loadedPath, unreadable);
+        if (merged) {
+            saveProfile();
+        }
+        pruneSaves(loadedSave.path, unreadable);
         return;
     }
     qz::tools::log("[ProfileManager::loadProfile] no usable save: a new profile starts (set aside: %s; kept "
                    "unread: %s)",
                    joinNames(setAsideSaves).c_str(), joinNames(unreadable).c_str());
+    // Every save was tried: what is left unread is exactly what did not read now.
+    noted.clear();
+    for (const SaveFile& save : newerUnreadable) {
+        noted.insert(save.revision);
+    }
+    if (!newerUnreadable.empty()) {
+        PlayerNotices::post(UNREAD_SAVE_TITLE_KEY, UNREAD_SAVE_TEXT_KEY);
+    }
+    if (noted != notedBefore) {
+        writeUnreadNote(noted);
+    }
     createNewProfile();
     pruneSaves(std::string(), unreadable);
+}
+
+bool ProfileManager::retryUnreadSaves(std::set<int64_t>& noted, int32_t loadedRevision,
+                                      std::vector<std::string>& unreadable)
+{
+    bool merged = false;
+    for (auto it = noted.begin(); it != noted.end();) {
+        const int64_t revision = *it;
+        if (revision >= loadedRevision) {
+            // The loaded save and those above it were tried in order: the caller notes again
+            // the ones that still did not read.
+            it = noted.erase(it);
+            continue;
+        }
+        const std::string path = fs::getStoragePath(savePath(static_cast<int32_t>(revision)));
+        if (!fs::exists(path)) {
+            it = noted.erase(it);
+            continue;
+        }
+        Profile::LoadResult result = Profile::LoadResult::Unreadable;
+        std::shared_ptr<Profile> candidate = Profile::createFromFile(path, &result);
+        if (result == Profile::LoadResult::Unreadable) {
+            qz::tools::log("[ProfileManager::loadProfile] %s still cannot be read; it is kept", path.c_str());
+            unreadable.push_back(path);
+            ++it;
+            continue;
+        }
+        if (result == Profile::LoadResult::Loaded) {
+            // Play went on from an older save while this one could not be read: what it holds
+            // is added to the current profile the way a second copy of it is (Profile::merge).
+            if (const std::shared_ptr<Profile> profile = getCurrentProfile()) {
+                std::lock_guard<std::mutex> lock(mutex);
+                profile->merge(*candidate);
+                merged = true;
+            }
+            qz::tools::log("[ProfileManager::loadProfile] %s reads again: its progress is merged into the current "
+                           "profile",
+                           path.c_str());
+        } else if (!setAside(path)) {
+            unreadable.push_back(path);
+            ++it;
+            continue;
+        }
+        it = noted.erase(it);
+    }
+    return merged;
 }
 
 void ProfileManager::onAdopted()
@@ -306,12 +475,21 @@ bool ProfileManager::saveProfile()
     profile->setDirty(false);
     profile->getFlags().setDirty(false);
 
+    // A save never replaces a file and always comes first at the next start: its revision is
+    // above every save on disk, readable or not.
+    const int64_t highest = std::max<int64_t>(profile->getRevision(), highestSavedRevision());
+    if (highest >= INT32_MAX) {
+        qz::tools::log("[ProfileManager::saveProfile] no revision is left above %lld; the profile stays unsaved",
+                       static_cast<long long>(highest));
+        profile->setDirty(true);
+        profile->getFlags().setDirty(true);
+        return false;
+    }
     std::shared_ptr<Profile> copy;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        // A save never replaces a file: the revision steps past names already taken.
-        int32_t revision = profile->getRevision() + 1;
-        while (fs::exists(fs::getStoragePath(savePath(revision)))) {
+        int32_t revision = static_cast<int32_t>(highest) + 1;
+        while (fs::exists(fs::getStoragePath(savePath(revision))) && revision < INT32_MAX) {
             ++revision;
         }
         profile->setRevision(revision);

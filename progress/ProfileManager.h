@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,17 @@ class Profile;
 // - a save is written to a temporary file and renamed (fs::writeFile), and never replaces a
 //   file already there: the revision steps past a name that is taken;
 // - a failed write keeps the profile dirty, so the next request or the timer writes again;
+// - saves are ordered by the revision in their names, never by file time, and a new save's
+//   revision is above every save on disk;
 // - a save that cannot be read (locked, no access) is kept as it is; one that is read but does
-//   not decompress, parse or read as a profile is moved to "saves_damaged" (the ten newest are
+//   not decompress, parse or read as a profile is moved to "saves_damaged" (the ten highest are
 //   kept there) before anything is written, and the next older save is tried;
+// - when the newest saves cannot be read, play goes on from the newest that can; the player is
+//   told once, and they are noted (preference "profile_unread_saves") and tried again at each
+//   start: one that reads again is merged into the current profile as a second copy is;
 // - only when no save is usable does a new profile start, with a log line naming what was set
-//   aside; the ten newest saves are kept, older ones removed.
+//   aside; the ten highest revisions are kept, and nothing above the save in use or noted as
+//   unread is ever removed.
 //
 // With an online account, each save is uploaded ("/profile/update") and the account's copy is
 // fetched ("/profile/get") at start, when the network comes back, back in the foreground and
@@ -67,8 +74,8 @@ public:
     void loadProfile();
     // A first-run profile, saved at once; "profile_created" then "first_run".
     void createNewProfile();
-    // Removes the saves after the ten newest (by modification time), except `keep` and the
-    // files in `spare`; returns the kept paths, newest first.
+    // Removes the saves after the ten highest revisions, except `keep`, the files in `spare` and
+    // every save of a higher revision than `keep`; returns the kept paths, newest first.
     std::vector<std::string> pruneSaves(const std::string& keep = std::string(),
                                         const std::vector<std::string>& spare = {});
     // Writes a new revision when a profile is loaded, something is dirty and no restore waits;
@@ -106,13 +113,27 @@ public:
     static constexpr float PLAYING_TIME_STEP = 15.0f;
     static constexpr float FIRST_RETRY_DELAY = 2.0f;
     static constexpr float LONGEST_RETRY_DELAY = 60.0f;
+    // The notice of a newest save that could not be read (keys of the language table).
+    static constexpr const char* UNREAD_SAVE_TITLE_KEY = "Generic/UnreadSaveTitle";
+    static constexpr const char* UNREAD_SAVE_TEXT_KEY = "Generic/UnreadSave";
 
 protected:
     ProfileManager();
 
 private:
-    // Every save and "profile.dat", newest first.
-    std::vector<std::string> listSaves() const;
+    struct SaveFile {
+        std::string path;
+        int32_t revision = -1; // from the name; -1 for "profile.dat"
+    };
+    // Every save ("saves/profile<revision>.sav") by revision, highest first, then
+    // "profile.dat". Other files of the folder are left alone.
+    std::vector<SaveFile> listSaves() const;
+    // The highest revision of a save on disk, -1 when there is none.
+    int32_t highestSavedRevision() const;
+    // The saves noted as unreadable that are older than the one loaded: those that read now
+    // are merged into the current profile (true when one was); those gone or damaged leave
+    // the note; those still unreadable stay in it and join `unreadable`.
+    bool retryUnreadSaves(std::set<int64_t>& noted, int32_t loadedRevision, std::vector<std::string>& unreadable);
     // Moves a damaged save into "saves_damaged" (never over a file there) and keeps the ten
     // newest there. False when it could not be moved (it then stays where it was).
     bool setAside(const std::string& path);

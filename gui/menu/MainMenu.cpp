@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gui/AlertOk.h"
 #include "gui/Audio.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
@@ -9,6 +10,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
+#include "foundation/PlayerNotices.h"
 #include "foundation/audio/SoundEngine.h"
 #include "foundation/audio/StreamedSound.h"
 #include "gui/InterfaceSounds.h"
@@ -289,6 +291,8 @@ void MainMenu::onEnterTransitionDidFinish()
     if (versionFailed) {
         if (UpdateWarningScreen* warning = UpdateWarningScreen::create()) popupStack.push(warning);
     }
+    // Over the intro nobody would see them: they come when it ends.
+    if (getIntroVideo() == nullptr) showPlayerNotices();
     if (openPlayMenuRequested) {
         openPlayMenuRequested = false;
         screens::open(*this, "PlayModeScreen");
@@ -300,6 +304,18 @@ void MainMenu::onEnterTransitionDidFinish()
     directBuy.owner = this;
     entered = true;
     qz::tools::log("[MainMenu] entered");
+}
+
+void MainMenu::showPlayerNotices()
+{
+    const Localization& texts = Localization::getInstance();
+    for (const PlayerNotices::Notice& notice : PlayerNotices::take()) {
+        AlertOk* alert = AlertOk::create();
+        if (alert == nullptr) continue;
+        alert->setTitle(texts.get(notice.titleKey));
+        alert->setInfo(texts.get(notice.textKey));
+        popupStack.push(alert);
+    }
 }
 
 void MainMenu::cleanUpTutorialWorld()
@@ -378,6 +394,7 @@ void MainMenu::onIntroFinished(bool)
 {
     if (cocos2d::Node* video = getChildByName("Video")) removeChild(video);
     qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::MAIN_MENU_LOADED);
+    showPlayerNotices();
 }
 
 void MainMenu::startMenuMusic()

@@ -106,6 +106,8 @@ private:
     void bindNormalButtons();
     void runFirstRunSkip();
     void cleanUpTutorialWorld();
+    // Shows what the player must be told since the start (PlayerNotices), each once.
+    void showPlayerNotices();
     void highlightControl(cocos2d::Node* node);
     void onStepDialogEnd(const std::string& dialogFlag);
     void hideAndroidGroup();

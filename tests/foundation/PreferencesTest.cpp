@@ -8,6 +8,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/Preferences.h"
 #include "foundation/SHA1Digest.h"
+#include "platform/os/OsFiles.h"
 
 namespace {
 
@@ -52,6 +53,26 @@ TEST_F(PreferencesTest, SavedValuesRoundTripInOneSortedLine)
     preferences::resetForTesting();
     EXPECT_EQ(preferences::getFromPreferences("api_deviceid", ""), "dev-1");
     EXPECT_TRUE(preferences::isInPreferences("profile_hash"));
+}
+
+TEST_F(PreferencesTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheValueForTheRun)
+{
+    EXPECT_TRUE(preferences::saveInPreferences("api_player_nick", "Ann", true));
+    const std::string before = fileText();
+    {
+        LogCapture log;
+        platform::os::setWriteLimitForTesting(0); // a full disk
+        EXPECT_FALSE(preferences::saveInPreferences("api_player_nick", "Bea", true));
+        EXPECT_FALSE(preferences::savePreferencesToFile());
+        platform::os::setWriteLimitForTesting(-1);
+        EXPECT_TRUE(log.contains("[preferences::savePreferencesToFile] not saved: the file could not be written"));
+    }
+    EXPECT_EQ(preferences::getFromPreferences("api_player_nick", ""), "Bea") << "kept in memory";
+    EXPECT_EQ(fileText(), before) << "the file on disk is whole and as it was";
+    EXPECT_TRUE(preferences::saveInPreferences("api_player_nick", "Other", false)) << "kept as it is: nothing to write";
+    EXPECT_TRUE(preferences::savePreferencesToFile());
+    preferences::resetForTesting();
+    EXPECT_EQ(preferences::getFromPreferences("api_player_nick", ""), "Bea");
 }
 
 TEST_F(PreferencesTest, StoredIdentityNeverReachesTheLogAndTheFileIsPrivate)

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "foundation/Compression.h"
+#include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
+#include "foundation/PlayerNotices.h"
+#include "foundation/Preferences.h"
 #include "platform/os/OsFiles.h"
 #include "progress/MissionTracking.h"
 #include "progress/Profile.h"
@@ -224,35 +231,177 @@ TEST_F(ProfileSaves, TheNewestUsableSaveLoadsAndDamagedOnesAreSetAsideNeverLost)
     }
 }
 
-TEST_F(ProfileSaves, TheDamagedFolderKeepsItsTenNewest)
+TEST_F(ProfileSaves, TheDamagedFolderKeepsItsTenHighestRevisions)
 {
-    for (int i = 0; i < 12; ++i) {
-        storage.writeStorageFile("saves_damaged/old" + std::to_string(i), "x");
-        setAge(storage.storage() + "saves_damaged/old" + std::to_string(i), 100 + i);
+    // Set-aside copies of earlier damaged saves; the file times say nothing.
+    for (int i = 0; i < 11; ++i) {
+        storage.writeStorageFile("saves_damaged/profile" + std::to_string(i + 1) + ".sav" + (i % 2 ? ".1" : ""), "x");
     }
-    writeSave("profile3.sav", "damaged", 5);
-    writeSave("profile2.sav", qz::tools::strings::compress(profileText(2)), 6);
+    storage.writeStorageFile("saves_damaged/notes.txt", "x");
+    writeSave("profile13.sav", "damaged", 5);
+    writeSave("profile12.sav", qz::tools::strings::compress(profileText(12)), 6);
     manager->loadProfile();
     const std::vector<std::string> kept = names(storage.storage() + "saves_damaged");
     ASSERT_EQ(kept.size(), 10u);
-    EXPECT_NE(std::find(kept.begin(), kept.end(), "profile3.sav"), kept.end()) << "the newest is kept";
-    EXPECT_EQ(std::find(kept.begin(), kept.end(), "old11"), kept.end()) << "the oldest went";
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "profile13.sav"), 1) << "the one just set aside is kept";
+    for (const char* gone : {"notes.txt", "profile1.sav", "profile2.sav.1"}) {
+        EXPECT_EQ(std::count(kept.begin(), kept.end(), gone), 0) << gone << " should have gone first";
+    }
 }
 
-TEST_F(ProfileSaves, TwelveSavesKeepTheTenNewestWhateverTheirRevisions)
+TEST_F(ProfileSaves, SavesAreOrderedByTheirRevisionNeverByFileTime)
 {
-    // Revisions run against the age for two of them.
+    // Twelve saves whose file times say the opposite of their revisions, or nothing at all
+    // (written in one second of the file clock).
+    struct Case {
+        const char* name;
+        int (*age)(int revision);
+    };
+    const Case cases[] = {
+        {"all in one second", [](int) { return 3; }},
+        {"file times backwards", [](int revision) { return revision; }},
+        {"file times shuffled", [](int revision) { return (revision * 7) % 12; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stdfs::remove_all(storage.storage());
+        for (int revision = 1; revision <= 12; ++revision) {
+            writeSave("profile" + std::to_string(revision) + ".sav",
+                      qz::tools::strings::compress(profileText(revision, static_cast<uint32_t>(revision))),
+                      c.age(revision));
+        }
+        manager->setCurrentProfile(nullptr);
+        manager->loadProfile();
+        ASSERT_TRUE(manager->getCurrentProfile());
+        EXPECT_EQ(manager->getCurrentProfile()->getRevision(), 12);
+        EXPECT_EQ(manager->getCurrentProfile()->getMana(), 12u);
+        std::vector<std::string> expected;
+        for (int revision = 3; revision <= 12; ++revision) {
+            expected.push_back("profile" + std::to_string(revision) + ".sav");
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names(savesFolder()), expected) << "the ten highest revisions stay";
+    }
+}
+
+TEST_F(ProfileSaves, ManySavesWithinOneSecondRestartFromTheLastOne)
+{
+    manager->start();
     for (int i = 0; i < 12; ++i) {
-        const int revision = i < 10 ? 20 - i : 30 + i;
-        writeSave("profile" + std::to_string(revision) + ".sav", qz::tools::strings::compress(profileText(revision)),
-                  10 + i);
+        manager->getCurrentProfile()->addMana(1);
+        manager->getCurrentProfile()->unlockElement(StringHash("Element" + std::to_string(i)), false);
+        ASSERT_TRUE(manager->saveProfile());
+    }
+    const int32_t last = manager->getCurrentProfile()->getRevision();
+    EXPECT_EQ(last, 13);
+    // Every file in the same second, the older ones marked later for good measure.
+    for (int revision = 1; revision <= last; ++revision) {
+        setAge(savesFolder() + "profile" + std::to_string(revision) + ".sav", revision < 5 ? 0 : 1);
+    }
+
+    auto next = std::make_unique<TestManager>();
+    ProfileManager::setInstance(next.get());
+    next->start();
+    const std::shared_ptr<Profile> loaded = next->getCurrentProfile();
+    EXPECT_EQ(loaded->getRevision(), last);
+    EXPECT_EQ(loaded->getMana(), manager->getCurrentProfile()->getMana());
+    EXPECT_TRUE(loaded->isElementUnlocked(StringHash("Element11")));
+    EXPECT_EQ(names(savesFolder()).size(), 10u);
+    EXPECT_FALSE(stdfs::exists(savesFolder() + "profile3.sav")) << "the lowest revisions went";
+    EXPECT_TRUE(stdfs::exists(savesFolder() + "profile4.sav"));
+    next->getCurrentProfile()->addMana(1);
+    EXPECT_TRUE(next->saveProfile());
+    EXPECT_TRUE(stdfs::exists(savesFolder() + "profile14.sav"));
+    ProfileManager::setInstance(manager.get());
+}
+
+TEST_F(ProfileSaves, PruningNeverRemovesASaveNewerThanTheOneLoaded)
+{
+    // Fourteen saves in one second; revisions 4 to 14 cannot be read (folders in their
+    // place), so revision 3 is loaded: nothing above it goes, nor the one loaded.
+    for (int revision = 1; revision <= 14; ++revision) {
+        const std::string name = "profile" + std::to_string(revision) + ".sav";
+        if (revision >= 4) {
+            stdfs::create_directories(savesFolder() + name);
+            setAge(savesFolder() + name, 1);
+        } else {
+            writeSave(name, qz::tools::strings::compress(profileText(revision)), 1);
+        }
+    }
+    storage.writeStorageFile("saves/notes.txt", "the player's own file");
+    manager->loadProfile();
+    EXPECT_EQ(manager->getCurrentProfile()->getRevision(), 3);
+    const std::vector<std::string> kept = names(savesFolder());
+    EXPECT_EQ(kept.size(), 13u);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "profile1.sav"), 0);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "profile2.sav"), 0);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "notes.txt"), 1) << "a file that is no save is left alone";
+
+    // The next save goes above every save on disk, so that the next start finds it first.
+    manager->getCurrentProfile()->addMana(1);
+    EXPECT_TRUE(manager->saveProfile());
+    EXPECT_EQ(manager->getCurrentProfile()->getRevision(), 15);
+}
+
+TEST_F(ProfileSaves, NamesThatAreNoSaveAreNeitherReadNorRemoved)
+{
+    const std::string good = qz::tools::strings::compress(profileText(4, 40));
+    writeSave("profile4.sav", good, 9);
+    for (const char* name : {"profile.sav", "profileX.sav", "profile-5.sav", "profile99999999999.sav",
+                             "profile7.sav.bak", "profile8.save"}) {
+        writeSave(name, qz::tools::strings::compress(profileText(50, 50)), 1);
     }
     manager->loadProfile();
-    EXPECT_EQ(manager->getCurrentProfile()->getRevision(), 20);
-    const std::vector<std::string> kept = names(savesFolder());
-    EXPECT_EQ(kept.size(), 10u);
-    EXPECT_EQ(std::count(kept.begin(), kept.end(), "profile40.sav"), 0);
-    EXPECT_EQ(std::count(kept.begin(), kept.end(), "profile41.sav"), 0);
+    EXPECT_EQ(manager->getCurrentProfile()->getRevision(), 4);
+    EXPECT_EQ(names(savesFolder()).size(), 7u);
+    EXPECT_TRUE(names(storage.storage() + "saves_damaged").empty());
+}
+
+TEST_F(ProfileSaves, AnUnreadableNewestSaveIsToldOnceKeptAndMergedWhenItReadsAgain)
+{
+    writeSave("profile4.sav", qz::tools::strings::compress(profileText(4, 40, "Four")), 1);
+    stdfs::create_directories(savesFolder() + "profile5.sav"); // cannot be read
+    {
+        testsupport::LogCapture log;
+        manager->loadProfile();
+        EXPECT_EQ(manager->getCurrentProfile()->getRevision(), 4);
+        EXPECT_TRUE(log.contains("[ProfileManager::loadProfile] the newest saves (profile5.sav) cannot be read"));
+    }
+    const std::vector<PlayerNotices::Notice> told = PlayerNotices::take();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].textKey, ProfileManager::UNREAD_SAVE_TEXT_KEY);
+    EXPECT_EQ(preferences::getFromPreferences("profile_unread_saves", ""), "5");
+
+    // Play goes on: saves pass the unreadable one, which stays however many there are.
+    for (int i = 0; i < 12; ++i) {
+        manager->getCurrentProfile()->addMana(1);
+        ASSERT_TRUE(manager->saveProfile());
+    }
+    EXPECT_EQ(manager->getCurrentProfile()->getRevision(), 17);
+
+    // The next start while it still cannot be read: kept, noted, not told again.
+    auto second = std::make_unique<TestManager>();
+    ProfileManager::setInstance(second.get());
+    second->start();
+    EXPECT_EQ(second->getCurrentProfile()->getRevision(), 17);
+    EXPECT_TRUE(stdfs::is_directory(savesFolder() + "profile5.sav"));
+    EXPECT_TRUE(PlayerNotices::take().empty());
+    EXPECT_EQ(preferences::getFromPreferences("profile_unread_saves", ""), "5");
+
+    // It reads again (the disk came back): what it holds joins the current profile, which is
+    // saved at once, and the note is cleared.
+    stdfs::remove(savesFolder() + "profile5.sav");
+    writeSave("profile5.sav", qz::tools::strings::compress(profileText(5, 50, "Five")), 1);
+    auto third = std::make_unique<TestManager>();
+    ProfileManager::setInstance(third.get());
+    third->start();
+    const std::shared_ptr<Profile> merged = third->getCurrentProfile();
+    EXPECT_TRUE(merged->isElementUnlocked(StringHash("Five")));
+    EXPECT_TRUE(merged->isElementUnlocked(StringHash("Four")));
+    EXPECT_EQ(merged->getRevision(), 18) << "the merged profile was saved";
+    EXPECT_TRUE(readSave("profile18.sav")->isElementUnlocked(StringHash("Five")));
+    EXPECT_EQ(preferences::getFromPreferences("profile_unread_saves", "none"), "");
+    ProfileManager::setInstance(manager.get());
 }
 
 TEST_F(ProfileSaves, AnOlderPlainProfileDatIsReadAndStays)
@@ -542,3 +691,104 @@ TEST_F(ProfileSaves, ASecondStartOnTheSameStorageKeepsTheProfileTheMissionProgre
 }
 
 } // namespace
+
+namespace {
+
+// One save of the child: the revision written and the mana it holds.
+struct SaveReport {
+    int32_t revision = 0;
+    uint32_t mana = 0;
+};
+
+// The child: the profile of the storage folder loaded (or made), then saves one after another,
+// each with one more mana, each reported on `out` once written, until it is killed.
+[[noreturn]] void saveUntilKilled(int out)
+{
+    auto child = std::make_unique<TestManager>();
+    ProfileManager::setInstance(child.get());
+    child->start();
+    for (int i = 0; i < 100000; ++i) {
+        const std::shared_ptr<Profile> profile = child->getCurrentProfile();
+        profile->addMana(1);
+        if (!child->saveProfile()) {
+            ::_exit(3);
+        }
+        const SaveReport report{profile->getRevision(), profile->getMana()};
+        if (::write(out, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) {
+            ::_exit(4);
+        }
+    }
+    ::_exit(0);
+}
+
+} // namespace
+
+TEST_F(ProfileSaves, KilledWhileSavingEveryRestartLoadsTheLastCompletedRevision)
+{
+    constexpr int kKills = 50;
+    int64_t manaOverRevision = INT64_MIN; // one save adds one revision and one mana
+    int32_t lastReported = 0;
+    for (int round = 0; round < kKills; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round + 1));
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            saveUntilKilled(pipeEnds[1]);
+        }
+        ::close(pipeEnds[1]);
+        // A few saves, then the kill at a varying moment: between saves, while one is
+        // compressed, written or renamed.
+        const int wanted = 1 + round % 6;
+        SaveReport report;
+        int seen = 0;
+        while (seen < wanted && ::read(pipeEnds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report)) {
+            ++seen;
+            lastReported = report.revision;
+            if (manaOverRevision == INT64_MIN) {
+                manaOverRevision = int64_t(report.mana) - report.revision;
+            }
+        }
+        for (volatile int spin = 0; spin < (round * 7919) % 40000; spin = spin + 1) {
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << status;
+        // Saves that finished before the kill but were not read yet.
+        while (::read(pipeEnds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report)) {
+            lastReported = report.revision;
+        }
+        ::close(pipeEnds[0]);
+        ASSERT_GT(seen, 0);
+
+        // The restart, as the program's: leftovers of a cut write go first.
+        fs::removeStaleTemporaryFiles(storage.storage());
+        auto restarted = std::make_unique<TestManager>();
+        ProfileManager::setInstance(restarted.get());
+        restarted->loadProfile();
+        const std::shared_ptr<Profile> loaded = restarted->getCurrentProfile();
+        ProfileManager::setInstance(manager.get());
+        ASSERT_TRUE(loaded);
+        // The last completed save is the highest on disk: a kill after the rename and before
+        // the report leaves one more than was reported.
+        int32_t highest = 0;
+        for (const std::string& name : names(savesFolder())) {
+            ASSERT_EQ(name.rfind("profile", 0), 0u) << "a leftover in the saves: " << name;
+            highest = std::max(highest, std::stoi(name.substr(7)));
+        }
+        EXPECT_EQ(loaded->getRevision(), highest);
+        EXPECT_GE(loaded->getRevision(), lastReported);
+        EXPECT_LE(loaded->getRevision(), lastReported + 1);
+        EXPECT_EQ(int64_t(loaded->getMana()) - loaded->getRevision(), manaOverRevision)
+            << "the file of that revision holds that revision's profile";
+        EXPECT_TRUE(names(storage.storage() + "saves_damaged").empty()) << "no save was left half written";
+        lastReported = loaded->getRevision();
+        if (HasFailure()) return;
+    }
+    std::printf("[ProfileSaves] %d kills while saving: every restart loaded the last completed revision (%d)\n", kKills,
+                lastReported);
+}

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "foundation/FileSystem.h"
+#include "foundation/PlayerNotices.h"
+#include "foundation/Preferences.h"
 #include "platform/os/OsSystem.h"
 
 namespace testsupport {
@@ -37,11 +39,16 @@ TempStorage::TempStorage(const std::string& userFolder) : m_userFolder(userFolde
     ::setenv(variable, m_storageBase.c_str(), 1);
     m_previousUserFolder = fs::getUserFolder();
     fs::setUserFolder(m_userFolder);
+    // A new storage folder is a new start: nothing read from another one is kept.
+    preferences::resetForTesting();
+    PlayerNotices::resetForTesting();
 }
 
 TempStorage::~TempStorage()
 {
     fs::setUserFolder(m_previousUserFolder);
+    preferences::resetForTesting();
+    PlayerNotices::resetForTesting();
     if (m_hadRootVariable) {
         ::setenv(platform::os::kStorageRootVariable, m_previousRootVariable.c_str(), 1);
     } else {

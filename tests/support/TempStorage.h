@@ -7,7 +7,8 @@ namespace testsupport {
 // A throw-away world for file tests: a temporary folder holding a resource tree ("bundle",
 // made the working folder) and a per-user storage base ("storage", named by the storage
 // environment variable), with the user folder set to userFolder. Everything is put back and
-// removed on destruction.
+// removed on destruction. The preferences and the notices for the player start afresh with
+// each.
 class TempStorage {
 public:
     explicit TempStorage(const std::string& userFolder = "1234");
