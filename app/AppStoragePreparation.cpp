@@ -7,6 +7,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Log.h"
+#include "foundation/PlayerNotices.h"
 #include "foundation/Strings.h"
 #include "platform/sdk/Sdk.h"
 
@@ -16,6 +17,23 @@ const char* const kGameConfig = "GameResources/Config/config_game.json";
 const char* const kUiConfig = "GameResources/Config/config_ui.json";
 const char* const kRenderingConfig = "GameResources/Config/config_rendering.json";
 const char* const kRenderingUserConfig = "GameResources/Config/config_rendering_user.json";
+
+const char* const kStorageNoticeTitle = "Generic/StorageNotWritableTitle";
+const char* const kStorageNoticeText = "Generic/StorageNotWritable";
+
+// Storage that cannot be written (read-only, full) does not stop the game: it plays from its
+// own files where a copy failed, and the player is told once, on the main menu, that nothing
+// will be saved.
+void noticeStorageThatCannotBeWritten()
+{
+    if (PlayerNotices::wasPosted(kStorageNoticeText) || (!fs::anyBundleCopyFailed() && fs::canWriteToStorage())) {
+        return;
+    }
+    qz::tools::log("[App] the storage folder %s cannot be written: the game plays from its own files and nothing "
+                   "will be saved",
+                   fs::getWritablePath().c_str());
+    PlayerNotices::post(kStorageNoticeTitle, kStorageNoticeText);
+}
 
 // Removes every file directly inside a storage folder; sub-folders stay.
 void removeFilesIn(const std::string& storageFolder)
@@ -173,6 +191,7 @@ void App::copyStoryAndScripts()
         copyFlatFolder(bundleFolder, "Story/" + campaign, "layers", "App::copyStoryAndScripts");
         copyFlatFolder(bundleFolder + "/layers", "Story/" + campaign + "/layers", "", "App::copyStoryAndScripts");
     }
+    noticeStorageThatCannotBeWritten();
 }
 
 void App::copyMissions()
@@ -191,6 +210,7 @@ void App::copyBundleData()
     copyMissions();
     copyStoryAndScripts();
     copyBackgrounds();
+    noticeStorageThatCannotBeWritten();
 }
 
 void App::loadConfigFiles()

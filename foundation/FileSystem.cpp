@@ -5,8 +5,10 @@
 #include "platform/os/OsFiles.h"
 #include "platform/os/OsSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 namespace fs {
@@ -15,6 +17,40 @@ namespace {
 
 std::mutex gUserFolderMutex;
 std::string gUserFolder;
+
+// Storage names whose copy from the bundle failed in this run, with the bundle file read in
+// their place.
+std::mutex gFallbackMutex;
+std::map<std::string, std::string> gServedFromBundle;
+bool gAnyCopyFailed = false;
+
+// "a//b/", "/a/b" and "a/b" name the same storage file.
+std::string storageKey(const std::string& name)
+{
+    std::string key;
+    key.reserve(name.size());
+    for (char c : name) {
+        if (c == '/' && (key.empty() || key.back() == '/')) {
+            continue;
+        }
+        key.push_back(c);
+    }
+    if (!key.empty() && key.back() == '/') {
+        key.pop_back();
+    }
+    return key;
+}
+
+// The bundle file standing in for a storage name, or "".
+std::string bundleFileFor(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(gFallbackMutex);
+    if (gServedFromBundle.empty()) {
+        return std::string();
+    }
+    const auto found = gServedFromBundle.find(storageKey(name));
+    return found != gServedFromBundle.end() ? found->second : std::string();
+}
 
 // mkdir -p without the absolute-path rule of createDirectory; used for the storage base and
 // for parents of relative paths. Errors other than "already there" stop it.
@@ -276,13 +312,13 @@ bool copyFile(const std::string& source, const std::string& destination)
     if (error == 0) {
         return true;
     }
+    // Never fatal: storage may be read-only or full, and the callers have a way on (the
+    // bundle's copies are read in place of failed ones).
     const std::string message =
         qz::tools::strings::Formatter("fs::copyFile failed.\nWhen copying #1 to #2.\nResult code: #3")
             .format(source, destination, error);
     qz::tools::log("%s", message.c_str());
-    platform::os::showMessageBox("Error!", message);
-    // The game cannot go on without its data; a non-zero status tells the launcher so.
-    std::exit(1);
+    return false;
 }
 
 bool createDirectory(const std::string& path)
@@ -398,12 +434,12 @@ std::string getStoragePath(const std::string& name)
 
 bool existsInStorage(const std::string& name)
 {
-    return exists(joinPath(getWritablePath(), name));
+    return exists(locateInStorage(name));
 }
 
 std::string readFileFromStorage(const std::string& name, bool& failed)
 {
-    return readFile(joinPath(getWritablePath(), name), failed);
+    return readFile(locateInStorage(name), failed);
 }
 
 bool writeFileToStorage(const std::string& content, const std::string& name)
@@ -483,13 +519,78 @@ std::vector<std::string> listBundleDirectoryFiles(const std::string& path)
 
 bool copyFileFromBundleToStorage(const std::string& source, const std::string& destination)
 {
-    return copyFile(joinPath(getBundlePath(), source), joinPath(getWritablePath(), destination));
+    const std::string bundleFile = joinPath(getBundlePath(), source);
+    const bool copied = copyFile(bundleFile, joinPath(getWritablePath(), destination));
+    std::lock_guard<std::mutex> lock(gFallbackMutex);
+    if (copied) {
+        gServedFromBundle.erase(storageKey(destination));
+    } else {
+        qz::tools::log("[fs::copyFileFromBundleToStorage] %s is read from the bundle in this run", destination.c_str());
+        gServedFromBundle[storageKey(destination)] = bundleFile;
+        gAnyCopyFailed = true;
+    }
+    return copied;
+}
+
+bool isServedFromBundle(const std::string& name)
+{
+    return !bundleFileFor(name).empty();
+}
+
+std::string locateInStorage(const std::string& name)
+{
+    const std::string bundleFile = bundleFileFor(name);
+    return bundleFile.empty() ? getStoragePath(name) : bundleFile;
+}
+
+std::vector<std::string> listStorageDirectoryFiles(const std::string& name)
+{
+    const std::string folder = getStoragePath(name);
+    std::vector<std::string> names;
+    if (isDirectory(folder)) {
+        names = listDirectoryFiles(folder);
+    }
+    const std::string prefix = storageKey(name) + "/";
+    std::lock_guard<std::mutex> lock(gFallbackMutex);
+    for (const auto& [key, bundleFile] : gServedFromBundle) {
+        if (key.compare(0, prefix.size(), prefix) != 0 || key.find('/', prefix.size()) != std::string::npos) {
+            continue;
+        }
+        const std::string file = key.substr(prefix.size());
+        if (std::find(names.begin(), names.end(), file) == names.end()) {
+            names.push_back(file);
+        }
+    }
+    return names;
+}
+
+bool anyBundleCopyFailed()
+{
+    std::lock_guard<std::mutex> lock(gFallbackMutex);
+    return gAnyCopyFailed;
+}
+
+bool canWriteToStorage()
+{
+    // Some bytes, not an empty file: a full disk still lets an empty file be made.
+    const std::string probe = joinPath(getWritablePath(), ".pixelworld-storage-check");
+    const std::string content(4096, '.');
+    if (platform::os::writeFileAtomically(probe, content, 0600) != 0) {
+        return false;
+    }
+    platform::os::removeFile(probe);
+    return true;
 }
 
 void setUserFolder(const std::string& name)
 {
-    std::lock_guard<std::mutex> lock(gUserFolderMutex);
-    gUserFolder = normalizeSlashes(name);
+    {
+        std::lock_guard<std::mutex> lock(gUserFolderMutex);
+        gUserFolder = normalizeSlashes(name);
+    }
+    std::lock_guard<std::mutex> lock(gFallbackMutex);
+    gServedFromBundle.clear();
+    gAnyCopyFailed = false;
 }
 
 std::string getUserFolder()

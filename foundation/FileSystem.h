@@ -43,7 +43,8 @@ bool removeFile(const std::string& path);
 // Moves a file to another name on the same disk; false (nothing moved) when something is
 // already at the destination or the move fails.
 bool moveFile(const std::string& source, const std::string& destination);
-// Copies with overwrite. A failed copy shows "Error!" and ends the program.
+// Copies with overwrite (through a temporary file, as every write). A failed copy is logged
+// and returns false; the program goes on.
 bool copyFile(const std::string& source, const std::string& destination);
 bool createDirectory(const std::string& path);
 // Moves a file that cannot be used out of the way without losing it: renamed to
@@ -77,6 +78,25 @@ std::string readFileFromBundle(const std::string& path, bool& failed);
 std::string readFileFromStorageOrBundle(const std::string& name, bool& failed);
 std::vector<std::string> listBundleDirectoryFiles(const std::string& path);
 bool copyFileFromBundleToStorage(const std::string& source, const std::string& destination);
+
+// ---- copies of the bundle in storage ----------------------------------------------------
+// Story levels, scripts, missions and backgrounds are copied from the bundle into storage at
+// start and read from storage. When such a copy fails (storage read-only or full), the file is
+// read from the bundle for the rest of the run under its storage name, and never from a copy
+// an earlier run left: readFileFromStorage, existsInStorage, locateInStorage and
+// listStorageDirectoryFiles all see the bundle's file there.
+bool isServedFromBundle(const std::string& name);
+// The full path to read a storage file from: the bundle's file for a failed copy, else the
+// storage path.
+std::string locateInStorage(const std::string& name);
+// The names in a storage folder, with the files of that folder served from the bundle.
+std::vector<std::string> listStorageDirectoryFiles(const std::string& name);
+// Whether any copy from the bundle into storage failed in this run.
+bool anyBundleCopyFailed();
+// Whether a small file can be written into the storage folder now (written and removed).
+bool canWriteToStorage();
+
+// Changing the user folder also forgets which copies failed.
 void setUserFolder(const std::string& name);
 std::string getUserFolder();
 bool excludeFromBackup(const std::string& path);

@@ -119,9 +119,9 @@ bool MissionTracking::hasMissions() const
 
 void MissionTracking::loadMissions()
 {
-    const std::string folder = fs::getStoragePath(Mission::FOLDER);
     const std::string suffix = ".meta";
-    for (const std::string& fileName : fs::listDirectoryFiles(folder)) {
+    // The copies made at start; where a copy failed, the game's own file in its place.
+    for (const std::string& fileName : fs::listStorageDirectoryFiles(Mission::FOLDER)) {
         if (fileName.find(suffix) == std::string::npos || fileName.size() < suffix.size()) {
             continue;
         }

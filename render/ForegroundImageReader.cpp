@@ -1,13 +1,15 @@
 #include "render/ForegroundImageReader.h"
 
+#include "foundation/FileSystem.h"
 #include "platform/Image.h"
 #include "world/ForegroundImage.h"
 
 bool ForegroundImageReader::read(const std::string& path, ForegroundImage& image)
 {
     cocos2d::Image picture;
-    if (!picture.initWithImageFile(path) || picture.getData() == nullptr || picture.getWidth() <= 0 ||
-        picture.getHeight() <= 0) {
+    // A copy that failed at start is read from the game's own files.
+    if (!picture.initWithImageFile(fs::isServedFromBundle(path) ? fs::locateInStorage(path) : path) ||
+        picture.getData() == nullptr || picture.getWidth() <= 0 || picture.getHeight() <= 0) {
         return false;
     }
     image.width = static_cast<uint32_t>(picture.getWidth());

@@ -500,7 +500,7 @@ void GameRender::readConfiguration(bool withForeground)
     if (withForeground && mainPass) {
         GameBoard* board = getBoard();
         if (board != nullptr && board->hasForeground && !board->foregroundName.empty()) {
-            mainPass->setForeground(fs::getStoragePath("Backgrounds/" + board->foregroundName + "_FG.png"));
+            mainPass->setForeground(fs::locateInStorage("Backgrounds/" + board->foregroundName + "_FG.png"));
         }
     }
 }

@@ -190,11 +190,7 @@ const BackgroundDescription& BackgroundDepot::get(const StringHash& name)
 std::vector<std::string> BackgroundDepot::getAllNames() const
 {
     std::vector<std::string> names;
-    const std::string folder = fs::getStoragePath("Backgrounds");
-    if (!fs::isDirectory(folder)) {
-        return names;
-    }
-    for (const std::string& file : fs::listDirectoryFiles(folder)) {
+    for (const std::string& file : fs::listStorageDirectoryFiles("Backgrounds")) {
         if (file.find(".json") != std::string::npos && file.size() >= 5) {
             names.push_back(file.substr(0, file.size() - 5));
         }

@@ -33,7 +33,9 @@ std::string BackgroundScreen::thumbnailPath(const std::string& name)
         qz::tools::log("[BackgroundScreen] refused background name '%s'", name.c_str());
         return NO_BACKGROUND_IMAGE;
     }
-    return "Backgrounds/" + name + ".png";
+    // Where this run's copy failed, the game's own picture (found by its full path).
+    const std::string path = "Backgrounds/" + name + ".png";
+    return fs::isServedFromBundle(path) ? fs::locateInStorage(path) : path;
 }
 
 std::vector<std::string> BackgroundScreen::namesFor(const std::string& campaignName)

@@ -35,7 +35,7 @@ std::string resolvePicture(const std::string& path)
         return path;
     }
     if (fs::existsInStorage(path)) {
-        return fs::getStoragePath(path);
+        return fs::locateInStorage(path);
     }
     if (path.rfind("Backgrounds/", 0) == 0) {
         return "GameResources/Graphics/" + path;

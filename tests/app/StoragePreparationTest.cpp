@@ -11,6 +11,8 @@
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
+#include "foundation/PlayerNotices.h"
+#include "platform/os/OsFiles.h"
 #include "platform/steam/SteamStub.h"
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
@@ -105,6 +107,44 @@ TEST_F(StoragePreparationTest, LaunchPreparesTheFoldersLoadsTheConfigurationAndC
     ASSERT_EQ(events.received().size(), 2u);
     EXPECT_EQ(events.received()[0].name, "network_enabled_event");
     EXPECT_EQ(events.received()[1].name, "mission_files_copied");
+}
+
+TEST_F(StoragePreparationTest, StorageThatCannotBeWrittenStillStartsFromTheBundleAndTellsThePlayerOnce)
+{
+    // Every write fails, as on a full disk; the stale copies of an earlier run are still there.
+    storage.writeStorageFile("Story/Campaign/level1.script", "stale level");
+    platform::os::setWriteLimitForTesting(0);
+    testsupport::LogCapture log;
+    app.prepareStorage();
+    app.copyBundleData();
+    platform::os::setWriteLimitForTesting(-1);
+
+    EXPECT_TRUE(log.contains("fs::copyFile failed."));
+    EXPECT_NE(log.raw().find("cannot be written: the game plays from its own files and nothing will be saved"),
+              std::string::npos);
+    EXPECT_EQ(configText("game/from"), "bundle");
+    bool failed = true;
+    EXPECT_EQ(fs::readFileFromStorage("Story/Campaign/level1.script", failed), "level")
+        << "the bundle's, not the stale one";
+    EXPECT_EQ(fs::readFileFromStorage("GeneralScripts/Platformer.script", failed), "platformer");
+    EXPECT_EQ(fs::readFileFromStorage("Missions/mission1.json", failed), "{}");
+    EXPECT_EQ(fs::listStorageDirectoryFiles("Backgrounds"), std::vector<std::string>{"sky.json"});
+    EXPECT_EQ(storedText("Worlds/My world.meta"), "mine");
+
+    const std::vector<PlayerNotices::Notice> told = PlayerNotices::take();
+    ASSERT_EQ(told.size(), 1u) << "once, however many copies failed";
+    EXPECT_EQ(told[0].titleKey, "Generic/StorageNotWritableTitle");
+    EXPECT_EQ(told[0].textKey, "Generic/StorageNotWritable");
+    app.copyBundleData();
+    EXPECT_TRUE(PlayerNotices::take().empty());
+}
+
+TEST_F(StoragePreparationTest, WritableStorageTellsThePlayerNothing)
+{
+    app.prepareStorage();
+    app.copyBundleData();
+    EXPECT_TRUE(PlayerNotices::take().empty());
+    EXPECT_FALSE(fs::anyBundleCopyFailed());
 }
 
 TEST_F(StoragePreparationTest, AFolderInsideAFlatBundleFolderIsReportedAndTheOtherFilesAreStillCopied)

@@ -256,12 +256,60 @@ TEST(FileSystemStorage, CopyFromBundleOverwritesTheStorageCopy)
     EXPECT_EQ(TempStorage::readAll(temp.storage() + "Fresh/Sub/m.script"), "new");
 }
 
-TEST(FileSystemStorageDeathTest, AFailedCopyShowsTheErrorAndStopsWithAFailureStatus)
+TEST(FileSystemStorage, AFailedCopyIsLoggedAndTheProgramGoesOn)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempStorage temp;
-    EXPECT_EXIT(fs::copyFile(temp.root() + "/no-such-file", temp.root() + "/target"), testing::ExitedWithCode(1),
-                "\\[Error!\\] fs::copyFile failed.\nWhen copying .*no-such-file to .*target.\nResult code: 2");
+    std::vector<std::string> boxes;
+    platform::os::setMessageBoxHook([&](const std::string& title, const std::string&) { boxes.push_back(title); });
+    LogCapture log;
+    EXPECT_FALSE(fs::copyFile(temp.root() + "/no-such-file", temp.root() + "/target"));
+    EXPECT_TRUE(log.contains("fs::copyFile failed.\nWhen copying " + temp.root() + "/no-such-file to " + temp.root() +
+                             "/target.\nResult code: 2"));
+    EXPECT_FALSE(stdfs::exists(temp.root() + "/target"));
+    EXPECT_TRUE(boxes.empty()) << "no box stops the start";
+    platform::os::setMessageBoxHook(nullptr);
+}
+
+// Copies of the bundle that fail (storage read-only or full) are read from the bundle for the
+// rest of the run, under their storage names, and never from what an earlier run left there.
+TEST(FileSystemStorage, AFailedCopyFromTheBundleIsReadFromTheBundle)
+{
+    TempStorage temp;
+    temp.writeBundleFile("GameResources/Missions/a.meta", "bundle a");
+    temp.writeBundleFile("GameResources/Missions/b.meta", "bundle b");
+    temp.writeStorageFile("Missions/a.meta", "stale a");
+    temp.writeStorageFile("Missions/mine.meta", "the player's");
+    EXPECT_FALSE(fs::anyBundleCopyFailed());
+
+    platform::os::setWriteLimitForTesting(0); // a full disk
+    EXPECT_FALSE(fs::copyFileFromBundleToStorage("GameResources/Missions/a.meta", "Missions/a.meta"));
+    EXPECT_FALSE(fs::copyFileFromBundleToStorage("GameResources/Missions/b.meta", "Missions//b.meta"));
+    EXPECT_FALSE(fs::canWriteToStorage());
+    platform::os::setWriteLimitForTesting(-1);
+    EXPECT_TRUE(fs::canWriteToStorage());
+    EXPECT_TRUE(fs::anyBundleCopyFailed());
+
+    bool failed = true;
+    EXPECT_EQ(fs::readFileFromStorage("Missions/a.meta", failed), "bundle a");
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(fs::readFileFromStorageOrBundle("Missions/b.meta", failed), "bundle b");
+    EXPECT_TRUE(fs::existsInStorage("Missions/b.meta"));
+    EXPECT_TRUE(fs::isServedFromBundle("Missions/b.meta"));
+    EXPECT_EQ(fs::locateInStorage("Missions/b.meta"), temp.bundle() + "/GameResources/Missions/b.meta");
+    EXPECT_EQ(fs::locateInStorage("Missions/mine.meta"), temp.storage() + "Missions/mine.meta");
+    EXPECT_EQ(fs::readFileFromStorage("Missions/mine.meta", failed), "the player's");
+    EXPECT_EQ(sorted(fs::listStorageDirectoryFiles("Missions")),
+              (std::vector<std::string>{"a.meta", "b.meta", "mine.meta"}));
+    EXPECT_TRUE(fs::listStorageDirectoryFiles("Elsewhere").empty());
+
+    // A copy that works later is read from storage again.
+    EXPECT_TRUE(fs::copyFileFromBundleToStorage("GameResources/Missions/a.meta", "Missions/a.meta"));
+    EXPECT_FALSE(fs::isServedFromBundle("Missions/a.meta"));
+    EXPECT_EQ(fs::locateInStorage("Missions/a.meta"), temp.storage() + "Missions/a.meta");
+    // Another storage folder starts afresh.
+    fs::setUserFolder("5678");
+    EXPECT_FALSE(fs::isServedFromBundle("Missions/b.meta"));
+    EXPECT_FALSE(fs::anyBundleCopyFailed());
 }
 
 } // namespace

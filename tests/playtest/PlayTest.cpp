@@ -11,12 +11,17 @@
 // Every start of the game runs in a process of its own, as a real start does.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -32,8 +37,11 @@
 
 #include "PlaySession.h"
 #include "app/Game.h"
+#include "foundation/Compression.h"
 #include "foundation/JSONNode.h"
+#include "foundation/Localization.h"
 #include "foundation/StringHash.h"
+#include "gui/AlertOk.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/dialogs/ExitScreen.h"
@@ -54,6 +62,8 @@
 #include "modes/tools/GameBoardTool.h"
 #include "online/ConfigVariables.h"
 #include "pictures/DataTexture.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
 #include "render/KRVCamera.h"
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
@@ -885,6 +895,97 @@ void damagedWorldsAndAFailedSave(PlaySession& session, const std::string& worlds
     quitFromTheMenu(session);
 }
 
+// ---------------------------------------------------------------- storage that cannot be written
+
+// What an earlier run left in the player's folder: a profile save of level 2 with some mana.
+constexpr uint32_t kSavedMana = 4321;
+constexpr int32_t kSavedLevel = 2;
+const char* const kSavedProfile = "saves/profile3.sav";
+
+std::string savedProfileBytes()
+{
+    return qz::tools::strings::compress(R"({"_revision": 3, "mana": 4321, "level": 2})");
+}
+
+// How a run's storage is made unwritable.
+enum class Unwritable { ReadOnly, Full };
+
+// In the run's own process: the storage base `base` becomes read-only (a read-only bind of it)
+// or a tmpfs so small that it is full, in a mount namespace of the run's own, so that nothing
+// outside the run sees it. False, with the reason, where this machine does not allow it. A
+// full tmpfs is made with the earlier run's save in it.
+bool makeUnwritable(Unwritable how, const std::string& base, const std::string& userFolder, std::string& reason)
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        reason = std::string("no mount namespace of its own here: ") + std::strerror(errno);
+        return false;
+    }
+    if (how == Unwritable::ReadOnly) {
+        if (::mount(base.c_str(), base.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0 ||
+            ::mount(nullptr, base.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            reason = std::string("no read-only bind here: ") + std::strerror(errno);
+            return false;
+        }
+    } else {
+        if (::mount("tmpfs", base.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0) {
+            reason = std::string("no tmpfs can be mounted here: ") + std::strerror(errno);
+            return false;
+        }
+        stdfs::create_directories(base + "/" + userFolder + "/saves");
+        testsupport::TempStorage::writeAll(base + "/" + userFolder + "/" + kSavedProfile, savedProfileBytes());
+        // Filled up to the last byte.
+        std::FILE* filler = std::fopen((base + "/filler").c_str(), "wb");
+        const std::string block(4096, 'x');
+        while (filler != nullptr && std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+        }
+        if (filler != nullptr) std::fclose(filler);
+        while ((filler = std::fopen((base + "/filler-tail").c_str(), "ab")) != nullptr) {
+            const bool wrote = std::fputc('x', filler) != EOF;
+            if (std::fclose(filler) != 0 || !wrote) break;
+        }
+    }
+    const std::string probe = base + "/" + userFolder + "/probe";
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    const bool written = file != nullptr && std::fwrite("probe-probe", 1, 11, file) == 11 && std::fflush(file) == 0;
+    if (file != nullptr) std::fclose(file);
+    if (written) {
+        std::remove(probe.c_str());
+        reason = "the storage folder can still be written";
+        return false;
+    }
+    return true;
+}
+
+// The run on storage it cannot write: the main menu comes as always, the player is told once
+// that nothing will be saved, the earlier run's profile is there, and Quit ends the program
+// with exit code 0 although nothing could be written back.
+void startWithoutStorage(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<AlertOk*>(topPopup()) != nullptr; }, 120))
+        << "the player is not told that nothing will be saved";
+    BasePopup* notice = topPopup();
+    auto* info = dynamic_cast<cocos2d::ui::Text*>(notice->getControl("center/MainPanel/LabelInfo"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getString(), Localization::getInstance().get("Generic/StorageNotWritable"));
+    EXPECT_NE(info->getString().find("nothing you do in this session will be saved"), std::string::npos);
+    session.frames(90); // the dim fades in
+    session.screenshot("cannot-save-notice");
+    const std::shared_ptr<Profile> profile = ProfileManager::currentProfile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->getLevel(), kSavedLevel) << "the earlier run's profile is played";
+    EXPECT_GE(profile->getMana(), kSavedMana) << "its mana, and what the start grants";
+
+    ASSERT_TRUE(session.clickNode(notice->getControl("center/MainPanel/ButtonOK")));
+    session.frames(60);
+    EXPECT_EQ(dynamic_cast<AlertOk*>(topPopup()), nullptr) << "told once";
+    closePopups(session);
+    ASSERT_NE(runningMenu(), nullptr);
+    session.screenshot("menu-without-storage");
+    quitFromTheMenu(session);
+}
+
 // The button held, the stroke half done, when the window closes.
 void closeMidStroke(PlaySession& session, const std::string& config)
 {
@@ -1101,6 +1202,76 @@ TEST(PlayTest, DamagedWorldsAndAFailedSaveLoseNothing)
         EXPECT_EQ(testsupport::TempStorage::readAll(worlds + name), content) << name << " was changed";
     EXPECT_EQ(testsupport::TempStorage::readAll(worlds + kBlockedTitle + ".map/keep.txt"), "the player's own file");
     expectSavedFiles(worlds, kSafeTitle);
+}
+
+// Exit code of a run whose storage could not be made unwritable on this machine; the reason
+// is in the file the run writes next to its storage.
+constexpr int kCannotMakeUnwritable = 92;
+
+void runWithoutStorage(Unwritable how, const char* pictureFolder)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string root = storage.storageBase();
+    const std::string pictures = screenshotFolder(repository, pictureFolder);
+    removeOldPictures(pictures);
+    if (how == Unwritable::ReadOnly) storage.writeStorageFile(kSavedProfile, savedProfileBytes());
+    const std::string reasonFile = storage.root() + "/reason.txt";
+    std::vector<std::string> before;
+    for (const auto& entry : stdfs::recursive_directory_iterator(root)) before.push_back(entry.path().string());
+    // Permissions bind everyone but root: a player who is not root gets a folder whose write
+    // bits are gone; root gets a read-only bind.
+    const bool byPermissions = how == Unwritable::ReadOnly && ::geteuid() != 0;
+    auto setWritable = [&root](bool writable) {
+        const auto bits = stdfs::perms::owner_write | stdfs::perms::group_write | stdfs::perms::others_write;
+        const auto option = writable ? stdfs::perm_options::add : stdfs::perm_options::remove;
+        std::error_code ignored;
+        for (const auto& entry : stdfs::recursive_directory_iterator(root, ignored))
+            stdfs::permissions(entry.path(), bits, option, ignored);
+        stdfs::permissions(root, bits, option, ignored);
+    };
+    if (byPermissions) setWritable(false);
+
+    const RunResult run = playtest::runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        std::string reason;
+        if (!byPermissions) {
+            if (!makeUnwritable(how, root, "42", reason)) {
+                testsupport::TempStorage::writeAll(reasonFile, reason);
+                return kCannotMakeUnwritable;
+            }
+        }
+        PlaySession session(root, pictures);
+        if (!startGame(session)) return playtest::kCannotDraw;
+        startWithoutStorage(session);
+        return session.finish();
+    });
+    if (byPermissions) setWritable(true);
+    if (run.exited && run.exitCode == kCannotMakeUnwritable) {
+        GTEST_SKIP() << testsupport::TempStorage::readAll(reasonFile);
+    }
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the run without storage");
+    expectStepPictures(pictures, 3);
+    if (how == Unwritable::ReadOnly) {
+        std::vector<std::string> after;
+        for (const auto& entry : stdfs::recursive_directory_iterator(root)) after.push_back(entry.path().string());
+        EXPECT_EQ(after, before) << "nothing was written";
+        EXPECT_EQ(testsupport::TempStorage::readAll(storage.storage() + kSavedProfile), savedProfileBytes());
+    }
+}
+
+// Read-only storage (a read-only bind, or, for a player who is not root, a folder without
+// write permission): the game starts and plays from its own files.
+TEST(PlayTest, OnReadOnlyStorageTheGameStartsAndSaysOnceThatNothingWillBeSaved)
+{
+    runWithoutStorage(Unwritable::ReadOnly, "play-test/read-only");
+}
+
+// A full disk at start: a tmpfs of 256 KB filled up (where the machine lets a test mount one).
+TEST(PlayTest, OnAFullDiskTheGameStartsAndSaysOnceThatNothingWillBeSaved)
+{
+    runWithoutStorage(Unwritable::Full, "play-test/full-disk");
 }
 
 TEST(PlayTest, ClosingTheWindowInTheMiddleOfAStrokeEndsWithExitCodeZero)
