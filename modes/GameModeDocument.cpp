@@ -166,6 +166,13 @@ std::unique_ptr<JSONNode> GameMode::readWorldDocument(const WorldModel& world, s
         reason = path + " is not a world document";
         return nullptr;
     }
+    // A world larger than any board may hold, or with more records than its board holds, is
+    // refused before the parser builds anything for it.
+    std::string tooLarge;
+    if (!GameBoard::checkDocumentText(*text, tooLarge)) {
+        reason = path + " cannot be held: " + tooLarge;
+        return nullptr;
+    }
     bool error = false;
     std::unique_ptr<JSONNode> document(JSONNode::parse(text, &error));
     if (error || !document || !document->isObject()) {

@@ -79,7 +79,12 @@ bool GameBoard::isValidSize(uint32_t w, uint32_t h)
     if (w < 1 || h < 1 || w > MAX_SIDE || h > MAX_SIDE) {
         return false;
     }
-    return powerOfTwoAtLeast(w) * h <= MAX_CELLS;
+    return uint64_t(w) * h <= MAX_CELLS;
+}
+
+uint32_t GameBoard::maxEntities()
+{
+    return EntityManager::POOL_LIMIT;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Serializable.h"
@@ -35,10 +36,36 @@ struct OmniLight;
 // it is told through its host (world/BoardHost.h).
 class GameBoard : public Serializable {
 public:
-    // Largest side and largest cell array a board accepts (a grid row is padded to a power
-    // of two). Every world the game itself makes fits.
+    // The largest world the game itself makes: a "Runner" world of 12000 x 80 cells (the
+    // creation dialog's 120000 cells at a height of 10, raised to 80 rows as every world of 600
+    // or more columns is).
+    static constexpr uint64_t LARGEST_GAME_CELLS = uint64_t(12000) * 80;
+    // Worlds from anywhere (other players, the gallery, a changed file) may be that much
+    // larger, no more: a board accepts sides up to MAX_SIDE and up to MAX_CELLS cells.
+    static constexpr uint64_t SIZE_MARGIN = 2;
     static constexpr uint32_t MAX_SIDE = 16384;
-    static constexpr uint64_t MAX_CELLS = uint64_t(1) << 24;
+    static constexpr uint64_t MAX_CELLS = LARGEST_GAME_CELLS * SIZE_MARGIN;
+    // What a board of w x h cells holds: one particle a cell, and the entities of its pool
+    // (EntityManager::POOL_LIMIT). A document asking for more is refused before anything is
+    // made for it.
+    static uint64_t maxParticles(uint32_t w, uint32_t h) { return uint64_t(w) * adjustedHeight(w, h); }
+    static uint32_t maxEntities();
+
+    // What a world document asks for, counted without building the board: its size and how
+    // many entity and particle records it carries.
+    struct DocumentCounts {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        uint64_t entities = 0;
+        uint64_t particles = 0;
+    };
+    // Whether a board can hold such a document; the reason (for the log) when not.
+    static bool checkDocumentCounts(const DocumentCounts& counts, std::string& reason);
+    // The same check on a world document's text (the file's JSON, with the board under
+    // "GameBoard"), read once without building anything: a document far beyond what a board
+    // holds is refused before it is parsed. True also when the text cannot be read this way
+    // (the parser then decides).
+    static bool checkDocumentText(std::string_view text, std::string& reason);
 
     GameBoard();
     ~GameBoard() override;

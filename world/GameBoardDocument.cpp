@@ -1,4 +1,5 @@
 // The world document: the "GameBoard" object that holds one world.
+#include <cstring>
 #include <memory>
 
 #include "elements/ElectroField.h"
@@ -39,7 +40,387 @@ uint32_t readSizeMember(const JSONNode* size, const char* key)
     return truncToUnsigned(member->as_double());
 }
 
+// Records in a "particleFlat" text: one before each '|' and one after the last unless the
+// text ends there (as the reader splits it).
+uint64_t countFlatRecords(std::string_view flat)
+{
+    if (flat.empty()) {
+        return 0;
+    }
+    uint64_t bars = 0;
+    for (const char *at = flat.data(), *end = at + flat.size();
+         (at = static_cast<const char*>(std::memchr(at, '|', static_cast<size_t>(end - at)))) != nullptr; ++at) {
+        ++bars;
+    }
+    return bars + (flat.back() != '|' ? 1 : 0);
+}
+
+// The particle records of a document's "particles": the flat text when there is one (the
+// reader then reads nothing else), else every record of the per-element lists.
+uint64_t countParticleRecords(const JSONNode* particles)
+{
+    if (particles == nullptr || !particles->isObject()) {
+        return 0;
+    }
+    if (particles->contains_node_at_key("particleFlat")) {
+        const JSONNode* flat = particles->get("particleFlat");
+        std::string_view text;
+        if (flat != nullptr && flat->escapedText(text)) {
+            return countFlatRecords(text);
+        }
+        return flat != nullptr && flat->isString() ? countFlatRecords(flat->as_string()) : 0;
+    }
+    uint64_t count = 0;
+    for (const auto& [name, list] : particles->as_object()) {
+        if (list != nullptr && list->isArray()) {
+            count += list->as_array().size();
+        }
+    }
+    return count;
+}
+
+uint64_t countEntityRecords(const JSONNode* entities)
+{
+    uint64_t count = 0;
+    if (entities != nullptr && entities->isObject()) {
+        for (const auto& [type, list] : entities->as_object()) {
+            if (list != nullptr && list->isArray()) {
+                count += list->as_array().size();
+            }
+        }
+    }
+    return count;
+}
+
+// Walks a world document's text once, building nothing, and counts what its "GameBoard"
+// asks for (the last "GameBoard", "size", "entities" and "particles" count, as a repeated
+// key keeps its last value). Comments of either kind are passed over. False when the text is
+// not a JSON object this walk can read.
+class DocumentSkim {
+public:
+    explicit DocumentSkim(std::string_view text) : p(text.data()), end(text.data() + text.size()) {}
+
+    bool run()
+    {
+        blanks();
+        if (!take('{')) {
+            return false;
+        }
+        if (!members(0, [this](const std::string& key, int depth) {
+                if (key == "GameBoard" && peek() == '{') {
+                    ++p;
+                    return board(depth);
+                }
+                return skipValue(depth);
+            })) {
+            return false;
+        }
+        blanks();
+        return p == end;
+    }
+
+    bool foundBoard = false;
+    bool foundSize = false;
+    GameBoard::DocumentCounts counts;
+
+private:
+    static constexpr int kMaxDepth = 500;
+
+    char peek()
+    {
+        blanks();
+        return p != end ? *p : '\0';
+    }
+
+    bool take(char c)
+    {
+        if (peek() != c) {
+            return false;
+        }
+        ++p;
+        return true;
+    }
+
+    void blanks()
+    {
+        while (p != end) {
+            if (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') {
+                ++p;
+            } else if (*p == '/' && end - p >= 2 && p[1] == '/') {
+                while (p != end && *p != '\n') {
+                    ++p;
+                }
+            } else if (*p == '/' && end - p >= 2 && p[1] == '*') {
+                const char* close = nullptr;
+                for (const char* at = p + 2; at + 1 < end; ++at) {
+                    if (at[0] == '*' && at[1] == '/') {
+                        close = at;
+                        break;
+                    }
+                }
+                p = close != nullptr ? close + 2 : end;
+            } else {
+                return;
+            }
+        }
+    }
+
+    // After '{': every member, the value handed to `member` (which must consume it).
+    template <typename Member>
+    bool members(int depth, const Member& member)
+    {
+        if (depth > kMaxDepth) {
+            return false;
+        }
+        if (take('}')) {
+            return true;
+        }
+        std::string key;
+        do {
+            if (!take('"') || !string(&key) || !take(':') || !member(key, depth + 1)) {
+                return false;
+            }
+        } while (take(','));
+        return take('}');
+    }
+
+    // After '[': every element skipped; their number in `count`.
+    bool elements(int depth, uint64_t& count)
+    {
+        count = 0;
+        if (depth > kMaxDepth) {
+            return false;
+        }
+        if (take(']')) {
+            return true;
+        }
+        do {
+            if (!skipValue(depth + 1)) {
+                return false;
+            }
+            ++count;
+        } while (take(','));
+        return take(']');
+    }
+
+    bool board(int depth)
+    {
+        foundBoard = true;
+        foundSize = false;
+        counts = GameBoard::DocumentCounts();
+        return members(depth, [this](const std::string& key, int inner) {
+            if (key == "size") {
+                foundSize = true;
+                counts.width = 0;
+                counts.height = 0;
+                if (peek() != '{') {
+                    return skipValue(inner);
+                }
+                ++p;
+                counts.width = 0;
+                counts.height = 0;
+                return members(inner, [this](const std::string& side, int innermost) {
+                    double value = 0.0;
+                    if ((side == "width" || side == "height") && number(value)) {
+                        (side == "width" ? counts.width : counts.height) = truncToUnsigned(value);
+                        return true;
+                    }
+                    return skipValue(innermost);
+                });
+            }
+            if (key == "entities" && peek() == '{') {
+                ++p;
+                counts.entities = 0;
+                return members(inner,
+                               [this](const std::string&, int innermost) { return list(innermost, counts.entities); });
+            }
+            if (key == "particles" && peek() == '{') {
+                ++p;
+                counts.particles = 0;
+                bool flat = false;
+                uint64_t listed = 0;
+                const bool read = members(inner, [&](const std::string& name, int innermost) {
+                    if (name == "particleFlat") {
+                        flat = true;
+                        if (peek() == '"') {
+                            ++p;
+                            const char* from = p;
+                            if (!string(nullptr)) {
+                                return false;
+                            }
+                            counts.particles =
+                                countFlatRecords(std::string_view(from, static_cast<size_t>(p - 1 - from)));
+                            return true;
+                        }
+                        counts.particles = 0;
+                        return skipValue(innermost);
+                    }
+                    return list(innermost, listed);
+                });
+                if (!flat) {
+                    counts.particles = listed;
+                }
+                return read;
+            }
+            return skipValue(inner);
+        });
+    }
+
+    // A value; when it is a list, its elements are added to `total`.
+    bool list(int depth, uint64_t& total)
+    {
+        if (peek() != '[') {
+            return skipValue(depth);
+        }
+        ++p;
+        uint64_t count = 0;
+        if (!elements(depth, count)) {
+            return false;
+        }
+        total += count;
+        return true;
+    }
+
+    bool skipValue(int depth)
+    {
+        switch (peek()) {
+        case '{':
+            ++p;
+            return members(depth, [this](const std::string&, int inner) { return skipValue(inner); });
+        case '[': {
+            ++p;
+            uint64_t ignored = 0;
+            return elements(depth, ignored);
+        }
+        case '"':
+            ++p;
+            return string(nullptr);
+        case 't':
+            return word("true");
+        case 'f':
+            return word("false");
+        case 'n':
+            return word("null");
+        default: {
+            double ignored = 0.0;
+            return number(ignored);
+        }
+        }
+    }
+
+    bool word(const char* text)
+    {
+        const size_t length = std::strlen(text);
+        if (static_cast<size_t>(end - p) < length || std::memcmp(p, text, length) != 0) {
+            return false;
+        }
+        p += length;
+        return true;
+    }
+
+    bool number(double& value)
+    {
+        blanks();
+        const char* from = p;
+        while (p != end && (std::strchr("+-.eE", *p) != nullptr || (*p >= '0' && *p <= '9'))) {
+            ++p;
+        }
+        if (p == from || p - from > 64) {
+            return false;
+        }
+        const std::string digits(from, p);
+        char* stop = nullptr;
+        value = std::strtod(digits.c_str(), &stop);
+        return stop == digits.c_str() + digits.size();
+    }
+
+    // After the opening quote, past the closing one. Keys (`out` given) have their escapes of
+    // plain characters undone; a key with any other escape reads as no key of interest.
+    bool string(std::string* out)
+    {
+        if (out != nullptr) {
+            out->clear();
+        }
+        while (p != end) {
+            const char c = *p++;
+            if (c == '"') {
+                return true;
+            }
+            if (c != '\\') {
+                if (out != nullptr) {
+                    out->push_back(c);
+                }
+                continue;
+            }
+            if (p == end) {
+                return false;
+            }
+            const char escaped = *p++;
+            if (out == nullptr) {
+                continue;
+            }
+            if (escaped == '"' || escaped == '\\' || escaped == '/') {
+                out->push_back(escaped);
+            } else if (escaped == 'u' && end - p >= 4) {
+                unsigned code = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const char h = *p++;
+                    const int digit = h >= '0' && h <= '9'   ? h - '0'
+                                      : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                                      : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                             : -1;
+                    code = digit < 0 ? 0x10000 : code * 16 + static_cast<unsigned>(digit);
+                }
+                out->push_back(code > 0 && code < 0x80 ? static_cast<char>(code) : '\0');
+            } else {
+                out->push_back('\0');
+            }
+        }
+        return false;
+    }
+
+    const char* p;
+    const char* end;
+};
+
 } // namespace
+
+bool GameBoard::checkDocumentCounts(const DocumentCounts& counts, std::string& reason)
+{
+    const uint32_t h = adjustedHeight(counts.width, counts.height);
+    if (!isValidSize(counts.width, h)) {
+        reason = qz::tools::strings::Formatter("invalid size #1 x #2").format(counts.width, h);
+        return false;
+    }
+    if (counts.particles > maxParticles(counts.width, h)) {
+        reason = qz::tools::strings::Formatter("#1 particle records, more than the #2 cells of a #3 x #4 world")
+                     .format(counts.particles, maxParticles(counts.width, h), counts.width, h);
+        return false;
+    }
+    if (counts.entities > maxEntities()) {
+        reason = qz::tools::strings::Formatter("#1 entity records, more than the #2 entities a world holds")
+                     .format(counts.entities, maxEntities());
+        return false;
+    }
+    return true;
+}
+
+bool GameBoard::checkDocumentText(std::string_view text, std::string& reason)
+{
+    DocumentSkim skim(text);
+    if (!skim.run() || !skim.foundBoard) {
+        return true; // not read this way: the parser and the board reader decide
+    }
+    if (!skim.foundSize) {
+        // The board reader refuses a board without a size; the records are held to what the
+        // largest board holds until then.
+        DocumentCounts largest = skim.counts;
+        largest.width = MAX_SIDE;
+        largest.height = static_cast<uint32_t>(MAX_CELLS / MAX_SIDE);
+        return checkDocumentCounts(largest, reason);
+    }
+    return checkDocumentCounts(skim.counts, reason);
+}
 
 void setForegroundImageLoader(ForegroundImageLoader loader)
 {
@@ -129,6 +510,14 @@ bool GameBoard::deserialize(const JSONNode* document)
     const uint32_t h = adjustedHeight(w, readSizeMember(size, "height"));
     if (!isValidSize(w, h)) {
         qz::tools::log("[GameBoard::deserialize] invalid size %u x %u", w, h);
+        return false;
+    }
+    // More records than such a board holds: refused before anything is made for them.
+    const DocumentCounts counts{w, h, countEntityRecords(document->get("entities")),
+                                countParticleRecords(document->get("particles"))};
+    std::string reason;
+    if (!checkDocumentCounts(counts, reason)) {
+        qz::tools::log("[GameBoard::deserialize] %s", reason.c_str());
         return false;
     }
     if (!reset(w, h)) {

@@ -63,7 +63,8 @@ TEST_F(GameBoardTest, SizesThatCannotBeHeldAreRefusedAndTheBoardStaysAsItWas)
         EXPECT_EQ(board->getHeight(), 30u);
         ASSERT_NE(board->getGrid()->getParticle(3, 4), nullptr);
     }
-    EXPECT_TRUE(GameBoard::isValidSize(16384, 1024));
+    EXPECT_TRUE(GameBoard::isValidSize(16000, 120));
+    EXPECT_FALSE(GameBoard::isValidSize(16384, 1024)) << "far beyond any world the game makes";
     EXPECT_FALSE(board->resize(0, 0));
 }
 

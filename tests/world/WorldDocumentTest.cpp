@@ -66,10 +66,12 @@ protected:
         return p != nullptr && p->hasType() ? p->getType().text() : std::string();
     }
 
-    // A 10 x 10 document with the given particle pieces (each followed by "|").
-    static std::string withParticles(const std::string& flat)
+    // A side x side document (10 x 10 unless said) with the given particle pieces (each
+    // followed by "|").
+    static std::string withParticles(const std::string& flat, int side = 10)
     {
-        std::unique_ptr<JSONNode> doc(JSONNode::parse(R"({"size":{"width":10,"height":10},"particles":{}})"));
+        std::unique_ptr<JSONNode> doc(JSONNode::parse(R"({"size":{"width":)" + std::to_string(side) + R"(,"height":)" +
+                                                      std::to_string(side) + R"(},"particles":{}})"));
         doc->get("particles")->addNodeToObject("particleFlat", JSONNode::newString(flat));
         return print(doc.get());
     }
@@ -151,6 +153,138 @@ TEST_F(WorldDocumentTest, UnusableDocumentsAreRefusedAndLeaveTheBoardAsItWas)
     EXPECT_EQ(documentOf(board), before);
 }
 
+// Worlds from outside may be up to twice the largest world the game makes (a "Runner" world of
+// 12000 x 80 cells), and hold a particle a cell and the entities of one pool. Anything beyond
+// is refused from the document itself, before the board or a record is made: with a memory
+// budget of one byte, a board that was made would be refused by reset() instead.
+TEST_F(WorldDocumentTest, WorldsUpToTwiceTheLargestGameWorldAreHeldAndOneCellBeyondIsRefusedAtOnce)
+{
+    struct Case {
+        uint32_t width;
+        uint32_t height;
+        bool held;
+    };
+    const Case sizes[] = {
+        {12000, 80, true},   // the largest world the game makes
+        {12000, 10, true},   // the same, asked for 10 rows: raised to 80
+        {16000, 120, true},  // 1,920,000 cells: the margin
+        {16000, 121, false}, // one row beyond
+        {16001, 120, false}, // one column beyond
+        {600, 3200, true},   {600, 3201, false},  {80, 16384, true}, {117, 16411, false},
+        {16384, 117, true},  {16384, 118, false}, {16385, 1, false},
+    };
+    for (const Case& c : sizes) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(GameBoard::isValidSize(c.width, GameBoard::adjustedHeight(c.width, c.height)), c.held);
+        const std::string document =
+            R"({"size": {"width": )" + std::to_string(c.width) + R"(, "height": )" + std::to_string(c.height) + "}}";
+        std::string reason;
+        EXPECT_EQ(GameBoard::checkDocumentText(R"({"GameBoard": )" + document + "}", reason), c.held) << reason;
+        if (!c.held) {
+            testsupport::LogCapture log;
+            GameBoard::setMemoryBudget(1);
+            GameBoard board;
+            EXPECT_FALSE(load(board, document));
+            GameBoard::setMemoryBudget(0);
+            EXPECT_TRUE(log.contains("[GameBoard::deserialize] invalid size")) << log.raw();
+            EXPECT_FALSE(log.contains("[GameBoard::reset]")) << "refused before the board was made";
+            EXPECT_EQ(board.getGrid(), nullptr);
+        }
+    }
+    EXPECT_EQ(GameBoard::MAX_CELLS, 2 * GameBoard::LARGEST_GAME_CELLS);
+
+    // The largest world the game makes really loads.
+    GameBoard largest;
+    ASSERT_TRUE(load(largest, R"({"size": {"width": 12000, "height": 10}})"));
+    EXPECT_EQ(largest.getWidth(), 12000u);
+    EXPECT_EQ(largest.getHeight(), 80u);
+}
+
+TEST_F(WorldDocumentTest, MoreRecordsThanTheBoardHoldsAreRefusedBeforeAnyIsMade)
+{
+    // n records of a flat particle text, each in a cell of its own while there are cells.
+    auto flat = [](uint32_t width, uint32_t count) {
+        std::string text;
+        for (uint32_t i = 0; i < count; ++i) {
+            text += "Rock " + std::to_string(i % width) + " " + std::to_string(i / width) + "|";
+        }
+        return text;
+    };
+    auto entities = [](uint32_t count) {
+        std::string list;
+        for (uint32_t i = 0; i < count; ++i) list += (i == 0 ? "" : ",") + std::string("{}");
+        return R"({"Nobody": [)" + list + "]}";
+    };
+    auto particleLists = [](uint32_t count) {
+        std::string list;
+        for (uint32_t i = 0; i < count; ++i) list += (i == 0 ? "" : ",") + std::string(R"({"position": [0, 0]})");
+        return R"({"Rock": [)" + list + "]}";
+    };
+    struct Case {
+        const char* what;
+        std::string members;
+        bool held;
+        std::string reason;
+    };
+    const uint32_t cells = 10 * 10;
+    const uint32_t pool = GameBoard::maxEntities();
+    const Case cases[] = {
+        {"a particle a cell", R"("particles": {"particleFlat": ")" + flat(10, cells) + R"("})", true, ""},
+        {"one particle record more", R"("particles": {"particleFlat": ")" + flat(10, cells + 1) + R"("})", false,
+         "101 particle records, more than the 100 cells of a 10 x 10 world"},
+        {"lists of records", R"("particles": )" + particleLists(cells + 1), false,
+         "101 particle records, more than the 100 cells of a 10 x 10 world"},
+        {"a full pool of entities", R"("entities": )" + entities(pool), true, ""},
+        {"one entity more", R"("entities": )" + entities(pool + 1), false,
+         std::to_string(pool + 1) + " entity records, more than the " + std::to_string(pool) +
+             " entities a world holds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string document = R"({"size": {"width": 10, "height": 10}, )" + c.members + "}";
+        std::string reason;
+        EXPECT_EQ(GameBoard::checkDocumentText(R"({"GameBoard": )" + document + "}", reason), c.held);
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        testsupport::LogCapture log;
+        GameBoard board;
+        EXPECT_EQ(load(board, document), c.held);
+        if (!c.held) {
+            EXPECT_TRUE(log.contains("[GameBoard::deserialize] " + c.reason)) << log.raw();
+            EXPECT_EQ(board.getGrid(), nullptr) << "nothing was made";
+        }
+    }
+}
+
+TEST_F(WorldDocumentTest, TheDocumentTextIsReadTheWayTheParserReadsIt)
+{
+    struct Case {
+        const char* text;
+        bool held;
+    };
+    const Case cases[] = {
+        // A repeated key keeps its last value.
+        {R"({"GameBoard": {"size": {"width": 99999, "height": 9}}, "GameBoard": {"size": {"width": 9, "height": 9}}})",
+         true},
+        {R"({"GameBoard": {"size": {"width": 9, "height": 9}}, "GameBoard": {"size": {"width": 99999, "height": 9}}})",
+         false},
+        {R"({"GameBoard": {"size": {"width": 9, "height": 9}, "size": {"width": 9, "height": 1e9}}})", false},
+        // Comments, escapes in keys, members in any order, other members of any kind.
+        {"// a world\n{\"Camera\": {\"zoom\": [1, {\"a\": \"b\\\"\"}]}, /* here */ \"Game\\u0042oard\": {\"size\": 3}}",
+         false},
+        {"{\"Camera\": {}, /* here */ \"Game\\u0042oard\": {\"size\": {\"width\": 8, \"height\": 8}}}", true},
+        {R"({"Gam\"eBoard": 3, "GameBoard": {"entities": {"A": [1, 2]}, "size": {"height": 1e300, "width": 2}}})",
+         false},
+        // Not read this way: left to the parser.
+        {R"([1, 2])", true},
+        {R"({"GameBoard": {"size": {"width": 99999)", true},
+        {"", true},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_EQ(GameBoard::checkDocumentText(c.text, reason), c.held) << c.text << ": " << reason;
+    }
+}
+
 TEST_F(WorldDocumentTest, TruncatedFilesAreRefusedWithoutHarm)
 {
     const std::string golden = readText(kGoldenPath);
@@ -222,7 +356,8 @@ TEST_F(WorldDocumentTest, EveryRecordReadsAsTheElementItNames)
 
     testsupport::LogCapture log;
     GameBoard board;
-    ASSERT_TRUE(load(board, withParticles(flat)));
+    // A board with a cell for every record: more records than cells are refused at once.
+    ASSERT_TRUE(load(board, withParticles(flat, 20)));
     for (uint32_t x = 0; x < 10; ++x) {
         const std::string first = row[x];
         const std::string second = row[9 - x];
