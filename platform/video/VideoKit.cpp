@@ -176,6 +176,13 @@ private:
             error = "Theora stream without a picture size or frame rate";
             return false;
         }
+        // The decoder sizes its buffers by the frame the header asks for (up to a million
+        // pixels a side): a frame larger than any clip the game shows is refused first.
+        if (info.frame_width > VideoManager::MAX_PICTURE_SIDE || info.frame_height > VideoManager::MAX_PICTURE_SIDE) {
+            error = "Theora frame of " + std::to_string(info.frame_width) + " x " + std::to_string(info.frame_height) +
+                    " is larger than a clip may be";
+            return false;
+        }
         decoder = th_decode_alloc(&info, setup);
         if (decoder == nullptr) {
             error = "Theora decoder refused the stream";

@@ -115,6 +115,9 @@ private:
 
 class VideoManager {
 public:
+    // The largest frame side a clip may have; larger clips are refused when created.
+    static constexpr uint32_t MAX_PICTURE_SIDE = 4096;
+
     explicit VideoManager(int workerThreads = 1);
     ~VideoManager();
     VideoManager(const VideoManager&) = delete;
