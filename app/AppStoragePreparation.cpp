@@ -67,8 +67,10 @@ void moveLegacyFolder(const std::string& legacyFolder)
     fs::createDirectory(storage);
     for (const std::string& path : listFilesRecursive(legacyFolder, "")) {
         const std::string relative = path.substr(legacyFolder.size());
-        fs::copyFile(path, fs::joinPath(storage, relative));
-        fs::removeFile(path);
+        // A file whose copy failed stays where it is, for the next start to move.
+        if (fs::copyFile(path, fs::joinPath(storage, relative))) {
+            fs::removeFile(path);
+        }
     }
     if (listFilesRecursive(legacyFolder, "").empty()) {
         fs::removeDirectory(legacyFolder);

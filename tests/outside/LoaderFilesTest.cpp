@@ -304,17 +304,23 @@ TEST_F(WorldFiles, EmptyWorldsHoldNoParticleRecordsAndThoseTooBigForTheMachineAr
     put(10, 10, "Sand");
     EXPECT_LE(grid->getPool().getCreated(), 1024u);
 
-    // Half the machine's memory by default; a budget below what these worlds need refuses
-    // them before anything is allocated, and the board stays as it was.
+    // Worlds far larger than any the game makes are refused by their size, and a budget below
+    // what a world needs refuses it (half the machine's memory by default): either before
+    // anything is allocated, and the board stays as it was.
     EXPECT_GT(GameBoard::getMemoryBudget(), 0u);
-    GameBoard::setMemoryBudget(GameBoard::bytesForSize(1024, 1024) * 2);
-    for (const char* name : {"board/empty-16384x1024.json", "board/empty-4096x4096.json"}) {
+    GameBoard::setMemoryBudget(GameBoard::bytesForSize(1024, 1024) / 2);
+    const std::pair<const char*, const char*> refused[] = {
+        {"board/empty-16384x1024.json", "[GameBoard::deserialize] invalid size"},
+        {"board/empty-4096x4096.json", "[GameBoard::deserialize] invalid size"},
+        {"board/empty-1024x1024.json", "[GameBoard::reset] a "},
+    };
+    for (const auto& [name, line] : refused) {
         LogCapture log;
         bool error = false;
         std::unique_ptr<JSONNode> document(JSONNode::parse(dataText(name), &error));
         ASSERT_FALSE(error);
         EXPECT_FALSE(board->deserialize(document.get())) << name;
-        EXPECT_TRUE(log.contains("[GameBoard::reset] a ")) << name;
+        EXPECT_TRUE(log.contains(line)) << name;
         EXPECT_EQ(board->getGrid(), grid) << name;
         EXPECT_EQ(board->getWidth(), 1024u) << name;
         EXPECT_EQ(grid->getParticle(10, 10)->getType(), StringHash("Sand"));
