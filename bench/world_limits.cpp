@@ -45,12 +45,16 @@ void* operator new(size_t size)
     return block;
 }
 
+// The blocks come from malloc in operator new above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* block) noexcept
 {
     if (block == nullptr) return;
     gLive.fetch_sub(malloc_usable_size(block));
     std::free(block);
 }
+#pragma GCC diagnostic pop
 
 void operator delete(void* block, size_t) noexcept
 {
