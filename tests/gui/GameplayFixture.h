@@ -19,7 +19,6 @@
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayHost.h"
-#include "gui/gameplay/scene/GameplayServices.h"
 #include "gui/input/EngineFocusWidgets.h"
 #include "gui/input/FocusWidgets.h"
 #include "gui/input/NavigationHost.h"
