@@ -19,6 +19,7 @@
 #include "foundation/audio/SoundEngine.h"
 #include "foundation/Strings.h"
 #include "gui/input/EngineFocusWidgets.h"
+#include "online/ConfigVariables.h"
 #include "platform/sdk/MiniDmpSender.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/steam/steam_api.h"
@@ -264,8 +265,8 @@ void App::startSdk()
     // The SDK's keys are settings, not part of the program; the SDK itself is inert here.
     qz::sdk::setKeys(ConfigManager::getString("game/sdk/app-id"), ConfigManager::getString("game/sdk/dev-key"),
                      ConfigManager::getString("game/sdk/prod-key"));
-    // The server-synced configuration registers its defaults here once the online services
-    // exist.
+    // The balance values with their defaults; a value delivered before stays.
+    ConfigVariables::defineDefaults();
     qz::sdk::onVariablesChanged([] { qz::tools::GlobalNotifier::getInstance().postEvent("finished_sync_event"); });
 
     using Arguments = qz::sdk::ActionArguments;

@@ -2,10 +2,11 @@
 
 #include "entities/EntityHost.h"
 
-// The entities' host in the game: the current profile's level score and the game's sound
-// output (gui/Audio.h). Installed at launch (app/compose/ComposeEntities.cpp). The rising score
-// labels, the arcade head-up display and the story campaign's lives are not wired to the
-// entities yet: they keep the base's answers.
+// The entities' host in the game: the current profile's level score, the rising score labels
+// over the board, the game's sound output (gui/Audio.h), the arcade screen on top of the
+// gameplay scene (life icons, heart containers, air bubbles and the return of a lost life) and
+// the story campaign being played (its extra lives and the retry of a lost life). Installed at
+// launch (app/compose/ComposeEntities.cpp).
 class GameEntityHost : public EntityHost {
 public:
     static GameEntityHost& getInstance();
@@ -13,8 +14,21 @@ public:
     // Points go to the level score of the current profile, which holds it at the score cap.
     bool isProfileScoreBelowMax() const override;
     void addProfileScore(int points) override;
+    void showScoreLabel(float x, float y, const std::string& text) override;
 
     void playSoundEffect(const std::string& path) override;
     void playSharedSound(const std::string& path) override;
     void stopMusic() override;
+
+    bool isArcadeScreenOnTop() const override;
+    void setArcadeControlVisible(const std::string& path, bool visible) override;
+    void restoreFromArcadeScreen(float pauseSeconds) override;
+    void closeAllPopups() override;
+
+    // The campaign keeps the granted extra life in its defence flag and whether more can be
+    // taken in its defence value (1 yes, 0 no).
+    bool hasStoryCampaign() const override;
+    unsigned extraLivesGranted() const override;
+    void setCanReceiveExtraLives(bool canReceive) override;
+    void restartStoryLevel() override;
 };

@@ -10,7 +10,11 @@
 #include "gui/BaseScene.h"
 #include "gui/KRVRecordingManager.h"
 #include "gui/MainMenuLink.h"
+#include "gui/gameplay/scene/Gameplay.h"
 #include "gui/input/FocusManager.h"
+#include "gui/widgets/MessageWidget.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
 #include "modes/GameMode.h"
 #include "progress/Profile.h"
 #include "render/KRVCamera.h"
@@ -55,6 +59,21 @@ void GameStoryHost::showLoadingScreen(const StoryLoadingRequest& request)
     StoryHost::showLoadingScreen(request);
 }
 
+void GameStoryHost::showBanner(const std::string& text)
+{
+    Gameplay* scene = Gameplay::getCurrent();
+    MessageWidget* banner = scene != nullptr ? scene->getMessageWidget() : nullptr;
+    if (banner == nullptr) {
+        StoryHost::showBanner(text);
+        return;
+    }
+    MessageWidget::Message message(text, 2.0f, std::string());
+    message.kind = 1;
+    message.unique = false;
+    message.colour = cocos2d::Color4B(255, 255, 0, 255);
+    banner->pushMessage(message);
+}
+
 void GameStoryHost::closeAllPopups()
 {
     if (PopupStack* stack = runningPopupStack()) {
@@ -80,6 +99,12 @@ bool GameStoryHost::isPlayPaused()
     return stack != nullptr && stack->isPausingGame();
 }
 
+int32_t GameStoryHost::getCampaignType()
+{
+    GameMode* mode = Game::getCurrentMode();
+    return mode != nullptr ? mode->getCampaignType() : StoryHost::getCampaignType();
+}
+
 bool GameStoryHost::isPlayOnlyWorld()
 {
     GameBoard* board = currentBoard();
@@ -90,6 +115,41 @@ bool GameStoryHost::isWorldOwnedByCurrentUser()
 {
     GameBoard* board = currentBoard();
     return board == nullptr || board->getWorldModel().isOwnedByCurrentUser();
+}
+
+std::string GameStoryHost::getWorldDifficulty()
+{
+    GameBoard* board = currentBoard();
+    return board != nullptr ? board->getWorldModel().getDifficulty() : StoryHost::getWorldDifficulty();
+}
+
+std::string GameStoryHost::getControlledCharacterType()
+{
+    GameBoard* board = currentBoard();
+    EntityManager* entities = board != nullptr ? board->getEntityManager() : nullptr;
+    const Entity* controlled = entities != nullptr ? entities->getControlledEntity() : nullptr;
+    return controlled != nullptr ? controlled->getType().text() : std::string();
+}
+
+void GameStoryHost::unlock(const std::string& name)
+{
+    if (GameMode* mode = Game::getCurrentMode()) {
+        mode->unlock(name);
+    }
+}
+
+void GameStoryHost::unlockAll()
+{
+    if (GameMode* mode = Game::getCurrentMode()) {
+        mode->unlockAll();
+    }
+}
+
+void GameStoryHost::restoreWorldBackup()
+{
+    if (GameMode* mode = Game::getCurrentMode()) {
+        mode->restoreCheckpoint();
+    }
 }
 
 void GameStoryHost::stopCountdown()
@@ -130,6 +190,16 @@ void GameStoryHost::resetCameraToLevelStart()
         camera->setPosition(cocos2d::Vec2(home.x, home.y));
         camera->setZoom(home.zoom);
     }
+}
+
+void GameStoryHost::fadeOutMusic(float seconds)
+{
+    audio::fadeOutMusic(seconds);
+}
+
+void GameStoryHost::restartMusic()
+{
+    audio::restartMusic();
 }
 
 void GameStoryHost::stopRecording()
@@ -207,8 +277,8 @@ bool GameStoryHost::getProfileFlag(const std::string& name, bool defaultValue)
 
 void GameStoryHost::countRunnerDefeat()
 {
-    // The profile keeps no defeat count yet; the save request stands.
     if (std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile()) {
+        ++profile->runnerDeaths;
         profile->requestSave();
     }
 }

@@ -6,28 +6,37 @@
 // board and camera, the replay recording, the current profile and the game's mission tracker.
 // Installed by composeGame() at launch.
 //
-// Parts the game does not have yet answer as for a plain world and do nothing: the loading,
+// Screens the game does not have yet do nothing but what the level needs to go on: the loading,
 // defeat and victory screens (showing one closes the popups and logs which one the level asked
 // for; the loading screen's restart runs at once, as if its animation had played and it had
-// closed), the story-mode objective banner (logged), the mode's campaign type, controlled
-// character, locks and world backup, the world's difficulty, the music fades and the profile's
-// defeat count. Campaigns and script commands reach the game mode directly.
+// closed). Campaigns and script commands reach the game mode directly.
 class GameStoryHost : public StoryHost {
 public:
     bool isScreenOnTop(StoryScreen screen) override;
     void showScreen(StoryScreen screen) override;
     void showLoadingScreen(const StoryLoadingRequest& request) override;
+    // The yellow objective banner of the gameplay scene, with its Done button.
+    void showBanner(const std::string& text) override;
     void closeAllPopups() override;
 
     int32_t getModeId() override;
     bool isPlayPaused() override;
+    int32_t getCampaignType() override;
     bool isPlayOnlyWorld() override;
     bool isWorldOwnedByCurrentUser() override;
+    std::string getWorldDifficulty() override;
+    std::string getControlledCharacterType() override;
+    void unlock(const std::string& name) override;
+    void unlockAll() override;
+    // The mode's own return to its checkpoint.
+    void restoreWorldBackup() override;
     void stopCountdown() override;
     void addCountdownSeconds(float seconds) override;
 
     void stopCameraMotion() override;
     void resetCameraToLevelStart() override;
+    void fadeOutMusic(float seconds) override;
+    void restartMusic() override;
     void stopRecording() override;
     void restartRecording() override;
 
@@ -42,6 +51,7 @@ public:
     std::string getCurrentTrack() override;
 
     bool getProfileFlag(const std::string& name, bool defaultValue) override;
+    // The profile's count of runner and jobs defeats (kept for this run only), and a save.
     void countRunnerDefeat() override;
     void tellMissionTracker(const StringHash& event) override;
 };

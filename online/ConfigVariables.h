@@ -13,6 +13,10 @@ public:
     // The value, or an empty Any when the name is unknown.
     static qz::tools::Any get(const std::string& name);
     static void set(const std::string& name, qz::tools::Any value);
+    // Defines the name with its default unless it is defined already (a delivered value stays).
+    static void define(const std::string& name, qz::tools::Any value);
+    // The game's balance values with their defaults, defined once at launch.
+    static void defineDefaults();
     static void clear();
     // The value as text; the fallback (with a log line) when it is missing or not text.
     static std::string getText(const std::string& name, const std::string& fallback);

@@ -6,7 +6,8 @@
 
 namespace compose {
 
-// The profile's host and the element picker's access to the unlocked and free elements.
+// The profile's host and the element picker's access to the player: the unlocked, free and
+// sold elements and the player's level.
 void profile();
 // The entities' host, the boards' foreground pictures and the music of the controlled entity.
 void entities();

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,15 @@ void compose::profile()
     access.isUnlocked = [](const std::string& name) {
         const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
         return profile != nullptr && profile->isElementUnlocked(StringHash(name));
+    };
+    // The store's offers and the player's level order the locked elements of the picker.
+    access.isInStore = [](const std::string& name) {
+        const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+        return profile != nullptr && profile->isInStore(name);
+    };
+    access.profileLevel = []() -> int32_t {
+        const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+        return profile != nullptr ? profile->getLevel() : 0;
     };
     // A play-only world gives some elements for free.
     access.isFree = [](const std::string& name) {

@@ -14,15 +14,6 @@ using namespace cocos2d;
 
 const std::string BatteryScreen::LAYOUT_NAME = "BatteryScreen";
 
-BatteryScreen::SwitchInterval& BatteryScreen::switchInterval()
-{
-    static SwitchInterval access = [](ParticleBehaviour* behaviour) -> int32_t* {
-        auto* element = dynamic_cast<SwitchBehaviour*>(behaviour);
-        return element != nullptr ? &element->numStepsToElectrify : nullptr;
-    };
-    return access;
-}
-
 BatteryScreen* BatteryScreen::create()
 {
     return createPopup<BatteryScreen>();
@@ -74,8 +65,8 @@ BatteryBehaviour* BatteryScreen::resolveBattery()
 int32_t* BatteryScreen::resolveSwitch()
 {
     Particle* particle = kind == Kind::Switch ? targetParticle() : nullptr;
-    if (particle == nullptr || !switchInterval()) return nullptr;
-    return switchInterval()(particle->getBehaviour());
+    auto* element = particle != nullptr ? dynamic_cast<SwitchBehaviour*>(particle->getBehaviour()) : nullptr;
+    return element != nullptr ? &element->numStepsToElectrify : nullptr;
 }
 
 int32_t BatteryScreen::currentInterval()

@@ -7,7 +7,6 @@
 // at each use; when the cell holds something else, the popup closes.
 
 #include <array>
-#include <functional>
 
 #include "elements/PowerBehaviours.h"
 #include "foundation/StringHash.h"
@@ -15,18 +14,11 @@
 #include "world/GridTypes.h"
 
 class Particle;
-class ParticleBehaviour;
 
 class BatteryScreen : public BasePopup {
 public:
     static const std::string LAYOUT_NAME;
     static constexpr std::array<int32_t, 6> SPEEDS = {4, 5, 6, 7, 16, 32};
-
-    // The switch element's interval as the screen reaches it: the behaviour's
-    // "numStepsToElectrify", or null when the behaviour is no switch. The switch's element
-    // installs it; until then a switch cell has no interval to set.
-    using SwitchInterval = std::function<int32_t*(ParticleBehaviour* behaviour)>;
-    static SwitchInterval& switchInterval();
 
     static BatteryScreen* create();
 

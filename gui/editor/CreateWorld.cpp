@@ -55,10 +55,10 @@ std::vector<CreateWorld::Preset> makePresets()
         preset("Game", "AniThumbAvatar", kListA, 3),
         preset("Music", "AniThumbMusic", none, -1),
         preset("Pixel Art", "AniThumbPixelart", kListA, 0),
-        preset("GhostBusters", "AniThumbGhostbuster", none, -1),
+        preset("GhostBusters", "AniThumbGhostHunt", none, -1),
         preset("Laser", "AniThumbLaser", none, -1),
-        preset("Pacman", "AniThumbPacman", kListC, 0),
-        preset("Shrek", "AniThumbShrek", kListE, 1),
+        preset("Pacman", "AniThumbMazeChase", kListC, 0),
+        preset("Shrek", "AniThumbSwamp", kListE, 1),
         preset("Runner", "AniThumbRunner", kListB, 1),
         preset("HumanJobs", "AniThumbHumanJobs", kListA, 1),
         preset("Zombies", "AniThumbZombies", kListD, 0),
@@ -312,7 +312,9 @@ void CreateWorld::cbCreate()
 
     ElementCategoryDepot& depot = ElementCategoryDepot::getInstance();
     if (!depot.loaded) depot.loadJSON();
-    ElementScreen::setCategoryMode(depot.modes.count(current->name) != 0 ? current->name : "Free");
+    // A preset with categories of its own shows them; the others keep the categories of the
+    // campaign type the recipe gave the world ("Pixel Art" is the campaign "Pixelart").
+    if (depot.modes.count(current->name) != 0) ElementScreen::setCategoryMode(current->name);
     audio::playSoundEffect(audio::GUI_SFX_FOLDER + kCreateSound);
 
     if (replacedMode) {

@@ -50,6 +50,7 @@ const char* const kDialogCreate = "FLAG_FTUE_DIALOG_CREATE";
 const char* const kDialogPlay = "FLAG_FTUE_DIALOG_PLAY";
 const char* const kDialogWorlds = "FLAG_FTUE_DIALOG_WORLDS";
 const char* const kSavedWorld = "FTUE_MAIN_SAVED_WORLD";
+const char* const kQuestsScreen = "DailyQuestsScreen";
 const char* const kPresetMeta = "GameResources/PresetWorlds/OnCreate.meta";
 const char* const kPresetFolder = "GameResources/PresetWorlds";
 const char* const kPresetScript = "GameResources/PresetWorlds/OnCreate_PC.script";
@@ -273,12 +274,13 @@ void MainMenu::runFirstRunSkip()
     if (profile == nullptr) return;
     // A value of another type reads as the built-in "None".
     const std::string version = ConfigVariables::getText("FTUEVersion", "None");
+    // Skipped: done at once, with the starting currencies. Otherwise the tutorial's flags stay as
+    // the tutorial left them, and the menu shows its next step.
     if (version == "None" && !flag(kCreateDone)) {
         profile->getFlags().markTutorialDone();
         profile->addMana(Store::getInstance()->startingMana());
         profile->addKarma(Store::getInstance()->startingKarma());
     }
-    profile->getFlags().markTutorialDone();
 }
 
 void MainMenu::onEnterTransitionDidFinish()
@@ -480,6 +482,12 @@ bool MainMenu::runTutorialStep()
     const char* dialogFlag = nullptr;
     const char* character = nullptr;
     const char* textKey = nullptr;
+    // The Play step leads to the daily quests; while the game has no such screen the step is
+    // passed, so that the tutorial never waits for a screen it cannot open.
+    if (flag(kCreateDone) && !flag(kPlayDone) && !screens::isRegistered(kQuestsScreen)) {
+        setFlag(kPlayDone, true);
+        profile->requestSave();
+    }
     if (!flag(kCreateDone)) {
         target = "center/ButtonCreate";
         dialogFlag = kDialogCreate;
@@ -615,7 +623,7 @@ void MainMenu::onQuests()
         clearHighlight();
         logTutorialStep("Part 2 - Tap Quests");
     }
-    screens::open(*this, "DailyQuestsScreen");
+    screens::open(*this, kQuestsScreen);
 }
 
 void MainMenu::onCreate()

@@ -61,6 +61,34 @@ void WorldNode::update(float)
     if (worldPointToLayout(worldPosition, at)) setPosition(at.x + 0.5f, at.y + 0.5f);
 }
 
+WorldNode* showRisingScore(const cocos2d::Vec2& boardPoint, const std::string& text)
+{
+    // The font is drawn large and shown at a third of its size, so its outline stays sharp.
+    constexpr float kFontSize = 70.0f;
+    constexpr int kOutline = 8;
+    constexpr float kShownScale = 0.35f;
+    cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    WorldNode* node = scene != nullptr ? WorldNode::create() : nullptr;
+    if (node == nullptr) return nullptr;
+    node->setName("ScoreLabel");
+    node->setWorldPosition(boardPoint);
+    node->update(0.0f);
+    cocos2d::Label* label = cocos2d::Label::createWithTTF(text, "GameResources/GUI/editundo.ttf", kFontSize);
+    if (label != nullptr) {
+        label->enableOutline(cocos2d::Color4B(0, 0, 0, 255), kOutline);
+        label->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+        label->setScale(kShownScale);
+        node->getContent()->addChild(label);
+    }
+    scene->addChild(node);
+    auto* rise = cocos2d::Spawn::create(cocos2d::MoveBy::create(1.2f, cocos2d::Vec2(0.0f, 25.0f)),
+                                        cocos2d::FadeOut::create(1.0f), nullptr);
+    node->getContent()->runAction(rise);
+    node->runAction(
+        cocos2d::Sequence::create(cocos2d::DelayTime::create(1.2f), cocos2d::RemoveSelf::create(), nullptr));
+    return node;
+}
+
 // ---------------------------------------------------------------- WorldTip
 
 WorldTip* WorldTip::create()

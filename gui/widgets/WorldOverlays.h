@@ -30,6 +30,11 @@ private:
     cocos2d::Vec2 worldPosition;
 };
 
+// A rising score text over a board point ("+25", "MAX"), added to the running scene: the text in
+// the score font with a black outline rises by 25 layout units over 1.2 s while it fades out
+// over 1.0 s, then the node leaves the scene. Null when no scene runs.
+WorldNode* showRisingScore(const cocos2d::Vec2& boardPoint, const std::string& text);
+
 class WorldTip : public cocos2d::Node {
 public:
     static WorldTip* create();

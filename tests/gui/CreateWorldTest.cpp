@@ -7,7 +7,9 @@
 #include "EditorFixture.h"
 #include "gui/editor/CreateWorld.h"
 #include "gui/editor/ElementScreen.h"
+#include "app/GameModeHost.h"
 #include "modes/GameMode.h"
+#include "modes/ModeHost.h"
 #include "world/ElementCategoryDepot.h"
 #include "support/LogCapture.h"
 
@@ -200,21 +202,26 @@ TEST_F(CreateWorldTest, CreateStartsTheWorldInTheGameplayScene)
     EXPECT_NE(Gameplay::getCurrent(), nullptr) << "the fade ends on the gameplay scene";
 }
 
-// The new-world dialog picks the picker's categories by the preset's own name, after the recipe
-// has set its campaign's: a preset whose name the element table lacks would open on "Free".
+// The new-world dialog keeps the categories the recipe's campaign type chose when the element
+// table has none named after the preset: "Pixel Art" opens on the "Pixelart" palette, as a
+// reopened pixel-art world does, and the table spells the mode one way.
 TEST_F(CreateWorldTest, PixelArtOpensThePickerOnItsPalette)
 {
+    setModeHost(&GameModeHost::getInstance());
+    profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
     profile->getFlags().setBool("FTUE_PRESET_PIXEL_ART_DONE", true);
+    ElementScreen::setCategoryMode("Free");
     openDialog();
     choosePreset(3);
     click(dialog, "center/MainPanel/ButtonCreate");
+    setModeHost(nullptr);
     ASSERT_NE(GameMode::getCurrent(), nullptr);
     EXPECT_EQ(GameMode::getCurrent()->getCampaignType(), GameMode::CAMPAIGN_PIXELART);
-    EXPECT_EQ(ElementScreen::s_categoryMode, "Pixel Art");
+    EXPECT_EQ(ElementScreen::s_categoryMode, "Pixelart");
     const ElementCategoryDepot& depot = ElementCategoryDepot::getInstance();
-    ASSERT_EQ(depot.modes.count("Pixel Art"), 1u);
-    EXPECT_EQ(depot.modes.at("Pixel Art").order, depot.modes.at("Pixelart").order)
-        << "a fresh and a reopened pixel-art world show the same tabs";
+    EXPECT_EQ(depot.modes.count("Pixel Art"), 0u);
+    ASSERT_EQ(depot.modes.count("Pixelart"), 1u);
+    EXPECT_EQ(depot.modes.at("Pixelart").order, (std::vector<std::string>{"Art", "backgrounds"}));
 }
 
 TEST_F(CreateWorldTest, CreateOverARunningGameOnlyClosesThePopups)

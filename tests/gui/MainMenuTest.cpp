@@ -75,21 +75,27 @@ TEST_F(MainMenuTest, TheFirstVisitPlaysTheIntroASkipStartsTheMusicAndASecondVisi
     EXPECT_GT(music->getVolume(), 0.95f);
 }
 
-TEST_F(MainMenuTest, FirstRunSkipFollowsFTUEVersionAndAlwaysMarksTheTutorialDone)
+// "None" skips the tutorial of a new profile: done at once, with the starting currencies. Any
+// other version leaves the flags to the tutorial, which shows its step; a later visit does not
+// mark it done either.
+TEST_F(MainMenuTest, FirstRunSkipFollowsFTUEVersionAndOnlyTheSkipMarksTheTutorialDone)
 {
     struct Case {
         const char* name;
         qz::tools::Any version;
         bool createDoneBefore;
+        bool skipped;
         int64_t mana;
         int64_t karma;
+        // The speaker of the step's dialog; null in the normal mode.
+        const char* speaker;
     };
     const Case cases[] = {
-        {"unset reads None", qz::tools::Any(), false, 50000, 10},
-        {"None", qz::tools::Any(std::string("None")), false, 50000, 10},
-        {"a tutorial version", qz::tools::Any(std::string("2")), false, 0, 0},
-        {"a value of another type reads None", qz::tools::Any(true), false, 50000, 10},
-        {"None, Create step already done", qz::tools::Any(std::string("None")), true, 0, 0},
+        {"unset reads None", qz::tools::Any(), false, true, 50000, 10, nullptr},
+        {"None", qz::tools::Any(std::string("None")), false, true, 50000, 10, nullptr},
+        {"a tutorial version", qz::tools::Any(std::string("2")), false, false, 0, 0, "GodPeaceful"},
+        {"a value of another type reads None", qz::tools::Any(true), false, true, 50000, 10, nullptr},
+        {"None, Create step already done", qz::tools::Any(std::string("None")), true, false, 0, 0, "GaiaExplaining"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,13 +108,55 @@ TEST_F(MainMenuTest, FirstRunSkipFollowsFTUEVersionAndAlwaysMarksTheTutorialDone
         ConfigVariables::clear();
         if (!c.version.empty()) ConfigVariables::set("FTUEVersion", c.version);
         ASSERT_NE(enterMenu(), nullptr);
-        for (const char* flag : kTutorialFlags) EXPECT_TRUE(profile->getFlags().getBool(flag, false)) << flag;
+        step(2);
+        if (c.skipped) {
+            for (const char* flag : kTutorialFlags) EXPECT_TRUE(profile->getFlags().getBool(flag, false)) << flag;
+        } else {
+            EXPECT_FALSE(profile->getFlags().getBool("FLAG_FTUE_FINISHED", false));
+            EXPECT_FALSE(profile->getFlags().getBool("FTUE_MAIN_MENU_PLAY_DONE", false));
+        }
         EXPECT_EQ(profile->getMana(), c.mana);
         EXPECT_EQ(profile->getKarma(), c.karma);
         EXPECT_TRUE(menu->isEntered());
-        EXPECT_TRUE(touchable("center/ButtonPlay")) << "normal mode";
-        EXPECT_FALSE(menu->getControl("top_left/Feature")->isVisible());
+        auto* dialog = dynamic_cast<DialogScreen*>(menu->getPopupStack().getTop());
+        if (c.speaker == nullptr) {
+            EXPECT_EQ(dialog, nullptr);
+            EXPECT_TRUE(touchable("center/ButtonPlay")) << "normal mode";
+            EXPECT_FALSE(menu->getControl("top_left/Feature")->isVisible());
+        } else {
+            ASSERT_NE(dialog, nullptr) << "the step's dialog";
+            EXPECT_EQ(dialog->getCharacterName(), c.speaker);
+            EXPECT_FALSE(touchable("center/ButtonPlay")) << "tutorial mode";
+            menu->getPopupStack().closeAll();
+            step(30);
+        }
     }
+}
+
+// A new profile whose game has no quests screen yet: the Play step is passed once Create is
+// done, and the tutorial ends on the next visit instead of waiting for that screen.
+TEST_F(MainMenuTest, ThePlayStepIsPassedWhileTheGameHasNoQuestsScreen)
+{
+    screens::clearRegistry();
+    ConfigVariables::set("FTUEVersion", qz::tools::Any(std::string("1")));
+    profile->getFlags().setBool("FLAG_NO_FTUE_WIN32_REWARD", true);
+    profile->getFlags().setBool("FLAG_UPDATE_INITIAL_MANA", true);
+    ASSERT_NE(enterMenu(), nullptr);
+    step(2);
+    ASSERT_NE(dynamic_cast<DialogScreen*>(menu->getPopupStack().getTop()), nullptr) << "the Create step's dialog";
+    menu->getPopupStack().closeAll();
+    step(30);
+    EXPECT_FALSE(profile->getFlags().getBool("FLAG_FTUE_FINISHED", false)) << "a visit marks nothing done";
+
+    // The tutorial's world ends its Create step.
+    profile->getFlags().setInteger("FTUE_MAIN_MENU_CREATE_DONE", 1);
+    ASSERT_NE(enterMenu(), nullptr);
+    step(2);
+    EXPECT_EQ(menu->getPopupStack().getTop(), nullptr) << "no dialog for a step the game cannot show";
+    EXPECT_TRUE(profile->getFlags().getBool("FTUE_MAIN_MENU_PLAY_DONE", false));
+    EXPECT_TRUE(profile->getFlags().getBool("FLAG_FTUE_FINISHED", false));
+    EXPECT_TRUE(touchable("center/ButtonPlay")) << "normal mode";
+    EXPECT_TRUE(touchable("center/ButtonWorlds"));
 }
 
 TEST_F(MainMenuTest, TheTutorialDialogWaitsForAnOpenPopupThenEndsInAHighlight)

@@ -8,6 +8,7 @@
 
 #include "EditorFixture.h"
 #include "elements/PowerBehaviours.h"
+#include "elements/PuzzleBehaviours.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
@@ -84,7 +85,6 @@ protected:
     void TearDown() override
     {
         ConfigManager::clearForTesting();
-        BatteryScreen::switchInterval() = nullptr;
         EditorFixture::TearDown();
         testsupport::registerGameElementsAfresh();
     }
@@ -396,10 +396,14 @@ TEST_F(BackgroundPickerTest, NamesThatAreNoPlainFileNamesShowNoBackground)
 
 // ---- battery and switch -----------------------------------------------------------------------
 
-// A switch cell's stand-in: the interval as the switch keeps it.
-class SwitchStandIn : public ParticleBehaviour {
+// The game's switch on a cell of the test elements, set to pulse every 16 steps.
+class SwitchStandIn : public SwitchBehaviour {
 public:
-    int32_t numStepsToElectrify = 16;
+    void setup() override
+    {
+        SwitchBehaviour::setup();
+        numStepsToElectrify = 16;
+    }
 };
 
 class PulseScreenTest : public WorldSettingsTest {
@@ -409,10 +413,6 @@ protected:
         WorldSettingsTest::SetUp();
         testsupport::replaceBehaviour(StringHash("Rock"), [] { return new BatteryBehaviour(); });
         testsupport::replaceBehaviour(StringHash("Busy"), [] { return new SwitchStandIn(); });
-        BatteryScreen::switchInterval() = [](ParticleBehaviour* behaviour) -> int32_t* {
-            auto* stand = dynamic_cast<SwitchStandIn*>(behaviour);
-            return stand != nullptr ? &stand->numStepsToElectrify : nullptr;
-        };
     }
     std::vector<int32_t> selected(BatteryScreen* screen)
     {

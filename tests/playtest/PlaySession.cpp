@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <utility>
 
 #include <GLFW/glfw3.h>
@@ -18,6 +19,7 @@
 #include "app/App.h"
 #include "app/ProgramEntry.h"
 #include "foundation/Random.h"
+#include "online/ConfigVariables.h"
 #include "renderer/DrawingSetup.h"
 
 namespace playtest {
@@ -152,6 +154,7 @@ bool PlaySession::start()
     // The window is an off-screen GL context: the same drawing, no display needed.
     ::setenv("QZ_GL_BACKEND", "egl", 1);
     qz::tools::srand(kSeed);
+    if (!firstRunTutorial) ConfigVariables::set("FTUEVersion", qz::tools::Any(std::string("None")));
 
     App* app = App::getInstance();
     if (!startPlatformServices()) {

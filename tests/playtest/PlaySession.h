@@ -90,6 +90,10 @@ public:
     // Starts the game as the program does, up to the loop; false when it cannot start or
     // cannot draw (the reason in `failure()`).
     bool start();
+    // Whether a new profile meets the first-run tutorial, as with the game's own configuration.
+    // Scripts that do not play the tutorial start as under a delivered configuration that skips
+    // it ("FTUEVersion" "None": the tutorial done, the starting currencies granted).
+    bool firstRunTutorial = false;
     const std::string& failure() const { return failureText; }
 
     // ---- time ----

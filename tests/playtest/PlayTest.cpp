@@ -45,6 +45,7 @@
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/dialogs/ExitScreen.h"
+#include "gui/campaign/DialogScreen.h"
 #include "gui/editor/CreateWorld.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/editor/InfoScreen.h"
@@ -59,6 +60,7 @@
 #include "gui/menu/SettingsScreen.h"
 #include "gui/widgets/VideoNode.h"
 #include "modes/GameMode.h"
+#include "modes/NavigationMap.h"
 #include "modes/tools/GameBoardTool.h"
 #include "online/ConfigVariables.h"
 #include "pictures/DataTexture.h"
@@ -1332,6 +1334,117 @@ TEST(PlayTest, JapaneseChosenInTheSettingsShowsOnTheMenuAndOnTheNextStart)
     });
     expectCleanEnd(again, "the next start in Japanese");
     expectStepPictures(pictures, kFirstRunPictures + 3);
+}
+
+// ---------------------------------------------------------------- the first-run tutorial
+
+// The picture's pixels in a window rectangle that pass a test, as a share.
+double shareOf(const Picture& picture, int x, int y, int w, int h, const std::function<bool(const Pixel&)>& test)
+{
+    return double(picture.count(x, y, w, h, test)) / double(std::max(1, w * h));
+}
+
+bool darkened(const Pixel& p)
+{
+    return p.r + p.g + p.b < 200;
+}
+
+// A new profile with the game's own configuration: the tutorial's first step speaks over the
+// dimmed menu, its Create step is then highlighted and opens the tutorial's world in the
+// editor, where the M key shows and hides the mini-map in the corner of the world's view; a
+// while of painting there ends the Create step.
+void meetTheTutorialAndTheMiniMap(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<DialogScreen*>(topPopup()) != nullptr; }, 120))
+        << "a new profile sees no tutorial";
+    session.frames(90); // the dim fades in
+    auto* dialog = dynamic_cast<DialogScreen*>(topPopup());
+    EXPECT_EQ(dialog->getText(), Localization::getInstance().get("FTUE/Menu_Welcome"));
+    EXPECT_EQ(dialog->getCharacterName(), "GodPeaceful");
+    const Picture first = session.screenshot("tutorial-first-step");
+    const int w = first.getWidth(), h = first.getHeight();
+    EXPECT_GT(shareOf(first, 0, 0, w, h / 2, darkened), 0.8) << "the menu lies dimmed under the dialog";
+    EXPECT_GT(first.distinctColours(), 20) << "the speaker and the speech box are drawn";
+    auto* playButton = runningMenu()->getControl<cocos2d::ui::Widget>("center/ButtonPlay");
+    ASSERT_NE(playButton, nullptr);
+    EXPECT_FALSE(playButton->isTouchEnabled()) << "only the step's button works";
+
+    // Read: the dialog goes and the Create button is shown through a hole in the dim.
+    session.click(Vec2(576.0f, 324.0f));
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 120)) << "the dialog stayed";
+    session.frames(30);
+    EXPECT_NE(runningMenu()->getPostSprite(), nullptr) << "the Create button is highlighted";
+    const Picture highlighted = session.screenshot("tutorial-create-highlighted");
+    cocos2d::Node* create = runningMenu()->getControl("center/ButtonCreate");
+    EXPECT_TRUE(greenButton(highlighted.at(session.windowPointOf(create, Vec2(20, 60)))))
+        << "the step's button shows through";
+    EXPECT_FALSE(orangeButton(highlighted.at(session.windowPointOf(playButton, Vec2(20, 60)))))
+        << "the others stay dimmed";
+
+    // Create: the tutorial's world in the editor.
+    ASSERT_TRUE(session.clickNode(create));
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240))
+        << "Create did not open the tutorial's world";
+    session.frames(30);
+    closePopups(session);
+    ASSERT_EQ(currentMode()->getModeId(), GameMode::CREATE);
+    EXPECT_EQ(currentMode()->getBoard()->getWorldModel().getTitle(), "OnCreate");
+    session.frames(10);
+    const Picture without = session.screenshot("tutorial-world");
+    NavigationMap* map = currentMode()->getNavigationMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->isEnabled()) << "the mini-map starts hidden";
+
+    // M shows the mini-map where the mode places it: the top right of the world's view.
+    session.key(cocos2d::EventKeyboard::KeyCode::KEY_M);
+    session.frames(2);
+    ASSERT_TRUE(map->isEnabled()) << "M shows the mini-map";
+    const Picture with = session.screenshot("mini-map");
+    const float frameHeight = session.view()->getFrameSize().height;
+    const int boxW = int(map->areaWidth / 4), boxH = int(map->areaHeight / 4);
+    const int left = int(map->centerX) - boxW / 2, top = int(frameHeight - map->centerY) - boxH / 2;
+    int changed = 0;
+    for (int y = top; y < top + boxH; ++y)
+        for (int x = left; x < left + boxW; ++x) {
+            const Pixel a = without.at(x, y), b = with.at(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40) ++changed;
+        }
+    EXPECT_GT(changed, boxW * boxH / 2) << "the mini-map is drawn at its place";
+    EXPECT_LT(with.difference(without), 20.0) << "the rest of the view stays as it was";
+    session.key(cocos2d::EventKeyboard::KeyCode::KEY_M);
+    session.frames(2);
+    EXPECT_FALSE(map->isEnabled()) << "M again hides it";
+
+    // After a while of painting the tutorial's world ends its Create step.
+    EXPECT_FALSE(
+        ProfileManager::getInstance().getCurrentProfile()->getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false));
+    session.seconds(21.0f);
+    EXPECT_TRUE(
+        ProfileManager::getInstance().getCurrentProfile()->getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false))
+        << "the Create step is done";
+}
+
+TEST(PlayTest, ANewProfileMeetsTheTutorialAndTheEditorShowsItsMiniMap)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string root = storage.storageBase();
+    const std::string pictures = screenshotFolder(repository, "play-test/tutorial");
+    removeOldPictures(pictures);
+
+    const RunResult run = playtest::runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(root, pictures);
+        session.firstRunTutorial = true;
+        if (!startGame(session)) return playtest::kCannotDraw;
+        meetTheTutorialAndTheMiniMap(session);
+        return session.closeWindow();
+    });
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the tutorial run");
+    expectStepPictures(pictures, 6);
 }
 
 } // namespace

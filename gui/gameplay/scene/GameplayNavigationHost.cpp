@@ -4,6 +4,7 @@
 #include "entities/EntityManager.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "modes/GameMode.h"
+#include "modes/NavigationMap.h"
 #include "render/KRVCamera.h"
 #include "world/GameBoard.h"
 
@@ -85,6 +86,10 @@ void GameplayNavigationHost::runGameplayAction(GameplayAction action)
         break;
     // The mini-map is the game mode's own widget.
     case GameplayAction::ToggleNavigationMap:
+        if (GameMode* mode = GameMode::getCurrent(); mode != nullptr && mode->getNavigationMap() != nullptr) {
+            NavigationMap* map = mode->getNavigationMap();
+            map->setEnabled(!map->isEnabled());
+        }
         break;
     }
 }
