@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/Analytics.h"
@@ -21,7 +22,11 @@
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
 #include "gui/editor/SaveWorldCoordinator.h"
+#include "modes/worlds/DeleteLocalWorldTask.h"
+#include "world/WorldModel.h"
 #include "online/OnlineManager.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
 
 namespace {
 
@@ -74,6 +79,14 @@ void fillMainMenuServices()
     };
     menu.showKeyboardLighting = [] { KeyboardLighting::getInstance()->showDefault(); };
     menu.logScreenFrom = [](const std::string& id, const std::string& from) { Analytics::logScreenFrom(id, from); };
+    // The world the tutorial saved goes in the background queue, as every local deletion does.
+    menu.deleteLocalWorld = [](const WorldModel& world) {
+        OnlineManager::getInstance()->addTask(new DeleteLocalWorldTask(world));
+    };
+    menu.isCampaignUnlocked = [](const std::string& campaign) {
+        const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+        return profile != nullptr && profile->isCampaignUnlocked(campaign);
+    };
 }
 
 } // namespace

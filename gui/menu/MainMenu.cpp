@@ -101,12 +101,9 @@ void logTutorialStep(const std::string& step)
 
 bool readWorldModel(const std::string& json, WorldModel& model)
 {
-    if (mainMenuServices().readWorldModel) return mainMenuServices().readWorldModel(json, model);
     bool error = false;
     std::unique_ptr<qz::tools::JSONNode> root(qz::tools::JSONNode::parse(json, &error));
-    if (error || root == nullptr || !root->isObject()) return false;
-    model.setTitle(qz::tools::json::getStringOrDefault(root->get("title"), ""));
-    return true;
+    return !error && root != nullptr && model.deserialize(root.get());
 }
 
 void setLabel(cocos2d::Node* node, const std::string& text)

@@ -42,10 +42,7 @@ const T* actionParam(const BaseScene::ActionParams& params, const std::string& a
 
 bool readWorld(const qz::tools::JSONNode* node, WorldModel& world)
 {
-    const std::string json = qz::tools::JSONNode::toString(node);
-    if (mainMenuServices().readWorldModel) return mainMenuServices().readWorldModel(json, world);
-    world.setTitle(qz::tools::json::getStringOrDefault(node->get("title"), ""));
-    return true;
+    return world.deserialize(node);
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 class WorldModel;
 
 struct MainMenuServices {
-    // Reads world metadata from its JSON text. Empty: the title is read from "title".
-    std::function<bool(const std::string& json, WorldModel& model)> readWorldModel;
     // Queues the deletion of a world's local files. Empty: nothing is deleted and the saved
     // tutorial world is kept for a later entry.
     std::function<void(const WorldModel& world)> deleteLocalWorld;

@@ -7,7 +7,9 @@
 #include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "gui/gameplay/scene/Gameplay.h"
+#include "gui/menu/MainMenu.h"
 #include "modes/GameMode.h"
+#include "online/ConfigVariables.h"
 #include "modes/ModeHost.h"
 #include "modes/PlayFlow.h"
 #include "modes/tools/GameBoardTool.h"
@@ -36,6 +38,7 @@ protected:
         EngineFixture::TearDown();
         Game::getInstance()->destroyGameMode();
         ProfileManager::getInstance().setCurrentProfile(nullptr);
+        ConfigVariables::clear();
     }
 };
 
@@ -74,6 +77,31 @@ TEST_F(PresetWorldStartTest, CreateOpensTheTutorialWorldInTheEditorUnderTheGamep
     EXPECT_TRUE(mode->isUnlocked("Sand"));
     EXPECT_FALSE(mode->isUnlocked("Line")) << "the other tools come later";
     EXPECT_EQ(mode->getTool()->getElement(), StringHash("Sand"));
+
+    // After a while of painting every tool comes, and the menu's Create step is done.
+    Profile& profile = *ProfileManager::getInstance().getCurrentProfile();
+    EXPECT_FALSE(profile.getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false));
+    for (int i = 0; i < 21 * 22; ++i) mode->update(1.0f / 22.0f);
+    EXPECT_TRUE(mode->isUnlocked("Line"));
+    EXPECT_TRUE(profile.getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false));
+}
+
+// The menu reads the tutorial's world from its file: the map it names is the board.
+TEST_F(PresetWorldStartTest, TheMenusCreateStepOpensTheTutorialsOwnWorld)
+{
+    // The game's own configuration: a new profile is in the tutorial.
+    ConfigVariables::defineDefaults();
+    ProfileManager::getInstance().getCurrentProfile()->getFlags().setBool("FLAG_NO_FTUE_WIN32_REWARD", true);
+    MainMenu* menu = MainMenu::create();
+    ASSERT_NE(menu, nullptr);
+    runScene(menu);
+    step();
+    menu->onCreate();
+    step(2);
+    GameMode* mode = Game::getCurrentMode();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->getBoard()->getGrid()->getWidth(), 80u) << "the map of OnCreate.meta, not a new empty world";
+    EXPECT_EQ(mode->getBoard()->getWorldModel().getTitle(), "OnCreate");
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 // by level moves up in the picker when the player levels up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,9 @@
 #include "progress/MissionTracking.h"
 #include "progress/Profile.h"
 #include "support/EventRecorder.h"
+#include "world/BackgroundDepot.h"
 #include "world/ElementCategoryDepot.h"
+#include "world/GameBoard.h"
 
 using namespace cocos2d;
 
@@ -123,6 +127,7 @@ TEST_F(ComposedPlay, AHeroDrowningInAStoryLevelLosesALifeAndTheLevelStartsOver)
     ASSERT_NE(hero, nullptr);
     Component_Defense* defense = defenseOf(hero);
     ASSERT_TRUE(defense->usesLivesSystem());
+    frames(0.1f);
     EXPECT_TRUE(hudShows("/PacmanLife01")) << "three lives: two more icons";
     EXPECT_TRUE(hudShows("/PacmanLife02"));
     EXPECT_FALSE(hudShows("/PacmanLife03"));
@@ -199,6 +204,7 @@ TEST_F(ComposedPlay, TheSwitchScreenSetsTheIntervalOfTheSwitchOnTheBoard)
     ASSERT_EQ(element->numStepsToElectrify, 32);
     // A tap on the switch asks for its screen, as the board's interaction does.
     EXPECT_TRUE(element->onInteract());
+    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents(); // the end of the game's tick
     auto* screen = dynamic_cast<BatteryScreen*>(waitForPopup("BatteryScreen", 2.0f));
     ASSERT_NE(screen, nullptr) << "the gameplay scene opened the switch's screen";
     frames(0.5f);
@@ -256,6 +262,38 @@ TEST_F(ComposedPlay, AnElementLockedByLevelComesForwardWhenThePlayerLevelsUp)
     }
     ASSERT_EQ(profile->getLevel(), 2);
     EXPECT_EQ(depot.sortElements(names, false), names) << "at the player's level 3 it keeps its place";
+}
+
+TEST_F(ComposedPlay, ANewBoardTakesABackgroundOfItsWorldsPreset)
+{
+    // The backgrounds in storage, as the loading scene copies them.
+    const std::filesystem::path bundle = std::filesystem::path(repository) / "GameResources/Graphics/Backgrounds";
+    for (const auto& file : std::filesystem::directory_iterator(bundle))
+        storage->writeStorageFile("Backgrounds/" + file.path().filename().string(),
+                                  testsupport::TempStorage::readAll(file.path().string()));
+    BackgroundDepot::getInstance().clear();
+    const std::vector<std::string> offered = BackgroundDepot::getInstance().getEnabledForPreset("Pixelart");
+    ASSERT_EQ(offered, (std::vector<std::string>{"pixelArtGrid", "NightCity"}));
+
+    Game::getInstance()->startCreateMode(60, 40);
+    GameMode* mode = current();
+    ASSERT_NE(mode, nullptr);
+    std::set<std::string> free;
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(mode->createGameBoard(60, 40));
+        free.insert(mode->getBoard()->getBackground().key);
+    }
+    EXPECT_EQ(free.count("pixelArtGrid"), 0u) << "a free world never draws an excepted background";
+    EXPECT_GT(free.size(), 1u) << "a free world draws among all the others";
+
+    mode->setCampaignType(GameMode::CAMPAIGN_PIXELART);
+    std::set<std::string> pixelArt;
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(mode->createGameBoard(60, 40));
+        pixelArt.insert(mode->getBoard()->getBackground().key);
+    }
+    EXPECT_EQ(pixelArt, (std::set<std::string>{"pixelArtGrid", "NightCity"}))
+        << "a pixel-art world draws among its preset's backgrounds";
 }
 
 } // namespace

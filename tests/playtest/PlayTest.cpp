@@ -1351,8 +1351,7 @@ bool darkened(const Pixel& p)
 
 // A new profile with the game's own configuration: the tutorial's first step speaks over the
 // dimmed menu, its Create step is then highlighted and opens the tutorial's world in the
-// editor, where the M key shows and hides the mini-map in the corner of the world's view; a
-// while of painting there ends the Create step.
+// editor, where the M key shows and hides the mini-map in the corner of the world's view.
 void meetTheTutorialAndTheMiniMap(PlaySession& session)
 {
     reachMainMenu(session);
@@ -1391,6 +1390,7 @@ void meetTheTutorialAndTheMiniMap(PlaySession& session)
     closePopups(session);
     ASSERT_EQ(currentMode()->getModeId(), GameMode::CREATE);
     EXPECT_EQ(currentMode()->getBoard()->getWorldModel().getTitle(), "OnCreate");
+    EXPECT_EQ(grid()->getWidth(), 80u) << "the tutorial's own world, not an empty one";
     session.frames(10);
     const Picture without = session.screenshot("tutorial-world");
     NavigationMap* map = currentMode()->getNavigationMap();
@@ -1416,14 +1416,6 @@ void meetTheTutorialAndTheMiniMap(PlaySession& session)
     session.key(cocos2d::EventKeyboard::KeyCode::KEY_M);
     session.frames(2);
     EXPECT_FALSE(map->isEnabled()) << "M again hides it";
-
-    // After a while of painting the tutorial's world ends its Create step.
-    EXPECT_FALSE(
-        ProfileManager::getInstance().getCurrentProfile()->getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false));
-    session.seconds(21.0f);
-    EXPECT_TRUE(
-        ProfileManager::getInstance().getCurrentProfile()->getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false))
-        << "the Create step is done";
 }
 
 TEST(PlayTest, ANewProfileMeetsTheTutorialAndTheEditorShowsItsMiniMap)
@@ -1444,7 +1436,7 @@ TEST(PlayTest, ANewProfileMeetsTheTutorialAndTheEditorShowsItsMiniMap)
     });
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the tutorial run");
-    expectStepPictures(pictures, 6);
+    expectStepPictures(pictures, 5);
 }
 
 } // namespace
