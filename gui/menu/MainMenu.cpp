@@ -103,7 +103,10 @@ bool readWorldModel(const std::string& json, WorldModel& model)
 {
     bool error = false;
     std::unique_ptr<qz::tools::JSONNode> root(qz::tools::JSONNode::parse(json, &error));
-    return !error && root != nullptr && model.deserialize(root.get());
+    if (error || root == nullptr || !root->isObject()) return false;
+    // Every field the record has; a record without its picture or map still names its world.
+    model.deserialize(root.get());
+    return true;
 }
 
 void setLabel(cocos2d::Node* node, const std::string& text)

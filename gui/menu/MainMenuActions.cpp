@@ -40,9 +40,12 @@ const T* actionParam(const BaseScene::ActionParams& params, const std::string& a
     return deeplinks::param<T>(params, kScene, action, name);
 }
 
+// Every field the record has; a record without its picture or map still names its world.
 bool readWorld(const qz::tools::JSONNode* node, WorldModel& world)
 {
-    return world.deserialize(node);
+    if (node == nullptr || !node->isObject()) return false;
+    world.deserialize(node);
+    return true;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "render/KRVCamera.h"
 #include "support/ParticleTestElements.h"
 #include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
 
 namespace {
 
@@ -95,6 +96,39 @@ TEST_F(GameStoryHostTest, ProfileFlagsAndTheMissionTracker)
     const int before = game->getMissionTracking().getEventCount(won);
     host.tellMissionTracker(won);
     EXPECT_EQ(game->getMissionTracking().getEventCount(won), before + 1);
+}
+
+// What a level's defeat and restart ask of the running mode: its campaign type and world
+// difficulty, its controlled character, its locks and its return to the checkpoint.
+TEST_F(GameStoryHostTest, TheLevelsQuestionsAndRequestsReachTheRunningMode)
+{
+    EXPECT_EQ(host.getCampaignType(), 0) << "no mode";
+    EXPECT_EQ(host.getWorldDifficulty(), "default");
+    EXPECT_EQ(host.getControlledCharacterType(), "");
+    host.unlockAll();          // nothing to unlock
+    host.restoreWorldBackup(); // nothing to restore
+
+    game->startCreateMode(20, 10);
+    GameMode* mode = game->getGameMode();
+    ASSERT_NE(mode, nullptr);
+    mode->setCampaignType(GameMode::CAMPAIGN_RUNNER);
+    EXPECT_EQ(host.getCampaignType(), GameMode::CAMPAIGN_RUNNER);
+
+    mode->lockAll();
+    EXPECT_FALSE(mode->isUnlocked("Brush"));
+    host.unlock("Brush");
+    EXPECT_TRUE(mode->isUnlocked("Brush"));
+    EXPECT_FALSE(mode->isUnlocked("Line"));
+    host.unlockAll();
+    EXPECT_TRUE(mode->isUnlocked("Line"));
+
+    // The checkpoint comes back: a cell painted after it is gone again.
+    GameBoard* board = mode->getBoard();
+    mode->makeBackup(GameMode::GAME_STATE_SAVED_EVENT, qz::tools::Any());
+    ASSERT_NE(board->getGrid()->addParticle(5, 5, StringHash("Sand")), nullptr);
+    host.restoreWorldBackup();
+    ASSERT_NE(mode->getBoard(), nullptr);
+    EXPECT_EQ(mode->getBoard()->getGrid()->getParticle(5, 5), nullptr);
 }
 
 } // namespace

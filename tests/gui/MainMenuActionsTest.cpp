@@ -288,8 +288,8 @@ TEST_F(MainMenuActionsTest, PlayWorldOpensAGalleryPerHitAndForgetsTheRequestWhat
     EXPECT_EQ(sent[0]->getPath(), "public_worlds/w42");
     EXPECT_EQ(menu->scope().pendingRequests(), 1u);
 
-    qz::api::Api::complete(sent[0],
-                           {200, R"({"total": 2, "hits": [{"title": "Sand castle"}, {"title": "Lava lamp"}]})"});
+    qz::api::Api::complete(sent[0], {200, R"({"total": 2, "hits": [{"version": "1.0.0", "title": "Sand castle"},
+                                                      {"version": "1.0.0", "title": "Lava lamp"}]})"});
     step(20);
     EXPECT_EQ(opened, (std::vector<std::string>{"WorldsGallery", "WorldsGallery"}));
     ASSERT_EQ(openedWith.size(), 2u);

@@ -252,7 +252,8 @@ TEST_F(MainMenuTest, TheSavedTutorialWorldIsDeletedOnceAndAnUnreadableRecordIsKe
 {
     std::vector<std::string> deleted;
     mainMenuServices().deleteLocalWorld = [&](const WorldModel& world) { deleted.push_back(world.getTitle()); };
-    profile->getFlags().setText("FTUE_MAIN_SAVED_WORLD", R"({"title": "My first world", "blob": "x.map"})");
+    profile->getFlags().setText("FTUE_MAIN_SAVED_WORLD",
+                                R"({"version": "1.0.0", "title": "My first world", "blob": "x.map"})");
     ASSERT_NE(enterMenu(), nullptr);
     EXPECT_EQ(deleted, std::vector<std::string>{"My first world"});
     EXPECT_FALSE(profile->getFlags().has("FTUE_MAIN_SAVED_WORLD"));
