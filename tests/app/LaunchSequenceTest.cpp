@@ -34,6 +34,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
 #include "modes/GameMode.h"
+#include "online/ConfigVariables.h"
 #include "online/OnlineManager.h"
 #include "platform/sdk/AnalyticsSink.h"
 #include "platform/steam/SteamStub.h"
@@ -112,6 +113,7 @@ protected:
         ConfigManager::clearForTesting();
         ProfileManager::getInstance().setCurrentProfile(nullptr);
         OnlineManager::setInstance(nullptr);
+        ConfigVariables::clear();
         qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
         storage.reset();
         steamstub::reset();
@@ -140,6 +142,8 @@ protected:
 
 TEST_F(LaunchSequenceTest, LaunchOpensTheViewRunsTheLoadingSceneAndStartsTheTimersAfterTheCopies)
 {
+    ConfigVariables::clear();
+    ConfigVariables::set("FTUEVersion", qz::tools::Any(std::string("None")));
     ASSERT_TRUE(app.launch());
 
     cocos2d::GLView* view = director->getOpenGLView();
@@ -161,6 +165,14 @@ TEST_F(LaunchSequenceTest, LaunchOpensTheViewRunsTheLoadingSceneAndStartsTheTime
     EXPECT_TRUE(stored("GeneralScripts/Platformer.script"));
     EXPECT_EQ(ConfigManager::getString("game/marker"), "launch");
     EXPECT_FALSE(Localization::getInstance().getCurrentLanguage().empty());
+    // The balance values with their defaults, a value delivered before the launch kept.
+    EXPECT_EQ(ConfigVariables::getInteger("GAMEOVER_RUNNER_DEATHS", 0), 2);
+    EXPECT_EQ(ConfigVariables::getInteger("DAILYQUEST_RENEW_TIME", 0), 7200);
+    ASSERT_NE(ConfigVariables::get("LOCKED_MULTIPLIER").getIf<float>(), nullptr);
+    EXPECT_EQ(*ConfigVariables::get("LOCKED_MULTIPLIER").getIf<float>(), 1.5f);
+    EXPECT_EQ(ConfigVariables::getText("FTUEVersion", ""), "None") << "the delivered value stays";
+    EXPECT_EQ(ConfigVariables::getText("promoCorner.actions", ""),
+              R"([{"action":"open_menu", "value":"quests", "chance":1.0}])");
 
     director->stepFrame(kFrame);
     auto* loading = dynamic_cast<LoadingScene*>(director->getRunningScene());

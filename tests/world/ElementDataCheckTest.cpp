@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "support/LogCapture.h"
+#include "modes/GameMode.h"
 #include "world/ParticleDescriptor.h"
 #include "world/TransitionDepot.h"
 #include "world/Tweaking.h"
@@ -193,5 +195,28 @@ TEST(ElementData, EveryElementHasItsPictureAndEveryListedSoundExists)
                 EXPECT_TRUE(stdfs::is_regular_file(pictures + name->as_string() + ".png")) << name->as_string();
             }
         }
+    }
+}
+
+// The picker chooses its categories by a campaign's name: a campaign type's ("Free",
+// "Pixelart", ...) or a story campaign's folder. A mode named otherwise is never shown, and two
+// spellings of one name would split a campaign's categories.
+TEST(ElementData, EveryCategoryModeIsNamedAfterACampaignInOneSpelling)
+{
+    std::set<std::string> campaigns;
+    for (int32_t type = GameMode::CAMPAIGN_FTUE; type <= GameMode::CAMPAIGN_JOBS; ++type)
+        campaigns.insert(GameMode::getCampaignName(type));
+    for (const auto& folder : std::filesystem::directory_iterator("GameResources/Story"))
+        if (folder.is_directory()) campaigns.insert(folder.path().filename().string());
+
+    std::unique_ptr<JSONNode> categories = readConfigFile("elements.json");
+    ASSERT_NE(categories, nullptr);
+    std::set<std::string> spellings;
+    for (const auto& [name, mode] : categories->get("modes")->as_object()) {
+        EXPECT_EQ(campaigns.count(name), 1u) << "\"" << name << "\" names no campaign";
+        std::string folded;
+        for (char c : name)
+            if (c != ' ') folded += char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(spellings.insert(folded).second) << "\"" << name << "\" is a second spelling";
     }
 }
