@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,27 @@ TEST(TranslationCheck, EveryShippedTableIsTranslatedIntoEveryLanguage)
             testsupport::checkTranslations(testsupport::TempStorage::readAll(path), path, shared);
         EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << listed(problems);
     }
+}
+
+// Players never see another product's name: not in a text of any table (the row keys are
+// names the code reads and keep the game's ids), nor in the name of a picture or layout of the
+// interface.
+TEST(TranslationCheck, NoTextOrInterfacePictureCarriesAnotherProductsName)
+{
+    const std::regex names(R"(pac-?man|ghost ?busters?|\bGB\b|shrek|slimer|duloc|blinky|pinky|\binky\b|clyde)",
+                           std::regex::icase);
+    for (const std::string& path : shippedTables()) {
+        std::istringstream lines(testsupport::TempStorage::readAll(path));
+        std::string line;
+        for (int number = 1; std::getline(lines, line); ++number) {
+            const size_t key = line.find(',');
+            const size_t texts = key == std::string::npos ? key : line.find(',', key + 1);
+            if (texts == std::string::npos) continue;
+            EXPECT_FALSE(std::regex_search(line.substr(texts), names)) << path << ":" << number << " " << line;
+        }
+    }
+    for (const auto& entry : stdfs::recursive_directory_iterator("GameResources/GUI"))
+        EXPECT_FALSE(std::regex_search(entry.path().filename().string(), names)) << entry.path();
 }
 
 // A shared text that no table writes in that language as English does is stale: it would let a
