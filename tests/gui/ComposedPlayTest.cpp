@@ -39,17 +39,19 @@ namespace {
 
 const char* const kCampaign = "1 - First Steps";
 
-// The game's hero with a defense of three lives (or three hearts), restored by the arcade
-// screen: it drowns at once under cover.
+// The game's hero with a defense of three lives (drowning at once under cover), or of three
+// hearts (with two seconds of air), restored by the arcade screen.
 std::string heroTemplate(const std::string& type, bool lives)
 {
+    const std::string air = lives ? "0" : "2";
     const std::string defense = lives ? R"("maxHealth": 1, "lives": 3, "invulnTime": 0, "stunTime": 0)"
                                       : R"("maxHealth": 3, "invulnTime": 0, "stunTime": 0)";
     return R"({"type": ")" + type + R"(", "version": 1,
         "properties": {"z": 0.5, "categories": ["HUMAN", "CONTROLLED", "RESTORABLE"]},
         "components": [
             {"type": "HitBox", "rect": [0, 0, 3, 6]},
-            {"type": "Drown", "maxDrownTime": 0, "percentage": 0.5},
+            {"type": "Drown", "maxDrownTime": )" +
+           air + R"(, "percentage": 0.5},
             {"type": "Defense", )" +
            defense + R"(, "persistence": 0.2, "pauseTime": 0.5},
             {"type": "Controllable"}]})";
@@ -170,6 +172,30 @@ TEST_F(ComposedPlay, AnExtraLifeTheCampaignGrantsIsTakenOnceAndShownAsAHeart)
     EXPECT_EQ(campaign()->getDefenceValue(), 1) << "below eight hearts more can come";
     frames(0.5f);
     EXPECT_EQ(defense->getMaxHealth(), 4.0f) << "a grant is taken once";
+}
+
+TEST_F(ComposedPlay, TheAirBubblesShowTheAirLeftUnderWater)
+{
+    startStoryLevel();
+    Entity* hero = takeOver("HeartsHero", 60.0f, 40.0f);
+    ASSERT_NE(hero, nullptr);
+    frames(0.1f);
+    EXPECT_FALSE(hudShows("/ContainerBubble0")) << "no bubbles in the open air";
+    // A glass basin full of water around the hero.
+    fill("Glass", 53, 33, 18, 3);
+    fill("Glass", 53, 36, 3, 17);
+    fill("Glass", 68, 36, 3, 17);
+    fill("Water", 56, 36, 12, 16);
+    frames(1.0f);
+    // About half the air of two seconds is used: the first four of the eight bubbles are left.
+    EXPECT_TRUE(hudShows("/ContainerBubble0"));
+    EXPECT_TRUE(hudShows("/ContainerBubble2"));
+    EXPECT_FALSE(hudShows("/ContainerBubble5"));
+    EXPECT_FALSE(hudShows("/ContainerBubble7"));
+    fill(nullptr, 46, 20, 40, 35);
+    frames(1.5f);
+    EXPECT_FALSE(hudShows("/ContainerBubble0")) << "the air came back";
+    EXPECT_FALSE(defenseOf(hero)->isDead());
 }
 
 TEST_F(ComposedPlay, ScorePointsRiseOverTheBoardAndLeave)
