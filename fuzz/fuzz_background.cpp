@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 #include "foundation/FileSystem.h"
 #include "foundation/StringHash.h"
-#include "render/BackgroundDepot.h"
+#include "world/BackgroundDepot.h"
 
 namespace {
 

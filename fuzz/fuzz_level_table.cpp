@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzzsupport::enterSourceTree();
     fuzzsupport::useScratchStorage();
     fs::createDirectory(fs::getWritablePath());
-    installProfileServices();
+    installProfileHost();
     return 0;
 }
 
