@@ -1,0 +1,459 @@
+#include "PlaySteps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/Game.h"
+#include "foundation/StringHash.h"
+#include "gui/BasePopup.h"
+#include "gui/BaseScene.h"
+#include "gui/dialogs/ExitScreen.h"
+#include "gui/editor/ElementScreen.h"
+#include "gui/editor/InfoScreen.h"
+#include "gui/editor/LoadWorld.h"
+#include "gui/editor/SaveWorldCoordinator.h"
+#include "gui/editor/WorldNameScreen.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/menu/MainMenu.h"
+#include "gui/widgets/VideoNode.h"
+#include "modes/GameMode.h"
+#include "modes/tools/GameBoardTool.h"
+#include "pictures/DataTexture.h"
+#include "render/KRVCamera.h"
+#include "world/GameBoard.h"
+#include "world/Particle.h"
+#include "world/ParticleGrid.h"
+
+namespace playtest {
+
+namespace stdfs = std::filesystem;
+using cocos2d::Vec2;
+
+// ---------------------------------------------------------------- what a player sees
+
+bool sandy(const Pixel& p)
+{
+    return p.r > 150 && p.g > 120 && p.r > p.b + 40 && p.g > p.b + 25;
+}
+
+bool watery(const Pixel& p)
+{
+    return p.b > 120 && p.b > p.r + 40;
+}
+
+bool greenButton(const Pixel& p)
+{
+    return p.g > 120 && p.g > p.r + 40 && p.g > p.b + 40;
+}
+
+bool orangeButton(const Pixel& p)
+{
+    return p.r > 180 && p.g > 90 && p.r > p.g + 40 && p.g > p.b + 40;
+}
+
+bool blueButton(const Pixel& p)
+{
+    return p.b > 160 && p.b > p.r + 60 && p.b > p.g + 40;
+}
+
+// ---------------------------------------------------------------- the game's state
+
+BaseScene* currentScene()
+{
+    return BaseScene::getCurrent();
+}
+
+BasePopup* topPopup()
+{
+    BaseScene* scene = currentScene();
+    return scene != nullptr ? scene->getPopupStack().getTop() : nullptr;
+}
+
+MainMenu* runningMenu()
+{
+    auto* menu = dynamic_cast<MainMenu*>(cocos2d::Director::getInstance()->getRunningScene());
+    return menu != nullptr && menu->isEntered() ? menu : nullptr;
+}
+
+GameMode* currentMode()
+{
+    return Game::getInstance()->getGameMode();
+}
+
+ParticleGrid* grid()
+{
+    GameMode* mode = currentMode();
+    return mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getGrid() : nullptr;
+}
+
+double Cells::meanY() const
+{
+    double sum = 0.0;
+    for (const auto& cell : at) sum += cell.second;
+    return at.empty() ? 0.0 : sum / double(at.size());
+}
+
+uint32_t Cells::width() const
+{
+    if (at.empty()) return 0;
+    uint32_t low = at.front().first, high = low;
+    for (const auto& cell : at) {
+        low = std::min(low, cell.first);
+        high = std::max(high, cell.first);
+    }
+    return high - low + 1;
+}
+
+Cells cellsOf(const char* element, uint32_t fromRow, uint32_t toRow)
+{
+    Cells cells;
+    ParticleGrid* cellGrid = grid();
+    if (cellGrid == nullptr) return cells;
+    const StringHash type(element);
+    for (uint32_t y = fromRow; y < std::min(toRow, cellGrid->getHeight()); ++y)
+        for (uint32_t x = 0; x < cellGrid->getWidth(); ++x) {
+            const Particle* particle = cellGrid->getParticle(x, y);
+            if (particle != nullptr && particle->getType() == type) cells.at.emplace_back(x, y);
+        }
+    return cells;
+}
+
+CellMap boardCells()
+{
+    CellMap cells;
+    ParticleGrid* cellGrid = grid();
+    if (cellGrid == nullptr) return cells;
+    for (uint32_t y = 0; y < cellGrid->getHeight(); ++y)
+        for (uint32_t x = 0; x < cellGrid->getWidth(); ++x)
+            if (const Particle* particle = cellGrid->getParticle(x, y)) cells[{x, y}] = particle->getType().text();
+    return cells;
+}
+
+std::map<std::string, size_t> countByElement(const CellMap& cells)
+{
+    std::map<std::string, size_t> counts;
+    for (const auto& cell : cells) ++counts[cell.second];
+    return counts;
+}
+
+void writeCells(const std::string& path, const CellMap& cells)
+{
+    std::ofstream out(path);
+    for (const auto& cell : cells) out << cell.first.first << ' ' << cell.first.second << ' ' << cell.second << '\n';
+}
+
+CellMap readCells(const std::string& path)
+{
+    CellMap cells;
+    std::ifstream in(path);
+    uint32_t x = 0, y = 0;
+    std::string element;
+    while (in >> x >> y >> element) cells[{x, y}] = element;
+    return cells;
+}
+
+double sameShare(const CellMap& expected, const CellMap& shown)
+{
+    if (expected.empty()) return 1.0;
+    size_t same = 0;
+    for (const auto& cell : expected) {
+        const auto found = shown.find(cell.first);
+        if (found != shown.end() && found->second == cell.second) ++same;
+    }
+    return double(same) / double(expected.size());
+}
+
+std::string describe(const std::map<std::string, size_t>& counts)
+{
+    std::ostringstream text;
+    for (const auto& [element, count] : counts) text << element << ": " << count << "  ";
+    return text.str();
+}
+
+// ---------------------------------------------------------------- steps a player takes
+
+Vec2 Player::cell(float x, float y) const
+{
+    const Vec2 screen = currentMode()->getCamera()->worldToScreen(Vec2(x, y));
+    return Vec2(screen.x, session.view()->getFrameSize().height - screen.y);
+}
+
+double Player::shownShare(const Picture& picture, const Cells& cells, bool (*test)(const Pixel&)) const
+{
+    if (cells.size() == 0) return 0.0;
+    const size_t step = std::max<size_t>(1, cells.size() / 200);
+    int shown = 0, looked = 0;
+    for (size_t i = 0; i < cells.size(); i += step, ++looked) {
+        const auto& at = cells.at[i];
+        if (test(picture.at(cell(float(at.first) + 0.5f, float(at.second) + 0.5f)))) ++shown;
+    }
+    return double(shown) / double(looked);
+}
+
+float Player::visibleTopRow() const
+{
+    KRVCamera* camera = currentMode()->getCamera();
+    const KRVCamera::Viewport& viewport = camera->getViewport();
+    const float top = camera->screenToWorld(Vec2(viewport.x, viewport.y + viewport.height - 1.0f)).y;
+    return std::min(top, float(grid()->getHeight()) - 1.0f);
+}
+
+void Player::strokeAlongRow(float fromX, float toX, float y, int moves)
+{
+    std::vector<Vec2> path;
+    for (int i = 0; i <= moves; ++i) path.push_back(cell(fromX + (toX - fromX) * float(i) / float(moves), y));
+    session.drag(0, path);
+}
+
+std::string screenshotFolder(const std::string& repository, const char* script)
+{
+    return repository + "/build/screenshots/" + script;
+}
+
+void expectStepPictures(const std::string& folder, int steps)
+{
+    for (int step = 1; step <= steps; ++step) {
+        char prefix[8];
+        std::snprintf(prefix, sizeof(prefix), "%02d-", step);
+        bool found = false;
+        std::error_code ignored;
+        for (const auto& entry : stdfs::directory_iterator(folder, ignored))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) found = true;
+        EXPECT_TRUE(found) << "no picture of step " << step << " in " << folder;
+    }
+}
+
+void removeOldPictures(const std::string& folder)
+{
+    std::error_code ignored;
+    for (const auto& entry : stdfs::directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+            std::isdigit(static_cast<unsigned char>(name[1])) && name[2] == '-' &&
+            name.compare(name.size() - 4, 4, ".png") == 0)
+            stdfs::remove(entry.path(), ignored);
+    }
+}
+
+bool startGame(PlaySession& session)
+{
+    if (!session.start()) {
+        std::printf("[PlayTest] %s\n", session.failure().c_str());
+        return false;
+    }
+    return true;
+}
+
+void reachMainMenu(PlaySession& session)
+{
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 600)) << "the main menu never came";
+    std::printf("[PlayTest] start to main menu: %.0f ms, %d frames\n", session.elapsedMs(), session.frameCount());
+    MainMenu* menu = runningMenu();
+    VideoNode* intro = menu->getIntroVideo();
+    ASSERT_NE(intro, nullptr) << "the first menu of a run plays the intro";
+    // The clip is decoded on a thread of its own, in real time: frames until its first picture.
+    const DataTexture* picture = intro->getFrameTexture();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (picture->at(picture->getWidth() / 2, picture->getHeight() / 2) == DataTexture::rgba(0, 0, 0, 255) &&
+           std::chrono::steady_clock::now() < deadline) {
+        session.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    session.frames(1);
+    const Picture shown = session.screenshot("intro");
+    EXPECT_NE(shown.at(576, 324), (Pixel{0, 0, 0})) << "the intro shows its clip";
+    // A click skips it.
+    session.click(Vec2(576.0f, 324.0f));
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() && !runningMenu()->getIntroVideo(); }, 60))
+        << "the intro did not end at a click";
+}
+
+void closePopups(PlaySession& session)
+{
+    for (int i = 0; i < 4 && topPopup() != nullptr; ++i) {
+        BasePopup* popup = topPopup();
+        cocos2d::Node* ok = popup->getControl("center/MainPanel/ButtonOK");
+        if (ok == nullptr) ok = popup->getControl("center/MainPanel/ButtonClose");
+        if (!session.clickNode(ok)) session.key(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
+        session.frames(30);
+    }
+}
+
+void createWorldFromTheMenu(PlaySession& session)
+{
+    MainMenu* menu = runningMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(session.clickNode(menu->getControl("center/ButtonCreate"))) << "no Create button to click";
+    session.frames(30);
+    BasePopup* dialog = topPopup();
+    ASSERT_NE(dialog, nullptr) << "Create opened nothing";
+    ASSERT_EQ(dialog->getLoadedLayout(), "CreatePopUp") << "Create did not open the new-world dialog";
+    session.frames(90); // the dim behind a popup fades in over a second and a half
+    session.screenshot("create-dialog");
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")))
+        << "no Create button in the dialog";
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr; }, 240))
+        << "Create did not lead to the gameplay scene";
+    // The first visit's notices.
+    session.frames(30);
+    closePopups(session);
+    ASSERT_EQ(topPopup(), nullptr) << "a popup stays over the editor";
+    ASSERT_NE(currentMode(), nullptr);
+    ASSERT_EQ(currentMode()->getModeId(), GameMode::CREATE);
+    EXPECT_EQ(grid()->getWidth(), kNewWorldWidth);
+    EXPECT_EQ(grid()->getHeight(), kNewWorldHeight);
+}
+
+void pickElement(PlaySession& session, const char* category, const char* element, const char* picture)
+{
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_TRUE(session.clickNode(gameplay->getControl("top/TopBar/Element"))) << "no element button";
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60))
+        << "the element button opened no picker";
+    session.frames(30);
+    auto* picker = dynamic_cast<ElementScreen*>(topPopup());
+    if (ElementScreen::s_selectedCategory != category) {
+        cocos2d::Node* tab = nullptr;
+        for (cocos2d::Node* item : picker->getTabItems())
+            if (item->getName() == category) tab = item->getChildByName("Button");
+        ASSERT_TRUE(session.clickNode(tab)) << "no tab " << category;
+        session.frames(10);
+    }
+    ASSERT_EQ(ElementScreen::s_selectedCategory, category);
+    if (*picture != '\0') {
+        const Picture shown = session.screenshot(picture);
+        EXPECT_GT(shown.distinctColours(), 40) << "the picker shows its tabs and element pictures";
+    }
+    cocos2d::Node* button = nullptr;
+    for (cocos2d::Node* item : picker->getListItems())
+        if (item->getName() == element) button = item->getChildByName("ButtonElement");
+    ASSERT_TRUE(session.clickNode(button)) << "no button for " << element;
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
+    ASSERT_EQ(currentMode()->getTool()->getElement(), StringHash(element)) << "the brush paints " << element;
+}
+
+void saveUnderANewTitle(PlaySession& session, const std::string& title, const char* picture, CellMap* frozen)
+{
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_TRUE(session.clickNode(gameplay->getControl("top/TopBar/World"))) << "no World button";
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<InfoScreen*>(topPopup()) != nullptr; }, 60))
+        << "the World button opened no world popup";
+    session.frames(20);
+    if (frozen != nullptr) *frozen = boardCells();
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonSave"))) << "no Save button";
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<WorldNameScreen*>(topPopup()) != nullptr; }, 60))
+        << "Save asked no title for a world without one";
+    session.frames(20);
+    session.typeText(title);
+    auto* dialog = dynamic_cast<WorldNameScreen*>(topPopup());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getTextField(), nullptr);
+    EXPECT_EQ(dialog->getTextField()->getString(), title) << "the field shows the title as typed";
+    session.frames(1);
+    if (*picture != '\0') session.screenshot(picture);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonOK"))) << "no OK button";
+}
+
+bool saveOver()
+{
+    return SaveWorldCoordinator::getInstance()->getCurrentState() == SaveWorldCoordinator::IDLE &&
+           topPopup() == nullptr;
+}
+
+void expectSavedFiles(const std::string& worlds, const std::string& title)
+{
+    for (const char* suffix : {".meta", ".map", ".png"}) {
+        const std::string path = worlds + title + suffix;
+        EXPECT_TRUE(stdfs::is_regular_file(path) && stdfs::file_size(path) > 0) << path << " was not written";
+    }
+}
+
+LoadWorld* openWorldList(PlaySession& session)
+{
+    MainMenu* menu = runningMenu();
+    if (menu == nullptr || !session.clickNode(menu->getControl("center/ButtonCreate"))) {
+        ADD_FAILURE() << "no Create button on the menu";
+        return nullptr;
+    }
+    session.frames(30);
+    BasePopup* dialog = topPopup();
+    if (dialog == nullptr || !session.clickNode(dialog->getControl("top/Node/Tabs/ButtonWorld"))) {
+        ADD_FAILURE() << "no tab of the player's worlds in the new-world dialog";
+        return nullptr;
+    }
+    if (!session.waitUntil([] { return dynamic_cast<LoadWorld*>(topPopup()) != nullptr; }, 60)) {
+        ADD_FAILURE() << "the tab opened no list of worlds";
+        return nullptr;
+    }
+    session.frames(30);
+    return dynamic_cast<LoadWorld*>(topPopup());
+}
+
+std::string titleOf(cocos2d::Node* tile)
+{
+    cocos2d::Node* button = tile->getChildByName("ButtonWorld");
+    auto* label =
+        button != nullptr ? dynamic_cast<cocos2d::ui::Text*>(button->getChildByName("LabelWorldName")) : nullptr;
+    return label != nullptr ? label->getString() : std::string();
+}
+
+cocos2d::Node* tileOf(LoadWorld* list, const std::string& title)
+{
+    for (cocos2d::Node* tile : list->getTiles())
+        if (titleOf(tile) == title) return tile->getChildByName("ButtonWorld");
+    return nullptr;
+}
+
+std::vector<std::string> shownTitles(LoadWorld* list)
+{
+    std::vector<std::string> titles;
+    for (cocos2d::Node* tile : list->getTiles())
+        if (!titleOf(tile).empty()) titles.push_back(titleOf(tile));
+    return titles;
+}
+
+void backAndYes(PlaySession& session, const std::function<bool()>& after, const char* what)
+{
+    session.key(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ExitScreen*>(topPopup()) != nullptr; }, 60))
+        << "Back did not ask whether to leave (" << what << ")";
+    session.frames(30);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonYes")));
+    ASSERT_TRUE(session.waitUntil(after, 240)) << "Yes did not lead on (" << what << ")";
+}
+
+void leaveToTheMenu(PlaySession& session)
+{
+    backAndYes(
+        session, [] { return runningMenu() != nullptr; }, "from the editor to the menu");
+}
+
+void quitFromTheMenu(PlaySession& session)
+{
+    backAndYes(
+        session, [] { return cocos2d::Director::getInstance()->hasEnded(); }, "quitting from the menu");
+}
+
+bool cannotDraw(const RunResult& result)
+{
+    return result.exited && result.exitCode == playtest::kCannotDraw;
+}
+
+void expectCleanEnd(const RunResult& result, const char* what)
+{
+    EXPECT_TRUE(result.exited && result.exitCode == 0)
+        << what << " ended with " << result
+        << (result.exitCode == playtest::kChecksFailed ? " (its failed checks are printed above)" : "");
+}
+
+} // namespace playtest

@@ -1,0 +1,132 @@
+#pragma once
+// What the play scripts share: what a player sees in a picture, what the game holds at a step,
+// and the steps a player takes through the menu, the new-world dialog, the element picker, the
+// world popup and the exit question. Each step checks with GoogleTest assertions; a script
+// stops at the first fatal one (`::testing::Test::HasFatalFailure()`).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PlaySession.h"
+
+class BasePopup;
+class BaseScene;
+class GameMode;
+class LoadWorld;
+class MainMenu;
+class ParticleGrid;
+
+namespace playtest {
+
+// ---------------------------------------------------------------- what a player sees
+
+bool sandy(const Pixel& p);
+bool watery(const Pixel& p);
+bool greenButton(const Pixel& p);
+bool orangeButton(const Pixel& p);
+bool blueButton(const Pixel& p);
+
+// ---------------------------------------------------------------- the game's state
+
+BaseScene* currentScene();
+BasePopup* topPopup();
+// The main menu once its transition is over.
+MainMenu* runningMenu();
+GameMode* currentMode();
+ParticleGrid* grid();
+
+// The cells of one element.
+struct Cells {
+    std::vector<std::pair<uint32_t, uint32_t>> at;
+    size_t size() const { return at.size(); }
+    double meanY() const;
+    uint32_t width() const;
+};
+
+Cells cellsOf(const char* element, uint32_t fromRow = 0, uint32_t toRow = UINT32_MAX);
+
+// Every particle of the board: its place and its element's name.
+using CellMap = std::map<std::pair<uint32_t, uint32_t>, std::string>;
+
+CellMap boardCells();
+std::map<std::string, size_t> countByElement(const CellMap& cells);
+// One "x y Element" line a particle.
+void writeCells(const std::string& path, const CellMap& cells);
+CellMap readCells(const std::string& path);
+// The share of the first map's particles that the second has at the same place.
+double sameShare(const CellMap& expected, const CellMap& shown);
+std::string describe(const std::map<std::string, size_t>& counts);
+
+// ---------------------------------------------------------------- steps a player takes
+
+class Player {
+public:
+    explicit Player(PlaySession& session) : session(session) {}
+
+    // Window pixels of a board point (cells, y up).
+    cocos2d::Vec2 cell(float x, float y) const;
+    // The share of a set of cells (at most 200 of them) whose pixel passes the test.
+    double shownShare(const Picture& picture, const Cells& cells, bool (*test)(const Pixel&)) const;
+    // The highest board row the camera shows.
+    float visibleTopRow() const;
+    // A mouse stroke along a board row, one move per frame.
+    void strokeAlongRow(float fromX, float toX, float y, int moves);
+
+    PlaySession& session;
+};
+
+std::string screenshotFolder(const std::string& repository, const char* script);
+// Each step number from 1 to `steps` has its picture "NN-<step>.png" in the folder.
+void expectStepPictures(const std::string& folder, int steps);
+// Removes the step pictures of earlier runs ("NN-<step>.png" directly in the folder), so that
+// the folder shows this run's steps only.
+void removeOldPictures(const std::string& folder);
+// The bare game with its start-up timed: false (and the run skipped) where it cannot draw.
+bool startGame(PlaySession& session);
+// From the program's start to the main menu with its intro skipped.
+void reachMainMenu(PlaySession& session);
+// Closes the popups on top, each by its OK or close button (Back where it has neither).
+void closePopups(PlaySession& session);
+
+// The size the new-world dialog offers first.
+constexpr uint32_t kNewWorldWidth = 240;
+constexpr uint32_t kNewWorldHeight = 160;
+
+// The menu's Create: the new-world dialog on its first preset and size, its Create button, then
+// the editor on an empty world in the gameplay scene.
+void createWorldFromTheMenu(PlaySession& session);
+// The top bar's element button opens the picker; the category's tab, then the element's
+// button: the brush paints with it and the picker closes. `picture` names a screenshot of the
+// open picker (none when empty).
+void pickElement(PlaySession& session, const char* category, const char* element, const char* picture = "");
+// The top bar's World button, the world popup's Save, then the name dialog that a world without
+// a title opens: the title typed, OK. `frozen` receives the board as it stood while the popup
+// was open (the game stands still under popups, so that is what the save writes).
+void saveUnderANewTitle(PlaySession& session, const std::string& title, const char* picture, CellMap* frozen);
+// The save is over and every dialog of it closed.
+bool saveOver();
+// The files of a saved world in the player's storage folder.
+void expectSavedFiles(const std::string& worlds, const std::string& title);
+// The menu's Create, then the dialog's tab of the player's worlds: the list of worlds saved on
+// this computer.
+LoadWorld* openWorldList(PlaySession& session);
+// The title a tile of the list shows ("" when none).
+std::string titleOf(cocos2d::Node* tile);
+// The button of the list's tile of a world by its shown title, or null.
+cocos2d::Node* tileOf(LoadWorld* list, const std::string& title);
+std::vector<std::string> shownTitles(LoadWorld* list);
+// Back (Escape), the exit question, Yes; then frames until `after` holds.
+void backAndYes(PlaySession& session, const std::function<bool()>& after, const char* what);
+// Back from the editor to the menu.
+void leaveToTheMenu(PlaySession& session);
+// Back on the menu: Quit, the loop ends.
+void quitFromTheMenu(PlaySession& session);
+// False when the run could not draw on this machine.
+bool cannotDraw(const RunResult& result);
+void expectCleanEnd(const RunResult& result, const char* what);
+
+} // namespace playtest
