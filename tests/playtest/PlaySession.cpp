@@ -250,6 +250,28 @@ void PlaySession::key(cocos2d::EventKeyboard::KeyCode code)
     frames(1);
 }
 
+void PlaySession::holdKey(cocos2d::EventKeyboard::KeyCode code, int count)
+{
+    cocos2d::GLView* glView = view();
+    if (glView == nullptr) return;
+    glView->injectKey(code, true);
+    frames(count);
+    glView->injectKey(code, false);
+    frames(1);
+}
+
+void PlaySession::wheel(const cocos2d::Vec2& at, int steps)
+{
+    cocos2d::GLView* glView = view();
+    if (glView == nullptr) return;
+    moveTo(at);
+    frames(1);
+    for (int i = 0; i < std::abs(steps); ++i) {
+        glView->injectScroll(0.0f, steps > 0 ? 1.0f : -1.0f);
+        frames(1);
+    }
+}
+
 void PlaySession::typeText(const std::string& text)
 {
     cocos2d::GLView* glView = view();

@@ -115,6 +115,11 @@ public:
     void drag(int button, const std::vector<cocos2d::Vec2>& path, bool release = true);
     // A key pressed for a frame and released.
     void key(cocos2d::EventKeyboard::KeyCode code);
+    // A key held down over `count` frames, then released (and a frame after).
+    void holdKey(cocos2d::EventKeyboard::KeyCode code, int count);
+    // The mouse wheel turned at a window point by `steps` notches (positive: away from the
+    // player), a frame each.
+    void wheel(const cocos2d::Vec2& at, int steps);
     // Text typed into the focused field, a character a frame (as the window's character
     // events bring it).
     void typeText(const std::string& text);

@@ -78,17 +78,25 @@ def key_cap(name, words, x, y):
             "size": [width, 36], "children": [text("Text", words, [width / 2, 19], size=16, colour=(40, 44, 60, 255))]}, width
 
 
+KEY_GAP = 6
+
+
 def help_page(name, words, rows):
     width, height = HELP_PANEL
     children = [text("LabelTitle", words, [width / 2, height - 34], size=26)]
+    # Every action's text begins right of the page's widest row of key caps, so no cap covers it.
+    caps_end = 40 + max(sum(key_cap("", key, 0, 0)[1] + KEY_GAP for key in keys) for keys, _ in rows)
+    left = caps_end + 14
+    area = [width - left - 24, 30]
     for row, (keys, action) in enumerate(rows):
         y = height - 84 - 38 * row
         x = 40
         for k, key in enumerate(keys):
             cap, cap_width = key_cap("Key%d_%d" % (row, k), key, x, y)
             children.append(cap)
-            x += cap_width + 6
-        children.append(text("LabelAction%d" % row, action, [250, y], size=18, align="left", area=[330, 30]))
+            x += cap_width + KEY_GAP
+        children.append(text("LabelAction%d" % row, action, [left + area[0] / 2, y], size=18, align="left",
+                             area=area, shrink=True))
     page = panel(children, size=HELP_PANEL, name=name)
     return page
 

@@ -418,8 +418,10 @@ bool Gameplay::updatePlayControls()
     setChildVisible("top_right/ButtonSkin", false);
     const bool playOnly = board != nullptr && board->getWorldModel().isPlayOnly();
     const bool takesOver = id == GameMode::PLATFORMER || (id == GameMode::STORY && playOnly);
-    if (takesOver && noPopup && active != nullptr && !entities->isPendingRemoval(active) &&
-        entities->getControlledEntity() == nullptr && profileFlag("FTUE_MAIN_MENU_PLAY_DONE")) {
+    const Component_Controllable* controllable = Component_Controllable::get(active);
+    const bool idle = controllable != nullptr && !controllable->isControlling() && !controllable->isPending();
+    if (takesOver && noPopup && active != nullptr && !entities->isPendingRemoval(active) && idle &&
+        profileFlag("FTUE_MAIN_MENU_PLAY_DONE")) {
         if (id == GameMode::PLATFORMER && SkinDepot::getInstance().isSkin(active->getType())) {
             openScreen("SkinScreen", false);
         } else {

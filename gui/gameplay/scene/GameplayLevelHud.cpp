@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "components/control/Component_Controllable.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "foundation/Log.h"
 #include "foundation/StringHash.h"
 #include "foundation/Strings.h"
 #include "gui/BasePopup.h"
@@ -180,8 +182,14 @@ void Gameplay::onPlayEditButton()
     GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
     EntityManager* entities = board != nullptr ? board->getEntityManager() : nullptr;
     Entity* active = entities != nullptr ? entities->getActiveControllable() : nullptr;
-    if (active != nullptr && entities->getControlledEntity() != active)
-        active->dispatch(EntityEvent(entity_events::ControlWithNoSave));
+    Component_Controllable* controllable = Component_Controllable::get(active);
+    if (controllable == nullptr) {
+        qz::tools::log("[Gameplay::onPlayEditButton] nothing to play: the world has no character that can be taken "
+                       "over");
+        return;
+    }
+    // Taken over with a checkpoint: leaving the character brings the world back as it was.
+    if (!controllable->isControlling()) controllable->requestControl();
 }
 
 // ---------------------------------------------------------------- level counters
