@@ -3,6 +3,9 @@
 // the exit flow, the level counters and the GUI atlas the scene holds.
 #include "GameplayFixture.h"
 #include "renderer/TextureCache.h"
+#include "components/control/PlayerControl.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
+#include "gui/gameplay/arcade/ArcadeServices.h"
 #include "gui/ScreenEvents.h"
 
 namespace {
@@ -82,6 +85,30 @@ TEST_F(GameplayTest, TheControlsHelpOpensOnTheFirstEditorVisitOnly)
     delete first;
     enterEditor();
     EXPECT_TRUE(scene->getPopupStack().empty());
+
+    // Control asked for before the scene came (a pending arcade screen): the arcade screen's
+    // turn, not the help's, whose flag stays down for a later visit.
+    profile->getFlags().remove("SHOWED_CREATE_CONTROLS");
+    GameMode* second = GameMode::getCurrent();
+    GameMode::setCurrent(nullptr);
+    delete second;
+    profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", true);
+    cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+    ArcadeHudHost noGameplay; // the request comes while no gameplay scene runs
+    ArcadeHudHost::set(&noGameplay);
+    auto* mode = startMode<BackupMode>(GameMode::CAMPAIGN_FREE, false);
+    mode->getPlayerControl()->openArcade(buttons::MASK_DPAD_H);
+    ASSERT_TRUE(PlayerControl::hasPendingOpen());
+    installArcadeScreen();
+    enter();
+    EXPECT_FALSE(PlayerControl::hasPendingOpen());
+    EXPECT_NE(dynamic_cast<ArcadeScreen*>(scene->getPopupStack().getTop()), nullptr)
+        << "the scene opened the arcade screen it was asked for";
+    EXPECT_EQ(scene->getPopupStack().size(), 1u) << "and no help over it";
+    EXPECT_FALSE(profile->getFlags().getBool("SHOWED_CREATE_CONTROLS", false));
+    ArcadeHudHost::set(nullptr);
+    sceneHooks().arcadeKey = nullptr;
+    sceneHooks().arcadeMouse = nullptr;
 }
 
 TEST_F(GameplayTest, APlayWorldsBarNamesTheWorldAndItsAuthor)

@@ -236,7 +236,11 @@ void Gameplay::onEnterTransitionDidFinish()
 {
     BaseScene::onEnterTransitionDidFinish();
     GameMode* mode = GameMode::getCurrent();
-    if (mode != nullptr && mode->getModeId() == GameMode::CREATE) {
+    // Control that started while another scene ran opens its arcade screen now; the editor's
+    // controls help then waits for another visit.
+    if (mode != nullptr && mode->getPlayerControl() != nullptr && PlayerControl::hasPendingOpen()) {
+        mode->getPlayerControl()->openPendingArcade();
+    } else if (mode != nullptr && mode->getModeId() == GameMode::CREATE) {
         const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
         if (profile != nullptr && !profile->getFlags().getBool("SHOWED_CREATE_CONTROLS", false)) {
             profile->getFlags().setBool("SHOWED_CREATE_CONTROLS", true);
@@ -254,8 +258,6 @@ void Gameplay::onEnterTransitionDidFinish()
         }
     }
     GameplayHost::get().resumeRecording();
-    // Control that started while another scene ran opens its arcade screen now.
-    if (mode != nullptr && mode->getPlayerControl() != nullptr) mode->getPlayerControl()->openPendingArcade();
 }
 
 void Gameplay::onExitTransitionDidStart()
