@@ -30,7 +30,8 @@ namespace {
 
 App* instance = nullptr;
 
-const char* const kWindowTitle = "The Trellow Verandis";
+// The game's name, as the README, the credits and the online service give it.
+const char* const kWindowTitle = "Pixel World";
 constexpr float kDesignWidth = 1152.0f;
 constexpr float kDesignHeight = 648.0f;
 constexpr float kFrameInterval = 0.016666668f;

@@ -11,6 +11,7 @@
 #include "foundation/audio/Sound.h"
 #include "gui/BasePopup.h"
 #include "gui/LayoutTree.h"
+#include "gui/MainMenuLink.h"
 #include "gui/OverlayPopup.h"
 #include "gui/SceneNavigationHost.h"
 #include "gui/ScreenEvents.h"
@@ -204,6 +205,12 @@ bool BaseScene::isClosableByBack(const std::string& layout)
 {
     return std::none_of(kNotClosableByBack.begin(), kNotClosableByBack.end(),
                         [&layout](const char* name) { return layout == name; });
+}
+
+void BaseScene::leaveToMainMenu()
+{
+    if (cocos2d::Scene* menu = mainmenu::create())
+        cocos2d::Director::getInstance()->replaceScene(cocos2d::TransitionFadeTR::create(1.0f, menu));
 }
 
 void BaseScene::onBack()

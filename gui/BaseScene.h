@@ -94,6 +94,9 @@ public:
                                   qz::tools::Sound* clickSound);
     virtual void onWidgetTouched(cocos2d::Ref* sender, cocos2d::ui::Widget::TouchEventType eventType);
     virtual void onBackWithoutPopup() {}
+    // Leaves this scene for the main menu (the exit question's Yes). A scene with work to
+    // keep asks first.
+    virtual void leaveToMainMenu();
     // The layout and its anchors are in place; bind controls here (before localisation).
     virtual void afterLayout() {}
 

@@ -80,6 +80,10 @@ inline constexpr const char* ARCADE_SCREEN_POPPED = "arcadescreen_poped";
 inline constexpr const char* WORLD_RATED = "user_rated_content";
 // Back to the level's checkpoint (the mission screen's Play again).
 inline constexpr const char* PLAY_AGAIN = "play_again";
+// The answer to the question before an edited world is left: leave once it is saved, or leave
+// it as it is.
+inline constexpr const char* LEAVE_AFTER_SAVE = "leave_world_after_save";
+inline constexpr const char* LEAVE_WITHOUT_SAVING = "leave_world_without_saving";
 
 // ---- named events the screens hear from the game below them -------------------------------------
 // The player's mana or karma changed (the profile, a reward, a dialogue's gift).

@@ -19,7 +19,9 @@ Registry<BasePopup*(const qz::tools::Any&)>& makers()
     return table;
 }
 
-BasePopup* pushMissingNotice(BaseScene& scene)
+} // namespace
+
+BasePopup* showNotReadyNotice(BaseScene& scene)
 {
     GenericPopup2* notice = GenericPopup2::create();
     if (notice == nullptr) return nullptr;
@@ -30,8 +32,6 @@ BasePopup* pushMissingNotice(BaseScene& scene)
     scene.getPopupStack().push(notice);
     return notice;
 }
-
-} // namespace
 
 void registerScreen(const std::string& className, Maker maker)
 {
@@ -77,7 +77,7 @@ BasePopup* open(BaseScene& scene, const std::string& className, const qz::tools:
         scene.getPopupStack().push(screen);
         return screen;
     }
-    BasePopup* shown = pushMissingNotice(scene);
+    BasePopup* shown = showNotReadyNotice(scene);
     if (notice != nullptr) *notice = shown;
     return nullptr;
 }

@@ -39,4 +39,8 @@ BasePopup* create(const std::string& className, const qz::tools::Any& argument =
 BasePopup* open(BaseScene& scene, const std::string& className, const qz::tools::Any& argument = {},
                 BasePopup** notice = nullptr);
 
+// Pushes the notice that a part of the game is not there yet (the one `open` shows for a
+// missing class) on the scene's popup stack; null when it cannot be made.
+BasePopup* showNotReadyNotice(BaseScene& scene);
+
 } // namespace screens

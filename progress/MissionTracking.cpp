@@ -83,7 +83,9 @@ void MissionTracking::advanceLevelProgress()
     if (!profile) {
         return;
     }
-    int32_t remaining = profile->getMissionsToNextLevel();
+    // Counted against this tracker's own table: past its last level nothing counts, whichever
+    // tracker the profile's host knows.
+    int32_t remaining = profile->getMissionsToNextLevel(missionsToLevel.size());
     if (remaining == -1) {
         return;
     }
@@ -275,7 +277,7 @@ void MissionTracking::collect(Mission* mission)
     popup.info = texts.get("Generic/CollectedMissionDescription");
     popup.button = texts.get("Generic/CollectedMissionDismiss");
     const std::shared_ptr<Profile> profile = ProfileManager::currentProfile();
-    const bool levelUp = profile && profile->getMissionsToNextLevel() == 1;
+    const bool levelUp = profile && profile->getMissionsToNextLevel(missionsToLevel.size()) == 1;
     if (levelUp) {
         popup.onClose = [] { ProfileHost::get().showLevelUp(); };
     }

@@ -896,7 +896,12 @@ int32_t Profile::getMissionsToNextLevel() const
     if (tracking == nullptr) {
         return missionsToNextLevel;
     }
-    if (level < 0 || static_cast<std::size_t>(level) >= tracking->getLevelCount()) {
+    return getMissionsToNextLevel(tracking->getLevelCount());
+}
+
+int32_t Profile::getMissionsToNextLevel(std::size_t levelCount) const
+{
+    if (level < 0 || static_cast<std::size_t>(level) >= levelCount) {
         return -1;
     }
     return missionsToNextLevel;

@@ -213,6 +213,8 @@ public:
     // The missions still to collect at this level; -1 when the level table has no entry for the
     // level (no further level). Without a game (no tracker) the stored count.
     int32_t getMissionsToNextLevel() const;
+    // The same against a level table of `levelCount` entries (the tracker that counts).
+    int32_t getMissionsToNextLevel(std::size_t levelCount) const;
     void setMissionsToNextLevel(int32_t value) { missionsToNextLevel = value; }
     float getSfxVolume() const { return volumeFX; }
     float getMusicVolume() const { return volumeMusic; }

@@ -4,6 +4,7 @@
 
 #include "cocos2d.h"
 #include "foundation/Localization.h"
+#include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/MainMenuLink.h"
 #include "modes/GameMode.h"
@@ -81,8 +82,9 @@ void ExitScreen::onYes()
     if (mainmenu::isRunning()) {
         // Quitting: the loop ends after this frame.
         cocos2d::Director::getInstance()->end();
-    } else if (cocos2d::Scene* menu = mainmenu::create()) {
-        cocos2d::Director::getInstance()->replaceScene(cocos2d::TransitionFadeTR::create(1.0f, menu));
+        closeAll();
+        return;
     }
     closeAll();
+    if (BaseScene* scene = BaseScene::getCurrent()) scene->leaveToMainMenu();
 }

@@ -3,6 +3,7 @@
 #include "cocos2d.h"
 #include "entities/EntityManager.h"
 #include "foundation/Log.h"
+#include "foundation/Strings.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
@@ -28,6 +29,7 @@ const std::string kValidate = "ValidateLevelScreen";
 const std::string kUploading = "UploadingScreen";
 const std::string kUploadError = "UploadErrorScreen";
 const std::string kReload = "ReloadConfirmation";
+const std::string kUnsaved = "UnsavedChangesScreen";
 
 const char* const kPanel = "center/MainPanel/";
 
@@ -71,6 +73,60 @@ void OverwritePopup::setup()
         inPanel("ButtonCancel"), [this] { closeThen(*this, onCancel); }, nullptr);
     addTouchCallbackByName(
         inPanel("ButtonClose"), [this] { closeThen(*this, nullptr); }, nullptr);
+}
+
+// ---- leaving with unsaved changes -----------------------------------------------------------
+
+UnsavedChangesPopup* UnsavedChangesPopup::create()
+{
+    return createPopup<UnsavedChangesPopup>();
+}
+
+const std::string& UnsavedChangesPopup::layoutName()
+{
+    return kUnsaved;
+}
+
+void UnsavedChangesPopup::setup()
+{
+    dimOpacity = 0.75f;
+    qz::tools::GlobalNotifier& events = qz::tools::GlobalNotifier::getInstance();
+    addTouchCallbackByName(
+        inPanel("ButtonSave"),
+        [this, &events] {
+            closeThen(*this, [&events] {
+                events.sendEvent(screen_events::LEAVE_AFTER_SAVE);
+                saveCurrentWorld();
+            });
+        },
+        audio::getButtonSound());
+    addTouchCallbackByName(
+        inPanel("ButtonDiscard"),
+        [this, &events] { closeThen(*this, [&events] { events.sendEvent(screen_events::LEAVE_WITHOUT_SAVING); }); },
+        audio::getButtonSound());
+    addTouchCallbackByName(
+        inPanel("ButtonCancel"), [this] { closeThen(*this, nullptr); }, audio::getCloseSound());
+    addTouchCallbackByName(
+        inPanel("ButtonClose"), [this] { closeThen(*this, nullptr); }, audio::getCloseSound());
+}
+
+void UnsavedChangesPopup::defaultFocus()
+{
+    selectFocusButton("ButtonSave");
+}
+
+void UnsavedChangesPopup::saveCurrentWorld()
+{
+    const GameMode* mode = GameMode::getCurrent();
+    const GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
+    if (board == nullptr) return;
+    std::string title = board->worldTitle;
+    qz::tools::strings::trim(title);
+    if (title.empty()) {
+        WorldNameScreen::ask(board->worldDescription, false);
+        return;
+    }
+    SaveWorldCoordinator::getInstance()->saveWorld(title, board->worldDescription, nullptr);
 }
 
 // ---- saving ----------------------------------------------------------------------------------
@@ -343,6 +399,7 @@ void registerPopup(const std::string& className)
 void registerSaveScreens()
 {
     registerPopup<OverwritePopup>("OverwritePopup");
+    registerPopup<UnsavedChangesPopup>("UnsavedChangesPopup");
     registerPopup<SavingPopup>("SavingPopup");
     registerPopup<SavingFailedScreen>("SavingFailedScreen");
     registerPopup<PortalMissingPopup>("PortalMissingPopup");

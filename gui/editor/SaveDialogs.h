@@ -25,6 +25,22 @@ private:
     std::function<void()> onCancel;
 };
 
+// The world has changes that are not saved and the player is leaving it: Save runs the world
+// popup's save (its name dialog first for a world without a title) and the scene leaves once it
+// is over; Don't save leaves at once; Cancel and the close button stay. The scene hears the
+// answer as screen_events::LEAVE_AFTER_SAVE or LEAVE_WITHOUT_SAVING.
+class UnsavedChangesPopup : public BasePopup {
+public:
+    static UnsavedChangesPopup* create();
+    const std::string& layoutName() override;
+    void setup() override;
+    void defaultFocus() override;
+
+    // Saves the current world under its title and description; without a title the name dialog
+    // asks for one first.
+    static void saveCurrentWorld();
+};
+
 // "Saving..." with the world's name; no button, its opener closes it.
 class SavingPopup : public BasePopup {
 public:

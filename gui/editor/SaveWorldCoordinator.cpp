@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "cocos2d.h"
-#include "foundation/ConfigManager.h"
 #include "foundation/FileSystem.h"
 #include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
@@ -16,6 +15,7 @@
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/DeleteWorldScreens.h"
 #include "gui/editor/SaveDialogs.h"
+#include "gui/editor/WorldInfoPopup.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "modes/GameMode.h"
 #include "modes/GameModeCreate.h"
@@ -87,12 +87,6 @@ const WorldResult* worldResultOf(const std::string& name, const qz::tools::Any& 
     const WorldResult* result = data.getIf<WorldResult>();
     if (result == nullptr) qz::tools::log("[SaveWorldCoordinator] \"%s\" without its result ignored", name.c_str());
     return result;
-}
-
-double viewportScale()
-{
-    const qz::tools::JSONNode* node = ConfigManager::get("rendering/rendering-viewport-scale");
-    return node != nullptr ? node->as_double() : 1.0;
 }
 
 } // namespace
@@ -359,9 +353,9 @@ void SaveWorldCoordinator::captureThumbnail()
     GameRender* render = gameplay != nullptr ? gameplay->getRender() : nullptr;
     GameMode* mode = GameMode::getCurrent();
     if (render == nullptr || mode == nullptr || mode->getCamera() == nullptr) return;
-    const float height = float(double(mode->getCamera()->getViewport().height) * viewportScale());
-    thumbnail.reset(render->captureImage(0.0f, 0.0f, height / 0.6666667f, height,
-                                         cocos2d::Size(float(THUMBNAIL_WIDTH), float(THUMBNAIL_HEIGHT))));
+    // The lower-left 3:2 part of the drawn frame, in the frame's own pixels (as the world
+    // popup's preview takes its centre).
+    thumbnail.reset(WorldInfoPopup::captureWorldPreview(render, false));
     if (pendingThumbnailWriter) {
         std::function<void()> writer = std::move(pendingThumbnailWriter);
         pendingThumbnailWriter = nullptr;

@@ -1,5 +1,6 @@
 #include "gui/editor/WorldInfoPopup.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/ConfigManager.h"
@@ -8,6 +9,7 @@
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenFactory.h"
 #include "modes/GameMode.h"
+#include "pictures/DataTexture.h"
 #include "progress/Reward.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
@@ -85,22 +87,27 @@ void WorldInfoPopup::schedulePreviewCapture()
 Image* WorldInfoPopup::captureWorldPreview(GameRender* render, bool centred)
 {
     GameMode* mode = GameMode::getCurrent();
-    KRVCamera* camera = mode != nullptr ? mode->getCamera() : nullptr;
-    GLView* view = Director::getInstance()->getOpenGLView();
-    if (render == nullptr || camera == nullptr || view == nullptr) return nullptr;
+    if (render == nullptr || mode == nullptr || mode->getCamera() == nullptr || render->sceneTarget == nullptr)
+        return nullptr;
     float scale = 1.0f;
     if (const qz::tools::JSONNode* node = ConfigManager::get("rendering/rendering-viewport-scale")) {
         scale = static_cast<float>(node->as_double());
     }
-    const float h = camera->getViewport().height * scale;
-    const float w = h / 0.6666667f;
-    float x = 0.0f;
-    float y = 0.0f;
-    if (centred) {
-        const Size target = view->getFrameSize();
-        x = (static_cast<float>(static_cast<uint32_t>(target.width)) - w) * 0.5f;
-        y = (static_cast<float>(static_cast<uint32_t>(target.height)) - h) * 0.5f;
+    // The region is taken in the drawn frame's own pixels: the frame is drawn at half the
+    // window's size, so the view's height in window pixels would reach past its top and right
+    // (black bands in the picture). As high as the frame, 3:2, and narrowed to fit when the
+    // frame is narrower than that.
+    const float frameWidth = static_cast<float>(render->sceneTarget->getWidth());
+    const float frameHeight = static_cast<float>(render->sceneTarget->getHeight());
+    const float aspect = float(PREVIEW_WIDTH) / float(PREVIEW_HEIGHT);
+    float h = std::min(frameHeight * scale, frameHeight);
+    float w = h * aspect;
+    if (w > frameWidth) {
+        w = frameWidth;
+        h = w / aspect;
     }
+    const float x = centred ? (frameWidth - w) * 0.5f : 0.0f;
+    const float y = centred ? (frameHeight - h) * 0.5f : 0.0f;
     return render->captureImage(x, y, w, h, Size(PREVIEW_WIDTH, PREVIEW_HEIGHT));
 }
 

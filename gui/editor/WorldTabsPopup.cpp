@@ -37,8 +37,40 @@ void WorldTabsPopup::bindLevelButton()
     levelButton.setButton(getControl("top/Node/Level"), "LabellevelValue");
 }
 
+namespace {
+
+// The scene's top-right corner while screens with the tabbed bar hide it (retained), and how
+// many of them are on the scene.
+Node* hiddenCorner = nullptr;
+int cornerHiders = 0;
+
+} // namespace
+
+void WorldTabsPopup::onEnter()
+{
+    BasePopup::onEnter();
+    if (hidingCorner) return;
+    hidingCorner = true;
+    ++cornerHiders;
+    BaseScene* scene = BaseScene::getCurrent();
+    Node* root = scene != nullptr ? scene->getRoot() : nullptr;
+    Node* corner = root != nullptr ? root->getChildByName("top_right") : nullptr;
+    if (hiddenCorner != nullptr || corner == nullptr || !corner->isVisible()) return;
+    corner->setVisible(false);
+    corner->retain();
+    hiddenCorner = corner;
+}
+
 void WorldTabsPopup::onExit()
 {
+    if (hidingCorner) {
+        hidingCorner = false;
+        if (--cornerHiders == 0 && hiddenCorner != nullptr) {
+            hiddenCorner->setVisible(true);
+            hiddenCorner->release();
+            hiddenCorner = nullptr;
+        }
+    }
     BasePopup::onExit();
     if (leaving) {
         const WorldsGallery::Services& game = WorldsGallery::services();

@@ -18,6 +18,9 @@ public:
 
     int32_t enterTransition() override { return 2; }
     int32_t exitTransition() override { return 2; }
+    // The screen's own bar carries the level and the counters: the scene's own, in its top-right
+    // corner, would show half under the bar, so they are hidden while the screen is there.
+    void onEnter() override;
     void onExit() override;
     // "currency_balance_changed" refreshes the counters.
     void onEvent(const std::string& name, const qz::tools::Any& data) override;
@@ -34,4 +37,9 @@ protected:
     int32_t closeOnBack;
     LevelButton levelButton;
     bool leaving = false;
+
+private:
+    // This screen counts among those that keep the scene's corner hidden (two of them overlap
+    // while one tab hands over to the other).
+    bool hidingCorner = false;
 };

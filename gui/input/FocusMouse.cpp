@@ -183,7 +183,10 @@ void FocusManager::mouseHover(MouseEvent& mouse, float scrollY)
     if (mouse.type == MouseType::MOUSE_SCROLL) {
         KRVCamera* camera = mouse.camera;
         if (camera != nullptr && mouse.mode->isUnlocked("Zoom")) {
-            const cocos2d::Vec2 centre(screen.width * 0.5f, screen.height * 0.5f);
+            // The zoom keeps the centre of the world's view fixed: the view lies below the top
+            // bar, so its centre is not the window's.
+            const KRVCamera::Viewport& view = camera->getViewport();
+            const cocos2d::Vec2 centre(view.width * 0.5f, view.height * 0.5f);
             const cocos2d::Vec2 before = camera->screenToCamera(centre);
             camera->zoomBy(1.0f - scrollY / 10.0f);
             const cocos2d::Vec2 after = camera->screenToCamera(centre);

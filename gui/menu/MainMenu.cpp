@@ -551,7 +551,7 @@ void MainMenu::bindNormalButtons()
     if (auto* shop = getControl<cocos2d::ui::Widget>("top_right/Shop")) {
         shop->setTouchEnabled(true);
         addTouchCallback(
-            shop, [] {}, audio::getButtonSound());
+            shop, [this] { onShop(); }, audio::getButtonSound());
     }
     bind("top_right/Level", &MainMenu::onLevel);
 }
@@ -565,6 +565,7 @@ void MainMenu::setupButtons()
         bind("bottom/ButtonControls", &MainMenu::onControls);
         bind("bottom/ButtonQuests", &MainMenu::onQuests);
         bind("bottom_right/ButtonHelp", &MainMenu::onHelp);
+        bind(kVideoButton, &MainMenu::onVideos);
         Profile* profile = currentProfile();
         const bool full = profile != nullptr && profile->fullScreen;
         if (cocos2d::Node* windowed = getControl("bottom_right/ButtonScreen/IconScreen01")) windowed->setVisible(!full);
@@ -697,16 +698,35 @@ void MainMenu::onSettings()
     screens::open(*this, "SettingsScreen");
 }
 
+void MainMenu::onShop()
+{
+    screens::open(*this, "ShopScreen");
+}
+
+void MainMenu::openPage(const std::string& address, const char* what)
+{
+    if (!address.empty()) {
+        qz::tools::system::openURL(address);
+        return;
+    }
+    // A button that answers nothing would look broken: the player is told the page is not there.
+    qz::tools::log("[MainMenu] no address is configured for the %s page", what);
+    screens::showNotReadyNotice(*this);
+}
+
 void MainMenu::onHelp()
 {
-    const std::string address = helpAddress();
-    if (!address.empty()) qz::tools::system::openURL(address);
+    openPage(helpAddress(), "help");
 }
 
 void MainMenu::onVideoChannel()
 {
-    const std::string address = ConfigVariables::getText("KRV2_URL_YOUTUBE", "");
-    if (!address.empty()) qz::tools::system::openURL(address);
+    openPage(ConfigVariables::getText("KRV2_URL_YOUTUBE", ""), "video");
+}
+
+void MainMenu::onVideos()
+{
+    onVideoChannel();
 }
 
 void MainMenu::onToggleFullscreen()

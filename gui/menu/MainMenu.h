@@ -78,6 +78,10 @@ public:
     void onHelp();
     void onToggleFullscreen();
     void onVideoChannel();
+    // The videos button: the video channel's page, as the hidden channel button opens it.
+    void onVideos();
+    // The currency counters: the shop.
+    void onShop();
     void onFeatured();
     void onIntroFinished(bool skipped);
 
@@ -104,6 +108,9 @@ private:
     void bind(const std::string& path, void (MainMenu::*action)());
     void setTouchable(const std::string& path, bool touchable);
     void bindNormalButtons();
+    // Opens a page of the game's site in the browser, or says it is not there when the
+    // configuration names none.
+    void openPage(const std::string& address, const char* what);
     void runFirstRunSkip();
     void cleanUpTutorialWorld();
     // Shows what the player must be told since the start (PlayerNotices), each once.

@@ -97,4 +97,18 @@ inline bool sandy(const testsupport::Pixel& p)
     return p.r > 180 && p.g > 150 && p.r > p.b + 50 && p.g > p.b + 30;
 }
 
+// Black pixels of a picture of the world (RGBA rows from the top) in a band along its top and
+// its right edge: the part of a capture that lay beyond the drawn frame.
+inline int blackAlongTopAndRight(const unsigned char* rgba, int width, int height, int band)
+{
+    int black = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (y >= band && x < width - band) continue;
+            const unsigned char* p = rgba + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            black += p[0] + p[1] + p[2] < 30 ? 1 : 0;
+        }
+    return black;
+}
+
 } // namespace gameplaytest

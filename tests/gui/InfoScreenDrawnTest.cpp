@@ -79,6 +79,9 @@ TEST_F(InfoScreenDrawn, ThePreviewShowsTheWorldFromTheNextFrame)
         }
     EXPECT_GT(sandyPixels, pixels / 5) << "the world's sand in the picture";
     EXPECT_LT(sandyPixels, pixels * 4 / 5) << "and its sky";
+    // The picture fills its frame: no black band of what lies beyond the drawn frame.
+    EXPECT_EQ(gameplaytest::blackAlongTopAndRight(bytes, InfoScreen::PREVIEW_WIDTH, InfoScreen::PREVIEW_HEIGHT, 12), 0)
+        << "black bands along the preview's top or right edge";
 
     cocos2d::Node* holder = info->getControl("center/MainPanel/ContainerWorld/PreviewWorld");
     ASSERT_NE(holder, nullptr);

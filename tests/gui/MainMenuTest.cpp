@@ -5,6 +5,7 @@
 
 #include "MainMenuFixture.h"
 #include "gui/Audio.h"
+#include "foundation/ConfigManager.h"
 #include "foundation/Localization.h"
 #include "foundation/audio/StreamedSound.h"
 #include "gui/InterfaceSounds.h"
@@ -283,7 +284,7 @@ TEST_F(MainMenuTest, ButtonsOpenTheirScreensAndAMissingScreenShowsANotice)
     const Case cases[] = {{"center/ButtonPlay", "PlayModeScreen"},        {"center/ButtonCreate", "CreateWorld"},
                           {"center/ButtonWorlds", "WorldsGallery"},       {"bottom/ButtonQuests", "DailyQuestsScreen"},
                           {"bottom/ButtonControls", "ControllersScreen"}, {"top_right/Level", "MissionTrackerPopup"},
-                          {"bottom_right/ButtonExit", "SettingsScreen"}};
+                          {"bottom_right/ButtonExit", "SettingsScreen"},  {"top_right/Shop", "ShopScreen"}};
     for (const Case& c : cases) {
         opened.clear();
         click(c.control);
@@ -311,6 +312,44 @@ TEST_F(MainMenuTest, ButtonsOpenTheirScreensAndAMissingScreenShowsANotice)
     EXPECT_EQ(asked, 10);
     EXPECT_NE(dynamic_cast<GenericPopup2*>(menu->getPopupStack().getTop()), nullptr);
     EXPECT_NE(log.raw().find("SocialMainScreen"), std::string::npos);
+}
+
+// The help and videos buttons open their pages in the browser; without an address in the
+// configuration the player is told the page is not there, and the log says which.
+TEST_F(MainMenuTest, HelpAndVideosOpenTheirPagesOrSayTheyAreNotThere)
+{
+    std::vector<std::string> launched;
+    platform::os::setUrlLauncher([&](const std::string& url) { launched.push_back(url); });
+    struct Case {
+        const char* control;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"bottom_right/ButtonHelp", "help"}, Case{"bottom/ButtonVideo", "video"}}) {
+        SCOPED_TRACE(c.control);
+        ConfigManager::LoadConfigManagerFile(R"({"menu": {"help-url": ""}})", "game");
+        ConfigVariables::clear();
+        platform::os::setInternetConnectedOverride(1);
+        ASSERT_NE(enterMenu(), nullptr);
+        testsupport::LogCapture log;
+        launched.clear();
+        click(c.control);
+        step(30);
+        EXPECT_TRUE(launched.empty());
+        EXPECT_NE(dynamic_cast<GenericPopup2*>(menu->getPopupStack().getTop()), nullptr) << "a notice";
+        EXPECT_TRUE(log.contains(std::string("no address is configured for the ") + c.logged)) << log.raw();
+        menu->getPopupStack().closeAll();
+        step(30);
+
+        ConfigManager::LoadConfigManagerFile(R"({"menu": {"help-url": "https://example.org/help"}})", "game");
+        ConfigVariables::set("KRV2_URL_YOUTUBE", qz::tools::Any(std::string("https://example.org/videos")));
+        click(c.control);
+        step(30);
+        EXPECT_EQ(launched.size(), 1u);
+        EXPECT_TRUE(menu->getPopupStack().empty()) << "the page opens in the browser, nothing over the menu";
+    }
+    EXPECT_EQ(launched.back(), "https://example.org/videos");
+    platform::os::setUrlLauncher(nullptr);
+    ConfigManager::LoadConfigManagerFile(R"({"menu": {"help-url": ""}})", "game");
 }
 
 TEST_F(MainMenuTest, TheScreenButtonTogglesItsIconAndTheProfileFlagTwiceBackToWindowed)

@@ -199,10 +199,13 @@ TEST_F(MouseControlTest, AHeldClickOnASwitchSwitchesItAndPaintsNothingWhileAShor
     EXPECT_EQ(tools.journal, (std::vector<std::string>{"began", "ended"}));
 }
 
-TEST_F(MouseControlTest, TheWheelZoomsAboutTheScreenCentreWhereZoomIsUnlocked)
+// The centre kept is the world view's: the view lies below the top bar, lower than the window.
+TEST_F(MouseControlTest, TheWheelZoomsAboutTheCentreOfTheWorldsViewWhereZoomIsUnlocked)
 {
     KRVCamera* camera = mode.getCamera();
-    const cocos2d::Vec2 centre(576.0f, 324.0f);
+    const KRVCamera::Viewport& view = camera->getViewport();
+    ASSERT_LT(view.height, 648.0f) << "the view is shorter than the window";
+    const cocos2d::Vec2 centre(view.width * 0.5f, view.height * 0.5f);
     const cocos2d::Vec2 under = camera->screenToWorld(centre);
     const float zoom = camera->getZoom();
     send(MouseType::MOUSE_SCROLL, -1, 100, 100, 1.0f);

@@ -19,6 +19,7 @@
 #include "gui/editor/ElementScreen.h"
 #include "gui/editor/InfoScreen.h"
 #include "gui/editor/LoadWorld.h"
+#include "gui/editor/SaveDialogs.h"
 #include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/editor/WorldNameScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
@@ -436,6 +437,23 @@ void leaveToTheMenu(PlaySession& session)
 {
     backAndYes(
         session, [] { return runningMenu() != nullptr; }, "from the editor to the menu");
+}
+
+void askToLeaveAnEditedWorld(PlaySession& session)
+{
+    backAndYes(
+        session, [] { return dynamic_cast<UnsavedChangesPopup*>(topPopup()) != nullptr; },
+        "asking about the unsaved changes");
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(60); // the dim fades in
+}
+
+void leaveWithoutSaving(PlaySession& session)
+{
+    askToLeaveAnEditedWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonDiscard")));
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240)) << "Don't save did not leave";
 }
 
 void quitFromTheMenu(PlaySession& session)

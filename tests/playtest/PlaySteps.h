@@ -123,6 +123,11 @@ std::vector<std::string> shownTitles(LoadWorld* list);
 void backAndYes(PlaySession& session, const std::function<bool()>& after, const char* what);
 // Back from the editor to the menu.
 void leaveToTheMenu(PlaySession& session);
+// Back from an editor whose world has changes that are not saved, and Yes: the question about
+// them is on top.
+void askToLeaveAnEditedWorld(PlaySession& session);
+// The same, answered with Don't save: back on the menu.
+void leaveWithoutSaving(PlaySession& session);
 // Back on the menu: Quit, the loop ends.
 void quitFromTheMenu(PlaySession& session);
 // False when the run could not draw on this machine.

@@ -421,8 +421,10 @@ void damagedWorldsAndAFailedSave(PlaySession& session, const std::string& worlds
     closePopups(session);
     ASSERT_EQ(topPopup(), nullptr) << "the failure notice did not close";
 
-    leaveToTheMenu(session);
+    // The world is still unsaved: leaving asks, and Don't save leaves its copy as it was.
+    leaveWithoutSaving(session);
     if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(testsupport::TempStorage::readAll(map), mapBefore);
     session.frames(30);
     quitFromTheMenu(session);
 }

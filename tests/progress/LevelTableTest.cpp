@@ -3,6 +3,7 @@
 
 #include "progress/MissionTracking.h"
 #include "progress/Profile.h"
+#include "progress/ProfileManager.h"
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
 
@@ -70,6 +71,41 @@ TEST(LevelTable, EntriesThatAreNoNumbersReadThroughTheAccessor)
     tracking.loadMissionsToLevelTable();
     ASSERT_EQ(tracking.getLevelCount(), 1u);
     EXPECT_EQ(tracking.getMissionsToLevel(0), 9);
+}
+
+// A table of two entries: level 2 is the last; there the profile answers -1 and collections
+// no longer count, whether or not the profile's host knows this tracker.
+TEST(LevelTable, AtAndPastTheLastLevelCollectionsNoLongerCount)
+{
+    testsupport::TempStorage storage;
+    storage.writeBundleFile(kPath, R"({"missionsToLevel": [2, 3]})");
+    MissionTracking tracking;
+    ASSERT_EQ(tracking.getLevelCount(), 2u);
+    struct Case {
+        int32_t level;
+        int32_t remaining;
+        int collections;
+        int32_t levelAfter;
+        int32_t remainingAfter; // as the tracker's table answers
+    };
+    const Case cases[] = {
+        {1, 1, 1, 2, -1}, // the last collection of the last level reaches the top
+        {1, 3, 5, 2, -1}, // and the ones after it change nothing
+        {2, 0, 4, 2, -1}, // at the top already
+        {7, 0, 3, 7, -1}, // past the top (an older table was longer)
+        {0, 2, 1, 0, 1},  // below the top collections still count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", " << c.collections << " collections");
+        std::shared_ptr<Profile> profile = Profile::createDefault();
+        profile->setLevel(c.level);
+        profile->setMissionsToNextLevel(c.remaining);
+        ProfileManager::getInstance().setCurrentProfile(profile);
+        for (int i = 0; i < c.collections; ++i) tracking.advanceLevelProgress();
+        EXPECT_EQ(profile->getLevel(), c.levelAfter);
+        EXPECT_EQ(profile->getMissionsToNextLevel(tracking.getLevelCount()), c.remainingAfter);
+    }
+    ProfileManager::getInstance().setCurrentProfile(nullptr);
 }
 
 } // namespace

@@ -119,14 +119,20 @@ def element_button():
 
 def asset_card():
     w, h = CARD
+    # The picture on the left, the four skill lines on the right: the lines get the card's
+    # whole right part, so a long line ("Trigger: fire, electricity") keeps a readable size.
+    picture_x = w / 2 - 62
+    skills_left, skills_right = picture_x + 68, w - 8
+    skills_width = skills_right - skills_left
     thumb = node("ContainerThumbnail", [0, 0], [
-        node("BG", [w / 2 - 50, h / 2 + 14], []),
-        node("Thumbnails", [w / 2 - 50, h / 2 + 14], []),
-        sprite("IconElementDisabled", HUD + "IconDisabled.png", (w / 2 - 50, h / 2 + 14), visible=False, scale=2),
-        node("ContainerLevel", [w / 2 - 50, h / 2 + 14], [
+        node("BG", [picture_x, h / 2 + 14], []),
+        node("Thumbnails", [picture_x, h / 2 + 14], []),
+        sprite("IconElementDisabled", HUD + "IconDisabled.png", (picture_x, h / 2 + 14), visible=False, scale=2),
+        node("ContainerLevel", [picture_x, h / 2 + 14], [
             sprite("Lock", HUD + "IconLock.png", (0, 0), scale=1.5),
             text("LabelValue", "", [24, -24], size=18)], visible=False),
-    ] + [text("LabelSkill%d" % i, "", [w - 70, h - 30 - 22 * i], size=12, align="left", area=[120, 20], shrink=True)
+    ] + [text("LabelSkill%d" % i, "", [skills_left + skills_width / 2, h - 30 - 22 * i], size=12, align="left",
+              area=[skills_width, 20], shrink=True)
          for i in range(4)])
     return {"type": "Node", "name": "ButtonGamingAsset", "size": [w, h], "children": [
         {"type": "Button", "name": "ButtonGamingAsset", "normal": UI + "Card.png", "pressed": UI + "CardPressed.png",

@@ -36,6 +36,16 @@ def generate():
         close_button(),
     ])]}))
 
+    # Leaving a world whose changes are not saved: three answers side by side.
+    write_layout("UnsavedChangesScreen", screen({"center": [panel([
+        title("Unsaved changes"),
+        info("This world has changes that are not saved. Save them before you leave?"),
+        button("ButtonSave", "Save", [425, BUTTON_Y]),
+        button("ButtonDiscard", "Don't save", [MIDDLE_X, BUTTON_Y], grey=True),
+        button("ButtonCancel", "Cancel", [95, BUTTON_Y], grey=True),
+        close_button(),
+    ])]}))
+
     write_layout("SavingPopup", screen({"center": [panel([
         title("Saving"),
         world_name(),

@@ -44,7 +44,22 @@ void main()
 
     vec2 index = floor(material.rg * 255.0 + 0.5);
     vec2 atlas = index * u_detailUVSize + (pixels + 0.5) * u_detailPixelUVSize;
-    vec3 detail = texture2D(CC_Texture3, atlas).rgb;
+    vec4 patchTexel = texture2D(CC_Texture3, atlas);
+    vec3 detail = patchTexel.rgb;
+
+    // A loose material (its patch a little less than opaque) with nothing under the cell, such as
+    // falling sand, is drawn as a round grain set a little off the cell's middle, so a falling
+    // layer shows grains rather than a solid dash. Grains that lie on something stay whole cells.
+    if (patchTexel.a < 0.995) {
+        vec2 below = v_texCoord - vec2(0.0, u_cellUVSize.y * u_gridUVSize.y);
+        if (texture2D(CC_Texture0, below).a <= 0.0) {
+            vec2 inCell = fract(v_texCoord / u_gridUVSize / u_cellUVSize);
+            vec2 offset = (vec2(fract(phase * 7.31), fract(phase * 13.7)) - 0.5) * 0.3;
+            if (length(inCell - 0.5 - offset) > 0.34) {
+                discard;
+            }
+        }
+    }
     float shape = dot(detail, vec3(0.299, 0.587, 0.114)) * 2.0;
     vec3 rgb = colour.rgb * mix(1.0, shape, material.b);
     gl_FragColor = vec4(clamp(rgb, 0.0, 1.0) * colour.a, colour.a);

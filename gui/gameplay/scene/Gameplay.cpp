@@ -23,6 +23,7 @@
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/editor/ElementScreen.h"
+#include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/gameplay/popups/JobLevelConfigPopup.h"
 #include "gui/gameplay/popups/PianoNoteScreen.h"
 #include "gui/gameplay/popups/SkinScreen.h"
@@ -60,7 +61,9 @@ const char* const kEvents[] = {GameMode::GAME_STATE_SAVED_EVENT,
                                control_events::STARTED_CONTROL,
                                control_events::STOPPED_CONTROL,
                                screen_events::STARTED_CONTROL_LASER,
-                               screen_events::STOPPED_CONTROL_LASER};
+                               screen_events::STOPPED_CONTROL_LASER,
+                               screen_events::LEAVE_AFTER_SAVE,
+                               screen_events::LEAVE_WITHOUT_SAVING};
 
 // The player's render switches while a pixel-art world is played (at most one scene holds them).
 std::unique_ptr<PushPopSettings>& savedRenderSwitches()
@@ -337,6 +340,10 @@ void Gameplay::onGlobalEvent(const std::string& name, const qz::tools::Any& data
         GameplayHost::get().restartRecording();
     } else if (name == screen_events::CURRENCY_CHANGED) {
         refreshCurrencyLabels();
+    } else if (name == screen_events::LEAVE_WITHOUT_SAVING) {
+        leaveRequested = true;
+    } else if (name == screen_events::LEAVE_AFTER_SAVE) {
+        leaveAfterSave = true;
     }
 }
 
@@ -395,10 +402,20 @@ void Gameplay::update(float dt)
         exitRequested = false;
     }
     if (quitRequested) {
+        quitRequested = false;
+        leaveToMainMenu();
+    }
+    // A save asked for on the way out is over when its flow is idle and its dialogs are gone.
+    if (leaveAfterSave && popupStack.empty() &&
+        SaveWorldCoordinator::getInstance()->getCurrentState() == SaveWorldCoordinator::IDLE) {
+        leaveAfterSave = false;
+        if (!hasUnsavedWork()) leaveRequested = true;
+    }
+    if (leaveRequested) {
+        leaveRequested = false;
         if (cocos2d::Scene* menu = mainmenu::create())
             cocos2d::Director::getInstance()->replaceScene(cocos2d::TransitionFadeTR::create(1.0f, menu));
         GameplayHost::get().destroyGameMode();
-        quitRequested = false;
     }
 }
 
@@ -458,6 +475,24 @@ void Gameplay::onLastPopupClosed()
     const GameBoard* board = mode->getBoard();
     const bool playOnly = board != nullptr && board->getWorldModel().isPlayOnly();
     if (mode->getModeId() != GameMode::STORY && !playOnly) GameplayHost::get().stopLaserControl(true);
+}
+
+bool Gameplay::hasUnsavedWork() const
+{
+    const GameMode* mode = GameMode::getCurrent();
+    const GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
+    return board != nullptr && mode->getModeId() == GameMode::CREATE && !board->getWorldModel().isPlayOnly() &&
+           mode->isModifiedSinceSave();
+}
+
+void Gameplay::leaveToMainMenu()
+{
+    if (!hasUnsavedWork()) {
+        leaveRequested = true;
+        return;
+    }
+    qz::tools::log("[Gameplay::leaveToMainMenu] the world has changes that are not saved: asking first");
+    openScreen("UnsavedChangesPopup", true);
 }
 
 void Gameplay::onBackWithoutPopup()

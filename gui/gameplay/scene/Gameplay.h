@@ -86,7 +86,8 @@ public:
     void openConfigScreen();
     void onReloadButton();
     void openCommunityOverlay();
-    void onShopButton() {}
+    // The currency counters: the shop, over nothing else.
+    void onShopButton();
     void openControllersHelp();
     void refreshEraserButton();
     // The tool-menu, undo and (editor only) pause, options, capture and world buttons.
@@ -102,6 +103,12 @@ public:
     void refreshCountdownWidget();
     void refreshCountdownLabel();
     void onExitButton();
+    // To the main menu at the next frame; an editor's world with changes that are not saved
+    // asks first whether to save them, leave them or stay.
+    void leaveToMainMenu() override;
+    // The editor's own world has changes since it was last saved (story levels and play-only
+    // worlds come back as their campaign made them, so they never count).
+    bool hasUnsavedWork() const;
     void setExitIcons(bool exitVisible, bool closeVisible);
     void showPlaytestExitIcon();
     // On the running gameplay scene, when there is one.
@@ -140,6 +147,8 @@ public:
     bool isCountdownShown() const { return countdownShown; }
     bool isExitRequested() const { return exitRequested; }
     bool isQuitRequested() const { return quitRequested; }
+    bool isLeaveRequested() const { return leaveRequested; }
+    bool isLeavingAfterSave() const { return leaveAfterSave; }
     int32_t getLastCampaignType() const { return lastCampaignType; }
     qz::tools::Sound* getToolTabSound() const { return toolTabSound; }
     const std::pair<cocos2d::Node*, cocos2d::Node*>& getFinishCounters() const { return finishCounters; }
@@ -199,6 +208,11 @@ public:
     cocos2d::Node* featureNode = nullptr;
     bool exitRequested = false;
     bool quitRequested = false;
+    // Set by a leave that asked nothing or was answered; carried out by the next update.
+    bool leaveRequested = false;
+    // The player chose to save before leaving: the scene leaves once that save is over and
+    // stays when it failed or was given up.
+    bool leaveAfterSave = false;
     bool authorAnonymous = true;
     cocos2d::Node* stopwatch = nullptr;
     cocos2d::ui::Text* countdownLabel = nullptr;

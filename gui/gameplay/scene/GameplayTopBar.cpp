@@ -530,6 +530,11 @@ void Gameplay::openCommunityOverlay()
     if (ISteamFriends* friends = SteamFriends()) friends->ActivateGameOverlay("OfficialGameGroup");
 }
 
+void Gameplay::onShopButton()
+{
+    openScreen("ShopScreen", true);
+}
+
 void Gameplay::openControllersHelp()
 {
     popupStack.closeAll();

@@ -1,0 +1,510 @@
+// What a new player meets, played as the player plays it (each start of the game in a process
+// of its own): the "Game" preset's hero taken over with the play key and walked with the keys;
+// every button of the menu's bottom row and its counters answering; the controls help's keys
+// beside their texts; leaving an edited world asks whether to save it, and Save keeps the
+// strokes for the next start; the mouse wheel zooms without losing the painted spot; the window
+// carries the game's name. Pictures go to build/screenshots/play-test/new-player/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PlaySession.h"
+#include "PlaySteps.h"
+#include "components/control/Component_Controllable.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "gui/BasePopup.h"
+#include "gui/dialogs/ExitScreen.h"
+#include "gui/dialogs/GenericDialogs.h"
+#include "gui/editor/ElementScreen.h"
+#include "gui/editor/LoadWorld.h"
+#include "gui/editor/SaveDialogs.h"
+#include "gui/editor/WorldNameScreen.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
+#include "gui/gameplay/arcade/ControllersScreen.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/menu/MainMenu.h"
+#include "modes/GameMode.h"
+#include "render/KRVCamera.h"
+#include "support/LogCapture.h"
+#include "support/TempStorage.h"
+#include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using cocos2d::EventKeyboard;
+using cocos2d::Vec2;
+using namespace playtest;
+
+const char* const kPictures = "play-test/new-player";
+
+Entity* heroOfTheWorld()
+{
+    GameMode* mode = currentMode();
+    return mode != nullptr ? mode->getBoard()->getEntityManager()->getActiveControllable() : nullptr;
+}
+
+bool controlling(Entity* hero)
+{
+    const Component_Controllable* controllable = Component_Controllable::get(hero);
+    return controllable != nullptr && controllable->isControlling();
+}
+
+std::string topLayout()
+{
+    return topPopup() != nullptr ? topPopup()->getLoadedLayout() : std::string("(none)");
+}
+
+// The help's close button, when the help is on top.
+void closeTheHelp(PlaySession& session)
+{
+    if (dynamic_cast<ControllersScreen*>(topPopup()) == nullptr) return;
+    session.clickNode(topPopup()->getControl("top_right/ButtonClose"));
+    session.frames(40);
+}
+
+// Every row of the help's page: the right edge of its last key cap lies left of its text's
+// first glyph (the text is drawn from the left edge of its area).
+void expectKeysBesideTheirTexts(PlaySession& session, BasePopup* help, const char* page)
+{
+    cocos2d::Node* node = help->getControl(std::string("center/") + page);
+    ASSERT_NE(node, nullptr) << page;
+    for (int row = 0; row < 8; ++row) {
+        auto* label = dynamic_cast<cocos2d::ui::Text*>(node->getChildByName("LabelAction" + std::to_string(row)));
+        if (label == nullptr) break;
+        const float textLeft = session.windowPointOf(label, Vec2::ZERO).x;
+        float capsRight = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            cocos2d::Node* cap = node->getChildByName("Key" + std::to_string(row) + "_" + std::to_string(k));
+            if (cap == nullptr) continue;
+            capsRight = std::max(capsRight, session.windowPointOf(cap, Vec2(cap->getContentSize().width, 0)).x);
+        }
+        EXPECT_LT(capsRight + 4.0f, textLeft)
+            << page << " row " << row << " ('" << label->getString() << "'): a key cap covers its text";
+    }
+}
+
+// ---------------------------------------------------------------- the hero
+
+void takeTheHeroOver(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    EXPECT_EQ(session.view()->getViewName(), "Pixel World") << "the window carries the game's name";
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
+    session.frames(60);
+    BasePopup* dialog = topPopup();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/Scroll/ButtonProfile1"))) << "no Game preset";
+    session.frames(20);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
+    session.frames(60);
+
+    // The first editor of a profile shows how to create, with every key beside its text.
+    ASSERT_NE(dynamic_cast<ControllersScreen*>(topPopup()), nullptr) << "the first editor shows the controls help";
+    session.screenshot("controls-help-creating");
+    expectKeysBesideTheirTexts(session, topPopup(), "EditMode");
+    closeTheHelp(session);
+    ASSERT_EQ(topPopup(), nullptr) << topLayout();
+
+    Entity* hero = heroOfTheWorld();
+    ASSERT_NE(hero, nullptr) << "the Game world has a hero";
+    EXPECT_FALSE(controlling(hero));
+    cocos2d::Node* play = Gameplay::getCurrent()->getControl("top_right/ButtonPlayEdit");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->isVisible()) << "the play button shows while a hero can be taken over";
+    session.screenshot("game-world");
+
+    // The play key ("Play your world").
+    testsupport::LogCapture log;
+    session.key(EventKeyboard::KeyCode::KEY_P);
+    ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 30)) << "P did not hand the hero over; log:\n"
+                                                                             << log.raw();
+    session.frames(60);
+    // The first play shows how to play, over the arcade screen.
+    ASSERT_NE(dynamic_cast<ControllersScreen*>(topPopup()), nullptr) << "the first play shows the controls help";
+    session.screenshot("controls-help-playing");
+    expectKeysBesideTheirTexts(session, topPopup(), "PlayMode");
+    closeTheHelp(session);
+    ASSERT_NE(dynamic_cast<ArcadeScreen*>(topPopup()), nullptr) << topLayout();
+    EXPECT_FALSE(play->isVisible()) << "no play button while playing";
+
+    // D walks right, the left arrow walks back.
+    const float start = hero->getX();
+    session.holdKey(EventKeyboard::KeyCode::KEY_D, 45);
+    session.frames(20);
+    const float right = hero->getX();
+    EXPECT_GT(right, start + 4.0f) << "D walks the hero to the right";
+    session.screenshot("hero-walked-right");
+    session.holdKey(EventKeyboard::KeyCode::KEY_LEFT_ARROW, 30);
+    session.frames(20);
+    EXPECT_LT(hero->getX(), right - 3.0f) << "the left arrow walks it back";
+
+    // Escape gives the world back to the editor.
+    session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << topLayout();
+    Entity* after = heroOfTheWorld();
+    EXPECT_FALSE(controlling(after)) << "Escape ends the play";
+    session.frames(30);
+    session.screenshot("back-to-editing");
+    // The play began with a checkpoint: the hero stands where the play began.
+    ASSERT_NE(after, nullptr);
+    EXPECT_NEAR(after->getX(), start, 1.0f) << "the world is back as it was before the play";
+}
+
+// A world without anything to take over answers the key with a log line.
+void nothingToPlay(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    testsupport::LogCapture log;
+    session.key(EventKeyboard::KeyCode::KEY_P);
+    session.frames(5);
+    EXPECT_TRUE(log.contains("[Gameplay::onPlayEditButton] nothing to play")) << log.raw();
+    EXPECT_EQ(topPopup(), nullptr);
+}
+
+TEST(NewPlayer, TheGamePresetsHeroIsTakenOverWithThePlayKeyAndWalksWithTheKeys)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kPictures) + "/hero";
+    removeOldPictures(pictures);
+    const RunResult run = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage.storageBase(), pictures);
+        if (!startGame(session)) return kCannotDraw;
+        takeTheHeroOver(session);
+        return session.closeWindow();
+    });
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the run with the hero");
+    expectStepPictures(pictures, 5);
+
+    testsupport::TempStorage empty("42");
+    const RunResult again = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(empty.storageBase(), pictures + "/nothing");
+        if (!startGame(session)) return kCannotDraw;
+        nothingToPlay(session);
+        return session.closeWindow();
+    });
+    expectCleanEnd(again, "the run without a hero");
+}
+
+// ---------------------------------------------------------------- the menu's buttons
+
+// Each button of the menu's bottom row, its level and its counters opens something: a screen,
+// or the notice that this part of the game is not there yet; none is dead.
+void everyMenuButtonAnswers(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    struct Button {
+        const char* control;
+        const char* picture;
+    };
+    const Button buttons[] = {
+        {"bottom/ButtonSocial", "social"},
+        {"bottom/ButtonQuests", "quests"},
+        {"bottom/ButtonControls", "controls"},
+        {"bottom/ButtonVideo", "videos"},
+        {"bottom/ButtonSettings", "quit"},
+        {"bottom_right/ButtonHelp", "help"},
+        {"bottom_right/ButtonExit", "settings"},
+        {"top_right/Shop", "counters"},
+        {"top_right/Level", "level"},
+        {"center/ButtonPlay", "play"},
+        {"center/ButtonWorlds", "worlds"},
+    };
+    for (const Button& button : buttons) {
+        SCOPED_TRACE(button.control);
+        ASSERT_EQ(topPopup(), nullptr) << topLayout();
+        ASSERT_TRUE(session.clickNode(runningMenu()->getControl(button.control)));
+        ASSERT_TRUE(session.waitUntil([] { return topPopup() != nullptr; }, 30)) << "nothing opened";
+        session.frames(90); // the dim fades in
+        const Picture shown = session.screenshot(button.picture);
+        EXPECT_GT(shown.distinctColours(), 20);
+        if (auto* help = dynamic_cast<ControllersScreen*>(topPopup())) {
+            // Every page of the help, its keys beside their texts.
+            for (const char* page : {"EditMode", "PlayMode", "BrainiacMode", "VehicleMode"}) {
+                expectKeysBesideTheirTexts(session, help, page);
+                session.clickNode(help->getControl("center/ArrowR"));
+                session.frames(5);
+            }
+        }
+        // The exit question answers No; the others close.
+        BasePopup* popup = topPopup();
+        cocos2d::Node* no = popup->getControl("center/MainPanel/ButtonNo");
+        if (dynamic_cast<ExitScreen*>(popup) != nullptr && no != nullptr) {
+            session.clickNode(no);
+            session.frames(40);
+        }
+        closePopups(session);
+        ASSERT_EQ(runningMenu() != nullptr, true) << "the menu is still there";
+    }
+    quitFromTheMenu(session);
+}
+
+TEST(NewPlayer, EveryButtonOfTheMenuOpensSomething)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kPictures) + "/menu";
+    removeOldPictures(pictures);
+    const RunResult run = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage.storageBase(), pictures);
+        if (!startGame(session)) return kCannotDraw;
+        everyMenuButtonAnswers(session);
+        return session.finish();
+    });
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the run through the menu");
+    expectStepPictures(pictures, 12);
+}
+
+// ---------------------------------------------------------------- leaving an edited world
+
+const char* const kKeptTitle = "Kept Dunes";
+
+// The picker's tab of explosives: each card's four lines are drawn whole, at a size that reads
+// (a line too long for its box would be shrunk away or cut).
+void explosiveCardsReadWhole(PlaySession& session)
+{
+    ASSERT_TRUE(session.clickNode(Gameplay::getCurrent()->getControl("top/TopBar/Element")));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60));
+    session.frames(30);
+    auto* picker = dynamic_cast<ElementScreen*>(topPopup());
+    for (cocos2d::Node* item : picker->getTabItems())
+        if (item->getName() == "explosives") session.clickNode(item->getChildByName("Button"));
+    session.frames(20);
+    ASSERT_EQ(ElementScreen::s_selectedCategory, "explosives");
+    session.screenshot("explosive-cards");
+    int lines = 0;
+    for (cocos2d::Node* card : picker->getListItems()) {
+        cocos2d::Node* button = card->getChildByName("ButtonGamingAsset");
+        cocos2d::Node* thumbnail = button != nullptr ? button->getChildByName("ContainerThumbnail") : nullptr;
+        if (thumbnail == nullptr) continue;
+        for (int i = 0; i < 4; ++i) {
+            auto* line = dynamic_cast<cocos2d::ui::Text*>(thumbnail->getChildByName("LabelSkill" + std::to_string(i)));
+            if (line == nullptr || line->getString().empty()) continue;
+            ++lines;
+            const cocos2d::Label* drawn = line->getVirtualRenderer();
+            EXPECT_GE(drawn->getRenderingFontSize(), line->getFontSize() * 0.85f)
+                << card->getName() << ": '" << line->getString() << "' shrunk to fit its box";
+            EXPECT_FALSE(drawn->hasCutWord()) << card->getName() << ": '" << line->getString() << "' is cut";
+        }
+    }
+    EXPECT_GE(lines, 12) << "C4, TNT and Nitro show their four lines";
+    closePopups(session);
+}
+
+// Paints sand, leaves: Cancel stays, Don't save leaves without a file, a second world is
+// painted and left with Save (its name asked), which saves it and then leaves.
+void leaveAnEditedWorld(PlaySession& session, const std::string& worlds, const std::string& cellsFile)
+{
+    Player player(session);
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    explosiveCardsReadWhole(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
+    const float width = float(grid()->getWidth());
+    player.strokeAlongRow(width * 0.2f, width * 0.8f, player.visibleTopRow() - 8.0f, 12);
+    session.seconds(2.0f);
+    ASSERT_TRUE(currentMode()->isModifiedSinceSave());
+
+    askToLeaveAnEditedWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    const Picture question = session.screenshot("unsaved-question");
+    EXPECT_GT(question.distinctColours(), 20);
+    BasePopup* ask = topPopup();
+    for (const char* button : {"ButtonSave", "ButtonDiscard", "ButtonCancel"}) {
+        cocos2d::Node* node = ask->getControl(std::string("center/MainPanel/") + button);
+        ASSERT_NE(node, nullptr) << button;
+        EXPECT_TRUE(node->isVisible()) << button;
+    }
+    // Cancel: the world stays, edited.
+    ASSERT_TRUE(session.clickNode(ask->getControl("center/MainPanel/ButtonCancel")));
+    session.frames(60);
+    EXPECT_EQ(topPopup(), nullptr) << topLayout();
+    ASSERT_NE(Gameplay::getCurrent(), nullptr) << "Cancel stays in the world";
+    EXPECT_GT(cellsOf("Sand").size(), 0u);
+
+    // Don't save: back to the menu, nothing written.
+    askToLeaveAnEditedWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonDiscard")));
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240)) << "Don't save did not leave";
+    EXPECT_EQ(currentMode(), nullptr);
+    std::error_code ignored;
+    EXPECT_TRUE(stdfs::is_empty(worlds, ignored) || !stdfs::exists(worlds)) << "Don't save wrote a world";
+    session.frames(30);
+
+    // Save: the name is asked (the world has none), the world is saved, then the scene leaves.
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
+    player.strokeAlongRow(width * 0.3f, width * 0.7f, player.visibleTopRow() - 8.0f, 10);
+    session.seconds(2.0f);
+    askToLeaveAnEditedWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    const CellMap painted = boardCells();
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonSave")));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<WorldNameScreen*>(topPopup()) != nullptr; }, 60))
+        << "Save asked no name for a world without one; top: " << topLayout();
+    session.frames(20);
+    session.typeText(kKeptTitle);
+    session.frames(1);
+    session.screenshot("unsaved-name");
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOK")));
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 400))
+        << "the world was not left after its save; top: " << topLayout();
+    expectSavedFiles(worlds, kKeptTitle);
+    writeCells(cellsFile, painted);
+    session.frames(30);
+    session.screenshot("saved-and-left");
+    quitFromTheMenu(session);
+}
+
+// The next start: the world saved on the way out opens with its sand where it lay.
+void findTheKeptWorld(PlaySession& session, const std::string& cellsFile)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    LoadWorld* list = openWorldList(session);
+    ASSERT_NE(list, nullptr);
+    session.frames(60);
+    session.screenshot("kept-world-listed");
+    cocos2d::Node* tile = tileOf(list, kKeptTitle);
+    ASSERT_NE(tile, nullptr) << "the world saved on the way out is not in the list";
+    ASSERT_TRUE(session.clickNode(tile));
+    ASSERT_TRUE(session.waitUntil([] { return grid() != nullptr && Gameplay::getCurrent() != nullptr; }, 240));
+    const CellMap expected = readCells(cellsFile);
+    const CellMap opened = boardCells();
+    EXPECT_EQ(countByElement(opened), countByElement(expected)) << describe(countByElement(expected));
+    EXPECT_GT(sameShare(expected, opened), 0.97) << "the strokes where they were saved";
+    session.frames(30);
+    closePopups(session);
+    session.screenshot("kept-world-opened");
+    EXPECT_FALSE(currentMode()->isModifiedSinceSave());
+    // Unchanged, it is left without a question.
+    session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ExitScreen*>(topPopup()) != nullptr; }, 60));
+    session.frames(30);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonYes")));
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240)) << "top: " << topLayout();
+    quitFromTheMenu(session);
+}
+
+TEST(NewPlayer, LeavingAnEditedWorldOffersToSaveItAndSaveKeepsTheStrokesForTheNextStart)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kPictures) + "/leaving";
+    removeOldPictures(pictures);
+    const std::string worlds = storage.storage() + "Worlds/";
+    const std::string cellsFile = storage.storageBase() + "/kept-cells.txt";
+    const RunResult run = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage.storageBase(), pictures);
+        if (!startGame(session)) return kCannotDraw;
+        leaveAnEditedWorld(session, worlds, cellsFile);
+        return session.finish();
+    });
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the run that leaves edited worlds");
+    if (HasFailure()) return;
+    const RunResult again = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage.storageBase(), pictures, 20);
+        if (!startGame(session)) return kCannotDraw;
+        findTheKeptWorld(session, cellsFile);
+        return session.finish();
+    });
+    expectCleanEnd(again, "the next start");
+}
+
+// ---------------------------------------------------------------- the wheel
+
+bool notSky(const Pixel& p)
+{
+    return !(p.b > p.r + 30 && p.b > 120);
+}
+
+// A wall painted through the middle of the view; the wheel zooms in over it and out again: the
+// wall stays on screen, the board point at the view's centre stays there, and the view comes
+// back as it was.
+void zoomOverThePaintedSpot(PlaySession& session)
+{
+    Player player(session);
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    pickElement(session, "solids", "Wall");
+    if (::testing::Test::HasFatalFailure()) return;
+    KRVCamera* camera = currentMode()->getCamera();
+    const KRVCamera::Viewport& view = camera->getViewport();
+    const Vec2 centre(view.x + view.width * 0.5f, view.y + view.height * 0.5f);
+    const Vec2 spot = camera->screenToWorld(centre);
+    player.strokeAlongRow(spot.x - 8.0f, spot.x + 8.0f, spot.y, 8);
+    session.frames(10);
+    const Cells wall = cellsOf("Wall");
+    ASSERT_GT(wall.size(), 10u);
+    const Picture before = session.screenshot("zoom-before");
+    EXPECT_GT(player.shownShare(before, wall, notSky), 0.9) << "the wall is drawn";
+    const float zoomBefore = camera->getZoom();
+    // The pointer over the wall, a little off the centre.
+    const Vec2 at = player.cell(spot.x + 4.0f, spot.y);
+    session.wheel(at, -6);
+    session.frames(10);
+    const Picture in = session.screenshot("zoom-in");
+    EXPECT_GT(camera->getZoom(), zoomBefore * 1.5f) << "the wheel zoomed in";
+    EXPECT_GT(player.shownShare(in, wall, notSky), 0.9) << "the painted wall is still in view";
+    const Vec2 middle = camera->screenToWorld(centre);
+    EXPECT_NEAR(middle.x, spot.x, 0.5f) << "the view's centre stays where it was";
+    EXPECT_NEAR(middle.y, spot.y, 0.5f);
+    session.wheel(at, 6);
+    session.frames(10);
+    const Picture out = session.screenshot("zoom-out");
+    EXPECT_NEAR(camera->getZoom(), zoomBefore, zoomBefore * 0.02f);
+    EXPECT_LT(out.difference(before), 4.0) << "zoomed out again, the view is as before";
+}
+
+TEST(NewPlayer, TheWheelZoomsAboutTheViewsCentreAndKeepsThePaintedSpotOnScreen)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kPictures) + "/zoom";
+    removeOldPictures(pictures);
+    const RunResult run = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage.storageBase(), pictures);
+        if (!startGame(session)) return kCannotDraw;
+        zoomOverThePaintedSpot(session);
+        return session.closeWindow();
+    });
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the run with the wheel");
+    expectStepPictures(pictures, 3);
+}
+
+} // namespace
