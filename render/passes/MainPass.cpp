@@ -102,6 +102,8 @@ void MainPass::init(GameRender& layer)
     }
     if (layer.useProgram(mainProgram)) {
         passgl::set2f(mainProgram, "u_gridUVSize", u.gridUVSize[0], u.gridUVSize[1]);
+        // The flat grid finds a cell's neighbour below with it (loose grains, main.frag).
+        passgl::set2f(mainProgram, "u_cellUVSize", u.cellUVSize[0], u.cellUVSize[1]);
         passgl::set1i(mainProgram, "CC_Texture1", 1);
     }
     if (layer.useProgram(emissiveProgram)) {

@@ -105,3 +105,39 @@ TEST_F(Plants, FireBesideWoodSetsItAlight)
     }
     EXPECT_LT(countWood(), 35);
 }
+
+// Heat reaches wood only through the temperature field's exchange between neighbouring cells:
+// a flame heats its own cell and rises. A stroke of fire lying on the wood (two rows, as the
+// brush paints) lights it; the same stroke with two empty rows between them rises away and
+// leaves the wood below its burning temperature.
+TEST_F(Plants, AStrokeOfFireOnWoodLightsItButOneTwoRowsHigherRisesAway)
+{
+    struct Case {
+        uint32_t gap;
+        bool burns;
+    };
+    for (const Case& c : {Case{0, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.gap);
+        board->reset(32, 32);
+        grid = board->getGrid();
+        field = board->getTemperature();
+        for (uint32_t x = 8; x <= 20; ++x)
+            for (uint32_t y = 0; y <= 4; ++y) put(x, y, "Wood");
+        for (uint32_t x = 8; x <= 20; ++x)
+            for (uint32_t y = 5 + c.gap; y <= 6 + c.gap; ++y) put(x, y, "Fire");
+        float hottest = 0.0f;
+        for (int i = 0; i < 22 * 15; ++i) {
+            board->update(1.0f / 22.0f);
+            for (uint32_t x = 8; x <= 20; ++x) hottest = std::max(hottest, field->get(x, 4));
+        }
+        int wood = 0;
+        for (uint32_t x = 8; x <= 20; ++x)
+            for (uint32_t y = 0; y <= 4; ++y) wood += typeAt(x, y) == "Wood" ? 1 : 0;
+        if (c.burns) {
+            EXPECT_LT(wood, 65) << "the wood under the flames burns";
+        } else {
+            EXPECT_EQ(wood, 65) << "flames rising two rows above the wood do not reach it";
+            EXPECT_LT(hottest, tweak("Wood Burn"));
+        }
+    }
+}

@@ -2,8 +2,9 @@
 // of its own): the "Game" preset's hero taken over with the play key and walked with the keys;
 // every button of the menu's bottom row and its counters answering; the controls help's keys
 // beside their texts; leaving an edited world asks whether to save it, and Save keeps the
-// strokes for the next start; the mouse wheel zooms without losing the painted spot; the window
-// carries the game's name. Pictures go to build/screenshots/play-test/new-player/.
+// strokes for the next start; the mouse wheel zooms without losing the painted spot; fire
+// painted on wood sets it alight; the window carries the game's name. Pictures go to
+// build/screenshots/play-test/new-player/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,9 +156,13 @@ void takeTheHeroOver(PlaySession& session)
     EXPECT_FALSE(controlling(after)) << "Escape ends the play";
     session.frames(30);
     session.screenshot("back-to-editing");
-    // The play began with a checkpoint: the hero stands where the play began.
+    // The play began with a checkpoint: Undo puts the hero back where the play began.
     ASSERT_NE(after, nullptr);
-    EXPECT_NEAR(after->getX(), start, 1.0f) << "the world is back as it was before the play";
+    ASSERT_TRUE(session.clickNode(Gameplay::getCurrent()->getControl("top/TopBar/Undo"))) << "no Undo button";
+    session.frames(30);
+    Entity* restored = heroOfTheWorld();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NEAR(restored->getX(), start, 1.0f) << "Undo brings the world back as it was before the play";
 }
 
 // A world without anything to take over answers the key with a log line.
@@ -227,6 +232,7 @@ void everyMenuButtonAnswers(PlaySession& session)
         {"top_right/Level", "level"},
         {"center/ButtonPlay", "play"},
         {"center/ButtonWorlds", "worlds"},
+        {"center/ButtonCreate", "create"},
     };
     for (const Button& button : buttons) {
         SCOPED_TRACE(button.control);
@@ -236,6 +242,10 @@ void everyMenuButtonAnswers(PlaySession& session)
         session.frames(90); // the dim fades in
         const Picture shown = session.screenshot(button.picture);
         EXPECT_GT(shown.distinctColours(), 20);
+        // The new-world dialog's bar has the level and the counters: the menu's own are hidden
+        // under it, not half covered.
+        if (topPopup()->getLoadedLayout() == "CreatePopUp")
+            EXPECT_FALSE(runningMenu()->getControl("top_right")->isVisible()) << "the menu's counters show";
         if (auto* help = dynamic_cast<ControllersScreen*>(topPopup())) {
             // Every page of the help, its keys beside their texts.
             for (const char* page : {"EditMode", "PlayMode", "BrainiacMode", "VehicleMode"}) {
@@ -252,7 +262,12 @@ void everyMenuButtonAnswers(PlaySession& session)
             session.frames(40);
         }
         closePopups(session);
-        ASSERT_EQ(runningMenu() != nullptr, true) << "the menu is still there";
+        for (int i = 0; i < 3 && topPopup() != nullptr; ++i) {
+            session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
+            session.frames(40);
+        }
+        ASSERT_NE(runningMenu(), nullptr) << "the menu is still there";
+        EXPECT_TRUE(runningMenu()->getControl("top_right")->isVisible()) << "the menu's counters are back";
     }
     quitFromTheMenu(session);
 }
@@ -272,7 +287,7 @@ TEST(NewPlayer, EveryButtonOfTheMenuOpensSomething)
     });
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the run through the menu");
-    expectStepPictures(pictures, 12);
+    expectStepPictures(pictures, 13);
 }
 
 // ---------------------------------------------------------------- leaving an edited world
@@ -474,7 +489,7 @@ void zoomOverThePaintedSpot(PlaySession& session)
     const float zoomBefore = camera->getZoom();
     // The pointer over the wall, a little off the centre.
     const Vec2 at = player.cell(spot.x + 4.0f, spot.y);
-    session.wheel(at, -6);
+    session.wheel(at, 6);
     session.frames(10);
     const Picture in = session.screenshot("zoom-in");
     EXPECT_GT(camera->getZoom(), zoomBefore * 1.5f) << "the wheel zoomed in";
@@ -482,7 +497,7 @@ void zoomOverThePaintedSpot(PlaySession& session)
     const Vec2 middle = camera->screenToWorld(centre);
     EXPECT_NEAR(middle.x, spot.x, 0.5f) << "the view's centre stays where it was";
     EXPECT_NEAR(middle.y, spot.y, 0.5f);
-    session.wheel(at, 6);
+    session.wheel(at, -6);
     session.frames(10);
     const Picture out = session.screenshot("zoom-out");
     EXPECT_NEAR(camera->getZoom(), zoomBefore, zoomBefore * 0.02f);
@@ -505,6 +520,59 @@ TEST(NewPlayer, TheWheelZoomsAboutTheViewsCentreAndKeepsThePaintedSpotOnScreen)
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the run with the wheel");
     expectStepPictures(pictures, 3);
+}
+
+// ---------------------------------------------------------------- fire on wood
+
+// A block of wood, and a stroke of fire painted on top of it: the wood catches fire and burns
+// away, smoke and flames rising from it.
+void fireOnWood(PlaySession& session)
+{
+    Player player(session);
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    pickElement(session, "solids", "Wood");
+    if (::testing::Test::HasFatalFailure()) return;
+    const float width = float(grid()->getWidth());
+    for (int row = 0; row < 5; ++row) {
+        player.strokeAlongRow(width * 0.4f, width * 0.6f, 3.0f + float(row) * 2.0f, 10);
+        session.frames(2);
+    }
+    const Cells wood = cellsOf("Wood");
+    ASSERT_GT(wood.size(), 200u);
+    uint32_t top = 0;
+    for (const auto& cell : wood.at) top = std::max(top, cell.second);
+    pickElement(session, "gases", "Fire");
+    if (::testing::Test::HasFatalFailure()) return;
+    // The brush (two cells) lays the flames on the wood's top row.
+    player.strokeAlongRow(width * 0.42f, width * 0.58f, float(top) + 2.0f, 10);
+    session.frames(3);
+    session.screenshot("fire-painted-on-wood");
+    session.seconds(5.0f);
+    const Picture burning = session.screenshot("wood-burning");
+    EXPECT_LT(cellsOf("Wood").size(), wood.size()) << "the wood did not catch fire";
+    EXPECT_GT(cellsOf("Fire").size() + cellsOf("Smoke").size(), 0u) << "no flames or smoke over the wood";
+    EXPECT_GT(burning.distinctColours(), 20);
+}
+
+TEST(NewPlayer, FirePaintedOnWoodSetsItAlight)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kPictures) + "/fire";
+    removeOldPictures(pictures);
+    const RunResult run = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage.storageBase(), pictures);
+        if (!startGame(session)) return kCannotDraw;
+        fireOnWood(session);
+        return session.closeWindow();
+    });
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the run with fire on wood");
+    expectStepPictures(pictures, 4);
 }
 
 } // namespace

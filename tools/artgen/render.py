@@ -457,9 +457,7 @@ def lut_pictures(grades):
 # counted from the picture's bottom-left corner, where index is the element's place in the
 # descriptor file (its "textureIndexes" pair is that place in steps of 4 pixels). The patches
 # are grey around 128: the textured grid multiplies each cell's colour by twice the patch's
-# brightness, as much as the element's texture scale says. The patches of loose grains (sand,
-# soil, snow and the other powders) are not quite opaque (LOOSE_ALPHA), which the grid reads as
-# "draw a cell with nothing under it as a grain".
+# brightness, as much as the element's texture scale says.
 
 ATLAS_CELL = 4
 ATLAS_AREA = 32
@@ -476,14 +474,8 @@ def grey(v):
     return (v, v, v, 255)
 
 
-# A loose material's patch is a little less than opaque: the textured grid draws its cells with
-# nothing under them (falling, flying) as separate round grains instead of whole squares.
-LOOSE_ALPHA = 250
-
-
 def patch_grains(x, y, seed):
-    v = clamp8(128 + (hash2(x, y, seed) - 0.5) * 70)
-    return (v, v, v, LOOSE_ALPHA)
+    return grey(128 + (hash2(x, y, seed) - 0.5) * 70)
 
 
 def patch_stones(x, y, seed):

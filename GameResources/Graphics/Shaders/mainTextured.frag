@@ -44,13 +44,12 @@ void main()
 
     vec2 index = floor(material.rg * 255.0 + 0.5);
     vec2 atlas = index * u_detailUVSize + (pixels + 0.5) * u_detailPixelUVSize;
-    vec4 patchTexel = texture2D(CC_Texture3, atlas);
-    vec3 detail = patchTexel.rgb;
+    vec3 detail = texture2D(CC_Texture3, atlas).rgb;
 
-    // A loose material (its patch a little less than opaque) with nothing under the cell, such as
-    // falling sand, is drawn as a round grain set a little off the cell's middle, so a falling
-    // layer shows grains rather than a solid dash. Grains that lie on something stay whole cells.
-    if (patchTexel.a < 0.995) {
+    // Loose grains (palette alpha 254: the powders) with nothing under them, such as falling
+    // sand, are drawn as round grains set a little off the cell's middle, so a falling layer
+    // shows grains rather than a solid dash; grains that lie on something stay whole cells.
+    if (colour.a > 0.99 && colour.a < 0.999) {
         vec2 below = v_texCoord - vec2(0.0, u_cellUVSize.y * u_gridUVSize.y);
         if (texture2D(CC_Texture0, below).a <= 0.0) {
             vec2 inCell = fract(v_texCoord / u_gridUVSize / u_cellUVSize);
