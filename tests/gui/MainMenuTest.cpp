@@ -320,13 +320,20 @@ TEST_F(MainMenuTest, HelpAndVideosOpenTheirPagesOrSayTheyAreNotThere)
 {
     std::vector<std::string> launched;
     platform::os::setUrlLauncher([&](const std::string& url) { launched.push_back(url); });
+    // The help page's address in the game's configuration ("game/menu/help-url").
+    const auto setHelpAddress = [](const char* address) {
+        if (ConfigManager::get("game") == nullptr) ConfigManager::LoadConfigManagerFile("{}", "game");
+        qz::tools::JSONNode* game = ConfigManager::get("game");
+        if (ConfigManager::get("game/menu") == nullptr) game->addNodeToObject("menu", qz::tools::JSONNode::newObject());
+        ConfigManager::get("game/menu")->addNodeToObject("help-url", qz::tools::JSONNode::newString(address));
+    };
     struct Case {
         const char* control;
         const char* logged;
     };
     for (const Case& c : {Case{"bottom_right/ButtonHelp", "help"}, Case{"bottom/ButtonVideo", "video"}}) {
         SCOPED_TRACE(c.control);
-        ConfigManager::LoadConfigManagerFile(R"({"menu": {"help-url": ""}})", "game");
+        setHelpAddress("");
         ConfigVariables::clear();
         platform::os::setInternetConnectedOverride(1);
         ASSERT_NE(enterMenu(), nullptr);
@@ -336,11 +343,12 @@ TEST_F(MainMenuTest, HelpAndVideosOpenTheirPagesOrSayTheyAreNotThere)
         step(30);
         EXPECT_TRUE(launched.empty());
         EXPECT_NE(dynamic_cast<GenericPopup2*>(menu->getPopupStack().getTop()), nullptr) << "a notice";
-        EXPECT_TRUE(log.contains(std::string("no address is configured for the ") + c.logged)) << log.raw();
+        EXPECT_TRUE(log.contains(std::string("[MainMenu] no address is configured for the ") + c.logged + " page"))
+            << log.raw();
         menu->getPopupStack().closeAll();
         step(30);
 
-        ConfigManager::LoadConfigManagerFile(R"({"menu": {"help-url": "https://example.org/help"}})", "game");
+        setHelpAddress("https://example.org/help");
         ConfigVariables::set("KRV2_URL_YOUTUBE", qz::tools::Any(std::string("https://example.org/videos")));
         click(c.control);
         step(30);
@@ -349,7 +357,7 @@ TEST_F(MainMenuTest, HelpAndVideosOpenTheirPagesOrSayTheyAreNotThere)
     }
     EXPECT_EQ(launched.back(), "https://example.org/videos");
     platform::os::setUrlLauncher(nullptr);
-    ConfigManager::LoadConfigManagerFile(R"({"menu": {"help-url": ""}})", "game");
+    setHelpAddress("");
 }
 
 TEST_F(MainMenuTest, TheScreenButtonTogglesItsIconAndTheProfileFlagTwiceBackToWindowed)

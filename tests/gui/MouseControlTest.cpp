@@ -203,9 +203,11 @@ TEST_F(MouseControlTest, AHeldClickOnASwitchSwitchesItAndPaintsNothingWhileAShor
 TEST_F(MouseControlTest, TheWheelZoomsAboutTheCentreOfTheWorldsViewWhereZoomIsUnlocked)
 {
     KRVCamera* camera = mode.getCamera();
-    const KRVCamera::Viewport& view = camera->getViewport();
-    ASSERT_LT(view.height, 648.0f) << "the view is shorter than the window";
-    const cocos2d::Vec2 centre(view.width * 0.5f, view.height * 0.5f);
+    // A view shorter than the window, as under the editor's top bar.
+    camera->setViewport(0.0f, 0.0f, 1152.0f, 560.0f);
+    camera->setZoom(2.0f);
+    camera->setPosition(cocos2d::Vec2(0.0f, 0.0f));
+    const cocos2d::Vec2 centre(576.0f, 280.0f);
     const cocos2d::Vec2 under = camera->screenToWorld(centre);
     const float zoom = camera->getZoom();
     send(MouseType::MOUSE_SCROLL, -1, 100, 100, 1.0f);
