@@ -18,9 +18,10 @@ namespace {
 using elementtest::ElementBoard;
 using qz::tools::JSONNode;
 
-// The stored digests of the two worlds.
-constexpr uint64_t kSteppedWorld = 16243342977078520663ull;
-constexpr uint64_t kRestingLake = 12378832823931594254ull;
+// The stored digests of the two worlds (the powders' colours carry the alpha 254 since they
+// mark loose grains for the drawing).
+constexpr uint64_t kSteppedWorld = 10604223133692198877ull;
+constexpr uint64_t kRestingLake = 17069503672769663582ull;
 
 uint64_t fnv1a(const std::string& text, uint64_t h = 14695981039346656037ull)
 {

@@ -18,6 +18,7 @@
 #include "components/control/Component_Controllable.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "foundation/Localization.h"
 #include "gui/BasePopup.h"
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/dialogs/GenericDialogs.h"
@@ -323,6 +324,16 @@ void explosiveCardsReadWhole(PlaySession& session)
         }
     }
     EXPECT_GE(lines, 12) << "C4, TNT and Nitro show their four lines";
+    // The cards show the elements' names as players spell them (the ids stay "Tnt", "Folliage").
+    std::vector<std::string> names;
+    for (cocos2d::Node* card : picker->getListItems()) {
+        cocos2d::Node* button = card->getChildByName("ButtonGamingAsset");
+        auto* name =
+            button != nullptr ? dynamic_cast<cocos2d::ui::Text*>(button->getChildByName("LabelName")) : nullptr;
+        if (name != nullptr) names.push_back(name->getString());
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "TNT"), names.end()) << "no card named TNT";
+    EXPECT_EQ(Localization::getInstance().get("ElementName/Folliage"), "Foliage");
     closePopups(session);
 }
 
