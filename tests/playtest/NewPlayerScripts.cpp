@@ -186,25 +186,14 @@ TEST(NewPlayer, TheGamePresetsHeroIsTakenOverWithThePlayKeyAndWalksWithTheKeys)
     testsupport::TempStorage storage("42");
     const std::string pictures = screenshotFolder(repository, kPictures) + "/hero";
     removeOldPictures(pictures);
-    const RunResult run = runInOwnProcess([&]() -> int {
-        stdfs::current_path(repository);
-        PlaySession session(storage.storageBase(), pictures);
-        if (!startGame(session)) return kCannotDraw;
-        takeTheHeroOver(session);
-        return session.closeWindow();
-    });
+    const RunResult run = playOnce(repository, storage.storageBase(), pictures, takeTheHeroOver, RunEnd::CloseWindow);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the run with the hero");
     expectStepPictures(pictures, 5);
 
     testsupport::TempStorage empty("42");
-    const RunResult again = runInOwnProcess([&]() -> int {
-        stdfs::current_path(repository);
-        PlaySession session(empty.storageBase(), pictures + "/nothing");
-        if (!startGame(session)) return kCannotDraw;
-        nothingToPlay(session);
-        return session.closeWindow();
-    });
+    const RunResult again =
+        playOnce(repository, empty.storageBase(), pictures + "/nothing", nothingToPlay, RunEnd::CloseWindow);
     expectCleanEnd(again, "the run without a hero");
 }
 
@@ -279,13 +268,7 @@ TEST(NewPlayer, EveryButtonOfTheMenuOpensSomething)
     testsupport::TempStorage storage("42");
     const std::string pictures = screenshotFolder(repository, kPictures) + "/menu";
     removeOldPictures(pictures);
-    const RunResult run = runInOwnProcess([&]() -> int {
-        stdfs::current_path(repository);
-        PlaySession session(storage.storageBase(), pictures);
-        if (!startGame(session)) return kCannotDraw;
-        everyMenuButtonAnswers(session);
-        return session.finish();
-    });
+    const RunResult run = playOnce(repository, storage.storageBase(), pictures, everyMenuButtonAnswers, RunEnd::Finish);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the run through the menu");
     expectStepPictures(pictures, 13);
@@ -448,23 +431,15 @@ TEST(NewPlayer, LeavingAnEditedWorldOffersToSaveItAndSaveKeepsTheStrokesForTheNe
     removeOldPictures(pictures);
     const std::string worlds = storage.storage() + "Worlds/";
     const std::string cellsFile = storage.storageBase() + "/kept-cells.txt";
-    const RunResult run = runInOwnProcess([&]() -> int {
-        stdfs::current_path(repository);
-        PlaySession session(storage.storageBase(), pictures);
-        if (!startGame(session)) return kCannotDraw;
-        leaveAnEditedWorld(session, worlds, cellsFile);
-        return session.finish();
-    });
+    const RunResult run = playOnce(
+        repository, storage.storageBase(), pictures,
+        [&](PlaySession& session) { leaveAnEditedWorld(session, worlds, cellsFile); }, RunEnd::Finish);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the run that leaves edited worlds");
     if (HasFailure()) return;
-    const RunResult again = runInOwnProcess([&]() -> int {
-        stdfs::current_path(repository);
-        PlaySession session(storage.storageBase(), pictures, 20);
-        if (!startGame(session)) return kCannotDraw;
-        findTheKeptWorld(session, cellsFile);
-        return session.finish();
-    });
+    const RunResult again = playOnce(
+        repository, storage.storageBase(), pictures,
+        [&](PlaySession& session) { findTheKeptWorld(session, cellsFile); }, RunEnd::Finish, 20);
     expectCleanEnd(again, "the next start");
 }
 
@@ -521,13 +496,8 @@ TEST(NewPlayer, TheWheelZoomsAboutTheViewsCentreAndKeepsThePaintedSpotOnScreen)
     testsupport::TempStorage storage("42");
     const std::string pictures = screenshotFolder(repository, kPictures) + "/zoom";
     removeOldPictures(pictures);
-    const RunResult run = runInOwnProcess([&]() -> int {
-        stdfs::current_path(repository);
-        PlaySession session(storage.storageBase(), pictures);
-        if (!startGame(session)) return kCannotDraw;
-        zoomOverThePaintedSpot(session);
-        return session.closeWindow();
-    });
+    const RunResult run =
+        playOnce(repository, storage.storageBase(), pictures, zoomOverThePaintedSpot, RunEnd::CloseWindow);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the run with the wheel");
     expectStepPictures(pictures, 3);
@@ -574,13 +544,7 @@ TEST(NewPlayer, FirePaintedOnWoodSetsItAlight)
     testsupport::TempStorage storage("42");
     const std::string pictures = screenshotFolder(repository, kPictures) + "/fire";
     removeOldPictures(pictures);
-    const RunResult run = runInOwnProcess([&]() -> int {
-        stdfs::current_path(repository);
-        PlaySession session(storage.storageBase(), pictures);
-        if (!startGame(session)) return kCannotDraw;
-        fireOnWood(session);
-        return session.closeWindow();
-    });
+    const RunResult run = playOnce(repository, storage.storageBase(), pictures, fireOnWood, RunEnd::CloseWindow);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the run with fire on wood");
     expectStepPictures(pictures, 4);

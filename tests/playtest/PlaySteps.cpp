@@ -462,6 +462,18 @@ void quitFromTheMenu(PlaySession& session)
         session, [] { return cocos2d::Director::getInstance()->hasEnded(); }, "quitting from the menu");
 }
 
+RunResult playOnce(const std::string& repository, const std::string& storage, const std::string& pictures,
+                   const std::function<void(PlaySession&)>& script, RunEnd end, int firstStep)
+{
+    return runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage, pictures, firstStep);
+        if (!startGame(session)) return kCannotDraw;
+        script(session);
+        return end == RunEnd::CloseWindow ? session.closeWindow() : session.finish();
+    });
+}
+
 bool cannotDraw(const RunResult& result)
 {
     return result.exited && result.exitCode == playtest::kCannotDraw;

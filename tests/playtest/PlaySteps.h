@@ -130,6 +130,14 @@ void askToLeaveAnEditedWorld(PlaySession& session);
 void leaveWithoutSaving(PlaySession& session);
 // Back on the menu: Quit, the loop ends.
 void quitFromTheMenu(PlaySession& session);
+// How a script's start of the game ends: the window closed by the test, or the game ended by
+// the script itself (Quit) and the program's end run.
+enum class RunEnd { CloseWindow, Finish };
+// One start of the game in a process of its own, on the storage base `storage`, from the
+// repository folder, with its pictures in `pictures` numbered from `firstStep`: the script,
+// then the end. kCannotDraw where the game could not draw.
+RunResult playOnce(const std::string& repository, const std::string& storage, const std::string& pictures,
+                   const std::function<void(PlaySession&)>& script, RunEnd end, int firstStep = 1);
 // False when the run could not draw on this machine.
 bool cannotDraw(const RunResult& result);
 void expectCleanEnd(const RunResult& result, const char* what);
