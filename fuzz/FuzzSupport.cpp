@@ -60,6 +60,7 @@ void useScratchStorage()
 {
     ::setenv("QZ_STORAGE_ROOT", scratchFolder().c_str(), 1);
     fs::setUserFolder("fuzz");
+    fs::createDirectory(fs::getWritablePath());
 }
 
 void playThrough(qz::tools::SoundFile& sound)

@@ -26,7 +26,8 @@ const std::string& scratchFolder();
 // Writes bytes to a file in the scratch folder and returns its full path.
 std::string writeScratchFile(const std::string& name, const uint8_t* data, size_t size);
 
-// Points the per-user storage at the scratch folder (user folder "fuzz").
+// Points the per-user storage at the scratch folder (user folder "fuzz") and makes that
+// storage folder.
 void useScratchStorage();
 
 // Uses an opened sound the way the engine does: reads a chunk, loops, seeks, skips, asks for

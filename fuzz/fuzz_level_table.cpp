@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzzsupport::muteLog();
     fuzzsupport::enterSourceTree();
     fuzzsupport::useScratchStorage();
-    fs::createDirectory(fs::getWritablePath());
     installProfileHost();
     return 0;
 }

@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzsupport::muteLog();
     fuzzsupport::useScratchStorage();
-    fs::createDirectory(fs::getWritablePath());
     return 0;
 }
 

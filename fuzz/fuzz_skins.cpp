@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzzsupport::muteLog();
     fuzzsupport::enterSourceTree();
     fuzzsupport::useScratchStorage();
-    fs::createDirectory(fs::getWritablePath());
     return 0;
 }
 
