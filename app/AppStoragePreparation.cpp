@@ -18,21 +18,19 @@ const char* const kUiConfig = "GameResources/Config/config_ui.json";
 const char* const kRenderingConfig = "GameResources/Config/config_rendering.json";
 const char* const kRenderingUserConfig = "GameResources/Config/config_rendering_user.json";
 
-const char* const kStorageNoticeTitle = "Generic/StorageNotWritableTitle";
-const char* const kStorageNoticeText = "Generic/StorageNotWritable";
-
 // Storage that cannot be written (read-only, full) does not stop the game: it plays from its
 // own files where a copy failed, and the player is told once, on the main menu, that nothing
 // will be saved.
 void noticeStorageThatCannotBeWritten()
 {
-    if (PlayerNotices::wasPosted(kStorageNoticeText) || (!fs::anyBundleCopyFailed() && fs::canWriteToStorage())) {
+    if (PlayerNotices::wasPosted(PlayerNotices::STORAGE_NOT_WRITABLE_TEXT) ||
+        (!fs::anyBundleCopyFailed() && fs::canWriteToStorage())) {
         return;
     }
     qz::tools::log("[App] the storage folder %s cannot be written: the game plays from its own files and nothing "
                    "will be saved",
                    fs::getWritablePath().c_str());
-    PlayerNotices::post(kStorageNoticeTitle, kStorageNoticeText);
+    PlayerNotices::post(PlayerNotices::STORAGE_NOT_WRITABLE_TITLE, PlayerNotices::STORAGE_NOT_WRITABLE_TEXT);
 }
 
 // Removes every file directly inside a storage folder; sub-folders stay.

@@ -83,15 +83,20 @@ std::string ConfigManager::getString(const std::string& path)
     return node->as_string();
 }
 
-void ConfigManager::save(const std::string& key, const std::string& fileName)
+bool ConfigManager::save(const std::string& key, const std::string& fileName)
 {
     const auto found = registry().find(key);
     if (found == registry().end() || !found->second) {
         std::printf("\n[QZTOOLS - ConfigManager::save] The branch '%s' can't be found\n", key.c_str());
         std::fflush(stdout);
-        return;
+        return false;
     }
-    fs::writeFileToStorage(qz::tools::JSONNode::toString(found->second.get()), fileName);
+    if (!fs::writeFileToStorage(qz::tools::JSONNode::toString(found->second.get()), fileName)) {
+        qz::tools::log("[ConfigManager::save] '%s' could not be written to %s; it is kept for this run only",
+                       key.c_str(), fileName.c_str());
+        return false;
+    }
+    return true;
 }
 
 void ConfigManager::clearForTesting()

@@ -24,8 +24,10 @@ public:
     // The text at path; "" when there is no such node or it is not a string.
     static std::string getString(const std::string& path);
 
-    // Writes the key's tree, compact, to the storage file fileName.
-    static void save(const std::string& key, const std::string& fileName);
+    // Writes the key's tree, compact, to the storage file fileName. False, with a log line,
+    // when there is no such tree or the file could not be written (the tree stays as it is in
+    // memory for this run).
+    static bool save(const std::string& key, const std::string& fileName);
 
     // Drops every registered tree. Only for tests, which need a fresh registry per case.
     static void clearForTesting();

@@ -23,4 +23,11 @@ public:
     static bool wasPosted(const std::string& textKey);
     // Forgets everything. Only for tests.
     static void resetForTesting();
+
+    // Storage that cannot be written at start (read-only, full): nothing will be saved.
+    static constexpr const char* STORAGE_NOT_WRITABLE_TITLE = "Generic/StorageNotWritableTitle";
+    static constexpr const char* STORAGE_NOT_WRITABLE_TEXT = "Generic/StorageNotWritable";
+    // Something the player chose (a setting, the language) could not be saved.
+    static constexpr const char* CHOICE_NOT_SAVED_TITLE = "Generic/ChoiceNotSavedTitle";
+    static constexpr const char* CHOICE_NOT_SAVED_TEXT = "Generic/ChoiceNotSaved";
 };

@@ -13,6 +13,7 @@
 #include "gui/LayoutTree.h"
 #include "gui/MainMenuLink.h"
 #include "gui/OverlayPopup.h"
+#include "gui/PlayerNoticeAlerts.h"
 #include "gui/SceneNavigationHost.h"
 #include "gui/ScreenEvents.h"
 #include "gui/input/FocusManager.h"
@@ -266,7 +267,10 @@ void BaseScene::onExitTransitionDidStart()
 {
     cocos2d::Scene::onExitTransitionDidStart();
     ConfigManager::save("game", "GameResources/Config/config_game.json");
-    ConfigManager::save("rendering-user", "GameResources/Config/config_rendering_user.json");
+    // The player's render options; the scene leaves, so the main menu tells a failure.
+    if (!ConfigManager::save("rendering-user", "GameResources/Config/config_rendering_user.json")) {
+        PlayerNoticeAlerts::tellChoiceNotSaved(nullptr);
+    }
 }
 
 void BaseScene::runLoopingTimeline(cocos2d::Node* node, const std::string& name)

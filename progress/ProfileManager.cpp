@@ -54,7 +54,8 @@ int64_t revisionOfName(const std::string& name, bool anyEnding = false)
         return -1;
     }
     const std::string digits = name.substr(prefix.size(), end - prefix.size());
-    if (digits.empty() || digits.size() > 10 ||
+    // Only the names the game writes: "profile007.sav" would tie with "profile7.sav".
+    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0') ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return -1;
     }
@@ -528,6 +529,15 @@ bool ProfileManager::saveProfile()
         uploadProfile(text);
     }
     return true;
+}
+
+bool ProfileManager::saveChoice()
+{
+    const std::shared_ptr<Profile> profile = getCurrentProfile();
+    if (!loaded || !profile || restorePending || (!profile->isDirty() && !profile->getFlags().isDirty())) {
+        return true;
+    }
+    return saveProfile();
 }
 
 // ---- per tick and events ---------------------------------------------------------------------

@@ -81,6 +81,11 @@ public:
     // Writes a new revision when a profile is loaded, something is dirty and no restore waits;
     // true when a file was written.
     bool saveProfile();
+    // Saves at once what the player just chose (a setting, the language). False only when the
+    // profile had to be written and could not be: it stays dirty, the timer tries again, and
+    // the caller tells the player. Nothing to write, no profile loaded yet or a restore that
+    // waits (the choice is saved with the restored profile) count as true.
+    bool saveChoice();
     // Adopts a candidate (true) or merges it into the current profile (false); see the class
     // comment.
     bool setProfile(std::shared_ptr<Profile> candidate);

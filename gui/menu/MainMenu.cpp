@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "gui/AlertOk.h"
 #include "gui/Audio.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
@@ -10,10 +9,10 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
-#include "foundation/PlayerNotices.h"
 #include "foundation/audio/SoundEngine.h"
 #include "foundation/audio/StreamedSound.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/PlayerNoticeAlerts.h"
 #include "gui/MainMenuLink.h"
 #include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
@@ -310,14 +309,7 @@ void MainMenu::onEnterTransitionDidFinish()
 
 void MainMenu::showPlayerNotices()
 {
-    const Localization& texts = Localization::getInstance();
-    for (const PlayerNotices::Notice& notice : PlayerNotices::take()) {
-        AlertOk* alert = AlertOk::create();
-        if (alert == nullptr) continue;
-        alert->setTitle(texts.get(notice.titleKey));
-        alert->setInfo(texts.get(notice.textKey));
-        popupStack.push(alert);
-    }
+    PlayerNoticeAlerts::showWaiting(popupStack);
 }
 
 void MainMenu::cleanUpTutorialWorld()

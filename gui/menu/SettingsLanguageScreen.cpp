@@ -2,7 +2,9 @@
 
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
+#include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/PlayerNoticeAlerts.h"
 #include "gui/menu/MainMenu.h"
 #include "progress/Profile.h"
 
@@ -49,7 +51,11 @@ void SettingsLanguageScreen::chooseLanguage(const std::string& code)
     if (Profile* profile = ProfileManager::getInstance().getCurrentProfile().get()) {
         profile->setLanguage(code);
         profile->markDirty();
-        profile->requestSave();
+        if (!ProfileManager::getInstance().saveChoice()) {
+            // A new menu in the new language tells it; otherwise this one does.
+            BaseScene* scene = BaseScene::getCurrent();
+            PlayerNoticeAlerts::tellChoiceNotSaved(!changed && scene != nullptr ? &scene->getPopupStack() : nullptr);
+        }
     }
     if (changed) {
         if (MainMenu* menu = MainMenu::create()) cocos2d::Director::getInstance()->replaceScene(menu);

@@ -12,6 +12,7 @@
 #include "gui/Audio.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/PlayerNoticeAlerts.h"
 #include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/menu/MainMenu.h"
@@ -247,8 +248,11 @@ void SettingsScreen::onWebsite()
 
 void SettingsScreen::onClose()
 {
-    if (Profile* profile = currentProfile()) profile->requestSave();
+    // What the player set here is written now; a write that fails is told on the scene below.
+    const bool saved = ProfileManager::getInstance().saveChoice();
+    BaseScene* scene = BaseScene::getCurrent();
     closeAndReleaseSound();
+    if (!saved) PlayerNoticeAlerts::tellChoiceNotSaved(scene != nullptr ? &scene->getPopupStack() : nullptr);
 }
 
 void SettingsScreen::onUserIdClicked(const std::string& id)

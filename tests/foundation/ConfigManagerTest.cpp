@@ -5,6 +5,7 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
+#include "platform/os/OsFiles.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(ConfigManagerTest, SaveWritesTheChangedTreeCompactlyToStorage)
     TempStorage temp;
     ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(R"({"lights-enabled":1,"background":0})", "rendering-user"));
     ConfigManager::get("rendering-user/background")->setNumberValue(1);
-    ConfigManager::save("rendering-user", "GameResources/Config/config_rendering_user.json");
+    EXPECT_TRUE(ConfigManager::save("rendering-user", "GameResources/Config/config_rendering_user.json"));
 
     const std::string written =
         TempStorage::readAll(temp.storage() + "GameResources/Config/config_rendering_user.json");
@@ -92,10 +93,26 @@ TEST_F(ConfigManagerTest, SavingAnUnknownBranchWritesNothing)
 {
     TempStorage temp;
     testing::internal::CaptureStdout();
-    ConfigManager::save("game", "GameResources/Config/config_game.json");
+    EXPECT_FALSE(ConfigManager::save("game", "GameResources/Config/config_game.json"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "\n[QZTOOLS - ConfigManager::save] The branch 'game' can't be found\n");
     EXPECT_FALSE(fs::existsInStorage("GameResources/Config/config_game.json"));
+}
+
+TEST_F(ConfigManagerTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheEarlierFileWhole)
+{
+    TempStorage temp;
+    const std::string file = "GameResources/Config/config_rendering_user.json";
+    ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(R"({"glow-enabled":1})", "rendering-user"));
+    ASSERT_TRUE(ConfigManager::save("rendering-user", file));
+    ConfigManager::get("rendering-user/glow-enabled")->setNumberValue(0);
+    LogCapture log;
+    platform::os::setWriteLimitForTesting(5); // the disk fills up half-way
+    EXPECT_FALSE(ConfigManager::save("rendering-user", file));
+    platform::os::setWriteLimitForTesting(-1);
+    EXPECT_TRUE(log.contains("[ConfigManager::save] 'rendering-user' could not be written")) << log.raw();
+    EXPECT_EQ(TempStorage::readAll(temp.storage() + file), "{\"glow-enabled\":1}\n");
+    EXPECT_EQ(ConfigManager::get("rendering-user/glow-enabled")->as_int(), 0) << "kept for this run";
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 #include "foundation/Device.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
+#include "foundation/PlayerNotices.h"
 #include "foundation/input/TouchNotifier.h"
 #include "gui/OverlayPopup.h"
 #include "gui/ScreenEvents.h"
 #include "gui/input/FocusManager.h"
 #include "gui/input/NavigationHost.h"
+#include "platform/os/OsFiles.h"
 #include "support/LogCapture.h"
 
 using namespace guitest;
@@ -184,6 +186,20 @@ TEST_F(BaseSceneTest, LeavingTheSceneWritesTheUserSettings)
     const std::string folder = storage->storage() + "GameResources/Config/";
     EXPECT_NE(testsupport::TempStorage::readAll(folder + "config_game.json").find("musicVolume"), std::string::npos);
     EXPECT_NE(testsupport::TempStorage::readAll(folder + "config_rendering_user.json").find("glow"), std::string::npos);
+    EXPECT_TRUE(PlayerNotices::take().empty());
+
+    // A full disk: the files stay as they were, and the player's options that could not be
+    // written wait, as a notice, for the main menu.
+    ConfigManager::get("rendering-user/glow")->setNumberValue(0);
+    platform::os::setWriteLimitForTesting(0);
+    director->replaceScene(TestScene::create(&journal));
+    step();
+    platform::os::setWriteLimitForTesting(-1);
+    EXPECT_NE(testsupport::TempStorage::readAll(folder + "config_rendering_user.json").find("\"glow\":1"),
+              std::string::npos);
+    const std::vector<PlayerNotices::Notice> told = PlayerNotices::take();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].textKey, PlayerNotices::CHOICE_NOT_SAVED_TEXT);
     ConfigManager::clearForTesting();
 }
 

@@ -5,12 +5,16 @@
 
 #include "MainMenuFixture.h"
 #include "foundation/audio/SimpleSound.h"
+#include "foundation/FileSystem.h"
+#include "foundation/PlayerNotices.h"
 #include "gui/AlertOk.h"
 #include "gui/ScreenEvents.h"
 #include "gui/menu/SettingsCreditsScreen.h"
 #include "gui/menu/SettingsLanguageScreen.h"
 #include "gui/menu/SettingsScreen.h"
 #include "online/OnlineManager.h"
+#include "platform/os/OsFiles.h"
+#include "progress/ProfileManager.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -47,6 +51,24 @@ protected:
         MainMenuFixture::TearDown();
         OnlineManager::setInstance(nullptr);
         Localization::getInstance().setLanguage("en");
+        platform::os::setWriteLimitForTesting(-1);
+    }
+
+    // The fixture's profile as the game's loaded one, so that the screens' saves write it.
+    void loadFixtureProfile()
+    {
+        ProfileManager& manager = ProfileManager::getInstance();
+        manager.setCurrentProfile(nullptr);
+        manager.setProfile(profile);
+    }
+
+    // The text of the alert on top of the menu, "" when the top is no alert.
+    std::string alertText()
+    {
+        auto* alert = dynamic_cast<AlertOk*>(menu->getPopupStack().getTop());
+        if (alert == nullptr) return std::string();
+        auto* info = alert->getControl<cocos2d::ui::Text>("center/MainPanel/LabelInfo");
+        return info != nullptr ? info->getString() : "(no text)";
     }
 
     SettingsScreen* openSettings()
@@ -324,6 +346,78 @@ TEST_F(SettingsScreensTest, ChoosingTheLanguageInUseKeepsThePopupsAndChoosingFre
     play = menu->getControl<cocos2d::ui::Text>("center/ButtonPlay/Text");
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->getString(), "あそぶ");
+}
+
+// A full disk when the settings close: the player is told at once, the choice stays for the
+// run and is written by the next save that works; told once a run, and not at all after the
+// start said that nothing can be saved.
+TEST_F(SettingsScreensTest, ASettingThatCannotBeSavedIsToldOnceAndWrittenWhenTheDiskHasRoom)
+{
+    loadFixtureProfile();
+    const std::string notSaved = Localization::getInstance().get(PlayerNotices::CHOICE_NOT_SAVED_TEXT);
+    ASSERT_NE(notSaved.find("could not be saved"), std::string::npos);
+    auto toggleAndClose = [this] {
+        SettingsScreen* settings = openSettings();
+        ASSERT_NE(settings, nullptr);
+        clickOn(settings, "center/MainPanel/ButtonFullscreen");
+        clickOn(settings, "center/MainPanel/ButtonClose");
+        step(60);
+    };
+
+    // Told at start that nothing will be saved: nothing more now.
+    PlayerNotices::post(PlayerNotices::STORAGE_NOT_WRITABLE_TITLE, PlayerNotices::STORAGE_NOT_WRITABLE_TEXT);
+    PlayerNotices::take();
+    platform::os::setWriteLimitForTesting(0);
+    toggleAndClose();
+    EXPECT_EQ(alertText(), "");
+    EXPECT_TRUE(profile->isDirty());
+
+    PlayerNotices::resetForTesting(); // a run whose start wrote well
+    toggleAndClose();
+    EXPECT_EQ(alertText(), notSaved);
+    EXPECT_EQ(menu->getPopupStack().size(), 1u) << "on the menu, the settings closed";
+    EXPECT_TRUE(profile->isDirty()) << "the timer writes it later";
+    EXPECT_FALSE(profile->fullScreen) << "two toggles: the choice holds for the run";
+    auto* alert = dynamic_cast<AlertOk*>(menu->getPopupStack().getTop());
+    ASSERT_NE(alert, nullptr);
+    clickOn(alert, "center/MainPanel/ButtonOK");
+    step(60);
+    ASSERT_TRUE(menu->getPopupStack().empty());
+
+    toggleAndClose();
+    EXPECT_EQ(alertText(), "") << "told once a run";
+
+    platform::os::setWriteLimitForTesting(-1);
+    toggleAndClose();
+    EXPECT_EQ(alertText(), "");
+    EXPECT_FALSE(profile->isDirty());
+    bool failed = true;
+    const std::string saved = fs::readFileFromStorage(ProfileManager::savePath(profile->getRevision()), failed);
+    EXPECT_FALSE(failed) << "the choice is on disk";
+}
+
+// The language that cannot be saved: the menu rebuilt in the new language tells it.
+TEST_F(SettingsScreensTest, ALanguageThatCannotBeSavedIsToldByTheMenuInThatLanguage)
+{
+    loadFixtureProfile();
+    SettingsScreen* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    clickOn(settings, "center/MainPanel/ButtonLanguages");
+    step(30);
+    auto* languages = dynamic_cast<SettingsLanguageScreen*>(menu->getPopupStack().getTop());
+    ASSERT_NE(languages, nullptr);
+    platform::os::setWriteLimitForTesting(0);
+    clickOn(languages, "center/MainPanel/Marco/BtnLngFr");
+    step(60);
+    auto* rebuilt = dynamic_cast<MainMenu*>(director->getRunningScene());
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_NE(rebuilt, menu);
+    menu = rebuilt;
+    EXPECT_EQ(profile->getLanguage(), "fr");
+    EXPECT_TRUE(profile->isDirty());
+    const std::string told = alertText();
+    EXPECT_EQ(told, Localization::getInstance().get(PlayerNotices::CHOICE_NOT_SAVED_TEXT));
+    EXPECT_EQ(told.rfind("Tes paramètres", 0), 0u) << told;
 }
 
 // The credits read from a document the test writes into its own resource tree.

@@ -343,17 +343,58 @@ TEST_F(ProfileSaves, PruningNeverRemovesASaveNewerThanTheOneLoaded)
     EXPECT_EQ(manager->getCurrentProfile()->getRevision(), 15);
 }
 
+TEST_F(ProfileSaves, PruningKeepsTheTenHighestRevisionsWhateverTheFileTimesSay)
+{
+    // Thirteen saves; the file times tie (one second), run backwards or are shuffled, so any
+    // order taken from them would remove the wrong ones.
+    struct Case {
+        const char* name;
+        int (*age)(int revision);
+        int keep;                // the save in use, 0 for none
+        std::vector<int> spare;  // kept unread
+        std::vector<int> remain; // revisions left on disk
+    };
+    const auto sameSecond = [](int) { return 2; };
+    const auto backwards = [](int revision) { return revision; };
+    const auto shuffled = [](int revision) { return (revision * 5) % 13; };
+    const Case cases[] = {
+        {"tied, the highest in use", sameSecond, 13, {}, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {"backwards, the highest in use", backwards, 13, {}, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {"shuffled, nothing in use", shuffled, 0, {}, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {"tied, an old one in use", sameSecond, 2, {}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {"backwards, an old one in use and one spared", backwards, 3, {1}, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {"tied, nothing in use, one spared", sameSecond, 0, {2}, {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+    };
+    auto path = [this](int revision) { return savesFolder() + "profile" + std::to_string(revision) + ".sav"; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stdfs::remove_all(storage.storage());
+        for (int revision = 1; revision <= 13; ++revision) {
+            writeSave("profile" + std::to_string(revision) + ".sav", "bytes", c.age(revision));
+        }
+        std::vector<std::string> spare;
+        for (int revision : c.spare) spare.push_back(path(revision));
+        const std::vector<std::string> kept = manager->pruneSaves(c.keep != 0 ? path(c.keep) : "", spare);
+        std::vector<std::string> expected;
+        for (int revision : c.remain) expected.push_back("profile" + std::to_string(revision) + ".sav");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names(savesFolder()), expected);
+        ASSERT_EQ(kept.size(), c.remain.size());
+        EXPECT_EQ(kept.front(), path(13)) << "newest first";
+    }
+}
+
 TEST_F(ProfileSaves, NamesThatAreNoSaveAreNeitherReadNorRemoved)
 {
     const std::string good = qz::tools::strings::compress(profileText(4, 40));
     writeSave("profile4.sav", good, 9);
     for (const char* name : {"profile.sav", "profileX.sav", "profile-5.sav", "profile99999999999.sav",
-                             "profile7.sav.bak", "profile8.save"}) {
+                             "profile7.sav.bak", "profile8.save", "profile050.sav"}) {
         writeSave(name, qz::tools::strings::compress(profileText(50, 50)), 1);
     }
     manager->loadProfile();
     EXPECT_EQ(manager->getCurrentProfile()->getRevision(), 4);
-    EXPECT_EQ(names(savesFolder()).size(), 7u);
+    EXPECT_EQ(names(savesFolder()).size(), 8u);
     EXPECT_TRUE(names(storage.storage() + "saves_damaged").empty());
 }
 
