@@ -267,8 +267,15 @@ void BaseScene::onExitTransitionDidStart()
 {
     cocos2d::Scene::onExitTransitionDidStart();
     ConfigManager::save("game", "GameResources/Config/config_game.json");
-    // The player's render options; the scene leaves, so the main menu tells a failure.
-    if (!ConfigManager::save("rendering-user", "GameResources/Config/config_rendering_user.json")) {
+    saveRenderOptions();
+}
+
+void BaseScene::saveRenderOptions()
+{
+    const char* const branch = "rendering-user";
+    // A branch never loaded holds nothing the player chose (save logs it).
+    const bool loaded = ConfigManager::get(branch) != nullptr;
+    if (!ConfigManager::save(branch, "GameResources/Config/config_rendering_user.json") && loaded) {
         PlayerNoticeAlerts::tellChoiceNotSaved(nullptr);
     }
 }

@@ -66,6 +66,9 @@ public:
     // The running scene when it is a BaseScene (or the scene a running transition
     // brings in); else null.
     static BaseScene* getCurrent();
+    // Writes the player's render options ("rendering-user") when they are loaded; a write
+    // that fails is told by the main menu (the scene is leaving).
+    static void saveRenderOptions();
 
     bool init() override;
     void update(float dt) override;

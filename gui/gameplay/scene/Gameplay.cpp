@@ -20,7 +20,6 @@
 #include "gui/BasePopup.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/MainMenuLink.h"
-#include "gui/PlayerNoticeAlerts.h"
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/editor/ElementScreen.h"
@@ -287,9 +286,7 @@ void Gameplay::onExit()
         savedRenderSwitches().reset();
         // The branch was saved with the switches off as the scene began to leave; the restored
         // switches are written now, so that a quit before the next save keeps them.
-        if (!ConfigManager::save("rendering-user", "GameResources/Config/config_rendering_user.json")) {
-            PlayerNoticeAlerts::tellChoiceNotSaved(nullptr);
-        }
+        saveRenderOptions();
     }
 }
 
