@@ -79,6 +79,16 @@ protected:
         return dynamic_cast<SettingsScreen*>(menu->getPopupStack().getTop());
     }
 
+    // The settings, then their language screen, opened from the menu.
+    SettingsLanguageScreen* openLanguages()
+    {
+        SettingsScreen* settings = openSettings();
+        if (settings == nullptr) return nullptr;
+        clickOn(settings, "center/MainPanel/ButtonLanguages");
+        step(30);
+        return dynamic_cast<SettingsLanguageScreen*>(menu->getPopupStack().getTop());
+    }
+
     void clickOn(BasePopup* popup, const std::string& path)
     {
         cocos2d::Node* node = popup->getControl(path);
@@ -300,11 +310,7 @@ TEST_F(SettingsScreensTest, ChoosingTheLanguageInUseKeepsThePopupsAndChoosingFre
 {
     Localization::getInstance().addStringsFromText("key,name,en,fr,ja\n"
                                                    "MainMenuPC,center.ButtonPlay.Text,Play,Jouer,あそぶ\n");
-    SettingsScreen* settings = openSettings();
-    ASSERT_NE(settings, nullptr);
-    clickOn(settings, "center/MainPanel/ButtonLanguages");
-    step(30);
-    auto* languages = dynamic_cast<SettingsLanguageScreen*>(menu->getPopupStack().getTop());
+    SettingsLanguageScreen* languages = openLanguages();
     ASSERT_NE(languages, nullptr);
     for (const auto& [path, code] : SettingsLanguageScreen::languageButtons())
         EXPECT_TRUE(visible(languages, path)) << "every language can be picked: " << code;
@@ -329,11 +335,7 @@ TEST_F(SettingsScreensTest, ChoosingTheLanguageInUseKeepsThePopupsAndChoosingFre
     EXPECT_EQ(play->getString(), "Jouer");
 
     // From the French menu to the Japanese one through the same screens.
-    settings = openSettings();
-    ASSERT_NE(settings, nullptr);
-    clickOn(settings, "center/MainPanel/ButtonLanguages");
-    step(30);
-    languages = dynamic_cast<SettingsLanguageScreen*>(menu->getPopupStack().getTop());
+    languages = openLanguages();
     ASSERT_NE(languages, nullptr);
     clickOn(languages, "center/MainPanel/Marco/BtnLngJp");
     step(30);
@@ -400,11 +402,7 @@ TEST_F(SettingsScreensTest, ASettingThatCannotBeSavedIsToldOnceAndWrittenWhenThe
 TEST_F(SettingsScreensTest, ALanguageThatCannotBeSavedIsToldByTheMenuInThatLanguage)
 {
     loadFixtureProfile();
-    SettingsScreen* settings = openSettings();
-    ASSERT_NE(settings, nullptr);
-    clickOn(settings, "center/MainPanel/ButtonLanguages");
-    step(30);
-    auto* languages = dynamic_cast<SettingsLanguageScreen*>(menu->getPopupStack().getTop());
+    SettingsLanguageScreen* languages = openLanguages();
     ASSERT_NE(languages, nullptr);
     platform::os::setWriteLimitForTesting(0);
     clickOn(languages, "center/MainPanel/Marco/BtnLngFr");
