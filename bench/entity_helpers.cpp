@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CompositionRoot.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Component_StateMachine.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"

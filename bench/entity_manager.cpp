@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "foundation/JSONNode.h"

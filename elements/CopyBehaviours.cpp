@@ -8,6 +8,7 @@
 
 #include "elements/ParticleBehaviourRegistry.h"
 #include "elements/ParticlePredicates.h"
+#include "fields/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "world/Particle.h"
@@ -21,6 +22,11 @@ namespace {
 FakeCopyBehaviour* copyIn(Particle* particle)
 {
     return particle != nullptr ? dynamic_cast<FakeCopyBehaviour*>(particle->getBehaviour()) : nullptr;
+}
+
+bool isCountingDown(const FakeCopyBehaviour& copy)
+{
+    return copy.getOriginal() != nullptr && copy.getTimeToTurnToOriginal() > 0.0f;
 }
 
 bool readNumber(const JSONNode* node, const char* key, float& out)
@@ -163,26 +169,32 @@ void FakeCopyBehaviour::onRemoved()
     }
 }
 
-void FakeCopyBehaviour::writeCommon(JSONNode* node) const
+const FieldTable* FakeCopyBehaviour::fieldTable() const
 {
-    if (original == nullptr) return;
-    node->addNodeToObject("original", JSONNode::newString(original->type.c_str()));
-    if (timeToTurnToOriginal > 0.0f) {
-        node->addNodeToObject("timer", JSONNode::newNumber(timer));
-        node->addNodeToObject("timeToTurnToOriginal", JSONNode::newNumber(timeToTurnToOriginal));
-    }
+    using F = FakeCopyBehaviour;
+    // The remembered element by name (a name no descriptor has leaves the copy remembering
+    // nothing) and, while it runs, the countdown, whose pair deserialize reads.
+    static const FieldTable table = FieldTable::of<F>(
+        field::savedVia<F, std::string>(
+            "original", [](const F& copy) { return copy.original != nullptr ? std::string(copy.original->type) : std::string(); },
+            [](F& copy, const std::string& name) {
+                if (const ParticleDescriptor* known = ParticleDescriptorDepot::getInstance()->getDescriptor(name))
+                    copy.setOriginal(known);
+            },
+            std::string())
+            .writtenWhen([](const F& copy) { return copy.original != nullptr; })
+            .notCopied(),
+        field::saved("timer", &F::timer).writtenWhen(isCountingDown).notRead().notCopied(),
+        field::saved("timeToTurnToOriginal", &F::timeToTurnToOriginal).writtenWhen(isCountingDown).notRead().notCopied(),
+        field::copiedBy<F>([](const F& from, F& to) { from.copyCommon(to); }));
+    return &table;
 }
 
-void FakeCopyBehaviour::readCommon(const JSONNode* node)
+bool FakeCopyBehaviour::deserialize(const JSONNode* node)
 {
-    if (node == nullptr || !node->isObject()) return;
-    const JSONNode* name = node->get("original");
-    if (name != nullptr && name->isString()) {
-        if (const ParticleDescriptor* known =
-                ParticleDescriptorDepot::getInstance()->getDescriptor(name->as_string())) {
-            setOriginal(known);
-        }
-    }
+    ParticleBehaviour::deserialize(node);
+    if (node == nullptr || !node->isObject()) return true;
+    // A copy saved without a running countdown turns back one second after loading.
     float savedTimer = 0.0f;
     float savedLength = 0.0f;
     if (readNumber(node, "timer", savedTimer) && readNumber(node, "timeToTurnToOriginal", savedLength)) {
@@ -192,6 +204,7 @@ void FakeCopyBehaviour::readCommon(const JSONNode* node)
         timeToTurnToOriginal = 1.0f;
         timer = 0.0f;
     }
+    return true;
 }
 
 void FakeCopyBehaviour::copyCommon(FakeCopyBehaviour& other) const
@@ -208,27 +221,6 @@ void FakeCopyBehaviour::copyCommon(FakeCopyBehaviour& other) const
     }
     other.flightRemainder = flightRemainder;
     other.observer = nullptr;
-}
-
-JSONNode* FakeCopyBehaviour::serialize()
-{
-    JSONNode* node = JSONNode::newObject();
-    writeCommon(node);
-    return node;
-}
-
-bool FakeCopyBehaviour::deserialize(const JSONNode* node)
-{
-    readCommon(node);
-    return true;
-}
-
-bool FakeCopyBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<FakeCopyBehaviour*>(target);
-    if (other == nullptr) return false;
-    copyCommon(*other);
-    return true;
 }
 
 // --- Tornado copy -----------------------------------------------------------------------------
@@ -249,31 +241,20 @@ bool TornadoCopyBehaviour::update()
     return !flying && quiet;
 }
 
-JSONNode* TornadoCopyBehaviour::serialize()
+const FieldTable* TornadoCopyBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    writeCommon(node);
-    node->addNodeToObject("state", JSONNode::newNumber(state));
-    return node;
-}
-
-bool TornadoCopyBehaviour::deserialize(const JSONNode* node)
-{
-    readCommon(node);
-    float saved = 0.0f;
-    if (node != nullptr && node->isObject() && readNumber(node, "state", saved) && std::fabs(saved) < 2.0e9f) {
-        state = static_cast<int32_t>(saved);
-    }
-    return true;
-}
-
-bool TornadoCopyBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<TornadoCopyBehaviour*>(target);
-    if (other == nullptr) return false;
-    copyCommon(*other);
-    other->state = state;
-    return true;
+    using T = TornadoCopyBehaviour;
+    // A state is taken as a float and kept only while it is a plausible whole number.
+    static const FieldTable table = FieldTable::extending<T>(
+        FakeCopyBehaviour::fieldTable(), field::savedVia<T, double>(
+                                             "state", [](const T& copy) { return static_cast<double>(copy.state); },
+                                             [](T& copy, const double& value) {
+                                                 const float saved = static_cast<float>(value);
+                                                 if (std::fabs(saved) < 2.0e9f) copy.state = static_cast<int32_t>(saved);
+                                             })
+                                             .notCopied(),
+        field::copied(&T::state));
+    return &table;
 }
 
 // --- Fire tornado copy ------------------------------------------------------------------------

@@ -35,11 +35,10 @@ public:
     void setup() override;
     bool update() override;
     void onRemoved() override;
-    qz::tools::JSONNode* serialize() override;
+    const FieldTable* fieldTable() const override;
     // A saved element name no descriptor has leaves the copy remembering nothing; a copy saved
     // without a running countdown turns back one second after loading.
     bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
 
     // The copy remembers that element and takes its look; its thresholds are cleared, so it
     // never reacts to temperature. Null forgets the element.
@@ -60,8 +59,7 @@ protected:
     bool countdown(bool& turned);
     // One step of flight by the owner's velocity.
     void flight();
-    void writeCommon(qz::tools::JSONNode* node) const;
-    void readCommon(const qz::tools::JSONNode* node);
+    // What a copy takes: the element (and its look), the countdown, the flight's remainder.
     void copyCommon(FakeCopyBehaviour& other) const;
 
     const ParticleDescriptor* original = nullptr;
@@ -82,9 +80,7 @@ public:
     static constexpr int32_t kCooking = 1;
 
     bool update() override;
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     void setState(int32_t value);
     int32_t getState() const { return state; }

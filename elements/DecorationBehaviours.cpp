@@ -1,16 +1,13 @@
 #include "elements/DecorationBehaviours.h"
 
 #include <cfloat>
-#include <typeinfo>
 
 #include "elements/ParticleBehaviourRegistry.h"
-#include "foundation/JSONNode.h"
+#include "fields/FieldTable.h"
 #include "foundation/Random.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
-
-using qz::tools::JSONNode;
 
 namespace {
 
@@ -114,24 +111,24 @@ void GrowingGroundBehaviour::onMoved(const Vec2f& from, const Vec2f& to)
     growth.onMoved(from, to);
 }
 
-JSONNode* GrowingGroundBehaviour::serialize()
+const FieldTable* GrowingGroundBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("grow", growth.serialize());
-    return node;
+    static const FieldTable table = FieldTable::of<GrowingGroundBehaviour>(
+        field::nested("grow", &GrowingGroundBehaviour::growth));
+    return &table;
 }
 
-bool GrowingGroundBehaviour::deserialize(const JSONNode* node)
+// Each kind has a table of its own, so that copies reach ground of the same element only.
+const FieldTable* MudBehaviour::fieldTable() const
 {
-    const JSONNode* saved = node != nullptr && node->isObject() ? node->get("grow") : nullptr;
-    if (saved != nullptr) growth.deserialize(saved);
-    return true;
+    static const FieldTable table = FieldTable::extending<MudBehaviour>(GrowingGroundBehaviour::fieldTable());
+    return &table;
 }
 
-bool GrowingGroundBehaviour::copyTo(Copyable* target)
+const FieldTable* DarkStoneBehaviour::fieldTable() const
 {
-    auto* other = dynamic_cast<GrowingGroundBehaviour*>(target);
-    return other != nullptr && typeid(*other) == typeid(*this) && growth.copyTo(&other->growth);
+    static const FieldTable table = FieldTable::extending<DarkStoneBehaviour>(GrowingGroundBehaviour::fieldTable());
+    return &table;
 }
 
 // --- mud -----------------------------------------------------------------------------------

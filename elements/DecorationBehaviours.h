@@ -17,10 +17,8 @@ public:
     void onRemoved() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
     bool hearsMoves() const override { return true; }
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    // Into ground of the same element only.
-    bool copyTo(Copyable* target) override;
+    // Copies go into ground of the same element only (each kind's own table).
+    const FieldTable* fieldTable() const override;
 
     GrowEntityBehaviour& getGrowth() { return growth; }
 
@@ -41,6 +39,7 @@ public:
     void configure(const StringHash& variant) override;
     void setup() override;
     void onTemperatureTransition(float temperature) override;
+    const FieldTable* fieldTable() const override;
 };
 
 class DarkStoneBehaviour : public GrowingGroundBehaviour {
@@ -52,6 +51,7 @@ public:
 
     void setup() override;
     void onTemperatureTransition(float temperature) override;
+    const FieldTable* fieldTable() const override;
 
 private:
     float meltTemperature = 0.0f;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "elements/ParticleBehaviourRegistry.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/GameEvents.h"
 #include "world/Particle.h"
 
@@ -46,12 +46,10 @@ bool ECoolerBehaviour::update()
     return false;
 }
 
-bool ECoolerBehaviour::copyTo(Copyable* target)
+const FieldTable* ECoolerBehaviour::fieldTable() const
 {
-    auto* other = dynamic_cast<ECoolerBehaviour*>(target);
-    if (other == nullptr) return false;
-    other->remaining = remaining;
-    return true;
+    static const FieldTable table = FieldTable::of<ECoolerBehaviour>(field::copied(&ECoolerBehaviour::remaining));
+    return &table;
 }
 
 const FieldTable* EDrainBehaviour::fieldTable() const

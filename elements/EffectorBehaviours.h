@@ -20,7 +20,7 @@ class ECoolerBehaviour : public ParticleBehaviour {
 public:
     void setup() override;
     bool update() override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     uint8_t remaining = 0;
     uint8_t period = 0;

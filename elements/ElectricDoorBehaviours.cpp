@@ -8,6 +8,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/LifeInterfaces.h"
+#include "fields/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
@@ -59,6 +60,52 @@ bool readWhole(const JSONNode* node, int32_t& out)
 }
 
 } // namespace
+
+// The cells a switch's door left, relative to the switch: [[dx, dy], ...]. Entries that are
+// no pair of whole numbers within two billion are skipped.
+template <>
+struct PropertyCodec<EBlockSwitchBehaviour::Offsets> {
+    static constexpr bool fallsBackToPerEntityKey = false;
+    PROPERTY_CODEC_MEMBERS(EBlockSwitchBehaviour::Offsets);
+};
+
+using Offsets = EBlockSwitchBehaviour::Offsets;
+
+Offsets PropertyCodec<Offsets>::zero()
+{
+    return {};
+}
+Offsets PropertyCodec<Offsets>::readOr(const JSONNode* node, const Offsets& fallback)
+{
+    if (node == nullptr || !node->isArray()) return fallback;
+    Offsets offsets;
+    for (const JSONNode* entry : node->as_array()) {
+        int32_t dx = 0;
+        int32_t dy = 0;
+        if (entry != nullptr && entry->isArray() && entry->as_array().size() == 2 &&
+            readWhole(entry->as_array()[0], dx) && readWhole(entry->as_array()[1], dy)) {
+            offsets.emplace_back(dx, dy);
+        }
+    }
+    return offsets;
+}
+JSONNode* PropertyCodec<Offsets>::write(const Offsets& value)
+{
+    JSONNode* list = JSONNode::newArray();
+    for (const auto& [dx, dy] : value) {
+        JSONNode* pair = JSONNode::newArray();
+        pair->addNodeToArray(JSONNode::newNumber(dx));
+        pair->addNodeToArray(JSONNode::newNumber(dy));
+        list->addNodeToArray(pair);
+    }
+    return list;
+}
+Offsets PropertyCodec<Offsets>::another(const Offsets& value)
+{
+    Offsets offsets = value;
+    offsets.emplace_back(1, -2);
+    return offsets;
+}
 
 void EBlockSwitchBehaviour::setup()
 {
@@ -192,46 +239,12 @@ void EBlockSwitchBehaviour::onRemoved()
     deactivateSound.release();
 }
 
-JSONNode* EBlockSwitchBehaviour::serialize()
+const FieldTable* EBlockSwitchBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("open", JSONNode::newNumber(open ? 1 : 0));
-    JSONNode* list = JSONNode::newArray();
-    for (const auto& [dx, dy] : relativeCoords) {
-        JSONNode* pair = JSONNode::newArray();
-        pair->addNodeToArray(JSONNode::newNumber(dx));
-        pair->addNodeToArray(JSONNode::newNumber(dy));
-        list->addNodeToArray(pair);
-    }
-    node->addNodeToObject("relativeCoords", list);
-    return node;
-}
-
-bool EBlockSwitchBehaviour::deserialize(const JSONNode* node)
-{
-    relativeCoords.clear();
-    if (node == nullptr || !node->isObject()) return true;
-    open = qz::tools::json::isNonZero(node->get("open"));
-    const JSONNode* list = node->get("relativeCoords");
-    if (list == nullptr || !list->isArray()) return true;
-    for (const JSONNode* entry : list->as_array()) {
-        int32_t dx = 0;
-        int32_t dy = 0;
-        if (entry != nullptr && entry->isArray() && entry->as_array().size() == 2 &&
-            readWhole(entry->as_array()[0], dx) && readWhole(entry->as_array()[1], dy)) {
-            relativeCoords.emplace_back(dx, dy);
-        }
-    }
-    return true;
-}
-
-bool EBlockSwitchBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<EBlockSwitchBehaviour*>(target);
-    if (other == nullptr) return false;
-    other->open = open;
-    other->relativeCoords = relativeCoords;
-    return true;
+    using E = EBlockSwitchBehaviour;
+    static const FieldTable table = FieldTable::of<E>(field::saved("open", &E::open, false),
+                                                      field::saved("relativeCoords", &E::relativeCoords, Offsets()));
+    return &table;
 }
 
 void registerElectricDoorBehaviours()

@@ -28,15 +28,14 @@ public:
 class EBlockSwitchBehaviour : public ParticleBehaviour {
 public:
     using Offset = std::pair<int32_t, int32_t>;
+    using Offsets = std::vector<Offset>;
 
     void setup() override;
     bool update() override;
     void onRemoved() override;
-    // {"open": 0 or 1, "relativeCoords": [[dx, dy], ...]}.
-    qz::tools::JSONNode* serialize() override;
-    // Entries that are no pair of numbers are skipped.
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
+    // {"open": 0 or 1, "relativeCoords": [[dx, dy], ...]}; entries that are no pair of
+    // numbers are skipped.
+    const FieldTable* fieldTable() const override;
 
     bool isOpen() const { return open; }
     const std::vector<Offset>& getRelativeCoords() const { return relativeCoords; }

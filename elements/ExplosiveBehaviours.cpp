@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "elements/ParticleBehaviourRegistry.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
 

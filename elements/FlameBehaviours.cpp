@@ -4,9 +4,8 @@
 
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviourRegistry.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/GameEvents.h"
-#include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"

@@ -5,8 +5,7 @@
 
 #include "elements/FlameBehaviours.h"
 #include "elements/ParticleBehaviourRegistry.h"
-#include "entities/FieldTable.h"
-#include "foundation/JSONNode.h"
+#include "fields/FieldTable.h"
 #include "foundation/Random.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"

@@ -6,17 +6,14 @@
 #include "entities/Entity.h"
 #include "entities/EntityEvents.h"
 #include "entities/EntityManager.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/Any.h"
-#include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "pictures/PFG.h"
 #include "world/GameBoard.h"
 #include "world/GameClock.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
-
-using qz::tools::JSONNode;
 
 namespace {
 
@@ -225,32 +222,23 @@ void GrowEntityBehaviour::onMoved(const Vec2f& from, const Vec2f& to)
     }
 }
 
-JSONNode* GrowEntityBehaviour::serialize()
-{
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("state", JSONNode::newNumber(static_cast<int>(state)));
-    return node;
-}
-
-bool GrowEntityBehaviour::deserialize(const JSONNode* node)
-{
-    const JSONNode* saved = node != nullptr && node->isObject() ? node->get("state") : nullptr;
-    if (saved == nullptr || !saved->isNumber()) return true;
-    const double index = saved->as_double();
-    if (index == 0.0) {
-        state = State::Trying;
-    } else if (index == 1.0) {
-        state = State::Waiting;
-    } else if (index == 2.0 || index == 3.0) {
-        state = State::Idle;
-    }
-    return true;
-}
-
 const FieldTable* GrowEntityBehaviour::fieldTable() const
 {
-    static const FieldTable table = FieldTable::of<GrowEntityBehaviour>(field::copied(&GrowEntityBehaviour::delay),
-                                                                        field::copied(&GrowEntityBehaviour::counter),
-                                                                        field::copied(&GrowEntityBehaviour::state));
+    using G = GrowEntityBehaviour;
+    // {"state": 0 trying, 1 waiting, 2 idle}; 3 reads as idle, any other number keeps the state.
+    static const FieldTable table = FieldTable::of<G>(
+        field::savedVia<G, double>(
+            "state", [](const G& growth) { return static_cast<double>(static_cast<int>(growth.state)); },
+            [](G& growth, const double& index) {
+                if (index == 0.0) {
+                    growth.state = State::Trying;
+                } else if (index == 1.0) {
+                    growth.state = State::Waiting;
+                } else if (index == 2.0 || index == 3.0) {
+                    growth.state = State::Idle;
+                }
+            })
+            .notCopied(),
+        field::copied(&G::delay), field::copied(&G::counter), field::copied(&G::state));
     return &table;
 }

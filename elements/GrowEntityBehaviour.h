@@ -62,8 +62,6 @@ public:
     void onMoved(const Vec2f& from, const Vec2f& to) override;
     bool hearsMoves() const override { return true; }
     // {"state": 0 trying, 1 waiting, 2 idle}; 3 reads as idle, anything else keeps the state.
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
     const FieldTable* fieldTable() const override;
     // A day-state change of the particle's own board's clock.
     void onEvent(const std::string& name, const qz::tools::Any& data) override;

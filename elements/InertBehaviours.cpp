@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "elements/ParticleBehaviourRegistry.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
 #include "elements/JobPowderBehaviours.h"
 
 #include "elements/ParticleBehaviourRegistry.h"
-#include "foundation/JSONNode.h"
+#include "fields/FieldTable.h"
 #include "foundation/Random.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
-
-using qz::tools::JSONNode;
 
 namespace {
 
@@ -60,25 +58,11 @@ bool JobPowderBehaviour::update()
     return false;
 }
 
-JSONNode* JobPowderBehaviour::serialize()
+const FieldTable* JobPowderBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("lifetime", lifetime.serialize());
-    return node;
-}
-
-bool JobPowderBehaviour::deserialize(const JSONNode* node)
-{
-    const JSONNode* saved = node != nullptr && node->isObject() ? node->get("lifetime") : nullptr;
-    if (saved != nullptr && saved->isObject()) lifetime.deserialize(saved);
-    return true;
-}
-
-bool JobPowderBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<JobPowderBehaviour*>(target);
-    if (other == nullptr) return false;
-    return lifetime.copyTo(&other->lifetime);
+    static const FieldTable table =
+        FieldTable::of<JobPowderBehaviour>(field::nested("lifetime", &JobPowderBehaviour::lifetime));
+    return &table;
 }
 
 void registerJobPowderBehaviours()

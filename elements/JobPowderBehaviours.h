@@ -18,9 +18,7 @@ public:
     void setup() override;
     bool update() override;
     // {"lifetime": {"timer": seconds, "lifetime": seconds}}.
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     const LifetimeBehaviour& getLifetime() const { return lifetime; }
 

@@ -1,6 +1,6 @@
 #include "elements/LifetimeBehaviour.h"
 
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/Random.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"

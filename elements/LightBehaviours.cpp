@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "elements/ParticleBehaviourRegistry.h"
-#include "entities/FieldTable.h"
 #include "entities/OmniLight.h"
+#include "fields/FieldTable.h"
 #include "foundation/GameEvents.h"
 #include "foundation/Log.h"
 #include "world/GameBoard.h"

@@ -1,13 +1,11 @@
 #include "elements/MazeBehaviours.h"
 
 #include "elements/ParticleBehaviourRegistry.h"
-#include "foundation/JSONNode.h"
+#include "fields/FieldTable.h"
 #include "foundation/Log.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
-
-using qz::tools::JSONNode;
 
 namespace {
 
@@ -83,34 +81,22 @@ void PacmanGridBehaviour::onMoved(const Vec2f&, const Vec2f&)
     retile();
 }
 
-JSONNode* PacmanGridBehaviour::serialize()
+const FieldTable* PacmanGridBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("_textureIndex", JSONNode::newNumber(textureIndex));
-    return node;
-}
-
-bool PacmanGridBehaviour::deserialize(const JSONNode* node)
-{
-    const JSONNode* value = node != nullptr && node->isObject() ? node->get("_textureIndex") : nullptr;
-    double index = value != nullptr && value->isNumber() ? value->as_double() : 0.0;
-    const size_t tiles =
-        owner != nullptr && owner->descriptor != nullptr ? owner->descriptor->textureIndexes.size() : 0;
-    if (!(index >= 0.0) || index >= static_cast<double>(tiles)) {
-        qz::tools::log("[PacmanGridBehaviour] no tile %g: tile 0 is shown", index);
-        index = 0.0;
-    }
-    textureIndex = static_cast<int32_t>(index);
-    showTile();
-    return true;
-}
-
-bool PacmanGridBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<PacmanGridBehaviour*>(target);
-    if (other == nullptr) return false;
-    other->textureIndex = textureIndex;
-    return true;
+    using P = PacmanGridBehaviour;
+    // The tile is shown at once on loading; an index the element has no tile for shows tile 0.
+    static const FieldTable table = FieldTable::of<P>(
+        field::saved("_textureIndex", &P::textureIndex, 0).afterRead([](P& grid) {
+            const Particle* owner = grid.owner;
+            const size_t tiles =
+                owner != nullptr && owner->descriptor != nullptr ? owner->descriptor->textureIndexes.size() : 0;
+            if (grid.textureIndex < 0 || static_cast<size_t>(grid.textureIndex) >= tiles) {
+                qz::tools::log("[PacmanGridBehaviour] no tile %d: tile 0 is shown", grid.textureIndex);
+                grid.textureIndex = 0;
+            }
+            grid.showTile();
+        }));
+    return &table;
 }
 
 // --- Paths ------------------------------------------------------------------------------------

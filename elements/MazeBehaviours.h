@@ -23,9 +23,7 @@ public:
     bool hearsMoves() const override { return true; }
     // {"_textureIndex": n}: the tile shown at once on loading; an index the element has no
     // tile for shows tile 0 (log line).
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     int32_t getTextureIndex() const { return textureIndex; }
 

@@ -1,6 +1,7 @@
 #include "elements/MultiBehaviours.h"
 
 #include "elements/ParticleBehaviourRegistry.h"
+#include "fields/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "world/Particle.h"
@@ -12,6 +13,12 @@ namespace {
 
 // How many templates are being read inside one another on this thread.
 thread_local int readingDepth = 0;
+
+// Whether the template is saved: while cloning one.
+bool isSavingTemplate(const MultiBehaviour& multi)
+{
+    return multi.isCloning() && multi.getTemplate() != nullptr;
+}
 
 struct NestedRead {
     NestedRead() { ++readingDepth; }
@@ -88,20 +95,37 @@ bool MultiBehaviour::isCloningType(const StringHash& type) const
     return cloning && original != nullptr && original->getType() == type;
 }
 
-JSONNode* MultiBehaviour::serialize()
+const FieldTable* MultiBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    const bool saving = cloning && original != nullptr;
-    node->addNodeToObject("cloning", JSONNode::newNumber(saving ? 1 : 0));
-    if (saving) {
-        node->addNodeToObject("originalType", JSONNode::newString(original->getType().c_str()));
-        node->addNodeToObject("original", JSONNode::newString(original->toText()));
-    }
-    return node;
+    using M = MultiBehaviour;
+    // The template particle is saved with its type and its own text form; deserialize takes
+    // one from the grid's pool for it, a copy takes a copy of the source's.
+    static const FieldTable table = FieldTable::of<M>(
+        field::written<M, bool>("cloning", isSavingTemplate),
+        field::writtenNode<M>("originalType",
+                              [](const M& multi) -> JSONNode* {
+                                  return isSavingTemplate(multi) ? JSONNode::newString(multi.original->getType().c_str())
+                                                                 : nullptr;
+                              }),
+        field::writtenNode<M>("original",
+                              [](const M& multi) -> JSONNode* {
+                                  return isSavingTemplate(multi) ? JSONNode::newString(multi.original->toText()) : nullptr;
+                              }),
+        field::copiedBy<M>([](const M& from, M& to) {
+            if (&to == &from) return;
+            to.forgetTemplate();
+            ParticleGrid* grid = to.getGrid();
+            if (from.cloning && from.original != nullptr && grid != nullptr) {
+                to.original = grid->takeCopyFromPool(from.original);
+                to.cloning = to.original != nullptr;
+            }
+        }));
+    return &table;
 }
 
 bool MultiBehaviour::deserialize(const JSONNode* node)
 {
+    ParticleBehaviour::deserialize(node);
     forgetTemplate();
     if (node == nullptr || !node->isObject() || !qz::tools::json::isNonZero(node->get("cloning"))) return true;
     if (readingDepth >= kMaxNesting) {
@@ -126,20 +150,6 @@ bool MultiBehaviour::deserialize(const JSONNode* node)
         JSONNode* parsed = JSONNode::parse(saved->as_string(), &error);
         if (parsed != nullptr && !error) original->deserialize(parsed);
         delete parsed;
-    }
-    return true;
-}
-
-bool MultiBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<MultiBehaviour*>(target);
-    if (other == nullptr) return false;
-    if (other == this) return true;
-    other->forgetTemplate();
-    ParticleGrid* grid = other->getGrid();
-    if (cloning && original != nullptr && grid != nullptr) {
-        other->original = grid->takeCopyFromPool(original);
-        other->cloning = other->original != nullptr;
     }
     return true;
 }

@@ -17,12 +17,11 @@ public:
     void onRemoved() override;
     // {"cloning": 0 or 1} and, while cloning, "originalType" and "original" (the template's
     // own text form as a string).
-    qz::tools::JSONNode* serialize() override;
+    const FieldTable* fieldTable() const override;
     // Reads "original" as an object or as text. A template of no known element, or one nested
     // deeper than kMaxNesting multipliers, is refused with a log line: the multiplier learns
     // afresh.
     bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
 
     // Whether it copies that element.
     bool isCloningType(const StringHash& type) const;

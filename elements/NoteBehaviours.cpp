@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "elements/ParticleBehaviourRegistry.h"
+#include "fields/FieldTable.h"
 #include "foundation/Any.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalNotifier.h"
@@ -108,17 +109,18 @@ void PianoNoteBehaviour::onRemoved()
     }
 }
 
-JSONNode* PianoNoteBehaviour::serialize()
+const FieldTable* PianoNoteBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    JSONNode* list = JSONNode::newArray();
-    for (uint32_t noteCode : notes) list->addNodeToArray(JSONNode::newNumber(noteCode));
-    node->addNodeToObject("notes", list);
-    return node;
+    using P = PianoNoteBehaviour;
+    // deserialize reads the chord back (at most six notes, each once).
+    static const FieldTable table = FieldTable::of<P>(field::saved("notes", &P::notes).notRead(),
+                                                      field::refreshAfterCopy(&P::loadNoteSounds));
+    return &table;
 }
 
 bool PianoNoteBehaviour::deserialize(const JSONNode* node)
 {
+    ParticleBehaviour::deserialize(node);
     notes.clear();
     const JSONNode* list = node != nullptr && node->isObject() ? node->get("notes") : nullptr;
     if (list != nullptr && list->isArray()) {
@@ -137,15 +139,6 @@ bool PianoNoteBehaviour::deserialize(const JSONNode* node)
         if (dropped > 0) qz::tools::log("[PianoNoteBehaviour] a chord holds six notes: %zu dropped", dropped);
     }
     loadNoteSounds();
-    return true;
-}
-
-bool PianoNoteBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<PianoNoteBehaviour*>(target);
-    if (other == nullptr) return false;
-    if (other != this) other->notes = notes;
-    other->loadNoteSounds();
     return true;
 }
 

@@ -47,10 +47,9 @@ public:
     void setup() override;
     void onRemoved() override;
     // {"notes": [code, ...]} in the chord's order.
-    qz::tools::JSONNode* serialize() override;
+    const FieldTable* fieldTable() const override;
     // At most six distinct codes are kept; the rest are dropped with a log line.
     bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
 
     void clearNotes() override;
     void playNotes() override;

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <new>
 
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/JSONNode.h"
 
 namespace {

@@ -62,7 +62,7 @@ public:
     // of the same class; false for a target of another class. Without a table any target
     // that is not null is accepted.
     bool copyTo(Copyable* target) override;
-    // The state the behaviour saves and copies, listed once (entities/FieldTable.h); null
+    // The state the behaviour saves and copies, listed once (fields/FieldTable.h); null
     // for none. Behaviours save only what setup cannot rebuild.
     virtual const FieldTable* fieldTable() const;
 

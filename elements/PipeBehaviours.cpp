@@ -4,16 +4,13 @@
 #include <utility>
 
 #include "elements/ParticleBehaviourRegistry.h"
-#include "entities/FieldTable.h"
-#include "foundation/JSONNode.h"
+#include "fields/FieldTable.h"
 #include "foundation/Random.h"
 #include "world/BoardHost.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
-
-using qz::tools::JSONNode;
 
 namespace {
 

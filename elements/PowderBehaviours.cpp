@@ -4,8 +4,7 @@
 #include <unordered_set>
 
 #include "elements/ParticleBehaviourRegistry.h"
-#include "entities/FieldTable.h"
-#include "foundation/JSONNode.h"
+#include "fields/FieldTable.h"
 #include "foundation/Random.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"

@@ -2,7 +2,7 @@
 
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviourRegistry.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/Any.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"

@@ -5,9 +5,9 @@
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "elements/PowerBehaviours.h"
+#include "fields/FieldTable.h"
 #include "foundation/Any.h"
 #include "foundation/GlobalNotifier.h"
-#include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "world/BoardHost.h"
@@ -15,19 +15,7 @@
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 
-using qz::tools::JSONNode;
-
 namespace {
-
-// A whole number of the saved object, 0 when missing or no number; out-of-range values clamp.
-int32_t readWhole(const JSONNode* node, const char* key)
-{
-    const JSONNode* value = node != nullptr && node->isObject() ? node->get(key) : nullptr;
-    if (value == nullptr || !value->isNumber()) return 0;
-    const double d = value->as_double();
-    if (!(d > -2147483648.0)) return d != d ? 0 : INT32_MIN;
-    return d < 2147483647.0 ? static_cast<int32_t>(d) : INT32_MAX;
-}
 
 void loadClick(const Particle* owner, ElementSound& sound, const char* event)
 {
@@ -76,26 +64,18 @@ bool BrainiacWallBehaviour::isSameAs(const ParticleBehaviour* other) const
     return wall != nullptr && wall->colorIdx == colorIdx;
 }
 
-JSONNode* BrainiacWallBehaviour::serialize()
+const FieldTable* BrainiacWallBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("colorIdx", JSONNode::newNumber(colorIdx));
-    return node;
-}
-
-bool BrainiacWallBehaviour::deserialize(const JSONNode* node)
-{
-    setColorIdx(readWhole(node, "colorIdx"));
-    return true;
-}
-
-bool BrainiacWallBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<BrainiacWallBehaviour*>(target);
-    if (other == nullptr) return false;
-    other->colorIdx = colorIdx;
-    other->applyColour();
-    return true;
+    using B = BrainiacWallBehaviour;
+    // Read through setColorIdx (checked against the element's colours); a copy takes the
+    // index as it stands.
+    static const FieldTable table = FieldTable::of<B>(
+        field::savedVia<B, int32_t>(
+            "colorIdx", [](const B& wall) { return wall.colorIdx; },
+            [](B& wall, const int32_t& index) { wall.setColorIdx(index); }, 0)
+            .notCopied(),
+        field::copied(&B::colorIdx), field::refreshAfterCopy(&B::applyColour));
+    return &table;
 }
 
 // --- Pulser -----------------------------------------------------------------------------------
@@ -181,31 +161,16 @@ void SwitchBehaviour::resetLook()
     showState();
 }
 
-JSONNode* SwitchBehaviour::serialize()
+const FieldTable* SwitchBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("steps", JSONNode::newNumber(steps));
-    node->addNodeToObject("numStepsToElectrify", JSONNode::newNumber(numStepsToElectrify));
-    node->addNodeToObject("on", JSONNode::newNumber(on ? 1 : 0));
-    return node;
-}
-
-bool SwitchBehaviour::deserialize(const JSONNode* node)
-{
-    steps = readWhole(node, "steps");
-    numStepsToElectrify = readWhole(node, "numStepsToElectrify");
-    setOn(node != nullptr && node->isObject() && qz::tools::json::isNonZero(node->get("on")));
-    return true;
-}
-
-bool SwitchBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<SwitchBehaviour*>(target);
-    if (other == nullptr) return false;
-    other->steps = steps;
-    other->numStepsToElectrify = numStepsToElectrify;
-    other->setOn(on);
-    return true;
+    using S = SwitchBehaviour;
+    // "steps" and "numStepsToElectrify" read 0 unless numbers; "on" shows its texture.
+    static const FieldTable table = FieldTable::of<S>(
+        field::saved("steps", &S::steps, 0), field::saved("numStepsToElectrify", &S::numStepsToElectrify, 0),
+        field::savedVia<S, bool>(
+            "on", [](const S& button) { return button.on; }, [](S& button, const bool& on) { button.setOn(on); },
+            false));
+    return &table;
 }
 
 void registerPuzzleBehaviours()

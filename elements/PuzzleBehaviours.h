@@ -27,9 +27,7 @@ public:
     void refresh() override;
     bool isSameAs(const ParticleBehaviour* other) const override;
     // {"colorIdx": n}; an index the element has no colour for shows colour 0 (log line).
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     void setColorIdx(int32_t index);
     int32_t getColorIdx() const { return colorIdx; }
@@ -64,11 +62,9 @@ public:
     void onRemoved() override;
     // Posts "open_switch" with a SwitchTarget; the tap is consumed.
     bool onInteract() override;
-    qz::tools::JSONNode* serialize() override;
-    // "steps" and "numStepsToElectrify" read 0 unless numbers (a switch without a period
-    // pulses on every step while on).
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
+    // {"steps", "numStepsToElectrify", "on"}: the counts read 0 unless numbers (a switch
+    // without a period pulses on every step while on).
+    const FieldTable* fieldTable() const override;
     void resetLook() override;
 
     // On becomes off and off on, with the click and the matching texture.

@@ -6,17 +6,14 @@
 #include "elements/ParticleBehaviourRegistry.h"
 #include "entities/CategoryMask.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/GameEvents.h"
-#include "foundation/JSONNode.h"
 #include "foundation/audio/SimpleSound.h"
 #include "foundation/audio/SoundEngine.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
-
-using qz::tools::JSONNode;
 
 namespace {
 
@@ -314,29 +311,22 @@ bool LeverBehaviour::update()
     return false;
 }
 
-JSONNode* LeverBehaviour::serialize()
+const FieldTable* LeverBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("state", JSONNode::newNumber(state ? 1 : 0));
-    return node;
-}
-
-bool LeverBehaviour::deserialize(const JSONNode* node)
-{
-    const JSONNode* saved = node != nullptr && node->isObject() ? node->get("state") : nullptr;
-    state = saved != nullptr && saved->isNumber() && std::trunc(saved->as_double()) != 0.0;
-    showState();
-    return true;
-}
-
-bool LeverBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<LeverBehaviour*>(target);
-    if (other == nullptr) return false;
-    other->primed = primed;
-    other->triggered = triggered;
-    other->state = state;
-    return true;
+    using L = LeverBehaviour;
+    // Only the lever's position is saved (a truncated number, 0 or missing for off); the
+    // sensor's flags go with copies.
+    static const FieldTable table = FieldTable::of<L>(
+        field::savedVia<L, double>(
+            "state", [](const L& lever) { return lever.state ? 1.0 : 0.0; },
+            [](L& lever, const double& value) {
+                lever.state = std::trunc(value) != 0.0;
+                lever.showState();
+            },
+            0.0)
+            .notCopied(),
+        field::copied(&L::primed), field::copied(&L::triggered), field::copied(&L::state));
+    return &table;
 }
 
 const SensorKind& LeverBehaviour::getKind() const

@@ -166,9 +166,7 @@ public:
     void setup() override;
     bool update() override;
     // {"state": 0|1}
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
     const SensorKind& getKind() const override;
 
     bool isOn() const { return state; }

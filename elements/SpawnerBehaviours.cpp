@@ -11,6 +11,7 @@
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "entities/LifeInterfaces.h"
+#include "fields/FieldTable.h"
 #include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
@@ -24,6 +25,12 @@ namespace {
 
 // The pulse directions, in the order they are tested.
 constexpr int32_t kPulseFrom[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+// Whether the template is saved: while cloning one.
+bool isSavingTemplate(const ESpawnerBehaviour& spawner)
+{
+    return spawner.isCloning() && spawner.getTemplate() != nullptr;
+}
 
 } // namespace
 
@@ -173,20 +180,37 @@ void ESpawnerBehaviour::onRemoved()
     forgetTemplate();
 }
 
-JSONNode* ESpawnerBehaviour::serialize()
+const FieldTable* ESpawnerBehaviour::fieldTable() const
 {
-    JSONNode* node = JSONNode::newObject();
-    const bool saving = cloning && original != nullptr;
-    node->addNodeToObject("cloning", JSONNode::newNumber(saving ? 1 : 0));
-    if (saving) {
-        node->addNodeToObject("originalType", JSONNode::newString(original->getType().c_str()));
-        node->addNodeToObject("original", original->serialize());
-    }
-    return node;
+    using E = ESpawnerBehaviour;
+    // The template entity is saved with its type and its own save; deserialize has the
+    // manager make one for it, a copy takes a copy of the source's.
+    static const FieldTable table = FieldTable::of<E>(
+        field::written<E, bool>("cloning", isSavingTemplate),
+        field::writtenNode<E>("originalType",
+                              [](const E& spawner) -> JSONNode* {
+                                  return isSavingTemplate(spawner)
+                                             ? JSONNode::newString(spawner.original->getType().c_str())
+                                             : nullptr;
+                              }),
+        field::writtenNode<E>("original",
+                              [](const E& spawner) -> JSONNode* {
+                                  return isSavingTemplate(spawner) ? spawner.original->serialize() : nullptr;
+                              }),
+        field::copiedBy<E>([](const E& from, E& to) {
+            if (&to == &from) return;
+            to.forgetTemplate();
+            EntityManager* entities = to.manager();
+            if (from.original != nullptr && entities != nullptr) to.original = entities->obtainCopy(from.original);
+            to.cloning = from.cloning && to.original != nullptr;
+            to.showLearned();
+        }));
+    return &table;
 }
 
 bool ESpawnerBehaviour::deserialize(const JSONNode* node)
 {
+    ParticleBehaviour::deserialize(node);
     forgetTemplate();
     if (node == nullptr || !node->isObject() || !qz::tools::json::isNonZero(node->get("cloning"))) {
         showLearned();
@@ -203,19 +227,6 @@ bool ESpawnerBehaviour::deserialize(const JSONNode* node)
         cloning = true;
     }
     showLearned();
-    return true;
-}
-
-bool ESpawnerBehaviour::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<ESpawnerBehaviour*>(target);
-    if (other == nullptr) return false;
-    if (other == this) return true;
-    other->forgetTemplate();
-    EntityManager* entities = other->manager();
-    if (original != nullptr && entities != nullptr) other->original = entities->obtainCopy(original);
-    other->cloning = cloning && other->original != nullptr;
-    other->showLearned();
     return true;
 }
 

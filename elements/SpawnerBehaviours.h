@@ -19,10 +19,9 @@ public:
     void onRemoved() override;
     // {"cloning": 0 or 1} and, while cloning, "originalType" and "original" (the template
     // entity's own object).
-    qz::tools::JSONNode* serialize() override;
+    const FieldTable* fieldTable() const override;
     // A type the entity manager cannot make leaves the spawner empty (it learns afresh).
     bool deserialize(const qz::tools::JSONNode* node) override;
-    bool copyTo(Copyable* target) override;
 
     bool isCloning() const { return cloning; }
     const Entity* getTemplate() const { return original; }

@@ -4,7 +4,7 @@
 
 #include "elements/ElectroField.h"
 #include "elements/ParticleBehaviourRegistry.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "world/Particle.h"
 

@@ -1,5 +1,6 @@
 #include "entities/Component.h"
 
+#include "entities/ComponentRegistry.h"
 #include "entities/Component_Activator.h"
 #include "entities/Component_Animation.h"
 #include "entities/Component_Defense.h"
@@ -14,7 +15,9 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
+#include "fields/PropertyCodec.h"
+#include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 
 using qz::tools::JSONNode;
@@ -113,9 +116,9 @@ bool Component::copyTo(Copyable* target)
     if (other == nullptr) return false;
     other->enabled = enabled;
     other->stepInPause = stepInPause;
-    // A component of another class takes the base flags only.
-    if (const FieldTable* fields = fieldTable()) fields->copy(*this, *other);
-    return true;
+    // A component of another class than the table's takes the base flags only: false.
+    const FieldTable* fields = fieldTable();
+    return fields == nullptr || fields->copy(*this, *other);
 }
 
 const FieldTable* Component::fieldTable() const

@@ -5,7 +5,8 @@
 
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
+#include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "pictures/PFG.h"
 
@@ -34,15 +35,117 @@ bool usable(float seconds)
 
 } // namespace
 
+// Offsets by animation name: {"name": [x, y], ...}; a value that is no pair reads as (0, 0).
+// A value that is no object leaves the offsets read before.
+template <>
+struct PropertyCodec<Component_Animation::Offsets> {
+    static constexpr bool fallsBackToPerEntityKey = true;
+    PROPERTY_CODEC_MEMBERS(Component_Animation::Offsets);
+};
+
+// Frame durations by animation name: {"name": [seconds, ...], ...}, merged into those read
+// before; a member that is no number reads as 0, a value that is no list as no durations.
+template <>
+struct PropertyCodec<Component_Animation::FrameDurations> {
+    static constexpr bool fallsBackToPerEntityKey = true;
+    PROPERTY_CODEC_MEMBERS(Component_Animation::FrameDurations);
+};
+
+using Offsets = Component_Animation::Offsets;
+using FrameDurations = Component_Animation::FrameDurations;
+
+Offsets PropertyCodec<Offsets>::zero()
+{
+    return {};
+}
+Offsets PropertyCodec<Offsets>::readOr(const JSONNode* node, const Offsets& fallback)
+{
+    if (node == nullptr || !node->isObject()) return fallback;
+    Offsets offsets;
+    for (const auto& [name, value] : node->as_object()) {
+        float pair[2] = {0.0f, 0.0f};
+        property_detail::readNumbers(value, pair, 2);
+        offsets[name] = {pair[0], pair[1]};
+    }
+    return offsets;
+}
+JSONNode* PropertyCodec<Offsets>::write(const Offsets& value)
+{
+    JSONNode* offsets = JSONNode::newObject();
+    for (const auto& [name, offset] : value)
+        offsets->addNodeToObject(name, property_detail::numberArray({offset.first, offset.second}));
+    return offsets;
+}
+Offsets PropertyCodec<Offsets>::another(const Offsets& value)
+{
+    Offsets offsets = value;
+    auto& offset = offsets[DEFAULT_OFFSETS];
+    offset = {offset.first + 1.5f, offset.second - 0.5f};
+    return offsets;
+}
+
+FrameDurations PropertyCodec<FrameDurations>::zero()
+{
+    return {};
+}
+FrameDurations PropertyCodec<FrameDurations>::readOr(const JSONNode* node, const FrameDurations& fallback)
+{
+    if (node == nullptr || !node->isObject()) return fallback;
+    FrameDurations durations = fallback;
+    for (const auto& [name, value] : node->as_object()) {
+        std::vector<float> list;
+        if (value != nullptr && value->isArray()) {
+            for (const JSONNode* entry : value->as_array())
+                list.push_back(entry != nullptr && entry->isNumber() ? entry->as_float() : 0.0f);
+        }
+        durations[name] = std::move(list);
+    }
+    return durations;
+}
+JSONNode* PropertyCodec<FrameDurations>::write(const FrameDurations& value)
+{
+    JSONNode* rates = JSONNode::newObject();
+    for (const auto& [name, list] : value) {
+        if (list.empty()) continue;
+        JSONNode* array = JSONNode::newArray();
+        for (float seconds : list) array->addNodeToArray(JSONNode::newNumber(seconds));
+        rates->addNodeToObject(name, array);
+    }
+    return rates;
+}
+FrameDurations PropertyCodec<FrameDurations>::another(const FrameDurations& value)
+{
+    FrameDurations durations = value;
+    durations["Idle"].push_back(0.25f);
+    return durations;
+}
+
 const FieldTable* Component_Animation::fieldTable() const
 {
     using A = Component_Animation;
+    // Durations that are not above zero read as the template's frame duration; the lists of
+    // per-frame durations are merged into those read before.
     static const FieldTable table = FieldTable::of<A>(
         field::saved("animID", &A::animID, std::string()), field::saved("userData", &A::userData, std::string()),
-        field::saved("frame", &A::frame, 0), field::saved("frameRate", &A::frameRate, 1.0f),
+        field::saved("frame", &A::frame, 0),
+        field::saved("frameRate", &A::frameRate, 1.0f).afterRead([](A& a) {
+            a.frameRate = a.positiveDuration(a.frameRate);
+        }),
         field::saved("playing", &A::playing, false), field::saved("looping", &A::looping, false),
-        field::saved("reverse", &A::reverse, false), field::copied(&A::frameTime), field::copied(&A::animationsOffsets),
-        field::copied(&A::animationsFrameRates));
+        field::saved("reverse", &A::reverse, false),
+        field::saved("frameTime", &A::frameTime).defaultFrom([](const A& a) { return a.frameRate; }),
+        field::saved("animationsOffsets", &A::animationsOffsets)
+            .keepsOnZero()
+            .writtenWhen([](const A& a) { return !a.animationsOffsets.empty(); }),
+        field::saved("animationsFrameRates", &A::animationsFrameRates)
+            .keepsOnZero()
+            .writtenWhen([](const A& a) { return !a.animationsFrameRates.empty(); })
+            .afterRead([](A& a) {
+                for (auto& [name, list] : a.animationsFrameRates) {
+                    for (float& seconds : list) seconds = a.positiveDuration(seconds);
+                }
+            }),
+        field::refresh(&A::selectDurations));
     return &table;
 }
 
@@ -63,30 +166,6 @@ void Component_Animation::onDetach()
 
 // ---------------------------------------------------------------- saving
 
-JSONNode* Component_Animation::serialize()
-{
-    JSONNode* out = Component::serialize();
-    if (out == nullptr) return nullptr;
-    writeProperty<float>(out, "frameTime", frameTime, templateNode);
-    if (!animationsOffsets.empty()) {
-        std::unique_ptr<JSONNode> offsets(JSONNode::newObject());
-        for (const auto& [name, offset] : animationsOffsets)
-            offsets->addNodeToObject(name, property_detail::numberArray({offset.first, offset.second}));
-        writeProperty<JSONNode*>(out, "animationsOffsets", offsets.get(), templateNode);
-    }
-    if (!animationsFrameRates.empty()) {
-        std::unique_ptr<JSONNode> rates(JSONNode::newObject());
-        for (const auto& [name, list] : animationsFrameRates) {
-            if (list.empty()) continue;
-            JSONNode* array = JSONNode::newArray();
-            for (float seconds : list) array->addNodeToArray(JSONNode::newNumber(seconds));
-            rates->addNodeToObject(name, array);
-        }
-        writeProperty<JSONNode*>(out, "animationsFrameRates", rates.get(), templateNode);
-    }
-    return out;
-}
-
 float Component_Animation::positiveDuration(float value) const
 {
     if (usable(value)) return value;
@@ -94,45 +173,6 @@ float Component_Animation::positiveDuration(float value) const
     if (fromTemplate != nullptr && fromTemplate->isNumber() && usable(fromTemplate->as_float()))
         return fromTemplate->as_float();
     return 1.0f;
-}
-
-bool Component_Animation::deserialize(const JSONNode* json)
-{
-    if (!Component::deserialize(json)) return false;
-    frameRate = positiveDuration(frameRate);
-    frameTime = readProperty<float>("frameTime", frameRate, json, templateNode);
-
-    const JSONNode* offsets = readProperty<JSONNode*>("animationsOffsets", nullptr, json, templateNode);
-    if (offsets != nullptr && offsets->isObject()) {
-        animationsOffsets.clear();
-        for (const auto& [name, value] : offsets->as_object()) {
-            float pair[2] = {0.0f, 0.0f};
-            property_detail::readNumbers(value, pair, 2);
-            animationsOffsets[name] = {pair[0], pair[1]};
-        }
-    }
-    const JSONNode* rates = readProperty<JSONNode*>("animationsFrameRates", nullptr, json, templateNode);
-    if (rates != nullptr && rates->isObject()) {
-        for (const auto& [name, value] : rates->as_object()) {
-            std::vector<float> list;
-            if (value != nullptr && value->isArray()) {
-                for (const JSONNode* entry : value->as_array()) {
-                    const float seconds = entry != nullptr && entry->isNumber() ? entry->as_float() : 0.0f;
-                    list.push_back(positiveDuration(seconds));
-                }
-            }
-            animationsFrameRates[name] = std::move(list);
-        }
-    }
-    selectDurations();
-    return true;
-}
-
-bool Component_Animation::copyTo(Copyable* target)
-{
-    if (!Component::copyTo(target)) return false;
-    if (auto* other = dynamic_cast<Component_Animation*>(target)) other->selectDurations();
-    return true;
 }
 
 void Component_Animation::selectDurations()

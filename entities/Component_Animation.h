@@ -22,12 +22,9 @@ struct EventAnimationEnded : EntityEvent {
 // offset per animation and may give an animation its own frame durations.
 class Component_Animation : public Component {
 public:
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     const FieldTable* fieldTable() const override;
 
     // Starts an animation from its first frame (its last when reversed). A duration that is
@@ -62,8 +59,10 @@ public:
     bool playing = false;
     bool looping = false;
     bool reverse = false;
-    std::map<std::string, std::pair<float, float>> animationsOffsets;
-    std::map<std::string, std::vector<float>> animationsFrameRates;
+    using Offsets = std::map<std::string, std::pair<float, float>>;
+    using FrameDurations = std::map<std::string, std::vector<float>>;
+    Offsets animationsOffsets;
+    FrameDurations animationsFrameRates;
     float frameRate = 1.0f;
 
 private:

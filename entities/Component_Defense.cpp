@@ -10,8 +10,8 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityHost.h"
-#include "entities/FieldTable.h"
 #include "entities/LifeInterfaces.h"
+#include "fields/FieldTable.h"
 #include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
@@ -33,6 +33,17 @@ const StringHash CONTROLLABLE("Controllable");
 const StringHash DEFENSE_DISPLAY("DefenseDisplay");
 const StringHash DEFAULT_SEQUENCE("Default");
 const StringHash DEAD_CONTROLLING("deadControlling");
+
+bool hasDeathSequence(const Component_Defense& defense)
+{
+    return defense.getDeathSequence() != nullptr;
+}
+
+// The sequence when it is the default one (the only one with a dying puff).
+DefaultDeathSequence* defaultSequenceOf(const Component_Defense& defense)
+{
+    return dynamic_cast<DefaultDeathSequence*>(defense.getDeathSequence());
+}
 const StringHash KILLED_BY_PLAYER("killedByPlayer");
 
 // The smallest damage that counts as a hit.
@@ -86,21 +97,85 @@ Component_Defense::~Component_Defense()
 
 const FieldTable* Component_Defense::fieldTable() const
 {
-    // "healthCount" and "useLivesSystem" fall back to values read before them: by hand.
-    static const FieldTable table = FieldTable::of<Component_Defense>(
-        field::saved("maxHealth", &Component_Defense::maxHealth, 1.0f),
-        field::saved("defense", &Component_Defense::defense, 0.0f),
-        field::saved("invulnTime", &Component_Defense::invulnTime, 0.6f),
-        field::saved("invulnCount", &Component_Defense::invulnCount, 0.0f),
-        field::saved("stunTime", &Component_Defense::stunTime, 0.4f),
-        field::saved("stunCount", &Component_Defense::stunCount, 0.0f),
-        field::saved("dead", &Component_Defense::dead, false),
-        field::saved("tankWhileAttaking", &Component_Defense::tankWhileAttaking, false),
-        field::saved("stopOnHurt", &Component_Defense::stopOnHurt, true),
-        field::saved("canReceiveExtraLives", &Component_Defense::canReceiveExtraLives, true),
-        field::saved("lives", &Component_Defense::lives), field::saved("pauseTime", &Component_Defense::pauseTime),
-        field::copied(&Component_Defense::healthCount), field::copied(&Component_Defense::useLivesSystem),
-        field::copied(&Component_Defense::guarding), field::copied(&Component_Defense::extraLivesReceived));
+    using D = Component_Defense;
+    // The death sequence's keys follow "deathSeq", which makes the sequence; its other keys
+    // are written only while there is one. The resistances are read by deserialize.
+    static const FieldTable table = FieldTable::of<D>(
+        field::saved("maxHealth", &D::maxHealth, 1.0f),
+        field::saved("healthCount", &D::healthCount).defaultFrom([](const D& d) { return d.maxHealth; }),
+        field::saved("defense", &D::defense, 0.0f), field::saved("invulnTime", &D::invulnTime, 0.6f),
+        field::saved("invulnCount", &D::invulnCount, 0.0f), field::saved("stunTime", &D::stunTime, 0.4f),
+        field::saved("stunCount", &D::stunCount, 0.0f), field::saved("dead", &D::dead, false),
+        field::saved("tankWhileAttaking", &D::tankWhileAttaking, false),
+        field::saved("stopOnHurt", &D::stopOnHurt, true),
+        field::saved("canReceiveExtraLives", &D::canReceiveExtraLives, true), field::saved("lives", &D::lives),
+        field::saved("useLivesSystem", &D::useLivesSystem).defaultFrom([](const D& d) { return d.lives > 1; }),
+        field::saved("pauseTime", &D::pauseTime), field::copied(&D::guarding), field::copied(&D::extraLivesReceived),
+        field::savedVia<D, std::string>(
+            "deathSeq", [](const D& d) { return d.deathSequence != nullptr ? d.deathSequence->typeName().text() : ""; },
+            [](D& d, const std::string& kind) {
+                d.deathSequence.reset(DeathSequence::create(kind));
+                d.deathSequence->entity = d.owner;
+            },
+            std::string())
+            .writtenWhen(hasDeathSequence)
+            .notCopied(),
+        field::savedVia<D, bool>(
+            "showDyingPuff", [](const D& d) { return defaultSequenceOf(d) != nullptr && defaultSequenceOf(d)->showDyingPuff; },
+            [](D& d, const bool& puff) {
+                if (auto* standard = defaultSequenceOf(d)) standard->showDyingPuff = puff;
+            },
+            true)
+            .writtenWhen([](const D& d) { return defaultSequenceOf(d) != nullptr; })
+            .notCopied(),
+        field::savedVia<D, float>(
+            "persistence", [](const D& d) { return d.deathSequence != nullptr ? d.deathSequence->duration : 0.0f; },
+            [](D& d, const float& seconds) {
+                if (d.deathSequence != nullptr) d.deathSequence->duration = seconds;
+            },
+            1.6f)
+            .writtenWhen(hasDeathSequence)
+            .notCopied(),
+        field::savedVia<D, bool>(
+            "shouldDrop", [](const D& d) { return d.deathSequence != nullptr && d.deathSequence->shouldDrop; },
+            [](D& d, const bool& drop) {
+                if (d.deathSequence != nullptr) d.deathSequence->shouldDrop = drop;
+            },
+            false)
+            .writtenWhen([](const D& d) { return d.deathSequence != nullptr && d.deathSequence->shouldDrop; })
+            .notCopied(),
+        field::savedVia<D, bool>(
+            "alwaysDrop", [](const D& d) { return d.deathSequence != nullptr && d.deathSequence->alwaysDrop; },
+            [](D& d, const bool& drop) {
+                if (d.deathSequence != nullptr) d.deathSequence->alwaysDrop = drop;
+            },
+            false)
+            .writtenWhen([](const D& d) { return d.deathSequence != nullptr && d.deathSequence->alwaysDrop; })
+            .notCopied(),
+        field::writtenNode<D>("resistances",
+                              [](const D& d) -> JSONNode* {
+                                  if (d.resistances.empty()) return nullptr;
+                                  JSONNode* list = JSONNode::newArray();
+                                  for (const auto& [rule, amount] : d.resistances) {
+                                      JSONNode* entry = rule->serialize();
+                                      entry->addNodeToObject("amount", JSONNode::newNumber(amount));
+                                      list->addNodeToArray(entry);
+                                  }
+                                  return list;
+                              }),
+        // A copy has no display of its own yet; its sequence and rules are made anew.
+        field::copiedBy<D>([](const D& from, D& to) {
+            to.display = nullptr;
+            if (from.deathSequence != nullptr) {
+                to.deathSequence.reset(DeathSequence::create(from.deathSequence->typeName()));
+                from.deathSequence->copyTo(to.deathSequence.get());
+                to.deathSequence->entity = to.owner;
+            } else {
+                to.deathSequence.reset();
+            }
+            for (const auto& [rule, amount] : from.resistances) to.setResistance(rule->clone(), amount);
+            if (!from.hurtSoundPath.empty()) to.hurtSoundPath = from.hurtSoundPath;
+        }));
     return &table;
 }
 
@@ -140,46 +215,9 @@ void Component_Defense::onDetach()
     Component::onDetach();
 }
 
-JSONNode* Component_Defense::serialize()
-{
-    JSONNode* out = Component::serialize();
-    if (out == nullptr) return nullptr;
-    writeProperty(out, "healthCount", healthCount, templateNode);
-    writeProperty(out, "useLivesSystem", useLivesSystem, templateNode);
-    if (deathSequence != nullptr) {
-        writeProperty(out, "deathSeq", deathSequence->typeName().text(), templateNode);
-        writeProperty(out, "persistence", deathSequence->duration, templateNode);
-        if (deathSequence->shouldDrop) writeProperty(out, "shouldDrop", true, templateNode);
-        if (deathSequence->alwaysDrop) writeProperty(out, "alwaysDrop", true, templateNode);
-        if (const auto* standard = dynamic_cast<const DefaultDeathSequence*>(deathSequence.get()))
-            writeProperty(out, "showDyingPuff", standard->showDyingPuff, templateNode);
-    }
-    if (!resistances.empty() && !isFixedByTemplate("resistances", templateNode)) {
-        JSONNode* list = JSONNode::newArray();
-        for (const auto& [rule, amount] : resistances) {
-            JSONNode* entry = rule->serialize();
-            entry->addNodeToObject("amount", JSONNode::newNumber(amount));
-            list->addNodeToArray(entry);
-        }
-        out->addNodeToObject("resistances", list);
-    }
-    return out;
-}
-
 bool Component_Defense::deserialize(const JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
-    healthCount = readProperty<float>("healthCount", maxHealth, json, templateNode);
-    useLivesSystem = readProperty<bool>("useLivesSystem", lives > 1, json, templateNode);
-
-    deathSequence.reset(DeathSequence::create(readProperty<std::string>("deathSeq", "", json, templateNode)));
-    deathSequence->entity = owner;
-    if (auto* standard = dynamic_cast<DefaultDeathSequence*>(deathSequence.get()))
-        standard->showDyingPuff = readProperty<bool>("showDyingPuff", true, json, templateNode);
-    deathSequence->duration = readProperty<float>("persistence", 1.6f, json, templateNode);
-    deathSequence->shouldDrop = readProperty<bool>("shouldDrop", false, json, templateNode);
-    deathSequence->alwaysDrop = readProperty<bool>("alwaysDrop", false, json, templateNode);
-
     const PropertySource source = findProperty("resistances", json, templateNode, false);
     if (source.node != nullptr && source.node->isArray()) {
         for (const JSONNode* entry : source.node->as_array()) {
@@ -188,24 +226,6 @@ bool Component_Defense::deserialize(const JSONNode* json)
         }
     }
     refreshDisplay();
-    return true;
-}
-
-bool Component_Defense::copyTo(Copyable* target)
-{
-    if (!Component::copyTo(target)) return false;
-    auto* other = dynamic_cast<Component_Defense*>(target);
-    if (other == nullptr) return true;
-    other->display = nullptr;
-    if (deathSequence != nullptr) {
-        other->deathSequence.reset(DeathSequence::create(deathSequence->typeName()));
-        deathSequence->copyTo(other->deathSequence.get());
-        other->deathSequence->entity = other->owner;
-    } else {
-        other->deathSequence.reset();
-    }
-    for (const auto& [rule, amount] : resistances) other->setResistance(rule->clone(), amount);
-    if (!hurtSoundPath.empty()) other->hurtSoundPath = hurtSoundPath;
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "entities/Component_Light.h"
 
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
 #include "entities/OmniLight.h"
+#include "fields/FieldTable.h"
 #include "world/GameBoard.h"
 
 const FieldTable* Component_Light::fieldTable() const

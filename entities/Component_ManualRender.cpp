@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 #include "pictures/DataTexture.h"
 
 Component_ManualRender::Component_ManualRender() = default;
@@ -21,7 +21,17 @@ const FieldTable* Component_ManualRender::fieldTable() const
         field::saved("bottomOverlap", &M::bottomOverlap, 0), field::saved("offsetX", &M::offsetX, 0.0f),
         field::saved("offsetY", &M::offsetY, 0.0f), field::saved("brightness", &M::brightness, 0.0f),
         // A copy keeps its own idea of where its offsets point.
-        field::saved("isOffsetGlobal", &M::isOffsetGlobal, false).notCopied());
+        field::saved("isOffsetGlobal", &M::isOffsetGlobal, false).notCopied(),
+        // The picture is copied into one of the same size, else cloned.
+        field::copiedBy<M>([](const M& from, M& to) {
+            if (from.picture == nullptr) return;
+            if (to.picture != nullptr && to.picture->getWidth() == from.picture->getWidth() &&
+                to.picture->getHeight() == from.picture->getHeight()) {
+                from.picture->copyTo(*to.picture);
+            } else {
+                to.picture = from.picture->clone();
+            }
+        }));
     return &table;
 }
 
@@ -40,20 +50,6 @@ void Component_ManualRender::onDetach()
     brightness = 0.0f;
     offsetX = offsetY = 0.0f;
     isOffsetGlobal = false;
-}
-
-bool Component_ManualRender::copyTo(Copyable* target)
-{
-    if (!Component::copyTo(target)) return false;
-    auto* other = dynamic_cast<Component_ManualRender*>(target);
-    if (other == nullptr || picture == nullptr) return true;
-    if (other->picture != nullptr && other->picture->getWidth() == picture->getWidth() &&
-        other->picture->getHeight() == picture->getHeight()) {
-        picture->copyTo(*other->picture);
-    } else {
-        other->picture = picture->clone();
-    }
-    return true;
 }
 
 bool Component_ManualRender::computeUniforms(const SpriteView& view, SpriteUniforms& out) const

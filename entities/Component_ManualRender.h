@@ -19,7 +19,6 @@ public:
 
     void render(cocos2d::GLProgram* program, bool emissive, GameRender* renderer) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     const FieldTable* fieldTable() const override;
 
     // Replaces the picture (the previous one is freed).

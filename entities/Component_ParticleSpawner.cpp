@@ -2,6 +2,7 @@
 
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "fields/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
@@ -19,6 +20,64 @@ float unitRandom()
 }
 
 } // namespace
+
+// The chances in their saved form: [[element name, weight], ...]. An entry without a name is
+// skipped and a weight that is no number counts 0, each with a log line.
+template <>
+struct PropertyCodec<Component_ParticleSpawner::Chances> {
+    static constexpr bool fallsBackToPerEntityKey = false;
+    PROPERTY_CODEC_MEMBERS(Component_ParticleSpawner::Chances);
+};
+
+using Chances = Component_ParticleSpawner::Chances;
+
+Chances PropertyCodec<Chances>::zero()
+{
+    return {};
+}
+
+Chances PropertyCodec<Chances>::readOr(const JSONNode* node, const Chances& fallback)
+{
+    if (node == nullptr || !node->isArray()) return fallback;
+    Chances chances;
+    for (const JSONNode* entry : node->as_array()) {
+        const JSONNode* name = entry != nullptr && entry->isArray() ? entry->getAt(0) : nullptr;
+        if (name == nullptr || !name->isString()) {
+            qz::tools::log("[ParticleSpawner] a \"spawnChances\" entry without an element name is skipped");
+            continue;
+        }
+        const JSONNode* weight = entry->getAt(1);
+        Component_ParticleSpawner::Chance chance{StringHash(name->as_string()), 0.0f};
+        if (weight != nullptr && weight->isNumber()) {
+            chance.weight = weight->as_float();
+        } else {
+            qz::tools::log("[ParticleSpawner] the weight of \"%s\" is no number; it counts 0", name->as_string().c_str());
+        }
+        chances[chance.element.hash()] = chance;
+    }
+    return chances;
+}
+
+JSONNode* PropertyCodec<Chances>::write(const Chances& value)
+{
+    JSONNode* list = JSONNode::newArray();
+    for (const auto& [hash, chance] : value) {
+        JSONNode* pair = JSONNode::newArray();
+        pair->addNodeToArray(JSONNode::newString(chance.element.text()));
+        pair->addNodeToArray(JSONNode::newNumber(chance.weight));
+        list->addNodeToArray(pair);
+    }
+    return list;
+}
+
+Chances PropertyCodec<Chances>::another(const Chances& value)
+{
+    Chances chances = value;
+    const Component_ParticleSpawner::Chance extra{StringHash("Water"), 2.5f};
+    chances[extra.element.hash()] = extra;
+    if (chances == value) chances[extra.element.hash()].weight += 1.0f;
+    return chances;
+}
 
 Component_ParticleSpawner* Component_ParticleSpawner::getFrom(const Entity* entity)
 {
@@ -48,77 +107,34 @@ void Component_ParticleSpawner::sumWeights()
     }
 }
 
-JSONNode* Component_ParticleSpawner::serialize()
+const FieldTable* Component_ParticleSpawner::fieldTable() const
 {
-    JSONNode* out = Component::serialize();
-    JSONNode* chances = JSONNode::newArray();
-    for (const auto& [hash, chance] : spawnChances) {
-        JSONNode* pair = JSONNode::newArray();
-        pair->addNodeToArray(JSONNode::newString(chance.element.text()));
-        pair->addNodeToArray(JSONNode::newNumber(chance.weight));
-        chances->addNodeToArray(pair);
-    }
-    if (!isFixedByTemplate("spawnChances", templateNode)) {
-        out->addNodeToObject("spawnChances", chances);
-    } else {
-        delete chances;
-    }
-    writeProperty(out, "spawnArea", std::vector<float>(spawnArea, spawnArea + 4), templateNode);
-    writeProperty(out, "spawnCount", static_cast<int32_t>(spawnCount), templateNode);
-    writeProperty(out, "spawnInterval", spawnInterval, templateNode);
-    writeProperty(out, "elapsedTime", elapsedTime, templateNode);
-    writeProperty(out, "lifetime", lifetime, templateNode);
-    writeProperty(out, "lifetimeTimer", lifetimeTimer, templateNode);
-    writeProperty(out, "facingRight", facingRight, templateNode);
-    return out;
-}
-
-bool Component_ParticleSpawner::deserialize(const JSONNode* json)
-{
-    if (!Component::deserialize(json)) {
-        return false;
-    }
-    const std::vector<float> area =
-        readProperty<std::vector<float>>("spawnArea", {0.0f, 0.0f, 1.0f, 1.0f}, json, templateNode);
-    if (area.size() == 4) {
-        std::copy(area.begin(), area.end(), spawnArea);
-    } else {
-        qz::tools::log("[ParticleSpawner] \"spawnArea\" needs four numbers; the whole entity box is used");
-        spawnArea[0] = spawnArea[1] = 0.0f;
-        spawnArea[2] = spawnArea[3] = 1.0f;
-    }
-    spawnCount = static_cast<uint8_t>(readProperty<int32_t>("spawnCount", 1, json, templateNode) & 0xFF);
-    spawnInterval = readProperty<float>("spawnInterval", 1.0f, json, templateNode);
-    elapsedTime = readProperty<float>("elapsedTime", 0.0f, json, templateNode);
-    lifetime = readProperty<float>("lifetime", ONE_YEAR, json, templateNode);
-    lifetimeTimer = readProperty<float>("lifetimeTimer", 0.0f, json, templateNode);
-    facingRight = readProperty<bool>("facingRight", true, json, templateNode);
-
-    spawnChances.clear();
-    const PropertySource chances = findProperty("spawnChances", json, templateNode, false);
-    if (chances.node != nullptr && chances.node->isArray()) {
-        for (const JSONNode* entry : chances.node->as_array()) {
-            const JSONNode* name = entry != nullptr && entry->isArray() ? entry->getAt(0) : nullptr;
-            if (name == nullptr || !name->isString()) {
-                qz::tools::log("[ParticleSpawner] a \"spawnChances\" entry without an element name is skipped");
-                continue;
-            }
-            const JSONNode* weight = entry->getAt(1);
-            Chance chance{StringHash(name->as_string()), 0.0f};
-            if (weight != nullptr && weight->isNumber()) {
-                chance.weight = weight->as_float();
-            } else {
-                qz::tools::log("[ParticleSpawner] the weight of \"%s\" is no number; it counts 0",
-                               name->as_string().c_str());
-            }
-            spawnChances[chance.element.hash()] = chance;
-        }
-    }
-    if (spawnChances.empty()) {
-        qz::tools::log("[ParticleSpawner] no \"spawnChances\": the spawner emits nothing");
-    }
-    sumWeights();
-    return true;
+    using P = Component_ParticleSpawner;
+    static const FieldTable table = FieldTable::of<P>(
+        field::savedVia<P, std::vector<float>>(
+            "spawnArea", [](const P& p) { return std::vector<float>(p.spawnArea, p.spawnArea + 4); },
+            [](P& p, const std::vector<float>& area) {
+                if (area.size() == 4) {
+                    std::copy(area.begin(), area.end(), p.spawnArea);
+                    return;
+                }
+                qz::tools::log("[ParticleSpawner] \"spawnArea\" needs four numbers; the whole entity box is used");
+                p.spawnArea[0] = p.spawnArea[1] = 0.0f;
+                p.spawnArea[2] = p.spawnArea[3] = 1.0f;
+            },
+            std::vector<float>{0.0f, 0.0f, 1.0f, 1.0f}),
+        // A count: the low eight bits of a whole number.
+        field::savedVia<P, int32_t>(
+            "spawnCount", [](const P& p) { return static_cast<int32_t>(p.spawnCount); },
+            [](P& p, const int32_t& count) { p.spawnCount = static_cast<uint8_t>(count & 0xFF); }, 1),
+        field::saved("spawnInterval", &P::spawnInterval, 1.0f), field::saved("elapsedTime", &P::elapsedTime, 0.0f),
+        field::saved("lifetime", &P::lifetime, ONE_YEAR), field::saved("lifetimeTimer", &P::lifetimeTimer, 0.0f),
+        field::saved("facingRight", &P::facingRight, true),
+        field::saved("spawnChances", &P::spawnChances, Chances()).afterRead([](P& p) {
+            if (p.spawnChances.empty()) qz::tools::log("[ParticleSpawner] no \"spawnChances\": the spawner emits nothing");
+        }),
+        field::refresh(&P::sumWeights));
+    return &table;
 }
 
 void Component_ParticleSpawner::update(float dt)
@@ -191,23 +207,3 @@ void Component_ParticleSpawner::setFacingRight(bool flag)
     spawnArea[0] = 1.0f - spawnArea[0] - spawnArea[2];
 }
 
-bool Component_ParticleSpawner::copyTo(Copyable* target)
-{
-    if (!Component::copyTo(target)) {
-        return false;
-    }
-    auto* other = dynamic_cast<Component_ParticleSpawner*>(target);
-    if (other == nullptr) {
-        return true;
-    }
-    other->spawnChances = spawnChances;
-    std::copy(spawnArea, spawnArea + 4, other->spawnArea);
-    other->spawnCount = spawnCount;
-    other->elapsedTime = elapsedTime;
-    other->spawnInterval = spawnInterval;
-    other->lifetime = lifetime;
-    other->lifetimeTimer = lifetimeTimer;
-    other->facingRight = facingRight;
-    other->sumWeights();
-    return true;
-}

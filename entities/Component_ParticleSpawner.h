@@ -13,15 +13,16 @@ public:
     struct Chance {
         StringHash element;
         float weight = 0.0f;
+        friend bool operator==(const Chance&, const Chance&) = default;
     };
+    // Keyed by the element name's hash (the order weights are walked in).
+    using Chances = std::map<uint32_t, Chance>;
 
     static Component_ParticleSpawner* getFrom(const Entity* entity);
 
     void onAttach() override;
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* json) override;
+    const FieldTable* fieldTable() const override;
     void update(float dt) override;
-    bool copyTo(Copyable* target) override;
 
     // Mirrors the spawn area inside the entity box when the facing changes.
     void setFacingRight(bool flag);
@@ -30,8 +31,7 @@ public:
     StringHash pick(float r) const;
     void burst();
 
-    // Keyed by the element name's hash (the order weights are walked in).
-    std::map<uint32_t, Chance> spawnChances;
+    Chances spawnChances;
     float spawnArea[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     uint8_t spawnCount = 1;
     float elapsedTime = 0.0f;

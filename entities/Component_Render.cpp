@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/EntityNodeDepot.h"
-#include "entities/FieldTable.h"
 #include "entities/PFGDepot.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "pictures/DataTexture.h"
@@ -32,8 +32,8 @@ const FieldTable* Component_Render::fieldTable() const
     using R = Component_Render;
     static const FieldTable table = FieldTable::of<R>(
         field::saved("scale", &R::scale, 1.0f),
-        // The default is drawn at random before each read (deserialize).
-        field::saved("flipX", &R::flipX), field::saved("faceRightFlipX", &R::faceRightFlipX, false),
+        // "flipX" missing everywhere: a random facing.
+        field::saved("flipX", &R::flipX).defaultFrom([](const R&) { return qz::tools::rand() < 16383; }), field::saved("faceRightFlipX", &R::faceRightFlipX, false),
         field::saved("color", &R::color, cocos2d::Color4B(255, 255, 255, 255)),
         field::saved("emissive", &R::emissive, false), field::saved("snapToGrid", &R::snapToGrid, false),
         field::saved("snapToParticleGrid", &R::snapToParticleGrid, false),
@@ -44,7 +44,33 @@ const FieldTable* Component_Render::fieldTable() const
         field::saved("offsetY", &R::offsetY, 0.0f), field::saved("brightness", &R::brightness, 0.0f),
         field::saved("angle", &R::angle, 0.0f), field::saved("renderID", &R::renderID, StringHash("")),
         // The default is the current value.
-        field::saved("visible", &R::visible));
+        field::saved("visible", &R::visible),
+        // The sheets and frames by name; deserialize looks them up (with the template's as
+        // fallback).
+        field::written<R, std::string>("pfg", [](const R& r) { return r.sheet != nullptr ? r.sheet->getPath() : ""; }),
+        field::writtenNode<R>("pfgBWMask",
+                              [](const R& r) -> JSONNode* {
+                                  return r.maskSheet != nullptr ? JSONNode::newString(r.maskSheet->getPath()) : nullptr;
+                              }),
+        field::writtenNode<R>("frameBWMask",
+                              [](const R& r) -> JSONNode* {
+                                  if (r.maskSheet == nullptr) return nullptr;
+                                  return JSONNode::newString(r.maskFrame != nullptr ? r.maskFrame->name : std::string());
+                              }),
+        field::written<R, std::string>("frame", [](const R& r) { return r.getFrameName(); }), field::copied(&R::sheet),
+        field::copied(&R::frame), field::copied(&R::maskSheet), field::copied(&R::maskFrame),
+        // A copy takes its size from its hit box, else from the frame (unrounded, unlike setFrame).
+        field::copiedBy<R>([](const R&, R& to) {
+            to.lookUpHitBox();
+            Entity* entity = to.getOwner();
+            if (entity == nullptr) return;
+            if (to.hitBox != nullptr) {
+                entity->setSize(to.hitBox->getHitBoxWidth(), to.hitBox->getHitBoxHeight());
+            } else if (to.frame != nullptr) {
+                entity->setSize(static_cast<float>(to.frame->width) * to.scale,
+                                static_cast<float>(to.frame->height) * to.scale);
+            }
+        }));
     return &table;
 }
 
@@ -76,20 +102,6 @@ void Component_Render::onDetach()
 
 // ---------------------------------------------------------------- saving
 
-JSONNode* Component_Render::serialize()
-{
-    JSONNode* out = Component::serialize();
-    if (out == nullptr) return nullptr;
-    writeProperty<std::string>(out, "pfg", sheet != nullptr ? sheet->getPath() : std::string(), templateNode);
-    if (maskSheet != nullptr) {
-        writeProperty<std::string>(out, "pfgBWMask", maskSheet->getPath(), templateNode);
-        writeProperty<std::string>(out, "frameBWMask", maskFrame != nullptr ? maskFrame->name : std::string(),
-                                   templateNode);
-    }
-    writeProperty<std::string>(out, "frame", getFrameName(), templateNode);
-    return out;
-}
-
 std::string Component_Render::templateValue(const std::string& key) const
 {
     const JSONNode* entry = templateNode;
@@ -102,8 +114,6 @@ std::string Component_Render::templateValue(const std::string& key) const
 
 bool Component_Render::deserialize(const JSONNode* json)
 {
-    // "flipX" missing everywhere: a random facing.
-    flipX = qz::tools::rand() < 16383;
     if (!Component::deserialize(json)) return false;
 
     PFGDepot& depot = PFGDepot::getInstance();
@@ -141,26 +151,6 @@ bool Component_Render::deserialize(const JSONNode* json)
     std::string maskName = readProperty<std::string>("frameBWMask", "", json, templateNode);
     if (!maskSheet->hasFrame(maskName)) maskName = templateValue("frameBWMask");
     setMaskFrame(maskName);
-    return true;
-}
-
-bool Component_Render::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_Render*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    other->sheet = sheet;
-    other->frame = frame;
-    other->maskSheet = maskSheet;
-    other->maskFrame = maskFrame;
-    other->lookUpHitBox();
-    if (Entity* entity = other->getOwner()) {
-        if (other->hitBox != nullptr) {
-            entity->setSize(other->hitBox->getHitBoxWidth(), other->hitBox->getHitBoxHeight());
-        } else if (frame != nullptr) {
-            // Unrounded, unlike setFrame.
-            entity->setSize(static_cast<float>(frame->width) * scale, static_cast<float>(frame->height) * scale);
-        }
-    }
     return true;
 }
 

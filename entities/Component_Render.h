@@ -22,14 +22,12 @@ public:
     static constexpr const char* MELT_MASK_SHEET = "GameResources/Graphics/Entities/MaskMelt.pfg";
     static constexpr const char* MELT_MASK_FRAME = "Melt0";
 
-    qz::tools::JSONNode* serialize() override;
     // False (with the sheet's or the depot's log line) when neither the saved nor the
     // template's sheet loads, or neither the saved nor the template's frame is in it.
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void render(cocos2d::GLProgram* program, bool emissive, GameRender* renderer) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;
 

@@ -5,7 +5,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityPredicates.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
@@ -35,30 +35,34 @@ void Component_Sensor::onDetach()
     Component::onDetach();
 }
 
-JSONNode* Component_Sensor::serialize()
+const FieldTable* Component_Sensor::fieldTable() const
 {
-    JSONNode* out = Component::serialize();
-    if (out == nullptr) return nullptr;
-    writeProperty(out, "id", id, templateNode);
-    writeProperty(out, "rectShaped", rectShaped, templateNode);
-    writeProperty(out, "delay", delay, templateNode);
-    writeProperty(out, "timer", std::min(std::max(timer, 0.0f), delay), templateNode);
-    if (rectShaped) {
-        writeProperty(out, "offsetX", rectOffsetX, templateNode);
-        writeProperty(out, "offsetY", rectOffsetY, templateNode);
-        writeProperty(out, "width", rectWidth, templateNode);
-        writeProperty(out, "height", rectHeight, templateNode);
-    } else {
-        writeProperty(out, "offsetX", pointOffsetX, templateNode);
-        writeProperty(out, "offsetY", pointOffsetY, templateNode);
-    }
-    return out;
+    using S = Component_Sensor;
+    // "offsetX" and "offsetY" are the rectangle's or the point's, by "rectShaped"; the
+    // predicate is read by deserialize from "categories" or "sensePred".
+    static const FieldTable table = FieldTable::of<S>(
+        field::saved("id", &S::id), field::saved("rectShaped", &S::rectShaped, false),
+        field::saved("delay", &S::delay, 0.0f),
+        // Saved within [0, delay]; a copy takes it as it stands.
+        field::savedVia<S, float>(
+            "timer", [](const S& s) { return std::min(std::max(s.timer, 0.0f), s.delay); },
+            [](S& s, const float& seconds) { s.timer = seconds; }, 0.0f)
+            .notCopied(),
+        field::copied(&S::timer), field::saved("offsetX", &S::rectOffsetX).onlyWhen(&S::rectShaped),
+        field::saved("offsetY", &S::rectOffsetY).onlyWhen(&S::rectShaped),
+        field::saved("width", &S::rectWidth).onlyWhen(&S::rectShaped),
+        field::saved("height", &S::rectHeight).onlyWhen(&S::rectShaped),
+        field::saved("offsetX", &S::pointOffsetX).onlyWhenNot(&S::rectShaped),
+        field::saved("offsetY", &S::pointOffsetY).onlyWhenNot(&S::rectShaped),
+        field::copiedBy<S>([](const S& from, S& to) {
+            to.predicate.reset(from.predicate != nullptr ? from.predicate->clone() : nullptr);
+        }));
+    return &table;
 }
 
 bool Component_Sensor::deserialize(const JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
-
     const PropertySource categories = findProperty("categories", json, templateNode, false);
     const PropertySource sensePred = findProperty("sensePred", json, templateNode, false);
     if (categories.node != nullptr) {
@@ -74,39 +78,6 @@ bool Component_Sensor::deserialize(const JSONNode* json)
     } else {
         predicate = std::make_unique<BoolEntityPredicate>(false);
     }
-
-    id = readProperty<StringHash>("id", id, json, templateNode);
-    rectShaped = readProperty<bool>("rectShaped", false, json, templateNode);
-    delay = readProperty<float>("delay", 0.0f, json, templateNode);
-    timer = readProperty<float>("timer", 0.0f, json, templateNode);
-    if (rectShaped) {
-        rectOffsetX = readProperty<float>("offsetX", rectOffsetX, json, templateNode);
-        rectOffsetY = readProperty<float>("offsetY", rectOffsetY, json, templateNode);
-        rectWidth = readProperty<float>("width", rectWidth, json, templateNode);
-        rectHeight = readProperty<float>("height", rectHeight, json, templateNode);
-    } else {
-        pointOffsetX = readProperty<float>("offsetX", pointOffsetX, json, templateNode);
-        pointOffsetY = readProperty<float>("offsetY", pointOffsetY, json, templateNode);
-    }
-    return true;
-}
-
-bool Component_Sensor::copyTo(Copyable* target)
-{
-    if (!Component::copyTo(target)) return false;
-    auto* other = dynamic_cast<Component_Sensor*>(target);
-    if (other == nullptr) return true;
-    other->id = id;
-    other->rectShaped = rectShaped;
-    other->pointOffsetX = pointOffsetX;
-    other->pointOffsetY = pointOffsetY;
-    other->rectOffsetX = rectOffsetX;
-    other->rectOffsetY = rectOffsetY;
-    other->rectWidth = rectWidth;
-    other->rectHeight = rectHeight;
-    other->timer = timer;
-    other->delay = delay;
-    other->predicate.reset(predicate != nullptr ? predicate->clone() : nullptr);
     return true;
 }
 

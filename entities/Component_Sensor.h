@@ -23,12 +23,11 @@ public:
     Component_Sensor();
     ~Component_Sensor() override;
 
-    qz::tools::JSONNode* serialize() override;
+    const FieldTable* fieldTable() const override;
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
 
     // The entity's first "Sensor" component with the id; null when none.
     static Component_Sensor* findById(const Entity* entity, const StringHash& id);

@@ -5,6 +5,8 @@
 #include "entities/Component_Animation.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "entities/EntityPropertyCodecs.h"
+#include "fields/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "world/GridWalkers.h"
@@ -44,6 +46,16 @@ bool inSight(const ParticleGrid& grid, const CellCoord& from, const CellCoord& t
     return true;
 }
 
+bool isCurrentState(const Component_StateMachine::WaitState& state)
+{
+    return state.isCurrent();
+}
+
+bool hasDelay(const Component_StateMachine::CheckCloseState& state)
+{
+    return state.delay > 0.0f;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- states
@@ -51,6 +63,19 @@ bool inSight(const ParticleGrid& grid, const CellCoord& from, const CellCoord& t
 bool Component_StateMachine::State::isCurrent() const
 {
     return machine.getCurrentState() == this;
+}
+
+bool Component_StateMachine::State::copyTo(Copyable* target)
+{
+    auto* other = dynamic_cast<State*>(target);
+    if (other == nullptr) return false;
+    const FieldTable* table = fieldTable();
+    return table == nullptr || table->copy(*this, *other);
+}
+
+const FieldTable* Component_StateMachine::State::fieldTable() const
+{
+    return nullptr;
 }
 
 int32_t Component_StateMachine::WaitState::stateId()
@@ -67,37 +92,14 @@ void Component_StateMachine::WaitState::update(float dt)
     }
 }
 
-bool Component_StateMachine::WaitState::copyTo(State* other)
+const FieldTable* Component_StateMachine::WaitState::fieldTable() const
 {
-    auto* wait = dynamic_cast<WaitState*>(other);
-    if (wait == nullptr) {
-        return false;
-    }
-    wait->elapsed = elapsed;
-    wait->target = target;
-    wait->callbackNumber = callbackNumber;
-    return true;
-}
-
-void Component_StateMachine::WaitState::serialize(JSONNode* out, const JSONNode* templateNode)
-{
-    if (!isCurrent()) {
-        return;
-    }
-    Component::writeProperty(out, "w_elapsed", elapsed, templateNode);
-    Component::writeProperty(out, "w_target", target, templateNode);
-    Component::writeProperty(out, "w_callback", callbackNumber, templateNode);
-}
-
-bool Component_StateMachine::WaitState::deserialize(const JSONNode* json, const JSONNode* templateNode)
-{
-    if (!isCurrent()) {
-        return true;
-    }
-    elapsed = Component::readProperty<float>("w_elapsed", 0.0f, json, templateNode);
-    target = Component::readProperty<float>("w_target", 0.0f, json, templateNode);
-    callbackNumber = Component::readProperty<int32_t>("w_callback", 0, json, templateNode);
-    return true;
+    // Saved while it is the current state.
+    static const FieldTable table = FieldTable::of<WaitState>(
+        field::saved("w_elapsed", &WaitState::elapsed, 0.0f).onlyWhile(isCurrentState),
+        field::saved("w_target", &WaitState::target, 0.0f).onlyWhile(isCurrentState),
+        field::saved("w_callback", &WaitState::callbackNumber, 0).onlyWhile(isCurrentState));
+    return &table;
 }
 
 Component_StateMachine::CheckCloseState::CheckCloseState(Component_StateMachine& owner,
@@ -152,40 +154,23 @@ void Component_StateMachine::CheckCloseState::update(float dt)
     currentDelay -= delay;
 }
 
-bool Component_StateMachine::CheckCloseState::copyTo(State* other)
+const FieldTable* Component_StateMachine::CheckCloseState::fieldTable() const
 {
-    auto* close = dynamic_cast<CheckCloseState*>(other);
-    if (close == nullptr) {
-        return false;
-    }
-    close->distanceSquared = distanceSquared;
-    close->categories = categories;
-    close->delay = delay;
-    close->currentDelay = currentDelay;
-    return true;
-}
-
-void Component_StateMachine::CheckCloseState::serialize(JSONNode* out, const JSONNode* templateNode)
-{
-    Component::writeProperty(out, "close_distance", std::sqrt(distanceSquared), templateNode);
-    if (delay > 0.0f) {
-        Component::writeProperty(out, "close_delay", delay, templateNode);
-        Component::writeProperty(out, "close_currentDelay", currentDelay, templateNode);
-    }
-}
-
-bool Component_StateMachine::CheckCloseState::deserialize(const JSONNode* json, const JSONNode* templateNode)
-{
-    const PropertySource names = findProperty("close_categories", json, templateNode, false);
-    categories = names.node != nullptr ? Entity::categoriesFromJSON(names.node) : CategoryMask();
-    if (categories == CategoryMask()) {
-        categories = categories::CONTROLLED;
-    }
-    const float distance = Component::readProperty<float>("close_distance", 50.0f, json, templateNode);
-    distanceSquared = distance * distance;
-    delay = Component::readProperty<float>("close_delay", 0.0f, json, templateNode);
-    currentDelay = Component::readProperty<float>("close_currentDelay", 0.0f, json, templateNode);
-    return true;
+    using C = CheckCloseState;
+    // The categories are read (no categories: the controlled entity), never written; the
+    // distance is saved as a distance and kept squared; the delay only while there is one.
+    static const FieldTable table = FieldTable::of<C>(
+        field::saved("close_categories", &C::categories, CategoryMask()).notWritten().afterRead([](C& close) {
+            if (close.categories == CategoryMask()) close.categories = categories::CONTROLLED;
+        }),
+        field::savedVia<C, float>(
+            "close_distance", [](const C& close) { return std::sqrt(close.distanceSquared); },
+            [](C& close, const float& distance) { close.distanceSquared = distance * distance; }, 50.0f)
+            .notCopied(),
+        field::copied(&C::distanceSquared),
+        field::saved("close_delay", &C::delay, 0.0f).writtenWhen(hasDelay),
+        field::saved("close_currentDelay", &C::currentDelay, 0.0f).writtenWhen(hasDelay));
+    return &table;
 }
 
 int32_t Component_StateMachine::LoadState::stateId()
@@ -291,60 +276,40 @@ void Component_StateMachine::resumeIn(State* resume)
     }
 }
 
-JSONNode* Component_StateMachine::serialize()
+const FieldTable* Component_StateMachine::fieldTable() const
 {
-    JSONNode* out = Component::serialize();
-    const int32_t stateId = current != nullptr ? current->id() : InvalidState::stateId();
-    writeProperty(out, "state", stateId, templateNode);
-    writeProperty(out, "animationEnded", animationEnded, templateNode);
-    for (const auto& state : states) {
-        state->serialize(out, templateNode);
-    }
-    return out;
+    using M = Component_StateMachine;
+    // The current state by id (an id of none of the states resumes as invalid), then every
+    // state's own keys; a copy resumes in the source's state.
+    static const FieldTable table = FieldTable::of<M>(
+        field::savedVia<M, int32_t>(
+            "state",
+            [](const M& machine) {
+                return machine.current != nullptr ? machine.current->id() : InvalidState::stateId();
+            },
+            [](M& machine, const int32_t& stateId) {
+                State* resume = machine.getState(stateId);
+                if (resume == nullptr) {
+                    if (stateId != InvalidState::stateId()) {
+                        qz::tools::log("[StateMachine] %s: saved state %d is none of its states; it resumes as invalid",
+                                       machine.typeName().text().c_str(), stateId);
+                    }
+                    resume = machine.getState(InvalidState::stateId());
+                }
+                machine.resumeIn(resume);
+            },
+            InvalidState::stateId())
+            .notCopied(),
+        field::saved("animationEnded", &M::animationEnded, 0), field::parts(&M::states),
+        field::copiedBy<M>([](const M& from, M& to) {
+            for (const auto& state : from.states) state->copyTo(to.getState(state->id()));
+            State* resume = from.current != nullptr ? to.getState(from.current->id()) : nullptr;
+            if (from.getState(LoadState::stateId()) != nullptr) {
+                to.resumeIn(resume);
+            } else {
+                to.current = resume;
+            }
+        }));
+    return &table;
 }
 
-bool Component_StateMachine::deserialize(const JSONNode* json)
-{
-    if (!Component::deserialize(json)) {
-        return false;
-    }
-    const int32_t stateId = readProperty<int32_t>("state", InvalidState::stateId(), json, templateNode);
-    animationEnded = readProperty<int32_t>("animationEnded", 0, json, templateNode);
-    State* resume = getState(stateId);
-    if (resume == nullptr) {
-        if (stateId != InvalidState::stateId()) {
-            qz::tools::log("[StateMachine] %s: saved state %d is none of its states; it resumes as invalid",
-                           typeName().text().c_str(), stateId);
-        }
-        resume = getState(InvalidState::stateId());
-    }
-    resumeIn(resume);
-    for (const auto& state : states) {
-        state->deserialize(json, templateNode);
-    }
-    return true;
-}
-
-bool Component_StateMachine::copyTo(Copyable* target)
-{
-    if (!Component::copyTo(target)) {
-        qz::tools::log("couldn't copy to StateMachine");
-        return false;
-    }
-    auto* other = dynamic_cast<Component_StateMachine*>(target);
-    if (other == nullptr) {
-        qz::tools::log("couldn't copy to StateMachine");
-        return false;
-    }
-    other->animationEnded = animationEnded;
-    for (const auto& state : states) {
-        state->copyTo(other->getState(state->id()));
-    }
-    State* resume = current != nullptr ? other->getState(current->id()) : nullptr;
-    if (getState(LoadState::stateId()) != nullptr) {
-        other->resumeIn(resume);
-    } else {
-        other->current = resume;
-    }
-    return true;
-}

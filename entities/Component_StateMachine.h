@@ -14,23 +14,21 @@
 // Numbered callbacks (a wait that ended, an animation that ended) reach onStateCallback.
 class Component_StateMachine : public Component {
 public:
-    class State {
+    class State : public Copyable {
     public:
         explicit State(Component_StateMachine& owner) : machine(owner) {}
-        virtual ~State() = default;
+        ~State() override = default;
         State(const State&) = delete;
         State& operator=(const State&) = delete;
 
         virtual void update(float /*dt*/) {}
         virtual void enter() {}
         virtual void exit() {}
-        // Copies this state's values into the same state of another machine; false for none.
-        virtual bool copyTo(State* other) { return other != nullptr; }
-        virtual void serialize(qz::tools::JSONNode* /*out*/, const qz::tools::JSONNode* /*templateNode*/) {}
-        virtual bool deserialize(const qz::tools::JSONNode* /*json*/, const qz::tools::JSONNode* /*templateNode*/)
-        {
-            return true;
-        }
+        // Copies this state's values (the copied fields of its table) into the same state of
+        // another machine; false for none.
+        bool copyTo(Copyable* target) override;
+        // The state's keys, saved beside the machine's (fields/FieldTable.h); null for none.
+        virtual const FieldTable* fieldTable() const;
         // The hash of the state's name.
         virtual int32_t id() const = 0;
         bool isCurrent() const;
@@ -47,9 +45,7 @@ public:
         void update(float dt) override;
         void enter() override { elapsed = 0.0f; }
         void exit() override { callbackNumber = -1; }
-        bool copyTo(State* other) override;
-        void serialize(qz::tools::JSONNode* out, const qz::tools::JSONNode* templateNode) override;
-        bool deserialize(const qz::tools::JSONNode* json, const qz::tools::JSONNode* templateNode) override;
+        const FieldTable* fieldTable() const override;
         int32_t id() const override { return stateId(); }
 
         int32_t callbackNumber = -1;
@@ -64,9 +60,7 @@ public:
         CheckCloseState(Component_StateMachine& owner, std::function<void(Entity*)> found);
         static int32_t stateId();
         void update(float dt) override;
-        bool copyTo(State* other) override;
-        void serialize(qz::tools::JSONNode* out, const qz::tools::JSONNode* templateNode) override;
-        bool deserialize(const qz::tools::JSONNode* json, const qz::tools::JSONNode* templateNode) override;
+        const FieldTable* fieldTable() const override;
         int32_t id() const override { return stateId(); }
         // The first close entity in sight, or null.
         Entity* findClose() const;
@@ -113,10 +107,8 @@ public:
 
     ~Component_StateMachine() override;
 
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* json) override;
+    const FieldTable* fieldTable() const override;
     void update(float dt) override;
-    bool copyTo(Copyable* target) override;
 
     virtual void onStateCallback(int32_t number) = 0;
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "entities/Component_Animation.h"
 #include "entities/Component_Render.h"
+#include "entities/DeathSequenceRegistry.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/LifeInterfaces.h"
@@ -21,8 +22,6 @@ const StringHash FOLLOW_ENTITY("FollowEntity");
 const StringHash ZOMBIE("Zombie");
 const StringHash ZOMBIE_ATTACKER("ZombieAttacker");
 const StringHash HUMAN("Human");
-const StringHash ZOMBIE_SEQUENCE("Zombie");
-const StringHash CURE_ZOMBIE_SEQUENCE("CureZombie");
 
 constexpr float CURE_EFFECT_DURATION = 0.24f;
 constexpr float PI = 3.14159265358979f;
@@ -36,9 +35,9 @@ Component_Render* renderOf(const Entity* entity)
 
 DeathSequence* DeathSequence::create(const StringHash& typeName)
 {
-    if (typeName == ZOMBIE_SEQUENCE) return new ZombieDeathSequence();
-    if (typeName == CURE_ZOMBIE_SEQUENCE) return new CureZombieDeathSequence();
-    return new DefaultDeathSequence();
+    // No name asks for the default sequence; an unknown one is logged by the registry.
+    DeathSequence* made = typeName.text().empty() ? nullptr : DeathSequenceRegistry::getInstance().create(typeName);
+    return made != nullptr ? made : new DefaultDeathSequence();
 }
 
 void DeathSequence::start()

@@ -11,7 +11,8 @@ class DeathSequence {
 public:
     virtual ~DeathSequence() = default;
 
-    // "Zombie" and "CureZombie" make their kinds; every other name the default sequence.
+    // The sequence registered under the name (DeathSequenceRegistry.h); the default
+    // sequence for the empty name and, after the registry's log line, for an unknown one.
     static DeathSequence* create(const StringHash& typeName);
 
     virtual StringHash typeName() const = 0;

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "entities/EntityHost.h"
+#include "fields/PropertyCodec.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "foundation/Strings.h"
@@ -53,7 +55,8 @@ GameBoard* Entity::getBoard() const
 
 // ---------------------------------------------------------------- building
 
-bool Entity::forEachTemplateComponent(const std::function<bool(Component*, const JSONNode*, const std::string&)>& build)
+template <class Build>
+bool Entity::forEachTemplateComponent(const Build& build)
 {
     JSONNode* entries = EntityNodeDepot::getInstance().getComponents(type);
     if (entries == nullptr) return true;

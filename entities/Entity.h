@@ -1,14 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "entities/CategoryMask.h"
 #include "entities/EntityEvents.h"
-#include "foundation/JSONNode.h"
 #include "foundation/Serializable.h"
 #include "foundation/StringHash.h"
 
@@ -202,9 +200,10 @@ private:
     Component* createComponentFor(const StringHash& componentType);
     // Creates and attaches a component for every entry of the template's "components" (in
     // order, skipping entries without a known type) and hands it to build; stops with false
-    // as soon as build fails.
-    bool forEachTemplateComponent(
-        const std::function<bool(Component*, const qz::tools::JSONNode*, const std::string&)>& build);
+    // as soon as build fails. Build: bool(Component*, const JSONNode* entry, const std::string& type);
+    // used in Entity.cpp only.
+    template <class Build>
+    bool forEachTemplateComponent(const Build& build);
 
     StringHash type{""};
     float z = 0.5f;

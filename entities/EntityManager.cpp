@@ -7,6 +7,7 @@
 
 #include "entities/Component.h"
 #include "entities/EntityNodeDepot.h"
+#include "fields/PropertyCodec.h"
 #include "foundation/Log.h"
 #include "world/ParticleGrid.h"
 #include "world/SpatialHashCell.h"

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // A name together with its 32-bit djb2 hash, computed once. Two names are the same key

@@ -3,6 +3,7 @@
 #include "app/CompositionRoot.h"
 #include "components/body/BodyComponents.h"
 #include "components/campaign/CampaignThemeComponents.h"
+#include "components/control/ButtonHandlerRegistry.h"
 #include "components/control/ControlComponents.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/movers/MoverComponents.h"
@@ -12,6 +13,8 @@
 #include "elements/ParticleBehaviourRegistry.h"
 #include "elements/ParticlePredicates.h"
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
+#include "entities/DeathSequenceRegistry.h"
 #include "entities/EntityPredicates.h"
 #include "modes/tools/GameBoardTool.h"
 #include "render/LightCounterProbe.h"
@@ -45,6 +48,8 @@ FactoryCounts registerGameFactories()
         });
         registerElementBehaviours();
         registerEntityComponents();
+        registerDeathSequences();
+        registerButtonHandlers();
         registerDeviceComponents();
         registerCampaignThemeComponents();
         registerBodyComponents();

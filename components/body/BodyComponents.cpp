@@ -17,6 +17,7 @@
 #include "components/body/Component_Shape.h"
 #include "components/body/Component_Solid.h"
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 
 namespace body_names {
 const StringHash Anchor("Anchor");

@@ -5,34 +5,45 @@
 #include "components/body/BodyComponents.h"
 #include "components/body/GridStamp.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 
 const FieldTable* Component_Anchor::fieldTable() const
 {
-    // Copies follow their own rules (copyTo), so nothing here is copied by the table.
-    static const FieldTable table = FieldTable::of<Component_Anchor>(
-        field::saved("particlesPlaced", &Component_Anchor::particlesPlaced, false).notCopied(),
-        field::saved("particlesWerePlacedFlipped", &Component_Anchor::particlesWerePlacedFlipped, false).notCopied(),
-        field::saved("lastPositionX", &Component_Anchor::lastPositionX, 0).notCopied(),
-        field::saved("lastPositionY", &Component_Anchor::lastPositionY, 0).notCopied(),
-        field::saved("removed", &Component_Anchor::removed, false).notCopied());
+    using A = Component_Anchor;
+    // A copy places or takes away its own particles (the last step), so the placement state
+    // is not copied as it stands.
+    static const FieldTable table = FieldTable::of<A>(
+        field::saved("particlesPlaced", &A::particlesPlaced, false).notCopied(),
+        field::saved("particlesWerePlacedFlipped", &A::particlesWerePlacedFlipped, false).notCopied(),
+        field::saved("lastPositionX", &A::lastPositionX, 0).notCopied(),
+        field::saved("lastPositionY", &A::lastPositionY, 0).notCopied(), field::saved("removed", &A::removed, false),
+        field::saved("shapeID", &A::shapeID, StringHash("")).writtenWhen([](const A& anchor) {
+            return !anchor.shapeID.text().empty();
+        }),
+        field::copiedBy<A>([](const A& from, A& to) {
+            const auto takeLastPosition = [&from, &to] {
+                to.lastPositionX = from.lastPositionX;
+                to.lastPositionY = from.lastPositionY;
+            };
+            if (from.removed) {
+                takeLastPosition();
+            } else if (!from.particlesPlaced && to.particlesPlaced) {
+                to.removeParticles();
+                takeLastPosition();
+            } else if (from.particlesPlaced && !to.particlesPlaced) {
+                takeLastPosition();
+                to.placeParticles();
+            }
+        }));
     return &table;
-}
-
-qz::tools::JSONNode* Component_Anchor::serialize()
-{
-    qz::tools::JSONNode* json = Component::serialize();
-    if (!shapeID.text().empty()) writeProperty(json, "shapeID", shapeID, templateNode);
-    return json;
 }
 
 bool Component_Anchor::deserialize(const qz::tools::JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
-    shapeID = readProperty<StringHash>("shapeID", StringHash(""), json, templateNode);
     // The particles are saved with the grid: a placed anchor adopts them at its first step.
     placedParticles.clear();
     placedOffsets.clear();
@@ -151,28 +162,6 @@ void Component_Anchor::update(float)
         owner->setPosition(owner->x + static_cast<float>(d.x), owner->y + static_cast<float>(d.y));
     }
     owner->getCellPosition(lastPositionX, lastPositionY);
-}
-
-bool Component_Anchor::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_Anchor*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    other->shapeID = shapeID;
-    other->removed = removed;
-    const auto takeLastPosition = [this, other] {
-        other->lastPositionX = lastPositionX;
-        other->lastPositionY = lastPositionY;
-    };
-    if (removed) {
-        takeLastPosition();
-    } else if (!particlesPlaced && other->particlesPlaced) {
-        other->removeParticles();
-        takeLastPosition();
-    } else if (particlesPlaced && !other->particlesPlaced) {
-        takeLastPosition();
-        other->placeParticles();
-    }
-    return true;
 }
 
 void Component_Anchor::onEntityEvent(const EntityEvent& event)

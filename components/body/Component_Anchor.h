@@ -17,11 +17,9 @@ class ParticleGrid;
 // for good (taking its particles away) on "Removed" or "Burning".
 class Component_Anchor : public Component {
 public:
-    qz::tools::JSONNode* serialize() override;
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;
 

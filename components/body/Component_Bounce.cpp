@@ -5,7 +5,7 @@
 #include "components/body/MotionBounce.h"
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
 #include "entities/EntityPredicates.h"
-#include "entities/FieldTable.h"
+#include "entities/EntityPropertyCodecs.h"
+#include "fields/FieldTable.h"
 
 namespace {
 
@@ -39,17 +40,10 @@ const FieldTable* Component_Bouncer::fieldTable() const
     static const FieldTable table =
         FieldTable::of<Component_Bouncer>(field::saved("speedSimple", &Component_Bouncer::speedSimple, 1.0f),
                                           field::saved("speedJumping", &Component_Bouncer::speedJumping, 2.0f),
-                                          field::copied(&Component_Bouncer::categories));
+                                          // Read, never written: the template holds them.
+                                          field::saved("categories", &Component_Bouncer::categories, CategoryMask())
+                                              .notWritten());
     return &table;
-}
-
-bool Component_Bouncer::deserialize(const qz::tools::JSONNode* json)
-{
-    if (!Component::deserialize(json)) return false;
-    // Read, never written: the template holds them.
-    categories =
-        Entity::categoriesFromJSON(readProperty<qz::tools::JSONNode*>("categories", nullptr, json, templateNode));
-    return true;
 }
 
 void Component_Bouncer::onAttach()

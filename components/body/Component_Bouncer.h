@@ -10,7 +10,6 @@
 // side, and the bouncer plays its push animation ("PushUp", "PushDown", ...) once, then "Idle".
 class Component_Bouncer : public Component {
 public:
-    bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;

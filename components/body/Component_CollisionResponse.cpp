@@ -6,23 +6,17 @@
 #include "components/body/BodyComponents.h"
 #include "components/body/Component_Physics.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "entities/EntityPropertyCodecs.h"
+#include "fields/FieldTable.h"
 #include "foundation/Log.h"
 
 const FieldTable* Component_CollisionResponse::fieldTable() const
 {
     static const FieldTable table =
-        FieldTable::of<Component_CollisionResponse>(field::copied(&Component_CollisionResponse::categories));
+        FieldTable::of<Component_CollisionResponse>(field::saved("categories", &Component_CollisionResponse::categories,
+                                                                 CategoryMask())
+                                                        .notWritten());
     return &table;
-}
-
-bool Component_CollisionResponse::deserialize(const qz::tools::JSONNode* json)
-{
-    if (!Component::deserialize(json)) return false;
-    // Read, never written: the template holds them.
-    categories =
-        Entity::categoriesFromJSON(readProperty<qz::tools::JSONNode*>("categories", nullptr, json, templateNode));
-    return true;
 }
 
 void Component_CollisionResponse::onAttach()

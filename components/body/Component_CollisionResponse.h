@@ -11,7 +11,6 @@ class Component_Physics;
 // entity contact only ever shortens it). A Physics body collides only with such a listener.
 class Component_CollisionResponse : public Component {
 public:
-    bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;

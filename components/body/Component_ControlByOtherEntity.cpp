@@ -1,7 +1,7 @@
 #include "components/body/Component_ControlByOtherEntity.h"
 
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 
 const StringHash Component_ControlByOtherEntity::TYPE_NAME("ControlByOther");
 const StringHash Component_ControlByOtherEntity::CONTROLLED_GOT_FREE("ControlledGotFree");
@@ -15,15 +15,19 @@ const FieldTable* Component_ControlByOtherEntity::fieldTable() const
 {
     static const FieldTable table = FieldTable::of<Component_ControlByOtherEntity>(
         field::saved("timer", &Component_ControlByOtherEntity::timer, 0.0f),
-        field::saved("timeUnderControl", &Component_ControlByOtherEntity::timeUnderControl, -1.0f));
+        field::saved("timeUnderControl", &Component_ControlByOtherEntity::timeUnderControl, -1.0f),
+        // The controller is not saved, only that there was one (read by deserialize).
+        field::written<Component_ControlByOtherEntity, bool>(
+            "hadController", [](const Component_ControlByOtherEntity& held) { return held.controller.get() != nullptr; }),
+        // An open-ended hold of a copy ends one second after copying.
+        field::copiedBy<Component_ControlByOtherEntity>(
+            [](const Component_ControlByOtherEntity& from, Component_ControlByOtherEntity& to) {
+                if (from.controller.get() == nullptr || from.timeUnderControl >= 0.0f) return;
+                to.controller.reset();
+                to.timeUnderControl = 1.0f;
+                to.timer = 0.0f;
+            }));
     return &table;
-}
-
-qz::tools::JSONNode* Component_ControlByOtherEntity::serialize()
-{
-    qz::tools::JSONNode* json = Component::serialize();
-    writeProperty(json, "hadController", controller.get() != nullptr, templateNode);
-    return json;
 }
 
 bool Component_ControlByOtherEntity::deserialize(const qz::tools::JSONNode* json)
@@ -84,14 +88,3 @@ void Component_ControlByOtherEntity::update(float dt)
     if (was != nullptr && owner != nullptr) was->dispatch(EventControlledGotFree(owner));
 }
 
-bool Component_ControlByOtherEntity::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_ControlByOtherEntity*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    if (controller.get() != nullptr && timeUnderControl < 0.0f) {
-        other->controller.reset();
-        other->timeUnderControl = 1.0f;
-        other->timer = 0.0f;
-    }
-    return true;
-}

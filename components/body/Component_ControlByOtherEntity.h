@@ -19,12 +19,10 @@ public:
     static const StringHash TYPE_NAME;
     static const StringHash CONTROLLED_GOT_FREE;
 
-    qz::tools::JSONNode* serialize() override;
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;
     StringHash typeName() const override { return TYPE_NAME; }
-    bool copyTo(Copyable* target) override;
     const FieldTable* fieldTable() const override;
 
     virtual bool canBeControlled(Entity* by);

@@ -2,7 +2,7 @@
 
 #include "components/body/BodyComponents.h"
 #include "entities/Component_Render.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 
 const FieldTable* Component_FollowEntity::fieldTable() const
 {
@@ -63,11 +63,6 @@ void Component_FollowEntity::update(float)
     const int direction = targetRender != nullptr ? targetRender->getDirection() : 1;
     owner->setPosition(target->x + (direction == 1 ? offsetX : offsetXFlipped), target->y + offsetY);
     if (ownRender != nullptr && targetRender != nullptr) ownRender->setFlipX(targetRender->getFlipX());
-}
-
-bool Component_FollowEntity::copyTo(Copyable* other)
-{
-    return dynamic_cast<Component_FollowEntity*>(other) != nullptr && Component::copyTo(other);
 }
 
 void Component_FollowEntity::onEntityEvent(const EntityEvent& event)

@@ -13,7 +13,6 @@ public:
     void onAttach() override;
     void update(float dt) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;
 

@@ -11,12 +11,10 @@ class Component_Physics;
 // (per step, whatever the step time).
 class Component_Forces : public Component {
 public:
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* json) override;
+    const FieldTable* fieldTable() const override;
     void onAttach() override;
     void update(float dt) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
 
     std::vector<cocos2d::Vec2> forces;

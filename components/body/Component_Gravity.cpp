@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/EntityManager.h"
-#include "entities/FieldTable.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"

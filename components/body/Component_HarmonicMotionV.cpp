@@ -4,9 +4,9 @@
 
 #include "components/body/BodyComponents.h"
 #include "components/body/Component_Physics.h"
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ const FieldTable* Component_HarmonicMotionV::fieldTable() const
         field::saved("elapsed", &Component_HarmonicMotionV::elapsed, 0.0f),
         field::saved("usePhysics", &Component_HarmonicMotionV::usePhysics),
         field::saved("lastDelta", &Component_HarmonicMotionV::lastDelta),
-        field::saved("lastPosition", &Component_HarmonicMotionV::lastPosition));
+        field::saved("lastPosition", &Component_HarmonicMotionV::lastPosition),
+        field::refreshAfterCopy(&Component_HarmonicMotionV::lookUpPhysics));
     return &table;
 }
 
@@ -57,14 +58,6 @@ void Component_HarmonicMotionV::lookUpPhysics()
 void Component_HarmonicMotionV::onEntityEvent(const EntityEvent& event)
 {
     if (event.is(entity_events::BoardReady)) lookUpPhysics();
-}
-
-bool Component_HarmonicMotionV::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_HarmonicMotionV*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    if (other->physics == nullptr) other->lookUpPhysics();
-    return true;
 }
 
 void Component_HarmonicMotionV::applyMotion(float value)

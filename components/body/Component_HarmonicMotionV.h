@@ -25,7 +25,6 @@ public:
 class Component_HarmonicMotionV : public Component_HarmonicMotionBase {
 public:
     void onAttach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;
     void applyMotion(float value) override;

@@ -1,29 +1,14 @@
 #include "components/body/Component_HitBox.h"
 
 #include "components/body/BodyComponents.h"
-#include "entities/EnginePropertyCodecs.h"
-#include "entities/FieldTable.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 
 const FieldTable* Component_HitBox::fieldTable() const
 {
-    static const FieldTable table = FieldTable::of<Component_HitBox>(field::saved("rect", &Component_HitBox::rect));
+    static const FieldTable table = FieldTable::of<Component_HitBox>(field::saved("rect", &Component_HitBox::rect),
+                                                                    field::refresh(&Component_HitBox::applySize));
     return &table;
-}
-
-bool Component_HitBox::deserialize(const qz::tools::JSONNode* json)
-{
-    if (!Component::deserialize(json)) return false;
-    applySize();
-    return true;
-}
-
-bool Component_HitBox::copyTo(Copyable* target)
-{
-    if (!Component::copyTo(target)) return false;
-    auto* other = dynamic_cast<Component_HitBox*>(target);
-    if (other == nullptr) return false;
-    other->applySize();
-    return true;
 }
 
 void Component_HitBox::setRect(const cocos2d::Rect& r)

@@ -9,9 +9,7 @@
 class Component_HitBox : public Component, public HitBoxSource {
 public:
     // Reads "rect", then sizes the entity.
-    bool deserialize(const qz::tools::JSONNode* json) override;
     // Copies the rectangle and sizes the target's entity from it.
-    bool copyTo(Copyable* target) override;
     const FieldTable* fieldTable() const override;
 
     void setRect(const cocos2d::Rect& r);

@@ -1,8 +1,8 @@
 #include "components/body/Component_InteractionArea.h"
 
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 
 const FieldTable* Component_InteractionArea::fieldTable() const
 {

@@ -10,9 +10,9 @@
 #include "entities/Component_Defense.h"
 #include "entities/Component_Effects.h"
 #include "entities/Component_Render.h"
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/EntityManager.h"
-#include "entities/FieldTable.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "world/BoardHost.h"
@@ -116,8 +116,8 @@ Component_Motion* Component_Motion::get(const Entity* entity)
 const FieldTable* Component_Motion::fieldTable() const
 {
     using M = Component_Motion;
-    // The three wall settings come before "linearSpeed" so that the grab settings read by
-    // hand see the final wallJump; the gravities while rising and falling are not copied.
+    // The facing, the bounce and the grab settings come last: their defaults follow what was
+    // read before them. The gravities while rising and falling are not copied.
     static const FieldTable table = FieldTable::of<M>(
         field::saved("stopped", &M::stopped, false), field::saved("jumpSpeed", &M::jumpSpeed, 2.0f),
         field::saved("canSwim", &M::canSwim, false), field::saved("canWalk", &M::canWalk, false),
@@ -135,12 +135,11 @@ const FieldTable* Component_Motion::fieldTable() const
         field::saved("airDeceleration", &M::airDeceleration, 1.0f),
         field::saved("liquidDeceleration", &M::liquidDeceleration, 1.0f),
         field::saved("groundDeceleration", &M::groundDeceleration, 1.0f),
-        field::saved("iceDeceleration", &M::iceDeceleration, 1.0f), field::copied(&M::facingRight),
+        field::saved("iceDeceleration", &M::iceDeceleration, 1.0f),
         field::saved("isJumping", &M::jumping, false), field::saved("shouldJump", &M::shouldJump, false),
         field::saved("controlledJump", &M::controlledJump, false),
         field::saved("wallJumpSpeed", &M::wallJumpSpeed, 1.0f), field::saved("wallGravity", &M::wallGravity, -0.4f),
-        field::saved("wallJump", &M::wallJump, false), field::copied(&M::grabCount),
-        field::copied(&M::grabBottomOffset), field::copied(&M::grabHeight),
+        field::saved("wallJump", &M::wallJump, false),
         field::saved("linearSpeed", &M::linearSpeed, 1.75f), field::saved("goingUp", &M::goingUp, false),
         field::saved("elapsedJump", &M::elapsedJump, 0.0f), field::saved("elapsedFall", &M::elapsedFall, 0.0f),
         field::saved("minJumpThreshold", &M::minJumpThreshold, 0.16667f),
@@ -151,43 +150,35 @@ const FieldTable* Component_Motion::fieldTable() const
         field::saved("downGravity", &M::downGravity, -0.25f).notCopied(), field::saved("hover", &M::hover, false),
         field::saved("isHovering", &M::isHovering, false), field::saved("wasHovering", &M::wasHovering, false),
         field::saved("doubleJumpMax", &M::doubleJumpMax, 1), field::saved("jumpingCount", &M::jumpingCount, 0),
-        field::copied(&M::bounceSpeed), field::saved("bounceDamage", &M::bounceDamage, 1.0f),
+        field::saved("bounceDamage", &M::bounceDamage, 1.0f),
         field::saved("shouldAnimate", &M::shouldAnimate, true),
         field::saved("wasGrabbedToWall", &M::wasGrabbedToWall, false),
         field::saved("wasSwimming", &M::wasSwimming, false), field::saved("stunTime", &M::stunTime, 0.0f),
         field::saved("targetStunTime", &M::targetStunTime, -1.0f), field::saved("stunMaxSpeed", &M::stunMaxSpeed, 0.0f),
         field::saved("fixShootingDir", &M::fixShootingDir, false),
-        field::saved("customIdleAnimationId", &M::customIdleAnimationId, std::string()), field::copied(&M::bounceTypes),
+        field::saved("customIdleAnimationId", &M::customIdleAnimationId, std::string()),
         field::copied(&M::inAir), field::copied(&M::_isOnAirFromJump), field::copied(&M::_elapsedOnAir),
         field::copied(&M::inputX), field::copied(&M::inputY), field::copied(&M::platformVelocity),
-        field::copied(&M::speedFactor), field::copied(&M::speedFactorTime));
+        field::copied(&M::speedFactor), field::copied(&M::speedFactorTime),
+        // A new entity faces a random way.
+        field::saved("facingRight", &M::facingRight).defaultFrom([](const M&) { return qz::tools::rand() % 2 == 0; }),
+        field::saved("bounceSpeed", &M::bounceSpeed).defaultFrom([](const M& m) { return m.jumpSpeed; }),
+        field::saved("bounceTypes", &M::bounceTypes),
+        field::saved("grabCount", &M::grabCount)
+            .defaultFrom([](const M& m) { return m.wallJump ? 1 : 0; })
+            .afterRead([](M& m) { m.wallJump = m.grabCount > 0; }),
+        field::saved("grabBottomOffset", &M::grabBottomOffset, 0),
+        field::saved("grabHeight", &M::grabHeight).defaultFrom([](const M& m) { return m.wallJump ? 6 : 0; }),
+        // The sounds' files come along; what plays stays with the source.
+        field::copiedBy<M>([](const M& from, M& to) {
+            if (from.jumpSound.hasFile()) to.jumpSound.setFile(from.jumpSound.getFile());
+            if (from.landSound.hasFile()) to.landSound.setFile(from.landSound.getFile());
+            for (const auto& [name, sound] : from.sounds) {
+                ElementSound* theirs = to.getSound(name);
+                if (theirs != nullptr && sound.hasFile()) theirs->setFile(sound.getFile());
+            }
+        }));
     return &table;
-}
-
-qz::tools::JSONNode* Component_Motion::serialize()
-{
-    qz::tools::JSONNode* json = Component::serialize();
-    writeProperty(json, "facingRight", facingRight, templateNode);
-    writeProperty(json, "bounceSpeed", bounceSpeed, templateNode);
-    writeProperty(json, "bounceTypes", bounceTypes, templateNode);
-    writeProperty(json, "grabCount", grabCount, templateNode);
-    writeProperty(json, "grabBottomOffset", grabBottomOffset, templateNode);
-    writeProperty(json, "grabHeight", grabHeight, templateNode);
-    return json;
-}
-
-bool Component_Motion::deserialize(const qz::tools::JSONNode* json)
-{
-    if (!Component::deserialize(json)) return false;
-    // A new entity faces a random way.
-    facingRight = readProperty<bool>("facingRight", qz::tools::rand() % 2 == 0, json, templateNode);
-    bounceSpeed = readProperty<float>("bounceSpeed", jumpSpeed, json, templateNode);
-    bounceTypes = readProperty<std::vector<StringHash>>("bounceTypes", bounceTypes, json, templateNode);
-    grabCount = readProperty<int32_t>("grabCount", wallJump ? 1 : 0, json, templateNode);
-    wallJump = grabCount > 0;
-    grabBottomOffset = readProperty<int32_t>("grabBottomOffset", 0, json, templateNode);
-    grabHeight = readProperty<int32_t>("grabHeight", wallJump ? 6 : 0, json, templateNode);
-    return true;
 }
 
 void Component_Motion::onAttach()
@@ -271,19 +262,6 @@ void Component_Motion::onDetach()
 {
     if (wasSwimming && owner != nullptr && owner->hasAnyCategory(categories::CONTROLLED)) stopNamed(kSwim);
     Component::onDetach();
-}
-
-bool Component_Motion::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_Motion*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    if (jumpSound.hasFile()) other->jumpSound.setFile(jumpSound.getFile());
-    if (landSound.hasFile()) other->landSound.setFile(landSound.getFile());
-    for (auto& [name, sound] : sounds) {
-        ElementSound* theirs = other->getSound(name);
-        if (theirs != nullptr && sound.hasFile()) theirs->setFile(sound.getFile());
-    }
-    return true;
 }
 
 void Component_Motion::update(float dt)

@@ -41,13 +41,10 @@ public:
     Component_Motion();
     ~Component_Motion() override;
 
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     // The stun, charge and speed-boost timers; it does not move the entity.
     void update(float dt) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;
 

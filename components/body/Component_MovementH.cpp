@@ -10,6 +10,7 @@
 #include "entities/Component_Render.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
+#include "fields/FieldTable.h"
 #include "foundation/Random.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
@@ -34,6 +35,12 @@ ParticleGrid* gridOf(const Entity* entity)
     return manager != nullptr ? manager->getGrid() : nullptr;
 }
 
+uint32_t gridWidthOf(const Entity* entity)
+{
+    const ParticleGrid* grid = gridOf(entity);
+    return grid != nullptr ? grid->getWidth() : 0;
+}
+
 // Anything that is neither fluid nor gas is ground or wall.
 std::unique_ptr<ParticlePredicate> defaultObstacleTest()
 {
@@ -56,21 +63,22 @@ Component_MovementH* Component_MovementH::get(const Entity* entity)
 
 const FieldTable* Component_MovementH::fieldTable() const
 {
-    // Every key is read and written by hand: their defaults depend on the board.
-    return nullptr;
-}
-
-qz::tools::JSONNode* Component_MovementH::serialize()
-{
-    qz::tools::JSONNode* json = Component::serialize();
-    writeProperty(json, "dirX", dirX, templateNode);
-    writeProperty(json, "hasCenter", hasCenter, templateNode);
-    writeProperty(json, "maxLeft", maxLeft, templateNode);
-    writeProperty(json, "maxRight", maxRight, templateNode);
-    writeProperty(json, "amplitude", amplitude, templateNode);
-    writeProperty(json, "speed", speed, templateNode);
-    writeProperty(json, "maxFallCliffHeight", maxFallCliffHeight, templateNode);
-    return json;
+    using H = Component_MovementH;
+    // The defaults and limits follow the width of the owner's grid; the cliff height is read
+    // by deserialize ("cliffFlip" decides whether it counts).
+    static const FieldTable table = FieldTable::of<H>(
+        field::saved("dirX", &H::dirX).defaultFrom([](const H&) { return qz::tools::rand() % 2 == 1 ? -1 : 1; }),
+        field::saved("hasCenter", &H::hasCenter, false), field::saved("maxLeft", &H::maxLeft, 0u),
+        field::saved("maxRight", &H::maxRight).defaultFrom([](const H& h) { return gridWidthOf(h.owner); }),
+        field::saved("amplitude", &H::amplitude, 40).afterRead([](H& h) {
+            if (h.amplitude == -1) h.amplitude = static_cast<int32_t>(gridWidthOf(h.owner) * 2);
+        }),
+        field::saved("speed", &H::speed, 1.0f), field::saved("maxFallCliffHeight", &H::maxFallCliffHeight).notRead(),
+        field::copiedBy<H>([](const H& from, H& to) {
+            to.obstacleTest.reset(from.obstacleTest ? from.obstacleTest->clone() : nullptr);
+            if (!to.obstacleTest) to.obstacleTest = defaultObstacleTest();
+        }));
+    return &table;
 }
 
 bool Component_MovementH::deserialize(const qz::tools::JSONNode* json)
@@ -79,13 +87,6 @@ bool Component_MovementH::deserialize(const qz::tools::JSONNode* json)
     const ParticleGrid* grid = gridOf(owner);
     const uint32_t gridWidth = grid != nullptr ? grid->getWidth() : 0;
     const int32_t gridHeight = grid != nullptr ? static_cast<int32_t>(grid->getHeight()) : 0;
-    dirX = readProperty<int32_t>("dirX", qz::tools::rand() % 2 == 1 ? -1 : 1, json, templateNode);
-    hasCenter = readProperty<bool>("hasCenter", false, json, templateNode);
-    maxLeft = readProperty<uint32_t>("maxLeft", 0, json, templateNode);
-    maxRight = readProperty<uint32_t>("maxRight", gridWidth, json, templateNode);
-    amplitude = readProperty<int32_t>("amplitude", 40, json, templateNode);
-    if (amplitude == -1) amplitude = static_cast<int32_t>(gridWidth * 2);
-    speed = readProperty<float>("speed", 1.0f, json, templateNode);
     if (readProperty<bool>("cliffFlip", true, json, templateNode)) {
         maxFallCliffHeight = readProperty<int32_t>("maxFallCliffHeight", 2, json, templateNode);
     } else {
@@ -110,22 +111,6 @@ void Component_MovementH::onAttach()
     owner->addListener(this, entity_events::BoardReady);
     owner->addListener(this, entity_events::Collision);
     owner->addListener(this, entity_events::BeginDie);
-}
-
-bool Component_MovementH::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_MovementH*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    other->dirX = dirX;
-    other->speed = speed;
-    other->hasCenter = hasCenter;
-    other->maxLeft = maxLeft;
-    other->maxRight = maxRight;
-    other->amplitude = amplitude;
-    other->maxFallCliffHeight = maxFallCliffHeight;
-    other->obstacleTest.reset(obstacleTest ? obstacleTest->clone() : nullptr);
-    if (!other->obstacleTest) other->obstacleTest = defaultObstacleTest();
-    return true;
 }
 
 void Component_MovementH::faceRender(int32_t direction)

@@ -24,11 +24,9 @@ public:
     Component_MovementH();
     ~Component_MovementH() override;
 
-    qz::tools::JSONNode* serialize() override;
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;
 

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "elements/ParticlePredicates.h"
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
-#include "entities/FieldTable.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
@@ -121,35 +121,30 @@ void Component_Physics::noteStepTime(float dt)
 
 const FieldTable* Component_Physics::fieldTable() const
 {
-    // Saved in this order; "gravityEnabled" and "jumpThrough" follow by hand (their reading
-    // depends on what was read before), and the read-only keys are read by hand too.
-    static const FieldTable table = FieldTable::of<Component_Physics>(
-        field::saved("velocity", &Component_Physics::velocity), field::copied(&Component_Physics::refreshVelY),
-        field::copied(&Component_Physics::refreshVelX), field::copied(&Component_Physics::nextVel),
-        field::saved("gravity", &Component_Physics::gravity), field::saved("friction", &Component_Physics::friction),
-        field::saved("canBeBuried", &Component_Physics::canBeBuried, true),
-        field::saved("slopeClimbHeight", &Component_Physics::slopeClimbHeight, -1),
-        field::copied(&Component_Physics::gravityEnabled), field::copied(&Component_Physics::jumpThrough));
+    using P = Component_Physics;
+    // The refresh flags and the next velocity are read (from the template), never written.
+    static const FieldTable table = FieldTable::of<P>(
+        field::saved("velocity", &P::velocity), field::saved("refreshVelY", &P::refreshVelY, false).notWritten(),
+        field::saved("refreshVelX", &P::refreshVelX, false).notWritten(),
+        field::saved("nextVel", &P::nextVel).defaultFrom([](const P& p) { return p.velocity; }).notWritten(),
+        field::saved("gravity", &P::gravity), field::saved("friction", &P::friction),
+        field::saved("canBeBuried", &P::canBeBuried, true), field::saved("slopeClimbHeight", &P::slopeClimbHeight, -1),
+        field::saved("gravityEnabled", &P::gravityEnabled).defaultFrom([](const P& p) {
+            return std::fabs(p.gravity) > 0.0f;
+        }),
+        field::saved("jumpThrough", &P::jumpThrough, std::vector<StringHash>()),
+        // A copy keeps an obstacle test of its own.
+        field::copiedBy<P>([](const P& from, P& to) {
+            if (!to.obstacleTest && from.obstacleTest) to.obstacleTest.reset(from.obstacleTest->clone());
+        }));
     return &table;
-}
-
-qz::tools::JSONNode* Component_Physics::serialize()
-{
-    qz::tools::JSONNode* json = Component::serialize();
-    writeProperty(json, "gravityEnabled", gravityEnabled, templateNode);
-    writeProperty(json, "jumpThrough", jumpThrough, templateNode);
-    return json;
 }
 
 bool Component_Physics::deserialize(const qz::tools::JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
-    refreshVelY = readProperty<bool>("refreshVelY", false, json, templateNode);
-    refreshVelX = readProperty<bool>("refreshVelX", false, json, templateNode);
-    nextVel = readProperty<cocos2d::Vec2>("nextVel", velocity, json, templateNode);
+    // The older "skipSlopes" when no climb height was given.
     if (slopeClimbHeight == -1) slopeClimbHeight = readProperty<bool>("skipSlopes", false, json, templateNode) ? 1 : 0;
-    gravityEnabled = readProperty<bool>("gravityEnabled", std::fabs(gravity) > 0.0f, json, templateNode);
-    jumpThrough = readProperty<std::vector<StringHash>>("jumpThrough", {}, json, templateNode);
     return true;
 }
 
@@ -172,15 +167,6 @@ void Component_Physics::onAttach()
             obstacleTest.reset(ParticlePredicate::create(properties->get("particleObstacleTest")));
     }
     if (!obstacleTest) resetParticleObstacleTest();
-}
-
-bool Component_Physics::copyTo(Copyable* target)
-{
-    if (!Component::copyTo(target)) return false;
-    auto* other = dynamic_cast<Component_Physics*>(target);
-    if (other == nullptr) return false;
-    if (!other->obstacleTest && obstacleTest) other->obstacleTest.reset(obstacleTest->clone());
-    return true;
 }
 
 void Component_Physics::resetParticleObstacleTest()

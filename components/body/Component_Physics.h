@@ -34,14 +34,12 @@ public:
     Component_Physics();
     ~Component_Physics() override;
 
-    qz::tools::JSONNode* serialize() override;
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     // The step. Skipped when the frame factor is not above 0.
     void update(float dt) override;
     // Copies the settings and the velocity state; the target keeps its own obstacle test
     // when it has one, else takes a clone of this one.
-    bool copyTo(Copyable* target) override;
     const FieldTable* fieldTable() const override;
 
     const Records& sweepX(float dx);

@@ -3,25 +3,25 @@
 #include "components/body/BodyComponents.h"
 #include "components/body/Component_Physics.h"
 #include "entities/Component_Sensor.h"
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "entities/EntityPropertyCodecs.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 
 const FieldTable* Component_Push::fieldTable() const
 {
+    // "categories" is read, never written: the template holds it.
     static const FieldTable table = FieldTable::of<Component_Push>(
         field::saved("pushForce", &Component_Push::pushForce, cocos2d::Vec2(0.0f, 0.0f)),
         field::saved("sensorID", &Component_Push::sensorID, StringHash("Push")),
-        field::copied(&Component_Push::categories), field::copied(&Component_Push::force));
+        field::saved("categories", &Component_Push::categories, CategoryMask()).notWritten(),
+        field::copied(&Component_Push::force));
     return &table;
 }
 
 bool Component_Push::deserialize(const qz::tools::JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
-    // Read, never written: the template holds them.
-    categories =
-        Entity::categoriesFromJSON(readProperty<qz::tools::JSONNode*>("categories", nullptr, json, templateNode));
     force = [](const cocos2d::Vec2&, const cocos2d::Vec2& push) { return push; };
     return true;
 }
@@ -30,11 +30,6 @@ void Component_Push::onAttach()
 {
     Component::onAttach();
     if (owner != nullptr) owner->addListener(this, entity_events::Sensed);
-}
-
-bool Component_Push::copyTo(Copyable* target)
-{
-    return Component::copyTo(target) && dynamic_cast<Component_Push*>(target) != nullptr;
 }
 
 void Component_Push::onEntityEvent(const EntityEvent& event)

@@ -16,7 +16,6 @@ public:
 
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;
 

@@ -7,13 +7,31 @@
 #include "components/body/Component_Solid.h"
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
+#include "fields/FieldTable.h"
+#include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "pictures/DataTexture.h"
 #include "pictures/PFG.h"
 
+using qz::tools::JSONNode;
+
 namespace {
 
 constexpr int kCellsPerNumber = 16;
+
+bool isDirty(const Component_Shape& shape)
+{
+    return shape.dirty;
+}
+
+// count cells of the bitmap from first, one bit each (the first the lowest).
+uint32_t packCells(const std::vector<uint8_t>& bitmap, std::size_t first, std::size_t count)
+{
+    uint32_t packed = 0;
+    for (std::size_t j = 0; j < count; ++j)
+        if (bitmap[first + j] != 0) packed |= 1u << j;
+    return packed;
+}
 
 } // namespace
 
@@ -159,45 +177,54 @@ void Component_Shape::applyEdits()
 
 // ---------------------------------------------------------------- saved form
 
-qz::tools::JSONNode* Component_Shape::serialize()
+const FieldTable* Component_Shape::fieldTable() const
 {
-    qz::tools::JSONNode* json = Component::serialize();
-    writeProperty(json, "frame", std::string(frame.text()), templateNode);
-    if (!dirty) return json;
-    writeProperty(json, "dirty", dirty, templateNode);
-    writeProperty(json, "hasBounds", hasBounds, templateNode);
-    writeProperty(json, "bitmapLeft", bitmapLeft, templateNode);
-    writeProperty(json, "bitmapBottom", bitmapBottom, templateNode);
-    writeProperty(json, "bitmapWidth", bitmapWidth, templateNode);
-    writeProperty(json, "bitmapHeight", bitmapHeight, templateNode);
-    const std::size_t cells = bitmap.size();
-    qz::tools::JSONNode* data = qz::tools::JSONNode::newArray();
-    const std::size_t groups = cells / kCellsPerNumber;
-    for (std::size_t m = 0; m < groups; ++m) {
-        uint32_t packed = 0;
-        for (int j = 0; j < kCellsPerNumber; ++j)
-            if (bitmap[m * kCellsPerNumber + j] != 0) packed |= 1u << j;
-        data->addNodeToArray(qz::tools::JSONNode::newNumber(packed));
-    }
-    // Written as a copy.
-    writeProperty(json, "bitmapData", data, templateNode);
-    delete data;
-    const std::size_t rest = cells % kCellsPerNumber;
-    if (rest != 0) {
-        uint32_t tail = 0;
-        for (std::size_t j = 0; j < rest; ++j)
-            if (bitmap[groups * kCellsPerNumber + j] != 0) tail |= 1u << j;
-        writeProperty(json, "bitmapTail", static_cast<int32_t>(tail), templateNode);
-    }
-    return json;
+    using S = Component_Shape;
+    // An edited shape saves its bitmap, 16 cells to a number and the rest in "bitmapTail";
+    // deserialize reads the bitmap back (all of it or nothing).
+    static const FieldTable table = FieldTable::of<S>(
+        field::saved("frame", &S::frame, StringHash("")), field::saved("dirty", &S::dirty, false).writtenWhen(isDirty),
+        field::saved("hasBounds", &S::hasBounds, false).writtenWhen(isDirty),
+        field::saved("bitmapLeft", &S::bitmapLeft).writtenWhen(isDirty).notRead(),
+        field::saved("bitmapBottom", &S::bitmapBottom).writtenWhen(isDirty).notRead(),
+        field::saved("bitmapWidth", &S::bitmapWidth).writtenWhen(isDirty).notRead().notCopied(),
+        field::saved("bitmapHeight", &S::bitmapHeight).writtenWhen(isDirty).notRead().notCopied(),
+        field::writtenNode<S>("bitmapData",
+                              [](const S& shape) -> JSONNode* {
+                                  if (!shape.dirty) return nullptr;
+                                  JSONNode* data = JSONNode::newArray();
+                                  const std::size_t groups = shape.bitmap.size() / kCellsPerNumber;
+                                  for (std::size_t m = 0; m < groups; ++m)
+                                      data->addNodeToArray(JSONNode::newNumber(packCells(shape.bitmap, m * kCellsPerNumber,
+                                                                                         kCellsPerNumber)));
+                                  return data;
+                              }),
+        field::writtenNode<S>("bitmapTail",
+                              [](const S& shape) -> JSONNode* {
+                                  const std::size_t rest = shape.bitmap.size() % kCellsPerNumber;
+                                  if (!shape.dirty || rest == 0) return nullptr;
+                                  const std::size_t first = shape.bitmap.size() - rest;
+                                  return JSONNode::newNumber(static_cast<int32_t>(packCells(shape.bitmap, first, rest)));
+                              }),
+        // A copy takes the bitmap when its size differs or the source was edited.
+        field::copiedBy<S>([](const S& from, S& to) {
+            if (from.hasBounds) to.edges = from.edges;
+            if (to.bitmapWidth != from.bitmapWidth || to.bitmapHeight != from.bitmapHeight) {
+                to.bitmap = from.bitmap;
+                to.bitmapWidth = from.bitmapWidth;
+                to.bitmapHeight = from.bitmapHeight;
+                to.bitmapReady = from.bitmapReady;
+            } else if (from.dirty) {
+                to.bitmap = from.bitmap;
+                to.bitmapReady = from.bitmapReady;
+            }
+        }));
+    return &table;
 }
 
 bool Component_Shape::deserialize(const qz::tools::JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
-    frame = StringHash(readProperty<std::string>("frame", "", json, templateNode));
-    dirty = readProperty<bool>("dirty", false, json, templateNode);
-    hasBounds = readProperty<bool>("hasBounds", false, json, templateNode);
     dropBitmap();
     if (dirty && !readBitmap(json)) {
         qz::tools::log("[Component_Shape] %s: saved shape \"%s\" refused (size or cells unusable); it is taken "
@@ -245,24 +272,3 @@ bool Component_Shape::readBitmap(const qz::tools::JSONNode* json)
     return true;
 }
 
-bool Component_Shape::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_Shape*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    other->frame = frame;
-    other->dirty = dirty;
-    other->bitmapLeft = bitmapLeft;
-    other->bitmapBottom = bitmapBottom;
-    other->hasBounds = hasBounds;
-    if (hasBounds) other->edges = edges;
-    if (other->bitmapWidth != bitmapWidth || other->bitmapHeight != bitmapHeight) {
-        other->bitmap = bitmap;
-        other->bitmapWidth = bitmapWidth;
-        other->bitmapHeight = bitmapHeight;
-        other->bitmapReady = bitmapReady;
-    } else if (dirty) {
-        other->bitmap = bitmap;
-        other->bitmapReady = bitmapReady;
-    }
-    return true;
-}

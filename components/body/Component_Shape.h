@@ -21,11 +21,10 @@ public:
     // Larger saved bitmaps are refused (the shape is then rebuilt from its frame).
     static constexpr int32_t MAX_SAVED_SIDE = 4096;
 
-    qz::tools::JSONNode* serialize() override;
+    const FieldTable* fieldTable() const override;
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
 
     // The first Shape of the entity whose frame is the name, its bitmap built when it has
     // none yet; null when no Shape has that frame.

@@ -7,7 +7,7 @@
 #include "elements/InertBehaviours.h"
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "pictures/PFG.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
@@ -36,22 +36,11 @@ const FieldTable* Component_Solid::fieldTable() const
         field::saved("particlesWerePlacedFlipped", &Component_Solid::particlesWerePlacedFlipped, false),
         field::saved("lastPositionX", &Component_Solid::lastPositionX, 0),
         field::saved("lastPositionY", &Component_Solid::lastPositionY, 0),
-        field::saved("removed", &Component_Solid::removed, false), field::copied(&Component_Solid::shapeID));
+        field::saved("removed", &Component_Solid::removed, false),
+        field::saved("shapeID", &Component_Solid::shapeID, StringHash("")).writtenWhen([](const Component_Solid& solid) {
+            return !solid.shapeID.text().empty();
+        }));
     return &table;
-}
-
-qz::tools::JSONNode* Component_Solid::serialize()
-{
-    qz::tools::JSONNode* json = Component::serialize();
-    if (!shapeID.text().empty()) writeProperty(json, "shapeID", shapeID, templateNode);
-    return json;
-}
-
-bool Component_Solid::deserialize(const qz::tools::JSONNode* json)
-{
-    if (!Component::deserialize(json)) return false;
-    shapeID = readProperty<StringHash>("shapeID", StringHash(""), json, templateNode);
-    return true;
 }
 
 void Component_Solid::onAttach()
@@ -143,11 +132,6 @@ void Component_Solid::update(float)
     placeParticles();
     lastPositionX = cx;
     lastPositionY = cy;
-}
-
-bool Component_Solid::copyTo(Copyable* target)
-{
-    return dynamic_cast<Component_Solid*>(target) != nullptr && Component::copyTo(target);
 }
 
 void Component_Solid::onEntityEvent(const EntityEvent& event)

@@ -12,11 +12,8 @@ class Particle;
 // whole box. Stops for good (taking its particles away) on "Removed" or "Burning".
 class Component_Solid : public Component {
 public:
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;
 

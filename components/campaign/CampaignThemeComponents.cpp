@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "entities/ComponentRegistry.h"
 #include "entities/Component_Sensor.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityPredicates.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/GameEvents.h"
 #include "foundation/Strings.h"
 

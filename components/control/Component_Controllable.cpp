@@ -10,9 +10,10 @@
 #include "entities/CategoryMask.h"
 #include "entities/Component_Defense.h"
 #include "entities/Component_Sensor.h"
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 #include "foundation/Any.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalNotifier.h"
@@ -53,6 +54,12 @@ constexpr uint32_t DISPLACE_BITS[4] = {buttons::DISPLACE_1, buttons::DISPLACE_2,
 void postNamed(const char* name, const qz::tools::Any& payload)
 {
     qz::tools::GlobalNotifier::getInstance().postEvent(name, payload);
+}
+
+// A handler's saved form; null for no handler.
+JSONNode* handlerSave(const ControllableButtonHandler* handler)
+{
+    return handler != nullptr ? handler->toJSON() : nullptr;
 }
 
 int32_t modeKindOf(const GameBoard* board)
@@ -437,115 +444,50 @@ void Component_Controllable::onEntityEvent(const EntityEvent& event)
 
 // ---------------------------------------------------------------- saved form
 
+const FieldTable* Component_Controllable::fieldTable() const
+{
+    using C = Component_Controllable;
+    // The handlers are read by deserialize (their saved kind picks their class).
+    static const FieldTable table = FieldTable::of<C>(
+        field::savedEach(ACTION_KEYS, &C::buttonAction), field::savedEach(DISPLACE_KEYS, &C::displaceButton),
+        field::savedEach(HIDE_KEYS, &C::hideEmpty), field::savedEach(ICON_KEYS, &C::actionIcon),
+        field::writtenNode<C>(HANDLER_KEYS[0], [](const C& c) { return handlerSave(c.handlers[0].get()); }),
+        field::writtenNode<C>(HANDLER_KEYS[1], [](const C& c) { return handlerSave(c.handlers[1].get()); }),
+        field::saved("useAnalogStick", &C::useAnalogStick, false),
+        field::saved("useDynamicButtons", &C::useDynamicButtons, false),
+        // Saved as a signed number.
+        field::savedVia<C, int32_t>(
+            "activeButtonMask", [](const C& c) { return static_cast<int32_t>(c.activeButtonMask); },
+            [](C& c, const int32_t& mask) { c.activeButtonMask = static_cast<uint32_t>(mask); },
+            static_cast<int32_t>(DEFAULT_ACTIVE_BUTTONS)),
+        field::saved("startControlSFX", &C::startControlSFX), field::saved("controlSFXDuration", &C::controlSFXDuration),
+        field::saved("autoMove", &C::autoMove), field::saved("followOffset", &C::followOffset),
+        field::saved("cameraSpeed", &C::cameraSpeed), field::saved("cameraOffsetSpeed", &C::cameraOffsetSpeed),
+        field::saved("currentOffsetX", &C::currentOffsetX), field::saved("fixedFollowX", &C::fixedFollowX),
+        // Every controlled entity is seen across the same width, whatever was saved.
+        field::saved("visibleArea", &C::visibleArea).adjusted([](float& area) { area = FORCED_VISIBLE_AREA; }),
+        field::saved("useGestureRecogniser", &C::useGestureRecogniser), field::saved("gestureSet", &C::gestureSet),
+        field::saved("gaugeBarTime", &C::gaugeBarTime), field::saved("gaugeBarSpeedMod", &C::gaugeBarSpeedMod),
+        field::saved("gaugeBarMagnetAttraction", &C::gaugeBarMagnetAttraction),
+        field::savedEach(COLOR_KEYS, &C::actionColor, cocos2d::Color4B(255, 255, 255, 255)),
+        field::copied(&C::button1Held), field::copied(&C::button2Held), field::copied(&C::weaponActive),
+        field::copied(&C::gaugeFull), field::copiedBy<C>([](const C& from, C& to) {
+            to.controlling = false;
+            for (int i = 0; i < 2; ++i) to.handlers[i] = from.handlers[i] != nullptr ? from.handlers[i]->clone() : nullptr;
+            if (from.controlSound.hasFile()) to.controlSound.setFile(from.controlSound.getFile());
+        }));
+    return &table;
+}
+
 bool Component_Controllable::deserialize(const JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
-    for (int i = 0; i < 4; ++i)
-        buttonAction[i] = readProperty<bool>(ACTION_KEYS[i], buttonAction[i], json, templateNode);
-    for (int i = 0; i < 4; ++i)
-        displaceButton[i] = readProperty<bool>(DISPLACE_KEYS[i], displaceButton[i], json, templateNode);
-    for (int i = 0; i < 4; ++i) hideEmpty[i] = readProperty<bool>(HIDE_KEYS[i], hideEmpty[i], json, templateNode);
-    for (int i = 0; i < 4; ++i)
-        actionIcon[i] = readProperty<std::string>(ICON_KEYS[i], actionIcon[i], json, templateNode);
     for (int i = 0; i < 2; ++i) {
         const JSONNode* handlerJson = readProperty<JSONNode*>(HANDLER_KEYS[i], nullptr, json, templateNode);
         if (handlerJson != nullptr) handlers[i] = ControllableButtonHandler::createFromJSON(handlerJson);
     }
-    useAnalogStick = readProperty<bool>("useAnalogStick", false, json, templateNode);
-    useDynamicButtons = readProperty<bool>("useDynamicButtons", false, json, templateNode);
-    activeButtonMask = static_cast<uint32_t>(
-        readProperty<int32_t>("activeButtonMask", static_cast<int32_t>(DEFAULT_ACTIVE_BUTTONS), json, templateNode));
-    startControlSFX = readProperty<bool>("startControlSFX", startControlSFX, json, templateNode);
-    controlSFXDuration = readProperty<float>("controlSFXDuration", controlSFXDuration, json, templateNode);
-    autoMove = readProperty<bool>("autoMove", autoMove, json, templateNode);
-    followOffset = readProperty<cocos2d::Vec2>("followOffset", followOffset, json, templateNode);
-    cameraSpeed = readProperty<float>("cameraSpeed", cameraSpeed, json, templateNode);
-    cameraOffsetSpeed = readProperty<float>("cameraOffsetSpeed", cameraOffsetSpeed, json, templateNode);
-    currentOffsetX = readProperty<float>("currentOffsetX", currentOffsetX, json, templateNode);
-    fixedFollowX = readProperty<bool>("fixedFollowX", fixedFollowX, json, templateNode);
-    readProperty<float>("visibleArea", visibleArea, json, templateNode);
-    // Every controlled entity is seen across the same width, whatever was saved.
-    visibleArea = FORCED_VISIBLE_AREA;
-    useGestureRecogniser = readProperty<bool>("useGestureRecogniser", useGestureRecogniser, json, templateNode);
-    gestureSet = readProperty<std::string>("gestureSet", gestureSet, json, templateNode);
-    gaugeBarTime = readProperty<float>("gaugeBarTime", gaugeBarTime, json, templateNode);
-    gaugeBarSpeedMod = readProperty<float>("gaugeBarSpeedMod", gaugeBarSpeedMod, json, templateNode);
-    gaugeBarMagnetAttraction =
-        readProperty<float>("gaugeBarMagnetAttraction", gaugeBarMagnetAttraction, json, templateNode);
-    for (int i = 0; i < 4; ++i)
-        actionColor[i] =
-            readProperty<cocos2d::Color4B>(COLOR_KEYS[i], cocos2d::Color4B{255, 255, 255, 255}, json, templateNode);
+    // Buttons 1 and 2 are the handlers' buttons, whatever was saved.
     buttonAction[0] = !useGestureRecogniser && handlers[0] != nullptr;
     buttonAction[1] = !useGestureRecogniser && handlers[1] != nullptr;
-    return true;
-}
-
-JSONNode* Component_Controllable::serialize()
-{
-    JSONNode* json = Component::serialize();
-    for (int i = 0; i < 4; ++i) writeProperty(json, ACTION_KEYS[i], buttonAction[i], templateNode);
-    for (int i = 0; i < 4; ++i) writeProperty(json, ICON_KEYS[i], actionIcon[i], templateNode);
-    for (int i = 0; i < 4; ++i) writeProperty(json, DISPLACE_KEYS[i], displaceButton[i], templateNode);
-    for (int i = 0; i < 4; ++i) writeProperty(json, HIDE_KEYS[i], hideEmpty[i], templateNode);
-    for (int i = 0; i < 2; ++i) {
-        if (handlers[i] == nullptr) continue;
-        JSONNode* handlerJson = handlers[i]->toJSON();
-        writeProperty(json, HANDLER_KEYS[i], handlerJson, templateNode);
-        delete handlerJson;
-    }
-    writeProperty(json, "useAnalogStick", useAnalogStick, templateNode);
-    writeProperty(json, "useDynamicButtons", useDynamicButtons, templateNode);
-    writeProperty(json, "activeButtonMask", static_cast<int32_t>(activeButtonMask), templateNode);
-    writeProperty(json, "startControlSFX", startControlSFX, templateNode);
-    writeProperty(json, "controlSFXDuration", controlSFXDuration, templateNode);
-    writeProperty(json, "autoMove", autoMove, templateNode);
-    writeProperty(json, "followOffset", followOffset, templateNode);
-    writeProperty(json, "cameraSpeed", cameraSpeed, templateNode);
-    writeProperty(json, "cameraOffsetSpeed", cameraOffsetSpeed, templateNode);
-    writeProperty(json, "currentOffsetX", currentOffsetX, templateNode);
-    writeProperty(json, "fixedFollowX", fixedFollowX, templateNode);
-    writeProperty(json, "visibleArea", visibleArea, templateNode);
-    writeProperty(json, "useGestureRecogniser", useGestureRecogniser, templateNode);
-    writeProperty(json, "gestureSet", gestureSet, templateNode);
-    writeProperty(json, "gaugeBarTime", gaugeBarTime, templateNode);
-    writeProperty(json, "gaugeBarSpeedMod", gaugeBarSpeedMod, templateNode);
-    writeProperty(json, "gaugeBarMagnetAttraction", gaugeBarMagnetAttraction, templateNode);
-    for (int i = 0; i < 4; ++i) writeProperty(json, COLOR_KEYS[i], actionColor[i], templateNode);
-    return json;
-}
-
-bool Component_Controllable::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_Controllable*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    other->controlling = false;
-    other->hideEmpty = hideEmpty;
-    other->buttonAction = buttonAction;
-    other->displaceButton = displaceButton;
-    other->actionIcon = actionIcon;
-    other->actionColor = actionColor;
-    other->useAnalogStick = useAnalogStick;
-    other->useDynamicButtons = useDynamicButtons;
-    other->activeButtonMask = activeButtonMask;
-    other->visibleArea = visibleArea;
-    other->startControlSFX = startControlSFX;
-    other->controlSFXDuration = controlSFXDuration;
-    other->autoMove = autoMove;
-    other->followOffset = followOffset;
-    other->currentOffsetX = currentOffsetX;
-    other->fixedFollowX = fixedFollowX;
-    other->cameraSpeed = cameraSpeed;
-    other->cameraOffsetSpeed = cameraOffsetSpeed;
-    other->useGestureRecogniser = useGestureRecogniser;
-    other->gestureSet = gestureSet;
-    other->gaugeBarTime = gaugeBarTime;
-    other->gaugeBarSpeedMod = gaugeBarSpeedMod;
-    other->gaugeBarMagnetAttraction = gaugeBarMagnetAttraction;
-    other->button1Held = button1Held;
-    other->button2Held = button2Held;
-    other->weaponActive = weaponActive;
-    other->gaugeFull = gaugeFull;
-    for (int i = 0; i < 2; ++i) other->handlers[i] = handlers[i] != nullptr ? handlers[i]->clone() : nullptr;
-    if (controlSound.hasFile()) other->controlSound.setFile(controlSound.getFile());
     return true;
 }

@@ -50,13 +50,12 @@ public:
     Component_Controllable();
     ~Component_Controllable() override;
 
-    qz::tools::JSONNode* serialize() override;
+    const FieldTable* fieldTable() const override;
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;
     void onDetach() override;
     void onEnabledChanged() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
 
     // ControlState

@@ -8,14 +8,13 @@
 #include "components/body/Component_Solid.h"
 #include "components/control/ControlHost.h"
 #include "components/control/PlayerControl.h"
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
-#include "foundation/JSONNode.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
-using qz::tools::JSONNode;
 using Offsets = std::vector<qz::tools::Vector2<int32_t>>;
 
 namespace {
@@ -286,49 +285,17 @@ void Component_TopDownPhysics::testY(float dy)
 
 // ---------------------------------------------------------------- saved form
 
-bool Component_TopDownPhysics::deserialize(const JSONNode* json)
+const FieldTable* Component_TopDownPhysics::fieldTable() const
 {
-    if (!Component::deserialize(json)) return false;
-    maxVelocity = readProperty<float>("maxVelocity", 5.0f, json, templateNode);
-    currentMaxVelocity = maxVelocity;
-    acceleration = readProperty<float>("acceleration", 1.0f, json, templateNode);
-    friction = readProperty<float>("friction", 0.1f, json, templateNode);
-    isControllable = readProperty<bool>("isControllable", false, json, templateNode);
-    fall = readProperty<bool>("fall", false, json, templateNode);
-    passThrough.clear();
-    passThrough = readProperty<std::vector<StringHash>>("passThrough", {}, json, templateNode);
-    shapeID = readProperty<StringHash>("shapeID", StringHash(""), json, templateNode);
-    resetVelOnDirChange = readProperty<bool>("resetVelOnDirChange", false, json, templateNode);
-    return true;
-}
-
-JSONNode* Component_TopDownPhysics::serialize()
-{
-    JSONNode* json = Component::serialize();
-    writeProperty(json, "maxVelocity", maxVelocity, templateNode);
-    writeProperty(json, "acceleration", acceleration, templateNode);
-    writeProperty(json, "friction", friction, templateNode);
-    writeProperty(json, "isControllable", isControllable, templateNode);
-    writeProperty(json, "fall", fall, templateNode);
-    writeProperty(json, "passThrough", passThrough, templateNode);
-    writeProperty(json, "shapeID", shapeID, templateNode);
-    writeProperty(json, "resetVelOnDirChange", resetVelOnDirChange, templateNode);
-    return json;
-}
-
-bool Component_TopDownPhysics::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_TopDownPhysics*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    other->shapeID = shapeID;
-    other->velocity = velocity;
-    other->maxVelocity = maxVelocity;
-    other->currentMaxVelocity = currentMaxVelocity;
-    other->acceleration = acceleration;
-    other->friction = friction;
-    other->isControllable = isControllable;
-    other->fall = fall;
-    other->resetVelOnDirChange = resetVelOnDirChange;
-    other->passThrough = passThrough;
-    return true;
+    using T = Component_TopDownPhysics;
+    static const FieldTable table = FieldTable::of<T>(
+        field::saved("maxVelocity", &T::maxVelocity, 5.0f).afterRead([](T& body) {
+            body.currentMaxVelocity = body.maxVelocity;
+        }),
+        field::copied(&T::currentMaxVelocity), field::saved("acceleration", &T::acceleration, 1.0f),
+        field::saved("friction", &T::friction, 0.1f), field::saved("isControllable", &T::isControllable, false),
+        field::saved("fall", &T::fall, false), field::saved("passThrough", &T::passThrough, std::vector<StringHash>()),
+        field::saved("shapeID", &T::shapeID, StringHash("")),
+        field::saved("resetVelOnDirChange", &T::resetVelOnDirChange, false), field::copied(&T::velocity));
+    return &table;
 }

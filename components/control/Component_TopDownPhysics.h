@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "entities/Component.h"
+#include "foundation/Vector2.h"
 #include "math/Vec2.h"
 
 class Component_Shape;
@@ -20,11 +21,9 @@ class Component_TopDownPhysics : public Component {
 public:
     static constexpr float MAX_STEP = 1.0f / 24.0f;
 
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* json) override;
+    const FieldTable* fieldTable() const override;
     void onAttach() override;
     void update(float dt) override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
 
     // The contacts of a horizontal (vertical) move by dx (dy) from where the body stands:

@@ -3,6 +3,7 @@
 #include "components/control/Component_Controllable.h"
 #include "components/control/Component_TopDownPhysics.h"
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 
 void registerControlComponents()
 {

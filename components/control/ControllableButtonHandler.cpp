@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "components/control/ButtonHandlerRegistry.h"
 #include "components/control/Component_Controllable.h"
 #include "components/control/ControlSeams.h"
 #include "components/control/PlayerControl.h"
@@ -35,11 +36,6 @@ const StringHash FART("Fart");
 const StringHash ZOMBIE_PESTILENCE("ZombiePestilence");
 const StringHash ENABLE_MUSIC_OVERRIDE("EnableMusicOverride");
 const StringHash TOGGLE_COMPONENT("ToggleComponent");
-const StringHash STICKY_JUMP("StickyJump");
-
-// Kinds whose handlers drive weapons, combos and stomps: they come with those components.
-const char* const COMBAT_KINDS[] = {"LaunchMultiWeapon", "Combo",       "Attack", "Stomp",
-                                    "Launcher",          "RayLauncher", "Chipper"};
 
 std::string textOf(const JSONNode* json, const char* key, const std::string& fallback)
 {
@@ -106,21 +102,7 @@ std::unique_ptr<ControllableButtonHandler> ControllableButtonHandler::clone() co
 
 std::unique_ptr<ControllableButtonHandler> ControllableButtonHandler::create(const std::string& kind)
 {
-    const StringHash name(kind);
-    if (name == JUMP) return std::make_unique<JumpButtonHandler>();
-    if (name == EMOTE) return std::make_unique<EmoteButtonHandler>();
-    if (name == FART) return std::make_unique<FartButtonHandler>();
-    if (name == ZOMBIE_PESTILENCE) return std::make_unique<ZombiePestilenceButtonHandler>();
-    if (name == ENABLE_MUSIC_OVERRIDE) return std::make_unique<EnableMusicOverrideButtonHandler>();
-    if (name == TOGGLE_COMPONENT) return std::make_unique<ToggleComponentButtonHandler>();
-    if (name == STICKY_JUMP) return std::make_unique<StickyJumpButtonHandler>();
-    for (const char* combat : COMBAT_KINDS) {
-        if (name == StringHash(combat)) {
-            qz::tools::log("[ControllableButtonHandler] \"%s\" needs its combat components: no handler", combat);
-            return nullptr;
-        }
-    }
-    return nullptr;
+    return std::unique_ptr<ControllableButtonHandler>(ButtonHandlerRegistry::getInstance().create(StringHash(kind)));
 }
 
 std::unique_ptr<ControllableButtonHandler> ControllableButtonHandler::createFromJSON(const JSONNode* json)

@@ -51,8 +51,8 @@ public:
     // A new handler of the same kind with the same settings, attached to nothing.
     std::unique_ptr<ControllableButtonHandler> clone() const;
 
-    // The handler of that kind name, or null for none of the known kinds (the combat kinds
-    // give none until their components exist; logged).
+    // The handler registered under that kind name (ButtonHandlerRegistry.h), or null with the
+    // registry's log line for an unknown kind.
     static std::unique_ptr<ControllableButtonHandler> create(const std::string& kind);
     // create of the object's "type", then its fromJSON; null without a "type".
     static std::unique_ptr<ControllableButtonHandler> createFromJSON(const qz::tools::JSONNode* json);

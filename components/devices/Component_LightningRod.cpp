@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "world/GridTypes.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include "components/control/Component_Controllable.h"
 #include "entities/Component_Animation.h"
 #include "entities/Component_Render.h"
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 #include "foundation/audio/Sound.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
@@ -70,64 +71,29 @@ void Component_ControlledMovementSticky::onDetach()
     animation = nullptr;
 }
 
-bool Component_ControlledMovementSticky::deserialize(const JSONNode* json)
+const FieldTable* Component_ControlledMovementSticky::fieldTable() const
 {
-    if (!Component_MovementSticky::deserialize(json)) return false;
-    maxStuckSpeed = readProperty<float>("maxStuckSpeed", speed, json, templateNode);
-    stuckAcceleration = readProperty<float>("stuckAcceleration", 0.2f, json, templateNode);
-    stuckDeceleration = readProperty<float>("stuckDeceleration", 0.1f, json, templateNode);
-    unstuckSpeed = readProperty<float>("unstuckSpeed", speed, json, templateNode);
-    unstuckAcceleration = readProperty<float>("unstuckAcceleration", stuckAcceleration, json, templateNode);
-    unstuckDeceleration = readProperty<float>("unstuckDeceleration", stuckDeceleration, json, templateNode);
-    jumpSpeed = readProperty<float>("jumpSpeed", 1.0f, json, templateNode);
-    timer = readProperty<float>("timer", 0.0f, json, templateNode);
-    jumpEnableGravityTime = readProperty<float>("jumpEnableGravityTime", 0.5f, json, templateNode);
+    using C = Component_ControlledMovementSticky;
     const cocos2d::Vec2 none(0.0f, 0.0f);
-    TurnOffsetL = readProperty<cocos2d::Vec2>("TurnOffsetL", none, json, templateNode);
-    TurnOffsetR = readProperty<cocos2d::Vec2>("TurnOffsetR", none, json, templateNode);
-    JumpOffsetL = readProperty<cocos2d::Vec2>("JumpOffsetL", none, json, templateNode);
-    JumpOffsetR = readProperty<cocos2d::Vec2>("JumpOffsetR", none, json, templateNode);
-    return true;
-}
-
-JSONNode* Component_ControlledMovementSticky::serialize()
-{
-    JSONNode* json = Component_MovementSticky::serialize();
-    writeProperty(json, "maxStuckSpeed", maxStuckSpeed, templateNode);
-    writeProperty(json, "stuckAcceleration", stuckAcceleration, templateNode);
-    writeProperty(json, "stuckDeceleration", stuckDeceleration, templateNode);
-    writeProperty(json, "unstuckSpeed", unstuckSpeed, templateNode);
-    writeProperty(json, "unstuckAcceleration", unstuckAcceleration, templateNode);
-    writeProperty(json, "unstuckDeceleration", unstuckDeceleration, templateNode);
-    writeProperty(json, "jumpSpeed", jumpSpeed, templateNode);
-    writeProperty(json, "timer", timer, templateNode);
-    writeProperty(json, "jumpEnableGravityTime", jumpEnableGravityTime, templateNode);
-    writeProperty(json, "TurnOffsetL", TurnOffsetL, templateNode);
-    writeProperty(json, "TurnOffsetR", TurnOffsetR, templateNode);
-    writeProperty(json, "JumpOffsetL", JumpOffsetL, templateNode);
-    writeProperty(json, "JumpOffsetR", JumpOffsetR, templateNode);
-    return json;
-}
-
-bool Component_ControlledMovementSticky::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_ControlledMovementSticky*>(target);
-    if (other == nullptr || !Component_MovementSticky::copyTo(target)) return false;
-    other->stuckAcceleration = stuckAcceleration;
-    other->stuckDeceleration = stuckDeceleration;
-    other->maxStuckSpeed = maxStuckSpeed;
-    other->unstuckSpeed = unstuckSpeed;
-    other->unstuckAcceleration = unstuckAcceleration;
-    other->unstuckDeceleration = unstuckDeceleration;
-    other->jumpSpeed = jumpSpeed;
-    other->timer = timer;
-    other->jumpEnableGravityTime = jumpEnableGravityTime;
-    other->TurnOffsetL = TurnOffsetL;
-    other->TurnOffsetR = TurnOffsetR;
-    other->JumpOffsetL = JumpOffsetL;
-    other->JumpOffsetR = JumpOffsetR;
-    other->moving = moving;
-    return true;
+    // The speeds fall back to the crawling speed, the unstuck rates to the stuck ones.
+    static const FieldTable table = FieldTable::extending<C>(
+        Component_MovementSticky::fieldTable(),
+        field::saved("maxStuckSpeed", &C::maxStuckSpeed).defaultFrom([](const C& c) { return c.speed; }),
+        field::saved("stuckAcceleration", &C::stuckAcceleration, 0.2f),
+        field::saved("stuckDeceleration", &C::stuckDeceleration, 0.1f),
+        field::saved("unstuckSpeed", &C::unstuckSpeed).defaultFrom([](const C& c) { return c.speed; }),
+        field::saved("unstuckAcceleration", &C::unstuckAcceleration).defaultFrom([](const C& c) {
+            return c.stuckAcceleration;
+        }),
+        field::saved("unstuckDeceleration", &C::unstuckDeceleration).defaultFrom([](const C& c) {
+            return c.stuckDeceleration;
+        }),
+        field::saved("jumpSpeed", &C::jumpSpeed, 1.0f), field::saved("timer", &C::timer, 0.0f),
+        field::saved("jumpEnableGravityTime", &C::jumpEnableGravityTime, 0.5f),
+        field::saved("TurnOffsetL", &C::TurnOffsetL, none), field::saved("TurnOffsetR", &C::TurnOffsetR, none),
+        field::saved("JumpOffsetL", &C::JumpOffsetL, none), field::saved("JumpOffsetR", &C::JumpOffsetR, none),
+        field::copied(&C::moving));
+    return &table;
 }
 
 void Component_ControlledMovementSticky::lookUpAnimation()

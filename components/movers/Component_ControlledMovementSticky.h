@@ -21,12 +21,10 @@ public:
     enum : int32_t { Jumping = 2 };
     enum Mode : int32_t { PlainCrawl = 0, FallMode = 1, JumpMode = 2, PlayerCrawl = 3 };
 
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* json) override;
+    const FieldTable* fieldTable() const override;
     void onAttach() override;
     void update(float dt) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
 
     void stickTo(const Dir& v) override;

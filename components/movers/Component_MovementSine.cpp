@@ -4,10 +4,10 @@
 
 #include "components/body/BodyComponents.h"
 #include "components/control/ControlSeams.h"
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
-#include "entities/FieldTable.h"
 #include "entities/LifeInterfaces.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 
 namespace {
 

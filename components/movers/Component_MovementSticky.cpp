@@ -6,9 +6,10 @@
 #include "components/body/BodyComponents.h"
 #include "components/body/Component_Physics.h"
 #include "entities/Component_Render.h"
-#include "entities/EnginePropertyCodecs.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "fields/EnginePropertyCodecs.h"
+#include "fields/FieldTable.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "world/GameBoard.h"
@@ -64,18 +65,29 @@ void Component_MovementSticky::onAttach()
     owner->addListener(this, entity_events::MovedExt);
 }
 
+const FieldTable* Component_MovementSticky::fieldTable() const
+{
+    using S = Component_MovementSticky;
+    // "state" -1 (none saved) is worked out by deserialize from the older "falling".
+    static const FieldTable table = FieldTable::of<S>(
+        field::saved("state", &S::state, -1),
+        // A new crawler turns a random way.
+        field::saved("clockWise", &S::clockWise).defaultFrom([](const S&) { return qz::tools::rand() % 2 == 0; }),
+        field::saved("dirX", &S::dirX).defaultFrom([](const S& s) { return s.clockWise ? 1 : -1; }),
+        field::saved("dirY", &S::dirY, 0).afterRead([](S& s) {
+            s.surfaceDir = s.clockWise ? Dir(-s.dirY, s.dirX) : Dir(s.dirY, -s.dirX);
+        }),
+        field::copied(&S::surfaceDir), field::saved("speed", &S::speed, 0.4f),
+        field::saved("noWallCounter", &S::noWallCounter, 0), field::saved("lastPosInGrid", &S::lastPosInGrid, Dir(-1, -1)),
+        field::copied(&S::invertCategories), field::copied(&S::renderOffsets));
+    return &table;
+}
+
 bool Component_MovementSticky::deserialize(const JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
-    state = readProperty<int32_t>("state", -1, json, templateNode);
     if (state == -1) state = readProperty<bool>("falling", true, json, templateNode) ? Falling : Clinging;
-    clockWise = readProperty<bool>("clockWise", qz::tools::rand() % 2 == 0, json, templateNode);
-    dirX = readProperty<int32_t>("dirX", clockWise ? 1 : -1, json, templateNode);
-    dirY = readProperty<int32_t>("dirY", 0, json, templateNode);
-    surfaceDir = clockWise ? Dir(-dirY, dirX) : Dir(dirY, -dirX);
-    speed = readProperty<float>("speed", 0.4f, json, templateNode);
-    noWallCounter = readProperty<int32_t>("noWallCounter", 0, json, templateNode);
-    lastPosInGrid = readProperty<Dir>("lastPosInGrid", Dir(-1, -1), json, templateNode);
+    // Read, never written: the template holds them.
     const JSONNode* inverters = readProperty<JSONNode*>("invertCategories", nullptr, json, templateNode);
     invertCategories = inverters != nullptr ? Entity::categoriesFromJSON(inverters) : categories::LIMIT;
     renderOffsets.clear();
@@ -89,36 +101,6 @@ bool Component_MovementSticky::deserialize(const JSONNode* json)
             }
         }
     }
-    return true;
-}
-
-JSONNode* Component_MovementSticky::serialize()
-{
-    JSONNode* json = Component::serialize();
-    writeProperty(json, "clockWise", clockWise, templateNode);
-    writeProperty(json, "dirX", dirX, templateNode);
-    writeProperty(json, "dirY", dirY, templateNode);
-    writeProperty(json, "speed", speed, templateNode);
-    writeProperty(json, "noWallCounter", noWallCounter, templateNode);
-    writeProperty(json, "state", state, templateNode);
-    writeProperty(json, "lastPosInGrid", lastPosInGrid, templateNode);
-    return json;
-}
-
-bool Component_MovementSticky::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_MovementSticky*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    other->clockWise = clockWise;
-    other->dirX = dirX;
-    other->dirY = dirY;
-    other->surfaceDir = surfaceDir;
-    other->speed = speed;
-    other->noWallCounter = noWallCounter;
-    other->renderOffsets = renderOffsets;
-    other->lastPosInGrid = lastPosInGrid;
-    other->state = state;
-    other->invertCategories = invertCategories;
     return true;
 }
 

@@ -34,11 +34,10 @@ public:
     Component_MovementSticky();
     ~Component_MovementSticky() override;
 
-    qz::tools::JSONNode* serialize() override;
+    const FieldTable* fieldTable() const override;
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
 
     // Clings to the surface in direction v (crawling direction, rule and gravity follow).

@@ -5,6 +5,7 @@
 #include "components/movers/Component_MovementSine.h"
 #include "components/movers/Component_MovementSticky.h"
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 
 void registerMoverComponents()
 {

@@ -7,7 +7,7 @@
 #include "entities/Component_Animation.h"
 #include "entities/Component_Sensor.h"
 #include "entities/EntityPredicates.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/Log.h"
 
 namespace {
@@ -162,11 +162,6 @@ const FieldTable* Component_PfFollowEntity::fieldTable() const
         Component_BasePlatfinderControl::fieldTable(),
         field::saved("followXOffset", &Component_PfFollowEntity::followXOffset, 4.0f));
     return &table;
-}
-
-bool Component_PfFollowEntity::copyTo(Copyable* other)
-{
-    return dynamic_cast<Component_PfFollowEntity*>(other) != nullptr && Component::copyTo(other);
 }
 
 void Component_PfFollowEntity::onBoardReady(GameBoard* board)

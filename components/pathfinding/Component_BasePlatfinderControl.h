@@ -68,7 +68,6 @@ public:
     void onBoardReady(GameBoard* board) override;
     void onRemoved(Entity* entity) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     const FieldTable* fieldTable() const override;
 
     // The entity to follow (not owned); null to stop following.

@@ -9,6 +9,7 @@
 #include "entities/Component_Sensor.h"
 #include "entities/EntityPredicates.h"
 #include "entities/LifeInterfaces.h"
+#include "fields/FieldTable.h"
 #include "foundation/Log.h"
 
 namespace attack_names {
@@ -30,9 +31,12 @@ void Component_PfAttacker::onAttach()
     owner->addListener(this, entity_events::Hurt);
 }
 
-bool Component_PfAttacker::copyTo(Copyable* other)
+const FieldTable* Component_PfAttacker::fieldTable() const
 {
-    return dynamic_cast<Component_PfAttacker*>(other) != nullptr && Component::copyTo(other);
+    // Its own table, so that copies reach attackers only.
+    static const FieldTable table =
+        FieldTable::extending<Component_PfAttacker>(Component_BasePlatfinderControl::fieldTable());
+    return &table;
 }
 
 void Component_PfAttacker::onEntityEvent(const EntityEvent& event)

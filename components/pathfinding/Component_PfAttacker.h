@@ -15,7 +15,7 @@ public:
 
     void onAttach() override;
     void onEntityEvent(const EntityEvent& event) override;
-    bool copyTo(Copyable* target) override;
+    const FieldTable* fieldTable() const override;
 
     void goIdle() override;
     void setTarget(Entity* entity) override;

@@ -9,6 +9,7 @@
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "entities/Component_Animation.h"
 #include "entities/Component_Render.h"
+#include "fields/FieldTable.h"
 #include "world/GameBoard.h"
 
 using qz::tools::JSONNode;
@@ -265,26 +266,18 @@ Component_PlatfinderMovement::Component_PlatfinderMovement() = default;
 
 Component_PlatfinderMovement::~Component_PlatfinderMovement() = default;
 
-JSONNode* Component_PlatfinderMovement::serialize()
+const FieldTable* Component_PlatfinderMovement::fieldTable() const
 {
-    JSONNode* out = Component::serialize();
-    writeProperty(out, "climbHeight", capabilities.climbHeight, templateNode);
-    writeProperty(out, "fallHeight", capabilities.fallHeight, templateNode);
-    writeProperty(out, "walkAnimation", walkAnimation, templateNode);
-    writeProperty(out, "climbTime", climbTime, templateNode);
-    writeProperty(out, "walkSpeed", walkSpeed, templateNode);
-    return out;
-}
-
-bool Component_PlatfinderMovement::deserialize(const JSONNode* json)
-{
-    if (!Component::deserialize(json)) return false;
-    capabilities.climbHeight = readProperty<int32_t>("climbHeight", 0, json, templateNode);
-    capabilities.fallHeight = readProperty<int32_t>("fallHeight", 35, json, templateNode);
-    walkAnimation = readProperty<std::string>("walkAnimation", "Walk", json, templateNode);
-    climbTime = readProperty<float>("climbTime", 1.0f, json, templateNode);
-    walkSpeed = readProperty<float>("walkSpeed", 1.0f, json, templateNode);
-    return true;
+    using P = Component_PlatfinderMovement;
+    // The heights live in the capabilities the graph search reads; copies take them whole.
+    static const FieldTable table = FieldTable::of<P>(
+        field::savedAt<P, int32_t>("climbHeight", [](P& p) -> int32_t& { return p.capabilities.climbHeight; }, 0)
+            .notCopied(),
+        field::savedAt<P, int32_t>("fallHeight", [](P& p) -> int32_t& { return p.capabilities.fallHeight; }, 35)
+            .notCopied(),
+        field::copied(&P::capabilities), field::saved("walkAnimation", &P::walkAnimation, std::string("Walk")),
+        field::saved("climbTime", &P::climbTime, 1.0f), field::saved("walkSpeed", &P::walkSpeed, 1.0f));
+    return &table;
 }
 
 void Component_PlatfinderMovement::onAttach()
@@ -316,17 +309,6 @@ void Component_PlatfinderMovement::onDetach()
     if (listening) notifier().removeListener(this, GRAPH_UPDATE);
     listening = false;
     finished = false;
-}
-
-bool Component_PlatfinderMovement::copyTo(Copyable* other)
-{
-    auto* copy = dynamic_cast<Component_PlatfinderMovement*>(other);
-    if (copy == nullptr || !Component::copyTo(other)) return false;
-    copy->capabilities = capabilities;
-    copy->walkAnimation = walkAnimation;
-    copy->climbTime = climbTime;
-    copy->walkSpeed = walkSpeed;
-    return true;
 }
 
 Component_PlatfinderMovement* Component_PlatfinderMovement::getFrom(const Entity* entity)

@@ -77,12 +77,10 @@ public:
     Component_PlatfinderMovement();
     ~Component_PlatfinderMovement() override;
 
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* json) override;
+    const FieldTable* fieldTable() const override;
     void onAttach() override;
     void update(float dt) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     // "pf_graph_update": a new graph was published.
     void onEvent(const std::string& name, const qz::tools::Any& data) override;

@@ -2,6 +2,7 @@
 
 #include "components/pathfinding/Component_PfAttacker.h"
 #include "components/pathfinding/Component_PlatfinderMovement.h"
+#include "entities/ComponentRegistry.h"
 
 void registerPlatfinderWalkers()
 {

@@ -20,6 +20,7 @@
 #include "app/GamePlayFlow.h"
 #include "app/GameProfileHost.h"
 #include "app/LoadingScene.h"
+#include "entities/ComponentRegistry.h"
 #include "gui/input/EngineFocusWidgets.h"
 #include "gui/input/FocusWidgets.h"
 #include "gui/menu/MainMenu.h"

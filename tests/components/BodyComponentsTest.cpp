@@ -9,6 +9,7 @@
 #include "components/body/Component_Push.h"
 #include "components/body/Component_Shape.h"
 #include "components/body/Component_Solid.h"
+#include "entities/ComponentRegistry.h"
 
 using namespace bodytest;
 

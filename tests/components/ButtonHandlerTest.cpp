@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ControlTestSupport.h"
+#include "app/CompositionRoot.h"
 #include "components/control/Component_Controllable.h"
 #include "components/control/ControllableButtonHandler.h"
 #include "entities/Component_Animation.h"
@@ -50,9 +52,15 @@ std::unique_ptr<ControllableButtonHandler> handlerFrom(const std::string& text)
     return ControllableButtonHandler::createFromJSON(json.get());
 }
 
+// The handler kinds as registered at launch.
+class ButtonHandlerKinds : public ::testing::Test {
+protected:
+    void SetUp() override { registerGameFactories(); }
+};
+
 } // namespace
 
-TEST(ButtonHandlerKinds, TheFactoryMakesTheControlKindsAndNothingForOthers)
+TEST_F(ButtonHandlerKinds, TheFactoryMakesTheControlKindsAndNothingForOthers)
 {
     for (const char* kind :
          {"Jump", "Emote", "Fart", "ZombiePestilence", "EnableMusicOverride", "ToggleComponent", "StickyJump"}) {
@@ -61,15 +69,18 @@ TEST(ButtonHandlerKinds, TheFactoryMakesTheControlKindsAndNothingForOthers)
         EXPECT_EQ(handler->getType().text(), kind);
         EXPECT_EQ(handler->getEntity(), nullptr);
     }
+    // The combat kinds come with their components; until they register, they are unknown.
     testsupport::LogCapture logs;
-    for (const char* kind : {"Launcher", "Combo"}) EXPECT_EQ(ControllableButtonHandler::create(kind), nullptr) << kind;
-    EXPECT_EQ(logs.count("[ControllableButtonHandler]"), 2);
-    EXPECT_EQ(ControllableButtonHandler::create("jump"), nullptr);
+    for (const char* kind : {"Launcher", "Combo", "jump"})
+        EXPECT_EQ(ControllableButtonHandler::create(kind), nullptr) << kind;
+    EXPECT_EQ(logs.lines(), (std::vector<std::string>{"Error, creating ControllableButtonHandler of type \"Launcher\"!",
+                                                      "Error, creating ControllableButtonHandler of type \"Combo\"!",
+                                                      "Error, creating ControllableButtonHandler of type \"jump\"!"}));
     EXPECT_EQ(handlerFrom(R"({"blockButtonMask": ["ACTION_1"]})"), nullptr);
     EXPECT_EQ(handlerFrom(R"({"type": 3})"), nullptr);
 }
 
-TEST(ButtonHandlerKinds, TheSavedFormWritesTheBlockMaskOnlyWhenItBlocksSomething)
+TEST_F(ButtonHandlerKinds, TheSavedFormWritesTheBlockMaskOnlyWhenItBlocksSomething)
 {
     struct Case {
         const char* read;
@@ -91,7 +102,7 @@ TEST(ButtonHandlerKinds, TheSavedFormWritesTheBlockMaskOnlyWhenItBlocksSomething
     }
 }
 
-TEST(ButtonHandlerKinds, AClonedHandlerHasTheSameKindAndSettingsAndNoEntity)
+TEST_F(ButtonHandlerKinds, AClonedHandlerHasTheSameKindAndSettingsAndNoEntity)
 {
     auto emote = handlerFrom(R"({"type": "Emote", "preAnimId": "Bow", "actionAnimId": "Wave",
         "blockButtonMask": ["ACTION_2"]})");

@@ -8,6 +8,7 @@
 #include "components/body/Component_HarmonicMotionV.h"
 #include "components/body/Component_Motion.h"
 #include "components/body/MotionBounce.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Component_Defense.h"
 #include "entities/Component_Render.h"
 #include "entities/EntityPredicates.h"

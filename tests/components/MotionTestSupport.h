@@ -2,6 +2,7 @@
 
 #include "BodyTestSupport.h"
 #include "components/body/Component_Motion.h"
+#include "entities/ComponentRegistry.h"
 #include "tests/elements/SoundingBoardHost.h"
 
 namespace bodytest {

@@ -4,6 +4,7 @@
 #include "components/body/BodyComponents.h"
 #include "components/body/Component_FollowEntity.h"
 #include "components/body/Component_Physics.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Component_Defense.h"
 #include "entities/Component_Sensor.h"
 

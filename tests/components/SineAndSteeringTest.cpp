@@ -6,6 +6,7 @@
 #include "components/control/ControlSeams.h"
 #include "components/movers/Component_MovementSine.h"
 #include "components/movers/SteeringBehaviour.h"
+#include "entities/ComponentRegistry.h"
 
 using namespace movertest;
 

@@ -5,6 +5,7 @@
 #include "elements/ElectroField.h"
 #include "elements/SpawnerBehaviours.h"
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"

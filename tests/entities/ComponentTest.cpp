@@ -5,8 +5,9 @@
 
 #include "EntityTestSupport.h"
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Component_Activator.h"
-#include "entities/EnginePropertyCodecs.h"
+#include "fields/EnginePropertyCodecs.h"
 #include "support/LogCapture.h"
 
 using namespace entitytest;
@@ -18,7 +19,7 @@ float readScale(const char* json, const char* templateEntry)
 {
     auto saved = parse(json);
     std::unique_ptr<JSONNode> entry(templateEntry != nullptr ? JSONNode::parse(templateEntry) : nullptr);
-    return Component::readProperty<float>("scale", 1.5f, saved.get(), entry.get());
+    return readProperty<float>("scale", 1.5f, saved.get(), entry.get());
 }
 
 } // namespace
@@ -65,28 +66,28 @@ TEST(PropertyRuleTest, TypedReadersUseTheirOwnJsonForms)
 {
     auto json = parse(R"({"b": -1, "i": -2.9, "u": 3.7, "s": "text", "h": "Water", "fl": [1, "x", 2.5],
                          "il": [1.9, -1.9], "names": ["A", 3, "B"], "node": {"k": 1}, "_other": [4]})");
-    EXPECT_TRUE(Component::readProperty<bool>("b", false, json.get(), nullptr));
-    EXPECT_EQ(Component::readProperty<int32_t>("i", 0, json.get(), nullptr), -2);
-    EXPECT_EQ(Component::readProperty<uint32_t>("u", 0u, json.get(), nullptr), 3u);
-    EXPECT_EQ(Component::readProperty<std::string>("s", "", json.get(), nullptr), "text");
-    EXPECT_EQ(Component::readProperty<StringHash>("h", StringHash(""), json.get(), nullptr), StringHash("Water"));
-    EXPECT_EQ(Component::readProperty<std::vector<float>>("fl", {}, json.get(), nullptr),
+    EXPECT_TRUE(readProperty<bool>("b", false, json.get(), nullptr));
+    EXPECT_EQ(readProperty<int32_t>("i", 0, json.get(), nullptr), -2);
+    EXPECT_EQ(readProperty<uint32_t>("u", 0u, json.get(), nullptr), 3u);
+    EXPECT_EQ(readProperty<std::string>("s", "", json.get(), nullptr), "text");
+    EXPECT_EQ(readProperty<StringHash>("h", StringHash(""), json.get(), nullptr), StringHash("Water"));
+    EXPECT_EQ(readProperty<std::vector<float>>("fl", {}, json.get(), nullptr),
               (std::vector<float>{1.0f, 0.0f, 2.5f}));
-    EXPECT_EQ(Component::readProperty<std::vector<int32_t>>("il", {}, json.get(), nullptr),
+    EXPECT_EQ(readProperty<std::vector<int32_t>>("il", {}, json.get(), nullptr),
               (std::vector<int32_t>{1, -1}));
-    EXPECT_EQ(Component::readProperty<std::vector<StringHash>>("names", {}, json.get(), nullptr),
+    EXPECT_EQ(readProperty<std::vector<StringHash>>("names", {}, json.get(), nullptr),
               (std::vector<StringHash>{StringHash("A"), StringHash(""), StringHash("B")}));
     // Wrong kinds read as the default.
-    EXPECT_EQ(Component::readProperty<int32_t>("s", 9, json.get(), nullptr), 9);
-    EXPECT_EQ(Component::readProperty<std::string>("i", "dflt", json.get(), nullptr), "dflt");
-    EXPECT_EQ(Component::readProperty<std::vector<float>>("s", {7.0f}, json.get(), nullptr), std::vector<float>{7.0f});
+    EXPECT_EQ(readProperty<int32_t>("s", 9, json.get(), nullptr), 9);
+    EXPECT_EQ(readProperty<std::string>("i", "dflt", json.get(), nullptr), "dflt");
+    EXPECT_EQ(readProperty<std::vector<float>>("s", {7.0f}, json.get(), nullptr), std::vector<float>{7.0f});
     // The JSON-node reader returns the value as it stands, and falls back to "_K" when a
     // per-entity value is missing from the save.
-    JSONNode* node = Component::readProperty<JSONNode*>("node", nullptr, json.get(), nullptr);
+    JSONNode* node = readProperty<JSONNode*>("node", nullptr, json.get(), nullptr);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(print(node), "{\"k\":1}\n");
     auto entry = parse(R"({"_other": [9]})");
-    JSONNode* other = Component::readProperty<JSONNode*>("other", nullptr, json.get(), entry.get());
+    JSONNode* other = readProperty<JSONNode*>("other", nullptr, json.get(), entry.get());
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(print(other), "[4]\n");
 }
@@ -107,7 +108,7 @@ TEST(PropertyRuleTest, WritingLeavesOutValuesTheTemplateFixes)
     for (const Row& row : rows) {
         std::unique_ptr<JSONNode> out(JSONNode::newObject());
         std::unique_ptr<JSONNode> entry(row.entry != nullptr ? JSONNode::parse(row.entry) : nullptr);
-        EXPECT_EQ(Component::writeProperty(out.get(), "scale", 4.0f, entry.get()), row.written);
+        EXPECT_EQ(writeProperty(out.get(), "scale", 4.0f, entry.get()), row.written);
         EXPECT_EQ(out->contains_node_at_key("scale"), row.written);
     }
 }
@@ -247,29 +248,29 @@ TEST(PropertyRuleTest, EngineValueTypesReadMemberByMember)
 {
     auto json = parse(R"({"point": [1.5, -2], "short": [7], "rect": [1, 2, 3, 4], "color": [255, 300, -1, 10],
                          "pale": [9, 8], "text": "x"})");
-    auto point = Component::readProperty<cocos2d::Vec2>("point", cocos2d::Vec2(9, 9), json.get(), nullptr);
+    auto point = readProperty<cocos2d::Vec2>("point", cocos2d::Vec2(9, 9), json.get(), nullptr);
     EXPECT_EQ(point.x, 1.5f);
     EXPECT_EQ(point.y, -2.0f);
-    auto shortPoint = Component::readProperty<cocos2d::Vec2>("short", cocos2d::Vec2(9, 9), json.get(), nullptr);
+    auto shortPoint = readProperty<cocos2d::Vec2>("short", cocos2d::Vec2(9, 9), json.get(), nullptr);
     EXPECT_EQ(shortPoint.x, 7.0f);
     EXPECT_EQ(shortPoint.y, 9.0f); // missing member keeps the default
-    auto rect = Component::readProperty<cocos2d::Rect>("rect", cocos2d::Rect(), json.get(), nullptr);
+    auto rect = readProperty<cocos2d::Rect>("rect", cocos2d::Rect(), json.get(), nullptr);
     EXPECT_EQ(rect.size.height, 4.0f);
-    auto color = Component::readProperty<cocos2d::Color4B>("color", cocos2d::Color4B(), json.get(), nullptr);
+    auto color = readProperty<cocos2d::Color4B>("color", cocos2d::Color4B(), json.get(), nullptr);
     EXPECT_EQ(color, cocos2d::Color4B(255, 44, 255, 10));
-    auto pale = Component::readProperty<cocos2d::Color4B>("pale", cocos2d::Color4B(1, 2, 3, 4), json.get(), nullptr);
+    auto pale = readProperty<cocos2d::Color4B>("pale", cocos2d::Color4B(1, 2, 3, 4), json.get(), nullptr);
     EXPECT_EQ(pale, cocos2d::Color4B(9, 8, 3, 4));
-    auto fromText = Component::readProperty<cocos2d::Vec2>("text", cocos2d::Vec2(3, 4), json.get(), nullptr);
+    auto fromText = readProperty<cocos2d::Vec2>("text", cocos2d::Vec2(3, 4), json.get(), nullptr);
     EXPECT_EQ(fromText.x, 3.0f);
     // Per-entity rule: missing from the save gives the zero value.
     auto entry = parse(R"({"_point": [5, 5]})");
-    auto missing = Component::readProperty<cocos2d::Vec2>("gone", cocos2d::Vec2(3, 4), json.get(), entry.get());
+    auto missing = readProperty<cocos2d::Vec2>("gone", cocos2d::Vec2(3, 4), json.get(), entry.get());
     EXPECT_EQ(missing.x, 3.0f);
-    auto perEntity = Component::readProperty<cocos2d::Vec2>("point", cocos2d::Vec2(3, 4), json.get(), entry.get());
+    auto perEntity = readProperty<cocos2d::Vec2>("point", cocos2d::Vec2(3, 4), json.get(), entry.get());
     EXPECT_EQ(perEntity.x, 1.5f);
 
     std::unique_ptr<JSONNode> out(JSONNode::newObject());
-    Component::writeProperty(out.get(), "rect", cocos2d::Rect(1, 2, 3, 4), nullptr);
-    Component::writeProperty(out.get(), "color", cocos2d::Color4B(1, 2, 3, 4), nullptr);
+    writeProperty(out.get(), "rect", cocos2d::Rect(1, 2, 3, 4), nullptr);
+    writeProperty(out.get(), "color", cocos2d::Color4B(1, 2, 3, 4), nullptr);
     EXPECT_EQ(print(out.get()), "{\"color\":[1,2,3,4],\"rect\":[1,2,3,4]}\n");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EntityTestSupport.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "support/LogCapture.h"
 #include "support/RecordingEntityHost.h"

@@ -9,9 +9,10 @@
 
 #include "app/CompositionRoot.h"
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "entities/EntityNodeDepot.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 

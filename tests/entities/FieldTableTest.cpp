@@ -10,7 +10,7 @@
 #include "EntityTestSupport.h"
 #include "components/devices/Component_LightningRod.h"
 #include "entities/Component.h"
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
 #include "foundation/Vector2.h"
 #include "support/LogCapture.h"
 
@@ -205,9 +205,9 @@ TEST(FieldTableTest, CopiesReachOnlyTheSameClassAndLeaveOutWhatIsNotCopied)
     EXPECT_EQ(target.scratch, 0);
     EXPECT_FALSE(target.isEnabled());
 
-    // A component of another class takes the base flags only.
+    // A component of another class takes the base flags only, and the copy answers false.
     ProbeComponent other;
-    ASSERT_TRUE(source.copyTo(&other));
+    EXPECT_FALSE(source.copyTo(&other));
     EXPECT_FALSE(other.isEnabled());
     EXPECT_FALSE(source.fieldTable()->copy(source, other));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EntityTestSupport.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/EntityManager.h"
 #include "entities/LifeInterfaces.h"
 #include "world/GameBoard.h"

@@ -7,6 +7,7 @@
 #include "GameplayFixture.h"
 #include "components/campaign/WorkerLevelValues.h"
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"

@@ -9,6 +9,7 @@
 
 #include "GameplayFixture.h"
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "foundation/FileSystem.h"

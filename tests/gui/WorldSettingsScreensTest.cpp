@@ -10,6 +10,7 @@
 #include "elements/PowerBehaviours.h"
 #include "elements/PuzzleBehaviours.h"
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"

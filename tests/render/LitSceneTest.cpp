@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"

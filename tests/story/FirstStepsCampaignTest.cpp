@@ -16,6 +16,7 @@
 #include "components/control/PlayerControl.h"
 #include "elements/ElectroField.h"
 #include "entities/Component.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"

@@ -1,4 +1,6 @@
-#include "entities/FieldTable.h"
+#include "fields/FieldTable.h"
+
+#include "foundation/JSONNode.h"
 
 using qz::tools::JSONNode;
 
@@ -12,7 +14,11 @@ void FieldTable::save(const Copyable& object, JSONNode* out, const JSONNode* tem
     if (out == nullptr) return;
     if (base != nullptr) base->save(object, out, templateNode);
     for (const auto& field : fields) {
-        if (field->key.empty() || !field->isActive(object) || isFixedByTemplate(field->key, templateNode)) continue;
+        if (field->key.empty()) {
+            field->saveParts(object, out, templateNode);
+            continue;
+        }
+        if (!field->isSaved() || !field->isActive(object) || isFixedByTemplate(field->key, templateNode)) continue;
         field->write(object, out);
     }
 }
@@ -21,7 +27,12 @@ void FieldTable::load(Copyable& object, const JSONNode* json, const JSONNode* te
 {
     if (base != nullptr) base->load(object, json, templateNode);
     for (const auto& field : fields) {
-        if (field->key.empty() || !field->isActive(object)) continue;
+        if (field->key.empty()) {
+            field->loadParts(object, json, templateNode, false);
+            field->afterLoad(object);
+            continue;
+        }
+        if (!field->reads || !field->isActive(object)) continue;
         const PropertySource source = findProperty(field->key, json, templateNode, field->fallsBackToPerEntityKey());
         field->read(object, source.node, source.zeroFallback);
     }
@@ -30,9 +41,14 @@ void FieldTable::load(Copyable& object, const JSONNode* json, const JSONNode* te
 void FieldTable::loadPlain(Copyable& object, const JSONNode* json) const
 {
     if (base != nullptr) base->loadPlain(object, json);
-    const bool isObject = json != nullptr && json->isObject();
+    const bool isObject = property_detail::isObject(json);
     for (const auto& field : fields) {
-        if (field->key.empty() || !field->isActive(object)) continue;
+        if (field->key.empty()) {
+            field->loadParts(object, json, nullptr, true);
+            field->afterLoad(object);
+            continue;
+        }
+        if (!field->reads || !field->isActive(object)) continue;
         field->read(object, isObject ? json->get(field->key) : nullptr, false);
     }
 }
@@ -50,7 +66,14 @@ bool FieldTable::copy(const Copyable& from, Copyable& to) const
 bool FieldTable::savesAnything() const
 {
     for (const auto& field : fields) {
-        if (!field->key.empty()) return true;
+        if (field->isSaved()) return true;
     }
     return base != nullptr && base->savesAnything();
+}
+
+std::vector<const FieldTable::Field*> FieldTable::allFields() const
+{
+    std::vector<const Field*> all = base != nullptr ? base->allFields() : std::vector<const Field*>();
+    for (const auto& field : fields) all.push_back(field.get());
+    return all;
 }
