@@ -52,6 +52,7 @@ Component::~Component() = default;
 
 JSONNode* Component::serialize()
 {
+    if (!isSaved()) return nullptr;
     JSONNode* out = JSONNode::newObject();
     out->addNodeToObject("type", JSONNode::newString(type.text()));
     out->addNodeToObject("enabled", JSONNode::newNumber(enabled ? 1 : 0));

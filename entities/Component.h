@@ -29,9 +29,13 @@ public:
     Component& operator=(const Component&) = delete;
 
     // Writes the base keys ("type", "enabled", "stepInPause", "version"), then the saved
-    // fields of the class's field table under the property rule. A class with state the
-    // table cannot describe overrides it, calls it first and writes its own keys after.
+    // fields of the class's field table under the property rule (no class overrides it: a
+    // value worked out when saving is a written field of the table). Null when isSaved() is
+    // false.
     qz::tools::JSONNode* serialize() override;
+    // False while the component has nothing to save yet: the entity's save then has no entry
+    // for it and reading the entity back builds it from its template entry.
+    virtual bool isSaved() const { return true; }
     // Reads the base keys, brings the saved form up to the template's version, then reads
     // the class's field table under the property rule.
     bool deserialize(const qz::tools::JSONNode* json) override;

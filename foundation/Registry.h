@@ -29,8 +29,9 @@
 // - Each family has one registry, reached through the family's accessor next to its base
 //   class (`ParticleBehaviourRegistry::getInstance()`, `ComponentRegistry::getInstance()`).
 // - It is filled by one explicit registration function per family, called once at launch
-//   from app/CompositionRoot.cpp (a new family adds its line there), never by static
-//   initialisers, which the linker drops from static libraries.
+//   from registerGameFactories() (app/compose/ComposeFactories.cpp; a new family adds its
+//   line there), never by static initialisers, which the linker drops from static
+//   libraries.
 // - Main thread: registration happens at launch, before any worker runs.
 template <typename Signature>
 class Registry;

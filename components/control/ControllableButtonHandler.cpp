@@ -14,6 +14,7 @@
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
 #include "entities/LifeInterfaces.h"
+#include "fields/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "world/GameBoard.h"
@@ -37,11 +38,11 @@ const StringHash ZOMBIE_PESTILENCE("ZombiePestilence");
 const StringHash ENABLE_MUSIC_OVERRIDE("EnableMusicOverride");
 const StringHash TOGGLE_COMPONENT("ToggleComponent");
 
-std::string textOf(const JSONNode* json, const char* key, const std::string& fallback)
-{
-    const JSONNode* node = json != nullptr ? json->get(key) : nullptr;
-    return node != nullptr && node->isString() ? node->as_string() : fallback;
-}
+// The blocked buttons as they are saved: a list of button names (buttons::maskToJSON).
+struct BlockedButtons {
+    uint32_t bits = 0;
+    bool operator==(const BlockedButtons& other) const { return bits == other.bits; }
+};
 
 // The spawner and the sound loop run while they are enabled; a missing one is skipped.
 void switchComponent(Component* component, bool on)
@@ -51,27 +52,56 @@ void switchComponent(Component* component, bool on)
 
 } // namespace
 
+// A list of button names; anything but a list reads as no button.
+template <>
+struct PropertyCodec<BlockedButtons> {
+    static constexpr bool fallsBackToPerEntityKey = false;
+    static BlockedButtons zero() { return BlockedButtons(); }
+    static BlockedButtons readOr(const JSONNode* node, const BlockedButtons&)
+    {
+        return BlockedButtons{buttons::maskFromJSON(node)};
+    }
+    static JSONNode* write(const BlockedButtons& value) { return buttons::maskToJSON(value.bits); }
+    // Another action button blocked as well (or, with every one blocked, none).
+    static BlockedButtons another(const BlockedButtons& value)
+    {
+        for (uint32_t bit : {buttons::ACTION_1, buttons::ACTION_2, buttons::ACTION_3, buttons::ACTION_4})
+            if ((value.bits & bit) == 0) return BlockedButtons{value.bits | bit};
+        return BlockedButtons();
+    }
+};
+
 // ---------------------------------------------------------------- base
 
 JSONNode* ControllableButtonHandler::toJSON() const
 {
     JSONNode* json = JSONNode::newObject();
     json->addNodeToObject("type", JSONNode::newString(type.text()));
-    if (blockButtonMask != 0) json->addNodeToObject("blockButtonMask", buttons::maskToJSON(blockButtonMask));
+    fieldTable()->save(*this, json, nullptr);
     return json;
 }
 
 bool ControllableButtonHandler::fromJSON(const JSONNode* json)
 {
-    blockButtonMask = buttons::maskFromJSON(json != nullptr ? json->get("blockButtonMask") : nullptr);
+    fieldTable()->loadPlain(*this, json);
     return true;
 }
 
-bool ControllableButtonHandler::copyTo(ControllableButtonHandler* target) const
+bool ControllableButtonHandler::copyTo(Copyable* target)
 {
-    if (target == nullptr) return false;
-    target->blockButtonMask = blockButtonMask;
-    return true;
+    return target != nullptr && target != this && fieldTable()->copy(*this, *target);
+}
+
+const FieldTable* ControllableButtonHandler::fieldTable() const
+{
+    using C = ControllableButtonHandler;
+    // Written only when something is blocked; a save without it blocks nothing.
+    static const FieldTable table =
+        FieldTable::of<C>(field::savedVia<C, BlockedButtons>(
+                              "blockButtonMask", [](const C& c) { return BlockedButtons{c.blockButtonMask}; },
+                              [](C& c, const BlockedButtons& value) { c.blockButtonMask = value.bits; })
+                              .writtenWhen([](const C& c) { return c.blockButtonMask != 0; }));
+    return &table;
 }
 
 Component* ControllableButtonHandler::componentOfEntity(const StringHash& componentType) const
@@ -96,7 +126,7 @@ void ControllableButtonHandler::unblock()
 std::unique_ptr<ControllableButtonHandler> ControllableButtonHandler::clone() const
 {
     std::unique_ptr<ControllableButtonHandler> copy = create(type.text());
-    if (copy != nullptr) copyTo(copy.get());
+    if (copy != nullptr) fieldTable()->copy(*this, *copy);
     return copy;
 }
 
@@ -122,29 +152,13 @@ BaseActionButtonHandler::~BaseActionButtonHandler()
     actionSound.release();
 }
 
-JSONNode* BaseActionButtonHandler::toJSON() const
+const FieldTable* BaseActionButtonHandler::fieldTable() const
 {
-    JSONNode* json = ControllableButtonHandler::toJSON();
-    json->addNodeToObject("preAnimId", JSONNode::newString(preAnimId));
-    json->addNodeToObject("actionAnimId", JSONNode::newString(actionAnimId));
-    return json;
-}
-
-bool BaseActionButtonHandler::fromJSON(const JSONNode* json)
-{
-    ControllableButtonHandler::fromJSON(json);
-    preAnimId = textOf(json, "preAnimId", preAnimId);
-    actionAnimId = textOf(json, "actionAnimId", actionAnimId);
-    return true;
-}
-
-bool BaseActionButtonHandler::copyTo(ControllableButtonHandler* target) const
-{
-    auto* other = dynamic_cast<BaseActionButtonHandler*>(target);
-    if (other == nullptr || !ControllableButtonHandler::copyTo(target)) return false;
-    other->preAnimId = preAnimId;
-    other->actionAnimId = actionAnimId;
-    return true;
+    using C = BaseActionButtonHandler;
+    static const FieldTable table =
+        FieldTable::extending<C>(ControllableButtonHandler::fieldTable(), field::saved("preAnimId", &C::preAnimId),
+                                 field::saved("actionAnimId", &C::actionAnimId));
+    return &table;
 }
 
 void BaseActionButtonHandler::attach(Entity* owner)
@@ -286,26 +300,12 @@ void EnableMusicOverrideButtonHandler::press()
 
 ToggleComponentButtonHandler::ToggleComponentButtonHandler() : ControllableButtonHandler(TOGGLE_COMPONENT) {}
 
-JSONNode* ToggleComponentButtonHandler::toJSON() const
+const FieldTable* ToggleComponentButtonHandler::fieldTable() const
 {
-    JSONNode* json = ControllableButtonHandler::toJSON();
-    json->addNodeToObject("component", JSONNode::newString(component.text()));
-    return json;
-}
-
-bool ToggleComponentButtonHandler::fromJSON(const JSONNode* json)
-{
-    ControllableButtonHandler::fromJSON(json);
-    component = StringHash(textOf(json, "component", ""));
-    return true;
-}
-
-bool ToggleComponentButtonHandler::copyTo(ControllableButtonHandler* target) const
-{
-    auto* other = dynamic_cast<ToggleComponentButtonHandler*>(target);
-    if (other == nullptr || !ControllableButtonHandler::copyTo(target)) return false;
-    other->component = component;
-    return true;
+    using C = ToggleComponentButtonHandler;
+    static const FieldTable table = FieldTable::extending<C>(ControllableButtonHandler::fieldTable(),
+                                                             field::saved("component", &C::component, StringHash("")));
+    return &table;
 }
 
 void ToggleComponentButtonHandler::attach(Entity* owner)

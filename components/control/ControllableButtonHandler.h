@@ -6,6 +6,7 @@
 
 #include "elements/ElementSound.h"
 #include "entities/EntityEvents.h"
+#include "foundation/Serializable.h"
 #include "foundation/StringHash.h"
 
 namespace qz::tools {
@@ -14,32 +15,39 @@ class JSONNode;
 class Component;
 class Component_Animation;
 class Entity;
+class FieldTable;
 class MotionDrive;
 
 // An action bound to one button of a controlled entity ("buttonHandler1" on ACTION_1,
 // "buttonHandler2" on ACTION_2 of its "Controllable"). The controllable keeps the button's
 // edge state and calls press / whilePressed or release / whileReleased in every update; a
 // handler is created by its kind name, reads its settings from JSON and is attached to the
-// entity each time control starts.
-class ControllableButtonHandler {
+// entity each time control starts. Its settings are listed in a field table
+// (fields/FieldTable.h), which saves, reads and copies them.
+class ControllableButtonHandler : public Copyable {
 public:
     explicit ControllableButtonHandler(const StringHash& kind) : type(kind) {}
     virtual ~ControllableButtonHandler() = default;
     ControllableButtonHandler(const ControllableButtonHandler&) = delete;
     ControllableButtonHandler& operator=(const ControllableButtonHandler&) = delete;
 
-    // "type", and "blockButtonMask" when it blocks something.
-    virtual qz::tools::JSONNode* toJSON() const;
-    // The blocked buttons ("type" chose the class already).
-    virtual bool fromJSON(const qz::tools::JSONNode* json);
+    // "type", then the saved fields of the kind's table ("blockButtonMask" when it blocks
+    // something).
+    qz::tools::JSONNode* toJSON() const;
+    // The saved fields of the kind's table, from the saved object alone ("type" chose the
+    // class already).
+    bool fromJSON(const qz::tools::JSONNode* json);
     // Binds the handler to the entity and looks up what it drives.
     virtual void attach(Entity* entity) = 0;
     virtual void press() {}
     virtual void whilePressed() {}
     virtual void release() {}
     virtual void whileReleased() {}
-    // The settings into another handler; the base copies the blocked buttons.
-    virtual bool copyTo(ControllableButtonHandler* target) const;
+    // The copied fields of the kind's table into a handler of the same class; false, copying
+    // nothing, for another class.
+    bool copyTo(Copyable* target) override;
+    // The settings of the kind, listed once: the blocked buttons, and what the kind adds.
+    virtual const FieldTable* fieldTable() const;
 
     void setEntity(Entity* owner) { entity = owner; }
     Entity* getEntity() const { return entity; }
@@ -74,11 +82,10 @@ public:
     using ControllableButtonHandler::ControllableButtonHandler;
     ~BaseActionButtonHandler() override;
 
-    qz::tools::JSONNode* toJSON() const override;
-    bool fromJSON(const qz::tools::JSONNode* json) override;
+    // "preAnimId" and "actionAnimId".
+    const FieldTable* fieldTable() const override;
     void attach(Entity* entity) override;
     void press() override;
-    bool copyTo(ControllableButtonHandler* target) const override;
     void onEntityEvent(const EntityEvent& event) override;
     // What the button does; nothing in the base.
     virtual void action() {}
@@ -139,11 +146,10 @@ public:
 class ToggleComponentButtonHandler : public ControllableButtonHandler {
 public:
     ToggleComponentButtonHandler();
-    qz::tools::JSONNode* toJSON() const override;
-    bool fromJSON(const qz::tools::JSONNode* json) override;
+    // "component".
+    const FieldTable* fieldTable() const override;
     void attach(Entity* entity) override;
     void press() override;
-    bool copyTo(ControllableButtonHandler* target) const override;
 
     StringHash component{""};
     Component* target = nullptr;

@@ -10,6 +10,7 @@
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "fields/FieldTable.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "pictures/PFG.h"
@@ -63,11 +64,77 @@ std::vector<Component_Render*> rendersOf(const Entity& entity)
     return renders;
 }
 
+// The fixtures of the body as they are.
+JSONNode* shapesOf(const Component_Box2D& component)
+{
+    const b2Body* body = component.getBody();
+    if (body == nullptr) return nullptr;
+    JSONNode* shapes = JSONNode::newArray();
+    for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        JSONNode* entry = JSONNode::newObject();
+        entry->addNodeToObject("density", JSONNode::newNumber(f->GetDensity()));
+        entry->addNodeToObject("restitution", JSONNode::newNumber(f->GetRestitution()));
+        entry->addNodeToObject("friction", JSONNode::newNumber(f->GetFriction()));
+        const b2Shape* shape = f->GetShape();
+        if (shape->GetType() == b2Shape::e_circle) {
+            entry->addNodeToObject("type", JSONNode::newString("circle"));
+            entry->addNodeToObject("radius", JSONNode::newNumber(shape->m_radius));
+        } else if (shape->GetType() == b2Shape::e_polygon) {
+            // A reloaded box takes the entity's size.
+            entry->addNodeToObject("type", JSONNode::newString("box"));
+        }
+        shapes->addNodeToArray(entry);
+    }
+    return shapes;
+}
+
+Component_Box2D::PendingFixture copyOf(const b2Shape* shape, float density, float friction, float restitution)
+{
+    Component_Box2D::PendingFixture copy;
+    copy.shape = cloneShape(shape);
+    copy.density = density;
+    copy.friction = friction;
+    copy.restitution = restitution;
+    return copy;
+}
+
 } // namespace
 
 Component_Box2D::Component_Box2D() = default;
 
 Component_Box2D::~Component_Box2D() = default;
+
+const FieldTable* Component_Box2D::fieldTable() const
+{
+    // The fixtures are read by deserialize: a saved "fixedRotation" is a JSON true.
+    static const FieldTable table = FieldTable::of<Component_Box2D>(
+        field::writtenNode<Component_Box2D>(
+            "fixedRotation",
+            [](const Component_Box2D& c) -> JSONNode* { return c.fixedRotation ? JSONNode::newBool(true) : nullptr; }),
+        field::writtenNode<Component_Box2D>("shapes", shapesOf),
+        // The target gets the fixtures (of the body, or still pending) and builds its own body
+        // at its next update.
+        field::copiedBy<Component_Box2D>([](const Component_Box2D& from, Component_Box2D& to) {
+            if (from.body == nullptr && from.pendingFixtures.empty()) return;
+            to.fixedRotation = from.fixedRotation;
+            if (from.body != nullptr) {
+                for (const b2Fixture* f = from.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+                    PendingFixture copy = copyOf(f->GetShape(), f->GetDensity(), f->GetFriction(), f->GetRestitution());
+                    if (copy.shape) to.pendingFixtures.push_back(std::move(copy));
+                }
+                return;
+            }
+            for (const PendingFixture& pending : from.pendingFixtures)
+                to.pendingFixtures.push_back(
+                    copyOf(pending.shape.get(), pending.density, pending.friction, pending.restitution));
+        }));
+    return &table;
+}
+
+bool Component_Box2D::isSaved() const
+{
+    return body != nullptr;
+}
 
 void Component_Box2D::onAttach()
 {
@@ -121,31 +188,6 @@ bool Component_Box2D::deserialize(const JSONNode* json)
         pendingFixtures.push_back(std::move(fixture));
     }
     return true;
-}
-
-JSONNode* Component_Box2D::serialize()
-{
-    if (body == nullptr) return nullptr;
-    JSONNode* json = Component::serialize();
-    if (fixedRotation) json->addNodeToObject("fixedRotation", JSONNode::newBool(true));
-    JSONNode* shapes = JSONNode::newArray();
-    for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-        JSONNode* entry = JSONNode::newObject();
-        entry->addNodeToObject("density", JSONNode::newNumber(f->GetDensity()));
-        entry->addNodeToObject("restitution", JSONNode::newNumber(f->GetRestitution()));
-        entry->addNodeToObject("friction", JSONNode::newNumber(f->GetFriction()));
-        const b2Shape* shape = f->GetShape();
-        if (shape->GetType() == b2Shape::e_circle) {
-            entry->addNodeToObject("type", JSONNode::newString("circle"));
-            entry->addNodeToObject("radius", JSONNode::newNumber(shape->m_radius));
-        } else if (shape->GetType() == b2Shape::e_polygon) {
-            // A reloaded box takes the entity's size.
-            entry->addNodeToObject("type", JSONNode::newString("box"));
-        }
-        shapes->addNodeToArray(entry);
-    }
-    json->addNodeToObject("shapes", shapes);
-    return json;
 }
 
 void Component_Box2D::update(float)
@@ -218,33 +260,4 @@ void Component_Box2D::onDetach()
     }
     world = nullptr;
     Component::onDetach();
-}
-
-bool Component_Box2D::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_Box2D*>(target);
-    if (other == nullptr || other == this || !Component::copyTo(target)) return false;
-    if (body == nullptr && pendingFixtures.empty()) return false;
-    other->fixedRotation = fixedRotation;
-    if (body != nullptr) {
-        for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-            PendingFixture copy;
-            copy.shape = cloneShape(f->GetShape());
-            if (!copy.shape) continue;
-            copy.density = f->GetDensity();
-            copy.friction = f->GetFriction();
-            copy.restitution = f->GetRestitution();
-            other->pendingFixtures.push_back(std::move(copy));
-        }
-        return true;
-    }
-    for (const PendingFixture& pending : pendingFixtures) {
-        PendingFixture copy;
-        copy.shape = cloneShape(pending.shape.get());
-        copy.density = pending.density;
-        copy.friction = pending.friction;
-        copy.restitution = pending.restitution;
-        other->pendingFixtures.push_back(std::move(copy));
-    }
-    return true;
 }

@@ -30,17 +30,18 @@ public:
     Component_Box2D();
     ~Component_Box2D() override;
 
-    // Nothing at all (null) while the body has not been made: the entity's template entry
-    // then rebuilds it. After that, the fixtures of the body as they are.
-    qz::tools::JSONNode* serialize() override;
+    // Saves "fixedRotation" (when set) and the fixtures of the body as they are; a copy takes
+    // the fixtures (of the body, or still pending) and builds its own body at its next update.
+    const FieldTable* fieldTable() const override;
+    // Nothing at all while the body has not been made: the entity's template entry then
+    // rebuilds it.
+    bool isSaved() const override;
+    // Reads "fixedRotation" and the fixtures waiting for the body.
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;
     // Destroys the body in its world.
     void onDetach() override;
-    // The target gets the fixtures (of the body, or still pending) and builds its own body at
-    // its next update.
-    bool copyTo(Copyable* target) override;
 
     b2Body* getBody() const { return body; }
     bool isBodyCreated() const { return bodyCreated; }

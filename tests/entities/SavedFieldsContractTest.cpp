@@ -234,7 +234,8 @@ void checkKind(Family& family, const std::string& type)
             const Owned changed = family.save(*scratch);
             overlay.reset(JSONNode::newObject());
             for (const std::string& key : differingKeys(before.get(), changed.get())) {
-                if (const JSONNode* value = memberOf(changed.get(), key)) overlay->addNodeToObject(key, value->deepCopy());
+                if (const JSONNode* value = memberOf(changed.get(), key))
+                    overlay->addNodeToObject(key, value->deepCopy());
             }
         }
         if (memberOf(overlay.get(), field->key) == nullptr) {
@@ -348,8 +349,8 @@ TEST_F(SavedFieldsContract, EveryRegisteredDeathSequenceRoundTripsThroughTheDefe
         SCOPED_TRACE(name.text());
         auto* defense = dynamic_cast<Component_Defense*>(family.make("Defense"));
         ASSERT_NE(defense, nullptr);
-        const Owned settings = parsed(R"({"deathSeq": ")" + name.text() +
-                                      R"(", "persistence": 2.5, "shouldDrop": 1, "alwaysDrop": 1})");
+        const Owned settings =
+            parsed(R"({"deathSeq": ")" + name.text() + R"(", "persistence": 2.5, "shouldDrop": 1, "alwaysDrop": 1})");
         defense->deserialize(settings.get());
         ASSERT_NE(defense->getDeathSequence(), nullptr);
         EXPECT_EQ(defense->getDeathSequence()->typeName(), name);
@@ -366,26 +367,31 @@ TEST_F(SavedFieldsContract, EveryRegisteredDeathSequenceRoundTripsThroughTheDefe
     }
 }
 
-// Every handler kind reads back its own saved form with each setting changed, and a clone
-// saves the same.
+// Every handler kind keeps its settings through a save and a copy, each setting changed on
+// its own; a clone (what a copied controllable holds) saves the same as its source.
 TEST_F(SavedFieldsContract, EveryRegisteredButtonHandlerKeepsItsSettings)
 {
+    std::vector<std::unique_ptr<ControllableButtonHandler>> handlers;
+    Family family;
+    family.make = [&handlers](const std::string& type) -> Copyable* {
+        handlers.push_back(ControllableButtonHandler::create(type));
+        return handlers.back().get();
+    };
+    family.save = [](Copyable& object) { return Owned(static_cast<ControllableButtonHandler&>(object).toJSON()); };
+    family.load = [](Copyable& object, const JSONNode* json) {
+        static_cast<ControllableButtonHandler&>(object).fromJSON(json);
+    };
+    family.table = [](Copyable& object) { return static_cast<ControllableButtonHandler&>(object).fieldTable(); };
+    family.clear = [&handlers] { handlers.clear(); };
     for (const StringHash& name : ButtonHandlerRegistry::getInstance().names()) {
+        checkKind(family, name.text());
         SCOPED_TRACE(name.text());
         std::unique_ptr<ControllableButtonHandler> handler = ControllableButtonHandler::create(name.text());
         ASSERT_NE(handler, nullptr);
-        const Owned defaults(handler->toJSON());
-        Owned settings(defaults->deepCopy());
-        settings->addNodeToObject("blockButtonMask", parsed(R"(["ACTION_2", "DPAD_UP"])").release());
-        for (const auto& [key, value] : defaults->as_object()) {
-            if (key == "type" || !value->isString()) continue;
-            settings->addNodeToObject(key, JSONNode::newString(value->as_string() + "Set"));
-        }
-        std::unique_ptr<ControllableButtonHandler> read = ControllableButtonHandler::createFromJSON(settings.get());
-        ASSERT_NE(read, nullptr);
-        const Owned saved(read->toJSON());
-        EXPECT_EQ(text(saved.get()), text(settings.get()));
-        EXPECT_EQ(text(Owned(read->clone()->toJSON()).get()), text(saved.get()));
+        const FieldTable* table = handler->fieldTable();
+        for (const FieldTable::Field* field : table->allFields()) field->perturb(*handler);
+        const Owned saved(handler->toJSON());
+        EXPECT_EQ(text(Owned(handler->clone()->toJSON()).get()), text(saved.get()));
     }
 }
 
@@ -437,15 +443,8 @@ TEST_F(SavedFieldsContract, EveryRegisteredGlobalBehaviourRoundTrips)
 
 namespace {
 
-// Classes that still write their own save and copy, and why a table cannot say it. The list
-// only shrinks: a class that no longer needs its place fails the check.
-const std::map<std::string, const char*> kOwnSaveAndCopy = {
-    {"Component_Box2D", "the fixtures live in the board's rigid-body world: nothing is saved before the body is "
-                        "made, and a copy builds its body from the source's fixtures"},
-};
-
-const char* const kSourceFolders[] = {"app",    "fields", "world",  "elements", "entities", "components", "render",
-                                      "modes",  "gui",    "story",  "progress", "store",    "online"};
+const char* const kSourceFolders[] = {"app",   "fields", "world", "elements", "entities", "components", "render",
+                                      "modes", "gui",    "story", "progress", "store",    "online"};
 
 struct SourceClass {
     std::string file;
@@ -570,33 +569,24 @@ std::string loadBody(const std::string& header, const std::string& name)
 
 } // namespace
 
-// Components and element behaviours list their saved fields in a field table; a class may
-// add a deserialize of its own for what the table cannot say, calling the base's. Only the
-// classes listed above still write their save and copy by hand.
+// Components, element behaviours and button handlers list their saved fields in a field
+// table; a class may add a deserialize of its own for what the table cannot say, calling the
+// base's. None writes its save or copy by hand.
 TEST(SavedFieldsSources, NoComponentOrBehaviourWritesItsSaveOrCopyByHand)
 {
     const std::map<std::string, SourceClass> classes = scanClasses();
     ASSERT_TRUE(classes.count("Component_Motion") != 0) << "the sources are not where the test runs";
-    std::set<std::string> listedSeen;
     for (const auto& [name, found] : classes) {
         std::string root;
-        for (const char* candidate : {"Component", "ParticleBehaviour"})
+        for (const char* candidate : {"Component", "ParticleBehaviour", "ControllableButtonHandler"})
             if (descendsFrom(classes, name, candidate)) root = candidate;
         if (root.empty()) continue;
         SCOPED_TRACE(name + " (" + found.file + ")");
-        if (found.ownSave || found.ownCopy) {
-            if (kOwnSaveAndCopy.count(name) != 0) {
-                listedSeen.insert(name);
-            } else {
-                ADD_FAILURE() << "writes its save or copy by hand: list the fields in its table";
-            }
-        }
-        if (found.ownLoad && kOwnSaveAndCopy.count(name) == 0) {
+        EXPECT_FALSE(found.ownSave || found.ownCopy) << "writes its save or copy by hand: list the fields in its table";
+        if (found.ownLoad) {
             EXPECT_TRUE(hasTable(classes, name, root)) << "reads by hand without a table";
             const std::string body = loadBody(found.file, name);
             EXPECT_NE(body.find("::deserialize("), std::string::npos) << "its deserialize does not call the base's";
         }
     }
-    for (const auto& [name, reason] : kOwnSaveAndCopy)
-        EXPECT_TRUE(listedSeen.count(name) != 0) << name << " no longer writes its own save: take it off the list";
 }
