@@ -149,10 +149,12 @@ bool Component_Box2D::deserialize(const JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
     if (json == nullptr || !json->isObject()) return false;
-    const JSONNode* rotation = json->get("fixedRotation");
+    // Under the template property rule, like every saved key: a key the template fixes is
+    // not saved and is read from the template.
+    const JSONNode* rotation = findProperty("fixedRotation", json, templateNode, false).node;
     fixedRotation = rotation != nullptr && rotation->as_bool();
     pendingFixtures.clear();
-    const JSONNode* shapes = json->get("shapes");
+    const JSONNode* shapes = findProperty("shapes", json, templateNode, false).node;
     if (shapes == nullptr || !shapes->isArray()) return true;
     for (const JSONNode* entry : shapes->as_array()) {
         if (entry == nullptr || !entry->isObject()) continue;

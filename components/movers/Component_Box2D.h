@@ -36,7 +36,8 @@ public:
     // Nothing at all while the body has not been made: the entity's template entry then
     // rebuilds it.
     bool isSaved() const override;
-    // Reads "fixedRotation" and the fixtures waiting for the body.
+    // Reads "fixedRotation" and the fixtures waiting for the body (under the template
+    // property rule: what the template fixes comes from the template).
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;

@@ -131,6 +131,8 @@ const Sample kSamples[] = {
     {{"FakeCopy", "TornadoCopy", "FireTornadoCopy"},
      "timeToTurnToOriginal",
      R"({"original": "Sand", "timer": 0.5, "timeToTurnToOriginal": 2})"},
+    // The growth's state takes its three numbers only (and 3 as idle).
+    {{"Mud", "DarkStone"}, "grow", R"({"grow": {"state": 1}})"},
     {{"Motion"}, "wallJump", R"({"wallJump": 1, "grabCount": 1})"},
     {{"MovementH"}, "maxLeft", R"({"maxLeft": 3})"},
     {{"MovementH"}, "maxRight", R"({"maxRight": 10})"},
