@@ -176,7 +176,8 @@ const FieldTable* FakeCopyBehaviour::fieldTable() const
     // nothing) and, while it runs, the countdown, whose pair deserialize reads.
     static const FieldTable table = FieldTable::of<F>(
         field::savedVia<F, std::string>(
-            "original", [](const F& copy) { return copy.original != nullptr ? std::string(copy.original->type) : std::string(); },
+            "original",
+            [](const F& copy) { return copy.original != nullptr ? std::string(copy.original->type) : std::string(); },
             [](F& copy, const std::string& name) {
                 if (const ParticleDescriptor* known = ParticleDescriptorDepot::getInstance()->getDescriptor(name))
                     copy.setOriginal(known);
@@ -185,7 +186,10 @@ const FieldTable* FakeCopyBehaviour::fieldTable() const
             .writtenWhen([](const F& copy) { return copy.original != nullptr; })
             .notCopied(),
         field::saved("timer", &F::timer).writtenWhen(isCountingDown).notRead().notCopied(),
-        field::saved("timeToTurnToOriginal", &F::timeToTurnToOriginal).writtenWhen(isCountingDown).notRead().notCopied(),
+        field::saved("timeToTurnToOriginal", &F::timeToTurnToOriginal)
+            .writtenWhen(isCountingDown)
+            .notRead()
+            .notCopied(),
         field::copiedBy<F>([](const F& from, F& to) { from.copyCommon(to); }));
     return &table;
 }
@@ -245,15 +249,16 @@ const FieldTable* TornadoCopyBehaviour::fieldTable() const
 {
     using T = TornadoCopyBehaviour;
     // A state is taken as a float and kept only while it is a plausible whole number.
-    static const FieldTable table = FieldTable::extending<T>(
-        FakeCopyBehaviour::fieldTable(), field::savedVia<T, double>(
-                                             "state", [](const T& copy) { return static_cast<double>(copy.state); },
-                                             [](T& copy, const double& value) {
-                                                 const float saved = static_cast<float>(value);
-                                                 if (std::fabs(saved) < 2.0e9f) copy.state = static_cast<int32_t>(saved);
-                                             })
-                                             .notCopied(),
-        field::copied(&T::state));
+    static const FieldTable table =
+        FieldTable::extending<T>(FakeCopyBehaviour::fieldTable(),
+                                 field::savedVia<T, double>(
+                                     "state", [](const T& copy) { return static_cast<double>(copy.state); },
+                                     [](T& copy, const double& value) {
+                                         const float saved = static_cast<float>(value);
+                                         if (std::fabs(saved) < 2.0e9f) copy.state = static_cast<int32_t>(saved);
+                                     })
+                                     .notCopied(),
+                                 field::copied(&T::state));
     return &table;
 }
 

@@ -113,8 +113,8 @@ void GrowingGroundBehaviour::onMoved(const Vec2f& from, const Vec2f& to)
 
 const FieldTable* GrowingGroundBehaviour::fieldTable() const
 {
-    static const FieldTable table = FieldTable::of<GrowingGroundBehaviour>(
-        field::nested("grow", &GrowingGroundBehaviour::growth));
+    static const FieldTable table =
+        FieldTable::of<GrowingGroundBehaviour>(field::nested("grow", &GrowingGroundBehaviour::growth));
     return &table;
 }
 

@@ -85,8 +85,8 @@ const FieldTable* PacmanGridBehaviour::fieldTable() const
 {
     using P = PacmanGridBehaviour;
     // The tile is shown at once on loading; an index the element has no tile for shows tile 0.
-    static const FieldTable table = FieldTable::of<P>(
-        field::saved("_textureIndex", &P::textureIndex, 0).afterRead([](P& grid) {
+    static const FieldTable table =
+        FieldTable::of<P>(field::saved("_textureIndex", &P::textureIndex, 0).afterRead([](P& grid) {
             const Particle* owner = grid.owner;
             const size_t tiles =
                 owner != nullptr && owner->descriptor != nullptr ? owner->descriptor->textureIndexes.size() : 0;

@@ -100,26 +100,29 @@ const FieldTable* MultiBehaviour::fieldTable() const
     using M = MultiBehaviour;
     // The template particle is saved with its type and its own text form; deserialize takes
     // one from the grid's pool for it, a copy takes a copy of the source's.
-    static const FieldTable table = FieldTable::of<M>(
-        field::written<M, bool>("cloning", isSavingTemplate),
-        field::writtenNode<M>("originalType",
-                              [](const M& multi) -> JSONNode* {
-                                  return isSavingTemplate(multi) ? JSONNode::newString(multi.original->getType().c_str())
-                                                                 : nullptr;
-                              }),
-        field::writtenNode<M>("original",
-                              [](const M& multi) -> JSONNode* {
-                                  return isSavingTemplate(multi) ? JSONNode::newString(multi.original->toText()) : nullptr;
-                              }),
-        field::copiedBy<M>([](const M& from, M& to) {
-            if (&to == &from) return;
-            to.forgetTemplate();
-            ParticleGrid* grid = to.getGrid();
-            if (from.cloning && from.original != nullptr && grid != nullptr) {
-                to.original = grid->takeCopyFromPool(from.original);
-                to.cloning = to.original != nullptr;
-            }
-        }));
+    static const FieldTable table =
+        FieldTable::of<M>(field::written<M, bool>("cloning", isSavingTemplate),
+                          field::writtenNode<M>("originalType",
+                                                [](const M& multi) -> JSONNode* {
+                                                    return isSavingTemplate(multi)
+                                                               ? JSONNode::newString(multi.original->getType().c_str())
+                                                               : nullptr;
+                                                }),
+                          field::writtenNode<M>("original",
+                                                [](const M& multi) -> JSONNode* {
+                                                    return isSavingTemplate(multi)
+                                                               ? JSONNode::newString(multi.original->toText())
+                                                               : nullptr;
+                                                }),
+                          field::copiedBy<M>([](const M& from, M& to) {
+                              if (&to == &from) return;
+                              to.forgetTemplate();
+                              ParticleGrid* grid = to.getGrid();
+                              if (from.cloning && from.original != nullptr && grid != nullptr) {
+                                  to.original = grid->takeCopyFromPool(from.original);
+                                  to.cloning = to.original != nullptr;
+                              }
+                          }));
     return &table;
 }
 

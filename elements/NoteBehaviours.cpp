@@ -113,8 +113,8 @@ const FieldTable* PianoNoteBehaviour::fieldTable() const
 {
     using P = PianoNoteBehaviour;
     // deserialize reads the chord back (at most six notes, each once).
-    static const FieldTable table = FieldTable::of<P>(field::saved("notes", &P::notes).notRead(),
-                                                      field::refreshAfterCopy(&P::loadNoteSounds));
+    static const FieldTable table =
+        FieldTable::of<P>(field::saved("notes", &P::notes).notRead(), field::refreshAfterCopy(&P::loadNoteSounds));
     return &table;
 }
 

@@ -69,12 +69,12 @@ const FieldTable* BrainiacWallBehaviour::fieldTable() const
     using B = BrainiacWallBehaviour;
     // Read through setColorIdx (checked against the element's colours); a copy takes the
     // index as it stands.
-    static const FieldTable table = FieldTable::of<B>(
-        field::savedVia<B, int32_t>(
-            "colorIdx", [](const B& wall) { return wall.colorIdx; },
-            [](B& wall, const int32_t& index) { wall.setColorIdx(index); }, 0)
-            .notCopied(),
-        field::copied(&B::colorIdx), field::refreshAfterCopy(&B::applyColour));
+    static const FieldTable table =
+        FieldTable::of<B>(field::savedVia<B, int32_t>(
+                              "colorIdx", [](const B& wall) { return wall.colorIdx; },
+                              [](B& wall, const int32_t& index) { wall.setColorIdx(index); }, 0)
+                              .notCopied(),
+                          field::copied(&B::colorIdx), field::refreshAfterCopy(&B::applyColour));
     return &table;
 }
 
@@ -165,11 +165,11 @@ const FieldTable* SwitchBehaviour::fieldTable() const
 {
     using S = SwitchBehaviour;
     // "steps" and "numStepsToElectrify" read 0 unless numbers; "on" shows its texture.
-    static const FieldTable table = FieldTable::of<S>(
-        field::saved("steps", &S::steps, 0), field::saved("numStepsToElectrify", &S::numStepsToElectrify, 0),
-        field::savedVia<S, bool>(
-            "on", [](const S& button) { return button.on; }, [](S& button, const bool& on) { button.setOn(on); },
-            false));
+    static const FieldTable table = FieldTable::of<S>(field::saved("steps", &S::steps, 0),
+                                                      field::saved("numStepsToElectrify", &S::numStepsToElectrify, 0),
+                                                      field::savedVia<S, bool>(
+                                                          "on", [](const S& button) { return button.on; },
+                                                          [](S& button, const bool& on) { button.setOn(on); }, false));
     return &table;
 }
 

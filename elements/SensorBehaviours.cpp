@@ -316,16 +316,16 @@ const FieldTable* LeverBehaviour::fieldTable() const
     using L = LeverBehaviour;
     // Only the lever's position is saved (a truncated number, 0 or missing for off); the
     // sensor's flags go with copies.
-    static const FieldTable table = FieldTable::of<L>(
-        field::savedVia<L, double>(
-            "state", [](const L& lever) { return lever.state ? 1.0 : 0.0; },
-            [](L& lever, const double& value) {
-                lever.state = std::trunc(value) != 0.0;
-                lever.showState();
-            },
-            0.0)
-            .notCopied(),
-        field::copied(&L::primed), field::copied(&L::triggered), field::copied(&L::state));
+    static const FieldTable table =
+        FieldTable::of<L>(field::savedVia<L, double>(
+                              "state", [](const L& lever) { return lever.state ? 1.0 : 0.0; },
+                              [](L& lever, const double& value) {
+                                  lever.state = std::trunc(value) != 0.0;
+                                  lever.showState();
+                              },
+                              0.0)
+                              .notCopied(),
+                          field::copied(&L::primed), field::copied(&L::triggered), field::copied(&L::state));
     return &table;
 }
 

@@ -127,16 +127,15 @@ const FieldTable* Component_Animation::fieldTable() const
     // per-frame durations are merged into those read before.
     static const FieldTable table = FieldTable::of<A>(
         field::saved("animID", &A::animID, std::string()), field::saved("userData", &A::userData, std::string()),
-        field::saved("frame", &A::frame, 0),
-        field::saved("frameRate", &A::frameRate, 1.0f).afterRead([](A& a) {
+        field::saved("frame", &A::frame, 0), field::saved("frameRate", &A::frameRate, 1.0f).afterRead([](A& a) {
             a.frameRate = a.positiveDuration(a.frameRate);
         }),
         field::saved("playing", &A::playing, false), field::saved("looping", &A::looping, false),
         field::saved("reverse", &A::reverse, false),
         field::saved("frameTime", &A::frameTime).defaultFrom([](const A& a) { return a.frameRate; }),
-        field::saved("animationsOffsets", &A::animationsOffsets)
-            .keepsOnZero()
-            .writtenWhen([](const A& a) { return !a.animationsOffsets.empty(); }),
+        field::saved("animationsOffsets", &A::animationsOffsets).keepsOnZero().writtenWhen([](const A& a) {
+            return !a.animationsOffsets.empty();
+        }),
         field::saved("animationsFrameRates", &A::animationsFrameRates)
             .keepsOnZero()
             .writtenWhen([](const A& a) { return !a.animationsFrameRates.empty(); })

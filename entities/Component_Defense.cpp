@@ -121,7 +121,8 @@ const FieldTable* Component_Defense::fieldTable() const
             .writtenWhen(hasDeathSequence)
             .notCopied(),
         field::savedVia<D, bool>(
-            "showDyingPuff", [](const D& d) { return defaultSequenceOf(d) != nullptr && defaultSequenceOf(d)->showDyingPuff; },
+            "showDyingPuff",
+            [](const D& d) { return defaultSequenceOf(d) != nullptr && defaultSequenceOf(d)->showDyingPuff; },
             [](D& d, const bool& puff) {
                 if (auto* standard = defaultSequenceOf(d)) standard->showDyingPuff = puff;
             },

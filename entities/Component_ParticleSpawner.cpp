@@ -51,7 +51,8 @@ Chances PropertyCodec<Chances>::readOr(const JSONNode* node, const Chances& fall
         if (weight != nullptr && weight->isNumber()) {
             chance.weight = weight->as_float();
         } else {
-            qz::tools::log("[ParticleSpawner] the weight of \"%s\" is no number; it counts 0", name->as_string().c_str());
+            qz::tools::log("[ParticleSpawner] the weight of \"%s\" is no number; it counts 0",
+                           name->as_string().c_str());
         }
         chances[chance.element.hash()] = chance;
     }
@@ -131,7 +132,8 @@ const FieldTable* Component_ParticleSpawner::fieldTable() const
         field::saved("lifetime", &P::lifetime, ONE_YEAR), field::saved("lifetimeTimer", &P::lifetimeTimer, 0.0f),
         field::saved("facingRight", &P::facingRight, true),
         field::saved("spawnChances", &P::spawnChances, Chances()).afterRead([](P& p) {
-            if (p.spawnChances.empty()) qz::tools::log("[ParticleSpawner] no \"spawnChances\": the spawner emits nothing");
+            if (p.spawnChances.empty())
+                qz::tools::log("[ParticleSpawner] no \"spawnChances\": the spawner emits nothing");
         }),
         field::refresh(&P::sumWeights));
     return &table;
@@ -206,4 +208,3 @@ void Component_ParticleSpawner::setFacingRight(bool flag)
     facingRight = flag;
     spawnArea[0] = 1.0f - spawnArea[0] - spawnArea[2];
 }
-

@@ -33,7 +33,8 @@ const FieldTable* Component_Render::fieldTable() const
     static const FieldTable table = FieldTable::of<R>(
         field::saved("scale", &R::scale, 1.0f),
         // "flipX" missing everywhere: a random facing.
-        field::saved("flipX", &R::flipX).defaultFrom([](const R&) { return qz::tools::rand() < 16383; }), field::saved("faceRightFlipX", &R::faceRightFlipX, false),
+        field::saved("flipX", &R::flipX).defaultFrom([](const R&) { return qz::tools::rand() < 16383; }),
+        field::saved("faceRightFlipX", &R::faceRightFlipX, false),
         field::saved("color", &R::color, cocos2d::Color4B(255, 255, 255, 255)),
         field::saved("emissive", &R::emissive, false), field::saved("snapToGrid", &R::snapToGrid, false),
         field::saved("snapToParticleGrid", &R::snapToParticleGrid, false),
@@ -55,7 +56,8 @@ const FieldTable* Component_Render::fieldTable() const
         field::writtenNode<R>("frameBWMask",
                               [](const R& r) -> JSONNode* {
                                   if (r.maskSheet == nullptr) return nullptr;
-                                  return JSONNode::newString(r.maskFrame != nullptr ? r.maskFrame->name : std::string());
+                                  return JSONNode::newString(r.maskFrame != nullptr ? r.maskFrame->name
+                                                                                    : std::string());
                               }),
         field::written<R, std::string>("frame", [](const R& r) { return r.getFrameName(); }), field::copied(&R::sheet),
         field::copied(&R::frame), field::copied(&R::maskSheet), field::copied(&R::maskFrame),

@@ -40,23 +40,23 @@ const FieldTable* Component_Sensor::fieldTable() const
     using S = Component_Sensor;
     // "offsetX" and "offsetY" are the rectangle's or the point's, by "rectShaped"; the
     // predicate is read by deserialize from "categories" or "sensePred".
-    static const FieldTable table = FieldTable::of<S>(
-        field::saved("id", &S::id), field::saved("rectShaped", &S::rectShaped, false),
-        field::saved("delay", &S::delay, 0.0f),
-        // Saved within [0, delay]; a copy takes it as it stands.
-        field::savedVia<S, float>(
-            "timer", [](const S& s) { return std::min(std::max(s.timer, 0.0f), s.delay); },
-            [](S& s, const float& seconds) { s.timer = seconds; }, 0.0f)
-            .notCopied(),
-        field::copied(&S::timer), field::saved("offsetX", &S::rectOffsetX).onlyWhen(&S::rectShaped),
-        field::saved("offsetY", &S::rectOffsetY).onlyWhen(&S::rectShaped),
-        field::saved("width", &S::rectWidth).onlyWhen(&S::rectShaped),
-        field::saved("height", &S::rectHeight).onlyWhen(&S::rectShaped),
-        field::saved("offsetX", &S::pointOffsetX).onlyWhenNot(&S::rectShaped),
-        field::saved("offsetY", &S::pointOffsetY).onlyWhenNot(&S::rectShaped),
-        field::copiedBy<S>([](const S& from, S& to) {
-            to.predicate.reset(from.predicate != nullptr ? from.predicate->clone() : nullptr);
-        }));
+    static const FieldTable table =
+        FieldTable::of<S>(field::saved("id", &S::id), field::saved("rectShaped", &S::rectShaped, false),
+                          field::saved("delay", &S::delay, 0.0f),
+                          // Saved within [0, delay]; a copy takes it as it stands.
+                          field::savedVia<S, float>(
+                              "timer", [](const S& s) { return std::min(std::max(s.timer, 0.0f), s.delay); },
+                              [](S& s, const float& seconds) { s.timer = seconds; }, 0.0f)
+                              .notCopied(),
+                          field::copied(&S::timer), field::saved("offsetX", &S::rectOffsetX).onlyWhen(&S::rectShaped),
+                          field::saved("offsetY", &S::rectOffsetY).onlyWhen(&S::rectShaped),
+                          field::saved("width", &S::rectWidth).onlyWhen(&S::rectShaped),
+                          field::saved("height", &S::rectHeight).onlyWhen(&S::rectShaped),
+                          field::saved("offsetX", &S::pointOffsetX).onlyWhenNot(&S::rectShaped),
+                          field::saved("offsetY", &S::pointOffsetY).onlyWhenNot(&S::rectShaped),
+                          field::copiedBy<S>([](const S& from, S& to) {
+                              to.predicate.reset(from.predicate != nullptr ? from.predicate->clone() : nullptr);
+                          }));
     return &table;
 }
 

@@ -95,10 +95,10 @@ void Component_StateMachine::WaitState::update(float dt)
 const FieldTable* Component_StateMachine::WaitState::fieldTable() const
 {
     // Saved while it is the current state.
-    static const FieldTable table = FieldTable::of<WaitState>(
-        field::saved("w_elapsed", &WaitState::elapsed, 0.0f).onlyWhile(isCurrentState),
-        field::saved("w_target", &WaitState::target, 0.0f).onlyWhile(isCurrentState),
-        field::saved("w_callback", &WaitState::callbackNumber, 0).onlyWhile(isCurrentState));
+    static const FieldTable table =
+        FieldTable::of<WaitState>(field::saved("w_elapsed", &WaitState::elapsed, 0.0f).onlyWhile(isCurrentState),
+                                  field::saved("w_target", &WaitState::target, 0.0f).onlyWhile(isCurrentState),
+                                  field::saved("w_callback", &WaitState::callbackNumber, 0).onlyWhile(isCurrentState));
     return &table;
 }
 
@@ -167,8 +167,7 @@ const FieldTable* Component_StateMachine::CheckCloseState::fieldTable() const
             "close_distance", [](const C& close) { return std::sqrt(close.distanceSquared); },
             [](C& close, const float& distance) { close.distanceSquared = distance * distance; }, 50.0f)
             .notCopied(),
-        field::copied(&C::distanceSquared),
-        field::saved("close_delay", &C::delay, 0.0f).writtenWhen(hasDelay),
+        field::copied(&C::distanceSquared), field::saved("close_delay", &C::delay, 0.0f).writtenWhen(hasDelay),
         field::saved("close_currentDelay", &C::currentDelay, 0.0f).writtenWhen(hasDelay));
     return &table;
 }
@@ -312,4 +311,3 @@ const FieldTable* Component_StateMachine::fieldTable() const
         }));
     return &table;
 }
-

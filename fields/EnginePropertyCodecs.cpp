@@ -41,7 +41,8 @@ JSONNode* PropertyCodec<cocos2d::Rect>::write(const cocos2d::Rect& value)
 }
 cocos2d::Rect PropertyCodec<cocos2d::Rect>::another(const cocos2d::Rect& value)
 {
-    return cocos2d::Rect(value.origin.x + 1.5f, value.origin.y - 0.5f, value.size.width + 2.0f, value.size.height + 1.0f);
+    return cocos2d::Rect(value.origin.x + 1.5f, value.origin.y - 0.5f, value.size.width + 2.0f,
+                         value.size.height + 1.0f);
 }
 
 cocos2d::Color4B PropertyCodec<cocos2d::Color4B>::zero()
@@ -63,8 +64,8 @@ JSONNode* PropertyCodec<cocos2d::Color4B>::write(const cocos2d::Color4B& value)
 }
 cocos2d::Color4B PropertyCodec<cocos2d::Color4B>::another(const cocos2d::Color4B& value)
 {
-    return cocos2d::Color4B(static_cast<cocos2d::GLubyte>(value.r + 1), static_cast<cocos2d::GLubyte>(value.g + 3), value.b,
-                            static_cast<cocos2d::GLubyte>(value.a ^ 0x80));
+    return cocos2d::Color4B(static_cast<cocos2d::GLubyte>(value.r + 1), static_cast<cocos2d::GLubyte>(value.g + 3),
+                            value.b, static_cast<cocos2d::GLubyte>(value.a ^ 0x80));
 }
 
 std::vector<cocos2d::Vec2> PropertyCodec<std::vector<cocos2d::Vec2>>::zero()
@@ -72,7 +73,7 @@ std::vector<cocos2d::Vec2> PropertyCodec<std::vector<cocos2d::Vec2>>::zero()
     return {};
 }
 std::vector<cocos2d::Vec2> PropertyCodec<std::vector<cocos2d::Vec2>>::readOr(const JSONNode* node,
-                                                                           const std::vector<cocos2d::Vec2>& fallback)
+                                                                             const std::vector<cocos2d::Vec2>& fallback)
 {
     if (node == nullptr || !node->isArray()) return fallback;
     std::vector<cocos2d::Vec2> points;

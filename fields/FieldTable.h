@@ -611,9 +611,8 @@ field_detail::SavedSpec<M, T, field_detail::ElementAt<M, T, N>> savedEach(const 
 }
 // Every element of a member std::array, each under its own key, with the default given here.
 template <class M, class T, std::size_t N>
-field_detail::SavedSpec<M, T, field_detail::ArrayElementAt<M, T, N>> savedEach(const char* const (&keys)[N],
-                                                                               std::array<T, N> M::*member,
-                                                                               std::type_identity_t<T> defaultValue)
+field_detail::SavedSpec<M, T, field_detail::ArrayElementAt<M, T, N>>
+savedEach(const char* const (&keys)[N], std::array<T, N> M::*member, std::type_identity_t<T> defaultValue)
 {
     typename field_detail::SavedSpec<M, T, field_detail::ArrayElementAt<M, T, N>>::Places places;
     for (std::size_t i = 0; i < N; ++i) places.emplace_back(keys[i], field_detail::ArrayElementAt<M, T, N>{member, i});
@@ -650,9 +649,8 @@ field_detail::SavedSpec<M, T, field_detail::ViaAt<M, T>> savedVia(std::string ke
     return {{{std::move(key), field_detail::ViaAt<M, T>{getter, setter}}}, false, T{}};
 }
 template <class M, class T>
-field_detail::SavedSpec<M, T, field_detail::ViaAt<M, T>> savedVia(std::string key, T (*getter)(const M&),
-                                                                  void (*setter)(M&, const T&),
-                                                                  std::type_identity_t<T> defaultValue)
+field_detail::SavedSpec<M, T, field_detail::ViaAt<M, T>>
+savedVia(std::string key, T (*getter)(const M&), void (*setter)(M&, const T&), std::type_identity_t<T> defaultValue)
 {
     return {{{std::move(key), field_detail::ViaAt<M, T>{getter, setter}}}, true, std::move(defaultValue)};
 }
@@ -676,7 +674,7 @@ field_detail::SingleSpec<field_detail::WrittenField<M, T>> written(std::string k
 // reads it back: field::writtenNode<C>("key", [](const C& c) -> JSONNode* { ... }).
 template <class M>
 field_detail::SingleSpec<field_detail::MadeField<M>> writtenNode(std::string key,
-                                                                  qz::tools::JSONNode* (*make)(const M&))
+                                                                 qz::tools::JSONNode* (*make)(const M&))
 {
     return field_detail::SingleSpec<field_detail::MadeField<M>>(
         std::make_unique<field_detail::MadeField<M>>(std::move(key), make));

@@ -19,7 +19,6 @@ void logRefused(const char* what)
     qz::tools::log("[PropertyCodec] refused a %s", what);
 }
 
-
 bool finiteNumber(const JSONNode* node, double& out)
 {
     if (node == nullptr || !node->isNumber()) return false;
@@ -129,7 +128,8 @@ std::vector<Number> readNumberList(const JSONNode* node, const std::vector<Numbe
 template <typename Number>
 Number nextWhole(Number value)
 {
-    return value == std::numeric_limits<Number>::max() ? static_cast<Number>(value - 1) : static_cast<Number>(value + 1);
+    return value == std::numeric_limits<Number>::max() ? static_cast<Number>(value - 1)
+                                                       : static_cast<Number>(value + 1);
 }
 
 template <typename Number>
@@ -467,7 +467,8 @@ std::vector<StringHash> PropertyCodec<std::vector<StringHash>>::readOr(const JSO
 {
     if (node == nullptr || !node->isArray()) return fallback;
     std::vector<StringHash> result;
-    for (const JSONNode* member : node->as_array()) result.emplace_back(qz::tools::json::getStringOrDefault(member, ""));
+    for (const JSONNode* member : node->as_array())
+        result.emplace_back(qz::tools::json::getStringOrDefault(member, ""));
     return result;
 }
 JSONNode* PropertyCodec<std::vector<StringHash>>::write(const std::vector<StringHash>& value)

@@ -69,10 +69,10 @@ bool isObject(const qz::tools::JSONNode* node);
 // The members every codec declares: zero() is what a value fixed by the template reads as
 // when the template's value is unusable; another(value) is a value other than the given one
 // that write and readOr keep as it is (the saved-fields contract test sets fields with it).
-#define PROPERTY_CODEC_MEMBERS(T)                                        \
-    static T zero();                                                     \
-    static T readOr(const qz::tools::JSONNode* node, const T& fallback); \
-    static qz::tools::JSONNode* write(const T& value);                   \
+#define PROPERTY_CODEC_MEMBERS(T)                                                                                      \
+    static T zero();                                                                                                   \
+    static T readOr(const qz::tools::JSONNode* node, const T& fallback);                                               \
+    static qz::tools::JSONNode* write(const T& value);                                                                 \
     static T another(const T& value)
 
 template <>

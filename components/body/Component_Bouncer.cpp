@@ -37,12 +37,11 @@ void registerBounceablePredicate()
 
 const FieldTable* Component_Bouncer::fieldTable() const
 {
-    static const FieldTable table =
-        FieldTable::of<Component_Bouncer>(field::saved("speedSimple", &Component_Bouncer::speedSimple, 1.0f),
-                                          field::saved("speedJumping", &Component_Bouncer::speedJumping, 2.0f),
-                                          // Read, never written: the template holds them.
-                                          field::saved("categories", &Component_Bouncer::categories, CategoryMask())
-                                              .notWritten());
+    static const FieldTable table = FieldTable::of<Component_Bouncer>(
+        field::saved("speedSimple", &Component_Bouncer::speedSimple, 1.0f),
+        field::saved("speedJumping", &Component_Bouncer::speedJumping, 2.0f),
+        // Read, never written: the template holds them.
+        field::saved("categories", &Component_Bouncer::categories, CategoryMask()).notWritten());
     return &table;
 }
 

@@ -12,10 +12,8 @@
 
 const FieldTable* Component_CollisionResponse::fieldTable() const
 {
-    static const FieldTable table =
-        FieldTable::of<Component_CollisionResponse>(field::saved("categories", &Component_CollisionResponse::categories,
-                                                                 CategoryMask())
-                                                        .notWritten());
+    static const FieldTable table = FieldTable::of<Component_CollisionResponse>(
+        field::saved("categories", &Component_CollisionResponse::categories, CategoryMask()).notWritten());
     return &table;
 }
 

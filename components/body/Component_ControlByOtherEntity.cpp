@@ -18,7 +18,8 @@ const FieldTable* Component_ControlByOtherEntity::fieldTable() const
         field::saved("timeUnderControl", &Component_ControlByOtherEntity::timeUnderControl, -1.0f),
         // The controller is not saved, only that there was one (read by deserialize).
         field::written<Component_ControlByOtherEntity, bool>(
-            "hadController", [](const Component_ControlByOtherEntity& held) { return held.controller.get() != nullptr; }),
+            "hadController",
+            [](const Component_ControlByOtherEntity& held) { return held.controller.get() != nullptr; }),
         // An open-ended hold of a copy ends one second after copying.
         field::copiedBy<Component_ControlByOtherEntity>(
             [](const Component_ControlByOtherEntity& from, Component_ControlByOtherEntity& to) {
@@ -87,4 +88,3 @@ void Component_ControlByOtherEntity::update(float dt)
     stopControlBy(was);
     if (was != nullptr && owner != nullptr) was->dispatch(EventControlledGotFree(owner));
 }
-

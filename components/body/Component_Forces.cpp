@@ -10,8 +10,8 @@ const FieldTable* Component_Forces::fieldTable() const
 {
     using F = Component_Forces;
     // A per-entity list the save lacks keeps the template's; a copy looks up its Physics.
-    static const FieldTable table = FieldTable::of<F>(field::saved("forces", &F::forces).keepsOnZero(),
-                                                      field::refreshAfterCopy(&F::lookUpPhysics));
+    static const FieldTable table =
+        FieldTable::of<F>(field::saved("forces", &F::forces).keepsOnZero(), field::refreshAfterCopy(&F::lookUpPhysics));
     return &table;
 }
 

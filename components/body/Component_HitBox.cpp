@@ -7,7 +7,7 @@
 const FieldTable* Component_HitBox::fieldTable() const
 {
     static const FieldTable table = FieldTable::of<Component_HitBox>(field::saved("rect", &Component_HitBox::rect),
-                                                                    field::refresh(&Component_HitBox::applySize));
+                                                                     field::refresh(&Component_HitBox::applySize));
     return &table;
 }
 

@@ -195,8 +195,8 @@ const FieldTable* Component_Shape::fieldTable() const
                                   JSONNode* data = JSONNode::newArray();
                                   const std::size_t groups = shape.bitmap.size() / kCellsPerNumber;
                                   for (std::size_t m = 0; m < groups; ++m)
-                                      data->addNodeToArray(JSONNode::newNumber(packCells(shape.bitmap, m * kCellsPerNumber,
-                                                                                         kCellsPerNumber)));
+                                      data->addNodeToArray(JSONNode::newNumber(
+                                          packCells(shape.bitmap, m * kCellsPerNumber, kCellsPerNumber)));
                                   return data;
                               }),
         field::writtenNode<S>("bitmapTail",
@@ -204,7 +204,8 @@ const FieldTable* Component_Shape::fieldTable() const
                                   const std::size_t rest = shape.bitmap.size() % kCellsPerNumber;
                                   if (!shape.dirty || rest == 0) return nullptr;
                                   const std::size_t first = shape.bitmap.size() - rest;
-                                  return JSONNode::newNumber(static_cast<int32_t>(packCells(shape.bitmap, first, rest)));
+                                  return JSONNode::newNumber(
+                                      static_cast<int32_t>(packCells(shape.bitmap, first, rest)));
                               }),
         // A copy takes the bitmap when its size differs or the source was edited.
         field::copiedBy<S>([](const S& from, S& to) {
@@ -271,4 +272,3 @@ bool Component_Shape::readBitmap(const qz::tools::JSONNode* json)
     bitmapReady = true;
     return true;
 }
-

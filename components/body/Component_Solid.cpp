@@ -37,9 +37,8 @@ const FieldTable* Component_Solid::fieldTable() const
         field::saved("lastPositionX", &Component_Solid::lastPositionX, 0),
         field::saved("lastPositionY", &Component_Solid::lastPositionY, 0),
         field::saved("removed", &Component_Solid::removed, false),
-        field::saved("shapeID", &Component_Solid::shapeID, StringHash("")).writtenWhen([](const Component_Solid& solid) {
-            return !solid.shapeID.text().empty();
-        }));
+        field::saved("shapeID", &Component_Solid::shapeID, StringHash(""))
+            .writtenWhen([](const Component_Solid& solid) { return !solid.shapeID.text().empty(); }));
     return &table;
 }
 

@@ -460,10 +460,11 @@ const FieldTable* Component_Controllable::fieldTable() const
             "activeButtonMask", [](const C& c) { return static_cast<int32_t>(c.activeButtonMask); },
             [](C& c, const int32_t& mask) { c.activeButtonMask = static_cast<uint32_t>(mask); },
             static_cast<int32_t>(DEFAULT_ACTIVE_BUTTONS)),
-        field::saved("startControlSFX", &C::startControlSFX), field::saved("controlSFXDuration", &C::controlSFXDuration),
-        field::saved("autoMove", &C::autoMove), field::saved("followOffset", &C::followOffset),
-        field::saved("cameraSpeed", &C::cameraSpeed), field::saved("cameraOffsetSpeed", &C::cameraOffsetSpeed),
-        field::saved("currentOffsetX", &C::currentOffsetX), field::saved("fixedFollowX", &C::fixedFollowX),
+        field::saved("startControlSFX", &C::startControlSFX),
+        field::saved("controlSFXDuration", &C::controlSFXDuration), field::saved("autoMove", &C::autoMove),
+        field::saved("followOffset", &C::followOffset), field::saved("cameraSpeed", &C::cameraSpeed),
+        field::saved("cameraOffsetSpeed", &C::cameraOffsetSpeed), field::saved("currentOffsetX", &C::currentOffsetX),
+        field::saved("fixedFollowX", &C::fixedFollowX),
         // Every controlled entity is seen across the same width, whatever was saved.
         field::saved("visibleArea", &C::visibleArea).adjusted([](float& area) { area = FORCED_VISIBLE_AREA; }),
         field::saved("useGestureRecogniser", &C::useGestureRecogniser), field::saved("gestureSet", &C::gestureSet),
@@ -473,7 +474,8 @@ const FieldTable* Component_Controllable::fieldTable() const
         field::copied(&C::button1Held), field::copied(&C::button2Held), field::copied(&C::weaponActive),
         field::copied(&C::gaugeFull), field::copiedBy<C>([](const C& from, C& to) {
             to.controlling = false;
-            for (int i = 0; i < 2; ++i) to.handlers[i] = from.handlers[i] != nullptr ? from.handlers[i]->clone() : nullptr;
+            for (int i = 0; i < 2; ++i)
+                to.handlers[i] = from.handlers[i] != nullptr ? from.handlers[i]->clone() : nullptr;
             if (from.controlSound.hasFile()) to.controlSound.setFile(from.controlSound.getFile());
         }));
     return &table;

@@ -78,8 +78,9 @@ const FieldTable* Component_MovementSticky::fieldTable() const
             s.surfaceDir = s.clockWise ? Dir(-s.dirY, s.dirX) : Dir(s.dirY, -s.dirX);
         }),
         field::copied(&S::surfaceDir), field::saved("speed", &S::speed, 0.4f),
-        field::saved("noWallCounter", &S::noWallCounter, 0), field::saved("lastPosInGrid", &S::lastPosInGrid, Dir(-1, -1)),
-        field::copied(&S::invertCategories), field::copied(&S::renderOffsets));
+        field::saved("noWallCounter", &S::noWallCounter, 0),
+        field::saved("lastPosInGrid", &S::lastPosInGrid, Dir(-1, -1)), field::copied(&S::invertCategories),
+        field::copied(&S::renderOffsets));
     return &table;
 }
 

@@ -271,9 +271,11 @@ const FieldTable* Component_PlatfinderMovement::fieldTable() const
     using P = Component_PlatfinderMovement;
     // The heights live in the capabilities the graph search reads; copies take them whole.
     static const FieldTable table = FieldTable::of<P>(
-        field::savedAt<P, int32_t>("climbHeight", [](P& p) -> int32_t& { return p.capabilities.climbHeight; }, 0)
+        field::savedAt<P, int32_t>(
+            "climbHeight", [](P& p) -> int32_t& { return p.capabilities.climbHeight; }, 0)
             .notCopied(),
-        field::savedAt<P, int32_t>("fallHeight", [](P& p) -> int32_t& { return p.capabilities.fallHeight; }, 35)
+        field::savedAt<P, int32_t>(
+            "fallHeight", [](P& p) -> int32_t& { return p.capabilities.fallHeight; }, 35)
             .notCopied(),
         field::copied(&P::capabilities), field::saved("walkAnimation", &P::walkAnimation, std::string("Walk")),
         field::saved("climbTime", &P::climbTime, 1.0f), field::saved("walkSpeed", &P::walkSpeed, 1.0f));

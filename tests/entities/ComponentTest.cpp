@@ -71,10 +71,8 @@ TEST(PropertyRuleTest, TypedReadersUseTheirOwnJsonForms)
     EXPECT_EQ(readProperty<uint32_t>("u", 0u, json.get(), nullptr), 3u);
     EXPECT_EQ(readProperty<std::string>("s", "", json.get(), nullptr), "text");
     EXPECT_EQ(readProperty<StringHash>("h", StringHash(""), json.get(), nullptr), StringHash("Water"));
-    EXPECT_EQ(readProperty<std::vector<float>>("fl", {}, json.get(), nullptr),
-              (std::vector<float>{1.0f, 0.0f, 2.5f}));
-    EXPECT_EQ(readProperty<std::vector<int32_t>>("il", {}, json.get(), nullptr),
-              (std::vector<int32_t>{1, -1}));
+    EXPECT_EQ(readProperty<std::vector<float>>("fl", {}, json.get(), nullptr), (std::vector<float>{1.0f, 0.0f, 2.5f}));
+    EXPECT_EQ(readProperty<std::vector<int32_t>>("il", {}, json.get(), nullptr), (std::vector<int32_t>{1, -1}));
     EXPECT_EQ(readProperty<std::vector<StringHash>>("names", {}, json.get(), nullptr),
               (std::vector<StringHash>{StringHash("A"), StringHash(""), StringHash("B")}));
     // Wrong kinds read as the default.

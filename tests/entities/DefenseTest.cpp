@@ -375,6 +375,7 @@ TEST_F(DefenseFixture, TheHurtSoundComesFromTheTemplatesListAndDrowningControlle
 
 TEST(DeathSequence, FinishesAtTheFirstStepPastItsDuration)
 {
+    registerGameFactories(); // the sequences by name, as at launch
     std::unique_ptr<DeathSequence> sequence(DeathSequence::create(StringHash("CureZombie")));
     sequence->duration = 1.0f;
     int steps = 0;
