@@ -3,6 +3,7 @@
 #include "app/CompositionRoot.h"
 #include "components/body/BodyComponents.h"
 #include "components/campaign/CampaignThemeComponents.h"
+#include "components/combat/CombatComponents.h"
 #include "components/control/ButtonHandlerRegistry.h"
 #include "components/control/ControlComponents.h"
 #include "components/devices/Component_LightningRod.h"
@@ -56,6 +57,7 @@ FactoryCounts registerGameFactories()
         registerControlComponents();
         registerMoverComponents();
         registerPathfindingComponents();
+        registerCombatComponents();
         registerPlatfinderWalkers();
         registerParticlePredicates();
         registerEntityPredicates();

@@ -6,12 +6,14 @@
 #include "components/control/ControlHost.h"
 #include "components/control/ControlSeams.h"
 #include "components/control/PlayerControl.h"
+#include "components/pathfinding/AttackSeam.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "entities/CategoryMask.h"
 #include "entities/Component_Defense.h"
 #include "entities/Component_Sensor.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "entities/LifeInterfaces.h"
 #include "fields/EnginePropertyCodecs.h"
 #include "fields/FieldTable.h"
 #include "foundation/Any.h"
@@ -410,7 +412,10 @@ void Component_Controllable::update(float dt)
         moveCameraOffset();
     }
 
-    if (MotionDrive* motion = MotionDrive::of(owner)) {
+    // A dash swing carries the entity by itself: the stick does not steer it meanwhile.
+    const auto* attack = findPart<MeleeAttack>(owner, attack_names::Attack);
+    MotionDrive* motion = attack != nullptr && attack->isDashing() ? nullptr : MotionDrive::of(owner);
+    if (motion != nullptr) {
         const float length = std::sqrt(stick.x * stick.x + stick.y * stick.y);
         if (length > 0.0f) stick = cocos2d::Vec2(stick.x / length, stick.y / length);
         motion->move(stick.x, stick.y, dt);

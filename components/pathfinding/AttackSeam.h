@@ -18,6 +18,8 @@ public:
     virtual void startAttack(int direction) = 0;
     virtual void stopAttack() = 0;
     virtual bool isAttacking() const = 0;
+    // A dash swing under way: the swing moves the entity, its controls do not.
+    virtual bool isDashing() const { return false; }
     // Not swinging, both alive, and the target inside one of the attack sensors.
     virtual bool canAttack(Entity* target) const = 0;
     // Whether the sensor id is one of the two attack sensors.

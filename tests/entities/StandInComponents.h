@@ -149,7 +149,7 @@ inline void registerStandIns()
     replaceTestComponent("FollowEntity", [] { return new FollowStandIn(); });
     replaceTestComponent("HitBox", [] { return new HitBoxStandIn(); });
     replaceTestComponent("Controllable", [] { return new ControllableStandIn(); });
-    registerTestComponent("Attack", [] { return new AttackStandIn(); });
+    replaceTestComponent("Attack", [] { return new AttackStandIn(); });
     registerTestComponent("Guard", [] { return new GuardStandIn(); });
     registerTestComponent("Drop", [] { return new DropStandIn(); });
     registerTestComponent("Zombie", [] { return new ZombieStandIn(); });

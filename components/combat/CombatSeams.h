@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundation/StringHash.h"
+
+// What the melee attack asks of components of the disaster and cell-reaction families on
+// its entity. The attack finds them by type name; until those families exist an entity has
+// none, and the attack skips the step with one log line.
+
+// "TransmuteArea": turns the cells of a region beside the entity into other elements.
+class AreaTransmuter {
+public:
+    virtual ~AreaTransmuter() = default;
+    // The side the area lies on (true: right).
+    virtual bool facesRight() const = 0;
+    // Transmutes the cells in the area now; true when any cell changed.
+    virtual bool transmute() = 0;
+    // Whether the area converts cells of that element.
+    virtual bool converts(const StringHash& element) const = 0;
+};
+
+// "Earthquake": a quake started under one column of the board.
+class EarthquakeStarter {
+public:
+    virtual ~EarthquakeStarter() = default;
+    virtual void start(int column) = 0;
+};
+
+namespace combat_names {
+extern const StringHash TransmuteArea;
+extern const StringHash Earthquake;
+} // namespace combat_names
