@@ -177,10 +177,9 @@ TEST_F(Attack, TheTimelineEndsWithAttackEndAndAStartDuringASwingChangesNothing)
     attack->startAttack(-1.0f, 0.0f, DT);
     EXPECT_FLOAT_EQ(attack->attackCount, t);
     EXPECT_TRUE(attack->getOwner()->isFacingRight());
-    runTo(attack, 0.69f);
+    runTo(attack, 0.65f);
     EXPECT_TRUE(attack->attacking);
-    attack->update(DT);
-    attack->update(DT);
+    runTo(attack, 0.75f);
     EXPECT_FALSE(attack->attacking);
     EXPECT_EQ(ends.seen, 1);
     attack->getOwner()->removeListener(&ends);

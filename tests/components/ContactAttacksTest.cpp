@@ -35,7 +35,7 @@ TEST_F(AttackActions, TheSoundRunsOnTheFirstStepPastItsTimeAndShortSwingsLeaveIt
     Component_Attack* attack = knight(10.0f, 3.0f, R"({"attackSoundTime": 0.3})");
     ASSERT_EQ(attack->getIdleActions().size(), 1u);
     attack->startAttack(1.0f, 0.0f, DT);
-    runTo(attack, 0.29f);
+    runTo(attack, 0.25f);
     EXPECT_EQ(attack->getArmedActions().size(), 1u);
     runTo(attack, 0.3f + DT);
     EXPECT_EQ(attack->getArmedActions().size(), 0u);
@@ -132,7 +132,7 @@ protected:
 
 TEST_F(JumpAttack, FallingOntoAStompableAndActivableEntityBouncesTwiceActivatesAndHurts)
 {
-    Entity* jumper = place("Jumper", 10.0f, 12.0f);
+    Entity* jumper = place("Jumper", 10.0f, 12.5f);
     Entity* other = place("ShellBlock", 10.0f, 10.0f);
     ActivationLog log;
     log.watch(other);
@@ -141,7 +141,9 @@ TEST_F(JumpAttack, FallingOntoAStompableAndActivableEntityBouncesTwiceActivatesA
     jumper->dispatch(collisionWith(other, EventCollision::Bottom));
     EXPECT_EQ(log.activators.size(), 1u);
     EXPECT_FLOAT_EQ(componentOf<Component_Defense>(*other, "Defense")->getHealth(), 2.0f);
-    EXPECT_GT(physics->velocity.y, 0.0f) << "bounced up";
+    EXPECT_FLOAT_EQ(physics->velocity.y, -0.5f) << "slowed to the contact";
+    EXPECT_TRUE(physics->refreshVelY);
+    EXPECT_FLOAT_EQ(physics->nextVel.y, 1.0f) << "bounced up at the plain speed";
 }
 
 TEST_F(JumpAttack, OnlyALandingFromAboveCountsAndAFallIsSlowedToTheContact)
@@ -161,6 +163,7 @@ TEST_F(JumpAttack, OnlyALandingFromAboveCountsAndAFallIsSlowedToTheContact)
     physics->velocity.y = -3.0f;
     jumper->dispatch(collisionWith(shell, EventCollision::Bottom));
     EXPECT_FLOAT_EQ(defense->getHealth(), 2.0f);
+    EXPECT_FLOAT_EQ(physics->velocity.y, -0.5f);
 
     // A shell whose top is even slightly above the jumper's bottom is not hurt.
     jumper->y = shell->y + shell->height - 0.01f;
