@@ -288,7 +288,9 @@ TEST_F(Attack, SavedMidSwingResumesWithItsArmedActionsAndPendingQuake)
         EXPECT_FLOAT_EQ(loaded->attackCount, attack->attackCount);
         EXPECT_EQ(loaded->isEarthquakePending(), c.quakePending);
         EXPECT_EQ(loaded->getArmedActions().size(), c.soundArmed ? 1u : 0u);
-        if (c.soundArmed) EXPECT_EQ(loaded->getArmedActions()[0]->typeName(), StringHash("Sound"));
+        if (c.soundArmed) {
+            EXPECT_EQ(loaded->getArmedActions()[0]->typeName(), StringHash("Sound"));
+        }
         EXPECT_EQ(loaded->getIdleActions().size() + loaded->getArmedActions().size(), 2u);
         attack->getOwner()->remove(removal_causes::arbitrary);
         loaded->getOwner()->remove(removal_causes::arbitrary);

@@ -159,8 +159,42 @@ def card_backdrop(name):
     return pixel
 
 
+def entity_card_picture(name):
+    """A creature or object of the entity tool: the first frame of its sprite sheet, drawn as
+    large as the card holds, standing on the card's lower edge; None without a template."""
+    import os
+    from artgen.pfg import read_pfg
+    template = path("GameResources/Entities/%s.json" % name)
+    if not os.path.exists(template):
+        return None
+    with open(template) as source:
+        entity = json.load(source)
+    render = next((c for c in entity.get("components", []) if c.get("type") == "Render"), None)
+    if render is None or "pfg" not in render:
+        return None
+    with open(path(render["pfg"]), "rb") as source:
+        _, _, width, _, rows, frames = read_pfg(source.read())
+    wanted = render.get("frame", "")
+    _, fx, fy, fw, fh, _, _ = next((f for f in frames if f[0] == wanted), frames[0])
+    zoom = max(1, min(96 // fw, 72 // fh))
+    left = (128 - fw * zoom) // 2
+    top = 84 - fh * zoom
+
+    def pixel(x, y):
+        u, v = (x - left) // zoom, (y - top) // zoom
+        if x < left or y < top or not (0 <= u < fw and 0 <= v < fh):
+            return CLEAR
+        colour = tuple(rows[fy + v][fx + u])
+        return colour if colour[3] > 0 else CLEAR
+    return pixel
+
+
 def card_picture(name, descriptors):
-    """The element drawn large: its palette in a crate with its initial stencilled on it."""
+    """The element drawn large: its palette in a crate with its initial stencilled on it; an
+    entity of the entity tool shows its own sprite instead."""
+    sprite = entity_card_picture(name)
+    if sprite is not None:
+        return sprite
     palette = [tuple(c[:3]) for c in descriptors.get(name, {}).get("palette", [[200, 80, 60, 255]])]
 
     def pixel(x, y):

@@ -189,6 +189,55 @@ Samples heroTakesControl()
     return s;
 }
 
+
+// ---- combat: swings, hits and stomps
+
+// A swing: a quick whoosh of air falling in pitch.
+Samples genericAttack()
+{
+    Samples s = noiseBurst(0.18f, 0.45f, 0.55f, 5301, {0.02f, 0.12f, 0.1f, 0.04f});
+    mix(s, sweep(900.0f, 300.0f, 0.16f, Wave::Sine, 0.15f, {0.01f, 0.12f, 0.0f, 0.03f}), 0.01f);
+    normalize(s, 0.6f);
+    return s;
+}
+
+// A heavy club swing: a slow low whoosh.
+Samples heavyAttack()
+{
+    Samples s = noiseBurst(0.3f, 0.5f, 0.8f, 5302, {0.05f, 0.2f, 0.1f, 0.05f});
+    mix(s, sweep(260.0f, 90.0f, 0.28f, Wave::Triangle, 0.3f, {0.03f, 0.2f, 0.0f, 0.05f}));
+    normalize(s, 0.65f);
+    return s;
+}
+
+// A blade meets its target: a bright metallic clang over a short thud.
+Samples attackHit()
+{
+    Samples s = noiseBurst(0.06f, 0.5f, 0.9f, 5303);
+    mix(s, tone(1320.0f, 0.22f, Wave::Square, 0.12f, kPluck));
+    mix(s, tone(1980.0f, 0.18f, Wave::Sine, 0.15f, kPluck));
+    mix(s, sweep(180.0f, 80.0f, 0.1f, Wave::Sine, 0.4f, {0.002f, 0.08f, 0.0f, 0.02f}));
+    normalize(s, 0.65f);
+    return s;
+}
+
+// A dive starts: a falling whistle.
+Samples stompStart()
+{
+    Samples s = sweep(1200.0f, 400.0f, 0.25f, Wave::Sine, 0.35f, {0.005f, 0.2f, 0.2f, 0.04f});
+    normalize(s, 0.55f);
+    return s;
+}
+
+// A dive lands: a heavy crunching thump.
+Samples stompCollide()
+{
+    Samples s = noiseBurst(0.22f, 0.6f, 0.97f, 5304, {0.002f, 0.18f, 0.0f, 0.04f});
+    mix(s, sweep(120.0f, 45.0f, 0.25f, Wave::Sine, 0.6f, {0.002f, 0.2f, 0.0f, 0.05f}));
+    normalize(s, 0.7f);
+    return s;
+}
+
 } // namespace
 
 Area entitySounds()
@@ -213,6 +262,11 @@ Area entitySounds()
                 {"SFX/Entities/Lava_splash.ogg", splashLava},
                 {"SFX/Entities/hero_on_control.ogg", heroTakesControl},
                 {"SFX/Entities/wheel_rolling.ogg", wheelRolling},
+                {"SFX/Entities/generic_attack.ogg", genericAttack},
+                {"SFX/Entities/heavy_attack.ogg", heavyAttack},
+                {"SFX/Entities/attack_hit.ogg", attackHit},
+                {"SFX/Entities/stomp_start.ogg", stompStart},
+                {"SFX/Entities/stomp_collide.ogg", stompCollide},
             },
             {}};
 }
