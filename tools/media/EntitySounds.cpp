@@ -189,7 +189,6 @@ Samples heroTakesControl()
     return s;
 }
 
-
 // ---- combat: swings, hits and stomps
 
 // A swing: a quick whoosh of air falling in pitch.
