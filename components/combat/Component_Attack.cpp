@@ -550,6 +550,7 @@ void Component_Attack::onEntityEvent(const EntityEvent& event)
         if (owner != nullptr) {
             for (Component* component : owner->getComponents(combat_names::TransmuteArea))
                 if (auto* area = dynamic_cast<AreaTransmuter*>(component)) transmuteAreas.push_back(area);
+            reportMissingParts();
         }
     } else if (event.is(entity_events::Sensed)) {
         if (const auto* sensed = dynamic_cast<const EventSensed*>(&event)) {
@@ -619,6 +620,22 @@ void Component_Attack::onCollision(const EventCollision& hit)
     stompLanded = true;
     const GameBoard* board = getBoard();
     attackCount = recoverTime + attackTimeEnd - (board != nullptr ? board->getStepTime() : 0.0f);
+}
+
+void Component_Attack::reportMissingParts()
+{
+    if (reportedMissingParts || owner == nullptr) return;
+    reportedMissingParts = true;
+    for (const StringHash* id : {&leftSensorId, &rightSensorId}) {
+        if (Component_Sensor::findById(owner, *id) == nullptr)
+            qz::tools::log("[Attack] %s: no sensor \"%s\": that side of the swing hits nothing",
+                           owner->getType().c_str(), id->c_str());
+    }
+    const Component_Render* render = renderOf(owner);
+    if (render != nullptr && animationOf(owner) != nullptr && !render->hasFrame("Stand0") &&
+        !render->hasFrame(attackID + "0"))
+        qz::tools::log("[Attack] %s: no frame \"%s0\": the swing plays no animation", owner->getType().c_str(),
+                       attackID.c_str());
 }
 
 // ---------------------------------------------------------------- animations

@@ -120,8 +120,12 @@ private:
     void runArmedActions();
     void rebuildActions(const qz::tools::JSONNode* json);
     bool stompBlockedBelow() const;
+    // One log line for each attack sensor the entity lacks and for a sheet without any
+    // attack frame, the first time the entity is placed on a board.
+    void reportMissingParts();
 
     std::vector<AreaTransmuter*> transmuteAreas;
+    bool reportedMissingParts = false;
     bool stomping = false;
     bool dashReady = false;
     bool stompLanded = true;

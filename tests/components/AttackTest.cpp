@@ -3,6 +3,7 @@
 #include "CombatTestSupport.h"
 #include "components/combat/AttackButtonHandlers.h"
 #include "foundation/Random.h"
+#include "support/LogCapture.h"
 
 using namespace combattest;
 
@@ -317,4 +318,35 @@ TEST_F(Attack, TheAttackButtonSwingsTheWayTheEntityFacesAndStompJumpsOnTheGround
     EXPECT_TRUE(motion->shouldJump);
     stomp->release();
     EXPECT_FALSE(motion->shouldJump);
+}
+
+// A template whose attack names sensors it lacks, on a sheet without attack frames: one line
+// for each, once; the swing then hits nothing on the side without its sensor.
+TEST_F(Attack, MissingSensorsAndFramesAreReportedOnceAndThatSideHitsNothing)
+{
+    addTemplate(R"({"type": "Blind",
+        "components": [{"type": "HitBox", "rect": [0, 0, 2, 3]}, {"type": "Physics", "canBeBuried": 0},
+            {"type": "Render", "pfg": "GameResources/Graphics/Entities/Effect_Run.pfg", "frame": "Run0"},
+            {"type": "Animation", "animID": "Run", "frameRate": 0.1},
+            {"type": "Motion", "_facingRight": 1},
+            {"type": "Sensor", "id": "AttackSensorL", "rectShaped": 1, "offsetX": -1, "offsetY": 0,
+             "width": 1, "height": 1, "categories": ["ENEMY"]},
+            {"type": "Attack", "rightSensorId": "Claw"}]})");
+    testsupport::LogCapture log;
+    Entity* blind = place("Blind", 10.0f, 3.0f);
+    ASSERT_NE(blind, nullptr);
+    EXPECT_EQ(log.count("[Attack] Blind: no sensor \"Claw\""), 1) << log.raw();
+    EXPECT_EQ(log.count("[Attack] Blind: no sensor"), 1) << "the left sensor is there";
+    EXPECT_EQ(log.count("[Attack] Blind: no frame \"Attack0\""), 1) << log.raw();
+    blind->dispatch(EventBoardReady(board.get(), &board_ready_reasons::Created));
+    EXPECT_EQ(log.count("[Attack] Blind:"), 2) << "said once";
+
+    auto* attack = componentOf<Component_Attack>(*blind, "Attack");
+    Component_Defense* target = dummy(12.5f);
+    attack->startAttack(1.0f, 0.0f, DT);
+    runTo(attack, 0.2f);
+    // Only a sensor named "Claw" could report the right side; none exists, so nothing does.
+    sense(attack, target->getOwner(), "AttackSensorR");
+    EXPECT_FLOAT_EQ(target->getHealth(), 5.0f);
+    EXPECT_EQ(hitEffects(), 0u);
 }

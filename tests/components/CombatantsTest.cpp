@@ -3,6 +3,7 @@
 // button and its landings end shellbugs, a landing springs off a bounce block, the spike trap
 // and the beetle hurt whoever meets them.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "components/combat/Component_Attack.h"
 #include "components/control/Component_Controllable.h"
 #include "components/control/PlayerControl.h"
+#include "entities/Component_Render.h"
+#include "entities/Component_Sensor.h"
 #include "entities/EntityNodeDepot.h"
 
 namespace {
@@ -189,6 +192,60 @@ TEST_F(Combatants, ASnapperThatStandsStillDoesNotBite)
     const float health = defenseOf(hero)->getHealth();
     run(2.0f);
     EXPECT_FLOAT_EQ(defenseOf(hero)->getHealth(), health) << "\"minSpeed\" keeps a still snapper harmless";
+}
+
+// Every fighting template builds with its components, the sensors its attacks name, the
+// frames they play and the sounds its hooks name.
+TEST_F(Combatants, TheFightingTemplatesHaveTheirSensorsFramesAndSounds)
+{
+    struct Expect {
+        const char* type;
+        std::vector<const char*> components;
+        std::vector<const char*> sensors;
+        std::vector<const char*> frames;
+        std::vector<const char*> sounds;
+    };
+    const Expect expected[] = {
+        {"Swordsman",
+         {"Render", "Motion", "Defense", "Attack", "JumpAttack", "Controllable"},
+         {"AttackSensorL", "AttackSensorR"},
+         {"Idle0", "Walk0", "Stand0", "Attack0", "AirAttack0", "StompAttack0", "Hurt0"},
+         {"on_attack", "on_attack_hit", "on_stomp_start", "on_stomp_collide", "on_die"}},
+        {"Brute",
+         {"Render", "Motion", "Defense", "Attack", "PlatfinderMovement", "PfAttacker", "MovementH"},
+         {"AttackSensorL", "AttackSensorR", "targetDetectArea"},
+         {"Idle0", "Walk0", "Stand0", "Attack0", "Hurt0"},
+         {"on_attack", "on_attack_hit", "on_die"}},
+        {"SpikeTrap", {"Render", "RitmicAttack"}, {"SpikeSensor"}, {"Idle0", "Attack0", "Recover0"}, {}},
+        {"Snapper", {"Render", "Physics", "Defense", "AttackOnEnter"}, {}, {"Idle0", "Walk0"}, {"on_die"}},
+        {"Shellbug", {"Render", "Physics", "Defense"}, {}, {"Idle0", "Walk0", "Hurt0"}, {"on_die"}},
+        {"BounceBlock", {"Render", "HitBox"}, {}, {"Idle0", "Bounce0"}, {}},
+        {"PatrolBeetle", {"Render", "Defense", "AttackOnEnter"}, {}, {"Idle0", "Walk0"}, {"on_die"}},
+        {"Effect_FalseHit", {"Render", "Animation", "DestroyAfterAnimation"}, {}, {"FalseHit0", "FalseHit3"}, {}},
+    };
+    float x = 2.0f;
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.type);
+        Entity* entity = place(e.type, x, 3.0f);
+        ASSERT_NE(entity, nullptr);
+        x += 8.0f;
+        for (const char* component : e.components)
+            EXPECT_TRUE(entity->hasComponent(StringHash(component))) << component;
+        for (const char* sensor : e.sensors)
+            EXPECT_NE(Component_Sensor::findById(entity, StringHash(sensor)), nullptr) << sensor;
+        const auto* render = componentOf<Component_Render>(*entity, "Render");
+        ASSERT_NE(render, nullptr);
+        for (const char* frame : e.frames) EXPECT_TRUE(render->hasFrame(frame)) << frame;
+        for (const char* hook : e.sounds) {
+            const std::string file = entity->getSfx(hook);
+            EXPECT_FALSE(file.empty()) << hook;
+            EXPECT_TRUE(std::filesystem::exists(file)) << hook << ": " << file;
+        }
+        entity->remove(removal_causes::arbitrary);
+        manager->flushPending();
+    }
+    // The attack's own fallback sound, for fighters without an "on_attack" hook.
+    EXPECT_TRUE(std::filesystem::exists("GameResources/SFX/Entities/generic_attack.ogg"));
 }
 
 } // namespace

@@ -77,7 +77,7 @@ const std::vector<Preset>& presets()
           {88, 6, 97, 8, "Ruins"},
           {8, 50, 28, 52, "Ruins"},
           {245, 232, 210, 230, "Ruins"}},
-         {"Hero", "Springboard", "Crate", "DecoGrass", "PatrolBeetle"},
+         {"Swordsman", "Springboard", "Crate", "DecoGrass", "PatrolBeetle", "Shellbug", "BounceBlock"},
          "GoalFlower"},
         {"Zombies",
          10,
