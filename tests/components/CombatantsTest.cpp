@@ -21,6 +21,7 @@
 
 namespace {
 
+using bodytest::componentOf;
 using walkertest::WalkerWorld;
 
 class Combatants : public WalkerWorld {
@@ -164,7 +165,7 @@ TEST_F(Combatants, TrapsAndCreaturesHurtTheSwordsmanThatMeetsThem)
     };
     const Case cases[] = {
         {"SpikeTrap", 8.0f, true},     // its spikes come up under the swordsman
-        {"PatrolBeetle", 14.0f, true}, // it walks into the swordsman
+        {"PatrolBeetle", 12.0f, true}, // it walks against the swordsman
         {"Snapper", 13.5f, true},      // it runs into it
     };
     for (const Case& c : cases) {

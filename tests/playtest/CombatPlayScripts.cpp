@@ -10,12 +10,10 @@
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "components/combat/Component_Attack.h"
-#include "components/control/Component_Controllable.h"
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "gui/BasePopup.h"
-#include "gui/gameplay/arcade/ControllersScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "modes/GameMode.h"
@@ -45,12 +43,6 @@ Entity* firstOf(const char* type)
     return found.empty() ? nullptr : found.front();
 }
 
-bool controlling(Entity* hero)
-{
-    const Component_Controllable* controllable = Component_Controllable::get(hero);
-    return controllable != nullptr && controllable->isControlling();
-}
-
 size_t hitFlashes()
 {
     EntityManager* manager = entities();
@@ -58,13 +50,6 @@ size_t hitFlashes()
     return manager
         ->getEntitiesByTypes({StringHash("Effect_Hit1"), StringHash("Effect_Hit2"), StringHash("Effect_Hit3")}, true)
         .size();
-}
-
-void closeTheHelp(PlaySession& session)
-{
-    if (dynamic_cast<ControllersScreen*>(topPopup()) == nullptr) return;
-    session.clickNode(topPopup()->getControl("top_right/ButtonClose"));
-    session.frames(40);
 }
 
 void swordsmanFightsABrute(PlaySession& session)

@@ -52,23 +52,9 @@ Entity* heroOfTheWorld()
     return mode != nullptr ? mode->getBoard()->getEntityManager()->getActiveControllable() : nullptr;
 }
 
-bool controlling(Entity* hero)
-{
-    const Component_Controllable* controllable = Component_Controllable::get(hero);
-    return controllable != nullptr && controllable->isControlling();
-}
-
 std::string topLayout()
 {
     return topPopup() != nullptr ? topPopup()->getLoadedLayout() : std::string("(none)");
-}
-
-// The help's close button, when the help is on top.
-void closeTheHelp(PlaySession& session)
-{
-    if (dynamic_cast<ControllersScreen*>(topPopup()) == nullptr) return;
-    session.clickNode(topPopup()->getControl("top_right/ButtonClose"));
-    session.frames(40);
 }
 
 // Every row of the help's page: the right edge of its last key cap lies left of its text's

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/Game.h"
+#include "components/control/Component_Controllable.h"
 #include "foundation/StringHash.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
@@ -22,6 +23,7 @@
 #include "gui/editor/SaveDialogs.h"
 #include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/editor/WorldNameScreen.h"
+#include "gui/gameplay/arcade/ControllersScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/widgets/VideoNode.h"
@@ -275,6 +277,19 @@ void reachMainMenu(PlaySession& session)
     session.click(Vec2(576.0f, 324.0f));
     ASSERT_TRUE(session.waitUntil([] { return runningMenu() && !runningMenu()->getIntroVideo(); }, 60))
         << "the intro did not end at a click";
+}
+
+void closeTheHelp(PlaySession& session)
+{
+    if (dynamic_cast<ControllersScreen*>(topPopup()) == nullptr) return;
+    session.clickNode(topPopup()->getControl("top_right/ButtonClose"));
+    session.frames(40);
+}
+
+bool controlling(Entity* entity)
+{
+    const Component_Controllable* controllable = Component_Controllable::get(entity);
+    return controllable != nullptr && controllable->isControlling();
 }
 
 void closePopups(PlaySession& session)

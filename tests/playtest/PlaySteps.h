@@ -15,6 +15,7 @@
 
 class BasePopup;
 class BaseScene;
+class Entity;
 class GameMode;
 class LoadWorld;
 class MainMenu;
@@ -91,6 +92,10 @@ bool startGame(PlaySession& session);
 void reachMainMenu(PlaySession& session);
 // Closes the popups on top, each by its OK or close button (Back where it has neither).
 void closePopups(PlaySession& session);
+// The controls help's close button, when the help is on top.
+void closeTheHelp(PlaySession& session);
+// Whether the player steers the entity now.
+bool controlling(Entity* entity);
 
 // The size the new-world dialog offers first.
 constexpr uint32_t kNewWorldWidth = 240;
