@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "GameElements.h"
+#include "entities/Component_Defense.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "foundation/JSONNode.h"
@@ -58,7 +59,13 @@ void BM_TrapAndContactAttackersStep(benchmark::State& state)
     }
     manager.flushPending();
     for (auto _ : state) manager.update(1.0f / 60.0f, false);
+    // The hits that landed, so that a run shows the attacks were not idle.
+    double hits = 0.0;
+    for (Entity* e : manager.getLiveEntities())
+        if (auto* defense = dynamic_cast<Component_Defense*>(e->getComponent("Defense")))
+            hits += 1000000.0 - double(defense->getHealth());
     state.counters["entities"] = double(manager.getLiveCount());
+    state.counters["hits"] = hits;
     state.counters["attackers"] = double(kAttackers);
 }
 BENCHMARK(BM_TrapAndContactAttackersStep)->Unit(benchmark::kMicrosecond);
