@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "components/body/Component_Motion.h"
 #include "components/body/Component_Physics.h"
@@ -13,8 +14,8 @@
 #include "entities/Component_Render.h"
 #include "entities/Component_Sensor.h"
 #include "entities/EntityManager.h"
-#include "fields/EnginePropertyCodecs.h"
 #include "entities/EntityPredicates.h"
+#include "fields/EnginePropertyCodecs.h"
 #include "fields/FieldTable.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/JSONNode.h"
@@ -90,9 +91,28 @@ Component_Attack::Component_Attack() : leftSensorId(LEFT_SENSOR), rightSensorId(
 
 Component_Attack::~Component_Attack() = default;
 
+namespace {
+
+// The value the attack's actions save under the key (they write into the component's own
+// object), or null when none writes it.
+JSONNode* actionsValue(const Component_Attack& c, const char* key)
+{
+    std::unique_ptr<JSONNode> all(JSONNode::newObject());
+    for (const auto* list : {&c.getIdleActions(), &c.getArmedActions()})
+        for (const auto& action : *list) action->serialize(all.get());
+    const JSONNode* value = all->get(key);
+    return value != nullptr ? value->deepCopy() : nullptr;
+}
+
+} // namespace
+
 const FieldTable* Component_Attack::fieldTable() const
 {
     using C = Component_Attack;
+    // A sensor id is written only when it is not the shared default, and an empty text read
+    // back keeps the id as it stands. The actions' own keys ("attackSoundTime",
+    // "removeCategories") and the names of the armed ones ("execActions") are written here
+    // and read back by deserialize.
     static const FieldTable table = FieldTable::of<C>(
         field::saved("attacking", &C::attacking), field::saved("attackID", &C::attackID),
         field::saved("attackTimeStart", &C::attackTimeStart), field::saved("attackTimeEnd", &C::attackTimeEnd),
@@ -104,8 +124,36 @@ const FieldTable* Component_Attack::fieldTable() const
         field::saved("tankTimeEnd", &C::tankTimeEnd), field::saved("earthquakeToDrop", &C::earthquakeToDrop),
         field::saved("earthquakeTime", &C::earthquakeTime), field::saved("friendlyFire", &C::friendlyFire),
         field::saved("stomp", &C::stomp), field::saved("stompOnDoubleJump", &C::stompOnDoubleJump),
-        field::copied(&C::leftSensorId), field::copied(&C::rightSensorId), field::copied(&C::dashReady),
-        field::copied(&C::earthquakePending), field::copied(&C::stomping), field::copied(&C::stompLanded));
+        field::savedVia<C, std::string>(
+            "rightSensorId", [](const C& c) { return std::string(c.rightSensorId.text()); },
+            [](C& c, const std::string& text) {
+                if (!text.empty()) c.rightSensorId = StringHash(text);
+            },
+            std::string())
+            .writtenWhen([](const C& c) { return !sameName(c.rightSensorId, RIGHT_SENSOR); }),
+        field::savedVia<C, std::string>(
+            "leftSensorId", [](const C& c) { return std::string(c.leftSensorId.text()); },
+            [](C& c, const std::string& text) {
+                if (!text.empty()) c.leftSensorId = StringHash(text);
+            },
+            std::string())
+            .writtenWhen([](const C& c) { return !sameName(c.leftSensorId, LEFT_SENSOR); }),
+        field::copied(&C::dashReady), field::copied(&C::earthquakePending), field::copied(&C::stomping),
+        field::copied(&C::stompLanded),
+        field::writtenNode<C>("attackSoundTime", [](const C& c) { return actionsValue(c, "attackSoundTime"); }),
+        field::writtenNode<C>("removeCategories", [](const C& c) { return actionsValue(c, "removeCategories"); }),
+        field::writtenNode<C>("execActions",
+                              [](const C& c) -> JSONNode* {
+                                  if (c.armedActions.empty()) return nullptr;
+                                  JSONNode* names = JSONNode::newArray();
+                                  for (const auto& action : c.armedActions)
+                                      names->addNodeToArray(JSONNode::newString(action->typeName().text()));
+                                  return names;
+                              }),
+        field::copiedBy<C>([](const C& from, C& to) {
+            for (const auto& action : from.idleActions) to.idleActions.push_back(action->clone(to));
+            for (const auto& action : from.armedActions) to.armedActions.push_back(action->clone(to));
+        }));
     return &table;
 }
 
@@ -137,32 +185,11 @@ void Component_Attack::onDetach()
     Component::onDetach();
 }
 
-qz::tools::JSONNode* Component_Attack::serialize()
-{
-    JSONNode* json = Component::serialize();
-    if (json == nullptr) return nullptr;
-    if (!sameName(rightSensorId, RIGHT_SENSOR))
-        writeProperty(json, "rightSensorId", std::string(rightSensorId.text()), templateNode);
-    if (!sameName(leftSensorId, LEFT_SENSOR))
-        writeProperty(json, "leftSensorId", std::string(leftSensorId.text()), templateNode);
-    for (const auto* list : {&idleActions, &armedActions})
-        for (const auto& action : *list) action->serialize(json);
-    if (!armedActions.empty()) {
-        JSONNode* names = JSONNode::newArray();
-        for (const auto& action : armedActions) names->addNodeToArray(JSONNode::newString(action->typeName().text()));
-        json->addNodeToObject("execActions", names);
-    }
-    return json;
-}
-
 bool Component_Attack::deserialize(const JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
+    // The table has read the settings; what follows from them and the actions' own keys.
     earthquakePending = attacking && !earthquakeToDrop.empty() && attackCount <= earthquakeTime;
-    const std::string right = readProperty<std::string>("rightSensorId", "", json, templateNode);
-    if (!right.empty()) rightSensorId = StringHash(right);
-    const std::string left = readProperty<std::string>("leftSensorId", "", json, templateNode);
-    if (!left.empty()) leftSensorId = StringHash(left);
     rebuildActions(json);
     return true;
 }
@@ -185,15 +212,6 @@ void Component_Attack::rebuildActions(const JSONNode* json)
         armedActions.push_back(std::move(*found));
         idleActions.erase(found);
     }
-}
-
-bool Component_Attack::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_Attack*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    for (const auto& action : idleActions) other->idleActions.push_back(action->clone(*other));
-    for (const auto& action : armedActions) other->armedActions.push_back(action->clone(*other));
-    return true;
 }
 
 // ---------------------------------------------------------------- starting

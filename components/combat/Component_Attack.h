@@ -37,12 +37,10 @@ public:
     Component_Attack();
     ~Component_Attack() override;
 
-    qz::tools::JSONNode* serialize() override;
     bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;
 

@@ -7,9 +7,8 @@
 #include "entities/Component_Render.h"
 #include "entities/Component_Sensor.h"
 #include "entities/Entity.h"
+#include "entities/EntityPropertyCodecs.h"
 #include "fields/FieldTable.h"
-
-using qz::tools::JSONNode;
 
 const StringHash Component_AttackOnEnter::HIT_EVENT("AttackOnEnter");
 
@@ -23,10 +22,17 @@ constexpr float HIT_POINT_FACTOR = 0.67f;
 const FieldTable* Component_AttackOnEnter::fieldTable() const
 {
     using C = Component_AttackOnEnter;
-    static const FieldTable table =
-        FieldTable::of<C>(field::saved("damage", &C::damage), field::saved("sensorID", &C::sensorID),
-                          field::saved("showHit", &C::showHit), field::copied(&C::categories),
-                          field::copied(&C::useCollision), field::copied(&C::minSpeedSquared));
+    // "useCollision" defaults to whether there is no sensor; "categories" is read, never
+    // written; "minSpeed" is kept squared, negative for none.
+    static const FieldTable table = FieldTable::of<C>(
+        field::saved("damage", &C::damage), field::saved("sensorID", &C::sensorID),
+        field::saved("useCollision", &C::useCollision).defaultFrom([](const C& c) {
+            return c.sensorID.text()[0] == '\0';
+        }),
+        field::saved("categories", &C::categories, CategoryMask()).notWritten(), field::saved("showHit", &C::showHit),
+        field::savedVia<C, float>(
+            "minSpeed", [](const C& c) { return c.minSpeedSquared >= 0.0f ? std::sqrt(c.minSpeedSquared) : -1.0f; },
+            [](C& c, const float& speed) { c.minSpeedSquared = speed >= 0.0f ? speed * speed : -1.0f; }, -1.0f));
     return &table;
 }
 
@@ -38,33 +44,6 @@ void Component_AttackOnEnter::onAttach()
     for (const StringHash& name :
          {entity_events::BoardReady, entity_events::BeginDie, entity_events::Collision, entity_events::Sensed})
         owner->addListener(this, name);
-}
-
-JSONNode* Component_AttackOnEnter::serialize()
-{
-    JSONNode* json = Component::serialize();
-    if (json == nullptr) return nullptr;
-    writeProperty(json, "useCollision", useCollision, templateNode);
-    writeProperty(json, "minSpeed", minSpeedSquared >= 0.0f ? std::sqrt(minSpeedSquared) : -1.0f, templateNode);
-    return json;
-}
-
-bool Component_AttackOnEnter::deserialize(const JSONNode* json)
-{
-    if (!Component::deserialize(json)) return false;
-    useCollision = readProperty<bool>("useCollision", sensorID.text()[0] == '\0', json, templateNode);
-    categories = Entity::categoriesFromJSON(readProperty<JSONNode*>("categories", nullptr, json, templateNode));
-    const float minSpeed = readProperty<float>("minSpeed", -1.0f, json, templateNode);
-    minSpeedSquared = minSpeed >= 0.0f ? minSpeed * minSpeed : -1.0f;
-    return true;
-}
-
-bool Component_AttackOnEnter::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_AttackOnEnter*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    other->condition = nullptr;
-    return true;
 }
 
 void Component_AttackOnEnter::onBoardReady()

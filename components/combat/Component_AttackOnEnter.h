@@ -13,10 +13,7 @@ class Component_AttackOnEnter : public Component {
 public:
     static const StringHash HIT_EVENT;
 
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     const FieldTable* fieldTable() const override;
 

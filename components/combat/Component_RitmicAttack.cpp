@@ -6,9 +6,8 @@
 #include "entities/Component_Render.h"
 #include "entities/Component_Sensor.h"
 #include "entities/Entity.h"
+#include "entities/EntityPropertyCodecs.h"
 #include "fields/FieldTable.h"
-
-using qz::tools::JSONNode;
 
 namespace {
 const StringHash DEFENSE("Defense");
@@ -19,11 +18,14 @@ const StringHash RENDER("Render");
 const FieldTable* Component_RitmicAttack::fieldTable() const
 {
     using C = Component_RitmicAttack;
-    static const FieldTable table =
-        FieldTable::of<C>(field::saved("damage", &C::damage), field::saved("sensorID", &C::sensorID),
-                          field::saved("useCollision", &C::useCollision), field::saved("startTime", &C::startTime),
-                          field::saved("hurtTime", &C::hurtTime), field::saved("recoverTime", &C::recoverTime),
-                          field::copied(&C::categories), field::copied(&C::attackCount));
+    // "categories" is read, never written; a timer that was not saved starts a new cycle.
+    static const FieldTable table = FieldTable::of<C>(
+        field::saved("damage", &C::damage), field::saved("sensorID", &C::sensorID),
+        field::saved("useCollision", &C::useCollision),
+        field::saved("categories", &C::categories, CategoryMask()).notWritten(),
+        field::saved("startTime", &C::startTime), field::saved("hurtTime", &C::hurtTime),
+        field::saved("recoverTime", &C::recoverTime),
+        field::saved("attackCount", &C::attackCount).defaultFrom([](const C& c) { return c.cycleLength(); }));
     return &table;
 }
 
@@ -34,21 +36,6 @@ void Component_RitmicAttack::onAttach()
     owner->addListener(this, entity_events::Sensed);
     owner->addListener(this, entity_events::Collision);
     owner->addListener(this, entity_events::AnimationEnded);
-}
-
-JSONNode* Component_RitmicAttack::serialize()
-{
-    JSONNode* json = Component::serialize();
-    if (json != nullptr) writeProperty(json, "attackCount", attackCount, templateNode);
-    return json;
-}
-
-bool Component_RitmicAttack::deserialize(const JSONNode* json)
-{
-    if (!Component::deserialize(json)) return false;
-    categories = Entity::categoriesFromJSON(readProperty<JSONNode*>("categories", nullptr, json, templateNode));
-    attackCount = readProperty<float>("attackCount", cycleLength(), json, templateNode);
-    return true;
 }
 
 void Component_RitmicAttack::update(float dt)

@@ -9,8 +9,6 @@
 // touch it) take "damage"; a HAZARD entity's hits get through any block.
 class Component_RitmicAttack : public Component {
 public:
-    qz::tools::JSONNode* serialize() override;
-    bool deserialize(const qz::tools::JSONNode* json) override;
     void onAttach() override;
     void update(float dt) override;
     void onEntityEvent(const EntityEvent& event) override;
