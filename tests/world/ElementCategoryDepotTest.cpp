@@ -162,7 +162,8 @@ TEST_F(ElementCategoryDepotTest, BrokenFileLeavesEmptyTablesAndLogs)
 }
 
 // The game's own file lists every described element in some category of every mode it
-// offers it in, and its deprecated and unlock names are all described elements.
+// offers it in, and its deprecated and unlock names are all described elements. A category
+// may also list entities, which the picker places with the entity tool: each has a template.
 TEST(ElementCategoriesFile, CoversEveryDescribedElement)
 {
     bool failed = false;
@@ -182,7 +183,8 @@ TEST(ElementCategoriesFile, CoversEveryDescribedElement)
     std::set<std::string> listed;
     for (const auto& [id, category] : depot.modes.at("Free").categories) {
         for (const std::string& name : category.elements) {
-            EXPECT_TRUE(described.count(name)) << name << " in " << id;
+            const bool entity = std::filesystem::exists("GameResources/Entities/" + name + ".json");
+            EXPECT_TRUE(described.count(name) || entity) << name << " in " << id;
             listed.insert(name);
         }
     }
