@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "foundation/Log.h"
 #include "foundation/audio/SoundEngine.h"
+#include "online/api/Api.h"
 #include "platform/os/OsSystem.h"
 #include "platform/steam/steam_api.h"
 
@@ -78,8 +79,9 @@ bool startPlatformServices()
 
 void stopPlatformServices()
 {
-    // The audio thread stops before the process tears down what it uses.
+    // The audio thread and the online transfers stop before the process tears down what they use.
     qz::tools::SoundEngine::getInstance().shutdown();
+    qz::api::Api::shutdown(std::chrono::seconds(3));
     SteamAPI_Shutdown();
 }
 

@@ -7,7 +7,7 @@
 // Steam, its logged-on user and the controllers, before anything else of the game: false when
 // one of them is missing (the "Fatal Error" message has gone to the player then).
 bool startPlatformServices();
-// After the engine loop: stops the audio thread and Steam.
+// After the engine loop: stops the audio thread, the online transfers and Steam.
 void stopPlatformServices();
 
 // Start-up, engine loop and shutdown: 0 after the loop ended normally, 1 when Steam cannot be

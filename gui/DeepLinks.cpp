@@ -4,6 +4,8 @@
 
 #include "foundation/JSONNode.h"
 #include "gui/ScreenFactory.h"
+#include "online/api/Api.h"
+#include "online/requests/GetWorld.h"
 #include "store/Store.h"
 #include "world/WorldModel.h"
 
@@ -28,25 +30,6 @@ bool storeKnows(const std::string& id)
 {
     const qz::tools::BaseStore& store = *Store::getInstance();
     return store.getItem(id) != nullptr;
-}
-
-// An id as one path segment: letters, digits and "-._~" stay, every other byte is %XX.
-std::string escapeSegment(const std::string& text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -85,7 +68,8 @@ void buyPack(BaseScene& scene, const BaseScene::ActionParams& params, const char
 
 qz::api::RequestPtr requestWorld(const std::string& worldId, qz::api::Completion completion)
 {
-    return qz::api::Api::call<qz::api::GetWorld>(escapeSegment(worldId), std::move(completion));
+    // The id travels as a JSON text of the request's body, never as a part of its address.
+    return qz::api::Api::call<qz::api::GetWorld>(worldId, std::move(completion));
 }
 
 std::vector<WorldModel> worldsOfAnswer(const qz::api::Response& response, const char* sceneName,

@@ -9,7 +9,7 @@
 
 #include "foundation/Log.h"
 #include "gui/BaseScene.h"
-#include "online/Api.h"
+#include "online/api/Request.h"
 
 class WorldModel;
 namespace qz::tools {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "online/Api.h"
+#include "online/api/Api.h"
 
 namespace {
 
 bool answered(const std::shared_ptr<qz::api::Request>& request)
 {
-    return request == nullptr || request->isFinished();
+    return request == nullptr || request->isDone();
 }
 
 } // namespace

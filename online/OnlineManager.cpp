@@ -3,11 +3,13 @@
 #include <ctime>
 
 #include "foundation/BackgroundQueue.h"
+#include "foundation/ConfigManager.h"
+#include "foundation/Device.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Task.h"
-#include "online/Api.h"
+#include "online/api/Api.h"
 #include "progress/Profile.h"
 #include "online/ConfigVariables.h"
 #include "online/SyncResources.h"
@@ -107,15 +109,56 @@ void LoginController::applyPendingAccountLink(Profile& profile)
 
 void OnlineManager::update(float)
 {
+    qz::api::Api::getInstance()->update();
     if (queue) {
         queue->update();
     }
-    qz::api::Api::update();
-    if (!loginReported) {
-        loginReported = true;
-        qz::tools::log("[OnlineManager::update] no online service: login ends offline");
-        qz::tools::GlobalNotifier::getInstance().postEvent("online_logged_error");
+    if (!connected) {
+        connected = true;
+        connect();
     }
+}
+
+void OnlineManager::reportOffline(const char* why)
+{
+    state = NotLogged;
+    loginReported = true;
+    qz::tools::log("[OnlineManager::connect] %s: the game runs offline", why);
+    qz::tools::GlobalNotifier::getInstance().postEvent("online_logged_error");
+}
+
+void OnlineManager::connect()
+{
+    if (state == LoggedIn || state == Maintenance) return;
+    if (!qz::tools::json::isNonZero(ConfigManager::get("game/online/login"))) {
+        // Reported once, so that the start-up chain that waits for the login goes on.
+        if (!loginReported) reportOffline("online login is off");
+        return;
+    }
+    if (!network::isNetworkAvailable()) {
+        reportOffline("no network");
+        return;
+    }
+    std::weak_ptr<bool> token = alive;
+    qz::api::Api::getInstance()->login(
+        [this, token](qz::api::AuthStatus status) {
+            if (!token.expired()) onAuthStatus(status);
+        },
+        std::string());
+}
+
+void OnlineManager::onAuthStatus(qz::api::AuthStatus status)
+{
+    loginReported = true;
+    qz::tools::GlobalNotifier& notifier = qz::tools::GlobalNotifier::getInstance();
+    if (status == qz::api::AuthStatus::Authorized) {
+        state = LoggedIn;
+        notifier.postEvent(loggedInBefore ? "online_relogged_in" : "online_logged_in");
+        loggedInBefore = true;
+        return;
+    }
+    state = NotLogged;
+    notifier.postEvent(status == qz::api::AuthStatus::NeedsUpdate ? "game_needs_update" : "online_logged_error");
 }
 
 void OnlineManager::startSocial()
@@ -131,7 +174,8 @@ bool OnlineManager::promptAccountCreation()
 
 void OnlineManager::reconnect()
 {
-    qz::tools::log("[OnlineManager::reconnect] no online service to log in to");
+    state = NotLogged;
+    connect();
 }
 
 void OnlineManager::rateWorld(const WorldModel& world, int32_t rating)

@@ -8,22 +8,30 @@ namespace qz::tools {
 class BackgroundQueue;
 class Task;
 } // namespace qz::tools
+namespace qz::api {
+enum class AuthStatus : int;
+}
 
 class DailyQuestSettings;
 class RewardsSettings;
 class TutorialRewards;
 class WorldModel;
 
-// The online manager. Until the online services are built it stands in for their start-up:
-// the first update ends the login attempt with "online_logged_error" (there is no service to
-// log in to), which is the event the rest of the start-up chain waits for. Its update also
-// answers the online requests no service took (online/Api.h).
+// The online manager: the game's one entry to its online service. At its first update it
+// connects: the REST client (online/api/Api.h) logs in to the service configured in
+// "config_api.json", and the outcome becomes "online_logged_in" (the first success of the run),
+// "online_relogged_in" (a later one), "game_needs_update" or "online_logged_error". With the
+// login switched off ("game/online/login" 0) or no network, the first update reports
+// "online_logged_error" at once and the game runs offline. Every update drives the REST client,
+// whose completions therefore run inside it, on the main thread.
 //
 // The settings that the service would keep in sync (daily quests, rewards, tutorial rewards)
 // are read from their files in the resource tree when the manager is created; the server time
 // is the local clock.
 class OnlineManager {
 public:
+    enum State { LoggedIn = 0, NotLogged = 1, Maintenance = 2 };
+
     static OnlineManager* getInstance();
     // Puts another manager in place of the current one (tests give their fakes); the caller
     // keeps ownership. Null goes back to the program's own manager.
@@ -45,10 +53,15 @@ public:
     // Opens the account creation when no account exists yet; true when it opened.
     virtual bool promptAccountCreation();
 
-    // Logged in to the online service. Never, until the online services exist.
-    virtual bool isLoggedIn() const { return false; }
-    // A new login attempt. Without a service only logged.
+    // Logged in to the online service.
+    virtual bool isLoggedIn() const { return state == LoggedIn; }
+    State getState() const { return state; }
+    // Starts a login unless logged in (or the service is in maintenance); see the class.
+    virtual void connect();
+    // A new login attempt: not logged in, then connect.
     virtual void reconnect();
+    // The REST client's login outcome (main thread).
+    void onAuthStatus(qz::api::AuthStatus status);
 
     // ---- the player's worlds online --------------------------------------------------------
     // Queues the copy of a saved world (its ".meta" path in storage) to the player's cloud
@@ -109,7 +122,14 @@ protected:
 private:
     uint32_t getRewardInMana(const char* mode, const std::string& difficulty);
 
+    void reportOffline(const char* why);
+
+    State state = NotLogged;
     bool loginReported = false;
+    bool loggedInBefore = false;
+    bool connected = false;
+    // Dropped with the manager: a login outcome arriving later reaches nobody.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     bool socialStarted = false;
     std::unique_ptr<DailyQuestSettings> dailyQuestSettings;
     std::unique_ptr<RewardsSettings> rewardsSettings;

@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "foundation/JSONNode.h"
-#include "online/Api.h"
+#include "online/api/Api.h"
+#include "online/api/requests/IncrementScoreBy.h"
 
 ProfileHost::ServiceAnswer ServiceRequests::answerOf(const qz::api::Response& response)
 {
@@ -34,7 +35,7 @@ void ServiceRequests::call(const std::string& path, const std::string& body, Pro
 void ServiceRequests::incrementScore(const std::vector<std::string>& boards, int32_t amount,
                                      std::function<void(bool)> handler)
 {
-    qz::api::requests::leaderboard::IncrementScoreBy(
+    qz::api::Api::call<qz::api::requests::leaderboard::IncrementScoreBy>(
         boards, amount, [handler](const qz::api::RequestPtr&, const qz::api::Response& response) {
             if (handler) {
                 handler(response.status >= 200 && response.status < 300);

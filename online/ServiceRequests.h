@@ -11,7 +11,7 @@ namespace qz::api {
 struct Response;
 }
 
-// The profile's requests to the game's service, over the REST client (online/Api.h). An
+// The profile's requests to the game's service, over the REST client (online/api/Api.h). An
 // answer counts as a success only with HTTP status 200 and a JSON object whose "result" is a
 // number other than 0; anything else (another status, a body that is no JSON object, a
 // missing or false "result") is a failure that carries the status alone.

@@ -3,7 +3,7 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
-#include "online/Api.h"
+#include "online/api/Api.h"
 
 using qz::tools::JSONNode;
 

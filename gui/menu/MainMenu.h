@@ -9,7 +9,7 @@
 
 #include "gui/BaseScene.h"
 #include "gui/widgets/LevelButton.h"
-#include "online/Api.h"
+#include "online/api/Request.h"
 
 namespace cocos2d {
 class Texture2D;

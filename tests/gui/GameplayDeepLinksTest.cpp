@@ -7,7 +7,8 @@
 #include "GameplayFixture.h"
 #include "foundation/BaseStore.h"
 #include "gui/editor/CreateWorld.h"
-#include "online/Api.h"
+#include "online/api/Api.h"
+#include "support/ApiRequests.h"
 #include "store/Store.h"
 #include "support/LogCapture.h"
 #include "world/WorldModel.h"
@@ -49,9 +50,8 @@ protected:
     }
     void TearDown() override
     {
-        qz::api::Api::setTransport(nullptr);
-        for (const qz::api::RequestPtr& request : sent) qz::api::Api::complete(request, {});
-        qz::api::Api::update();
+        qz::api::Api::getInstance()->setTransport(nullptr);
+        for (const qz::api::RequestPtr& request : sent) qz::api::Api::getInstance()->complete(request, {});
         CreateWorld::s_initialPreset = 0;
         sceneHooks() = savedHooks;
         Store::setInstance(nullptr);
@@ -201,12 +201,14 @@ TEST_F(GameplayDeepLinksTest, AfterAVictoryTheWorldCreationOpensAndThePacmanPres
 
 TEST_F(GameplayDeepLinksTest, APublicWorldOpensAGalleryPerHit)
 {
-    qz::api::Api::setTransport([this](const qz::api::RequestPtr& request) { sent.push_back(request); });
+    qz::api::Api::getInstance()->setTransport([this](const qz::api::RequestPtr& request) { sent.push_back(request); });
     act(action("Play World", {{"World ID", Any(std::string("w42"))}}));
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]->getPath(), "public_worlds/w42");
+    EXPECT_EQ(testsupport::pathOf(sent[0]), "/query");
+    EXPECT_EQ(testsupport::bodyTextAt(sent[0], {"entity"}), "public_worlds");
+    EXPECT_EQ(testsupport::searchedId(sent[0]), "w42");
     // A hit without its world file cannot be played and is left out.
-    qz::api::Api::complete(sent[0], {200, R"({"total": 0, "hits": [
+    qz::api::Api::getInstance()->complete(sent[0], {200, R"({"total": 0, "hits": [
         {"version": "2", "title": "Sand castle", "image": "a.png", "blob": "a.world"},
         {"version": "2", "title": "No file", "image": "b.png"},
         {"version": "2", "title": "Lava lamp", "image": "c.png", "blob": "c.world"}, 7]})"});
@@ -214,24 +216,28 @@ TEST_F(GameplayDeepLinksTest, APublicWorldOpensAGalleryPerHit)
     EXPECT_EQ(openedAs(),
               (std::vector<std::string>{"WorldsGallery world Sand castle", "WorldsGallery world Lava lamp"}));
 
-    // An id cannot reach another service path; an answer that is not JSON opens nothing.
+    // An id is only a text of the search, whatever it holds; an answer that is not JSON opens
+    // nothing.
     forget();
-    act(action("Play World", {{"World ID", Any(std::string("../users/1 x"))}}));
+    act(action("Play World", {{"World ID", Any(std::string("../users/1\" x"))}}));
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1]->getPath(), "public_worlds/..%2Fusers%2F1%20x");
-    qz::api::Api::complete(sent[1], {502, "<html>bad gateway"});
+    EXPECT_EQ(testsupport::pathOf(sent[1]), "/query");
+    EXPECT_EQ(testsupport::searchedId(sent[1]), "../users/1\" x");
+    qz::api::Api::getInstance()->complete(sent[1], {502, "<html>bad gateway"});
     step(20);
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(GameplayDeepLinksTest, WithoutAnOnlineServiceAPublicWorldOpensNothing)
+TEST_F(GameplayDeepLinksTest, AnUnreachableServiceOpensNothing)
 {
-    // No transport: the online stand-in answers every request as failed.
+    qz::api::Api::getInstance()->setTransport([this](const qz::api::RequestPtr& request) { sent.push_back(request); });
     act(action("Play World", {{"World ID", Any(std::string("w42"))}}));
-    EXPECT_EQ(qz::api::Api::pendingCount(), 1u);
-    qz::api::Api::update();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(qz::api::Api::getInstance()->pendingCount(), 1u);
+    // What the transport gives when no answer came.
+    qz::api::Api::getInstance()->complete(sent[0], {});
     step(20);
-    EXPECT_EQ(qz::api::Api::pendingCount(), 0u);
+    EXPECT_EQ(qz::api::Api::getInstance()->pendingCount(), 0u);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(scene->getPopupStack().empty());
 }

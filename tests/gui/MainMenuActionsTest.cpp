@@ -6,7 +6,8 @@
 
 #include "foundation/Device.h"
 #include "gui/dialogs/GenericDialogs.h"
-#include "online/Api.h"
+#include "online/api/Api.h"
+#include "support/ApiRequests.h"
 #include "store/Store.h"
 #include "support/LogCapture.h"
 #include "world/WorldModel.h"
@@ -29,12 +30,13 @@ protected:
         hooks.storeBuy = [this](const std::string& id, const std::string& kind) {
             purchases.push_back(kind + ":" + id);
         };
-        qz::api::Api::setTransport([this](const qz::api::RequestPtr& request) { sent.push_back(request); });
+        qz::api::Api::getInstance()->setTransport(
+            [this](const qz::api::RequestPtr& request) { sent.push_back(request); });
     }
     void TearDown() override
     {
-        qz::api::Api::setTransport(nullptr);
-        for (const qz::api::RequestPtr& request : sent) qz::api::Api::complete(request, {});
+        qz::api::Api::getInstance()->setTransport(nullptr);
+        for (const qz::api::RequestPtr& request : sent) qz::api::Api::getInstance()->complete(request, {});
         sceneHooks() = savedHooks;
         Store::setInstance(nullptr);
         MainMenuFixture::TearDown();
@@ -285,10 +287,11 @@ TEST_F(MainMenuActionsTest, PlayWorldOpensAGalleryPerHitAndForgetsTheRequestWhat
     ASSERT_NE(enteredMenu(), nullptr);
     act({{"CustomActionName", Any(std::string("Play World"))}, {"World ID", Any(std::string("w42"))}});
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]->getPath(), "public_worlds/w42");
+    EXPECT_EQ(testsupport::searchedId(sent[0]), "w42");
     EXPECT_EQ(menu->scope().pendingRequests(), 1u);
 
-    qz::api::Api::complete(sent[0], {200, R"({"total": 2, "hits": [{"version": "1.0.0", "title": "Sand castle"},
+    qz::api::Api::getInstance()->complete(sent[0],
+                                          {200, R"({"total": 2, "hits": [{"version": "1.0.0", "title": "Sand castle"},
                                                       {"version": "1.0.0", "title": "Lava lamp"}]})"});
     step(20);
     EXPECT_EQ(opened, (std::vector<std::string>{"WorldsGallery", "WorldsGallery"}));
@@ -303,7 +306,7 @@ TEST_F(MainMenuActionsTest, PlayWorldOpensAGalleryPerHitAndForgetsTheRequestWhat
     opened.clear();
     act({{"CustomActionName", Any(std::string("Play World"))}, {"World ID", Any(std::string("w43"))}});
     ASSERT_EQ(sent.size(), 2u);
-    qz::api::Api::complete(sent[1], {502, "<html>bad gateway"});
+    qz::api::Api::getInstance()->complete(sent[1], {502, "<html>bad gateway"});
     step(20);
     EXPECT_TRUE(opened.empty()) << "an unparsable answer opens nothing";
     EXPECT_EQ(menu->scope().pendingRequests(), 0u) << "and the request is forgotten";
@@ -317,15 +320,14 @@ TEST_F(MainMenuActionsTest, AnAnswerAfterTheMenuIsGoneIsDropped)
     ASSERT_NE(enterMenu(), nullptr); // a new menu replaces the first, which is released
     step(5);
     opened.clear();
-    qz::api::Api::complete(sent[0], {200, R"({"hits": [{"title": "Late"}]})"});
+    qz::api::Api::getInstance()->complete(sent[0], {200, R"({"hits": [{"title": "Late"}]})"});
     step(5);
     EXPECT_TRUE(opened.empty());
 
-    // Without an online service a request is answered as failed at the next online tick.
-    qz::api::Api::setTransport(nullptr);
+    // An unreachable service: the request ends unanswered and is forgotten.
     menu->playWorldById("w2");
     EXPECT_EQ(menu->scope().pendingRequests(), 1u);
-    qz::api::Api::update();
+    qz::api::Api::getInstance()->complete(sent.back(), {});
     EXPECT_EQ(menu->scope().pendingRequests(), 0u);
 }
 

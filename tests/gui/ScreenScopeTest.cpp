@@ -7,7 +7,7 @@
 
 #include "gui/GuiFixture.h"
 #include "gui/ScreenScope.h"
-#include "online/Api.h"
+#include "online/api/Api.h"
 
 using namespace guitest;
 
@@ -19,11 +19,12 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        qz::api::Api::setTransport([this](const qz::api::RequestPtr& request) { sent.push_back(request); });
+        qz::api::Api::getInstance()->setTransport(
+            [this](const qz::api::RequestPtr& request) { sent.push_back(request); });
     }
     void TearDown() override
     {
-        qz::api::Api::setTransport(nullptr);
+        qz::api::Api::getInstance()->setTransport(nullptr);
         sent.clear();
         GuiFixture::TearDown();
     }
@@ -39,7 +40,7 @@ protected:
     }
     static void answer(const qz::api::RequestPtr& request)
     {
-        qz::api::Api::complete(request, qz::api::Response{200, R"({"result": true})"});
+        qz::api::Api::getInstance()->complete(request, qz::api::Response{200, R"({"result": true})"});
     }
     std::vector<qz::api::RequestPtr> sent;
 };
@@ -85,7 +86,7 @@ TEST_F(ScreenScopeTest, ClosingCancelsTheRequestsStillRunningAndReleasesWhatThey
     EXPECT_TRUE(watched.expired()) << "the cancelled completion let go of what it held";
     answer(second);
     EXPECT_EQ(answers, 1) << "an answer after closing reaches nobody";
-    EXPECT_TRUE(second->isFinished());
+    EXPECT_TRUE(second->isDone());
 }
 
 TEST_F(ScreenScopeTest, RequestsAnsweredAtOnceAreNotKeptAndOnesHandedOverAfterClosingAreCancelled)
@@ -93,12 +94,12 @@ TEST_F(ScreenScopeTest, RequestsAnsweredAtOnceAreNotKeptAndOnesHandedOverAfterCl
     ScreenScope scope;
     int answers = 0;
     // A transport that answers while the request is being sent.
-    qz::api::Api::setTransport([](const qz::api::RequestPtr& made) { answer(made); });
+    qz::api::Api::getInstance()->setTransport([](const qz::api::RequestPtr& made) { answer(made); });
     request(scope, &answers);
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(scope.pendingRequests(), 0u);
 
-    qz::api::Api::setTransport([this](const qz::api::RequestPtr& made) { sent.push_back(made); });
+    qz::api::Api::getInstance()->setTransport([this](const qz::api::RequestPtr& made) { sent.push_back(made); });
     scope.close();
     // Made from a live scope's callback but handed over too late.
     ScreenScope other;

@@ -10,7 +10,8 @@
 #include "foundation/JSONNode.h"
 #include "gui/editor/SaveDialogs.h"
 #include "gui/editor/WorldEditorialBar.h"
-#include "online/Api.h"
+#include "online/api/Api.h"
+#include "support/ApiRequests.h"
 #include "online/WorldUpdateCommand.h"
 #include "support/LogCapture.h"
 
@@ -58,7 +59,8 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        qz::api::Api::setTransport([this](const qz::api::RequestPtr& request) { sent.push_back(request); });
+        qz::api::Api::getInstance()->setTransport(
+            [this](const qz::api::RequestPtr& request) { sent.push_back(request); });
         ConfigManager::clearForTesting();
         ConfigManager::LoadConfigManagerFile(R"({"editorial-token": "Tok3nXyz9"})", "api");
         world.setId("w-9");
@@ -67,7 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        qz::api::Api::setTransport(nullptr);
+        qz::api::Api::getInstance()->setTransport(nullptr);
         ConfigManager::clearForTesting();
         EditorFixture::TearDown();
     }
@@ -79,7 +81,7 @@ protected:
     std::unique_ptr<qz::tools::JSONNode> lastBody()
     {
         if (sent.empty()) return nullptr;
-        return std::unique_ptr<qz::tools::JSONNode>(qz::tools::JSONNode::parse(sent.back()->getBody()));
+        return std::unique_ptr<qz::tools::JSONNode>(qz::tools::JSONNode::parse(testsupport::bodyOf(sent.back())));
     }
     std::string content(const std::string& key)
     {
@@ -104,7 +106,7 @@ protected:
     void answer(int status, const std::string& body)
     {
         ASSERT_FALSE(sent.empty());
-        qz::api::Api::complete(sent.back(), qz::api::Response{status, body});
+        qz::api::Api::getInstance()->complete(sent.back(), qz::api::Response{status, body});
         advance(1.0f);
     }
 
@@ -126,7 +128,7 @@ TEST_F(WorldEditorialBarTest, TheDifficultyIsARadioThatCanBeUndoneAndEachChangeR
     EXPECT_TRUE(okEnabled(screen));
     click(screen, kBar + "ButtonOk");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]->getPath(), WorldUpdateCommand::PATH);
+    EXPECT_EQ(testsupport::pathOf(sent[0]), WorldUpdateCommand::PATH);
     EXPECT_EQ(content("_difficulty"), "default");
     EXPECT_EQ(content("featured"), "<none>") << "only what changed";
     EXPECT_EQ(op(), "update");
@@ -213,19 +215,18 @@ TEST_F(WorldEditorialBarTest, TheTokenIsSentButNeverLogged)
     screen->onTop(); // a hidden button: its action as the detail screen triggers it
     click(screen, kBar + "ButtonOk");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent[0]->getBody().find("Tok3nXyz9"), std::string::npos);
+    EXPECT_NE(testsupport::bodyOf(sent[0]).find("Tok3nXyz9"), std::string::npos);
     EXPECT_TRUE(log.contains("[WorldUpdateCommand::send]"));
     EXPECT_EQ(log.raw().find("Tok3nXyz9"), std::string::npos);
 }
 
-TEST_F(WorldEditorialBarTest, WithoutAServiceTheSendFailsAtOnce)
+TEST_F(WorldEditorialBarTest, AnUnreachableServiceFailsTheSend)
 {
-    qz::api::Api::setTransport(nullptr);
     DetailScreen* screen = openDetail();
     screen->onTop(); // a hidden button: its action as the detail screen triggers it
     click(screen, kBar + "ButtonOk");
-    qz::api::Api::update();
-    advance(1.0f);
+    // What the transport gives when no answer came (no connection, a refused certificate).
+    answer(0, "");
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_FALSE(screen->isSelected("ButtonTop"));
 }

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "foundation/JSONNode.h"
-#include "online/Api.h"
+#include "online/api/Api.h"
+#include "support/ApiRequests.h"
 #include "online/ServiceRequests.h"
 
 namespace {
@@ -49,12 +50,13 @@ class ServiceRequestsSent : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qz::api::Api::setTransport([this](const qz::api::RequestPtr& request) { sent.push_back(request); });
+        qz::api::Api::getInstance()->setTransport(
+            [this](const qz::api::RequestPtr& request) { sent.push_back(request); });
     }
     void TearDown() override
     {
-        qz::api::Api::setTransport(nullptr);
-        for (const qz::api::RequestPtr& request : sent) qz::api::Api::complete(request, {});
+        qz::api::Api::getInstance()->setTransport(nullptr);
+        for (const qz::api::RequestPtr& request : sent) qz::api::Api::getInstance()->complete(request, {});
     }
 
     std::vector<qz::api::RequestPtr> sent;
@@ -66,17 +68,17 @@ TEST_F(ServiceRequestsSent, ACallSendsItsPathAndBodyAndHandsOnTheAnswer)
     ServiceRequests::call("/profile/get", R"({"userid": "u"})",
                           [&](const ProfileHost::ServiceAnswer& answer) { answers.push_back(answer); });
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]->getPath(), "/profile/get");
-    EXPECT_EQ(sent[0]->getBody(), R"({"userid": "u"})");
+    EXPECT_EQ(testsupport::pathOf(sent[0]), "/profile/get");
+    EXPECT_EQ(testsupport::bodyOf(sent[0]), R"({"userid": "u"})");
     EXPECT_TRUE(answers.empty()) << "the answer comes later";
-    qz::api::Api::complete(sent[0], {200, R"({"result": true})"});
+    qz::api::Api::getInstance()->complete(sent[0], {200, R"({"result": true})"});
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].succeeded);
 
     // A caller that wants no answer gets none, and nothing breaks.
     ServiceRequests::call("/profile/update", "{}", nullptr);
     ASSERT_EQ(sent.size(), 2u);
-    qz::api::Api::complete(sent[1], {200, R"({"result": true})"});
+    qz::api::Api::getInstance()->complete(sent[1], {200, R"({"result": true})"});
 }
 
 TEST_F(ServiceRequestsSent, AnIncrementSucceedsOnAny2xxStatus)
@@ -85,10 +87,10 @@ TEST_F(ServiceRequestsSent, AnIncrementSucceedsOnAny2xxStatus)
     for (int status : {200, 204, 299, 300, 404, 0}) {
         ServiceRequests::incrementScore({"cups", "cups_daily"}, 3, [&](bool ok) { results.push_back(ok); });
         ASSERT_FALSE(sent.empty());
-        qz::api::Api::complete(sent.back(), {status, ""});
+        qz::api::Api::getInstance()->complete(sent.back(), {status, ""});
     }
     EXPECT_EQ(results, (std::vector<bool>{true, true, true, false, false, false}));
-    EXPECT_NE(sent[0]->getBody().find("\"cups_daily\""), std::string::npos) << sent[0]->getBody();
+    EXPECT_NE(testsupport::bodyOf(sent[0]).find("\"cups_daily\""), std::string::npos) << testsupport::bodyOf(sent[0]);
 }
 
 } // namespace
