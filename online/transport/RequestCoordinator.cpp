@@ -53,7 +53,8 @@ void RequestCoordinator::launch(const RequestPtr& request)
         // The thread holds the request too: it stays alive until its transfer has ended, even
         // when the coordinator lets go of it first.
         std::thread([request, promise = std::move(promise), scope, signal = finished]() mutable {
-            runTransfer(request, std::move(promise));
+            // The request is let go before the thread counts as ended.
+            runTransfer(std::move(request), std::move(promise));
             std::lock_guard<std::mutex> lock(signal->mutex);
             signal->raised.notify_all();
         }).detach();
@@ -113,19 +114,20 @@ void RequestCoordinator::deliver(const RequestPtr& request, const Response& resp
     if (completion) completion(request, response);
 }
 
-bool RequestCoordinator::anyFinished() const
+std::size_t RequestCoordinator::finishedCount() const
 {
+    std::size_t count = 0;
     for (const InFlightRequest& entry : inFlight) {
-        if (ready(entry.result)) return true;
+        if (ready(entry.result)) ++count;
     }
-    return false;
+    return count;
 }
 
-bool RequestCoordinator::waitForFinishedTransfer(std::chrono::milliseconds limit) const
+bool RequestCoordinator::waitForFinishedTransfer(std::chrono::milliseconds limit, std::size_t count) const
 {
-    if (inFlight.empty()) return false;
+    if (inFlight.size() < count) return false;
     std::unique_lock<std::mutex> lock(finished->mutex);
-    return finished->raised.wait_for(lock, limit, [this] { return anyFinished(); });
+    return finished->raised.wait_for(lock, limit, [this, count] { return finishedCount() >= count; });
 }
 
 void RequestCoordinator::clear()

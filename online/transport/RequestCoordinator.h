@@ -37,9 +37,9 @@ public:
 
     std::size_t pendingCount() const { return pending.size(); }
     std::size_t inFlightCount() const { return inFlight.size(); }
-    // Blocks until a started transfer has finished (or the limit has passed); true when one
-    // has. It does not collect it.
-    bool waitForFinishedTransfer(std::chrono::milliseconds limit) const;
+    // Blocks until `count` started transfers have finished (or the limit has passed); true when
+    // they have. It does not collect them.
+    bool waitForFinishedTransfer(std::chrono::milliseconds limit, std::size_t count = 1) const;
     // Drops the waiting and started requests unanswered (running transfers keep their request
     // alive until they end).
     void clear();
@@ -62,7 +62,7 @@ private:
     void startNext();
     void launch(const RequestPtr& request);
     static void runTransfer(RequestPtr request, std::promise<Response> result);
-    bool anyFinished() const;
+    std::size_t finishedCount() const;
     void collectFinished();
 
     std::function<bool()> authorized;

@@ -1,5 +1,7 @@
 #include "support/ServiceProcess.h"
 
+#include "server/Database.h"
+
 #include <pqxx/pqxx>
 
 #include <cerrno>
@@ -247,6 +249,19 @@ bool ServiceProcess::administer(const std::vector<std::string>& arguments)
     std::vector<std::string> command = {PIXELWORLD_SERVICE_BINARY, "--data", dataFolder, "--database", database};
     for (const std::string& argument : arguments) command.push_back(argument);
     return runAndWait(command, dataFolder + "/administration.log") == 0;
+}
+
+bool ServiceProcess::endSessions()
+{
+    try {
+        std::unique_ptr<service::Database> opened = service::Database::open(database, 1);
+        opened->transaction(service::Database::Access::Write,
+                            [](service::SqlSession& sql) { sql.execute("DELETE FROM sessions"); });
+        return true;
+    } catch (const std::exception& failure) {
+        error = std::string("cannot end the sessions: ") + failure.what();
+        return false;
+    }
 }
 
 std::string ServiceProcess::baseUrl() const

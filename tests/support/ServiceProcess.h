@@ -50,6 +50,9 @@ public:
     // Runs one administration command of the program on the same database ("--grant-editor",
     // an account id); true when it succeeded.
     bool administer(const std::vector<std::string>& arguments);
+    // Forgets every session in the database, as a service moved onto another database would
+    // (best done while the program is stopped); true when it worked.
+    bool endSessions();
 
     int getPort() const { return port; }
     // "http://127.0.0.1:<port>" (or https); the API is below "/api".
