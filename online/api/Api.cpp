@@ -67,7 +67,8 @@ void loadConfig()
         qz::tools::log("[qz:api::loadConfig] read file error (Game)");
         return;
     }
-    ConfigManager::LoadConfigManagerFile(text, "api");
+    // Other readers of the "api" settings (the editorial token) find them in the registry.
+    if (ConfigManager::get("api") == nullptr) ConfigManager::LoadConfigManagerFile(text, "api");
     // Read from this text: the registry keeps the first tree registered under a key.
     bool error = false;
     std::unique_ptr<qz::tools::JSONNode> root(qz::tools::JSONNode::parse(text, &error));

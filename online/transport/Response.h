@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace qz::api {
 
@@ -19,6 +20,10 @@ struct CaseInsensitiveLess {
 using HeaderMap = std::map<std::string, std::string, CaseInsensitiveLess>;
 
 struct Response {
+    Response() = default;
+    // An answer with a status and a body (tests and readers make them by hand).
+    Response(int status, std::string body) : status(status), body(std::move(body)) {}
+
     // HTTP status of the last answer; 0 when no HTTP answer arrived (no connection, a refused
     // certificate, the time limit, an answer too large to keep).
     int status = 0;

@@ -75,7 +75,9 @@ TEST_F(ApiRequestTest, OnlyA200WithAResultAboveZeroIsOk)
             });
         Api::getInstance()->complete(request, Response{c.status, c.body});
         EXPECT_EQ(states, std::vector<int>{c.state}) << "the completion reads the state the answer gave";
-        if (c.logged != nullptr) EXPECT_TRUE(log.contains(c.logged));
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
         EXPECT_FALSE(request->finished) << "the envelope alone does not mark an answer read";
     }
 }

@@ -208,7 +208,9 @@ TEST_P(RestClientServiceTest, AFileUploadAndTheMaintenanceQuery)
     EXPECT_NE(upload->storedPath.find("avatar.png"), std::string::npos) << upload->storedPath;
 
     for (const bool on : {false, true}) {
-        if (on) ASSERT_TRUE(service->administer({"--maintenance", "on"}));
+        if (on) {
+            ASSERT_TRUE(service->administer({"--maintenance", "on"}));
+        }
         auto query = Api::call<qz::api::requests::Maintenance>(nullptr);
         ASSERT_TRUE(client.runUntilDone(query));
         EXPECT_EQ(query->state, ApiRequest::OK);
