@@ -289,27 +289,26 @@ void HttpTransfer::setTimeoutMs(long milliseconds)
         curl_easy_setopt(static_cast<CURL*>(holder->handle), CURLOPT_TIMEOUT_MS, milliseconds);
 }
 
-Response HttpTransfer::get()
+void HttpTransfer::chooseMethod(bool post)
 {
     CURL* handle = static_cast<CURL*>(holder->handle);
     if (handle != nullptr) {
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(handle, CURLOPT_POST, 0L);
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, post ? 0L : 1L);
+        curl_easy_setopt(handle, CURLOPT_POST, post ? 1L : 0L);
         curl_easy_setopt(handle, CURLOPT_NOBODY, 0L);
     }
-    postBody = false;
+    postBody = post;
+}
+
+Response HttpTransfer::get()
+{
+    chooseMethod(false);
     return perform();
 }
 
 Response HttpTransfer::post()
 {
-    CURL* handle = static_cast<CURL*>(holder->handle);
-    if (handle != nullptr) {
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 0L);
-        curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle, CURLOPT_NOBODY, 0L);
-    }
-    postBody = true;
+    chooseMethod(true);
     return perform();
 }
 

@@ -72,6 +72,7 @@ public:
     static bool transfersStopped();
 
 private:
+    void chooseMethod(bool post);
     Response perform();
 
     std::unique_ptr<CurlHolder, void (*)(CurlHolder*)> holder;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/api/Api.h"
 #include "online/api/ApiRequest.h"
 #include "online/transport/HttpTransfer.h"
 #include "online/transport/RequestCoordinator.h"
@@ -289,6 +290,19 @@ TEST_F(RequestCoordinatorTest, ARequestLetGoWhileItsTransferRunsLivesUntilTheTra
     ASSERT_TRUE(qz::api::TransferThreads::waitForAll(kLimit));
     EXPECT_TRUE(watched.expired());
     EXPECT_TRUE(completed.empty());
+}
+
+TEST_F(RequestCoordinatorTest, AtExitRunningTransfersAreStoppedAndTheirThreadsWaitedFor)
+{
+    enqueue("/never");
+    enqueue("/never");
+    coordinator.update();
+    ASSERT_TRUE(server.waitForRequests(2, 30000));
+    EXPECT_EQ(qz::api::TransferThreads::running(), 2);
+    EXPECT_TRUE(qz::api::Api::shutdown(kLimit));
+    EXPECT_EQ(qz::api::TransferThreads::running(), 0);
+    EXPECT_TRUE(completed.empty()) << "nobody is told any more";
+    qz::api::HttpTransfer::allowTransfers();
 }
 
 } // namespace
