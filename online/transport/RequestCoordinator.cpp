@@ -52,9 +52,9 @@ void RequestCoordinator::launch(const RequestPtr& request)
     try {
         // The thread holds the request too: it stays alive until its transfer has ended, even
         // when the coordinator lets go of it first.
-        std::thread([request, promise = std::move(promise), scope, signal = finished]() mutable {
+        std::thread([owned = request, promise = std::move(promise), scope, signal = finished]() mutable {
             // The request is let go before the thread counts as ended.
-            runTransfer(std::move(request), std::move(promise));
+            runTransfer(std::move(owned), std::move(promise));
             std::lock_guard<std::mutex> lock(signal->mutex);
             signal->raised.notify_all();
         }).detach();

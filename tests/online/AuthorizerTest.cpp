@@ -186,7 +186,8 @@ TEST(Authorizer, TheExchangesAndTheOutcomeFollowTheAnswers)
 TEST(Authorizer, WhatIsSentSignedAndStored)
 {
     ScriptedService service;
-    service.answers["/hello"] = {ScriptedHttpServer::answer(200, "not json")};
+    service.answers["/hello"] = {
+        ScriptedHttpServer::answer(200, "not json", {"Set-Cookie: connect.sid=s%3Aone; Path=/"})};
     RestClientHarness client(service.server.baseUrl());
     preferences::saveInPreferences(qz::api::KEY_KIVID, "k-0", true);
     preferences::saveInPreferences(qz::api::KEY_GAPPID, "g-0", true);

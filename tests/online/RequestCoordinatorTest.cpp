@@ -105,7 +105,7 @@ protected:
               gates.wait(path);
               std::lock_guard<std::mutex> lock(scriptMutex);
               const int answered = ++answers[path];
-              if (path == "/always401" || (path == "/once401" && answered == 1)) {
+              if (path == "/always401" || (path == "/twice401" && answered <= 2)) {
                   return ScriptedHttpServer::answer(401, R"({"result": false})");
               }
               return ScriptedHttpServer::answer(200, R"({"result": true})");
@@ -243,24 +243,26 @@ TEST_F(RequestCoordinatorTest, A401LogsInAgainAndSendsTheSameRequestAtMostThreeT
 {
     gates.releaseAll();
     std::atomic<int> prepares{0};
-    auto once = std::make_shared<CountedRequest>(server.baseUrl() + "/once401", &prepares);
-    std::vector<int> onceStatuses;
-    once->setCallback([&](const RequestPtr&, const Response& response) { onceStatuses.push_back(response.status); });
-    coordinator.enqueue(once);
-    runUntilDone(once);
-    EXPECT_EQ(onceStatuses, std::vector<int>{200});
-    EXPECT_EQ(once->state, ApiRequest::OK);
-    EXPECT_EQ(prepares, 1) << "the retry sends the record made for the first try";
-    EXPECT_EQ(relogins, 1);
+    auto twice = std::make_shared<CountedRequest>(server.baseUrl() + "/twice401", &prepares);
+    std::vector<int> twiceStatuses;
+    twice->setCallback([&](const RequestPtr&, const Response& response) { twiceStatuses.push_back(response.status); });
+    coordinator.enqueue(twice);
+    runUntilDone(twice);
+    EXPECT_EQ(twiceStatuses, std::vector<int>{200});
+    EXPECT_EQ(twice->state, ApiRequest::OK);
+    EXPECT_EQ(prepares, 1) << "the retries send the record made for the first try";
+    EXPECT_EQ(relogins, 2);
     const std::vector<std::string> sent = server.requests();
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0], sent[1]);
+    EXPECT_EQ(sent[0], sent[2]);
 
     std::shared_ptr<ApiRequest> always = enqueue("/always401");
     runUntilDone(always);
     EXPECT_EQ(statuses, std::vector<int>{401}) << "the third 401 is the answer";
     EXPECT_EQ(always->state, ApiRequest::FAILED);
-    EXPECT_EQ(relogins, 3);
+    EXPECT_EQ(relogins, 4);
+    std::lock_guard<std::mutex> lock(scriptMutex);
     EXPECT_EQ(answers["/always401"], 3);
 }
 
