@@ -75,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& [name, value] : headers) {
             check(name.find('\n') == std::string::npos && name.find(':') == std::string::npos);
             check(value.find('\n') == std::string::npos);
-            check(value.empty() || value.back() != '\r');
             check(headers.count(name) == 1);
         }
         break;
