@@ -20,6 +20,7 @@
 #include "foundation/Strings.h"
 #include "gui/input/EngineFocusWidgets.h"
 #include "online/ConfigVariables.h"
+#include "online/SyncResources.h"
 #include "platform/sdk/MiniDmpSender.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/steam/steam_api.h"
@@ -268,6 +269,7 @@ void App::startSdk()
                      ConfigManager::getString("game/sdk/prod-key"));
     // The balance values with their defaults; a value delivered before stays.
     ConfigVariables::defineDefaults();
+    SyncResources::startDelegate();
     qz::sdk::onVariablesChanged([] { qz::tools::GlobalNotifier::getInstance().postEvent("finished_sync_event"); });
 
     using Arguments = qz::sdk::ActionArguments;

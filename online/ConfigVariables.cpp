@@ -1,32 +1,43 @@
 #include "online/ConfigVariables.h"
 
 #include "foundation/Log.h"
+#include "online/SyncResources.h"
 
-std::map<std::string, qz::tools::Any>& ConfigVariables::table()
+std::map<std::string, ConfigVariables::Variable>& ConfigVariables::table()
 {
-    static std::map<std::string, qz::tools::Any> values;
+    static std::map<std::string, Variable> values;
     return values;
 }
 
 qz::tools::Any ConfigVariables::get(const std::string& name)
 {
     auto found = table().find(name);
-    return found == table().end() ? qz::tools::Any() : found->second;
+    return found == table().end() ? qz::tools::Any() : found->second.value;
 }
 
 void ConfigVariables::set(const std::string& name, qz::tools::Any value)
 {
-    table()[name] = std::move(value);
+    Variable& variable = table()[name];
+    variable.value = std::move(value);
+    // A copy: the callback may define or set other variables.
+    const ChangeCallback callback = variable.callback;
+    if (callback) callback(name, get(name));
 }
 
-void ConfigVariables::define(const std::string& name, qz::tools::Any value)
+void ConfigVariables::define(const std::string& name, qz::tools::Any value, ChangeCallback callback)
 {
-    table().emplace(name, std::move(value));
+    table().emplace(name, Variable{std::move(value), std::move(callback)});
 }
 
 void ConfigVariables::defineDefaults()
 {
     using Any = qz::tools::Any;
+    // The documents, the store's first.
+    for (int index : {SyncResources::STORE_ASSETS_PC, SyncResources::STORE_ASSETS, SyncResources::DAILY_QUEST,
+                      SyncResources::CAMPAIGN_PRICES, SyncResources::REWARDS, SyncResources::FTUE,
+                      SyncResources::CREDITS, SyncResources::DAILY_BONUS, SyncResources::ELEMENTS}) {
+        SyncResources::registerResource(index, SyncResources::getDefaultPath(index));
+    }
     const auto text = [](const char* value) { return Any(std::string(value)); };
     const auto integer = [](int32_t value) { return Any(value); };
     define("gameBlock", text(""));

@@ -1,5 +1,6 @@
 #include "online/OnlineManager.h"
 
+#include <cmath>
 #include <ctime>
 
 #include "foundation/BackgroundQueue.h"
@@ -9,10 +10,14 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Task.h"
-#include "online/api/Api.h"
-#include "progress/Profile.h"
+#include "foundation/Localization.h"
 #include "online/ConfigVariables.h"
+#include "online/SocialGaming.h"
 #include "online/SyncResources.h"
+#include "online/api/Api.h"
+#include "online/api/requests/Maintenance.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
 #include "progress/DailyQuestSettings.h"
 #include "progress/RewardsSettings.h"
 #include "store/Store.h"
@@ -61,17 +66,31 @@ void OnlineManager::setInstance(OnlineManager* manager)
     replacement = manager;
 }
 
+OnlineManager::Screens& OnlineManager::screens()
+{
+    static Screens hooks;
+    return hooks;
+}
+
 OnlineManager::OnlineManager()
 {
-    if (ConfigVariables::get("DAILYQUEST_RENEW_TIME").empty()) {
-        ConfigVariables::set("DAILYQUEST_RENEW_TIME", int32_t(DailyQuestSettings::DEFAULT_RENEW_TIME));
+    qz::tools::GlobalNotifier& events = notifier();
+    for (const char* name :
+         {"network_disabled_event", "network_enabled_event", "online_assets_finished", "profile_restored"}) {
+        events.addListener(this, name);
     }
+    loginEnabled = qz::tools::json::isNonZero(ConfigManager::get("game/online/login"));
+    cloudSaveEnabled = qz::tools::json::isNonZero(ConfigManager::get("game/online/cloudsave"));
+    ConfigVariables::define("DAILYQUEST_RENEW_TIME", int32_t(DailyQuestSettings::DEFAULT_RENEW_TIME));
     loadDailyQuestSettings();
     loadRewardsSettings();
     loadFtueRewards();
 }
 
-OnlineManager::~OnlineManager() = default;
+OnlineManager::~OnlineManager()
+{
+    hideWaiting();
+}
 
 void OnlineManager::addTask(qz::tools::Task* task)
 {
@@ -107,14 +126,36 @@ void LoginController::applyPendingAccountLink(Profile& profile)
     pendingId.clear();
 }
 
+int64_t OnlineManager::localTime() const
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+bool OnlineManager::networkAvailable() const
+{
+    return network::isNetworkAvailable();
+}
+
 void OnlineManager::update(float)
 {
     qz::api::Api::getInstance()->update();
     if (queue) {
         queue->update();
     }
-    if (!connected) {
-        connected = true;
+    if (!connectStarted) {
+        connect();
+    }
+    if (!statusReceived) return;
+    const int64_t now = getServerTime();
+    if (state != NotLogged && now - lastMaintenanceCheck >= MAINTENANCE_INTERVAL) {
+        checkMaintenance();
+    }
+    if (now - lastCheck <= RETRY_INTERVAL) return;
+    lastCheck = now;
+    if (state == LoggedIn) {
+        // A look at the service: an exchange that gets no answer means it is gone.
+        requestServerTime();
+    } else if (state == NotLogged && networkAvailable()) {
         connect();
     }
 }
@@ -130,46 +171,173 @@ void OnlineManager::reportOffline(const char* why)
 void OnlineManager::connect()
 {
     if (state == LoggedIn || state == Maintenance) return;
-    if (!qz::tools::json::isNonZero(ConfigManager::get("game/online/login"))) {
+    if (!loginEnabled) {
         // Reported once, so that the start-up chain that waits for the login goes on.
         if (!loginReported) reportOffline("online login is off");
+        connectStarted = true;
         return;
     }
-    if (!network::isNetworkAvailable()) {
+    connectStarted = true;
+    lastCheck = getServerTime();
+    if (!networkAvailable()) {
         reportOffline("no network");
         return;
     }
     std::weak_ptr<bool> token = alive;
+    // The service is the configured one ("config_api.json").
     qz::api::Api::getInstance()->login(
         [this, token](qz::api::AuthStatus status) {
             if (!token.expired()) onAuthStatus(status);
         },
         std::string());
+    checkMaintenance();
+}
+
+void OnlineManager::checkMaintenance()
+{
+    lastMaintenanceCheck = getServerTime();
+    std::weak_ptr<bool> token = alive;
+    qz::api::Api::call<qz::api::requests::Maintenance>(
+        [this, token](const qz::api::RequestPtr& request, const qz::api::Response& response) {
+            if (token.expired() || response.status != 200) return;
+            auto* maintenance = static_cast<qz::api::requests::Maintenance*>(request.get());
+            if (maintenance->inMaintenance.load()) {
+                if (state != Maintenance)
+                    qz::tools::log("[OnlineManager::checkMaintenance] the service is in maintenance");
+                state = Maintenance;
+            } else if (state == Maintenance || state == LoggedIn) {
+                // Out of maintenance counts as logged in only with a login that holds.
+                state = qz::api::Authorizer::getInstance()->getStatus() == qz::api::AuthStatus::Authorized ? LoggedIn
+                                                                                                           : NotLogged;
+            }
+        });
+}
+
+void OnlineManager::requestServerTime()
+{
+    std::weak_ptr<bool> token = alive;
+    qz::api::Api::call("/servertime", std::string(),
+                       [this, token](const qz::api::RequestPtr& request, const qz::api::Response& response) {
+                           if (token.expired()) return;
+                           if (response.status == 0) {
+                               serviceLost();
+                               return;
+                           }
+                           auto* answer = static_cast<qz::api::ApiRequest*>(request.get());
+                           if (answer->state.load() != qz::api::ApiRequest::OK || !answer->response ||
+                               !answer->response->isObject() || !answer->response->contains_node_at_key("time")) {
+                               return;
+                           }
+                           const qz::tools::JSONNode* time = answer->response->get("time");
+                           if (!time->isNumber() || !std::isfinite(time->as_double())) return;
+                           const int64_t serverTime = static_cast<int64_t>(time->as_double());
+                           const double offset = static_cast<double>(localTime() - serverTime) - response.totalTime;
+                           serverTimeOffset = static_cast<int64_t>(offset);
+                           lastCheck = getServerTime();
+                       });
+}
+
+void OnlineManager::serviceLost()
+{
+    if (state == NotLogged) return;
+    qz::tools::log("NETWORK - CONNECTION LOST");
+    state = NotLogged;
 }
 
 void OnlineManager::onAuthStatus(qz::api::AuthStatus status)
 {
     loginReported = true;
-    qz::tools::GlobalNotifier& notifier = qz::tools::GlobalNotifier::getInstance();
+    qz::tools::GlobalNotifier& events = qz::tools::GlobalNotifier::getInstance();
     if (status == qz::api::AuthStatus::Authorized) {
+        if (statusReceived && state != LoggedIn) qz::tools::log("NETWORK - CONNECTED");
         state = LoggedIn;
-        notifier.postEvent(loggedInBefore ? "online_relogged_in" : "online_logged_in");
-        loggedInBefore = true;
+        events.postEvent(statusReceived ? "online_relogged_in" : "online_logged_in");
+        statusReceived = true;
+        requestServerTime();
         return;
     }
     state = NotLogged;
-    notifier.postEvent(status == qz::api::AuthStatus::NeedsUpdate ? "game_needs_update" : "online_logged_error");
+    events.postEvent(status == qz::api::AuthStatus::NeedsUpdate ? "game_needs_update" : "online_logged_error");
+    statusReceived = true;
+}
+
+void OnlineManager::onEvent(const std::string& name, const qz::tools::Any&)
+{
+    if (name == "network_disabled_event") {
+        qz::tools::log("NETWORK - CONNECTION LOST");
+        state = NotLogged;
+        if (!statusReceived) notifier().postEvent("online_logged_error");
+    } else if (name == "network_enabled_event") {
+        qz::tools::log("NETWORK - CONNECTED");
+        // A login under way (the first update's) reports by itself.
+        if (state != LoggedIn && qz::api::Authorizer::getInstance()->getStatus() != qz::api::AuthStatus::Authorizing) {
+            state = NotLogged;
+            connect();
+        }
+    }
+    // "online_assets_finished": no download of online assets exists; "profile_restored": no
+    // cloud synchronisation of worlds exists to finish.
+}
+
+void OnlineManager::onEnterForeground()
+{
+    if (state == LoggedIn) requestServerTime();
 }
 
 void OnlineManager::startSocial()
 {
+    if (socialStarted) return;
     socialStarted = true;
+    qz::sdk::SocialGaming* social = qz::sdk::SocialGaming::getInstance();
+    social->init();
+    social->login();
+}
+
+bool OnlineManager::isAccountCreated() const
+{
+    return qz::api::isAccountCreated();
+}
+
+std::string OnlineManager::getUserId() const
+{
+    return qz::api::getKivId();
 }
 
 bool OnlineManager::promptAccountCreation()
 {
-    qz::tools::log("[OnlineManager::promptAccountCreation] no account service yet");
+    if (isAccountCreated()) return false;
+    qz::tools::log("[OnlineManager::promptAccountCreation] the game has no account screens: nothing opens");
     return false;
+}
+
+void OnlineManager::recoverPassword(const std::string& email)
+{
+    std::string body = "{\"email\": \"";
+    qz::tools::json::appendEscapedText(body, email.data(), email.size());
+    body += "\"}";
+    std::weak_ptr<bool> token = alive;
+    qz::api::Api::call(
+        "/sendpassword", body, [this, token](const qz::api::RequestPtr& request, const qz::api::Response&) {
+            if (token.expired()) return;
+            hideWaiting();
+            const bool ok = static_cast<qz::api::ApiRequest*>(request.get())->state.load() == qz::api::ApiRequest::OK;
+            qz::tools::log("[OnlineManager::recoverPassword] %s", ok ? "the new password was sent" : "refused");
+        });
+    showWaiting(Localization::getInstance().get("WaitingMessages/recoveringPwd"));
+}
+
+void OnlineManager::showWaiting(const std::string& message)
+{
+    Screens& hooks = screens();
+    if (!hooks.showWaiting) return;
+    waitingShown = hooks.showWaiting(message) || waitingShown;
+}
+
+void OnlineManager::hideWaiting()
+{
+    if (!waitingShown) return;
+    waitingShown = false;
+    if (screens().hideWaiting) screens().hideWaiting();
 }
 
 void OnlineManager::reconnect()
@@ -180,8 +348,39 @@ void OnlineManager::reconnect()
 
 void OnlineManager::rateWorld(const WorldModel& world, int32_t rating)
 {
-    qz::tools::log("[OnlineManager::rateWorld] no online service: the rating %d of '%s' is not sent", rating,
-                   world.getId().c_str());
+    if (const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile()) {
+        profile->incrementRatedCount();
+        profile->markDirty();
+        profile->requestSave();
+    }
+    const std::string& id = world.getId();
+    std::string body = "{\"id\":\"";
+    qz::tools::json::appendEscapedText(body, id.data(), id.size());
+    body += "\", \"rating\":" + std::to_string(rating) + "}";
+    qz::api::Api::call("/world/rate", body, nullptr);
+}
+
+void OnlineManager::incrementField(const std::string& worldId, const char* field)
+{
+    std::string body = "{\"entity\": \"public_worlds\", \"id\": \"";
+    qz::tools::json::appendEscapedText(body, worldId.data(), worldId.size());
+    body += std::string("\", \"field\": \"") + field + "\", \"value\": 1}";
+    qz::api::Api::call("/db/incrementfield", body, nullptr);
+}
+
+void OnlineManager::incrementDownloads(const WorldModel& world)
+{
+    incrementField(world.getId(), "downloads");
+}
+
+void OnlineManager::incrementQuestPlayCount(const std::string& worldId)
+{
+    incrementField(worldId, "_questPlayCount");
+}
+
+void OnlineManager::incrementQuestWinCount(const std::string& worldId)
+{
+    incrementField(worldId, "_questWinCount");
 }
 
 bool OnlineManager::cloudSaveWorld(const std::string& metaPath)
@@ -207,7 +406,7 @@ void OnlineManager::deleteCloudWorld(const WorldModel&)
 
 int64_t OnlineManager::getServerTime() const
 {
-    return static_cast<int64_t>(std::time(nullptr));
+    return localTime() - serverTimeOffset;
 }
 
 void OnlineManager::loadDailyQuestSettings()

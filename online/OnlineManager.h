@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "foundation/GlobalNotifier.h"
 
 namespace qz::tools {
 class BackgroundQueue;
@@ -17,51 +20,83 @@ class RewardsSettings;
 class TutorialRewards;
 class WorldModel;
 
-// The online manager: the game's one entry to its online service. At its first update it
-// connects: the REST client (online/api/Api.h) logs in to the service configured in
-// "config_api.json", and the outcome becomes "online_logged_in" (the first success of the run),
-// "online_relogged_in" (a later one), "game_needs_update" or "online_logged_error". With the
-// login switched off ("game/online/login" 0) or no network, the first update reports
-// "online_logged_error" at once and the game runs offline. Every update drives the REST client,
-// whose completions therefore run inside it, on the main thread.
+// The online manager: the game's one entry to its online service, on the main thread.
 //
-// The settings that the service would keep in sync (daily quests, rewards, tutorial rewards)
-// are read from their files in the resource tree when the manager is created; the server time
-// is the local clock.
-class OnlineManager {
+// The first update connects (so does "network_enabled_event", which the launch posts): the REST
+// client (online/api/Api.h) logs in to the service configured in "config_api.json", and the
+// outcome becomes "online_logged_in" (the first success of the run), "online_relogged_in" (a
+// later one), "game_needs_update" or "online_logged_error". With the login switched off
+// ("game/online/login" 0) or no network the game runs offline: "online_logged_error" is posted
+// once and nothing is sent. Every update drives the REST client, whose completions therefore
+// run inside it, and the background queue of two workers.
+//
+// While connected the manager asks "/maintenance" at once and then every 600 s of server time
+// (the state becomes Maintenance or LoggedIn with the answer), and "/servertime" after each
+// login and once a minute: the answer sets the server-time offset, and an exchange that gets no
+// answer at all means the service is gone: "NETWORK - CONNECTION LOST" is logged and the state
+// is NotLogged. While not logged in, a login is tried again once a minute (when a first outcome
+// has come and the network is up); the next success logs "NETWORK - CONNECTED".
+class OnlineManager : public qz::tools::GlobalListener {
 public:
     enum State { LoggedIn = 0, NotLogged = 1, Maintenance = 2 };
+
+    static constexpr int64_t MAINTENANCE_INTERVAL = 600;
+    // A retry (or, while logged in, a look at the service) once more than this many seconds
+    // have passed since the last one.
+    static constexpr int64_t RETRY_INTERVAL = 60;
+
+    // What the manager shows, given by the screens layer at launch (unset: nothing shown).
+    struct Screens {
+        // Shows the waiting popup with a message (or changes the message of the one shown);
+        // false when none could be shown.
+        std::function<bool(const std::string& message)> showWaiting;
+        std::function<void()> hideWaiting;
+    };
+    static Screens& screens();
 
     static OnlineManager* getInstance();
     // Puts another manager in place of the current one (tests give their fakes); the caller
     // keeps ownership. Null goes back to the program's own manager.
     static void setInstance(OnlineManager* manager);
 
-    virtual ~OnlineManager();
+    ~OnlineManager() override;
 
     // Per-tick online work on the main thread.
     virtual void update(float dt);
-    // Back from the background: asks for the server time again when connected.
-    virtual void onEnterForeground() {}
-    // Starts the social services; later calls do nothing.
+    // Back from the background: asks for the server time again when logged in.
+    virtual void onEnterForeground();
+    // Starts the social services once the profile exists; later calls do nothing.
     virtual void startSocial();
+    void onEvent(const std::string& name, const qz::tools::Any& data) override;
 
-    // The player's account. Until the online services exist there is none: no account, an
-    // empty id, and the account prompt has no screen to open (false).
-    virtual bool isAccountCreated() const { return false; }
-    virtual std::string getUserId() const { return std::string(); }
+    // The player's account: a registered account exists; its id (empty when none).
+    virtual bool isAccountCreated() const;
+    virtual std::string getUserId() const;
     // Opens the account creation when no account exists yet; true when it opened.
     virtual bool promptAccountCreation();
+    // Asks the service to mail a new password to the address, with the waiting popup.
+    virtual void recoverPassword(const std::string& email);
 
     // Logged in to the online service.
     virtual bool isLoggedIn() const { return state == LoggedIn; }
     State getState() const { return state; }
-    // Starts a login unless logged in (or the service is in maintenance); see the class.
+    bool isLoginEnabled() const { return loginEnabled; }
+    bool isCloudSaveEnabled() const { return cloudSaveEnabled; }
+    // Starts a login unless logged in, in maintenance or with the login switched off.
     virtual void connect();
     // A new login attempt: not logged in, then connect.
     virtual void reconnect();
     // The REST client's login outcome (main thread).
     void onAuthStatus(qz::api::AuthStatus status);
+    // Sends "/maintenance"; the answer sets the state.
+    void checkMaintenance();
+    // Sends "/servertime"; the answer sets the server-time offset.
+    void requestServerTime();
+
+    // The waiting popup of the login flows.
+    void showWaiting(const std::string& message);
+    void hideWaiting();
+    bool isWaitingShown() const { return waitingShown; }
 
     // ---- the player's worlds online --------------------------------------------------------
     // Queues the copy of a saved world (its ".meta" path in storage) to the player's cloud
@@ -76,14 +111,20 @@ public:
     // "online_world_cloudsave_delete_finished" (a bool, the success) whatever happens.
     virtual void deleteCloudWorld(const WorldModel& world);
 
-    // Sends the player's rating (1 to 5) of a shared world. Without a service only logged.
+    // Counts the player's rating (1 to 5) in the profile and sends it for a shared world.
     virtual void rateWorld(const WorldModel& world, int32_t rating);
+    // The counters of shared worlds ("public_worlds"): a start of the world, a quest play and
+    // a quest win. Sent whatever the connection; nobody waits for the answer.
+    virtual void incrementDownloads(const WorldModel& world);
+    virtual void incrementQuestPlayCount(const std::string& worldId);
+    virtual void incrementQuestWinCount(const std::string& worldId);
 
     bool hasReportedLogin() const { return loginReported; }
     bool isSocialStarted() const { return socialStarted; }
 
-    // The current time in server seconds.
+    // The current time in server seconds: the local clock minus the measured offset.
     virtual int64_t getServerTime() const;
+    int64_t getServerTimeOffset() const { return serverTimeOffset; }
 
     // Hands a task to the background queue of two workers (made on first use); its finish runs
     // on the main thread at a later update. The queue owns the task.
@@ -118,19 +159,34 @@ public:
 
 protected:
     OnlineManager();
+    // The local UNIX time in seconds (tests script it).
+    virtual int64_t localTime() const;
+    // Whether the machine is online (tests script it).
+    virtual bool networkAvailable() const;
 
 private:
     uint32_t getRewardInMana(const char* mode, const std::string& difficulty);
-
+    void incrementField(const std::string& worldId, const char* field);
     void reportOffline(const char* why);
+    void serviceLost();
 
-    State state = NotLogged;
-    bool loginReported = false;
-    bool loggedInBefore = false;
-    bool connected = false;
-    // Dropped with the manager: a login outcome arriving later reaches nobody.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    bool loginEnabled = false;
+    bool cloudSaveEnabled = false;
+    // A login outcome has been handled since the program started.
+    bool statusReceived = false;
     bool socialStarted = false;
+    State state = NotLogged;
+    // An outcome was reported (an outcome, or the offline notice of a switched-off login).
+    bool loginReported = false;
+    bool connectStarted = false;
+    bool waitingShown = false;
+    // Local UNIX time minus server time, in seconds.
+    int64_t serverTimeOffset = 0;
+    // Server time of the last connection attempt, retry check or look at the service.
+    int64_t lastCheck = 0;
+    int64_t lastMaintenanceCheck = 0;
+    // Dropped with the manager: an answer arriving later reaches nobody.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::unique_ptr<DailyQuestSettings> dailyQuestSettings;
     std::unique_ptr<RewardsSettings> rewardsSettings;
     std::unique_ptr<TutorialRewards> ftueRewards;

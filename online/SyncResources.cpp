@@ -1,6 +1,14 @@
 #include "online/SyncResources.h"
 
+#include <mutex>
+
 #include "foundation/FileSystem.h"
+#include "foundation/Log.h"
+#include "online/ConfigVariables.h"
+#include "online/OnlineManager.h"
+#include "online/api/Api.h"
+#include "online/api/Sha1.h"
+#include "world/ElementCategoryDepot.h"
 
 namespace {
 
@@ -26,6 +34,14 @@ const Resource* find(int index)
     return index >= 1 && index <= 9 ? &kResources[index - 1] : nullptr;
 }
 
+// The value of a variable as text; empty when it is missing or of another type.
+std::string textOf(const std::string& name)
+{
+    const qz::tools::Any value = ConfigVariables::get(name);
+    const std::string* text = value.getIf<std::string>();
+    return text != nullptr ? *text : std::string();
+}
+
 } // namespace
 
 std::string SyncResources::getName(int index)
@@ -34,10 +50,55 @@ std::string SyncResources::getName(int index)
     return resource != nullptr ? resource->name : "";
 }
 
+int SyncResources::getIndex(const std::string& name)
+{
+    for (int index = 1; index <= 9; ++index) {
+        if (name == kResources[index - 1].name) return index;
+    }
+    return 0;
+}
+
 std::string SyncResources::getDefaultPath(int index)
 {
     const Resource* resource = find(index);
     return resource != nullptr ? resource->path : "";
+}
+
+std::string SyncResources::getHashName(int index)
+{
+    const std::string name = getName(index);
+    return name.empty() ? name : name.substr(0, name.find('.')) + ".hash";
+}
+
+void SyncResources::registerResource(int index, const std::string& defaultPath)
+{
+    const std::string name = getName(index);
+    if (name.empty()) return;
+    ConfigVariables::define(name, qz::tools::Any(defaultPath), &SyncResources::onResourceChanged);
+    ConfigVariables::define(getHashName(index), qz::tools::Any(std::string()),
+                            [](const std::string&, const qz::tools::Any&) {});
+}
+
+std::string SyncResources::currentPath(int index)
+{
+    const std::string name = getName(index);
+    const qz::tools::Any value = ConfigVariables::get(name);
+    if (const std::string* path = value.getIf<std::string>()) return *path;
+    if (!name.empty()) {
+        qz::tools::log("[SyncResources::currentPath] %s is %s: its default file is read", name.c_str(),
+                       value.empty() ? "not defined" : "not a path");
+    }
+    return getDefaultPath(index);
+}
+
+std::string SyncResources::hash(const std::string& text, const std::string& salt)
+{
+    qz::api::Sha1 digest;
+    digest.input(salt.data(), salt.size());
+    digest.input(text.data(), text.size());
+    digest.input(salt.data(), salt.size());
+    const auto words = digest.result();
+    return words ? qz::api::Sha1::toHex(*words) : std::string();
 }
 
 std::string SyncResources::loadResource(int index, bool& failed)
@@ -47,5 +108,90 @@ std::string SyncResources::loadResource(int index, bool& failed)
         failed = true;
         return "";
     }
+    const std::string path = currentPath(index);
+    if (path.empty() || path[0] != '/') {
+        return fs::readFileFromBundle(path, failed);
+    }
+    // A delivered copy: taken only when it is there, readable and carries the delivered hash.
+    bool unreadable = false;
+    std::string text = fs::exists(path) ? fs::readFile(path, unreadable) : std::string();
+    if (!fs::exists(path) || unreadable) {
+        qz::tools::log("[SyncResources::loadResource] the delivered %s cannot be read: its default file is read",
+                       resource->name);
+    } else {
+        const std::string expected = textOf(getHashName(index));
+        const std::string actual = hash(text, qz::api::getSyncSalt());
+        if (!expected.empty() && !actual.empty() && actual == expected) {
+            failed = false;
+            return text;
+        }
+        qz::tools::log("[SyncResources::loadResource] the delivered %s does not match its hash: its default file is "
+                       "read",
+                       resource->name);
+    }
     return fs::readFileFromBundle(resource->path, failed);
+}
+
+void SyncResources::onResourceChanged(const std::string& name, const qz::tools::Any&)
+{
+    reloadResource(getIndex(name));
+}
+
+void SyncResources::reloadResource(int index)
+{
+    switch (index) {
+    case DAILY_QUEST:
+        OnlineManager::getInstance()->loadDailyQuestSettings();
+        break;
+    case REWARDS:
+        OnlineManager::getInstance()->loadRewardsSettings();
+        break;
+    case FTUE:
+        OnlineManager::getInstance()->loadFtueRewards();
+        break;
+    case ELEMENTS: {
+        bool failed = false;
+        const std::string text = loadResource(ELEMENTS, failed);
+        ElementCategoryDepot& depot = ElementCategoryDepot::getInstance();
+        std::lock_guard<std::mutex> lock(depot.mutex);
+        if (failed || !depot.loadFromText(text)) {
+            qz::tools::log("[SyncResources::reloadResource] elements.elements could not be read again");
+        }
+        break;
+    }
+    default:
+        // The store reads its documents when it starts; the credits screen and the daily bonus
+        // each time they open.
+        break;
+    }
+}
+
+SyncResources::Delegate::Delegate()
+{
+    qz::tools::GlobalNotifier& events = notifier();
+    events.addListener(this, "finished_sync_event");
+    events.addListener(this, "sync_read_phone_status_event");
+    events.addListener(this, "online_asset_ready");
+}
+
+SyncResources::Delegate::~Delegate() = default;
+
+void SyncResources::Delegate::onEvent(const std::string& name, const qz::tools::Any& data)
+{
+    if (name == "finished_sync_event") {
+        notifier().postEvent("resources_synced");
+    } else if (name == "online_asset_ready") {
+        const std::string* asset = data.getIf<std::string>();
+        if (asset != nullptr && *asset == "campaign") {
+            // The store's catalogue is read when the store starts; there is nothing to read
+            // again until it has one.
+            qz::tools::log("[SyncResources::Delegate] campaign assets ready");
+        }
+    }
+}
+
+SyncResources::Delegate& SyncResources::startDelegate()
+{
+    static Delegate* delegate = new Delegate();
+    return *delegate;
 }

@@ -10,6 +10,9 @@
 #include "app/compose/Compose.h"
 #include "2d/FontFreeType.h"
 #include "foundation/Localization.h"
+#include "gui/BaseScene.h"
+#include "gui/PopupStack.h"
+#include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/EditorServices.h"
 #include "gui/editor/InfoScreen.h"
@@ -91,6 +94,35 @@ void fillMainMenuServices()
 
 } // namespace
 
+// The online manager's waiting popup. A waiting popup already on top is left alone and not
+// kept: the manager then has none to close.
+void fillOnlineScreens()
+{
+    static WaitingScreen* waiting = nullptr;
+    OnlineManager::Screens& online = OnlineManager::screens();
+    online.showWaiting = [](const std::string& message) {
+        if (waiting == nullptr) {
+            BaseScene* scene = BaseScene::getCurrent();
+            if (scene == nullptr) return false;
+            WaitingScreen* popup = WaitingScreen::create();
+            if (popup == nullptr) return false;
+            const PopupStack& stack = scene->getPopupStack();
+            if (!stack.empty() && stack.getTop()->layoutName() == popup->layoutName()) return false;
+            popup->retain();
+            scene->getPopupStack().push(popup);
+            waiting = popup;
+        }
+        if (!message.empty()) waiting->setInfo(message);
+        return true;
+    };
+    online.hideWaiting = [] {
+        if (waiting == nullptr) return;
+        waiting->close();
+        waiting->release();
+        waiting = nullptr;
+    };
+}
+
 void compose::screens()
 {
     registerMenuScreens();
@@ -105,6 +137,7 @@ void compose::screens()
     fillWorldPopupServices();
     fillEditorAnalytics();
     fillMainMenuServices();
+    fillOnlineScreens();
     GameplayHost::set(&GameGameplayHost::getInstance());
     // Chinese and Japanese glyphs come from the fallback font in the shapes of the language shown.
     Localization::getInstance().setLanguageListener(

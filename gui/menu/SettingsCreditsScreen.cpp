@@ -2,17 +2,15 @@
 
 #include <memory>
 
-#include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "gui/InterfaceSounds.h"
+#include "online/SyncResources.h"
 
 const std::string SettingsCreditsScreen::LAYOUT = "CreditsScreen";
 const std::string SettingsCreditsScreen::FONT = "GameResources/GUI/KRV2.ttf";
 
 namespace {
-
-const char* const kCreditsFile = "GameResources/Config/credits.json";
 
 constexpr float kTitleSize = 30.0f;
 constexpr float kLineSize = 20.0f;
@@ -40,7 +38,7 @@ void SettingsCreditsScreen::parseCreditsFromJson()
 {
     credits = Credits();
     bool failed = false;
-    const std::string text = fs::readFileFromBundle(kCreditsFile, failed);
+    const std::string text = SyncResources::loadResource(SyncResources::CREDITS, failed);
     if (failed) {
         qz::tools::log("[SettingsCreditsScreen::parseCreditsFromJson] error");
         return;

@@ -25,6 +25,7 @@ struct Settings {
     std::string baseUrl;
     std::string apiUrl;
     std::string salt;
+    std::string syncSalt;
 };
 
 // Never destroyed: the handshake thread may read it while the program exits.
@@ -63,6 +64,7 @@ void loadConfig()
         {
             std::lock_guard<std::mutex> lock(settings().mutex);
             settings().salt.clear();
+            settings().syncSalt.clear();
         }
         qz::tools::log("[qz:api::loadConfig] read file error (Game)");
         return;
@@ -80,6 +82,7 @@ void loadConfig()
     if (salt.empty()) qz::tools::log("[qz:api::loadConfig] no handshake salt: logins will be refused");
     std::lock_guard<std::mutex> lock(settings().mutex);
     settings().salt = salt;
+    settings().syncSalt = member(root.get(), "sync-salt", std::string());
 }
 
 std::string getBaseUrl()
@@ -108,6 +111,12 @@ std::string getHandshakeSalt()
 {
     std::lock_guard<std::mutex> lock(settings().mutex);
     return settings().salt;
+}
+
+std::string getSyncSalt()
+{
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    return settings().syncSalt;
 }
 
 bool isAccountCreated()

@@ -11,7 +11,8 @@
 // Where the service is comes from "GameResources/Config/config_api.json": "base-url" (an
 // origin such as "https://127.0.0.1:47443"; the API lives below "/api"), "certs-file" (the
 // certificate bundle TLS trusts, in the player's storage folder), "handshake-salt" (shared
-// with the service; never logged).
+// with the service; never logged), "sync-salt" (salts the integrity hash of delivered
+// configuration documents; never logged).
 
 #include <chrono>
 #include <cstddef>
@@ -53,6 +54,8 @@ std::string getApiUrl();
 std::string getDefaultBaseUrl();
 std::string getCertificatePath();
 std::string getHandshakeSalt();
+// The salt of the integrity hash of delivered configuration documents (online/SyncResources.h).
+std::string getSyncSalt();
 
 // The stored identity.
 bool isAccountCreated();
