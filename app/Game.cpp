@@ -270,9 +270,9 @@ void Game::tickHR(float dt)
 void Game::onEvent(const std::string& name, const qz::tools::Any&)
 {
     if (name == "main_menu_loaded" || name == "online_logged_in" || name == "online_logged_error") {
-        // Once: each later menu and each login outcome (a retry every minute while the service
-        // is away) would load the profile again over the one in play.
-        if (!Store::getInstance()->isInitialized()) Store::getInstance()->init();
+        // Not over a profile in play: each later menu and each login outcome (a retry every
+        // minute while the service is away) would load the profile again from its save.
+        if (!ProfileManager::getInstance().isProfileLoaded()) Store::getInstance()->init();
     } else if (name == "store_initialized") {
         ProfileManager::getInstance().start();
     } else if (name == "profile_created" || name == "profile_loaded") {

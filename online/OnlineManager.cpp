@@ -146,7 +146,8 @@ void OnlineManager::update(float)
         connect();
     }
     if (!statusReceived) return;
-    const int64_t now = getServerTime();
+    // Intervals run on the local clock (the offset to the service's moves with its answers).
+    const int64_t now = localTime();
     if (state != NotLogged && now - lastMaintenanceCheck >= MAINTENANCE_INTERVAL) {
         checkMaintenance();
     }
@@ -178,7 +179,7 @@ void OnlineManager::connect()
         return;
     }
     connectStarted = true;
-    lastCheck = getServerTime();
+    lastCheck = localTime();
     if (!networkAvailable()) {
         reportOffline("no network");
         return;
@@ -195,9 +196,11 @@ void OnlineManager::connect()
 
 void OnlineManager::checkMaintenance()
 {
-    lastMaintenanceCheck = getServerTime();
+    lastMaintenanceCheck = localTime();
+    // One at a time: while the client waits for a login, checks are not piled up.
+    if (const qz::api::RequestPtr waiting = maintenanceRequest.lock(); waiting && !waiting->isDone()) return;
     std::weak_ptr<bool> token = alive;
-    qz::api::Api::call<qz::api::requests::Maintenance>(
+    maintenanceRequest = qz::api::Api::call<qz::api::requests::Maintenance>(
         [this, token](const qz::api::RequestPtr& request, const qz::api::Response& response) {
             if (token.expired() || response.status != 200) return;
             auto* maintenance = static_cast<qz::api::requests::Maintenance*>(request.get());
@@ -215,26 +218,28 @@ void OnlineManager::checkMaintenance()
 
 void OnlineManager::requestServerTime()
 {
+    if (const qz::api::RequestPtr waiting = serverTimeRequest.lock(); waiting && !waiting->isDone()) return;
     std::weak_ptr<bool> token = alive;
-    qz::api::Api::call("/servertime", std::string(),
-                       [this, token](const qz::api::RequestPtr& request, const qz::api::Response& response) {
-                           if (token.expired()) return;
-                           if (response.status == 0) {
-                               serviceLost();
-                               return;
-                           }
-                           auto* answer = static_cast<qz::api::ApiRequest*>(request.get());
-                           if (answer->state.load() != qz::api::ApiRequest::OK || !answer->response ||
-                               !answer->response->isObject() || !answer->response->contains_node_at_key("time")) {
-                               return;
-                           }
-                           const qz::tools::JSONNode* time = answer->response->get("time");
-                           if (!time->isNumber() || !std::isfinite(time->as_double())) return;
-                           const int64_t serverTime = static_cast<int64_t>(time->as_double());
-                           const double offset = static_cast<double>(localTime() - serverTime) - response.totalTime;
-                           serverTimeOffset = static_cast<int64_t>(offset);
-                           lastCheck = getServerTime();
-                       });
+    serverTimeRequest =
+        qz::api::Api::call("/servertime", std::string(),
+                           [this, token](const qz::api::RequestPtr& request, const qz::api::Response& response) {
+                               if (token.expired()) return;
+                               if (response.status == 0) {
+                                   serviceLost();
+                                   return;
+                               }
+                               auto* answer = static_cast<qz::api::ApiRequest*>(request.get());
+                               if (answer->state.load() != qz::api::ApiRequest::OK || !answer->response ||
+                                   !answer->response->isObject() || !answer->response->contains_node_at_key("time")) {
+                                   return;
+                               }
+                               const qz::tools::JSONNode* time = answer->response->get("time");
+                               if (!time->isNumber() || !std::isfinite(time->as_double())) return;
+                               const int64_t serverTime = static_cast<int64_t>(time->as_double());
+                               const double offset = static_cast<double>(localTime() - serverTime) - response.totalTime;
+                               serverTimeOffset = static_cast<int64_t>(offset);
+                               lastCheck = localTime();
+                           });
 }
 
 void OnlineManager::serviceLost()

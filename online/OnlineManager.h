@@ -13,7 +13,8 @@ class Task;
 } // namespace qz::tools
 namespace qz::api {
 enum class AuthStatus : int;
-}
+class Request;
+} // namespace qz::api
 
 class DailyQuestSettings;
 class RewardsSettings;
@@ -30,12 +31,13 @@ class WorldModel;
 // once and nothing is sent. Every update drives the REST client, whose completions therefore
 // run inside it, and the background queue of two workers.
 //
-// While connected the manager asks "/maintenance" at once and then every 600 s of server time
-// (the state becomes Maintenance or LoggedIn with the answer), and "/servertime" after each
-// login and once a minute: the answer sets the server-time offset, and an exchange that gets no
-// answer at all means the service is gone: "NETWORK - CONNECTION LOST" is logged and the state
-// is NotLogged. While not logged in, a login is tried again once a minute (when a first outcome
-// has come and the network is up); the next success logs "NETWORK - CONNECTED".
+// While connected the manager asks "/maintenance" at once and then every 600 s (the state
+// becomes Maintenance or LoggedIn with the answer), and "/servertime" after each login and once
+// a minute: the answer sets the server-time offset, and an exchange that gets no answer at all
+// means the service is gone: "NETWORK - CONNECTION LOST" is logged and the state is NotLogged.
+// While not logged in, a login is tried again once a minute (when a first outcome has come and
+// the network is up); the next success logs "NETWORK - CONNECTED". Intervals are measured on
+// the local clock.
 class OnlineManager : public qz::tools::GlobalListener {
 public:
     enum State { LoggedIn = 0, NotLogged = 1, Maintenance = 2 };
@@ -182,9 +184,13 @@ private:
     bool waitingShown = false;
     // Local UNIX time minus server time, in seconds.
     int64_t serverTimeOffset = 0;
-    // Server time of the last connection attempt, retry check or look at the service.
+    // Local time of the last connection attempt, retry check or look at the service, and of
+    // the last maintenance check.
     int64_t lastCheck = 0;
     int64_t lastMaintenanceCheck = 0;
+    // The checks under way (one of each at a time).
+    std::weak_ptr<qz::api::Request> maintenanceRequest;
+    std::weak_ptr<qz::api::Request> serverTimeRequest;
     // Dropped with the manager: an answer arriving later reaches nobody.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::unique_ptr<DailyQuestSettings> dailyQuestSettings;
