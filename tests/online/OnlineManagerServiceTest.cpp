@@ -15,6 +15,7 @@
 #include "online/OnlineManager.h"
 #include "online/api/Api.h"
 #include "online/transport/RequestCoordinator.h"
+#include "server/ServiceOptions.h"
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
 #include "support/RestClientHarness.h"
@@ -187,12 +188,17 @@ TEST_P(OnlineManagerServiceTest, AServiceThatIsNotThereAtStartLeavesTheGameOffli
 
 TEST_P(OnlineManagerServiceTest, RatingsAndCountersReachTheSharedWorld)
 {
-    // Another player shares a world.
+    // Another player shares a world (the test client speaks with the service's own salt).
+    startService();
     std::unique_ptr<testsupport::ServiceClient> author = newPlayer();
     const std::string id = saveWorld(*author, "Sand castle");
     ASSERT_TRUE(shareWorld(*author, id, "Sand castle"));
 
     RestClientHarness client(service->baseUrl());
+    client.storage.writeBundleFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + service->baseUrl() +
+                                                             "\", \"handshake-salt\": \"" +
+                                                             service::defaultHandshakeSalt() + "\"}");
+    client.newRun();
     testsupport::EventRecorder events(kOutcomes);
     ScriptedOnline online;
     ASSERT_TRUE(tickUntil(online, events, [&] { return online.isLoggedIn(); }));

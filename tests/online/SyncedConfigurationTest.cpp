@@ -158,13 +158,14 @@ TEST_F(SyncedConfigurationTest, ADeliveredDocumentIsTakenOnlyWithItsHash)
     testsupport::TempStorage storage;
     storage.writeBundleFile(qz::api::CONFIG_FILE, R"({"base-url": "http://127.0.0.1:9", "sync-salt": "s4lt"})");
     qz::api::loadConfig();
-    storage.writeBundleFile("GameResources/Config/rewards.json", R"({"score_cap_default": 300})");
+    storage.writeBundleFile("GameResources/Config/rewards.json",
+                            R"({"score_cap_default": 300, "score_cap_notRated": 30})");
     class TestOnline : public OnlineManager {
     } online;
     OnlineManager::setInstance(&online);
     EXPECT_EQ(online.getScoreCapDefault(), 300);
 
-    const std::string delivered = R"({"score_cap_default": 450})";
+    const std::string delivered = R"({"score_cap_default": 450, "score_cap_notRated": 30})";
     const std::string path = storage.storage() + "delivered_rewards.json";
     testsupport::TempStorage::writeAll(path, delivered);
     ConfigVariables::set("rewards.hash", Any(SyncResources::hash(delivered, "s4lt")));
@@ -177,7 +178,7 @@ TEST_F(SyncedConfigurationTest, ADeliveredDocumentIsTakenOnlyWithItsHash)
         std::string hash;
     };
     const Case cases[] = {
-        {"damaged", R"({"score_cap_default": 999})", SyncResources::hash(delivered, "s4lt")},
+        {"damaged", R"({"score_cap_default": 999, "score_cap_notRated": 30})", SyncResources::hash(delivered, "s4lt")},
         {"without a hash", delivered, ""},
         {"hashed with another salt", delivered, SyncResources::hash(delivered, "other")},
     };
@@ -278,6 +279,7 @@ TEST_F(SocialGamingTest, AvatarsAreWrittenAsPngOrReportedMissing)
     social->login();
     heard.clear();
 
+    storage.writeStorageFile("avatars.txt", "");
     const std::string path = storage.storage() + "42.png";
     social->downloadPictureToPath(path);
     cocos2d::Image picture;
