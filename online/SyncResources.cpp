@@ -84,9 +84,9 @@ std::string SyncResources::currentPath(int index)
     const std::string name = getName(index);
     const qz::tools::Any value = ConfigVariables::get(name);
     if (const std::string* path = value.getIf<std::string>()) return *path;
-    if (!name.empty()) {
-        qz::tools::log("[SyncResources::currentPath] %s is %s: its default file is read", name.c_str(),
-                       value.empty() ? "not defined" : "not a path");
+    // Not defined yet (before the launch defines the documents): the default file, quietly.
+    if (!value.empty()) {
+        qz::tools::log("[SyncResources::currentPath] %s is not a path: its default file is read", name.c_str());
     }
     return getDefaultPath(index);
 }

@@ -37,8 +37,8 @@ public:
     // Defines the document's variable (its default path, reloaded when it changes) and its
     // group's hash variable (empty: no hash delivered).
     static void registerResource(int index, const std::string& defaultPath);
-    // The document's current path: the variable's text; the default path (with a log line)
-    // when the variable is missing or not text.
+    // The document's current path: the variable's text; the default path when the variable is
+    // not defined yet, or (with a log line) when it is not text.
     static std::string currentPath(int index);
     // The text of the document; failed is set (and the text empty) when it cannot be read.
     static std::string loadResource(int index, bool& failed);
