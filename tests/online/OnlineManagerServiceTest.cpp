@@ -186,6 +186,32 @@ TEST_P(OnlineManagerServiceTest, AServiceThatIsNotThereAtStartLeavesTheGameOffli
     EXPECT_EQ(Api::getInstance()->pendingCount(), 1u) << "only the first maintenance check waits for a login";
 }
 
+TEST_P(OnlineManagerServiceTest, NetworkNoticesReportOnlyBeforeTheFirstOutcomeAndConnectAgain)
+{
+    RestClientHarness client(service->baseUrl());
+    testsupport::EventRecorder events(kOutcomes);
+    testsupport::LogCapture log;
+    ScriptedOnline online;
+    qz::tools::GlobalNotifier& bus = qz::tools::GlobalNotifier::getInstance();
+    bus.postEvent("network_disabled_event");
+    events.dispatch();
+    events.dispatch();
+    EXPECT_EQ(events.count("online_logged_error"), 1) << "no outcome yet: the loss is reported";
+    EXPECT_TRUE(log.contains("NETWORK - CONNECTION LOST"));
+
+    ASSERT_TRUE(tickUntil(online, events, [&] { return online.isLoggedIn(); }));
+    settle(online, events);
+    bus.postEvent("network_disabled_event");
+    events.dispatch();
+    events.dispatch();
+    EXPECT_FALSE(online.isLoggedIn());
+    EXPECT_EQ(events.count("online_logged_error"), 1) << "after an outcome nothing more is reported";
+    bus.postEvent("network_enabled_event");
+    ASSERT_TRUE(tickUntil(online, events, [&] { return online.isLoggedIn(); }));
+    EXPECT_TRUE(log.contains("NETWORK - CONNECTED"));
+    EXPECT_EQ(events.count("online_relogged_in"), 1);
+}
+
 TEST_P(OnlineManagerServiceTest, RatingsAndCountersReachTheSharedWorld)
 {
     // Another player shares a world (the test client speaks with the service's own salt).
