@@ -21,6 +21,7 @@
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
 #include "world/WorldModel.h"
+#include "base/Director.h"
 
 namespace {
 

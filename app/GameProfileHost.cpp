@@ -18,6 +18,7 @@
 #include "store/Store.h"
 #include "store/StoreListing.h"
 #include "story/MissionScript.h"
+#include "base/Director.h"
 
 GameProfileHost& GameProfileHost::getInstance()
 {

@@ -8,6 +8,17 @@
 #include "gui/ScreenEvents.h"
 #include "gui/input/FocusManager.h"
 #include "modes/GameMode.h"
+#include "2d/Action.h"
+#include "2d/ActionInterval.h"
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListener.h"
+#include "base/Touch.h"
+#include "editor/CSLoader.h"
+#include "renderer/RenderCommand.h"
+#include "ui/UIButton.h"
+#include "ui/UITextField.h"
+#include "ui/UIWidget.h"
 
 namespace {
 

@@ -7,10 +7,26 @@
 #include "gui/Create.h"
 #include "gui/LayoutTree.h"
 #include "gui/ScreenScope.h"
-#include "cocos2d.h"
+#include "2d/Layer.h"
 #include "foundation/input/TouchNotifier.h"
 #include "gui/input/FocusMenu.h"
 
+namespace cocos2d {
+class Event;
+class EventListenerTouchOneByOne;
+class EventMouse;
+class Scene;
+class Sprite;
+class Touch;
+namespace ui {
+class Button;
+class ScrollView;
+class TextField;
+} // namespace ui
+} // namespace cocos2d
+namespace cocostudio::timeline {
+class ActionTimeline;
+}
 namespace qz::tools {
 class Sound;
 }

@@ -17,6 +17,20 @@
 #include "gui/SceneNavigationHost.h"
 #include "gui/ScreenEvents.h"
 #include "gui/input/FocusManager.h"
+#include "2d/RenderTexture.h"
+#include "2d/Sprite.h"
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "desktop/GLView.h"
+#include "editor/ActionTimeline.h"
+#include "editor/CSLoader.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
 
 namespace {
 

@@ -6,13 +6,24 @@
 
 #include "gui/Create.h"
 #include "gui/LayoutTree.h"
-#include "cocos2d.h"
+#include "2d/Scene.h"
+#include "base/Event.h"
 #include "foundation/Any.h"
 #include "foundation/GlobalNotifier.h"
 #include "gui/PopupStack.h"
 #include "gui/ScreenScope.h"
 #include "gui/input/FocusMenu.h"
 
+namespace cocos2d {
+class GLProgram;
+class GLProgramState;
+class RenderTexture;
+class Renderer;
+class Sprite;
+} // namespace cocos2d
+namespace cocostudio::timeline {
+class ActionTimeline;
+}
 namespace qz::tools {
 class Sound;
 }

@@ -1,4 +1,5 @@
 #include "gui/OverlayPopup.h"
+#include "base/EventListener.h"
 
 const std::string& OverlayPopup::layoutName()
 {

@@ -6,6 +6,11 @@
 #include "progress/ProfileManager.h"
 #include "store/Store.h"
 #include "gui/ScreenEvents.h"
+#include "2d/ActionInstant.h"
+#include "2d/ActionInterval.h"
+#include "2d/Sprite.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListener.h"
 
 namespace {
 const std::string kLayout = "DialogScreen";

@@ -4,6 +4,7 @@
 #include "foundation/Localization.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "2d/ActionInterval.h"
 
 using namespace cocos2d;
 

@@ -4,6 +4,10 @@
 #include "gui/BaseScene.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
+#include "2d/ActionInstant.h"
+#include "2d/ActionInterval.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListener.h"
 
 using namespace cocos2d;
 

@@ -12,6 +12,14 @@
 #include "render/KRVASpectRatio.h"
 #include "world/BackgroundDepot.h"
 #include "world/GameBoard.h"
+#include "2d/Sprite.h"
+#include "base/Director.h"
+#include "base/EventListener.h"
+#include "base/Touch.h"
+#include "desktop/FileUtils.h"
+#include "renderer/Texture2D.h"
+#include "ui/UILayout.h"
+#include "ui/UIText.h"
 
 using namespace cocos2d;
 

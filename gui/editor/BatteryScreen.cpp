@@ -9,6 +9,8 @@
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
+#include "base/EventListener.h"
+#include "ui/UICheckBox.h"
 
 using namespace cocos2d;
 

@@ -13,6 +13,9 @@
 #include "gui/BasePopup.h"
 #include "world/GridTypes.h"
 
+namespace cocos2d::ui {
+class CheckBox;
+}
 class Particle;
 
 class BatteryScreen : public BasePopup {

@@ -22,6 +22,9 @@
 #include "world/GameBoard.h"
 #include "world/TemperatureBehaviour.h"
 #include "world/WeatherField.h"
+#include "2d/Sprite.h"
+#include "base/EventListener.h"
+#include "renderer/Texture2D.h"
 
 using namespace cocos2d;
 

@@ -7,6 +7,8 @@
 #include "foundation/Log.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "ui/UITextField.h"
+#include "ui/UIWidget.h"
 
 using namespace cocos2d;
 

@@ -10,6 +10,7 @@
 
 #include "entities/EntityRef.h"
 #include "gui/BasePopup.h"
+#include "ui/UITextField.h"
 
 class SignText;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/editor/WorldInfoPopup.h"
+#include "ui/UITextField.h"
 
 class InfoScreen : public WorldInfoPopup {
 public:

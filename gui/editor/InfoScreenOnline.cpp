@@ -25,6 +25,8 @@
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
 #include "entities/EntityManager.h"
+#include "platform/Image.h"
+#include "ui/UILoadingBar.h"
 
 using namespace cocos2d;
 

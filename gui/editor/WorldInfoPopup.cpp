@@ -15,6 +15,14 @@
 #include "render/KRVCamera.h"
 #include "store/Store.h"
 #include "world/GameBoard.h"
+#include "2d/Sprite.h"
+#include "2d/SpriteFrameCache.h"
+#include "base/Director.h"
+#include "base/EventListener.h"
+#include "desktop/GLView.h"
+#include "platform/Image.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
 
 using namespace cocos2d;
 

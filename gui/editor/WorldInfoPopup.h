@@ -11,6 +11,9 @@
 
 #include "gui/BasePopup.h"
 
+namespace cocos2d {
+class Image;
+}
 class GameBoard;
 class GameRender;
 

@@ -5,6 +5,8 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "gui/InterfaceSounds.h"
+#include "2d/Label.h"
+#include "ui/UILayout.h"
 #include "online/SyncResources.h"
 
 const std::string SettingsCreditsScreen::LAYOUT = "CreditsScreen";

@@ -2,6 +2,7 @@
 
 #include "editor/ActionTimeline.h"
 #include "ui/UIText.h"
+#include "base/EventListener.h"
 
 namespace {
 const char* const kPanel = "top/AniNotifyPopupIntro";

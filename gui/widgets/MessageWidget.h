@@ -14,6 +14,10 @@
 #include "gui/BasePopup.h"
 #include "story/StoryBlock.h"
 
+namespace cocos2d::ui {
+class Text;
+}
+
 class MessageWidget : public BasePopup {
 public:
     struct Message {

@@ -19,6 +19,12 @@
 #include "story/StoryLevel.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
+#include "2d/ActionInstant.h"
+#include "2d/ActionInterval.h"
+#include "2d/Sprite.h"
+#include "renderer/Texture2D.h"
+#include "ui/UILoadingBar.h"
+#include "ui/UIText.h"
 
 namespace {
 

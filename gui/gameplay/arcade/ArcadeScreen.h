@@ -12,6 +12,12 @@
 #include "foundation/StringHash.h"
 #include "gui/BasePopup.h"
 
+namespace cocos2d {
+class EventKeyboard;
+namespace ui {
+class Text;
+}
+} // namespace cocos2d
 class KRVArcadeButton;
 class KRVArcadeGesture;
 

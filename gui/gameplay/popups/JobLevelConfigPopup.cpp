@@ -19,6 +19,7 @@
 #include "store/Store.h"
 #include "store/StoreItem.h"
 #include "world/GameBoard.h"
+#include "ui/UIText.h"
 
 namespace {
 

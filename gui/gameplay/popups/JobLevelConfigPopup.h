@@ -8,6 +8,7 @@
 #include "foundation/StringHash.h"
 #include "foundation/Strings.h"
 #include "gui/BasePopup.h"
+#include "ui/UIText.h"
 
 class GameMode;
 class GameModeCreate;

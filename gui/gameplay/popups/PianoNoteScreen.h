@@ -7,6 +7,7 @@
 #include "elements/CellTarget.h"
 #include "elements/ElementSound.h"
 #include "gui/BasePopup.h"
+#include "ui/UICheckBox.h"
 
 class PianoNoteBehaviour;
 

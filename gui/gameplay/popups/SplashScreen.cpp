@@ -1,6 +1,9 @@
 #include "gui/gameplay/popups/SplashScreen.h"
 
 #include "foundation/Log.h"
+#include "2d/Sprite.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListener.h"
 
 namespace {
 

@@ -6,6 +6,9 @@
 #include "foundation/Strings.h"
 #include "modes/GameMode.h"
 #include "world/GameBoard.h"
+#include "base/EventListener.h"
+#include "ui/UICheckBox.h"
+#include "ui/UIText.h"
 
 namespace {
 

@@ -5,6 +5,11 @@
 #include <string>
 
 #include "gui/BasePopup.h"
+#include "ui/UICheckBox.h"
+
+namespace cocos2d::ui {
+class Text;
+}
 
 // The chooser of the world's countdown: six preset durations, or none. Tapping the chosen
 // preset again clears it; confirming writes the duration into the board, restarts its

@@ -6,6 +6,8 @@
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
 #include "story/StoryManager.h"
+#include "base/EventListener.h"
+#include "ui/UIButton.h"
 
 namespace {
 
