@@ -25,6 +25,11 @@
 #include "platform/sdk/Sdk.h"
 #include "platform/steam/steam_api.h"
 #include "progress/Profile.h"
+#include "base/Director.h"
+#include "desktop/FileUtils.h"
+#include "desktop/GLView.h"
+#include "desktop/GLViewImpl.h"
+#include "platform/Image.h"
 #include "renderer/DrawingSetup.h"
 
 namespace {

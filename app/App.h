@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "cocos2d.h"
+#include "desktop/Application.h"
 
+namespace cocos2d {
+class GLViewImpl;
+}
 class MiniDmpSender;
 
 // The engine's application delegate: the launch sequence (storage, configuration, copies,

@@ -2,7 +2,6 @@
 
 #include "app/Analytics.h"
 #include "app/Game.h"
-#include "cocos2d.h"
 #include "foundation/Log.h"
 #include "foundation/StringHash.h"
 #include "gui/BasePopup.h"
@@ -20,6 +19,8 @@
 #include "render/KRVCamera.h"
 #include "world/GameBoard.h"
 #include "world/WorldModel.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
 
 namespace {
 

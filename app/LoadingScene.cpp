@@ -5,6 +5,10 @@
 #include "foundation/Log.h"
 #include "gui/menu/MainMenu.h"
 #include "world/BackgroundDepot.h"
+#include "2d/Sprite.h"
+#include "base/Director.h"
+#include "desktop/GLView.h"
+#include "renderer/Texture2D.h"
 
 namespace {
 

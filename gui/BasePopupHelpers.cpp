@@ -3,10 +3,18 @@
 
 #include <algorithm>
 
-#include "cocos2d.h"
 #include "foundation/Log.h"
 #include "gui/BasePopup.h"
 #include "store/CurrencyEffects.h"
+#include "2d/ActionInterval.h"
+#include "2d/Label.h"
+#include "2d/Sprite.h"
+#include "editor/ActionTimeline.h"
+#include "editor/CSLoader.h"
+#include "renderer/Texture2D.h"
+#include "ui/UILayout.h"
+#include "ui/UIText.h"
+#include "ui/UITextField.h"
 
 using namespace cocos2d;
 

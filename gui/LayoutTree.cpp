@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
-#include "cocos2d.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "foundation/audio/Sound.h"
 #include "gui/input/FocusManager.h"
+#include "2d/Label.h"
+#include "base/Director.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "ui/UIText.h"
 
 namespace layouttree {
 

@@ -1,8 +1,8 @@
 #include "gui/MainMenuLink.h"
 
-#include "cocos2d.h"
 #include "foundation/Log.h"
 #include "gui/BaseScene.h"
+#include "base/Director.h"
 
 namespace mainmenu {
 namespace {

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
-#include "cocos2d.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalNotifier.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/ScreenEvents.h"
 #include "gui/KRVRecordingManager.h"
+#include "2d/Action.h"
+#include "2d/ActionEase.h"
+#include "2d/ActionInstant.h"
+#include "2d/ActionInterval.h"
+#include "2d/ClippingNode.h"
+#include "base/Director.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cocos2d.h"
 #include "elements/JobPowderBehaviours.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
@@ -18,6 +17,14 @@
 #include "story/StoryLevel.h"
 #include "story/StoryManager.h"
 #include "story/StoryReader.h"
+#include "2d/ActionInterval.h"
+#include "2d/Label.h"
+#include "2d/Node.h"
+#include "2d/Sprite.h"
+#include "math/Color.h"
+#include "math/Geometry.h"
+#include "renderer/Texture2D.h"
+#include "ui/UIButton.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cocos2d.h"
 #include "foundation/Localization.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
@@ -11,6 +10,8 @@
 #include "progress/Profile.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
 
 namespace {
 const std::string kLayout = "ExitScreen";

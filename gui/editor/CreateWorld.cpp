@@ -14,6 +14,9 @@
 #include "gui/online/WorldsGallery.h"
 #include "modes/GameMode.h"
 #include "world/ElementCategoryDepot.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
+#include "editor/ActionTimeline.h"
 
 using namespace cocos2d;
 

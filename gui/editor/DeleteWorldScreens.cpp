@@ -1,6 +1,5 @@
 #include "gui/editor/DeleteWorldScreens.h"
 
-#include "cocos2d.h"
 #include "foundation/Localization.h"
 #include "gui/editor/SaveWorldCoordinator.h"
 

@@ -22,6 +22,11 @@
 #include "story/StoryManager.h"
 #include "world/ColorPaletteDepot.h"
 #include "world/ElementCategoryDepot.h"
+#include "2d/Sprite.h"
+#include "base/EventListener.h"
+#include "renderer/Texture2D.h"
+#include "ui/UIButton.h"
+#include "ui/UILayout.h"
 
 namespace {
 

@@ -19,6 +19,11 @@
 #include "progress/ProfileManager.h"
 #include "story/StoryManager.h"
 #include "world/WorldModel.h"
+#include "2d/Sprite.h"
+#include "base/Director.h"
+#include "renderer/TextureCache.h"
+#include "ui/UILayout.h"
+#include "ui/UIText.h"
 
 using namespace cocos2d;
 

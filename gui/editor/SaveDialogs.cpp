@@ -1,6 +1,5 @@
 #include "gui/editor/SaveDialogs.h"
 
-#include "cocos2d.h"
 #include "entities/EntityManager.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
@@ -17,6 +16,7 @@
 #include "progress/Profile.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
+#include "ui/UILoadingBar.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cocos2d.h"
+#include "foundation/ConfigManager.h"
 #include "foundation/FileSystem.h"
 #include "foundation/GameEvents.h"
 #include "foundation/JSONNode.h"
@@ -26,6 +27,9 @@
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
 #include "world/GameBoard.h"
+#include "base/Director.h"
+#include "platform/Image.h"
+#include "renderer/Renderer.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "gui/editor/WorldNameScreen.h"
 
-#include "cocos2d.h"
 #include "foundation/Strings.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenFactory.h"
 #include "gui/editor/SaveWorldCoordinator.h"
+#include "ui/UITextField.h"
 
 namespace {
 const std::string kLayout = "WorldNameScreen";

@@ -8,6 +8,8 @@
 #include "gui/online/WorldsGallery.h"
 #include "modes/GameMode.h"
 #include "render/KRVASpectRatio.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
 
 using namespace cocos2d;
 

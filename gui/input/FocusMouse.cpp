@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "cocos2d.h"
 #include "elements/ParticleBehaviour.h"
 #include "elements/TemperatureDevices.h"
 #include "entities/Entity.h"
@@ -24,6 +23,8 @@
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
+#include "base/Director.h"
+#include "desktop/GLView.h"
 
 namespace {
 

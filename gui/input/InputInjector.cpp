@@ -4,7 +4,11 @@
 
 #include <GLFW/glfw3.h>
 
-#include "cocos2d.h"
+#include "base/Director.h"
+#include "base/Event.h"
+#include "base/EventDispatcher.h"
+#include "desktop/GLView.h"
+#include "desktop/GLViewImpl.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "gui/input/NavigationHost.h"
+#include "2d/Scene.h"
+#include "base/Director.h"
 
-#include "cocos2d.h"
 
 bool NavigationHost::isVideoPlaying() const
 {

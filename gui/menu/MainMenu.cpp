@@ -31,6 +31,18 @@
 #include "store/CurrencyEffects.h"
 #include "store/Store.h"
 #include "story/StoryManager.h"
+#include "2d/Camera.h"
+#include "2d/Label.h"
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
+#include "editor/ActionTimeline.h"
+#include "editor/CSLoader.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "ui/UIButton.h"
+#include "ui/UIText.h"
 
 const std::string MainMenu::LAYOUT = "MainMenuPC";
 const std::string MainMenu::INTRO_VIDEO = "GameResources/Video/intro.ogv";

@@ -7,6 +7,7 @@
 #include "gui/PlayerNoticeAlerts.h"
 #include "gui/menu/MainMenu.h"
 #include "progress/Profile.h"
+#include "base/Director.h"
 
 const std::string SettingsLanguageScreen::LAYOUT = "SettingsLanguage";
 

@@ -19,6 +19,7 @@
 #include "gui/menu/MainMenuServices.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
+#include "ui/UISlider.h"
 
 const std::string SettingsScreen::LAYOUT = "SettingScreen";
 const std::string SettingsScreen::HELP_ADDRESS = "game/settings/help-url";

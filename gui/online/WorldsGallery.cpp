@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "cocos2d.h"
 #include "entities/EntityManager.h"
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
@@ -16,6 +15,8 @@
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
 #include "world/WorldModel.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
 
 namespace {
 

@@ -3,6 +3,12 @@
 #include <cmath>
 
 #include "foundation/Log.h"
+#include "2d/Sprite.h"
+#include "base/Event.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListener.h"
+#include "base/Touch.h"
+#include "renderer/Texture2D.h"
 
 AnalogStick* AnalogStick::create(const std::string& baseImage, const std::string& knobImage, float deadZoneRatio)
 {

@@ -3,7 +3,12 @@
 #include <functional>
 #include <string>
 
-#include "cocos2d.h"
+#include "2d/Node.h"
+
+namespace cocos2d {
+class Sprite;
+class Touch;
+} // namespace cocos2d
 
 // The on-screen thumb stick of the arcade controls: a round base picture with a knob that
 // follows the finger inside it and reports a direction. The node's origin is the stick's

@@ -5,6 +5,8 @@
 #include "foundation/Log.h"
 #include "world/ColorPaletteDepot.h"
 #include "world/ElementCategoryDepot.h"
+#include "2d/Sprite.h"
+#include "renderer/Texture2D.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // - any other element: "Elements/<name>.png".
 // Pictures lie in "GameResources/Graphics/"; a missing picture leaves its sprite out.
 
-#include "cocos2d.h"
+#include "2d/Node.h"
 #include "foundation/StringHash.h"
 
 class ElementIcon : public cocos2d::Node {

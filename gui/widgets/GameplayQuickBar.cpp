@@ -1,6 +1,5 @@
 #include "gui/widgets/GameplayQuickBar.h"
 
-#include "cocos2d.h"
 #include "foundation/Any.h"
 #include "foundation/Log.h"
 #include "gui/BaseScene.h"
@@ -11,6 +10,9 @@
 #include "modes/tools/GameBoardTool.h"
 #include "progress/Profile.h"
 #include "store/Store.h"
+#include "2d/Sprite.h"
+#include "editor/CSLoader.h"
+#include "ui/UIButton.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "gui/widgets/KRVArcadeButton.h"
 
 #include <algorithm>
+#include "2d/Sprite.h"
+#include "base/Touch.h"
 
 namespace {
 

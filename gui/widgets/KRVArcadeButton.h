@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cocos2d.h"
+#include "ui/UIButton.h"
 
 // A button of the arcade controls that behaves like a physical arcade button: any finger that
 // slides onto it presses it, sliding off releases it, and a second finger changes nothing

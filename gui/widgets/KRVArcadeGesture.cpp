@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "gui/widgets/KRVArcadeButton.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListener.h"
+#include "base/Touch.h"
 
 KRVArcadeGesture* KRVArcadeGesture::create(const std::string& mode)
 {

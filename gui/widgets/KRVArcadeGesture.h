@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cocos2d.h"
+#include "2d/Layer.h"
 #include "foundation/input/GestureRecognizer.h"
 
 // A screen area of the arcade controls that turns touches into gesture codes for one callback:

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "cocos2d.h"
+#include "ui/UILayout.h"
 
 // A scrolling grid for long lists: a fixed pool of cell nodes, used as a ring. As the content
 // scrolls, cells that left the view on one side are moved to the other end and refilled with

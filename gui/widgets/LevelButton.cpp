@@ -3,6 +3,7 @@
 #include "gui/BasePopup.h"
 #include "gui/ScreenEvents.h"
 #include "progress/Profile.h"
+#include "2d/ParticleSystemQuad.h"
 
 LevelButton::LevelButton()
 {

@@ -6,8 +6,12 @@
 
 #include <string>
 
-#include "cocos2d.h"
 #include "foundation/GlobalNotifier.h"
+
+namespace cocos2d {
+class Node;
+class ParticleSystemQuad;
+} // namespace cocos2d
 
 class LevelButton : public qz::tools::GlobalListener {
 public:

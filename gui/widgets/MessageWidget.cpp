@@ -1,8 +1,8 @@
 #include "gui/widgets/MessageWidget.h"
 
+#include "base/EventListener.h"
 #include "editor/ActionTimeline.h"
 #include "ui/UIText.h"
-#include "base/EventListener.h"
 
 namespace {
 const char* const kPanel = "top/AniNotifyPopupIntro";

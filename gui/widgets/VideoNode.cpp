@@ -5,6 +5,12 @@
 #include "foundation/audio/SoundEngine.h"
 #include "foundation/audio/StreamedSound.h"
 #include "pictures/DataTexture.h"
+#include "2d/Sprite.h"
+#include "base/Event.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListener.h"
+#include "base/Touch.h"
+#include "renderer/Texture2D.h"
 
 VideoNode* VideoNode::create(const std::string& path, const std::string& soundName)
 {

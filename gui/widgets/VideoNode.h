@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "cocos2d.h"
+#include "2d/Node.h"
 #include "gui/widgets/VideoClipPlayer.h"
 
+namespace cocos2d {
+class EventListenerTouchOneByOne;
+class Sprite;
+class Texture2D;
+} // namespace cocos2d
 class DataTexture;
 
 namespace qz::tools {

@@ -7,6 +7,10 @@
 #include "modes/ModeHost.h"
 #include "render/KRVASpectRatio.h"
 #include "render/KRVCamera.h"
+#include "2d/Sprite.h"
+#include "base/Director.h"
+#include "desktop/GLView.h"
+#include "renderer/Texture2D.h"
 
 bool worldPointToLayout(const cocos2d::Vec2& boardPoint, cocos2d::Vec2& layout)
 {

@@ -6,7 +6,11 @@
 
 #include <string>
 
-#include "cocos2d.h"
+#include "2d/Node.h"
+
+namespace cocos2d {
+class Sprite;
+}
 
 // The layout position of a board point: the camera's window pixel scaled by the view's visible
 // size over its frame size. False without a game mode, a camera or the gameplay scene.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "cocos2d.h"
 #include "foundation/Any.h"
 #include "foundation/Device.h"
 #include "foundation/GlobalNotifier.h"
@@ -15,6 +14,7 @@
 #include "render/RenderSettings.h"
 #include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
+#include "2d/Node.h"
 
 namespace {
 

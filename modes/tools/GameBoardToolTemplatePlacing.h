@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cocos2d.h"
+#include "math/Vec2.h"
 #include "modes/tools/GameBoardTool.h"
 #include "modes/tools/ToolSoundLoop.h"
 

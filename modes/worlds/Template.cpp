@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "cocos2d.h"
 #include "elements/ParticleBehaviour.h"
 #include "foundation/Log.h"
 #include "modes/GameMode.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
+#include "platform/Image.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
+#include "base/Director.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "renderer/GLHeaders.h"
 #include "support/TempStorage.h"
 #include "support/WindowPicture.h"
+#include "ui/UISlider.h"
 
 using namespace cocos2d;
 

@@ -14,6 +14,11 @@
 #include "modes/GameMode.h"
 #include "progress/Profile.h"
 #include "world/GameBoard.h"
+#include "2d/Label.h"
+#include "2d/Sprite.h"
+#include "base/EventListener.h"
+#include "editor/ActionTimeline.h"
+#include "renderer/Texture2D.h"
 
 namespace {
 

@@ -17,6 +17,10 @@
 #include "story/StoryCampaign.h"
 #include "story/StoryLevel.h"
 #include "story/StoryManager.h"
+#include "2d/Label.h"
+#include "base/EventListener.h"
+#include "ui/UILayout.h"
+#include "ui/UIText.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "modes/GameMode.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
+#include "base/EventListener.h"
 #include "ui/UICheckBox.h"
 
 namespace {

@@ -25,6 +25,10 @@
 #include "store/StoreItem.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
+#include "base/EventListener.h"
+#include "ui/UIButton.h"
+#include "ui/UILayout.h"
+#include "ui/UIText.h"
 
 namespace {
 

@@ -40,6 +40,12 @@
 #include "store/SkinDepot.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
+#include "editor/ActionTimeline.h"
+#include "editor/CSLoader.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 
 namespace {
 

@@ -9,6 +9,12 @@
 #include "gui/widgets/GameplayQuickBar.h"
 #include "gui/widgets/LevelButton.h"
 
+namespace cocos2d {
+class Texture2D;
+namespace ui {
+class Text;
+}
+} // namespace cocos2d
 namespace qz::tools {
 class Sound;
 }

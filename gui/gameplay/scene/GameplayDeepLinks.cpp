@@ -12,6 +12,8 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/gameplay/scene/GameplayHost.h"
 #include "world/WorldModel.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "gui/widgets/MessageWidget.h"
 #include "modes/GameMode.h"
 #include "world/GameBoard.h"
+#include "ui/UIText.h"
 
 namespace {
 

@@ -24,6 +24,13 @@
 #include "store/CurrencyEffects.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
+#include "2d/Sprite.h"
+#include "2d/SpriteFrameCache.h"
+#include "desktop/FileUtils.h"
+#include "editor/CSLoader.h"
+#include "renderer/Texture2D.h"
+#include "ui/UIButton.h"
+#include "ui/UIText.h"
 
 namespace {
 
