@@ -14,6 +14,10 @@ layer, and a lower layer that needs something of a higher one declares an interf
 higher one implements. The [forbidden] pairs must stay apart: each must run upward in the
 layer order (so that reordering or merging layers cannot allow it), and no include may join
 them.
+
+A game header never includes the engine's umbrella header "cocos2d.h": it includes the engine
+headers it needs or declares the engine classes it only names, so that a header does not cost
+every file that includes it the whole engine.
 """
 import os
 import re
@@ -24,6 +28,7 @@ DATA = os.path.join(ROOT, "tools", "layering.txt")
 # Where quoted includes are looked up, after the including file's own folder.
 INCLUDE_ROOTS = ["", "platform/engine"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+UMBRELLA = "cocos2d.h"
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c", ".inl")
 SECTIONS = ("layers", "forbidden")
 
@@ -126,6 +131,20 @@ def includes_between_units(layers):
     return found
 
 
+def umbrella_includes(layers):
+    """(header, line number) for every game header that includes the engine's umbrella header."""
+    found = []
+    for path in sorted(source_files(layers)):
+        if not path.endswith((".h", ".hpp")) or layers.unit_of(path) is None or path.startswith("platform/"):
+            continue
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                match = INCLUDE.match(line)
+                if match and match.group(1) == UMBRELLA:
+                    found.append((path, number))
+    return found
+
+
 def main(argv):
     summary = "--summary" in argv
     listing = "--list" in argv
@@ -162,6 +181,10 @@ def main(argv):
             failures.append("%s:%d: includes %s: %s sits below %s. Move the file to the layer it belongs to, or "
                             "reach the higher layer through an interface, a registration or an event it installs "
                             "(see tools/layering.txt)" % (path, number, target, unit, target_unit))
+
+    for path, number in umbrella_includes(layers):
+        failures.append("%s:%d: includes the engine's umbrella header %s: include the engine headers the header "
+                        "needs, declare the classes it only names" % (path, number, UMBRELLA))
 
     if listing:
         for path, _, target, _, _ in upward:

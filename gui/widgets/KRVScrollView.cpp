@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "foundation/Log.h"
+#include "base/Director.h"
+#include "base/Touch.h"
+#include "desktop/Device.h"
+#include "desktop/GLView.h"
 
 KRVScrollView* KRVScrollView::create(EdgeCallback onEdge)
 {
