@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "cocos2d.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/FileSystem.h"
 #include "foundation/GameEvents.h"
@@ -28,6 +27,7 @@
 #include "render/KRVCamera.h"
 #include "world/GameBoard.h"
 #include "base/Director.h"
+#include "base/Scheduler.h"
 #include "platform/Image.h"
 #include "renderer/Renderer.h"
 
