@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/CompositionRoot.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "foundation/ConfigManager.h"
+#include "foundation/FileSystem.h"
 #include "foundation/Random.h"
 #include "world/GameBoard.h"
 #include "world/ParticleDescriptor.h"
@@ -45,6 +48,23 @@ inline void installGameElements()
         std::exit(2);
     }
     registerGameFactories();
+}
+
+// The game's own "game" configuration (GameResources/Config/config_game.json), as the game
+// loads it at launch: its spatial hash and the steps a particle must stand still before its
+// cell may sleep. Boards made after this take it.
+inline void loadGameConfiguration()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    enterGameResources();
+    bool failed = false;
+    const std::string text = fs::readFileFromBundle("GameResources/Config/config_game.json", failed);
+    if (failed || !ConfigManager::LoadConfigManagerFile(text, "game")) {
+        std::fprintf(stderr, "The game's configuration did not load; nothing to time.\n");
+        std::exit(2);
+    }
 }
 
 // An empty board of w x h cells on the game's elements, with the random numbers seeded.

@@ -1,16 +1,26 @@
 // The board step on four scenes of the game's own elements, at the common world sizes, with
-// the step run on the calling thread (0 workers) or on a pool of 1 or 2 workers:
+// the game's configuration (GameResources/Config/config_game.json: a moving particle keeps its
+// spatial cell awake for 30 steps after it stops) and the step run on the calling thread
+// (0 workers) or on the game's pool of 1 or 2 workers:
 //   Empty     nothing on the board;
 //   SandRain  the top half filled with sand;
 //   Lake      the bottom 60 % water, a 40 x 40 block of sand falling into it;
 //   Mixed     from the top: a third of sand, a third of water, a third of air with a row
 //             of fire across it.
-// Each run builds its scene, takes one step untimed, then times the next kSteps steps.
-// Counters: particles on the board, time per live particle, awake spatial cells per step
-// (mean), heap the board holds (MB) when built (built_MB, after the untimed step) and after
-// the timed steps (heap_MB), and the particle records the pool made (records_MB). Behaviour
-// objects keep their storage for later boards, so for heap figures run one scene per
-// process (--benchmark_filter). Times are wall-clock (the pool's work counts).
+// Each run builds its scene, takes kWarmUp steps untimed, then times the next kSteps steps, as
+// the game would take them. The time of a run is the mean of all kSteps; the two phases of a
+// scene are reported apart: early_ms, the mean of the first kPhaseSteps timed steps (the scene
+// falling into place), and late_ms, the mean of the last kPhaseSteps (the board after about 300
+// steps, when the sleep setting has let what rests fall asleep and what still moves is mixed).
+// Counters: particles on the board (the mean over the timed steps), time per live particle over
+// all timed steps (per_particle) and over the late phase (late_per_particle), awake spatial cells
+// per step (mean), heap the board holds (MB) when built (built_MB, after the warm-up) and after
+// the timed steps (heap_MB), the heap per particle after the timed steps, the whole board
+// (bytes_per_particle) and with the empty board taken off (record_bytes), the passes' kept
+// working space included in both, the particle records the pool made
+// (records_MB), and the load average of the machine at the end of the run. Behaviour objects
+// keep their storage for later boards, so for heap figures run one scene per process
+// (--benchmark_filter). Times are wall-clock (the pool's work counts).
 // World files: writing (document tree and text) and reading (parse and board) a whole
 // 1024 x 512 mixed world.
 #include <benchmark/benchmark.h>
@@ -19,9 +29,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/GameElements.h"
 #include "foundation/JSONNode.h"
@@ -37,7 +49,9 @@
 
 namespace {
 
-constexpr int kSteps = 60;
+constexpr int kWarmUp = 30;
+constexpr int kSteps = 300;
+constexpr int kPhaseSteps = 60;
 constexpr float kStepTime = 1.0f / 22.0f;
 
 enum Scene { Empty, SandRain, Lake, Mixed };
@@ -46,6 +60,12 @@ size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+}
+
+double loadAverage()
+{
+    double load[1] = {0.0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
 }
 
 void fillRect(ParticleGrid& grid, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, const char* type)
@@ -58,11 +78,18 @@ void fillRect(ParticleGrid& grid, uint32_t x0, uint32_t y0, uint32_t x1, uint32_
     }
 }
 
-std::unique_ptr<GameBoard> buildScene(Scene scene, uint32_t w, uint32_t h)
+// An empty board with the game's configuration.
+std::unique_ptr<GameBoard> emptyBoard(uint32_t w, uint32_t h, uint32_t seed)
 {
-    auto board = newElementBoard(w, h, 11);
-    ParticleGrid& grid = *board->getGrid();
-    h = grid.getHeight();
+    loadGameConfiguration();
+    return newElementBoard(w, h, seed);
+}
+
+void fillScene(GameBoard& board, Scene scene)
+{
+    ParticleGrid& grid = *board.getGrid();
+    const uint32_t w = grid.getWidth();
+    const uint32_t h = grid.getHeight();
     switch (scene) {
     case Empty:
         break;
@@ -79,6 +106,12 @@ std::unique_ptr<GameBoard> buildScene(Scene scene, uint32_t w, uint32_t h)
         fillRect(grid, 0, h / 6, w, h / 6 + 1, "Fire");
         break;
     }
+}
+
+std::unique_ptr<GameBoard> buildScene(Scene scene, uint32_t w, uint32_t h, uint32_t seed = 11)
+{
+    auto board = emptyBoard(w, h, seed);
+    fillScene(*board, scene);
     return board;
 }
 
@@ -103,47 +136,85 @@ void useWorkers(int workers)
 
 void BM_BoardScene(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     const Scene scene = static_cast<Scene>(state.range(0));
     const uint32_t w = static_cast<uint32_t>(state.range(1));
     const uint32_t h = static_cast<uint32_t>(state.range(2));
     const int workers = static_cast<int>(state.range(3));
+    const uint32_t seed = static_cast<uint32_t>(state.range(4));
 
     malloc_trim(0);
     const size_t heapBefore = heapInUse();
-    auto board = buildScene(scene, w, h);
+    auto board = emptyBoard(w, h, seed);
+    const size_t heapEmpty = heapInUse();
+    fillScene(*board, scene);
     useWorkers(workers);
-    board->update(kStepTime);
-    const size_t heapBuilt = heapInUse();
-    const uint64_t particles = liveParticles(*board->getGrid());
-    uint64_t awake = 0;
-    for (auto _ : state) {
+    for (int i = 0; i < kWarmUp; ++i) {
         board->update(kStepTime);
-        awake += board->getGrid()->steppedCells.size();
+    }
+    const size_t heapBuilt = heapInUse();
+    ParticleGrid& grid = *board->getGrid();
+    std::vector<double> stepMs;
+    stepMs.reserve(kSteps);
+    uint64_t awake = 0;
+    uint64_t live = 0;
+    uint64_t lateLive = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        board->update(kStepTime);
+        stepMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        awake += grid.steppedCells.size();
+        const uint64_t now = liveParticles(grid);
+        live += now;
+        if (stepMs.size() > static_cast<size_t>(kSteps - kPhaseSteps)) {
+            lateLive += now;
+        }
     }
     const size_t heapAfter = heapInUse();
     useWorkers(0);
 
+    const auto iterations = static_cast<double>(state.iterations());
+    const size_t phase = std::min<size_t>(kPhaseSteps, stepMs.size());
+    double early = 0.0;
+    double late = 0.0;
+    for (size_t i = 0; i < phase; ++i) {
+        early += stepMs[i];
+        late += stepMs[stepMs.size() - 1 - i];
+    }
+    double all = 0.0;
+    for (double ms : stepMs) {
+        all += ms;
+    }
+    const double particles = static_cast<double>(live) / iterations;
     state.counters["workers"] = workers;
-    state.counters["particles"] = static_cast<double>(particles);
-    state.counters["awake"] = static_cast<double>(awake) / static_cast<double>(state.iterations());
+    state.counters["particles"] = particles;
+    state.counters["early_ms"] = phase > 0 ? early / static_cast<double>(phase) : 0.0;
+    state.counters["late_ms"] = phase > 0 ? late / static_cast<double>(phase) : 0.0;
+    state.counters["awake"] = static_cast<double>(awake) / iterations;
     state.counters["heap_MB"] = static_cast<double>(heapAfter - heapBefore) / (1024.0 * 1024.0);
     state.counters["built_MB"] = static_cast<double>(heapBuilt - heapBefore) / (1024.0 * 1024.0);
     state.counters["records_MB"] =
-        static_cast<double>(board->getGrid()->getPool().getCreated()) * sizeof(Particle) / (1024.0 * 1024.0);
-    if (particles > 0) {
-        state.counters["per_particle"] =
-            benchmark::Counter(static_cast<double>(particles),
-                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(grid.getPool().getCreated()) * sizeof(Particle) / (1024.0 * 1024.0);
+    state.counters["load"] = loadAverage();
+    if (particles > 0.0) {
+        state.counters["per_particle"] = all / iterations / particles * 1e6;
+        if (lateLive > 0 && phase > 0) {
+            state.counters["late_per_particle"] =
+                late / static_cast<double>(phase) / (static_cast<double>(lateLive) / static_cast<double>(phase)) * 1e6;
+        }
+        const auto now = static_cast<double>(liveParticles(grid));
+        state.counters["bytes_per_particle"] = static_cast<double>(heapAfter - heapBefore) / now;
+        state.counters["record_bytes"] = static_cast<double>(heapAfter - heapEmpty) / now;
     }
 }
 
 void sceneArguments(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"scene", "w", "h", "workers"});
+    b->ArgNames({"scene", "w", "h", "workers", "seed"});
     for (int scene : {Empty, SandRain, Lake, Mixed}) {
         for (auto [w, h] : {std::pair{604, 376}, std::pair{1024, 512}}) {
             for (int workers : {0, 1, 2}) {
-                b->Args({scene, w, h, workers});
+                b->Args({scene, w, h, workers, 11});
             }
         }
     }
@@ -151,9 +222,30 @@ void sceneArguments(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_BoardScene)->Apply(sceneArguments)->Iterations(kSteps)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The two busy scenes at 604 x 376 from three seeds, on the calling thread and with two workers:
+// the per-particle figures the step is measured by against other engines.
+void seededArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"scene", "w", "h", "workers", "seed"});
+    for (int scene : {SandRain, Mixed}) {
+        for (int workers : {0, 2}) {
+            for (int seed : {11, 12, 13}) {
+                b->Args({scene, 604, 376, workers, seed});
+            }
+        }
+    }
+}
+BENCHMARK(BM_BoardScene)
+    ->Name("BM_BoardSceneSeeds")
+    ->Apply(seededArguments)
+    ->Iterations(kSteps)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The same step taken apart: the wall-clock milliseconds per step of each stage, in the order
 // the board takes them (rules_ms: committing and stepping the awake spatial cells; the passes;
-// rest_ms: sprites, electricity, weather and global behaviours). 1024 x 512 only.
+// rest_ms: sprites, electricity, weather and global behaviours), over the late phase: the last
+// kPhaseSteps of kWarmUp + kSteps steps. 1024 x 512 only.
 void BM_BoardScenePasses(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -161,7 +253,9 @@ void BM_BoardScenePasses(benchmark::State& state)
     const int workers = static_cast<int>(state.range(1));
     auto board = buildScene(scene, 1024, 512);
     useWorkers(workers);
-    board->update(kStepTime);
+    for (int i = 0; i < kWarmUp + kSteps - kPhaseSteps; ++i) {
+        board->update(kStepTime);
+    }
     ParticleGrid& grid = *board->getGrid();
     enum Stage { Rules, Velocity, Swap, Levelling, Surface, Temperature, Rest, StageCount };
     double spent[StageCount] = {};
@@ -202,11 +296,12 @@ void BM_BoardScenePasses(benchmark::State& state)
         state.counters[names[i]] = spent[i] / static_cast<double>(state.iterations());
     }
     state.counters["workers"] = workers;
+    state.counters["load"] = loadAverage();
 }
 BENCHMARK(BM_BoardScenePasses)
     ->ArgNames({"scene", "workers"})
     ->ArgsProduct({{SandRain, Lake, Mixed}, {0, 1, 2}})
-    ->Iterations(kSteps)
+    ->Iterations(kPhaseSteps)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -2,14 +2,28 @@
 // throw-away storage folder: the time from the start to the main menu, a frame of the editor
 // in the gameplay scene on a full 1024 x 512 world (the game's 22 and 60 per second steps, the
 // scene and every render pass, as the frame loop runs them), and one brush stroke drawn with
-// the mouse through the window's input queue. The benchmarks run in this order in one process:
-// the game starts once.
+// the mouse through the window's input queue. Then a frame of the game's largest worlds (the
+// "huge" 300 x 300 world and the 2400 x 50 runner world, which the board makes 80 high), full of
+// moving sand, water and fire with 50 walking creatures, on the game's own worker pool:
+// cpu_ms is the CPU time of the calling thread per frame (board step, entities, scene, the CPU
+// side of rendering: all the game itself does on it, the time it spends inside GL calls
+// included), step_frame_cpu_ms the same for the frames that ran a board step (the 22 per second
+// step falls in about one frame of three), workers_cpu_ms the CPU time of the worker pool's
+// threads per frame; the GL driver's own time is reported apart: driver_cpu_ms, the CPU time per
+// frame of llvmpipe's threads (the rasterising that a graphics card would do), and finish_ms,
+// the wall time per frame of a glFinish after the frame (what the driver still had to do).
+// The benchmarks run in this order in one process: the game starts once.
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "app/App.h"
@@ -17,6 +31,9 @@
 #include "app/ProgramEntry.h"
 #include "base/Director.h"
 #include "desktop/GLViewImpl.h"
+#include "entities/Entity.h"
+#include "entities/EntityEvents.h"
+#include "entities/EntityManager.h"
 #include "foundation/Random.h"
 #include "foundation/StringHash.h"
 #include "foundation/ThreadsManager.h"
@@ -26,6 +43,7 @@
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
 #include "render/KRVCamera.h"
+#include "renderer/GLHeaders.h"
 #include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
 
@@ -163,5 +181,164 @@ void BM_BrushStroke(benchmark::State& state)
     state.counters["frames_per_stroke"] = 32;
 }
 BENCHMARK(BM_BrushStroke)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// --- the game's largest worlds ---------------------------------------------------------------
+
+// CPU time of the calling thread, and of the process's other threads by kind (llvmpipe's, the
+// rest), in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct OtherThreads {
+    double driver = 0.0;
+    double rest = 0.0;
+};
+
+// Reads /proc/self/task/*/stat: user and system ticks of every thread but the calling one.
+OtherThreads otherThreadsCpuMs()
+{
+    OtherThreads total;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    DIR* dir = opendir("/proc/self/task");
+    if (dir == nullptr) return total;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == self) continue;
+        const std::string path = std::string("/proc/self/task/") + entry->d_name + "/stat";
+        FILE* file = std::fopen(path.c_str(), "r");
+        if (file == nullptr) continue;
+        char line[1024] = {};
+        const size_t read = std::fread(line, 1, sizeof(line) - 1, file);
+        std::fclose(file);
+        line[read] = '\0';
+        // pid (comm) state ppid ... utime is field 14, stime field 15.
+        const char* open = std::strchr(line, '(');
+        const char* close = std::strrchr(line, ')');
+        if (open == nullptr || close == nullptr) continue;
+        const std::string name(open + 1, close);
+        unsigned long utime = 0;
+        unsigned long stime = 0;
+        if (std::sscanf(close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) continue;
+        const double ms = static_cast<double>(utime + stime) * 1e3 / static_cast<double>(ticks);
+        (name.rfind("llvmpipe", 0) == 0 ? total.driver : total.rest) += ms;
+    }
+    closedir(dir);
+    return total;
+}
+
+// From the top: air with a row of fire at a sixth of the height, then a third of sand, then a
+// third of water over a floor of rock; the sand sinks through the water and the fire burns out
+// while the water under it steams. 50 patrolling beetles spread over the width.
+void fillBusyWorld(GameBoard& board)
+{
+    ParticleGrid& grid = *board.getGrid();
+    const uint32_t w = grid.getWidth();
+    const uint32_t h = grid.getHeight();
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            const char* element = y < 2                ? "Rock"
+                                  : y < h / 3          ? "Water"
+                                  : y < h * 2 / 3      ? "Sand"
+                                  : y == h * 5 / 6     ? "Fire"
+                                                       : nullptr;
+            if (element != nullptr) grid.addParticle(x, y, StringHash(element));
+        }
+    }
+    EntityManager& entities = *board.getEntityManager();
+    for (int i = 0; i < 50; ++i) {
+        entities.createEntity(static_cast<float>(w) * (static_cast<float>(i) + 0.5f) / 50.0f,
+                              static_cast<float>(h) * 0.9f, "PatrolBeetle");
+    }
+    entities.flushPending();
+    for (Entity* e : entities.getEntitiesByType(StringHash("PatrolBeetle"))) {
+        e->dispatch(EventBoardReady(&board, &board_ready_reasons::Created));
+    }
+}
+
+// The editor in the gameplay scene on a world of that size, filled as above.
+bool enterBusyWorld(uint32_t w, uint32_t h)
+{
+    if (!startGame() || !frameUntil(menuEntered, 600)) return false;
+    Game::getInstance()->startCreateMode(w, h);
+    GameMode* mode = Game::getInstance()->getGameMode();
+    if (mode == nullptr || mode->getBoard() == nullptr) return false;
+    fillBusyWorld(*mode->getBoard());
+    mode->relayout();
+    Gameplay* gameplay = Gameplay::create();
+    if (gameplay == nullptr) return false;
+    director()->replaceScene(gameplay);
+    if (!frameUntil([] { return Gameplay::getCurrent() != nullptr; }, 60)) return false;
+    cocos2d::GLView* view = director()->getOpenGLView();
+    for (int i = 0; i < 4 && BaseScene::getCurrent()->getPopupStack().getTop() != nullptr; ++i) {
+        view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, true);
+        director()->stepFrame(kFrame);
+        view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, false);
+        director()->stepFrames(30, kFrame);
+    }
+    return BaseScene::getCurrent()->getPopupStack().getTop() == nullptr;
+}
+
+// Args: world width and height (as the world list names them). 60 frames to settle, then the
+// timed frames, one iteration a frame.
+void BM_LargestWorldFrame(benchmark::State& state)
+{
+    const auto w = static_cast<uint32_t>(state.range(0));
+    const auto h = static_cast<uint32_t>(state.range(1));
+    if (!enterBusyWorld(w, h)) {
+        state.SkipWithError("the editor on a busy world could not be reached");
+        return;
+    }
+    director()->stepFrames(60, kFrame);
+    GameBoard* board = Game::getInstance()->getGameMode()->getBoard();
+    double cpu = 0.0;
+    double stepCpu = 0.0;
+    double finish = 0.0;
+    int stepFrames = 0;
+    const OtherThreads before = otherThreadsCpuMs();
+    for (auto _ : state) {
+        const float clock = board->getClock().getTimeAcc();
+        const double start = threadCpuMs();
+        director()->stepFrame(kFrame);
+        const double spent = threadCpuMs() - start;
+        cpu += spent;
+        if (board->getClock().getTimeAcc() != clock) {
+            stepCpu += spent;
+            ++stepFrames;
+        }
+        state.PauseTiming();
+        const auto wall = std::chrono::steady_clock::now();
+        glFinish();
+        finish += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+        state.ResumeTiming();
+    }
+    const OtherThreads after = otherThreadsCpuMs();
+    const auto frames = static_cast<double>(state.iterations());
+    double load[1] = {0.0};
+    state.counters["cpu_ms"] = cpu / frames;
+    state.counters["step_frame_cpu_ms"] = stepFrames > 0 ? stepCpu / stepFrames : 0.0;
+    state.counters["driver_cpu_ms"] = (after.driver - before.driver) / frames;
+    state.counters["workers_cpu_ms"] = (after.rest - before.rest) / frames;
+    state.counters["finish_ms"] = finish / frames;
+    state.counters["workers"] = ThreadsManager::getInstance().getWorkerCount();
+    state.counters["particles"] = static_cast<double>([&] {
+        size_t n = 0;
+        ParticleGrid* grid = board->getGrid();
+        for (uint32_t i = 0; i < grid->getHashCellCount(); ++i) n += grid->getSpatialCell(i).particles.size();
+        return n;
+    }());
+    state.counters["creatures"] =
+        static_cast<double>(board->getEntityManager()->getEntitiesByType(StringHash("PatrolBeetle")).size());
+    state.counters["load"] = getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+BENCHMARK(BM_LargestWorldFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({300, 300})
+    ->Args({2400, 50})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

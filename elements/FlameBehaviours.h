@@ -9,6 +9,7 @@
 
 class FireBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     FireBehaviour();
     bool update() override;
     const FieldTable* fieldTable() const override;

@@ -9,6 +9,7 @@
 
 class WaterBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     void setup() override;
     // True when the water is at rest: whatever the draws, neither its own rule nor the
     // levelling or the density swap could change anything around it (no neighbour it reacts
@@ -30,6 +31,7 @@ private:
 
 class DirtyWaterBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     DirtyWaterBehaviour();
     bool update() override;
     const FieldTable* fieldTable() const override;
@@ -42,6 +44,7 @@ public:
 
 class LavaBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     void setup() override;
     bool update() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
@@ -57,11 +60,13 @@ private:
 
 class LiquidNitrogenBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     bool update() override;
 };
 
 class EctoplasmSlimeBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     bool update() override { return false; }
 };
 

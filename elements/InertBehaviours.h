@@ -12,13 +12,16 @@ class Entity;
 // elements spare them) lives in their element data. Their cells sleep once they rest.
 class InertBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     bool update() override { return true; }
 };
 
 class AnchorBehaviour : public InertBehaviour {};
 // A cell of a solid entity's stamp; it knows the entity that placed it (never saved or copied).
+// The entity keeps its stamp's cells: they step where the entities are taken care of.
 class SolidBehaviour : public InertBehaviour {
 public:
+    bool stepsLocally() const override { return false; }
     Entity* placedBy = nullptr;
 };
 class BinderWallBehaviour : public InertBehaviour {};
@@ -36,6 +39,7 @@ class WallBehaviour : public InertBehaviour {};
 // wall: a particle arriving beside it wakes its cell, and the next step takes the particle.
 class VoidBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     bool update() override;
 };
 

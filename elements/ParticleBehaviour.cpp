@@ -222,6 +222,11 @@ bool ParticleBehaviour::hearsMoves() const
     return false;
 }
 
+bool ParticleBehaviour::stepsLocally() const
+{
+    return false;
+}
+
 void ParticleBehaviour::onTemperatureTransition(float) {}
 
 bool ParticleBehaviour::isSameAs(const ParticleBehaviour* other) const

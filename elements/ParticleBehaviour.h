@@ -53,6 +53,12 @@ public:
     // The particle keeps the answer, so a move of any other element does not touch the
     // behaviour object at all.
     virtual bool hearsMoves() const;
+    // True for rules that keep to the local contract of world/ElementReach.h (what they do
+    // in a step and in every hook stays within a few columns of the particle and touches
+    // nothing of the whole board): their particles step on the workers, band by band. False
+    // (the default) for every other rule, whose particles and neighbours step on the
+    // calling thread. A class that answers true checks what it adds, converts and hears.
+    virtual bool stepsLocally() const;
     // The cell temperature lies outside the particle's thresholds.
     virtual void onTemperatureTransition(float temperature);
     // Called after the element types were found equal; true when other is not null.

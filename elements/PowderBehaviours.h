@@ -8,6 +8,7 @@
 
 class SandBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     void setup() override;
     bool update() override;
     void onTemperatureTransition(float temperature) override;
@@ -15,6 +16,7 @@ public:
 
 class SandWetBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     void setup() override;
     bool update() override;
     void onTemperatureTransition(float temperature) override;
@@ -27,6 +29,7 @@ public:
 
 class StoneBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     StoneBehaviour();
     void setup() override;
     bool update() override;
@@ -40,6 +43,7 @@ public:
 
 class SnowBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     void setup() override;
     bool update() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;
@@ -58,11 +62,13 @@ public:
 
 class RaindropBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     bool update() override;
 };
 
 class PermafrostBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     void setup() override;
     bool update() override;
     void onTemperatureTransition(float temperature) override;

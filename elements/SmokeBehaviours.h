@@ -8,6 +8,7 @@
 
 class SteamBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     void setup() override;
     bool update() override;
     void onTemperatureTransition(float temperature) override;
@@ -17,11 +18,13 @@ public:
 
 class SmogBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     bool update() override;
 };
 
 class SmokeBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     SmokeBehaviour();
     bool update() override;
 

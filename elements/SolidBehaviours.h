@@ -7,6 +7,7 @@
 
 class IceBehaviour : public ParticleBehaviour {
 public:
+    bool stepsLocally() const override { return true; }
     void setup() override;
     bool update() override;
     void onMoved(const Vec2f& from, const Vec2f& to) override;

@@ -13,6 +13,8 @@
 #include "foundation/RandomStream.h"
 #include "foundation/StringHash.h"
 #include "foundation/ThreadsManager.h"
+#include "world/BoardBands.h"
+#include "world/ElementReach.h"
 #include "world/FluidBodies.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
@@ -192,104 +194,207 @@ float strideOf(float vx, float vy)
     return std::min(1.0f, 1.0f / std::sqrt(vx * vx + vy * vy));
 }
 
+// What the first half of the pass needs to know of an element, by element index.
+constexpr uint8_t kStill = 0;       // not dynamic (also an empty cell)
+constexpr uint8_t kFalling = 1;     // dynamic: gravity or ground friction
+constexpr uint8_t kFloating = 2;    // dynamic and floating: keeps its velocity
+constexpr uint8_t kAskRecord = 3;   // a particle without a numbered element: its record tells
+
+// The pass's lists, kept between steps: per band its stepped cells, the cells of them that hold a
+// particle the first half must look at, its movers, and the movers it leaves to the calling thread.
+struct VelocityScratch {
+    std::vector<uint8_t> kind;
+    std::vector<std::vector<SpatialHashCell*>> cells;
+    std::vector<std::vector<uint32_t>> candidates;
+    std::vector<std::vector<Mover>> movers;
+    std::vector<std::vector<Mover>> left;
+};
+
+VelocityScratch& velocityScratch()
+{
+    static VelocityScratch scratch;
+    return scratch;
+}
+
+// Gravity or friction on one dynamic particle and, when it is to move, its mover.
+void takeVelocity(ParticleGrid& grid, Particle* p, std::vector<Mover>& movers)
+{
+    const ParticleDescriptor* d = p->descriptor;
+    if (d == nullptr || !d->dynamic) {
+        return;
+    }
+    if (!d->floating) {
+        const uint16_t* elements = grid.elementData();
+        // Below row 0 lies the outside: the bottom supports.
+        if (p->cell.y == 0 || elements[grid.cellIndex(p->cell.x, p->cell.y - 1u)] != ElementIndex::Empty) {
+            // At rest on its support (both speeds +0, as the friction would leave them):
+            // nothing to write, no path.
+            if (std::bit_cast<uint64_t>(p->velocity) == 0) {
+                return;
+            }
+            const float vx = std::fabs(p->velocity.x) < kFrictionCutOff ? 0.0f : p->velocity.x * kGroundFriction;
+            p->setVelocity(vx, p->velocity.y);
+        } else {
+            p->addVelocity(0.0f, kGravityStep);
+        }
+    }
+    const float vx = p->velocity.x;
+    const float vy = p->velocity.y;
+    if (vx == 0.0f && vy == 0.0f) {
+        return;
+    }
+    const float stride = strideOf(vx, vy);
+    const float sx = p->position.x;
+    const float sy = p->position.y;
+    const float width = static_cast<float>(grid.getWidth());
+    const float height = static_cast<float>(grid.getHeight());
+    const float px = sx + vx * stride;
+    const float py = sy + vy * stride;
+    // A path with no point on the board stops the particle.
+    if (stride <= 1.0f && !(px < 0.0f || py < 0.0f || px >= width || py >= height)) {
+        pushKept(movers, Mover{p, sx, sy, vx, vy});
+    } else {
+        p->setVelocity(0.0f, 0.0f);
+    }
+}
+
+// The first half for one band: its stepped cells column by column from the left, each column
+// from the bottom up. The element array, the cell below and the moving bits tell which particles
+// need their record read: a particle at rest on a support, or floating still, has nothing to do.
+void collectMovers(ParticleGrid& grid, VelocityScratch& scratch, uint32_t band)
+{
+    std::vector<Mover>& movers = scratch.movers[band];
+    std::vector<uint32_t>& candidates = scratch.candidates[band];
+    movers.clear();
+    const uint16_t* elements = grid.elementData();
+    const uint64_t* moving = grid.movingBitData();
+    Particle* const* cells = grid.cellData();
+    const uint32_t words = grid.getLevelWords();
+    const uint8_t shift = grid.getRowShift();
+    const uint8_t* kind = scratch.kind.data();
+    const size_t known = scratch.kind.size();
+    for (SpatialHashCell* spatial : scratch.cells[band]) {
+        candidates.clear();
+        for (uint32_t x = spatial->minX; x <= spatial->maxX; ++x) {
+            const uint64_t* column = moving + static_cast<size_t>(x) * words;
+            for (uint32_t y = spatial->minY; y <= spatial->maxY; ++y) {
+                const uint32_t index = (y << shift) + x;
+                const uint16_t e = elements[index];
+                const uint8_t k = e < known ? kind[e] : kAskRecord;
+                if (k == kStill) {
+                    continue;
+                }
+                const bool still = ((column[y / 64] >> (y % 64)) & 1u) == 0;
+                if (still && (k == kFloating || (k == kFalling && (y == 0 || elements[index - (1u << shift)] !=
+                                                                                     ElementIndex::Empty)))) {
+                    continue;
+                }
+                candidates.push_back(index);
+            }
+        }
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            if (k + kRecordLookAhead < candidates.size()) {
+                prefetchRecord(cells[candidates[k + kRecordLookAhead]]);
+            }
+            takeVelocity(grid, cells[candidates[k]], movers);
+        }
+    }
+}
+
+// A mover walks its path, cell by cell, until something stops it.
+void moveAlong(ParticleGrid& grid, const Mover& m)
+{
+    Particle* b = m.particle;
+    const float width = static_cast<float>(grid.getWidth());
+    const float height = static_cast<float>(grid.getHeight());
+    const float stride = strideOf(m.vx, m.vy);
+    for (float t = stride; t <= 1.0f; t += stride) {
+        const Vec2f p{m.sx + m.vx * t, m.sy + m.vy * t};
+        if (p.x < 0.0f || p.y < 0.0f || p.x >= width || p.y >= height) {
+            break;
+        }
+        const uint32_t cx = toCellIndex(p.x);
+        const uint32_t cy = toCellIndex(p.y);
+        if (cx == b->cell.x && cy == b->cell.y) {
+            b->setPosition(p);
+            continue;
+        }
+        if (grid.moveParticleTo(b, p)) {
+            continue;
+        }
+        Particle* n = grid.getParticle(cx, cy);
+        if (n == nullptr) {
+            continue;
+        }
+        if (n->descriptor != nullptr && n->descriptor->dynamic && n != grid.getOutside()) {
+            collide(b, n);
+        } else {
+            b->setVelocity(0.0f, 0.0f);
+        }
+        break;
+    }
+}
+
+// A mover a band may move beside other bands: its path keeps within the reach of local rules,
+// and the moves it makes tell no element object that is not local.
+bool movesInBand(const Mover& m)
+{
+    if (!(std::fabs(m.vx) <= static_cast<float>(elementreach::kColumns - 1))) {
+        return false;
+    }
+    const Particle* p = m.particle;
+    return !p->hearsMoves || (p->descriptor != nullptr && elementreach::isLocal(p->descriptor->index));
+}
+
 } // namespace
 
 void runVelocityPass(ParticleGrid& grid)
 {
-    // The movers keep their storage between steps.
-    static std::vector<Mover> movers;
-    movers.clear();
-
-    const float width = static_cast<float>(grid.getWidth());
-    const float height = static_cast<float>(grid.getHeight());
-    const uint16_t* elements = grid.elementData();
-    auto onBoard = [width, height](float px, float py) {
-        return !(px < 0.0f || py < 0.0f || px >= width || py >= height);
-    };
-    for (SpatialHashCell* spatial : grid.steppedCells) {
-        const CommittedParticles& list = spatial->particles;
-        const size_t count = list.size();
-        for (size_t k = 0; k < count; ++k) {
-            // The record far ahead, and the cell below one a few ahead (its record has
-            // arrived by now).
-            if (k + 2 * kRecordLookAhead < count) {
-                __builtin_prefetch(list[k + 2 * kRecordLookAhead]);
-            }
-            if (k + kBelowLookAhead < count) {
-                const CellCoord c = list[k + kBelowLookAhead]->cell;
-                if (c.y - 1u < grid.getHeight() && c.x < grid.getWidth()) {
-                    __builtin_prefetch(&elements[grid.cellIndex(c.x, c.y - 1u)]);
-                }
-            }
-            Particle* p = list[k];
-            const ParticleDescriptor* d = p->descriptor;
-            if (d == nullptr || !d->dynamic) {
-                continue;
-            }
-            if (!d->floating) {
-                // Below row 0 lies the outside: the bottom supports.
-                if (p->cell.y == 0 || elements[grid.cellIndex(p->cell.x, p->cell.y - 1u)] != ElementIndex::Empty) {
-                    // At rest on its support (both speeds +0, as the friction would leave
-                    // them): nothing to write, no path.
-                    if (std::bit_cast<uint64_t>(p->velocity) == 0) {
-                        continue;
-                    }
-                    const float vx =
-                        std::fabs(p->velocity.x) < kFrictionCutOff ? 0.0f : p->velocity.x * kGroundFriction;
-                    p->setVelocity(vx, p->velocity.y);
-                } else {
-                    p->addVelocity(0.0f, kGravityStep);
-                }
-            }
-            const float vx = p->velocity.x;
-            const float vy = p->velocity.y;
-            if (vx == 0.0f && vy == 0.0f) {
-                continue;
-            }
-            const float stride = strideOf(vx, vy);
-            const float sx = p->position.x;
-            const float sy = p->position.y;
-            // A path with no point on the board stops the particle.
-            if (stride <= 1.0f && onBoard(sx + vx * stride, sy + vy * stride)) {
-                pushKept(movers, Mover{p, sx, sy, vx, vy});
+    if (grid.steppedCells.empty()) {
+        return;
+    }
+    VelocityScratch& scratch = velocityScratch();
+    elementTable(scratch.kind, [](const ParticleDescriptor& d) -> uint8_t {
+        return d.dynamic ? (d.floating ? kFloating : kFalling) : kStill;
+    });
+    if (scratch.kind.size() > ElementIndex::Unbound) {
+        scratch.kind[ElementIndex::Unbound] = kAskRecord;
+    }
+    const BoardBands bands(grid);
+    scratch.cells.resize(bands.count());
+    scratch.candidates.resize(bands.count());
+    scratch.movers.resize(bands.count());
+    scratch.left.resize(bands.count());
+    for (auto& list : scratch.cells) {
+        list.clear();
+    }
+    for (SpatialHashCell* cell : grid.steppedCells) {
+        scratch.cells[bands.bandOfSpatialColumn(cell->column)].push_back(cell);
+    }
+    // Velocities and paths: each band reads and writes only its own particles and cells.
+    bands.runAll([&grid, &scratch](uint32_t band) { collectMovers(grid, scratch, band); });
+    // Moves, band by band; the movers a band cannot move beside others go last, on the calling
+    // thread.
+    bands.runAlternating(0, [&grid, &scratch](uint32_t band) {
+        std::vector<Mover>& movers = scratch.movers[band];
+        std::vector<Mover>& left = scratch.left[band];
+        left.clear();
+        for (size_t k = 0; k < movers.size(); ++k) {
+            prefetchAhead(k, movers.size(), [&movers](size_t j) { return movers[j].particle; });
+            if (movesInBand(movers[k])) {
+                moveAlong(grid, movers[k]);
             } else {
-                p->setVelocity(0.0f, 0.0f);
+                left.push_back(movers[k]);
             }
         }
-    }
-
-    for (size_t k = 0; k < movers.size(); ++k) {
-        prefetchAhead(k, movers.size(), [](size_t j) { return movers[j].particle; });
-        const Mover& m = movers[k];
-        Particle* b = m.particle;
-        const float stride = strideOf(m.vx, m.vy);
-        for (float t = stride; t <= 1.0f; t += stride) {
-            const Vec2f p{m.sx + m.vx * t, m.sy + m.vy * t};
-            if (!onBoard(p.x, p.y)) {
-                break;
-            }
-            const uint32_t cx = toCellIndex(p.x);
-            const uint32_t cy = toCellIndex(p.y);
-            if (cx == b->cell.x && cy == b->cell.y) {
-                b->setPosition(p);
-                continue;
-            }
-            if (grid.moveParticleTo(b, p)) {
-                continue;
-            }
-            Particle* n = grid.getParticle(cx, cy);
-            if (n == nullptr) {
-                continue;
-            }
-            if (n->descriptor != nullptr && n->descriptor->dynamic && n != grid.getOutside()) {
-                collide(b, n);
-            } else {
-                b->setVelocity(0.0f, 0.0f);
-            }
-            break;
+        movers.clear();
+    });
+    for (uint32_t band = 0; band < bands.count(); ++band) {
+        for (const Mover& m : scratch.left[band]) {
+            moveAlong(grid, m);
         }
+        scratch.left[band].clear();
     }
-    movers.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -491,6 +596,16 @@ size_t LevellingPicks::lowestTarget(int32_t& level)
 
 namespace {
 
+// A body of fluid as one band of the board saw it: the cells of the body in the band's columns
+// that its flood reached from `seed` (its first cell, row by row from the bottom, each row from
+// the left), whose boundary records are records[first, end) of the band.
+struct FluidPiece {
+    uint32_t seed;
+    uint32_t first;
+    uint32_t end;
+};
+constexpr uint32_t kNoPiece = UINT32_MAX;
+
 // Scratch of the pass, sized to the largest board seen and kept between steps.
 struct FluidScratch {
     std::vector<uint8_t> markOf;
@@ -509,10 +624,24 @@ struct FluidScratch {
     {
         return static_cast<uint32_t>((static_cast<unsigned __int128>(strideReciprocal) * i) >> 64);
     }
-    std::vector<uint32_t> stack;
-    // The records of every body, one body after the other; body i starts at bodyStarts[i].
-    std::vector<FluidBoundary> records;
-    std::vector<size_t> bodyStarts;
+    // What each band of the board found (findPieces): the pieces of bodies that lie in its
+    // columns, and the records of their boundary cells, piece after piece.
+    struct BandFlood {
+        std::vector<uint32_t> stack;
+        std::vector<FluidBoundary> records;
+        std::vector<FluidPiece> pieces;
+        // Per row: the piece that took the band's first and last column there, or kNoPiece.
+        std::vector<uint32_t> firstColumn;
+        std::vector<uint32_t> lastColumn;
+    };
+    std::vector<BandFlood> bands;
+    // Every piece of every band (global numbers: band after band), each with the body it joins.
+    std::vector<uint32_t> pieceStart;
+    std::vector<uint32_t> parent;
+    std::vector<uint64_t> order;
+    // The records of the bodies of more than one piece, one body after the other.
+    std::vector<FluidBoundary> joined;
+    std::vector<std::span<FluidBoundary>> bodies;
     std::vector<Particle*> surface;
     LevellingPicks picks;
 };
@@ -650,8 +779,8 @@ constexpr uint8_t kFluid = 1;
 constexpr uint8_t kTaken = 2;
 constexpr uint8_t kFree = 3;
 
-// Marks every cell of the board from its element.
-void markCells(const ParticleGrid& grid, FluidScratch& scratch)
+// Marks every cell of the board from its element, each band its own columns.
+void markCells(const ParticleGrid& grid, FluidScratch& scratch, const BoardBands& bands)
 {
     const uint32_t width = grid.getWidth();
     const uint32_t height = grid.getHeight();
@@ -675,13 +804,221 @@ void markCells(const ParticleGrid& grid, FluidScratch& scratch)
     const size_t known = markOf.size();
     const uint16_t* elements = grid.elementData();
     uint8_t* marks = scratch.marks.data();
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint16_t* from = elements + (static_cast<size_t>(y) << shift);
-        uint8_t* to = marks + static_cast<size_t>(y + 1u) * markStride;
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint16_t e = from[x];
-            to[x] = e < known ? table[e] : kOther;
+    bands.runAll([&](uint32_t band) {
+        const uint32_t x0 = bands.firstColumn(band);
+        const uint32_t x1 = bands.endColumn(band);
+        for (uint32_t y = 0; y < height; ++y) {
+            const uint16_t* from = elements + (static_cast<size_t>(y) << shift);
+            uint8_t* to = marks + static_cast<size_t>(y + 1u) * markStride;
+            for (uint32_t x = x0; x < x1; ++x) {
+                const uint16_t e = from[x];
+                to[x] = e < known ? table[e] : kOther;
+            }
         }
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The flood of one band: every piece of a body in its columns, depth first from each seed (seeds
+// row by row from the bottom, each row from the left), never crossing into the neighbouring bands
+// (their columns are read only to tell free cells). A cell is marked when taken, as it may be
+// pushed more than once; only fluid cells are pushed. The guards are never fluid nor free, so no
+// neighbour needs a bounds check.
+void findPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBands& bands, uint32_t band)
+{
+    FluidScratch::BandFlood& flood = scratch.bands[band];
+    flood.records.clear();
+    flood.pieces.clear();
+    const uint32_t height = grid.getHeight();
+    flood.firstColumn.assign(height, kNoPiece);
+    flood.lastColumn.assign(height, kNoPiece);
+    Particle* const* cells = grid.cellData();
+    const uint8_t shift = grid.getRowShift();
+    const uint32_t stride = scratch.markStride;
+    uint8_t* marks = scratch.marks.data();
+    const uint32_t x0 = bands.firstColumn(band);
+    const uint32_t x1 = bands.endColumn(band);
+    if (flood.stack.size() < 64) {
+        flood.stack.resize(64);
+    }
+    for (uint32_t row = 1; row <= height; ++row) {
+        uint32_t next = row * stride + x0;
+        const uint32_t rowEnd = row * stride + x1;
+        while (next < rowEnd) {
+            const void* found = std::memchr(marks + next, kFluid, rowEnd - next);
+            if (found == nullptr) {
+                break;
+            }
+            const uint32_t seed = static_cast<uint32_t>(static_cast<const uint8_t*>(found) - marks);
+            next = seed + 1;
+            const auto piece = static_cast<uint32_t>(flood.pieces.size());
+            flood.pieces.push_back(FluidPiece{seed, static_cast<uint32_t>(flood.records.size()), 0});
+            size_t depth = 0;
+            uint32_t* stack = flood.stack.data();
+            stack[depth++] = seed;
+            while (depth > 0) {
+                const uint32_t i = stack[--depth];
+                if (marks[i] != kFluid) {
+                    continue;
+                }
+                marks[i] = kTaken;
+                const uint32_t r = scratch.rowOf(i);
+                const uint32_t x = i - r * stride;
+                const uint8_t left = marks[i - 1];
+                const uint8_t right = marks[i + 1];
+                const uint8_t below = marks[i - stride];
+                const uint8_t above = marks[i + stride];
+                if (left == kFree || right == kFree || below == kFree || above == kFree) {
+                    FluidBoundary record;
+                    record.x = x;
+                    record.y = r - 1u;
+                    record.up = above == kFree;
+                    record.down = below == kFree;
+                    record.left = left == kFree;
+                    record.right = right == kFree;
+                    record.particle = cells[(record.y << shift) + record.x];
+                    pushKept(flood.records, record);
+                }
+                if (x == x0) {
+                    flood.firstColumn[r - 1u] = piece;
+                }
+                if (x + 1u == x1) {
+                    flood.lastColumn[r - 1u] = piece;
+                }
+                if (depth + 4 > flood.stack.size()) {
+                    flood.stack.resize(flood.stack.size() + flood.stack.size() / 2);
+                    stack = flood.stack.data();
+                }
+                // Left, right, below, above: the last pushed is taken next.
+                if (left == kFluid && x > x0) {
+                    stack[depth++] = i - 1;
+                }
+                if (right == kFluid && x + 1u < x1) {
+                    stack[depth++] = i + 1;
+                }
+                if (below == kFluid) {
+                    stack[depth++] = i - stride;
+                }
+                if (above == kFluid) {
+                    stack[depth++] = i + stride;
+                }
+            }
+            flood.pieces.back().end = static_cast<uint32_t>(flood.records.size());
+        }
+    }
+}
+
+uint32_t rootOf(std::vector<uint32_t>& parent, uint32_t piece)
+{
+    while (parent[piece] != piece) {
+        parent[piece] = parent[parent[piece]];
+        piece = parent[piece];
+    }
+    return piece;
+}
+
+// The bodies from the bands' pieces: pieces that touch across a band's edge belong to one body.
+// Bodies come in the order of their seeds (their first cell, row by row from the bottom, each row
+// from the left: where the board's first cell of the body lies), each with the records of its
+// pieces in the order of the pieces' seeds, and within a piece in the order its flood took them.
+void joinPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBands& bands)
+{
+    const uint32_t bandCount = bands.count();
+    scratch.pieceStart.assign(bandCount + 1, 0);
+    for (uint32_t b = 0; b < bandCount; ++b) {
+        scratch.pieceStart[b + 1] = scratch.pieceStart[b] + static_cast<uint32_t>(scratch.bands[b].pieces.size());
+    }
+    const uint32_t pieces = scratch.pieceStart[bandCount];
+    std::vector<uint32_t>& parent = scratch.parent;
+    parent.resize(pieces);
+    for (uint32_t p = 0; p < pieces; ++p) {
+        parent[p] = p;
+    }
+    const uint32_t height = grid.getHeight();
+    for (uint32_t b = 1; b < bandCount; ++b) {
+        const std::vector<uint32_t>& leftSide = scratch.bands[b - 1].lastColumn;
+        const std::vector<uint32_t>& rightSide = scratch.bands[b].firstColumn;
+        for (uint32_t y = 0; y < height; ++y) {
+            if (leftSide[y] == kNoPiece || rightSide[y] == kNoPiece) {
+                continue;
+            }
+            const uint32_t a = rootOf(parent, scratch.pieceStart[b - 1] + leftSide[y]);
+            const uint32_t c = rootOf(parent, scratch.pieceStart[b] + rightSide[y]);
+            if (a != c) {
+                // The root keeps the smaller number; a body's root is its first piece found.
+                parent[std::max(a, c)] = std::min(a, c);
+            }
+        }
+    }
+    // Each piece's body seed (the smallest seed of its body) and own seed, sorted.
+    std::vector<uint32_t> bodySeed(pieces, UINT32_MAX);
+    for (uint32_t b = 0; b < bandCount; ++b) {
+        for (uint32_t k = 0; k < scratch.bands[b].pieces.size(); ++k) {
+            const uint32_t p = scratch.pieceStart[b] + k;
+            const uint32_t root = rootOf(parent, p);
+            bodySeed[root] = std::min(bodySeed[root], scratch.bands[b].pieces[k].seed);
+        }
+    }
+    std::vector<uint64_t>& order = scratch.order;
+    order.clear();
+    for (uint32_t b = 0; b < bandCount; ++b) {
+        for (uint32_t k = 0; k < scratch.bands[b].pieces.size(); ++k) {
+            const uint32_t p = scratch.pieceStart[b] + k;
+            // The body's seed, then the piece's own seed: unique per piece.
+            order.push_back((static_cast<uint64_t>(bodySeed[rootOf(parent, p)]) << 32) | scratch.bands[b].pieces[k].seed);
+        }
+    }
+    std::sort(order.begin(), order.end());
+    // A piece is found again by its seed: the seed's column tells the band, and the band's pieces
+    // are in the order of their seeds.
+    const uint32_t stride = scratch.markStride;
+    auto findPiece = [&](uint32_t seed) -> std::pair<uint32_t, const FluidPiece*> {
+        const uint32_t row = scratch.rowOf(seed);
+        const uint32_t band = bands.bandOfColumn(seed - row * stride);
+        const std::vector<FluidPiece>& list = scratch.bands[band].pieces;
+        const auto it = std::lower_bound(list.begin(), list.end(), seed,
+                                         [](const FluidPiece& piece, uint32_t s) { return piece.seed < s; });
+        return {band, &*it};
+    };
+    scratch.joined.clear();
+    scratch.bodies.clear();
+    // First every body of more than one piece into the joined list (which then no longer moves),
+    // then the spans of all bodies in order.
+    std::vector<std::pair<size_t, size_t>> joinedSpans;
+    for (size_t i = 0; i < order.size();) {
+        size_t end = i + 1;
+        while (end < order.size() && (order[end] >> 32) == (order[i] >> 32)) {
+            ++end;
+        }
+        if (end - i > 1) {
+            const size_t start = scratch.joined.size();
+            for (size_t k = i; k < end; ++k) {
+                const auto [band, piece] = findPiece(static_cast<uint32_t>(order[k]));
+                const auto& records = scratch.bands[band].records;
+                scratch.joined.insert(scratch.joined.end(), records.begin() + piece->first, records.begin() + piece->end);
+            }
+            joinedSpans.emplace_back(start, scratch.joined.size() - start);
+        }
+        i = end;
+    }
+    size_t nextJoined = 0;
+    for (size_t i = 0; i < order.size();) {
+        size_t end = i + 1;
+        while (end < order.size() && (order[end] >> 32) == (order[i] >> 32)) {
+            ++end;
+        }
+        if (end - i > 1) {
+            const auto [start, count] = joinedSpans[nextJoined++];
+            scratch.bodies.push_back(std::span<FluidBoundary>(scratch.joined).subspan(start, count));
+        } else {
+            const auto [band, piece] = findPiece(static_cast<uint32_t>(order[i]));
+            scratch.bodies.push_back(
+                std::span<FluidBoundary>(scratch.bands[band].records).subspan(piece->first, piece->end - piece->first));
+        }
+        i = end;
     }
 }
 
@@ -696,84 +1033,15 @@ void runFluidLevelling(ParticleGrid& grid)
         return;
     }
     FluidScratch& scratch = fluidScratch();
-    markCells(grid, scratch);
-    scratch.records.clear();
-    scratch.bodyStarts.clear();
-    Particle* const* cells = grid.cellData();
-    const uint8_t shift = grid.getRowShift();
-    const uint32_t stride = scratch.markStride;
-    uint8_t* marks = scratch.marks.data();
-    const uint32_t markCount = static_cast<uint32_t>(scratch.marks.size());
-
-    // Seeds are taken in row order from the bottom, each row from the left: the first fluid
-    // cell no body has taken, after the last seed. Cells before it stay as they were (nothing
-    // moves until every body is collected), so the search goes on from there.
-    uint32_t next = stride;
-    while (next < markCount) {
-        const void* found = std::memchr(marks + next, kFluid, markCount - next);
-        if (found == nullptr) {
-            break;
-        }
-        const uint32_t seed = static_cast<uint32_t>(static_cast<const uint8_t*>(found) - marks);
-        next = seed + 1;
-        scratch.bodyStarts.push_back(scratch.records.size());
-
-        // Depth first; a cell is marked when taken, as it may be pushed more than once. Only
-        // fluid cells are pushed: anything else would be taken off the stack and dropped.
-        // The guards are never fluid nor free, so no neighbour needs a bounds check.
-        size_t depth = 0;
-        if (scratch.stack.size() < 64) {
-            scratch.stack.resize(64);
-        }
-        uint32_t* stack = scratch.stack.data();
-        stack[depth++] = seed;
-        while (depth > 0) {
-            const uint32_t i = stack[--depth];
-            if (marks[i] != kFluid) {
-                continue;
-            }
-            marks[i] = kTaken;
-            const uint8_t left = marks[i - 1];
-            const uint8_t right = marks[i + 1];
-            const uint8_t below = marks[i - stride];
-            const uint8_t above = marks[i + stride];
-            if (left == kFree || right == kFree || below == kFree || above == kFree) {
-                FluidBoundary record;
-                const uint32_t row = scratch.rowOf(i);
-                record.x = i - row * stride;
-                record.y = row - 1u;
-                record.up = above == kFree;
-                record.down = below == kFree;
-                record.left = left == kFree;
-                record.right = right == kFree;
-                record.particle = cells[(record.y << shift) + record.x];
-                pushKept(scratch.records, record);
-            }
-            if (depth + 4 > scratch.stack.size()) {
-                scratch.stack.resize(scratch.stack.size() + scratch.stack.size() / 2);
-                stack = scratch.stack.data();
-            }
-            // Left, right, below, above: the last pushed is taken next.
-            if (left == kFluid) {
-                stack[depth++] = i - 1;
-            }
-            if (right == kFluid) {
-                stack[depth++] = i + 1;
-            }
-            if (below == kFluid) {
-                stack[depth++] = i - stride;
-            }
-            if (above == kFluid) {
-                stack[depth++] = i + stride;
-            }
-        }
-    }
-    const size_t bodies = scratch.bodyStarts.size();
-    for (size_t i = 0; i < bodies; ++i) {
-        const size_t end = i + 1 < bodies ? scratch.bodyStarts[i + 1] : scratch.records.size();
-        levelBody(grid,
-                  std::span<FluidBoundary>(scratch.records).subspan(scratch.bodyStarts[i], end - scratch.bodyStarts[i]),
-                  scratch);
+    const BoardBands bands(grid);
+    scratch.bands.resize(bands.count());
+    markCells(grid, scratch, bands);
+    // Each band floods its own columns; a band reads the edge columns of its neighbours, so the
+    // neighbours flood at other times.
+    bands.runAlternating(0, [&grid, &scratch, &bands](uint32_t band) { findPieces(grid, scratch, bands, band); });
+    joinPieces(grid, scratch, bands);
+    for (std::span<FluidBoundary> body : scratch.bodies) {
+        levelBody(grid, body, scratch);
     }
 }
 

@@ -40,7 +40,11 @@ uint32_t chunkSeedFromCaller();
 void runChunks(uint32_t chunkCount, uint32_t seed, const std::function<void(uint32_t chunk, uint32_t count)>& job);
 
 // Gravity, friction and paths of dynamic particles in the stepped cells, then movement along
-// those paths with collisions. Main thread only (one pass at a time).
+// those paths with collisions, band by band on the workers (world/BoardBands.h): each band's
+// movers in the order its stepped cells were walked (column by column from the left, each column
+// from the bottom up); a mover whose path reaches too far sideways, or whose element object hears
+// its moves and is not local, moves afterwards on the calling thread, band by band. Draws no
+// random numbers. From the main thread, one pass at a time.
 void runVelocityPass(ParticleGrid& grid);
 
 // Denser particles sink through lighter ones in the columns stepped by the particle step.

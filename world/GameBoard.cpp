@@ -213,6 +213,14 @@ void GameBoard::update(float dt)
     advanceClockAndCountdown(dt);
 }
 
+void GameBoard::prepareForWorkers()
+{
+    tweaks.holdKnown();
+    if (temperature) {
+        temperature->data();
+    }
+}
+
 float GameBoard::getCameraZoom() const
 {
     return camera != nullptr ? camera->getZoom() : 0.0f;

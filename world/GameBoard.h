@@ -94,6 +94,10 @@ public:
 
     // The board step (22 per second) and the entity step (60 per second).
     void update(float dt);
+    // Makes what element rules read of the board safe to read from several workers at once
+    // (every listed tweak held, the temperature field in its cells): the grid calls it on the
+    // calling thread before parts of its step run side by side.
+    void prepareForWorkers();
     void updateEntities(float dt);
 
     // Whoever runs the board (the owning mode); null gives the silent host of boards nobody

@@ -8,6 +8,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "world/ElementBands.h"
+#include "world/ElementReach.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 
@@ -130,6 +131,7 @@ bool Particle::bindType(const StringHash& name, const StringHash* variant)
     }
     behaviour->setOwner(this);
     hearsMoves = behaviour->hearsMoves();
+    elementreach::note(descriptor->index, behaviour->stepsLocally());
     // Descriptors are checked at load, but a depot built by hand may still hold empty lists.
     if (!descriptor->palette.empty()) {
         color = descriptor->palette[static_cast<size_t>(qz::tools::rand()) % descriptor->palette.size()];
@@ -144,6 +146,9 @@ bool Particle::bindType(const StringHash& name, const StringHash* variant)
     glowStrength = unitToByte(descriptor->glowStrength);
     maskIndex = static_cast<uint8_t>(descriptor->maskIndex & 0xFF);
     velocity = Vec2f{limitSpeed(descriptor->initialVel.x), limitSpeed(descriptor->initialVel.y)};
+    if (grid != nullptr) {
+        grid->noteVelocity(this);
+    }
 
     transitionLevel = -1;
     stillSteps = 0;
@@ -183,6 +188,12 @@ void Particle::clearType(bool keepState)
         position = Vec2f{-1.0f, -1.0f};
         velocity = Vec2f{0.0f, 0.0f};
         color = kMagenta;
+        // A record goes back to the pool with no look left from its element, so that which
+        // record a new particle gets (workers take them in any order) changes nothing.
+        textureIndexes[0] = textureIndexes[1] = 0;
+        if (grid != nullptr) {
+            grid->noteVelocity(this);
+        }
     }
 }
 
@@ -251,6 +262,9 @@ void Particle::setPosition(float x, float y)
 void Particle::setVelocity(float x, float y)
 {
     velocity = Vec2f{filterSpeed(x), filterSpeed(y)};
+    if (grid != nullptr) {
+        grid->noteVelocity(this);
+    }
 }
 
 void Particle::addVelocity(float dx, float dy)
@@ -498,6 +512,9 @@ bool Particle::copyTo(Particle* other)
     other->occlusion = occlusion;
     other->glowStrength = glowStrength;
     other->velocity = velocity;
+    if (other->grid != nullptr) {
+        other->grid->noteVelocity(other);
+    }
     std::copy(std::begin(foregroundTexel), std::end(foregroundTexel), std::begin(other->foregroundTexel));
     // The copied bytes already hold the fixed look; the copy keeps the flag with them.
     if (transX && !other->transX) {

@@ -8,6 +8,8 @@
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "world/DataListFile.h"
+#include "world/ElementBands.h"
+#include "world/ElementReach.h"
 
 using qz::tools::JSONNode;
 
@@ -295,6 +297,11 @@ void ParticleDescriptorDepot::numberDescriptors()
         descriptor.index = static_cast<uint16_t>(indexed.size());
         indexed.push_back(&descriptor);
     }
+    // Tables by element index that workers write are sized here, on the loading thread; the
+    // numbers may now stand for other elements than before.
+    elementbands::reserve(indexed.size());
+    elementreach::forget();
+    elementreach::reserve(indexed.size());
 }
 
 bool ParticleDescriptorDepot::loadFromDisk(const std::string& fileName)

@@ -1,6 +1,7 @@
 #include "world/ParticleGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <mutex>
 #include <unordered_set>
@@ -100,6 +101,7 @@ void ParticleGrid::init(uint32_t w, uint32_t h)
     elements.assign(cellCount, ElementIndex::Empty);
     levelWords = (height + 63) / 64;
     levelBits.assign(static_cast<size_t>(width) * levelWords, 0);
+    movingBits.assign(static_cast<size_t>(width) * levelWords, 0);
     spatialCells = std::make_unique<SpatialHashCell[]>(hashCellCount);
     for (uint32_t row = 0; row < hashRows; ++row) {
         for (uint32_t column = 0; column < hashColumns; ++column) {
@@ -141,6 +143,12 @@ void ParticleGrid::countElement(const ParticleDescriptor* element, int32_t chang
 
 namespace {
 
+// Any velocity but (+0, +0), as the velocity pass tells a particle at rest.
+bool isMoving(const Particle* particle)
+{
+    return std::bit_cast<uint64_t>(particle->velocity) != 0;
+}
+
 uint16_t elementIndexOf(const Particle* particle)
 {
     if (particle == nullptr) {
@@ -172,6 +180,7 @@ void ParticleGrid::setCell(uint32_t index, Particle* particle, bool levelled)
     cells[index] = particle;
     elements[index] = elementIndexOf(particle);
     setLevelBit(index, levelled);
+    setMovingBit(index, particle != nullptr && isMoving(particle));
 }
 
 void ParticleGrid::setLevelBit(uint32_t index, bool levelled)
@@ -181,6 +190,29 @@ void ParticleGrid::setLevelBit(uint32_t index, bool levelled)
     // Nearly every write leaves the bit as it is: the word is only read then.
     if (((word & bit) != 0) != levelled) {
         word ^= bit;
+    }
+}
+
+void ParticleGrid::setMovingBit(uint32_t index, bool moving)
+{
+    uint64_t bit = 0;
+    uint64_t& word = movingBits[levelWordOf(index, rowShift, levelWords, bit)];
+    if (((word & bit) != 0) != moving) {
+        word ^= bit;
+    }
+}
+
+bool ParticleGrid::isMovingAt(uint32_t x, uint32_t y) const
+{
+    uint64_t bit = 0;
+    return isInside(x, y) && (movingBits[levelWordOf(cellIndex(x, y), rowShift, levelWords, bit)] & bit) != 0;
+}
+
+void ParticleGrid::noteVelocity(const Particle* particle)
+{
+    const CellCoord cell = particle->cell;
+    if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
+        setMovingBit(cellIndex(cell.x, cell.y), isMoving(particle));
     }
 }
 
@@ -226,7 +258,11 @@ bool ParticleGrid::setTypeFromText(Particle* particle, const StringHash& type)
 
 Particle* ParticleGrid::poolGet(const StringHash& type)
 {
-    Particle* particle = pool->take();
+    Particle* particle = nullptr;
+    {
+        const std::unique_lock<std::mutex> hold = lockWhileSideBySide();
+        particle = pool->take();
+    }
     if (particle == nullptr) {
         // The crash trail would keep this text; it is logged so that a full pool is visible.
         qz::tools::log("Factory reached its limit when creating %s", type.c_str());
@@ -234,6 +270,7 @@ Particle* ParticleGrid::poolGet(const StringHash& type)
     }
     if (!setTypeFromText(particle, type)) {
         particle->clearType(false);
+        const std::unique_lock<std::mutex> hold = lockWhileSideBySide();
         pool->giveBack(particle);
         return nullptr;
     }
@@ -245,12 +282,17 @@ Particle* ParticleGrid::poolGetCopy(Particle* source)
     if (source == nullptr || !source->hasType()) {
         return nullptr;
     }
-    Particle* particle = pool->take();
+    Particle* particle = nullptr;
+    {
+        const std::unique_lock<std::mutex> hold = lockWhileSideBySide();
+        particle = pool->take();
+    }
     if (particle == nullptr) {
         return nullptr;
     }
     if (!particle->setType(source->getType()) || !source->copyTo(particle)) {
         particle->clearType(false);
+        const std::unique_lock<std::mutex> hold = lockWhileSideBySide();
         pool->giveBack(particle);
         return nullptr;
     }
@@ -270,6 +312,7 @@ Particle* ParticleGrid::takeCopyFromPool(Particle* source)
 void ParticleGrid::returnToPool(Particle* particle)
 {
     particle->clearType(false);
+    const std::unique_lock<std::mutex> hold = lockWhileSideBySide();
     pool->giveBack(particle);
 }
 
@@ -299,8 +342,7 @@ Particle* ParticleGrid::addParticle(const CellCoord& cell, const StringHash& typ
 {
     if (!isInside(cell.x, cell.y)) {
         // Behaviours try cells beyond the edges all the time; say it once per grid.
-        if (!loggedOutsidePlacement) {
-            loggedOutsidePlacement = true;
+        if (!loggedOutsidePlacement.exchange(true, std::memory_order_relaxed)) {
             qz::tools::log("[ParticleGrid::addParticle] refused \"%s\" at (%u, %u), outside the %u x %u grid",
                            type.c_str(), cell.x, cell.y, width, height);
         }
@@ -353,6 +395,7 @@ void ParticleGrid::removeParticle(Particle* particle)
     if (SpatialHashCell* spatial = particle->getSpatialCell()) {
         spatial->removeParticle(particle);
     }
+    const std::unique_lock<std::mutex> hold = lockWhileSideBySide();
     removedParticles.push_back(particle);
 }
 
@@ -582,32 +625,6 @@ void ParticleGrid::rebuildVisibleCells(uint32_t x0, uint32_t y0, uint32_t x1, ui
     }
 }
 
-void ParticleGrid::step(float dt)
-{
-    steppedCells.clear();
-    steppedColumnSpans.clear();
-    visibleCells.clear();
-    uint32_t vx0 = 0, vy0 = 0, vx1 = 0, vy1 = 0;
-    if (cameraRect) {
-        vx0 = static_cast<uint32_t>(cameraRect->x0);
-        vy0 = static_cast<uint32_t>(cameraRect->y0);
-        vx1 = static_cast<uint32_t>(cameraRect->x0 + (cameraRect->x1 - cameraRect->x0) + visibleMarginX);
-        vy1 = static_cast<uint32_t>(cameraRect->y0 + (cameraRect->y1 - cameraRect->y0) + visibleMarginY);
-    }
-    for (uint32_t i = 0; i < hashCellCount; ++i) {
-        SpatialHashCell& cell = spatialCells[i];
-        if (cell.isAwake()) {
-            steppedCells.insert(&cell);
-            cell.step(dt);
-            steppedColumnSpans.emplace(static_cast<int32_t>(cell.minX), static_cast<int32_t>(cell.maxX));
-        }
-        if (cameraRect && cell.boxOverlaps(vx0, vy0, vx1, vy1)) {
-            visibleCells.insert(&cell);
-        }
-    }
-    outside->velocity = Vec2f{0.0f, 0.0f};
-}
-
 void ParticleGrid::updateVisibleCells()
 {
     if (!cameraRect) {
@@ -664,6 +681,7 @@ void ParticleGrid::clear()
     std::fill(cells.begin(), cells.end(), nullptr);
     std::fill(elements.begin(), elements.end(), ElementIndex::Empty);
     std::fill(levelBits.begin(), levelBits.end(), 0);
+    std::fill(movingBits.begin(), movingBits.end(), 0);
 }
 
 bool ParticleGrid::copyTo(ParticleGrid& target)

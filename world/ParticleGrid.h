@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -108,6 +109,14 @@ public:
     // A particle on the grid was given a surface level by other means than the surface pass:
     // its cell's bit follows.
     void noteTransitionLevel(const Particle* particle);
+    // One bit per cell, laid out as the level bits, set where the particle has a velocity other
+    // than (+0, +0): the velocity pass passes over a resting particle on a support without
+    // reading its record. Placing a particle sets the bit from its velocity, emptying a cell
+    // clears it, and every change of a placed particle's velocity comes through noteVelocity.
+    const uint64_t* movingBitData() const { return movingBits.data(); }
+    bool isMovingAt(uint32_t x, uint32_t y) const;
+    // A particle's velocity changed: its cell's bit follows when the particle sits in it.
+    void noteVelocity(const Particle* particle);
 
     // Typed records of the elements whole-board passes look for, kept by the records as they
     // take and drop their element: fluids (the fluid levelling) and insulators (the heat
@@ -150,6 +159,11 @@ public:
 
     // --- steps ----------------------------------------------------------------------------
     void commitChanges(bool keepWake);
+    // The particle step (ParticleGridStep.cpp): the awake spatial cells whose neighbourhood holds
+    // local elements only (world/ElementReach.h) step band by band on the workers
+    // (world/BoardBands.h); then, on the calling thread, band by band, the other awake cells and
+    // the particles a band left (those that turned into an element that is not local). Each
+    // spatial cell's particles in list order, as the cell steps them.
     void step(float dt);
     void updateVisibleCells();
     void refreshStepSets();
@@ -212,9 +226,24 @@ public:
     int32_t visibleMarginY = 10;
 
 private:
-    // Every write of the cell array goes through here, so the element array and the level bit
-    // follow it: the particle's own when it is placed (or the cell emptied), the one it carries
-    // when it moves.
+    // The particle step's working lists, kept between steps.
+    struct StepScratch {
+        // Per element index: 1 where the element is local (the reach table as the step starts).
+        std::vector<uint8_t> localOf;
+        // Per spatial cell: whether every particle in its box is of a local element, asked only
+        // for the cells around stepped ones.
+        std::vector<uint8_t> boxLocal;
+        // Per spatial cell: stepped by a band on a worker in this step.
+        std::vector<uint8_t> onWorker;
+        // Per band: its stepped spatial cells in index order.
+        std::vector<std::vector<SpatialHashCell*>> cells;
+        // Per band: the particles it left to the calling thread, in the order met.
+        std::vector<std::vector<LeftParticle>> left;
+    };
+
+    // Every write of the cell array goes through here, so the element array and the level and
+    // moving bits follow it: the particle's own when it is placed (or the cell emptied), the
+    // level bit it carries when it moves.
     void setCell(uint32_t index, Particle* particle)
     {
         setCell(index, particle, particle != nullptr && particle->transitionLevel != -1);
@@ -223,6 +252,15 @@ private:
     // The level bit of the cell at `index` (a cell array index).
     bool levelBit(uint32_t index) const;
     void setLevelBit(uint32_t index, bool levelled);
+    void setMovingBit(uint32_t index, bool moving);
+    // The particle step's parts (ParticleGridStep.cpp).
+    void collectStepSets();
+    void findLocalCells(StepScratch& scratch);
+    void stepBand(StepScratch& scratch, uint32_t band, float dt);
+    void finishBand(StepScratch& scratch, uint32_t band, float dt);
+    // The pool and the list of removed particles are shared by the bands that step side by
+    // side: taken under the lock while they do.
+    std::unique_lock<std::mutex> lockWhileSideBySide();
     void placeAt(Particle* particle, uint32_t x, uint32_t y);
     // The particle sits in its own cell and (x, y) is an empty cell inside the grid.
     bool canMoveTo(const Particle* particle, uint32_t x, uint32_t y) const;
@@ -246,6 +284,7 @@ private:
     std::vector<Particle*> cells;
     std::vector<uint16_t> elements;
     std::vector<uint64_t> levelBits;
+    std::vector<uint64_t> movingBits;
     uint32_t levelWords = 1;
     std::unique_ptr<SpatialHashCell[]> spatialCells;
     std::vector<Entity*> entityResults;
@@ -264,5 +303,9 @@ private:
     std::vector<SpatialHashCell*> cellResults;
     GameBoard* board = nullptr;
     std::optional<CellRect> cameraRect;
-    bool loggedOutsidePlacement = false;
+    std::atomic<bool> loggedOutsidePlacement{false};
+    std::unique_ptr<StepScratch> stepScratch;
+    std::mutex sharedLock;
+    // Set on the calling thread while bands step side by side.
+    bool sideBySide = false;
 };

@@ -4,6 +4,7 @@
 
 #include "world/EntityAccess.h"
 #include "world/Particle.h"
+#include "world/ParticleDescriptor.h"
 
 namespace {
 
@@ -190,12 +191,59 @@ void SpatialHashCell::step(float dt)
         if (i + kBehavioursAhead < count) {
             __builtin_prefetch(particles[i + kBehavioursAhead]->getBehaviour());
         }
-        Particle* particle = particles[i];
-        const bool quiet = particle->update(dt);
-        if (!quiet || !particle->isSettled()) {
-            requestWake();
-        }
+        stepParticle(particles[i], dt);
     }
+    closeStep();
+}
+
+bool SpatialHashCell::stepLocal(float dt, const uint8_t* localOf, size_t known, std::vector<LeftParticle>& left)
+{
+    const size_t count = particles.size();
+    for (size_t i = 0; i < count && i < kRecordsAhead; ++i) {
+        askForRecord(particles[i]);
+    }
+    bool whole = true;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count) {
+            askForRecord(particles[i + kRecordsAhead]);
+        }
+        if (i + kBehavioursAhead < count) {
+            __builtin_prefetch(particles[i + kBehavioursAhead]->getBehaviour());
+        }
+        Particle* particle = particles[i];
+        // A particle removed earlier in the step has no element and no rules left to run.
+        const ParticleDescriptor* element = particle->descriptor;
+        if (element != nullptr && (element->index >= known || localOf[element->index] == 0)) {
+            left.push_back(LeftParticle{this, particle});
+            whole = false;
+            continue;
+        }
+        stepParticle(particle, dt);
+    }
+    if (whole) {
+        closeStep();
+    }
+    return whole;
+}
+
+void SpatialHashCell::finishStep(float dt, const LeftParticle* left, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        stepParticle(left[i].particle, dt);
+    }
+    closeStep();
+}
+
+void SpatialHashCell::stepParticle(Particle* particle, float dt)
+{
+    const bool quiet = particle->update(dt);
+    if (!quiet || !particle->isSettled()) {
+        requestWake();
+    }
+}
+
+void SpatialHashCell::closeStep()
+{
     if (!isWakeRequested()) {
         for (Particle* particle : particles) {
             particle->stillSteps = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +12,12 @@ class Entity;
 using EntitySet = std::unordered_set<Entity*>;
 
 class SpatialHashCell;
+
+// A particle a spatial cell's step left to the calling thread (SpatialHashCell::stepLocal).
+struct LeftParticle {
+    SpatialHashCell* cell;
+    Particle* particle;
+};
 
 // The committed particles of one spatial cell: a set kept as a dense list, walked in a
 // stable order. A particle is committed in one spatial cell at most; committing it in
@@ -66,6 +73,13 @@ public:
     bool isPending(const Particle* particle) const;
     // Steps every committed particle; raises the wake flag when one is active or unsettled.
     void step(float dt);
+    // The same on a worker, beside other bands (world/BoardBands.h): a particle whose element is
+    // not local (localOf[element] is 0, world/ElementReach.h) is not stepped but appended to
+    // `left`, and then the cell's closing test (the still-step reset) waits for finishStep.
+    // True when no particle was left.
+    bool stepLocal(float dt, const uint8_t* localOf, size_t known, std::vector<LeftParticle>& left);
+    // Steps the particles stepLocal left (in that order), then closes the cell's step.
+    void finishStep(float dt, const LeftParticle* left, size_t count);
     void clearParticleSets();
 
     void requestWake() { wakeRequested.store(true, std::memory_order_relaxed); }
@@ -104,4 +118,10 @@ public:
     uint32_t originY = 0;
     uint32_t boxWidth = 0;
     uint32_t boxHeight = 0;
+
+private:
+    void stepParticle(Particle* particle, float dt);
+    // Once every particle was stepped: nothing woke the cell, so its particles' still-step
+    // counters start again.
+    void closeStep();
 };

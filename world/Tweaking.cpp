@@ -82,6 +82,15 @@ float Tweaking::getValue(const StringHash& name)
     return values.emplace(name, 0.0f).first->second;
 }
 
+void Tweaking::holdKnown()
+{
+    for (size_t i = 0; i < kKnownCount; ++i) {
+        if (!held[i]) {
+            getValue(hashOf(static_cast<Tweak>(i)));
+        }
+    }
+}
+
 const std::vector<std::string>& Tweaking::knownNames()
 {
     static const std::vector<std::string> names = {

@@ -91,6 +91,9 @@ public:
         const auto index = static_cast<size_t>(tweak);
         return held[index] ? known[index] : getValue(hashOf(tweak));
     }
+    // Every tweak of the list read once, as the element rules would read it (a name not in the
+    // table is added with 0): afterwards reading a tweak of the list only reads, so workers may.
+    void holdKnown();
     bool contains(const StringHash& name) const { return values.find(name) != values.end(); }
     void setValue(const StringHash& name, float value);
     size_t size() const { return values.size(); }

@@ -3,7 +3,9 @@
 // step up; likewise a deep lake whose water at rest lets its spatial cells sleep (stored
 // since resting water sleeps). Its particles' records are written and read without the
 // document tree, with the tree's text and the JSON reader's outcome.
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "ElementBoardFixture.h"
 #include "elements/ElectroField.h"
 #include "foundation/JSONNode.h"
+#include "world/ElementReach.h"
 
 namespace {
 
@@ -85,12 +88,71 @@ protected:
         EXPECT_EQ(wrong, 0) << "after step " << step;
     }
 
-    void newBoard()
+    // The grid's moving bits against the velocities of the particles in the cells.
+    void expectMovingBitsFollowVelocities(int step)
+    {
+        int wrong = 0;
+        for (uint32_t y = 0; y < grid->getHeight(); ++y) {
+            for (uint32_t x = 0; x < grid->getWidth(); ++x) {
+                const Particle* p = grid->getParticle(x, y);
+                const bool moving = p != nullptr && (p->velocity.x != 0.0f || p->velocity.y != 0.0f ||
+                                                     std::signbit(p->velocity.x) || std::signbit(p->velocity.y));
+                wrong += grid->isMovingAt(x, y) != moving ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "after step " << step;
+    }
+
+    void newBoard(uint32_t w = 96, uint32_t h = 64)
     {
         qz::tools::srand(23);
         board = std::make_unique<GameBoard>();
-        EXPECT_TRUE(board->reset(96, 64));
+        EXPECT_TRUE(board->reset(w, h));
         grid = board->getGrid();
+    }
+
+    // A world ten bands wide: a lake with a sand heap falling in, fire over wood and oil, lava
+    // by ice, steam and snow above; among them elements whose rules reach the whole board (soil
+    // that water turns into mud, a powered wire, gas by the fire), so that some spatial cells
+    // step beside other bands and some on the calling thread. Then 150 steps.
+    uint64_t wideWorldDigest()
+    {
+        newBoard(400, 96);
+        fill(0, 0, 400, 3, "Stone");
+        fill(0, 3, 150, 30, "Water");
+        fill(40, 50, 110, 70, "Sand");
+        fill(150, 3, 154, 40, "Insulator");
+        fill(160, 3, 190, 8, "Oil");
+        fill(190, 3, 220, 10, "Wood");
+        fill(160, 14, 220, 15, "Fire");
+        fill(200, 16, 204, 20, "Gas");
+        fill(230, 3, 250, 8, "Ice");
+        fill(250, 3, 262, 6, "Lava");
+        fill(270, 3, 300, 12, "Soil");
+        fill(300, 3, 330, 9, "Water");
+        fill(340, 3, 380, 4, "Metal");
+        grid->addParticle(340, 4, "Battery");
+        grid->addParticle(379, 4, "Bulb");
+        fill(100, 80, 160, 86, "Steam");
+        fill(260, 88, 330, 90, "Snow");
+        fill(330, 40, 360, 60, "SandWet");
+        return digestAfter(150);
+    }
+
+    // Elements whose rules keep to their columns only, in heaps and pools side by side.
+    void localWorld()
+    {
+        newBoard(240, 80);
+        fill(0, 0, 240, 2, "Wall");
+        const char* layers[] = {"Sand",  "Water", "SandWet", "Stone", "Lava",  "Ice",        "Snow",
+                                "Steam", "Smoke", "Fire",    "Smog",  "Glass", "DirtyWater", "Permafrost"};
+        uint32_t x = 0;
+        for (const char* type : layers) {
+            fill(x, 2 + (x % 3) * 10, x + 17, 14 + (x % 3) * 10, type);
+            x += 17;
+        }
+        fill(0, 60, 240, 61, "Raindrop");
+        fill(0, 70, 240, 71, "Snowflake");
     }
     void fill(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, const char* type)
     {
@@ -102,7 +164,10 @@ protected:
     {
         for (int step = 0; step < steps; ++step) {
             board->update(1.0f / 22.0f);
-            if (checkElements) expectElementsFollowCells(step);
+            if (checkElements) {
+                expectElementsFollowCells(step);
+                expectMovingBitsFollowVelocities(step);
+            }
         }
         std::unique_ptr<JSONNode> doc(board->serialize());
         uint64_t h = fnv1a(doc->get("particles")->get("particleFlat")->as_string());
@@ -134,6 +199,46 @@ TEST_F(BoardStepPin, BothWorldsStepTheSameWithOneOrTwoWorkers)
         EXPECT_EQ(restingLakeDigest(), kRestingLake) << workers << " workers";
         pool.stop();
     }
+}
+
+// Ten bands of a world that mixes elements whose rules keep to their columns with others that
+// reach the whole board come out the same whatever the pool: the bands' generators, the order in
+// which they run and what is left to the calling thread do not depend on the workers.
+TEST_F(BoardStepPin, AWorldTenBandsWideStepsTheSameWithZeroOneOrTwoWorkers)
+{
+    ThreadsManager& pool = ThreadsManager::getInstance();
+    checkElements = true;
+    const uint64_t calling = wideWorldDigest();
+    checkElements = false;
+    for (unsigned workers : {1u, 2u, 2u}) {
+        pool.startWith(workers);
+        EXPECT_EQ(wideWorldDigest(), calling) << workers << " workers";
+        pool.stop();
+    }
+}
+
+// A world of elements whose rules keep to their columns stays one: nothing their rules add or
+// turn a particle into, nor what heat turns them into, reaches the whole board.
+TEST_F(BoardStepPin, WhatLocalElementsMakeIsLocalToo)
+{
+    localWorld();
+    ThreadsManager::getInstance().startWith(2);
+    for (int step = 0; step < 160; ++step) {
+        board->update(1.0f / 22.0f);
+    }
+    ThreadsManager::getInstance().stop();
+    std::map<std::string, int> notLocal;
+    size_t particles = 0;
+    for (uint32_t y = 0; y < grid->getHeight(); ++y) {
+        for (uint32_t x = 0; x < grid->getWidth(); ++x) {
+            const Particle* p = grid->getParticle(x, y);
+            if (p == nullptr) continue;
+            ++particles;
+            if (!elementreach::isLocal(p->getDescriptor()->index)) ++notLocal[p->getType().text()];
+        }
+    }
+    EXPECT_GT(particles, 1000u);
+    EXPECT_TRUE(notLocal.empty()) << notLocal.begin()->first << " x " << notLocal.begin()->second;
 }
 
 // Every record reads back through the quick reader as through the JSON reader (the same
