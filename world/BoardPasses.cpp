@@ -1,6 +1,7 @@
 #include "world/BoardPasses.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -195,10 +196,10 @@ float strideOf(float vx, float vy)
 }
 
 // What the first half of the pass needs to know of an element, by element index.
-constexpr uint8_t kStill = 0;       // not dynamic (also an empty cell)
-constexpr uint8_t kFalling = 1;     // dynamic: gravity or ground friction
-constexpr uint8_t kFloating = 2;    // dynamic and floating: keeps its velocity
-constexpr uint8_t kAskRecord = 3;   // a particle without a numbered element: its record tells
+constexpr uint8_t kStill = 0;     // not dynamic (also an empty cell)
+constexpr uint8_t kFalling = 1;   // dynamic: gravity or ground friction
+constexpr uint8_t kFloating = 2;  // dynamic and floating: keeps its velocity
+constexpr uint8_t kAskRecord = 3; // a particle without a numbered element: its record tells
 
 // The pass's lists, kept between steps: per band its stepped cells, the cells of them that hold a
 // particle the first half must look at, its movers, and the movers it leaves to the calling thread.
@@ -285,8 +286,8 @@ void collectMovers(ParticleGrid& grid, VelocityScratch& scratch, uint32_t band)
                     continue;
                 }
                 const bool still = ((column[y / 64] >> (y % 64)) & 1u) == 0;
-                if (still && (k == kFloating || (k == kFalling && (y == 0 || elements[index - (1u << shift)] !=
-                                                                                     ElementIndex::Empty)))) {
+                if (still && (k == kFloating ||
+                              (k == kFalling && (y == 0 || elements[index - (1u << shift)] != ElementIndex::Empty)))) {
                     continue;
                 }
                 candidates.push_back(index);
@@ -371,6 +372,7 @@ void runVelocityPass(ParticleGrid& grid)
     for (SpatialHashCell* cell : grid.steppedCells) {
         scratch.cells[bands.bandOfSpatialColumn(cell->column)].push_back(cell);
     }
+    const ParticleGrid::SideBySide workers(grid);
     // Velocities and paths: each band reads and writes only its own particles and cells.
     bands.runAll([&grid, &scratch](uint32_t band) { collectMovers(grid, scratch, band); });
     // Moves, band by band; the movers a band cannot move beside others go last, on the calling
@@ -603,12 +605,23 @@ struct FluidPiece {
     uint32_t seed;
     uint32_t first;
     uint32_t end;
+    // Every particle of its records moves without telling an element object that is not local
+    // (world/ElementReach.h): its body may be levelled beside other bands.
+    bool movesLocally;
+};
+
+// What levelling one body needs beside its records, one per band and one for the calling thread.
+struct Leveller {
+    std::vector<Particle*> surface;
+    LevellingPicks picks;
 };
 constexpr uint32_t kNoPiece = UINT32_MAX;
 
 // Scratch of the pass, sized to the largest board seen and kept between steps.
 struct FluidScratch {
     std::vector<uint8_t> markOf;
+    // 1 by element index where the element is local (the reach table as the pass starts).
+    std::vector<uint8_t> localOf;
     // One mark per cell in rows of markStride (the width and one guard column right of the
     // board, which is also left of the next row) with a row of guards below and above the
     // board.
@@ -633,6 +646,10 @@ struct FluidScratch {
         // Per row: the piece that took the band's first and last column there, or kNoPiece.
         std::vector<uint32_t> firstColumn;
         std::vector<uint32_t> lastColumn;
+        // The bodies (indexes into `bodies`) that lie in the band's columns alone and move
+        // locally, in the order of their seeds; they are levelled beside the other bands.
+        std::vector<uint32_t> own;
+        Leveller leveller;
     };
     std::vector<BandFlood> bands;
     // Every piece of every band (global numbers: band after band), each with the body it joins.
@@ -642,8 +659,11 @@ struct FluidScratch {
     // The records of the bodies of more than one piece, one body after the other.
     std::vector<FluidBoundary> joined;
     std::vector<std::span<FluidBoundary>> bodies;
-    std::vector<Particle*> surface;
-    LevellingPicks picks;
+    // The other bodies, levelled on the calling thread afterwards, in the order of their seeds.
+    std::vector<uint32_t> shared;
+    Leveller leveller;
+    std::vector<uint32_t> bodySeed;
+    std::vector<std::pair<size_t, size_t>> joinedSpans;
 };
 
 FluidScratch& fluidScratch()
@@ -673,7 +693,7 @@ void fallOrSlide(ParticleGrid& grid, Particle* p)
     }
 }
 
-void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, FluidScratch& scratch)
+void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, Leveller& leveller)
 {
     if (records.empty()) {
         return;
@@ -705,7 +725,7 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, FluidScratc
         return;
     }
 
-    std::vector<Particle*>& surface = scratch.surface;
+    std::vector<Particle*>& surface = leveller.surface;
     surface.clear();
     for (size_t i = 0; i < records.size(); ++i) {
         if (i + kRecordLookAhead < records.size()) {
@@ -720,7 +740,7 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, FluidScratc
     }
     bool tried = false;
     size_t live = records.size();
-    LevellingPicks& picks = scratch.picks;
+    LevellingPicks& picks = leveller.picks;
     picks.start(records);
     for (int round = 0; round < 10 && live >= 2; ++round) {
         const size_t top = picks.highest();
@@ -836,6 +856,9 @@ void findPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
     flood.firstColumn.assign(height, kNoPiece);
     flood.lastColumn.assign(height, kNoPiece);
     Particle* const* cells = grid.cellData();
+    const uint16_t* elements = grid.elementData();
+    const uint8_t* localOf = scratch.localOf.data();
+    const size_t known = scratch.localOf.size();
     const uint8_t shift = grid.getRowShift();
     const uint32_t stride = scratch.markStride;
     uint8_t* marks = scratch.marks.data();
@@ -855,7 +878,8 @@ void findPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
             const uint32_t seed = static_cast<uint32_t>(static_cast<const uint8_t*>(found) - marks);
             next = seed + 1;
             const auto piece = static_cast<uint32_t>(flood.pieces.size());
-            flood.pieces.push_back(FluidPiece{seed, static_cast<uint32_t>(flood.records.size()), 0});
+            flood.pieces.push_back(FluidPiece{seed, static_cast<uint32_t>(flood.records.size()), 0, true});
+            bool movesLocally = true;
             size_t depth = 0;
             uint32_t* stack = flood.stack.data();
             stack[depth++] = seed;
@@ -881,6 +905,8 @@ void findPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
                     record.right = right == kFree;
                     record.particle = cells[(record.y << shift) + record.x];
                     pushKept(flood.records, record);
+                    const uint16_t e = elements[(record.y << shift) + record.x];
+                    movesLocally &= (e < known && localOf[e] != 0) || !record.particle->hearsMoves;
                 }
                 if (x == x0) {
                     flood.firstColumn[r - 1u] = piece;
@@ -907,6 +933,7 @@ void findPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
                 }
             }
             flood.pieces.back().end = static_cast<uint32_t>(flood.records.size());
+            flood.pieces.back().movesLocally = movesLocally;
         }
     }
 }
@@ -954,7 +981,8 @@ void joinPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
         }
     }
     // Each piece's body seed (the smallest seed of its body) and own seed, sorted.
-    std::vector<uint32_t> bodySeed(pieces, UINT32_MAX);
+    std::vector<uint32_t>& bodySeed = scratch.bodySeed;
+    bodySeed.assign(pieces, UINT32_MAX);
     for (uint32_t b = 0; b < bandCount; ++b) {
         for (uint32_t k = 0; k < scratch.bands[b].pieces.size(); ++k) {
             const uint32_t p = scratch.pieceStart[b] + k;
@@ -968,7 +996,8 @@ void joinPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
         for (uint32_t k = 0; k < scratch.bands[b].pieces.size(); ++k) {
             const uint32_t p = scratch.pieceStart[b] + k;
             // The body's seed, then the piece's own seed: unique per piece.
-            order.push_back((static_cast<uint64_t>(bodySeed[rootOf(parent, p)]) << 32) | scratch.bands[b].pieces[k].seed);
+            order.push_back((static_cast<uint64_t>(bodySeed[rootOf(parent, p)]) << 32) |
+                            scratch.bands[b].pieces[k].seed);
         }
     }
     std::sort(order.begin(), order.end());
@@ -985,9 +1014,14 @@ void joinPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
     };
     scratch.joined.clear();
     scratch.bodies.clear();
+    scratch.shared.clear();
+    for (FluidScratch::BandFlood& flood : scratch.bands) {
+        flood.own.clear();
+    }
     // First every body of more than one piece into the joined list (which then no longer moves),
     // then the spans of all bodies in order.
-    std::vector<std::pair<size_t, size_t>> joinedSpans;
+    std::vector<std::pair<size_t, size_t>>& joinedSpans = scratch.joinedSpans;
+    joinedSpans.clear();
     for (size_t i = 0; i < order.size();) {
         size_t end = i + 1;
         while (end < order.size() && (order[end] >> 32) == (order[i] >> 32)) {
@@ -998,7 +1032,8 @@ void joinPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
             for (size_t k = i; k < end; ++k) {
                 const auto [band, piece] = findPiece(static_cast<uint32_t>(order[k]));
                 const auto& records = scratch.bands[band].records;
-                scratch.joined.insert(scratch.joined.end(), records.begin() + piece->first, records.begin() + piece->end);
+                scratch.joined.insert(scratch.joined.end(), records.begin() + piece->first,
+                                      records.begin() + piece->end);
             }
             joinedSpans.emplace_back(start, scratch.joined.size() - start);
         }
@@ -1010,13 +1045,16 @@ void joinPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
         while (end < order.size() && (order[end] >> 32) == (order[i] >> 32)) {
             ++end;
         }
+        const auto index = static_cast<uint32_t>(scratch.bodies.size());
         if (end - i > 1) {
             const auto [start, count] = joinedSpans[nextJoined++];
             scratch.bodies.push_back(std::span<FluidBoundary>(scratch.joined).subspan(start, count));
+            scratch.shared.push_back(index);
         } else {
             const auto [band, piece] = findPiece(static_cast<uint32_t>(order[i]));
             scratch.bodies.push_back(
                 std::span<FluidBoundary>(scratch.bands[band].records).subspan(piece->first, piece->end - piece->first));
+            (piece->movesLocally ? scratch.bands[band].own : scratch.shared).push_back(index);
         }
         i = end;
     }
@@ -1038,10 +1076,29 @@ void runFluidLevelling(ParticleGrid& grid)
     markCells(grid, scratch, bands);
     // Each band floods its own columns; a band reads the edge columns of its neighbours, so the
     // neighbours flood at other times.
+    size_t known = 0;
+    const std::atomic<uint8_t>* reach = elementreach::table(known);
+    scratch.localOf.resize(known);
+    for (size_t e = 0; e < known; ++e) {
+        scratch.localOf[e] = reach[e].load(std::memory_order_relaxed) == elementreach::kLocal ? 1 : 0;
+    }
     bands.runAlternating(0, [&grid, &scratch, &bands](uint32_t band) { findPieces(grid, scratch, bands, band); });
     joinPieces(grid, scratch, bands);
-    for (std::span<FluidBoundary> body : scratch.bodies) {
-        levelBody(grid, body, scratch);
+    // A body in one band's columns moves its particles at most a column beyond them, into cells
+    // no band running beside it touches: the bands level their own bodies side by side, each
+    // drawing from a generator of its own; then the calling thread levels the bodies that reach
+    // over a band's edge or hold particles whose moves are heard beyond their band.
+    {
+        const ParticleGrid::SideBySide workers(grid);
+        bands.runAlternating(chunkSeedFromCaller(), [&grid, &scratch](uint32_t band) {
+            FluidScratch::BandFlood& flood = scratch.bands[band];
+            for (uint32_t body : flood.own) {
+                levelBody(grid, scratch.bodies[body], flood.leveller);
+            }
+        });
+    }
+    for (uint32_t body : scratch.shared) {
+        levelBody(grid, scratch.bodies[body], scratch.leveller);
     }
 }
 

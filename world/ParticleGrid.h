@@ -165,6 +165,19 @@ public:
     // the particles a band left (those that turned into an element that is not local). Each
     // spatial cell's particles in list order, as the cell steps them.
     void step(float dt);
+    // Held by a pass while bands of the board run side by side on the workers: what they share
+    // (the pool and the list of removed particles) is then taken under a lock, and what the
+    // element rules read of the board is made safe to read from several threads.
+    class SideBySide {
+    public:
+        explicit SideBySide(ParticleGrid& grid);
+        ~SideBySide();
+        SideBySide(const SideBySide&) = delete;
+        SideBySide& operator=(const SideBySide&) = delete;
+
+    private:
+        ParticleGrid& grid;
+    };
     void updateVisibleCells();
     void refreshStepSets();
 

@@ -135,6 +135,19 @@ void ParticleGrid::finishBand(StepScratch& scratch, uint32_t band, float dt)
     }
 }
 
+ParticleGrid::SideBySide::SideBySide(ParticleGrid& grid) : grid(grid)
+{
+    if (grid.board != nullptr) {
+        grid.board->prepareForWorkers();
+    }
+    grid.sideBySide = ThreadsManager::getInstance().isRunning();
+}
+
+ParticleGrid::SideBySide::~SideBySide()
+{
+    grid.sideBySide = false;
+}
+
 std::unique_lock<std::mutex> ParticleGrid::lockWhileSideBySide()
 {
     return sideBySide ? std::unique_lock<std::mutex>(sharedLock) : std::unique_lock<std::mutex>();
@@ -169,13 +182,11 @@ void ParticleGrid::step(float dt)
     }
     // The bands side by side, each from a generator of its own; then, on the calling thread,
     // what they left.
-    if (board != nullptr) {
-        board->prepareForWorkers();
+    {
+        const SideBySide workers(*this);
+        bands.runAlternating(boardpasses::chunkSeedFromCaller(),
+                             [this, &scratch, dt](uint32_t band) { stepBand(scratch, band, dt); });
     }
-    sideBySide = ThreadsManager::getInstance().isRunning();
-    bands.runAlternating(boardpasses::chunkSeedFromCaller(),
-                         [this, &scratch, dt](uint32_t band) { stepBand(scratch, band, dt); });
-    sideBySide = false;
     for (uint32_t band = 0; band < bands.count(); ++band) {
         finishBand(scratch, band, dt);
     }
