@@ -131,6 +131,26 @@ public:
     // Hands a record back for reuse (it is the next one taken).
     void giveBack(T* record) { freeRecords.push_back(record); }
 
+    // The serial of a record of this pool (the order in which the pool made it); UINT32_MAX for
+    // a record it did not make. Looks through the pool's storage: for tests and checks.
+    uint32_t indexOf(const T* record) const
+    {
+        uint32_t serial = 0;
+        for (const Chunk& chunk : chunks) {
+            if (record >= chunk.items && record < chunk.items + chunk.count) {
+                return serial + static_cast<uint32_t>(record - chunk.items);
+            }
+            serial += chunk.count;
+        }
+        for (const std::unique_ptr<T>& single : separate) {
+            if (single.get() == record) {
+                return serial;
+            }
+            ++serial;
+        }
+        return UINT32_MAX;
+    }
+
     uint32_t getCreated() const { return created; }
     uint32_t getLimit() const { return limit; }
     uint32_t getGrowStep() const { return growStep; }

@@ -177,18 +177,18 @@ void runChunks(uint32_t chunkCount, uint32_t seed, const std::function<void(uint
 
 namespace {
 
-// A particle that moves this step: where it started and its velocity. Its path (start +
-// velocity * t for t = stride, 2 * stride, ... up to 1, cut at the first point off the
-// board) is walked from these, the same points every time. Held for every mover of a busy
-// board between the two halves of the pass, so the stride is worked out again rather than kept.
+// A particle that moves this step and its velocity as the first half left it (a collision in
+// the second half may change the particle's own before it moves). Its path (start + velocity * t
+// for t = stride, 2 * stride, ... up to 1, cut at the first point off the board) starts where the
+// particle stood before the pass: nothing but its own path moves a particle in the pass, so its
+// position still tells. Held for every mover of a busy board between the two halves of the pass,
+// so the stride is worked out again rather than kept.
 struct Mover {
     Particle* particle;
-    float sx;
-    float sy;
     float vx;
     float vy;
 };
-static_assert(sizeof(Mover) == 24);
+static_assert(sizeof(Mover) == 16);
 
 float strideOf(float vx, float vy)
 {
@@ -253,7 +253,7 @@ void takeVelocity(ParticleGrid& grid, Particle* p, std::vector<Mover>& movers)
     const float py = sy + vy * stride;
     // A path with no point on the board stops the particle.
     if (stride <= 1.0f && !(px < 0.0f || py < 0.0f || px >= width || py >= height)) {
-        pushKept(movers, Mover{p, sx, sy, vx, vy});
+        pushKept(movers, Mover{p, vx, vy});
     } else {
         p->setVelocity(0.0f, 0.0f);
     }
@@ -309,8 +309,10 @@ void moveAlong(ParticleGrid& grid, const Mover& m)
     const float width = static_cast<float>(grid.getWidth());
     const float height = static_cast<float>(grid.getHeight());
     const float stride = strideOf(m.vx, m.vy);
+    const float sx = b->position.x;
+    const float sy = b->position.y;
     for (float t = stride; t <= 1.0f; t += stride) {
-        const Vec2f p{m.sx + m.vx * t, m.sy + m.vy * t};
+        const Vec2f p{sx + m.vx * t, sy + m.vy * t};
         if (p.x < 0.0f || p.y < 0.0f || p.x >= width || p.y >= height) {
             break;
         }
@@ -1131,12 +1133,15 @@ struct SurfaceRules {
     // that index (entry Empty: under an empty cell or the top of the board, "Air"); null
     // where there is none.
     std::vector<const TransitionDepot::LevelList*> levels;
+    // The depot's number of each of those lists, laid out alike.
+    std::vector<uint16_t> numbers;
     size_t width = 0;
 
     const TransitionDepot::LevelList* levelsOf(uint16_t element, uint16_t above) const
     {
         return levels[(row[element] - 1) * width + above];
     }
+    uint16_t numberOf(uint16_t element, uint16_t above) const { return numbers[(row[element] - 1) * width + above]; }
 };
 
 SurfaceRules& surfaceRules()
@@ -1156,15 +1161,20 @@ void buildSurfaceRules(const TransitionDepot& depot)
     elementTable(rules.outside, [&](const ParticleDescriptor& d) { return static_cast<uint8_t>(d.type == outside); });
     rules.width = descriptors.size();
     rules.levels.assign(rows * rules.width, nullptr);
+    rules.numbers.assign(rows * rules.width, 0);
     for (size_t e = ElementIndex::First; e < descriptors.size(); ++e) {
         if (rules.row[e] == 0) {
             continue;
         }
         const StringHash& type = descriptors[e]->type;
-        const TransitionDepot::LevelList** entries = &rules.levels[(rules.row[e] - 1) * rules.width];
+        const size_t first = (rules.row[e] - 1) * rules.width;
+        const TransitionDepot::LevelList** entries = &rules.levels[first];
         entries[ElementIndex::Empty] = depot.getLevels(type, air);
         for (size_t a = ElementIndex::First; a < descriptors.size(); ++a) {
             entries[a] = depot.getLevels(type, descriptors[a]->type);
+        }
+        for (size_t a = 0; a < rules.width; ++a) {
+            rules.numbers[first + a] = depot.numberOf(entries[a]);
         }
     }
 }
@@ -1206,20 +1216,23 @@ void visitLevelled(ParticleGrid& grid, uint32_t x, int64_t top, int64_t bottom, 
 
 // The run of column x from row top down to row bottom takes the levels from its top down;
 // below them, particles that still carry a level go back to their own look.
-void applyLevels(ParticleGrid& grid, const TransitionDepot::LevelList& levels, uint32_t x, int64_t top, int64_t bottom)
+void applyLevels(ParticleGrid& grid, const TransitionDepot::LevelList& levels, uint16_t number, uint32_t x, int64_t top,
+                 int64_t bottom)
 {
     uint64_t* words = grid.levelBitData() + static_cast<size_t>(x) * grid.getLevelWords();
-    const int64_t levelled = std::min<int64_t>(static_cast<int64_t>(levels.size()), top - bottom + 1);
+    // A particle keeps its level in 16 bits: no board is that high.
+    const int64_t levelled =
+        std::min<int64_t>({static_cast<int64_t>(levels.size()), top - bottom + 1, int64_t{INT16_MAX}});
     for (int64_t k = 0; k < levelled; ++k) {
         const int64_t y = top - k;
         Particle* p = grid.getParticle(x, static_cast<uint32_t>(y));
         if (p == nullptr || p->descriptor == nullptr || p->transX) {
             continue;
         }
-        if (p->transition != &levels || p->transitionLevel != static_cast<int32_t>(k)) {
+        if (p->transition != number || p->transitionLevel != k) {
             const TransitionLevel& level = levels[static_cast<size_t>(k)];
-            p->transition = &levels;
-            p->transitionLevel = static_cast<int32_t>(k);
+            p->transition = number;
+            p->transitionLevel = static_cast<int16_t>(k);
             p->setTextureScale(level.scale);
             if (!level.uvs.empty()) {
                 p->setTextureIndexes(level.uvs[x % std::min<size_t>(4, level.uvs.size())]);
@@ -1229,7 +1242,7 @@ void applyLevels(ParticleGrid& grid, const TransitionDepot::LevelList& levels, u
     }
     visitLevelled(grid, x, top - levelled, bottom, [](Particle* p) {
         if (p->descriptor != nullptr && !p->transX && p->transitionLevel != -1) {
-            p->transition = nullptr;
+            p->transition = 0;
             p->transitionLevel = -1;
             restoreOwnLook(p);
         }
@@ -1268,7 +1281,7 @@ void scanColumn(ParticleGrid& grid, const SurfaceRules& rules, uint32_t x)
         } else if (rules.row[o] == 0) {
             return;
         } else if (const TransitionDepot::LevelList* levels = rules.levelsOf(o, w)) {
-            applyLevels(grid, *levels, x, oRow, lRow);
+            applyLevels(grid, *levels, rules.numberOf(o, w), x, oRow, lRow);
         } else {
             resetRun(grid, x, oRow, lRow);
         }

@@ -55,19 +55,42 @@ uint8_t clampToByte(float v)
 
 const ParticleColor kMagenta{255, 0, 255, 255};
 
-// A grid's pool makes hundreds of thousands of records: two cache lines each, the step's
-// fields in the first.
-static_assert(sizeof(Particle) == 128, "a particle record takes two cache lines");
+// A grid's pool makes hundreds of thousands of records: three parts of 32 bytes, each within
+// one cache line.
+static_assert(sizeof(Particle) == 96, "a particle record takes 96 bytes");
+
+uint16_t sleepStepsKept(uint32_t steps)
+{
+    return static_cast<uint16_t>(std::min<uint32_t>(steps, UINT16_MAX));
+}
 
 } // namespace
 
-Particle::Particle() : physicsSleepSteps(readPhysicsSleepSteps()) {}
+Particle::Particle() : physicsSleepSteps(sleepStepsKept(readPhysicsSleepSteps())) {}
 
-Particle::Particle(ParticleGrid* ownerGrid, uint32_t sleepSteps) : physicsSleepSteps(sleepSteps), grid(ownerGrid) {}
+Particle::Particle(ParticleGrid* ownerGrid, uint32_t sleepSteps)
+    : grid(ownerGrid), physicsSleepSteps(sleepStepsKept(sleepSteps))
+{
+}
+
+SpatialHashCell* Particle::getSpatialCell() const
+{
+    return spatialIndex == kNoSpatialCell || grid == nullptr ? nullptr : &grid->getSpatialCell(spatialIndex);
+}
+
+void Particle::setSpatialCell(SpatialHashCell* cellOwner)
+{
+    spatialIndex = cellOwner != nullptr ? cellOwner->index : kNoSpatialCell;
+}
+
+uint32_t Particle::getPoolIndex() const
+{
+    return grid != nullptr ? grid->getPool().indexOf(this) : 0;
+}
 
 Particle::~Particle()
 {
-    transition = nullptr;
+    transition = 0;
     setDescriptor(nullptr);
     stillSteps = 0;
     behaviour.reset();
@@ -182,7 +205,7 @@ void Particle::clearType(bool keepState)
     behaviour.reset();
     hearsMoves = false;
     setDescriptor(nullptr);
-    transition = nullptr;
+    transition = 0;
     stillSteps = 0;
     if (!keepState) {
         position = Vec2f{-1.0f, -1.0f};

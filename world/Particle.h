@@ -18,13 +18,16 @@ struct TransitionLevel;
 
 // One occupied cell's record: its element (descriptor and behaviour), position and cell,
 // look, velocity, surface look, transition thresholds and still-step counter.
-// Records are pooled by their grid and never leave it. A record takes two cache lines: the
-// first holds what the step reads for every particle, the second the look and the rest.
-class alignas(64) Particle {
+// Records are pooled by their grid and never leave it. A record is 96 bytes in three parts of
+// 32, each within one cache line: what the whole-board passes read of every particle (element,
+// position, velocity, cell), then what the particle step and every move read (element object,
+// grid, spatial cell, still steps, flags), then the look and the rest.
+class alignas(32) Particle {
 public:
     // physicsSleepSteps is read from "game/spatialHash/physicsSleepSteps".
     Particle();
-    // A record of a grid's pool: the grid reads the setting once and hands it over.
+    // A record of a grid's pool: the grid reads the setting once and hands it over (kept up to
+    // 65535: a setting beyond that lets no particle settle in any play time).
     Particle(ParticleGrid* grid, uint32_t physicsSleepSteps);
     Particle(const Particle&) = delete;
     Particle& operator=(const Particle&) = delete;
@@ -91,28 +94,41 @@ public:
     bool copyTo(Copyable* target);
 
     ParticleGrid* getGrid() const { return grid; }
-    SpatialHashCell* getSpatialCell() const { return spatialCell; }
-    void setSpatialCell(SpatialHashCell* cellOwner) { spatialCell = cellOwner; }
+    // The spatial cell the particle is filed in (pending or committed), null when none.
+    SpatialHashCell* getSpatialCell() const;
+    void setSpatialCell(SpatialHashCell* cellOwner);
     const ParticleDescriptor* getDescriptor() const { return descriptor; }
     ParticleBehaviour* getBehaviour() const { return behaviour.get(); }
-    // Position of the record in its pool; gives sets of particles a stable order.
-    uint32_t getPoolIndex() const { return poolIndex; }
-    void setPoolIndex(uint32_t index) { poolIndex = index; }
+    // Position of the record in its pool (the order the pool made its records); gives sets of
+    // particles a stable order. 0 for a record of no pool.
+    uint32_t getPoolIndex() const;
 
-    // What the step reads for every particle.
+    // What the whole-board passes read of every particle.
     const ParticleDescriptor* descriptor = nullptr;
-    std::unique_ptr<ParticleBehaviour> behaviour;
     Vec2f position{-1.0f, -1.0f};
-    CellCoord cell{UINT32_MAX, UINT32_MAX};
     Vec2f velocity;
-    uint32_t stillSteps = 0;
-    uint32_t physicsSleepSteps = 0;
+    CellCoord cell{UINT32_MAX, UINT32_MAX};
+
+    // What the particle step and every move read.
+    std::unique_ptr<ParticleBehaviour> behaviour;
 
 private:
     ParticleGrid* grid = nullptr;
-    SpatialHashCell* spatialCell = nullptr;
+    // The grid's spatial cell by its index, kNoSpatialCell for none.
+    uint32_t spatialIndex = kNoSpatialCell;
 
 public:
+    static constexpr uint32_t kNoSpatialCell = UINT32_MAX;
+
+    uint32_t stillSteps = 0;
+    // Where the particle is committed in its spatial hash (kept by CommittedParticles): its
+    // place in the list, and the index of the spatial cell (kNoSpatialCell when none).
+    uint32_t committedSlot = 0;
+    // The behaviour acts on moves (its hearsMoves); moves of other particles are not reported.
+    bool hearsMoves = false;
+    bool transX = false;
+    uint16_t physicsSleepSteps = 0;
+
     // Four 4-byte groups the renderer copies per visible cell; the order is fixed.
     ParticleColor color;
     uint8_t textureIndexes[2] = {0, 0};
@@ -124,8 +140,6 @@ public:
     uint8_t glowStrength = 0;
     uint8_t foregroundTexel[4] = {0, 0, 0, 0};
 
-    const std::vector<TransitionLevel>* transition = nullptr;
-
 private:
     // The temperature band: a crossing is due when the cell's temperature falls below the
     // low threshold or rises above the high one. Written through setThresholds only.
@@ -133,14 +147,12 @@ private:
     float highThreshold = FLT_MAX;
 
 public:
-    int32_t transitionLevel = -1;
-    bool transX = false;
-    // The behaviour acts on moves (its hearsMoves); moves of other particles are not reported.
-    bool hearsMoves = false;
-
-    // Where the particle is committed in its spatial hash (kept by CommittedParticles).
-    uint32_t committedSlot = 0;
-    SpatialHashCell* committedCell = nullptr;
+    uint32_t committedCell = kNoSpatialCell;
+    // The surface level the particle shows (-1 for none): a place in a level list, which is
+    // never longer than the tallest board's column.
+    int16_t transitionLevel = -1;
+    // The level list that level comes from: its number in the transition depot, 0 for none.
+    uint16_t transition = 0;
 
 private:
     bool bindType(const StringHash& name, const StringHash* variant);
@@ -148,8 +160,6 @@ private:
     void setDescriptor(const ParticleDescriptor* element);
     void pickTexture();
     void applyDescriptorTextureScale();
-
-    uint32_t poolIndex = 0;
 };
 
 // Reads "game/spatialHash/physicsSleepSteps" (0 when absent).

@@ -44,7 +44,6 @@ ParticleGrid::ParticleGrid(uint32_t w, uint32_t h, const GridSettings& gridSetti
     settings.hashHorizontalAdjacency = std::min(settings.hashHorizontalAdjacency, GridSettings::MAX_SPATIAL_SIDE);
     settings.hashVerticalAdjacency = std::min(settings.hashVerticalAdjacency, GridSettings::MAX_SPATIAL_SIDE);
     outside = std::make_unique<Particle>(this, settings.physicsSleepSteps);
-    outside->setPoolIndex(UINT32_MAX);
     if (!outside->setType(kOutsideType)) {
         outside->clearType(false);
     }
@@ -117,10 +116,8 @@ void ParticleGrid::init(uint32_t w, uint32_t h)
     removedParticles.clear();
 
     const uint32_t sleepSteps = settings.physicsSleepSteps;
-    pool = std::make_unique<Factory<Particle>>([this, sleepSteps](Particle* place, uint32_t serial) {
-        Particle* particle = new (place) Particle(this, sleepSteps);
-        particle->setPoolIndex(serial);
-    });
+    pool = std::make_unique<Factory<Particle>>(
+        [this, sleepSteps](Particle* place, uint32_t) { new (place) Particle(this, sleepSteps); });
     // Records are made as particles are added, so an empty world costs no records; the limit
     // stays twice the cell count.
     const uint64_t area = static_cast<uint64_t>(width) * height;

@@ -33,13 +33,14 @@ constexpr size_t kPendingKept = 16;
 
 void CommittedParticles::insert(Particle* particle)
 {
-    if (particle->committedCell == owner) {
+    if (particle->committedCell == owner->index) {
         return;
     }
-    if (particle->committedCell != nullptr) {
-        particle->committedCell->particles.erase(particle);
+    if (particle->committedCell != Particle::kNoSpatialCell) {
+        // The cells of a grid lie side by side, each knowing its place.
+        (owner - owner->index + particle->committedCell)->particles.erase(particle);
     }
-    particle->committedCell = owner;
+    particle->committedCell = owner->index;
     particle->committedSlot = static_cast<uint32_t>(items.size());
     if (items.size() == items.capacity()) {
         moveToStorageFor(items, roomFor(items.size() + 1));
@@ -49,7 +50,7 @@ void CommittedParticles::insert(Particle* particle)
 
 void CommittedParticles::erase(Particle* particle)
 {
-    if (particle->committedCell != owner) {
+    if (particle->committedCell != owner->index) {
         return;
     }
     const uint32_t slot = particle->committedSlot;
@@ -57,7 +58,7 @@ void CommittedParticles::erase(Particle* particle)
     items[slot] = last;
     last->committedSlot = slot;
     items.pop_back();
-    particle->committedCell = nullptr;
+    particle->committedCell = Particle::kNoSpatialCell;
     if (items.capacity() > roomFor(roomFor(items.size()))) {
         moveToStorageFor(items, roomFor(items.size()));
     }
@@ -66,14 +67,14 @@ void CommittedParticles::erase(Particle* particle)
 void CommittedParticles::clear()
 {
     for (Particle* particle : items) {
-        particle->committedCell = nullptr;
+        particle->committedCell = Particle::kNoSpatialCell;
     }
     std::vector<Particle*>().swap(items);
 }
 
 size_t CommittedParticles::count(const Particle* particle) const
 {
-    return particle != nullptr && particle->committedCell == owner ? 1 : 0;
+    return particle != nullptr && particle->committedCell == owner->index ? 1 : 0;
 }
 
 void SpatialHashCell::init(uint32_t cellIndex, uint32_t cellColumn, uint32_t cellRow, uint32_t cellWidth,

@@ -76,6 +76,7 @@ TransitionDepot* TransitionDepot::getInstance()
 bool TransitionDepot::loadFromDisk(const std::string& fileName)
 {
     rules.clear();
+    numbers.clear();
     bool failed = false;
     const std::string text = fs::readFileFromBundle("GameResources/Config/" + fileName, failed);
     if (failed) {
@@ -88,6 +89,7 @@ bool TransitionDepot::loadFromDisk(const std::string& fileName)
 bool TransitionDepot::loadFromText(const std::string& text)
 {
     rules.clear();
+    numbers.clear();
     std::unique_ptr<JSONNode> root;
     bool parsed = false;
     const JSONNode* list = parseDataList(text, "transitions", root, parsed);
@@ -131,7 +133,27 @@ bool TransitionDepot::loadFromText(const std::string& text)
             }
         }
     }
+    numberLists();
     return true;
+}
+
+void TransitionDepot::numberLists()
+{
+    // Numbers go on from one load to the next, so that a particle still carrying a level of a
+    // list read before does not take a new list for its own.
+    static uint16_t last = 0;
+    for (const auto& [type, byAbove] : rules) {
+        for (const auto& [above, levels] : byAbove) {
+            last = static_cast<uint16_t>(last == UINT16_MAX ? 1 : last + 1);
+            numbers[&levels] = last;
+        }
+    }
+}
+
+uint16_t TransitionDepot::numberOf(const LevelList* levels) const
+{
+    const auto it = levels != nullptr ? numbers.find(levels) : numbers.end();
+    return it != numbers.end() ? it->second : 0;
 }
 
 bool TransitionDepot::hasTransition(const StringHash& type, const StringHash& above) const

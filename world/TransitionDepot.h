@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,8 +35,16 @@ public:
     bool hasType(const StringHash& type) const { return rules.find(type) != rules.end(); }
     // The level list of the pair; null when there is none.
     const LevelList* getLevels(const StringHash& type, const StringHash& above) const;
+    // The number of a level list of this depot, never 0 and never that of another list loaded in
+    // the same run (until 65535 lists were loaded); 0 for null or a list of no rule. A particle
+    // keeps the number of the list its surface level comes from.
+    uint16_t numberOf(const LevelList* levels) const;
     size_t size() const { return rules.size(); }
 
 private:
+    // Numbers the lists of the rules just read.
+    void numberLists();
+
     std::map<StringHash, std::map<StringHash, LevelList>> rules;
+    std::unordered_map<const LevelList*, uint16_t> numbers;
 };
