@@ -120,6 +120,21 @@ void pushKept(std::vector<T>& list, const T& item)
     list.push_back(item);
 }
 
+// Empties a list the pass keeps between steps; a list that used less than half its room this
+// step moves into smaller storage, so that a board whose particles came to rest does not keep
+// room for everything that once fell.
+template <typename T>
+void keepRoomFor(std::vector<T>& list)
+{
+    const size_t used = list.size();
+    list.clear();
+    if (list.capacity() > 2 * used + 1024) {
+        std::vector<T> smaller;
+        smaller.reserve(used + used / 2 + 64);
+        list.swap(smaller);
+    }
+}
+
 float cutBelow(float v, float limit)
 {
     return std::fabs(v) < limit ? 0.0f : v;
@@ -391,7 +406,7 @@ void runVelocityPass(ParticleGrid& grid)
                 left.push_back(movers[k]);
             }
         }
-        movers.clear();
+        keepRoomFor(movers);
     });
     for (uint32_t band = 0; band < bands.count(); ++band) {
         for (const Mover& m : scratch.left[band]) {
@@ -1102,6 +1117,11 @@ void runFluidLevelling(ParticleGrid& grid)
     for (uint32_t body : scratch.shared) {
         levelBody(grid, scratch.bodies[body], scratch.leveller);
     }
+    scratch.bodies.clear();
+    for (FluidScratch::BandFlood& flood : scratch.bands) {
+        keepRoomFor(flood.records);
+    }
+    keepRoomFor(scratch.joined);
 }
 
 } // namespace boardpasses
