@@ -492,15 +492,17 @@ namespace boardpasses {
 
 int32_t targetLevel(const FluidBoundary& r)
 {
-    const float y = r.height;
+    // trunc(height - 1) and so on, with the height in [y, y + 1): a record on row 0 has no free
+    // cell below it (the board's edge is never free).
+    const auto y = static_cast<int32_t>(r.y);
     if (r.down) {
-        return static_cast<int32_t>(y - 1.0f);
+        return y - 1;
     }
     if (r.left || r.right) {
-        return static_cast<int32_t>(y);
+        return y;
     }
     if (r.up) {
-        return static_cast<int32_t>(y + 1.0f);
+        return y + 1;
     }
     return 0;
 }
@@ -631,7 +633,28 @@ struct FluidPiece {
 struct Leveller {
     std::vector<Particle*> surface;
     LevellingPicks picks;
+    std::vector<uint32_t> rows;
 };
+
+// The rounds of a body take out at most a top and a target each.
+constexpr size_t kRounds = 10;
+
+// The lowest row whose records, with those of every higher row, are more than the rounds can take
+// out: the records from that row up hold the top of every round.
+uint32_t highestRows(std::span<const FluidBoundary> records, std::vector<uint32_t>& rows)
+{
+    constexpr size_t kNeeded = 2 * kRounds + 1;
+    if (records.size() <= kNeeded) {
+        return 0;
+    }
+    rows.clear();
+    for (const FluidBoundary& r : records) {
+        rows.push_back(r.y);
+    }
+    // The kNeeded-th highest row: at least kNeeded records lie in it and above it.
+    std::nth_element(rows.begin(), rows.begin() + (kNeeded - 1), rows.end(), std::greater<uint32_t>());
+    return rows[kNeeded - 1];
+}
 constexpr uint32_t kNoPiece = UINT32_MAX;
 
 // Scratch of the pass, sized to the largest board seen and kept between steps.
@@ -744,22 +767,28 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, Leveller& l
 
     std::vector<Particle*>& surface = leveller.surface;
     surface.clear();
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (i + kRecordLookAhead < records.size()) {
-            __builtin_prefetch(&records[i + kRecordLookAhead].particle->position);
-        }
-        FluidBoundary& r = records[i];
-        // Between cells a particle keeps the height it was moved to.
-        r.height = r.particle->position.y;
+    for (const FluidBoundary& r : records) {
         if (r.up) {
             surface.push_back(r.particle);
+        }
+    }
+    // Between cells a particle keeps the height it was moved to, which only the top of each
+    // round needs. A record's height lies in [y, y + 1), so the top is always among the records
+    // of the highest rows as long as more of them are left than the rounds can take out (a top
+    // and a target a round): their particles are read, the others' heights are their rows.
+    const uint32_t exactFrom = highestRows(records, leveller.rows);
+    for (size_t i = 0; i < records.size(); ++i) {
+        FluidBoundary& r = records[i];
+        r.height = static_cast<float>(r.y);
+        if (r.y >= exactFrom) {
+            r.height = r.particle->position.y;
         }
     }
     bool tried = false;
     size_t live = records.size();
     LevellingPicks& picks = leveller.picks;
     picks.start(records);
-    for (int round = 0; round < 10 && live >= 2; ++round) {
+    for (size_t round = 0; round < kRounds && live >= 2; ++round) {
         const size_t top = picks.highest();
         Particle* topParticle = records[top].particle;
         const float topY = records[top].height;

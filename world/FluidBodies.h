@@ -10,11 +10,11 @@ class Particle;
 // choices can be checked on their own.
 namespace boardpasses {
 
-// A cell (x, y) of a body with a free side. `y` is the particle's height when the body's
-// levelling rounds start: during the rounds only the particle taken from the top each round
-// moves, and that one has left the records by then. A record taken out is marked `gone`
-// (the others keep their order). A record is kept for every free-sided fluid cell of the
-// board each step, so the flags take a bit each.
+// A cell (x, y) of a body with a free side. `height` is the particle's height when the body's
+// levelling rounds start (its position's y, which lies in [y, y + 1)): during the rounds only the
+// particle taken from the top each round moves, and that one has left the records by then. A record taken out is marked
+// `gone` (the others keep their order). A record is kept for every free-sided fluid cell of the board each step, so the
+// flags take a bit each.
 struct FluidBoundary {
     Particle* particle = nullptr;
     uint32_t x = 0;
@@ -29,7 +29,8 @@ struct FluidBoundary {
 static_assert(sizeof(FluidBoundary) == 24);
 
 // Where the rounds would put a particle next to the record: below it, beside it or above it,
-// by the first side still open in that order; 0 when none is.
+// by the first side still open in that order; 0 when none is. The whole part of the height
+// tells, which is the cell's row: the record's own row is enough.
 int32_t targetLevel(const FluidBoundary& r);
 
 // The two choices of each levelling round over one body's records: the first of the highest
