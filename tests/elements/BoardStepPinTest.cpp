@@ -21,10 +21,13 @@ namespace {
 using elementtest::ElementBoard;
 using qz::tools::JSONNode;
 
-// The stored digests of the two worlds (the powders' colours carry the alpha 254 since they
-// mark loose grains for the drawing).
-constexpr uint64_t kSteppedWorld = 10604223133692198877ull;
-constexpr uint64_t kRestingLake = 17069503672769663582ull;
+// The stored digests of the two worlds. Stored again when the particle step, the velocity pass
+// and the fluid levelling came to run in bands of the board side by side: the order in which
+// particles are stepped and moved and bodies levelled, and the generators their rules draw from,
+// are the bands' (the same with 0, 1 or 2 workers), no longer one walk of the whole board. The
+// powders' colours carry the alpha 254 (they mark loose grains for the drawing).
+constexpr uint64_t kSteppedWorld = 4213336848242866530ull;
+constexpr uint64_t kRestingLake = 3538885399819943155ull;
 
 uint64_t fnv1a(const std::string& text, uint64_t h = 14695981039346656037ull)
 {

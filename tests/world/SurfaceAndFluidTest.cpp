@@ -417,7 +417,7 @@ TEST_F(FluidLevellingTest, BodiesAgainstTheEdgesComeOutAsStored)
         uint64_t digest;
     };
     const Board boards[] = {
-        {64, 24, 10438518463410334637ull}, {50, 24, 1426253260614297737ull}, {33, 17, 15576144733759028502ull}};
+        {64, 24, 11650316827785156585ull}, {50, 24, 323345958333509057ull}, {33, 17, 16094311829564061429ull}};
     for (const Board& b : boards) {
         qz::tools::srand(77);
         auto grid = makeGrid(b.w, b.h);

@@ -568,7 +568,7 @@ TEST_F(WorldDocumentTest, ASteppedWorldIsTheSameInEveryRun)
     testsupport::replaceBehaviour("Busy", [] { return new WanderBehaviour(); });
     const uint64_t first = steppedWorldHash();
     EXPECT_EQ(steppedWorldHash(), first);
-    EXPECT_EQ(first, 5485303362297951548ull) << "stored hash of the stepped world";
+    EXPECT_EQ(first, 16369855549271833407ull) << "stored hash of the stepped world";
 }
 
 } // namespace
