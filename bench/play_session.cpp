@@ -262,7 +262,8 @@ void fillBusyWorld(GameBoard& board)
 // The editor in the gameplay scene on a world of that size, filled as above.
 bool enterBusyWorld(uint32_t w, uint32_t h)
 {
-    if (!startGame() || !frameUntil(menuEntered, 600)) return false;
+    // From the main menu on a fresh start, or from the gameplay scene of an earlier world.
+    if (!startGame() || (Gameplay::getCurrent() == nullptr && !frameUntil(menuEntered, 600))) return false;
     Game::getInstance()->startCreateMode(w, h);
     GameMode* mode = Game::getInstance()->getGameMode();
     if (mode == nullptr || mode->getBoard() == nullptr) return false;
