@@ -20,7 +20,10 @@
 // working space included in both, the particle records the pool made
 // (records_MB), and the load average of the machine at the end of the run. Behaviour objects
 // keep their storage for later boards, so for heap figures run one scene per process
-// (--benchmark_filter). Times are wall-clock (the pool's work counts).
+// (--benchmark_filter). Times are wall-clock (the pool's work counts); on a shared machine the CPU
+// times say more: caller_cpu_ms, the calling thread's CPU time per step, cpu_ms and late_cpu_ms,
+// the whole process's (the pool's threads included) over all timed steps and over the late
+// phase, and cpu_per_particle, cpu_ms per live particle (ns).
 // World files: writing (document tree and text) and reading (parse and board) a whole
 // 1024 x 512 mixed world.
 #include <benchmark/benchmark.h>
@@ -60,6 +63,14 @@ size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+}
+
+// CPU time of the calling thread and of the whole process (the pool's threads included), ms.
+double cpuMilliseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double loadAverage()
@@ -159,10 +170,21 @@ void BM_BoardScene(benchmark::State& state)
     uint64_t awake = 0;
     uint64_t live = 0;
     uint64_t lateLive = 0;
+    double callerCpu = 0.0;
+    double processCpu = 0.0;
+    double lateProcessCpu = 0.0;
     for (auto _ : state) {
+        const double callerStart = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const double processStart = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         const Clock::time_point start = Clock::now();
         board->update(kStepTime);
         stepMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        callerCpu += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - callerStart;
+        const double processSpent = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+        processCpu += processSpent;
+        if (stepMs.size() > static_cast<size_t>(kSteps - kPhaseSteps)) {
+            lateProcessCpu += processSpent;
+        }
         awake += grid.steppedCells.size();
         const uint64_t now = liveParticles(grid);
         live += now;
@@ -191,6 +213,9 @@ void BM_BoardScene(benchmark::State& state)
     state.counters["early_ms"] = phase > 0 ? early / static_cast<double>(phase) : 0.0;
     state.counters["late_ms"] = phase > 0 ? late / static_cast<double>(phase) : 0.0;
     state.counters["awake"] = static_cast<double>(awake) / iterations;
+    state.counters["caller_cpu_ms"] = callerCpu / iterations;
+    state.counters["cpu_ms"] = processCpu / iterations;
+    state.counters["late_cpu_ms"] = phase > 0 ? lateProcessCpu / static_cast<double>(phase) : 0.0;
     state.counters["heap_MB"] = static_cast<double>(heapAfter - heapBefore) / (1024.0 * 1024.0);
     state.counters["built_MB"] = static_cast<double>(heapBuilt - heapBefore) / (1024.0 * 1024.0);
     state.counters["records_MB"] =
@@ -198,6 +223,7 @@ void BM_BoardScene(benchmark::State& state)
     state.counters["load"] = loadAverage();
     if (particles > 0.0) {
         state.counters["per_particle"] = all / iterations / particles * 1e6;
+        state.counters["cpu_per_particle"] = processCpu / iterations / particles * 1e6;
         if (lateLive > 0 && phase > 0) {
             state.counters["late_per_particle"] =
                 late / static_cast<double>(phase) / (static_cast<double>(lateLive) / static_cast<double>(phase)) * 1e6;
