@@ -105,6 +105,19 @@ void BM_StartToMainMenu(benchmark::State& state)
 }
 BENCHMARK(BM_StartToMainMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The first visit's notices go with Back; true when none is left.
+bool closeNotices()
+{
+    cocos2d::GLView* view = director()->getOpenGLView();
+    for (int i = 0; i < 4 && BaseScene::getCurrent()->getPopupStack().getTop() != nullptr; ++i) {
+        view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, true);
+        director()->stepFrame(kFrame);
+        view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, false);
+        director()->stepFrames(30, kFrame);
+    }
+    return BaseScene::getCurrent()->getPopupStack().getTop() == nullptr;
+}
+
 // The editor on a full world: rock below, a sand layer, a lake of water on it, air above.
 bool enterFullWorld()
 {
@@ -125,15 +138,7 @@ bool enterFullWorld()
         if (gameplay == nullptr) return false;
         director()->replaceScene(gameplay);
         if (!frameUntil([] { return Gameplay::getCurrent() != nullptr; }, 60)) return false;
-        // The first visit's notice goes with Back.
-        cocos2d::GLView* view = director()->getOpenGLView();
-        for (int i = 0; i < 4 && BaseScene::getCurrent()->getPopupStack().getTop() != nullptr; ++i) {
-            view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, true);
-            director()->stepFrame(kFrame);
-            view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, false);
-            director()->stepFrames(30, kFrame);
-        }
-        return BaseScene::getCurrent()->getPopupStack().getTop() == nullptr;
+        return closeNotices();
     }();
     return entered;
 }
@@ -222,7 +227,8 @@ OtherThreads otherThreadsCpuMs()
         const std::string name(open + 1, close);
         unsigned long utime = 0;
         unsigned long stime = 0;
-        if (std::sscanf(close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) continue;
+        if (std::sscanf(close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+            continue;
         const double ms = static_cast<double>(utime + stime) * 1e3 / static_cast<double>(ticks);
         (name.rfind("llvmpipe", 0) == 0 ? total.driver : total.rest) += ms;
     }
@@ -240,11 +246,11 @@ void fillBusyWorld(GameBoard& board)
     const uint32_t h = grid.getHeight();
     for (uint32_t y = 0; y < h; ++y) {
         for (uint32_t x = 0; x < w; ++x) {
-            const char* element = y < 2                ? "Rock"
-                                  : y < h / 3          ? "Water"
-                                  : y < h * 2 / 3      ? "Sand"
-                                  : y == h * 5 / 6     ? "Fire"
-                                                       : nullptr;
+            const char* element = y < 2            ? "Rock"
+                                  : y < h / 3      ? "Water"
+                                  : y < h * 2 / 3  ? "Sand"
+                                  : y == h * 5 / 6 ? "Fire"
+                                                   : nullptr;
             if (element != nullptr) grid.addParticle(x, y, StringHash(element));
         }
     }
@@ -273,14 +279,7 @@ bool enterBusyWorld(uint32_t w, uint32_t h)
     if (gameplay == nullptr) return false;
     director()->replaceScene(gameplay);
     if (!frameUntil([] { return Gameplay::getCurrent() != nullptr; }, 60)) return false;
-    cocos2d::GLView* view = director()->getOpenGLView();
-    for (int i = 0; i < 4 && BaseScene::getCurrent()->getPopupStack().getTop() != nullptr; ++i) {
-        view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, true);
-        director()->stepFrame(kFrame);
-        view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, false);
-        director()->stepFrames(30, kFrame);
-    }
-    return BaseScene::getCurrent()->getPopupStack().getTop() == nullptr;
+    return closeNotices();
 }
 
 // Args: world width and height (as the world list names them). 60 frames to settle, then the
