@@ -2,7 +2,6 @@
 #include "2d/Scene.h"
 #include "base/Director.h"
 
-
 bool NavigationHost::isVideoPlaying() const
 {
     const cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
