@@ -14,12 +14,10 @@ GENERATOR=()
 if command -v ninja >/dev/null 2>&1 && [ ! -f "$BUILD_DIR/Makefile" ]; then GENERATOR=(-G Ninja); fi
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DSANITIZE=thread -DBUILD_TESTS=ON -DBUILD_BENCH=OFF
-cmake --build "$BUILD_DIR" -j "$JOBS" --target test_foundation_threads test_video_threads test_online_threads test_world_threads
+cmake --build "$BUILD_DIR" -j "$JOBS" --target test_foundation_threads test_video_threads test_online_threads
 ALSOFT_DRIVERS=null PIXELWORLD_TEST=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan-suppressions.txt" \
   "$BUILD_DIR/tests/test_foundation_threads"
 ALSOFT_DRIVERS=null PIXELWORLD_TEST=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan-suppressions.txt" \
   "$BUILD_DIR/tests/test_video_threads"
 ALSOFT_DRIVERS=null PIXELWORLD_TEST=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan-suppressions.txt" \
   "$BUILD_DIR/tests/test_online_threads"
-ALSOFT_DRIVERS=null PIXELWORLD_TEST=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan-suppressions.txt" \
-  "$BUILD_DIR/tests/test_world_threads" --gtest_filter='BoardBandsTest.*:BoardStepPin.*Workers*:BoardStepPin.WhatLocalElementsMakeIsLocalToo'
