@@ -1,0 +1,102 @@
+# Unity batches for the libraries (LIBRARY_BATCH_SIZE, see the top CMakeLists.txt).
+
+# Sources compiled alone, each with the reason (a clash is a name in an anonymous namespace or
+# a file-scope constant that a source of the same batch defines too).
+set(SOURCES_COMPILED_ALONE
+  app/Game.cpp                                       # its file-local instance clashes with a neighbour's
+  components/body/Component_Motion.cpp               # its file-local kAnimation clashes with a neighbour's
+  components/body/Component_MovementH.cpp            # its file-local kVoid clashes with a neighbour's
+  components/body/Component_Physics.cpp              # its file-local kOutside clashes with a neighbour's
+  components/control/ControllableButtonHandler.cpp   # its file-local MOTION clashes with a neighbour's
+  components/movers/Component_ControlledMovementSticky.cpp # its file-local kAnimation clashes with a neighbour's
+  components/movers/Component_MovementSticky.cpp     # its file-local kVoid clashes with a neighbour's
+  components/pathfinding/Component_BasePlatfinderControl.cpp # its file-local kAnimation clashes with a neighbour's
+  components/pathfinding/Component_PlatfinderMovement.cpp # its file-local kAnimation clashes with a neighbour's
+  entities/Component_Defense.cpp                     # its file-local ANIMATION clashes with a neighbour's
+  entities/Component_Effects.cpp                     # its file-local RENDER clashes with a neighbour's
+  entities/Component_Removal.cpp                     # its file-local CONTROLLABLE clashes with a neighbour's
+  entities/Component_Render.cpp                      # its file-local RENDER clashes with a neighbour's
+  entities/Component_Trail.cpp                       # its file-local PHYSICS clashes with a neighbour's
+  entities/DeathSequence.cpp                         # its file-local ANIMATION clashes with a neighbour's
+  entities/EntityManager.cpp                         # its file-local CONTROLLABLE clashes with a neighbour's
+  entities/EntityPredicates.cpp                      # its file-local CONTROLLABLE clashes with a neighbour's
+  foundation/Compression.cpp                         # zlib's crc32 clashes with the crc32 namespace of foundation/Device.h
+  foundation/input/MouseManager.cpp                  # its file-local instance clashes with a neighbour's
+  gui/KRVRecordingManager.cpp                        # its file-local instance clashes with a neighbour's
+  gui/SceneNavigationHost.cpp                        # its file-local topPopup clashes with a neighbour's
+  gui/campaign/DialogScreen.cpp                      # its file-local kLayout clashes with a neighbour's
+  gui/campaign/GameStoryInterface.cpp                # its file-local topPopup clashes with a neighbour's
+  gui/dialogs/ExitScreen.cpp                         # its file-local kLayout clashes with a neighbour's
+  gui/dialogs/GenericPopup4.cpp                      # its file-local kLayout clashes with a neighbour's
+  gui/dialogs/LevelUp.cpp                            # its file-local kLayout clashes with a neighbour's
+  gui/editor/ConfigScreen.cpp                        # its file-local currentBoard clashes with a neighbour's
+  gui/editor/ElementInfoPopup.cpp                    # its file-local kLayout clashes with a neighbour's
+  gui/editor/ElementScreen.cpp                       # its file-local kLayout clashes with a neighbour's
+  gui/editor/InfoScreen.cpp                          # its file-local runningScene clashes with a neighbour's
+  gui/editor/InfoScreenOnline.cpp                    # its file-local kPanel clashes with a neighbour's
+  gui/editor/LoadWorld.cpp                           # its file-local worldsFolder clashes with a neighbour's
+  gui/editor/SaveWorldCoordinator.cpp                # its file-local instance clashes with a neighbour's
+  gui/editor/WorldInfoPopup.cpp                      # its file-local currentBoard clashes with a neighbour's
+  gui/editor/WorldNameScreen.cpp                     # its file-local kLayout clashes with a neighbour's
+  gui/gameplay/arcade/ArcadeReadouts.cpp             # its file-local currentProfile clashes with a neighbour's
+  gui/gameplay/arcade/ArcadeScreen.cpp               # its file-local kLayout clashes with a neighbour's
+  gui/gameplay/arcade/ControllersScreen.cpp          # its file-local kLayout clashes with a neighbour's
+  gui/gameplay/popups/HintScreen.cpp                 # its file-local kLayout clashes with a neighbour's
+  gui/gameplay/popups/JobLevelConfigPopup.cpp        # its file-local kLayout clashes with a neighbour's
+  gui/gameplay/popups/MissionScreen.cpp              # its file-local kLayout clashes with a neighbour's
+  gui/gameplay/popups/PianoNoteScreen.cpp            # its file-local kLayout clashes with a neighbour's
+  gui/gameplay/popups/SkinScreen.cpp                 # its file-local kLayout clashes with a neighbour's
+  gui/gameplay/popups/SplashScreen.cpp               # its file-local kLayout clashes with a neighbour's
+  gui/gameplay/popups/TimerScreen.cpp                # its file-local kLayout clashes with a neighbour's
+  gui/gameplay/popups/ToolScreen.cpp                 # its file-local kLayout clashes with a neighbour's
+  gui/gameplay/scene/Gameplay.cpp                    # its file-local kEvents clashes with a neighbour's
+  gui/gameplay/scene/GameplayNavigationHost.cpp      # its file-local currentBoard clashes with a neighbour's
+  gui/menu/MainMenu.cpp                              # its file-local kEvents clashes with a neighbour's
+  gui/menu/SettingsScreen.cpp                        # its file-local currentProfile clashes with a neighbour's
+  gui/widgets/MessageWidget.cpp                      # its file-local kLayout clashes with a neighbour's
+  modes/tools/GameBoardToolBucket.cpp                # its file-local kColor clashes with a neighbour's
+  modes/tools/RegionTool.cpp                         # its file-local kColor clashes with a neighbour's
+  modes/tools/ToolSoundLoop.cpp                      # its file-local kOnCreate clashes with a neighbour's
+  modes/worlds/Template.cpp                          # its file-local kOnCreate clashes with a neighbour's
+  online/OnlineManager.cpp                           # its file-local instance clashes with a neighbour's
+  platform/sdk/MiniDmpSender.cpp                     # its file-local instance clashes with a neighbour's
+  progress/ProfileManager.cpp                        # its file-local kPlayingTimeFlag clashes with a neighbour's
+  render/KRVCamera.cpp                               # its file-local kPi clashes with a neighbour's
+  render/RayMaterial.cpp                             # its file-local numberOr clashes with a neighbour's
+  render/passes/BackgroundParallax.cpp               # its file-local kPi clashes with a neighbour's
+  render/passes/ColorCorrectionPass.cpp              # its file-local kRenderingFolder clashes with a neighbour's
+  render/passes/EntitiesPass.cpp                     # its file-local kPi clashes with a neighbour's
+  render/passes/LightingPass.cpp                     # its file-local kPi clashes with a neighbour's
+  server/ServiceMessages.cpp                         # its file-local kIdBytes clashes with a neighbour's
+  server/ServiceRecords.cpp                          # its file-local kIdBytes clashes with a neighbour's
+  server/ServiceSocial.cpp                           # its file-local kIdBytes clashes with a neighbour's
+  server/ServiceWorlds.cpp                           # its file-local kMaxFrom clashes with a neighbour's
+  store/Store.cpp                                    # its file-local replacement clashes with a neighbour's
+  story/ScriptCameraCommands.cpp                     # its file-local currentCamera clashes with a neighbour's
+  story/ScriptCellCommands.cpp                       # its file-local kColor clashes with a neighbour's
+  story/ScriptEntityCommands.cpp                     # its file-local currentEntities clashes with a neighbour's
+  story/ScriptStateCommands.cpp                      # its file-local currentProfile clashes with a neighbour's
+  story/ScriptThemeCommands.cpp                      # its file-local currentEntities clashes with a neighbour's
+  story/ScriptTriggersCamera.cpp                     # its file-local currentCamera clashes with a neighbour's
+  story/ScriptTriggersCells.cpp                      # its file-local currentBoard clashes with a neighbour's
+  story/ScriptTriggersEntities.cpp                   # its file-local currentBoard clashes with a neighbour's
+  story/StoryCampaign.cpp                            # its file-local currentBoard clashes with a neighbour's
+  story/StoryManager.cpp                             # its file-local instance clashes with a neighbour's
+  world/PointSpriteMaterial.cpp                      # its file-local numberOr clashes with a neighbour's
+  world/WeatherField.cpp                             # its file-local numberOr clashes with a neighbour's
+  world/WeatherFieldClouds.cpp                       # its file-local kPi clashes with a neighbour's
+)
+
+function(batch_library_sources)
+  if(LIBRARY_BATCH_SIZE LESS_EQUAL 1)
+    return()
+  endif()
+  foreach(target ${ARGN})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                          UNITY_BUILD_BATCH_SIZE ${LIBRARY_BATCH_SIZE})
+  endforeach()
+  foreach(source ${SOURCES_COMPILED_ALONE})
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${source} TARGET_DIRECTORY ${ARGN}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
