@@ -9,9 +9,12 @@ set(SOURCES_COMPILED_ALONE
   components/body/Component_Physics.cpp              # its file-local kOutside clashes with a neighbour's
   components/control/ControllableButtonHandler.cpp   # its file-local MOTION clashes with a neighbour's
   components/movers/Component_ControlledMovementSticky.cpp # its file-local kAnimation clashes with a neighbour's
+  components/movers/Component_MovementSine.cpp       # its file-local kTwoPi clashes with Component_HarmonicMotionV.cpp's
   components/movers/Component_MovementSticky.cpp     # its file-local kVoid clashes with a neighbour's
   components/pathfinding/Component_BasePlatfinderControl.cpp # its file-local kAnimation clashes with a neighbour's
+  components/pathfinding/Component_PfAttacker.cpp    # its file-local kDefense clashes with Component_Bounce.cpp's
   components/pathfinding/Component_PlatfinderMovement.cpp # its file-local kAnimation clashes with a neighbour's
+  elements/PuzzleBehaviours.cpp                      # its file-local readWhole clashes with ElectricDoorBehaviours.cpp's
   entities/Component_Defense.cpp                     # its file-local ANIMATION clashes with a neighbour's
   entities/Component_Effects.cpp                     # its file-local RENDER clashes with a neighbour's
   entities/Component_Removal.cpp                     # its file-local CONTROLLABLE clashes with a neighbour's
@@ -20,9 +23,12 @@ set(SOURCES_COMPILED_ALONE
   entities/DeathSequence.cpp                         # its file-local ANIMATION clashes with a neighbour's
   entities/EntityManager.cpp                         # its file-local CONTROLLABLE clashes with a neighbour's
   entities/EntityPredicates.cpp                      # its file-local CONTROLLABLE clashes with a neighbour's
+  entities/EntityTouch.cpp                           # its file-local LASER_EMITTER clashes with CampaignThemeComponents.cpp's
   foundation/Compression.cpp                         # zlib's crc32 clashes with the crc32 namespace of foundation/Device.h
+  foundation/Preferences.cpp                         # its file-local gMutex clashes with PlayerNotices.cpp's
   foundation/input/MouseManager.cpp                  # its file-local instance clashes with a neighbour's
   gui/KRVRecordingManager.cpp                        # its file-local instance clashes with a neighbour's
+  gui/LayoutTree.cpp                                 # its file-local kDesignWidth clashes with App.cpp's
   gui/SceneNavigationHost.cpp                        # its file-local topPopup clashes with a neighbour's
   gui/campaign/DialogScreen.cpp                      # its file-local kLayout clashes with a neighbour's
   gui/campaign/GameStoryInterface.cpp                # its file-local topPopup clashes with a neighbour's
@@ -51,18 +57,33 @@ set(SOURCES_COMPILED_ALONE
   gui/gameplay/popups/ToolScreen.cpp                 # its file-local kLayout clashes with a neighbour's
   gui/gameplay/scene/Gameplay.cpp                    # its file-local kEvents clashes with a neighbour's
   gui/gameplay/scene/GameplayNavigationHost.cpp      # its file-local currentBoard clashes with a neighbour's
+  gui/input/FocusManager.cpp                         # a neighbour's using-directive makes its Action ambiguous
+  gui/input/FocusMouse.cpp                           # its file-local kRight clashes with KeyboardLighting.cpp's
+  gui/input/SteamControllerInput.cpp                 # its file-local kKeyEscape clashes with BaseScene.cpp's
   gui/menu/MainMenu.cpp                              # its file-local kEvents clashes with a neighbour's
+  gui/menu/MainMenuActions.cpp                       # its file-local kScene clashes with GameplayDeepLinks.cpp's
   gui/menu/SettingsScreen.cpp                        # its file-local currentProfile clashes with a neighbour's
   gui/widgets/MessageWidget.cpp                      # its file-local kLayout clashes with a neighbour's
+  modes/ModeHost.cpp                                 # its file-local installedHost clashes with NavigationHost.cpp's
+  modes/StoryRunner.cpp                              # its file-local installed clashes with ControlHost.cpp's
   modes/tools/GameBoardToolBucket.cpp                # its file-local kColor clashes with a neighbour's
+  modes/tools/GameBoardToolEntityPlacing.cpp         # its file-local kRender clashes with EntityPlacement.cpp's
   modes/tools/RegionTool.cpp                         # its file-local kColor clashes with a neighbour's
   modes/tools/ToolSoundLoop.cpp                      # its file-local kOnCreate clashes with a neighbour's
   modes/worlds/Template.cpp                          # its file-local kOnCreate clashes with a neighbour's
+  online/Api.cpp                                     # its file-local state clashes with Audio.cpp's
   online/OnlineManager.cpp                           # its file-local instance clashes with a neighbour's
+  platform/engine/editor/ActionTimeline.cpp          # its file-local lerp clashes with ProgressTimer.cpp's
+  platform/engine/math/Color.cpp                     # its file-local toByte clashes with CSLoader.cpp's
   platform/sdk/MiniDmpSender.cpp                     # its file-local instance clashes with a neighbour's
+  progress/Leaderboard.cpp                           # its file-local contains clashes with Damage.cpp's
+  progress/Profile.cpp                               # its file-local readText clashes with PlatfinderGraph.cpp's
   progress/ProfileManager.cpp                        # its file-local kPlayingTimeFlag clashes with a neighbour's
+  progress/RewardsSettings.cpp                       # its file-local readNumber clashes with CopyBehaviours.cpp's
   render/KRVCamera.cpp                               # its file-local kPi clashes with a neighbour's
+  render/LightCounter.cpp                            # its file-local cellOf clashes with Component_TopDownPhysics.cpp's
   render/RayMaterial.cpp                             # its file-local numberOr clashes with a neighbour's
+  render/RenderHost.cpp                              # its file-local installed clashes with ControlHost.cpp's
   render/passes/BackgroundParallax.cpp               # its file-local kPi clashes with a neighbour's
   render/passes/ColorCorrectionPass.cpp              # its file-local kRenderingFolder clashes with a neighbour's
   render/passes/EntitiesPass.cpp                     # its file-local kPi clashes with a neighbour's
@@ -82,9 +103,16 @@ set(SOURCES_COMPILED_ALONE
   story/ScriptTriggersEntities.cpp                   # its file-local currentBoard clashes with a neighbour's
   story/StoryCampaign.cpp                            # its file-local currentBoard clashes with a neighbour's
   story/StoryManager.cpp                             # its file-local instance clashes with a neighbour's
+  world/BackgroundHost.cpp                           # its file-local installed clashes with ControlHost.cpp's
+  world/ElementCategoryDepot.cpp                     # its file-local kParseError clashes with BackgroundDepot.cpp's
+  world/GameClock.cpp                                # its file-local numberOr0 clashes with BackgroundDepot.cpp's
+  world/Particle.cpp                                 # its file-local isPlainName clashes with DeleteLocalWorldTask.cpp's
+  world/PointSpriteManager.cpp                       # its file-local unitRandom clashes with Component_ParticleSpawner.cpp's
   world/PointSpriteMaterial.cpp                      # its file-local numberOr clashes with a neighbour's
+  world/TransitionDepot.cpp                          # its file-local kAir clashes with PipeBehaviours.cpp's
   world/WeatherField.cpp                             # its file-local numberOr clashes with a neighbour's
   world/WeatherFieldClouds.cpp                       # its file-local kPi clashes with a neighbour's
+  world/WorldModel.cpp                               # its file-local textOf clashes with BaseScene.cpp's
 )
 
 function(batch_library_sources)
