@@ -8,6 +8,7 @@ BUILD_DIR="${BUILD_DIR:-build}"
 JOBS="${JOBS:-$(nproc)}"
 export ALSOFT_DRIVERS=null
 cd "$BUILD_DIR"
+echo "=== $(date +%T): tests"
 # Rendering tests need a display; run under a virtual X server when none is present.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j "$JOBS"
