@@ -123,7 +123,9 @@ function(batch_library_sources)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
                           UNITY_BUILD_BATCH_SIZE ${LIBRARY_BATCH_SIZE})
   endforeach()
-  foreach(source ${SOURCES_COMPILED_ALONE})
+  # The stub each library holds defines the same function: alone, the linker takes one copy
+  # and drops the others with their archive member; in a batch it would come with the batch.
+  foreach(source cmake/stub.cpp ${SOURCES_COMPILED_ALONE})
     set_source_files_properties(${CMAKE_SOURCE_DIR}/${source} TARGET_DIRECTORY ${ARGN}
                                 PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
