@@ -15,9 +15,19 @@
 
 namespace {
 
-// One record of each, reused for every dispatch.
-EventSwipe swipeEvent;
-EventPress pressEvent;
+// One record of each, reused for every dispatch. Made on first use: their names are another
+// source's constants, which need not exist yet while this source's globals are made.
+EventSwipe& swipeEvent()
+{
+    static EventSwipe record;
+    return record;
+}
+
+EventPress& pressEvent()
+{
+    static EventPress record;
+    return record;
+}
 
 } // namespace
 
@@ -179,11 +189,11 @@ void GameMode::onDragEnded(GesturePoint point)
 {
     if (swipeTarget != nullptr) {
         const cocos2d::Vec2 end = toBoard(point);
-        swipeEvent.endX = end.x;
-        swipeEvent.endY = end.y;
+        swipeEvent().endX = end.x;
+        swipeEvent().endY = end.y;
         Entity* target = swipeTarget;
         target->removeListener(this);
-        target->dispatch(swipeEvent);
+        target->dispatch(swipeEvent());
         swipeTarget = nullptr;
         touchState = TOUCH_IDLE;
     } else if (touchState == TOUCH_TOOL) {
@@ -198,8 +208,8 @@ bool GameMode::onSwipeBegan(GesturePoint point)
         return false;
     }
     const cocos2d::Vec2 start = toBoard(point);
-    swipeEvent.startX = start.x;
-    swipeEvent.startY = start.y;
+    swipeEvent().startX = start.x;
+    swipeEvent().startY = start.y;
     swipeTarget = board ? board->getEntityManager()->pickEntity(start.x, start.y, entity_events::Swipe) : nullptr;
     if (swipeTarget != nullptr && swipeTarget->isEnabled()) {
         listenTo(swipeTarget);
@@ -257,10 +267,10 @@ void GameMode::onPressBegan(GesturePoint point)
     }
     touchState = TOUCH_ENTITY;
     listenTo(pressTarget);
-    pressEvent.phase = &press_phases::Start;
-    pressEvent.x = at.x;
-    pressEvent.y = at.y;
-    pressTarget->dispatch(pressEvent);
+    pressEvent().phase = &press_phases::Start;
+    pressEvent().x = at.x;
+    pressEvent().y = at.y;
+    pressTarget->dispatch(pressEvent());
 }
 
 void GameMode::onPressHeld(GesturePoint point)
@@ -269,10 +279,10 @@ void GameMode::onPressHeld(GesturePoint point)
         return;
     }
     const cocos2d::Vec2 at = toBoard(point);
-    pressEvent.phase = &press_phases::Pressing;
-    pressEvent.x = at.x;
-    pressEvent.y = at.y;
-    pressTarget->dispatch(pressEvent);
+    pressEvent().phase = &press_phases::Pressing;
+    pressEvent().x = at.x;
+    pressEvent().y = at.y;
+    pressTarget->dispatch(pressEvent());
 }
 
 void GameMode::onPressEnded(GesturePoint point)
@@ -281,12 +291,12 @@ void GameMode::onPressEnded(GesturePoint point)
         return;
     }
     const cocos2d::Vec2 at = toBoard(point);
-    pressEvent.phase = &press_phases::End;
-    pressEvent.x = at.x;
-    pressEvent.y = at.y;
+    pressEvent().phase = &press_phases::End;
+    pressEvent().x = at.x;
+    pressEvent().y = at.y;
     Entity* target = pressTarget;
     target->removeListener(this);
-    target->dispatch(pressEvent);
+    target->dispatch(pressEvent());
     pressTarget = nullptr;
     touchState = TOUCH_IDLE;
 }
