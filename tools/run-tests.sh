@@ -6,7 +6,8 @@ bash tools/install-deps.sh
 bash tools/build.sh -DBUILD_TESTS=ON "$@"
 BUILD_DIR="${BUILD_DIR:-build}"
 JOBS="${JOBS:-$(nproc)}"
-export ALSOFT_DRIVERS=null
+# The null audio device; under tests the game opens no link in a browser.
+export ALSOFT_DRIVERS=null PIXELWORLD_TEST=1
 cd "$BUILD_DIR"
 echo "=== $(date +%T): tests"
 # Rendering tests need a display; run under a virtual X server when none is present.
