@@ -8,9 +8,11 @@ BUILD_DIR="${1:-build-fuzz}"
 GENERATOR=()
 if command -v ninja >/dev/null 2>&1 && [ ! -f "$BUILD_DIR/Makefile" ]; then GENERATOR=(-G Ninja); fi
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
-# -O1 with line tables, as sanitizer builds usually are: reports keep their file and line,
-# and the game's batches compile about a tenth faster than at -O2 with full debug information.
+# -O0 with line tables: reports keep their file and line, and the game's batches compile in a
+# little more than half the CPU time they take at -O1 (the sanitizers' checks are what the
+# optimiser works hardest on). The fuzz targets then run fewer inputs in their seconds, but
+# every committed seed still runs first; the damaged-file tests take a little longer.
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" \
   -DSANITIZE=address,undefined -DBUILD_FUZZERS=ON -DBUILD_TESTS=ON -DBUILD_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" >/dev/null
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only -DNDEBUG" >/dev/null

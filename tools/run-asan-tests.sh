@@ -19,4 +19,22 @@ bash tools/configure-sanitized.sh "$BUILD_DIR"
 cmake --build "$BUILD_DIR" -j "$JOBS" --target test_damaged_files
 export ALSOFT_DRIVERS=null PIXELWORLD_TEST=1
 export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
-"$BUILD_DIR/tests/test_damaged_files"
+# The cases split into one share per job (GoogleTest's sharding), run side by side: each
+# share's output is kept and shown whole when it fails.
+export GTEST_TOTAL_SHARDS="$JOBS"
+pids=()
+for ((shard = 0; shard < JOBS; shard++)); do
+  GTEST_SHARD_INDEX="$shard" "$BUILD_DIR/tests/test_damaged_files" >"$BUILD_DIR/damaged-files-$shard.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for ((shard = 0; shard < JOBS; shard++)); do
+  if wait "${pids[$shard]}"; then
+    grep -E '^\[  PASSED  \]' "$BUILD_DIR/damaged-files-$shard.log" | sed "s/^/share $shard: /"
+  else
+    echo "share $shard of test_damaged_files FAILED:"
+    cat "$BUILD_DIR/damaged-files-$shard.log"
+    status=1
+  fi
+done
+exit "$status"
