@@ -70,6 +70,9 @@ set(SOURCES_COMPILED_ALONE
   world/Particle.cpp
   # kAir
   world/TransitionDepot.cpp
+  # DEFENSE
+  components/combat/Component_AttackOnEnter.cpp components/combat/Component_JumpAttack.cpp
+  components/control/Component_Controllable.cpp
   # kDefense
   components/pathfinding/Component_PfAttacker.cpp
   # kDesignWidth
