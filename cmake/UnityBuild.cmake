@@ -72,7 +72,7 @@ set(SOURCES_COMPILED_ALONE
   world/TransitionDepot.cpp
   # DEFENSE
   components/combat/Component_AttackOnEnter.cpp components/combat/Component_JumpAttack.cpp
-  components/control/Component_Controllable.cpp
+  components/combat/Component_RitmicAttack.cpp components/control/Component_Controllable.cpp
   # kDefense
   components/pathfinding/Component_PfAttacker.cpp
   # kDesignWidth
