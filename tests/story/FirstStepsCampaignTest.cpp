@@ -22,6 +22,7 @@
 #include "entities/EntityNodeDepot.h"
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
+#include "foundation/Random.h"
 #include "modes/GameModePlay.h"
 #include "modes/tools/GameBoardTool.h"
 #include "modes/worlds/TemplateDepot.h"
@@ -97,6 +98,9 @@ class CampaignPlay : public storytest::StoryFixture {
 protected:
     void SetUp() override
     {
+        // The levels' water and sand draw the simulation's numbers: each test starts them where
+        // a fresh program does, whatever ran before it in the same process.
+        qz::tools::srand(1u);
         StoryFixture::SetUp();
         // The storage is a temporary folder, the resource tree the repository's own: the
         // campaigns are copied into the storage as the game does at launch.

@@ -213,6 +213,9 @@ protected:
     {
         registerStoryCommands();
         ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
+        // Loaded afresh: a test before this one in the same program may have left a few
+        // templates of its own, and the depot does not read the folder over them.
+        EntityNodeDepot::getInstance().clear();
         EntityNodeDepot::getInstance().loadFromDisk();
         TemplateDepot::getInstance().loadFromDisk();
         Localization& texts = Localization::getInstance();
