@@ -253,6 +253,18 @@ bool ParticleGrid::setTypeFromText(Particle* particle, const StringHash& type)
     return particle->setType(type);
 }
 
+namespace {
+
+// A particle taken from the pool still carries the cell it last stood in, which may now be
+// another particle's, in another band being stepped at the same time: until it is placed, it
+// stands nowhere, so taking a type does not look at the board.
+void forgetCell(Particle* particle)
+{
+    if (particle != nullptr) particle->cell = CellCoord{UINT32_MAX, UINT32_MAX};
+}
+
+} // namespace
+
 Particle* ParticleGrid::poolGet(const StringHash& type)
 {
     Particle* particle = nullptr;
@@ -260,6 +272,7 @@ Particle* ParticleGrid::poolGet(const StringHash& type)
         const std::unique_lock<std::mutex> hold = lockWhileSideBySide();
         particle = pool->take();
     }
+    forgetCell(particle);
     if (particle == nullptr) {
         // The crash trail would keep this text; it is logged so that a full pool is visible.
         qz::tools::log("Factory reached its limit when creating %s", type.c_str());
@@ -284,6 +297,7 @@ Particle* ParticleGrid::poolGetCopy(Particle* source)
         const std::unique_lock<std::mutex> hold = lockWhileSideBySide();
         particle = pool->take();
     }
+    forgetCell(particle);
     if (particle == nullptr) {
         return nullptr;
     }
