@@ -85,14 +85,14 @@ public:
     FieldTable(FieldTable&&) = default;
     FieldTable& operator=(FieldTable&&) = default;
 
-    // The table of class Owner; `specs` are made by the builders of namespace `field`
-    // (below) and name members of Owner or of its bases.
-    template <class Owner, class... Specs>
-    static FieldTable of(Specs&&... specs);
+    // The table of class Owner, from the field builders of namespace `field` (below), which
+    // name members of Owner or of its bases.
+    template <class Owner, class... Builders>
+    static FieldTable of(Builders&&... builders);
     // The same, after the fields of a base class's table (which is read, written and
     // copied first).
-    template <class Owner, class... Specs>
-    static FieldTable extending(const FieldTable* base, Specs&&... specs);
+    template <class Owner, class... Builders>
+    static FieldTable extending(const FieldTable* base, Builders&&... builders);
 
     // Writes every active saved field into out, leaving out what the template fixes (no
     // templateNode: every one).
@@ -460,19 +460,19 @@ private:
 // What a builder hands to the table: the places of one field (or of one per array
 // element) and the options they share.
 template <class M, class T, class At>
-class SavedSpec {
+class SavedFieldBuilder {
 public:
     using Made = SavedField<M, T, At>;
     using Places = std::vector<std::pair<std::string, At>>;
 
-    SavedSpec(Places fieldPlaces, bool withDefault, T value) : places(std::move(fieldPlaces))
+    SavedFieldBuilder(Places fieldPlaces, bool withDefault, T value) : places(std::move(fieldPlaces))
     {
         options.hasDefault = withDefault;
         options.defaultValue = std::move(value);
     }
 
     // Values read are kept within [low, high] (numbers only).
-    SavedSpec&& clamped(T low, T high) &&
+    SavedFieldBuilder&& clamped(T low, T high) &&
     {
         static_assert(std::is_arithmetic_v<T>, "clamped() is for numbers");
         options.clamp = true;
@@ -481,70 +481,70 @@ public:
         return std::move(*this);
     }
     // Runs on every value read, after the codec (and the clamp).
-    SavedSpec&& adjusted(void (*adjust)(T&)) &&
+    SavedFieldBuilder&& adjusted(void (*adjust)(T&)) &&
     {
         options.adjust = adjust;
         return std::move(*this);
     }
     // The default worked out from the object (from the fields read before it), before
     // every read.
-    SavedSpec&& defaultFrom(T (*defaultOf)(const M&)) &&
+    SavedFieldBuilder&& defaultFrom(T (*defaultOf)(const M&)) &&
     {
         options.defaultOf = defaultOf;
         return std::move(*this);
     }
     // Runs on the object after every read of the field (what follows from its value).
-    SavedSpec&& afterRead(void (*step)(M&)) &&
+    SavedFieldBuilder&& afterRead(void (*step)(M&)) &&
     {
         options.afterRead = step;
         return std::move(*this);
     }
     // The field is written and read only while the flag (listed and read before it) is set.
-    SavedSpec&& onlyWhen(bool M::*flag) &&
+    SavedFieldBuilder&& onlyWhen(bool M::*flag) &&
     {
         options.gate = flag;
         return std::move(*this);
     }
     // The same while the flag is clear.
-    SavedSpec&& onlyWhenNot(bool M::*flag) &&
+    SavedFieldBuilder&& onlyWhenNot(bool M::*flag) &&
     {
         options.gate = flag;
         options.gateOn = false;
         return std::move(*this);
     }
     // Written and read only while the test holds (a state of the object's, not a field).
-    SavedSpec&& onlyWhile(bool (*test)(const M&)) &&
+    SavedFieldBuilder&& onlyWhile(bool (*test)(const M&)) &&
     {
         options.activeWhen = test;
         return std::move(*this);
     }
     // Written only while the test holds; always read.
-    SavedSpec&& writtenWhen(bool (*test)(const M&)) &&
+    SavedFieldBuilder&& writtenWhen(bool (*test)(const M&)) &&
     {
         options.writtenWhen = test;
         return std::move(*this);
     }
     // Saved and read, but left out of copies.
-    SavedSpec&& notCopied() &&
+    SavedFieldBuilder&& notCopied() &&
     {
         options.copied = false;
         return std::move(*this);
     }
     // Read (a setting the template holds) and copied, never written.
-    SavedSpec&& notWritten() &&
+    SavedFieldBuilder&& notWritten() &&
     {
         options.written = false;
         return std::move(*this);
     }
     // A per-entity value the save lacks (or a value the template fixes that is unusable)
     // leaves the default instead of the type's zero value.
-    SavedSpec&& keepsOnZero() &&
+    SavedFieldBuilder&& keepsOnZero() &&
     {
         options.keepsOnZero = true;
         return std::move(*this);
     }
     // Written and copied; the class's own deserialize reads it.
-    SavedSpec&& notRead() &&
+    SavedFieldBuilder&& notRead() &&
     {
         options.read = false;
         return std::move(*this);
@@ -560,11 +560,11 @@ private:
     SavedOptions<M, T> options;
 };
 
-// A spec of one finished field.
+// The builder of one finished field.
 template <class Made>
-class SingleSpec {
+class SingleFieldBuilder {
 public:
-    explicit SingleSpec(std::unique_ptr<Made> fieldMade) : made(std::move(fieldMade)) {}
+    explicit SingleFieldBuilder(std::unique_ptr<Made> fieldMade) : made(std::move(fieldMade)) {}
     void appendTo(FieldTable::Fields& out) && { out.push_back(std::move(made)); }
 
 private:
@@ -585,15 +585,15 @@ namespace field {
 // A member saved under key; a missing or unreadable value falls back to the member's value
 // before the read.
 template <class M, class T>
-field_detail::SavedSpec<M, T, field_detail::MemberAt<M, T>> saved(std::string key, T M::*member)
+field_detail::SavedFieldBuilder<M, T, field_detail::MemberAt<M, T>> saved(std::string key, T M::*member)
 {
     static_assert(!std::is_pointer_v<T>, "a saved field owns its value: keep JSON nodes by hand");
     return {{{std::move(key), field_detail::MemberAt<M, T>{member}}}, false, T{}};
 }
 // The same with the default given here.
 template <class M, class T>
-field_detail::SavedSpec<M, T, field_detail::MemberAt<M, T>> saved(std::string key, T M::*member,
-                                                                  std::type_identity_t<T> defaultValue)
+field_detail::SavedFieldBuilder<M, T, field_detail::MemberAt<M, T>> saved(std::string key, T M::*member,
+                                                                          std::type_identity_t<T> defaultValue)
 {
     static_assert(!std::is_pointer_v<T>, "a saved field owns its value: keep JSON nodes by hand");
     return {{{std::move(key), field_detail::MemberAt<M, T>{member}}}, true, std::move(defaultValue)};
@@ -601,137 +601,137 @@ field_detail::SavedSpec<M, T, field_detail::MemberAt<M, T>> saved(std::string ke
 // Every element of a member array, saved under prefix + its index ("state0", "state1", ...),
 // each with the default given here.
 template <class M, class T, std::size_t N>
-field_detail::SavedSpec<M, T, field_detail::ElementAt<M, T, N>> savedEach(const std::string& prefix, T (M::*member)[N],
-                                                                          std::type_identity_t<T> defaultValue)
+field_detail::SavedFieldBuilder<M, T, field_detail::ElementAt<M, T, N>>
+savedEach(const std::string& prefix, T (M::*member)[N], std::type_identity_t<T> defaultValue)
 {
-    typename field_detail::SavedSpec<M, T, field_detail::ElementAt<M, T, N>>::Places places;
+    typename field_detail::SavedFieldBuilder<M, T, field_detail::ElementAt<M, T, N>>::Places places;
     for (std::size_t i = 0; i < N; ++i)
         places.emplace_back(prefix + std::to_string(i), field_detail::ElementAt<M, T, N>{member, i});
     return {std::move(places), true, std::move(defaultValue)};
 }
 // Every element of a member std::array, each under its own key, with the default given here.
 template <class M, class T, std::size_t N>
-field_detail::SavedSpec<M, T, field_detail::ArrayElementAt<M, T, N>>
+field_detail::SavedFieldBuilder<M, T, field_detail::ArrayElementAt<M, T, N>>
 savedEach(const char* const (&keys)[N], std::array<T, N> M::*member, std::type_identity_t<T> defaultValue)
 {
-    typename field_detail::SavedSpec<M, T, field_detail::ArrayElementAt<M, T, N>>::Places places;
+    typename field_detail::SavedFieldBuilder<M, T, field_detail::ArrayElementAt<M, T, N>>::Places places;
     for (std::size_t i = 0; i < N; ++i) places.emplace_back(keys[i], field_detail::ArrayElementAt<M, T, N>{member, i});
     return {std::move(places), true, std::move(defaultValue)};
 }
 // The same, each element defaulting to its value before the read.
 template <class M, class T, std::size_t N>
-field_detail::SavedSpec<M, T, field_detail::ArrayElementAt<M, T, N>> savedEach(const char* const (&keys)[N],
-                                                                               std::array<T, N> M::*member)
+field_detail::SavedFieldBuilder<M, T, field_detail::ArrayElementAt<M, T, N>> savedEach(const char* const (&keys)[N],
+                                                                                       std::array<T, N> M::*member)
 {
-    typename field_detail::SavedSpec<M, T, field_detail::ArrayElementAt<M, T, N>>::Places places;
+    typename field_detail::SavedFieldBuilder<M, T, field_detail::ArrayElementAt<M, T, N>>::Places places;
     for (std::size_t i = 0; i < N; ++i) places.emplace_back(keys[i], field_detail::ArrayElementAt<M, T, N>{member, i});
     return {std::move(places), false, T{}};
 }
 // A value inside a member (a field of a member struct), reached through a function answering
 // a reference to it: field::savedAt<C, int32_t>("key", [](C& c) -> int32_t& { return c.part.value; }).
 template <class M, class T>
-field_detail::SavedSpec<M, T, field_detail::PlaceAt<M, T>> savedAt(std::string key, T& (*place)(M&))
+field_detail::SavedFieldBuilder<M, T, field_detail::PlaceAt<M, T>> savedAt(std::string key, T& (*place)(M&))
 {
     return {{{std::move(key), field_detail::PlaceAt<M, T>{place}}}, false, T{}};
 }
 template <class M, class T>
-field_detail::SavedSpec<M, T, field_detail::PlaceAt<M, T>> savedAt(std::string key, T& (*place)(M&),
-                                                                   std::type_identity_t<T> defaultValue)
+field_detail::SavedFieldBuilder<M, T, field_detail::PlaceAt<M, T>> savedAt(std::string key, T& (*place)(M&),
+                                                                           std::type_identity_t<T> defaultValue)
 {
     return {{{std::move(key), field_detail::PlaceAt<M, T>{place}}}, true, std::move(defaultValue)};
 }
 // A value the object answers and takes through a getter and a setter (a name kept as a
 // pointer, a fixed-size array kept as a list); the setter may check and refuse.
 template <class M, class T>
-field_detail::SavedSpec<M, T, field_detail::ViaAt<M, T>> savedVia(std::string key, T (*getter)(const M&),
-                                                                  void (*setter)(M&, const T&))
+field_detail::SavedFieldBuilder<M, T, field_detail::ViaAt<M, T>> savedVia(std::string key, T (*getter)(const M&),
+                                                                          void (*setter)(M&, const T&))
 {
     return {{{std::move(key), field_detail::ViaAt<M, T>{getter, setter}}}, false, T{}};
 }
 template <class M, class T>
-field_detail::SavedSpec<M, T, field_detail::ViaAt<M, T>>
+field_detail::SavedFieldBuilder<M, T, field_detail::ViaAt<M, T>>
 savedVia(std::string key, T (*getter)(const M&), void (*setter)(M&, const T&), std::type_identity_t<T> defaultValue)
 {
     return {{{std::move(key), field_detail::ViaAt<M, T>{getter, setter}}}, true, std::move(defaultValue)};
 }
 // A member copied with its object and never saved (runtime state that copies carry).
 template <class M, class T>
-field_detail::SingleSpec<field_detail::CopiedField<M, T>> copied(T M::*member)
+field_detail::SingleFieldBuilder<field_detail::CopiedField<M, T>> copied(T M::*member)
 {
-    return field_detail::SingleSpec<field_detail::CopiedField<M, T>>(
+    return field_detail::SingleFieldBuilder<field_detail::CopiedField<M, T>>(
         std::make_unique<field_detail::CopiedField<M, T>>(member));
 }
 // A value worked out from the object, written under key and never copied; what reads it
 // back is the class's own deserialize.
 template <class M, class T>
-field_detail::SingleSpec<field_detail::WrittenField<M, T>> written(std::string key, T (*value)(const M&))
+field_detail::SingleFieldBuilder<field_detail::WrittenField<M, T>> written(std::string key, T (*value)(const M&))
 {
-    return field_detail::SingleSpec<field_detail::WrittenField<M, T>>(
+    return field_detail::SingleFieldBuilder<field_detail::WrittenField<M, T>>(
         std::make_unique<field_detail::WrittenField<M, T>>(std::move(key), value));
 }
 // A JSON value made from the object (an object with a save of its own, a list of them),
 // written under key and never copied; null leaves the key out. The class's own deserialize
 // reads it back: field::writtenNode<C>("key", [](const C& c) -> JSONNode* { ... }).
 template <class M>
-field_detail::SingleSpec<field_detail::MadeField<M>> writtenNode(std::string key,
-                                                                 qz::tools::JSONNode* (*make)(const M&))
+field_detail::SingleFieldBuilder<field_detail::MadeField<M>> writtenNode(std::string key,
+                                                                         qz::tools::JSONNode* (*make)(const M&))
 {
-    return field_detail::SingleSpec<field_detail::MadeField<M>>(
+    return field_detail::SingleFieldBuilder<field_detail::MadeField<M>>(
         std::make_unique<field_detail::MadeField<M>>(std::move(key), make));
 }
 // A member object with a save, a load and a copy of its own, saved under key.
 template <class M, class T>
-field_detail::SingleSpec<field_detail::NestedField<M, T>> nested(std::string key, T M::*member)
+field_detail::SingleFieldBuilder<field_detail::NestedField<M, T>> nested(std::string key, T M::*member)
 {
     static_assert(std::is_base_of_v<Serializable, T> && std::is_base_of_v<Copyable, T>,
                   "a nested member saves and copies itself");
-    return field_detail::SingleSpec<field_detail::NestedField<M, T>>(
+    return field_detail::SingleFieldBuilder<field_detail::NestedField<M, T>>(
         std::make_unique<field_detail::NestedField<M, T>>(std::move(key), member));
 }
 // The parts held in a member list, each saving and loading its own table's keys beside the
 // owner's (the parts' copies are the owner's to make, with copiedBy).
 template <class M, class P>
-field_detail::SingleSpec<field_detail::PartsField<M, P>> parts(std::vector<std::unique_ptr<P>> M::*member)
+field_detail::SingleFieldBuilder<field_detail::PartsField<M, P>> parts(std::vector<std::unique_ptr<P>> M::*member)
 {
-    return field_detail::SingleSpec<field_detail::PartsField<M, P>>(
+    return field_detail::SingleFieldBuilder<field_detail::PartsField<M, P>>(
         std::make_unique<field_detail::PartsField<M, P>>(member));
 }
 // Rebuilds what follows from the fields before it (a look, a cache, a lookup) after every
 // load and every copy into the object.
 template <class M>
-field_detail::SingleSpec<field_detail::StepField<M>> refresh(void (M::*step)())
+field_detail::SingleFieldBuilder<field_detail::StepField<M>> refresh(void (M::*step)())
 {
-    return field_detail::SingleSpec<field_detail::StepField<M>>(
+    return field_detail::SingleFieldBuilder<field_detail::StepField<M>>(
         std::make_unique<field_detail::StepField<M>>(step, true));
 }
 // The same after copies only (a load does its own work in the class's deserialize).
 template <class M>
-field_detail::SingleSpec<field_detail::StepField<M>> refreshAfterCopy(void (M::*step)())
+field_detail::SingleFieldBuilder<field_detail::StepField<M>> refreshAfterCopy(void (M::*step)())
 {
-    return field_detail::SingleSpec<field_detail::StepField<M>>(
+    return field_detail::SingleFieldBuilder<field_detail::StepField<M>>(
         std::make_unique<field_detail::StepField<M>>(step, false));
 }
 // A copy of what an assignment cannot copy: runs with the source and the target (name the
 // class: field::copiedBy<C>([](const C& from, C& to) { ... })).
 template <class M>
-field_detail::SingleSpec<field_detail::CopyStepField<M>> copiedBy(void (*copy)(const M& from, M& to))
+field_detail::SingleFieldBuilder<field_detail::CopyStepField<M>> copiedBy(void (*copy)(const M& from, M& to))
 {
-    return field_detail::SingleSpec<field_detail::CopyStepField<M>>(
+    return field_detail::SingleFieldBuilder<field_detail::CopyStepField<M>>(
         std::make_unique<field_detail::CopyStepField<M>>(copy));
 }
 
 } // namespace field
 
-template <class Owner, class... Specs>
-FieldTable FieldTable::of(Specs&&... specs)
+template <class Owner, class... Builders>
+FieldTable FieldTable::of(Builders&&... builders)
 {
-    return extending<Owner>(nullptr, std::forward<Specs>(specs)...);
+    return extending<Owner>(nullptr, std::forward<Builders>(builders)...);
 }
 
-template <class Owner, class... Specs>
-FieldTable FieldTable::extending(const FieldTable* base, Specs&&... specs)
+template <class Owner, class... Builders>
+FieldTable FieldTable::extending(const FieldTable* base, Builders&&... builders)
 {
     Fields list;
-    (std::move(specs).appendTo(list), ...);
+    (std::move(builders).appendTo(list), ...);
     return FieldTable(base, &field_detail::isOwner<Owner>, std::move(list));
 }
