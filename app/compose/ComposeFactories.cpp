@@ -10,6 +10,7 @@
 #include "components/movers/MoverComponents.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "components/pathfinding/PlatfinderWalkers.h"
+#include "components/reactions/ReactionComponents.h"
 #include "elements/LightProbe.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "elements/ParticlePredicates.h"
@@ -58,6 +59,7 @@ FactoryCounts registerGameFactories()
         registerMoverComponents();
         registerPathfindingComponents();
         registerCombatComponents();
+        registerReactionComponents();
         registerPlatfinderWalkers();
         registerParticlePredicates();
         registerEntityPredicates();

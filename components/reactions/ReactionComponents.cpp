@@ -1,0 +1,36 @@
+#include "components/reactions/ReactionComponents.h"
+
+#include "components/reactions/Component_ParticleSensor.h"
+#include "entities/ComponentRegistry.h"
+
+namespace reaction_names {
+const StringHash ParticleSensor("ParticleSensor");
+const StringHash TransmuteArea("TransmuteArea");
+const StringHash Defense("Defense");
+const StringHash Render("Render");
+const StringHash Motion("Motion");
+const StringHash Physics("Physics");
+const StringHash Outside("Outside");
+const StringHash Void("Void");
+const StringHash Lava("Lava");
+const StringHash Air("Air");
+const StringHash Acid("Acid");
+const StringHash AcidSteam("AcidSteam");
+const StringHash Virus("Virus");
+const StringHash Electro("Electro");
+const StringHash Metal("Metal");
+const StringHash Oil("Oil");
+const StringHash Mud("Mud");
+const StringHash Stone("Stone");
+const StringHash DarkStone("DarkStone");
+const StringHash MeltDamage("Melt");
+const StringHash ShockDamage("Shock");
+} // namespace reaction_names
+
+void registerReactionComponents()
+{
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    registry.registerFactory("ParticleSensor", [] { return new Component_ParticleSensor(); });
+    registry.registerFactory("DestroyOnSenseParticle", [] { return new Component_DestroyOnSenseParticle(); });
+    registry.registerFactory("DestroyOnParticleCollision", [] { return new Component_DestroyOnParticleCollision(); });
+}
