@@ -1,5 +1,7 @@
 #include "components/reactions/ReactionComponents.h"
 
+#include "components/reactions/Component_Burn.h"
+#include "components/reactions/Component_BurnOrganic.h"
 #include "components/reactions/Component_ParticleSensor.h"
 #include "entities/ComponentRegistry.h"
 
@@ -33,4 +35,6 @@ void registerReactionComponents()
     registry.registerFactory("ParticleSensor", [] { return new Component_ParticleSensor(); });
     registry.registerFactory("DestroyOnSenseParticle", [] { return new Component_DestroyOnSenseParticle(); });
     registry.registerFactory("DestroyOnParticleCollision", [] { return new Component_DestroyOnParticleCollision(); });
+    registry.registerFactory("Burn", [] { return new Component_Burn(); });
+    registry.registerFactory("BurnOrganic", [] { return new Component_BurnOrganic(); });
 }

@@ -33,5 +33,5 @@ extern const StringHash ShockDamage;
 } // namespace reaction_names
 
 // Registers the cell-reaction components: particle sensors, erosion, melting, transmute
-// areas, shocks and lightning, charge break, fossilising and covering.
+// areas, shocks and lightning, charge break, fossilising, covering and burning.
 void registerReactionComponents();

@@ -147,13 +147,13 @@ TEST_F(EntitySpritesDrawn, AMaskHidesWhatItCovers)
     ASSERT_TRUE(plain && melted);
     Component_Render::prepareMeltMask(*melted);
     Component_Render* render = renderOf(melted);
-    render->setMaskFrame("Melt3");
-    render->masked = true;
-
     // Which rows of the band the mask lets through, read from the mask sheet itself.
     PFG* mask = PFGDepot::getInstance().getSheet(Component_Render::MELT_MASK_SHEET);
     ASSERT_NE(mask, nullptr);
-    const PFGFrame* melt = mask->getFrame("Melt3");
+    const std::string last = "Melt" + std::to_string(mask->lastFrameIndex("Melt"));
+    render->setMaskFrame(last);
+    render->masked = true;
+    const PFGFrame* melt = mask->getFrame(last);
     ASSERT_NE(melt, nullptr);
     auto shows = [&](int row) { return (mask->getTexture()->pixel(melt->x + 1, melt->y + row) & 0xFF) > 128; };
     ASSERT_TRUE(shows(0)) << "the mask keeps the band's lowest row";

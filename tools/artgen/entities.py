@@ -143,12 +143,17 @@ def _rainbow(n, x, y):
     return _with_alpha(RAINBOW[y], 235 - 50 * n)
 
 
+MELT_FRAMES = 12
+
+
 def _melt(n, x, y):
-    # White where the sprite still shows; drips of black eat it from the top.
+    # White where the sprite still shows; drips of black eat it from the top, a little more
+    # with every frame, until the last frame leaves only the two lowest rows.
     drips = [3, 7, 2, 9, 5, 1, 8, 4]
-    depth = n * 8 + drips[(x // 4) % len(drips)] * (n + 1) // 2
-    wave = int(2 * math.sin(x * 0.9 + n))
-    return (0, 0, 0, 255) if y < depth + wave else (255, 255, 255, 255)
+    t = n / float(MELT_FRAMES - 1)
+    depth = int(round(t * 26)) + drips[(x // 4) % len(drips)] * n // 6
+    wave = int(round(2 * math.sin(x * 0.9 + n))) if n > 0 else 0
+    return (0, 0, 0, 255) if y < min(depth + wave, 30) else (255, 255, 255, 255)
 
 
 def generate():
@@ -161,4 +166,4 @@ def generate():
     _sheet("Effect_Shield", "Shield", 4, 24, 24, _shield)
     _sheet("Effect_WeaponPickup", "Pickup", 5, 16, 16, _pickup)
     _sheet("Effect_Rainbow", "Rainbow", 4, 4, 7, _rainbow)
-    _sheet("MaskMelt", "Melt", 4, 32, 32, _melt, anchor=(0, 32))
+    _sheet("MaskMelt", "Melt", MELT_FRAMES, 32, 32, _melt, anchor=(0, 32))
