@@ -7,6 +7,7 @@
 #include "components/control/ButtonHandlerRegistry.h"
 #include "components/control/ControlComponents.h"
 #include "components/devices/Component_LightningRod.h"
+#include "components/items/ItemComponents.h"
 #include "components/movers/MoverComponents.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "components/pathfinding/PlatfinderWalkers.h"
@@ -60,6 +61,7 @@ FactoryCounts registerGameFactories()
         registerPathfindingComponents();
         registerCombatComponents();
         registerReactionComponents();
+        registerItemComponents();
         registerPlatfinderWalkers();
         registerParticlePredicates();
         registerEntityPredicates();

@@ -4,6 +4,7 @@
 #include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "app/GameControlHost.h"
+#include "app/GameItemHost.h"
 #include "app/GameModeHost.h"
 #include "app/GamePlayFlow.h"
 #include "app/compose/Compose.h"
@@ -38,6 +39,8 @@ void compose::play()
     setModeHost(&GameModeHost::getInstance());
     // The controllable component reaches the mode, its camera and the story through its host.
     ControlHost::set(&GameControlHost::getInstance());
+    // The items fly their pick-up pictures over the running scene.
+    ItemHost::set(&GameItemHost::getInstance());
     PlayFlow::set(&GamePlayFlow::getInstance());
     installWorldOpening();
 }

@@ -6,6 +6,8 @@
 #include "components/control/ControlHost.h"
 #include "components/control/ControlSeams.h"
 #include "components/control/PlayerControl.h"
+#include "components/items/Component_Inventory.h"
+#include "components/items/Component_ItemMagnet.h"
 #include "components/pathfinding/AttackSeam.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "entities/CategoryMask.h"
@@ -40,6 +42,8 @@ const StringHash CONTROLLABLE("Controllable");
 const StringHash MOTION("Motion");
 const StringHash DEFENSE("Defense");
 const StringHash COLLECT("Collect");
+const StringHash ITEM_MAGNET("ItemMagnet");
+const char* const INVENTORY_UPDATED = "inventory_updated";
 // The editor's mode kind (the board host's answer).
 constexpr int32_t CREATE_MODE = 2;
 
@@ -246,7 +250,9 @@ void Component_Controllable::startControlling(bool save)
     openHud(control);
     if (control != nullptr) control->setControlledEntity(owner);
     controlling = true;
-    // Laser emitters and inventories come with their own families; none answers here yet.
+    // The arcade screen shows the controlled entity's items from the start.
+    if (const Component_Inventory* inventory = Component_Inventory::of(owner))
+        postNamed(INVENTORY_UPDATED, qz::tools::Any(inventory->getItems()));
     const std::string& typeText = owner->getType().text();
     postGameEvent(StringHash("startControlling_" + typeText));
     if (editing) {
@@ -336,7 +342,8 @@ void Component_Controllable::runGauge()
     if (gauge >= 100.0f && !gaugeFull) {
         gaugeFull = true;
         hud->drainGauge(gaugeBarTime);
-        // The item magnet's boost comes with the item family.
+        if (auto* magnet = dynamic_cast<Component_ItemMagnet*>(owner->getComponent(ITEM_MAGNET)))
+            magnet->activate(gaugeBarTime, gaugeBarMagnetAttraction);
         if (MotionDrive* motion = MotionDrive::of(owner)) motion->setSpeedBoost(gaugeBarSpeedMod, gaugeBarTime);
         if (auto* defense = dynamic_cast<Component_Defense*>(owner->getComponent(DEFENSE)))
             defense->setInvulnerable(gaugeBarTime, true);

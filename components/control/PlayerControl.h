@@ -77,6 +77,10 @@ public:
     virtual void refreshControls(uint32_t visibleButtons) = 0;
     virtual float getGaugeValue() const = 0;
     virtual void drainGauge(float seconds) = 0;
+    // A pick-up's share of the gauge (percent); where the gauge bar is on the screen, false
+    // while it is hidden.
+    virtual void addToGauge(float /*percent*/) {}
+    virtual bool getGaugeTargetPoint(cocos2d::Vec2& /*point*/) { return false; }
     // The game waits that long before the controlled entity moves.
     virtual void setStartDelay(float seconds) = 0;
     virtual void setRunnerMode(bool on) = 0;

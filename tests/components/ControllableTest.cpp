@@ -9,6 +9,8 @@
 #include "app/GameControlHost.h"
 #include "components/control/Component_Controllable.h"
 #include "components/control/ControllableButtonHandler.h"
+#include "components/items/Component_Inventory.h"
+#include "components/items/Component_ItemMagnet.h"
 #include "entities/Component_Sensor.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityTestSupport.h"
@@ -231,6 +233,35 @@ TEST_F(ControllableOnCreateBoard, TheGaugePowerUpFiresOncePerRiseOfTheGauge)
     step();
     EXPECT_EQ(hud.top->drains.size(), 2u);
     EXPECT_EQ(motion()->boosts.size(), 2u);
+}
+
+TEST_F(ControllableOnCreateBoard, StartingControlShowsTheItemsAndAFullGaugeStartsTheMagnet)
+{
+    addTemplate(R"({"type": "Collector", "properties": {"categories": ["CONTROLLED"]},
+        "components": [{"type": "TestProbe", "boxW": 2, "boxH": 3}, {"type": "Motion"},
+                       {"type": "Inventory", "_items": [["Key", 2]]}, {"type": "ItemMagnet"},
+                       {"type": "Controllable", "gaugeBarTime": 3, "gaugeBarMagnetAttraction": 12}]})");
+    Entity* collector = place("Collector", 30, 10);
+    ASSERT_NE(collector, nullptr);
+    testsupport::EventRecorder named({"inventory_updated"});
+    FakeArcadeHost hud;
+    collector->dispatch(EntityEvent(entity_events::ControlWithNoSave));
+    step();
+    named.dispatch();
+    ASSERT_EQ(named.count("inventory_updated"), 1);
+    const auto* items = named.received()[0].data.getIf<Component_Inventory::Items>();
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->at(StringHash("Key")), 2);
+
+    auto* magnet = dynamic_cast<Component_ItemMagnet*>(collector->getComponent(StringHash("ItemMagnet")));
+    ASSERT_NE(magnet, nullptr);
+    ASSERT_NE(hud.top, nullptr);
+    EXPECT_FALSE(magnet->isRunning());
+    hud.top->gauge = 100.0f;
+    step();
+    EXPECT_TRUE(magnet->activated);
+    EXPECT_NEAR(magnet->remainingTime, 3.0f, 0.05f);
+    EXPECT_FLOAT_EQ(magnet->activationAttractionSquared, 144.0f);
 }
 
 TEST_F(ControllableOnCreateBoard, TheHudShowsTheButtonsOfTheSettings)

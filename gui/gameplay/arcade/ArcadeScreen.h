@@ -160,9 +160,9 @@ public:
     void broadcastRestoreState();
 
     // ---- readouts (ArcadeReadouts.cpp) ----
-    void addToGauge(float amount);
+    void addToGauge(float amount) override;
     // Where flying pick-ups go (world space); false while the gauge is hidden.
-    bool getGaugeTargetPoint(cocos2d::Vec2& point);
+    bool getGaugeTargetPoint(cocos2d::Vec2& point) override;
     void showGauge();
     // Clamps the gauge into 0..100 and shows it.
     void refreshGauge();

@@ -1,0 +1,18 @@
+#include "components/items/ItemComponents.h"
+
+#include "components/items/Component_Grab.h"
+#include "components/items/Component_Inventory.h"
+#include "components/items/Component_Item.h"
+#include "components/items/Component_ItemMagnet.h"
+#include "components/items/Component_PowerUp.h"
+#include "entities/ComponentRegistry.h"
+
+void registerItemComponents()
+{
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    registry.registerFactory("Inventory", [] { return new Component_Inventory(); });
+    registry.registerFactory("Item", [] { return new Component_Item(); });
+    registry.registerFactory("ItemMagnet", [] { return new Component_ItemMagnet(); });
+    registry.registerFactory("Grab", [] { return new Component_Grab(); });
+    registry.registerFactory("PowerUp", [] { return new Component_PowerUp(); });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the item components ("Inventory", "Item", "ItemMagnet", "Grab", "PowerUp", ...).
+void registerItemComponents();
