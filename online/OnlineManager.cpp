@@ -15,6 +15,8 @@
 #include "online/SocialGaming.h"
 #include "online/SyncResources.h"
 #include "online/api/Api.h"
+#include "online/api/requests/AccountRequests.h"
+#include "online/api/requests/DbRequests.h"
 #include "online/api/requests/Maintenance.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
@@ -317,12 +319,9 @@ bool OnlineManager::promptAccountCreation()
 
 void OnlineManager::recoverPassword(const std::string& email)
 {
-    std::string body = "{\"email\": \"";
-    qz::tools::json::appendEscapedText(body, email.data(), email.size());
-    body += "\"}";
     std::weak_ptr<bool> token = alive;
-    qz::api::Api::call(
-        "/sendpassword", body, [this, token](const qz::api::RequestPtr& request, const qz::api::Response&) {
+    qz::api::Api::call<qz::api::requests::account::Recover>(
+        email, [this, token](const qz::api::RequestPtr& request, const qz::api::Response&) {
             if (token.expired()) return;
             hideWaiting();
             const bool ok = static_cast<qz::api::ApiRequest*>(request.get())->state.load() == qz::api::ApiRequest::OK;
@@ -367,10 +366,7 @@ void OnlineManager::rateWorld(const WorldModel& world, int32_t rating)
 
 void OnlineManager::incrementField(const std::string& worldId, const char* field)
 {
-    std::string body = "{\"entity\": \"public_worlds\", \"id\": \"";
-    qz::tools::json::appendEscapedText(body, worldId.data(), worldId.size());
-    body += std::string("\", \"field\": \"") + field + "\", \"value\": 1}";
-    qz::api::Api::call("/db/incrementfield", body, nullptr);
+    qz::api::Api::call<qz::api::requests::db::IncrementField>("public_worlds", worldId, field, 1, nullptr);
 }
 
 void OnlineManager::incrementDownloads(const WorldModel& world)

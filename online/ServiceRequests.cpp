@@ -4,7 +4,7 @@
 
 #include "foundation/JSONNode.h"
 #include "online/api/Api.h"
-#include "online/api/requests/IncrementScoreBy.h"
+#include "online/api/requests/LeaderboardRequests.h"
 
 ProfileHost::ServiceAnswer ServiceRequests::answerOf(const qz::api::Response& response)
 {

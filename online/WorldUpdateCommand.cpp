@@ -15,7 +15,7 @@ void WorldUpdateCommand::setFeatured(bool value)
     hasFeatured = true;
 }
 
-void WorldUpdateCommand::setDailyQuest(bool value)
+void WorldUpdateCommand::setSpecialTags(bool value)
 {
     if (value != world.hasQuest100Tag()) world.setQuest100Tag(value);
     hasSpecialTags = true;

@@ -27,7 +27,8 @@ public:
 
     void setCallback(std::function<void(bool success)> callback) { onFinished = std::move(callback); }
     void setFeatured(bool value);
-    void setDailyQuest(bool value);
+    // Whether the world is a daily-quest world (the special tag "quest100").
+    void setSpecialTags(bool value);
     // "easy", "medium", "hard", "special" or "default".
     void setDifficulty(const std::string& name);
     void setDelete(bool value);

@@ -81,7 +81,7 @@ void WorldEditorialBar::onDailyQuest()
 {
     changed = true;
     const bool selected = isSelected("ButtonDQ");
-    if (command) command->setDailyQuest(!selected);
+    if (command) command->setSpecialTags(!selected);
     showSelected("ButtonDQ", !selected);
     enableOk(true);
 }

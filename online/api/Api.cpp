@@ -26,6 +26,7 @@ struct Settings {
     std::string apiUrl;
     std::string salt;
     std::string syncSalt;
+    std::string kividPassphrase;
 };
 
 // Never destroyed: the handshake thread may read it while the program exits.
@@ -65,6 +66,7 @@ void loadConfig()
             std::lock_guard<std::mutex> lock(settings().mutex);
             settings().salt.clear();
             settings().syncSalt.clear();
+            settings().kividPassphrase.clear();
         }
         qz::tools::log("[qz:api::loadConfig] read file error (Game)");
         return;
@@ -83,6 +85,7 @@ void loadConfig()
     std::lock_guard<std::mutex> lock(settings().mutex);
     settings().salt = salt;
     settings().syncSalt = member(root.get(), "sync-salt", std::string());
+    settings().kividPassphrase = member(root.get(), "kivid-passphrase", std::string());
 }
 
 std::string getBaseUrl()
@@ -117,6 +120,12 @@ std::string getSyncSalt()
 {
     std::lock_guard<std::mutex> lock(settings().mutex);
     return settings().syncSalt;
+}
+
+std::string getKivIdPassphrase()
+{
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    return settings().kividPassphrase;
 }
 
 bool isAccountCreated()

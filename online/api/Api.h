@@ -12,7 +12,8 @@
 // origin such as "https://127.0.0.1:47443"; the API lives below "/api"), "certs-file" (the
 // certificate bundle TLS trusts, in the player's storage folder), "handshake-salt" (shared
 // with the service; never logged), "sync-salt" (salts the integrity hash of delivered
-// configuration documents; never logged).
+// configuration documents; never logged), "kivid-passphrase" (shared with the service; never
+// logged).
 
 #include <chrono>
 #include <cstddef>
@@ -56,6 +57,9 @@ std::string getCertificatePath();
 std::string getHandshakeSalt();
 // The salt of the integrity hash of delivered configuration documents (online/SyncResources.h).
 std::string getSyncSalt();
+// The pass phrase of a login by account id ("kivid-passphrase", shared with the service; never
+// logged).
+std::string getKivIdPassphrase();
 
 // The stored identity.
 bool isAccountCreated();

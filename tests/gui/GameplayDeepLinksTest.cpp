@@ -208,7 +208,7 @@ TEST_F(GameplayDeepLinksTest, APublicWorldOpensAGalleryPerHit)
     EXPECT_EQ(testsupport::bodyTextAt(sent[0], {"entity"}), "public_worlds");
     EXPECT_EQ(testsupport::searchedId(sent[0]), "w42");
     // A hit without its world file cannot be played and is left out.
-    qz::api::Api::getInstance()->complete(sent[0], {200, R"({"total": 0, "hits": [
+    qz::api::Api::getInstance()->complete(sent[0], {200, R"({"result": true, "total": 0, "hits": [
         {"version": "2", "title": "Sand castle", "image": "a.png", "blob": "a.world"},
         {"version": "2", "title": "No file", "image": "b.png"},
         {"version": "2", "title": "Lava lamp", "image": "c.png", "blob": "c.world"}, 7]})"});

@@ -290,8 +290,8 @@ TEST_F(MainMenuActionsTest, PlayWorldOpensAGalleryPerHitAndForgetsTheRequestWhat
     EXPECT_EQ(testsupport::searchedId(sent[0]), "w42");
     EXPECT_EQ(menu->scope().pendingRequests(), 1u);
 
-    qz::api::Api::getInstance()->complete(sent[0],
-                                          {200, R"({"total": 2, "hits": [{"version": "1.0.0", "title": "Sand castle"},
+    qz::api::Api::getInstance()->complete(
+        sent[0], {200, R"({"result": true, "total": 2, "hits": [{"version": "1.0.0", "title": "Sand castle"},
                                                       {"version": "1.0.0", "title": "Lava lamp"}]})"});
     step(20);
     EXPECT_EQ(opened, (std::vector<std::string>{"WorldsGallery", "WorldsGallery"}));

@@ -11,7 +11,7 @@ RestClientHarness::RestClientHarness(const std::string& baseUrl, const std::stri
 {
     storage.writeBundleFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + baseUrl +
                                                       "\", \"certs-file\": \"cacert.pem\", \"handshake-salt\": \"" +
-                                                      SALT + "\"}");
+                                                      SALT + "\", \"kivid-passphrase\": \"" + PASSPHRASE + "\"}");
     if (!certificate.empty()) {
         std::ifstream file(certificate, std::ios::binary);
         std::ostringstream text;
@@ -28,7 +28,7 @@ RestClientHarness::~RestClientHarness()
 
 std::vector<std::string> RestClientHarness::serviceArguments()
 {
-    return {"--handshake-salt", SALT};
+    return {"--handshake-salt", SALT, "--kivid-passphrase", PASSPHRASE};
 }
 
 void RestClientHarness::newRun()

@@ -17,6 +17,8 @@ class RestClientHarness {
 public:
     // The salt the harness's configuration and its services share (16 characters).
     static constexpr const char* SALT = "t3st-Salt-16chrs";
+    // The pass phrase of a login by account id they share.
+    static constexpr const char* PASSPHRASE = "t3stphr4s";
 
     // certificate: a PEM file the client is to trust (copied as the storage's "cacert.pem").
     explicit RestClientHarness(const std::string& baseUrl, const std::string& certificate = std::string());
@@ -24,7 +26,7 @@ public:
     RestClientHarness(const RestClientHarness&) = delete;
     RestClientHarness& operator=(const RestClientHarness&) = delete;
 
-    // The service arguments that make it share the harness's salt.
+    // The service arguments that make it share the harness's salt and pass phrase.
     static std::vector<std::string> serviceArguments();
 
     // The next start of the game on the same storage: the client forgets its session.

@@ -1,0 +1,94 @@
+#include "online/api/AnswerFields.h"
+
+#include <memory>
+
+#include "foundation/JSONNode.h"
+#include "foundation/Log.h"
+
+using qz::tools::JSONNode;
+
+namespace qz::api::answer {
+
+namespace {
+
+void logWrongKind(const char* reader, const char* key, bool missing)
+{
+    qz::tools::log("[%s] answer %s \"%s\": answer unusable", reader, missing ? "without" : "with a wrong kind of", key);
+}
+
+} // namespace
+
+const JSONNode* member(const JSONNode* node, const char* key)
+{
+    if (node == nullptr || !node->isObject() || !node->contains_node_at_key(key)) return nullptr;
+    return node->get(key);
+}
+
+bool text(const JSONNode* node, const char* key, std::string& out, const char* reader)
+{
+    const JSONNode* found = member(node, key);
+    if (found == nullptr || !found->isString()) {
+        logWrongKind(reader, key, found == nullptr);
+        return false;
+    }
+    out = found->as_string();
+    return true;
+}
+
+bool number(const JSONNode* node, const char* key, double& out, const char* reader)
+{
+    const JSONNode* found = member(node, key);
+    if (found == nullptr || !found->isNumber()) {
+        logWrongKind(reader, key, found == nullptr);
+        return false;
+    }
+    out = found->as_double();
+    return true;
+}
+
+bool integer(const JSONNode* node, const char* key, int32_t& out, const char* reader)
+{
+    const JSONNode* found = member(node, key);
+    if (found == nullptr || !found->isNumber()) {
+        logWrongKind(reader, key, found == nullptr);
+        return false;
+    }
+    out = found->as_int();
+    return true;
+}
+
+bool optionalText(const JSONNode* node, const char* key, std::string& out, const char* reader)
+{
+    return member(node, key) == nullptr || text(node, key, out, reader);
+}
+
+bool optionalInteger(const JSONNode* node, const char* key, int32_t& out, const char* reader)
+{
+    return member(node, key) == nullptr || integer(node, key, out, reader);
+}
+
+bool optionalNumber(const JSONNode* node, const char* key, double& out, const char* reader)
+{
+    return member(node, key) == nullptr || number(node, key, out, reader);
+}
+
+Verdict verdictOf(const JSONNode* answer, const char* reader)
+{
+    const JSONNode* result = member(answer, "result");
+    if (result == nullptr || !result->isNumber()) {
+        logWrongKind(reader, "result", result == nullptr);
+        return Verdict::None;
+    }
+    return result->as_double() > 0.0 ? Verdict::Yes : Verdict::No;
+}
+
+bool isAccepted(const Response& answer)
+{
+    if (answer.status != 200) return false;
+    bool error = false;
+    std::unique_ptr<JSONNode> parsed(JSONNode::parse(answer.body, &error));
+    const JSONNode* result = error ? nullptr : member(parsed.get(), "result");
+    return result == nullptr || !result->isNumber() || result->as_double() > 0.0;
+}
+
+} // namespace qz::api::answer
