@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "AnswerReader.h"
 #include "FuzzSupport.h"
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
@@ -30,18 +31,9 @@ namespace {
 using qz::api::ApiRequest;
 using qz::tools::JSONNode;
 
-// Each reader on its own, without a transfer.
 template <class R>
-class Reader : public R {
-public:
-    using R::R;
-    void read(const qz::api::Response& answer) { this->onResponse(answer); }
-};
-
-void check(bool holds)
-{
-    if (!holds) std::abort();
-}
+using Reader = fuzzsupport::AnswerReader<R>;
+using fuzzsupport::check;
 
 // A reader that read its answer: an ok request has code 0.
 template <class R>
@@ -226,7 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::unique_ptr<JSONNode> node(JSONNode::parse(text));
         const social::ProfileBase profile(node.get());
         check(profile.network >= 0 && profile.network <= 4);
-        if (std::shared_ptr<leaderboard::LeaderboardEntry> entry = leaderboard::LeaderboardEntry::fromJson(node.get())) {
+        if (std::shared_ptr<leaderboard::LeaderboardEntry> entry =
+                leaderboard::LeaderboardEntry::fromJson(node.get())) {
             check(node->isObject());
         }
         const messaging::MessageBase message(node.get());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AnswerReader.h"
 #include "FuzzSupport.h"
 #include "foundation/JSONNode.h"
 #include "online/api/ApiRequest.h"
@@ -14,18 +15,9 @@
 
 namespace {
 
-// Each reader on its own, without a transfer.
 template <class R>
-class Reader : public R {
-public:
-    using R::R;
-    void read(const qz::api::Response& answer) { this->onResponse(answer); }
-};
-
-void check(bool holds)
-{
-    if (!holds) std::abort();
-}
+using Reader = fuzzsupport::AnswerReader<R>;
+using fuzzsupport::check;
 
 } // namespace
 

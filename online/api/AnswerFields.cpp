@@ -24,37 +24,39 @@ const JSONNode* member(const JSONNode* node, const char* key)
     return node->get(key);
 }
 
-bool text(const JSONNode* node, const char* key, std::string& out, const char* reader)
+namespace {
+
+// The member when it is of the kind asked for; null with the log line otherwise.
+const JSONNode* memberOfKind(const JSONNode* node, const char* key, bool (JSONNode::*isKind)() const,
+                             const char* reader)
 {
     const JSONNode* found = member(node, key);
-    if (found == nullptr || !found->isString()) {
-        logWrongKind(reader, key, found == nullptr);
-        return false;
-    }
-    out = found->as_string();
-    return true;
+    if (found != nullptr && (found->*isKind)()) return found;
+    logWrongKind(reader, key, found == nullptr);
+    return nullptr;
+}
+
+} // namespace
+
+bool text(const JSONNode* node, const char* key, std::string& out, const char* reader)
+{
+    const JSONNode* found = memberOfKind(node, key, &JSONNode::isString, reader);
+    if (found != nullptr) out = found->as_string();
+    return found != nullptr;
 }
 
 bool number(const JSONNode* node, const char* key, double& out, const char* reader)
 {
-    const JSONNode* found = member(node, key);
-    if (found == nullptr || !found->isNumber()) {
-        logWrongKind(reader, key, found == nullptr);
-        return false;
-    }
-    out = found->as_double();
-    return true;
+    const JSONNode* found = memberOfKind(node, key, &JSONNode::isNumber, reader);
+    if (found != nullptr) out = found->as_double();
+    return found != nullptr;
 }
 
 bool integer(const JSONNode* node, const char* key, int32_t& out, const char* reader)
 {
-    const JSONNode* found = member(node, key);
-    if (found == nullptr || !found->isNumber()) {
-        logWrongKind(reader, key, found == nullptr);
-        return false;
-    }
-    out = found->as_int();
-    return true;
+    const JSONNode* found = memberOfKind(node, key, &JSONNode::isNumber, reader);
+    if (found != nullptr) out = found->as_int();
+    return found != nullptr;
 }
 
 bool optionalText(const JSONNode* node, const char* key, std::string& out, const char* reader)

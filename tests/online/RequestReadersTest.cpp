@@ -14,6 +14,7 @@
 
 #include "foundation/JSONNode.h"
 #include "foundation/Preferences.h"
+#include "online/WorldUpdateCommand.h"
 #include "online/api/Api.h"
 #include "online/api/requests/AccountRequests.h"
 #include "online/api/requests/DbRequests.h"
@@ -583,6 +584,18 @@ TEST_F(RequestReadersTest, WhatEachRequestSends)
     EXPECT_EQ(testsupport::pathOf(byPost), "/getplayerfile");
     EXPECT_EQ(textAt(posted.get(), "kivid"), "a/b?c");
     EXPECT_EQ(textAt(posted.get(), "filename"), "w.map");
+    // The editorial update: the token stays out of what is logged.
+    WorldModel world;
+    world.setId("w1");
+    WorldUpdateCommand command(world);
+    command.setDelete(true);
+    command.setFeatured(false);
+    std::unique_ptr<JSONNode> editorial(JSONNode::parse(command.body(false)));
+    EXPECT_EQ(textAt(editorial.get(), "op"), "delete");
+    EXPECT_EQ(textAt(editorial.get(), "admin"), "***");
+    EXPECT_EQ(editorial->get("content")->get("featured")->as_double(), 0.0);
+    command.setSpecialTags(true);
+    EXPECT_TRUE(command.getWorld().hasQuest100Tag());
     auto counters = Api::call<qz::api::GetNotifications>(nullptr);
     sentBody(counters);
     EXPECT_TRUE(counters->http.body.empty());
