@@ -110,14 +110,10 @@ void Delete::onResponse(const Response& answer)
 Get::Get(std::string entity, std::string id)
     : SearchBase(getApiUrl() + kDbQueryPath), entity(std::move(entity)), id(std::move(id))
 {
-}
-
-void Get::prepare()
-{
+    // Nothing of it changes until it is sent: the body is made at once.
     JsonBody document;
-    document.text("action", "search").text("entity", entity).text("game_version", gameVersion);
-    body = document.node("body", JsonBody::termQuery("_id", id)).str();
-    ApiRequest::prepare();
+    document.text("action", "search").text("entity", this->entity).text("game_version", gameVersion);
+    body = document.node("body", JsonBody::termQuery("_id", this->id)).str();
 }
 
 GetFromUser::GetFromUser(std::string entity, std::string userId, int32_t from, int32_t size)

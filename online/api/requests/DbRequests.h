@@ -75,9 +75,6 @@ public:
 
     std::string entity;
     std::string id;
-
-protected:
-    void prepare() override;
 };
 
 // A page of one player's records; "me" is the current player.
