@@ -638,7 +638,9 @@ TEST_F(RequestReadersTest, ADownloadIsWrittenOnlyWhenWholeAndInsideTheStorageFol
         EXPECT_EQ(request->state, c.state);
         EXPECT_EQ(request->errorCode, c.code);
         EXPECT_EQ(testsupport::TempStorage::readAll(storage.storage() + "in/a.bin"), c.written);
-        if (c.state == FAILED) EXPECT_TRUE(log.contains("[GetFileFromUser]"));
+        if (c.state == FAILED) {
+            EXPECT_TRUE(log.contains("[GetFileFromUser]"));
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(storage.storage() + "../a.bin"));
 
