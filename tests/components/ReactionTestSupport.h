@@ -61,8 +61,8 @@ protected:
     static void load(C* component, const char* json)
     {
         std::unique_ptr<JSONNode> node(JSONNode::parse(json));
-        component->setTemplateNode(EntityNodeDepot::getInstance().getComponentEntry(
-            component->getOwner()->getType(), component->getType()));
+        component->setTemplateNode(
+            EntityNodeDepot::getInstance().getComponentEntry(component->getOwner()->getType(), component->getType()));
         const bool read = component->deserialize(node.get());
         component->setTemplateNode(nullptr);
         ASSERT_TRUE(read) << json;
