@@ -3,6 +3,7 @@
 #include "components/reactions/Component_Burn.h"
 #include "components/reactions/Component_BurnOrganic.h"
 #include "components/reactions/Component_ParticleSensor.h"
+#include "components/reactions/Component_TransmuteArea.h"
 #include "entities/ComponentRegistry.h"
 
 namespace reaction_names {
@@ -37,4 +38,5 @@ void registerReactionComponents()
     registry.registerFactory("DestroyOnParticleCollision", [] { return new Component_DestroyOnParticleCollision(); });
     registry.registerFactory("Burn", [] { return new Component_Burn(); });
     registry.registerFactory("BurnOrganic", [] { return new Component_BurnOrganic(); });
+    registry.registerFactory("TransmuteArea", [] { return new Component_TransmuteArea(); });
 }

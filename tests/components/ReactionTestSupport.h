@@ -42,6 +42,13 @@ protected:
                     found.insert({int(x), int(y)});
         return found;
     }
+    // Takes every particle off the board and gives the records back to the pool.
+    void clearCells()
+    {
+        for (uint32_t y = 0; y < grid->getHeight(); ++y)
+            for (uint32_t x = 0; x < grid->getWidth(); ++x) grid->removeParticleAt(x, y);
+        grid->commitChanges(false);
+    }
     std::string typeAt(int x, int y) const
     {
         const Particle* p = grid->getParticle(uint32_t(x), uint32_t(y));
@@ -61,8 +68,8 @@ protected:
     static void load(C* component, const char* json)
     {
         std::unique_ptr<JSONNode> node(JSONNode::parse(json));
-        component->setTemplateNode(EntityNodeDepot::getInstance().getComponentEntry(
-            component->getOwner()->getType(), component->getType()));
+        component->setTemplateNode(
+            EntityNodeDepot::getInstance().getComponentEntry(component->getOwner()->getType(), component->getType()));
         const bool read = component->deserialize(node.get());
         component->setTemplateNode(nullptr);
         ASSERT_TRUE(read) << json;
