@@ -2,6 +2,7 @@
 
 #include "components/reactions/Component_Burn.h"
 #include "components/reactions/Component_BurnOrganic.h"
+#include "components/reactions/Component_Lightning.h"
 #include "components/reactions/Component_ParticleSensor.h"
 #include "components/reactions/Component_TransmuteArea.h"
 #include "entities/ComponentRegistry.h"
@@ -39,4 +40,5 @@ void registerReactionComponents()
     registry.registerFactory("Burn", [] { return new Component_Burn(); });
     registry.registerFactory("BurnOrganic", [] { return new Component_BurnOrganic(); });
     registry.registerFactory("TransmuteArea", [] { return new Component_TransmuteArea(); });
+    registry.registerFactory("Lightning", [] { return new Component_Lightning(); });
 }
