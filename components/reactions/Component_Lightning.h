@@ -18,7 +18,6 @@ public:
         Particle* particle = nullptr;
     };
 
-    bool isSaved() const override { return false; }
     void update(float dt) override;
 
     // The straight trace down from (startX, startY) toward (targetX, targetY), which share

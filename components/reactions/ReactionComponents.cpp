@@ -2,7 +2,10 @@
 
 #include "components/reactions/Component_Burn.h"
 #include "components/reactions/Component_BurnOrganic.h"
+#include "components/reactions/Component_ChargeBreak.h"
+#include "components/reactions/Component_Fossilize.h"
 #include "components/reactions/Component_Lightning.h"
+#include "components/reactions/Component_ParticleCovered.h"
 #include "components/reactions/Component_ParticleSensor.h"
 #include "components/reactions/Component_TransmuteArea.h"
 #include "entities/ComponentRegistry.h"
@@ -41,4 +44,8 @@ void registerReactionComponents()
     registry.registerFactory("BurnOrganic", [] { return new Component_BurnOrganic(); });
     registry.registerFactory("TransmuteArea", [] { return new Component_TransmuteArea(); });
     registry.registerFactory("Lightning", [] { return new Component_Lightning(); });
+    registry.registerFactory("ChargeBreak", [] { return new Component_ChargeBreak(); });
+    registry.registerFactory("Fossilize", [] { return new Component_Fossilize(); });
+    registry.registerFactory("ParticleCovered", [] { return new Component_ParticleCovered(); });
+    registry.registerFactory("RemoveWhenCovered", [] { return new Component_RemoveWhenCovered(); });
 }
