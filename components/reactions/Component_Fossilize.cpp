@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/reactions/ReactionCells.h"
 #include "components/reactions/ReactionComponents.h"
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
@@ -53,16 +54,13 @@ bool Component_Fossilize::getBox(int64_t& x0, int64_t& y0, int64_t& x1, int64_t&
 {
     GameBoard* board = getBoard();
     const ParticleGrid* grid = board != nullptr ? board->getGrid() : nullptr;
-    if (owner == nullptr || grid == nullptr || grid->getWidth() == 0 || grid->getHeight() == 0) return false;
-    const float left = std::floor(owner->x);
-    const float bottom = std::floor(owner->y);
-    // Bounds left of or below the board are kept at its first column or row.
-    const int64_t lastColumn = int64_t(grid->getWidth()) - 1;
-    const int64_t lastRow = int64_t(grid->getHeight()) - 1;
-    x0 = std::clamp<int64_t>(int64_t(left), 0, lastColumn);
-    y0 = std::clamp<int64_t>(int64_t(bottom), 0, lastRow);
-    x1 = std::clamp<int64_t>(int64_t(std::floor(left + owner->width)), x0, lastColumn);
-    y1 = std::clamp<int64_t>(int64_t(std::floor(bottom + owner->height)), y0, lastRow);
+    if (owner == nullptr || grid == nullptr) return false;
+    const ReactionCells box = ReactionCells::contact(*owner).clippedTo(grid->getWidth(), grid->getHeight());
+    if (box.isEmpty()) return false;
+    x0 = box.x0;
+    y0 = box.y0;
+    x1 = box.x1;
+    y1 = box.y1;
     return true;
 }
 
