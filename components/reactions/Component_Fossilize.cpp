@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "components/reactions/ReactionCells.h"
+#include "components/reactions/Component_Burn.h"
 #include "components/reactions/ReactionComponents.h"
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
@@ -55,8 +55,8 @@ bool Component_Fossilize::getBox(int64_t& x0, int64_t& y0, int64_t& x1, int64_t&
     GameBoard* board = getBoard();
     const ParticleGrid* grid = board != nullptr ? board->getGrid() : nullptr;
     if (owner == nullptr || grid == nullptr) return false;
-    const ReactionCells box = ReactionCells::contact(*owner).clippedTo(grid->getWidth(), grid->getHeight());
-    if (box.isEmpty()) return false;
+    const BurnCells box = BurnCells::contact(*owner).clippedTo(grid->getWidth(), grid->getHeight());
+    if (box.x1 < box.x0 || box.y1 < box.y0) return false;
     x0 = box.x0;
     y0 = box.y0;
     x1 = box.x1;

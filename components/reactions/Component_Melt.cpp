@@ -4,7 +4,7 @@
 
 #include "components/body/Component_Motion.h"
 #include "components/reactions/DamageMask.h"
-#include "components/reactions/ReactionCells.h"
+#include "components/reactions/Component_Burn.h"
 #include "components/reactions/ReactionComponents.h"
 #include "entities/Component_Defense.h"
 #include "entities/Component_Render.h"
@@ -82,7 +82,7 @@ void Component_Melt::absorb()
 {
     ParticleGrid* grid = gridOf(*this);
     if (grid == nullptr) return;
-    const ReactionCells box = ReactionCells::contact(*owner).clippedTo(grid->getWidth(), grid->getHeight());
+    const BurnCells box = BurnCells::contact(*owner).clippedTo(grid->getWidth(), grid->getHeight());
     for (int64_t row = box.y0; row <= box.y1; ++row) {
         for (int64_t column = box.x0; column <= box.x1; ++column) {
             Particle* particle = grid->getParticle(uint32_t(column), uint32_t(row));
@@ -154,7 +154,7 @@ void Component_MeltOrganic::update(float dt)
     ParticleGrid* grid = gridOf(*this);
     if (grid == nullptr) return;
     // Cells beyond the grid are "Outside", never acid: only the part inside is visited.
-    const ReactionCells box = ReactionCells::contact(*owner).clippedTo(grid->getWidth(), grid->getHeight());
+    const BurnCells box = BurnCells::contact(*owner).clippedTo(grid->getWidth(), grid->getHeight());
     for (int64_t row = box.y0; row <= box.y1; ++row) {
         for (int64_t column = box.x0; column <= box.x1; ++column) {
             Particle* particle = grid->getParticle(uint32_t(column), uint32_t(row));

@@ -1,7 +1,7 @@
 #include "components/reactions/Component_Shock.h"
 
 #include "components/reactions/DamageMask.h"
-#include "components/reactions/ReactionCells.h"
+#include "components/reactions/Component_Burn.h"
 #include "components/reactions/ReactionComponents.h"
 #include "elements/ElectroField.h"
 #include "entities/Component_Animation.h"
@@ -60,8 +60,8 @@ bool Component_Shock::isShocked() const
     GameBoard* board = getBoard();
     const ParticleGrid* grid = board != nullptr ? board->getGrid() : nullptr;
     if (owner == nullptr || grid == nullptr) return false;
-    const ReactionCells body = ReactionCells::body(*owner);
-    const ReactionCells inside = body.clippedTo(grid->getWidth(), grid->getHeight());
+    const BurnCells body = BurnCells::body(*owner);
+    const BurnCells inside = body.clippedTo(grid->getWidth(), grid->getHeight());
     for (int64_t row = inside.y0; row <= inside.y1; ++row)
         for (int64_t column = inside.x0; column <= inside.x1; ++column)
             if (const Particle* p = grid->getParticle(uint32_t(column), uint32_t(row));
@@ -69,7 +69,8 @@ bool Component_Shock::isShocked() const
                 return true;
     const ElectroField* field = board->getElectroField();
     if (field == nullptr) return false;
-    const ReactionCells around = body.grown().clippedTo(grid->getWidth(), grid->getHeight());
+    const BurnCells grown{body.x0 - 1, body.y0 - 1, body.x1 + 1, body.y1 + 1};
+    const BurnCells around = grown.clippedTo(grid->getWidth(), grid->getHeight());
     for (int64_t row = around.y0; row <= around.y1; ++row) {
         for (int64_t column = around.x0; column <= around.x1; ++column) {
             const Particle* p = grid->getParticle(uint32_t(column), uint32_t(row));

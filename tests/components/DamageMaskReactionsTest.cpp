@@ -6,6 +6,7 @@
 
 #include "ReactionTestSupport.h"
 #include "components/body/Component_Motion.h"
+#include "components/reactions/Component_Burn.h"
 #include "components/reactions/Component_Eroded.h"
 #include "components/reactions/Component_Melt.h"
 #include "components/reactions/Component_Shock.h"
@@ -46,7 +47,7 @@ protected:
             {"type": "HitBox", "rect": [0, 0, 4, 4]})";
         addTemplate(std::string(R"({"type": "Robot", "components": [)") + sprite + R"(,
             {"type": "Melt", "_acidPerLevel": 2, "_persistence": 0.5}, {"type": "Shock", "_persistence": 0.5},
-            {"type": "Eroded", "_getErodedErosion": 1}]})");
+            {"type": "Eroded", "_getErodedErosion": 1}, {"type": "Burn"}]})");
         addTemplate(std::string(R"({"type": "Gel", "components": [)") + sprite + R"(,
             {"type": "Melt"}]})");
         addTemplate(R"({"type": "Mutant", "components": [{"type": "HitBox", "rect": [0, 0, 2, 3]},
@@ -120,10 +121,19 @@ TEST_F(DamageMaskReactions, BurnMeltAndErosionShareOneCounterThatNeverStepsBack)
     eroded->erosion = 0.0f;
     eroded->erode(0.05f);
     EXPECT_EQ(shown(robot), eroding);
+    // Burning takes up the frame shown and goes on from there a frame's time later.
+    auto* burn = componentOf<Component_Burn>(*robot, "Burn");
+    burn->burning = true;
+    burn->updateBurning(0.16f);
+    EXPECT_EQ(burn->burnFrame, eroding);
+    burn->updateBurning(0.16f);
+    EXPECT_EQ(burn->burnFrame, eroding + 1);
+    EXPECT_EQ(shown(robot), eroding + 1);
+    burn->burning = false;
     // A shock's first frame continues from there as well.
     shock->shocking = true;
     shock->update(0.16f);
-    EXPECT_EQ(shock->shockFrame, eroding);
+    EXPECT_EQ(shock->shockFrame, eroding + 1);
     std::vector<int32_t> seen{shown(robot)};
     for (int i = 0; i < 40 && !shock->shocked; ++i) {
         shock->update(0.16f);
