@@ -3,10 +3,11 @@
 #include "foundation/StringHash.h"
 
 // What the melee attack asks of components of the disaster and cell-reaction families on
-// its entity. The attack finds them by type name; until those families exist an entity has
-// none, and the attack skips the step with one log line.
+// its entity. The attack finds them by type name; until the disaster family exists an entity
+// has no earthquake, and the attack skips that step with one log line.
 
-// "TransmuteArea": turns the cells of a region beside the entity into other elements.
+// "TransmuteArea" (components/reactions/Component_TransmuteArea.h): turns the cells of a
+// region beside the entity into other elements.
 class AreaTransmuter {
 public:
     virtual ~AreaTransmuter() = default;

@@ -82,7 +82,6 @@ void logOnce(bool& said, const char* what)
     said = true;
     qz::tools::log("[Attack] %s", what);
 }
-bool saidNoTransmuter = false;
 bool saidNoEarthquake = false;
 
 } // namespace
@@ -452,11 +451,6 @@ void Component_Attack::playSound(ElementSound& sound)
 void Component_Attack::transmuteFacingAreas()
 {
     if (owner == nullptr) return;
-    if (transmuteAreas.empty()) {
-        if (owner->hasComponent(combat_names::TransmuteArea))
-            logOnce(saidNoTransmuter, "TransmuteArea components cannot transmute yet: the swing leaves cells alone");
-        return;
-    }
     const bool facing = owner->isFacingRight();
     for (AreaTransmuter* area : transmuteAreas) {
         if (area->facesRight() != facing) continue;

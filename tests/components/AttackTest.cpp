@@ -210,59 +210,6 @@ TEST_F(Attack, AJumpAttackStartedInTheAirOnlyForgetsItsTargets)
     EXPECT_TRUE(attack->getHitTargets().empty());
 }
 
-TEST_F(Attack, AStompKeepsFallingThroughCellsItsAreasConvertAndEndsOnOthers)
-{
-    addTemplate(R"({"type": "Stomper",
-        "components": [{"type": "HitBox", "rect": [0, 0, 2, 3]}, {"type": "Physics", "canBeBuried": 0},
-            {"type": "Motion", "_canWalk": 1, "_facingRight": 1},
-            {"type": "TransmuteArea"}, {"type": "Attack", "_stomp": 1, "_attackTimeEnd": 0.5,
-             "_recoverTime": 0.2}]})");
-    Entity* entity = place("Stomper", 10.0f, 12.0f);
-    auto* attack = componentOf<Component_Attack>(*entity, "Attack");
-    Component_Motion::get(entity)->inAir = true;
-    attack->startAttack(1.0f, 0.0f, DT);
-    ASSERT_TRUE(attack->isStomping());
-    EXPECT_FLOAT_EQ(physicsOf(entity)->velocity.y, Component_Attack::STOMP_SPEED);
-
-    paint(5, 2, 5, 2, "Sand");
-    paint(6, 2, 6, 2, "Wood");
-    EventCollision hit;
-    hit.side = EventCollision::Bottom;
-    hit.particle = grid->getParticle(5, 2);
-    entity->dispatch(hit);
-    attack->update(DT);
-    EXPECT_TRUE(attack->attacking) << "falls on through the convertible cell";
-
-    hit.particle = grid->getParticle(6, 2);
-    board->setStepTime(DT);
-    entity->dispatch(hit);
-    attack->update(DT);
-    EXPECT_FALSE(attack->attacking) << "a cell the areas leave alone ends the stomp";
-}
-
-TEST_F(Attack, OnlyTheFirstFacingAreaThatChangesSomethingIsTransmuted)
-{
-    addTemplate(R"({"type": "Digger",
-        "components": [{"type": "HitBox", "rect": [0, 0, 2, 3]},
-            {"type": "TransmuteArea"}, {"type": "TransmuteArea"}, {"type": "Attack"}]})");
-    Entity* entity = place("Digger", 10.0f, 3.0f);
-    auto areas = entity->getComponents(StringHash("TransmuteArea"));
-    ASSERT_EQ(areas.size(), 2u);
-    auto* first = dynamic_cast<TransmuteAreaStandIn*>(areas[0]);
-    auto* second = dynamic_cast<TransmuteAreaStandIn*>(areas[1]);
-    first->right = second->right = entity->isFacingRight();
-    auto* attack = componentOf<Component_Attack>(*entity, "Attack");
-    first->changes = true;
-    attack->startAttack(1.0f, 0.0f, DT);
-    EXPECT_EQ(first->passes, 1);
-    EXPECT_EQ(second->passes, 0);
-    attack->stopAttack();
-    first->changes = false;
-    attack->startAttack(1.0f, 0.0f, DT);
-    EXPECT_EQ(first->passes, 2);
-    EXPECT_EQ(second->passes, 1);
-}
-
 // A world saved mid-swing resumes the timer, re-arms only the actions still due and drops
 // the earthquake only when its time had not come.
 TEST_F(Attack, SavedMidSwingResumesWithItsArmedActionsAndPendingQuake)

@@ -5,7 +5,6 @@
 
 #include "BodyTestSupport.h"
 #include "components/body/Component_Motion.h"
-#include "components/combat/CombatSeams.h"
 #include "components/combat/Component_Attack.h"
 #include "entities/Component_Defense.h"
 #include "entities/Component_Sensor.h"
@@ -15,23 +14,6 @@ namespace combattest {
 
 using bodytest::componentOf;
 using entitytest::JSONNode;
-
-// "TransmuteArea" as the attack drives it: the side it lies on, the element it converts and
-// whether a pass changes anything are set by the test; it counts its passes.
-class TransmuteAreaStandIn : public Component, public AreaTransmuter {
-public:
-    bool facesRight() const override { return right; }
-    bool transmute() override
-    {
-        ++passes;
-        return changes;
-    }
-    bool converts(const StringHash& element) const override { return element == convertible; }
-    bool right = true;
-    bool changes = false;
-    StringHash convertible{"Sand"};
-    int passes = 0;
-};
 
 // Counts the "Activated" events an entity is sent.
 class ActivationLog : public EntityEventListener {
@@ -65,7 +47,6 @@ protected:
         // Other suites of this program put stand-ins in place of the game's components.
         entitytest::replaceTestComponent("Motion", [] { return new Component_Motion(); });
         entitytest::replaceTestComponent("Attack", [] { return new Component_Attack(); });
-        entitytest::replaceTestComponent("TransmuteArea", [] { return new TransmuteAreaStandIn(); });
         for (const char* effect : {"Effect_Hit1", "Effect_Hit2", "Effect_Hit3", "Effect_NoDamageHit1",
                                    "Effect_NoDamageHit2", "Effect_FalseHit", "Quake"})
             addTemplate(std::string(R"({"type": ")") + effect +

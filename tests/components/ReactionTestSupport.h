@@ -42,6 +42,13 @@ protected:
                     found.insert({int(x), int(y)});
         return found;
     }
+    // Takes every particle off the board and gives the records back to the pool.
+    void clearCells()
+    {
+        for (uint32_t y = 0; y < grid->getHeight(); ++y)
+            for (uint32_t x = 0; x < grid->getWidth(); ++x) grid->removeParticleAt(x, y);
+        grid->commitChanges(false);
+    }
     std::string typeAt(int x, int y) const
     {
         const Particle* p = grid->getParticle(uint32_t(x), uint32_t(y));

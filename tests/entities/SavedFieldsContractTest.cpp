@@ -137,6 +137,9 @@ const Sample kSamples[] = {
     {{"MovementH"}, "maxLeft", R"({"maxLeft": 3})"},
     {{"MovementH"}, "maxRight", R"({"maxRight": 10})"},
     {{"Sensor"}, "timer", R"({"delay": 2, "timer": 1})"},
+    // An area's size is read for its shape: a disc takes its radius.
+    {{"TransmuteArea"}, "shape", R"({"shape": "circle", "radius": 2})"},
+    {{"TransmuteArea"}, "radius", R"({"shape": "circle", "radius": 2})"},
 };
 
 const char* sampleFor(const std::string& type, const std::string& key)
@@ -152,6 +155,7 @@ const char* sampleFor(const std::string& type, const std::string& key)
 const std::map<std::string, const char*> kTemplateSettings = {
     {"Render", R"(, "_pfg": "GameResources/Graphics/Entities/Crate.pfg", "_frame": "Idle")"},
     {"Inventory", R"(, "_items": [])"},
+    {"TransmuteArea", R"(, "_transmuteMap": [["Sand", "Glass"]])"},
 };
 
 const char* settingsOf(const std::string& type)

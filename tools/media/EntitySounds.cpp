@@ -237,6 +237,26 @@ Samples stompCollide()
     return s;
 }
 
+// A charge bumps into a block that holds: a dull knock with a short low thud.
+Samples blockHit()
+{
+    Samples s = noiseBurst(0.08f, 0.45f, 0.95f, 5305, {0.002f, 0.06f, 0.0f, 0.02f});
+    mix(s, sweep(160.0f, 70.0f, 0.16f, Wave::Sine, 0.5f, {0.002f, 0.12f, 0.0f, 0.03f}));
+    normalize(s, 0.6f);
+    return s;
+}
+
+// A charge smashes through blocks: a cracking burst with rattling splinters after it.
+Samples blockDestroy()
+{
+    Samples s = noiseBurst(0.3f, 0.7f, 0.9f, 5306, {0.002f, 0.22f, 0.0f, 0.06f});
+    mix(s, sweep(220.0f, 60.0f, 0.3f, Wave::Triangle, 0.45f, {0.002f, 0.25f, 0.0f, 0.05f}));
+    for (int i = 0; i < 4; ++i)
+        mix(s, noiseBurst(0.05f, 0.25f, 0.6f, 5307 + i, {0.001f, 0.04f, 0.0f, 0.01f}), 0.08f + 0.05f * float(i));
+    normalize(s, 0.7f);
+    return s;
+}
+
 } // namespace
 
 Area entitySounds()
@@ -266,6 +286,8 @@ Area entitySounds()
                 {"SFX/Entities/attack_hit.ogg", attackHit},
                 {"SFX/Entities/stomp_start.ogg", stompStart},
                 {"SFX/Entities/stomp_collide.ogg", stompCollide},
+                {"SFX/Entities/on_fall.ogg", blockHit},
+                {"SFX/Entities/on_blockDestroy.ogg", blockDestroy},
             },
             {}};
 }
