@@ -151,7 +151,7 @@ TEST_F(Devices, SpawnerAreaPointsAreFractionsOfItsBoxAndNeverBelowZero)
 {
     Entity* source = place("Spawner", 0.0f, 10.0f);
     auto* spawner = Component_EntitySpawner::getSpawner(source);
-    auto saved = parse(R"({"type": "EntitySpawner", "entityToSpawn": "Critter", "areaMin": [-1, 0.5],
+    auto saved = entitytest::parse(R"({"type": "EntitySpawner", "entityToSpawn": "Critter", "areaMin": [-1, 0.5],
         "areaMax": [-1, 0.5]})");
     ASSERT_TRUE(spawner->deserialize(saved.get()));
     ASSERT_TRUE(spawner->spawnEntity());
@@ -232,7 +232,7 @@ TEST_F(Devices, PlatformTurnsOnAReachedMarkerCentreAndCarriesItsRider)
 {
     Entity* lift = place("Lift", 5.0f, 11.0f);
     auto* platform = componentOf<Component_Platform>(*lift, "Platform");
-    place("Marker", 6.0f, 11.0f);  // inside the body: no turn
+    place("Marker", 6.0f, 11.0f); // inside the body: no turn
     Entity* rider = place("Rider", 6.0f, 12.0f);
     step();
     EXPECT_GT(platform->getVelX(), 0.0f) << "a marker inside the body does not turn it";

@@ -107,6 +107,7 @@ const Unsettable kUnsettable[] = {
     {"Shape", "bitmapBottom", "the bitmap's keys describe one bitmap together"},
     {"Shape", "bitmapWidth", "the bitmap's keys describe one bitmap together"},
     {"Shape", "bitmapHeight", "the bitmap's keys describe one bitmap together"},
+    {"EntitySpawner", "spawnTime", "every load draws the interval anew between its bounds"},
 };
 
 bool isUnsettable(const std::string& type, const std::string& key)
@@ -137,6 +138,9 @@ const Sample kSamples[] = {
     {{"MovementH"}, "maxLeft", R"({"maxLeft": 3})"},
     {{"MovementH"}, "maxRight", R"({"maxRight": 10})"},
     {{"Sensor"}, "timer", R"({"delay": 2, "timer": 1})"},
+    // A load draws the interval between the bounds: equal bounds keep it.
+    {{"EntitySpawner"}, "minSpawnTime", R"({"minSpawnTime": 2.5, "maxSpawnTime": 2.5})"},
+    {{"EntitySpawner"}, "maxSpawnTime", R"({"minSpawnTime": 2.5, "maxSpawnTime": 2.5})"},
 };
 
 const char* sampleFor(const std::string& type, const std::string& key)
@@ -152,6 +156,11 @@ const char* sampleFor(const std::string& type, const std::string& key)
 const std::map<std::string, const char*> kTemplateSettings = {
     {"Render", R"(, "_pfg": "GameResources/Graphics/Entities/Crate.pfg", "_frame": "Idle")"},
     {"Inventory", R"(, "_items": [])"},
+    {"Plant", R"(, "terrains": ["Soil"])"},
+    {"Rooted", R"(, "growTypes": ["Soil"])"},
+    {"Seed", R"(, "terrains": ["Soil"])"},
+    // Made linked, the portals of the walk do not pair with each other as they are made.
+    {"DualPortal", R"(, "_linked": 1)"},
 };
 
 const char* settingsOf(const std::string& type)
