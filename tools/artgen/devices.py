@@ -237,7 +237,10 @@ def _sapling_sheet():
     frames += [("Grow%d" % n, _tree(h, c)) for n, (h, c) in enumerate(((6, 2), (9, 3), (13, 4), (17, 5)))]
     frames.append(("Idle", _tree(20, 6)))
     _sheet("Sapling", 12, 20, frames)
-    _sheet("FruitTree", 12, 20, [("Idle0", _tree(20, 6, True)), ("Idle", _tree(20, 6, True))])
+    # The fruit tree is drawn large (64 x 64, shown at a quarter): its leaves are fine-grained.
+    big = _tree(20, 6, True)
+    crown = lambda x, y: big(x * 12 // 64, y * 20 // 64)  # noqa: E731
+    _sheet("FruitTree", 64, 64, [("Idle0", crown), ("Idle", crown)])
 
 
 def _seed(x, y):
