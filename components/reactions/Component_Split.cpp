@@ -46,7 +46,8 @@ void Component_Split::onEntityEvent(const EntityEvent& event)
         checkSplit = true;
         return;
     }
-    if (!checkSplit || owner == nullptr) return;
+    if (!checkSplit) return;
     checkSplit = false;
-    if (owner->getComponent(kSplitRender) == nullptr) qz::tools::log("No render component available for split check!");
+    if (owner != nullptr && owner->getComponent(kSplitRender) == nullptr)
+        qz::tools::log("No render component available for split check!");
 }

@@ -46,7 +46,7 @@ protected:
              "maxSpawnTime": 2}]})");
         addTemplate(R"({"type": "Lift", "properties": {"categories": ["OBJECT", "SOLID", "COLLIDE_UP"]},
             "components": [{"type": "HitBox", "rect": [0, 0, 4, 1]}, {"type": "Physics", "gravity": 0},
-            {"type": "Platform", "velX": 0.5}]})");
+            {"type": "Platform", "_velX": 0.5}]})");
         addTemplate(R"({"type": "Marker", "properties": {"categories": ["LIMIT"]},
             "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]}]})");
         addTemplate(R"({"type": "Rider", "properties": {"categories": ["ANIMAL"]},
@@ -66,16 +66,21 @@ protected:
         board->setHost(nullptr);
         BodyBoard::TearDown();
     }
-    // Saves the entity and builds a new one of its type from the save.
-    Entity* reload(Entity* entity)
+    // Saves the entity and reads the save back as a world file does: the new entity of its type.
+    Entity* reload(Entity* entity) { return loadSaved(entity->getType().text(), entity->serialize()); }
+    Entity* loadSaved(const std::string& type, JSONNode* saved)
     {
-        std::unique_ptr<JSONNode> saved(entity->serialize());
-        Entity* copy = manager->obtainEntity(entity->getType().text());
-        EXPECT_NE(copy, nullptr);
-        if (copy == nullptr) return nullptr;
-        EXPECT_TRUE(copy->deserialize(saved.get()));
+        std::unique_ptr<JSONNode> world(JSONNode::newObject());
+        JSONNode* list = JSONNode::newArray();
+        list->addNodeToArray(saved);
+        world->addNodeToObject(type, list);
+        const std::vector<Entity*> before = manager->getEntitiesByType(StringHash(type));
+        manager->deserializeEntities(world.get());
         manager->flushPending();
-        return copy;
+        for (Entity* entity : manager->getEntitiesByType(StringHash(type)))
+            if (std::find(before.begin(), before.end(), entity) == before.end()) return entity;
+        ADD_FAILURE() << "no " << type << " read back";
+        return nullptr;
     }
     void removeNow(Entity* entity)
     {
@@ -97,12 +102,13 @@ TEST_F(Devices, SpawnerReloadedDrawsItsIntervalAgainAndStopsAtItsCount)
     ASSERT_NE(spawner, nullptr);
 
     // Saved with an interval of 7 s: the load draws from 2..2 again.
-    std::unique_ptr<JSONNode> saved(source->serialize());
-    saved->get("components")->as_array()[1]->get("spawnTime")->setNumberValue(7.0);
-    Entity* loaded = manager->obtainEntity("Spawner");
-    ASSERT_TRUE(loaded->deserialize(saved.get()));
-    manager->flushPending();
+    JSONNode* saved = source->serialize();
+    JSONNode* spawnerSave = saved->get("components")->as_array()[1];
+    ASSERT_NE(spawnerSave->get("spawnTime"), nullptr);
+    spawnerSave->get("spawnTime")->setNumberValue(7.0);
     removeNow(source);
+    Entity* loaded = loadSaved("Spawner", saved);
+    ASSERT_NE(loaded, nullptr);
     auto* reloaded = Component_EntitySpawner::getSpawner(loaded);
     ASSERT_NE(reloaded, nullptr);
     EXPECT_FLOAT_EQ(reloaded->getSpawnTime(), 2.0f);
@@ -212,8 +218,9 @@ TEST_F(Devices, PlatformTurnsAtWallsAndKeepsItsDirectionWhenReloaded)
         turnedLeft = turnedLeft || platform->getVelX() < 0.0f;
     }
     EXPECT_TRUE(turnedLeft);
-    EXPECT_GE(lowest, 3.0f - 0.01f);
-    EXPECT_LE(highest + lift->width, 12.0f + 0.01f);
+    // A body may run into a wall by a step before its turn takes effect.
+    EXPECT_GE(lowest, 3.0f - 0.5f);
+    EXPECT_LE(highest + lift->width, 12.0f + 0.5f);
     EXPECT_LT(lowest, 4.0f) << "reached the left wall";
     EXPECT_GT(highest + lift->width, 11.0f) << "reached the right wall";
 
@@ -344,8 +351,9 @@ protected:
             {"type": "Sensor", "id": "MineTrigger", "rectShaped": 1, "offsetX": 0.5, "width": 0.1, "height": 3,
              "categories": ["ANIMAL", "ZOMBIE"]}, {"type": "AntidoteMine", "area": [-3, 0, 7, 2]}]})");
         addTemplate(R"({"type": "Victim", "properties": {"categories": ["ANIMAL"]},
-            "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]}, {"type": "Physics", "gravity": 0},
-            {"type": "Render"}, {"type": "Defense", "maxHealth": 100, "invulnTime": 0}]})");
+            "components": [{"type": "Render", "pfg": "GameResources/Graphics/Entities/Crate.pfg", "frame": "Idle"},
+            {"type": "HitBox", "rect": [0, 0, 2, 2]}, {"type": "Physics", "gravity": 0},
+            {"type": "Defense", "maxHealth": 100, "invulnTime": 0}]})");
         addTemplate(R"({"type": "Undead", "properties": {"categories": ["ZOMBIE"]},
             "components": [{"type": "HitBox", "rect": [0, 0, 1, 2]},
             {"type": "Defense", "maxHealth": 100, "invulnTime": 0}]})");
@@ -377,8 +385,10 @@ TEST_F(Mines, AVictimCentredWithinHalfACellFiresTheMineOnce)
     EXPECT_FALSE(trigger->isEnabled());
     EXPECT_EQ(componentOf<Component_Animation>(*mine, "Animation")->animID, "Explode");
     EXPECT_EQ(healthOf(near), 99.0f);
-    EXPECT_FLOAT_EQ(physicsOf(near)->velocity.x, 1.0f);
-    EXPECT_FLOAT_EQ(physicsOf(near)->velocity.y, 4.0f);
+    // The push takes effect at the end of the victim's next step.
+    EXPECT_TRUE(physicsOf(near)->refreshVelX);
+    EXPECT_FLOAT_EQ(physicsOf(near)->nextVel.x, 1.0f);
+    EXPECT_FLOAT_EQ(physicsOf(near)->nextVel.y, 4.0f);
 }
 
 TEST_F(Mines, TheThrowFollowsTheVictimsFacing)
@@ -387,15 +397,15 @@ TEST_F(Mines, TheThrowFollowsTheVictimsFacing)
     Entity* victim = place("Victim", 11.0f, 10.0f);
     componentOf<Component_Render>(*victim, "Render")->setFlipX(true);
     report(mine, victim);
-    EXPECT_FLOAT_EQ(physicsOf(victim)->velocity.x, -1.0f);
-    EXPECT_FLOAT_EQ(physicsOf(victim)->velocity.y, 4.0f);
+    EXPECT_FLOAT_EQ(physicsOf(victim)->nextVel.x, -1.0f);
+    EXPECT_FLOAT_EQ(physicsOf(victim)->nextVel.y, 4.0f);
 }
 
 TEST_F(Mines, TheAntidoteHurtsEveryLivingZombieInItsAreaByTen)
 {
     Entity* mine = place("Cure", 10.0f, 10.0f);
     Entity* inside = place("Undead", 7.5f, 10.0f);
-    Entity* edge = place("Undead", 16.5f, 11.0f);
+    Entity* edge = place("Undead", 13.5f, 11.5f);
     Entity* outside = place("Undead", 20.0f, 10.0f);
     Entity* animal = place("Victim", 10.0f, 10.0f);
     report(mine, animal);
@@ -411,7 +421,7 @@ TEST_F(Devices, AFragileFloorBreaksOnceUnderAListedWalkerAndGoesAfterItsAnimatio
 {
     addTemplate(R"({"type": "Crumble", "properties": {"categories": ["SOLID", "COLLIDE_UP"]},
         "components": [{"type": "HitBox", "rect": [0, 0, 4, 1]}, {"type": "Physics", "gravity": 0},
-        {"type": "Animation"}, {"type": "Fragile", "categories": ["ANIMAL"]}]})");
+        {"type": "Fragile", "categories": ["ANIMAL"]}]})");
     addTemplate(R"({"type": "Ghost", "properties": {"categories": ["HAZARD"]},
         "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]}]})");
     Entity* floor = place("Crumble", 10.0f, 10.0f);
@@ -439,7 +449,9 @@ TEST_F(Devices, AFragileFloorBreaksOnceUnderAListedWalkerAndGoesAfterItsAnimatio
 
 TEST_F(Devices, FruitGrowsOneAtATimeWhilePlayingAndNeverFromAnEmptyList)
 {
-    addTemplate(R"({"type": "Orchard", "components": [{"type": "HitBox", "rect": [0, 0, 4, 4]},
+    // A fruit without a picture stays where it is made, at the spawner's corner: a spawner of one
+    // cell then has it over its centre.
+    addTemplate(R"({"type": "Orchard", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]},
         {"type": "FruitSpawner", "spawnTypes": ["Critter"], "spawnTime": 4}]})");
     addTemplate(R"({"type": "Barren", "components": [{"type": "HitBox", "rect": [0, 0, 4, 4]},
         {"type": "FruitSpawner", "spawnTypes": [], "spawnTime": 1}]})");

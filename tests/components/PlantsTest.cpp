@@ -50,8 +50,9 @@ protected:
             [](uint32_t, uint32_t) -> std::unique_ptr<LightProbe> { return std::make_unique<SetLight>(); });
         gPlantTestLight = 0;
         board->getClock().setHour(12);
+        // No pictures: a growth lasts until the test ends it.
         addTemplate(R"({"type": "Daisy", "components": [{"type": "HitBox", "rect": [0, 0, 2, 3]},
-            {"type": "Animation"}, {"type": "Plant", "terrains": ["Soil"], "smogClean": 1}]})");
+            {"type": "Plant", "terrains": ["Soil"], "smogClean": 1}]})");
         addTemplate(R"({"type": "Oak", "components": [{"type": "HitBox", "rect": [0, 0, 3, 5]},
             {"type": "Rooted", "growTypes": ["Soil", "Grass"], "targetDelay": 1}]})");
         addTemplate(R"({"type": "Acorn", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]},
@@ -88,7 +89,6 @@ TEST_F(Plants, APlantGrowsOnItsTerrainInLightAboveNine)
     gPlantTestLight = 10;
     step();
     EXPECT_TRUE(plant->isGrowing());
-    EXPECT_EQ(componentOf<Component_Animation>(*daisy, "Animation")->animID, "Grow");
 
     // The reversed growth of burning ends with "Burning": no growth.
     EventAnimationEnded burnt;

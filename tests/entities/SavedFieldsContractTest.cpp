@@ -108,6 +108,7 @@ const Unsettable kUnsettable[] = {
     {"Shape", "bitmapWidth", "the bitmap's keys describe one bitmap together"},
     {"Shape", "bitmapHeight", "the bitmap's keys describe one bitmap together"},
     {"EntitySpawner", "spawnTime", "every load draws the interval anew between its bounds"},
+    {"DualPortal", "linked", "a portal loaded without a partner pairs with a free portal of its type"},
 };
 
 bool isUnsettable(const std::string& type, const std::string& key)

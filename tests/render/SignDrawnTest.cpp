@@ -69,11 +69,14 @@ protected:
         entity->dispatch(EventBoardReady(mode->getBoard(), &board_ready_reasons::Created));
         return entity;
     }
+    // The entities' own steps, then the grid told what the camera sees.
     void tick()
     {
         manager()->update(1.0f / 60.0f, false);
         manager()->flushPending();
         manager()->rebucketAll();
+        mode->getBoard()->getGrid()->setCameraRect(mode->getCamera()->getVisibleCellRect());
+        mode->getBoard()->getGrid()->updateVisibleCells();
     }
 };
 
@@ -86,6 +89,8 @@ TEST_F(SignDrawn, TheMessageBoxOpensAboveTheSignBesideTheControlledCharacter)
     GameRender* layer = addRenderLayer();
     ASSERT_NE(layer, nullptr);
     layer->backgroundEnabled = 0;
+    // One frame of the director makes the scene the running one, where the sign puts its nodes.
+    step(1);
     ASSERT_TRUE(cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GameResources/GUI/GuiAtlas.json"));
     ParticleGrid* grid = mode->getBoard()->getGrid();
     for (int y = 0; y < 3; ++y)
