@@ -1,7 +1,7 @@
 // The Game world's portals and sign as the player meets them: the menu's Create, the "Game"
-// preset, a long touch on its swordsman takes it over; walked into the green portal on the ruins
-// it comes out of the violet one on the island above, where the sign beside it opens its
-// message. Pictures go to build/screenshots/play-test/devices/.
+// preset, a long touch on its swordsman takes it over; walked into the green portal on the
+// wooden ledge it comes out of the other green one on the lowest island, where the sign beside
+// it opens its message. Pictures go to build/screenshots/play-test/devices/.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,11 +69,13 @@ void heroTakesThePortalToTheSign(PlaySession& session)
     ASSERT_EQ(topPopup(), nullptr);
 
     Entity* hero = firstDevice("Swordsman");
-    Entity* green = firstDevice("PortalGreen");
-    Entity* violet = firstDevice("PortalViolet");
     ASSERT_NE(hero, nullptr);
-    ASSERT_NE(green, nullptr) << "the Game world has a green portal";
-    ASSERT_NE(violet, nullptr) << "and a violet one on the lowest island";
+    // The green pair: the entry on the ledge and the exit up on the island.
+    const std::vector<Entity*> greens =
+        currentMode()->getBoard()->getEntityManager()->getEntitiesByType(StringHash("PortalGreen"));
+    ASSERT_EQ(greens.size(), 2u) << "the Game world has a pair of green portals";
+    Entity* green = greens[0]->y < greens[1]->y ? greens[0] : greens[1];
+    Entity* exit = green == greens[0] ? greens[1] : greens[0];
     ASSERT_NE(firstDevice("Sign"), nullptr);
     session.screenshot("game-world-with-portals");
 
@@ -94,23 +96,23 @@ void heroTakesThePortalToTheSign(PlaySession& session)
     bool through = false;
     for (int i = 0; i < 8 && !through; ++i) {
         session.holdKey(EventKeyboard::KeyCode::KEY_D, 15);
-        through = std::abs(hero->getCenterX() - violet->getCenterX()) < 10.0f &&
-                  std::abs(hero->getCenterY() - violet->getCenterY()) < 10.0f;
+        through = std::abs(hero->getCenterX() - exit->getCenterX()) < 10.0f &&
+                  std::abs(hero->getCenterY() - exit->getCenterY()) < 10.0f;
     }
-    ASSERT_TRUE(through) << "the hero did not come out of the violet portal: at " << hero->x << ", " << hero->y;
+    ASSERT_TRUE(through) << "the hero did not come out of the island's portal: at " << hero->x << ", " << hero->y;
     session.frames(20);
 
-    // The sign beside the violet portal shows its message.
+    // The sign beside the exit shows its message.
     Component_Sign* sign = signNear(*hero);
-    ASSERT_NE(sign, nullptr) << "no sign by the violet portal";
+    ASSERT_NE(sign, nullptr) << "no sign by the island's portal";
     ASSERT_TRUE(session.waitUntil([sign] { return sign->isPlayerDetected(); }, 60));
     ASSERT_NE(sign->getMessageNode(), nullptr);
     EXPECT_TRUE(sign->getMessageNode()->isVisible()) << "the message box is up";
-    session.screenshot("sign-message-by-the-violet-portal");
+    session.screenshot("sign-message-by-the-island-portal");
     EXPECT_TRUE(controlling(hero));
 }
 
-TEST(DevicesPlay, TheHeroTakesTheGreenPortalAndReadsTheSignBesideTheVioletOne)
+TEST(DevicesPlay, TheHeroTakesTheGreenPortalUpToTheIslandAndReadsTheSignThere)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::TempStorage storage("42");
@@ -120,7 +122,7 @@ TEST(DevicesPlay, TheHeroTakesTheGreenPortalAndReadsTheSignBesideTheVioletOne)
         playOnce(repository, storage.storageBase(), pictures, heroTakesThePortalToTheSign, RunEnd::CloseWindow);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the portal walk");
-    expectStepPictures(pictures, 3);
+    expectStepPictures(pictures, 4);
 }
 
 } // namespace
