@@ -12,6 +12,9 @@
 #include "components/devices/Component_Mine.h"
 #include "components/devices/Component_Platform.h"
 #include "components/devices/Component_PlayOnlyEnabler.h"
+#include "components/devices/Component_Sign.h"
+#include "entities/EntityRef.h"
+#include "foundation/GlobalNotifier.h"
 #include "entities/Component_Animation.h"
 #include "entities/Component_Defense.h"
 #include "entities/Component_Render.h"
@@ -514,6 +517,78 @@ TEST_F(Devices, ABuildingStartsOnSolidGroundOnlyAndDiesInVoidOnceBuilt)
     shed->dispatch(voidHit);
     manager->flushPending();
     EXPECT_FALSE(manager->isLive(shed));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- signs
+
+// Remembers what the game's notifier was told.
+class SignNotes : public qz::tools::GlobalListener {
+public:
+    SignNotes() { notifier().addListener(this, "open_sign"); }
+    ~SignNotes() override { notifier().removeListenerFromAllEvents(this); }
+    void onEvent(const std::string&, const qz::tools::Any& data) override
+    {
+        if (const auto* ref = data.getIf<EntityRef>()) signs.push_back(ref->get());
+    }
+    std::vector<Entity*> signs;
+};
+
+class Signs : public Devices {
+protected:
+    void SetUp() override
+    {
+        Devices::SetUp();
+        addTemplate(R"({"type": "Post", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},
+            {"type": "Sign", "messageText": "Sign/Welcome"}]})");
+        addTemplate(R"({"type": "Player", "properties": {"categories": ["CONTROLLED"]},
+            "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]}]})");
+    }
+    static Component_Sign* signOf(Entity* e) { return componentOf<Component_Sign>(*e, "Sign"); }
+};
+
+TEST_F(Signs, TheControlledCharacterOpensTheSignWithinSixteenCellsAndNoCreatureDoes)
+{
+    Entity* post = place("Post", 10.0f, 10.0f);
+    Component_Sign* sign = signOf(post);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->getMessageText(), "Sign/Welcome");
+    place("Critter", 11.0f, 10.0f);
+    place("Critter", 12.0f, 10.0f);
+    step();
+    EXPECT_FALSE(sign->isPlayerDetected()) << "creatures do not read signs";
+
+    Entity* player = place("Player", 26.0f, 10.0f); // centres 16 cells apart
+    step();
+    EXPECT_TRUE(sign->isPlayerDetected());
+    player->setPosition(27.0f, 10.0f); // 17 cells
+    step();
+    EXPECT_FALSE(sign->isPlayerDetected());
+    EXPECT_FLOAT_EQ(sign->textMargin(), 2.0f);
+    sign->setUseDialog(true);
+    EXPECT_FLOAT_EQ(sign->textMargin(), 3.75f);
+}
+
+TEST_F(Signs, ALongTouchPostsTheSignsEntityAndAnErasedSignLeavesAnEmptyReference)
+{
+    Entity* post = place("Post", 10.0f, 10.0f);
+    SignNotes notes;
+    post->dispatch(EntityEvent(entity_events::LongTouch));
+    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    ASSERT_EQ(notes.signs.size(), 1u) << "delivered at the end of the tick";
+    EXPECT_EQ(notes.signs[0], post);
+
+    // Erased in the tick after the long touch: the reference the popup gets is empty.
+    notes.signs.clear();
+    post->dispatch(EntityEvent(entity_events::LongTouch));
+    post->remove(removal_causes::erased);
+    manager->flushPending();
+    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    ASSERT_EQ(notes.signs.size(), 1u);
+    EXPECT_EQ(notes.signs[0], nullptr);
 }
 
 } // namespace
