@@ -26,6 +26,26 @@ uint32_t pixelCellOf(float v)
     return static_cast<uint32_t>(static_cast<int64_t>(std::trunc(std::clamp(v, -1.0e9f, 1.0e9f))));
 }
 
+bool isAcidAt(const ParticleGrid& grid, uint32_t cx, uint32_t cy)
+{
+    const Particle* particle = grid.getParticle(cx, cy);
+    const ParticleDescriptor* descriptor = particle != nullptr ? particle->getDescriptor() : nullptr;
+    return descriptor != nullptr && descriptor->type == kPixelAcid;
+}
+
+// Whether any cell a frame of w x h cells drawn from (ex, ey) reaches holds acid.
+bool acidUnder(const ParticleGrid& grid, float ex, float ey, float w, float h)
+{
+    const int64_t x0 = int64_t(std::trunc(ex));
+    const int64_t y0 = int64_t(std::trunc(ey));
+    const int64_t x1 = int64_t(std::trunc(ex + w)) + 1;
+    const int64_t y1 = int64_t(std::trunc(ey + h)) + 1;
+    for (int64_t y = y0; y < y1; ++y)
+        for (int64_t x = x0; x < x1; ++x)
+            if (isAcidAt(grid, pixelCellOf(float(x)), pixelCellOf(float(y)))) return true;
+    return false;
+}
+
 } // namespace
 
 void Component_PixelPerfectCollision::update(float)
@@ -50,14 +70,14 @@ void Component_PixelPerfectCollision::update(float)
         if (frame == nullptr || frame->texture == nullptr) continue;
         const DataTexture& texture = *frame->texture;
         const float s = render->scale;
+        // Most plants stand in no acid: the cells under the whole frame are looked at first.
+        if (!acidUnder(*grid, ex, ey, float(frame->width) * s, float(frame->height) * s)) continue;
         for (int32_t j = 0; j < frame->height; ++j) {
             const uint32_t cy = pixelCellOf(float(j) * s + ey);
             for (int32_t i = 0; i < frame->width; ++i) {
                 if ((texture.pixel(int64_t(frame->x) + i, int64_t(frame->y) + j) >> 24) == 0) continue;
                 const uint32_t cx = pixelCellOf(float(i) * s + ex);
-                const Particle* particle = grid->getParticle(cx, cy);
-                const ParticleDescriptor* descriptor = particle != nullptr ? particle->getDescriptor() : nullptr;
-                if (descriptor == nullptr || descriptor->type != kPixelAcid) continue;
+                if (!isAcidAt(*grid, cx, cy)) continue;
                 request.column = int32_t(cx);
                 request.row = int32_t(cy);
                 ++lastRequests;
