@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "BodyTestSupport.h"
+#include "components/devices/Component_EntitySpawner.h"
 #include "components/reactions/Component_PixelPerfectCollision.h"
 #include "components/reactions/Component_Plant.h"
 #include "components/reactions/Component_Rooted.h"
@@ -253,6 +254,65 @@ TEST_F(Plants, APlantWithoutTerrainsIsRefusedAndSplitKeepsItsSavedFlag)
     EXPECT_TRUE(split.isCheckPending());
     split.onEntityEvent(EntityEvent(entity_events::PostStep));
     EXPECT_FALSE(split.isCheckPending());
+}
+
+} // namespace
+
+namespace {
+
+// The shipped garden: the templates of the picker's garden and devices cards.
+class ShippedGarden : public Plants {
+protected:
+    void SetUp() override
+    {
+        Plants::SetUp();
+        EntityNodeDepot::getInstance().clear();
+        EntityNodeDepot::getInstance().loadFromDisk();
+    }
+};
+
+TEST_F(ShippedGarden, ASeedFallsOntoSoilAndBecomesASaplingWhileASunflowerGrowsInTheLight)
+{
+    paint(0, 0, 39, 4, "Soil");
+    gPlantTestLight = 200;
+    Entity* seed = place("TreeSeed", 10.0f, 12.0f);
+    Entity* flower = place("Sunflower", 20.0f, 12.0f);
+    ASSERT_TRUE(seed && flower);
+    for (int i = 0; i < 240 && manager->countOfType(StringHash("Sapling")) == 0; ++i) step();
+    EXPECT_EQ(manager->countOfType(StringHash("TreeSeed")), 0) << "the seed took root";
+    ASSERT_EQ(manager->countOfType(StringHash("Sapling")), 1);
+    Entity* sapling = manager->getEntitiesByType(StringHash("Sapling")).front();
+    EXPECT_NEAR(sapling->getCenterX(), 10.0f + 1.5f, 1.0f) << "where the seed landed";
+    EXPECT_NEAR(sapling->y, 5.0f, 0.5f);
+    Component_Plant* plant = plantOf(flower);
+    ASSERT_NE(plant, nullptr);
+    EXPECT_TRUE(plant->isGrowing() || plant->isGrown()) << "grew on the soil in the light";
+
+    // The sapling stands as long as soil is under it.
+    for (int i = 0; i < 150; ++i) step();
+    EXPECT_TRUE(manager->isLive(sapling));
+    for (uint32_t x = 0; x < 40; ++x) grid->removeParticle(grid->getParticle(x, 4));
+    for (int i = 0; i < 150; ++i) step();
+    EXPECT_FALSE(manager->isLive(sapling)) << "its soil dug away";
+}
+
+TEST_F(ShippedGarden, TheCreatureBurrowLetsACreatureOutAtTheEndOfItsAnimation)
+{
+    paint(0, 0, 39, 4, "Stone");
+    Entity* burrow = place("CreatureSpawner", 10.0f, 5.0f);
+    ASSERT_NE(burrow, nullptr);
+    auto* spawner = Component_EntitySpawner::getSpawner(burrow);
+    ASSERT_NE(spawner, nullptr);
+    spawner->setSpawnTimeRange(0.5f, 0.5f);
+    int32_t beetles = 0;
+    for (int i = 0; i < 32; ++i) step();
+    beetles = manager->countOfType(StringHash("PatrolBeetle"));
+    EXPECT_EQ(beetles, 0) << "the birth waits for the burrow's animation";
+    auto* animation = componentOf<Component_Animation>(*burrow, "Animation");
+    ASSERT_NE(animation, nullptr);
+    for (int i = 0; i < 120 && manager->countOfType(StringHash("PatrolBeetle")) == 0; ++i) step();
+    EXPECT_EQ(manager->countOfType(StringHash("PatrolBeetle")), 1);
+    EXPECT_EQ(spawner->getSpawnedCount(), 1);
 }
 
 } // namespace
