@@ -56,15 +56,8 @@ void heroTakesThePortalToTheSign(PlaySession& session)
     reachMainMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
-    session.frames(60);
-    BasePopup* dialog = topPopup();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/Scroll/ButtonProfile1"))) << "no Game preset";
-    session.frames(20);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
-    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
-    session.frames(60);
+    createGamePresetWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
     closeTheHelp(session);
     ASSERT_EQ(topPopup(), nullptr);
 
@@ -80,16 +73,10 @@ void heroTakesThePortalToTheSign(PlaySession& session)
     session.screenshot("game-world-with-portals");
 
     // A long touch on the swordsman takes it over.
-    Player player(session);
-    session.moveTo(player.cell(hero->getCenterX(), hero->getCenterY()));
-    session.buttonDown(0);
-    session.frames(45);
-    session.buttonUp(0);
-    ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 30)) << "the long touch did not take it over";
-    session.frames(30);
-    closeTheHelp(session);
+    takeOverByLongTouch(session, hero);
+    if (::testing::Test::HasFatalFailure()) return;
 
-    // On the ruins left of the green portal, then walking right into it.
+    // On the ledge left of the green portal, then walking right into it.
     hero->setPosition(green->x - hero->width - 0.5f, green->y);
     session.frames(10);
     session.screenshot("beside-the-green-portal");

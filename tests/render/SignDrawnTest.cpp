@@ -59,25 +59,6 @@ protected:
         RenderLayerTest::TearDown();
         EntityNodeDepot::getInstance().clear();
     }
-    EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
-    Entity* place(const char* type, float x, float y)
-    {
-        Entity* entity = manager()->createEntity(x, y, type);
-        EXPECT_NE(entity, nullptr) << type;
-        if (entity == nullptr) return nullptr;
-        manager()->flushPending();
-        entity->dispatch(EventBoardReady(mode->getBoard(), &board_ready_reasons::Created));
-        return entity;
-    }
-    // The entities' own steps, then the grid told what the camera sees.
-    void tick()
-    {
-        manager()->update(1.0f / 60.0f, false);
-        manager()->flushPending();
-        manager()->rebucketAll();
-        mode->getBoard()->getGrid()->setCameraRect(mode->getCamera()->getVisibleCellRect());
-        mode->getBoard()->getGrid()->updateVisibleCells();
-    }
 };
 
 } // namespace
@@ -99,14 +80,14 @@ TEST_F(SignDrawn, TheMessageBoxOpensAboveTheSignBesideTheControlledCharacter)
     host.camera = mode->getCamera();
     testsupport::HostScope<EntityHost> scope(host);
 
-    Entity* post = place("Sign", 14.0f, 3.0f);
+    Entity* post = placeEntity("Sign", 14.0f, 3.0f);
     ASSERT_NE(post, nullptr);
     auto* sign = dynamic_cast<Component_Sign*>(post->getComponent(StringHash("Sign")));
     ASSERT_NE(sign, nullptr);
     EXPECT_EQ(sign->getMessageText(), "Sign/Welcome");
 
     // Editing: the marker, no message.
-    tick();
+    tickEntities();
     ASSERT_NE(sign->getMarkerNode(), nullptr);
     EXPECT_TRUE(sign->getMarkerNode()->isVisible());
     EXPECT_FALSE(sign->getMessageNode()->isVisible());
@@ -115,10 +96,10 @@ TEST_F(SignDrawn, TheMessageBoxOpensAboveTheSignBesideTheControlledCharacter)
 
     // Playing, with the hero far away: nothing over the sign.
     host.playing = true;
-    Entity* hero = place("Swordsman", 40.0f, 3.0f);
+    Entity* hero = placeEntity("Swordsman", 40.0f, 3.0f);
     ASSERT_NE(hero, nullptr);
     hero->addCategories(categories::CONTROLLED);
-    tick();
+    tickEntities();
     EXPECT_FALSE(sign->getMarkerNode()->isVisible());
     EXPECT_FALSE(sign->getMessageNode()->isVisible());
     const cocos2d::Vec2 top =
@@ -130,7 +111,7 @@ TEST_F(SignDrawn, TheMessageBoxOpensAboveTheSignBesideTheControlledCharacter)
 
     // The hero walks up beside the sign: the message box opens.
     hero->setPosition(18.0f, 3.0f);
-    tick();
+    tickEntities();
     EXPECT_TRUE(sign->isPlayerDetected());
     EXPECT_TRUE(sign->getMessageNode()->isVisible());
     drawFrame();
@@ -141,7 +122,7 @@ TEST_F(SignDrawn, TheMessageBoxOpensAboveTheSignBesideTheControlledCharacter)
 
     // Walking away closes it again.
     hero->setPosition(40.0f, 3.0f);
-    tick();
+    tickEntities();
     EXPECT_FALSE(sign->getMessageNode()->isVisible());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
