@@ -14,6 +14,7 @@
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "fields/FieldTable.h"
+#include "foundation/JSONNode.h"
 #include "foundation/GameEvents.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"

@@ -4,6 +4,7 @@
 
 #include "entities/Entity.h"
 #include "fields/FieldTable.h"
+#include "foundation/JSONNode.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 
