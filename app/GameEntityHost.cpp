@@ -11,6 +11,8 @@
 #include "progress/ProfileManager.h"
 #include "story/StoryCampaign.h"
 #include "story/StoryManager.h"
+#include "base/Director.h"
+#include "desktop/GLView.h"
 
 namespace {
 
@@ -89,6 +91,17 @@ void GameEntityHost::restoreFromArcadeScreen(float pauseSeconds)
 void GameEntityHost::closeAllPopups()
 {
     if (BaseScene* scene = BaseScene::getCurrent()) scene->getPopupStack().closeAll();
+}
+
+bool GameEntityHost::boardPointToLayout(float x, float y, float pixelsUp, float& layoutX, float& layoutY) const
+{
+    cocos2d::Vec2 layout;
+    if (!worldPointToLayout(cocos2d::Vec2(x, y), layout)) return false;
+    // worldPointToLayout had a view with a frame: the pixels up scale like its y axis.
+    const cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
+    layoutX = layout.x;
+    layoutY = layout.y + pixelsUp * view->getVisibleSize().height / view->getFrameSize().height;
+    return true;
 }
 
 // ---- the story campaign ---------------------------------------------------------------------

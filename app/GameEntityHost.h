@@ -24,6 +24,7 @@ public:
     void setArcadeControlVisible(const std::string& path, bool visible) override;
     void restoreFromArcadeScreen(float pauseSeconds) override;
     void closeAllPopups() override;
+    bool boardPointToLayout(float x, float y, float pixelsUp, float& layoutX, float& layoutY) const override;
 
     // The campaign keeps the granted extra life in its defence flag and whether more can be
     // taken in its defence value (1 yes, 0 no).

@@ -18,6 +18,13 @@ public:
     virtual ~LightProbe() = default;
     // The light at a board point (cells) of the board the asking particle lives on.
     virtual uint8_t getLight(const GameBoard& board, const Vec2f& point) const = 0;
+    // The mean light of the cells of columns [x0, x1) and rows [y0, y1), the window clipped
+    // to the board (an empty window gives 0); where no light picture is measured, the light
+    // reaching the cell (x0 + x1) / 2, y0 from the sky. 0 at night.
+    virtual uint8_t getLightOver(const GameBoard& board, int32_t x0, int32_t y0, int32_t x1, int32_t /*y1*/) const
+    {
+        return getLight(board, Vec2f(float(x0 + x1) * 0.5f, float(y0)));
+    }
 
     static void installMaker(Maker maker);
     // A probe sampling width columns centred on the point and height rows from it upward;

@@ -42,6 +42,13 @@ public:
     virtual void restoreFromArcadeScreen(float /*pauseSeconds*/) {}
     // Closes every popup of the running scene.
     virtual void closeAllPopups() {}
+    // Where a board point (cells), moved pixelsUp window pixels up, lies in the running
+    // scene's layout units, seen through the game camera. Base: no camera, false.
+    virtual bool boardPointToLayout(float /*x*/, float /*y*/, float /*pixelsUp*/, float& /*layoutX*/,
+                                    float& /*layoutY*/) const
+    {
+        return false;
+    }
 
     // The story campaign being played, for the extra lives and the retries of lost lives.
     // Base: none, no extra lives.

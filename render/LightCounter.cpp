@@ -106,17 +106,40 @@ uint8_t LightCounter::getLight(const GameBoard& board, const Vec2f& point) const
     return sampleColumn(*board.getGrid(), board.getWidth(), board.getHeight(), x, y);
 }
 
+uint8_t LightCounter::getLightOver(const GameBoard& board, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const
+{
+    if (board.getClock().isNight() || board.getGrid() == nullptr) {
+        return 0;
+    }
+    if (sampler == Sampler::Mask) {
+        const LightMaskView mask = lightMaskFor(board);
+        if (mask.bytes != nullptr) {
+            return sampleMaskWindow(mask, board.getWidth(), board.getHeight(), x0, y0, x1, y1);
+        }
+    }
+    const int32_t column = static_cast<int32_t>((int64_t(x0) + int64_t(x1)) / 2);
+    return sampleColumn(*board.getGrid(), board.getWidth(), board.getHeight(), column, y0);
+}
+
 uint8_t LightCounter::sampleMask(const LightMaskView& mask, uint32_t gridWidth, uint32_t gridHeight, int32_t x,
                                  int32_t y, uint32_t sampleW, uint32_t sampleH)
 {
-    // Columns x - half … x + half, rows y … y + height - 1, kept on the grid and the mask.
+    // Columns x - half … x + half, rows y … y + height - 1.
     const int64_t half = sampleW / 2;
+    return sampleMaskWindow(mask, gridWidth, gridHeight, int64_t(x) - half, y, int64_t(x) + half + 1,
+                            int64_t(y) + sampleH);
+}
+
+uint8_t LightCounter::sampleMaskWindow(const LightMaskView& mask, uint32_t gridWidth, uint32_t gridHeight, int64_t left,
+                                       int64_t bottom, int64_t right, int64_t top)
+{
+    // Kept on the grid and the mask: nothing outside either is read.
     const int64_t width = std::min(gridWidth, mask.width);
     const int64_t height = std::min(gridHeight, mask.height);
-    const int64_t x0 = x <= half ? 0 : x - half;
-    const int64_t x1 = std::min<int64_t>(width, int64_t(x) + half + 1);
-    const int64_t y0 = std::max<int64_t>(y, 0);
-    const int64_t y1 = std::min<int64_t>(height, int64_t(y) + sampleH);
+    const int64_t x0 = std::max<int64_t>(left, 0);
+    const int64_t x1 = std::min<int64_t>(width, right);
+    const int64_t y0 = std::max<int64_t>(bottom, 0);
+    const int64_t y1 = std::min<int64_t>(height, top);
     if (x1 <= x0 || y1 <= y0) {
         return 0;
     }

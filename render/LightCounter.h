@@ -45,9 +45,16 @@ public:
     // The light at a board point (cells) of the board the asking particle lives on.
     uint8_t getLight(const GameBoard& board, const Vec2f& point) const;
 
-    // The two samplers on their own (cell x, y of the point; no night check).
+    // The mean over the cells of columns [x0, x1) and rows [y0, y1) with the mask sampler (the
+    // window clipped to the board and the mask, an empty one giving 0); with the column sampler,
+    // the column (x0 + x1) / 2 from row y0. 0 at night.
+    uint8_t getLightOver(const GameBoard& board, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
+
+    // The samplers on their own (cell x, y of the point; no night check).
     static uint8_t sampleMask(const LightMaskView& mask, uint32_t gridWidth, uint32_t gridHeight, int32_t x, int32_t y,
                               uint32_t sampleWidth, uint32_t sampleHeight);
+    static uint8_t sampleMaskWindow(const LightMaskView& mask, uint32_t gridWidth, uint32_t gridHeight, int64_t x0,
+                                    int64_t y0, int64_t x1, int64_t y1);
     static uint8_t sampleColumn(const ParticleGrid& grid, uint32_t gridWidth, uint32_t gridHeight, int32_t x,
                                 int32_t y);
 

@@ -14,6 +14,10 @@ public:
     {
         return counter.getLight(board, point);
     }
+    uint8_t getLightOver(const GameBoard& board, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const override
+    {
+        return counter.getLightOver(board, x0, y0, x1, y1);
+    }
 
 private:
     LightCounter counter;

@@ -6,11 +6,12 @@
 #include "components/combat/CombatComponents.h"
 #include "components/control/ButtonHandlerRegistry.h"
 #include "components/control/ControlComponents.h"
-#include "components/devices/Component_LightningRod.h"
+#include "components/devices/DeviceComponents.h"
 #include "components/items/ItemComponents.h"
 #include "components/movers/MoverComponents.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "components/pathfinding/PlatfinderWalkers.h"
+#include "components/reactions/Component_Plant.h"
 #include "components/reactions/ReactionComponents.h"
 #include "elements/LightProbe.h"
 #include "elements/ParticleBehaviourRegistry.h"
@@ -54,6 +55,7 @@ FactoryCounts registerGameFactories()
         registerDeathSequences();
         registerButtonHandlers();
         registerDeviceComponents();
+        registerPlantComponents();
         registerCampaignThemeComponents();
         registerBodyComponents();
         registerControlComponents();

@@ -28,32 +28,20 @@ public:
     }
 };
 
-class EnablerComponent : public Component, public EntityTypeListSource {
-public:
-    std::vector<StringHash> types;
-    bool deserialize(const JSONNode* json) override
-    {
-        if (!Component::deserialize(json)) return false;
-        types = readProperty<std::vector<StringHash>>("types", {}, json, templateNode);
-        return true;
-    }
-    const std::vector<StringHash>& getEntityTypes() const override { return types; }
-};
-
 class EntityManagerTest : public TemplatesFixture {
 protected:
     void SetUp() override
     {
         TemplatesFixture::SetUp();
         entitytest::registerTestComponent("TestDrawn", [] { return new DrawnProbe(); });
-        entitytest::registerTestComponent("PlayOnlyEnabler", [] { return new EnablerComponent(); });
         addTemplate(R"({"type": "Mover", "properties": {"categories": ["ANIMAL"]},
                         "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2}]})");
         addTemplate(R"({"type": "Rock", "properties": {"categories": ["SOLID"], "amountLimit": 2, "z": 0.2},
                         "components": [{"type": "TestDrawn", "boxW": 1, "boxH": 1}]})");
         addTemplate(R"({"type": "Marker", "properties": {"copyable": 0, "z": 0.9},
                         "components": [{"type": "TestDrawn", "boxW": 1, "boxH": 1}]})");
-        addTemplate(R"({"type": "Gate", "components": [{"type": "PlayOnlyEnabler", "types": ["Rock", "Marker"]}]})");
+        addTemplate(
+            R"({"type": "Gate", "components": [{"type": "PlayOnlyEnabler", "neededTypes": ["Rock", "Marker"]}]})");
         grid = std::make_unique<ParticleGrid>(100, 60, GridSettings{});
         manager = std::make_unique<EntityManager>(grid.get(), notifier);
     }

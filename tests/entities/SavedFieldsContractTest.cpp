@@ -107,6 +107,8 @@ const Unsettable kUnsettable[] = {
     {"Shape", "bitmapBottom", "the bitmap's keys describe one bitmap together"},
     {"Shape", "bitmapWidth", "the bitmap's keys describe one bitmap together"},
     {"Shape", "bitmapHeight", "the bitmap's keys describe one bitmap together"},
+    {"EntitySpawner", "spawnTime", "every load draws the interval anew between its bounds"},
+    {"DualPortal", "linked", "a portal loaded without a partner pairs with a free portal of its type"},
 };
 
 bool isUnsettable(const std::string& type, const std::string& key)
@@ -140,6 +142,9 @@ const Sample kSamples[] = {
     // An area's size is read for its shape: a disc takes its radius.
     {{"TransmuteArea"}, "shape", R"({"shape": "circle", "radius": 2})"},
     {{"TransmuteArea"}, "radius", R"({"shape": "circle", "radius": 2})"},
+    // A load draws the interval between the bounds: equal bounds keep it.
+    {{"EntitySpawner"}, "minSpawnTime", R"({"minSpawnTime": 2.5, "maxSpawnTime": 2.5})"},
+    {{"EntitySpawner"}, "maxSpawnTime", R"({"minSpawnTime": 2.5, "maxSpawnTime": 2.5})"},
 };
 
 const char* sampleFor(const std::string& type, const std::string& key)
@@ -156,6 +161,11 @@ const std::map<std::string, const char*> kTemplateSettings = {
     {"Render", R"(, "_pfg": "GameResources/Graphics/Entities/Crate.pfg", "_frame": "Idle")"},
     {"Inventory", R"(, "_items": [])"},
     {"TransmuteArea", R"(, "_transmuteMap": [["Sand", "Glass"]])"},
+    {"Plant", R"(, "terrains": ["Soil"])"},
+    {"Rooted", R"(, "growTypes": ["Soil"])"},
+    {"Seed", R"(, "terrains": ["Soil"])"},
+    // Made linked, the portals of the walk do not pair with each other as they are made.
+    {"DualPortal", R"(, "_linked": 1)"},
 };
 
 const char* settingsOf(const std::string& type)

@@ -14,6 +14,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
+#include "components/devices/Component_Sign.h"
 #include "entities/SignText.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/FileSystem.h"
@@ -493,30 +494,20 @@ TEST_F(PulseScreenTest, ACellClearedWhileThePopupIsOpenClosesItWithoutTouchingAn
 
 // ---- signs ------------------------------------------------------------------------------------
 
-class SignStandIn : public Component, public SignText {
-public:
-    bool usesDialog() const override { return dialog; }
-    const std::string& getMessageText() const override { return text; }
-    void setMessageText(const std::string& value) override { text = value; }
-    bool dialog = false;
-    std::string text = "HELLO";
-};
-
 class SignScreenTest : public WorldSettingsTest {
 protected:
     void SetUp() override
     {
         WorldSettingsTest::SetUp();
-        ComponentRegistry& registry = ComponentRegistry::getInstance();
-        if (!registry.isRegistered("Sign")) registry.registerFactory("Sign", [] { return new SignStandIn(); });
         auto* root = qz::tools::JSONNode::parse(R"({"type": "SignPost", "components": [{"type": "Sign"}]})");
         EntityNodeDepot::getInstance().addTemplate(root, "test");
         EntityManager* manager = board->getEntityManager();
         sign = manager->createEntity(10, 10, "SignPost");
         ASSERT_NE(sign, nullptr);
         manager->flushPending();
+        component()->setMessageText("HELLO");
     }
-    SignStandIn* component() { return dynamic_cast<SignStandIn*>(sign->getComponent(StringHash("Sign"))); }
+    Component_Sign* component() { return dynamic_cast<Component_Sign*>(sign->getComponent(StringHash("Sign"))); }
     ConfigureSignScreen* openSign()
     {
         return open([this] {
@@ -550,11 +541,11 @@ TEST_F(SignScreenTest, TheLimitIs72BytesOr96ForADialogAndOnlyAsciiLettersAreUppe
         bool accepted;
     };
     for (const Case& c : {Case{false, 72, true}, Case{false, 73, false}, Case{true, 96, true}, Case{true, 97, false}}) {
-        component()->dialog = c.dialog;
-        component()->text = "OLD";
+        component()->setUseDialog(c.dialog);
+        component()->setMessageText("OLD");
         field->setString(std::string(c.bytes, 'a'));
         screen->confirm();
-        EXPECT_EQ(component()->text, c.accepted ? std::string(c.bytes, 'A') : "OLD") << c.bytes;
+        EXPECT_EQ(component()->getMessageText(), c.accepted ? std::string(c.bytes, 'A') : "OLD") << c.bytes;
         if (!c.accepted) {
             EXPECT_EQ(textOf(screen, "center/MainPanel/LabelInfo"), "This text is too long.");
         } else {
@@ -567,10 +558,10 @@ TEST_F(SignScreenTest, TheLimitIs72BytesOr96ForADialogAndOnlyAsciiLettersAreUppe
     std::string wide;
     for (int i = 0; i < 80; ++i) wide += "\xC3\xA4";
     for (bool dialog : {false, true}) {
-        component()->dialog = dialog;
+        component()->setUseDialog(dialog);
         field->setString(wide);
         screen->confirm();
-        EXPECT_EQ(component()->text, "OLD");
+        EXPECT_EQ(component()->getMessageText(), "OLD");
     }
     field->setString("");
     screen->confirm();
@@ -582,10 +573,10 @@ TEST_F(SignScreenTest, TypedTextReachesTheSignOnlyThroughConfirm)
 {
     ConfigureSignScreen* screen = openSign();
     type(screen, "go left, 2x");
-    EXPECT_EQ(component()->text, "HELLO") << "Enter only ends the editing";
+    EXPECT_EQ(component()->getMessageText(), "HELLO") << "Enter only ends the editing";
     click(screen, "center/MainPanel/ButtonConfirm");
     advance(1.0f);
-    EXPECT_EQ(component()->text, "GO LEFT, 2X");
+    EXPECT_EQ(component()->getMessageText(), "GO LEFT, 2X");
     EXPECT_EQ(scene->getPopupStack().getTop(), nullptr);
 }
 

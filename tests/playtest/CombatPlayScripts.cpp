@@ -24,7 +24,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using cocos2d::EventKeyboard;
-using cocos2d::Vec2;
 using namespace playtest;
 
 const char* const kPictures = "play-test/combat";
@@ -57,15 +56,8 @@ void swordsmanFightsABrute(PlaySession& session)
     reachMainMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
-    session.frames(60);
-    BasePopup* dialog = topPopup();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/Scroll/ButtonProfile1"))) << "no Game preset";
-    session.frames(20);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
-    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
-    session.frames(60);
+    createGamePresetWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
     closeTheHelp(session);
     ASSERT_EQ(topPopup(), nullptr);
 
@@ -78,15 +70,8 @@ void swordsmanFightsABrute(PlaySession& session)
     session.screenshot("game-world-with-enemies");
 
     // A long touch on the swordsman takes it over.
-    Player player(session);
-    const Vec2 at = player.cell(hero->x + hero->width / 2.0f, hero->y + hero->height / 2.0f);
-    session.moveTo(at);
-    session.buttonDown(0);
-    session.frames(45);
-    session.buttonUp(0);
-    ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 30)) << "the long touch did not take it over";
-    session.frames(30);
-    closeTheHelp(session);
+    takeOverByLongTouch(session, hero);
+    if (::testing::Test::HasFatalFailure()) return;
     session.screenshot("swordsman-taken-over");
 
     // Beside the first brute, facing it.

@@ -328,6 +328,33 @@ void createWorldFromTheMenu(PlaySession& session)
     EXPECT_EQ(grid()->getHeight(), kNewWorldHeight);
 }
 
+void createGamePresetWorld(PlaySession& session)
+{
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
+    session.frames(60);
+    BasePopup* dialog = topPopup();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/Scroll/ButtonProfile1"))) << "no Game preset";
+    session.frames(20);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
+    session.frames(60);
+}
+
+void takeOverByLongTouch(PlaySession& session, Entity* entity)
+{
+    ASSERT_NE(entity, nullptr);
+    Player player(session);
+    session.moveTo(player.cell(entity->getCenterX(), entity->getCenterY()));
+    session.buttonDown(0);
+    session.frames(45);
+    session.buttonUp(0);
+    ASSERT_TRUE(session.waitUntil([entity] { return controlling(entity); }, 30))
+        << "the long touch did not take it over";
+    session.frames(30);
+    closeTheHelp(session);
+}
+
 void pickElement(PlaySession& session, const char* category, const char* element, const char* picture)
 {
     Gameplay* gameplay = Gameplay::getCurrent();

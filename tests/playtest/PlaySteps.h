@@ -104,6 +104,12 @@ constexpr uint32_t kNewWorldHeight = 160;
 // The menu's Create: the new-world dialog on its first preset and size, its Create button, then
 // the editor on an empty world in the gameplay scene.
 void createWorldFromTheMenu(PlaySession& session);
+// From the main menu: Create, the "Game" preset on its first size, Create, and the gameplay
+// scene running its mode (the first editor's help may still be up).
+void createGamePresetWorld(PlaySession& session);
+// A long touch on the entity takes it over; then the controls help is closed.
+void takeOverByLongTouch(PlaySession& session, Entity* entity);
+
 // The top bar's element button opens the picker; the category's tab, then the element's
 // button: the brush paints with it and the picker closes. `picture` names a screenshot of the
 // open picker (none when empty).

@@ -42,24 +42,6 @@ protected:
     }
 
     EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
-    Entity* place(const char* type, float x, float y)
-    {
-        Entity* entity = manager()->createEntity(x, y, type);
-        EXPECT_NE(entity, nullptr) << type;
-        if (entity == nullptr) return nullptr;
-        manager()->flushPending();
-        entity->dispatch(EventBoardReady(mode->getBoard(), &board_ready_reasons::Created));
-        return entity;
-    }
-    // The entities' own steps, then the grid told what the camera sees.
-    void tick()
-    {
-        manager()->update(1.0f / 60.0f, false);
-        manager()->flushPending();
-        manager()->rebucketAll();
-        mode->getBoard()->getGrid()->setCameraRect(mode->getCamera()->getVisibleCellRect());
-        mode->getBoard()->getGrid()->updateVisibleCells();
-    }
     Entity* firstHitEffect() const
     {
         for (Entity* entity : manager()->getLiveEntities()) {
@@ -83,15 +65,15 @@ TEST_F(CombatHitDrawn, TheHitFlashIsDrawnOverTheTarget)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 48; ++x) grid->addParticle(x, y, StringHash("Stone"));
 
-    Entity* hero = place("Swordsman", 10.0f, 3.0f);
-    Entity* bug = place("Shellbug", 14.0f, 3.0f);
+    Entity* hero = placeEntity("Swordsman", 10.0f, 3.0f);
+    Entity* bug = placeEntity("Shellbug", 14.0f, 3.0f);
     ASSERT_TRUE(hero && bug);
     // The bug stands still and outlasts the swing.
     bug->setComponentEnabled(StringHash("MovementH"), false);
     auto* defense = dynamic_cast<Component_Defense*>(bug->getComponent("Defense"));
     ASSERT_NE(defense, nullptr);
     defense->healthCount = 5.0f;
-    for (int i = 0; i < 20; ++i) tick();
+    for (int i = 0; i < 20; ++i) tickEntities();
     drawFrame();
     saveScreenshot("before-the-swing", "combat");
 
@@ -100,7 +82,7 @@ TEST_F(CombatHitDrawn, TheHitFlashIsDrawnOverTheTarget)
     attack->startAttack(1.0f, 0.0f, 1.0f / 60.0f);
     Entity* flash = nullptr;
     for (int i = 0; i < 60 && flash == nullptr; ++i) {
-        tick();
+        tickEntities();
         flash = firstHitEffect();
     }
     ASSERT_NE(flash, nullptr) << "the swing left no hit effect";
@@ -108,7 +90,7 @@ TEST_F(CombatHitDrawn, TheHitFlashIsDrawnOverTheTarget)
     // The flash held on its first frame: a white-hot core.
     if (auto* animation = dynamic_cast<Component_Animation*>(flash->getComponent("Animation"))) animation->stop();
     dynamic_cast<Component_Render*>(flash->getComponent("Render"))->setFrame("Hit0");
-    tick();
+    tickEntities();
 
     const float cx = flash->x + flash->width / 2.0f;
     const float cy = flash->y + flash->height / 2.0f;

@@ -16,6 +16,7 @@
 #include "elements/ParticleBehaviour.h"
 #include "platform/RenderFixture.h"
 #include "elements/ParticleBehaviourRegistry.h"
+#include "entities/EntityManager.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
 #include "foundation/FileSystem.h"
@@ -180,6 +181,29 @@ protected:
             std::filesystem::create_directories(std::filesystem::path(target).parent_path());
             std::filesystem::copy_file(entry.path(), target, std::filesystem::copy_options::overwrite_existing);
         }
+    }
+
+    // An entity of the type placed at (x, y) on the mode's board, joined at once and told that
+    // the board is ready; null (with a failure) when it cannot be made.
+    Entity* placeEntity(const char* type, float x, float y)
+    {
+        EntityManager* manager = mode->getBoard()->getEntityManager();
+        Entity* entity = manager->createEntity(x, y, type);
+        EXPECT_NE(entity, nullptr) << type;
+        if (entity == nullptr) return nullptr;
+        manager->flushPending();
+        entity->dispatch(EventBoardReady(mode->getBoard(), &board_ready_reasons::Created));
+        return entity;
+    }
+    // The entities' own steps, then the grid told what the camera sees.
+    void tickEntities()
+    {
+        EntityManager* manager = mode->getBoard()->getEntityManager();
+        manager->update(1.0f / 60.0f, false);
+        manager->flushPending();
+        manager->rebucketAll();
+        mode->getBoard()->getGrid()->setCameraRect(mode->getCamera()->getVisibleCellRect());
+        mode->getBoard()->getGrid()->updateVisibleCells();
     }
 
     // Whole frames of the director (timers, visit, commands, buffer swap) with a fixed dt.

@@ -283,6 +283,18 @@ def icon_user(hair, skin=(240, 200, 160, 255)):
     return draw
 
 
+def icon_down_arrow(rows):
+    """A yellow arrow pointing down with a dark edge: the marker over a thing to find."""
+    shape = set()
+    for y in range(16):
+        for x in range(16):
+            if (y < 8 and 5 <= x <= 10) or (y >= 8 and abs(x - 7.5) <= 15 - y - 0.5):
+                shape.add((x, y))
+    for x, y in shape:
+        edge = any((x + dx, y + dy) not in shape for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+        rows[y][x] = (60, 40, 10, 255) if edge else (255, 214, 60, 255)
+
+
 def icon_pencil(rows):
     """A big pencil lying diagonally: rubber, metal band, yellow body, wooden tip, lead."""
     for y in range(64):
@@ -349,6 +361,8 @@ def generate():
     icon_user((60, 40, 30, 255))(icons[1][3])
     icons.append(("zGuiAtlas/IconBigPencil.png", 64, 64, canvas(64, 64)))
     icon_pencil(icons[2][3])
+    icons.append(("zGuiAtlas/spawnindicator.png", 16, 16, canvas(16, 16)))
+    icon_down_arrow(icons[3][3])
     write_sheet("GuiAtlas.png", "GuiAtlas.json", icons)
 
     write_sheet("DialogChars.png", "DialogChars.json", [

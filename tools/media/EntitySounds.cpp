@@ -242,6 +242,13 @@ Samples blockHit()
 {
     Samples s = noiseBurst(0.08f, 0.45f, 0.95f, 5305, {0.002f, 0.06f, 0.0f, 0.02f});
     mix(s, sweep(160.0f, 70.0f, 0.16f, Wave::Sine, 0.5f, {0.002f, 0.12f, 0.0f, 0.03f}));
+// ---- level devices and living objects
+
+// A creature comes out of its burrow: a scrabble of earth and a rising squeak.
+Samples deviceSpawn()
+{
+    Samples s = noiseBurst(0.2f, 0.3f, 0.7f, 5101, {0.01f, 0.15f, 0.2f, 0.04f});
+    mix(s, sweep(300.0f, 760.0f, 0.16f, Wave::Triangle, 0.35f, {0.005f, 0.12f, 0.0f, 0.03f}), 0.08f);
     normalize(s, 0.6f);
     return s;
 }
@@ -254,6 +261,40 @@ Samples blockDestroy()
     for (int i = 0; i < 4; ++i)
         mix(s, noiseBurst(0.05f, 0.25f, 0.6f, 5307 + i, {0.001f, 0.04f, 0.0f, 0.01f}), 0.08f + 0.05f * float(i));
     normalize(s, 0.7f);
+// A sign opens its message: two soft bell notes.
+Samples deviceMessage()
+{
+    Samples s = melody("A5 E6:2", 900.0f, Wave::Sine, 0.35f, {0.003f, 0.15f, 0.0f, 0.08f});
+    echo(s, 0.09f, 0.25f, 2);
+    normalize(s, 0.55f);
+    return s;
+}
+
+// A mine goes off: a sharp crack over a deep falling boom.
+Samples deviceExplode()
+{
+    Samples s = noiseBurst(0.6f, 0.8f, 0.96f, 5103, {0.002f, 0.45f, 0.0f, 0.1f});
+    mix(s, sweep(140.0f, 40.0f, 0.5f, Wave::Sine, 0.6f, {0.003f, 0.4f, 0.0f, 0.08f}));
+    normalize(s, 0.8f);
+    return s;
+}
+
+// A plant starts growing: a soft rising shimmer.
+Samples deviceGrow()
+{
+    Samples s = sweep(400.0f, 1200.0f, 0.9f, Wave::Sine, 0.25f, {0.1f, 0.5f, 0.3f, 0.25f});
+    mix(s, melody("C6 E6 G6 C7", 420.0f, Wave::Sine, 0.15f, {0.004f, 0.1f, 0.0f, 0.05f}), 0.1f);
+    normalize(s, 0.55f);
+    return s;
+}
+
+// A building puts itself together: hammer knocks and a saw.
+Samples deviceBuild()
+{
+    Samples s = noiseBurst(0.9f, 0.12f, 0.4f, 5104, {0.05f, 0.6f, 0.4f, 0.1f});
+    for (int i = 0; i < 5; ++i)
+        mix(s, tone(180.0f, 0.06f, Wave::Square, 0.35f, {0.002f, 0.05f, 0.0f, 0.01f}), 0.18f * float(i));
+    normalize(s, 0.65f);
     return s;
 }
 
@@ -288,6 +329,11 @@ Area entitySounds()
                 {"SFX/Entities/stomp_collide.ogg", stompCollide},
                 {"SFX/Entities/on_fall.ogg", blockHit},
                 {"SFX/Entities/on_blockDestroy.ogg", blockDestroy},
+                {"SFX/Entities/on_spawn.ogg", deviceSpawn},
+                {"SFX/Entities/on_message.ogg", deviceMessage},
+                {"SFX/Entities/on_explode.ogg", deviceExplode},
+                {"SFX/Entities/on_start_growing.ogg", deviceGrow},
+                {"SFX/Entities/on_start_building.ogg", deviceBuild},
             },
             {}};
 }
