@@ -62,13 +62,13 @@ qz::tools::GlobalNotifier& storeBus()
     return qz::tools::GlobalNotifier::getInstance();
 }
 
-bool startsWith(const std::string& text, const char* prefix)
+bool storeStartsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
 }
 
 // The item class of a category of the store assets.
-StoreItem* newItemOf(const std::string& category)
+StoreItem* storeNewItemOf(const std::string& category)
 {
     if (category == "mana_packs" || category == "karma_packs") return new StoreItemCurrencyPack();
     if (category == "promo_packs") return new StoreItemPromoPack();
@@ -78,7 +78,7 @@ StoreItem* newItemOf(const std::string& category)
 
 // Every price becomes mana: a video costs 500, a market price p becomes floor(p x 10) karma,
 // and karma becomes mana at the rate.
-void convertPrice(StoreItem& item, int32_t manaPerKarma)
+void storeConvertPrice(StoreItem& item, int32_t manaPerKarma)
 {
     std::string currency = item.getPriceCurrencyName();
     if (currency == "video") {
@@ -204,7 +204,7 @@ void Store::readCategory(const std::string& category, const JSONNode& items, std
     size_t index = 0;
     for (const JSONNode* object : items.as_array()) {
         ++index;
-        std::unique_ptr<StoreItem> item(newItemOf(category));
+        std::unique_ptr<StoreItem> item(storeNewItemOf(category));
         std::string why;
         if (object == nullptr || !item->fromJSON(*object, why)) {
             qz::tools::log("[Store::loadAssets] item %zu of \"%s\" is skipped: %s", index, category.c_str(),
@@ -212,9 +212,9 @@ void Store::readCategory(const std::string& category, const JSONNode& items, std
             continue;
         }
         if (item->getPriceCurrencyName().empty()) {
-            const char* pack = startsWith(category, "mana")    ? "mana"
-                               : startsWith(category, "karma") ? "karma"
-                                                               : nullptr;
+            const char* pack = storeStartsWith(category, "mana")    ? "mana"
+                               : storeStartsWith(category, "karma") ? "karma"
+                                                                    : nullptr;
             if (pack != nullptr) {
                 item->setProperty("pack", Any(std::string(pack)));
                 item->setProperty("price_currency", Any(std::string("market")));
@@ -285,7 +285,7 @@ void Store::finishLoad(const std::vector<StoreItem*>& loaded, bool catalogueComp
 {
     if (catalogueComplete) {
         for (StoreItem* item : loaded) item->onCatalogLoaded(*this);
-        for (StoreItem* item : loaded) convertPrice(*item, manaPerKarma);
+        for (StoreItem* item : loaded) storeConvertPrice(*item, manaPerKarma);
     }
     // Asked even without the campaign prices, so that the store always reports in.
     qz::tools::IAPMarket::getInstance().requestProducts(marketProducts);

@@ -11,6 +11,9 @@
 #include "foundation/BaseStore.h"
 #include "foundation/GlobalNotifier.h"
 
+namespace qz::tools {
+class JSONNode;
+}
 class StoreItem;
 class StoreItemPromoPack;
 

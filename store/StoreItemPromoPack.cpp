@@ -1,6 +1,7 @@
 #include "store/StoreItemPromoPack.h"
 
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -192,8 +193,10 @@ int32_t StoreItemPromoPack::endOf(const char* member) const
     const std::string flag = startTimeFlag();
     const int64_t start =
         profile != nullptr && profile->getFlags().has(flag) ? profile->getFlags().getInteger(flag, 0) : promoPackNow();
-    const float end = static_cast<float>(start) + seconds;
-    return end < 2.1e9f ? static_cast<int32_t>(end) : -1;
+    // Whole seconds added as integers: in single precision a time of today would be off by up to
+    // a minute.
+    const int64_t end = start + static_cast<int64_t>(seconds);
+    return end <= INT32_MAX ? static_cast<int32_t>(end) : -1;
 }
 
 int32_t StoreItemPromoPack::getEndTime() const

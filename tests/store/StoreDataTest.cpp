@@ -87,8 +87,9 @@ TEST_F(StoreData, TheAuthoredDocumentsLoadWithoutALogLine)
             ASSERT_NE(item, nullptr);
             const PurchaseType currency = item->getPriceCurrency();
             EXPECT_TRUE(currency == PurchaseType::Mana || currency == PurchaseType::Pack) << item->getId();
-            if (category != "elements" && category != "consumables" && category != "campaigns")
+            if (category != "elements" && category != "consumables" && category != "campaigns") {
                 EXPECT_FALSE(item->getName().empty()) << item->getId() << " has a name";
+            }
         }
     }
 }

@@ -133,6 +133,12 @@ TEST_F(StorePurchase, ACurrencyPackAndABundleGrantTheirGoods)
 
 TEST_F(StorePurchase, AMarketPurchaseCompletesTwiceOnTheBusAndEmptiesThePayload)
 {
+    // Without the campaign prices the catalogue keeps its market prices.
+    documents.documents.erase("campaigns.campaigns_prices");
+    store.loadAssets();
+    tick();
+    tick();
+    events->clear();
     ASSERT_EQ(store.buyItem("direct", "promo_pack"), Store::PurchaseErrorCode::None);
     tick();
     EXPECT_EQ(names(), (List{store_events::MARKET_PURCHASE_STARTED, "iapmarket_payment_finished"}));
