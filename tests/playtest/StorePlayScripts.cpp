@@ -43,8 +43,12 @@ void skinChooserOfTheGameWorld(PlaySession& session)
     ASSERT_NE(store->getItem("Virus"), nullptr) << "the catalogue sells elements";
     const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
     ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(profile->getMana(), static_cast<uint32_t>(store->getStartingMana() + store->getUpdateMana()));
-    EXPECT_EQ(profile->getKarma(), static_cast<uint32_t>(store->getStartingKarma()));
+    // The platform's grant and, when the first-run tutorial is skipped, the skip's grant.
+    const uint32_t grants = profile->getKarma() / static_cast<uint32_t>(store->getStartingKarma());
+    EXPECT_TRUE(grants == 1 || grants == 2) << profile->getKarma();
+    EXPECT_EQ(profile->getKarma(), grants * static_cast<uint32_t>(store->getStartingKarma()));
+    EXPECT_EQ(profile->getMana(),
+              grants * static_cast<uint32_t>(store->getStartingMana()) + static_cast<uint32_t>(store->getUpdateMana()));
     session.screenshot("menu-with-the-starting-amounts");
 
     ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
