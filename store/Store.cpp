@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -286,6 +287,11 @@ void Store::finishLoad(const std::vector<StoreItem*>& loaded, bool catalogueComp
     if (catalogueComplete) {
         for (StoreItem* item : loaded) item->onCatalogLoaded(*this);
         for (StoreItem* item : loaded) storeConvertPrice(*item, manaPerKarma);
+    }
+    // A purchase of an item the new catalogue no longer has will never complete: its payload
+    // must not pass to a later purchase of an item of that id.
+    for (auto entry = payloads.begin(); entry != payloads.end();) {
+        entry = getItem(entry->first) == nullptr ? payloads.erase(entry) : std::next(entry);
     }
     // Asked even without the campaign prices, so that the store always reports in.
     qz::tools::IAPMarket::getInstance().requestProducts(marketProducts);

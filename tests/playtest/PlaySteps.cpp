@@ -328,6 +328,19 @@ void createWorldFromTheMenu(PlaySession& session)
     EXPECT_EQ(grid()->getHeight(), kNewWorldHeight);
 }
 
+void createGameWorldFromTheMenu(PlaySession& session)
+{
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
+    session.frames(60);
+    BasePopup* dialog = topPopup();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/Scroll/ButtonProfile1"))) << "no Game preset";
+    session.frames(20);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
+    session.frames(60);
+}
+
 void pickElement(PlaySession& session, const char* category, const char* element, const char* picture)
 {
     Gameplay* gameplay = Gameplay::getCurrent();

@@ -104,6 +104,9 @@ constexpr uint32_t kNewWorldHeight = 160;
 // The menu's Create: the new-world dialog on its first preset and size, its Create button, then
 // the editor on an empty world in the gameplay scene.
 void createWorldFromTheMenu(PlaySession& session);
+// The menu's Create, the dialog's "Game" preset and its Create button, then frames until the
+// gameplay scene runs the preset's world.
+void createGameWorldFromTheMenu(PlaySession& session);
 // The top bar's element button opens the picker; the category's tab, then the element's
 // button: the brush paints with it and the picker closes. `picture` names a screenshot of the
 // open picker (none when empty).

@@ -51,15 +51,8 @@ void skinChooserOfTheGameWorld(PlaySession& session)
               grants * static_cast<uint32_t>(store->getStartingMana()) + static_cast<uint32_t>(store->getUpdateMana()));
     session.screenshot("menu-with-the-starting-amounts");
 
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
-    session.frames(60);
-    BasePopup* dialog = topPopup();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/Scroll/ButtonProfile1"))) << "no Game preset";
-    session.frames(20);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
-    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
-    session.frames(60);
+    createGameWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
     closeTheHelp(session);
     ASSERT_EQ(topPopup(), nullptr);
 
