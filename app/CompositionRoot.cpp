@@ -12,6 +12,7 @@ void composeGame()
     compose::play();
     compose::story();
     compose::render();
+    compose::store();
 
     qz::tools::log("[composeGame] factories: %zu element behaviours, %zu components, %zu particle predicates, "
                    "%zu global behaviours, %zu script commands, %zu board tools",

@@ -53,6 +53,11 @@ std::vector<ProfileHost::StoreEntry> GameProfileHost::getStoreCategory(const std
     return StoreListing::entries(category);
 }
 
+void GameProfileHost::updateStore(float dt)
+{
+    Store::getInstance()->update(dt);
+}
+
 // ---------------------------------------------------------------- online settings, configuration
 
 int64_t GameProfileHost::getServerTime() const

@@ -16,6 +16,7 @@ public:
     uint32_t convertKarmaToMana(uint32_t karma) const override;
     std::vector<StoreEntry> getElementItems() const override;
     std::vector<StoreEntry> getStoreCategory(const std::string& category) const override;
+    void updateStore(float dt) override;
 
     int64_t getServerTime() const override;
     DailyQuestSettings& getDailyQuestSettings() const override;

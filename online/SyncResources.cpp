@@ -8,6 +8,7 @@
 #include "online/OnlineManager.h"
 #include "online/api/Api.h"
 #include "online/api/Sha1.h"
+#include "store/Store.h"
 #include "world/ElementCategoryDepot.h"
 
 namespace {
@@ -40,6 +41,14 @@ std::string textOf(const std::string& name)
     const qz::tools::Any value = ConfigVariables::get(name);
     const std::string* text = value.getIf<std::string>();
     return text != nullptr ? *text : std::string();
+}
+
+// The store reads its catalogue when it starts; a store not started yet has nothing to read
+// again.
+void reloadStoreCatalogue()
+{
+    Store* store = Store::getInstance();
+    if (store->isInitialized()) store->loadAssets();
 }
 
 } // namespace
@@ -140,6 +149,11 @@ void SyncResources::onResourceChanged(const std::string& name, const qz::tools::
 void SyncResources::reloadResource(int index)
 {
     switch (index) {
+    case STORE_ASSETS:
+    case STORE_ASSETS_PC:
+    case CAMPAIGN_PRICES:
+        reloadStoreCatalogue();
+        break;
     case DAILY_QUEST:
         OnlineManager::getInstance()->loadDailyQuestSettings();
         break;
@@ -160,8 +174,7 @@ void SyncResources::reloadResource(int index)
         break;
     }
     default:
-        // The store reads its documents when it starts; the credits screen and the daily bonus
-        // each time they open.
+        // The credits screen and the daily bonus read theirs each time they open.
         break;
     }
 }
@@ -182,11 +195,7 @@ void SyncResources::Delegate::onEvent(const std::string& name, const qz::tools::
         notifier().postEvent("resources_synced");
     } else if (name == "online_asset_ready") {
         const std::string* asset = data.getIf<std::string>();
-        if (asset != nullptr && *asset == "campaign") {
-            // The store's catalogue is read when the store starts; there is nothing to read
-            // again until it has one.
-            qz::tools::log("[SyncResources::Delegate] campaign assets ready");
-        }
+        if (asset != nullptr && *asset == "campaign") reloadStoreCatalogue();
     }
 }
 

@@ -45,7 +45,8 @@ public:
     // SHA-1 over the salt, the text and the salt again, as 40 lower-case hexadecimal digits.
     static std::string hash(const std::string& text, const std::string& salt);
 
-    // A document's variable changed: its readers read it again.
+    // A document's variable changed: its readers read it again (the store its catalogue for
+    // either store document and for the campaign prices).
     static void onResourceChanged(const std::string& name, const qz::tools::Any& value);
     static void reloadResource(int index);
 

@@ -3,6 +3,7 @@
 #include "foundation/BaseStore.h"
 #include "store/Store.h"
 #include "store/StoreItem.h"
+#include "store/StoreItemPromoPack.h"
 
 ProfileHost::StoreItemInfo StoreListing::findItem(const std::string& itemId)
 {
@@ -29,6 +30,9 @@ std::vector<ProfileHost::StoreEntry> StoreListing::entries(const std::string& ca
         entry.id = item->getId();
         if (const auto* storeItem = dynamic_cast<const StoreItem*>(item)) {
             entry.priceCurrency = static_cast<int32_t>(storeItem->getPriceCurrency());
+        }
+        if (const auto* pack = dynamic_cast<const StoreItemPromoPack*>(item)) {
+            entry.hidden = pack->isHidden();
         }
         entries.push_back(entry);
     }

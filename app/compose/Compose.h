@@ -21,5 +21,7 @@ void screens();
 void story();
 // The render layer's host.
 void render();
+// The store's host (its synced documents) and the store services of a direct purchase.
+void store();
 
 } // namespace compose

@@ -148,8 +148,8 @@ void DialogScreen::giveInitialCurrency(bool right, const std::string& currency)
 {
     (void)right;
     Store* store = Store::getInstance();
-    const int32_t mana = store != nullptr ? store->startingMana() : 0;
-    const int32_t karma = store != nullptr ? store->startingKarma() : 0;
+    const int32_t mana = store != nullptr ? store->getStartingMana() : 0;
+    const int32_t karma = store != nullptr ? store->getStartingKarma() : 0;
     if (currency == "soft") {
         give(mana, 0);
     } else if (currency == "hard") {

@@ -289,8 +289,8 @@ void MainMenu::runFirstRunSkip()
     // the tutorial left them, and the menu shows its next step.
     if (version == "None" && !flag(kCreateDone)) {
         profile->getFlags().markTutorialDone();
-        profile->addMana(Store::getInstance()->startingMana());
-        profile->addKarma(Store::getInstance()->startingKarma());
+        profile->addMana(Store::getInstance()->getStartingMana());
+        profile->addKarma(Store::getInstance()->getStartingKarma());
     }
 }
 

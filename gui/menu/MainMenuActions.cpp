@@ -84,12 +84,12 @@ void MainMenu::grantStartCurrencies()
     ProfileFlags& flags = profile->getFlags();
     Store* store = Store::getInstance();
     if (!flags.getBool(kPlatformGrant, false)) {
-        profile->addMana(store->startingMana());
-        profile->addKarma(store->startingKarma());
+        profile->addMana(store->getStartingMana());
+        profile->addKarma(store->getStartingKarma());
         flags.setBool(kPlatformGrant, true);
     }
     if (!flags.getBool(kUpdateGrant, false)) {
-        profile->addMana(store->updateStartingMana());
+        profile->addMana(store->getUpdateMana());
         flags.setBool(kUpdateGrant, true);
     }
 }

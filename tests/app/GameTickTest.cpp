@@ -259,7 +259,7 @@ protected:
     std::unique_ptr<testsupport::TempStorage> storage;
 };
 
-TEST_F(StartUpChainTest, LoginResultBringsUpTheStoreThenTheProfileOneTickApart)
+TEST_F(StartUpChainTest, LoginResultBringsUpTheMarketTheStoreThenTheProfileOneTickApart)
 {
     testsupport::EventRecorder events({"store_initialized", "profile_created", "profile_loaded"});
     for (const char* login : {"online_logged_in", "online_logged_error", "main_menu_loaded"}) {
@@ -269,7 +269,9 @@ TEST_F(StartUpChainTest, LoginResultBringsUpTheStoreThenTheProfileOneTickApart)
         qz::tools::GlobalNotifier::getInstance().postEvent(login);
 
         game->tick(0.045f);
-        EXPECT_EQ(events.received().size(), 0u) << "the store's answer waits for the next tick";
+        EXPECT_EQ(events.received().size(), 0u) << "the market's answer waits for the next tick";
+        game->tick(0.045f);
+        EXPECT_EQ(events.received().size(), 0u) << "and the store's for the one after";
         game->tick(0.045f);
         ASSERT_EQ(events.received().size(), 1u);
         EXPECT_EQ(events.received()[0].name, "store_initialized");

@@ -124,8 +124,8 @@ TEST_F(ScriptDialogueScreen, TheScriptWaitsForEachTapForTheGiftsAndForTheDialogu
     EXPECT_EQ(profile->getMana(), mana + 7);
     advance(0.8f);
     const Store* store = Store::getInstance();
-    EXPECT_EQ(profile->getMana(), mana + 7 + static_cast<uint32_t>(store->startingMana()));
-    EXPECT_EQ(profile->getKarma(), karma + 3 + static_cast<uint32_t>(store->startingKarma()));
+    EXPECT_EQ(profile->getMana(), mana + 7 + static_cast<uint32_t>(store->getStartingMana()));
+    EXPECT_EQ(profile->getKarma(), karma + 3 + static_cast<uint32_t>(store->getStartingKarma()));
     EXPECT_TRUE(notes().empty()) << "both starting amounts advance the script once, to the end";
     advance(1.2f);
     EXPECT_EQ(stack().size(), 0u);

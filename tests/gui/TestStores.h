@@ -12,7 +12,7 @@
 
 namespace guitest {
 
-// A store selling elements: id, currency, price text.
+// A store selling elements: id, currency, price (empty: none).
 class ElementStore : public Store {
 public:
     struct Offer {
@@ -25,8 +25,9 @@ public:
         depot = new qz::tools::BaseStoreDepot();
         qz::tools::BaseStoreDepot::Items items;
         for (const Offer& offer : offers) {
-            auto* item = new StoreItem(offer.element, offer.currency);
-            item->setPriceText(offer.price);
+            auto* item = new StoreItemElement(offer.element, offer.currency);
+            item->setProperty("type", qz::tools::Any(std::string(offer.element)));
+            if (offer.price[0] != '\0') item->setProperty("price", qz::tools::Any(std::stof(offer.price)));
             items.push_back(item);
         }
         depot->setItems("elements", items);

@@ -86,15 +86,8 @@ void takeTheHeroOver(PlaySession& session)
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
     EXPECT_EQ(session.view()->getViewName(), "Pixel World") << "the window carries the game's name";
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
-    session.frames(60);
-    BasePopup* dialog = topPopup();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/Scroll/ButtonProfile1"))) << "no Game preset";
-    session.frames(20);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
-    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
-    session.frames(60);
+    createGamePresetWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
 
     // The first editor of a profile shows how to create, with every key beside its text.
     ASSERT_NE(dynamic_cast<ControllersScreen*>(topPopup()), nullptr) << "the first editor shows the controls help";

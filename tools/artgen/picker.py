@@ -5,6 +5,8 @@ GameResources/Graphics/Elements/0categories/IconCategory<id>.png   the tab icon 
 GameResources/Graphics/Elements/<name>_BG.png, <name>_BIG.png      the backdrop and the large picture
                                                                    of every element a "big" category
                                                                    lists
+GameResources/Graphics/Elements/<name>.png                         the icon of every character of the
+                                                                   skin families (Config/skins.json)
 GameResources/GUI/ElementScreen/Tab.png, TabSelected.png           a category tab and its mark
 GameResources/GUI/ElementScreen/Slot.png, SlotPressed.png          an element button
 GameResources/GUI/ElementScreen/Card.png, CardPressed.png          a large asset card
@@ -159,9 +161,9 @@ def card_backdrop(name):
     return pixel
 
 
-def entity_card_picture(name):
+def entity_card_picture(name, w=128, h=96):
     """A creature or object of the entity tool: the first frame of its sprite sheet, drawn as
-    large as the card holds, standing on the card's lower edge; None without a template."""
+    large as a w x h card holds, standing on the card's lower edge; None without a template."""
     import os
     from artgen.pfg import read_pfg
     template = path("GameResources/Entities/%s.json" % name)
@@ -176,9 +178,9 @@ def entity_card_picture(name):
         _, _, width, _, rows, frames = read_pfg(source.read())
     wanted = render.get("frame", "")
     _, fx, fy, fw, fh, _, _ = next((f for f in frames if f[0] == wanted), frames[0])
-    zoom = max(1, min(96 // fw, 72 // fh))
-    left = (128 - fw * zoom) // 2
-    top = 84 - fh * zoom
+    zoom = max(1, min(w * 3 // 4 // fw, h * 3 // 4 // fh))
+    left = (w - fw * zoom) // 2
+    top = h * 7 // 8 - fh * zoom
 
     def pixel(x, y):
         u, v = (x - left) // zoom, (y - top) // zoom
@@ -255,6 +257,12 @@ def generate():
     for name in sorted(big):
         write_png(ELEMENTS + "%s_BG.png" % name, 128, 96, card_backdrop(name))
         write_png(ELEMENTS + "%s_BIG.png" % name, 128, 96, card_picture(name, descriptors))
+    with open(path("GameResources/Config/skins.json")) as source:
+        families = json.load(source)["skins"]
+    for name in sorted({f["base"] for f in families} | {a for f in families for a in f["alternatives"]}):
+        picture = entity_card_picture(name, 32, 32)
+        if picture is not None:
+            write_png(ELEMENTS + "%s.png" % name, 32, 32, picture)
 
     write_png(UI + "Tab.png", 52, 48, tile(52, 48, (70, 100, 170), (40, 60, 120)))
     write_png(UI + "TabSelected.png", 52, 48, frame(52, 48, 3, (255, 214, 90, 255)))

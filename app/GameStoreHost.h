@@ -1,0 +1,13 @@
+#pragma once
+
+#include "store/StoreHost.h"
+
+// The store's host in the game: its documents come from the synced configuration
+// (online/SyncResources.h), a delivered copy when one checks out, else the default file.
+// Installed at launch (compose::store).
+class GameStoreHost : public StoreHost {
+public:
+    static GameStoreHost& getInstance();
+
+    std::string readDocument(const std::string& name, bool& failed) override;
+};

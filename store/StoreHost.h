@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/InstalledHost.h"
+
+// What the store asks of the game above it: the text of its synced documents
+// ("store.store_assets_pc", "campaigns.campaigns_prices"), which the online layer keeps. The
+// launch installs the game's host (app/GameStoreHost.h); until then no document can be read,
+// so the store has no catalogue and keeps its default settings. Tests put a host of their own
+// in place.
+class StoreHost : public InstalledHost<StoreHost> {
+public:
+    virtual ~StoreHost();
+
+    // The document's text; failed is set (and the text empty) when it cannot be read.
+    // Base: nothing can be read.
+    virtual std::string readDocument(const std::string& name, bool& failed);
+};
