@@ -6,7 +6,7 @@
 #include "components/combat/CombatComponents.h"
 #include "components/control/ButtonHandlerRegistry.h"
 #include "components/control/ControlComponents.h"
-#include "components/devices/Component_LightningRod.h"
+#include "components/devices/DeviceComponents.h"
 #include "components/items/ItemComponents.h"
 #include "components/movers/MoverComponents.h"
 #include "components/pathfinding/PlatfinderCartographer.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "fields/FieldTable.h"
 #include "world/GridTypes.h"
@@ -39,9 +38,4 @@ void Component_LightningRod::getTipCell(uint32_t& x, uint32_t& y) const
     const float cornerY = owner != nullptr ? std::trunc(owner->getY()) : 0.0f;
     x = floorToCellIndex(cornerX + float(position.x) * scale);
     y = floorToCellIndex(cornerY + float(position.y) * scale);
-}
-
-void registerDeviceComponents()
-{
-    ComponentRegistry::getInstance().registerFactory("LightningRod", [] { return new Component_LightningRod(); });
 }

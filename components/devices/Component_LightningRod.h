@@ -27,6 +27,3 @@ private:
     qz::tools::Vector2<int32_t> position;
     float scale = 0.0f;
 };
-
-// Registers the device components built so far ("LightningRod").
-void registerDeviceComponents();

@@ -152,6 +152,8 @@ const char* sampleFor(const std::string& type, const std::string& key)
 const std::map<std::string, const char*> kTemplateSettings = {
     {"Render", R"(, "_pfg": "GameResources/Graphics/Entities/Crate.pfg", "_frame": "Idle")"},
     {"Inventory", R"(, "_items": [])"},
+    {"Chest", R"(, "_dropChance": [])"},
+    {"Drop", R"(, "_dropChance": [])"},
 };
 
 const char* settingsOf(const std::string& type)

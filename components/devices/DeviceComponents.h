@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the device components ("LightningRod", "Door", "E.Door", "SaveOnEnter", ...).
+void registerDeviceComponents();
