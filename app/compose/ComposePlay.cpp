@@ -4,6 +4,7 @@
 #include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "app/GameControlHost.h"
+#include "app/GameDeviceHost.h"
 #include "app/GameItemHost.h"
 #include "app/GameModeHost.h"
 #include "app/GamePlayFlow.h"
@@ -41,6 +42,8 @@ void compose::play()
     ControlHost::set(&GameControlHost::getInstance());
     // The items fly their pick-up pictures over the running scene.
     ItemHost::set(&GameItemHost::getInstance());
+    // Checkpoints store their restore points through the running mode.
+    DeviceHost::set(&GameDeviceHost::getInstance());
     PlayFlow::set(&GamePlayFlow::getInstance());
     installWorldOpening();
 }

@@ -1,7 +1,9 @@
 #include "components/devices/DeviceComponents.h"
 
 #include "components/devices/Component_Building.h"
+#include "components/devices/Component_Door.h"
 #include "components/devices/Component_DualPortal.h"
+#include "components/devices/Component_EDoor.h"
 #include "components/devices/Component_EJoint.h"
 #include "components/devices/Component_EntitySpawner.h"
 #include "components/devices/Component_Fragile.h"
@@ -10,6 +12,7 @@
 #include "components/devices/Component_Mine.h"
 #include "components/devices/Component_Platform.h"
 #include "components/devices/Component_PlayOnlyEnabler.h"
+#include "components/devices/Component_SaveOnEnter.h"
 #include "components/devices/Component_Sign.h"
 #include "entities/ComponentRegistry.h"
 
@@ -42,4 +45,7 @@ void registerDeviceComponents()
     registry.registerFactory("FruitSpawner", [] { return new Component_FruitSpawner(); });
     registry.registerFactory("Building", [] { return new Component_Building(); });
     registry.registerFactory("BuildingControlByOther", [] { return new Component_BuildingControlByOther(); });
+    registry.registerFactory("Door", [] { return new Component_Door(); });
+    registry.registerFactory("E.Door", [] { return new Component_EDoor(); });
+    registry.registerFactory("SaveOnEnter", [] { return new Component_SaveOnEnter(); });
 }

@@ -28,5 +28,6 @@ T* deviceComponentOf(const Entity* entity, const StringHash& type)
 
 // Registers the device components ("LightningRod", "EntitySpawner", "E.Joint", "Platform",
 // "PlayOnlyEnabler", "DualPortal", "Sign", "ExplosiveMine", "AntidoteMine", "Fragile",
-// "FruitSpawner", "Building", "BuildingControlByOther"). Called once by the composition root.
+// "FruitSpawner", "Building", "BuildingControlByOther", "Door", "E.Door",
+// "SaveOnEnter"). Called once by the composition root.
 void registerDeviceComponents();

@@ -1,5 +1,6 @@
 #include "components/items/ItemComponents.h"
 
+#include "components/items/Component_Chest.h"
 #include "components/items/Component_Grab.h"
 #include "components/items/Component_Inventory.h"
 #include "components/items/Component_Item.h"
@@ -15,4 +16,7 @@ void registerItemComponents()
     registry.registerFactory("ItemMagnet", [] { return new Component_ItemMagnet(); });
     registry.registerFactory("Grab", [] { return new Component_Grab(); });
     registry.registerFactory("PowerUp", [] { return new Component_PowerUp(); });
+    registry.registerFactory("Chest", [] { return new Component_Chest(); });
+    registry.registerFactory("Drop", [] { return new Component_Drop(); });
+    registry.registerFactory("Pack", [] { return new Component_Pack(); });
 }

@@ -166,6 +166,8 @@ const std::map<std::string, const char*> kTemplateSettings = {
     {"Seed", R"(, "terrains": ["Soil"])"},
     // Made linked, the portals of the walk do not pair with each other as they are made.
     {"DualPortal", R"(, "_linked": 1)"},
+    {"Chest", R"(, "_dropChance": [])"},
+    {"Drop", R"(, "_dropChance": [])"},
 };
 
 const char* settingsOf(const std::string& type)

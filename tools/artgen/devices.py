@@ -2,7 +2,7 @@
 
 GameResources/Graphics/Entities/<Name>.pfg for CreatureSpawner, EJoint, MovingPlatform,
 GoalKeeper, PortalGreen, PortalViolet, Sign, Sunflower, Sapling, TreeSeed, Mine, AntidoteMine,
-CrumblingFloor, FruitTree, Apple, Pear and Hut;
+CrumblingFloor, FruitTree, Pear and Hut (the apple is drawn with the items);
 GameResources/Graphics/Tips/DialogBox.png and MessageBox.png (the sign's message boxes).
 
 The frame names are the ones the components play: the spawner's "PreSpawn", "PostSpawn" and
@@ -322,7 +322,6 @@ def generate():
     _sunflower_sheet()
     _sapling_sheet()
     _sheet("TreeSeed", 3, 3, [("Idle", _seed), ("Idle0", _seed)])
-    _sheet("Apple", 3, 4, [("Idle", _fruit((220, 40, 40), True)), ("Idle0", _fruit((220, 40, 40), True))])
     _sheet("Pear", 3, 4, [("Idle", _fruit((180, 200, 60), False)), ("Idle0", _fruit((180, 200, 60), False))])
     _mines()
     _hut_sheet()

@@ -242,13 +242,6 @@ Samples blockHit()
 {
     Samples s = noiseBurst(0.08f, 0.45f, 0.95f, 5305, {0.002f, 0.06f, 0.0f, 0.02f});
     mix(s, sweep(160.0f, 70.0f, 0.16f, Wave::Sine, 0.5f, {0.002f, 0.12f, 0.0f, 0.03f}));
-// ---- level devices and living objects
-
-// A creature comes out of its burrow: a scrabble of earth and a rising squeak.
-Samples deviceSpawn()
-{
-    Samples s = noiseBurst(0.2f, 0.3f, 0.7f, 5101, {0.01f, 0.15f, 0.2f, 0.04f});
-    mix(s, sweep(300.0f, 760.0f, 0.16f, Wave::Triangle, 0.35f, {0.005f, 0.12f, 0.0f, 0.03f}), 0.08f);
     normalize(s, 0.6f);
     return s;
 }
@@ -261,6 +254,22 @@ Samples blockDestroy()
     for (int i = 0; i < 4; ++i)
         mix(s, noiseBurst(0.05f, 0.25f, 0.6f, 5307 + i, {0.001f, 0.04f, 0.0f, 0.01f}), 0.08f + 0.05f * float(i));
     normalize(s, 0.7f);
+    return s;
+}
+
+} // namespace
+
+// ---- level devices and living objects
+
+// A creature comes out of its burrow: a scrabble of earth and a rising squeak.
+Samples deviceSpawn()
+{
+    Samples s = noiseBurst(0.2f, 0.3f, 0.7f, 5101, {0.01f, 0.15f, 0.2f, 0.04f});
+    mix(s, sweep(300.0f, 760.0f, 0.16f, Wave::Triangle, 0.35f, {0.005f, 0.12f, 0.0f, 0.03f}), 0.08f);
+    normalize(s, 0.6f);
+    return s;
+}
+
 // A sign opens its message: two soft bell notes.
 Samples deviceMessage()
 {
@@ -298,7 +307,52 @@ Samples deviceBuild()
     return s;
 }
 
-} // namespace
+// ---- items and devices
+
+// A pick-up: two bright rising notes.
+Samples itemPickUp()
+{
+    Samples s = melody("E6 B6:2", 900.0f, Wave::Square, 0.25f, {0.002f, 0.06f, 0.3f, 0.04f});
+    normalize(s, 0.55f);
+    return s;
+}
+
+// A door unlocks and slides: a click, then a rising scrape.
+Samples doorOpen()
+{
+    Samples s = noiseBurst(0.04f, 0.5f, 0.3f, 6101, {0.001f, 0.03f, 0.0f, 0.01f});
+    mix(s, sweep(140.0f, 260.0f, 0.35f, Wave::Saw, 0.2f, {0.02f, 0.25f, 0.3f, 0.06f}), 0.04f);
+    mix(s, noiseBurst(0.35f, 0.15f, 0.9f, 6102, {0.02f, 0.25f, 0.3f, 0.06f}), 0.04f);
+    normalize(s, 0.6f);
+    return s;
+}
+
+// A door slams shut: a falling scrape ending in a thud.
+Samples doorClose()
+{
+    Samples s = sweep(260.0f, 120.0f, 0.25f, Wave::Saw, 0.2f, {0.01f, 0.2f, 0.2f, 0.04f});
+    mix(s, noiseBurst(0.12f, 0.6f, 0.95f, 6103, {0.002f, 0.1f, 0.0f, 0.03f}), 0.22f);
+    normalize(s, 0.65f);
+    return s;
+}
+
+// A checkpoint is reached: a short rising fanfare.
+Samples checkpointActivate()
+{
+    Samples s = melody("C5 E5 G5 C6:2", 520.0f, Wave::Triangle, 0.35f, {0.003f, 0.1f, 0.3f, 0.05f});
+    echo(s, 0.06f, 0.25f, 2);
+    normalize(s, 0.6f);
+    return s;
+}
+
+// A chest creaks open and coins chime.
+Samples chestOpen()
+{
+    Samples s = sweep(180.0f, 320.0f, 0.3f, Wave::Square, 0.12f, {0.02f, 0.2f, 0.2f, 0.05f});
+    mix(s, melody("G6 D7", 1200.0f, Wave::Sine, 0.25f, {0.002f, 0.08f, 0.0f, 0.04f}), 0.25f);
+    normalize(s, 0.6f);
+    return s;
+}
 
 Area entitySounds()
 {
@@ -334,6 +388,11 @@ Area entitySounds()
                 {"SFX/Entities/on_explode.ogg", deviceExplode},
                 {"SFX/Entities/on_start_growing.ogg", deviceGrow},
                 {"SFX/Entities/on_start_building.ogg", deviceBuild},
+                {"SFX/Entities/item_on_pickUp.ogg", itemPickUp},
+                {"SFX/Entities/door_on_open.ogg", doorOpen},
+                {"SFX/Entities/door_on_close.ogg", doorClose},
+                {"SFX/Entities/checkpoint_on_activate.ogg", checkpointActivate},
+                {"SFX/Entities/chest_on_activate.ogg", chestOpen},
             },
             {}};
 }
