@@ -152,6 +152,8 @@ const char* sampleFor(const std::string& type, const std::string& key)
 const std::map<std::string, const char*> kTemplateSettings = {
     {"Render", R"(, "_pfg": "GameResources/Graphics/Entities/Crate.pfg", "_frame": "Idle")"},
     {"Inventory", R"(, "_items": [])"},
+    // A combo without its list of steps is refused.
+    {"Combo", R"(, "_steps": [])"},
 };
 
 const char* settingsOf(const std::string& type)
