@@ -65,6 +65,10 @@ bool Component_Combo::deserialize(const JSONNode* json)
     if (!Component::deserialize(json)) return false;
     const JSONNode* list = findProperty("steps", json, templateNode, false).node;
     if (list == nullptr || !list->isArray()) return false;
+    // A plain "aiChance" in the template entry fixes the chance of every step.
+    const JSONNode* entry = templateNode != nullptr ? templateNode : json;
+    const JSONNode* fixedChance =
+        entry != nullptr && entry->isObject() && entry->get("_aiChance") == nullptr ? entry->get("aiChance") : nullptr;
     for (const JSONNode* item : list->as_array()) {
         if (item == nullptr || !item->isObject()) continue;
         Step step;
@@ -72,8 +76,9 @@ bool Component_Combo::deserialize(const JSONNode* json)
         step.attackID = id != nullptr && id->isString() ? id->as_string() : std::string();
         step.duration = comboNumber(item, "duration");
         step.delay = comboNumber(item, "delay");
-        // A plain "aiChance" in the template entry fixes the chance of every step.
-        step.aiChance = readProperty<float>("aiChance", 1.0f, item, templateNode);
+        const JSONNode* chance =
+            fixedChance != nullptr && fixedChance->isNumber() ? fixedChance : item->get("aiChance");
+        step.aiChance = chance != nullptr && chance->isNumber() ? chance->as_float() : 1.0f;
         steps.push_back(step);
     }
     return true;

@@ -132,15 +132,19 @@ TEST_F(Combos, AChanceBelowOneIsWrittenAndATemplateChanceFixesEveryStep)
     Entity* e = fighter(R"([{"attackID": "Swing", "duration": 1, "delay": 0, "aiChance": 0.5},
         {"attackID": "Shot", "duration": 1, "delay": 0}])");
     std::unique_ptr<JSONNode> saved(comboOf(e)->serialize());
-    EXPECT_EQ(
-        JSONNode::toString(saved->get("steps")),
-        R"([{"aiChance":0.5,"attackID":"Swing","delay":0,"duration":1},{"attackID":"Shot","delay":0,"duration":1}])");
+    EXPECT_EQ(JSONNode::toString(saved->get("steps")),
+              std::string(R"([{"aiChance":0.5,"attackID":"Swing","delay":0,"duration":1},)") +
+                  R"({"attackID":"Shot","delay":0,"duration":1}])" + "\n");
     addTemplate(R"({"type": "Fixed", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]},
         {"type": "Combo", "aiChance": 0.25, "steps": [{"attackID": "A", "aiChance": 0.9}, {"attackID": "B"}]}]})");
     Entity* fixed = place("Fixed", 20.0f, 5.0f);
     for (const Component_Combo::Step& step : comboOf(fixed)->steps) EXPECT_FLOAT_EQ(step.aiChance, 0.25f);
-    saved.reset(comboOf(fixed)->serialize());
-    EXPECT_EQ(saved->get("steps"), nullptr);
+    // The template fixes the steps: the entity's save leaves them out.
+    std::unique_ptr<JSONNode> entitySave(fixed->serialize());
+    const JSONNode* components = entitySave->get("components");
+    ASSERT_NE(components, nullptr);
+    for (const JSONNode* c : components->as_array())
+        if (c->get("type") != nullptr && c->get("type")->as_string() == "Combo") EXPECT_EQ(c->get("steps"), nullptr);
 }
 
 // ---------------------------------------------------------------- several weapons

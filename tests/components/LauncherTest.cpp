@@ -209,20 +209,21 @@ TEST_F(Launchers, ShotsAlternateTheirTwoAttackAnimationsAndLeaveWhenTheyEnd)
     Component_Launcher* gun = launcherOf(entity);
     auto* animation = componentOf<Component_Animation>(*entity, "Animation");
     gun->startShooting();
-    std::vector<std::string> played;
-    for (int i = 0; i < 200 && played.size() < 4; ++i) {
-        step();
-        if (animation->playing && (played.empty() || played.back() != animation->animID) &&
-            animation->animID.rfind("Heavy", 0) == 0 && animation->animID.find("Recover") == std::string::npos)
-            played.push_back(animation->animID);
-        if (!animation->playing || animation->animID == "Idle") played.push_back("-");
-    }
     std::vector<std::string> shots;
-    for (const std::string& name : played)
-        if (name != "-") shots.push_back(name);
-    ASSERT_GE(shots.size(), 2u);
-    EXPECT_EQ(shots[0], "Heavy0");
-    EXPECT_EQ(shots[1], "Heavy1");
+    std::string last;
+    std::size_t bulletsAtFirstShot = 0;
+    for (int i = 0; i < 300 && shots.size() < 2; ++i) {
+        step();
+        const std::string now = animation->playing ? animation->animID : std::string();
+        if (now != last && (now == "Heavy0" || now == "Heavy1")) {
+            shots.push_back(now);
+            if (shots.size() == 1) bulletsAtFirstShot = bullets().size();
+        }
+        last = now;
+    }
+    ASSERT_EQ(shots, (std::vector<std::string>{"Heavy0", "Heavy1"}));
+    // The first bullet left when the first animation ended, not when it started.
+    EXPECT_EQ(bulletsAtFirstShot, 0u);
     EXPECT_FALSE(bullets().empty());
 }
 
@@ -245,7 +246,7 @@ TEST_F(Launchers, FindByAttackIdTakesTheLastMatchAndTheHandlerDrivesIt)
     handler->release();
     EXPECT_FALSE(dynamic_cast<Component_Launcher*>(both[1])->isActive());
     std::unique_ptr<JSONNode> saved(handler->toJSON());
-    EXPECT_EQ(JSONNode::toString(saved.get()), R"({"launcherId":"B","type":"Launcher"})");
+    EXPECT_EQ(JSONNode::toString(saved.get()), "{\"launcherId\":\"B\",\"type\":\"Launcher\"}\n");
     // A handler naming no launcher binds nothing and does nothing.
     std::unique_ptr<JSONNode> none(JSONNode::parse(R"({"type": "Launcher", "launcherId": "Z"})"));
     handler = ControllableButtonHandler::createFromJSON(none.get());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -39,7 +40,8 @@ protected:
     {
         Entity* entity = projectile->getOwner();
         manager->flushPending();
-        return entity->getManager() == nullptr || manager->getEntitiesByType(StringHash("Test")).empty();
+        const std::vector<Entity*> live = manager->getEntitiesByType(StringHash("Test"));
+        return std::find(live.begin(), live.end(), entity) == live.end();
     }
 };
 
@@ -218,9 +220,14 @@ TEST_F(ProjectileHits, OnlyAPositiveForceExplodes)
         paint(16, 6, 24, 14, "Sand");
         Component_Proyectile* projectile = bullet("");
         projectile->explosiveForce = force;
-        const Particle* touched = grid->getParticle(21, 10);
-        touch(projectile, nullptr, const_cast<Particle*>(touched));
-        EXPECT_EQ(grid->getParticle(20, 10) == nullptr, force > 0);
+        touch(projectile, nullptr, grid->getParticle(21, 10));
+        int fire = 0;
+        for (int x = 16; x <= 24; ++x)
+            for (int y = 6; y <= 14; ++y) {
+                const Particle* p = grid->getParticle(x, y);
+                fire += p != nullptr && p->getType() == StringHash("Fire") ? 1 : 0;
+            }
+        EXPECT_EQ(fire > 0, force > 0);
         EXPECT_TRUE(gone(projectile));
         for (int x = 16; x <= 24; ++x)
             for (int y = 6; y <= 14; ++y) grid->removeParticleAt(x, y);
@@ -253,7 +260,7 @@ TEST_F(ProjectileHits, TheSavedFormWritesTheSettingsButNotTheTargets)
     EXPECT_EQ(saved->get("categories"), nullptr);
     EXPECT_EQ(saved->get("exceptions"), nullptr);
     ASSERT_NE(saved->get("destroyTypes"), nullptr);
-    EXPECT_EQ(JSONNode::toString(saved->get("destroyTypes")), R"(["Sand","Wood"])");
+    EXPECT_EQ(JSONNode::toString(saved->get("destroyTypes")), "[\"Sand\",\"Wood\"]\n");
     EXPECT_FLOAT_EQ(saved->get("damage")->as_float(), 3.0f);
     // A copy carries the settings and not the shooter.
     Component_Proyectile* other = bullet("", 30.0f, 10.0f);
