@@ -53,6 +53,15 @@ void ControlledWeapons::pressFire()
     }
 }
 
+void ControlledWeapons::holdFire()
+{
+    if (multiWeapon == nullptr || owner == nullptr) return;
+    for (Component* component : owner->getComponents(CONTROLLED_LAUNCHER)) {
+        auto* each = dynamic_cast<Component_Launcher*>(component);
+        if (each != nullptr && each->isEnabled()) each->active = true;
+    }
+}
+
 void ControlledWeapons::releaseFire(bool letGo)
 {
     if (guard != nullptr && multiWeapon == nullptr) {

@@ -21,6 +21,9 @@ public:
     void lowerGuard();
     // The fire button went down.
     void pressFire();
+    // The fire button is held (every update after the one it went down in): the weapons in
+    // hand keep shooting even when the first button's handler stopped them meanwhile.
+    void holdFire();
     // The fire button is up (every update while it is; letGo in the update it went up).
     void releaseFire(bool letGo);
     // The weapon button went down.

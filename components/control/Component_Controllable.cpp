@@ -415,6 +415,8 @@ void Component_Controllable::update(float dt)
                 if (!weaponActive) {
                     weaponActive = true;
                     weapons.pressFire();
+                } else {
+                    weapons.holdFire();
                 }
             } else {
                 const bool wasActive = weaponActive;
