@@ -237,7 +237,6 @@ Samples stompCollide()
     return s;
 }
 
-
 // ---- weapons: shots, bullets and head bumps
 
 // A heavy gun: a sharp crack over a low boom.
