@@ -14,8 +14,6 @@ using qz::tools::JSONNode;
 
 namespace {
 
-const StringHash COMBO_LAUNCHER("Launcher");
-
 float comboNumber(const JSONNode* step, const char* key)
 {
     const JSONNode* value = step->get(key);
@@ -96,12 +94,10 @@ void Component_Combo::releaseWeapons()
         component->setEnabled(false);
         if (auto* attack = dynamic_cast<Component_Attack*>(component)) attack->stopAttack();
     }
-    for (Component* component : owner->getComponents(COMBO_LAUNCHER)) {
-        if (auto* launcher = dynamic_cast<Component_Launcher*>(component)) {
-            launcher->maxLaunches = 1;
-            launcher->stopShooting();
-        }
-        component->setEnabled(false);
+    for (Component_Launcher* launcher : Component_Launcher::allOf(owner)) {
+        launcher->maxLaunches = 1;
+        launcher->stopShooting();
+        launcher->setEnabled(false);
     }
 }
 
@@ -136,9 +132,8 @@ bool Component_Combo::performStep()
         attack->startAttack(0.0f, 0.0f, 0.0f);
         return true;
     }
-    for (Component* component : owner->getComponents(COMBO_LAUNCHER)) {
-        auto* launcher = dynamic_cast<Component_Launcher*>(component);
-        if (launcher == nullptr || launcher->attackID != step.attackID) continue;
+    for (Component_Launcher* launcher : Component_Launcher::allOf(owner)) {
+        if (launcher->attackID != step.attackID) continue;
         launcher->setEnabled(true);
         launcher->startShooting();
         return true;

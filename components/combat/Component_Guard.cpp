@@ -14,7 +14,6 @@ const StringHash GUARD_DEFENSE("Defense");
 const StringHash GUARD_MOTION("Motion");
 const StringHash GUARD_RENDER("Render");
 const StringHash GUARD_ANIMATION("Animation");
-const StringHash GUARD_LAUNCHER("Launcher");
 } // namespace
 
 const FieldTable* Component_Guard::fieldTable() const
@@ -35,8 +34,7 @@ void Component_Guard::startGuard()
     if (guarding || owner == nullptr) return;
     for (Component* component : owner->getComponents(attack_names::Attack))
         if (auto* attack = dynamic_cast<MeleeAttack*>(component)) attack->stopAttack();
-    for (Component* component : owner->getComponents(GUARD_LAUNCHER))
-        if (auto* launcher = dynamic_cast<Component_Launcher*>(component)) launcher->stopShooting();
+    for (Component_Launcher* launcher : Component_Launcher::allOf(owner)) launcher->stopShooting();
     if (auto* defense = dynamic_cast<Component_Defense*>(owner->getComponent(GUARD_DEFENSE)))
         defense->setGuarding(true);
     if (auto* motion = findPart<MotionControl>(owner, GUARD_MOTION)) motion->stop();

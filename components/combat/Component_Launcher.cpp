@@ -336,15 +336,21 @@ void Component_Launcher::launch()
 
 // ---------------------------------------------------------------- events
 
+std::vector<Component_Launcher*> Component_Launcher::allOf(const Entity* entity)
+{
+    std::vector<Component_Launcher*> launchers;
+    if (entity == nullptr) return launchers;
+    for (Component* component : entity->getComponents(LAUNCHER_NAME))
+        if (auto* launcher = dynamic_cast<Component_Launcher*>(component)) launchers.push_back(launcher);
+    return launchers;
+}
+
 Component_Launcher* Component_Launcher::findByAttackID(const Entity* entity, const std::string& id)
 {
-    if (entity == nullptr) return nullptr;
     const StringHash wanted(id);
     Component_Launcher* found = nullptr;
-    for (Component* component : entity->getComponents(LAUNCHER_NAME)) {
-        auto* launcher = dynamic_cast<Component_Launcher*>(component);
-        if (launcher != nullptr && StringHash(launcher->attackID) == wanted) found = launcher;
-    }
+    for (Component_Launcher* launcher : allOf(entity))
+        if (StringHash(launcher->attackID) == wanted) found = launcher;
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "components/body/MotionSeams.h"
 #include "elements/ElementSound.h"
@@ -52,6 +53,8 @@ public:
     // The box size of a bullet of the launcher's type, (0, 0) when none can be had.
     cocos2d::Vec2 getBulletSize() const;
     const StringHash& getBulletType() const { return bulletType; }
+    // Every launcher of the entity, in its component order.
+    static std::vector<Component_Launcher*> allOf(const Entity* entity);
     // The last launcher of the entity whose attack id is `id`, or null.
     static Component_Launcher* findByAttackID(const Entity* entity, const std::string& id);
 

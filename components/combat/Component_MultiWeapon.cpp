@@ -6,21 +6,6 @@
 #include "entities/Entity.h"
 #include "fields/FieldTable.h"
 
-namespace {
-
-const StringHash MULTIWEAPON_LAUNCHER("Launcher");
-
-std::vector<Component_Launcher*> multiWeaponLaunchers(const Entity* entity)
-{
-    std::vector<Component_Launcher*> launchers;
-    if (entity == nullptr) return launchers;
-    for (Component* component : entity->getComponents(MULTIWEAPON_LAUNCHER))
-        if (auto* launcher = dynamic_cast<Component_Launcher*>(component)) launchers.push_back(launcher);
-    return launchers;
-}
-
-} // namespace
-
 const FieldTable* Component_MultiWeapon::fieldTable() const
 {
     using C = Component_MultiWeapon;
@@ -62,12 +47,13 @@ void Component_MultiWeapon::selectWeapon(const std::string& id)
     currentWeapon = id;
     if (owner == nullptr) return;
     owner->setFramePrefix(id + "_");
-    for (Component_Launcher* launcher : multiWeaponLaunchers(owner)) launcher->setEnabled(launcher->attackID == id);
+    for (Component_Launcher* launcher : Component_Launcher::allOf(owner))
+        launcher->setEnabled(launcher->attackID == id);
 }
 
 void Component_MultiWeapon::selectNextWeapon()
 {
-    const std::vector<Component_Launcher*> launchers = multiWeaponLaunchers(owner);
+    const std::vector<Component_Launcher*> launchers = Component_Launcher::allOf(owner);
     const std::size_t n = launchers.size();
     std::size_t current = n;
     for (std::size_t i = 0; i < n; ++i) {
@@ -89,12 +75,12 @@ void Component_MultiWeapon::selectNextWeapon()
 
 void Component_MultiWeapon::startShooting()
 {
-    for (Component_Launcher* launcher : multiWeaponLaunchers(owner))
+    for (Component_Launcher* launcher : Component_Launcher::allOf(owner))
         if (launcher->isEnabled()) launcher->startShooting();
 }
 
 void Component_MultiWeapon::stopShooting()
 {
-    for (Component_Launcher* launcher : multiWeaponLaunchers(owner))
+    for (Component_Launcher* launcher : Component_Launcher::allOf(owner))
         if (launcher->isEnabled()) launcher->stopShooting();
 }

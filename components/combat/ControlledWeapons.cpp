@@ -55,11 +55,9 @@ void ControlledWeapons::pressFire()
 
 void ControlledWeapons::holdFire()
 {
-    if (multiWeapon == nullptr || owner == nullptr) return;
-    for (Component* component : owner->getComponents(CONTROLLED_LAUNCHER)) {
-        auto* each = dynamic_cast<Component_Launcher*>(component);
-        if (each != nullptr && each->isEnabled()) each->active = true;
-    }
+    if (multiWeapon == nullptr) return;
+    for (Component_Launcher* each : Component_Launcher::allOf(owner))
+        if (each->isEnabled()) each->active = true;
 }
 
 void ControlledWeapons::releaseFire(bool letGo)
@@ -93,10 +91,8 @@ void ControlledWeapons::faceBody()
 {
     if (motion == nullptr || owner == nullptr) return;
     if (multiWeapon != nullptr) {
-        for (Component* component : owner->getComponents(CONTROLLED_LAUNCHER)) {
-            auto* each = dynamic_cast<Component_Launcher*>(component);
-            if (each != nullptr && each->isEnabled()) each->facingRight = motion->facingRight;
-        }
+        for (Component_Launcher* each : Component_Launcher::allOf(owner))
+            if (each->isEnabled()) each->facingRight = motion->facingRight;
     } else if (launcher != nullptr) {
         launcher->facingRight = motion->facingRight;
     }

@@ -84,10 +84,7 @@ LaunchMultiWeaponButtonHandler::LaunchMultiWeaponButtonHandler() : ControllableB
 void LaunchMultiWeaponButtonHandler::attach(Entity* owner)
 {
     setEntity(owner);
-    launchers.clear();
-    if (owner == nullptr) return;
-    for (Component* component : owner->getComponents(LAUNCHER_HANDLER))
-        if (auto* launcher = dynamic_cast<Component_Launcher*>(component)) launchers.push_back(launcher);
+    launchers = Component_Launcher::allOf(owner);
 }
 
 void LaunchMultiWeaponButtonHandler::press()
