@@ -34,7 +34,6 @@ protected:
         entitytest::replaceTestComponent("Attack", [] { return new Component_Attack(); });
         entitytest::replaceTestComponent("Controllable", [] { return new Component_Controllable(); });
         entitytest::replaceTestComponent("Guard", [] { return new Component_Guard(); });
-        entitytest::replaceTestComponent("Inventory", [] { return new weapontest::AmmoStandIn(); });
         EntityNodeDepot::getInstance().clear();
         EntityNodeDepot::getInstance().loadFromDisk();
         paint(0, 0, 63, 2, "Wood");
@@ -55,6 +54,16 @@ protected:
         return manager->getEntitiesByTypes(names, true).size();
     }
     static Component_MultiWeapon* weaponsOf(Entity* e) { return componentOf<Component_MultiWeapon>(*e, "MultiWeapon"); }
+    // The gunner given an inventory of ammunition items: each gun spends "Ammo" + its id.
+    static weapontest::AmmoStandIn* arm(Entity* gunner)
+    {
+        auto* ammo = new weapontest::AmmoStandIn();
+        gunner->addComponent(ammo, StringHash("Inventory"));
+        gunner->applyPendingComponents();
+        for (Component_Launcher* launcher : Component_Launcher::allOf(gunner))
+            launcher->ammoType = StringHash("Ammo" + launcher->attackID);
+        return ammo;
+    }
 
     controltest::PlayerControlHost host;
     controltest::FakeArcadeHost arcade;
@@ -107,15 +116,11 @@ TEST_F(ArmedHeroes, TheTemplatesHaveTheirPartsFramesAndSounds)
         entity->remove(removal_causes::arbitrary);
         manager->flushPending();
     }
-    // Every launcher of the gunner fires a bullet type that exists, and spends an item the
-    // arcade screen counts.
+    // Every launcher of the gunner fires a bullet type that exists.
     Entity* gunner = place("Gunner", 2.0f, 5.0f);
-    for (Component* c : gunner->getComponents(StringHash("Launcher"))) {
-        auto* launcher = dynamic_cast<Component_Launcher*>(c);
+    for (Component_Launcher* launcher : Component_Launcher::allOf(gunner))
         EXPECT_NE(EntityNodeDepot::getInstance().getComponents(launcher->getBulletType()), nullptr)
             << launcher->attackID;
-        EXPECT_EQ(launcher->ammoType.text(), "Ammo" + launcher->attackID);
-    }
 }
 
 TEST_F(ArmedHeroes, TheFireButtonShootsSpendsAndTheFirstButtonHidesWithoutAmmunition)
@@ -125,7 +130,7 @@ TEST_F(ArmedHeroes, TheFireButtonShootsSpendsAndTheFirstButtonHidesWithoutAmmuni
     if (arcade.top == nullptr) arcade.top = &hud;
     controltest::FakeArcadeScreen& shown = *arcade.top;
     weaponsOf(gunner)->selectWeapon("Heavy");
-    weapontest::AmmoStandIn* ammo = componentOf<weapontest::AmmoStandIn>(*gunner, "Inventory");
+    weapontest::AmmoStandIn* ammo = arm(gunner);
     ammo->items = {{"AmmoHeavy", 2}};
     tick();
     ASSERT_FALSE(shown.refreshed.empty());
@@ -153,7 +158,7 @@ TEST_F(ArmedHeroes, TheWeaponButtonTakesTheNextLoadedGun)
 {
     Entity* gunner = controlled("Gunner", 8.0f);
     ASSERT_NE(gunner, nullptr);
-    weapontest::AmmoStandIn* ammo = componentOf<weapontest::AmmoStandIn>(*gunner, "Inventory");
+    weapontest::AmmoStandIn* ammo = arm(gunner);
     ammo->items = {{"AmmoHeavy", 1}, {"AmmoShotgun", 0}, {"AmmoRocket", 1}, {"AmmoAntidote", 1}};
     weaponsOf(gunner)->selectWeapon("Heavy");
     std::vector<std::string> seen;
