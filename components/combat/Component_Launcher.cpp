@@ -5,6 +5,7 @@
 #include "components/body/Component_Motion.h"
 #include "components/combat/CombatSeams.h"
 #include "components/combat/Component_Proyectile.h"
+#include "components/items/Component_Inventory.h"
 #include "components/movers/Component_MovementSine.h"
 #include "entities/Component_Animation.h"
 #include "entities/Component_Defense.h"
@@ -117,6 +118,8 @@ void Component_Launcher::onAttach()
 
 void Component_Launcher::onDetach()
 {
+    inventoryView.reset();
+    inventoryOf = nullptr;
     defense = nullptr;
     motion = nullptr;
     gun = nullptr;
@@ -172,8 +175,32 @@ void Component_Launcher::showAimOnGun()
     gun->setFlipX(!facingRight);
 }
 
+namespace {
+
+// The entity's inventory as the launcher spends it.
+class LauncherInventory : public AmmoStore {
+public:
+    explicit LauncherInventory(Component_Inventory& items) : inventory(items) {}
+    int32_t getCount(const StringHash& type) const override { return inventory.getCount(type); }
+    void addItems(const StringHash& type, int32_t amount) override { inventory.addItems(type, amount); }
+    void removeItems(const StringHash& type, int32_t amount) override { inventory.removeItems(type, amount); }
+
+private:
+    Component_Inventory& inventory;
+};
+
+} // namespace
+
 AmmoStore* Component_Launcher::inventory() const
 {
+    // The entity's "Inventory"; a component of that name that answers as a store otherwise.
+    if (Component_Inventory* items = Component_Inventory::of(owner)) {
+        if (inventoryView == nullptr || inventoryOf != items) {
+            inventoryView = std::make_unique<LauncherInventory>(*items);
+            inventoryOf = items;
+        }
+        return inventoryView.get();
+    }
     return findPart<AmmoStore>(owner, combat_names::Inventory);
 }
 

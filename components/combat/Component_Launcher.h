@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 class AmmoStore;
 class Component_Defense;
+class Component_Inventory;
 class Component_Motion;
 class Component_Render;
 
@@ -108,4 +110,7 @@ private:
     Component_Defense* defense = nullptr;
     Component_Motion* motion = nullptr;
     Component_Render* gun = nullptr;
+    // The inventory as a store of ammunition, made when first asked.
+    mutable std::unique_ptr<AmmoStore> inventoryView;
+    mutable const Component_Inventory* inventoryOf = nullptr;
 };

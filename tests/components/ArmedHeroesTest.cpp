@@ -13,6 +13,7 @@
 #include "components/body/Component_HitBox.h"
 #include "components/control/Component_Controllable.h"
 #include "components/control/PlayerControl.h"
+#include "components/items/Component_Inventory.h"
 #include "entities/Component_Render.h"
 #include "entities/Component_Sensor.h"
 #include "entities/EntityNodeDepot.h"
@@ -54,14 +55,13 @@ protected:
         return manager->getEntitiesByTypes(names, true).size();
     }
     static Component_MultiWeapon* weaponsOf(Entity* e) { return componentOf<Component_MultiWeapon>(*e, "MultiWeapon"); }
-    // The gunner given an inventory of ammunition items: each gun spends "Ammo" + its id.
-    static weapontest::AmmoStandIn* arm(Entity* gunner)
+    // The gunner's own inventory of ammunition items (each gun spends "Ammo" + its id).
+    static Component_Inventory* arm(Entity* gunner)
     {
-        auto* ammo = new weapontest::AmmoStandIn();
-        gunner->addComponent(ammo, StringHash("Inventory"));
-        gunner->applyPendingComponents();
+        Component_Inventory* ammo = Component_Inventory::of(gunner);
+        EXPECT_NE(ammo, nullptr);
         for (Component_Launcher* launcher : Component_Launcher::allOf(gunner))
-            launcher->ammoType = StringHash("Ammo" + launcher->attackID);
+            EXPECT_EQ(launcher->ammoType.text(), "Ammo" + launcher->attackID);
         return ammo;
     }
 
@@ -130,7 +130,7 @@ TEST_F(ArmedHeroes, TheFireButtonShootsSpendsAndTheFirstButtonHidesWithoutAmmuni
     if (arcade.top == nullptr) arcade.top = &hud;
     controltest::FakeArcadeScreen& shown = *arcade.top;
     weaponsOf(gunner)->selectWeapon("Heavy");
-    weapontest::AmmoStandIn* ammo = arm(gunner);
+    Component_Inventory* ammo = arm(gunner);
     ammo->items = {{"AmmoHeavy", 2}};
     tick();
     ASSERT_FALSE(shown.refreshed.empty());
@@ -158,7 +158,7 @@ TEST_F(ArmedHeroes, TheWeaponButtonTakesTheNextLoadedGun)
 {
     Entity* gunner = controlled("Gunner", 8.0f);
     ASSERT_NE(gunner, nullptr);
-    weapontest::AmmoStandIn* ammo = arm(gunner);
+    Component_Inventory* ammo = arm(gunner);
     ammo->items = {{"AmmoHeavy", 1}, {"AmmoShotgun", 0}, {"AmmoRocket", 1}, {"AmmoAntidote", 1}};
     weaponsOf(gunner)->selectWeapon("Heavy");
     std::vector<std::string> seen;
@@ -196,4 +196,19 @@ TEST_F(ArmedHeroes, TheKnightGuardsWhileTheFireButtonIsHeld)
     tick();
     EXPECT_TRUE(componentOf<Component_Combo>(*knight, "Combo")->isRunning());
     EXPECT_TRUE(componentOf<Component_Attack>(*knight, "Attack")->attacking);
+}
+
+TEST_F(ArmedHeroes, AnAmmoPowerUpFillsTheGunAndPutsItInHand)
+{
+    addTemplate(R"({"type": "RocketCrate", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]},
+        {"type": "PowerUp", "_powerUpType": "Ammo", "_powerUpSubType": "Rocket", "_value": 3.9, "_time": 0}]})");
+    Entity* gunner = place("Gunner", 8.0f, 3.0f);
+    Entity* crate = place("RocketCrate", 20.0f, 3.0f);
+    ASSERT_TRUE(gunner && crate);
+    Component_Inventory* ammo = arm(gunner);
+    const int32_t before = ammo->getCount("AmmoRocket");
+    crate->dispatch(EventGrabbedBy(gunner));
+    EXPECT_EQ(ammo->getCount("AmmoRocket"), before + 3);
+    EXPECT_EQ(weaponsOf(gunner)->currentWeapon, "Rocket");
+    EXPECT_EQ(gunner->getFramePrefix(), "Rocket_");
 }

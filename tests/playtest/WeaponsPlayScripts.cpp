@@ -15,9 +15,11 @@
 #include "components/combat/CombatSeams.h"
 #include "components/combat/Component_Launcher.h"
 #include "components/combat/Component_MultiWeapon.h"
+#include "components/items/Component_Inventory.h"
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "entities/EntityNodeDepot.h"
 #include "entities/LifeInterfaces.h"
 #include "gui/BasePopup.h"
 #include "gui/gameplay/scene/Gameplay.h"
@@ -64,7 +66,7 @@ size_t weaponHitFlashes()
 
 int32_t heavyAmmo(Entity* gunner)
 {
-    const auto* store = findPart<AmmoStore>(gunner, combat_names::Inventory);
+    const Component_Inventory* store = Component_Inventory::of(gunner);
     return store != nullptr ? store->getCount(StringHash("AmmoHeavy")) : -1;
 }
 
@@ -126,12 +128,11 @@ void gunnerShootsAZombie(PlaySession& session)
         }
     }
     EXPECT_TRUE(flashed) << "no bullet hit showed on the zombie";
-    if (ammoBefore < 0) {
+    if (ammoBefore >= 0) EXPECT_LT(heavyAmmo(gunner), ammoBefore) << "the shots spent ammunition";
+    if (ammoBefore < 0 || EntityNodeDepot::getInstance().getComponents(StringHash("AmmoBoxHeavy")) == nullptr) {
         session.screenshot("after-the-shots");
         return;
     }
-    EXPECT_LT(heavyAmmo(gunner), ammoBefore) << "the shots spent ammunition";
-
     // An ammunition box just ahead: walking over it fills the gun again.
     const int32_t ammoLeft = heavyAmmo(gunner);
     EntityManager* manager = weaponEntities();
