@@ -20,6 +20,13 @@ ElectroField::ElectroField(uint32_t w, uint32_t h, ParticleGrid* particleGrid) :
     }
 }
 
+bool ElectroField::electrify(uint32_t x, uint32_t y)
+{
+    if (!inRange(x, y) || getCell(x, y) != ElectroCell::Conductor) return false;
+    setCell(x, y, ElectroCell::Head);
+    return true;
+}
+
 void ElectroField::setCell(uint32_t x, uint32_t y, int32_t value)
 {
     if (!inRange(x, y)) return;

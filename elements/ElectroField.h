@@ -53,6 +53,8 @@ public:
     // pulse one way; other values are written as they are (kept in a byte, as the world file
     // keeps them). Nothing beyond the field.
     void setCell(uint32_t x, uint32_t y, int32_t value);
+    // A conductor cell (4) inside the field becomes a signal head; false for any other cell.
+    bool electrify(uint32_t x, uint32_t y);
     void powerNeighbours(uint32_t x, uint32_t y);
     bool isPowered(uint32_t x, uint32_t y, bool headsOnly) const;
     bool isPoweredAdjacent(uint32_t x, uint32_t y, bool headsOnly) const;

@@ -1,5 +1,6 @@
 #pragma once
 
 // Registers the combat family's components: the melee attack and the rhythmic, contact and
-// jump attacks.
+// jump attacks, the launcher and its bullets, combos, the multi-weapon, the guard and the
+// head break, with their button handlers.
 void registerCombatComponents();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/StringHash.h"
 
 // What the melee attack asks of components of the disaster and cell-reaction families on
@@ -29,4 +31,19 @@ public:
 namespace combat_names {
 extern const StringHash TransmuteArea;
 extern const StringHash Earthquake;
+} // namespace combat_names
+
+// "Inventory": the items an entity carries, counted by item type. The launcher spends and
+// refills its ammunition through it.
+class AmmoStore {
+public:
+    virtual ~AmmoStore() = default;
+    virtual int32_t getCount(const StringHash& itemType) const = 0;
+    bool hasItems(const StringHash& itemType, int32_t amount) const { return getCount(itemType) >= amount; }
+    virtual void addItems(const StringHash& itemType, int32_t amount) = 0;
+    virtual void removeItems(const StringHash& itemType, int32_t amount) = 0;
+};
+
+namespace combat_names {
+extern const StringHash Inventory;
 } // namespace combat_names

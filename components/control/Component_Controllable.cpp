@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/combat/ControlledWeapons.h"
 #include "components/control/ControlHost.h"
 #include "components/control/ControlSeams.h"
 #include "components/control/PlayerControl.h"
@@ -366,14 +367,14 @@ void Component_Controllable::moveCameraOffset()
     ControlHost::get().cameraSetFollowOffset(currentOffsetX, followOffset.y);
 }
 
-void Component_Controllable::showHudButtons()
+void Component_Controllable::showHudButtons(bool launcherLoaded)
 {
     ArcadeHudScreen* hud = ArcadeHudHost::get().getTopArcadeScreen();
     if (hud == nullptr) return;
     uint32_t mask = autoMove ? 0 : buttons::MASK_DPAD_H;
-    // A launcher without ammunition hides button 1 once the weapon family is there.
+    // A launcher without ammunition hides button 1.
     for (int i = 0; i < 4; ++i)
-        if (buttonAction[i]) mask |= ACTION_BITS[i];
+        if (buttonAction[i] && (i != 0 || launcherLoaded)) mask |= ACTION_BITS[i];
     if (useAnalogStick) mask &= ~buttons::MASK_DPAD_H;
     hud->refreshControls(mask);
 }
@@ -393,27 +394,42 @@ void Component_Controllable::update(float dt)
         return;
     }
 
-    // Combos, weapons, guards and immersion belong to the combat family: until it exists the
-    // entity has none of them, so nothing guards, fires or attacks here.
+    // Immersion belongs to a family still to come; the weapons and the guard are the combat
+    // family's.
+    ControlledWeapons weapons(owner);
     cocos2d::Vec2 stick(0.0f, 0.0f);
     PlayerControl* control = ControlHost::get().getPlayerControl();
     if (controlling && control != nullptr) {
-        stick = getStickInput(*control);
+        const bool guarding = weapons.isGuarding();
+        if (!guarding) stick = getStickInput(*control);
         owner->dispatch(EventControlUpdate(static_cast<int32_t>(control->held), stick.x, stick.y));
-        driveHandler(*control, 0, buttons::ACTION_1, button1Held);
-        const bool jumpDown = driveHandler(*control, 1, buttons::ACTION_2, button2Held);
-        // Button 2 also steers up and down (after the event: only the motion sees it).
-        if (handlers[1] != nullptr && !useGestureRecogniser) stick.y += jumpDown ? 1.0f : -1.0f;
-        // Button 3 fires, guards or attacks with the combat family's components.
-        if (control->consumeButton(buttons::ACTION_3)) {
-            weaponActive = true;
+        if (guarding && !control->consumeButton(buttons::ACTION_3)) {
+            weapons.lowerGuard();
         } else {
-            const bool wasActive = weaponActive;
-            weaponActive = false;
-            if (wasActive && owner->hasAnyCategory(categories::VEHICLE)) {
-                if (VehicleIdle* vehicle = VehicleIdle::of(owner)) vehicle->goIdle();
-                return;
+            driveHandler(*control, 0, buttons::ACTION_1, button1Held);
+            const bool jumpDown = driveHandler(*control, 1, buttons::ACTION_2, button2Held);
+            // Button 2 also steers up and down (after the event: only the motion sees it).
+            if (handlers[1] != nullptr && !useGestureRecogniser) stick.y += jumpDown ? 1.0f : -1.0f;
+            // Button 3 fires, guards or shoots; button 4 takes the next loaded weapon.
+            if (control->consumeButton(buttons::ACTION_3)) {
+                if (!weaponActive) {
+                    weaponActive = true;
+                    weapons.pressFire();
+                } else {
+                    weapons.holdFire();
+                }
+            } else {
+                const bool wasActive = weaponActive;
+                weaponActive = false;
+                weapons.releaseFire(wasActive);
+                if (wasActive && owner->hasAnyCategory(categories::VEHICLE)) {
+                    if (VehicleIdle* vehicle = VehicleIdle::of(owner)) vehicle->goIdle();
+                    return;
+                }
             }
+            const bool switchDown = control->consumeButton(buttons::ACTION_4) && buttonAction[3];
+            if (switchDown && !weaponSwitchHeld) weapons.switchWeapon();
+            weaponSwitchHeld = switchDown;
         }
         runGauge();
         moveCameraOffset();
@@ -421,13 +437,15 @@ void Component_Controllable::update(float dt)
 
     // A dash swing carries the entity by itself: the stick does not steer it meanwhile.
     const auto* attack = findPart<MeleeAttack>(owner, attack_names::Attack);
+    if (!controlling) weapons.stopWhileUncontrolled();
+    weapons.faceBody();
     MotionDrive* motion = attack != nullptr && attack->isDashing() ? nullptr : MotionDrive::of(owner);
     if (motion != nullptr) {
         const float length = std::sqrt(stick.x * stick.x + stick.y * stick.y);
         if (length > 0.0f) stick = cocos2d::Vec2(stick.x / length, stick.y / length);
         motion->move(stick.x, stick.y, dt);
     }
-    showHudButtons();
+    showHudButtons(weapons.launcherCanFire());
 }
 
 // ---------------------------------------------------------------- events

@@ -130,12 +130,15 @@ private:
     bool driveHandler(PlayerControl& control, int index, uint32_t bit, bool& heldFlag);
     void runGauge();
     void moveCameraOffset();
-    void showHudButtons();
+    // The buttons shown; button 1 only while the entity's launcher (if any) has ammunition.
+    void showHudButtons(bool launcherLoaded);
     void collect(const EntityEvent& event);
 
     std::unique_ptr<ControllableButtonHandler> handlers[2];
     bool controlling = false;
     bool pendingControl = false;
     bool pendingSave = true;
+    // The weapon button (4) was down at the last update.
+    bool weaponSwitchHeld = false;
     ElementSound controlSound;
 };

@@ -62,20 +62,17 @@ protected:
 
 TEST_F(ButtonHandlerKinds, TheFactoryMakesTheControlKindsAndNothingForOthers)
 {
-    for (const char* kind :
-         {"Jump", "Emote", "Fart", "ZombiePestilence", "EnableMusicOverride", "ToggleComponent", "StickyJump"}) {
+    for (const char* kind : {"Jump", "Emote", "Fart", "ZombiePestilence", "EnableMusicOverride", "ToggleComponent",
+                             "StickyJump", "Attack", "Stomp", "Launcher", "Combo", "LaunchMultiWeapon"}) {
         std::unique_ptr<ControllableButtonHandler> handler = ControllableButtonHandler::create(kind);
         ASSERT_NE(handler, nullptr) << kind;
         EXPECT_EQ(handler->getType().text(), kind);
         EXPECT_EQ(handler->getEntity(), nullptr);
     }
-    // The combat kinds come with their components; until they register, they are unknown.
+    // Kind names are exact.
     testsupport::LogCapture logs;
-    for (const char* kind : {"Launcher", "Combo", "jump"})
-        EXPECT_EQ(ControllableButtonHandler::create(kind), nullptr) << kind;
-    EXPECT_EQ(logs.lines(), (std::vector<std::string>{"Error, creating ControllableButtonHandler of type \"Launcher\"!",
-                                                      "Error, creating ControllableButtonHandler of type \"Combo\"!",
-                                                      "Error, creating ControllableButtonHandler of type \"jump\"!"}));
+    EXPECT_EQ(ControllableButtonHandler::create("jump"), nullptr);
+    EXPECT_EQ(logs.lines(), (std::vector<std::string>{"Error, creating ControllableButtonHandler of type \"jump\"!"}));
     EXPECT_EQ(handlerFrom(R"({"blockButtonMask": ["ACTION_1"]})"), nullptr);
     EXPECT_EQ(handlerFrom(R"({"type": 3})"), nullptr);
 }

@@ -168,6 +168,8 @@ const std::map<std::string, const char*> kTemplateSettings = {
     {"DualPortal", R"(, "_linked": 1)"},
     {"Chest", R"(, "_dropChance": [])"},
     {"Drop", R"(, "_dropChance": [])"},
+    // A combo without its list of steps is refused.
+    {"Combo", R"(, "_steps": [])"},
 };
 
 const char* settingsOf(const std::string& type)

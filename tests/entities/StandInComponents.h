@@ -150,7 +150,7 @@ inline void registerStandIns()
     replaceTestComponent("HitBox", [] { return new HitBoxStandIn(); });
     replaceTestComponent("Controllable", [] { return new ControllableStandIn(); });
     replaceTestComponent("Attack", [] { return new AttackStandIn(); });
-    registerTestComponent("Guard", [] { return new GuardStandIn(); });
+    replaceTestComponent("Guard", [] { return new GuardStandIn(); });
     registerTestComponent("Drop", [] { return new DropStandIn(); });
     registerTestComponent("Zombie", [] { return new ZombieStandIn(); });
     registerTestComponent("ZombieAttacker", [] { return new ZombieAttackerStandIn(); });

@@ -1,8 +1,8 @@
 """Sprite sheets of the things the world's cells act on: the metal robot that acid melts and
 sparks shock, the stone idol that disasters wear down and mud fossilises, the lightning bolt
 placed from the picker, the frost spirit that freezes water, the sponge, the charging ram
-("Charger"), the storm rod the "Disasters" village puts up ("StormRod") and the puff of a head
-smashing through a ceiling ("Effect_Headsmash").
+("Charger") and the storm rod the "Disasters" village puts up ("StormRod"); the puff of a head
+smashing through a ceiling is drawn with the weapons.
 
 Everything faces right (the render mirrors it) and is anchored at the bottom centre. Walking
 creatures have "Idle", "Walk0".."Walk3", "Jump0" and "Fall0"; the frost spirit also has the
@@ -217,18 +217,6 @@ def _rod_sheet():
 
 # ---------------------------------------------------------------- the head smash
 
-def _headsmash(n, x, y):
-    # Splinters flying up and apart from the point of impact, fading.
-    cx, cy = 6, 11
-    reach = 2 + 3 * n
-    dx, dy = x - cx, cy - y
-    if dy < 0:
-        return CLEAR
-    if reach - 2 <= abs(dx) + dy <= reach and (x * 3 + y) % 2 == 0:
-        alpha = 255 - 60 * n
-        return (230, 200, 150, alpha) if (x + n) % 3 else (255, 255, 220, alpha)
-    return CLEAR
-
 
 def generate():
     _robot_sheet()
@@ -238,4 +226,3 @@ def generate():
     _sponge_sheet()
     _charger_sheet()
     _rod_sheet()
-    _sheet("Effect_Headsmash", "Smash", 4, 12, 12, _headsmash)

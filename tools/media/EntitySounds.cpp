@@ -354,6 +354,72 @@ Samples chestOpen()
     return s;
 }
 
+// ---- weapons: shots, bullets and head bumps
+
+// A heavy gun: a sharp crack over a low boom.
+Samples launchHeavy()
+{
+    Samples s = noiseBurst(0.12f, 0.7f, 0.6f, 5401, {0.001f, 0.09f, 0.0f, 0.03f});
+    mix(s, sweep(160.0f, 60.0f, 0.18f, Wave::Sine, 0.5f, {0.001f, 0.15f, 0.0f, 0.03f}));
+    normalize(s, 0.7f);
+    return s;
+}
+
+// A shotgun: a wide burst of noise with a dull knock.
+Samples launchShotgun()
+{
+    Samples s = noiseBurst(0.25f, 0.8f, 0.85f, 5402, {0.001f, 0.2f, 0.0f, 0.05f});
+    mix(s, tone(90.0f, 0.15f, Wave::Triangle, 0.4f, {0.001f, 0.12f, 0.0f, 0.03f}));
+    normalize(s, 0.75f);
+    return s;
+}
+
+// A rocket leaves: a rushing hiss that rises and trails off.
+Samples launchRocket()
+{
+    Samples s = noiseBurst(0.5f, 0.5f, 0.4f, 5403, {0.03f, 0.3f, 0.3f, 0.15f});
+    mix(s, sweep(200.0f, 700.0f, 0.45f, Wave::Square, 0.12f, {0.02f, 0.3f, 0.3f, 0.1f}));
+    normalize(s, 0.65f);
+    return s;
+}
+
+// The antidote gun: a soft pneumatic puff with a bubbly chirp.
+Samples launchAntidote()
+{
+    Samples s = noiseBurst(0.1f, 0.35f, 0.3f, 5404, {0.002f, 0.08f, 0.0f, 0.02f});
+    mix(s, sweep(500.0f, 1300.0f, 0.12f, Wave::Sine, 0.3f, {0.003f, 0.09f, 0.0f, 0.02f}), 0.02f);
+    normalize(s, 0.55f);
+    return s;
+}
+
+// A bullet strikes: a short tick and a ricochet whine.
+Samples bulletCollide()
+{
+    Samples s = noiseBurst(0.04f, 0.5f, 0.9f, 5405);
+    mix(s, sweep(2400.0f, 1500.0f, 0.12f, Wave::Sine, 0.15f, {0.002f, 0.1f, 0.0f, 0.02f}), 0.01f);
+    normalize(s, 0.55f);
+    return s;
+}
+
+// A head bumps a block that holds: a hollow knock.
+Samples weaponBlockHit()
+{
+    Samples s = tone(220.0f, 0.12f, Wave::Triangle, 0.5f, {0.001f, 0.1f, 0.0f, 0.02f});
+    mix(s, noiseBurst(0.05f, 0.3f, 0.95f, 5406));
+    normalize(s, 0.6f);
+    return s;
+}
+
+// A head breaks a block: a crunch with falling chips.
+Samples weaponBlockDestroy()
+{
+    Samples s = noiseBurst(0.2f, 0.7f, 0.8f, 5407, {0.001f, 0.15f, 0.0f, 0.04f});
+    for (int i = 0; i < 4; ++i)
+        mix(s, tone(900.0f + 170.0f * float(i), 0.05f, Wave::Square, 0.08f, kPluck), 0.05f + 0.04f * float(i));
+    normalize(s, 0.65f);
+    return s;
+}
+
 Area entitySounds()
 {
     return {"entities",
@@ -393,6 +459,13 @@ Area entitySounds()
                 {"SFX/Entities/door_on_close.ogg", doorClose},
                 {"SFX/Entities/checkpoint_on_activate.ogg", checkpointActivate},
                 {"SFX/Entities/chest_on_activate.ogg", chestOpen},
+                {"SFX/Entities/launch_heavy.ogg", launchHeavy},
+                {"SFX/Entities/launch_shotgun.ogg", launchShotgun},
+                {"SFX/Entities/launch_rocket.ogg", launchRocket},
+                {"SFX/Entities/launch_antidote.ogg", launchAntidote},
+                {"SFX/Entities/bullet_collide.ogg", bulletCollide},
+                {"SFX/Entities/block_hit.ogg", weaponBlockHit},
+                {"SFX/Entities/block_destroy.ogg", weaponBlockDestroy},
             },
             {}};
 }

@@ -1,0 +1,120 @@
+// Gunfire as a player sees it: the gunner fires its heavy gun to the right and the bullets are
+// drawn one behind the other along their path, starting at the muzzle. Drawn off-screen;
+// pictures go to build/screenshots/weapons/.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/CompositionRoot.h"
+#include "components/combat/Component_Launcher.h"
+#include "components/combat/Component_MultiWeapon.h"
+#include "entities/EntityManager.h"
+#include "entities/EntityNodeDepot.h"
+#include "support/RenderLayerFixture.h"
+#include "world/ParticleGrid.h"
+
+using testsupport::Pixel;
+
+namespace {
+
+class WeaponsDrawn : public testsupport::RenderLayerTest {
+protected:
+    void SetUp() override
+    {
+        // A small board so that a cell is eight pixels of the frame.
+        boardWidth = 48;
+        boardHeight = 27;
+        RenderLayerTest::SetUp();
+        registerGameFactories();
+        EntityNodeDepot::getInstance().clear();
+        EntityNodeDepot::getInstance().loadFromDisk();
+    }
+    void TearDown() override
+    {
+        RenderLayerTest::TearDown();
+        EntityNodeDepot::getInstance().clear();
+    }
+
+    EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
+    Entity* place(const char* type, float x, float y)
+    {
+        Entity* entity = manager()->createEntity(x, y, type);
+        EXPECT_NE(entity, nullptr) << type;
+        if (entity == nullptr) return nullptr;
+        manager()->flushPending();
+        entity->dispatch(EventBoardReady(mode->getBoard(), &board_ready_reasons::Created));
+        return entity;
+    }
+    void tick()
+    {
+        manager()->update(1.0f / 60.0f, false);
+        manager()->flushPending();
+        manager()->rebucketAll();
+        mode->getBoard()->getGrid()->setCameraRect(mode->getCamera()->getVisibleCellRect());
+        mode->getBoard()->getGrid()->updateVisibleCells();
+    }
+    std::vector<Entity*> bullets() const
+    {
+        std::vector<Entity*> found = manager()->getEntitiesByType(StringHash("Bullet"));
+        std::sort(found.begin(), found.end(), [](const Entity* a, const Entity* b) { return a->x < b->x; });
+        return found;
+    }
+};
+
+// Brass or its hot tip, not the dark sky behind.
+bool isBrass(const Pixel& p)
+{
+    return p.r > 150 && p.g > 110 && p.r > p.b + 40;
+}
+
+} // namespace
+
+TEST_F(WeaponsDrawn, BulletsAreDrawnAlongTheirPathFromTheMuzzle)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    makeMode();
+    GameRender* layer = addRenderLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->backgroundEnabled = 0;
+    ParticleGrid* grid = mode->getBoard()->getGrid();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 48; ++x) grid->addParticle(x, y, StringHash("Stone"));
+
+    Entity* gunner = place("Gunner", 4.0f, 3.0f);
+    ASSERT_NE(gunner, nullptr);
+    auto* weapons = dynamic_cast<Component_MultiWeapon*>(gunner->getComponent("MultiWeapon"));
+    ASSERT_NE(weapons, nullptr);
+    weapons->selectWeapon("Heavy");
+    Component_Launcher* gun = Component_Launcher::findByAttackID(gunner, "Heavy");
+    ASSERT_NE(gun, nullptr);
+    // Ammunition is the inventory's business; this gun does not count its shots.
+    gun->ammoType = StringHash("");
+    gun->facingRight = true;
+    for (int i = 0; i < 20; ++i) tick();
+    const cocos2d::Vec2 muzzle = gun->getLaunchPosition();
+
+    for (int shot = 0; shot < 4; ++shot) {
+        gun->launch();
+        for (int i = 0; i < 8; ++i) tick();
+    }
+    const std::vector<Entity*> flying = bullets();
+    ASSERT_EQ(flying.size(), 4u);
+    drawFrame();
+    saveScreenshot("bullets-from-the-muzzle", "weapons");
+
+    float lastX = muzzle.x;
+    for (Entity* bullet : flying) {
+        const float cx = bullet->getCenterX();
+        const float cy = bullet->getCenterY();
+        EXPECT_GT(cx, lastX) << "each bullet ahead of the one fired after it, all ahead of the muzzle";
+        EXPECT_NEAR(cy, muzzle.y, 0.5f) << "they fly level at the muzzle's height";
+        lastX = cx;
+        const Pixel seen = cellPixel(uint32_t(cx), uint32_t(cy));
+        EXPECT_TRUE(isBrass(seen)) << seen << " at " << cx << ", " << cy;
+    }
+    // Behind the gunner nothing flies.
+    const Pixel behind = cellPixel(uint32_t(gunner->x - 2.0f), uint32_t(muzzle.y));
+    EXPECT_FALSE(isBrass(behind)) << behind;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
