@@ -7,9 +7,11 @@
 #include "components/control/ButtonHandlerRegistry.h"
 #include "components/control/ControlComponents.h"
 #include "components/devices/Component_LightningRod.h"
+#include "components/items/ItemComponents.h"
 #include "components/movers/MoverComponents.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "components/pathfinding/PlatfinderWalkers.h"
+#include "components/presentation/PresentationComponents.h"
 #include "components/reactions/ReactionComponents.h"
 #include "elements/LightProbe.h"
 #include "elements/ParticleBehaviourRegistry.h"
@@ -60,6 +62,8 @@ FactoryCounts registerGameFactories()
         registerPathfindingComponents();
         registerCombatComponents();
         registerReactionComponents();
+        registerPresentationComponents();
+        registerItemComponents();
         registerPlatfinderWalkers();
         registerParticlePredicates();
         registerEntityPredicates();

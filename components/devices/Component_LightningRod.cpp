@@ -1,5 +1,8 @@
 #include "components/devices/Component_LightningRod.h"
 
+#include "components/devices/Component_FlipOnTap.h"
+#include "components/devices/Component_HideOnControl.h"
+
 #include <cmath>
 
 #include "entities/ComponentRegistry.h"
@@ -43,5 +46,8 @@ void Component_LightningRod::getTipCell(uint32_t& x, uint32_t& y) const
 
 void registerDeviceComponents()
 {
-    ComponentRegistry::getInstance().registerFactory("LightningRod", [] { return new Component_LightningRod(); });
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    registry.registerFactory("LightningRod", [] { return new Component_LightningRod(); });
+    registry.registerFactory("FlipOnTap", [] { return new Component_FlipOnTap(); });
+    registry.registerFactory("HideOnControl", [] { return new Component_HideOnControl(); });
 }

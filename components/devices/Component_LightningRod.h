@@ -28,5 +28,5 @@ private:
     float scale = 0.0f;
 };
 
-// Registers the device components built so far ("LightningRod").
+// Registers the device components built so far ("LightningRod", "FlipOnTap", "HideOnControl").
 void registerDeviceComponents();

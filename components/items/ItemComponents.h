@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the item components: the lotto box ("Lotto").
+void registerItemComponents();
