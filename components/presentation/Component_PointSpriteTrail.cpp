@@ -111,10 +111,10 @@ void Component_PointSpriteTrail::checkMaterial()
 
 void Component_PointSpriteTrail::spawnOnce()
 {
-    // A reversed count range and an empty colour list spawn nothing.
+    // A reversed count range spawns its first count; an empty colour list spawns nothing.
     const int32_t low = minMaxSpawnCount.x;
-    const int32_t high = minMaxSpawnCount.y;
-    if (high < low || startColors.list.empty() || owner == nullptr) return;
+    const int32_t high = std::max(minMaxSpawnCount.x, minMaxSpawnCount.y);
+    if (startColors.list.empty() || owner == nullptr) return;
     const int32_t n = low + qz::tools::rand() % (high - low + 1);
     if (n <= 0) return;
     PointSpriteDescription* records = trailRecords();

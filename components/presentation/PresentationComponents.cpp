@@ -5,6 +5,7 @@
 #include "components/presentation/Component_MusicOverride.h"
 #include "components/presentation/Component_PointSpriteTrail.h"
 #include "components/presentation/Component_RandPFG.h"
+#include "components/presentation/Component_Rainbow.h"
 #include "components/presentation/Component_RandSoundLoop.h"
 #include "components/presentation/Component_Tooltip.h"
 #include "components/presentation/Component_VelocityFlipX.h"
@@ -26,6 +27,7 @@ void registerPresentationComponents()
     registry.registerFactory("Mask", [] { return new Component_Mask(); });
     registry.registerFactory("RandPFG", [] { return new Component_RandPFG(); });
     registry.registerFactory("VelFlipX", [] { return new Component_VelocityFlipX(); });
+    registry.registerFactory("Rainbow", [] { return new Component_Rainbow(); });
     registry.registerFactory("PointSpriteTrail", [] { return new Component_PointSpriteTrail(); });
     registry.registerFactory("RandSoundLoop", [] { return new Component_RandSoundLoop(); });
     registry.registerFactory("MusicOverride", [] { return new Component_MusicOverride(); });

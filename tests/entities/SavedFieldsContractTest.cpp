@@ -151,6 +151,7 @@ const char* sampleFor(const std::string& type, const std::string& key)
 // What a kind needs in its template to be made at all.
 const std::map<std::string, const char*> kTemplateSettings = {
     {"Render", R"(, "_pfg": "GameResources/Graphics/Entities/Crate.pfg", "_frame": "Idle")"},
+    {"RandPFG", R"(, "_pfgs": [])"},
 };
 
 const char* settingsOf(const std::string& type)
