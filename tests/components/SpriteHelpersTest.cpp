@@ -114,8 +114,8 @@ TEST_F(SpriteHelpers, TheRandomSheetFollowsTheSeededNumbersAndKeepsTheFrame)
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         std::string picks[2];
         for (std::string& pick : picks) {
-            qz::tools::srand(seed);
             Entity* entity = place("Shuffled");
+            qz::tools::srand(seed);
             entity->dispatch(EventBoardReady(board.get(), &board_ready_reasons::Created));
             pick = renderOf(entity)->getSheet()->getPath();
             EXPECT_EQ(renderOf(entity)->getFrameName(), "Idle0");
