@@ -1,5 +1,7 @@
 #include "components/presentation/Component_PointSpriteTrail.h"
 
+#include "components/presentation/PointSpriteBurst.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,24 +64,9 @@ struct PropertyCodec<TrailColours> {
 
 namespace {
 
-// One table of sprite records shared by every trail: a spawn fills its first records and
-// hands them over at once, so nothing is allocated per spawn.
-PointSpriteDescription* trailRecords()
-{
-    static PointSpriteDescription records[Component_PointSpriteTrail::MAX_SPAWN];
-    return records;
-}
-
-void capSpawnCount(qz::tools::Vector2<int32_t>& range)
-{
-    range.x = std::min(range.x, Component_PointSpriteTrail::MAX_SPAWN);
-    range.y = std::min(range.y, Component_PointSpriteTrail::MAX_SPAWN);
-}
-
 float trailUniform(const cocos2d::Vec2& range)
 {
-    const float r = static_cast<float>(qz::tools::rand()) / 32767.0f;
-    return range.x + r * (range.y - range.x);
+    return range.x + point_sprite_burst::unit() * (range.y - range.x);
 }
 
 } // namespace
@@ -90,7 +77,7 @@ const FieldTable* Component_PointSpriteTrail::fieldTable() const
     static const FieldTable table =
         FieldTable::of<C>(field::saved("timer", &C::timer, 0.0f), field::saved("spawnTimer", &C::spawnTimer, 1.0f),
                           field::saved("minMaxSpawnCount", &C::minMaxSpawnCount, qz::tools::Vector2<int32_t>(1, 2))
-                              .adjusted(capSpawnCount),
+                              .adjusted(point_sprite_burst::capCount),
                           field::saved("materialID", &C::materialID, std::string("pixel")),
                           field::saved("minMaxXOffset", &C::minMaxXOffset, cocos2d::Vec2(0.0f, 0.0f)),
                           field::saved("minMaxYOffset", &C::minMaxYOffset, cocos2d::Vec2(0.0f, 0.0f)),
@@ -111,13 +98,11 @@ void Component_PointSpriteTrail::checkMaterial()
 
 void Component_PointSpriteTrail::spawnOnce()
 {
-    // A reversed count range spawns its first count; an empty colour list spawns nothing.
-    const int32_t low = minMaxSpawnCount.x;
-    const int32_t high = std::max(minMaxSpawnCount.x, minMaxSpawnCount.y);
+    // An empty colour list spawns nothing.
     if (startColors.list.empty() || owner == nullptr) return;
-    const int32_t n = low + qz::tools::rand() % (high - low + 1);
+    const int32_t n = point_sprite_burst::pickCount(minMaxSpawnCount);
     if (n <= 0) return;
-    PointSpriteDescription* records = trailRecords();
+    PointSpriteDescription* records = point_sprite_burst::records();
     for (int32_t i = 0; i < n; ++i) {
         PointSpriteDescription& d = records[i];
         d.x = owner->getX() + trailUniform(minMaxXOffset);

@@ -15,8 +15,6 @@
 // moves them.
 class Component_PointSpriteTrail : public Component {
 public:
-    // Sprites handed over per spawn at most.
-    static constexpr int32_t MAX_SPAWN = 16;
     // Red, green, blue and alpha from 0 to 1.
     using Colour = std::array<float, 4>;
     struct Colours {

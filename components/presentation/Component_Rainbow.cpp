@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/presentation/Component_Mask.h"
+#include "components/presentation/PointSpriteBurst.h"
 #include "components/reactions/Component_ParticleSensor.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
@@ -14,24 +15,6 @@
 #include "world/PointSpriteManager.h"
 
 namespace {
-
-// The sparkles' records: no velocity, white from start to end; a burst fills its first ones.
-PointSpriteDescription* rainbowRecords()
-{
-    static PointSpriteDescription records[Component_Rainbow::MAX_SHINES];
-    return records;
-}
-
-void capShineCount(qz::tools::Vector2<int32_t>& range)
-{
-    range.x = std::min(range.x, Component_Rainbow::MAX_SHINES);
-    range.y = std::min(range.y, Component_Rainbow::MAX_SHINES);
-}
-
-float rainbowRandom()
-{
-    return static_cast<float>(qz::tools::rand()) / 32767.0f;
-}
 
 // The quadratic Bezier curve through p0, p1 and p2 at t.
 cocos2d::Vec2 rainbowArc(const cocos2d::Vec2& p0, const cocos2d::Vec2& p1, const cocos2d::Vec2& p2, float t)
@@ -53,7 +36,7 @@ const FieldTable* Component_Rainbow::fieldTable() const
         field::saved("fadeTime", &C::fadeTime, 10.0f), field::saved("waitToFadeTime", &C::waitToFadeTime, 5.0f),
         field::saved("shineTime", &C::shineTime, 0.25f),
         field::saved("minMaxShineCount", &C::minMaxShineCount, qz::tools::Vector2<int32_t>(3, 9))
-            .adjusted(capShineCount),
+            .adjusted(point_sprite_burst::capCount),
         field::saved("minMaxShineLifetime", &C::minMaxShineLifetime, cocos2d::Vec2(0.5f, 5.0f)),
         field::copied(&C::state), field::copied(&C::rainCheckTimer), field::copied(&C::waitTimer),
         field::copied(&C::shineTimer));
@@ -180,17 +163,14 @@ void Component_Rainbow::shine(float dt)
 
 void Component_Rainbow::burst()
 {
-    // A reversed range throws the smaller count.
-    const int32_t low = minMaxShineCount.x;
-    const int32_t high = std::max(minMaxShineCount.x, minMaxShineCount.y);
-    const int32_t n = low + qz::tools::rand() % (high - low + 1);
+    const int32_t n = point_sprite_burst::pickCount(minMaxShineCount);
     if (n <= 0 || owner == nullptr) return;
     // The band's foot is the middle of the box's lower edge: the arc sprite stands on it.
     const cocos2d::Vec2 foot(owner->getCenterX() - 75.0f, owner->getY());
-    PointSpriteDescription* records = rainbowRecords();
+    PointSpriteDescription* records = point_sprite_burst::records();
     for (int32_t i = 0; i < n; ++i) {
-        const float t = rainbowRandom();
-        const float h = rainbowRandom();
+        const float t = point_sprite_burst::unit();
+        const float h = point_sprite_burst::unit();
         const cocos2d::Vec2 inner = rainbowArc({17.5f, 0.0f}, {75.0f, 81.0f}, {132.0f, 0.0f}, t);
         const cocos2d::Vec2 outer = rainbowArc({0.0f, 0.0f}, {75.0f, 100.0f}, {150.0f, 0.0f}, t);
         const cocos2d::Vec2 at = foot + inner * h + outer * (1.0f - h);
@@ -198,11 +178,12 @@ void Component_Rainbow::burst()
         d = PointSpriteDescription();
         d.x = at.x;
         d.y = at.y;
-        d.ay = 4.0f * rainbowRandom() - 2.0f;
-        d.lifetime = minMaxShineLifetime.x + rainbowRandom() * (minMaxShineLifetime.y - minMaxShineLifetime.x);
+        d.ay = 4.0f * point_sprite_burst::unit() - 2.0f;
+        d.lifetime =
+            minMaxShineLifetime.x + point_sprite_burst::unit() * (minMaxShineLifetime.y - minMaxShineLifetime.x);
     }
     lastBurst = n;
     if (board == nullptr || board->getPointSprites() == nullptr) return;
     for (PointSprite* sprite : board->getPointSprites()->spawnSprites(records, static_cast<size_t>(n), "particle"))
-        sprite->age = sprite->lifetime * 0.33f * rainbowRandom();
+        sprite->age = sprite->lifetime * 0.33f * point_sprite_burst::unit();
 }

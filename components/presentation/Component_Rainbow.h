@@ -19,8 +19,6 @@ class Particle;
 // sparkles along its arc every "shineTime".
 class Component_Rainbow : public Component {
 public:
-    // Sparkles per burst at most.
-    static constexpr int32_t MAX_SHINES = 16;
     enum class State : int32_t { None, Dry, Raining, AfterRain };
 
     const FieldTable* fieldTable() const override;
