@@ -9,7 +9,8 @@ namespace compose {
 // The profile's host and the element picker's access to the player: the unlocked, free and
 // sold elements and the player's level.
 void profile();
-// The entities' host, the boards' foreground pictures and the music of the controlled entity.
+// The entities' and presentation components' hosts, the boards' foreground pictures, the music
+// of the controlled entity and the world's own music that holds it back.
 void entities();
 // The game modes' host, the controllable component's host, the play flow and the world
 // opening of the galleries and lists.

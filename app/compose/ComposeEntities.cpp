@@ -1,7 +1,9 @@
 #include <string>
 
 #include "app/GameEntityHost.h"
+#include "app/GamePresentationHost.h"
 #include "app/compose/Compose.h"
+#include "components/presentation/Component_MusicOverride.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "gui/Audio.h"
@@ -14,6 +16,8 @@ void compose::entities()
 {
     EntityHost::set(&GameEntityHost::getInstance());
     setForegroundImageLoader(ForegroundImageReader::read);
+    PresentationHost::set(&GamePresentationHost::getInstance());
+    audio::setOverrideMusicQuery(Component_MusicOverride::isPlaying);
     audio::setControlledEntityMusicQuery([]() -> std::string {
         GameMode* mode = GameMode::getCurrent();
         GameBoard* board = mode ? mode->getBoard() : nullptr;

@@ -12,6 +12,7 @@
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "components/pathfinding/PlatfinderWalkers.h"
 #include "components/reactions/Component_Plant.h"
+#include "components/presentation/PresentationComponents.h"
 #include "components/reactions/ReactionComponents.h"
 #include "elements/LightProbe.h"
 #include "elements/ParticleBehaviourRegistry.h"
@@ -63,6 +64,7 @@ FactoryCounts registerGameFactories()
         registerPathfindingComponents();
         registerCombatComponents();
         registerReactionComponents();
+        registerPresentationComponents();
         registerItemComponents();
         registerPlatfinderWalkers();
         registerParticlePredicates();

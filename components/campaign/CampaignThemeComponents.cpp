@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "components/presentation/Component_Tooltip.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Component_Sensor.h"
 #include "entities/Entity.h"
@@ -99,7 +100,11 @@ void Component_LemmingStart::startSpawning()
 {
     spawning = true;
     if (owner == nullptr) return;
-    if (Component* tooltip = owner->getComponent(TOOLTIP)) tooltip->setEnabled(false);
+    if (Component_Tooltip* tooltip = Component_Tooltip::getFrom(owner)) {
+        tooltip->hide();
+    } else if (Component* other = owner->getComponent(TOOLTIP)) {
+        other->setEnabled(false);
+    }
     if (Component* spawner = owner->getComponent(ENTITY_SPAWNER)) spawner->setEnabled(true);
 }
 

@@ -8,6 +8,7 @@
 #include "components/control/ControlSeams.h"
 #include "components/control/PlayerControl.h"
 #include "components/movers/Component_ControlledMovementSticky.h"
+#include "components/presentation/Component_RandSoundLoop.h"
 #include "entities/Component.h"
 #include "entities/Component_Animation.h"
 #include "entities/Component_ParticleSpawner.h"
@@ -250,13 +251,21 @@ void ZombiePestilenceButtonHandler::attach(Entity* owner)
 void ZombiePestilenceButtonHandler::press()
 {
     switchComponent(spawner, true);
-    switchComponent(soundLoop, true);
+    if (auto* loop = dynamic_cast<Component_RandSoundLoop*>(soundLoop)) {
+        loop->resume();
+    } else {
+        switchComponent(soundLoop, true);
+    }
 }
 
 void ZombiePestilenceButtonHandler::switchOff()
 {
     switchComponent(spawner, false);
-    switchComponent(soundLoop, false);
+    if (auto* loop = dynamic_cast<Component_RandSoundLoop*>(soundLoop)) {
+        loop->stopAndDisable();
+    } else {
+        switchComponent(soundLoop, false);
+    }
 }
 
 void ZombiePestilenceButtonHandler::release()

@@ -6,8 +6,10 @@
 #include "components/devices/Component_EDoor.h"
 #include "components/devices/Component_EJoint.h"
 #include "components/devices/Component_EntitySpawner.h"
+#include "components/devices/Component_FlipOnTap.h"
 #include "components/devices/Component_Fragile.h"
 #include "components/devices/Component_FruitSpawner.h"
+#include "components/devices/Component_HideOnControl.h"
 #include "components/devices/Component_LightningRod.h"
 #include "components/devices/Component_Mine.h"
 #include "components/devices/Component_Platform.h"
@@ -48,4 +50,6 @@ void registerDeviceComponents()
     registry.registerFactory("Door", [] { return new Component_Door(); });
     registry.registerFactory("E.Door", [] { return new Component_EDoor(); });
     registry.registerFactory("SaveOnEnter", [] { return new Component_SaveOnEnter(); });
+    registry.registerFactory("FlipOnTap", [] { return new Component_FlipOnTap(); });
+    registry.registerFactory("HideOnControl", [] { return new Component_HideOnControl(); });
 }

@@ -29,5 +29,5 @@ T* deviceComponentOf(const Entity* entity, const StringHash& type)
 // Registers the device components ("LightningRod", "EntitySpawner", "E.Joint", "Platform",
 // "PlayOnlyEnabler", "DualPortal", "Sign", "ExplosiveMine", "AntidoteMine", "Fragile",
 // "FruitSpawner", "Building", "BuildingControlByOther", "Door", "E.Door",
-// "SaveOnEnter"). Called once by the composition root.
+// "SaveOnEnter", "FlipOnTap", "HideOnControl"). Called once by the composition root.
 void registerDeviceComponents();

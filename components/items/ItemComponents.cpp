@@ -5,6 +5,7 @@
 #include "components/items/Component_Inventory.h"
 #include "components/items/Component_Item.h"
 #include "components/items/Component_ItemMagnet.h"
+#include "components/items/Component_Lotto.h"
 #include "components/items/Component_PowerUp.h"
 #include "entities/ComponentRegistry.h"
 
@@ -19,4 +20,5 @@ void registerItemComponents()
     registry.registerFactory("Chest", [] { return new Component_Chest(); });
     registry.registerFactory("Drop", [] { return new Component_Drop(); });
     registry.registerFactory("Pack", [] { return new Component_Pack(); });
+    registry.registerFactory("Lotto", [] { return new Component_Lotto(); });
 }

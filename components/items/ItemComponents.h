@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the item components ("Inventory", "Item", "ItemMagnet", "Grab", "PowerUp", ...).
+// Registers the item components ("Inventory", "Item", "ItemMagnet", "Grab", "PowerUp", "Lotto", ...).
 void registerItemComponents();

@@ -170,6 +170,7 @@ const std::map<std::string, const char*> kTemplateSettings = {
     {"Drop", R"(, "_dropChance": [])"},
     // A combo without its list of steps is refused.
     {"Combo", R"(, "_steps": [])"},
+    {"RandPFG", R"(, "_pfgs": [])"},
 };
 
 const char* settingsOf(const std::string& type)

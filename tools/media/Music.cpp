@@ -229,6 +229,19 @@ Samples endFail()
     return render(piece);
 }
 
+// The jukebox's own track: a swinging dance loop in D, bass walking under bright stabs.
+Samples jukebox()
+{
+    return render({124.0f,
+                   {{"D4+F#4+A4 - D4+F#4+A4 - G4+B4+D5 - G4+B4+D5 - A4+C#5+E5 - A4+C#5+E5 - G4+B4+D5 - F#4+A4+D5 -",
+                     Wave::Square, 0.1f, kPluck},
+                    {"D2 D3 F#2 A2 G2 G3 B2 D3 A2 A3 C#3 E3 G2 B2 D3 F#2", Wave::Triangle, 0.35f, kBass},
+                    {"A5 - F#5 A5 B5:2 G5 - E5 - C#5 E5 D5:3 -", Wave::Sine, 0.2f, kLead}},
+                   "k-h-s-hhk-h-s-h-",
+                   0.35f,
+                   4});
+}
+
 } // namespace
 
 Area music()
@@ -247,6 +260,7 @@ Area music()
                 {"Music/m_play_only.ogg", playOnly, q},
                 {"Music/m_end_victory.ogg", endVictory, q},
                 {"Music/m_end_fail.ogg", endFail, q},
+                {"Music/m_jukebox.ogg", jukebox, q},
             },
             {}};
 }

@@ -37,6 +37,7 @@ Area gameplaySounds();
 Area elementSounds();
 Area toolSounds();
 Area entitySounds();
+Area presentationSounds();
 Area music();
 Area videos();
 
