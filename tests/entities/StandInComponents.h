@@ -151,7 +151,7 @@ inline void registerStandIns()
     replaceTestComponent("Controllable", [] { return new ControllableStandIn(); });
     replaceTestComponent("Attack", [] { return new AttackStandIn(); });
     replaceTestComponent("Guard", [] { return new GuardStandIn(); });
-    registerTestComponent("Drop", [] { return new DropStandIn(); });
+    replaceTestComponent("Drop", [] { return new DropStandIn(); });
     registerTestComponent("Zombie", [] { return new ZombieStandIn(); });
     registerTestComponent("ZombieAttacker", [] { return new ZombieAttackerStandIn(); });
     registerTestComponent("Human", [] { return new HumanStandIn(); });
