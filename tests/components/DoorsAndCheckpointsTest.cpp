@@ -40,7 +40,7 @@ public:
     int views = 0;
 };
 
-class Devices : public bodytest::BodyBoard {
+class DoorsAndCheckpoints : public bodytest::BodyBoard {
 protected:
     void SetUp() override
     {
@@ -109,7 +109,7 @@ protected:
 
 // ---------------------------------------------------------------- key door
 
-TEST_F(Devices, AKeyDoorSpendsOneKeyOfAnOpenerOfItsCategories)
+TEST_F(DoorsAndCheckpoints, AKeyDoorSpendsOneKeyOfAnOpenerOfItsCategories)
 {
     struct Case {
         const char* name;
@@ -147,7 +147,7 @@ TEST_F(Devices, AKeyDoorSpendsOneKeyOfAnOpenerOfItsCategories)
     }
 }
 
-TEST_F(Devices, AKeyDoorHearsEitherCollisionsOrItsSensor)
+TEST_F(DoorsAndCheckpoints, AKeyDoorHearsEitherCollisionsOrItsSensor)
 {
     Entity* sensorDoor = place("Door", 20, 5);
     Entity* touchDoor = place("BareDoor", 30, 5);
@@ -173,7 +173,7 @@ TEST_F(Devices, AKeyDoorHearsEitherCollisionsOrItsSensor)
     EXPECT_EQ(Component_Inventory::of(opener)->getCount("Key"), 3);
 }
 
-TEST_F(Devices, TheKeyUsedEffectAppearsOnTheOpenersSide)
+TEST_F(DoorsAndCheckpoints, TheKeyUsedEffectAppearsOnTheOpenersSide)
 {
     struct Case {
         float openerX;
@@ -198,7 +198,7 @@ TEST_F(Devices, TheKeyUsedEffectAppearsOnTheOpenersSide)
     }
 }
 
-TEST_F(Devices, AClosedDoorWallsItsBoxAndAnOpenOneLoadsOpen)
+TEST_F(DoorsAndCheckpoints, AClosedDoorWallsItsBoxAndAnOpenOneLoadsOpen)
 {
     Entity* doorEntity = place("Door", 20, 5);
     ASSERT_NE(doorEntity, nullptr);
@@ -231,7 +231,7 @@ TEST_F(Devices, AClosedDoorWallsItsBoxAndAnOpenOneLoadsOpen)
 
 // ---------------------------------------------------------------- electric door
 
-TEST_F(Devices, AnElectricDoorStaysOpenTwelveStepsAfterThePowerAndClosesOnTheThirteenth)
+TEST_F(DoorsAndCheckpoints, AnElectricDoorStaysOpenTwelveStepsAfterThePowerAndClosesOnTheThirteenth)
 {
     Entity* doorEntity = place("E.Door", 20, 5);
     ASSERT_NE(doorEntity, nullptr);
@@ -264,7 +264,7 @@ TEST_F(Devices, AnElectricDoorStaysOpenTwelveStepsAfterThePowerAndClosesOnTheThi
     EXPECT_FALSE(door->opened);
 }
 
-TEST_F(Devices, AClosingElectricDoorCrushesEachCreatureInsideOnce)
+TEST_F(DoorsAndCheckpoints, AClosingElectricDoorCrushesEachCreatureInsideOnce)
 {
     Entity* doorEntity = place("E.Door", 20, 5);
     Entity* first = place("Beetle", 20.5f, 6);
@@ -280,7 +280,7 @@ TEST_F(Devices, AClosingElectricDoorCrushesEachCreatureInsideOnce)
     EXPECT_FLOAT_EQ(componentOf<Component_Defense>(*outside, "Defense")->getHealth(), 5.0f);
 }
 
-TEST_F(Devices, ACopiedElectricDoorTakesItsWallAndCharge)
+TEST_F(DoorsAndCheckpoints, ACopiedElectricDoorTakesItsWallAndCharge)
 {
     Entity* doorEntity = place("E.Door", 20, 5);
     ASSERT_NE(doorEntity, nullptr);
@@ -299,7 +299,7 @@ TEST_F(Devices, ACopiedElectricDoorTakesItsWallAndCharge)
 
 // ---------------------------------------------------------------- checkpoints
 
-TEST_F(Devices, TheLaterCheckpointTakesOverWhenItsRestorePointIsConfirmed)
+TEST_F(DoorsAndCheckpoints, TheLaterCheckpointTakesOverWhenItsRestorePointIsConfirmed)
 {
     Entity* a = place("Checkpoint", 10, 5);
     Entity* b = place("Checkpoint", 30, 5);
@@ -331,7 +331,7 @@ TEST_F(Devices, TheLaterCheckpointTakesOverWhenItsRestorePointIsConfirmed)
     EXPECT_EQ(points.backups, 2);
 }
 
-TEST_F(Devices, CheckpointsRestInTheEditorAndRefuseWhomTheirPredicateRejects)
+TEST_F(DoorsAndCheckpoints, CheckpointsRestInTheEditorAndRefuseWhomTheirPredicateRejects)
 {
     Entity* checkpoint = place("Checkpoint", 10, 5);
     Entity* loose = place("LooseCheckpoint", 20, 5);
@@ -349,7 +349,7 @@ TEST_F(Devices, CheckpointsRestInTheEditorAndRefuseWhomTheirPredicateRejects)
     EXPECT_EQ(points.backups, 0);
 }
 
-TEST_F(Devices, AReloadedWorldStartsWithEveryCheckpointClosed)
+TEST_F(DoorsAndCheckpoints, AReloadedWorldStartsWithEveryCheckpointClosed)
 {
     Entity* checkpoint = place("Checkpoint", 10, 5);
     Entity* player = hero(12, 0);
