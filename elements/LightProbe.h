@@ -23,7 +23,7 @@ public:
     // reaching the cell (x0 + x1) / 2, y0 from the sky. 0 at night.
     virtual uint8_t getLightOver(const GameBoard& board, int32_t x0, int32_t y0, int32_t x1, int32_t /*y1*/) const
     {
-        return getLight(board, Vec2f(float(x0 + x1) * 0.5f, float(y0)));
+        return getLight(board, Vec2f{float(x0 + x1) * 0.5f, float(y0)});
     }
 
     static void installMaker(Maker maker);

@@ -12,6 +12,7 @@
 #include "gui/editor/ElementInfoPopup.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/widgets/ElementIcon.h"
+#include "support/PickerTabs.h"
 #include "modes/ModeHost.h"
 #include "modes/worlds/TemplateDepot.h"
 #include "store/Store.h"
@@ -83,12 +84,7 @@ protected:
         return c;
     }
 
-    cocos2d::Node* tab(const std::string& id)
-    {
-        for (cocos2d::Node* item : picker()->getTabItems())
-            if (item->getName() == id) return item->getChildByName("Button");
-        return nullptr;
-    }
+    cocos2d::Node* tab(const std::string& id) { return revealPickerTab(picker(), id); }
     cocos2d::ui::Button* elementButton(const std::string& element, const char* button = "ButtonElement")
     {
         for (cocos2d::Node* item : picker()->getListItems())

@@ -31,6 +31,7 @@
 #include "modes/tools/GameBoardTool.h"
 #include "pictures/DataTexture.h"
 #include "render/KRVCamera.h"
+#include "support/PickerTabs.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
@@ -365,9 +366,8 @@ void pickElement(PlaySession& session, const char* category, const char* element
     session.frames(30);
     auto* picker = dynamic_cast<ElementScreen*>(topPopup());
     if (ElementScreen::s_selectedCategory != category) {
-        cocos2d::Node* tab = nullptr;
-        for (cocos2d::Node* item : picker->getTabItems())
-            if (item->getName() == category) tab = item->getChildByName("Button");
+        cocos2d::Node* tab = revealPickerTab(picker, category);
+        session.frames(2);
         ASSERT_TRUE(session.clickNode(tab)) << "no tab " << category;
         session.frames(10);
     }
