@@ -15,6 +15,16 @@ Samples objectiveClear()
     return s;
 }
 
+// A lightning strike: a sharp crack, then a long low rumble rolling away.
+Samples thunder()
+{
+    Samples s = noiseBurst(0.15f, 0.9f, 0.95f, 7101, {0.001f, 0.12f, 0.0f, 0.04f});
+    mix(s, noiseBurst(2.4f, 0.55f, 0.2f, 7102, {0.05f, 1.6f, 0.3f, 0.8f}), 0.08f);
+    mix(s, sweep(90.0f, 35.0f, 2.2f, Wave::Sine, 0.5f, {0.05f, 1.5f, 0.3f, 0.7f}), 0.1f);
+    normalize(s, 0.8f);
+    return s;
+}
+
 } // namespace
 
 Area gameplaySounds()
@@ -22,6 +32,7 @@ Area gameplaySounds()
     return {"gameplay",
             {
                 {"SFX/Gameplay/s_gameplay_objective_clear.ogg", objectiveClear},
+                {"SFX/Gameplay/s_gameplay_thunder.ogg", thunder},
             },
             {}};
 }
