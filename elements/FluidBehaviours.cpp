@@ -136,14 +136,25 @@ bool WaterBehaviour::restsAmong(const std::vector<const ParticleDescriptor*>& nu
     // every step, and their records need not be touched for it.
     const ParticleDescriptor* mine = owner->getDescriptor();
     const uint16_t* elements = grid->elementData();
+    // Water beside water (most of a lake's neighbours) neither reacts, nor is lighter, nor sinks:
+    // told by the element number alone.
+    uint16_t own = mine->index >= ElementIndex::First ? mine->index : UINT16_MAX;
+    for (const auto& reaction : kWaterReactions) {
+        if (mine->type == reaction[0]) own = UINT16_MAX;
+    }
+    const CellCoord at = owner->cell;
     for (const auto& offset : kNeighbour8) {
-        const uint32_t x = owner->cell.x + static_cast<uint32_t>(offset[0]);
-        const uint32_t y = owner->cell.y + static_cast<uint32_t>(offset[1]);
+        const uint32_t x = at.x + static_cast<uint32_t>(offset[0]);
+        const uint32_t y = at.y + static_cast<uint32_t>(offset[1]);
         // Beyond the grid stands the outside particle, which never acts.
         if (!grid->isInside(x, y)) {
             continue;
         }
-        if (elements[grid->cellIndex(x, y)] == ElementIndex::Empty) {
+        const uint16_t element = elements[grid->cellIndex(x, y)];
+        if (element == own) {
+            continue;
+        }
+        if (element == ElementIndex::Empty) {
             // An empty cell beside or below: the levelling would move the water into it.
             // Open sky right above: the water may evaporate while the weather runs.
             if (offset[1] <= 0 || (offset[0] == 0 && weatherRuns(getBoard()))) return false;

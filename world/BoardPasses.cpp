@@ -87,25 +87,36 @@ constexpr size_t kRecordLookAhead = 8;
 constexpr size_t kBelowLookAhead = 4;
 constexpr int64_t kRowLookAhead = 8;
 
+// The record's first two blocks: what the passes read (element, position, velocity, cell) and
+// what every move reads (the grid, the spatial cell, whether the element object hears moves).
+// A record starts on a 32-byte boundary, so the two may lie on two cache lines.
 [[gnu::always_inline]] inline void prefetchRecord(const Particle* p)
 {
-    __builtin_prefetch(&p->cell);
-    __builtin_prefetch(&p->descriptor);
-    __builtin_prefetch(&p->velocity);
+    __builtin_prefetch(p);
+    __builtin_prefetch(reinterpret_cast<const char*>(p) + 32);
 }
 
-// A move tells the particle's element object: asked for a few moves ahead, once the record
-// asked for earlier has arrived.
+// A move tells the particle's element object when it hears moves, and reads and writes the
+// cell the particle leaves: both asked for a few moves ahead, once the record asked for earlier
+// has arrived.
 constexpr size_t kBehaviourLookAhead = 4;
 
 template <typename ParticleAt>
-[[gnu::always_inline]] inline void prefetchAhead(size_t k, size_t count, const ParticleAt& at)
+[[gnu::always_inline]] inline void prefetchAhead(const ParticleGrid& grid, size_t k, size_t count, const ParticleAt& at)
 {
     if (k + kRecordLookAhead < count) {
         prefetchRecord(at(k + kRecordLookAhead));
     }
     if (k + kBehaviourLookAhead < count) {
-        __builtin_prefetch(at(k + kBehaviourLookAhead)->getBehaviour());
+        const Particle* p = at(k + kBehaviourLookAhead);
+        if (p->hearsMoves) {
+            __builtin_prefetch(p->getBehaviour());
+        }
+        if (grid.isInside(p->cell.x, p->cell.y)) {
+            const uint32_t index = grid.cellIndex(p->cell.x, p->cell.y);
+            __builtin_prefetch(grid.cellData() + index, 1);
+            __builtin_prefetch(grid.elementData() + index, 1);
+        }
     }
 }
 
@@ -232,8 +243,9 @@ VelocityScratch& velocityScratch()
     return scratch;
 }
 
-// Gravity or friction on one dynamic particle and, when it is to move, its mover.
-void takeVelocity(ParticleGrid& grid, Particle* p, std::vector<Mover>& movers)
+// Gravity or friction on one dynamic particle, the one at `index` of the cell array, and, when
+// it is to move, its mover. The particle sits in that cell: its moving bit is written directly.
+void takeVelocity(ParticleGrid& grid, uint32_t index, Particle* p, std::vector<Mover>& movers)
 {
     const ParticleDescriptor* d = p->descriptor;
     if (d == nullptr || !d->dynamic) {
@@ -242,17 +254,18 @@ void takeVelocity(ParticleGrid& grid, Particle* p, std::vector<Mover>& movers)
     if (!d->floating) {
         const uint16_t* elements = grid.elementData();
         // Below row 0 lies the outside: the bottom supports.
-        if (p->cell.y == 0 || elements[grid.cellIndex(p->cell.x, p->cell.y - 1u)] != ElementIndex::Empty) {
+        if (index < grid.getRowStride() || elements[index - grid.getRowStride()] != ElementIndex::Empty) {
             // At rest on its support (both speeds +0, as the friction would leave them):
             // nothing to write, no path.
             if (std::bit_cast<uint64_t>(p->velocity) == 0) {
                 return;
             }
             const float vx = std::fabs(p->velocity.x) < kFrictionCutOff ? 0.0f : p->velocity.x * kGroundFriction;
-            p->setVelocity(vx, p->velocity.y);
+            p->velocity = Particle::filteredVelocity(vx, p->velocity.y);
         } else {
-            p->addVelocity(0.0f, kGravityStep);
+            p->velocity = Particle::filteredVelocity(p->velocity.x, p->velocity.y + kGravityStep);
         }
+        grid.noteVelocityAt(index, p);
     }
     const float vx = p->velocity.x;
     const float vy = p->velocity.y;
@@ -270,7 +283,8 @@ void takeVelocity(ParticleGrid& grid, Particle* p, std::vector<Mover>& movers)
     if (stride <= 1.0f && !(px < 0.0f || py < 0.0f || px >= width || py >= height)) {
         pushKept(movers, Mover{p, vx, vy});
     } else {
-        p->setVelocity(0.0f, 0.0f);
+        p->velocity = Vec2f{0.0f, 0.0f};
+        grid.noteVelocityAt(index, p);
     }
 }
 
@@ -306,13 +320,16 @@ void collectMovers(ParticleGrid& grid, VelocityScratch& scratch, uint32_t band)
                     continue;
                 }
                 candidates.push_back(index);
+                // The candidate's record is asked for by its place in the cell array, which is
+                // asked for first.
+                __builtin_prefetch(cells + index);
             }
         }
         for (size_t k = 0; k < candidates.size(); ++k) {
             if (k + kRecordLookAhead < candidates.size()) {
                 prefetchRecord(cells[candidates[k + kRecordLookAhead]]);
             }
-            takeVelocity(grid, cells[candidates[k]], movers);
+            takeVelocity(grid, candidates[k], cells[candidates[k]], movers);
         }
     }
 }
@@ -399,7 +416,7 @@ void runVelocityPass(ParticleGrid& grid)
         std::vector<Mover>& left = scratch.left[band];
         left.clear();
         for (size_t k = 0; k < movers.size(); ++k) {
-            prefetchAhead(k, movers.size(), [&movers](size_t j) { return movers[j].particle; });
+            prefetchAhead(grid, k, movers.size(), [&movers](size_t j) { return movers[j].particle; });
             if (movesInBand(movers[k])) {
                 moveAlong(grid, movers[k]);
             } else {
@@ -755,7 +772,7 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, Leveller& l
     }
     if (canFall && heads()) {
         for (size_t i = 0; i < records.size(); ++i) {
-            prefetchAhead(i, records.size(), [&records](size_t j) { return records[j].particle; });
+            prefetchAhead(grid, i, records.size(), [&records](size_t j) { return records[j].particle; });
             Particle* p = records[i].particle;
             if (!grid.moveParticleBy(p, 0.0f, -1.0f)) {
                 const float s = heads() ? 1.0f : -1.0f;
@@ -832,7 +849,7 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, Leveller& l
     }
     if (!tried) {
         for (size_t i = 0; i < surface.size(); ++i) {
-            prefetchAhead(i, surface.size(), [&surface](size_t j) { return surface[j]; });
+            prefetchAhead(grid, i, surface.size(), [&surface](size_t j) { return surface[j]; });
             fallOrSlide(grid, surface[i]);
         }
     }

@@ -16,27 +16,6 @@ using qz::tools::JSONNode;
 
 namespace {
 
-constexpr float kStillSpeed = 0.001f;
-// Fastest speed of a particle in cells per step along each axis: four times a board's largest
-// side, so that no speed the rules make is changed, while the velocity pass, which walks a
-// path one cell length at a time, never has more to walk than it can finish.
-constexpr float kMaxSpeed = 65536.0f;
-
-// A speed kept inside +-kMaxSpeed; one that is no number (from a damaged world) stops.
-float limitSpeed(float v)
-{
-    if (std::fabs(v) <= kMaxSpeed) {
-        return v;
-    }
-    return std::isnan(v) ? 0.0f : std::copysign(kMaxSpeed, v);
-}
-
-float filterSpeed(float v)
-{
-    v = limitSpeed(v);
-    return std::fabs(v) < kStillSpeed ? 0.0f : v;
-}
-
 // 0..1 stored as 0..255, truncated.
 uint8_t unitToByte(float v)
 {
@@ -284,7 +263,7 @@ void Particle::setPosition(float x, float y)
 
 void Particle::setVelocity(float x, float y)
 {
-    velocity = Vec2f{filterSpeed(x), filterSpeed(y)};
+    velocity = filteredVelocity(x, y);
     if (grid != nullptr) {
         grid->noteVelocity(this);
     }

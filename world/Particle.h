@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +61,9 @@ public:
     void setPosition(const Vec2f& p) { setPosition(p.x, p.y); }
     void setVelocity(float x, float y);
     void setVelocity(const Vec2f& v) { setVelocity(v.x, v.y); }
+    // The velocity setVelocity gives for (x, y): each speed kept inside the fastest a particle
+    // may have (one that is no number stops), and below the still speed zero.
+    static Vec2f filteredVelocity(float x, float y) { return Vec2f{filterSpeed(x), filterSpeed(y)}; }
     void addVelocity(float dx, float dy);
     void setColor(const ParticleColor& c) { color = c; }
     void setTextureIndexes(const std::pair<float, float>& pair);
@@ -155,6 +159,24 @@ public:
     uint16_t transition = 0;
 
 private:
+    static constexpr float kStillSpeed = 0.001f;
+    // Fastest speed of a particle in cells per step along each axis: four times a board's
+    // largest side, so that no speed the rules make is changed, while the velocity pass, which
+    // walks a path one cell length at a time, never has more to walk than it can finish.
+    static constexpr float kMaxSpeed = 65536.0f;
+    // A speed kept inside +-kMaxSpeed; one that is no number (from a damaged world) stops.
+    static float limitSpeed(float v)
+    {
+        if (std::fabs(v) <= kMaxSpeed) {
+            return v;
+        }
+        return std::isnan(v) ? 0.0f : std::copysign(kMaxSpeed, v);
+    }
+    static float filterSpeed(float v)
+    {
+        v = limitSpeed(v);
+        return std::fabs(v) < kStillSpeed ? 0.0f : v;
+    }
     bool bindType(const StringHash& name, const StringHash* variant);
     // Changes the element record and keeps the grid's element tallies.
     void setDescriptor(const ParticleDescriptor* element);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,6 +118,15 @@ public:
     bool isMovingAt(uint32_t x, uint32_t y) const;
     // A particle's velocity changed: its cell's bit follows when the particle sits in it.
     void noteVelocity(const Particle* particle);
+    // The same for a caller that knows the particle sits in the cell at `index` (a cell array
+    // index): the velocity pass, which found it there.
+    void noteVelocityAt(uint32_t index, const Particle* particle)
+    {
+        const uint32_t y = index >> rowShift;
+        uint64_t& word = movingBits[static_cast<size_t>(index & (rowStride - 1u)) * levelWords + y / 64];
+        const uint64_t bit = uint64_t{1} << (y % 64);
+        word = std::bit_cast<uint64_t>(particle->velocity) != 0 ? (word | bit) : (word & ~bit);
+    }
 
     // Typed records of the elements whole-board passes look for, kept by the records as they
     // take and drop their element: fluids (the fluid levelling) and insulators (the heat

@@ -168,8 +168,8 @@ namespace {
 // How far ahead of the particle being stepped its successors' records and element objects
 // are asked for: the records lie in pool blocks and the element objects on the heap, and a
 // step otherwise waits for memory on nearly every particle.
-constexpr size_t kRecordsAhead = 8;
-constexpr size_t kBehavioursAhead = 4;
+constexpr size_t kRecordsAhead = 12;
+constexpr size_t kBehavioursAhead = 6;
 
 void askForRecord(const Particle* particle)
 {
