@@ -127,8 +127,28 @@ void drain(size_t c, ThreadList& list)
 
 } // namespace
 
+namespace {
+
+// Where the next behaviour made on this thread goes (ParticleBehaviour::placeNextIn).
+thread_local void* nextPlace = nullptr;
+thread_local std::size_t nextPlaceSize = 0;
+
+} // namespace
+
+void ParticleBehaviour::placeNextIn(void* place, std::size_t size)
+{
+    nextPlace = place;
+    nextPlaceSize = size;
+}
+
 void* ParticleBehaviour::operator new(std::size_t size)
 {
+    if (void* place = nextPlace) {
+        nextPlace = nullptr;
+        if (size <= nextPlaceSize) {
+            return place;
+        }
+    }
     if (size == 0 || size > kLargest) {
         return ::operator new(size);
     }

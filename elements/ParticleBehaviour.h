@@ -25,6 +25,11 @@ public:
     // from a malloc each (safe on any thread; see ParticleBehaviour.cpp).
     static void* operator new(std::size_t size);
     static void operator delete(void* object, std::size_t size) noexcept;
+    // The next behaviour made on this thread goes into `place` (`size` bytes, aligned for any
+    // behaviour) when it fits there, instead of the storage above: a particle record keeps room
+    // for a small one (world/Particle.h), which its owner then destroys in place. The first
+    // behaviour made, fitting or not, or placeNextIn(nullptr, 0) clears it.
+    static void placeNextIn(void* place, std::size_t size);
 
     // Extra state saved with the particle: the saved fields of the field table, or a JSON
     // null node when there is nothing to save.

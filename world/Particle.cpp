@@ -34,9 +34,8 @@ uint8_t clampToByte(float v)
 
 const ParticleColor kMagenta{255, 0, 255, 255};
 
-// A grid's pool makes hundreds of thousands of records: three parts of 32 bytes, each within
-// one cache line.
-static_assert(sizeof(Particle) == 96, "a particle record takes 96 bytes");
+// A grid's pool makes hundreds of thousands of records: two cache lines each.
+static_assert(sizeof(Particle) == 128, "a particle record takes 128 bytes");
 
 uint16_t sleepStepsKept(uint32_t steps)
 {
@@ -44,6 +43,16 @@ uint16_t sleepStepsKept(uint32_t steps)
 }
 
 } // namespace
+
+void ParticleBehaviourRelease::operator()(ParticleBehaviour* behaviour) const noexcept
+{
+    const Particle* owner = behaviour->getParticle();
+    if (owner != nullptr && reinterpret_cast<const unsigned char*>(behaviour) == owner->behaviourRoom) {
+        behaviour->~ParticleBehaviour();
+        return;
+    }
+    delete behaviour;
+}
 
 Particle::Particle() : physicsSleepSteps(sleepStepsKept(readPhysicsSleepSteps())) {}
 
@@ -126,7 +135,11 @@ bool Particle::bindType(const StringHash& name, const StringHash* variant)
     if (descriptor == nullptr) {
         return false;
     }
+    // The old element object first: the new one may take its room in the record.
+    behaviour.reset();
+    ParticleBehaviour::placeNextIn(behaviourRoom, sizeof(behaviourRoom));
     behaviour.reset(ParticleBehaviourRegistry::getInstance()->create(*descriptor));
+    ParticleBehaviour::placeNextIn(nullptr, 0);
     hearsMoves = false;
     if (!behaviour) {
         return false;

@@ -17,13 +17,20 @@ class ParticleGrid;
 class SpatialHashCell;
 struct TransitionLevel;
 
+// Drops a particle's element object: destroyed in place when it lives in its particle's record,
+// handed back to the behaviours' storage otherwise.
+struct ParticleBehaviourRelease {
+    void operator()(ParticleBehaviour* behaviour) const noexcept;
+};
+
 // One occupied cell's record: its element (descriptor and behaviour), position and cell,
 // look, velocity, surface look, transition thresholds and still-step counter.
-// Records are pooled by their grid and never leave it. A record is 96 bytes in three parts of
-// 32, each within one cache line: what the whole-board passes read of every particle (element,
-// position, velocity, cell), then what the particle step and every move read (element object,
-// grid, spatial cell, still steps, flags), then the look and the rest.
-class alignas(32) Particle {
+// Records are pooled by their grid and never leave it. A record is 128 bytes, two cache lines,
+// in four parts of 32: what the whole-board passes read of every particle (element, position,
+// velocity, cell), then what the particle step and every move read (element object, grid,
+// spatial cell, still steps, flags), then the look and the rest, then room for a small element
+// object (most elements' objects fit), which the step then finds in the record's own lines.
+class alignas(64) Particle {
 public:
     // physicsSleepSteps is read from "game/spatialHash/physicsSleepSteps".
     Particle();
@@ -114,7 +121,7 @@ public:
     CellCoord cell{UINT32_MAX, UINT32_MAX};
 
     // What the particle step and every move read.
-    std::unique_ptr<ParticleBehaviour> behaviour;
+    std::unique_ptr<ParticleBehaviour, ParticleBehaviourRelease> behaviour;
 
 private:
     ParticleGrid* grid = nullptr;
@@ -159,6 +166,10 @@ public:
     uint16_t transition = 0;
 
 private:
+    friend struct ParticleBehaviourRelease;
+    // The element object when it fits (placed there by bindType), else unused.
+    alignas(16) unsigned char behaviourRoom[32];
+
     static constexpr float kStillSpeed = 0.001f;
     // Fastest speed of a particle in cells per step along each axis: four times a board's
     // largest side, so that no speed the rules make is changed, while the velocity pass, which
