@@ -18,6 +18,8 @@
 #include "online/api/requests/AccountRequests.h"
 #include "online/api/requests/DbRequests.h"
 #include "online/api/requests/Maintenance.h"
+#include "online/tasks/CloudStorage.h"
+#include "online/tasks/DeleteCloudWorldTask.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "progress/DailyQuestSettings.h"
@@ -260,6 +262,7 @@ void OnlineManager::onAuthStatus(qz::api::AuthStatus status)
         state = LoggedIn;
         events.postEvent(statusReceived ? "online_relogged_in" : "online_logged_in");
         statusReceived = true;
+        if (cloudSaveEnabled && isAccountCreated()) getCloudStorage().syncWorlds(false);
         requestServerTime();
         return;
     }
@@ -282,8 +285,8 @@ void OnlineManager::onEvent(const std::string& name, const qz::tools::Any&)
             connect();
         }
     }
-    // "online_assets_finished": no download of online assets exists; "profile_restored": no
-    // cloud synchronisation of worlds exists to finish.
+    // "online_assets_finished": no download of online assets exists.
+    if (name == "profile_restored" && !getCloudStorage().isSyncing()) onSyncFinished(true);
 }
 
 void OnlineManager::onEnterForeground()
@@ -384,21 +387,63 @@ void OnlineManager::incrementQuestWinCount(const std::string& worldId)
     incrementField(worldId, "_questWinCount");
 }
 
+CloudStorage& OnlineManager::getCloudStorage()
+{
+    if (!cloudStorage) cloudStorage = std::make_unique<CloudStorage>();
+    return *cloudStorage;
+}
+
+void OnlineManager::syncAccount(bool showProgress)
+{
+    if (!cloudSaveEnabled || !isAccountCreated() || state != LoggedIn) return;
+    getCloudStorage().syncWorlds(showProgress);
+}
+
+void OnlineManager::onSyncFinished(bool showResult)
+{
+    if (showResult) hideWaiting();
+    getCloudStorage().setSyncing(false);
+    qz::tools::GlobalNotifier::getInstance().postEvent(SYNC_FINISHED_EVENT, qz::tools::Any(showResult));
+}
+
 bool OnlineManager::cloudSaveWorld(const std::string& metaPath)
 {
-    qz::tools::log("[OnlineManager::cloudSaveWorld] not logged in: %s stays local", metaPath.c_str());
-    return false;
+    if (state != LoggedIn) {
+        qz::tools::log("[OnlineManager::cloudSaveWorld] not logged in: %s stays local", metaPath.c_str());
+        return false;
+    }
+    getCloudStorage().saveWorld(metaPath);
+    return true;
 }
 
-bool OnlineManager::shareWorld(const WorldModel&)
+bool OnlineManager::shareWorldFile(const std::string& metaPath)
 {
-    qz::tools::log("[OnlineManager::shareWorld] not logged in: nothing shared");
-    return false;
+    if (state != LoggedIn) {
+        qz::tools::log("[OnlineManager::shareWorldFile] not logged in: nothing shared");
+        return false;
+    }
+    getCloudStorage().shareWorld(metaPath);
+    return true;
 }
 
-void OnlineManager::deleteCloudWorld(const WorldModel&)
+bool OnlineManager::shareWorld(const WorldModel& world)
 {
-    // No cloud copy exists without the service; the answer still comes, as from the task.
+    if (state != LoggedIn) {
+        qz::tools::log("[OnlineManager::shareWorld] not logged in: nothing shared");
+        return false;
+    }
+    getCloudStorage().shareWorldModel(world);
+    return true;
+}
+
+void OnlineManager::deleteCloudWorld(const WorldModel& world)
+{
+    if (state == LoggedIn) {
+        addTask(new DeleteCloudWorldTask(world));
+        return;
+    }
+    // Without the service the cloud copy cannot be reached; the answer still comes, as from
+    // the task.
     addTask(new qz::tools::CallbackTask(nullptr, [] {
         qz::tools::GlobalNotifier::getInstance().postEvent("online_world_cloudsave_delete_finished",
                                                            qz::tools::Any(false));

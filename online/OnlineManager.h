@@ -16,6 +16,7 @@ enum class AuthStatus : int;
 class Request;
 } // namespace qz::api
 
+class CloudStorage;
 class DailyQuestSettings;
 class RewardsSettings;
 class TutorialRewards;
@@ -109,9 +110,21 @@ public:
     // (a float, the percentage) and ends with "online_world_upload_finished" (a pair of the
     // success and the published WorldModel). False when not logged in: nothing is posted.
     virtual bool shareWorld(const WorldModel& world);
+    // The same for the world of a ".meta" path in storage.
+    virtual bool shareWorldFile(const std::string& metaPath);
     // Queues the removal of the world's cloud copy; it ends with
-    // "online_world_cloudsave_delete_finished" (a bool, the success) whatever happens.
+    // "online_world_cloudsave_delete_finished" (a bool, the success) whatever happens (false
+    // at once when not logged in).
     virtual void deleteCloudWorld(const WorldModel& world);
+    // The front of the cloud tasks (made on first use).
+    CloudStorage& getCloudStorage();
+    // A synchronisation of the player's worlds with the cloud when cloud saving is on, an
+    // account exists and the player is logged in (also after every login).
+    void syncAccount(bool showProgress);
+    // The end of a synchronisation (main thread): the waiting popup goes when the result is
+    // shown, the next synchronisation may start, and SYNC_FINISHED_EVENT carries the flag.
+    void onSyncFinished(bool showResult);
+    static constexpr const char* SYNC_FINISHED_EVENT = "online_worlds_sync_finished";
 
     // Counts the player's rating (1 to 5) in the profile and sends it for a shared world.
     virtual void rateWorld(const WorldModel& world, int32_t rating);
@@ -197,6 +210,7 @@ private:
     std::unique_ptr<RewardsSettings> rewardsSettings;
     std::unique_ptr<TutorialRewards> ftueRewards;
     std::unique_ptr<qz::tools::BackgroundQueue> queue;
+    std::unique_ptr<CloudStorage> cloudStorage;
 };
 
 // The login controller's part in a restore: the account conflict the player settled by

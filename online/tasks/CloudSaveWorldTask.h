@@ -1,0 +1,61 @@
+#pragma once
+// Copies one of the player's worlds to the player's cloud storage on a worker of the online
+// manager's background queue: the map and the thumbnail are uploaded as player files, then the
+// "world" record is created (a world without id) or updated (HTTP 404: created again with the
+// same id). A successful record step rewrites the world's ".meta" file with the record id and
+// the service paths of the two files. finish() posts "online_world_cloudsave_finished" with a
+// pair of the success and the world.
+//
+// The static steps are shared by the publication and the synchronisation, which run them on
+// their own worker.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/Task.h"
+#include "world/WorldModel.h"
+
+class CloudSaveWorldTask : public qz::tools::Task {
+public:
+    static constexpr const char* FINISHED_EVENT = "online_world_cloudsave_finished";
+    // How long a task waits for a file the main thread is still writing.
+    static constexpr int FILE_WAIT_MS = 30000;
+
+    explicit CloudSaveWorldTask(const WorldModel& world);
+    // The world is read from its ".meta" file in storage when the task runs.
+    explicit CloudSaveWorldTask(const std::string& metaPath);
+
+    void run() override;
+    void finish() override;
+
+    // The steps without the queue (the synchronisation runs them inline): true when saved.
+    bool save();
+
+    int32_t getResult() const { return result; }
+    const WorldModel& getWorld() const { return world; }
+
+    // ---- steps shared by the cloud tasks ------------------------------------------------
+    // Waits (checking every 20 ms, up to FILE_WAIT_MS) until the storage file exists.
+    static bool waitForFile(const std::string& path);
+    // Reads a world from a ".meta" file in storage: false (logged) when it is missing,
+    // unreadable or no world. The world's folder is the file's folder.
+    static bool readWorld(const std::string& metaPath, WorldModel& world);
+    // Writes the world's JSON to a ".meta" path in storage.
+    static bool writeWorld(const std::string& metaPath, WorldModel& world);
+    // Uploads a storage file under a name; the service path is stored in `stored`.
+    static bool uploadFile(const std::string& path, const std::string& name, const char* contentType,
+                           std::string& stored);
+    // The world's JSON with the author set to the player's nickname.
+    static qz::tools::JSONNode* recordOf(WorldModel& world);
+
+private:
+    bool uploadMap();
+    bool uploadThumbnail();
+    bool createRecord();
+    bool updateRecord();
+
+    std::string metaPath;
+    WorldModel world;
+    int32_t result = 0;
+    bool loadFromMeta = false;
+};
