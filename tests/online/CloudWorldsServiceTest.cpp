@@ -1,0 +1,333 @@
+// The player's worlds in the cloud against the real service on loopback: a cloud save, a share
+// that the gallery search of another player finds with the same map bytes, a second share that
+// updates, the deletion of the cloud copy, a share interrupted by a killed service, and two
+// installations logged into one account that synchronise both ways by revision. The tasks run
+// their steps on the test's thread, as a queue worker would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/FileSystem.h"
+#include "foundation/JSONNode.h"
+#include "online/api/Api.h"
+#include "online/api/requests/AccountRequests.h"
+#include "online/api/requests/DbRequests.h"
+#include "online/api/requests/FileRequests.h"
+#include "online/tasks/CloudSaveWorldTask.h"
+#include "online/tasks/DeleteCloudWorldTask.h"
+#include "online/tasks/ShareWorldTask.h"
+#include "online/tasks/SyncWorldsTask.h"
+#include "server/ServiceOptions.h"
+#include "support/RestClientHarness.h"
+#include "support/ServiceFixture.h"
+#include "support/TempStorage.h"
+#include "world/WorldModel.h"
+
+namespace {
+
+using testsupport::RestClientHarness;
+using testsupport::ServiceReply;
+
+// A share that keeps its progress values and may act at one of them.
+class RecordingShare : public ShareWorldTask {
+public:
+    using ShareWorldTask::ShareWorldTask;
+    std::vector<float> values;
+    std::function<void(float)> at;
+
+protected:
+    void progress(float percent) override
+    {
+        values.push_back(percent);
+        if (at) at(percent);
+    }
+};
+
+class CloudWorldsServiceTest : public testsupport::ServiceFixture {
+protected:
+    void SetUp() override { startService(); }
+
+    // A new installation of the game logged in to the service (its storage becomes current).
+    std::unique_ptr<RestClientHarness> install()
+    {
+        auto client = std::make_unique<RestClientHarness>(service->baseUrl());
+        client->storage.writeBundleFile(qz::api::CONFIG_FILE,
+                                        "{\"base-url\": \"" + service->baseUrl() + "\", \"handshake-salt\": \"" +
+                                            service::defaultHandshakeSalt() + "\", \"kivid-passphrase\": \"" +
+                                            service::defaultKividPassphrase() + "\"}");
+        client->newRun();
+        EXPECT_EQ(client->login(), qz::api::AuthStatus::Authorized);
+        return client;
+    }
+
+    // A world saved in the storage's worlds folder: "<title>.meta", ".map" and ".png".
+    static void writeLocalWorld(const RestClientHarness& client, const std::string& title, const std::string& map,
+                                int revision = 0)
+    {
+        WorldModel world;
+        world.setFolder("Worlds");
+        world.setTitle(title);
+        world.setMapFile(title + ".map");
+        world.setThumbnail(title + ".png");
+        world.setRevision(revision);
+        ASSERT_TRUE(CloudSaveWorldTask::writeWorld(world.getMetaPath(), world));
+        client.storage.writeStorageFile("Worlds/" + title + ".map", map);
+        client.storage.writeStorageFile("Worlds/" + title + ".png", "PNG of " + title);
+    }
+    static WorldModel localWorld(const std::string& title)
+    {
+        WorldModel world;
+        EXPECT_TRUE(CloudSaveWorldTask::readWorld("Worlds/" + title + ".meta", world)) << title;
+        return world;
+    }
+    static std::string localMap(const std::string& title)
+    {
+        bool failed = false;
+        const std::string bytes = fs::readFileFromStorage(localWorld(title).getMapPath(), failed);
+        return failed ? std::string("<missing>") : bytes;
+    }
+    // The titles of the ".meta" files of the worlds folder, sorted.
+    static std::vector<std::string> localTitles()
+    {
+        std::vector<std::string> names;
+        SyncWorldsTask::filterMetaFiles(fs::listDirectoryFiles(fs::getStoragePath("Worlds")), names);
+        for (std::string& name : names) name = name.substr(0, name.size() - 5);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The player's own "world" records, as the game lists them.
+    static std::vector<WorldModel> cloudWorlds()
+    {
+        qz::api::requests::db::GetFromUser listing("world", "me", 0, 1000);
+        listing.execute();
+        std::vector<WorldModel> worlds;
+        EXPECT_EQ(listing.state, qz::api::ApiRequest::OK);
+        if (listing.response == nullptr) return worlds;
+        for (const qz::tools::JSONNode* hit : listing.response->get("hits")->as_array()) worlds.emplace_back(hit);
+        return worlds;
+    }
+    // The gallery search of another player for a term.
+    static std::vector<std::shared_ptr<qz::tools::JSONNode>> gallery(testsupport::ServiceClient& player,
+                                                                     const std::string& term)
+    {
+        const ServiceReply found = player.post("/world/search", "{\"term\":" + testsupport::jsonText(term) +
+                                                                    ",\"difficulty\":\"all\",\"from\":0,\"size\":20}");
+        std::vector<std::shared_ptr<qz::tools::JSONNode>> hits;
+        EXPECT_TRUE(found.ok()) << found.body;
+        if (found.get("hits") == nullptr) return hits;
+        for (const qz::tools::JSONNode* hit : found.get("hits")->as_array()) {
+            hits.emplace_back(hit->deepCopy());
+        }
+        return hits;
+    }
+    static std::string textOf(const qz::tools::JSONNode* node, const char* key)
+    {
+        return node->contains_node_at_key(key) ? node->get(key)->as_string() : std::string();
+    }
+
+    // The password the service mailed for an account.
+    std::string mailedPassword(const std::string& email) const
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(service->outboxFolder(), error)) {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string mail = text.str();
+            if (mail.find("To: " + email) == std::string::npos) continue;
+            const size_t at = mail.find("\n    ");
+            if (at != std::string::npos) return mail.substr(at + 5, mail.find('\n', at + 5) - at - 5);
+        }
+        return std::string();
+    }
+    template <class R, class... Args>
+    static bool send(RestClientHarness& client, Args&&... args)
+    {
+        auto request = qz::api::Api::call<R>(std::forward<Args>(args)..., nullptr);
+        return client.runUntilDone(request) && request->state == qz::api::ApiRequest::OK;
+    }
+};
+
+TEST_P(CloudWorldsServiceTest, SavedWorldsAreSharedFoundByAnotherPlayerSharedAgainAndDeleted)
+{
+    std::unique_ptr<RestClientHarness> client = install();
+    writeLocalWorld(*client, "Sand castle", std::string("MAP\0bytes\n\xff", 11));
+    const std::string metaPath = "Worlds/Sand castle.meta";
+
+    CloudSaveWorldTask save(metaPath);
+    save.run();
+    ASSERT_EQ(save.getResult(), 0);
+    const std::string id = localWorld("Sand castle").getId();
+    ASSERT_FALSE(id.empty()) << "the record id is written into the .meta file";
+    EXPECT_EQ(localMap("Sand castle"), std::string("MAP\0bytes\n\xff", 11)) << "the local map is still found";
+    CloudSaveWorldTask again(metaPath);
+    again.run();
+    ASSERT_EQ(again.getResult(), 0);
+    EXPECT_EQ(localWorld("Sand castle").getId(), id) << "a second save updates the record";
+    ASSERT_EQ(cloudWorlds().size(), 1u);
+
+    RecordingShare share(metaPath);
+    share.run();
+    ASSERT_EQ(share.getResult(), 0);
+    EXPECT_EQ(share.values, (std::vector<float>{10, 25, 50, 75, 100}));
+    const WorldModel shared = localWorld("Sand castle");
+    EXPECT_TRUE(shared.isPublic);
+    EXPECT_EQ(shared.getRevision(), 1);
+
+    // Another player finds it in the gallery, with the same map bytes.
+    std::unique_ptr<testsupport::ServiceClient> visitor = newPlayer();
+    std::vector<std::shared_ptr<qz::tools::JSONNode>> hits = gallery(*visitor, "sand castle");
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(textOf(hits[0].get(), "id"), id);
+    const std::string blob = textOf(hits[0].get(), "blob");
+    ASSERT_NE(blob.find('/'), std::string::npos) << blob;
+    const ServiceReply map = visitor->get("/getplayerfile/" + blob);
+    ASSERT_EQ(map.status, 200);
+    EXPECT_EQ(map.body, localMap("Sand castle"));
+
+    // Sharing again updates the public record instead of adding one.
+    RecordingShare second(metaPath);
+    second.run();
+    ASSERT_EQ(second.getResult(), 0);
+    EXPECT_EQ(second.values, (std::vector<float>{10, 25, 50, 75, 100}));
+    hits = gallery(*visitor, "sand castle");
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0]->get("revision")->as_double(), 2.0) << "one above the shared world's revision";
+    EXPECT_EQ(localWorld("Sand castle").getRevision(), 2);
+
+    // The deletion removes the record and its files; a world never saved to the cloud counts as
+    // removed without a request.
+    DeleteCloudWorldTask remove(localWorld("Sand castle"));
+    remove.run();
+    EXPECT_EQ(remove.getResult(), 0);
+    EXPECT_TRUE(cloudWorlds().empty());
+    for (const char* name : {"Sand castle.map", "Sand castle.png"}) {
+        qz::api::requests::files::GetFileFromUser file(qz::api::getPlayerId(), name, "probe.bin", false);
+        file.execute();
+        EXPECT_EQ(file.errorCode, 2) << name << " is gone";
+    }
+    EXPECT_TRUE(fs::existsInStorage(metaPath)) << "the cloud task touches no local file";
+    WorldModel local;
+    local.setTitle("Never saved");
+    DeleteCloudWorldTask nothing(local);
+    nothing.run();
+    EXPECT_EQ(nothing.getResult(), 0);
+}
+
+TEST_P(CloudWorldsServiceTest, AShareCutByAKilledServiceLeavesTheWorldAndTheNextShareWorks)
+{
+    std::unique_ptr<RestClientHarness> client = install();
+    writeLocalWorld(*client, "Volcano", "lava lava lava");
+    const std::string metaPath = "Worlds/Volcano.meta";
+    CloudSaveWorldTask save(metaPath);
+    save.run();
+    ASSERT_EQ(save.getResult(), 0);
+    const std::string metaBefore = testsupport::TempStorage::readAll(fs::getStoragePath(metaPath));
+
+    RecordingShare cut(metaPath);
+    cut.at = [&](float percent) {
+        if (percent == 50) service->kill();
+    };
+    cut.run();
+    EXPECT_EQ(cut.getResult(), 2);
+    EXPECT_EQ(cut.values, (std::vector<float>{10, 25, 50}));
+    EXPECT_EQ(testsupport::TempStorage::readAll(fs::getStoragePath(metaPath)), metaBefore);
+    EXPECT_EQ(localMap("Volcano"), "lava lava lava");
+
+    ASSERT_TRUE(service->start()) << service->getError();
+    client->newRun();
+    ASSERT_EQ(client->login(), qz::api::AuthStatus::Authorized);
+    RecordingShare next(metaPath);
+    next.run();
+    ASSERT_EQ(next.getResult(), 0);
+    std::unique_ptr<testsupport::ServiceClient> visitor = newPlayer();
+    EXPECT_EQ(gallery(*visitor, "volcano").size(), 1u);
+}
+
+TEST_P(CloudWorldsServiceTest, TwoInstallationsOfOneAccountSynchroniseBothWaysByRevision)
+{
+    std::unique_ptr<RestClientHarness> desktop = install();
+    ASSERT_TRUE(send<qz::api::requests::account::Create>(*desktop, "Ada", "ada@example.org"));
+    const std::string password = mailedPassword("ada@example.org");
+    ASSERT_FALSE(password.empty());
+    writeLocalWorld(*desktop, "Castle", "desktop castle");
+    writeLocalWorld(*desktop, "Bridge", "desktop bridge");
+    {
+        SyncWorldsTask sync("Worlds", false);
+        sync.run();
+        EXPECT_EQ(sync.getUploads(), 2);
+        EXPECT_EQ(sync.getDownloads(), 0);
+    }
+    const std::string castleId = localWorld("Castle").getId();
+    const std::string bridgeId = localWorld("Bridge").getId();
+    ASSERT_FALSE(castleId.empty());
+    ASSERT_FALSE(bridgeId.empty());
+
+    {
+        // The laptop has a "Castle" of its own, never saved to the cloud.
+        std::unique_ptr<RestClientHarness> laptop = install();
+        ASSERT_TRUE(send<qz::api::requests::account::Login>(*laptop, "ada@example.org", password));
+        writeLocalWorld(*laptop, "Castle", "laptop castle");
+        // A damaged .meta file is skipped.
+        laptop->storage.writeStorageFile("Worlds/Broken.meta", "{not json");
+        SyncWorldsTask sync("Worlds", false);
+        sync.run();
+        EXPECT_EQ(sync.getDownloads(), 2);
+        EXPECT_EQ(sync.getUploads(), 1);
+        // Both castles are kept, under unique titles.
+        EXPECT_EQ(localTitles(), (std::vector<std::string>{"Bridge", "Broken", "Castle (1)", "Castle (2)"}));
+        EXPECT_EQ(localWorld("Castle (1)").getId(), castleId);
+        EXPECT_EQ(localMap("Castle (1)"), "desktop castle");
+        EXPECT_EQ(localMap("Castle (2)"), "laptop castle");
+        EXPECT_EQ(localMap("Bridge"), "desktop bridge");
+
+        // The laptop changes the bridge: a new revision in the cloud.
+        WorldModel bridge = localWorld("Bridge");
+        bridge.setRevision(bridge.getRevision() + 1);
+        ASSERT_TRUE(CloudSaveWorldTask::writeWorld(bridge.getMetaPath(), bridge));
+        laptop->storage.writeStorageFile("Worlds/Bridge.map", "laptop bridge");
+        CloudSaveWorldTask save("Worlds/Bridge.meta");
+        save.run();
+        ASSERT_EQ(save.getResult(), 0);
+        ASSERT_EQ(cloudWorlds().size(), 3u);
+    }
+
+    // Back on the desktop: the laptop's castle arrives, the newer bridge replaces the old one,
+    // the desktop's castle (same revision as its cloud record) is left alone.
+    desktop->newRun();
+    ASSERT_EQ(desktop->login(), qz::api::AuthStatus::Authorized);
+    ASSERT_TRUE(send<qz::api::requests::account::Login>(*desktop, "ada@example.org", password));
+    SyncWorldsTask sync("Worlds", false);
+    sync.run();
+    EXPECT_EQ(sync.getUploads(), 0);
+    EXPECT_EQ(sync.getDownloads(), 2);
+    EXPECT_EQ(localTitles(), (std::vector<std::string>{"Bridge", "Castle", "Castle (2)"}));
+    EXPECT_EQ(localMap("Castle"), "desktop castle");
+    EXPECT_EQ(localMap("Castle (2)"), "laptop castle");
+    EXPECT_EQ(localMap("Bridge"), "laptop bridge");
+    EXPECT_EQ(localWorld("Bridge").getRevision(), 1);
+
+    // Nothing newer in the cloud: a local copy with a higher revision is not replaced, and the
+    // account sync only fetches.
+    WorldModel bridge = localWorld("Bridge");
+    bridge.setRevision(7);
+    ASSERT_TRUE(CloudSaveWorldTask::writeWorld(bridge.getMetaPath(), bridge));
+    desktop->storage.writeStorageFile("Worlds/Bridge.map", "desktop bridge 7");
+    writeLocalWorld(*desktop, "Fresh", "fresh");
+    SyncWorldsTask accountSync("Worlds", true);
+    accountSync.run();
+    EXPECT_EQ(accountSync.getDownloads() + accountSync.getUploads(), 0);
+    EXPECT_EQ(localMap("Bridge"), "desktop bridge 7");
+    EXPECT_TRUE(localWorld("Fresh").getId().empty());
+}
+
+INSTANTIATE_SERVICE_BACKENDS(CloudWorldsServiceTest);
+
+} // namespace
