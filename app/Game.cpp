@@ -15,6 +15,7 @@
 #include "modes/GameModePlay.h"
 #include "modes/worlds/TemplateDepot.h"
 #include "online/OnlineManager.h"
+#include "online/tasks/DailyBonus.h"
 #include "progress/Profile.h"
 #include "store/SkinDepot.h"
 #include "store/Store.h"
@@ -68,7 +69,7 @@ Game::Game()
     GameEventOutbox::getInstance().subscribe(&missionTracking,
                                              [this](const StringHash& event) { missionTracking.onGameEvent(event); });
     SkinDepot::getInstance().loadFromDisk();
-    // The daily-login bonus reads its configuration here once the online services exist.
+    DailyBonus::getInstance();
 
     // No sound until the profile brings the player's volumes.
     auto& sound = qz::tools::SoundEngine::getInstance();

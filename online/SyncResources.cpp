@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "online/ConfigVariables.h"
 #include "online/OnlineManager.h"
+#include "online/tasks/DailyBonus.h"
 #include "online/api/Api.h"
 #include "online/api/Sha1.h"
 #include "store/Store.h"
@@ -163,6 +164,9 @@ void SyncResources::reloadResource(int index)
     case FTUE:
         OnlineManager::getInstance()->loadFtueRewards();
         break;
+    case DAILY_BONUS:
+        if (DailyBonus* bonus = DailyBonus::existing()) bonus->reload();
+        break;
     case ELEMENTS: {
         bool failed = false;
         const std::string text = loadResource(ELEMENTS, failed);
@@ -174,7 +178,7 @@ void SyncResources::reloadResource(int index)
         break;
     }
     default:
-        // The credits screen and the daily bonus read theirs each time they open.
+        // The credits screen reads its own each time it opens.
         break;
     }
 }

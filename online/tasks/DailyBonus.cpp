@@ -1,0 +1,120 @@
+#include "online/tasks/DailyBonus.h"
+
+#include <cmath>
+
+#include "foundation/JSONNode.h"
+#include "foundation/Log.h"
+#include "online/SyncResources.h"
+#include "online/api/Api.h"
+#include "online/api/ApiRequest.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
+
+using qz::tools::JSONNode;
+
+namespace {
+DailyBonus* dailyBonus = nullptr;
+}
+
+DailyBonus& DailyBonus::getInstance()
+{
+    // Lives as long as the program.
+    if (dailyBonus == nullptr) dailyBonus = new DailyBonus();
+    return *dailyBonus;
+}
+
+DailyBonus* DailyBonus::existing()
+{
+    return dailyBonus;
+}
+
+DailyBonus::DailyBonus()
+{
+    qz::tools::GlobalNotifier& events = qz::tools::GlobalNotifier::getInstance();
+    events.addListener(this, "profile_loaded");
+    events.addListener(this, "new_login_day");
+    reload();
+}
+
+DailyBonus::~DailyBonus()
+{
+    qz::tools::GlobalNotifier::getInstance().removeListenerFromAllEvents(this);
+}
+
+void DailyBonus::reload()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    config.reset();
+    smallMilestones = bigMilestones = normalRewards = defaultReward = specialReward = nullptr;
+    load();
+}
+
+bool DailyBonus::load()
+{
+    bool failed = false;
+    const std::string text = SyncResources::loadResource(SyncResources::DAILY_BONUS, failed);
+    if (failed) {
+        qz::tools::log("[DailyBonus] %s could not be read", SyncResources::getName(SyncResources::DAILY_BONUS).c_str());
+        return false;
+    }
+    return loadFromText(text);
+}
+
+bool DailyBonus::loadFromText(const std::string& text)
+{
+    bool error = false;
+    std::unique_ptr<JSONNode> root(JSONNode::parse(text, &error));
+    if (error || root == nullptr || !root->isObject()) {
+        qz::tools::log("[DailyBonus] the daily bonus document is not a JSON object");
+        return false;
+    }
+    config = std::move(root);
+    auto table = [this](const char* key) { return config->contains_node_at_key(key) ? config->get(key) : nullptr; };
+    smallMilestones = table("small_milestones");
+    bigMilestones = table("big_milestones");
+    normalRewards = table("normal_rewards");
+    defaultReward = table("default_reward");
+    specialReward = table("special_reward");
+    // Limits of another kind keep their values.
+    for (auto [key, field] : {std::pair{"maxKarmaPerDay", &maxKarmaPerDay}, std::pair{"maxManaPerDay", &maxManaPerDay}}) {
+        const JSONNode* value = table(key);
+        if (value != nullptr && value->isNumber() && std::isfinite(value->as_double()) &&
+            std::fabs(value->as_double()) < 2e9) {
+            *field = static_cast<int32_t>(value->as_double());
+        } else if (value != nullptr) {
+            qz::tools::log("[DailyBonus] \"%s\" is no number: kept", key);
+        }
+    }
+    return true;
+}
+
+void DailyBonus::onEvent(const std::string& name, const qz::tools::Any&)
+{
+    if (name == "new_login_day") {
+        makeAvailable();
+    } else if (name == "profile_loaded") {
+        qz::api::Api::call("/servertime", "", [this](const qz::api::RequestPtr& request, const qz::api::Response&) {
+            auto* answer = dynamic_cast<qz::api::ApiRequest*>(request.get());
+            if (answer == nullptr || answer->state != qz::api::ApiRequest::OK || answer->response == nullptr) return;
+            const JSONNode* time =
+                answer->response->contains_node_at_key("time") ? answer->response->get("time") : nullptr;
+            if (time == nullptr || !time->isNumber() || !std::isfinite(time->as_double()) || time->as_double() < 0) {
+                return;
+            }
+            if (const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile()) {
+                onServerTime(static_cast<int64_t>(time->as_double()), *profile);
+            }
+        });
+    }
+}
+
+void DailyBonus::onServerTime(int64_t serverTime, Profile& profile)
+{
+    if (profile.countLoginDay(serverTime)) makeAvailable();
+}
+
+void DailyBonus::makeAvailable()
+{
+    available = true;
+    qz::tools::GlobalNotifier::getInstance().sendEvent(AVAILABLE_EVENT);
+}
