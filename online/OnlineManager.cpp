@@ -13,6 +13,7 @@
 #include "foundation/Localization.h"
 #include "online/ConfigVariables.h"
 #include "online/SocialGaming.h"
+#include "online/SocialProfileManager.h"
 #include "online/SyncResources.h"
 #include "online/api/Api.h"
 #include "online/api/requests/AccountRequests.h"
@@ -298,6 +299,7 @@ void OnlineManager::startSocial()
 {
     if (socialStarted) return;
     socialStarted = true;
+    SocialProfileManager::getInstance();
     qz::sdk::SocialGaming* social = qz::sdk::SocialGaming::getInstance();
     social->init();
     social->login();

@@ -76,7 +76,8 @@ bool DailyBonus::loadFromText(const std::string& text)
     defaultReward = table("default_reward");
     specialReward = table("special_reward");
     // Limits of another kind keep their values.
-    for (auto [key, field] : {std::pair{"maxKarmaPerDay", &maxKarmaPerDay}, std::pair{"maxManaPerDay", &maxManaPerDay}}) {
+    for (auto [key, field] :
+         {std::pair{"maxKarmaPerDay", &maxKarmaPerDay}, std::pair{"maxManaPerDay", &maxManaPerDay}}) {
         const JSONNode* value = table(key);
         if (value != nullptr && value->isNumber() && std::isfinite(value->as_double()) &&
             std::fabs(value->as_double()) < 2e9) {
