@@ -20,6 +20,7 @@
 #include "online/api/requests/AccountRequests.h"
 #include "online/api/requests/DbRequests.h"
 #include "online/api/requests/FileRequests.h"
+#include "online/tasks/AvatarTasks.h"
 #include "online/tasks/CloudSaveWorldTask.h"
 #include "online/tasks/DeleteCloudWorldTask.h"
 #include "online/tasks/ShareWorldTask.h"
@@ -326,6 +327,42 @@ TEST_P(CloudWorldsServiceTest, TwoInstallationsOfOneAccountSynchroniseBothWaysBy
     EXPECT_EQ(accountSync.getDownloads() + accountSync.getUploads(), 0);
     EXPECT_EQ(localMap("Bridge"), "desktop bridge 7");
     EXPECT_TRUE(localWorld("Fresh").getId().empty());
+}
+
+TEST_P(CloudWorldsServiceTest, AvatarsGoUpOnceAndComeDownToOtherPlayers)
+{
+    std::string ownerId;
+    {
+        std::unique_ptr<RestClientHarness> owner = install();
+        ownerId = qz::api::getPlayerId();
+        CloudSaveAvatarTask missing(qz::api::getKivId(), "Social/me.png");
+        missing.run();
+        EXPECT_EQ(missing.getError(), CloudSaveAvatarTask::NO_PICTURE);
+        owner->storage.writeStorageFile("Social/me.png", "PNG avatar bytes");
+        CloudSaveAvatarTask upload(qz::api::getKivId(), "Social/me.png");
+        upload.run();
+        EXPECT_EQ(upload.getError(), CloudSaveAvatarTask::UPLOADED);
+    }
+    std::unique_ptr<RestClientHarness> visitor = install();
+    auto profile = std::make_shared<qz::api::requests::social::ProfileBase>();
+    profile->userId = ownerId;
+    DownloadAvatarTask download(profile, "Social/owner.png");
+    download.run();
+    EXPECT_EQ(download.getError(), DownloadAvatarTask::IN_STORAGE);
+    EXPECT_EQ(testsupport::TempStorage::readAll(fs::getStoragePath("Social/owner.png")), "PNG avatar bytes");
+
+    // A player without avatar: not found, no file; a crafted id is refused before any request.
+    auto plain = std::make_shared<qz::api::requests::social::ProfileBase>();
+    plain->userId = qz::api::getPlayerId();
+    DownloadAvatarTask none(plain, "Social/plain.png");
+    none.run();
+    EXPECT_EQ(none.getError(), DownloadAvatarTask::NOT_FOUND);
+    EXPECT_FALSE(fs::existsInStorage("Social/plain.png"));
+    auto crafted = std::make_shared<qz::api::requests::social::ProfileBase>();
+    crafted->userId = "../" + ownerId;
+    DownloadAvatarTask refused(crafted, "Social/crafted.png");
+    refused.run();
+    EXPECT_EQ(refused.getError(), DownloadAvatarTask::FAILED);
 }
 
 INSTANTIATE_SERVICE_BACKENDS(CloudWorldsServiceTest);
