@@ -39,7 +39,7 @@ TEST(CloudWorldsPlay, APaintedWorldIsSavedSharedAndFoundByAnotherPlayer)
     testsupport::ServiceProcess service;
     ASSERT_TRUE(service.start()) << service.getError();
     const std::string repository = stdfs::current_path().string();
-    testsupport::TempStorage storage{"43"};
+    testsupport::TempStorage storage{"42"};
     const std::string pictures = playtest::screenshotFolder(repository, "play-test/cloud-worlds");
     storage.writeStorageFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + service.baseUrl() +
                                                        "\", \"handshake-salt\": \"" + service::defaultHandshakeSalt() +
