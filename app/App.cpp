@@ -19,6 +19,7 @@
 #include "foundation/audio/SoundEngine.h"
 #include "foundation/Strings.h"
 #include "gui/input/EngineFocusWidgets.h"
+#include "gui/store/KRVRewardsController.h"
 #include "online/ConfigVariables.h"
 #include "online/SyncResources.h"
 #include "platform/sdk/MiniDmpSender.h"
@@ -300,11 +301,14 @@ void App::startSdk()
         {"Play World", {{"World ID", std::string("")}}},
     };
     for (const auto& [name, defaults] : actions) {
-        // The reward of an action is granted by the store's rewards controller once it exists.
+        // A reward attached to a purchase waits for that purchase; any other is granted after the
+        // scene has handled the action.
         qz::sdk::defineAction(name, defaults, [](const Arguments& arguments) {
+            const bool grantNow = KRVRewardsController::getInstance().queuePurchaseReward(arguments);
             if (BaseScene* scene = BaseScene::getCurrent()) {
                 scene->customAction(arguments);
             }
+            if (grantNow) KRVRewardsController::getInstance().grantActionReward(arguments);
         });
     }
     qz::sdk::start();

@@ -10,4 +10,6 @@ public:
     static GameStoreHost& getInstance();
 
     std::string readDocument(const std::string& name, bool& failed) override;
+    void logShopTab(const std::string& tabName, const std::string& previousLocation) override;
+    void logFreeCurrency(int32_t source, const std::string& currency) override;
 };

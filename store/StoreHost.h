@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/InstalledHost.h"
@@ -16,4 +17,8 @@ public:
     // The document's text; failed is set (and the text empty) when it cannot be read.
     // Base: nothing can be read.
     virtual std::string readDocument(const std::string& name, bool& failed);
+
+    // Analytics of the shop and of free currency. Base: nothing reported.
+    virtual void logShopTab(const std::string& tabName, const std::string& previousLocation);
+    virtual void logFreeCurrency(int32_t source, const std::string& currency);
 };

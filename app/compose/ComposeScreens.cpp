@@ -25,6 +25,7 @@
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
 #include "gui/editor/SaveWorldCoordinator.h"
+#include "gui/store/StoreScreens.h"
 #include "modes/worlds/DeleteLocalWorldTask.h"
 #include "world/WorldModel.h"
 #include "online/OnlineManager.h"
@@ -130,6 +131,7 @@ void compose::screens()
     registerPlayScreens();
     registerEditorScreens();
     registerSaveScreens();
+    registerStoreScreens();
     // The arcade screen takes the scene's keys and mouse buttons while it is on top, and
     // player control opens it.
     installArcadeScreen();

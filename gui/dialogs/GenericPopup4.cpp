@@ -2,9 +2,14 @@
 
 #include "foundation/Device.h"
 #include "foundation/Localization.h"
+#include "foundation/Log.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/ScreenEvents.h"
+#include "render/KRVASpectRatio.h"
+#include "store/CurrencyEffects.h"
 #include "2d/ActionInterval.h"
+#include "2d/ParticleSystemQuad.h"
 
 using namespace cocos2d;
 
@@ -32,6 +37,24 @@ void show(Node* node, bool visible)
 GenericPopup4* GenericPopup4::create()
 {
     return BasePopup::createPopup<GenericPopup4>();
+}
+
+GenericPopup4::~GenericPopup4()
+{
+    qz::tools::GlobalNotifier::getInstance().removeListenerFromAllEvents(this);
+}
+
+GenericPopup4* GenericPopup4::showGrantOnPress(const Reward& reward, PopupStack* stack, std::function<void()> onClose)
+{
+    GenericPopup4* popup = stack != nullptr ? create() : nullptr;
+    if (popup == nullptr) return nullptr;
+    Localization& texts = Localization::getInstance();
+    popup->setSingleReward(reward, texts.get("VideoAds/SingleReward.Title"), texts.get("VideoAds/SingleReward.Text"),
+                           texts.get("VideoAds/SingleReward.ButtonDismiss"));
+    popup->grantOnPress = true;
+    popup->setCloseCallback(std::move(onClose));
+    stack->push(popup);
+    return popup;
 }
 
 bool GenericPopup4::showMissionReward(const ProfileHost::RewardPopup& rewards)
@@ -64,6 +87,22 @@ void GenericPopup4::setup()
     addTouchCallbackByName(
         std::string(DOUBLE_CASE) + "/ButtonA", [this] { onPress(); }, audio::getButtonSound());
     showCase(nullptr);
+
+    // The top bar whose counters the trails fly to; in the gameplay scene it sits lower, below
+    // the scene's own bar.
+    BaseScene* scene = BaseScene::getCurrent();
+    const bool inGame = scene != nullptr && scene->layoutName() == "Gameplay";
+    const std::string banner =
+        std::string(inGame ? "TopBars/TopBarBannerManaOnlyOffset" : "TopBars/TopBarBannerManaOnly") +
+        std::to_string(KRVASpectRatio().calculateRatio());
+    addCocosNode(getControl("top"), banner, "TopBarBannerManaOnly");
+    refreshCurrencyLabels();
+    qz::tools::GlobalNotifier::getInstance().addListener(this, screen_events::CURRENCY_CHANGED);
+}
+
+void GenericPopup4::onEvent(const std::string& name, const qz::tools::Any& /*data*/)
+{
+    if (name == screen_events::CURRENCY_CHANGED) refreshCurrencyLabels();
 }
 
 Node* GenericPopup4::showCase(const char* path)
@@ -124,34 +163,96 @@ void GenericPopup4::showReward(Node* body, const std::string& slot, const Reward
     (slot == "RewardA" ? iconA : iconB) = shown;
 }
 
-void GenericPopup4::grantRewards()
+bool GenericPopup4::grantRewards(bool closeAfter)
 {
-    if (granted) return;
+    if (granted) return false;
     granted = true;
-    for (auto [reward, icon] : {std::pair{&rewardA, iconA}, std::pair{&rewardB, iconB}}) {
+    bool flying = false;
+    for (auto [reward, second] : {std::pair{&rewardA, false}, std::pair{&rewardB, true}}) {
         if (reward->isEmpty()) continue;
-        reward->grant();
-        // The gain shows as a short bounce of the reward's icon.
-        if (icon && (reward->getType() == "mana" || reward->getType() == "karma")) {
-            icon->runAction(Sequence::create(ScaleTo::create(0.12f, 1.3f), ScaleTo::create(0.18f, 1.0f), nullptr));
+        if (reward->getType() == "mana" || reward->getType() == "karma") {
+            // The counters keep the old amount while the trail flies; its arrival lets them count.
+            CurrencyEffects::setCounterAnimationEnabled(false);
+            flying = startFlight(*reward, second, closeAfter) || flying;
         }
+        reward->grant();
     }
+    return flying;
+}
+
+bool GenericPopup4::startFlight(const Reward& reward, bool second, bool closeAfter)
+{
+    const bool karma = reward.getType() == "karma";
+    const bool twoRewards = !rewardB.isEmpty();
+    const std::string start = std::string(second || twoRewards ? DOUBLE_CASE : SINGLE_CASE) + "/Container/" +
+                              (second ? "RewardB" : "RewardA") + "/ContainerIcon";
+    Node* from = getControl(start);
+    Node* to = getControl(karma ? "top/Node/Shop/ContainerKarma/LabelKarmaCount"
+                                : "top/Node/Shop/ContainerMana/LabelManaCount");
+    Scene* scene = getRunningScene();
+    std::weak_ptr<bool> token = alive;
+    auto arrival = [this, token, closeAfter] {
+        if (token.expired()) {
+            // The popup has gone: the counters only get their animation back.
+            CurrencyEffects::setCounterAnimationEnabled(true);
+            qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::CURRENCY_CHANGED);
+            return;
+        }
+        onFlightArrived(closeAfter);
+    };
+    if (from == nullptr || to == nullptr || scene == nullptr || from->getParent() == nullptr ||
+        to->getParent() == nullptr) {
+        qz::tools::log("[GenericPopup4] no trail for the %s reward; it arrives at once", reward.getType().c_str());
+        CurrencyEffects::setCounterAnimationEnabled(true);
+        qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::CURRENCY_CHANGED);
+        return false;
+    }
+    const Vec2 start2 = from->getParent()->convertToWorldSpace(from->getPosition());
+    const Vec2 end2 = to->getParent()->convertToWorldSpace(to->getPosition());
+    ParticleSystemQuad* trail = karma ? CurrencyEffects::createKarmaTravelEffect(start2, end2, FLIGHT_SECONDS, arrival)
+                                      : CurrencyEffects::createManaTravelEffect(start2, end2, FLIGHT_SECONDS, arrival);
+    // Without its particles the trail has arrived already (the effect called back).
+    if (trail == nullptr) return false;
+    ++flightsInAir;
+    scene->addChild(trail, 1000);
+    return true;
+}
+
+void GenericPopup4::onFlightArrived(bool closeAfter)
+{
+    if (flightsInAir > 0) --flightsInAir;
+    CurrencyEffects::setCounterAnimationEnabled(true);
+    qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::CURRENCY_CHANGED);
+    if (closeAfter) closeOnce();
+}
+
+void GenericPopup4::closeOnce()
+{
+    // Two trails arriving together close the popup once; the second touches nothing.
+    if (closing) return;
+    closing = true;
+    std::function<void()> callback = std::move(closeCallback);
+    closeCallback = nullptr;
+    if (callback) callback();
+    close();
 }
 
 void GenericPopup4::onShown()
 {
-    if (!grantOnPress) grantRewards();
+    if (!grantOnPress) grantRewards(false);
 }
 
 void GenericPopup4::onPress()
 {
     if (pressed) return;
     pressed = true;
-    if (grantOnPress) grantRewards();
+    const bool flying = grantOnPress && grantRewards(true);
     for (const std::string& path : {std::string("center/MainPanel/ButtonClose"), std::string(SINGLE_CASE) + "/ButtonA",
                                     std::string(DOUBLE_CASE) + "/ButtonA"}) {
         if (auto* button = dynamic_cast<ui::Widget*>(findInAnchors(path))) button->setTouchEnabled(false);
     }
+    if (flying) return;
+    closing = true;
     close();
     // Moved out first: the callback runs once, and may open the next popup.
     std::function<void()> callback = std::move(closeCallback);
@@ -161,7 +262,15 @@ void GenericPopup4::onPress()
 
 void GenericPopup4::onClosed()
 {
+    *alive = false;
+    alive.reset();
+    qz::tools::GlobalNotifier::getInstance().removeListenerFromAllEvents(this);
     // Closed before it appeared (every popup closed at once, a scene change): the rewards it
-    // holds are still the player's.
-    if (!grantOnPress) grantRewards();
+    // holds are still the player's. No trail flies for a popup that has gone.
+    if (!grantOnPress && !granted) {
+        granted = true;
+        for (const Reward* reward : {&rewardA, &rewardB}) {
+            if (!reward->isEmpty()) reward->grant();
+        }
+    }
 }
