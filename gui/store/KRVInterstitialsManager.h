@@ -58,6 +58,7 @@ public:
     // The placement of an event ("" for an event without one).
     std::string placementFor(const std::string& event) const;
     int32_t getInterstitialState() const { return interstitialState; }
+    const std::string& getCurrentPlacement() const { return currentPlacement; }
     bool hasPurchasedSinceShopEntry() const { return purchasedSinceShopEntry; }
     bool isAlertShown() const { return alertShown; }
     // Back to the state of a new program (tests).

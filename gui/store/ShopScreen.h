@@ -30,6 +30,7 @@ public:
 
     const std::string& layoutName() override;
     void setup() override;
+    void initScreenName() override { screenName = "Shop"; }
     void onShown() override;
     void setActive(bool active) override;
     void onClosed() override;
