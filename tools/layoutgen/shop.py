@@ -66,8 +66,8 @@ def pack_card(index, x, icon):
 
 def currency_menu(name, icon):
     return {"type": "Node", "name": name, "position": [0, -300], "visible": False, "children": [
-        pack_card(0, -220, icon), pack_card(1, 0, icon), pack_card(2, 220, icon),
-        text("LabelEmpty", "No packs are on sale right now.", [0, 0], size=20, area=[600, 60]),
+        pack_card(0, -195, icon), pack_card(1, 20, icon), pack_card(2, 235, icon),
+        text("LabelEmpty", "No packs are on sale right now.", [20, 0], size=20, area=[600, 60]),
     ]}
 
 
@@ -81,7 +81,7 @@ def free_offer(name, x, icon, title, info):
 
 def tab(name, words, index):
     return {"type": "Button", "name": name, "normal": SHOP + "Tab.png", "pressed": SHOP + "TabPressed.png",
-            "position": [76, -110 - index * 62], "size": list(TAB), "children": [
+            "position": [72, -110 - index * 62], "size": list(TAB), "children": [
                 text("Label", words, [TAB[0] / 2, TAB[1] / 2], size=18, area=[TAB[0] - 8, 24], shrink=True),
                 selected(TAB)]}
 
@@ -92,17 +92,17 @@ def shop_screen():
             tab("ButtonPromo", "Offers", 0), tab("ButtonMana", "Mana", 1), tab("ButtonKarma", "Karma", 2),
             tab("ButtonFree", "Free", 3)]}],
         "top": [
-            {"type": "Layout", "name": "Backdrop", "size": [720, 300], "anchor": [0.5, 0.5], "position": [0, -300],
+            {"type": "Layout", "name": "Backdrop", "size": [680, 300], "anchor": [0.5, 0.5], "position": [20, -300],
              "backgroundColor": [30, 52, 104], "backgroundOpacity": 230, "zOrder": -1},
             {"type": "Node", "name": "MenuPromo", "position": [0, -300], "children": [
-                {"type": "ScrollView", "name": "Scroll", "size": [700, 280], "anchor": [0.5, 0.5],
+                {"type": "ScrollView", "name": "Scroll", "size": [660, 280], "anchor": [0.5, 0.5], "position": [20, 0],
                  "direction": "horizontal", "innerSize": [700, 280]}]},
             currency_menu("MenuMana", ICONS + "IconMana.png"),
             currency_menu("MenuKarma", ICONS + "IconKarma.png"),
             {"type": "Node", "name": "MenuFree", "position": [0, -300], "visible": False, "children": [
-                free_offer("FreeVideo", -120, SHOP + "IconVideo.png", "Watch a video",
+                free_offer("FreeVideo", -100, SHOP + "IconVideo.png", "Watch a video",
                            "Watch a short video and earn a reward."),
-                free_offer("OfferWall", 120, SHOP + "IconOffers.png", "Offers",
+                free_offer("OfferWall", 140, SHOP + "IconOffers.png", "Offers",
                            "Complete offers from our partners and earn karma."),
             ]},
         ],
