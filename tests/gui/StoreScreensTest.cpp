@@ -26,6 +26,7 @@
 #include "store/CurrencyEffects.h"
 #include "store/Store.h"
 #include "store/StoreHost.h"
+#include "store/StoreItem.h"
 #include "support/EventRecorder.h"
 #include "support/HostScope.h"
 #include "2d/ParticleSystemQuad.h"
@@ -541,12 +542,17 @@ TEST_F(StoreScreensTest, TheShopBuysAManaPackThroughTheStore)
     auto* shop = dynamic_cast<ShopScreen*>(screens::open(*scene, "ShopScreen", qz::tools::Any(int32_t(1))));
     ASSERT_NE(shop, nullptr);
     tick(0.6f);
-    const uint32_t before = profile->getMana();
+    // Enough mana for any price the store may have turned the pack's into.
+    profile->addMana(100000);
+    const StoreItem* pack = Store::getInstance()->getCategoryItems("mana_packs").front();
+    const uint32_t price = pack->getPriceCurrencyName() == "mana" ? uint32_t(pack->getPrice()) : 0;
+    const uint32_t expected = profile->getMana() - price + 5000;
+    tick(1.2f);
     press(shop, "top/MenuMana/Pack0");
     for (int i = 0; i < 4; ++i) tick(0.2f);
-    EXPECT_EQ(profile->getMana(), before + 5000);
+    EXPECT_EQ(profile->getMana(), expected);
     tick(1.2f);
-    EXPECT_EQ(label(shop, kManaCounter), std::to_string(before + 5000));
+    EXPECT_EQ(label(shop, kManaCounter), std::to_string(expected));
 }
 
 TEST_F(StoreScreensTest, OfflineTheShopIsGoneAndTheShopErrorIsOnTop)

@@ -8,7 +8,7 @@ tools/artgen/shop.py, tools/artgen/gameplay.py (the bar) and tools/artgen/dialog
 The menus of the shop hang from the "top" anchor below the banner, its tabs from "top_left".
 """
 from layoutgen import button, close_button, panel, picture, screen, text, write_layout
-from layoutgen.gameplay import ART as BAR, BAR_Y, bar_back, bar_button, level_button, selected, shop_button
+from layoutgen.gameplay import ART as BAR, BAR_Y, bar_back, bar_button, level_button, selected
 
 SHOP = "GameResources/GUI/ShopScreen/"
 ICONS = "GameResources/GUI/MainMenuPC/"
@@ -28,10 +28,18 @@ def back_button():
 
 
 def counters(y=BAR_Y):
-    """The mana and karma counters alone (no button behind them), as a "Shop" node."""
-    bar = shop_button(300)
-    bar["position"] = [300, y]
-    return bar
+    """The mana and karma counters (a "Shop" node) with room for seven-digit balances."""
+    size = (150, 44)
+    return bar_button("Shop", 290, [
+        {"type": "Node", "name": "ContainerMana", "position": [0, 22], "children": [
+            {"type": "Sprite", "name": "IconMana", "texture": BAR + "IconMana.png", "position": [14, 0],
+             "scale": 0.7},
+            text("LabelManaCount", "0", [60, 0], size=16, align="left", area=[66, 20], shrink=True)]},
+        {"type": "Node", "name": "ContainerKarma", "position": [92, 22], "children": [
+            {"type": "Sprite", "name": "IconKarma", "texture": BAR + "IconKarma.png", "position": [12, 0],
+             "scale": 0.7},
+            text("LabelKarmaCount", "0", [38, 0], size=16, align="left", area=[40, 20], shrink=True)]},
+    ], size=size) | {"position": [290, y]}
 
 
 def shop_banner():
