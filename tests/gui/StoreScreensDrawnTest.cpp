@@ -9,7 +9,7 @@
 
 #include "DrawnGuiFixture.h"
 #include "GuiFixture.h"
-#include "foundation/FileSystem.h"
+#include "ShopTestSupport.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Localization.h"
 #include "gui/dialogs/GenericPopup4.h"
@@ -33,25 +33,6 @@ namespace {
 
 struct DrawnPixel {
     int r, g, b;
-};
-
-class DrawnCatalogueHost : public StoreHost {
-public:
-    explicit DrawnCatalogueHost(const std::string& repository) : repository(repository) {}
-    std::string readDocument(const std::string& name, bool& failed) override
-    {
-        failed = name != "store.store_assets_pc";
-        if (failed) return std::string();
-        return fs::readFile(repository + "/GameResources/Config/store_assets_pc.json", failed);
-    }
-
-private:
-    const std::string& repository;
-};
-
-class DrawnStore : public Store {
-public:
-    DrawnStore() = default;
 };
 
 class StoreScreensDrawn : public guitest::DrawnGuiTest {
@@ -106,9 +87,9 @@ protected:
 
 TEST_F(StoreScreensDrawn, TheShopShowsTheManaPacksWithTheManaTabSelected)
 {
-    DrawnCatalogueHost host(repository);
+    guitest::ShopStoreHost host(repository);
     testsupport::HostScope<StoreHost> hostInPlace(host);
-    store = std::make_unique<DrawnStore>();
+    store = std::make_unique<guitest::ShopTestStore>();
     Store::setInstance(store.get());
     store->init();
     qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();

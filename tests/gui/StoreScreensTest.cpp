@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "DialogFixture.h"
-#include "foundation/FileSystem.h"
+#include "ShopTestSupport.h"
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/dialogs/GenericPopup4.h"
@@ -41,36 +41,8 @@ const char* const kKarmaCounter = "top/Node/Shop/ContainerKarma/LabelKarmaCount"
 const char* const kSingleButton = "center/MainPanel/CaseSingleReward/ButtonA";
 const char* const kDoubleButton = "center/MainPanel/CaseDobleReward/ButtonA";
 
-// The store's documents from the game's own catalogue, and the shop's analytics as reported.
-class ShopStoreHost : public StoreHost {
-public:
-    // The repository's folder as the fixture knows it once set up.
-    explicit ShopStoreHost(const std::string& repository) : repository(repository) {}
-    std::string readDocument(const std::string& name, bool& failed) override
-    {
-        failed = name != "store.store_assets_pc";
-        if (failed) return std::string();
-        return fs::readFile(repository + "/GameResources/Config/store_assets_pc.json", failed);
-    }
-    void logShopTab(const std::string& tab, const std::string& previous) override
-    {
-        tabs.push_back(tab + "<" + previous);
-    }
-    void logFreeCurrency(int32_t source, const std::string& currency) override
-    {
-        free.push_back(std::to_string(source) + currency);
-    }
-    std::vector<std::string> tabs;
-    std::vector<std::string> free;
-
-private:
-    const std::string& repository;
-};
-
-class ShopTestStore : public Store {
-public:
-    ShopTestStore() = default;
-};
+using guitest::ShopStoreHost;
+using guitest::ShopTestStore;
 
 class StoreScreensTest : public guitest::DialogFixture {
 protected:
