@@ -33,7 +33,7 @@ namespace {
 using AreaFunction = media::Area (*)();
 constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds,    media::elementSounds,
                                    media::toolSounds,      media::entitySounds,      media::music,
-                                   media::videos,          media::presentationSounds};
+                                   media::videos,          media::presentationSounds, media::beamSounds};
 
 int usage()
 {
