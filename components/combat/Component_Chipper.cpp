@@ -13,6 +13,7 @@
 #include "entities/Entity.h"
 #include "entities/LifeInterfaces.h"
 #include "entities/EntityPropertyCodecs.h"
+#include "fields/EnginePropertyCodecs.h"
 #include "fields/FieldTable.h"
 #include "foundation/Random.h"
 #include "pictures/RayInstance.h"

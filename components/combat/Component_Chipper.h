@@ -12,7 +12,7 @@
 #include "math/Vec2.h"
 
 class ParticleGrid;
-struct RayInstance;
+#include "pictures/RayInstance.h"
 
 // A catching beam ("Chipper") carried by a character or a vehicle. While active its tip
 // trails the aim and stops at the first solid cell; the first suitable entity on the beam is

@@ -3,6 +3,7 @@
 #include "entities/Entity.h"
 #include "fields/FieldTable.h"
 #include "foundation/Random.h"
+#include "world/BoardHost.h"
 #include "world/Explosion.h"
 #include "world/GameBoard.h"
 #include "world/PointSprite.h"

@@ -14,6 +14,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityPropertyCodecs.h"
+#include "fields/EnginePropertyCodecs.h"
 #include "fields/FieldTable.h"
 #include "foundation/Random.h"
 #include "pictures/RayInstance.h"

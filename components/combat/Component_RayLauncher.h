@@ -13,7 +13,7 @@
 
 class Component_Render;
 class ParticleGrid;
-struct RayInstance;
+#include "pictures/RayInstance.h"
 
 // What the beam of a ray launcher tells a kill zone and the entity it holds over one.
 namespace ray_events {

@@ -407,7 +407,9 @@ TEST_F(BeamsBoard, DeathEffectsFireOnceOnTheRightCauses)
         const std::vector<Entity*> made = manager->getEntitiesByType(StringHash("Puff"));
         EXPECT_EQ(made.size() - puffs, c.fires ? 3u : 0u);
         // Spawned entities are centred on the body's centre.
-        if (c.fires) EXPECT_FLOAT_EQ(made.back()->getCenterX(), 21.0f);
+        if (c.fires) {
+            EXPECT_FLOAT_EQ(made.back()->getCenterX(), 21.0f);
+        }
         for (Entity* e : made) e->remove(removal_causes::arbitrary);
         if (alive(barrel)) barrel->remove(removal_causes::arbitrary);
         manager->flushPending();
