@@ -3,6 +3,7 @@
 #include "components/combat/BeamButtonHandlers.h"
 #include "components/combat/Component_Chipper.h"
 #include "components/combat/Component_ExplodeOnDeath.h"
+#include "components/combat/Component_Fireworks.h"
 #include "components/combat/Component_HurtEntities.h"
 #include "components/combat/Component_RayKillZone.h"
 #include "components/combat/Component_RayLauncher.h"
@@ -19,6 +20,7 @@ void registerBeamComponents()
     registry.registerFactory("HurtEntities", [] { return new Component_HurtEntities(); });
     registry.registerFactory("ExplodeOnDeath", [] { return new Component_ExplodeOnDeath(); });
     registry.registerFactory("SpawnOnDeath", [] { return new Component_SpawnOnDeath(); });
+    registry.registerFactory("Fireworks", [] { return new Component_Fireworks(); });
 
     ButtonHandlerRegistry& handlers = ButtonHandlerRegistry::getInstance();
     handlers.registerFactory("RayLauncher", [] { return new RayLauncherButtonHandler(); });

@@ -1,7 +1,8 @@
 """Sprite sheets of the beams and explosives: the ghost hunter with his ray gun ("GhostHunter")
 and his catching-beam twin ("GhostHunterVac"), the pad a held ghost dies over ("KillZonePad"),
 the falling rock the "Disasters" sky drops ("FallingRock"), the barrel that blows up when it
-goes ("TntBarrel") and the pinata that scatters sweets ("Pinata").
+goes ("TntBarrel"), the pinata that scatters coins ("Pinata") and the firework rocket
+("FireworkRocket").
 
 Everything faces right (the render mirrors it) and is anchored at the bottom centre. The hunters
 have the walker frames ("Idle", "Walk0".."Walk3", "Jump0", "Fall0"); the objects "Idle" and "Idle0".
@@ -104,6 +105,23 @@ def _pinata(x, y):
     return stripes[(y // 2) % 3]
 
 
+def _rocket(x, y):
+    if y <= 2:  # the cone
+        half = y
+        if abs(x - 3.5) <= half + 0.5:
+            return (250, 220, 60, 255)
+        return CLEAR
+    if 3 <= y <= 9 and 2 <= x <= 5:  # the tube with a stripe
+        if x in (2, 5):
+            return OUTLINE
+        return (255, 255, 255, 255) if y % 3 == 0 else (220, 40, 60, 255)
+    if y in (8, 9) and x in (1, 6):  # fins
+        return (60, 120, 220, 255)
+    if y >= 10 and x in (3, 4):  # the fuse
+        return (120, 90, 60, 255)
+    return CLEAR
+
+
 def generate():
     _walker("GhostHunter", _hunter(RAY_TIP))
     _walker("GhostHunterVac", _hunter(VAC_TIP))
@@ -111,3 +129,4 @@ def generate():
     _still("FallingRock", 8, 8, _rock)
     _still("TntBarrel", 10, 12, _barrel)
     _still("Pinata", 14, 13, _pinata)
+    _still("FireworkRocket", 8, 12, _rocket)
