@@ -19,7 +19,8 @@ namespace {
 // Each shipped entity and the component that makes it what it is.
 const std::pair<const char*, const char*> kBeamsShipped[] = {
     {"GhostHunter", "RayLauncher"},  {"GhostHunterVac", "Chipper"},   {"KillZonePad", "RayKillZone"},
-    {"FallingRock", "HurtEntities"}, {"TntBarrel", "ExplodeOnDeath"}, {"Pinata", "SpawnOnDeath"}};
+    {"FallingRock", "HurtEntities"}, {"TntBarrel", "ExplodeOnDeath"}, {"Pinata", "SpawnOnDeath"},
+    {"FireworkRocket", "Fireworks"}};
 
 class BeamsDataCheck : public entitytest::TemplatesFixture {
 protected:

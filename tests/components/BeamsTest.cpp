@@ -8,10 +8,13 @@
 #include "components/combat/BeamGeometry.h"
 #include "components/combat/Component_Chipper.h"
 #include "components/combat/Component_ExplodeOnDeath.h"
+#include "components/combat/Component_Fireworks.h"
 #include "components/combat/Component_HurtEntities.h"
 #include "components/combat/Component_RayKillZone.h"
 #include "components/combat/Component_RayLauncher.h"
 #include "components/combat/Component_SpawnOnDeath.h"
+#include "elements/ElectroField.h"
+#include "entities/LifeInterfaces.h"
 #include "pictures/RayInstance.h"
 #include "support/RecordingBoardHost.h"
 #include "world/Particle.h"
@@ -440,4 +443,128 @@ TEST_F(BeamsBoard, SpawnOnDeathParticlesSpendTheirBudget)
     grid->clear();
     pinata->remove(removal_causes::died);
     EXPECT_EQ(grid->getParticle(21, 11), nullptr);
+}
+
+// ---------------------------------------------------------------- fireworks
+
+namespace {
+
+// A rocket (2 x 5) at (20, 10): its side columns are x 20 and 21, rows 10..13 tested, the
+// row below is y 9.
+class BeamsFireworks : public BeamsBoard {
+protected:
+    void SetUp() override
+    {
+        BeamsBoard::SetUp();
+        entitytest::replaceTestComponent("Fireworks", [] { return new Component_Fireworks(); });
+        addTemplate(R"({"type": "Rocket", "components": [{"type": "HitBox", "rect": [0, 0, 2, 5]},
+            {"type": "Physics", "canBeBuried": 0, "_gravityEnabled": 0}, {"type": "Fireworks"}]})");
+    }
+    Component_Fireworks* rocket()
+    {
+        Entity* entity = place("Rocket", 20.0f, 10.0f);
+        return entity != nullptr ? componentOf<Component_Fireworks>(*entity, "Fireworks") : nullptr;
+    }
+    static PhysicsControl* body(Component_Fireworks* rocket)
+    {
+        return dynamic_cast<PhysicsControl*>(rocket->getOwner()->getComponent(StringHash("Physics")));
+    }
+};
+
+} // namespace
+
+TEST_F(BeamsFireworks, WhatLightsTheRocket)
+{
+    struct Case {
+        const char* what;
+        const char* element;
+        int x, y;
+        int power; // 0: none; else the field value set at (x, y)
+        bool lit;
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, 0, 0, 0, false},
+        {"fire in the left column", "Fire", 20, 10, 0, true},
+        {"fire in the right column", "Fire", 21, 13, 0, true},
+        {"fire in the top row is not tested", "Fire", 20, 14, 0, false},
+        {"fire in the row below does not light it", "Fire", 20, 9, 0, false},
+        {"electricity in the row below", "Electro", 21, 9, 0, true},
+        {"electricity in a column", "Electro", 21, 11, 0, true},
+        {"a powered wire beside a column", nullptr, 19, 11, 1, true},
+        {"a powered wire under the row below", nullptr, 20, 8, 1, true},
+        {"a wire holding only 2", nullptr, 19, 11, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->clear();
+        ElectroField* field = board->getElectroField();
+        Component_Fireworks* firework = rocket();
+        ASSERT_NE(firework, nullptr);
+        if (c.element != nullptr) grid->addParticle(c.x, c.y, StringHash(c.element));
+        if (c.power != 0) {
+            field->setCell(c.x, c.y, 4);
+            field->setCell(c.x, c.y, c.power);
+        }
+        EXPECT_EQ(firework->isIgnited(), c.lit);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) field->setCell(c.x + dx, c.y + dy, 0);
+        firework->getOwner()->remove(removal_causes::arbitrary);
+        manager->flushPending();
+    }
+}
+
+TEST_F(BeamsFireworks, FuseFlightAndBurst)
+{
+    Component_Fireworks* firework = rocket();
+    grid->addParticle(20, 10, StringHash("Fire"));
+    const float dt = 1.0f / 64.0f;
+    firework->update(dt);
+    EXPECT_EQ(firework->getState(), Component_Fireworks::FUSE);
+    grid->clear();
+    // One second of fuse from the step it was lit.
+    for (int n = 0; n < 64; ++n) firework->update(dt);
+    EXPECT_EQ(firework->getState(), Component_Fireworks::FUSE);
+    firework->update(dt);
+    ASSERT_EQ(firework->getState(), Component_Fireworks::FLYING);
+    const auto* velocity =
+        dynamic_cast<const VelocitySource*>(firework->getOwner()->getComponent(StringHash("Physics")));
+    ASSERT_NE(velocity, nullptr);
+    // No view: the launch speed range is used unscaled.
+    EXPECT_GE(velocity->getVelocityY(), 5.0f);
+    EXPECT_LE(velocity->getVelocityY(), 8.0f);
+    EXPECT_LE(std::fabs(velocity->getVelocityX()), 1.25f);
+    // A collision early in the flight is ignored, a later one bursts the rocket.
+    EventCollision hit;
+    firework->getOwner()->dispatch(hit);
+    EXPECT_EQ(firework->getState(), Component_Fireworks::FLYING);
+    for (int n = 0; n < 40; ++n) firework->update(dt);
+    firework->getOwner()->dispatch(hit);
+    ASSERT_EQ(firework->getState(), Component_Fireworks::BURST);
+    ASSERT_EQ(firework->getSparks().size(), 16u);
+    EXPECT_NE(firework->getColourA(), firework->getColourB());
+    for (std::size_t k = 1; k < firework->getSparks().size(); ++k)
+        EXPECT_GE(firework->getSparks()[k - 1].lifetime, firework->getSparks()[k].lifetime);
+    EXPECT_FALSE(firework->getOwner()->getComponent(StringHash("Physics"))->isEnabled());
+}
+
+TEST_F(BeamsFireworks, ABurstEndsByItsOwnTimeWhereSpritesStandStill)
+{
+    // As in a runner world: the board never steps its sprites; the rocket still finishes.
+    Component_Fireworks* firework = rocket();
+    Entity* entity = firework->getOwner();
+    body(firework)->setVelocity(0.0f, 3.0f);
+    firework->launch();
+    body(firework)->setVelocity(0.0f, -1.0f);
+    firework->update(1.0f / 60.0f);
+    ASSERT_EQ(firework->getState(), Component_Fireworks::BURST);
+    firework->update(1.0f / 60.0f);
+    EXPECT_EQ(firework->getTrailsLastStep(), 48) << "three trails for each live spark";
+    int steps = 1;
+    while (alive(entity) && steps < 200) {
+        firework->update(1.0f / 60.0f);
+        ++steps;
+    }
+    EXPECT_FALSE(alive(entity));
+    EXPECT_LE(steps, 76) << "the longest spark lives 1.25 s";
+    EXPECT_EQ(firework->getTrailsLastStep(), 0);
 }
