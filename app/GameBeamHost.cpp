@@ -22,6 +22,11 @@ void GameBeamHost::unregisterRay(RayInstance* ray)
         layer->entitiesPass->unregisterRay(ray);
 }
 
+bool GameBeamHost::hasRenderer() const
+{
+    return GameRender::current != nullptr;
+}
+
 void GameBeamHost::setBrightnessOverride(bool on)
 {
     if (GameRender* layer = GameRender::current; layer != nullptr && layer->combinerPass != nullptr)

@@ -10,6 +10,7 @@ public:
 
     void registerRay(RayInstance* ray) override;
     void unregisterRay(RayInstance* ray) override;
+    bool hasRenderer() const override;
     void setBrightnessOverride(bool on) override;
     void setBrightness(float level) override;
 };

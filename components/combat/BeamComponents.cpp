@@ -8,6 +8,8 @@
 #include "components/combat/Component_RayKillZone.h"
 #include "components/combat/Component_RayLauncher.h"
 #include "components/combat/Component_SpawnOnDeath.h"
+#include "components/combat/Component_UFO.h"
+#include "components/combat/Component_Unicorn.h"
 #include "components/control/ButtonHandlerRegistry.h"
 #include "entities/ComponentRegistry.h"
 
@@ -21,6 +23,8 @@ void registerBeamComponents()
     registry.registerFactory("ExplodeOnDeath", [] { return new Component_ExplodeOnDeath(); });
     registry.registerFactory("SpawnOnDeath", [] { return new Component_SpawnOnDeath(); });
     registry.registerFactory("Fireworks", [] { return new Component_Fireworks(); });
+    registry.registerFactory("UFO", [] { return new Component_UFO(); });
+    registry.registerFactory("Unicorn", [] { return new Component_Unicorn(); });
 
     ButtonHandlerRegistry& handlers = ButtonHandlerRegistry::getInstance();
     handlers.registerFactory("RayLauncher", [] { return new RayLauncherButtonHandler(); });

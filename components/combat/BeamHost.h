@@ -16,6 +16,8 @@ public:
     virtual void unregisterRay(RayInstance* /*ray*/) {}
     // The combiner's brightness override: switching on starts it at 0; the level is then set
     // every frame.
+    // Whether a renderer draws the board (flashes show only then).
+    virtual bool hasRenderer() const { return false; }
     virtual void setBrightnessOverride(bool /*on*/) {}
     virtual void setBrightness(float /*level*/) {}
 };

@@ -18,9 +18,11 @@ namespace {
 
 // Each shipped entity and the component that makes it what it is.
 const std::pair<const char*, const char*> kBeamsShipped[] = {
-    {"GhostHunter", "RayLauncher"},  {"GhostHunterVac", "Chipper"},   {"KillZonePad", "RayKillZone"},
-    {"FallingRock", "HurtEntities"}, {"TntBarrel", "ExplodeOnDeath"}, {"Pinata", "SpawnOnDeath"},
-    {"FireworkRocket", "Fireworks"}};
+    {"GhostHunter", "RayLauncher"},  {"GhostHunterVac", "Chipper"},
+    {"KillZonePad", "RayKillZone"},  {"FallingRock", "HurtEntities"},
+    {"TntBarrel", "ExplodeOnDeath"}, {"Pinata", "SpawnOnDeath"},
+    {"FireworkRocket", "Fireworks"}, {"UFO", "UFO"},
+    {"Unicorn", "Unicorn"}};
 
 class BeamsDataCheck : public entitytest::TemplatesFixture {
 protected:

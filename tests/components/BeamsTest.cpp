@@ -13,6 +13,9 @@
 #include "components/combat/Component_RayKillZone.h"
 #include "components/combat/Component_RayLauncher.h"
 #include "components/combat/Component_SpawnOnDeath.h"
+#include "components/combat/Component_UFO.h"
+#include "components/combat/Component_Unicorn.h"
+#include "components/combat/BeamHost.h"
 #include "elements/ElectroField.h"
 #include "entities/LifeInterfaces.h"
 #include "pictures/RayInstance.h"
@@ -567,4 +570,84 @@ TEST_F(BeamsFireworks, ABurstEndsByItsOwnTimeWhereSpritesStandStill)
     EXPECT_FALSE(alive(entity));
     EXPECT_LE(steps, 76) << "the longest spark lives 1.25 s";
     EXPECT_EQ(firework->getTrailsLastStep(), 0);
+}
+
+// ---------------------------------------------------------------- the saucer and the unicorn
+
+namespace {
+
+// The renderer as the unicorn sees it: whether the flash is on and its level.
+class BeamsFlashRecorder : public BeamHost {
+public:
+    bool hasRenderer() const override { return true; }
+    void setBrightnessOverride(bool on) override
+    {
+        flashOn = on;
+        level = 0.0f;
+        if (on) ++flashes;
+    }
+    void setBrightness(float value) override { level = value; }
+    bool flashOn = false;
+    float level = 0.0f;
+    int flashes = 0;
+};
+
+} // namespace
+
+TEST_F(BeamsBoard, TheSaucerBeamsOneSecondInTwo)
+{
+    entitytest::replaceTestComponent("UFO", [] { return new Component_UFO(); });
+    addTemplate(R"({"type": "Saucer", "components": [{"type": "HitBox", "rect": [0, 0, 4, 2]},
+        {"type": "Chipper", "catchCategories": ["HUMAN"]}, {"type": "UFO"}]})");
+    addTemplate(R"({"type": "BareSaucer", "components": [{"type": "HitBox", "rect": [0, 0, 4, 2]}, {"type": "UFO"}]})");
+    Entity* saucer = place("Saucer", 20.0f, 20.0f);
+    auto* ufo = componentOf<Component_UFO>(*saucer, "UFO");
+    auto* chipper = componentOf<Component_Chipper>(*saucer, "Chipper");
+    std::vector<bool> beaming;
+    for (int n = 0; n < 16; ++n) {
+        ufo->update(0.25f);
+        beaming.push_back(chipper->isActive());
+    }
+    // Off for the first second, then on for one, off for one...
+    const std::vector<bool> expected = {false, false, false, true, true, true, true, false,
+                                        false, false, false, true, true, true, true, false};
+    EXPECT_EQ(beaming, expected);
+    EXPECT_FLOAT_EQ(chipper->angle, -1.5707964f) << "straight down";
+    // Without a catching beam nothing runs.
+    auto* bare = componentOf<Component_UFO>(*place("BareSaucer", 5.0f, 20.0f), "UFO");
+    for (int n = 0; n < 8; ++n) bare->update(0.25f);
+    EXPECT_FALSE(bare->isBeaming());
+}
+
+TEST_F(BeamsBoard, TheUnicornsLookAndItsFlash)
+{
+    EXPECT_FLOAT_EQ(Component_Unicorn::flashStrength(0.10625f, 0.425f), 0.99609375f);
+    EXPECT_FLOAT_EQ(Component_Unicorn::flashStrength(0.2125f, 0.425f), 0.9375f);
+    EXPECT_FLOAT_EQ(Component_Unicorn::flashStrength(0.425f, 0.425f), 0.0f);
+
+    BeamsFlashRecorder flash;
+    BeamHost::set(&flash);
+    entitytest::replaceTestComponent("Unicorn", [] { return new Component_Unicorn(); });
+    addTemplate(R"({"type": "Unicorn", "components": [{"type": "HitBox", "rect": [0, 0, 3, 3]},
+        {"type": "Unicorn"}]})");
+    board->setLutTableID("LUTTable");
+    Entity* first = place("Unicorn", 10.0f, 5.0f);
+    EXPECT_EQ(board->getLutTableID(), "LUTTableUnicorn");
+    EXPECT_EQ(flash.flashes, 1);
+    auto* magic = componentOf<Component_Unicorn>(*first, "Unicorn");
+    magic->update(0.2125f);
+    EXPECT_FLOAT_EQ(flash.level, 0.9375f);
+    magic->update(0.25f);
+    EXPECT_FALSE(magic->isFlashing());
+    EXPECT_FALSE(flash.flashOn);
+    // A second unicorn brings no new flash; removing one of two keeps the look.
+    Entity* second = place("Unicorn", 20.0f, 5.0f);
+    EXPECT_EQ(flash.flashes, 1);
+    first->remove(removal_causes::died);
+    manager->flushPending();
+    EXPECT_EQ(board->getLutTableID(), "LUTTableUnicorn");
+    second->remove(removal_causes::died);
+    manager->flushPending();
+    EXPECT_EQ(board->getLutTableID(), "LUTTable");
+    BeamHost::set(nullptr);
 }

@@ -2,7 +2,7 @@
 and his catching-beam twin ("GhostHunterVac"), the pad a held ghost dies over ("KillZonePad"),
 the falling rock the "Disasters" sky drops ("FallingRock"), the barrel that blows up when it
 goes ("TntBarrel"), the pinata that scatters coins ("Pinata") and the firework rocket
-("FireworkRocket").
+("FireworkRocket"), the flying saucer ("UFO") and the unicorn ("Unicorn").
 
 Everything faces right (the render mirrors it) and is anchored at the bottom centre. The hunters
 have the walker frames ("Idle", "Walk0".."Walk3", "Jump0", "Fall0"); the objects "Idle" and "Idle0".
@@ -122,6 +122,36 @@ def _rocket(x, y):
     return CLEAR
 
 
+def _saucer(x, y):
+    if 1 <= y <= 3 and 5 <= x <= 10:  # the dome
+        return (150, 230, 255, 255) if y > 1 else OUTLINE
+    if 4 <= y <= 6 and 1 <= x <= 14:  # the rim with lights
+        if y == 5 and x % 3 == 0:
+            return (255, 240, 90, 255)
+        return (170, 175, 190, 255) if y != 6 else OUTLINE
+    if y == 7 and 5 <= x <= 10:
+        return (110, 115, 130, 255)
+    return CLEAR
+
+
+def _unicorn(step, lift):
+    def pixel(x, y):
+        yy = y + lift
+        if 1 <= yy <= 3 and x == 14:  # the horn
+            return (255, 215, 80, 255)
+        if 3 <= yy <= 7 and 11 <= x <= 15:  # the head
+            return (40, 30, 50, 255) if (x, yy) == (14, 5) else (250, 250, 255, 255)
+        if 3 <= yy <= 8 and x == 10:  # the rainbow mane
+            return ((255, 90, 160, 255), (255, 210, 60, 255), (80, 200, 255, 255))[yy % 3]
+        if 7 <= yy <= 11 and 2 <= x <= 12:  # the body
+            return OUTLINE if yy == 11 and x in (2, 12) else (245, 240, 255, 255)
+        if 12 <= y <= 15:  # legs
+            if x in (3 + step, 5, 10 - step, 12):
+                return (220, 210, 235, 255) if y < 15 else OUTLINE
+        return CLEAR
+    return pixel
+
+
 def generate():
     _walker("GhostHunter", _hunter(RAY_TIP))
     _walker("GhostHunterVac", _hunter(VAC_TIP))
@@ -130,3 +160,5 @@ def generate():
     _still("TntBarrel", 10, 12, _barrel)
     _still("Pinata", 14, 13, _pinata)
     _still("FireworkRocket", 8, 12, _rocket)
+    _still("UFO", 16, 8, _saucer)
+    _walker("Unicorn", _unicorn)
