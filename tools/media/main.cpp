@@ -31,8 +31,8 @@
 namespace {
 
 using AreaFunction = media::Area (*)();
-constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds,    media::elementSounds,
-                                   media::toolSounds,      media::entitySounds,      media::music,
+constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds,     media::elementSounds,
+                                   media::toolSounds,      media::entitySounds,       media::music,
                                    media::videos,          media::presentationSounds, media::beamSounds};
 
 int usage()
