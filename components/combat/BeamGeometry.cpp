@@ -4,11 +4,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "components/body/Component_Motion.h"
+#include "elements/ElementSound.h"
+#include "entities/Component_Animation.h"
 #include "entities/Component_Defense.h"
 #include "entities/Component_Render.h"
 #include "entities/Damage.h"
 #include "entities/Entity.h"
 #include "foundation/Random.h"
+#include "pictures/RayInstance.h"
+#include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
@@ -18,6 +23,7 @@ namespace {
 const StringHash BEAM_GUN("Gun");
 const StringHash BEAM_RENDER("Render");
 const StringHash BEAM_DEFENSE("Defense");
+const StringHash BEAM_ANIMATION("Animation");
 
 // The ring a dropped particle looks around its cell in.
 constexpr int BEAM_RING[8][2] = {{1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}};
@@ -174,6 +180,66 @@ void killAtOnce(Entity& entity, Entity* source, bool quickDeath)
         return;
     }
     entity.remove(removal_causes::died);
+}
+
+void showAimOnGun(Entity& entity, bool facingRight, float angle)
+{
+    if (Component_Render* gun = gunOf(entity)) {
+        gun->angle = facingRight ? angle : -angle;
+        gun->setFlipX(!facingRight);
+    }
+}
+
+bool lowerGun(Entity& entity, bool facingRight)
+{
+    Component_Render* gun = gunOf(entity);
+    if (gun == nullptr) return false;
+    gun->angle = 0.0f;
+    gun->setFlipX(!facingRight);
+    return true;
+}
+
+bool isDead(const Entity& entity)
+{
+    const auto* defense = dynamic_cast<const Component_Defense*>(entity.getComponent(BEAM_DEFENSE));
+    return defense != nullptr && defense->isDead();
+}
+
+bool isInLiquid(const Entity& entity)
+{
+    const Component_Motion* motion = Component_Motion::get(&entity);
+    return motion != nullptr && motion->isInLiquid();
+}
+
+void recoverToIdle(Entity& entity, const EntityEvent& event)
+{
+    const auto* ended = dynamic_cast<const EventAnimationEnded*>(&event);
+    if (ended == nullptr || ended->animID != "Recover") return;
+    auto* animation = dynamic_cast<Component_Animation*>(entity.getComponent(BEAM_ANIMATION));
+    auto* render = dynamic_cast<Component_Render*>(entity.getComponent(BEAM_RENDER));
+    if (animation == nullptr || render == nullptr || !render->hasFrame("Idle0")) return;
+    animation->play("Idle", animation->frameRate, true, false);
+    if (Component_Motion* motion = Component_Motion::get(&entity)) motion->resume();
+}
+
+void setCurve(RayInstance& ray, const cocos2d::Vec2& start, const cocos2d::Vec2& startControl,
+              const cocos2d::Vec2& endControl, const cocos2d::Vec2& end)
+{
+    ray.p0[0] = start.x;
+    ray.p0[1] = start.y;
+    ray.p1[0] = startControl.x;
+    ray.p1[1] = startControl.y;
+    ray.p2[0] = endControl.x;
+    ray.p2[1] = endControl.y;
+    ray.p3[0] = end.x;
+    ray.p3[1] = end.y;
+}
+
+void playLoop(ElementSound& sound, GameBoard* board)
+{
+    if (!sound.hasFile() || board == nullptr) return;
+    sound.setLooping(true);
+    sound.play(board->getHost());
 }
 
 } // namespace beam

@@ -7,8 +7,12 @@
 #include "math/Vec2.h"
 
 class Component_Render;
+class ElementSound;
 class Entity;
+class GameBoard;
 class ParticleGrid;
+struct EntityEvent;
+struct RayInstance;
 
 // The geometry the beam weapons ("RayLauncher", "Chipper") share: where the beam leaves the
 // gun, which way it points, the first cell that stops it and the entity it settles on.
@@ -60,5 +64,23 @@ int dropAround(ParticleGrid& grid, int x, int y, const StringHash& type, int cou
 // The entity dies at once (its Defense's death by "Ethereal" harm from `source`), or is
 // removed as "died" when it has no Defense.
 void killAtOnce(Entity& entity, Entity* source, bool quickDeath);
+
+// What the two beam weapons share around their beam: the gun's look, the entity's state, the
+// ray's curve and the looping beam sound.
+// The gun shows the aim (mirrored when facing left).
+void showAimOnGun(Entity& entity, bool facingRight, float angle);
+// The gun lowered after the beam stops; false when the entity has no gun.
+bool lowerGun(Entity& entity, bool facingRight);
+// The weapon rests while its entity's Defense is dead.
+bool isDead(const Entity& entity);
+// The entity's Motion reports it in liquid.
+bool isInLiquid(const Entity& entity);
+// A "Recover" animation ended: the idle loop plays again and the motion resumes.
+void recoverToIdle(Entity& entity, const EntityEvent& event);
+// The ray's curve: start, start control, end control, end.
+void setCurve(RayInstance& ray, const cocos2d::Vec2& start, const cocos2d::Vec2& startControl,
+              const cocos2d::Vec2& endControl, const cocos2d::Vec2& end);
+// A beam sound that loops while the beam is on (nothing without a file or a board).
+void playLoop(ElementSound& sound, GameBoard* board);
 
 } // namespace beam

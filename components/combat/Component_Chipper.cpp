@@ -23,8 +23,6 @@
 
 namespace {
 const StringHash CHIPPER_DEFENSE("Defense");
-const StringHash CHIPPER_ANIMATION("Animation");
-const StringHash CHIPPER_RENDER("Render");
 const StringHash CHIPPER_PHYSICS("Physics");
 
 constexpr int CHIPPER_RING[8][2] = {{1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}};
@@ -122,12 +120,7 @@ void Component_Chipper::startBeam()
     if (active) return;
     active = true;
     if (owner != nullptr) tip = beam::aimOf(*owner, beam::gunOf(*owner), offset, facingRight, angle).muzzle;
-    if (beamSound.hasFile()) {
-        if (GameBoard* board = getBoard()) {
-            beamSound.setLooping(true);
-            beamSound.play(board->getHost());
-        }
-    }
+    beam::playLoop(beamSound, getBoard());
 }
 
 void Component_Chipper::stopBeam()
@@ -135,13 +128,7 @@ void Component_Chipper::stopBeam()
     if (!active) return;
     active = false;
     if (!trapped.empty()) releaseAll(true);
-    if (owner != nullptr) {
-        if (Component_Render* gun = beam::gunOf(*owner)) {
-            angle = 0.0f;
-            gun->angle = 0.0f;
-            gun->setFlipX(!facingRight);
-        }
-    }
+    if (owner != nullptr && beam::lowerGun(*owner, facingRight)) angle = 0.0f;
     if (beamSound.isPlaying()) beamSound.stop();
 }
 
@@ -160,20 +147,14 @@ bool Component_Chipper::isTrapped(const Entity* entity) const
 void Component_Chipper::update(float dt)
 {
     if (owner == nullptr) return;
-    if (const auto* defense = dynamic_cast<const Component_Defense*>(owner->getComponent(CHIPPER_DEFENSE));
-        defense != nullptr && defense->isDead())
-        return;
-    if (const Component_Motion* motion = Component_Motion::get(owner); motion != nullptr && motion->isInLiquid())
-        stopBeam();
+    if (beam::isDead(*owner)) return;
+    if (beam::isInLiquid(*owner)) stopBeam();
     if (active) {
         beamStep(dt);
     } else {
         dropRay();
     }
-    if (Component_Render* gun = beam::gunOf(*owner)) {
-        gun->angle = facingRight ? angle : -angle;
-        gun->setFlipX(!facingRight);
-    }
+    beam::showAimOnGun(*owner, facingRight, angle);
 }
 
 void Component_Chipper::beamStep(float dt)
@@ -221,14 +202,7 @@ void Component_Chipper::beamStep(float dt)
         ray->opacity = 0.7f;
         BeamHost::get().registerRay(ray.get());
     }
-    ray->p0[0] = o.x;
-    ray->p0[1] = o.y;
-    ray->p1[0] = p1.x;
-    ray->p1[1] = p1.y;
-    ray->p2[0] = p2.x;
-    ray->p2[1] = p2.y;
-    ray->p3[0] = tip.x;
-    ray->p3[1] = tip.y;
+    beam::setCurve(*ray, o, p1, p2, tip);
 
     suck(dt, g);
     tipPass(dt);
@@ -387,13 +361,7 @@ void Component_Chipper::onEntityEvent(const EntityEvent& event)
 {
     if (owner == nullptr) return;
     if (event.is(entity_events::AnimationEnded)) {
-        const auto* ended = dynamic_cast<const EventAnimationEnded*>(&event);
-        if (ended == nullptr || ended->animID != "Recover") return;
-        auto* animation = dynamic_cast<Component_Animation*>(owner->getComponent(CHIPPER_ANIMATION));
-        auto* render = dynamic_cast<Component_Render*>(owner->getComponent(CHIPPER_RENDER));
-        if (animation == nullptr || render == nullptr || !render->hasFrame("Idle0")) return;
-        animation->play("Idle", animation->frameRate, true, false);
-        if (Component_Motion* motion = Component_Motion::get(owner)) motion->resume();
+        beam::recoverToIdle(*owner, event);
     } else if (event.is(entity_events::BeginDie) || event.is(entity_events::StopControl)) {
         stopBeam();
         dropRay();

@@ -32,8 +32,6 @@ const StringHash KilledOverKillZone("KilledOverKillZone");
 
 namespace {
 const StringHash RAY_DEFENSE("Defense");
-const StringHash RAY_ANIMATION("Animation");
-const StringHash RAY_RENDER("Render");
 const StringHash RAY_KILL_ZONE("RayKillZone");
 const StringHash RAY_GHOST_TRAP("GhostTrap");
 // The pad the hunter's world places as a kill zone of its own.
@@ -135,12 +133,7 @@ void Component_RayLauncher::startFiring()
     active = true;
     endPoint = getMuzzle();
     currentLength = lenght;
-    if (launchSound.hasFile()) {
-        if (GameBoard* board = getBoard()) {
-            launchSound.setLooping(true);
-            launchSound.play(board->getHost());
-        }
-    }
+    beam::playLoop(launchSound, getBoard());
 }
 
 void Component_RayLauncher::stopFiring()
@@ -148,13 +141,7 @@ void Component_RayLauncher::stopFiring()
     if (!active) return;
     active = false;
     if (heldEntity != nullptr) releaseEntity(true);
-    if (owner != nullptr) {
-        if (Component_Render* gun = beam::gunOf(*owner)) {
-            angle = 0.0f;
-            gun->angle = 0.0f;
-            gun->setFlipX(!facingRight);
-        }
-    }
+    if (owner != nullptr && beam::lowerGun(*owner, facingRight)) angle = 0.0f;
     if (launchSound.isPlaying()) launchSound.stop();
 }
 
@@ -165,30 +152,18 @@ void Component_RayLauncher::dropRay()
     ray.reset();
 }
 
-void Component_RayLauncher::showAimOnGun()
-{
-    if (owner == nullptr) return;
-    if (Component_Render* gun = beam::gunOf(*owner)) {
-        gun->angle = facingRight ? angle : -angle;
-        gun->setFlipX(!facingRight);
-    }
-}
-
 void Component_RayLauncher::update(float dt)
 {
     if (owner == nullptr) return;
-    if (const auto* defense = dynamic_cast<const Component_Defense*>(owner->getComponent(RAY_DEFENSE));
-        defense != nullptr && defense->isDead())
-        return;
-    if (const Component_Motion* motion = Component_Motion::get(owner); motion != nullptr && motion->isInLiquid())
-        stopFiring();
+    if (beam::isDead(*owner)) return;
+    if (beam::isInLiquid(*owner)) stopFiring();
     if (active) {
         beamStep(dt);
         killZoneStep(dt);
     } else {
         dropRay();
     }
-    showAimOnGun();
+    beam::showAimOnGun(*owner, facingRight, angle);
 }
 
 void Component_RayLauncher::killZoneStep(float dt)
@@ -271,14 +246,7 @@ void Component_RayLauncher::beamStep(float dt)
         ray->opacity = 1.0f;
         BeamHost::get().registerRay(ray.get());
     }
-    ray->p0[0] = m.x;
-    ray->p0[1] = m.y;
-    ray->p1[0] = c1.x;
-    ray->p1[1] = c1.y;
-    ray->p3[0] = endPoint.x;
-    ray->p3[1] = endPoint.y;
-    ray->p2[0] = c2.x;
-    ray->p2[1] = c2.y;
+    beam::setCurve(*ray, m, c1, c2, endPoint);
     if (heldEntity != nullptr && heldEntity->hasAnyCategory(catchCategories)) {
         heldEntity->setPosition(endPoint.x - heldEntity->getWidth() * 0.5f,
                                 endPoint.y - heldEntity->getHeight() * 0.5f);
@@ -400,13 +368,7 @@ void Component_RayLauncher::onEntityEvent(const EntityEvent& event)
 {
     if (owner == nullptr) return;
     if (event.is(entity_events::AnimationEnded)) {
-        const auto* ended = dynamic_cast<const EventAnimationEnded*>(&event);
-        if (ended == nullptr || ended->animID != "Recover") return;
-        auto* animation = dynamic_cast<Component_Animation*>(owner->getComponent(RAY_ANIMATION));
-        auto* render = dynamic_cast<Component_Render*>(owner->getComponent(RAY_RENDER));
-        if (animation == nullptr || render == nullptr || !render->hasFrame("Idle0")) return;
-        animation->play("Idle", animation->frameRate, true, false);
-        if (Component_Motion* motion = Component_Motion::get(owner)) motion->resume();
+        beam::recoverToIdle(*owner, event);
     } else if (event.is(entity_events::BeginDie) || event.is(entity_events::StopControl)) {
         stopFiring();
         dropRay();

@@ -110,7 +110,6 @@ private:
     Entity* findKillZone() const;
     void forgetKillZone();
     void dropRay();
-    void showAimOnGun();
     ParticleGrid* grid() const;
 
     ElementSound launchSound;
