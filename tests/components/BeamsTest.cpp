@@ -563,13 +563,16 @@ TEST_F(BeamsFireworks, ABurstEndsByItsOwnTimeWhereSpritesStandStill)
     firework->update(1.0f / 60.0f);
     EXPECT_EQ(firework->getTrailsLastStep(), 48) << "three trails for each live spark";
     int steps = 1;
+    int lastTrails = -1;
     while (alive(entity) && steps < 200) {
         firework->update(1.0f / 60.0f);
+        // Read before the removed entity goes back to its pool.
+        lastTrails = firework->getTrailsLastStep();
         ++steps;
     }
     EXPECT_FALSE(alive(entity));
     EXPECT_LE(steps, 76) << "the longest spark lives 1.25 s";
-    EXPECT_EQ(firework->getTrailsLastStep(), 0);
+    EXPECT_EQ(lastTrails, 0) << "no trails in the step the last spark goes out";
 }
 
 // ---------------------------------------------------------------- the saucer and the unicorn

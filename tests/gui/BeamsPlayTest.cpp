@@ -10,7 +10,6 @@
 #include "app/Game.h"
 #include "components/combat/Component_RayLauncher.h"
 #include "components/control/Component_Controllable.h"
-#include "components/control/ControlHost.h"
 #include "components/control/PlayerControl.h"
 #include "foundation/GlobalNotifier.h"
 #include "gui/editor/CreateWorld.h"
@@ -100,7 +99,7 @@ TEST_F(BeamsPlay, TheHunterFiresAtAWallAndTheBeamBreaksIt)
     auto* controllable = dynamic_cast<Component_Controllable*>(hunter->getComponent(StringHash("Controllable")));
     ASSERT_NE(controllable, nullptr);
     controllable->startControlling(false);
-    PlayerControl* control = ControlHost::get().getPlayerControl();
+    PlayerControl* control = mode->getPlayerControl();
     ASSERT_NE(control, nullptr);
     play(0.3f);
     control->press(buttons::ACTION_1);

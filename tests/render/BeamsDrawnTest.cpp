@@ -72,7 +72,7 @@ TEST_F(BeamsDrawn, TheRayRunsFromTheGunToTheWallAndNotBeyond)
     ParticleGrid* grid = mode->getBoard()->getGrid();
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 48; ++x) grid->addParticle(x, y, StringHash("Stone"));
-    for (int y = 3; y < 20; ++y) grid->addParticle(30, y, StringHash("Stone"));
+    for (int y = 3; y < 20; ++y) grid->addParticle(20, y, StringHash("Stone"));
 
     Entity* hunter = place("GhostHunter", 4.0f, 3.0f);
     ASSERT_NE(hunter, nullptr);
@@ -86,20 +86,20 @@ TEST_F(BeamsDrawn, TheRayRunsFromTheGunToTheWallAndNotBeyond)
     for (int i = 0; i < 120; ++i) tick();
     ASSERT_TRUE(ray->isActive());
     const cocos2d::Vec2 muzzle = ray->getMuzzle();
-    EXPECT_GE(ray->endPoint.x, 30.5f) << "the end sits in the wall's first cell";
-    EXPECT_LT(ray->endPoint.x, 31.0f) << "the end sits in the wall's first cell";
+    EXPECT_GE(ray->endPoint.x, 20.5f) << "the end sits in the wall's first cell";
+    EXPECT_LT(ray->endPoint.x, 21.0f) << "the end sits in the wall's first cell";
     drawFrame();
     saveScreenshot("ray-to-the-wall", "beams");
     const uint32_t row = uint32_t(muzzle.y);
-    const Pixel onBeam = cellPixel(uint32_t((muzzle.x + 30.0f) * 0.5f), row);
-    const Pixel beyond = cellPixel(38, row);
+    const Pixel onBeam = cellPixel(uint32_t((muzzle.x + 20.0f) * 0.5f), row);
+    const Pixel beyond = cellPixel(30, row);
 
     ray->stopFiring();
     tick();
     drawFrame();
     saveScreenshot("ray-stopped", "beams");
-    const Pixel offBeam = cellPixel(uint32_t((muzzle.x + 30.0f) * 0.5f), row);
-    const Pixel beyondOff = cellPixel(38, row);
+    const Pixel offBeam = cellPixel(uint32_t((muzzle.x + 20.0f) * 0.5f), row);
+    const Pixel beyondOff = cellPixel(30, row);
     EXPECT_GT(beamsBrightness(onBeam), beamsBrightness(offBeam) + 60)
         << "on the beam: " << onBeam << ", without it: " << offBeam;
     EXPECT_NEAR(beamsBrightness(beyond), beamsBrightness(beyondOff), 12)
