@@ -8,8 +8,10 @@
 
 #include "app/CompositionRoot.h"
 #include "app/Game.h"
+#include "app/GameControlHost.h"
 #include "components/combat/Component_RayLauncher.h"
 #include "components/control/Component_Controllable.h"
+#include "components/control/ControlHost.h"
 #include "components/control/PlayerControl.h"
 #include "foundation/GlobalNotifier.h"
 #include "gui/editor/CreateWorld.h"
@@ -34,6 +36,8 @@ protected:
                        "FTUE_PRESET_RUNNER_DONE", "FTUE_PRESET_PACMAN_DONE", "FTUE_PRESET_LASER_DONE",
                        "FTUE_PRESET_PIXEL_ART_DONE"},
                       true);
+        // The controlled hero reads the running mode's buttons, as at launch.
+        ControlHost::set(&GameControlHost::getInstance());
         copyBackgroundsToStorage();
         for (const auto& file : std::filesystem::directory_iterator(repository + "/GameResources/GeneralScripts")) {
             storage->writeStorageFile("GeneralScripts/" + file.path().filename().string(),
@@ -42,6 +46,7 @@ protected:
     }
     void TearDown() override
     {
+        ControlHost::set(nullptr);
         NewWorldDrawnTest::TearDown();
         StoryManager::getInstance().stopCampaign();
     }
@@ -102,6 +107,7 @@ TEST_F(BeamsPlay, TheHunterFiresAtAWallAndTheBeamBreaksIt)
     PlayerControl* control = mode->getPlayerControl();
     ASSERT_NE(control, nullptr);
     play(0.3f);
+    ASSERT_EQ(control->getControlledEntity(), hunter) << "the player controls the hunter";
     control->press(buttons::ACTION_1);
     play(1.0f);
     EXPECT_TRUE(ray->isActive()) << "the beam is on while the button is held";
