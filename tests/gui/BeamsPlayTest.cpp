@@ -112,7 +112,7 @@ TEST_F(BeamsPlay, TheHunterFiresAtAWallAndTheBeamBreaksIt)
     play(1.0f);
     EXPECT_TRUE(ray->isActive()) << "the beam is on while the button is held";
     ASSERT_NE(ray->getRay(), nullptr) << "the beam is drawn";
-    EXPECT_LT(ray->endPoint.x, float(wallX + 1)) << "it stops at the wall";
+    EXPECT_LT(ray->endPoint.x, float(wallX + 3)) << "it ends inside the wall, breaking its way in";
     drawFrame();
     saveScreenshot("hunter-fires-at-a-wall", "beams");
     play(2.0f);
