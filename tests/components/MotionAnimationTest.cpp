@@ -29,8 +29,9 @@ class MotionAnimation : public MotionBoard {
 protected:
     void SetUp() override
     {
+        // The game has a catching beam of its own now: the stand-in takes its place here.
         MotionBoard::SetUp();
-        entitytest::registerTestComponent("Chipper", [] { return new WeaponStandIn(); });
+        entitytest::replaceTestComponent("Chipper", [] { return new WeaponStandIn(); });
         // The game's elements are loaded: from here on the working folder holds the test sheets.
         storage = std::make_unique<testsupport::TempStorage>();
         paint(0, 0, 39, 9, "Wood");
