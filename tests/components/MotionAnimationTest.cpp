@@ -29,8 +29,8 @@ class MotionAnimation : public MotionBoard {
 protected:
     void SetUp() override
     {
-        // The game has a catching beam of its own now: the stand-in takes its place here.
         MotionBoard::SetUp();
+        // The game has a catching beam of its own: the stand-in takes its place here.
         entitytest::replaceTestComponent("Chipper", [] { return new WeaponStandIn(); });
         // The game's elements are loaded: from here on the working folder holds the test sheets.
         storage = std::make_unique<testsupport::TempStorage>();
