@@ -7,6 +7,7 @@
 #include "components/body/MotionSeams.h"
 #include "entities/Component_Animation.h"
 #include "entities/Component_Render.h"
+#include "entities/StandInComponents.h"
 #include "support/PfgWriter.h"
 #include "support/TempStorage.h"
 
