@@ -1,4 +1,5 @@
 #include "app/CompositionRoot.h"
+#include "app/GameBeamHost.h"
 #include "app/GameRenderHost.h"
 #include "app/compose/Compose.h"
 
@@ -10,4 +11,5 @@ void installGameRenderHost()
 void compose::render()
 {
     installGameRenderHost();
+    BeamHost::set(&GameBeamHost::getInstance());
 }

@@ -1,6 +1,7 @@
 #include "components/combat/CombatComponents.h"
 
 #include "components/combat/AttackButtonHandlers.h"
+#include "components/combat/BeamComponents.h"
 #include "components/combat/Component_Attack.h"
 #include "components/combat/Component_AttackOnEnter.h"
 #include "components/combat/Component_JumpAttack.h"
@@ -37,4 +38,6 @@ void registerCombatComponents()
     handlers.registerFactory("Launcher", [] { return new LauncherButtonHandler(); });
     handlers.registerFactory("Combo", [] { return new ComboButtonHandler(); });
     handlers.registerFactory("LaunchMultiWeapon", [] { return new LaunchMultiWeaponButtonHandler(); });
+
+    registerBeamComponents();
 }

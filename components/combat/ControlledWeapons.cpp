@@ -1,10 +1,12 @@
 #include "components/combat/ControlledWeapons.h"
 
 #include "components/body/Component_Motion.h"
+#include "components/combat/Component_Chipper.h"
 #include "components/combat/Component_Combo.h"
 #include "components/combat/Component_Guard.h"
 #include "components/combat/Component_Launcher.h"
 #include "components/combat/Component_MultiWeapon.h"
+#include "components/combat/Component_RayLauncher.h"
 #include "components/pathfinding/AttackSeam.h"
 #include "entities/Entity.h"
 
@@ -13,6 +15,8 @@ const StringHash CONTROLLED_COMBO("Combo");
 const StringHash CONTROLLED_MULTI("MultiWeapon");
 const StringHash CONTROLLED_LAUNCHER("Launcher");
 const StringHash CONTROLLED_GUARD("Guard");
+const StringHash CONTROLLED_RAY("RayLauncher");
+const StringHash CONTROLLED_CHIPPER("Chipper");
 } // namespace
 
 ControlledWeapons::ControlledWeapons(const Entity* entity) : owner(entity)
@@ -24,6 +28,8 @@ ControlledWeapons::ControlledWeapons(const Entity* entity) : owner(entity)
     attack = dynamic_cast<MeleeAttack*>(entity->getComponent(attack_names::Attack));
     launcher = dynamic_cast<Component_Launcher*>(entity->getComponent(CONTROLLED_LAUNCHER));
     guard = dynamic_cast<Component_Guard*>(entity->getComponent(CONTROLLED_GUARD));
+    rayLauncher = dynamic_cast<Component_RayLauncher*>(entity->getComponent(CONTROLLED_RAY));
+    chipper = dynamic_cast<Component_Chipper*>(entity->getComponent(CONTROLLED_CHIPPER));
 }
 
 bool ControlledWeapons::isGuarding() const
@@ -84,7 +90,14 @@ void ControlledWeapons::switchWeapon()
 
 void ControlledWeapons::stopWhileUncontrolled()
 {
-    if (attack == nullptr && launcher != nullptr && launcher->isActive()) launcher->stopShooting();
+    if (attack != nullptr) return;
+    if (launcher != nullptr && launcher->isActive()) {
+        launcher->stopShooting();
+    } else if (rayLauncher != nullptr && rayLauncher->isActive()) {
+        rayLauncher->stopFiring();
+    } else if (chipper != nullptr && chipper->isActive()) {
+        chipper->stopBeam();
+    }
 }
 
 void ControlledWeapons::faceBody()
@@ -96,6 +109,8 @@ void ControlledWeapons::faceBody()
     } else if (launcher != nullptr) {
         launcher->facingRight = motion->facingRight;
     }
+    if (rayLauncher != nullptr) rayLauncher->facingRight = motion->facingRight;
+    if (chipper != nullptr) chipper->facingRight = motion->facingRight;
 }
 
 bool ControlledWeapons::launcherCanFire() const

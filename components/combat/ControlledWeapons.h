@@ -1,10 +1,12 @@
 #pragma once
 
+class Component_Chipper;
 class Component_Combo;
 class Component_Guard;
 class Component_Launcher;
 class Component_Motion;
 class Component_MultiWeapon;
+class Component_RayLauncher;
 class Entity;
 class MeleeAttack;
 
@@ -28,9 +30,10 @@ public:
     void releaseFire(bool letGo);
     // The weapon button went down.
     void switchWeapon();
-    // Control is not running: a launcher left shooting stops (not one a melee attack keeps).
+    // Control is not running: a launcher left shooting stops (not one a melee attack keeps),
+    // else a ray launcher left firing, else a catching beam left on.
     void stopWhileUncontrolled();
-    // The launchers in use face the way the body does.
+    // The launchers in use and the beams face the way the body does.
     void faceBody();
     // Whether the first button may show: no launcher, or one with ammunition.
     bool launcherCanFire() const;
@@ -45,5 +48,7 @@ private:
     MeleeAttack* attack = nullptr;
     Component_Launcher* launcher = nullptr;
     Component_Guard* guard = nullptr;
+    Component_RayLauncher* rayLauncher = nullptr;
+    Component_Chipper* chipper = nullptr;
     const Entity* owner = nullptr;
 };

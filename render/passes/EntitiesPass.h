@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "render/LaserBeam.h"
-#include "render/RayInstance.h"
+#include "pictures/RayInstance.h"
 #include "render/RenderMesh.h"
 #include "render/passes/RenderPass.h"
 

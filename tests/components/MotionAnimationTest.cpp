@@ -7,6 +7,7 @@
 #include "components/body/MotionSeams.h"
 #include "entities/Component_Animation.h"
 #include "entities/Component_Render.h"
+#include "entities/StandInComponents.h"
 #include "support/PfgWriter.h"
 #include "support/TempStorage.h"
 
@@ -30,7 +31,8 @@ protected:
     void SetUp() override
     {
         MotionBoard::SetUp();
-        entitytest::registerTestComponent("Chipper", [] { return new WeaponStandIn(); });
+        // The game has a catching beam of its own: the stand-in takes its place here.
+        entitytest::replaceTestComponent("Chipper", [] { return new WeaponStandIn(); });
         // The game's elements are loaded: from here on the working folder holds the test sheets.
         storage = std::make_unique<testsupport::TempStorage>();
         paint(0, 0, 39, 9, "Wood");

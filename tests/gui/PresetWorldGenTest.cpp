@@ -235,7 +235,7 @@ const std::vector<Preset>& presets()
          {},
          GameMode::CAMPAIGN_GAME,
          {{0, 0, 159, 3, "Stone"}, {4, 12, 5, 15, "Ruins"}, {38, 15, 50, 15, "Wood"}, {110, 14, 110, 30, "Wood"}},
-         {"Hero", "Crate", "WeavingFlyer", "DecoMushroomWhite"},
+         {"GhostHunter", "GhostHunterVac", "KillZonePad", "Crate", "WeavingFlyer", "DecoMushroomWhite"},
          nullptr},
         {"Laser",
          5,

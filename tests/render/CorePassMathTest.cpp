@@ -11,7 +11,7 @@
 #include "entities/OmniLight.h"
 #include "pictures/DataTexture.h"
 #include "render/LaserBeam.h"
-#include "render/RayInstance.h"
+#include "pictures/RayInstance.h"
 #include "render/passes/EntitiesPass.h"
 #include "render/passes/GlowPass.h"
 #include "render/passes/LightingPass.h"

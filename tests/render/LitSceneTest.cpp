@@ -13,7 +13,7 @@
 #include "entities/EntityNodeDepot.h"
 #include "entities/OmniLight.h"
 #include "render/LaserBeam.h"
-#include "render/RayInstance.h"
+#include "pictures/RayInstance.h"
 #include "render/passes/EntitiesPass.h"
 #include "render/passes/LightingPass.h"
 #include "render/passes/MainPass.h"

@@ -41,5 +41,6 @@ Area presentationSounds();
 Area music();
 Area videos();
 Area currencySounds();
+Area beamSounds();
 
 } // namespace media

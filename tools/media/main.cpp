@@ -33,7 +33,8 @@ namespace {
 using AreaFunction = media::Area (*)();
 constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds,     media::elementSounds,
                                    media::toolSounds,      media::entitySounds,       media::music,
-                                   media::videos,          media::presentationSounds, media::currencySounds};
+                                   media::videos,          media::presentationSounds, media::currencySounds,
+                                   media::beamSounds};
 
 int usage()
 {

@@ -1,23 +1,23 @@
-#include "render/RayInstance.h"
+#include "pictures/RayInstance.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-float distance(const float a[2], const float b[2])
+float rayDistance(const float a[2], const float b[2])
 {
     return std::hypot(b[0] - a[0], b[1] - a[1]);
 }
 
-void lerp(const float a[2], const float b[2], float t, float out[2])
+void rayLerp(const float a[2], const float b[2], float t, float out[2])
 {
     out[0] = a[0] + (b[0] - a[0]) * t;
     out[1] = a[1] + (b[1] - a[1]) * t;
 }
 
 // The unit perpendicular (-y, x) of a direction; zero for a zero direction.
-void perpendicular(float x, float y, float out[2])
+void rayPerpendicular(float x, float y, float out[2])
 {
     const float length = std::hypot(x, y);
     if (length <= 0.0f) {
@@ -32,19 +32,19 @@ void perpendicular(float x, float y, float out[2])
 
 float RayInstance::updateLength()
 {
-    length = distance(p0, p1) + distance(p1, p2) + distance(p2, p3);
+    length = rayDistance(p0, p1) + rayDistance(p1, p2) + rayDistance(p2, p3);
     return length;
 }
 
 void RayInstance::bezierPoint(float t, float point[2], float tangent[2]) const
 {
     float a[2], b[2], c[2], ab[2], bc[2];
-    lerp(p0, p1, t, a);
-    lerp(p1, p2, t, b);
-    lerp(p2, p3, t, c);
-    lerp(a, b, t, ab);
-    lerp(b, c, t, bc);
-    lerp(ab, bc, t, point);
+    rayLerp(p0, p1, t, a);
+    rayLerp(p1, p2, t, b);
+    rayLerp(p2, p3, t, c);
+    rayLerp(a, b, t, ab);
+    rayLerp(b, c, t, bc);
+    rayLerp(ab, bc, t, point);
     const float dx = bc[0] - ab[0];
     const float dy = bc[1] - ab[1];
     const float length = std::hypot(dx, dy);
@@ -75,7 +75,7 @@ uint32_t RayInstance::buildStrip(float halfWidth, float halfHeight, std::vector<
     };
 
     float normal[2];
-    perpendicular(p1[0] - p0[0], p1[1] - p0[1], normal);
+    rayPerpendicular(p1[0] - p0[0], p1[1] - p0[1], normal);
     float half = width * 0.5f * startWidth;
     put(0, p0[0] + normal[0] * half, p0[1] + normal[1] * half, 0.0f, 0.0f);
     put(1, p0[0] - normal[0] * half, p0[1] - normal[1] * half, 0.0f, 1.0f);
@@ -86,7 +86,7 @@ uint32_t RayInstance::buildStrip(float halfWidth, float halfHeight, std::vector<
         const float t = float(i) / float(n - 1);
         float point[2], tangent[2];
         bezierPoint(t, point, tangent);
-        along += distance(point, previous);
+        along += rayDistance(point, previous);
         previous[0] = point[0];
         previous[1] = point[1];
         const float grown = taperLength > 0.0f ? along / taperLength * (1.0f - startWidth) + startWidth : 1.0f;
@@ -94,7 +94,7 @@ uint32_t RayInstance::buildStrip(float halfWidth, float halfHeight, std::vector<
         // Where the curve's end meets its control point the tangent vanishes: keep the
         // direction of the last step (else the strip would pinch to nothing there).
         if (tangent[0] != 0.0f || tangent[1] != 0.0f) {
-            perpendicular(tangent[0], tangent[1], normal);
+            rayPerpendicular(tangent[0], tangent[1], normal);
         }
         half = width * 0.5f * factor;
         const uint32_t k = 2u * i;

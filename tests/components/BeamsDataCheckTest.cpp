@@ -1,0 +1,92 @@
+// The shipped beams and explosives against their data: templates, sheets, sounds and cards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "entities/Component_Render.h"
+#include "entities/EntityManager.h"
+#include "entities/EntityNodeDepot.h"
+#include "entities/EntityTestSupport.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Localization.h"
+#include "world/GameBoard.h"
+
+namespace {
+
+// Each shipped entity and the component that makes it what it is.
+const std::pair<const char*, const char*> kBeamsShipped[] = {
+    {"GhostHunter", "RayLauncher"},  {"GhostHunterVac", "Chipper"},
+    {"KillZonePad", "RayKillZone"},  {"FallingRock", "HurtEntities"},
+    {"TntBarrel", "ExplodeOnDeath"}, {"Pinata", "SpawnOnDeath"},
+    {"FireworkRocket", "Fireworks"}, {"UFO", "UFO"},
+    {"Unicorn", "Unicorn"}};
+
+class BeamsDataCheck : public entitytest::TemplatesFixture {
+protected:
+    void SetUp() override
+    {
+        TemplatesFixture::SetUp();
+        EntityNodeDepot::getInstance().loadFromDisk();
+        board = std::make_unique<GameBoard>();
+        ASSERT_TRUE(board->reset(200, 120));
+    }
+    Entity* place(const char* type)
+    {
+        Entity* entity = board->getEntityManager()->createEntity(100, 10, type);
+        board->getEntityManager()->flushPending();
+        if (entity != nullptr) entity->dispatch(EventBoardReady(board.get(), &board_ready_reasons::Created));
+        return entity;
+    }
+    std::unique_ptr<GameBoard> board;
+};
+
+TEST_F(BeamsDataCheck, EveryEntityIsMadeWithItsComponentAndSheet)
+{
+    for (const auto& [type, component] : kBeamsShipped) {
+        SCOPED_TRACE(type);
+        Entity* entity = place(type);
+        ASSERT_NE(entity, nullptr);
+        EXPECT_NE(entity->getComponent(StringHash(component)), nullptr) << component;
+        auto* render = entitytest::componentOf<Component_Render>(*entity, "Render");
+        ASSERT_NE(render, nullptr);
+        EXPECT_TRUE(render->hasFrame("Idle")) << "the sheet has its idle frame";
+    }
+}
+
+TEST_F(BeamsDataCheck, TheSoundsAreShipped)
+{
+    for (const auto& [type, hook] : {std::pair<const char*, const char*>{"GhostHunter", "on_launch"},
+                                     {"GhostHunterVac", "on_launch"},
+                                     {"TntBarrel", "on_explode"}}) {
+        SCOPED_TRACE(type);
+        const qz::tools::JSONNode* root = EntityNodeDepot::getInstance().getTemplate(StringHash(type));
+        ASSERT_NE(root, nullptr);
+        const qz::tools::JSONNode* sounds = root->get("sfx")->get(hook);
+        ASSERT_TRUE(sounds != nullptr && sounds->isArray());
+        for (const qz::tools::JSONNode* path : sounds->as_array())
+            EXPECT_TRUE(std::filesystem::is_regular_file(path->as_string())) << path->as_string();
+    }
+    for (const char* file : {"GameResources/SFX/Entities/on_trapped.ogg", "GameResources/SFX/Entities/on_fire.ogg"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+}
+
+TEST_F(BeamsDataCheck, EveryCardHasItsNameDescriptionAndSkillsInEveryLanguage)
+{
+    Localization table;
+    table.addStringsFromBundle("GameResources/Localization/gui.str");
+    for (const char* language : {"en", "fr", "it", "de", "es", "pt", "zh_HANS", "ja"}) {
+        table.setLanguage(language);
+        for (const auto& shipped : kBeamsShipped) {
+            const std::string name(shipped.first);
+            for (const std::string& key :
+                 {"ElementName/" + name, "ElementDescription/" + name, "ElementSkill/" + name + "0",
+                  "ElementSkill/" + name + "1", "ElementSkill/" + name + "2", "ElementSkill/" + name + "3"})
+                EXPECT_TRUE(table.hasKey(key)) << language << " " << key;
+        }
+    }
+}
+
+} // namespace

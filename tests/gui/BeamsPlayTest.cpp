@@ -1,0 +1,131 @@
+// The ghost hunter in play: a new world is created with the "GhostBusters" preset through the
+// new-world dialog, the player takes control of the hunter waiting at the door and holds the
+// first action button at a wooden wall built in front of him: the beam shows from his gun and
+// breaks the wall. Drawn off-screen; pictures go to build/screenshots/beams/.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CompositionRoot.h"
+#include "app/Game.h"
+#include "app/GameControlHost.h"
+#include "components/combat/Component_RayLauncher.h"
+#include "components/control/Component_Controllable.h"
+#include "components/control/ControlHost.h"
+#include "components/control/PlayerControl.h"
+#include "foundation/GlobalNotifier.h"
+#include "gui/editor/CreateWorld.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "NewWorldDrawnFixture.h"
+#include "render/KRVCamera.h"
+#include "story/StoryManager.h"
+#include "support/TempStorage.h"
+#include "world/GameBoard.h"
+#include "world/Particle.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+constexpr float kBeamsTick = 1.0f / 22.0f;
+
+class BeamsPlay : public testsupport::NewWorldDrawnTest {
+protected:
+    void SetUp() override
+    {
+        setUpNewWorld({"SHOWED_CREATE_CONTROLS", "FTUE_PRESET_TRELLOW_DONE", "FTUE_PRESET_AVATAR_DONE",
+                       "FTUE_PRESET_RUNNER_DONE", "FTUE_PRESET_PACMAN_DONE", "FTUE_PRESET_LASER_DONE",
+                       "FTUE_PRESET_PIXEL_ART_DONE"},
+                      true);
+        // The controlled hero reads the running mode's buttons, as at launch.
+        ControlHost::set(&GameControlHost::getInstance());
+        copyBackgroundsToStorage();
+        for (const auto& file : std::filesystem::directory_iterator(repository + "/GameResources/GeneralScripts")) {
+            storage->writeStorageFile("GeneralScripts/" + file.path().filename().string(),
+                                      testsupport::TempStorage::readAll(file.path().string()));
+        }
+    }
+    void TearDown() override
+    {
+        ControlHost::set(nullptr);
+        NewWorldDrawnTest::TearDown();
+        StoryManager::getInstance().stopCampaign();
+    }
+    void play(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += kBeamsTick) {
+            mode->update(kBeamsTick);
+            qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+            mode->updateHR(kBeamsTick);
+            step(1);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(BeamsPlay, TheHunterFiresAtAWallAndTheBeamBreaksIt)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    CreateWorld* dialog = openCreateDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* row = dialog->getControl<cocos2d::ui::ScrollView>("center/Scroll");
+    ASSERT_NE(row, nullptr);
+    row->jumpToPercentHorizontal(100.0f * 4.0f / float(CreateWorld::PRESET_COUNT - 1));
+    step(1);
+    clickAt(dialog->getControl("center/Scroll/ButtonProfile4"));
+    ASSERT_EQ(dialog->getCurrent()->name, "GhostBusters");
+    clickAt(dialog->getControl("center/MainPanel/ButtonCreate"));
+    GameMode* created = Game::getInstance()->getGameMode();
+    ASSERT_NE(created, nullptr);
+    step(80);
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr);
+    show(gameplay);
+    mode = created;
+    play(0.5f);
+
+    GameBoard* board = mode->getBoard();
+    const std::vector<Entity*> hunters = board->getEntityManager()->getEntitiesByType(StringHash("GhostHunter"));
+    ASSERT_EQ(hunters.size(), 1u) << "the preset's hunter waits at the door";
+    Entity* hunter = hunters.front();
+    auto* ray = dynamic_cast<Component_RayLauncher*>(hunter->getComponent(StringHash("RayLauncher")));
+    ASSERT_NE(ray, nullptr);
+    // A wooden wall ten cells ahead of him.
+    ParticleGrid* grid = board->getGrid();
+    const uint32_t wallX = uint32_t(hunter->getX() + hunter->getWidth() + 10.0f);
+    const uint32_t bottom = uint32_t(hunter->getY());
+    for (uint32_t y = bottom; y < bottom + 10; ++y)
+        for (uint32_t x = wallX; x < wallX + 3; ++x) {
+            grid->removeParticleAt(x, y);
+            grid->addParticle(x, y, StringHash("Wood"));
+        }
+    play(0.2f);
+
+    auto* controllable = dynamic_cast<Component_Controllable*>(hunter->getComponent(StringHash("Controllable")));
+    ASSERT_NE(controllable, nullptr);
+    controllable->startControlling(false);
+    PlayerControl* control = mode->getPlayerControl();
+    ASSERT_NE(control, nullptr);
+    play(0.3f);
+    ASSERT_EQ(control->getControlledEntity(), hunter) << "the player controls the hunter";
+    control->press(buttons::ACTION_1);
+    play(1.0f);
+    EXPECT_TRUE(ray->isActive()) << "the beam is on while the button is held";
+    ASSERT_NE(ray->getRay(), nullptr) << "the beam is drawn";
+    EXPECT_LT(ray->endPoint.x, float(wallX + 3)) << "it ends inside the wall, breaking its way in";
+    drawFrame();
+    saveScreenshot("hunter-fires-at-a-wall", "beams");
+    play(2.0f);
+    int wood = 0;
+    for (uint32_t y = bottom; y < bottom + 10; ++y)
+        for (uint32_t x = wallX; x < wallX + 3; ++x) {
+            const Particle* cell = grid->getParticle(x, y);
+            wood += cell != nullptr && cell->getType() == StringHash("Wood") ? 1 : 0;
+        }
+    EXPECT_LT(wood, 30) << "the beam broke the wall";
+    drawFrame();
+    saveScreenshot("hunter-breaks-the-wall", "beams");
+    control->release(buttons::ACTION_1);
+    play(0.3f);
+    EXPECT_FALSE(ray->isActive());
+}
