@@ -1,0 +1,252 @@
+// Cards of the picker placed in a "Free" world as a player places them: the menu's Create on its
+// first preset, a card picked from its tab, a click on the board with the entity tool.
+// - Reactions: a metal robot on a wooden floor, acid painted on it: it melts away under its
+//   mask. Pictures go to build/screenshots/play-test/reactions/.
+// - Presentation: a swordsman, a jukebox and a rainbow placed, rain painted over the rainbow,
+//   the swordsman taken over: the jukebox's track replaces the music and the rainbow comes out
+//   over the rain. Pictures go to build/screenshots/play-test/presentation/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PlaySession.h"
+#include "PlaySteps.h"
+#include "components/presentation/Component_MusicOverride.h"
+#include "components/presentation/Component_Rainbow.h"
+#include "components/reactions/Component_Melt.h"
+#include "entities/Component_Render.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "foundation/audio/Sound.h"
+#include "gui/BasePopup.h"
+#include "gui/editor/ElementScreen.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "modes/GameMode.h"
+#include "modes/tools/GameBoardTool.h"
+#include "support/PickerTabs.h"
+#include "support/TempStorage.h"
+#include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using namespace playtest;
+
+const char* const kReactionPictures = "play-test/reactions";
+const char* const kPresentationPictures = "play-test/presentation";
+
+Entity* firstPlaced(const char* type)
+{
+    GameMode* mode = currentMode();
+    EntityManager* manager = mode != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
+    if (manager == nullptr) return nullptr;
+    const std::vector<Entity*> found = manager->getEntitiesByType(StringHash(type));
+    return found.empty() ? nullptr : found.front();
+}
+
+// The top bar's element button, the category's tab, then the card: the entity tool holds the
+// card's entity and the picker closes.
+void pickCard(PlaySession& session, const char* category, const char* card, const char* picture = "")
+{
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_TRUE(session.clickNode(gameplay->getControl("top/TopBar/Element"))) << "no element button";
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60));
+    session.frames(30);
+    auto* picker = dynamic_cast<ElementScreen*>(topPopup());
+    if (ElementScreen::s_selectedCategory != category) {
+        cocos2d::Node* tab = revealPickerTab(picker, category);
+        session.frames(2);
+        ASSERT_TRUE(session.clickNode(tab)) << "no tab " << category;
+        session.frames(10);
+    }
+    ASSERT_EQ(ElementScreen::s_selectedCategory, category);
+    if (*picture != '\0') session.screenshot(picture);
+    cocos2d::Node* button = nullptr;
+    for (cocos2d::Node* item : picker->getListItems())
+        if (item->getName() == card) button = item->getChildByName("ButtonGamingAsset");
+    ASSERT_TRUE(session.clickNode(button)) << "no card for " << card;
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
+    ASSERT_EQ(currentMode()->getTool()->getKind(), GameBoardTool::EntityPlacing) << "the entity tool is on";
+}
+
+// A click on the board cell: the entity tool places the card's entity there.
+Entity* placeCardAt(PlaySession& session, const char* type, float x, float y)
+{
+    Player player(session);
+    GameMode* mode = currentMode();
+    const int before = mode->getBoard()->getEntityManager()->countOfType(StringHash(type));
+    session.click(player.cell(x, y));
+    session.frames(10);
+    const std::vector<Entity*> found = mode->getBoard()->getEntityManager()->getEntitiesByType(StringHash(type));
+    EXPECT_EQ(int(found.size()), before + 1) << "the click placed no " << type;
+    return found.empty() ? nullptr : found.back();
+}
+
+// A wooden floor three rows high across the middle of the board.
+void layAWoodenFloor(PlaySession& session, float fromX, float toX)
+{
+    Player player(session);
+    pickElement(session, "solids", "Wood");
+    if (::testing::Test::HasFatalFailure()) return;
+    for (int row = 0; row < 3; ++row) {
+        player.strokeAlongRow(fromX, toX, 3.0f + float(row) * 2.0f, 10);
+        session.frames(2);
+    }
+}
+
+uint32_t topOfWood()
+{
+    uint32_t top = 0;
+    for (const auto& cell : cellsOf("Wood").at) top = std::max(top, cell.second);
+    return top;
+}
+
+// ---------------------------------------------------------------- the robot in acid
+
+void robotMeltsInAcid(PlaySession& session)
+{
+    Player player(session);
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    const float width = float(grid()->getWidth());
+    layAWoodenFloor(session, width * 0.35f, width * 0.65f);
+    if (::testing::Test::HasFatalFailure()) return;
+    const float floorTop = float(topOfWood()) + 1.0f;
+
+    pickCard(session, "reactions", "MetalRobot", "reaction-cards");
+    if (::testing::Test::HasFatalFailure()) return;
+    Entity* robot = placeCardAt(session, "MetalRobot", width * 0.5f, floorTop + 3.0f);
+    ASSERT_NE(robot, nullptr);
+    const uint32_t robotId = robot->getUID();
+    auto robotThere = [robotId] {
+        for (Entity* e : currentMode()->getBoard()->getEntityManager()->getLiveEntities())
+            if (e->getUID() == robotId) return true;
+        return false;
+    };
+    session.seconds(1.0f);
+    ASSERT_TRUE(robotThere());
+    EXPECT_NEAR(robot->y, floorTop, 1.5f) << "it stands on the floor";
+    session.screenshot("robot-on-the-floor");
+
+    // Acid poured onto the robot, a few strokes over its head.
+    pickElement(session, "liquids", "Acid");
+    if (::testing::Test::HasFatalFailure()) return;
+    auto* melt = dynamic_cast<Component_Melt*>(robot->getComponent(StringHash("Melt")));
+    ASSERT_NE(melt, nullptr);
+    bool maskShown = false;
+    for (int pour = 0; pour < 12 && robotThere(); ++pour) {
+        if (!maskShown) {
+            const float head = robot->y + robot->height + 1.5f;
+            player.strokeAlongRow(robot->x - 1.0f, robot->x + robot->width + 1.0f, head, 4);
+        }
+        for (int i = 0; i < 30 && robotThere(); ++i) {
+            session.frames(1);
+            if (!maskShown && robotThere() && melt->meltLevel >= 1) {
+                maskShown = true;
+                session.screenshot("robot-melting-under-the-acid");
+            }
+        }
+    }
+    EXPECT_TRUE(maskShown) << "the robot showed no melt frame";
+    ASSERT_TRUE(session.waitUntil([&] { return !robotThere(); }, 60 * 10)) << "the robot did not melt away";
+    session.frames(30);
+    session.screenshot("robot-melted-away");
+}
+
+TEST(ReactionsPlay, AMetalRobotPlacedFromItsCardMeltsAwayInPaintedAcid)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kReactionPictures);
+    removeOldPictures(pictures);
+    const RunResult run = playOnce(repository, storage.storageBase(), pictures, robotMeltsInAcid, RunEnd::CloseWindow);
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the robot in acid");
+    expectStepPictures(pictures, 5);
+}
+
+// ---------------------------------------------------------------- the jukebox and the rainbow
+
+bool playingTheJukebox()
+{
+    qz::tools::Sound* sound = Component_MusicOverride::getOverrideSound();
+    if (!Component_MusicOverride::isPlaying() || sound == nullptr) return false;
+    return sound->getFile().find("m_jukebox.ogg") != std::string::npos;
+}
+
+void jukeboxAndRainbow(PlaySession& session)
+{
+    Player player(session);
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    const float width = float(grid()->getWidth());
+    layAWoodenFloor(session, width * 0.2f, width * 0.8f);
+    if (::testing::Test::HasFatalFailure()) return;
+    const float floorTop = float(topOfWood()) + 1.0f;
+    EXPECT_FALSE(Component_MusicOverride::isPlaying());
+
+    pickCard(session, "combat", "Swordsman");
+    if (::testing::Test::HasFatalFailure()) return;
+    Entity* hero = placeCardAt(session, "Swordsman", width * 0.3f, floorTop + 2.0f);
+    ASSERT_NE(hero, nullptr);
+    pickCard(session, "wonders", "Jukebox", "wonder-cards");
+    if (::testing::Test::HasFatalFailure()) return;
+    Entity* jukebox = placeCardAt(session, "Jukebox", width * 0.4f, floorTop + 2.0f);
+    ASSERT_NE(jukebox, nullptr);
+    ASSERT_TRUE(session.waitUntil(playingTheJukebox, 60)) << "the jukebox's track does not play";
+    pickCard(session, "wonders", "Rainbow");
+    if (::testing::Test::HasFatalFailure()) return;
+    Entity* rainbow = placeCardAt(session, "Rainbow", width * 0.6f, floorTop + 12.0f);
+    ASSERT_NE(rainbow, nullptr);
+    auto* arc = dynamic_cast<Component_Rainbow*>(rainbow->getComponent(StringHash("Rainbow")));
+    ASSERT_NE(arc, nullptr);
+    session.frames(30);
+    session.screenshot("swordsman-jukebox-and-rainbow-placed");
+
+    // Rain painted through the rainbow's box, stroke after stroke, for a few seconds.
+    pickElement(session, "liquids", "Raindrop");
+    if (::testing::Test::HasFatalFailure()) return;
+    const float top = std::min(rainbow->y + rainbow->height + 2.0f, player.visibleTopRow() - 1.0f);
+    for (int shower = 0; shower < 12; ++shower) {
+        player.strokeAlongRow(rainbow->x + 1.0f, rainbow->x + rainbow->width - 1.0f, top, 6);
+        session.frames(20);
+    }
+    EXPECT_EQ(arc->getState(), Component_Rainbow::State::Raining) << "the rainbow saw the rain";
+    session.screenshot("rain-over-the-rainbow");
+
+    // The swordsman taken over: the jukebox's track goes on in place of the level music.
+    takeOverByLongTouch(session, hero);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(60);
+    EXPECT_TRUE(controlling(hero));
+    EXPECT_TRUE(playingTheJukebox()) << "the music is the jukebox's";
+    session.screenshot("swordsman-taken-over-to-the-jukebox");
+
+    // More rain, and time for the rainbow to come out.
+    session.seconds(10.0f);
+    const Picture shown = session.screenshot("rainbow-over-the-rain");
+    EXPECT_GT(shown.distinctColours(), 20);
+    EXPECT_NE(arc->getState(), Component_Rainbow::State::Dry);
+}
+
+TEST(PresentationPlay, AJukeboxPlaysItsTrackForTheTakenOverHeroAndRainBringsOutTheRainbow)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kPresentationPictures);
+    removeOldPictures(pictures);
+    const RunResult run = playOnce(repository, storage.storageBase(), pictures, jukeboxAndRainbow, RunEnd::CloseWindow);
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the jukebox and the rainbow");
+    expectStepPictures(pictures, 7);
+}
+
+} // namespace
