@@ -204,6 +204,7 @@ TEST_F(ParticleSensors, AVoidParticleInTheReportKillsTheEntityInsteadOfRemovingI
 // soaks away once it sits on water, and stays on dry sand.
 TEST_F(ParticleSensors, TheShippedSpongeSoaksAwayOnWaterAndStaysOnSand)
 {
+    EntityNodeDepot::getInstance().clear();
     EntityNodeDepot::getInstance().loadFromDisk();
     paint(0, 0, 39, 3, "Stone");
     paint(20, 4, 29, 4, "Water");

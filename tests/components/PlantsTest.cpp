@@ -307,10 +307,9 @@ TEST_F(ShippedGarden, ASunflowerInAcidShrinksBackThroughItsGrowthFramesAndMeltsA
     std::vector<std::string> frames;
     bool removed = false;
     for (int i = 0; i < 600 && !removed; ++i) {
-        // Acid keeps lapping at the flower's foot.
-        const int x0 = int(flower->x), x1 = int(flower->x + flower->width);
-        for (int x = x0; x <= x1; ++x)
-            if (grid->getParticle(uint32_t(x), 5) == nullptr) grid->addParticle(x, 5, StringHash("Acid"));
+        // Acid drips at the flower's foot, a drop a step.
+        const int x = int(flower->getCenterX());
+        if (grid->getParticle(uint32_t(x), 5) == nullptr) grid->addParticle(x, 5, StringHash("Acid"));
         step();
         removed = !manager->isLive(flower);
         if (!removed && (frames.empty() || frames.back() != render->getFrameName()))

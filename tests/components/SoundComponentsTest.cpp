@@ -284,6 +284,7 @@ TEST_F(SoundComponents, AListeningAnimalDancesAtItsNextLookWhileAJukeboxPlays)
     addTemplate(std::string(R"({"type": "Stiff", "components": [)") + renderEntry() + R"(, {"type": "Motion"}]})");
     Entity* dancer = place("Dancer");
     Entity* stiff = place("Stiff", 30, 10);
+    MusicRecorder music(loopback.engine);
     MusicDance dance, deaf, noFrames;
     auto idleOf = [](Entity* e) { return Component_Motion::get(e)->customIdleAnimationId; };
     EXPECT_FALSE(dance.step(0.1f, true, dancer)) << "no music at the first look";

@@ -7,6 +7,7 @@
 //   over the rain. Pictures go to build/screenshots/play-test/presentation/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
 #include "support/PickerTabs.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
@@ -37,15 +40,6 @@ using namespace playtest;
 
 const char* const kReactionPictures = "play-test/reactions";
 const char* const kPresentationPictures = "play-test/presentation";
-
-Entity* firstPlaced(const char* type)
-{
-    GameMode* mode = currentMode();
-    EntityManager* manager = mode != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
-    if (manager == nullptr) return nullptr;
-    const std::vector<Entity*> found = manager->getEntitiesByType(StringHash(type));
-    return found.empty() ? nullptr : found.front();
-}
 
 // The top bar's element button, the category's tab, then the card: the entity tool holds the
 // card's entity and the picker closes.
@@ -73,36 +67,43 @@ void pickCard(PlaySession& session, const char* category, const char* card, cons
     ASSERT_EQ(currentMode()->getTool()->getKind(), GameBoardTool::EntityPlacing) << "the entity tool is on";
 }
 
-// A click on the board cell: the entity tool places the card's entity there.
+// A click on the board: the entity tool places the card's entity centred there. Where its box
+// would overlap cells the tool refuses the place, as it does for a player, who then clicks a
+// little higher: so does this step, from `y` up.
 Entity* placeCardAt(PlaySession& session, const char* type, float x, float y)
 {
     Player player(session);
-    GameMode* mode = currentMode();
-    const int before = mode->getBoard()->getEntityManager()->countOfType(StringHash(type));
-    session.click(player.cell(x, y));
-    session.frames(10);
-    const std::vector<Entity*> found = mode->getBoard()->getEntityManager()->getEntitiesByType(StringHash(type));
-    EXPECT_EQ(int(found.size()), before + 1) << "the click placed no " << type;
-    return found.empty() ? nullptr : found.back();
+    EntityManager* manager = currentMode()->getBoard()->getEntityManager();
+    const int before = manager->countOfType(StringHash(type));
+    for (float up : {0.0f, 3.0f, 6.0f, 10.0f, 16.0f}) {
+        session.click(player.cell(x, y + up));
+        session.frames(10);
+        if (manager->countOfType(StringHash(type)) > before) break;
+    }
+    const std::vector<Entity*> found = manager->getEntitiesByType(StringHash(type));
+    EXPECT_EQ(int(found.size()), before + 1) << "no click placed a " << type;
+    return int(found.size()) > before ? found.back() : nullptr;
 }
 
-// A wooden floor three rows high across the middle of the board.
-void layAWoodenFloor(PlaySession& session, float fromX, float toX)
+// From the program's start: the menu's Create on the "Free" preset, and a wooden floor three
+// rows high between the two fractions of the board's width. The first row above the floor.
+float freeWorldWithAWoodenFloor(PlaySession& session, float from, float to)
 {
     Player player(session);
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return 0.0f;
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return 0.0f;
+    const float width = float(grid()->getWidth());
     pickElement(session, "solids", "Wood");
-    if (::testing::Test::HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return 0.0f;
     for (int row = 0; row < 3; ++row) {
-        player.strokeAlongRow(fromX, toX, 3.0f + float(row) * 2.0f, 10);
+        player.strokeAlongRow(width * from, width * to, 3.0f + float(row) * 2.0f, 10);
         session.frames(2);
     }
-}
-
-uint32_t topOfWood()
-{
     uint32_t top = 0;
     for (const auto& cell : cellsOf("Wood").at) top = std::max(top, cell.second);
-    return top;
+    return float(top) + 1.0f;
 }
 
 // ---------------------------------------------------------------- the robot in acid
@@ -110,14 +111,9 @@ uint32_t topOfWood()
 void robotMeltsInAcid(PlaySession& session)
 {
     Player player(session);
-    reachMainMenu(session);
-    if (::testing::Test::HasFatalFailure()) return;
-    createWorldFromTheMenu(session);
+    const float floorTop = freeWorldWithAWoodenFloor(session, 0.35f, 0.65f);
     if (::testing::Test::HasFatalFailure()) return;
     const float width = float(grid()->getWidth());
-    layAWoodenFloor(session, width * 0.35f, width * 0.65f);
-    if (::testing::Test::HasFatalFailure()) return;
-    const float floorTop = float(topOfWood()) + 1.0f;
 
     pickCard(session, "reactions", "MetalRobot", "reaction-cards");
     if (::testing::Test::HasFatalFailure()) return;
@@ -134,7 +130,8 @@ void robotMeltsInAcid(PlaySession& session)
     EXPECT_NEAR(robot->y, floorTop, 1.5f) << "it stands on the floor";
     session.screenshot("robot-on-the-floor");
 
-    // Acid poured onto the robot, a few strokes over its head.
+    // Acid poured onto the robot, a few strokes over its head (a player of level 3 has acid).
+    ProfileManager::currentProfile()->setLevel(3);
     pickElement(session, "liquids", "Acid");
     if (::testing::Test::HasFatalFailure()) return;
     auto* melt = dynamic_cast<Component_Melt*>(robot->getComponent(StringHash("Melt")));
@@ -183,14 +180,9 @@ bool playingTheJukebox()
 void jukeboxAndRainbow(PlaySession& session)
 {
     Player player(session);
-    reachMainMenu(session);
-    if (::testing::Test::HasFatalFailure()) return;
-    createWorldFromTheMenu(session);
+    const float floorTop = freeWorldWithAWoodenFloor(session, 0.2f, 0.8f);
     if (::testing::Test::HasFatalFailure()) return;
     const float width = float(grid()->getWidth());
-    layAWoodenFloor(session, width * 0.2f, width * 0.8f);
-    if (::testing::Test::HasFatalFailure()) return;
-    const float floorTop = float(topOfWood()) + 1.0f;
     EXPECT_FALSE(Component_MusicOverride::isPlaying());
 
     pickCard(session, "combat", "Swordsman");
