@@ -105,11 +105,13 @@ void BM_ChargeBreakThroughAWoodWall(benchmark::State& state)
         state.PauseTiming();
         for (int column = 14; column < 20; ++column)
             for (int row = 2; row < 42; ++row)
-                if (Particle* left = grid.getParticle(uint32_t(column), uint32_t(row))) {
-                    grid.removeParticle(left);
-                } else {
+                if (grid.getParticle(uint32_t(column), uint32_t(row)) == nullptr) {
                     ++broken;
+                } else {
+                    grid.removeParticleAt(uint32_t(column), uint32_t(row));
                 }
+        // The removed particles go back to the pool.
+        grid.commitChanges(false);
         state.ResumeTiming();
     }
     GameEventOutbox::getInstance().unsubscribe(&tracking);

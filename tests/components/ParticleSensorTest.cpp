@@ -218,7 +218,8 @@ TEST_F(ParticleSensors, TheShippedSpongeSoaksAwayOnWaterAndStaysOnSand)
         dry->update(1.0f / 60.0f, false);
         wet->update(1.0f / 60.0f, false);
     }
-    EXPECT_TRUE(removals.removedAs(removal_causes::sensedParticle));
+    EXPECT_TRUE(removals.removedAs(removal_causes::sensedParticle))
+        << wet->x << " " << wet->y << " " << wet->width << " x " << wet->height;
     EXPECT_TRUE(manager->isLive(dry));
 }
 

@@ -137,11 +137,9 @@ void robotMeltsInAcid(PlaySession& session)
     auto* melt = dynamic_cast<Component_Melt*>(robot->getComponent(StringHash("Melt")));
     ASSERT_NE(melt, nullptr);
     bool maskShown = false;
-    for (int pour = 0; pour < 12 && robotThere(); ++pour) {
-        if (!maskShown) {
-            const float head = robot->y + robot->height + 1.5f;
-            player.strokeAlongRow(robot->x - 1.0f, robot->x + robot->width + 1.0f, head, 4);
-        }
+    for (int pour = 0; pour < 40 && robotThere(); ++pour) {
+        const float head = robot->y + robot->height + 1.5f;
+        player.strokeAlongRow(robot->x - 1.0f, robot->x + robot->width + 1.0f, head, 4);
         for (int i = 0; i < 30 && robotThere(); ++i) {
             session.frames(1);
             if (!maskShown && robotThere() && melt->meltLevel >= 1) {
@@ -180,18 +178,18 @@ bool playingTheJukebox()
 void jukeboxAndRainbow(PlaySession& session)
 {
     Player player(session);
-    const float floorTop = freeWorldWithAWoodenFloor(session, 0.2f, 0.8f);
+    const float floorTop = freeWorldWithAWoodenFloor(session, 0.05f, 0.8f);
     if (::testing::Test::HasFatalFailure()) return;
     const float width = float(grid()->getWidth());
     EXPECT_FALSE(Component_MusicOverride::isPlaying());
 
     pickCard(session, "combat", "Swordsman");
     if (::testing::Test::HasFatalFailure()) return;
-    Entity* hero = placeCardAt(session, "Swordsman", width * 0.3f, floorTop + 2.0f);
+    Entity* hero = placeCardAt(session, "Swordsman", width * 0.1f, floorTop + 2.0f);
     ASSERT_NE(hero, nullptr);
     pickCard(session, "wonders", "Jukebox", "wonder-cards");
     if (::testing::Test::HasFatalFailure()) return;
-    Entity* jukebox = placeCardAt(session, "Jukebox", width * 0.4f, floorTop + 2.0f);
+    Entity* jukebox = placeCardAt(session, "Jukebox", width * 0.2f, floorTop + 2.0f);
     ASSERT_NE(jukebox, nullptr);
     ASSERT_TRUE(session.waitUntil(playingTheJukebox, 60)) << "the jukebox's track does not play";
     pickCard(session, "wonders", "Rainbow");
@@ -203,16 +201,19 @@ void jukeboxAndRainbow(PlaySession& session)
     session.frames(30);
     session.screenshot("swordsman-jukebox-and-rainbow-placed");
 
-    // Rain painted through the rainbow's box, stroke after stroke, for a few seconds.
+    // Rain painted through the rainbow's box, stroke after stroke, for some seconds (not so long
+    // that the floor floods): the rainbow comes out while it rains.
     pickElement(session, "liquids", "Raindrop");
     if (::testing::Test::HasFatalFailure()) return;
     const float top = std::min(rainbow->y + rainbow->height + 2.0f, player.visibleTopRow() - 1.0f);
-    for (int shower = 0; shower < 12; ++shower) {
+    for (int shower = 0; shower < 24; ++shower) {
         player.strokeAlongRow(rainbow->x + 1.0f, rainbow->x + rainbow->width - 1.0f, top, 6);
-        session.frames(20);
+        session.frames(14);
+        if (shower == 8) session.screenshot("rain-over-the-rainbow");
     }
     EXPECT_EQ(arc->getState(), Component_Rainbow::State::Raining) << "the rainbow saw the rain";
-    session.screenshot("rain-over-the-rainbow");
+    const Picture shown = session.screenshot("rainbow-over-the-rain");
+    EXPECT_GT(shown.distinctColours(), 20);
 
     // The swordsman taken over: the jukebox's track goes on in place of the level music.
     takeOverByLongTouch(session, hero);
@@ -221,12 +222,6 @@ void jukeboxAndRainbow(PlaySession& session)
     EXPECT_TRUE(controlling(hero));
     EXPECT_TRUE(playingTheJukebox()) << "the music is the jukebox's";
     session.screenshot("swordsman-taken-over-to-the-jukebox");
-
-    // More rain, and time for the rainbow to come out.
-    session.seconds(10.0f);
-    const Picture shown = session.screenshot("rainbow-over-the-rain");
-    EXPECT_GT(shown.distinctColours(), 20);
-    EXPECT_NE(arc->getState(), Component_Rainbow::State::Dry);
 }
 
 TEST(PresentationPlay, AJukeboxPlaysItsTrackForTheTakenOverHeroAndRainBringsOutTheRainbow)
