@@ -29,9 +29,9 @@ constexpr std::size_t kPortalIdCount = 32768;
 const FieldTable* Component_DualPortal::fieldTable() const
 {
     using P = Component_DualPortal;
-    static const FieldTable table =
-        FieldTable::of<P>(field::saved("portalID", &P::portalID), field::saved("linkedPortalID", &P::linkedPortalID),
-                          field::saved("linked", &P::linked));
+    static const FieldTable table = FieldTable::of<P>(
+        field::saved("portalID", &P::portalID), field::saved("linkedPortalID", &P::linkedPortalID),
+        field::saved("linked", &P::linked), field::saved("categories", &P::travellers, CategoryMask()).notWritten());
     return &table;
 }
 
@@ -137,6 +137,11 @@ void Component_DualPortal::onEntityEvent(const EntityEvent& event)
     teleport(*hit->other);
 }
 
+bool Component_DualPortal::letsThrough(const Entity& traveller) const
+{
+    return travellers.isEmpty() || traveller.hasAnyCategory(travellers);
+}
+
 void Component_DualPortal::teleport(Entity& traveller) const
 {
     float vx = 0.0f, vy = 0.0f;
@@ -154,7 +159,7 @@ void Component_DualPortal::teleport(Entity& traveller) const
     const float tx = traveller.getCenterX(), ty = traveller.getCenterY();
     const bool heading = (vx > 0.0f && tx < cx - 0.1f) || (vx < 0.0f && tx > cx + 0.1f) ||
                          (vy > 0.0f && ty < cy - 0.1f) || (vy < 0.0f && ty > cy + 0.1f);
-    if (!heading || !linked) return;
+    if (!heading || !linked || !letsThrough(traveller)) return;
     const Component_DualPortal* partner = findLinkedPortal(linkedPortalID);
     if (partner == nullptr || partner->owner == nullptr) return;
     traveller.setPosition(partner->owner->getCenterX() - traveller.width * 0.5f,

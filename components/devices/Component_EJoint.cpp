@@ -1,8 +1,13 @@
 #include "components/devices/Component_EJoint.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "components/devices/DeviceComponents.h"
 #include "entities/Component_Render.h"
 #include "entities/Entity.h"
+#include "entities/EntityManager.h"
 #include "entities/LifeInterfaces.h"
 #include "fields/FieldTable.h"
 
@@ -23,6 +28,18 @@ Component_EJoint::Side jointOppositeSide(Component_EJoint::Side side)
     default:
         return Component_EJoint::Up;
     }
+}
+
+// How far apart two facing edges may be and still touch, and how much the boxes must share
+// along the edge, in cells.
+constexpr float kJointEdgeGap = 0.25f;
+constexpr float kJointMinShared = 0.25f;
+
+const StringHash kJointComponent("E.Joint");
+
+float jointShared(float a0, float a1, float b0, float b1)
+{
+    return std::min(a1, b1) - std::max(a0, b0);
 }
 
 } // namespace
@@ -73,13 +90,14 @@ void Component_EJoint::update(float)
 {
     handledMotion = false;
     if (!initialized) {
+        // Flags read from a file have no link behind them; a link made since is kept.
         for (int side = Left; side <= Down; ++side) {
-            if (!attached[side]) continue;
-            drop(Side(side));
+            if (!attached[side] || links[side] != nullptr) continue;
             attached[side] = false;
             frameDirty = true;
         }
         initialized = true;
+        joinTouchingJoints();
     }
     if (frameDirty) {
         frameDirty = false;
@@ -108,9 +126,39 @@ void Component_EJoint::connect(Side side, Component_EJoint* other)
     attached[side] = true;
     other->links[back] = this;
     other->attached[back] = true;
-    // A joint joined before its first update keeps the link.
-    initialized = other->initialized = true;
     frameDirty = other->frameDirty = true;
+}
+
+void Component_EJoint::joinTouchingJoints()
+{
+    EntityManager* manager = owner != nullptr ? owner->getManager() : nullptr;
+    if (manager == nullptr) return;
+    const Entity& me = *owner;
+    // The query's list is reused by the next query: the joints are taken first.
+    std::vector<Component_EJoint*> near;
+    for (Entity* other : manager->getEntitiesInRect(me.x - 1.0f, me.y - 1.0f, me.width + 2.0f, me.height + 2.0f)) {
+        if (other == owner) continue;
+        for (Component* component : other->getComponents(kJointComponent))
+            if (auto* joint = dynamic_cast<Component_EJoint*>(component)) near.push_back(joint);
+    }
+    for (Component_EJoint* joint : near) {
+        const Entity& o = *joint->owner;
+        const float sharedY = jointShared(me.y, me.y + me.height, o.y, o.y + o.height);
+        const float sharedX = jointShared(me.x, me.x + me.width, o.x, o.x + o.width);
+        Side side;
+        if (sharedY >= kJointMinShared && std::abs(o.x - (me.x + me.width)) <= kJointEdgeGap) {
+            side = Right;
+        } else if (sharedY >= kJointMinShared && std::abs(o.x + o.width - me.x) <= kJointEdgeGap) {
+            side = Left;
+        } else if (sharedX >= kJointMinShared && std::abs(o.y - (me.y + me.height)) <= kJointEdgeGap) {
+            side = Up;
+        } else if (sharedX >= kJointMinShared && std::abs(o.y + o.height - me.y) <= kJointEdgeGap) {
+            side = Down;
+        } else {
+            continue;
+        }
+        if (links[side] == nullptr && joint->links[jointOppositeSide(side)] == nullptr) connect(side, joint);
+    }
 }
 
 void Component_EJoint::updateFrame()

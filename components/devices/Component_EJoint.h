@@ -7,7 +7,9 @@
 // A jointed piece: shows which of its four sides are connected to neighbouring joints (the
 // frame "Conected_" followed by U, D, R and L for the connected sides) and stops moving, with
 // every joint connected to it, when it runs into a cell. Links exist only while the program
-// runs: connection flags read from a file are dropped at the first update.
+// runs: connection flags read from a file are dropped at the first update, where the joint
+// joins every joint whose box meets one of its sides edge to edge (so joints placed side by
+// side, or loaded so, move as one piece).
 class Component_EJoint : public Component {
 public:
     enum Side { Left, Right, Up, Down };
@@ -30,6 +32,9 @@ public:
 
     float getVelX() const { return velX; }
     float getVelY() const { return velY; }
+
+    // Joins the free sides of this joint to the joints that touch them edge to edge.
+    void joinTouchingJoints();
 
 private:
     void drop(Side side);

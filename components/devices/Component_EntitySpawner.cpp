@@ -1,6 +1,8 @@
 #include "components/devices/Component_EntitySpawner.h"
 
 #include "components/devices/DeviceComponents.h"
+#include "components/presentation/Component_Counter.h"
+#include "components/presentation/Component_Tooltip.h"
 #include "entities/Component_Animation.h"
 #include "entities/Entity.h"
 #include "fields/EnginePropertyCodecs.h"
@@ -117,8 +119,30 @@ void Component_EntitySpawner::spawnAndCount()
     if (spawnEntity()) {
         spawnedCount += 1;
         if (owner != nullptr) owner->dispatch(EntityEvent(SPAWN_EVENT));
+        showLabels(false);
     }
     if (spawnedCount >= toSpawnCount) setEnabled(false);
+}
+
+void Component_EntitySpawner::showLabels(bool ready)
+{
+    const int32_t remaining = getRemainingCount();
+    if (Component_Counter* counter = Component_Counter::getFrom(owner)) {
+        if (remaining <= 0) {
+            if (!ready) counter->hide();
+        } else if (ready) {
+            counter->show(remaining);
+        } else {
+            counter->setCount(remaining);
+        }
+    }
+    if (Component_Tooltip* tooltip = Component_Tooltip::getFrom(owner)) {
+        if (remaining <= 0) {
+            tooltip->hide();
+        } else if (ready) {
+            tooltip->show(TOOLTIP_TEXT);
+        }
+    }
 }
 
 void Component_EntitySpawner::showIdle()
@@ -133,6 +157,7 @@ void Component_EntitySpawner::onEntityEvent(const EntityEvent& event)
         setEnabled(spawnedCount < toSpawnCount);
         auto* animation = deviceComponentOf<Component_Animation>(owner, device_names::Animation);
         hasPreSpawn = animation != nullptr && animation->hasAnimation("PreSpawn");
+        showLabels(true);
         return;
     }
     const auto* ended = dynamic_cast<const EventAnimationEnded*>(&event);

@@ -44,9 +44,16 @@ public:
     // count is reached.
     void spawnAndCount();
 
+    // The text a tooltip beside the spawner shows while it has entities to come.
+    static constexpr const char* TOOLTIP_TEXT = "Tooltip/Spawner";
+
 private:
     void drawSpawnTime();
     void showIdle();
+    // A "Counter" beside the spawner shows the entities still to come and a "Tooltip" says what
+    // it is while there are some; both go when the count is reached. `ready`: the board has
+    // just become ready (the counter pops in).
+    void showLabels(bool ready);
 
     float timer = 0.0f;
     float spawnTime = 1.0f;

@@ -20,6 +20,11 @@ constexpr const char* kCounterSceneReady = "gameplay_ready";
 
 } // namespace
 
+Component_Counter* Component_Counter::getFrom(const Entity* entity)
+{
+    return entity != nullptr ? dynamic_cast<Component_Counter*>(entity->getComponent(StringHash("Counter"))) : nullptr;
+}
+
 Component_Counter::~Component_Counter()
 {
     removeLabel();

@@ -27,6 +27,9 @@ public:
 
     ~Component_Counter() override;
 
+    // The entity's "Counter" component; null when it has none.
+    static Component_Counter* getFrom(const Entity* entity);
+
     const FieldTable* fieldTable() const override;
     void onAttach() override;
     void update(float dt) override;

@@ -102,7 +102,8 @@ TEST_F(DevicesDataCheck, TheDeviceSoundsSignPicturesAndTextsAreShipped)
     texts.addStringsFromBundle("GameResources/Localization/gui.str");
     for (const char* language : {"en", "fr", "it", "de", "es", "pt", "zh_HANS", "ja"}) {
         texts.setLanguage(language);
-        for (const char* key : {"Default/Sign", "Sign/Welcome"}) EXPECT_NE(texts.get(key), key) << language;
+        for (const char* key : {"Default/Sign", "Sign/Welcome", "Tooltip/Spawner"})
+            EXPECT_NE(texts.get(key), key) << language;
     }
     texts.setLanguage("en");
 }

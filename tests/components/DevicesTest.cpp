@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <set>
 
 #include "BodyTestSupport.h"
@@ -177,8 +179,9 @@ TEST_F(Devices, JointsDropLoadedFlagsAndStopTogetherOncePerStep)
 {
     addTemplate(R"({"type": "Link", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]},
         {"type": "Physics", "gravity": 0}, {"type": "E.Joint", "speed": 0.5}]})");
+    // Apart: nothing joins them at the first update.
     Entity* a = place("Link", 5.0f, 20.0f);
-    Entity* b = place("Link", 6.0f, 20.0f);
+    Entity* b = place("Link", 8.0f, 20.0f);
     auto* ja = componentOf<Component_EJoint>(*a, "E.Joint");
     auto* jb = componentOf<Component_EJoint>(*b, "E.Joint");
     ASSERT_NE(ja, nullptr);
@@ -201,6 +204,44 @@ TEST_F(Devices, JointsDropLoadedFlagsAndStopTogetherOncePerStep)
     removeNow(b);
     EXPECT_FALSE(ja->isAttached(Component_EJoint::Right)) << "a removed neighbour drops the link";
     EXPECT_EQ(ja->getLink(Component_EJoint::Right), nullptr);
+}
+
+TEST_F(Devices, JointsPlacedEdgeToEdgeJoinAtTheirFirstStepAndStopAsOnePiece)
+{
+    addTemplate(R"({"type": "Link", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]},
+        {"type": "Physics", "gravity": 0}, {"type": "E.Joint", "speed": 1}]})");
+    // A row of three, one on top of the middle one, one a cell apart and one only touching a
+    // corner: the four of the cross join, the others stay alone.
+    Entity* left = place("Link", 10.0f, 10.0f);
+    Entity* middle = place("Link", 11.0f, 10.0f);
+    Entity* right = place("Link", 12.0f, 10.0f);
+    Entity* top = place("Link", 11.0f, 11.0f);
+    Entity* apart = place("Link", 14.0f, 10.0f);
+    Entity* corner = place("Link", 13.0f, 11.0f);
+    auto joint = [](Entity* e) { return componentOf<Component_EJoint>(*e, "E.Joint"); };
+    step();
+    EXPECT_EQ(joint(middle)->getLink(Component_EJoint::Left), joint(left));
+    EXPECT_EQ(joint(middle)->getLink(Component_EJoint::Right), joint(right));
+    EXPECT_EQ(joint(middle)->getLink(Component_EJoint::Up), joint(top));
+    EXPECT_EQ(joint(top)->getLink(Component_EJoint::Down), joint(middle));
+    EXPECT_EQ(joint(left)->getLink(Component_EJoint::Right), joint(middle));
+    EXPECT_FALSE(joint(left)->isAttached(Component_EJoint::Left)) << "the loaded flag without a neighbour drops";
+    EXPECT_EQ(joint(right)->getLink(Component_EJoint::Right), nullptr) << "a cell apart";
+    for (auto side : {Component_EJoint::Left, Component_EJoint::Right, Component_EJoint::Up, Component_EJoint::Down}) {
+        EXPECT_FALSE(joint(apart)->isAttached(side));
+        EXPECT_FALSE(joint(corner)->isAttached(side)) << "a corner is no edge";
+    }
+
+    // The cross stops as one piece when one of its joints runs into a cell.
+    for (Entity* e : {left, middle, right, top}) physicsOf(e)->setVelocity(0.0f, -1.0f);
+    step();
+    joint(top)->setVelocity(0.0f, 0.0f);
+    for (Entity* e : {left, middle, right, top}) EXPECT_FLOAT_EQ(physicsOf(e)->velocity.y, 0.0f);
+    // A joint placed later against the row joins it at its own first step.
+    Entity* late = place("Link", 9.0f, 10.0f);
+    step();
+    EXPECT_EQ(joint(late)->getLink(Component_EJoint::Right), joint(left));
+    EXPECT_EQ(joint(left)->getLink(Component_EJoint::Left), joint(late));
 }
 
 // ---------------------------------------------------------------- platform and enabler
@@ -326,6 +367,30 @@ TEST_F(Devices, ATravellerHeadingInArrivesAtThePartnerAndIsNotSentBack)
     Entity* idle = place("Walker", entry->getCenterX() - 0.5f, 11.0f);
     step();
     EXPECT_FLOAT_EQ(idle->getCenterX(), entry->getCenterX());
+}
+
+TEST_F(Devices, APortalWithCategoriesLetsOnlyThoseTravellersThroughAndSavesNoList)
+{
+    addTemplate(R"({"type": "HumanGate", "components": [{"type": "HitBox", "rect": [0, 0, 2, 4]},
+        {"type": "Physics", "gravity": 0}, {"type": "DualPortal", "categories": ["HUMAN"]}]})");
+    addTemplate(R"({"type": "Person", "properties": {"categories": ["HUMAN"]},
+        "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]}, {"type": "Physics", "gravity": 0}]})");
+    Entity* entry = place("HumanGate", 4.0f, 10.0f);
+    Entity* exit = place("HumanGate", 24.0f, 10.0f);
+    struct Case {
+        const char* type;
+        bool travels;
+    } cases[] = {{"Person", true}, {"Walker", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Entity* traveller = place(c.type, 3.6f, 11.5f);
+        physicsOf(traveller)->setVelocity(0.4f, 0.0f);
+        for (int i = 0; i < 3; ++i) step();
+        EXPECT_EQ(std::abs(traveller->getCenterX() - exit->getCenterX()) < 1.5f, c.travels);
+        removeNow(traveller);
+    }
+    std::unique_ptr<JSONNode> saved(componentOf<Component_DualPortal>(*entry, "DualPortal")->serialize());
+    EXPECT_EQ(saved->get("categories"), nullptr) << "read from the template only";
 }
 
 TEST_F(Devices, NewPortalsDrawDistinctIds)

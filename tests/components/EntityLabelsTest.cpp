@@ -3,17 +3,20 @@
 
 #include <memory>
 
+#include "components/devices/Component_EntitySpawner.h"
 #include "components/presentation/Component_Counter.h"
 #include "components/presentation/Component_Tooltip.h"
 #include "components/presentation/PresentationHost.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityTestSupport.h"
 #include "foundation/GlobalNotifier.h"
+#include "foundation/Localization.h"
 #include "support/EngineFixture.h"
 #include "world/GameBoard.h"
 #include "2d/Label.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
+#include "2d/SpriteFrameCache.h"
 
 namespace {
 
@@ -184,6 +187,57 @@ TEST_F(EntityLabels, AnIconOutsideItsFolderIsRefusedAndTheNumberStaysCentred)
     EXPECT_EQ(withIcon->getIcon(), nullptr);
     withIcon->setCount(1);
     EXPECT_EQ(withIcon->getLabel()->getAnchorPoint(), cocos2d::Vec2(0.5f, 0.5f));
+}
+
+// A spawner's labels: the counter pops in with the entities still to come and counts them down,
+// the tooltip says what it is (with its blinking indicator when the GUI sheet is loaded), and
+// both go with the last birth.
+TEST_F(EntityLabels, ASpawnersCounterCountsItsBirthsDownAndBothLabelsGoWithTheLast)
+{
+    ASSERT_TRUE(cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GameResources/GUI/GuiAtlas.json"));
+    for (const char* text : {R"({"type": "Chick", "components": [{"type": "TestProbe", "boxW": 1, "boxH": 1}]})",
+                             R"({"type": "Nest", "components": [{"type": "TestProbe", "boxW": 4, "boxH": 4},
+                 {"type": "EntitySpawner", "entityToSpawn": "Chick", "toSpawnCount": 2, "minSpawnTime": 1,
+                  "maxSpawnTime": 1}, {"type": "Counter", "aabbRelativeOffset": [0.5, 1]},
+                 {"type": "Tooltip", "aabbRelativeOffset": [0.5, 0]}]})"}) {
+        bool error = false;
+        ASSERT_TRUE(EntityNodeDepot::getInstance().addTemplate(qz::tools::JSONNode::parse(text, &error), "test"));
+    }
+    scene.layer = layer;
+    EntityManager* manager = board->getEntityManager();
+    Entity* nest = manager->createEntity(20, 10, "Nest");
+    manager->flushPending();
+    nest->dispatch(EventBoardReady(board.get(), &board_ready_reasons::Created));
+    auto* nestCounter = entitytest::componentOf<Component_Counter>(*nest, "Counter");
+    auto* nestTooltip = entitytest::componentOf<Component_Tooltip>(*nest, "Tooltip");
+    ASSERT_NE(nestCounter->getLabel(), nullptr);
+    EXPECT_EQ(nestCounter->getLabel()->getString(), "2");
+    EXPECT_TRUE(nestCounter->isAnimating()) << "it pops in";
+    ASSERT_NE(nestTooltip->getNode(), nullptr);
+    auto* text = dynamic_cast<cocos2d::Label*>(nestTooltip->getNode()->getChildByName("label"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), Localization::getInstance().get(Component_EntitySpawner::TOOLTIP_TEXT));
+    // The indicator under the text: the GUI sheet's arrow, fading and bobbing without end.
+    ASSERT_EQ(nestTooltip->getNode()->getChildrenCount(), 2);
+    auto* indicator = dynamic_cast<cocos2d::Sprite*>(nestTooltip->getNode()->getChildren().front());
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->getOpacity(), 0);
+    runActions(0.2f);
+    EXPECT_GT(indicator->getOpacity(), 0) << "it fades in";
+    EXPECT_LT(indicator->getPosition().y, 10.0f) << "and moves down";
+    runActions(0.4f);
+    const float lowest = indicator->getPosition().y;
+    runActions(0.3f);
+    EXPECT_NE(indicator->getPosition().y, lowest) << "it keeps bobbing";
+
+    for (int i = 0; i < 70; ++i) nest->update(1.0f / 60.0f, false);
+    EXPECT_EQ(nestCounter->getLabel()->getString(), "1");
+    for (int i = 0; i < 70; ++i) nest->update(1.0f / 60.0f, false);
+    EXPECT_EQ(manager->countOfType(StringHash("Chick")), 2);
+    EXPECT_TRUE(nestCounter->isAnimating()) << "the counter shrinks away";
+    runActions(1.1f);
+    EXPECT_FALSE(nestCounter->getLabel()->isVisible());
+    EXPECT_EQ(nestTooltip->getNode(), nullptr) << "the tooltip is gone";
 }
 
 } // namespace

@@ -70,3 +70,31 @@ TEST_F(HeroBoard, TheHeroWalksRightJumpsOntoALedgeAndStopsWhenLetGo)
     EXPECT_FLOAT_EQ(hero->x, x) << "it stopped when let go";
     EXPECT_NEAR(hero->y, floorY + 1.0f, 0.01f);
 }
+
+// The fruit tree's fruit is an item like any other: the hero walking under the tree picks up
+// what fell, and the tree then grows the next one.
+TEST_F(HeroBoard, TheHeroPicksUpTheFruitThatFellFromTheTree)
+{
+    paint(0, 0, 39, 2, "Wood");
+    Entity* tree = place("FruitTree", 20.0f, 3.0f);
+    Entity* hero = place("Hero", 4.0f, 3.0f);
+    ASSERT_TRUE(tree && hero);
+    hero->dispatch(EntityEvent(entity_events::ControlWithNoSave));
+    EventGlobal started;
+    started.eventName = "started_control";
+    tree->dispatch(started);
+    const std::vector<StringHash> fruitTypes = {StringHash("Apple"), StringHash("Pear")};
+    auto fruits = [&] { return manager->getEntitiesByTypes(fruitTypes, true); };
+    for (int i = 0; i < 60 * 8 && fruits().empty(); ++i) step();
+    ASSERT_EQ(fruits().size(), 1u) << "the tree grew a fruit";
+    Entity* fruit = fruits().front();
+    for (int i = 0; i < 120; ++i) step();
+    EXPECT_NEAR(fruit->y, 3.0f, 0.5f) << "it fell to the floor";
+    EXPECT_TRUE(fruit->hasAnyCategory(categories::COLLECTABLE));
+
+    host.control.press(buttons::DPAD_RIGHT);
+    for (int i = 0; i < 600 && manager->isLive(fruit) && hero->x < 36.0f; ++i) step();
+    host.control.release(buttons::DPAD_RIGHT);
+    EXPECT_FALSE(manager->isLive(fruit)) << "the hero picked it up";
+    EXPECT_GT(hero->x, 16.0f);
+}

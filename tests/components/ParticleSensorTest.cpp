@@ -200,6 +200,29 @@ TEST_F(ParticleSensors, AVoidParticleInTheReportKillsTheEntityInsteadOfRemovingI
     EXPECT_TRUE(removals.removedAs(removal_causes::died));
 }
 
+// The shipped sponge: its water sensor's report is heard by its own destroy component, so it
+// soaks away once it sits on water, and stays on dry sand.
+TEST_F(ParticleSensors, TheShippedSpongeSoaksAwayOnWaterAndStaysOnSand)
+{
+    EntityNodeDepot::getInstance().clear();
+    EntityNodeDepot::getInstance().loadFromDisk();
+    paint(0, 0, 39, 3, "Stone");
+    paint(20, 4, 29, 4, "Water");
+    paint(5, 4, 14, 4, "Sand");
+    Entity* dry = place("Sponge", 8, 5);
+    Entity* wet = place("Sponge", 23, 5);
+    ASSERT_TRUE(dry && wet);
+    RemovalLog removals;
+    removals.watch(wet);
+    for (int i = 0; i < 60 && removals.causes.empty(); ++i) {
+        dry->update(1.0f / 60.0f, false);
+        wet->update(1.0f / 60.0f, false);
+    }
+    EXPECT_TRUE(removals.removedAs(removal_causes::sensedParticle))
+        << wet->x << " " << wet->y << " " << wet->width << " x " << wet->height;
+    EXPECT_TRUE(manager->isLive(dry));
+}
+
 TEST_F(ParticleSensors, ACollisionDestroysOnceByTheElementAndItsFlag)
 {
     addTemplate(R"({"type": "Blob", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},

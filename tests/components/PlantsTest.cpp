@@ -11,6 +11,7 @@
 #include "components/reactions/Component_Split.h"
 #include "elements/LightProbe.h"
 #include "entities/Component_Animation.h"
+#include "entities/Component_Render.h"
 #include "foundation/GameEvents.h"
 #include "render/LightCounter.h"
 #include "render/LightCounterProbe.h"
@@ -294,6 +295,35 @@ TEST_F(ShippedGarden, ASeedFallsOntoSoilAndBecomesASaplingWhileASunflowerGrowsIn
     for (uint32_t x = 0; x < 40; ++x) grid->removeParticle(grid->getParticle(x, 4));
     for (int i = 0; i < 150; ++i) step();
     EXPECT_FALSE(manager->isLive(sapling)) << "its soil dug away";
+}
+
+TEST_F(ShippedGarden, ASunflowerInAcidShrinksBackThroughItsGrowthFramesAndMeltsAway)
+{
+    paint(0, 0, 39, 4, "Soil");
+    Entity* flower = place("Sunflower", 20.0f, 5.0f);
+    ASSERT_NE(flower, nullptr);
+    auto* render = componentOf<Component_Render>(*flower, "Render");
+    ASSERT_NE(render, nullptr);
+    std::vector<std::string> frames;
+    bool removed = false;
+    for (int i = 0; i < 600 && !removed; ++i) {
+        // Acid drips at the flower's foot, a drop a step.
+        const int x = int(flower->getCenterX());
+        if (grid->getParticle(uint32_t(x), 5) == nullptr) grid->addParticle(x, 5, StringHash("Acid"));
+        step();
+        removed = !manager->isLive(flower);
+        if (!removed && (frames.empty() || frames.back() != render->getFrameName()))
+            frames.push_back(render->getFrameName());
+    }
+    EXPECT_TRUE(removed) << "the flower melted away";
+    // The growth frames shown backwards, level by level, down to the first one.
+    std::vector<std::string> growth;
+    for (const std::string& frame : frames)
+        if (frame.rfind("Grow", 0) == 0) growth.push_back(frame);
+    ASSERT_GE(growth.size(), 2u) << "it shrank through its growth frames";
+    for (size_t i = 1; i < growth.size(); ++i)
+        EXPECT_LT(std::stoi(growth[i].substr(4)), std::stoi(growth[i - 1].substr(4))) << growth[i];
+    EXPECT_EQ(growth.back(), "Grow0");
 }
 
 TEST_F(ShippedGarden, TheCreatureBurrowLetsACreatureOutAtTheEndOfItsAnimation)

@@ -7,8 +7,10 @@
 
 #include "PresentationTestSupport.h"
 #include "components/control/ControllableButtonHandler.h"
+#include "components/body/Component_Motion.h"
 #include "components/presentation/Component_MusicOverride.h"
 #include "components/presentation/Component_RandSoundLoop.h"
+#include "components/presentation/MusicDance.h"
 #include "components/presentation/PresentationHost.h"
 #include "entities/StandInComponents.h"
 #include "foundation/GlobalNotifier.h"
@@ -263,6 +265,44 @@ TEST_F(SoundComponents, TheMusicButtonAndThePestilenceButtonDriveTheRealComponen
     EXPECT_FALSE(loop->isEnabled());
     run(1.2f, dancer);
     EXPECT_FALSE(anyPlaying(loop));
+}
+
+} // namespace
+
+namespace {
+
+// The animals' dance: a listening animal whose sheet has "Dance0" takes the dance as its idle at
+// its next look while a jukebox plays, and leaves it at the first look after the music stops;
+// one without the frame, or not listening, never dances.
+TEST_F(SoundComponents, AListeningAnimalDancesAtItsNextLookWhileAJukeboxPlays)
+{
+    const char* danceSheet = "GameResources/Graphics/Entities/PresentationTestDancer.pfg";
+    storage->writeBundleFile(danceSheet, spriteSheet({"Idle0", "Dance0", "Dance1"}));
+    entitytest::replaceTestComponent("Motion", [] { return new Component_Motion(); });
+    addTemplate(std::string(R"({"type": "Dancer", "components": [)") + renderEntry(danceSheet) +
+                R"(, {"type": "Motion"}]})");
+    addTemplate(std::string(R"({"type": "Stiff", "components": [)") + renderEntry() + R"(, {"type": "Motion"}]})");
+    Entity* dancer = place("Dancer");
+    Entity* stiff = place("Stiff", 30, 10);
+    MusicRecorder music(loopback.engine);
+    MusicDance dance, deaf, noFrames;
+    auto idleOf = [](Entity* e) { return Component_Motion::get(e)->customIdleAnimationId; };
+    EXPECT_FALSE(dance.step(0.1f, true, dancer)) << "no music at the first look";
+    Entity* jukebox = place("JukeboxA", 50, 10);
+    ready();
+    ASSERT_TRUE(Component_MusicOverride::isPlaying());
+    EXPECT_FALSE(dance.step(4.75f, true, dancer)) << "the next look is five seconds after the first";
+    EXPECT_TRUE(dance.step(0.3f, true, dancer));
+    EXPECT_EQ(idleOf(dancer), MusicDance::DANCE_ANIMATION);
+    EXPECT_FALSE(deaf.step(0.1f, false, dancer)) << "an animal not listening never dances";
+    EXPECT_FALSE(noFrames.step(0.1f, true, stiff)) << "no dance frames";
+    EXPECT_TRUE(idleOf(stiff).empty());
+
+    jukebox->getComponent(StringHash("MusicOverride"))->setEnabled(false);
+    ASSERT_FALSE(Component_MusicOverride::isPlaying());
+    EXPECT_TRUE(dance.step(4.8f, true, dancer)) << "dances on until the next look";
+    EXPECT_FALSE(dance.step(0.3f, true, dancer));
+    EXPECT_TRUE(idleOf(dancer).empty());
 }
 
 } // namespace
