@@ -156,7 +156,8 @@ const std::vector<Recipe>& recipes()
         pixelArt.backgroundBefore = "pixelArtGrid";
         list.push_back(pixelArt);
         list.push_back(chosenSize("Free", {}, GameMode::CAMPAIGN_FREE)
-                           .gate("FTUE_PRESET_TRELLOW_DONE", "GeneralScripts/FTUE_Trellow.script", true));
+                           .gate("FTUE_PRESET_TRELLOW_DONE", "GeneralScripts/FTUE_Trellow.script", true)
+                           .then("GeneralScripts/FreePresetWorldGen.script"));
         list.push_back(chosenSize("Game", {}, GameMode::CAMPAIGN_GAME)
                            .gate("FTUE_PRESET_AVATAR_DONE", "GeneralScripts/FTUE_Game.script", true)
                            .then("GeneralScripts/GamePresetWorldGen.script"));
