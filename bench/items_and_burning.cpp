@@ -13,6 +13,7 @@
 #include "entities/EntityNodeDepot.h"
 #include "foundation/JSONNode.h"
 #include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
 
 namespace {
 

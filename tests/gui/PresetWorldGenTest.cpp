@@ -15,6 +15,8 @@
 #include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "app/GameModeHost.h"
+#include "components/body/Component_Motion.h"
+#include "components/reactions/Component_Burn.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "foundation/GlobalNotifier.h"
@@ -448,5 +450,89 @@ std::vector<Run> gatedRuns()
 }
 
 INSTANTIATE_TEST_SUITE_P(NewProfiles, PresetFirstWorld, testing::ValuesIn(gatedRuns()), runName);
+
+// The pick-ups of the preset worlds, each world at its smallest and its largest size: coins,
+// keys, doors, chests and checkpoints in the "Game" and "Runner" worlds, ammunition boxes in the
+// "Zombies" world, and crates in the "Free" world that catch fire from its lava pit and burn
+// away. The runner's speed boots speed it up.
+struct ItemsWorld {
+    Preset preset;
+    std::vector<const char*> items;
+};
+
+const std::vector<ItemsWorld>& itemsWorlds()
+{
+    static const std::vector<ItemsWorld> table = {
+        {{"Free", 0, 1, 2, 3, "FTUE_PRESET_TRELLOW_DONE", {}, GameMode::CAMPAIGN_FREE, {}, {}, nullptr}, {"Crate"}},
+        {presets()[0], {"Coin", "Key", "Door", "Checkpoint", "Chest"}},
+        {presets()[1], {"AmmoAntidoteBox", "AmmoHeavyBox"}},
+        {{"Runner", 8, 1, 0, 2, "FTUE_PRESET_RUNNER_DONE", {}, GameMode::CAMPAIGN_RUNNER, {}, {}, nullptr},
+         {"Coin", "SpeedBoots", "Checkpoint", "Chest", "Key", "Door"}},
+    };
+    return table;
+}
+
+class ItemsInPresetWorlds : public PresetWorldGen {};
+
+TEST_F(ItemsInPresetWorlds, EachWorldPlacesItsPickUpsAtEverySize)
+{
+    for (const ItemsWorld& world : itemsWorlds()) {
+        for (int option : {world.preset.smallOption, world.preset.largeOption}) {
+            SCOPED_TRACE(std::string(world.preset.name) + " option " + std::to_string(option));
+            profile->getFlags().setBool(world.preset.flag != nullptr ? world.preset.flag : "none", true);
+            GameMode* mode = create(world.preset, option);
+            ASSERT_NE(mode, nullptr);
+            play(mode, 1.0f);
+            EntityManager& entities = *mode->getBoard()->getEntityManager();
+            for (const char* type : world.items) EXPECT_GT(entities.countOfType(StringHash(type)), 0) << type;
+            for (const std::string& line : log->lines()) EXPECT_FALSE(tellsOfSomethingMissing(line)) << line;
+        }
+    }
+}
+
+TEST_F(ItemsInPresetWorlds, TheFreeWorldsCratesBurnAwayInItsLava)
+{
+    const Preset& free = itemsWorlds()[0].preset;
+    profile->getFlags().setBool(free.flag, true);
+    GameMode* mode = create(free, free.smallOption);
+    ASSERT_NE(mode, nullptr);
+    EntityManager& entities = *mode->getBoard()->getEntityManager();
+    const int32_t crates = entities.countOfType(StringHash("Crate"));
+    ASSERT_EQ(crates, 3);
+    ASSERT_EQ(elementAt(*mode->getBoard()->getGrid(), 12, 2), "Lava");
+    bool burning = false;
+    for (int second = 0; second < 60 && entities.countOfType(StringHash("Crate")) == crates; ++second) {
+        play(mode, 1.0f);
+        for (Entity* crate : entities.getEntitiesByType(StringHash("Crate")))
+            if (auto* burn = dynamic_cast<Component_Burn*>(crate->getComponent("Burn"))) burning |= burn->burning;
+    }
+    EXPECT_TRUE(burning) << "a crate caught fire";
+    EXPECT_LT(entities.countOfType(StringHash("Crate")), crates) << "and burnt away";
+}
+
+TEST_F(ItemsInPresetWorlds, TheRunnerPicksUpSpeedBootsAndRunsFaster)
+{
+    const Preset& runner = itemsWorlds()[3].preset;
+    profile->getFlags().setBool(runner.flag, true);
+    GameMode* mode = create(runner, runner.smallOption);
+    ASSERT_NE(mode, nullptr);
+    play(mode, 0.5f);
+    EntityManager& entities = *mode->getBoard()->getEntityManager();
+    const std::vector<Entity*> heroes = entities.getEntitiesByType(StringHash("Hero"));
+    ASSERT_EQ(heroes.size(), 1u);
+    Entity* hero = heroes.front();
+    auto* motion = dynamic_cast<Component_Motion*>(hero->getComponent("Motion"));
+    ASSERT_NE(motion, nullptr);
+    EXPECT_FLOAT_EQ(motion->speedFactor, 1.0f);
+    const int32_t boots = entities.countOfType(StringHash("SpeedBoots"));
+    // The first pair stands at cell 50 of the track: the hero is set down just before it.
+    hero->setPosition(46.0f, 5.0f);
+    for (int i = 0; i < 80 && entities.countOfType(StringHash("SpeedBoots")) == boots; ++i) {
+        motion->inputX = 1.0f;
+        play(mode, 0.05f);
+    }
+    EXPECT_EQ(entities.countOfType(StringHash("SpeedBoots")), boots - 1) << "the boots were picked up";
+    EXPECT_FLOAT_EQ(motion->speedFactor, 1.6f) << "and speed the hero up";
+}
 
 } // namespace
