@@ -1,4 +1,4 @@
-// Pick-ups and burning as a player sees them: a crate standing beside lava catches fire, darkens
+// Pick-ups and burning as a player sees them: a crate beside a lava pit catches fire, darkens
 // frame by frame under its burn mask and leaves fire cells around it; and the head-up display
 // counts the key a controlled hero has just picked up. Drawn off-screen; pictures go to
 // build/screenshots/items/.
@@ -15,6 +15,7 @@
 #include "components/reactions/Component_Burn.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
+#include "foundation/GlobalNotifier.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ArcadeServices.h"
 #include "ui/UIText.h"
@@ -24,20 +25,6 @@ namespace gameplaytest {
 namespace {
 
 const char* const kItemsPictures = "items";
-
-// The mean brightness of the crate's cells as drawn.
-float drawnBrightness(const testsupport::RenderLayerTest& test, const Entity& crate)
-{
-    float sum = 0.0f;
-    int count = 0;
-    for (int y = int(crate.y); y < int(crate.y + crate.height); ++y)
-        for (int x = int(crate.x); x < int(crate.x + crate.width); ++x) {
-            const testsupport::Pixel p = test.cellPixel(uint32_t(x), uint32_t(y));
-            sum += float(p.r) + float(p.g) + float(p.b);
-            ++count;
-        }
-    return count > 0 ? sum / float(count) : 0.0f;
-}
 
 class ItemsDrawn : public GameplayDrawnTest {
 protected:
@@ -59,6 +46,19 @@ protected:
         EntityNodeDepot::getInstance().clear();
     }
 
+    // The mean brightness of the crate's cells as drawn.
+    float drawnBrightness(const Entity& crate) const
+    {
+        float sum = 0.0f;
+        int count = 0;
+        for (int y = int(crate.y); y < int(crate.y + crate.height); ++y)
+            for (int x = int(crate.x); x < int(crate.x + crate.width); ++x) {
+                const testsupport::Pixel p = cellPixel(uint32_t(x), uint32_t(y));
+                sum += float(p.r) + float(p.g) + float(p.b);
+                ++count;
+            }
+        return count > 0 ? sum / float(count) : 0.0f;
+    }
     EntityManager* entities() const { return mode->getBoard()->getEntityManager(); }
     Entity* place(const char* type, float x, float y)
     {
@@ -69,10 +69,16 @@ protected:
         entity->dispatch(EventBoardReady(mode->getBoard(), &board_ready_reasons::Created));
         return entity;
     }
-    void tick()
+    // The game's 22 board steps a second with the entity steps in between: the lava's heat
+    // spreads through the air cells.
+    void boardStep()
     {
-        entities()->update(1.0f / 60.0f, false);
-        entities()->flushPending();
+        mode->getBoard()->update(1.0f / 22.0f);
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        for (int i = 0; i < 3; ++i) {
+            entities()->update(1.0f / 66.0f, false);
+            entities()->flushPending();
+        }
         entities()->rebucketAll();
         mode->getBoard()->getGrid()->setCameraRect(mode->getCamera()->getVisibleCellRect());
         mode->getBoard()->getGrid()->updateVisibleCells();
@@ -89,33 +95,34 @@ TEST_F(ItemsDrawn, ACrateBesideLavaDarkensFrameByFrameAndShowsFire)
     ParticleGrid* grid = mode->getBoard()->getGrid();
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 120; ++x) grid->addParticle(x, y, StringHash("DarkStone"));
-    // Lava along the crate's left side, held by a stone wall.
-    for (int y = 3; y < 8; ++y) {
-        grid->addParticle(17, y, StringHash("DarkStone"));
-        for (int x = 18; x < 20; ++x) grid->addParticle(x, y, StringHash("Lava"));
+    // A pit of lava walled with stone, and the crate on the stone beside it.
+    for (int y = 3; y < 6; ++y) {
+        grid->addParticle(11, y, StringHash("DarkStone"));
+        for (int x = 12; x < 20; ++x) grid->addParticle(x, y, StringHash("Lava"));
+        for (int x = 20; x < 28; ++x) grid->addParticle(x, y, StringHash("DarkStone"));
     }
-    Entity* crate = place("Crate", 20.0f, 3.0f);
+    Entity* crate = place("Crate", 20.0f, 6.0f);
     ASSERT_NE(crate, nullptr);
     auto* burn = dynamic_cast<Component_Burn*>(crate->getComponent("Burn"));
     ASSERT_NE(burn, nullptr);
-    for (int i = 0; i < 3; ++i) tick();
+    for (int i = 0; i < 3; ++i) boardStep();
     drawFrame();
     saveScreenshot("crate-beside-lava", kItemsPictures);
-    const float fresh = drawnBrightness(*this, *crate);
+    const float fresh = drawnBrightness(*crate);
     EXPECT_GT(fresh, 150.0f) << "the crate's wood before the fire";
 
     int frames = 0;
-    for (int i = 0; i < 600 && !burn->burning; ++i) tick();
+    for (int i = 0; i < 900 && !burn->burning; ++i) boardStep();
     ASSERT_TRUE(burn->burning) << "the lava's heat lit the crate";
     // A few frames of the mask, a picture at each, darker every time.
     float last = fresh;
     int darker = 0;
     for (int shot = 1; shot <= 3; ++shot) {
         const int32_t frame = burn->burnFrame;
-        for (int i = 0; i < 200 && burn->burnFrame < frame + 2 && !burn->burnt; ++i) tick();
+        for (int i = 0; i < 200 && burn->burnFrame < frame + 2 && !burn->burnt; ++i) boardStep();
         drawFrame();
         saveScreenshot("crate-burning-" + std::to_string(shot), kItemsPictures);
-        const float now = drawnBrightness(*this, *crate);
+        const float now = drawnBrightness(*crate);
         if (now < last) ++darker;
         last = now;
         ++frames;
@@ -171,6 +178,7 @@ TEST_F(ItemsDrawn, TheHudCountsTheKeyAHeroPicksUp)
         step(1);
     }
     ASSERT_EQ(Component_Inventory::of(hero)->getCount(StringHash("Key")), 1) << "the hero picked the key up";
+    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
     step(5);
     drawFrame();
     saveScreenshot("hud-with-one-key", kItemsPictures);

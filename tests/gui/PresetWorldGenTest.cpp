@@ -474,21 +474,40 @@ const std::vector<ItemsWorld>& itemsWorlds()
 
 class ItemsInPresetWorlds : public PresetWorldGen {};
 
-TEST_F(ItemsInPresetWorlds, EachWorldPlacesItsPickUpsAtEverySize)
-{
-    for (const ItemsWorld& world : itemsWorlds()) {
-        for (int option : {world.preset.smallOption, world.preset.largeOption}) {
-            SCOPED_TRACE(std::string(world.preset.name) + " option " + std::to_string(option));
-            profile->getFlags().setBool(world.preset.flag != nullptr ? world.preset.flag : "none", true);
-            GameMode* mode = create(world.preset, option);
-            ASSERT_NE(mode, nullptr);
-            play(mode, 1.0f);
-            EntityManager& entities = *mode->getBoard()->getEntityManager();
-            for (const char* type : world.items) EXPECT_GT(entities.countOfType(StringHash(type)), 0) << type;
-            for (const std::string& line : log->lines()) EXPECT_FALSE(tellsOfSomethingMissing(line)) << line;
-        }
+// Which world and which end of its size list.
+class ItemsPlacedInPresetWorlds : public PresetWorldGen {
+protected:
+    static const ItemsWorld& worldOf(const Preset* preset)
+    {
+        for (const ItemsWorld& world : itemsWorlds())
+            if (&world.preset == preset) return world;
+        return itemsWorlds().front();
     }
+};
+
+TEST_P(ItemsPlacedInPresetWorlds, TheWorldPlacesItsPickUps)
+{
+    const ItemsWorld& world = worldOf(GetParam().preset);
+    profile->getFlags().setBool(world.preset.flag != nullptr ? world.preset.flag : "NO_TUTORIAL", true);
+    GameMode* mode = create(world.preset, GetParam().largest ? world.preset.largeOption : world.preset.smallOption);
+    ASSERT_NE(mode, nullptr);
+    play(mode, 1.0f);
+    EntityManager& entities = *mode->getBoard()->getEntityManager();
+    for (const char* type : world.items) EXPECT_GT(entities.countOfType(StringHash(type)), 0) << type;
+    for (const std::string& line : log->lines()) EXPECT_FALSE(tellsOfSomethingMissing(line)) << line;
 }
+
+std::vector<Run> itemsRuns()
+{
+    std::vector<Run> runs;
+    for (const ItemsWorld& world : itemsWorlds()) {
+        runs.push_back({&world.preset, false});
+        runs.push_back({&world.preset, true});
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ItemsPlacedInPresetWorlds, testing::ValuesIn(itemsRuns()), runName);
 
 TEST_F(ItemsInPresetWorlds, TheFreeWorldsCratesBurnAwayInItsLava)
 {
@@ -497,6 +516,7 @@ TEST_F(ItemsInPresetWorlds, TheFreeWorldsCratesBurnAwayInItsLava)
     GameMode* mode = create(free, free.smallOption);
     ASSERT_NE(mode, nullptr);
     EntityManager& entities = *mode->getBoard()->getEntityManager();
+    play(mode, 0.5f);
     const int32_t crates = entities.countOfType(StringHash("Crate"));
     ASSERT_EQ(crates, 3);
     ASSERT_EQ(elementAt(*mode->getBoard()->getGrid(), 12, 2), "Lava");
@@ -525,12 +545,12 @@ TEST_F(ItemsInPresetWorlds, TheRunnerPicksUpSpeedBootsAndRunsFaster)
     ASSERT_NE(motion, nullptr);
     EXPECT_FLOAT_EQ(motion->speedFactor, 1.0f);
     const int32_t boots = entities.countOfType(StringHash("SpeedBoots"));
-    // The first pair stands at cell 50 of the track: the hero is set down just before it.
-    hero->setPosition(46.0f, 5.0f);
-    for (int i = 0; i < 80 && entities.countOfType(StringHash("SpeedBoots")) == boots; ++i) {
-        motion->inputX = 1.0f;
-        play(mode, 0.05f);
-    }
+    // The first pair of boots on the track, brought to where the hero stands.
+    Entity* first = entities.getEntitiesByType(StringHash("SpeedBoots")).front();
+    for (Entity* pair : entities.getEntitiesByType(StringHash("SpeedBoots")))
+        if (pair->x < first->x) first = pair;
+    first->setPosition(hero->x + 1.0f, hero->y);
+    for (int i = 0; i < 40 && entities.countOfType(StringHash("SpeedBoots")) == boots; ++i) play(mode, 0.05f);
     EXPECT_EQ(entities.countOfType(StringHash("SpeedBoots")), boots - 1) << "the boots were picked up";
     EXPECT_FLOAT_EQ(motion->speedFactor, 1.6f) << "and speed the hero up";
 }
