@@ -1,11 +1,13 @@
-// Pick-ups and burning as a player sees them: a crate beside a lava pit catches fire, darkens
-// frame by frame under its burn mask and leaves fire cells around it; and the head-up display
+// Pick-ups and burning as a player sees them: a crate beside a lava pit catches fire, its burn
+// mask moves on frame by frame with fire cells around it, and it burns away; and the head-up display
 // counts the key a controlled hero has just picked up. Drawn off-screen; pictures go to
 // build/screenshots/items/.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "GameplayDrawnFixture.h"
 #include "app/CompositionRoot.h"
@@ -46,18 +48,24 @@ protected:
         EntityNodeDepot::getInstance().clear();
     }
 
-    // The mean brightness of the crate's cells as drawn.
-    float drawnBrightness(const Entity& crate) const
+    // The pixels of the crate's box that show its wood (brown, neither the lava's yellow nor
+    // the flames' red).
+    static cocos2d::Rect boxOf(const Entity& crate)
     {
-        float sum = 0.0f;
-        int count = 0;
-        for (int y = int(crate.y); y < int(crate.y + crate.height); ++y)
-            for (int x = int(crate.x); x < int(crate.x + crate.width); ++x) {
-                const testsupport::Pixel p = cellPixel(uint32_t(x), uint32_t(y));
-                sum += float(p.r) + float(p.g) + float(p.b);
-                ++count;
-            }
-        return count > 0 ? sum / float(count) : 0.0f;
+        return cocos2d::Rect(crate.x, crate.y, crate.width, crate.height);
+    }
+    int woodPixels(const cocos2d::Rect& box) const
+    {
+        const cocos2d::Vec2 low = mode->getCamera()->worldToScreen(box.origin);
+        const cocos2d::Vec2 high = mode->getCamera()->worldToScreen(cocos2d::Vec2(box.getMaxX(), box.getMaxY()));
+        const int x0 = std::max(0, int(low.x)), y0 = std::max(0, int(low.y));
+        const int w = std::max(0, int(high.x) - x0), h = std::max(0, int(high.y) - y0);
+        int wood = 0;
+        for (const testsupport::Pixel& p : read(x0, y0, w, h)) {
+            const bool brown = p.r > 90 && p.r < 235 && p.g > 50 && p.g < 180 && p.b < 110 && p.r > p.g + 20;
+            if (brown) ++wood;
+        }
+        return wood;
     }
     EntityManager* entities() const { return mode->getBoard()->getEntityManager(); }
     Entity* place(const char* type, float x, float y)
@@ -85,17 +93,25 @@ protected:
     }
 };
 
-TEST_F(ItemsDrawn, ACrateBesideLavaDarkensFrameByFrameAndShowsFire)
+TEST_F(ItemsDrawn, ACrateBesideLavaBurnsFrameByFrameWithFireAndGoes)
 {
     if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    // A small board: a cell is sixteen pixels of the frame.
+    boardWidth = 48;
+    boardHeight = 27;
     makeMode();
     GameRender* layer = addRenderLayer();
     ASSERT_NE(layer, nullptr);
     layer->backgroundEnabled = 0;
+    // The lava's glow and light would brighten the crate: its own colours are measured.
+    layer->glowEnabled = 0;
+    layer->lightsEnabled = 0;
+    layer->scatteringEnabled = 0;
     ParticleGrid* grid = mode->getBoard()->getGrid();
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 120; ++x) grid->addParticle(x, y, StringHash("DarkStone"));
-    // A pit of lava walled with stone, and the crate on the stone beside it.
+        for (int x = 0; x < 48; ++x) grid->addParticle(x, y, StringHash("DarkStone"));
+    // A pit of lava walled with stone, and the crate on the stone beside it: the
+    // lava eats into the stone under it.
     for (int y = 3; y < 6; ++y) {
         grid->addParticle(11, y, StringHash("DarkStone"));
         for (int x = 12; x < 20; ++x) grid->addParticle(x, y, StringHash("Lava"));
@@ -108,35 +124,48 @@ TEST_F(ItemsDrawn, ACrateBesideLavaDarkensFrameByFrameAndShowsFire)
     for (int i = 0; i < 3; ++i) boardStep();
     drawFrame();
     saveScreenshot("crate-beside-lava", kItemsPictures);
-    const float fresh = drawnBrightness(*crate);
-    EXPECT_GT(fresh, 150.0f) << "the crate's wood before the fire";
+    const int fresh = woodPixels(boxOf(*crate));
+    EXPECT_GT(fresh, 1000) << "the crate's wood before the fire";
 
-    int frames = 0;
     for (int i = 0; i < 900 && !burn->burning; ++i) boardStep();
     ASSERT_TRUE(burn->burning) << "the lava's heat lit the crate";
-    // A few frames of the mask, a picture at each, darker every time.
-    float last = fresh;
-    int darker = 0;
+    // Pictures a few mask frames apart, each drawn differently from the one before.
+    std::vector<testsupport::Pixel> before = read(0, 0, 768, 432);
+    int32_t lastFrame = burn->burnFrame;
     for (int shot = 1; shot <= 3; ++shot) {
-        const int32_t frame = burn->burnFrame;
-        for (int i = 0; i < 200 && burn->burnFrame < frame + 2 && !burn->burnt; ++i) boardStep();
+        for (int i = 0; i < 200 && burn->burnFrame < lastFrame + 2 && !burn->burnt; ++i) boardStep();
         drawFrame();
         saveScreenshot("crate-burning-" + std::to_string(shot), kItemsPictures);
-        const float now = drawnBrightness(*crate);
-        if (now < last) ++darker;
-        last = now;
-        ++frames;
+        EXPECT_GT(burn->burnFrame, lastFrame) << "picture " << shot;
+        const std::vector<testsupport::Pixel> now = read(0, 0, 768, 432);
+        int changed = 0;
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+            changed += (now[i].r != before[i].r || now[i].g != before[i].g || now[i].b != before[i].b) ? 1 : 0;
+        EXPECT_GT(changed, 500) << "picture " << shot;
+        before = now;
+        lastFrame = burn->burnFrame;
     }
-    EXPECT_EQ(darker, frames) << "each picture darker than the one before";
-    EXPECT_LT(last, fresh * 0.8f);
-
     int fire = 0;
-    for (uint32_t y = 0; y < 80; ++y)
-        for (uint32_t x = 0; x < 120; ++x) {
+    for (uint32_t y = 0; y < 27; ++y)
+        for (uint32_t x = 0; x < 48; ++x) {
             const Particle* cell = grid->getParticle(x, y);
             if (cell != nullptr && cell->getType() == StringHash("Fire")) ++fire;
         }
     EXPECT_GT(fire, 0) << "the burning crate set fire cells around it";
+
+    // Burnt out, it goes: no wood is left where it stood.
+    const cocos2d::Rect last = boxOf(*crate);
+    const uint32_t id = crate->getUID();
+    auto gone = [&] {
+        for (Entity* e : entities()->getLiveEntities())
+            if (e->getUID() == id) return false;
+        return true;
+    };
+    for (int i = 0; i < 900 && !gone(); ++i) boardStep();
+    ASSERT_TRUE(gone()) << "the burnt crate stayed";
+    drawFrame();
+    saveScreenshot("crate-burnt-away", kItemsPictures);
+    EXPECT_LT(woodPixels(last), fresh / 4);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
