@@ -550,6 +550,9 @@ TEST_F(ItemsInPresetWorlds, TheRunnerPicksUpSpeedBootsAndRunsFaster)
     for (Entity* pair : entities.getEntitiesByType(StringHash("SpeedBoots")))
         if (pair->x < first->x) first = pair;
     first->setPosition(hero->x + 1.0f, hero->y);
+    // The runner's board steps only the entities the renderer shows, and nothing draws here:
+    // every entity is stepped instead.
+    entities.runnerMode = false;
     for (int i = 0; i < 40 && entities.countOfType(StringHash("SpeedBoots")) == boots; ++i) play(mode, 0.05f);
     EXPECT_EQ(entities.countOfType(StringHash("SpeedBoots")), boots - 1) << "the boots were picked up";
     EXPECT_FLOAT_EQ(motion->speedFactor, 1.6f) << "and speed the hero up";
