@@ -156,8 +156,7 @@ const std::vector<Recipe>& recipes()
         pixelArt.backgroundBefore = "pixelArtGrid";
         list.push_back(pixelArt);
         list.push_back(chosenSize("Free", {}, GameMode::CAMPAIGN_FREE)
-                           .gate("FTUE_PRESET_TRELLOW_DONE", "GeneralScripts/FTUE_Trellow.script", true)
-                           .then("GeneralScripts/FreePresetWorldGen.script"));
+                           .gate("FTUE_PRESET_TRELLOW_DONE", "GeneralScripts/FTUE_Trellow.script", true));
         list.push_back(chosenSize("Game", {}, GameMode::CAMPAIGN_GAME)
                            .gate("FTUE_PRESET_AVATAR_DONE", "GeneralScripts/FTUE_Game.script", true)
                            .then("GeneralScripts/GamePresetWorldGen.script"));

@@ -76,8 +76,7 @@ TEST_F(PresetRecipesTest, TheFirstFreeWorldRunsTheTutorialOnce)
     EXPECT_TRUE(world().getTags().empty());
 
     saves.clear();
-    EXPECT_EQ(run("Free", 60.0f, 40.0f),
-              (Journal{"mode 60x40", "type 2", "script GeneralScripts/FreePresetWorldGen.script"}));
+    EXPECT_EQ(run("Free", 60.0f, 40.0f), (Journal{"mode 60x40", "type 2"}));
     saves.dispatch();
     EXPECT_EQ(saves.count("profile_save_requested"), 0);
 }

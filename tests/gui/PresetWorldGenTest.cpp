@@ -16,7 +16,6 @@
 #include "app/Game.h"
 #include "app/GameModeHost.h"
 #include "components/body/Component_Motion.h"
-#include "components/reactions/Component_Burn.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "foundation/GlobalNotifier.h"
@@ -453,8 +452,7 @@ INSTANTIATE_TEST_SUITE_P(NewProfiles, PresetFirstWorld, testing::ValuesIn(gatedR
 
 // The pick-ups of the preset worlds, each world at its smallest and its largest size: coins,
 // keys, doors, chests and checkpoints in the "Game" and "Runner" worlds, ammunition boxes in the
-// "Zombies" world, and crates in the "Free" world that catch fire from its lava pit and burn
-// away. The runner's speed boots speed it up.
+// "Zombies" world. The runner's speed boots speed it up.
 struct ItemsWorld {
     Preset preset;
     std::vector<const char*> items;
@@ -463,7 +461,6 @@ struct ItemsWorld {
 const std::vector<ItemsWorld>& itemsWorlds()
 {
     static const std::vector<ItemsWorld> table = {
-        {{"Free", 0, 1, 2, 3, "FTUE_PRESET_TRELLOW_DONE", {}, GameMode::CAMPAIGN_FREE, {}, {}, nullptr}, {"Crate"}},
         {presets()[0], {"Coin", "Key", "Door", "Checkpoint", "Chest"}},
         {presets()[1], {"AmmoAntidoteBox", "AmmoHeavyBox"}},
         {{"Runner", 8, 1, 0, 2, "FTUE_PRESET_RUNNER_DONE", {}, GameMode::CAMPAIGN_RUNNER, {}, {}, nullptr},
@@ -509,30 +506,9 @@ std::vector<Run> itemsRuns()
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemsPlacedInPresetWorlds, testing::ValuesIn(itemsRuns()), runName);
 
-TEST_F(ItemsInPresetWorlds, TheFreeWorldsCratesBurnAwayInItsLava)
-{
-    const Preset& free = itemsWorlds()[0].preset;
-    profile->getFlags().setBool(free.flag, true);
-    GameMode* mode = create(free, free.smallOption);
-    ASSERT_NE(mode, nullptr);
-    EntityManager& entities = *mode->getBoard()->getEntityManager();
-    play(mode, 0.5f);
-    const int32_t crates = entities.countOfType(StringHash("Crate"));
-    ASSERT_EQ(crates, 3);
-    ASSERT_EQ(elementAt(*mode->getBoard()->getGrid(), 12, 2), "Lava");
-    bool burning = false;
-    for (int second = 0; second < 60 && entities.countOfType(StringHash("Crate")) == crates; ++second) {
-        play(mode, 1.0f);
-        for (Entity* crate : entities.getEntitiesByType(StringHash("Crate")))
-            if (auto* burn = dynamic_cast<Component_Burn*>(crate->getComponent("Burn"))) burning |= burn->burning;
-    }
-    EXPECT_TRUE(burning) << "a crate caught fire";
-    EXPECT_LT(entities.countOfType(StringHash("Crate")), crates) << "and burnt away";
-}
-
 TEST_F(ItemsInPresetWorlds, TheRunnerPicksUpSpeedBootsAndRunsFaster)
 {
-    const Preset& runner = itemsWorlds()[3].preset;
+    const Preset& runner = itemsWorlds()[2].preset;
     profile->getFlags().setBool(runner.flag, true);
     GameMode* mode = create(runner, runner.smallOption);
     ASSERT_NE(mode, nullptr);
