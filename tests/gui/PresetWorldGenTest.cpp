@@ -15,6 +15,7 @@
 #include "app/CompositionRoot.h"
 #include "app/Game.h"
 #include "app/GameModeHost.h"
+#include "components/body/Component_Motion.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "foundation/GlobalNotifier.h"
@@ -448,5 +449,89 @@ std::vector<Run> gatedRuns()
 }
 
 INSTANTIATE_TEST_SUITE_P(NewProfiles, PresetFirstWorld, testing::ValuesIn(gatedRuns()), runName);
+
+// The pick-ups of the preset worlds, each world at its smallest and its largest size: coins,
+// keys, doors, chests and checkpoints in the "Game" and "Runner" worlds, ammunition boxes in the
+// "Zombies" world. The runner's speed boots speed it up.
+struct ItemsWorld {
+    Preset preset;
+    std::vector<const char*> items;
+};
+
+const std::vector<ItemsWorld>& itemsWorlds()
+{
+    static const std::vector<ItemsWorld> table = {
+        {presets()[0], {"Coin", "Key", "Door", "Checkpoint", "Chest"}},
+        {presets()[1], {"AmmoAntidoteBox", "AmmoHeavyBox"}},
+        {{"Runner", 8, 1, 0, 2, "FTUE_PRESET_RUNNER_DONE", {}, GameMode::CAMPAIGN_RUNNER, {}, {}, nullptr},
+         {"Coin", "SpeedBoots", "Checkpoint", "Chest", "Key", "Door"}},
+    };
+    return table;
+}
+
+class ItemsInPresetWorlds : public PresetWorldGen {};
+
+// Which world and which end of its size list.
+class ItemsPlacedInPresetWorlds : public PresetWorldGen {
+protected:
+    static const ItemsWorld& worldOf(const Preset* preset)
+    {
+        for (const ItemsWorld& world : itemsWorlds())
+            if (&world.preset == preset) return world;
+        return itemsWorlds().front();
+    }
+};
+
+TEST_P(ItemsPlacedInPresetWorlds, TheWorldPlacesItsPickUps)
+{
+    const ItemsWorld& world = worldOf(GetParam().preset);
+    profile->getFlags().setBool(world.preset.flag != nullptr ? world.preset.flag : "NO_TUTORIAL", true);
+    GameMode* mode = create(world.preset, GetParam().largest ? world.preset.largeOption : world.preset.smallOption);
+    ASSERT_NE(mode, nullptr);
+    play(mode, 1.0f);
+    EntityManager& entities = *mode->getBoard()->getEntityManager();
+    for (const char* type : world.items) EXPECT_GT(entities.countOfType(StringHash(type)), 0) << type;
+    for (const std::string& line : log->lines()) EXPECT_FALSE(tellsOfSomethingMissing(line)) << line;
+}
+
+std::vector<Run> itemsRuns()
+{
+    std::vector<Run> runs;
+    for (const ItemsWorld& world : itemsWorlds()) {
+        runs.push_back({&world.preset, false});
+        runs.push_back({&world.preset, true});
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ItemsPlacedInPresetWorlds, testing::ValuesIn(itemsRuns()), runName);
+
+TEST_F(ItemsInPresetWorlds, TheRunnerPicksUpSpeedBootsAndRunsFaster)
+{
+    const Preset& runner = itemsWorlds()[2].preset;
+    profile->getFlags().setBool(runner.flag, true);
+    GameMode* mode = create(runner, runner.smallOption);
+    ASSERT_NE(mode, nullptr);
+    play(mode, 0.5f);
+    EntityManager& entities = *mode->getBoard()->getEntityManager();
+    const std::vector<Entity*> heroes = entities.getEntitiesByType(StringHash("Hero"));
+    ASSERT_EQ(heroes.size(), 1u);
+    Entity* hero = heroes.front();
+    auto* motion = dynamic_cast<Component_Motion*>(hero->getComponent("Motion"));
+    ASSERT_NE(motion, nullptr);
+    EXPECT_FLOAT_EQ(motion->speedFactor, 1.0f);
+    const int32_t boots = entities.countOfType(StringHash("SpeedBoots"));
+    // The first pair of boots on the track, brought to where the hero stands.
+    Entity* first = entities.getEntitiesByType(StringHash("SpeedBoots")).front();
+    for (Entity* pair : entities.getEntitiesByType(StringHash("SpeedBoots")))
+        if (pair->x < first->x) first = pair;
+    first->setPosition(hero->x + 1.0f, hero->y);
+    // The runner's board steps only the entities the renderer shows, and nothing draws here:
+    // every entity is stepped instead.
+    entities.runnerMode = false;
+    for (int i = 0; i < 40 && entities.countOfType(StringHash("SpeedBoots")) == boots; ++i) play(mode, 0.05f);
+    EXPECT_EQ(entities.countOfType(StringHash("SpeedBoots")), boots - 1) << "the boots were picked up";
+    EXPECT_FLOAT_EQ(motion->speedFactor, 1.6f) << "and speed the hero up";
+}
 
 } // namespace

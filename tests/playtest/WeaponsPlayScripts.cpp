@@ -29,6 +29,7 @@
 #include "support/TempStorage.h"
 #include "ui/UILayout.h"
 #include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
 
 namespace {
 
@@ -64,6 +65,26 @@ size_t weaponHitFlashes()
                               StringHash("Effect_NoDamageHit1"), StringHash("Effect_NoDamageHit2")},
                              true)
         .size();
+}
+
+// A zombie with open ground on its left: nothing in the ten cells a bullet crosses on its way
+// from a gunner standing there, and a floor under the gunner's feet.
+Entity* zombieInTheOpen()
+{
+    EntityManager* manager = weaponEntities();
+    ParticleGrid* cells = grid();
+    if (manager == nullptr || cells == nullptr) return nullptr;
+    for (Entity* zombie : manager->getEntitiesByType(StringHash("Zombie"))) {
+        const int x0 = int(zombie->x) - 10, y0 = int(zombie->y);
+        if (x0 < 0 || y0 < 1) continue;
+        bool open = true;
+        for (int x = x0; x < int(zombie->x) && open; ++x) {
+            open = cells->getParticle(uint32_t(x), uint32_t(y0 - 1)) != nullptr;
+            for (int y = y0; y < y0 + 7 && open; ++y) open = cells->getParticle(uint32_t(x), uint32_t(y)) == nullptr;
+        }
+        if (open) return zombie;
+    }
+    return nullptr;
 }
 
 int32_t heavyAmmo(Entity* gunner)
@@ -115,7 +136,8 @@ void gunnerShootsAZombie(PlaySession& session)
     auto* weapons = dynamic_cast<Component_MultiWeapon*>(gunner->getComponent("MultiWeapon"));
     ASSERT_NE(weapons, nullptr);
     weapons->selectWeapon("Heavy");
-    Entity* zombie = firstLiveOf("Zombie");
+    Entity* zombie = zombieInTheOpen();
+    ASSERT_NE(zombie, nullptr) << "no zombie with open ground beside it";
     gunner->setPosition(zombie->x - gunner->width - 6.0f, zombie->y);
     session.key(EventKeyboard::KeyCode::KEY_D);
     session.frames(5);
@@ -153,10 +175,7 @@ void gunnerShootsAZombie(PlaySession& session)
     EXPECT_TRUE(controlling(gunner));
 }
 
-// Off for now: the gunner fires and spends ammunition and the box fills the gun again, but no
-// bullet has yet been seen to hit a zombie of this world (its zombies have no body until the
-// creature components give them one). Run it with --gtest_also_run_disabled_tests.
-TEST(WeaponsPlay, DISABLED_AGunnerTakenOverInTheZombiesWorldShootsAZombieAndPicksUpAmmunition)
+TEST(WeaponsPlay, AGunnerTakenOverInTheZombiesWorldShootsAZombieAndPicksUpAmmunition)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::TempStorage storage("42");
