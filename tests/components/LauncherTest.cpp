@@ -7,6 +7,7 @@
 #include "WeaponTestSupport.h"
 #include "components/combat/WeaponButtonHandlers.h"
 #include "components/control/ControllableButtonHandler.h"
+#include "entities/Component_Animation.h"
 
 using weapontest::componentOf;
 using weapontest::EventTrail;
