@@ -75,15 +75,21 @@ void Component_Goldfish::onAttach()
     if (properties != nullptr && properties->isObject() && properties->get("particleObstacleTest") != nullptr)
         obstacleTest.reset(ParticlePredicate::create(properties->get("particleObstacleTest")));
     owner->addListener(this, entity_events::Collision);
+    owner->addListener(this, entity_events::BoardReady);
 }
 
 bool Component_Goldfish::deserialize(const qz::tools::JSONNode* json)
 {
-    if (!Component::deserialize(json)) return false;
+    return Component::deserialize(json);
+}
+
+void Component_Goldfish::fitRangeToGrid()
+{
+    // A range read from a world wider than this board is lowered to the board when the board is
+    // ready.
     if (const ParticleGrid* grid = fishGrid(owner); grid != nullptr && maxRight > grid->getWidth())
         maxRight = grid->getWidth();
     if (maxLeft > maxRight) maxLeft = 0;
-    return true;
 }
 
 bool Component_Goldfish::isObstacle(const Particle* particle) const
@@ -179,6 +185,10 @@ void Component_Goldfish::update(float dt)
 
 void Component_Goldfish::onEntityEvent(const EntityEvent& event)
 {
+    if (event.is(entity_events::BoardReady)) {
+        fitRangeToGrid();
+        return;
+    }
     const auto* hit = dynamic_cast<const EventCollision*>(&event);
     if (hit == nullptr || owner == nullptr) return;
     bool turn = false;

@@ -41,6 +41,7 @@ public:
     float timeCount = 0.0f;
 
 private:
+    void fitRangeToGrid();
     bool isObstacle(const Particle* particle) const;
     std::unique_ptr<ParticlePredicate> obstacleTest;
 };

@@ -2,6 +2,8 @@
 // drawn from the ceiling down to the spider's back. Drawn off-screen; pictures go to
 // build/screenshots/creatures/.
 
+#include <algorithm>
+
 #include "app/CompositionRoot.h"
 #include "components/creatures/Component_Spider.h"
 #include "entities/EntityManager.h"
@@ -42,7 +44,7 @@ protected:
 
 bool isSilk(const Pixel& p)
 {
-    return p.r > 200 && p.g > 200 && p.b > 200;
+    return p.r > 150 && p.g > 150 && p.b > 150;
 }
 
 } // namespace
@@ -72,17 +74,20 @@ TEST_F(CreaturesDrawn, TheSpidersThreadRunsFromTheCeilingToTheSpider)
     drawFrame();
     saveScreenshot("spider-thread", "creatures");
 
-    // Silk in the spider's centre column (or its neighbour) on every row between its back and
-    // the ceiling; none beside it.
-    const int column = static_cast<int>(spider->getCenterX());
+    // Silk across the spider's centre column on every row between its back and the ceiling;
+    // none a few cells beside it.
+    const float centre = spider->getCenterX();
+    const auto silkAcross = [this](float fromX, float toX, int row) {
+        const cocos2d::Vec2 left = mode->getCamera()->worldToScreen(cocos2d::Vec2(fromX, float(row) + 0.5f));
+        const cocos2d::Vec2 right = mode->getCamera()->worldToScreen(cocos2d::Vec2(toX, float(row) + 0.5f));
+        for (const Pixel& p : read(int(left.x), int(left.y), std::max(1, int(right.x - left.x)), 1))
+            if (isSilk(p)) return true;
+        return false;
+    };
     const int top = static_cast<int>(spider->y + spider->height) + 1;
     int silkRows = 0;
-    for (int row = top; row < 23; ++row) {
-        bool silk = false;
-        for (int dx = -1; dx <= 1; ++dx) silk = silk || isSilk(cellPixel(uint32_t(column + dx), uint32_t(row)));
-        silkRows += silk ? 1 : 0;
-    }
-    EXPECT_GE(silkRows, 23 - top - 1) << "rows " << top << " to 22 of column " << column;
-    EXPECT_FALSE(isSilk(cellPixel(uint32_t(column + 6), uint32_t(18))));
+    for (int row = top; row < 23; ++row) silkRows += silkAcross(centre - 1.5f, centre + 1.5f, row) ? 1 : 0;
+    EXPECT_EQ(silkRows, 23 - top) << "rows " << top << " to 22 around x " << centre;
+    EXPECT_FALSE(silkAcross(centre + 4.0f, centre + 8.0f, 18));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

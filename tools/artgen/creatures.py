@@ -3,7 +3,7 @@ fliers and drifters (bird, leaf, butterfly, the bomber bird and its bomb), the p
 chaser, the panther and its leap), the goldfish (swim and loop), the fireling of the lava
 pools, the cave spider, the dragon and the spitting flower with their spit.
 
-One pixel is one cell of the world; frames are anchored at their centre. Walkers have four
+One pixel is one cell of the world; frames are anchored at their bottom centre. Walkers have four
 "Walk" frames and two "Dance" frames (the animals dance while a jukebox plays).
 """
 import math
@@ -195,7 +195,7 @@ def _ball(colour, core, r):
 
 def _walker_sheet(name, w, h, fur, belly, ears=0, tail=0, extra=None):
     sheet = Sheet()
-    anchor = (w // 2, h // 2)
+    anchor = (w // 2, h)
     for n in range(2):
         sheet.add("Idle%d" % n, w, h, _quadruped(w, h, fur, belly, 0, ears, tail, bob=n % 2), anchor=anchor)
     for n in range(4):
@@ -223,60 +223,60 @@ def generate():
     for name, w, h, body, wing in (("Bird", 7, 6, (90, 130, 220), (60, 90, 180)),
                                    ("BomberBird", 11, 8, (90, 90, 90), (50, 50, 60))):
         sheet = Sheet()
-        sheet.add("Idle0", w, h, _bird(w, h, body, wing, 1), anchor=(w // 2, h // 2))
+        sheet.add("Idle0", w, h, _bird(w, h, body, wing, 1), anchor=(w // 2, h))
         for n in range(4):
-            sheet.add("Fly%d" % n, w, h, _bird(w, h, body, wing, n), anchor=(w // 2, h // 2))
+            sheet.add("Fly%d" % n, w, h, _bird(w, h, body, wing, n), anchor=(w // 2, h))
         sheet.write(FOLDER + name + ".pfg")
 
     sheet = Sheet()
-    sheet.add("Idle0", 5, 4, _leaf((150, 190, 40)), anchor=(2, 2))
-    sheet.add("Idle1", 5, 4, _leaf((200, 150, 40)), anchor=(2, 2))
+    sheet.add("Idle0", 5, 4, _leaf((150, 190, 40)), anchor=(2, 4))
+    sheet.add("Idle1", 5, 4, _leaf((200, 150, 40)), anchor=(2, 4))
     sheet.write(FOLDER + "Leaf.pfg")
 
     sheet = Sheet()
-    sheet.add("Idle0", 7, 6, _butterfly(0), anchor=(3, 3))
+    sheet.add("Idle0", 7, 6, _butterfly(0), anchor=(3, 6))
     for n in range(4):
-        sheet.add("Fly%d" % n, 7, 6, _butterfly(n), anchor=(3, 3))
+        sheet.add("Fly%d" % n, 7, 6, _butterfly(n), anchor=(3, 6))
     sheet.write(FOLDER + "Butterfly.pfg")
 
     sheet = Sheet()
     for n in range(4):
-        sheet.add("Swim%d" % n, 9, 5, _fish(n, False), anchor=(4, 2))
+        sheet.add("Swim%d" % n, 9, 5, _fish(n, False), anchor=(4, 5))
     for n in range(4):
-        sheet.add("Roll%d" % n, 9, 5, _fish(n, True), anchor=(4, 2))
+        sheet.add("Roll%d" % n, 9, 5, _fish(n, True), anchor=(4, 5))
     sheet.write(FOLDER + "Goldfish.pfg")
 
     sheet = Sheet()
     for n in range(2):
-        sheet.add("Idle%d" % n, 7, 8, _fireling(n, "Idle"), anchor=(3, 4))
-        sheet.add("Flapping%d" % n, 7, 8, _fireling(n, "Flapping"), anchor=(3, 4))
-    sheet.add("Jump", 7, 8, _fireling(0, "Jump"), anchor=(3, 4))
-    sheet.add("Fall", 7, 8, _fireling(0, "Fall"), anchor=(3, 4))
+        sheet.add("Idle%d" % n, 7, 8, _fireling(n, "Idle"), anchor=(3, 8))
+        sheet.add("Flapping%d" % n, 7, 8, _fireling(n, "Flapping"), anchor=(3, 8))
+    sheet.add("Jump", 7, 8, _fireling(0, "Jump"), anchor=(3, 8))
+    sheet.add("Fall", 7, 8, _fireling(0, "Fall"), anchor=(3, 8))
     sheet.write(FOLDER + "Fireling.pfg")
 
     sheet = Sheet()
     for n in range(2):
-        sheet.add("Idle%d" % n, 7, 6, _spider(n), anchor=(3, 3))
+        sheet.add("Idle%d" % n, 7, 6, _spider(n), anchor=(3, 6))
     sheet.write(FOLDER + "Spider.pfg")
 
     sheet = Sheet()
     for n in range(2):
-        sheet.add("Idle%d" % n, 16, 10, _dragon(n, False), anchor=(8, 5))
+        sheet.add("Idle%d" % n, 16, 10, _dragon(n, False), anchor=(8, 10))
     for n in range(4):
-        sheet.add("Turn%d" % n, 16, 10, _dragon(n, True), anchor=(8, 5))
+        sheet.add("Turn%d" % n, 16, 10, _dragon(n, True), anchor=(8, 10))
     sheet.write(FOLDER + "Dragon.pfg")
 
     sheet = Sheet()
     for n in range(2):
-        sheet.add("Idle%d" % n, 8, 9, _flower(n), anchor=(4, 4))
+        sheet.add("Idle%d" % n, 8, 9, _flower(n), anchor=(4, 9))
     sheet.write(FOLDER + "SpitFlower.pfg")
 
     sheet = Sheet()
-    sheet.add("Idle0", 3, 3, _ball((255, 120, 20), (255, 240, 120), 1.5), anchor=(1, 1))
-    sheet.add("Idle1", 3, 3, _ball((255, 90, 10), (255, 220, 90), 1.5), anchor=(1, 1))
+    sheet.add("Idle0", 3, 3, _ball((255, 120, 20), (255, 240, 120), 1.5), anchor=(1, 3))
+    sheet.add("Idle1", 3, 3, _ball((255, 90, 10), (255, 220, 90), 1.5), anchor=(1, 3))
     sheet.write(FOLDER + "Spit.pfg")
 
     sheet = Sheet()
-    sheet.add("Idle0", 4, 4, _ball((30, 30, 35), (110, 110, 120), 2.0), anchor=(2, 2))
-    sheet.add("Idle1", 4, 4, _ball((50, 30, 30), (160, 110, 100), 2.0), anchor=(2, 2))
+    sheet.add("Idle0", 4, 4, _ball((30, 30, 35), (110, 110, 120), 2.0), anchor=(2, 4))
+    sheet.add("Idle1", 4, 4, _ball((50, 30, 30), (160, 110, 100), 2.0), anchor=(2, 4))
     sheet.write(FOLDER + "Bomb.pfg")
