@@ -2,10 +2,12 @@
 
 #include "app/CompositionRoot.h"
 #include "components/body/BodyComponents.h"
+#include "components/campaign/CampaignSet1Components.h"
 #include "components/campaign/CampaignThemeComponents.h"
 #include "components/combat/CombatComponents.h"
 #include "components/control/ButtonHandlerRegistry.h"
 #include "components/control/ControlComponents.h"
+#include "components/creatures/CreatureComponents.h"
 #include "components/devices/DeviceComponents.h"
 #include "components/items/ItemComponents.h"
 #include "components/movers/MoverComponents.h"
@@ -66,6 +68,8 @@ FactoryCounts registerGameFactories()
         registerReactionComponents();
         registerPresentationComponents();
         registerItemComponents();
+        registerCreatureComponents();
+        registerCampaignSet1();
         registerPlatfinderWalkers();
         registerParticlePredicates();
         registerEntityPredicates();

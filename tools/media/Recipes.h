@@ -42,5 +42,6 @@ Area music();
 Area videos();
 Area currencySounds();
 Area beamSounds();
+Area creatureSounds();
 
 } // namespace media

@@ -31,10 +31,22 @@
 namespace {
 
 using AreaFunction = media::Area (*)();
-constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds,     media::elementSounds,
-                                   media::toolSounds,      media::entitySounds,       media::music,
-                                   media::videos,          media::presentationSounds, media::currencySounds,
-                                   media::beamSounds};
+// One area per line, so areas added side by side merge.
+// clang-format off
+constexpr AreaFunction kAreas[] = {
+    media::interfaceSounds,
+    media::gameplaySounds,
+    media::elementSounds,
+    media::toolSounds,
+    media::entitySounds,
+    media::music,
+    media::videos,
+    media::presentationSounds,
+    media::currencySounds,
+    media::beamSounds,
+    media::creatureSounds,
+};
+// clang-format on
 
 int usage()
 {

@@ -1,0 +1,12 @@
+#include "components/campaign/CampaignSet1Components.h"
+
+#include "components/creatures/Component_LeapAttack.h"
+#include "components/creatures/RandomMovers.h"
+#include "entities/ComponentRegistry.h"
+
+void registerCampaignSet1()
+{
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    registry.registerFactory("RandomFly", [] { return new Component_RandomFly(); });
+    registry.registerFactory("LeapAttack", [] { return new Component_LeapAttack(); });
+}
