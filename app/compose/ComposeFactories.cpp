@@ -6,6 +6,7 @@
 #include "components/combat/CombatComponents.h"
 #include "components/control/ButtonHandlerRegistry.h"
 #include "components/control/ControlComponents.h"
+#include "components/creatures/CarrierComponents.h"
 #include "components/devices/DeviceComponents.h"
 #include "components/items/ItemComponents.h"
 #include "components/movers/MoverComponents.h"
@@ -66,6 +67,7 @@ FactoryCounts registerGameFactories()
         registerReactionComponents();
         registerPresentationComponents();
         registerItemComponents();
+        registerCarrierComponents();
         registerPlatfinderWalkers();
         registerParticlePredicates();
         registerEntityPredicates();
