@@ -186,7 +186,7 @@ const FieldTable* Component_DarkMage::fieldTable() const
 {
     using C = Component_DarkMage;
     static const FieldTable table = FieldTable::extending<C>(
-        *Component_StateMachine::fieldTable(), field::saved("nextAttack", &C::nextAttack, callbackId("startspawn")),
+        Component_StateMachine::fieldTable(), field::saved("nextAttack", &C::nextAttack, callbackId("startspawn")),
         field::saved("idleTime", &C::idleTime, 3.0f), field::saved("currentInstantSpawn", &C::currentInstantSpawn, 0u),
         field::saved("repeatCount", &C::repeatCount, 0u),
         field::savedVia<C, std::vector<float>>(

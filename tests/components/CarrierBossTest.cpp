@@ -16,12 +16,15 @@
 #include "entities/Component_Defense.h"
 #include "entities/Component_Render.h"
 #include "entities/Component_Sensor.h"
+#include "entities/DeathSequence.h"
+#include "foundation/JSONNode.h"
 #include "support/HostScope.h"
 #include "world/ParticleDescriptor.h"
 
 namespace {
 
 using bodytest::componentOf;
+using qz::tools::JSONNode;
 
 // The boss bar as the display and the boss drive it.
 class CarrierRecordingHud : public BossHudHost {
@@ -77,7 +80,7 @@ protected:
         addTemplate(R"({"type": "CarrierTestCarrier", "components": [{"type": "HitBox", "rect": [0, 0, 4, 4]},
             {"type": "Shape", "frame": "Core"},
             {"type": "Brainiac", "shapeID": "Core", "attachExceptions": ["BrainiacWall/1"],
-             "cargoExceptions": {"type": "Type", "types": ["CarrierTestZombie"]}}]})");
+             "cargoExceptions": {"type": "HasAnyType", "types": ["CarrierTestZombie"]}}]})");
         addTemplate(R"({"type": "CarrierTestMage", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},
             {"type": "Defense", "_maxHealth": 6, "_invulnTime": 0}, {"type": "DarkMage"}]})");
         addTemplate(R"({"type": "DarkProjectile", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]}]})");

@@ -40,5 +40,6 @@ Area entitySounds();
 Area presentationSounds();
 Area music();
 Area videos();
+Area carrierBossSounds();
 
 } // namespace media

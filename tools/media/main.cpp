@@ -31,9 +31,9 @@
 namespace {
 
 using AreaFunction = media::Area (*)();
-constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds,    media::elementSounds,
-                                   media::toolSounds,      media::entitySounds,      media::music,
-                                   media::videos,          media::presentationSounds};
+constexpr AreaFunction kAreas[] = {media::interfaceSounds, media::gameplaySounds,     media::elementSounds,
+                                   media::toolSounds,      media::entitySounds,       media::music,
+                                   media::videos,          media::presentationSounds, media::carrierBossSounds};
 
 int usage()
 {
