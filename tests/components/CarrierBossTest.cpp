@@ -18,6 +18,7 @@
 #include "entities/Component_Sensor.h"
 #include "entities/DeathSequence.h"
 #include "foundation/JSONNode.h"
+#include "support/GameEventLog.h"
 #include "support/HostScope.h"
 #include "world/ParticleDescriptor.h"
 
@@ -71,7 +72,8 @@ protected:
         addTemplate(R"({"type": "CarrierTestHealer", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]},
             {"type": "Heal", "sensorID": "HealSensor", "amount": 3}]})");
         addTemplate(R"({"type": "CarrierTestBoss", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},
-            {"type": "Render"}, {"type": "Defense", "_maxHealth": 6, "_invulnTime": 0},
+            {"type": "Render", "pfg": "GameResources/Graphics/Entities/DarkMage.pfg", "frame": "Idle0"},
+            {"type": "Defense", "_maxHealth": 6, "_invulnTime": 0},
             {"type": "BossDefenseDisplay", "showInvulnerability": 1}]})");
         addTemplate(R"({"type": "CarrierTestPerson", "components": [{"type": "HitBox", "rect": [0, 0, 1, 2]},
             {"type": "Defense", "_maxHealth": 2, "_invulnTime": 0}, {"type": "Human"}]})");
@@ -79,7 +81,7 @@ protected:
             "components": [{"type": "HitBox", "rect": [0, 0, 1, 2]}]})");
         addTemplate(R"({"type": "CarrierTestCarrier", "components": [{"type": "HitBox", "rect": [0, 0, 4, 4]},
             {"type": "Shape", "frame": "Core"},
-            {"type": "Brainiac", "shapeID": "Core", "attachExceptions": ["BrainiacWall/1"],
+            {"type": "Brainiac", "shapeID": "Core", "attachExceptions": [],
              "cargoExceptions": {"type": "HasAnyType", "types": ["CarrierTestZombie"]}}]})");
         addTemplate(R"({"type": "CarrierTestMage", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},
             {"type": "Defense", "_maxHealth": 6, "_invulnTime": 0}, {"type": "DarkMage"}]})");
@@ -142,6 +144,7 @@ TEST_F(CarrierBossBoard, BossBarReadsHealthInPercentAndNothingFailsWithoutHud)
     CarrierRecordingHud hud;
     testsupport::HostScope<BossHudHost> scope(hud);
     Entity* boss = place("CarrierTestBoss", 5, 5);
+    ASSERT_NE(boss, nullptr);
     auto* defense = componentOf<Component_Defense>(*boss, "Defense");
     defense->healthCount = 3.0f;
     defense->refreshDisplay();
@@ -164,6 +167,7 @@ TEST_F(CarrierBossBoard, BossBlinksBetween95And255ThreeTimesASecond)
         EXPECT_NEAR(Component_BossDefenseDisplay::blinkAlpha(c.timeLeft), c.alpha, 1) << c.timeLeft;
 
     Entity* boss = place("CarrierTestBoss", 5, 5);
+    ASSERT_NE(boss, nullptr);
     auto* display = dynamic_cast<Component_BossDefenseDisplay*>(boss->getComponent(StringHash("BossDefenseDisplay")));
     auto* render = componentOf<Component_Render>(*boss, "Render");
     ASSERT_NE(display, nullptr);
@@ -240,11 +244,12 @@ TEST_F(CarrierBossBoard, FloodAttachesConnectedFloatingSolidsExceptExceptions)
 {
     Component_Brainiac* brainiac = carrier(10, 10);
     ASSERT_NE(brainiac, nullptr);
-    paint(14, 10, 16, 10, "BrainiacWall");   // touching the right edge
-    paint(17, 11, 17, 11, "BrainiacWall");   // diagonal neighbour: 8-connected
-    paint(19, 10, 19, 10, "BrainiacWall");   // a gap away
-    paint(14, 12, 14, 12, "Sand");           // not floating
-    paint(10, 14, 10, 14, "BrainiacWall/1"); // excepted
+    paint(14, 10, 16, 10, "BrainiacWall"); // touching the right edge
+    paint(17, 11, 17, 11, "BrainiacWall"); // diagonal neighbour: 8-connected
+    paint(19, 10, 19, 10, "BrainiacWall"); // a gap away
+    paint(14, 12, 14, 12, "Sand");         // not floating
+    paint(10, 14, 10, 14, "Switch");       // excepted
+    brainiac->attachExceptions = {StringHash("Switch")};
     brainiac->attachAround();
     EXPECT_EQ(brainiac->attached.size(), 4u);
     EXPECT_EQ(brainiac->attached.count(Component_Brainiac::Cell{7, 1}), 1u);
@@ -455,6 +460,18 @@ TEST_F(CarrierBossBoard, BossSavedDuringTransformShowsNoBarUntilItEndsAndDefeatP
     EXPECT_EQ(hud.shownFor.size(), 1u);
     ASSERT_EQ(hud.songs.size(), 1u);
     EXPECT_EQ(hud.songs[0], Component_DarkMage::BOSS_MUSIC);
+
+    // Killed: the bar goes, the music before it comes back, and the defeat is posted once, when
+    // the death sequence removes the boss.
+    testsupport::GameEventLog events;
+    DamageInfo blow;
+    blow.amount = 100.0f;
+    componentOf<Component_Defense>(*reloaded, "Defense")->die(blow);
+    EXPECT_EQ(hud.hidden, 1);
+    EXPECT_EQ(events.count("bossDefeated"), 0);
+    reloaded->dispatch(EventRemoved(reloaded, removal_causes::died));
+    reloaded->dispatch(EventRemoved(reloaded, removal_causes::erased));
+    EXPECT_EQ(events.count("bossDefeated"), 1);
 }
 
 } // namespace
