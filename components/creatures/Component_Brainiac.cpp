@@ -439,6 +439,7 @@ void Component_Brainiac::update(float)
     if (owner == nullptr) return;
     if (auto* render = dynamic_cast<Component_Render*>(owner->getComponent(CARRIER_RENDER)))
         render->snapToParticleGrid = !attached.empty();
+    if (buttonsWanted && !buttonsShown) refreshButtons();
     if (isBodyIntact()) return;
     previousBody = attached;
     detachAll();
@@ -508,8 +509,11 @@ void Component_Brainiac::onEvent(const std::string& name, const qz::tools::Any& 
     const auto* controlled = data.getIf<Entity*>();
     if (controlled == nullptr || *controlled != owner) return;
     if (name == CARRIER_STARTED_CONTROL) {
+        buttonsWanted = true;
         refreshButtons();
     } else if (name == CARRIER_STOPPED_CONTROL) {
+        buttonsWanted = false;
+        buttonsShown = false;
         restoreModules();
     }
 }

@@ -101,6 +101,10 @@ public:
     std::set<StringHash> destroyOnMove;
     std::unique_ptr<EntityPredicate> cargoExceptions;
     Cell lastGridPosition{-1, -1};
+    // Under control, the buttons wait for the arcade screen to be on top (a help popup may
+    // cover it when control starts); not saved.
+    bool buttonsWanted = false;
+    bool buttonsShown = false;
 
 private:
     ParticleGrid* grid() const;

@@ -77,6 +77,7 @@ void Component_Brainiac::refreshButtons()
     CarrierControlsHost& host = CarrierControlsHost::get();
     host.showMovementKeys();
     if (!host.isArcadeShowing()) return;
+    buttonsShown = true;
     collectModules();
     host.removeAllButtons();
 

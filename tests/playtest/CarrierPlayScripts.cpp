@@ -18,7 +18,7 @@
 #include "gui/menu/MainMenu.h"
 #include "modes/GameMode.h"
 #include "support/TempStorage.h"
-#include "ui/UIScrollView.h"
+#include "ui/UILayout.h"
 #include "world/GameBoard.h"
 
 namespace {
