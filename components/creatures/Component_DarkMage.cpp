@@ -54,6 +54,7 @@ Component_DarkMage::SpawnList Component_DarkMage::listFromNumbers(const std::vec
         SpawnRecord record;
         record.count = static_cast<int32_t>(numbers[i]);
         record.speed = numbers[i + 1];
+        record.startAngleDegrees = numbers[i + 2];
         record.startAngle = numbers[i + 2] * MAGE_DEG_TO_RAD;
         record.delay = numbers[i + 3];
         record.bursts = static_cast<int32_t>(numbers[i + 4]);
@@ -67,7 +68,7 @@ std::vector<float> Component_DarkMage::numbersFromList(const SpawnList& list)
 {
     std::vector<float> numbers;
     for (const SpawnRecord& r : list) {
-        numbers.insert(numbers.end(), {static_cast<float>(r.count), r.speed, r.startAngle * MAGE_RAD_TO_DEG, r.delay,
+        numbers.insert(numbers.end(), {static_cast<float>(r.count), r.speed, r.startAngleDegrees, r.delay,
                                        static_cast<float>(r.bursts), r.interval});
     }
     return numbers;

@@ -23,6 +23,9 @@ public:
         int32_t count = 0;
         float speed = 0.0f;
         float startAngle = 0.0f;
+        // The angle as it was read, written back as it stands: the conversion both ways would
+        // drift a little on every save.
+        float startAngleDegrees = 0.0f;
         float delay = 0.0f;
         int32_t bursts = 0;
         float interval = 0.0f;
