@@ -131,6 +131,13 @@ set(SOURCES_COMPILED_ALONE
   gui/editor/LoadWorld.cpp
   # zlib's crc32 clashes with the crc32 namespace of foundation/Device.h
   foundation/Compression.cpp
+  # the carrier and boss set: kept out of the batches, so adding it left the others' batches
+  # (and their cached objects) as they were
+  app/GameCarrierHost.cpp components/combat/BossHudHost.cpp components/combat/Component_BossDefenseDisplay.cpp
+  components/combat/Component_Heal.cpp components/creatures/CarrierComponents.cpp
+  components/creatures/CarrierControlsHost.cpp components/creatures/Component_Brainiac.cpp
+  components/creatures/Component_BrainiacControls.cpp components/creatures/Component_DarkMage.cpp
+  components/creatures/Component_Human.cpp
 )
 
 function(batch_library_sources)

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/GameCarrierHost.h"
 #include "app/GameEntityHost.h"
 #include "app/GamePresentationHost.h"
 #include "app/compose/Compose.h"
@@ -17,6 +18,8 @@ void compose::entities()
     EntityHost::set(&GameEntityHost::getInstance());
     setForegroundImageLoader(ForegroundImageReader::read);
     PresentationHost::set(&GamePresentationHost::getInstance());
+    BossHudHost::set(&GameCarrierHost::getInstance());
+    CarrierControlsHost::set(&GameCarrierHost::getInstance());
     audio::setOverrideMusicQuery(Component_MusicOverride::isPlaying);
     audio::setControlledEntityMusicQuery([]() -> std::string {
         GameMode* mode = GameMode::getCurrent();

@@ -8,6 +8,7 @@
 #include "components/control/ButtonHandlerRegistry.h"
 #include "components/control/ControlComponents.h"
 #include "components/creatures/CreatureComponents.h"
+#include "components/creatures/CarrierComponents.h"
 #include "components/devices/DeviceComponents.h"
 #include "components/items/ItemComponents.h"
 #include "components/movers/MoverComponents.h"
@@ -70,6 +71,7 @@ FactoryCounts registerGameFactories()
         registerItemComponents();
         registerCreatureComponents();
         registerCampaignSet1();
+        registerCarrierComponents();
         registerPlatfinderWalkers();
         registerParticlePredicates();
         registerEntityPredicates();

@@ -3,6 +3,8 @@
 #include "components/combat/AttackButtonHandlers.h"
 #include "components/combat/BeamComponents.h"
 #include "components/combat/Component_Attack.h"
+#include "components/combat/Component_BossDefenseDisplay.h"
+#include "components/combat/Component_Heal.h"
 #include "components/combat/Component_AttackOnEnter.h"
 #include "components/combat/Component_JumpAttack.h"
 #include "components/combat/Component_Combo.h"
@@ -31,6 +33,8 @@ void registerCombatComponents()
     registry.registerFactory("MultiWeapon", [] { return new Component_MultiWeapon(); });
     registry.registerFactory("Guard", [] { return new Component_Guard(); });
     registry.registerFactory("HeadBreak", [] { return new Component_HeadBreak(); });
+    registry.registerFactory("Heal", [] { return new Component_Heal(); });
+    registry.registerFactory("BossDefenseDisplay", createBossDefenseDisplay);
 
     ButtonHandlerRegistry& handlers = ButtonHandlerRegistry::getInstance();
     handlers.registerFactory("Attack", [] { return new AttackButtonHandler(); });

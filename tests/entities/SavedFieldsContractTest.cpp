@@ -145,6 +145,10 @@ const Sample kSamples[] = {
     // A load draws the interval between the bounds: equal bounds keep it.
     {{"EntitySpawner"}, "minSpawnTime", R"({"minSpawnTime": 2.5, "maxSpawnTime": 2.5})"},
     {{"EntitySpawner"}, "maxSpawnTime", R"({"minSpawnTime": 2.5, "maxSpawnTime": 2.5})"},
+    // The boss's state is one of its own (217614907 names "Close"); a spawn list is six numbers
+    // per record.
+    {{"DarkMage"}, "state", R"({"state": 217614907})"},
+    {{"DarkMage"}, "currentDifficultyInstantSpawn", R"({"currentDifficultyInstantSpawn": [4, 2, 45, 1, 3, 0.5]})"},
 };
 
 const char* sampleFor(const std::string& type, const std::string& key)

@@ -154,7 +154,8 @@ inline void registerStandIns()
     replaceTestComponent("Drop", [] { return new DropStandIn(); });
     registerTestComponent("Zombie", [] { return new ZombieStandIn(); });
     registerTestComponent("ZombieAttacker", [] { return new ZombieAttackerStandIn(); });
-    registerTestComponent("Human", [] { return new HumanStandIn(); });
+    // The game has its own person now; these tests watch the cure.
+    replaceTestComponent("Human", [] { return new HumanStandIn(); });
 }
 
 // Remembers the "Removed" events of the entities it is attached to, with their causes.

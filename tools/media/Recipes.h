@@ -43,5 +43,6 @@ Area videos();
 Area currencySounds();
 Area beamSounds();
 Area creatureSounds();
+Area carrierBossSounds();
 
 } // namespace media

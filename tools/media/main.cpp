@@ -45,6 +45,7 @@ constexpr AreaFunction kAreas[] = {
     media::currencySounds,
     media::beamSounds,
     media::creatureSounds,
+    media::carrierBossSounds,
 };
 // clang-format on
 
