@@ -8,7 +8,7 @@
 #include "components/combat/Component_Attack.h"
 #include "components/combat/Component_Combo.h"
 #include "components/creatures/CreatureParts.h"
-#include "components/presentation/Component_MusicOverride.h"
+#include "components/presentation/MusicDance.h"
 #include "entities/Component_Render.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityPredicates.h"
@@ -33,7 +33,6 @@ const StringHash kAnimalDangers[] = {StringHash("Lava"), StringHash("Fire"), Str
 constexpr float kAnimalPanicTime = 1.2f;
 constexpr float kAnimalJumpHold = 1.25f;
 constexpr float kAnimalFollowDistance2 = 25.0f;
-constexpr float kAnimalDanceCheck = 5.0f;
 
 void unitVector(float x, float y, float& outX, float& outY)
 {
@@ -415,26 +414,13 @@ void Component_Animal::wanderOnGround(float dt, float& dirX)
     const bool blocked = isBlockedAhead(facing);
     const bool limit = isLimitAhead(facing);
 
-    danceCheckTimer -= dt;
-    bool wantDance = false;
-    if (checkForStunEntities) {
-        if (danceCheckTimer <= 0.0f) {
-            danceCheckTimer = kAnimalDanceCheck;
-            wantDance = Component_MusicOverride::isPlaying();
-        } else {
-            wantDance = isPlayingCustomIdle;
-        }
-    }
-    if (isPlayingCustomIdle && !wantDance) {
-        motion->customIdleAnimationId.clear();
-        isPlayingCustomIdle = false;
-    } else if (!isPlayingCustomIdle && wantDance) {
-        const auto* render = creatures::part<Component_Render>(owner, kAnimalRender);
-        if (render != nullptr && render->hasFrame("Dance0")) {
-            motion->customIdleAnimationId = "Dance";
-            isPlayingCustomIdle = true;
-        }
-    }
+    // The dance while a jukebox plays (its state is this animal's saved fields).
+    MusicDance dance;
+    dance.dancing = isPlayingCustomIdle;
+    dance.checkTimer = danceCheckTimer;
+    dance.step(dt, checkForStunEntities, owner);
+    isPlayingCustomIdle = dance.dancing;
+    danceCheckTimer = dance.checkTimer;
     if (isPlayingCustomIdle) {
         dirX = 0.0f;
         return;

@@ -5,7 +5,7 @@ class Entity;
 // An animal's dance while a jukebox plays: every five seconds the animal looks whether a music
 // override is heard; while one is, and its sheet has the frame "Dance0", its motion's idle
 // animation becomes "Dance", and it stops dancing at the first look after the music stopped.
-// The animal's brain holds one and steps it with its own update (its "isPlayingCustomIdle" is
+// The animal holds one and steps it with its own update (its "isPlayingCustomIdle" is
 // `dancing`, its "checkForStunEntities" the `listening` argument).
 class MusicDance {
 public:
