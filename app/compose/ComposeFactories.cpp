@@ -10,6 +10,7 @@
 #include "components/creatures/CreatureComponents.h"
 #include "components/creatures/CarrierComponents.h"
 #include "components/devices/DeviceComponents.h"
+#include "components/disasters/DisasterComponents.h"
 #include "components/items/ItemComponents.h"
 #include "components/movers/MoverComponents.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
@@ -72,6 +73,7 @@ FactoryCounts registerGameFactories()
         registerCreatureComponents();
         registerCampaignSet1();
         registerCarrierComponents();
+        registerDisasterComponents();
         registerPlatfinderWalkers();
         registerParticlePredicates();
         registerEntityPredicates();

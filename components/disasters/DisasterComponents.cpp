@@ -1,0 +1,21 @@
+#include "components/disasters/DisasterComponents.h"
+
+#include "components/disasters/Component_Earthquake.h"
+#include "components/disasters/Component_Weather.h"
+#include "entities/ComponentRegistry.h"
+
+namespace disaster_names {
+const StringHash Earthquake("Earthquake");
+const StringHash Physics("Physics");
+const StringHash Motion("Motion");
+const StringHash Eroded("Eroded");
+const StringHash Stone("Stone");
+} // namespace disaster_names
+
+void registerDisasterComponents()
+{
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    registry.registerFactory("EarthquakeSeed", [] { return new Component_EarthquakeSeed(); });
+    registry.registerFactory("Earthquake", [] { return new Component_Earthquake(); });
+    registry.registerFactory("Weather", [] { return new Component_Weather(); });
+}

@@ -1,0 +1,91 @@
+"""Sprite sheets of the world events the player sets loose from the picker's "disasters" tab:
+the earthquake seed (a cracked boulder that starts a quake where it lands) and the three
+climate markers (a rain cloud, a blazing sun, a snowflake) that change the world's weather the
+moment they are placed and then vanish.
+
+Each sheet has the frame "Idle" (and its copy "Spare": a sheet needs two frames), anchored at the bottom centre, y running downward.
+"""
+from artgen.entities import CLEAR
+from artgen.pfg import Sheet
+
+FOLDER = "GameResources/Graphics/Entities/"
+OUTLINE = (30, 26, 30, 255)
+
+
+def _write(name, size, pixel):
+    sheet = Sheet()
+    sheet.add("Idle", size, size, pixel, anchor=(size // 2, size))
+    sheet.add("Spare", size, size, pixel, anchor=(size // 2, size))
+    sheet.write(FOLDER + name + ".pfg")
+
+
+# ---------------------------------------------------------------- the earthquake seed
+
+QS = 12
+
+
+def _seed(x, y):
+    # A round grey boulder with an orange glowing crack running down it.
+    cx, cy = 5.5, 6.5
+    d2 = (x - cx) ** 2 + (y - cy) ** 2
+    if d2 > 30:
+        return CLEAR
+    if d2 > 22:
+        return OUTLINE
+    crack = {2: 6, 3: 5, 4: 5, 5: 6, 6: 7, 7: 6, 8: 5, 9: 6, 10: 6}
+    if crack.get(y) == x:
+        return (255, 150, 40, 255)
+    shade = 150 - int((x + y) * 4)
+    return (shade, shade - 8, shade - 16, 255)
+
+
+# ---------------------------------------------------------------- the climate markers
+
+WS = 16
+
+
+def _rain_cloud(x, y):
+    # A grey cloud with three falling drops.
+    blobs = ((5, 6, 4), (10, 5, 5), (8, 8, 4), (3, 8, 3), (13, 8, 3))
+    inside = any((x - bx) ** 2 + (y - by) ** 2 <= r * r for bx, by, r in blobs)
+    if inside and y <= 10:
+        near_edge = not all(
+            any((x + dx - bx) ** 2 + (y + dy - by) ** 2 <= r * r for bx, by, r in blobs)
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+        return OUTLINE if near_edge else (190, 198, 210, 255)
+    if (x, y) in ((4, 12), (4, 13), (8, 13), (8, 14), (12, 12), (12, 13)):
+        return (70, 140, 255, 255)
+    return CLEAR
+
+
+def _sun(x, y):
+    # A yellow disc with orange rays.
+    cx = cy = 7.5
+    d2 = (x - cx) ** 2 + (y - cy) ** 2
+    if d2 <= 16:
+        return (255, 225, 70, 255)
+    if d2 <= 22:
+        return (240, 140, 30, 255)
+    if d2 <= 56 and (abs(x - cx) < 1 or abs(y - cy) < 1 or abs(abs(x - cx) - abs(y - cy)) < 1):
+        return (255, 170, 40, 255)
+    return CLEAR
+
+
+def _snowflake(x, y):
+    # Six white arms on a pale blue star.
+    cx = cy = 7.5
+    dx, dy = abs(x - cx), abs(y - cy)
+    if dx * dx + dy * dy > 56:
+        return CLEAR
+    if dx < 1 or abs(dy - dx * 0.6) < 0.6:
+        return (250, 252, 255, 255)
+    if dx * dx + dy * dy <= 6:
+        return (170, 210, 255, 255)
+    return CLEAR
+
+
+def generate():
+    _write("EarthquakeSeed", QS, _seed)
+    _write("RainyWeather", WS, _rain_cloud)
+    _write("HeatWave", WS, _sun)
+    _write("ColdSnap", WS, _snowflake)
