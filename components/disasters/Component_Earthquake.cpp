@@ -57,6 +57,9 @@ public:
     StringHash typeName() const override { return StringHash("False"); }
     bool test(Entity*) const override { return false; }
     EntityPredicate* clone() const override { return new NoEntityPredicate(); }
+
+protected:
+    bool check(Entity&) const override { return false; }
 };
 
 const char* const kPushKeys[] = {"col",        "lastSurfaceY", "lastFloorY",  "targetHeight", "currentHeight", "timer",

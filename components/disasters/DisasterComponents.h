@@ -10,9 +10,11 @@ extern const StringHash Earthquake;
 extern const StringHash Physics;
 extern const StringHash Motion;
 extern const StringHash Eroded;
+extern const StringHash Defense;
 // Elements.
 extern const StringHash Stone;
 } // namespace disaster_names
 
-// Registers the world-event components: earthquakes and their seeds, and the weather preset.
+// Registers the world-event components: earthquakes and their seeds, tsunamis
+// and the weather preset.
 void registerDisasterComponents();

@@ -1,5 +1,6 @@
 """Sprite sheets of the world events the player sets loose from the picker's "disasters" tab:
-the earthquake seed (a cracked boulder that starts a quake where it lands) and the three
+the earthquake seed (a cracked boulder that starts a quake where it lands), the tsunami
+(a breaking wave) and the three
 climate markers (a rain cloud, a blazing sun, a snowflake) that change the world's weather the
 moment they are placed and then vanish.
 
@@ -37,6 +38,23 @@ def _seed(x, y):
         return (255, 150, 40, 255)
     shade = 150 - int((x + y) * 4)
     return (shade, shade - 8, shade - 16, 255)
+
+
+# ---------------------------------------------------------------- the tsunami
+
+TS = 16
+
+
+def _wave(x, y):
+    # A blue breaking wave curling to the right, white foam on its crest.
+    import math
+    crest = 3 + int(4 * math.sin((x / 15.0) * math.pi * 0.9))
+    if y < crest or x > 14 - max(0, 6 - y):
+        return CLEAR
+    if y <= crest + 1:
+        return (245, 250, 255, 255)
+    depth = min(1.0, (y - crest) / 10.0)
+    return (int(60 - 30 * depth), int(150 - 60 * depth), int(235 - 60 * depth), 255)
 
 
 # ---------------------------------------------------------------- the climate markers
@@ -86,6 +104,7 @@ def _snowflake(x, y):
 
 def generate():
     _write("EarthquakeSeed", QS, _seed)
+    _write("Tsunami", TS, _wave)
     _write("RainyWeather", WS, _rain_cloud)
     _write("HeatWave", WS, _sun)
     _write("ColdSnap", WS, _snowflake)

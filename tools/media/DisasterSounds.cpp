@@ -1,4 +1,4 @@
-// The world events' sounds: the rumble of an earthquake.
+// The world events' sounds: the rumble of an earthquake and the roar of a tsunami.
 
 #include "Recipes.h"
 
@@ -19,6 +19,15 @@ Samples quakeShake()
     return s;
 }
 
+// The roar of a flood: rushing water noise over a slow low swell, looping.
+Samples tsunamiFlood()
+{
+    Samples s = hum(55.0f, 3.0f, 0.33f, 0.25f, Wave::Triangle);
+    mix(s, noiseBurst(3.0f, 0.5f, 0.9f, 8401u, {0.001f, 0.001f, 1.0f, 0.001f}));
+    normalize(s, 0.6f);
+    return s;
+}
+
 } // namespace
 
 Area disasterSounds()
@@ -26,6 +35,7 @@ Area disasterSounds()
     return {"disasters",
             {
                 {"SFX/Entities/disaster_quake_shake.ogg", quakeShake},
+                {"SFX/Entities/disaster_tsunami_flood.ogg", tsunamiFlood},
             },
             {}};
 }

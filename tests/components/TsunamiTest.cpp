@@ -1,0 +1,125 @@
+#include <memory>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "DisastersTestSupport.h"
+#include "components/disasters/Component_Tsunami.h"
+#include "entities/Component_Defense.h"
+
+namespace {
+
+using reactiontest::componentOf;
+using reactiontest::RemovalLog;
+
+class DisastersTestTsunami : public disastertest::DisasterBoard {
+protected:
+    void SetUp() override
+    {
+        boardWidth = 60;
+        boardHeight = 30;
+        DisasterBoard::SetUp();
+        addTemplate(R"({"type": "Wave", "components": [{"type": "HitBox", "rect": [0, 0, 2, 12]},
+            {"type": "Tsunami", "_speed": 60, "_overrides": ["Steam"], "_transmutes": [["Lava", "DarkStone"]]}]})");
+        addTemplate(R"({"type": "DryWave", "components": [{"type": "HitBox", "rect": [0, 0, 2, 12]},
+            {"type": "Tsunami"}]})");
+        addTemplate(R"({"type": "Villager", "components": [{"type": "HitBox", "rect": [0, 0, 2, 3]},
+            {"type": "Defense", "_maxHealth": 50, "_invulnTime": 0}]})");
+    }
+    Component_Tsunami* waveAt(float x, float y)
+    {
+        Entity* entity = place("Wave", x, y);
+        return entity != nullptr ? componentOf<Component_Tsunami>(*entity, "Tsunami") : nullptr;
+    }
+    // Steps until the entity leaves; the number of steps.
+    int runOut(Entity* entity, RemovalLog& removals)
+    {
+        removals.watch(entity);
+        int steps = 0;
+        while (removals.causes.empty() && steps < 10000) {
+            step();
+            ++steps;
+        }
+        manager->flushPending();
+        return steps;
+    }
+};
+
+// Placed on the left it runs right, on the right it runs left; the crossing takes width /
+// speed seconds and the wave stands as high as the entity's middle row.
+TEST_F(DisastersTestTsunami, CrossesTheWholeBoardInWidthOverSpeedSeconds)
+{
+    struct Case {
+        float x;
+        bool rightward;
+    };
+    for (const Case& c : {Case{10.0f, true}, Case{40.0f, false}}) {
+        SCOPED_TRACE(c.x);
+        clearCells();
+        Component_Tsunami* wave = waveAt(c.x, 0.0f);
+        RemovalLog removals;
+        const int steps = runOut(wave->getOwner(), removals);
+        EXPECT_TRUE(removals.removedAs(removal_causes::finished));
+        EXPECT_EQ(wave->leftToRight, c.rightward);
+        EXPECT_FLOAT_EQ(wave->lifetimeTotal, 1.0f); // 60 columns at 60 per second
+        EXPECT_NEAR(steps, 61, 2);
+        EXPECT_EQ(wave->waveHeight, 6);
+        // Every cell under the wave's height is water now; nothing above it.
+        EXPECT_EQ(cellsOf("Water"), box(0, 0, 59, 5));
+    }
+}
+
+// Only the listed elements change: empty cells flood, overrides become water, transmutes
+// their target, and anything else (a wall) is flowed around and stays.
+TEST_F(DisastersTestTsunami, ChangesOnlyTheListedElements)
+{
+    paint(5, 0, 5, 1, "Steam");
+    paint(8, 0, 8, 1, "Lava");
+    paint(12, 0, 12, 1, "Wall");
+    paint(14, 0, 14, 1, "DarkStone");
+    Component_Tsunami* wave = waveAt(0.0f, 0.0f);
+    wave->waveBlock = 2.0f; // never blocked
+    RemovalLog removals;
+    runOut(wave->getOwner(), removals);
+    EXPECT_EQ(cellsOf("Steam").size(), 0u);
+    EXPECT_EQ(cellsOf("Wall"), box(12, 0, 12, 1));
+    EXPECT_EQ(cellsOf("DarkStone"), (std::set<reactiontest::Cell>{{8, 0}, {8, 1}, {14, 0}, {14, 1}}));
+    EXPECT_EQ(cellsOf("Water").size(), 60u * 6u - 6u);
+}
+
+// Past "waveBlock" a column closed near the top lowers the wave to the opening below it, and a
+// column with no opening of minHoleHeight rows ends the wave; before it, walls never stop it.
+TEST_F(DisastersTestTsunami, ObstaclesShapeAndStopTheWaveOnlyAfterWaveBlock)
+{
+    paint(40, 4, 40, 5, "Wall"); // closes the top of column 40: the opening 0..3 stays
+    paint(50, 0, 50, 5, "Wall"); // a dam with no opening at all
+    paint(10, 0, 10, 5, "Wall"); // before the block share: flowed around
+    Component_Tsunami* wave = waveAt(0.0f, 0.0f);
+    RemovalLog removals;
+    runOut(wave->getOwner(), removals);
+    EXPECT_TRUE(removals.removedAs(removal_causes::finished));
+    EXPECT_EQ(wave->waveHeight, 3) << "the row under the wall that closes the opening";
+    EXPECT_LT(wave->lifetime, wave->lifetimeTotal) << "the dam ended the wave";
+    for (const reactiontest::Cell& cell : cellsOf("Water")) EXPECT_LT(cell.first, 50);
+    EXPECT_EQ(cellsOf("Wall").size(), 10u);
+}
+
+// Without a "transmutes" list the tsunami cannot be made; an empty list is fine. A villager in
+// the wave is hurt and pushed in the direction of travel.
+TEST_F(DisastersTestTsunami, NeedsATransmuteListAndHurtsWhatItPasses)
+{
+    Entity* dry = manager->createEntity(5.0f, 0.0f, "DryWave");
+    manager->flushPending();
+    EXPECT_EQ(dry, nullptr);
+
+    Entity* villager = place("Villager", 20.0f, 0.0f);
+    auto* defense = componentOf<Component_Defense>(*villager, "Defense");
+    Component_Tsunami* wave = waveAt(0.0f, 0.0f);
+    wave->damages = 4;
+    const float health = defense->getHealth();
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_LT(defense->getHealth(), health);
+}
+
+} // namespace
