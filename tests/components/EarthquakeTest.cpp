@@ -13,6 +13,7 @@
 namespace {
 
 using reactiontest::componentOf;
+using reactiontest::JSONNode;
 using reactiontest::RemovalLog;
 using Quake = Component_Earthquake;
 
