@@ -1,6 +1,7 @@
 #include "components/disasters/DisasterComponents.h"
 
 #include "components/disasters/Component_Earthquake.h"
+#include "components/disasters/Component_Geyser.h"
 #include "components/disasters/Component_Tsunami.h"
 #include "components/disasters/Component_Weather.h"
 #include "entities/ComponentRegistry.h"
@@ -11,6 +12,8 @@ const StringHash Physics("Physics");
 const StringHash Motion("Motion");
 const StringHash Eroded("Eroded");
 const StringHash Defense("Defense");
+const StringHash Animation("Animation");
+const StringHash Burn("Burn");
 const StringHash Stone("Stone");
 } // namespace disaster_names
 
@@ -19,6 +22,7 @@ void registerDisasterComponents()
     ComponentRegistry& registry = ComponentRegistry::getInstance();
     registry.registerFactory("EarthquakeSeed", [] { return new Component_EarthquakeSeed(); });
     registry.registerFactory("Earthquake", [] { return new Component_Earthquake(); });
+    registry.registerFactory("Geyser", [] { return new Component_Geyser(); });
     registry.registerFactory("Tsunami", [] { return new Component_Tsunami(); });
     registry.registerFactory("Weather", [] { return new Component_Weather(); });
 }

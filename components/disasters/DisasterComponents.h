@@ -11,10 +11,12 @@ extern const StringHash Physics;
 extern const StringHash Motion;
 extern const StringHash Eroded;
 extern const StringHash Defense;
+extern const StringHash Animation;
+extern const StringHash Burn;
 // Elements.
 extern const StringHash Stone;
 } // namespace disaster_names
 
-// Registers the world-event components: earthquakes and their seeds, tsunamis
-// and the weather preset.
+// Registers the world-event components: earthquakes and their seeds, geysers,
+// tsunamis and the weather preset.
 void registerDisasterComponents();

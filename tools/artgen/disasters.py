@@ -1,10 +1,10 @@
 """Sprite sheets of the world events the player sets loose from the picker's "disasters" tab:
 the earthquake seed (a cracked boulder that starts a quake where it lands), the tsunami
-(a breaking wave) and the three
+(a breaking wave), the geyser's vent (frames "Absorb0".. filling, "Burst0".. spouting) and the three
 climate markers (a rain cloud, a blazing sun, a snowflake) that change the world's weather the
 moment they are placed and then vanish.
 
-Each sheet has the frame "Idle" (and its copy "Spare": a sheet needs two frames), anchored at the bottom centre, y running downward.
+The others have the frame "Idle" (and its copy "Spare": a sheet needs two frames), anchored at the bottom centre, y running downward.
 """
 from artgen.entities import CLEAR
 from artgen.pfg import Sheet
@@ -57,6 +57,41 @@ def _wave(x, y):
     return (int(60 - 30 * depth), int(150 - 60 * depth), int(235 - 60 * depth), 255)
 
 
+# ---------------------------------------------------------------- the geyser vent
+
+GW, GH = 24, 12
+GEYSER_FRAMES = 4
+
+
+def _vent(fill, burst):
+    """A stone cone with a crater whose pool rises with fill (0..1); burst adds a spout."""
+    def pixel(x, y):
+        half = 4 + (y * 8) // GH  # the cone widens downward
+        if abs(x - GW // 2 + 0.5) > half:
+            return CLEAR
+        inner = abs(x - GW // 2 + 0.5) < 3 and y < 5
+        if inner:
+            level = 5 - int(fill * 4)
+            if burst and y < 4:
+                return (235, 245, 255, 255)
+            if y >= level:
+                return (80, 160, 240, 255)
+            return CLEAR
+        edge = abs(x - GW // 2 + 0.5) > half - 1
+        return OUTLINE if edge else (120 + (x * 7 + y * 3) % 20, 105, 95, 255)
+    return pixel
+
+
+def _geyser_sheet():
+    sheet = Sheet()
+    for n in range(GEYSER_FRAMES):
+        sheet.add("Absorb%d" % n, GW, GH, _vent(n / (GEYSER_FRAMES - 1), False), anchor=(GW // 2, GH))
+    for n in range(GEYSER_FRAMES):
+        sheet.add("Burst%d" % n, GW, GH, _vent(1.0, n % 2 == 0), anchor=(GW // 2, GH))
+    sheet.add("Idle", GW, GH, _vent(0.0, False), anchor=(GW // 2, GH))
+    sheet.write(FOLDER + "Geyser.pfg")
+
+
 # ---------------------------------------------------------------- the climate markers
 
 WS = 16
@@ -105,6 +140,7 @@ def _snowflake(x, y):
 def generate():
     _write("EarthquakeSeed", QS, _seed)
     _write("Tsunami", TS, _wave)
+    _geyser_sheet()
     _write("RainyWeather", WS, _rain_cloud)
     _write("HeatWave", WS, _sun)
     _write("ColdSnap", WS, _snowflake)

@@ -1,4 +1,5 @@
-// The world events' sounds: the rumble of an earthquake and the roar of a tsunami.
+// The world events' sounds: the rumble of an earthquake, the roar of a tsunami
+// and the hiss of an erupting geyser.
 
 #include "Recipes.h"
 
@@ -28,6 +29,16 @@ Samples tsunamiFlood()
     return s;
 }
 
+// A geyser erupting: a hiss of steam that bursts out and trails off, with a low thump.
+Samples geyserBurst()
+{
+    Samples s = noiseBurst(2.0f, 0.6f, 0.3f, 8501u, {0.02f, 0.4f, 0.5f, 1.2f});
+    mix(s, sweep(90.0f, 45.0f, 0.4f, Wave::Sine, 0.5f, kPluck));
+    fadeOut(s, 0.8f);
+    normalize(s, 0.7f);
+    return s;
+}
+
 } // namespace
 
 Area disasterSounds()
@@ -36,6 +47,7 @@ Area disasterSounds()
             {
                 {"SFX/Entities/disaster_quake_shake.ogg", quakeShake},
                 {"SFX/Entities/disaster_tsunami_flood.ogg", tsunamiFlood},
+                {"SFX/Entities/disaster_geyser_burst.ogg", geyserBurst},
             },
             {}};
 }
