@@ -20,7 +20,7 @@ protected:
         boardHeight = 60;
         DisasterBoard::SetUp();
         addTemplate(R"({"type": "Spring", "components": [{"type": "HitBox", "rect": [0, 0, 6, 3]},
-            {"type": "Geyser", "_minMaxAbsorbParticleTime": [0.05, 0.05], "_emitOffset": [0, 3]}]})");
+            {"type": "Geyser", "_minMaxAbsorbParticleTime": [0.05, 0.05], "_emitOffset": [0, 3], "_heatTemp": 500}]})");
     }
     Component_Geyser* spring()
     {
@@ -54,7 +54,7 @@ TEST_F(DisastersTestGeyser, EruptsOnTheEleventhFluidCell)
 }
 
 // With nothing to drink it erupts with steam after 10 x the absorb interval.
-TEST_F(DisastersTestGeyser, ErruptsWithSteamWhenDry)
+TEST_F(DisastersTestGeyser, EruptsWithSteamWhenDry)
 {
     Component_Geyser* geyser = spring();
     EXPECT_FLOAT_EQ(geyser->getWaitingLimit(), 0.5f);
@@ -76,7 +76,7 @@ TEST_F(DisastersTestGeyser, TheJetHasItsShapeAndHeatsItsAxis)
     board->getTemperature()->set(23, 14, 20.0f);
     ASSERT_GE(untilBurst(geyser), 0);
     for (int i = 0; i < 40; ++i) step();
-    EXPECT_GT(board->getTemperature()->get(23, 14), 100.0f);
+    EXPECT_GT(board->getTemperature()->get(23, 14), 450.0f);
 }
 
 } // namespace
