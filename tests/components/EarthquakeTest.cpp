@@ -258,3 +258,18 @@ TEST_F(DisastersTestEarthquake, BuildingsOnARisingColumnErode)
 }
 
 } // namespace
+
+namespace {
+
+// The melee attack's earthquake finds the quake through its starter seam and plans it there.
+TEST_F(DisastersTestEarthquake, TheAttacksQuakeStartsThroughItsSeam)
+{
+    Quake* quake = quakeAt(30.0f, 10.0f);
+    EarthquakeStarter* starter = dynamic_cast<EarthquakeStarter*>(quake);
+    ASSERT_NE(starter, nullptr);
+    starter->start(30);
+    EXPECT_FALSE(quake->delayedPushes.empty());
+    EXPECT_EQ(quake->waveDelays.size(), 3u);
+}
+
+} // namespace
