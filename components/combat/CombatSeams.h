@@ -5,8 +5,8 @@
 #include "foundation/StringHash.h"
 
 // What the melee attack asks of components of the disaster and cell-reaction families on
-// its entity. The attack finds them by type name; until the disaster family exists an entity
-// has no earthquake, and the attack skips that step with one log line.
+// its entity. The attack finds them by type name; an entity without one (a dropped template
+// that has no "Earthquake" component) skips that step with one log line.
 
 // "TransmuteArea" (components/reactions/Component_TransmuteArea.h): turns the cells of a
 // region beside the entity into other elements.
@@ -21,7 +21,8 @@ public:
     virtual bool converts(const StringHash& element) const = 0;
 };
 
-// "Earthquake": a quake started under one column of the board.
+// "Earthquake" (components/disasters/Component_Earthquake.h): a quake started under one column
+// of the board.
 class EarthquakeStarter {
 public:
     virtual ~EarthquakeStarter() = default;
