@@ -175,6 +175,8 @@ const std::map<std::string, const char*> kTemplateSettings = {
     // A combo without its list of steps is refused.
     {"Combo", R"(, "_steps": [])"},
     {"RandPFG", R"(, "_pfgs": [])"},
+    // A tsunami without its list of transmutes is refused.
+    {"Tsunami", R"(, "_transmutes": [])"},
 };
 
 const char* settingsOf(const std::string& type)
