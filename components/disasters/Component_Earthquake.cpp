@@ -39,18 +39,6 @@ constexpr int32_t kQuakeWaveRows = 6;
 constexpr int32_t kQuakeScanEmpties = 6;
 constexpr int32_t kQuakeWalkGap = 3;
 
-float quakeUnit()
-{
-    return static_cast<float>(qz::tools::rand()) / static_cast<float>(qz::tools::RAND_MAX_VALUE);
-}
-
-// A draw in [low, high]; a reversed range gives the lower bound.
-int32_t quakeIntBetween(int32_t low, int32_t high)
-{
-    if (high < low) return low;
-    return low + qz::tools::rand() % (high - low + 1);
-}
-
 // Never accepts an entity: what a quake without "pushExceptions" uses.
 class NoEntityPredicate : public EntityPredicate {
 public:
@@ -331,9 +319,9 @@ void Component_Earthquake::start(int column)
     const int32_t c = column;
     const float strength = seedMaxStrength < seedMinStrength
                                ? seedMinStrength
-                               : seedMinStrength + quakeUnit() * (seedMaxStrength - seedMinStrength);
+                               : seedMinStrength + disasterRandomUnit() * (seedMaxStrength - seedMinStrength);
     const int32_t depth = qz::tools::rand() % 25 + 8;
-    const int32_t r0 = quakeIntBetween(minRadius, maxRadius);
+    const int32_t r0 = disasterRandomBetween(minRadius, maxRadius);
     const int32_t radius = (r0 % 2 != 0) ? r0 : r0 + 1;
     const int32_t y0 = static_cast<int32_t>(owner->y);
     const float width = static_cast<float>(gridWidth);
@@ -392,24 +380,24 @@ void Component_Earthquake::start(int column)
 void Component_Earthquake::spawnCracks(int32_t, float strength, uint32_t from, uint32_t to)
 {
     if (owner == nullptr) return;
-    const int32_t count = quakeIntBetween(minCrackCount, maxCrackCount);
+    const int32_t count = disasterRandomBetween(minCrackCount, maxCrackCount);
     const float a = static_cast<float>(from);
     const float b = static_cast<float>(to);
     for (int32_t n = 0; n < count; ++n) {
         for (int32_t draw = 0; draw < 6; ++draw) {
-            const float posX = std::floor(a + quakeUnit() * (b - a));
+            const float posX = std::floor(a + disasterRandomUnit() * (b - a));
             const int32_t posY = findSurface(static_cast<int32_t>(posX), static_cast<int32_t>(owner->y));
             if (posY < 0 || posY > gridHeight - 1) continue;
             const bool minus = (qz::tools::rand() & 1) != 0;
-            const float tilt = 0.2f + 0.3f * quakeUnit();
+            const float tilt = 0.2f + 0.3f * disasterRandomUnit();
             const float angle = 1.5f * std::numbers::pi_v<float> + (minus ? -tilt : tilt);
             Crack crack;
             crack.posX = posX;
             crack.posY = static_cast<float>(posY);
             crack.dirX = std::cos(angle);
             crack.dirY = std::sin(angle);
-            crack.height = static_cast<int32_t>(std::roundf((0.75f + 0.25f * quakeUnit()) * strength));
-            crack.targetTimer = (0.033f + 0.067f * quakeUnit()) * static_cast<float>(crack.height);
+            crack.height = static_cast<int32_t>(std::roundf((0.75f + 0.25f * disasterRandomUnit()) * strength));
+            crack.targetTimer = (0.033f + 0.067f * disasterRandomUnit()) * static_cast<float>(crack.height);
             cracks.push_back(crack);
             break;
         }
@@ -499,7 +487,7 @@ void Component_Earthquake::pushEntities(int32_t col, int32_t row, int32_t cells)
         if (std::find(pushedThisStep.begin(), pushedThisStep.end(), entity->getUID()) != pushedThisStep.end()) continue;
         pushedThisStep.push_back(entity->getUID());
         const float v = std::min(2.5f, static_cast<float>(cells));
-        const float vx = 2.0f * quakeUnit() - 1.0f;
+        const float vx = 2.0f * disasterRandomUnit() - 1.0f;
         auto* control = dynamic_cast<Component_ControlByOtherEntity*>(
             entity->findComponent(Component_ControlByOtherEntity::TYPE_NAME));
         if (control != nullptr && control->canAccept(owner)) {
@@ -538,7 +526,7 @@ void Component_Earthquake::update(float dt)
 
 void Component_Earthquake::updatePushes(float dt)
 {
-    stoneThreshold = quakeUnit();
+    stoneThreshold = disasterRandomUnit();
     pushedThisStep.clear();
     std::vector<int32_t> finished;
     for (auto& [col, p] : pushes) {
@@ -559,7 +547,7 @@ void Component_Earthquake::updatePushes(float dt)
                     if (inside && grid->addParticle(uint32_t(p.col), uint32_t(p.lastFloorY), disaster_names::Stone)) {
                         ++p.spawnedCount;
                         p.accumChance -= stoneThreshold;
-                        stoneThreshold = quakeUnit();
+                        stoneThreshold = disasterRandomUnit();
                     }
                 } else {
                     p.accumChance = std::min(0.9f, p.accumChance + p.chance);

@@ -27,21 +27,9 @@
 
 namespace {
 
-float geyserUnit()
-{
-    return static_cast<float>(qz::tools::rand()) / static_cast<float>(qz::tools::RAND_MAX_VALUE);
-}
-
 float geyserUniform(const cocos2d::Vec2& range)
 {
-    return range.x + geyserUnit() * (range.y - range.x);
-}
-
-// A draw in [low, high]; a reversed range gives the lower bound.
-int32_t geyserIntBetween(int32_t low, int32_t high)
-{
-    if (high < low) return low;
-    return low + qz::tools::rand() % (high - low + 1);
+    return range.x + disasterRandomUnit() * (range.y - range.x);
 }
 
 const char* const kGeyserAbsorb = "Absorb";
@@ -397,7 +385,7 @@ void Component_Geyser::updateBurst(float dt)
 
 StringHash Component_Geyser::pickBurstElement() const
 {
-    const int32_t threshold = static_cast<int32_t>(static_cast<float>(burstParticleSum) * geyserUnit());
+    const int32_t threshold = static_cast<int32_t>(static_cast<float>(burstParticleSum) * disasterRandomUnit());
     int32_t total = 0;
     for (const auto& [gas, count] : burstParticleCount) {
         total += count;
@@ -419,7 +407,7 @@ void Component_Geyser::spawnJetSprites(float dt)
     const float ey = owner->y + emitOffset.y;
     while (spawnTimer > spawnPointTime) {
         spawnTimer -= spawnPointTime;
-        const int32_t n = geyserIntBetween(minMaxSpawnPointCount.x, minMaxSpawnPointCount.y);
+        const int32_t n = disasterRandomBetween(minMaxSpawnPointCount.x, minMaxSpawnPointCount.y);
         for (int32_t i = 0; i < n; ++i) {
             const cocos2d::Vec2& d = directions[qz::tools::rand() & 15];
             const float speed = geyserUniform(minMaxPointSpeed);
@@ -443,7 +431,7 @@ void Component_Geyser::spawnJetSprites(float dt)
             }
             jet.lifetime = geyserUniform(minMaxPointLifetime);
             if (sprites != nullptr) sprites->spawnSprite(jet, "particle");
-            if (spawnParticleChance > geyserUnit())
+            if (spawnParticleChance > disasterRandomUnit())
                 tracked.push_back({gas, jet.x, jet.y, jet.vx, jet.vy, jet.ay, 0.0f, jet.lifetime});
         }
     }

@@ -5,6 +5,7 @@
 #include "components/disasters/Component_Tsunami.h"
 #include "components/disasters/Component_Weather.h"
 #include "entities/ComponentRegistry.h"
+#include "foundation/Random.h"
 
 namespace disaster_names {
 const StringHash Earthquake("Earthquake");
@@ -16,6 +17,17 @@ const StringHash Animation("Animation");
 const StringHash Burn("Burn");
 const StringHash Stone("Stone");
 } // namespace disaster_names
+
+float disasterRandomUnit()
+{
+    return static_cast<float>(qz::tools::rand()) / static_cast<float>(qz::tools::RAND_MAX_VALUE);
+}
+
+int32_t disasterRandomBetween(int32_t low, int32_t high)
+{
+    if (high < low) return low;
+    return low + qz::tools::rand() % (high - low + 1);
+}
 
 void registerDisasterComponents()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/StringHash.h"
 
 // The names the disaster components share: their own type names, the components of other
@@ -16,6 +18,11 @@ extern const StringHash Burn;
 // Elements.
 extern const StringHash Stone;
 } // namespace disaster_names
+
+// A random fraction 0 ... 1 of the simulation's generator (rand() / 32767).
+float disasterRandomUnit();
+// A random whole number in [low, high]; a reversed range gives the lower bound.
+int32_t disasterRandomBetween(int32_t low, int32_t high);
 
 // Registers the world-event components: earthquakes and their seeds, geysers,
 // tsunamis and the weather preset.
