@@ -11,7 +11,7 @@ namespace {
 using reactiontest::componentOf;
 
 // A geyser of 6 x 3 cells standing at (20, 10) on a 40 x 60 board; the search area is the 20
-// columns 13 ... 32 of the rows 12 down to 0 (its middle row is 11).
+// columns 13 ... 32 of the rows 12 down to 1 (its middle row is 11).
 class DisastersTestGeyser : public disastertest::DisasterBoard {
 protected:
     void SetUp() override

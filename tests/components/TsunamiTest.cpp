@@ -107,7 +107,7 @@ TEST_F(DisastersTestTsunami, ObstaclesShapeAndStopTheWaveOnlyAfterWaveBlock)
     EXPECT_EQ(wave->waveHeight, 3) << "the row under the wall that closes the opening";
     EXPECT_LT(wave->lifetime, wave->lifetimeTotal) << "the dam ended the wave";
     for (const reactiontest::Cell& cell : cellsOf("Water")) EXPECT_LT(cell.first, 50);
-    EXPECT_EQ(cellsOf("Wall").size(), 10u);
+    EXPECT_EQ(cellsOf("Wall").size(), 14u) << "walls are never destroyed";
 }
 
 // Without a "transmutes" list the tsunami cannot be made; an empty list is fine. A villager in
