@@ -224,7 +224,7 @@ void Component_Geyser::onEntityEvent(const EntityEvent& event)
     const auto* ready = dynamic_cast<const EventBoardReady*>(&event);
     if (ready == nullptr || ready->board == nullptr || owner == nullptr) return;
     board = ready->board;
-    if (heatTemp == kHeatFromTweak) heatTemp = board->getTweaks().getValue(Tweak::HotTemp);
+    if (heatTemp < kHeatBelowAnyTemperature) heatTemp = board->getTweaks().getValue(Tweak::HotTemp);
     if (auto* animation = dynamic_cast<Component_Animation*>(owner->getComponent(disaster_names::Animation)))
         absorbFrames = animation->countFrames(kGeyserAbsorb);
     liftHalfWidth = std::trunc(owner->getWidth() * 0.5f);

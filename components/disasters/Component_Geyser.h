@@ -91,8 +91,10 @@ public:
     // Fluid -> gas, in the order given.
     std::vector<std::pair<StringHash, StringHash>> fluidToGasTransformations;
 
-    // "heatTemp" not given: the board's "Hot Temp" once the board is known.
-    static constexpr float kHeatFromTweak = -1.0e30f;
+    // "heatTemp" not given: the board's "Hot Temp" once the board is known. Any value below
+    // absolute zero reads so; the mark is an ordinary number that saves and loads as it stands.
+    static constexpr float kHeatFromTweak = -1000.0f;
+    static constexpr float kHeatBelowAnyTemperature = -273.15f;
 
 private:
     void updateWaiting(float dt);

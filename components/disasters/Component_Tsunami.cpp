@@ -65,10 +65,6 @@ bool Component_Tsunami::deserialize(const qz::tools::JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
     if (floods.text().empty()) floods = StringHash("Water");
-    std::vector<StringHash> names{floods};
-    for (const StringHash& name : overrides)
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    overrides = std::move(names);
     if (maxInterfaceWidth < minInterfaceWidth) maxInterfaceWidth = minInterfaceWidth;
     minHoleHeight = std::max(1, minHoleHeight);
     if (speed <= 0.0f) {

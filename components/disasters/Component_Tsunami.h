@@ -41,7 +41,8 @@ public:
     int32_t minInterfaceWidth = 1;
     int32_t maxInterfaceWidth = 3;
     StringHash floods{"Water"};
-    // The flood element first, then the "overrides" names.
+    // The elements the wave replaces with the flood element, as given (the flood element itself
+    // is always kept: a loaded list is never widened, so it saves as it was read).
     std::vector<StringHash> overrides;
     std::map<StringHash, StringHash> transmutes;
     std::set<StringHash> transmuteTargets;

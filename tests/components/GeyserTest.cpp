@@ -41,8 +41,8 @@ protected:
 // The eruption starts on the 11th fluid cell; fluids not listed and immovable ones stay.
 TEST_F(DisastersTestGeyser, EruptsOnTheEleventhFluidCell)
 {
-    paint(15, 0, 30, 0, "Water"); // 16 cells
-    paint(15, 1, 30, 1, "Lava");  // not a fluid it drinks
+    paint(15, 1, 30, 1, "Water"); // 16 cells in the lowest row it searches
+    paint(15, 2, 30, 2, "Lava");  // not a fluid it drinks
     Component_Geyser* geyser = spring();
     ASSERT_GE(untilBurst(geyser), 0);
     EXPECT_EQ(geyser->burstParticleSum, 11);

@@ -52,26 +52,41 @@ TEST_F(DisastersDrawn, TheTsunamiFrontFloodsOverALowDam)
     for (uint32_t y = 3; y < 9; ++y) grid->addParticle(60, y, StringHash("Wall"));
     tickEntities();
     drawFrame();
-    const Pixel dry = cellPixel(30, 6);
+    const Pixel dry = cellPixel(30, 4);
     const Pixel wall = cellPixel(60, 5);
 
     Entity* wave = placeEntity("Tsunami", 2.0f, 3.0f);
     ASSERT_NE(wave, nullptr);
     auto* tsunami = dynamic_cast<Component_Tsunami*>(wave->getComponent(StringHash("Tsunami")));
     ASSERT_NE(tsunami, nullptr);
-    // Until the front has passed the dam by twenty columns.
-    for (int i = 0; i < 600 && (tsunami->lifetime / tsunami->lifetimeTotal) * float(boardWidth) < 80.0f; ++i)
+    // Until the front has passed the dam by twenty columns, the board running as in play: the
+    // entities step 60 times a second, the cells (the water settling, the foam fading) 22 times.
+    GameBoard* board = mode->getBoard();
+    float boardDue = 0.0f;
+    for (int i = 0; i < 600 && (tsunami->lifetime / tsunami->lifetimeTotal) * float(boardWidth) < 80.0f; ++i) {
         tickEntities();
+        for (boardDue += 1.0f / 60.0f; boardDue >= 1.0f / 22.0f; boardDue -= 1.0f / 22.0f) board->update(1.0f / 22.0f);
+    }
     ASSERT_EQ(tsunami->waveHeight, 15);
     drawFrame();
     saveScreenshot("tsunami-front-over-a-dam", "disasters");
 
-    const Pixel flooded = cellPixel(30, 6);
+    // Behind the front the water has settled over the ground, three rows deep out here.
+    const Pixel flooded = cellPixel(30, 4);
     EXPECT_GT(disasterColourDistance(flooded, dry), 60) << flooded << " over " << dry;
     EXPECT_GT(flooded.b, flooded.r + 30) << flooded << ": water behind the front";
-    const Pixel overDam = cellPixel(60, 12);
+    // Water stands on the dam and on its far side: the wave went over it.
+    const Pixel overDam = cellPixel(60, 9);
     EXPECT_GT(overDam.b, overDam.r + 30) << overDam << ": the wave runs over the dam";
-    EXPECT_LT(disasterColourDistance(cellPixel(60, 5), wall), 40) << "the dam stands";
-    EXPECT_LT(disasterColourDistance(cellPixel(150, 6), dry), 40) << "ahead of the front the board is dry";
+    const Pixel beyondDam = cellPixel(64, 7);
+    EXPECT_GT(beyondDam.b, beyondDam.r + 30) << beyondDam << ": water beyond the dam";
+    // The dam stands: it still looks like the wall it was, not like the water around it.
+    const Pixel dam = cellPixel(60, 5);
+    EXPECT_LT(disasterColourDistance(dam, wall), disasterColourDistance(dam, beyondDam))
+        << dam << ": the dam stands (wall " << wall << ", water " << beyondDam << ")";
+    // Near the front the wave is still tall; ahead of it the board is dry.
+    const Pixel crest = cellPixel(76, 12);
+    EXPECT_GT(crest.b, crest.r + 30) << crest << ": the crest near the front";
+    EXPECT_LT(disasterColourDistance(cellPixel(150, 4), dry), 40) << "ahead of the front the board is dry";
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -1,5 +1,5 @@
-// The world events' sounds: the rumble of an earthquake, the roar of a tsunami
-// and the hiss of an erupting geyser.
+// The world events' sounds: the rumble of an earthquake, the roar of a tsunami,
+// the hiss of an erupting geyser and the steady rain the rainy weather brings.
 
 #include "Recipes.h"
 
@@ -39,6 +39,17 @@ Samples geyserBurst()
     return s;
 }
 
+// Steady rain, looping: a soft even hiss with drops ticking here and there, no fade at the ends.
+Samples rainLoop()
+{
+    Samples s = noiseBurst(4.0f, 0.35f, 0.6f, 8601u, {0.001f, 0.001f, 1.0f, 0.001f});
+    for (int drop = 0; drop < 24; ++drop)
+        mix(s, noiseBurst(0.03f, 0.3f, 0.2f, 8610u + uint32_t(drop), kPluck), 0.05f + 0.163f * float(drop),
+            0.5f + 0.02f * float(drop % 7));
+    normalize(s, 0.5f);
+    return s;
+}
+
 } // namespace
 
 Area disasterSounds()
@@ -48,6 +59,7 @@ Area disasterSounds()
                 {"SFX/Entities/disaster_quake_shake.ogg", quakeShake},
                 {"SFX/Entities/disaster_tsunami_flood.ogg", tsunamiFlood},
                 {"SFX/Entities/disaster_geyser_burst.ogg", geyserBurst},
+                {"SFX/Gameplay/s_gameplay_rain.ogg", rainLoop},
             },
             {}};
 }
