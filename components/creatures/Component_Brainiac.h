@@ -17,6 +17,9 @@
 class Component_Shape;
 class ParticleGrid;
 struct CarrierButton;
+namespace qz::tools {
+class Sound;
+}
 
 // A player-controlled carrier ("Brainiac") that grows a body out of the world's cells. Its
 // 4 × 4 core is its sprite; on command it floods through the solid cells of floating elements
@@ -105,6 +108,10 @@ public:
     // cover it when control starts); not saved.
     bool buttonsWanted = false;
     bool buttonsShown = false;
+    // The attach and release sounds, loaded from the entity's "on_attach" and "on_dettach"
+    // sounds once the carrier is on a board that plays sound; null before and without one.
+    qz::tools::Sound* attachSound = nullptr;
+    qz::tools::Sound* detachSound = nullptr;
 
 private:
     ParticleGrid* grid() const;
@@ -114,7 +121,9 @@ private:
     // The acceptance test of a cell for the flood, at a relative cell from the cell position.
     bool acceptsCell(const Cell& relative, const Cell& origin) const;
     void coreDamage(const EventCollision& collision);
-    void playSfx(const char* hook) const;
+    void makeSounds();
+    void destroySounds();
+    void stopSounds();
     CarrierButton makeModuleButton(Particle* particle) const;
     bool holdsModule(const Particle* particle) const;
 };

@@ -18,8 +18,11 @@
 #include "entities/Component_Sensor.h"
 #include "entities/DeathSequence.h"
 #include "foundation/JSONNode.h"
+#include "foundation/audio/SimpleSound.h"
+#include "foundation/audio/SoundEngine.h"
 #include "support/GameEventLog.h"
 #include "support/HostScope.h"
+#include "support/RecordingBoardHost.h"
 #include "world/ParticleDescriptor.h"
 
 namespace {
@@ -62,6 +65,44 @@ public:
     std::vector<CarrierButton> buttons;
 };
 
+// A sound that writes down what it was told, in one log shared by a host's sounds.
+class CarrierLoggedSound : public qz::tools::SimpleSound {
+public:
+    using SimpleSound::SimpleSound;
+    void load(std::string path) override
+    {
+        file = path;
+        SimpleSound::load(path);
+    }
+    void play() override
+    {
+        log->push_back("play " + file);
+        SimpleSound::play();
+    }
+    void stop() override
+    {
+        log->push_back("stop " + file);
+        SimpleSound::stop();
+    }
+    std::string file;
+    std::vector<std::string>* log = nullptr;
+};
+
+// A board host whose sounds belong to an engine of its own that is never started.
+class CarrierSoundHost : public testsupport::RecordingBoardHost {
+public:
+    qz::tools::Sound* createSound() override
+    {
+        static qz::tools::SoundEngine* engine = new qz::tools::SoundEngine();
+        auto* sound = engine->createSound<CarrierLoggedSound>("");
+        sound->log = &log;
+        ++made;
+        return sound;
+    }
+    std::vector<std::string> log;
+    int made = 0;
+};
+
 class CarrierBossBoard : public bodytest::BodyBoard {
 protected:
     void SetUp() override
@@ -83,15 +124,20 @@ protected:
             {"type": "Shape", "frame": "Core"},
             {"type": "Brainiac", "shapeID": "Core", "attachExceptions": [],
              "cargoExceptions": {"type": "HasAnyType", "types": ["CarrierTestZombie"]}}]})");
+        addTemplate(R"({"type": "CarrierTestLoudCarrier",
+            "sfx": {"on_attach": ["carrier_on.ogg"], "on_dettach": ["carrier_off.ogg"]},
+            "components": [{"type": "HitBox", "rect": [0, 0, 4, 4]}, {"type": "Shape", "frame": "Core"},
+            {"type": "Brainiac", "shapeID": "Core", "attachExceptions": [],
+             "cargoExceptions": {"type": "HasAnyType", "types": ["CarrierTestZombie"]}}]})");
         addTemplate(R"({"type": "CarrierTestMage", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},
             {"type": "Defense", "_maxHealth": 6, "_invulnTime": 0}, {"type": "DarkMage"}]})");
         addTemplate(R"({"type": "DarkProjectile", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]}]})");
     }
 
     // A carrier at (x, y) whose shape is its 4 x 4 core.
-    Component_Brainiac* carrier(float x, float y)
+    Component_Brainiac* carrier(float x, float y, const char* type = "CarrierTestCarrier")
     {
-        Entity* entity = place("CarrierTestCarrier", x, y);
+        Entity* entity = place(type, x, y);
         if (entity == nullptr) return nullptr;
         auto* shape = componentOf<Component_Shape>(*entity, "Shape");
         shape->dirty = true;
@@ -371,6 +417,29 @@ TEST_F(CarrierBossBoard, AttachButtonTwiceAttachesThenReleasesAndSwitchTogglesOn
     controls.buttons[0].callback(2);
     EXPECT_TRUE(brainiac->attached.empty());
     EXPECT_EQ(controls.buttons[0].icon, "IconArcadeAttach");
+}
+
+TEST_F(CarrierBossBoard, AttachButtonStopsBothSoundsThenPlaysTheOneOfItsAction)
+{
+    CarrierSoundHost sounds;
+    board->setHost(&sounds);
+    CarrierRecordingControls controls;
+    testsupport::HostScope<CarrierControlsHost> scope(controls);
+    Component_Brainiac* brainiac = carrier(10, 10, "CarrierTestLoudCarrier");
+    paint(14, 10, 14, 10, "Switch");
+    // Two sounds made when the board was ready, loaded with the entity's two sounds.
+    EXPECT_EQ(sounds.made, 2);
+    ASSERT_NE(brainiac->attachSound, nullptr);
+    ASSERT_NE(brainiac->detachSound, nullptr);
+    brainiac->refreshButtons();
+    controls.buttons[0].callback(2);
+    controls.buttons[0].callback(2);
+    const std::vector<std::string> expected = {"stop carrier_on.ogg",  "stop carrier_off.ogg", "play carrier_on.ogg",
+                                               "stop carrier_on.ogg",  "stop carrier_off.ogg", "play carrier_off.ogg"};
+    EXPECT_EQ(sounds.log, expected);
+    EXPECT_EQ(sounds.made, 2);
+    // The sounds go back to their engine while the host that logs them is still here.
+    board.reset();
 }
 
 // ---------------------------------------------------------------- dark mage
