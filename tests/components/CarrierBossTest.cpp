@@ -434,8 +434,8 @@ TEST_F(CarrierBossBoard, AttachButtonStopsBothSoundsThenPlaysTheOneOfItsAction)
     brainiac->refreshButtons();
     controls.buttons[0].callback(2);
     controls.buttons[0].callback(2);
-    const std::vector<std::string> expected = {"stop carrier_on.ogg",  "stop carrier_off.ogg", "play carrier_on.ogg",
-                                               "stop carrier_on.ogg",  "stop carrier_off.ogg", "play carrier_off.ogg"};
+    const std::vector<std::string> expected = {"stop carrier_on.ogg", "stop carrier_off.ogg", "play carrier_on.ogg",
+                                               "stop carrier_on.ogg", "stop carrier_off.ogg", "play carrier_off.ogg"};
     EXPECT_EQ(sounds.log, expected);
     EXPECT_EQ(sounds.made, 2);
     // The sounds go back to their engine while the host that logs them is still here.

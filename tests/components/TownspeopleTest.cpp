@@ -7,13 +7,22 @@
 #include "components/body/Component_HitBox.h"
 #include "components/combat/Component_Attack.h"
 #include "components/creatures/Component_Human.h"
-#include "entities/Component_Defense.h"
-#include "entities/DeathSequence.h"
+#include "entities/EntityEvents.h"
 #include "entities/EntityNodeDepot.h"
 
 namespace {
 
 using bodytest::componentOf;
+
+// Who dealt the killing blow to the entities it watches.
+class TownspeopleDeathWatch : public EntityEventListener {
+public:
+    void onEntityEvent(const EntityEvent& event) override
+    {
+        if (const auto* dying = dynamic_cast<const EventBeginDie*>(&event)) killers.push_back(dying->damage.source);
+    }
+    std::vector<Entity*> killers;
+};
 
 class Townspeople : public walkertest::WalkerWorld {
 protected:
@@ -29,16 +38,16 @@ protected:
         EntityNodeDepot::getInstance().loadFromDisk();
         paint(0, 0, 63, 2, "Wood");
     }
-    std::vector<Entity*> live(const char* type)
-    {
-        return manager->getEntitiesByTypes({StringHash(type)}, false);
-    }
+    std::vector<Entity*> live(const char* type) { return manager->getEntitiesByTypes({StringHash(type)}, false); }
 };
 
 TEST_F(Townspeople, APersonBittenByAZombieRisesAsOne)
 {
+    // Outlives the pooled entities it listens to.
+    std::vector<TownspeopleDeathWatch> watches(2);
     for (const char* type : {"MaleHuman", "FemaleHuman"}) {
         SCOPED_TRACE(type);
+        TownspeopleDeathWatch& watch = watches[type[0] == 'M' ? 0 : 1];
         manager->clear();
         manager->flushPending();
         // Cornered against a wall, with the zombie coming from the other side.
@@ -48,21 +57,13 @@ TEST_F(Townspeople, APersonBittenByAZombieRisesAsOne)
         ASSERT_NE(zombie, nullptr);
         ASSERT_NE(person, nullptr);
         ASSERT_NE(Component_Human::get(person), nullptr) << "the template carries the person's component";
-        auto* defense = componentOf<Component_Defense>(*person, "Defense");
-        ASSERT_NE(defense, nullptr);
+        person->addListener(&watch, entity_events::BeginDie);
         const float zombieStart = zombie->x;
 
-        bool turning = false;
-        const bool turned = tickUntil(
-            [&] {
-                if (defense->isDead() && defense->getDeathSequence() != nullptr)
-                    turning = turning || defense->getDeathSequence()->typeName() == StringHash("Zombie");
-                return live(type).empty() && live("Zombie").size() == 2;
-            },
-            40.0f);
+        const bool turned = tickUntil([&] { return live(type).empty() && live("Zombie").size() == 2; }, 40.0f);
+        EXPECT_EQ(watch.killers, std::vector<Entity*>{zombie}) << "one bite of the zombie killed";
         EXPECT_GT(zombie->x, zombieStart + 3.0f) << "the zombie went after the person";
-        EXPECT_TRUE(turning) << "the bite that killed picked the zombie death";
-        ASSERT_TRUE(turned) << "person at " << person->x << ", zombie at " << zombie->x;
+        ASSERT_TRUE(turned) << "the person did not rise as a zombie";
         // The new zombie stands where the person fell, far from the one that bit.
         const std::vector<Entity*> zombies = live("Zombie");
         float risen = 0.0f;
