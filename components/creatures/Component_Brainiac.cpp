@@ -343,11 +343,6 @@ void Component_Brainiac::attachGrownCells(Particle* source, const std::vector<Ce
     sortBody();
 }
 
-void Component_Brainiac::onBlocksRestored(Particle* doorSwitch, const std::vector<CellCoord>& cells)
-{
-    attachGrownCells(doorSwitch, cells);
-}
-
 // ---------------------------------------------------------------- moving
 
 void Component_Brainiac::grabCargo()

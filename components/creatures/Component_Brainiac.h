@@ -64,8 +64,6 @@ public:
     void update(float dt) override;
     void onEntityEvent(const EntityEvent& event) override;
     void onEvent(const std::string& name, const qz::tools::Any& data) override;
-    // BlocksRestoredListener
-    void onBlocksRestored(Particle* doorSwitch, const std::vector<CellCoord>& cells) override;
 
     // ---- body
     // Floods from the cells next to every edge of the shape.
@@ -76,8 +74,9 @@ public:
     void collectModules();
     void restoreModules();
     bool isBodyIntact() const;
-    // Cells a grown source (a restored block door) added next to an attached source cell.
-    void attachGrownCells(Particle* source, const std::vector<CellCoord>& cells);
+    // Cells a grown source (a restored block door) added next to an attached source cell
+    // (BlocksRestoredListener).
+    void attachGrownCells(Particle* source, const std::vector<CellCoord>& cells) override;
     void grabCargo();
     void releaseCargo();
     void moveBody(int32_t dx, int32_t dy);
