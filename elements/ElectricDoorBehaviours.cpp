@@ -160,7 +160,7 @@ void EBlockSwitchBehaviour::restore()
             static const StringHash brainiac("Brainiac");
             for (Entity* entity : manager->getControllables()) {
                 if (auto* listener = findPart<BlocksRestoredListener>(entity, brainiac)) {
-                    listener->onBlocksRestored(owner, cells);
+                    listener->attachGrownCells(owner, cells);
                 }
             }
         }

@@ -13,11 +13,11 @@
 // the switch opens (the blocks leave the board, their places remembered) or closes again.
 
 // What the carrying character's component is told when a door closed: the switch and the
-// cells filled again.
+// cells filled again, which it attaches when the switch is part of its body.
 class BlocksRestoredListener {
 public:
     virtual ~BlocksRestoredListener() = default;
-    virtual void onBlocksRestored(Particle* doorSwitch, const std::vector<CellCoord>& cells) = 0;
+    virtual void attachGrownCells(Particle* source, const std::vector<CellCoord>& cells) = 0;
 };
 
 class EBlockBehaviour : public ParticleBehaviour {

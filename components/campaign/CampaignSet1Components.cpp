@@ -1,5 +1,6 @@
 #include "components/campaign/CampaignSet1Components.h"
 
+#include "components/combat/Component_BossDefenseDisplay.h"
 #include "components/creatures/Component_LeapAttack.h"
 #include "components/creatures/RandomMovers.h"
 #include "entities/ComponentRegistry.h"
@@ -9,4 +10,6 @@ void registerCampaignSet1()
     ComponentRegistry& registry = ComponentRegistry::getInstance();
     registry.registerFactory("RandomFly", [] { return new Component_RandomFly(); });
     registry.registerFactory("LeapAttack", [] { return new Component_LeapAttack(); });
+    // The dinosaur boss shows its health through the boss display of the combat set.
+    registry.registerFactory("DinoBossDefenseDisplay", createBossDefenseDisplay);
 }

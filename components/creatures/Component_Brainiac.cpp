@@ -18,6 +18,10 @@
 #include "fields/PropertyCodec.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
+#include "foundation/audio/Sound.h"
+#include "foundation/audio/SoundEngine.h"
+#include "world/BoardHost.h"
+#include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
@@ -77,7 +81,10 @@ const std::array<Cell, 20> Component_Brainiac::CORE_RING = {
     Cell{-1, -1}, Cell{0, -1}, Cell{1, -1}, Cell{2, -1}, Cell{3, -1}, Cell{4, -1}};
 
 Component_Brainiac::Component_Brainiac() = default;
-Component_Brainiac::~Component_Brainiac() = default;
+Component_Brainiac::~Component_Brainiac()
+{
+    destroySounds();
+}
 
 const FieldTable* Component_Brainiac::fieldTable() const
 {
@@ -129,6 +136,8 @@ void Component_Brainiac::onAttach()
     owner->addListener(this, entity_events::PostMove);
     owner->addListener(this, entity_events::Collision);
     owner->addListener(this, entity_events::Sensed);
+    owner->addListener(this, entity_events::BoardReady);
+    makeSounds();
     qz::tools::GlobalNotifier::getInstance().addListener(this, CARRIER_STARTED_CONTROL);
     qz::tools::GlobalNotifier::getInstance().addListener(this, CARRIER_STOPPED_CONTROL);
 }
@@ -137,6 +146,7 @@ void Component_Brainiac::onDetach()
 {
     Component::onDetach();
     qz::tools::GlobalNotifier::getInstance().removeListenerFromAllEvents(this);
+    destroySounds();
     cargoExceptions.reset();
 }
 
@@ -177,11 +187,34 @@ Particle* Component_Brainiac::particleAt(const Cell& relative, const Cell& origi
     return cells->getParticle(at.x, at.y);
 }
 
-void Component_Brainiac::playSfx(const char* hook) const
+void Component_Brainiac::makeSounds()
 {
-    if (owner == nullptr) return;
-    const std::string path = owner->getSfx(hook);
-    if (!path.empty()) owner->playSoundIfInView(path);
+    // A carrier created away from a board gets its sounds when it is told the board is ready.
+    GameBoard* board = owner != nullptr ? owner->getBoard() : nullptr;
+    if (board == nullptr || attachSound != nullptr || detachSound != nullptr) return;
+    const std::pair<qz::tools::Sound**, const char*> sounds[] = {{&attachSound, "on_attach"},
+                                                                 {&detachSound, "on_dettach"}};
+    for (const auto& [sound, hook] : sounds) {
+        *sound = board->getHost().createSound();
+        if (*sound == nullptr) return; // the board plays no sound
+        const std::string path = owner->getSfx(hook);
+        if (!path.empty()) (*sound)->load(path);
+    }
+}
+
+void Component_Brainiac::destroySounds()
+{
+    // Each sound goes back to its own engine, whatever host the board has by now.
+    for (qz::tools::Sound** sound : {&attachSound, &detachSound}) {
+        if (*sound != nullptr) (*sound)->getEngine()->destroySound(*sound);
+        *sound = nullptr;
+    }
+}
+
+void Component_Brainiac::stopSounds()
+{
+    for (qz::tools::Sound* sound : {attachSound, detachSound})
+        if (sound != nullptr) sound->stop();
 }
 
 // ---------------------------------------------------------------- body
@@ -308,11 +341,6 @@ void Component_Brainiac::attachGrownCells(Particle* source, const std::vector<Ce
     }
     body->applyEdits();
     sortBody();
-}
-
-void Component_Brainiac::onBlocksRestored(Particle* doorSwitch, const std::vector<CellCoord>& cells)
-{
-    attachGrownCells(doorSwitch, cells);
 }
 
 // ---------------------------------------------------------------- moving
@@ -479,7 +507,9 @@ void Component_Brainiac::coreDamage(const EventCollision& collision)
 
 void Component_Brainiac::onEntityEvent(const EntityEvent& event)
 {
-    if (event.is(entity_events::PreMove)) {
+    if (event.is(entity_events::BoardReady)) {
+        makeSounds();
+    } else if (event.is(entity_events::PreMove)) {
         grabCargo();
     } else if (event.is(entity_events::PostMove)) {
         const Cell p = cellPosition();

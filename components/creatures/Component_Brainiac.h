@@ -17,6 +17,9 @@
 class Component_Shape;
 class ParticleGrid;
 struct CarrierButton;
+namespace qz::tools {
+class Sound;
+}
 
 // A player-controlled carrier ("Brainiac") that grows a body out of the world's cells. Its
 // 4 × 4 core is its sprite; on command it floods through the solid cells of floating elements
@@ -61,8 +64,6 @@ public:
     void update(float dt) override;
     void onEntityEvent(const EntityEvent& event) override;
     void onEvent(const std::string& name, const qz::tools::Any& data) override;
-    // BlocksRestoredListener
-    void onBlocksRestored(Particle* doorSwitch, const std::vector<CellCoord>& cells) override;
 
     // ---- body
     // Floods from the cells next to every edge of the shape.
@@ -73,8 +74,9 @@ public:
     void collectModules();
     void restoreModules();
     bool isBodyIntact() const;
-    // Cells a grown source (a restored block door) added next to an attached source cell.
-    void attachGrownCells(Particle* source, const std::vector<CellCoord>& cells);
+    // Cells a grown source (a restored block door) added next to an attached source cell
+    // (BlocksRestoredListener).
+    void attachGrownCells(Particle* source, const std::vector<CellCoord>& cells) override;
     void grabCargo();
     void releaseCargo();
     void moveBody(int32_t dx, int32_t dy);
@@ -105,6 +107,10 @@ public:
     // cover it when control starts); not saved.
     bool buttonsWanted = false;
     bool buttonsShown = false;
+    // The attach and release sounds, loaded from the entity's "on_attach" and "on_dettach"
+    // sounds once the carrier is on a board that plays sound; null before and without one.
+    qz::tools::Sound* attachSound = nullptr;
+    qz::tools::Sound* detachSound = nullptr;
 
 private:
     ParticleGrid* grid() const;
@@ -114,7 +120,9 @@ private:
     // The acceptance test of a cell for the flood, at a relative cell from the cell position.
     bool acceptsCell(const Cell& relative, const Cell& origin) const;
     void coreDamage(const EventCollision& collision);
-    void playSfx(const char* hook) const;
+    void makeSounds();
+    void destroySounds();
+    void stopSounds();
     CarrierButton makeModuleButton(Particle* particle) const;
     bool holdsModule(const Particle* particle) const;
 };

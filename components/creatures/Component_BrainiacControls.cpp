@@ -4,6 +4,7 @@
 #include "components/creatures/CarrierControlsHost.h"
 #include "components/creatures/Component_Brainiac.h"
 #include "elements/PuzzleBehaviours.h"
+#include "foundation/audio/Sound.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
@@ -112,13 +113,17 @@ bool Component_Brainiac::holdsModule(const Particle* particle) const
 void Component_Brainiac::onAttachButton(int32_t touchType)
 {
     if (touchType != CONTROLS_ENDED) return;
+    makeSounds();
+    stopSounds();
+    qz::tools::Sound* sound = nullptr;
     if (!attached.empty()) {
         detachAll();
-        playSfx("on_dettach");
+        sound = detachSound;
     } else {
         attachAround();
-        playSfx("on_attach");
+        sound = attachSound;
     }
+    if (sound != nullptr) sound->play();
     refreshButtons();
 }
 

@@ -18,8 +18,11 @@
 #include "entities/Component_Sensor.h"
 #include "entities/DeathSequence.h"
 #include "foundation/JSONNode.h"
+#include "foundation/audio/SimpleSound.h"
+#include "foundation/audio/SoundEngine.h"
 #include "support/GameEventLog.h"
 #include "support/HostScope.h"
+#include "support/RecordingBoardHost.h"
 #include "world/ParticleDescriptor.h"
 
 namespace {
@@ -62,13 +65,52 @@ public:
     std::vector<CarrierButton> buttons;
 };
 
+// A sound that writes down what it was told, in one log shared by a host's sounds.
+class CarrierLoggedSound : public qz::tools::SimpleSound {
+public:
+    using SimpleSound::SimpleSound;
+    void load(std::string path) override
+    {
+        file = path;
+        SimpleSound::load(path);
+    }
+    void play() override
+    {
+        log->push_back("play " + file);
+        SimpleSound::play();
+    }
+    void stop() override
+    {
+        log->push_back("stop " + file);
+        SimpleSound::stop();
+    }
+    std::string file;
+    std::vector<std::string>* log = nullptr;
+};
+
+// A board host whose sounds belong to an engine of its own that is never started.
+class CarrierSoundHost : public testsupport::RecordingBoardHost {
+public:
+    qz::tools::Sound* createSound() override
+    {
+        static qz::tools::SoundEngine* engine = new qz::tools::SoundEngine();
+        auto* sound = engine->createSound<CarrierLoggedSound>("");
+        sound->log = &log;
+        ++made;
+        return sound;
+    }
+    std::vector<std::string> log;
+    int made = 0;
+};
+
 class CarrierBossBoard : public bodytest::BodyBoard {
 protected:
     void SetUp() override
     {
         BodyBoard::SetUp();
         addTemplate(R"({"type": "CarrierTestPatient", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]},
-            {"type": "Defense", "_maxHealth": 10, "_invulnTime": 0}]})");
+            {"type": "Defense", "_maxHealth": 10, "_invulnTime": 0}, {"type": "Effects"}]})");
+        addTemplate(R"({"type": "Effect_Healing", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]}]})");
         addTemplate(R"({"type": "CarrierTestHealer", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]},
             {"type": "Heal", "sensorID": "HealSensor", "amount": 3}]})");
         addTemplate(R"({"type": "CarrierTestBoss", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},
@@ -83,15 +125,26 @@ protected:
             {"type": "Shape", "frame": "Core"},
             {"type": "Brainiac", "shapeID": "Core", "attachExceptions": [],
              "cargoExceptions": {"type": "HasAnyType", "types": ["CarrierTestZombie"]}}]})");
+        addTemplate(R"({"type": "CarrierTestLoudCarrier",
+            "sfx": {"on_attach": ["carrier_on.ogg"], "on_dettach": ["carrier_off.ogg"]},
+            "components": [{"type": "HitBox", "rect": [0, 0, 4, 4]}, {"type": "Shape", "frame": "Core"},
+            {"type": "Brainiac", "shapeID": "Core", "attachExceptions": [],
+             "cargoExceptions": {"type": "HasAnyType", "types": ["CarrierTestZombie"]}}]})");
+        addTemplate(R"({"type": "CarrierTestRider", "components": [{"type": "HitBox", "rect": [0, 0, 1, 2]},
+            {"type": "Gravity", "gravity": -0.5}]})");
+        addTemplate(R"({"type": "CarrierTestWideRider", "components": [{"type": "HitBox", "rect": [0, 0, 10, 2]},
+            {"type": "Gravity", "gravity": -0.5}]})");
+        addTemplate(R"({"type": "CarrierTestFloater", "components": [{"type": "HitBox", "rect": [0, 0, 1, 2]},
+            {"type": "Render", "pfg": "GameResources/Graphics/Entities/DarkProjectile.pfg", "frame": "Fly0"}]})");
         addTemplate(R"({"type": "CarrierTestMage", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},
             {"type": "Defense", "_maxHealth": 6, "_invulnTime": 0}, {"type": "DarkMage"}]})");
         addTemplate(R"({"type": "DarkProjectile", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]}]})");
     }
 
     // A carrier at (x, y) whose shape is its 4 x 4 core.
-    Component_Brainiac* carrier(float x, float y)
+    Component_Brainiac* carrier(float x, float y, const char* type = "CarrierTestCarrier")
     {
-        Entity* entity = place("CarrierTestCarrier", x, y);
+        Entity* entity = place(type, x, y);
         if (entity == nullptr) return nullptr;
         auto* shape = componentOf<Component_Shape>(*entity, "Shape");
         shape->dirty = true;
@@ -127,15 +180,20 @@ TEST_F(CarrierBossBoard, HealGivesItsAmountUpToTheMaximumOnlyForItsSensor)
         float health;
         const char* sensor;
         float expected;
+        bool shown;
     };
-    for (const Case& c :
-         {Case{4, "HealSensor", 7}, Case{9, "HealSensor", 10}, Case{10, "HealSensor", 10}, Case{4, "OtherSensor", 4}}) {
+    for (const Case& c : {Case{4, "HealSensor", 7, true}, Case{9, "HealSensor", 10, true},
+                          Case{10, "HealSensor", 10, true}, Case{4, "OtherSensor", 4, false}}) {
         defense->healthCount = c.health;
+        const std::size_t before = manager->getEntitiesByTypes({StringHash("Effect_Healing")}, true).size();
         EventSensed sensed;
         sensed.id = StringHash(c.sensor);
         sensed.entity = patient;
         healer->dispatch(sensed);
         EXPECT_FLOAT_EQ(defense->healthCount, c.expected) << c.health << " " << c.sensor;
+        // Even a patient at full health shows that it was healed.
+        const std::size_t after = manager->getEntitiesByTypes({StringHash("Effect_Healing")}, true).size();
+        EXPECT_EQ(after == before + 1, c.shown) << c.health << " " << c.sensor;
     }
 }
 
@@ -326,6 +384,39 @@ TEST_F(CarrierBossBoard, GrownCellsNextToTheBodyJoinIt)
     EXPECT_EQ(brainiac->attached.size(), 2u);
 }
 
+TEST_F(CarrierBossBoard, RidersWithinTwoAndAHalfCellsOfATopEdgeRideAlong)
+{
+    Component_Brainiac* brainiac = carrier(10, 10);
+    // A floating ledge to the right of the core's bottom row: its top edge is row 10.
+    paint(14, 10, 22, 10, "BrainiacWall");
+    brainiac->attachAround();
+    ASSERT_EQ(brainiac->attached.size(), 9u);
+    struct Case {
+        const char* type;
+        float x;
+        float y;
+        float expectedX;
+        float expectedY;
+    };
+    const Case cases[] = {
+        // Standing on the ledge with downward gravity: carried one cell right.
+        {"CarrierTestRider", 17.0f, 11.0f, 18.0f, 11.0f},
+        // Overhanging the ledge's end with its centre 3.5 cells past the last cell: left behind.
+        {"CarrierTestWideRider", 21.0f, 11.0f, 21.0f, 11.0f},
+        // Sunk half a cell into the ledge without gravity: lifted onto it, not moved along.
+        {"CarrierTestFloater", 19.0f, 10.5f, 19.0f, 11.0f},
+    };
+    std::vector<Entity*> riders;
+    for (const Case& c : cases) riders.push_back(place(c.type, c.x, c.y));
+    step(brainiac, 1, 0);
+    for (std::size_t i = 0; i < riders.size(); ++i) {
+        ASSERT_NE(riders[i], nullptr);
+        EXPECT_FLOAT_EQ(riders[i]->getX(), cases[i].expectedX) << cases[i].type;
+        EXPECT_FLOAT_EQ(riders[i]->getY(), cases[i].expectedY) << cases[i].type;
+    }
+    EXPECT_EQ(typeAt(23, 10), "BrainiacWall") << "the ledge moved too";
+}
+
 // ---------------------------------------------------------------- controls
 
 TEST_F(CarrierBossBoard, ElevenModulesGiveTenButtonsWithTheirKeysAndColours)
@@ -371,6 +462,29 @@ TEST_F(CarrierBossBoard, AttachButtonTwiceAttachesThenReleasesAndSwitchTogglesOn
     controls.buttons[0].callback(2);
     EXPECT_TRUE(brainiac->attached.empty());
     EXPECT_EQ(controls.buttons[0].icon, "IconArcadeAttach");
+}
+
+TEST_F(CarrierBossBoard, AttachButtonStopsBothSoundsThenPlaysTheOneOfItsAction)
+{
+    CarrierSoundHost sounds;
+    board->setHost(&sounds);
+    CarrierRecordingControls controls;
+    testsupport::HostScope<CarrierControlsHost> scope(controls);
+    Component_Brainiac* brainiac = carrier(10, 10, "CarrierTestLoudCarrier");
+    paint(14, 10, 14, 10, "Switch");
+    // Two sounds made when the board was ready, loaded with the entity's two sounds.
+    EXPECT_EQ(sounds.made, 2);
+    ASSERT_NE(brainiac->attachSound, nullptr);
+    ASSERT_NE(brainiac->detachSound, nullptr);
+    brainiac->refreshButtons();
+    controls.buttons[0].callback(2);
+    controls.buttons[0].callback(2);
+    const std::vector<std::string> expected = {"stop carrier_on.ogg", "stop carrier_off.ogg", "play carrier_on.ogg",
+                                               "stop carrier_on.ogg", "stop carrier_off.ogg", "play carrier_off.ogg"};
+    EXPECT_EQ(sounds.log, expected);
+    EXPECT_EQ(sounds.made, 2);
+    // The sounds go back to their engine while the host that logs them is still here.
+    board.reset();
 }
 
 // ---------------------------------------------------------------- dark mage

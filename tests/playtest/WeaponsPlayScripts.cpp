@@ -75,7 +75,8 @@ Entity* zombieInTheOpen()
     ParticleGrid* cells = grid();
     if (manager == nullptr || cells == nullptr) return nullptr;
     for (Entity* zombie : manager->getEntitiesByType(StringHash("Zombie"))) {
-        const int x0 = int(zombie->x) - 10, y0 = int(zombie->y);
+        // A walking zombie stands a little sunk into its floor: its feet are in the nearest row.
+        const int x0 = int(zombie->x) - 10, y0 = int(std::lround(zombie->y));
         if (x0 < 0 || y0 < 1) continue;
         bool open = true;
         for (int x = x0; x < int(zombie->x) && open; ++x) {

@@ -10,6 +10,9 @@ GameResources/Graphics/Entities/Brainiac.pfg    the carrier's 4 x 4 core ("Idle"
 GameResources/Graphics/Entities/DarkMage.pfg    the boss's flip-books (Ninja, Transform, Idle,
                                                 Telegraph, Sequence, AttackOut, Dead)
 GameResources/Graphics/Entities/DarkProjectile.pfg, Effect_DarkMage_Hurt.pfg, Healer.pfg
+GameResources/Graphics/Entities/MaleHuman.pfg, FemaleHuman.pfg
+                                                the townspeople of the zombie outbreak ("Idle",
+                                                "Walk", "Dance"), the zombie's size
 
 One pixel of an entity sheet is one cell of the world. Flip-books are numbered from 0.
 """
@@ -131,6 +134,50 @@ def _healer(n):
     return pixel
 
 
+def _person(hair, shirt, legs, long_hair, pose, n):
+    """10 x 18 townsperson; pose "Walk" swings the legs, "Idle" breathes, "Dance" waves."""
+    skin = (238, 196, 160, 255)
+    eye = (40, 30, 30, 255)
+
+    def pixel(x, y):
+        bob = n % 2 if pose in ("Idle", "Dance") else 0
+        y = y - bob
+        if y < 0:
+            return CLEAR
+        if 1 <= y <= 2 and 3 <= x <= 7:
+            return hair
+        if 3 <= y <= 6 and 3 <= x <= 7:
+            if long_hair and x in (3, 7):
+                return hair
+            return eye if y == 4 and x == 6 else skin
+        if long_hair and 7 <= y <= 8 and x in (3, 7):
+            return hair
+        if 7 <= y <= 12 and 3 <= x <= 7:
+            return shirt
+        arm_up = pose == "Dance" and n % 2 == 0
+        if x in (2, 8) and (5 <= y <= 7 if arm_up else 8 <= y <= 11):
+            return skin
+        if 13 <= y <= 17:
+            step = [1, 0, -1, 0][n % 4] if pose == "Walk" else 0
+            if long_hair and y == 13 and 3 <= x <= 7:
+                return shirt
+            if 3 + step <= x <= 4 + step or 6 - step <= x <= 7 - step:
+                return legs
+        return CLEAR
+    return pixel
+
+
+def _people():
+    for name, hair, shirt, legs, long_hair in (
+            ("MaleHuman", (90, 60, 30, 255), (60, 120, 200, 255), (60, 60, 90, 255), False),
+            ("FemaleHuman", (200, 120, 40, 255), (210, 70, 110, 255), (70, 70, 110, 255), True)):
+        sheet = Sheet()
+        for pose, count in (("Idle", 2), ("Walk", 4), ("Dance", 2)):
+            for n in range(count):
+                sheet.add("%s%d" % (pose, n), 10, 18, _person(hair, shirt, legs, long_hair, pose, n), anchor=(5, 18))
+        sheet.write(ENTITIES + name + ".pfg")
+
+
 def generate():
     white = (250, 250, 250, 255)
     grey = (190, 196, 214, 255)
@@ -171,3 +218,5 @@ def generate():
     for n in range(2):
         sheet.add("Idle%d" % n, 6, 6, _healer(n), anchor=(3, 6))
     sheet.write(ENTITIES + "Healer.pfg")
+
+    _people()

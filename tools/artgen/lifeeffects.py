@@ -1,4 +1,5 @@
-"""Sprite sheets of entities' lives: hit sparks, the dying puff, the zombie and its cure.
+"""Sprite sheets of entities' lives: hit sparks, the dying puff, the zombie (walk, bite, death)
+and its cure.
 
 Same conventions as the effects of entities.py: flip-book frames named after the animation
 ("Hit0", "Hit1", ...), anchored at the bottom centre unless said otherwise.
@@ -76,6 +77,11 @@ def _zombie(animation):
             if y < 0:
                 return CLEAR
         sway = [0, 1, 0, -1][n] if animation == "Walk" else 0
+        if animation == "Attack":
+            # The bite: the head lunges forward and both arms reach out.
+            sway = [0, 1, 2][n]
+            if 8 <= y <= 9 and 7 <= x <= 7 + n:
+                return skin
         if 2 <= y <= 6 and 3 + sway <= x <= 7 + sway:
             return eye if y == 4 and x == 6 + sway else skin
         if 7 <= y <= 12 and 2 <= x <= 8:
@@ -100,7 +106,7 @@ def generate():
     _sheet("Effect_CureZombie", "Cure", 6, 16, 24, _cure)
     from artgen.pfg import Sheet
     sheet = Sheet()
-    for animation, count in (("Walk", 4), ("Dead", 4)):
+    for animation, count in (("Walk", 4), ("Dead", 4), ("Attack", 3)):
         draw = _zombie(animation)
         for n in range(count):
             sheet.add("%s%d" % (animation, n), 10, 18, lambda x, y, n=n, draw=draw: draw(n, x, y), anchor=(5, 18))
