@@ -44,5 +44,6 @@ Area currencySounds();
 Area beamSounds();
 Area creatureSounds();
 Area carrierBossSounds();
+Area nukeSounds();
 
 } // namespace media

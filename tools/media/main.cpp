@@ -46,6 +46,7 @@ constexpr AreaFunction kAreas[] = {
     media::beamSounds,
     media::creatureSounds,
     media::carrierBossSounds,
+    media::nukeSounds,
 };
 // clang-format on
 
