@@ -394,6 +394,12 @@ void Component_NukeExplosion::wavePhase(float dt)
         heatDisc(dt);
         return;
     }
+    // The last step of the wave reaches the full radius, so that no ring at its edge is left
+    // untouched between the last step's radius and maxRadius.
+    currentRadius = maxRadius;
+    currentRadius2 = maxRadius2 = maxRadius * maxRadius;
+    rings(oldRadius, static_cast<int32_t>(std::lround(maxRadius)) + 1);
+    killEntities();
     timer = 0.0f;
     removePhase(WAVE);
     appendPhase(HEAT);
