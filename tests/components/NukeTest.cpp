@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BeamsFlashRecorder.h"
 #include "WeaponTestSupport.h"
 #include "components/combat/BeamHost.h"
 #include "components/combat/Component_NukeExplosion.h"
@@ -21,22 +22,6 @@ using weapontest::componentOf;
 namespace {
 
 constexpr float NUKE_DT = 1.0f / 60.0f;
-
-// The renderer as the nuke sees it: whether the flash is on and its level.
-class NukeFlashRecorder : public BeamHost {
-public:
-    bool hasRenderer() const override { return true; }
-    void setBrightnessOverride(bool on) override
-    {
-        flashOn = on;
-        level = 0.0f;
-        if (on) ++flashes;
-    }
-    void setBrightness(float value) override { level = value; }
-    bool flashOn = false;
-    float level = 0.0f;
-    int flashes = 0;
-};
 
 // A 120 x 80 board with a small blast (radius 20, first explosion 0) so that the wave's cells
 // can be checked one by one; the dummies of the combat board are the targets.
@@ -210,7 +195,7 @@ TEST_F(NukeBoard, HeatIsVeryHotAtTheCentreAndNormalAtTheEdgeThenShrinks)
 
 TEST_F(NukeBoard, SavedMidWaveAndReloadedItFinishes)
 {
-    NukeFlashRecorder flash;
+    BeamsFlashRecorder flash;
     BeamHost::set(&flash);
     paint(40, 20, 80, 60, "Sand");
     Component_NukeExplosion* nuke = blast(60.5f, 40.5f);
@@ -290,7 +275,7 @@ TEST_F(NukeBoard, TheAshEmitterSpawnsItsCountEveryIntervalUntilItsDuration)
 
 TEST_F(NukeBoard, TheMissileScansDownFlashesAndBlastsOnlyAfterTheFlash)
 {
-    NukeFlashRecorder flash;
+    BeamsFlashRecorder flash;
     BeamHost::set(&flash);
     paint(0, 0, 119, 4, "Stone");
     Entity* entity = place("NukeMissile", 60.0f, 60.0f);
