@@ -122,8 +122,16 @@ TEST_F(BeamsDataCheck, TheNukesBlastPiecesTheirSoundAndTheWasteland)
     ASSERT_TRUE(BackgroundDepot::parseDescription(text, "Backgrounds/", wasteland));
     ASSERT_EQ(wasteland.layers.size(), 2u);
     for (const BackgroundDescription::Layer& layer : wasteland.layers)
-        EXPECT_TRUE(std::filesystem::is_regular_file("GameResources/Graphics/" + layer.path + ".png")) << layer.path;
+        EXPECT_TRUE(std::filesystem::is_regular_file("GameResources/Graphics/" + layer.path)) << layer.path;
     EXPECT_TRUE(std::filesystem::is_regular_file("GameResources/PointSprites/nuke_ash.json"));
+}
+
+TEST_F(BeamsDataCheck, TheUnicornCarriesItsTransmuteArea)
+{
+    Entity* unicorn = place("Unicorn");
+    ASSERT_NE(unicorn, nullptr);
+    EXPECT_NE(unicorn->getComponent(StringHash("TransmuteArea")), nullptr) << "it greens the soil it walks on";
+    EXPECT_NE(unicorn->getComponent(StringHash("Motion")), nullptr) << "the area works only on a walker";
 }
 
 } // namespace
