@@ -5,6 +5,8 @@
 #include "components/combat/Component_ExplodeOnDeath.h"
 #include "components/combat/Component_Fireworks.h"
 #include "components/combat/Component_HurtEntities.h"
+#include "components/combat/Component_NukeExplosion.h"
+#include "components/combat/Component_NukeMissile.h"
 #include "components/combat/Component_RayKillZone.h"
 #include "components/combat/Component_RayLauncher.h"
 #include "components/combat/Component_SpawnOnDeath.h"
@@ -25,6 +27,8 @@ void registerBeamComponents()
     registry.registerFactory("Fireworks", [] { return new Component_Fireworks(); });
     registry.registerFactory("UFO", [] { return new Component_UFO(); });
     registry.registerFactory("Unicorn", [] { return new Component_Unicorn(); });
+    registry.registerFactory("NukeMissile", [] { return new Component_NukeMissile(); });
+    registry.registerFactory("NukeExplosion", [] { return new Component_NukeExplosion(); });
 
     ButtonHandlerRegistry& handlers = ButtonHandlerRegistry::getInstance();
     handlers.registerFactory("RayLauncher", [] { return new RayLauncherButtonHandler(); });

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "entities/EntityTestSupport.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
+#include "world/BackgroundDepot.h"
 #include "world/GameBoard.h"
 
 namespace {
@@ -22,7 +25,7 @@ const std::pair<const char*, const char*> kBeamsShipped[] = {
     {"KillZonePad", "RayKillZone"},  {"FallingRock", "HurtEntities"},
     {"TntBarrel", "ExplodeOnDeath"}, {"Pinata", "SpawnOnDeath"},
     {"FireworkRocket", "Fireworks"}, {"UFO", "UFO"},
-    {"Unicorn", "Unicorn"}};
+    {"Unicorn", "Unicorn"},          {"NukeMissile", "NukeMissile"}};
 
 class BeamsDataCheck : public entitytest::TemplatesFixture {
 protected:
@@ -87,6 +90,48 @@ TEST_F(BeamsDataCheck, EveryCardHasItsNameDescriptionAndSkillsInEveryLanguage)
                 EXPECT_TRUE(table.hasKey(key)) << language << " " << key;
         }
     }
+}
+
+TEST_F(BeamsDataCheck, TheNukesBlastPiecesTheirSoundAndTheWasteland)
+{
+    for (const auto& [type, frame] : {std::pair<const char*, const char*>{"NukeExplosion", "Explosion0"},
+                                      {"NukeWave", "Idle"},
+                                      {"NukeSmoke", "Smoke0"}}) {
+        SCOPED_TRACE(type);
+        Entity* entity = place(type);
+        ASSERT_NE(entity, nullptr);
+        auto* render = entitytest::componentOf<Component_Render>(*entity, "Render");
+        ASSERT_NE(render, nullptr);
+        EXPECT_TRUE(render->hasFrame(frame)) << frame;
+    }
+    EXPECT_NE(place("NukeExplosion")->getComponent(StringHash("NukeExplosion")), nullptr);
+    EXPECT_TRUE(entitytest::componentOf<Component_Render>(*place("NukeMissile"), "Render")->hasFrame("Wave"))
+        << "the landed missile's tiny wave";
+    const qz::tools::JSONNode* blast = EntityNodeDepot::getInstance().getTemplate(StringHash("NukeExplosion"));
+    ASSERT_NE(blast, nullptr);
+    const qz::tools::JSONNode* sounds = blast->get("sfx")->get("on_explode");
+    ASSERT_TRUE(sounds != nullptr && sounds->isArray());
+    for (const qz::tools::JSONNode* path : sounds->as_array())
+        EXPECT_TRUE(std::filesystem::is_regular_file(path->as_string())) << path->as_string();
+    BackgroundDescription wasteland;
+    std::string text;
+    {
+        std::ifstream file("GameResources/Graphics/Backgrounds/wasteland.json");
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    ASSERT_TRUE(BackgroundDepot::parseDescription(text, "Backgrounds/", wasteland));
+    ASSERT_EQ(wasteland.layers.size(), 2u);
+    for (const BackgroundDescription::Layer& layer : wasteland.layers)
+        EXPECT_TRUE(std::filesystem::is_regular_file("GameResources/Graphics/" + layer.path)) << layer.path;
+    EXPECT_TRUE(std::filesystem::is_regular_file("GameResources/PointSprites/nuke_ash.json"));
+}
+
+TEST_F(BeamsDataCheck, TheUnicornCarriesItsTransmuteArea)
+{
+    Entity* unicorn = place("Unicorn");
+    ASSERT_NE(unicorn, nullptr);
+    EXPECT_NE(unicorn->getComponent(StringHash("TransmuteArea")), nullptr) << "it greens the soil it walks on";
+    EXPECT_NE(unicorn->getComponent(StringHash("Motion")), nullptr) << "the area works only on a walker";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BeamsFlashRecorder.h"
 #include "WeaponTestSupport.h"
 #include "components/combat/BeamGeometry.h"
 #include "components/combat/Component_Chipper.h"
@@ -576,26 +577,6 @@ TEST_F(BeamsFireworks, ABurstEndsByItsOwnTimeWhereSpritesStandStill)
 }
 
 // ---------------------------------------------------------------- the saucer and the unicorn
-
-namespace {
-
-// The renderer as the unicorn sees it: whether the flash is on and its level.
-class BeamsFlashRecorder : public BeamHost {
-public:
-    bool hasRenderer() const override { return true; }
-    void setBrightnessOverride(bool on) override
-    {
-        flashOn = on;
-        level = 0.0f;
-        if (on) ++flashes;
-    }
-    void setBrightness(float value) override { level = value; }
-    bool flashOn = false;
-    float level = 0.0f;
-    int flashes = 0;
-};
-
-} // namespace
 
 TEST_F(BeamsBoard, TheSaucerBeamsOneSecondInTwo)
 {

@@ -1,24 +1,31 @@
 // The ghost hunter in play: a new world is created with the "GhostBusters" preset through the
 // new-world dialog, the player takes control of the hunter waiting at the door and holds the
 // first action button at a wooden wall built in front of him: the beam shows from his gun and
-// breaks the wall. Drawn off-screen; pictures go to build/screenshots/beams/.
+// breaks the wall. In a "Free" world the nuke's card places a nuke that falls, flashes the
+// screen and leaves the wasteland. Drawn off-screen; pictures go to build/screenshots/beams/.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CompositionRoot.h"
 #include "app/Game.h"
+#include "app/GameBeamHost.h"
 #include "app/GameControlHost.h"
 #include "components/combat/Component_RayLauncher.h"
 #include "components/control/Component_Controllable.h"
 #include "components/control/ControlHost.h"
 #include "components/control/PlayerControl.h"
+#include "entities/EntityManager.h"
 #include "foundation/GlobalNotifier.h"
 #include "gui/editor/CreateWorld.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "NewWorldDrawnFixture.h"
+#include "render/GameRender.h"
 #include "render/KRVCamera.h"
+#include "render/passes/CombinerPass.h"
 #include "story/StoryManager.h"
+#include "support/HostScope.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
@@ -128,4 +135,67 @@ TEST_F(BeamsPlay, TheHunterFiresAtAWallAndTheBeamBreaksIt)
     control->release(buttons::ACTION_1);
     play(0.3f);
     EXPECT_FALSE(ray->isActive());
+}
+
+TEST_F(BeamsPlay, ANukeFromItsCardFlashesTheScreenOfAFreeWorld)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    CreateWorld* dialog = openCreateDialog();
+    ASSERT_NE(dialog, nullptr);
+    clickAt(dialog->getControl("center/Scroll/ButtonProfile0"));
+    ASSERT_EQ(dialog->getCurrent()->name, "Free");
+    clickAt(dialog->getControl("center/MainPanel/ButtonCreate"));
+    GameMode* created = Game::getInstance()->getGameMode();
+    ASSERT_NE(created, nullptr);
+    step(80);
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr);
+    show(gameplay);
+    mode = created;
+    play(0.5f);
+
+    // The nuke's card in the picker, then a touch high in the sky. The launch's renderer host
+    // carries the flash.
+    testsupport::HostScope<BeamHost> flashes(GameBeamHost::getInstance());
+    clickAt(gameplay->getControl("top/TopBar/Element"));
+    auto* picker = dynamic_cast<ElementScreen*>(gameplay->getPopupStack().getTop());
+    ASSERT_NE(picker, nullptr) << "the element button opens the picker";
+    picker->selectElement("NukeMissile");
+    step(20);
+    ASSERT_NE(mode->getTool(), nullptr);
+    EXPECT_EQ(mode->getTool()->getElement(), StringHash("NukeMissile"));
+    GameBoard* board = mode->getBoard();
+    // Half way across the window, a third of the way down: the sky above the ground.
+    const cocos2d::Size window = director->getWinSize();
+    const cocos2d::Vec2 at(window.width * 0.5f, window.height * 0.65f);
+    const float top = window.height;
+    view->injectMouseButton(0, true, at.x, top - at.y);
+    step(3);
+    view->injectMouseButton(0, false, at.x, top - at.y);
+    step(3);
+    EntityManager* entities = board->getEntityManager();
+    entities->flushPending();
+    ASSERT_EQ(entities->getEntitiesByType(StringHash("NukeMissile")).size(), 1u) << "the touch placed a nuke";
+
+    // It falls, pulses the screen and blows up: the blast whitens the frame.
+    bool flashed = false;
+    bool blasted = false;
+    for (int n = 0; n < 400 && !blasted; ++n) {
+        play(kBeamsTick);
+        flashed = flashed || (GameRender::current != nullptr && GameRender::current->combinerPass != nullptr &&
+                              GameRender::current->combinerPass->isBrightnessOverrideOn());
+        blasted = !entities->getEntitiesByType(StringHash("NukeExplosion")).empty();
+    }
+    EXPECT_TRUE(flashed) << "the falling nuke pulses the screen";
+    ASSERT_TRUE(blasted) << "the nuke hit the ground and blew up";
+    play(0.1f);
+    ASSERT_NE(GameRender::current, nullptr);
+    EXPECT_TRUE(GameRender::current->combinerPass->isBrightnessOverrideOn()) << "the blast's flash";
+    drawFrame();
+    saveScreenshot("nuke-blast-in-a-free-world", "beams");
+    play(1.0f);
+    EXPECT_FALSE(GameRender::current->combinerPass->isBrightnessOverrideOn()) << "the flash is over";
+    EXPECT_EQ(board->getBackground().key, "wasteland");
+    drawFrame();
+    saveScreenshot("nuke-wasteland-in-a-free-world", "beams");
 }

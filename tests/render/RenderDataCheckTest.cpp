@@ -28,7 +28,8 @@ TEST_F(RenderData, EveryBackgroundLoadsWithItsPictures)
     BackgroundDepot& depot = BackgroundDepot::getInstance();
     std::vector<std::string> names = depot.getAllNames();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Cavern", "Dunes", "Meadow", "NightCity", "black", "pixelArtGrid"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Cavern", "Dunes", "Meadow", "NightCity", "black", "pixelArtGrid",
+                                               "wasteland"}));
     bool pixelPerfect = false, repeating = false, lights = false;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

@@ -17,6 +17,7 @@ GameResources/Graphics/Backgrounds/<Name>.json     background descriptions and t
     NightCity   a pixel-perfect skyline whose windows light up at night
     Cavern      a rock wall repeated up the whole board, no sky
     Dunes       desert dunes under a hot sky
+    wasteland   scorched hills and charred stumps under a brown haze (the nuke leaves it; never picked)
     black       plain black over the whole board, no sky (the maze worlds)
     pixelArtGrid  a light checker, one picture pixel a cell, in blocks of 8 (the pixel-art worlds)
 """
@@ -300,6 +301,40 @@ def pixel_art_grid(x, y):
     return tones[block][cell]
 
 
+WASTE_FAR = smooth_noise(256, 61, (1, 2, 4, 9))
+WASTE_NEAR = smooth_noise(256, 71, (2, 5, 13, 29))
+WASTE_STUMPS = Lcg(81)
+WASTE_STUMP_SPOTS = sorted({WASTE_STUMPS.next() % 256 for _ in range(7)})
+
+
+def wasteland_far(x, y):
+    """256 x 128: scorched hills under the fallout haze, with broken towers."""
+    row = 127 - y
+    ridge = int(26 + 36 * WASTE_FAR[x])
+    if (x // 9) % 7 == 3 and row <= ridge + 18 + (x * 13) % 11 and x % 9 < 5:
+        return (62, 58, 54, 255) if (row + x) % 6 else (40, 38, 36, 255)
+    if row > ridge:
+        return CLEAR
+    return mix((78, 70, 58, 255), (112, 98, 76, 255), row / max(ridge, 1))
+
+
+def wasteland_near(x, y):
+    """256 x 128: ash-grey ground with charred tree stumps."""
+    row = 127 - y
+    ground = int(12 + 20 * WASTE_NEAR[x])
+    if row <= ground:
+        if row == ground:
+            return (150, 140, 120, 255)
+        return mix((54, 50, 46, 255), (98, 90, 80, 255), row / max(ground, 1))
+    for spot in WASTE_STUMP_SPOTS:
+        base = int(12 + 20 * WASTE_NEAR[spot])
+        if abs(x - spot) <= 1 and row <= base + 10:
+            return (30, 26, 24, 255)
+        if row == base + 7 and spot - 4 <= x <= spot + 4 and (x - spot) % 3 == 0:
+            return (30, 26, 24, 255)
+    return CLEAR
+
+
 def layer(path, depth, horizon_offset, scale_x, scale_y, **extra):
     entry = {"path": path, "depth": depth, "horizonOffset": horizon_offset, "scaleX": scale_x, "scaleY": scale_y}
     entry.update(extra)
@@ -365,6 +400,18 @@ DESCRIPTIONS = {
         "interpolation-lower-offset": 0.05,
         "sun-moon-layer": 0,
     },
+    "wasteland": {
+        "name": "Wasteland",
+        "layers": [
+            layer("wasteland_far", 0.5, 0, 0.25, 1.0),
+            layer("wasteland_near", 0.15, 0, 0.25, 0.75),
+        ],
+        "ground-color": [206, 150, 96, 255],
+        "sky-color": [92, 74, 64, 255],
+        "interpolation-point": 0.75,
+        "interpolation-lower-offset": 0.05,
+        "sun-moon-layer": 0,
+    },
 }
 
 PICTURES = [
@@ -378,6 +425,8 @@ PICTURES = [
     ("Dunes_near", 256, 128, dunes_near),
     ("black_fill", 4, 4, black),
     ("pixelArtGrid_cells", 16, 16, pixel_art_grid),
+    ("wasteland_far", 256, 128, wasteland_far),
+    ("wasteland_near", 256, 128, wasteland_near),
 ]
 
 

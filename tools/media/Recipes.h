@@ -45,5 +45,6 @@ Area beamSounds();
 Area creatureSounds();
 Area carrierBossSounds();
 Area disasterSounds();
+Area nukeSounds();
 
 } // namespace media

@@ -47,6 +47,7 @@ constexpr AreaFunction kAreas[] = {
     media::creatureSounds,
     media::carrierBossSounds,
     media::disasterSounds,
+    media::nukeSounds,
 };
 // clang-format on
 
