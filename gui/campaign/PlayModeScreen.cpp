@@ -295,7 +295,7 @@ bool PlayModeScreen::setupCampaignButton(cocos2d::Node* card, const std::string&
             setText(playModeChild(levelBox, "LabelValue"), std::to_string(unlockLevel));
             reacts = false;
         } else {
-            StoreItem* item = Store::getInstance()->getItem(name);
+            StoreItem* item = Store::getInstance() != nullptr ? Store::getInstance()->getItem(name) : nullptr;
             cocos2d::Node* currencyLabel = playModeChild(costCurrency, "LabelCurrency");
             std::string moneyText = texts.get("Generic/PLAY");
             bool currency = false;
