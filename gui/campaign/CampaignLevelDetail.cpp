@@ -7,6 +7,7 @@
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/campaign/CampaignTexts.h"
 #include "gui/editor/ElementScreen.h"
 #include "modes/PlayFlow.h"
 #include "online/OnlineManager.h"
@@ -24,17 +25,6 @@ namespace {
 
 const std::string kLevelDetailLayout = "LevelDetail";
 const char* const kLevelDetailRewards = "center/MainPanel/ContainerRewards/";
-
-const char* levelDetailBadge(const std::string& difficulty)
-{
-    static const std::pair<const char*, const char*> badges[] = {{"default", "NotYet"},  {"easy", "Easy"},
-                                                                 {"medium", "Medium"},   {"hard", "Hard"},
-                                                                 {"special", "Special"}, {"special2", "Gift"}};
-    for (const auto& [name, badge] : badges) {
-        if (difficulty == name) return badge;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -66,9 +56,7 @@ void CampaignLevelDetail::setup()
     }
     Localization& texts = Localization::getInstance();
     if (level != nullptr) {
-        std::string title = qz::tools::json::getStringOrDefault(level->get("name_" + texts.getCurrentLanguage()), "");
-        if (title.empty()) title = qz::tools::json::getStringOrDefault(level->get("name"), "");
-        setText(getControl("center/MainPanel/LabelTitle"), title);
+        setText(getControl("center/MainPanel/LabelTitle"), campaigntexts::localisedName(level));
         const std::string file = qz::tools::json::getStringOrDefault(level->get("filename"), "");
         cocos2d::Node* preview = getControl("center/MainPanel/ContainerWorld/PreviewWorld");
         if (preview != nullptr && !file.empty()) {
@@ -83,12 +71,7 @@ void CampaignLevelDetail::setup()
     const JSONNode* difficultyNode = level != nullptr ? level->get("difficulty") : nullptr;
     if (difficultyNode != nullptr && difficultyNode->isString()) {
         const std::string difficulty = difficultyNode->as_string();
-        const char* badge = levelDetailBadge(difficulty);
-        if (cocos2d::Node* badges = getControl("center/MainPanel/ContainerWorld/Difficult")) {
-            for (cocos2d::Node* child : badges->getChildren()) {
-                child->setVisible(badge != nullptr && child->getName() == badge);
-            }
-        }
+        campaigntexts::showDifficultyBadge(getControl("center/MainPanel/ContainerWorld/Difficult"), difficulty);
         if (levelIndex == progress + 1) {
             OnlineManager* online = OnlineManager::getInstance();
             const uint32_t mana = online != nullptr ? online->getCampaignRewardInMana(difficulty) : 0;

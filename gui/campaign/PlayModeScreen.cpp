@@ -15,6 +15,7 @@
 #include "gui/PopupStack.h"
 #include "gui/ScreenFactory.h"
 #include "gui/campaign/CampaignMap.h"
+#include "gui/campaign/CampaignTexts.h"
 #include "gui/campaign/DialogScreen.h"
 #include "gui/gameplay/scene/GameplayHost.h"
 #include "online/OnlineManager.h"
@@ -61,17 +62,6 @@ cocos2d::Node* playModeChild(cocos2d::Node* parent, const std::string& name)
 void playModeShow(cocos2d::Node* node, bool visible)
 {
     if (node != nullptr) node->setVisible(visible);
-}
-
-const char* playModeBadge(const std::string& difficulty)
-{
-    static const std::pair<const char*, const char*> badges[] = {{"default", "NotYet"},  {"easy", "Easy"},
-                                                                 {"medium", "Medium"},   {"hard", "Hard"},
-                                                                 {"special", "Special"}, {"special2", "Gift"}};
-    for (const auto& [name, badge] : badges) {
-        if (difficulty == name) return badge;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -221,11 +211,7 @@ bool PlayModeScreen::setupCampaignButton(cocos2d::Node* card, const std::string&
     const JSONNode* campaign = root->get("campaign");
     card->setVisible(true);
     Localization& texts = Localization::getInstance();
-    std::string title = qz::tools::json::getStringOrDefault(
-        campaign != nullptr ? campaign->get("name_" + texts.getCurrentLanguage()) : nullptr, "");
-    if (title.empty()) {
-        title = qz::tools::json::getStringOrDefault(campaign != nullptr ? campaign->get("name") : nullptr, "");
-    }
+    const std::string title = campaigntexts::localisedName(campaign);
     std::shared_ptr<Profile> profile = playModeProfile();
     const int32_t playerLevel = (profile ? profile->getLevel() : 0) + 1;
     const JSONNode* unlockNode = campaign != nullptr ? campaign->get("unlockLevel") : nullptr;
@@ -330,11 +316,7 @@ bool PlayModeScreen::setupCampaignButton(cocos2d::Node* card, const std::string&
     }
     const std::string difficulty =
         qz::tools::json::getStringOrDefault(campaign != nullptr ? campaign->get("difficulty") : nullptr, "");
-    const char* badge = playModeBadge(difficulty);
-    if (cocos2d::Node* badges = playModeChild(container, "Difficult")) {
-        for (cocos2d::Node* child : badges->getChildren())
-            child->setVisible(badge != nullptr && child->getName() == badge);
-    }
+    campaigntexts::showDifficultyBadge(playModeChild(container, "Difficult"), difficulty);
     return true;
 }
 
