@@ -20,3 +20,20 @@ cocos2d::Scene* GamePlayFlow::createGameplayScene()
 {
     return Gameplay::create();
 }
+
+bool GamePlayFlow::hasRunningMode()
+{
+    return Game::getInstance()->getGameMode() != nullptr;
+}
+
+void GamePlayFlow::endRunningMode()
+{
+    Game::getInstance()->destroyGameMode();
+}
+
+GameMode* GamePlayFlow::startStoryLevel(const std::string& campaign, int32_t level)
+{
+    Game* game = Game::getInstance();
+    game->startStoryMode(campaign, level);
+    return game->getGameMode();
+}

@@ -10,4 +10,7 @@ public:
 
     GameMode* startCreateMode(uint32_t width, uint32_t height) override;
     cocos2d::Scene* createGameplayScene() override;
+    bool hasRunningMode() override;
+    void endRunningMode() override;
+    GameMode* startStoryLevel(const std::string& campaign, int32_t level) override;
 };

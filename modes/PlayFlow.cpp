@@ -17,6 +17,18 @@ cocos2d::Scene* PlayFlow::createGameplayScene()
     return nullptr;
 }
 
+bool PlayFlow::hasRunningMode()
+{
+    return false;
+}
+
+void PlayFlow::endRunningMode() {}
+
+GameMode* PlayFlow::startStoryLevel(const std::string& /*campaign*/, int32_t /*level*/)
+{
+    return nullptr;
+}
+
 cocos2d::Scene* PlayFlow::startPresetWorld(const WorldModel& world, const std::string& folder,
                                            const std::string& script)
 {

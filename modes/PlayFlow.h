@@ -30,6 +30,14 @@ public:
     // runtime fills from the world (taken from that folder) as the level of a single-world
     // campaign with that script. A world that cannot be read gives a new 160 x 90 world under
     // its metadata (logged). The scene to show, or null when no mode or no scene could start.
+    // Whether the game runs a mode now (the player is in the gameplay scene). Base: false.
+    virtual bool hasRunningMode();
+    // Ends the game's running mode, if any. Base: nothing.
+    virtual void endRunningMode();
+    // The game's running mode replaced by the story mode on that level of the campaign; the
+    // new mode, or null when none could start. Base: null.
+    virtual GameMode* startStoryLevel(const std::string& campaign, int32_t level);
+
     virtual cocos2d::Scene* startPresetWorld(const WorldModel& world, const std::string& folder,
                                              const std::string& script);
 };

@@ -12,6 +12,7 @@
 #include "foundation/Localization.h"
 #include "gui/BaseScene.h"
 #include "gui/PopupStack.h"
+#include "gui/campaign/CampaignScreens.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/EditorServices.h"
@@ -132,6 +133,7 @@ void compose::screens()
     registerEditorScreens();
     registerSaveScreens();
     registerStoreScreens();
+    registerCampaignScreens();
     // The arcade screen takes the scene's keys and mouse buttons while it is on top, and
     // player control opens it.
     installArcadeScreen();

@@ -1,0 +1,141 @@
+// The play menu and the first campaign's map drawn off-screen (EGL) over a test scene: the
+// campaign's card with its picture, and the map with the marker standing on its stage. Pictures
+// are saved under build/screenshots/campaign/. Skips without an off-screen GL context.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "DrawnGuiFixture.h"
+#include "GuiFixture.h"
+#include "foundation/FileSystem.h"
+#include "gui/campaign/CampaignMap.h"
+#include "gui/campaign/PlayModeScreen.h"
+#include "platform/RenderFixture.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
+#include "renderer/DrawingSetup.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLHeaders.h"
+#include "store/StoreHost.h"
+#include "support/TempStorage.h"
+
+using namespace cocos2d;
+
+namespace {
+
+const char* const kDrawnCampaign = "1 - First Steps";
+
+struct RoadPixel {
+    int r, g, b;
+};
+
+class RoadDrawnStoreHost : public StoreHost {
+public:
+    std::string readDocument(const std::string& name, bool& failed) override
+    {
+        failed = name != "campaigns.campaigns_prices";
+        return failed ? std::string() : fs::readFile(prices, failed);
+    }
+    std::string prices;
+};
+
+class CampaignRoadDrawn : public guitest::DrawnGuiTest {
+protected:
+    void SetUp() override
+    {
+        if (!openWindow("campaign road")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
+        useGuiResources(true);
+        profile = Profile::createDefault();
+        profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", true);
+        profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
+        profile->unlockCampaign(kDrawnCampaign, false);
+        ProfileManager::getInstance().setCurrentProfile(profile);
+        host.prices = repository + "/GameResources/Config/campaigns.json";
+        StoreHost::set(&host);
+        for (const char* file : {"campaign.meta", "path.json", "thumbnail.png"}) {
+            const std::string relative = std::string("Story/") + kDrawnCampaign + "/" + file;
+            storage->writeStorageFile(relative,
+                                      testsupport::TempStorage::readAll(repository + "/GameResources/" + relative));
+        }
+        scene = guitest::TestScene::create(nullptr);
+        ASSERT_NE(scene, nullptr);
+        director->runWithScene(scene);
+        director->stepFrame(1.0f / 60.0f);
+    }
+    void TearDown() override
+    {
+        if (!view) return;
+        closeWindow();
+        StoreHost::set(nullptr);
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+        storage.reset();
+    }
+
+    RoadPixel pixelAt(Node* node, Vec2 local)
+    {
+        const Vec2 at = node->convertToWorldSpace(local);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
+        const std::vector<uint8_t> p = gl::readPixels(int(at.x), int(at.y), 1, 1);
+        return {p[0], p[1], p[2]};
+    }
+    void show(BasePopup* popup, const std::string& name)
+    {
+        scene->getPopupStack().push(popup);
+        director->stepFrames(90, 1.0f / 60.0f);
+        render_test::drawScene(director, scene);
+        saveScreenshot("campaign", name);
+    }
+
+    std::shared_ptr<Profile> profile;
+    RoadDrawnStoreHost host;
+    guitest::TestScene* scene = nullptr;
+};
+
+TEST_F(CampaignRoadDrawn, TheCampaignCardShowsItsPictureAndItsTitle)
+{
+    PlayModeScreen* menu = PlayModeScreen::create(1);
+    ASSERT_NE(menu, nullptr);
+    show(menu, "gallery");
+    ASSERT_FALSE(menu->getCards().empty());
+    Node* thumbnail = menu->getCards().front()->getChildByName("Container")->getChildByName("Thumbnail");
+    ASSERT_NE(thumbnail, nullptr);
+    // The sky of the campaign's picture above its centre, the card's blue beside it.
+    const RoadPixel sky = pixelAt(thumbnail, Vec2(-30, 20));
+    EXPECT_NEAR(sky.r, 120, 25);
+    EXPECT_NEAR(sky.g, 180, 25);
+    EXPECT_GT(sky.b, 200);
+    const RoadPixel card = pixelAt(menu->getCards().front(), Vec2(8, 100));
+    EXPECT_LT(card.r, 90);
+    EXPECT_GT(card.b, card.r + 30);
+}
+
+TEST_F(CampaignRoadDrawn, TheMarkerStandsOnItsStageOnTheMap)
+{
+    profile->setCampaignProgress(kDrawnCampaign, 1);
+    CampaignMap::campaignName = kDrawnCampaign;
+    CampaignMap* map = CampaignMap::create();
+    ASSERT_NE(map, nullptr);
+    show(map, "map");
+    Node* center = map->getControl("center");
+    ASSERT_NE(center, nullptr);
+    // The map's grass away from the road, the stage's gold disc, and the marker's white robe
+    // above the stage it stands on.
+    const RoadPixel grass = pixelAt(center, Vec2(-100, 200));
+    EXPECT_GT(grass.g, grass.r + 40);
+    EXPECT_GT(grass.g, grass.b + 40);
+    Node* stage = map->getControl("center/Map/Stage03");
+    ASSERT_NE(stage, nullptr);
+    const RoadPixel gold = pixelAt(stage, Vec2(8, 22));
+    EXPECT_GT(gold.r, 200);
+    EXPECT_GT(gold.g, 150);
+    EXPECT_LT(gold.b, 110);
+    const Vec2 marker = map->getMarkerPosition();
+    const RoadPixel robe = pixelAt(center, marker + Vec2(0, 10 + 2 * (11 - 12.5f)));
+    EXPECT_GT(robe.r, 170);
+    EXPECT_GT(robe.b, 220) << "the marker's robe at " << marker.x << "," << marker.y;
+    EXPECT_FALSE(map->getControl("center/Map/Stage04")->isVisible());
+}
+
+} // namespace
