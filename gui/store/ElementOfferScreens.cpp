@@ -18,7 +18,10 @@
 #include "progress/ProfileManager.h"
 #include "render/KRVASpectRatio.h"
 #include "store/Store.h"
+#include "store/StoreItemPromoPack.h"
 #include "world/ElementCategoryDepot.h"
+#include "2d/Sprite.h"
+#include "renderer/Texture2D.h"
 
 namespace {
 

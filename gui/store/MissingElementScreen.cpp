@@ -15,7 +15,7 @@
 #include "progress/ProfileManager.h"
 #include "store/Store.h"
 #include "store/StoreItem.h"
-#include "ui/UIScrollView.h"
+#include "ui/UILayout.h"
 
 namespace {
 

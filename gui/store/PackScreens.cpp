@@ -24,7 +24,8 @@
 #include "store/StoreItem.h"
 #include "store/StoreItemPromoPack.h"
 #include "2d/Sprite.h"
-#include "ui/UIScrollView.h"
+#include "renderer/Texture2D.h"
+#include "ui/UILayout.h"
 #include "ui/UIText.h"
 
 namespace {

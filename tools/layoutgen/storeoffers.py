@@ -20,7 +20,7 @@ def icon(name, currency, position, visible=True):
 
 def description(x=400):
     return {"type": "Node", "name": "ContainerDescription", "position": [x, 250], "children": [
-        text("LabelName", "Element", [0, 0], size=26, area=[360, 32], shrink=True),
+        text("LabelName", "", [0, 0], size=26, area=[360, 32], shrink=True),
         text("Label", "", [0, -50], size=16, area=[360, 60], shrink=True)]}
 
 
@@ -30,8 +30,8 @@ def element_purchase():
             {"type": "Node", "name": "Icon", "position": [0, 0]}]},
         description(),
         {"type": "Node", "name": "ContainerCost", "position": [400, 160], "children": [
-            text("Label", "Unlock ##1 for", [0, 20], size=16, area=[360, 24], shrink=True),
-            {"type": "Text", "name": "LabelCost", "text": "##1", "fontSize": 24, "position": [0, -10],
+            text("Label", "", [0, 20], size=16, area=[360, 24], shrink=True),
+            {"type": "Text", "name": "LabelCost", "text": "", "fontSize": 24, "position": [0, -10],
                            "textColor": list(GOLD), "hAlign": "center", "vAlign": "center", "textArea": [200, 30],
                            "overflow": "shrink", "children": [icon("IconMana", "mana", [-20, 15], False),
                                                               icon("IconKarma", "karma", [-20, 15], False)]}]},
@@ -44,7 +44,7 @@ def element_purchase():
             button("ButtonVideo", "Watch", [310, 50])]},
         dict(button("ButtonPack", None, [310, 60], size=(300, 60)), visible=False, children=[
             {"type": "Node", "name": "Icon", "position": [34, 30], "scale": 0.5},
-            text("Label", "Get the pack", [170, 30], size=16, area=[220, 50], shrink=True)]),
+            text("Label", "", [170, 30], size=16, area=[220, 50], shrink=True)]),
         {"type": "Node", "name": "TryForFree", "visible": False},
         dict(close_button(panel_size=WIDE), visible=False),
     ], size=WIDE)]})
@@ -62,7 +62,7 @@ def level_lock():
                 {"type": "Text", "name": "LabelValue", "text": "0", "fontSize": 20, "position": [10, 0],
                  "textColor": list(GOLD), "hAlign": "left", "vAlign": "center", "children": [
                      icon("IconKarma", "karma", [-14, 12]), icon("IconMana", "mana", [-14, 12], False)]}]}]},
-        text("LabelB", "For only ##1", [110, 16], size=15, area=[200, 22], shrink=True)]
+        text("LabelB", "", [110, 16], size=15, area=[200, 22], shrink=True)]
     return screen({"center": [panel([
         {"type": "Node", "name": "Container", "position": [110, 250], "children": [
             {"type": "Node", "name": "Icon", "position": [0, 0], "scale": 2.0}]},
@@ -80,7 +80,7 @@ def bundle_offer():
     buy = button("ButtonBuy", None, [310, 50], size=(220, 52))
     buy["children"] = [text("Label", "Buy for ##1", [110, 26], size=18, area=[200, 40], shrink=True)]
     return screen({"center": [panel([
-        text("LabelTitle", "Bundle", [310, 320], size=28, area=[520, 36], shrink=True),
+        text("LabelTitle", "", [310, 320], size=28, area=[520, 36], shrink=True),
         {"type": "Node", "name": "ContainerPromo", "position": [130, 200], "children": [
             {"type": "Node", "name": "Thumbnail", "position": [0, 0], "scale": 2.0}]},
         {"type": "Node", "name": "Container", "position": [400, 210], "children": [
@@ -89,7 +89,7 @@ def bundle_offer():
             text("Label_1", "", [0, -45], size=16, area=[360, 40], shrink=True)]},
         text("LabelB", "Offer ends in", [250, 110], size=16, align="right", area=[200, 24], shrink=True),
         {"type": "Node", "name": "ContainerCount", "position": [400, 110], "children": [
-            text("Label", "00:00:00", [0, 0], size=20, colour=GOLD, area=[220, 26], shrink=True)]},
+            text("Label", "", [0, 0], size=20, colour=GOLD, area=[220, 26], shrink=True)]},
         buy,
         close_button(panel_size=WIDE),
     ], size=WIDE)]})
@@ -103,7 +103,7 @@ def bundle_thanks():
                 {"type": "Node", "name": "Container", "children": [
                     {"type": "Node", "name": "Container", "children": [
                         {"type": "Node", "name": "Icon", "scale": 1.5}]}]}]}]},
-        text("LabelInfo", "##1 is yours.", [260, 110], size=18, area=[460, 44], shrink=True),
+        text("LabelInfo", "", [260, 110], size=18, area=[460, 44], shrink=True),
         button("ButtonAwesome", "Awesome!", [260, 45]),
     ])]})
 
@@ -191,7 +191,7 @@ def promo_pack():
          "textColor": list(GOLD), "hAlign": "center", "vAlign": "center", "children": [icon("Icon", "karma", [-16, 10])]}]
     return screen({"center": [
         pack_panel("MainPanel1", 220), pack_panel("MainPanel2", 460), pack_panel("MainPanel3", 760),
-        text("LabelTitle", "Pack", [0, 170], size=28, area=[600, 36], shrink=True),
+        text("LabelTitle", "", [0, 170], size=28, area=[600, 36], shrink=True),
         purchase]})
 
 
