@@ -115,7 +115,8 @@ int lockedKarmaCost(const std::string& element, float multiplier)
     int base = 0;
     const StoreItem* item = elementOfferItem(element);
     if (item == nullptr) {
-        base = int(std::ceil(500.0f / float(store->getManaPerKarma())));
+        const int32_t rate = store->getManaPerKarma();
+        base = int(std::ceil(500.0f / float(rate > 0 ? rate : 500)));
     } else {
         const int price = int(item->getPrice());
         switch (item->getPriceCurrency()) {
@@ -371,8 +372,13 @@ void ElementLevelLocked::setup()
     addTouchCallbackByName(
         "center/MainPanel/ButtonMissions", [this] { openMissions(); }, audio::getCloseSound());
 
-    const float* multiplier = ConfigVariables::get("LOCKED_MULTIPLIER").getIf<float>();
-    karmaCost = store_offer::lockedKarmaCost(element, multiplier != nullptr ? *multiplier : 1.5f);
+    // The service may send the multiplier as any kind of number.
+    const qz::tools::Any setting = ConfigVariables::get("LOCKED_MULTIPLIER");
+    float multiplier = 1.5f;
+    if (const float* f = setting.getIf<float>()) multiplier = *f;
+    if (const double* d = setting.getIf<double>()) multiplier = float(*d);
+    if (const int32_t* i = setting.getIf<int32_t>()) multiplier = float(*i);
+    karmaCost = store_offer::lockedKarmaCost(element, multiplier);
     setText(getControl("center/MainPanel/ButtonUnlockByCurrency/LabelCurrency"), std::to_string(karmaCost));
     addTouchCallbackByName(
         "center/MainPanel/ButtonUnlockByCurrency", [this] { unlockWithKarma(); }, audio::getCloseSound());
