@@ -5,6 +5,7 @@
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenFactory.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/widgets/ElementIcon.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
@@ -78,8 +79,13 @@ std::unique_ptr<ParticleQuickBarSlot> ParticleQuickBarSlot::create(GameplayQuick
         slot->callback = [raw] {
             BaseScene* scene = raw->bar->getScene();
             if (scene == nullptr) return;
-            // The store's purchase popup (another part of the game) calls onPurchased on success.
-            screens::open(*scene, "ElementPurchasePopup", qz::tools::Any(raw->elementName));
+            // The store's purchase popup answers true once the element is bought.
+            ElementOfferRequest request;
+            request.element = raw->elementName;
+            request.onResult = [raw](bool bought) {
+                if (bought) raw->onPurchased();
+            };
+            screens::open(*scene, "ElementPurchasePopup", qz::tools::Any(request));
         };
     }
     return slot;

@@ -1,0 +1,120 @@
+// The element purchase popup drawn off-screen (EGL) over a test scene with the game's own
+// catalogue: the element's picture in its frame and the price in gold beside the mana icon.
+// The picture is saved under build/screenshots/store/. Skips without an off-screen GL context.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DrawnGuiFixture.h"
+#include "GuiFixture.h"
+#include "ShopTestSupport.h"
+#include "foundation/GlobalNotifier.h"
+#include "gui/store/ElementOfferScreens.h"
+#include "platform/RenderFixture.h"
+#include "platform/os/OsSystem.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
+#include "store/Store.h"
+#include "store/StoreHost.h"
+#include "support/HostScope.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLHeaders.h"
+#include "ui/UIText.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class StoreOffersDrawn : public guitest::DrawnGuiTest {
+protected:
+    void SetUp() override
+    {
+        if (!openWindow("store offers")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
+        useGuiResources(false);
+        platform::os::setInternetConnectedOverride(1);
+        profile = Profile::createDefault();
+        ProfileManager::getInstance().setCurrentProfile(profile);
+        scene = guitest::TestScene::create(nullptr);
+        ASSERT_NE(scene, nullptr);
+        director->runWithScene(scene);
+        director->stepFrame(1.0f / 60.0f);
+    }
+
+    void TearDown() override
+    {
+        if (!view) return;
+        platform::os::setInternetConnectedOverride(-1);
+        closeWindow();
+        Store::setInstance(nullptr);
+        store.reset();
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        storage.reset();
+    }
+
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            director->stepFrame(1.0f / 60.0f);
+            qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        }
+    }
+
+    // The read-back pixel at a point of a node.
+    std::vector<uint8_t> pixelAt(Node* node, Vec2 local)
+    {
+        const Vec2 at = node->convertToWorldSpace(local);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
+        return gl::readPixels(int(at.x), int(at.y), 1, 1);
+    }
+
+    std::shared_ptr<Profile> profile;
+    std::unique_ptr<Store> store;
+    guitest::TestScene* scene = nullptr;
+};
+
+TEST_F(StoreOffersDrawn, TheElementPurchasePopupShowsTheElementAndItsManaPrice)
+{
+    guitest::ShopStoreHost host(repository);
+    testsupport::HostScope<StoreHost> hostInPlace(host);
+    store = std::make_unique<guitest::ShopTestStore>();
+    Store::setInstance(store.get());
+    store->init();
+    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+
+    ElementPurchaseConfirmation* popup = ElementPurchaseConfirmation::create("Virus", nullptr);
+    ASSERT_NE(popup, nullptr);
+    scene->getPopupStack().push(popup);
+    frames(60);
+    render_test::drawScene(director, scene);
+    saveScreenshot("store", "element-purchase-virus");
+
+    // The icon: the virus's own colours in the middle of its frame, not the panel's blue.
+    Node* icon = popup->getControl("center/MainPanel/Container/Icon");
+    ASSERT_NE(icon, nullptr);
+    int notPanel = 0;
+    for (float dx = -20.0f; dx <= 20.0f; dx += 5.0f) {
+        for (float dy = -20.0f; dy <= 20.0f; dy += 5.0f) {
+            const auto p = pixelAt(icon, Vec2(dx / 2.0f, dy / 2.0f));
+            if (!(p[2] > p[0] + 60 && p[2] > 100)) ++notPanel;
+        }
+    }
+    EXPECT_GT(notPanel, 20) << "the element's picture is drawn";
+
+    // The price: gold text with the mana icon beside it.
+    auto* cost = popup->getControl<ui::Text>("center/MainPanel/ContainerCost/LabelCost");
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->getString(), "2500");
+    EXPECT_TRUE(popup->getControl("center/MainPanel/ContainerCost/LabelCost/IconMana")->isVisible());
+    int gold = 0;
+    const Size size = cost->getContentSize();
+    for (float x = 0.0f; x < size.width; x += 1.0f) {
+        for (float y = 0.0f; y < size.height; y += 2.0f) {
+            const auto p = pixelAt(cost, Vec2(x, y));
+            if (p[0] > 180 && p[1] > 160 && p[2] < 170) ++gold;
+        }
+    }
+    EXPECT_GT(gold, 5) << "the price is drawn in gold";
+}
+
+} // namespace
