@@ -45,10 +45,10 @@ const std::array<const char*, 11> kNotClosableByBack = {"WaitingScreen",    "Acc
                                                         "NewVictoryScreen", "UpdateWarningScreen"};
 
 // The store events the direct purchase listens to while it runs.
-namespace store_events = screen_events::store;
+namespace purchase_events = screen_events::store;
 const std::array<const char*, 6> kStoreEvents = {
-    store_events::PURCHASE_STARTED,   store_events::PURCHASE_CANCELED,       store_events::PURCHASE_DEFERRED,
-    store_events::PURCHASE_COMPLETED, store_events::ITEM_PURCHASE_COMPLETED, store_events::UNEXPECTED_ERROR};
+    purchase_events::PURCHASE_STARTED,   purchase_events::PURCHASE_CANCELED,       purchase_events::PURCHASE_DEFERRED,
+    purchase_events::PURCHASE_COMPLETED, purchase_events::ITEM_PURCHASE_COMPLETED, purchase_events::UNEXPECTED_ERROR};
 
 std::string textOf(const BaseScene::ActionParams& map, const std::string& key)
 {
@@ -469,20 +469,20 @@ void BaseScene::LeanplumDirectBuyController::onEvent(const std::string& name, co
         }
     };
 
-    if (name == store_events::PURCHASE_STARTED) {
+    if (name == purchase_events::PURCHASE_STARTED) {
         if (hooks.makeLoadingScreen)
             pushOnOwner(hooks.makeLoadingScreen(Localization::getInstance().get("ShopScreen/PurchaseInProgress")));
-    } else if (name == store_events::PURCHASE_CANCELED) {
+    } else if (name == purchase_events::PURCHASE_CANCELED) {
         closeWaitingScreen();
         state = 2;
-    } else if (name == store_events::PURCHASE_COMPLETED || name == store_events::PURCHASE_DEFERRED ||
-               name == store_events::ITEM_PURCHASE_COMPLETED) {
+    } else if (name == purchase_events::PURCHASE_COMPLETED || name == purchase_events::PURCHASE_DEFERRED ||
+               name == purchase_events::ITEM_PURCHASE_COMPLETED) {
         closeWaitingScreen();
         const ActionParams map = payloadMap();
         if (textOf(map, "payload") == "promo_pack" && hooks.makePromoConfirmation)
             pushOnOwner(hooks.makePromoConfirmation(textOf(map, "itemId")));
         state = 2;
-    } else if (name == store_events::UNEXPECTED_ERROR) {
+    } else if (name == purchase_events::UNEXPECTED_ERROR) {
         closeWaitingScreen();
         const ActionParams map = payloadMap();
         int errorCode = -1;
