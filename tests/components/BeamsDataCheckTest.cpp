@@ -59,6 +59,18 @@ TEST_F(BeamsDataCheck, EveryEntityIsMadeWithItsComponentAndSheet)
     }
 }
 
+// A rock dropped by the disasters' sky must fall by itself: the template carries its gravity.
+TEST_F(BeamsDataCheck, AFallingRockFallsFromWhereItIsDropped)
+{
+    Entity* rock = board->getEntityManager()->createEntity(100, 100, "FallingRock");
+    board->getEntityManager()->flushPending();
+    ASSERT_NE(rock, nullptr);
+    rock->dispatch(EventBoardReady(board.get(), &board_ready_reasons::Created));
+    const float startY = rock->getY();
+    for (int i = 0; i < 60; ++i) board->getEntityManager()->update(1.0f / 60.0f, false);
+    EXPECT_LT(rock->getY(), startY - 1.0f);
+}
+
 TEST_F(BeamsDataCheck, TheSoundsAreShipped)
 {
     for (const auto& [type, hook] : {std::pair<const char*, const char*>{"GhostHunter", "on_launch"},
