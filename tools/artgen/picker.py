@@ -6,7 +6,8 @@ GameResources/Graphics/Elements/<name>_BG.png, <name>_BIG.png      the backdrop 
                                                                    of every element a "big" category
                                                                    lists
 GameResources/Graphics/Elements/<name>.png                         the icon of every character of the
-                                                                   skin families (Config/skins.json)
+                                                                   skin families (Config/skins.json) and
+                                                                   of every entity card
 GameResources/GUI/ElementScreen/Tab.png, TabSelected.png           a category tab and its mark
 GameResources/GUI/ElementScreen/Slot.png, SlotPressed.png          an element button
 GameResources/GUI/ElementScreen/Card.png, CardPressed.png          a large asset card
@@ -26,6 +27,8 @@ OUTLINE = (22, 26, 44, 255)
 WHITE = (255, 255, 255, 255)
 UI = "GameResources/GUI/ElementScreen/"
 ELEMENTS = "GameResources/Graphics/Elements/"
+# Entity cards whose small icon is drawn by another module (storeoffers, arcade).
+ICONS_DRAWN_ELSEWHERE = {"Brute", "Snapper", "Key"}
 
 
 def inside_rounded(x, y, w, h, r):
@@ -259,7 +262,10 @@ def generate():
         write_png(ELEMENTS + "%s_BIG.png" % name, 128, 96, card_picture(name, descriptors))
     with open(path("GameResources/Config/skins.json")) as source:
         families = json.load(source)["skins"]
-    for name in sorted({f["base"] for f in families} | {a for f in families for a in f["alternatives"]}):
+    characters = {f["base"] for f in families} | {a for f in families for a in f["alternatives"]}
+    # The small icon of the top bar and the quick bar: the characters of the skin families and
+    # every entity card, except the few whose icon another module draws.
+    for name in sorted(characters | (big - ICONS_DRAWN_ELSEWHERE)):
         picture = entity_card_picture(name, 32, 32)
         if picture is not None:
             write_png(ELEMENTS + "%s.png" % name, 32, 32, picture)
