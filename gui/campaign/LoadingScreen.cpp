@@ -98,9 +98,6 @@ void LoadingScreen::setup()
         if (extraTime) {
             if (cocos2d::Node* need = getControl("center/Continue/LabelNeed")) need->setVisible(false);
             if (cocos2d::Node* needTime = getControl("center/Continue/LabelNeedTime")) needTime->setVisible(true);
-            BasePopup::setText(
-                getControl("center/Continue/LabelNeedTime/Desc"),
-                Localization::getInstance().get("LoadingScreen/center.Continue.LabelNeedTime.Desc", extraSeconds));
         }
         updateTimerLabel(true);
         updatePriceLabel();
@@ -119,6 +116,16 @@ void LoadingScreen::setup()
     onClosedCallback = nullptr;
 }
 
+void LoadingScreen::afterLocalize()
+{
+    // The layout's own text of the description is the pattern: it gets the seconds once in place.
+    if (extraTime && !extraLife) {
+        BasePopup::setText(
+            getControl("center/Continue/LabelNeedTime/Desc"),
+            Localization::getInstance().format("LoadingScreen/center.Continue.LabelNeedTime.Desc", extraSeconds));
+    }
+}
+
 void LoadingScreen::setText(const std::string& text)
 {
     BasePopup::setText(getControl("center/Label"), text);
@@ -126,7 +133,8 @@ void LoadingScreen::setText(const std::string& text)
 
 std::string LoadingScreen::avatarFor(const std::string& controlledType)
 {
-    // The rows above the ghost hunters compare by hash, the ghost hunters by their text.
+    // The rows above the ghost hunters compare by hash, the ghost hunters by their text. The
+    // avatars of the maze chase, the swamp and the ghost hunt are named after those campaigns.
     static const std::pair<StringHash, const char*> byHash[] = {
         {StringHash("Caveman"), "AniCavemanLoad"},
         {StringHash("Controlled"), "AniAvatar"},
@@ -134,8 +142,8 @@ std::string LoadingScreen::avatarFor(const std::string& controlledType)
         {StringHash("Zombie"), "AniZombie"},
         {StringHash("Lizard"), "AniRocky"},
         {StringHash("King"), "AniKnight"},
-        {StringHash("Pacman"), "AniPacMan"},
-        {StringHash("Shrek"), "AniShrek"},
+        {StringHash("Pacman"), "AniMazeChase"},
+        {StringHash("Shrek"), "AniSwamp"},
         {StringHash("SuperHamster"), "AniSupaHantaro"},
         {StringHash("SuperHamsterRunner"), "AniSupaHantaro"},
     };
@@ -146,7 +154,7 @@ std::string LoadingScreen::avatarFor(const std::string& controlledType)
         }
     }
     if (controlledType == "GhostBuster" || controlledType == "GhostBusterRay" || controlledType == "GhostBusterChipper")
-        return "AniGhostbusters";
+        return "AniGhostHunt";
     return "AniGaia";
 }
 

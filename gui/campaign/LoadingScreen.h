@@ -34,6 +34,7 @@ public:
 
     const std::string& layoutName() override;
     void setup() override;
+    void afterLocalize() override;
     void onShown() override;
     void onClosed() override;
     void setActive(bool active) override;

@@ -175,12 +175,12 @@ TEST_F(LoadingScreenTest, TheExtraTimeFormNamesItsSecondsAndEachControlledTypeHa
         {"Zombie", "AniZombie"},
         {"Lizard", "AniRocky"},
         {"King", "AniKnight"},
-        {"Pacman", "AniPacMan"},
-        {"Shrek", "AniShrek"},
+        {"Pacman", "AniMazeChase"},
+        {"Shrek", "AniSwamp"},
         {"SuperHamster", "AniSupaHantaro"},
         {"SuperHamsterRunner", "AniSupaHantaro"},
-        {"GhostBusterRay", "AniGhostbusters"},
-        {"GhostBusterChipper", "AniGhostbusters"},
+        {"GhostBusterRay", "AniGhostHunt"},
+        {"GhostBusterChipper", "AniGhostHunt"},
         {"Sheep", "AniGaia"},
         {"", "AniGaia"},
     };
@@ -193,7 +193,7 @@ TEST_F(LoadingScreenTest, TheExtraTimeFormNamesItsSecondsAndEachControlledTypeHa
         plain->showAvatarFor(type);
         Node* anchor = plain->getControl("center/Anchor");
         ASSERT_EQ(anchor->getChildrenCount(), 1u) << "the avatar's layout replaces the last one";
-        EXPECT_NE(anchor->getChildren().front()->getChildByName(avatar), nullptr);
+        EXPECT_EQ(anchor->getChildren().front()->getName(), avatar);
     }
 }
 
@@ -217,7 +217,8 @@ TEST_F(LoadingScreenTest, TheGameShowsTheStoryLevelsRestartOnThePlainForm)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(stack().size(), 1u) << "the other popups closed first";
     EXPECT_TRUE(host.isScreenOnTop(StoryScreen::Loading));
-    EXPECT_NE(screen->getControl("center/Anchor")->getChildren().front()->getChildByName("AniCavemanLoad"), nullptr);
+    ASSERT_EQ(screen->getControl("center/Anchor")->getChildrenCount(), 1u);
+    EXPECT_EQ(screen->getControl("center/Anchor")->getChildren().front()->getName(), "AniCavemanLoad");
     advance(1.0f);
     EXPECT_TRUE(calls.empty());
     advance(1.0f);

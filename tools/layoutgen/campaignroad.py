@@ -137,8 +137,8 @@ LOADING = "GameResources/GUI/LoadingScreen/"
 LOADING_ELEMENT_TAG = 30
 AVATAR_TAG = 31
 # The avatar animations, by the controlled character's type (gui/campaign/LoadingScreen.cpp).
-AVATARS = ["AniCavemanLoad", "AniAvatar", "AniNinja", "AniZombie", "AniRocky", "AniKnight", "AniPacMan", "AniShrek",
-           "AniSupaHantaro", "AniGhostbusters", "AniGaia"]
+AVATARS = ["AniCavemanLoad", "AniAvatar", "AniNinja", "AniZombie", "AniRocky", "AniKnight", "AniMazeChase", "AniSwamp",
+           "AniSupaHantaro", "AniGhostHunt", "AniGaia"]
 
 
 def loading_screen():
@@ -206,7 +206,7 @@ def campaign_detail():
     ])
     thumbnail = node("ContainerThumbnailCampaign", (150, 270), [
         sprite("Frame", "GameResources/GUI/LevelDetail/PreviewFrame.png", (0, 0), scale=[5.6, 4.0]),
-        {"type": "Node", "name": "ThumbnailCampaign", "position": [0, 0], "scale": 2.0, "children": []}])
+        {"type": "Node", "name": "ThumbnailCampaign", "position": [0, 0], "children": []}])
     reward = node("ContainerReward", (150, 100), [node("Reward", (0, 0), [
         text("Label", "", [0, 40], size=18, shrink=True, area=[240, 24]),
         node("ContainerReward", (0, 0), [
