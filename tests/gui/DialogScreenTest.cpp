@@ -9,6 +9,7 @@
 
 #include "DialogFixture.h"
 #include "gui/campaign/DialogScreen.h"
+#include "store/CurrencyEffects.h"
 #include "ui/UIText.h"
 
 using namespace cocos2d;
@@ -113,6 +114,21 @@ TEST_F(DialogScreenTest, StartThenEndPlaysTheLeftSidesLeaveAndCloses)
     advance(1.0f);
     EXPECT_TRUE(stack().empty());
     EXPECT_EQ(closed, 1);
+}
+
+// The coins fly in the running scene: a dialogue closed under them is not touched when they
+// arrive, and the counters count again.
+TEST_F(DialogScreenTest, CoinsArrivingAfterTheDialogueClosedOnlyWakeTheCounters)
+{
+    dialogue->say(true, "God", "Take this.");
+    ASSERT_TRUE(waitForLine());
+    dialogue->giveCurrency(true, "soft", 5);
+    EXPECT_TRUE(dialogue->isGiving());
+    EXPECT_FALSE(CurrencyEffects::isCounterAnimationEnabled());
+    stack().closeAll();
+    dialogue = nullptr;
+    advance(1.5f);
+    EXPECT_TRUE(CurrencyEffects::isCounterAnimationEnabled());
 }
 
 TEST(DialogScreenVoices, EachSetPlaysItsThreeVoicesBeforeRepeatingAndOtherNamesHaveTheFirstGaiaVoice)

@@ -127,8 +127,8 @@ TEST_F(ScriptDialogueScreen, TheScriptWaitsForEachTapForTheGiftsAndForTheDialogu
     EXPECT_EQ(shown->getCharacterName(), "God") << "the line waits for the player";
 
     tapThrough(shown);
-    EXPECT_FALSE(shown->isRightSide());
     ASSERT_TRUE(waitForLine(shown)) << "God leaves, Gaia comes in on the left";
+    EXPECT_FALSE(shown->isRightSide());
     EXPECT_EQ(shown->getText(), "no.such.key");
     const uint32_t mana = profile->getMana();
     const uint32_t karma = profile->getKarma();
