@@ -8,6 +8,7 @@
 #include "gui/Audio.h"
 #include "gui/BaseScene.h"
 #include "gui/KRVRecordingManager.h"
+#include "gui/campaign/LoadingScreen.h"
 #include "gui/MainMenuLink.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/input/FocusManager.h"
@@ -57,7 +58,18 @@ void GameStoryHost::showScreen(StoryScreen screen)
 void GameStoryHost::showLoadingScreen(const StoryLoadingRequest& request)
 {
     closeAllPopups();
-    StoryHost::showLoadingScreen(request);
+    PopupStack* stack = runningPopupStack();
+    LoadingScreen* screen = stack != nullptr ? LoadingScreen::create() : nullptr;
+    if (screen == nullptr) {
+        // Without a scene to show it on, the level does not wait for a screen.
+        StoryHost::showLoadingScreen(request);
+        return;
+    }
+    screen->setText(request.text);
+    screen->setOnAfterPush(request.onAfterPush);
+    screen->setOnClosed(request.onClosed);
+    screen->showAvatarFor(request.characterType);
+    stack->push(screen);
 }
 
 void GameStoryHost::showBanner(const std::string& text)

@@ -6,10 +6,10 @@
 // board and camera, the replay recording, the current profile and the game's mission tracker.
 // Installed by composeGame() at launch.
 //
-// Screens the game does not have yet do nothing but what the level needs to go on: the loading,
-// defeat and victory screens (showing one closes the popups and logs which one the level asked
-// for; the loading screen's restart runs at once, as if its animation had played and it had
-// closed). Campaigns and script commands reach the game mode directly.
+// Screens the game does not have yet do nothing but what the level needs to go on: the defeat
+// and victory screens (showing one closes the popups and logs which one the level asked for).
+// A restart waits on the plain loading popup. Campaigns and script commands reach the game mode
+// directly.
 class GameStoryHost : public StoryHost {
 public:
     bool isScreenOnTop(StoryScreen screen) override;

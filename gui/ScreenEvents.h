@@ -84,6 +84,8 @@ inline constexpr const char* PLAY_AGAIN = "play_again";
 // it as it is.
 inline constexpr const char* LEAVE_AFTER_SAVE = "leave_world_after_save";
 inline constexpr const char* LEAVE_WITHOUT_SAVING = "leave_world_without_saving";
+// A campaign bought in its detail popup, and its bonus reward collected: the map opens.
+inline constexpr const char* CAMPAIGN_PURCHASED_AND_REWARD_CLAIMED = "campaign_purchased_and_reward_claimed";
 
 // ---- named events the screens hear from the game below them -------------------------------------
 // The player's mana or karma changed (the profile, a reward, a dialogue's gift).

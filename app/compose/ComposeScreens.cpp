@@ -13,6 +13,8 @@
 #include "gui/BaseScene.h"
 #include "gui/PopupStack.h"
 #include "gui/campaign/CampaignScreens.h"
+#include "gui/campaign/CampaignServices.h"
+#include "gui/campaign/LoadingScreen.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/EditorServices.h"
@@ -94,6 +96,26 @@ void fillMainMenuServices()
     };
 }
 
+// The campaign screens report to the analytics; the store's screens wait for a purchase on the
+// plain loading screen.
+void fillCampaignServices()
+{
+    CampaignServices& campaign = campaignServices();
+    campaign.logPreviousLocation = [](const std::string& location) { Analytics::logPreviousLocation(location); };
+    campaign.logTutorialCompleted = [] { Analytics::logTutorialCompleted(); };
+    campaign.logShowCampaignInfos = [](const std::string& id, const std::string& bought, const std::string& from) {
+        Analytics::logShowCampaignInfos(from, bought, id);
+    };
+    campaign.logOffer = [](const std::string& item, const std::string& currency) {
+        Analytics::logElementOffer(item, currency);
+    };
+    sceneHooks().makeLoadingScreen = [](const std::string& text) -> BasePopup* {
+        LoadingScreen* waiting = LoadingScreen::create();
+        if (waiting != nullptr) waiting->setText(text);
+        return waiting;
+    };
+}
+
 } // namespace
 
 // The online manager's waiting popup. A waiting popup already on top is left alone and not
@@ -142,6 +164,7 @@ void compose::screens()
     fillEditorAnalytics();
     fillMainMenuServices();
     fillOnlineScreens();
+    fillCampaignServices();
     GameplayHost::set(&GameGameplayHost::getInstance());
     // Chinese and Japanese glyphs come from the fallback font in the shapes of the language shown.
     Localization::getInstance().setLanguageListener(

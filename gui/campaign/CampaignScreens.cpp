@@ -1,8 +1,10 @@
 #include "gui/campaign/CampaignScreens.h"
 
 #include "gui/ScreenFactory.h"
+#include "gui/campaign/CampaignDetail.h"
 #include "gui/campaign/CampaignLevelDetail.h"
 #include "gui/campaign/CampaignMap.h"
+#include "gui/campaign/LoadingScreen.h"
 #include "gui/campaign/PlayModeScreen.h"
 
 void registerCampaignScreens()
@@ -19,6 +21,21 @@ void registerCampaignScreens()
              return CampaignMap::create();
          }},
         {"CampaignLevelDetail", [](const qz::tools::Any&) -> BasePopup* { return CampaignLevelDetail::create(); }},
+        {"CampaignDetail",
+         [](const qz::tools::Any& argument) -> BasePopup* {
+             CampaignDetail* detail = CampaignDetail::create();
+             const std::string* name = argument.getIf<std::string>();
+             if (detail != nullptr && name != nullptr) detail->setCampaign(*name);
+             return detail;
+         }},
+        // The plain form, with the text given.
+        {"LoadingScreen",
+         [](const qz::tools::Any& argument) -> BasePopup* {
+             LoadingScreen* screen = LoadingScreen::create();
+             const std::string* text = argument.getIf<std::string>();
+             if (screen != nullptr && text != nullptr) screen->setText(*text);
+             return screen;
+         }},
     };
     // Start-up may run again (tests compose the game more than once).
     for (const auto& [name, maker] : makers) {

@@ -10,11 +10,16 @@ namespace campaigntexts {
 
 std::string localisedName(const qz::tools::JSONNode* object)
 {
+    return localisedText(object, "name");
+}
+
+std::string localisedText(const qz::tools::JSONNode* object, const std::string& key)
+{
     if (object == nullptr || !object->isObject()) return std::string();
     const std::string language = Localization::getInstance().getCurrentLanguage();
-    std::string name = qz::tools::json::getStringOrDefault(object->get("name_" + language), "");
-    if (name.empty()) name = qz::tools::json::getStringOrDefault(object->get("name"), "");
-    return name;
+    std::string text = qz::tools::json::getStringOrDefault(object->get(key + "_" + language), "");
+    if (text.empty()) text = qz::tools::json::getStringOrDefault(object->get(key), "");
+    return text;
 }
 
 void showDifficultyBadge(cocos2d::Node* badges, const std::string& difficulty)

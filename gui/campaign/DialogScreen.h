@@ -1,21 +1,28 @@
 #pragma once
-// The popup in which story characters speak: a portrait at the bottom left or right with a
-// speech box beside it. A tap after a line runs the continue callback; end() closes the
-// dialogue, and the closed callback runs once it has closed.
+// The popup in which story characters speak: a portrait slides in at the bottom left or right,
+// a speech box grows beside it, a voice plays as the speaker comes in and the line appears letter
+// by letter. A tap (or any key event) completes the line; the next one goes on. Another speaker
+// makes the current one leave first. end() plays the leave animations and closes the dialogue.
 //
 // Scripts drive it through their dialogue commands (start, say, the gifts, end): the script's
-// block waits while a line is on screen and goes on when the player has read it, when a gift has
-// arrived, and when the dialogue has closed. The menus use it with no script behind it. Lines
-// show in full at once and speakers come in without their entry animations.
+// block waits while a line is on screen and goes on when the player has read it, when a gift's
+// coins have reached the counters, and when the dialogue has closed. The block is held through a
+// handle that dies with its level, so a dialogue that outlives its level advances nothing. The
+// menus use it with no script behind it (a continue and a closed callback).
 
 #include <functional>
 #include <string>
 
+#include "foundation/GlobalNotifier.h"
 #include "gui/BasePopup.h"
 #include "story/StoryBlock.h"
 #include "story/StoryInterface.h"
 
-class DialogScreen : public BasePopup, public StoryDialogue {
+namespace qz::tools {
+class Sound;
+}
+
+class DialogScreen : public BasePopup, public StoryDialogue, public qz::tools::GlobalListener {
 public:
     static DialogScreen* create();
     ~DialogScreen() override;
@@ -23,21 +30,25 @@ public:
     const std::string& layoutName() override;
     void setup() override;
     void onClosed() override;
+    int32_t enterTransition() override { return 5; }
+    int32_t exitTransition() override { return 5; }
     bool onKeyEvent(KeyEvent event) override;
+    void update(float dt) override;
+    void onEvent(const std::string& name, const qz::tools::Any& data) override;
 
     // Keeps the script's block and lets it go on at once.
     void start(StoryBlock* block) override;
     // Shows `character` saying `text` (already localised) on the right or the left.
     void say(bool right, const std::string& character, const std::string& text) override;
-    // Adds mana ("soft") or karma (any other word) to the profile; the script goes on once the
-    // coins have arrived at the counters.
+    // Adds mana ("soft") or karma (any other word) to the profile; the coins fly from the
+    // speaker to the counters and the script goes on when they arrive.
     void giveCurrency(bool right, const std::string& currency, int32_t amount) override;
     // The store's starting mana ("soft"), karma ("hard") or both ("both"); another word gives
     // nothing and the script goes on at once.
     void giveInitialCurrency(bool right, const std::string& currency) override;
-    // Closes the dialogue; the script goes on once it has closed.
+    // The speaker leaves and the dialogue closes; the script goes on once it has closed.
     void end() override;
-    // A tap: after a complete line, lets the script go on and runs the continue callback.
+    // A tap: completes a line still appearing, else goes on after a complete line.
     void onTap();
 
     void setOnContinue(std::function<void()> callback) { onContinue = std::move(callback); }
@@ -47,25 +58,54 @@ public:
     const std::string& getCharacterName() const { return characterName; }
     bool isRightSide() const { return rightSide; }
     bool isWaitingForTap() const { return waitingForTap; }
-    bool isGiving() const { return giving; }
+    bool isTextComplete() const { return textComplete; }
+    // A character or speech box is moving: taps do not go on.
+    bool isBusy() const { return busy; }
+    bool isGiving() const { return giftsInAir > 0; }
+    // The file of the voice last played (empty before any).
+    const std::string& getVoiceFile() const { return voiceFile; }
+
+    // The voice of a speaker: the first voice set whose name the character's name holds
+    // ("God" before "Gaia") gives its next voice in a shuffled order, reshuffled after the last;
+    // any other speaker has the first Gaia voice.
+    static std::string nextVoiceFile(const std::string& character);
 
     static constexpr int kTouchPriority = -2;
     // How long the coins of a gift fly to the counters (seconds).
     static constexpr float kGiftFlight = 0.75f;
+    // Letters a line shows per second while it appears.
+    static constexpr float kRevealSpeed = 45.0f;
 
 private:
-    // Runs the gift: the profile's counters grow and the script goes on after the flight.
-    void give(int32_t mana, int32_t karma);
+    void showSpeaker(bool right, const std::string& character, const std::string& line);
+    void startLine(const std::string& line);
+    void playVoice();
+    // Plays one named animation of a side's timeline on its node; then runs `done` when the
+    // animation reaches its last frame (at once when the animation cannot play).
+    void playSide(const std::string& node, bool right, const std::string& animation, std::function<void()> done);
+    // Runs the gift: the profile's counters grow and the script goes on when the mana (or the
+    // only) flight arrives.
+    void give(bool right, int32_t mana, int32_t karma);
+    void startFlight(bool right, bool karma, bool advances);
+    void onGiftArrived(bool advances);
+    cocos2d::Node* lineLabel(bool right);
 
     StoryBlockHandle block;
-    bool giving = false;
     cocos2d::EventListenerTouchOneByOne* touchListener = nullptr;
     std::string text;
+    size_t revealedCount = 0;
+    float revealTime = 0.0f;
+    bool textComplete = true;
     std::string characterName;
     bool rightSide = false;
     bool noSpeaker = true;
+    bool busy = false;
     bool waitingForTap = false;
     bool ended = false;
+    int giftsInAir = 0;
     std::function<void()> onContinue;
     std::function<void()> onClosedCallback;
+    qz::tools::Sound* voice = nullptr;
+    std::string voiceFile;
+    bool holdsCharacters = false;
 };

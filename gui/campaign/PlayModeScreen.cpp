@@ -8,6 +8,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
+#include "foundation/StringHash.h"
 #include "foundation/Strings.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
@@ -15,6 +16,7 @@
 #include "gui/PopupStack.h"
 #include "gui/ScreenFactory.h"
 #include "gui/campaign/CampaignMap.h"
+#include "gui/campaign/CampaignServices.h"
 #include "gui/campaign/CampaignTexts.h"
 #include "gui/campaign/DialogScreen.h"
 #include "gui/gameplay/scene/GameplayHost.h"
@@ -25,6 +27,7 @@
 #include "store/Store.h"
 #include "store/StoreHost.h"
 #include "store/StoreItem.h"
+#include "story/StoryHost.h"
 #include "2d/Sprite.h"
 #include "2d/Transition.h"
 #include "base/Director.h"
@@ -362,6 +365,7 @@ void PlayModeScreen::onExit()
 
 void PlayModeScreen::onShown()
 {
+    campaignservices::logPreviousLocation(campaignservices::currentLocation());
     if (!playModeFlag(kPlayModePlayDone, true)) {
         // No step of the first visit names a target yet: without one there is nothing to point at.
         if (tutorialTarget != nullptr && tutorialTarget->getParent() != nullptr) {
@@ -378,7 +382,9 @@ void PlayModeScreen::onShown()
         if (dialog == nullptr) return;
         dialog->setDimOpacityTarget(0.8f);
         scene->getPopupStack().push(dialog);
-        dialog->setOnClosed([this] { finishTutorial(); });
+        // A tap after the line ends the guide (nothing else would close it).
+        dialog->setOnContinue([dialog] { dialog->end(); });
+        dialog->setOnClosed(scope().guard([this] { finishTutorial(); }));
         dialog->say(false, "GaiaExplaining", Localization::getInstance().get("FTUE/Menu_Finish"));
         return;
     }
@@ -406,7 +412,10 @@ void PlayModeScreen::finishTutorial()
     }
     flags.setBool(kPlayModeWorldDone, true);
     flags.setBool("FLAG_FTUE_FINISHED", true);
+    campaignservices::logTutorialCompleted();
     profile->requestSave();
+    // Only the mission tracker hears it, not the story's wait lists.
+    StoryHost::get().tellMissionTracker(StringHash("finished_FTUE"));
 }
 
 void PlayModeScreen::setActive(bool active)

@@ -1,5 +1,6 @@
 // The play menu and the first campaign's map drawn off-screen (EGL) over a test scene: the
-// campaign's card with its picture, and the map with the marker standing on its stage. Pictures
+// campaign's card with its picture, the map with the marker standing on its stage, the level
+// detail with its world's picture, the campaign detail's cover and the loading screen's avatar. Pictures
 // are saved under build/screenshots/campaign/. Skips without an off-screen GL context.
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 #include "DrawnGuiFixture.h"
 #include "GuiFixture.h"
 #include "foundation/FileSystem.h"
+#include "gui/campaign/CampaignDetail.h"
+#include "gui/campaign/CampaignLevelDetail.h"
 #include "gui/campaign/CampaignMap.h"
+#include "gui/campaign/LoadingScreen.h"
 #include "gui/campaign/PlayModeScreen.h"
 #include "platform/RenderFixture.h"
 #include "progress/Profile.h"
@@ -136,6 +140,61 @@ TEST_F(CampaignRoadDrawn, TheMarkerStandsOnItsStageOnTheMap)
     EXPECT_GT(robe.r, 170);
     EXPECT_GT(robe.b, 220) << "the marker's robe at " << marker.x << "," << marker.y;
     EXPECT_FALSE(map->getControl("center/Map/Stage04")->isVisible());
+}
+
+TEST_F(CampaignRoadDrawn, TheLevelDetailShowsThePictureOfTheLevelsWorldAndItsBadge)
+{
+    for (const char* file : {"level1.png", "cover.png"}) {
+        const std::string relative = std::string("Story/") + kDrawnCampaign + "/" + file;
+        storage->writeStorageFile(relative,
+                                  testsupport::TempStorage::readAll(repository + "/GameResources/" + relative));
+    }
+    CampaignLevelDetail::campaignName = kDrawnCampaign;
+    CampaignLevelDetail::levelIndex = 0;
+    CampaignLevelDetail* detail = CampaignLevelDetail::create();
+    ASSERT_NE(detail, nullptr);
+    show(detail, "level-detail");
+    Node* preview = detail->getControl("center/MainPanel/ContainerWorld/PreviewWorld");
+    ASSERT_NE(preview, nullptr);
+    // The level's sky above the middle of the picture, its sandy ground below.
+    const RoadPixel sky = pixelAt(preview, Vec2(-21, 33));
+    EXPECT_NEAR(sky.r, 120, 25);
+    EXPECT_GT(sky.b, 200);
+    const RoadPixel ground = pixelAt(preview, Vec2(-21, -35));
+    EXPECT_GT(ground.r, 150);
+    EXPECT_LT(ground.b, 130);
+    EXPECT_GT(ground.r, ground.b + 60);
+}
+
+TEST_F(CampaignRoadDrawn, TheCampaignDetailShowsItsCoverAndTheLoadingScreenItsAvatar)
+{
+    const std::string cover = std::string("Story/") + kDrawnCampaign + "/cover.png";
+    storage->writeStorageFile(cover, testsupport::TempStorage::readAll(repository + "/GameResources/" + cover));
+    CampaignDetail* detail = CampaignDetail::create();
+    ASSERT_NE(detail, nullptr);
+    detail->setCampaign(kDrawnCampaign);
+    show(detail, "campaign-detail");
+    Node* holder = detail->getControl("center/MainPanel/ContainerThumbnailCampaign/ThumbnailCampaign");
+    ASSERT_NE(holder, nullptr);
+    const RoadPixel sky = pixelAt(holder, Vec2(-31, 40));
+    EXPECT_NEAR(sky.r, 110, 25);
+    EXPECT_GT(sky.b, 200);
+
+    scene->getPopupStack().closeAll();
+    LoadingScreen* loading = LoadingScreen::create();
+    ASSERT_NE(loading, nullptr);
+    loading->setText("Loading...");
+    loading->showAvatarFor("Somebody");
+    show(loading, "loading");
+    // Gaia's green robe somewhere on the line through the avatar, wherever its bob stands.
+    Node* anchor = loading->getControl("center/Anchor");
+    ASSERT_NE(anchor, nullptr);
+    bool robe = false;
+    for (int y = -30; y <= 30 && !robe; y += 2) {
+        const RoadPixel p = pixelAt(anchor, Vec2(0, float(y)));
+        robe = p.g > p.r + 60 && p.g > p.b + 40;
+    }
+    EXPECT_TRUE(robe) << "no avatar drawn";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The campaign road played the way a player goes it: the main menu's Play, the card of the first
 // campaign, its map, the first stage and its level detail, and Play, which starts the story mode
-// on the campaign's first level under a new gameplay scene.
+// on the campaign's first level under a new gameplay scene; the level won, and the next level's
+// dialogue read.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "gui/campaign/CampaignLevelDetail.h"
 #include "gui/campaign/CampaignMap.h"
 #include "gui/campaign/CampaignScreens.h"
+#include "gui/campaign/DialogScreen.h"
 #include "gui/campaign/PlayModeScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
@@ -77,7 +79,7 @@ protected:
     RoadPlayStoreHost storeHost{repository};
 };
 
-TEST_F(CampaignRoadPlay, FromTheMenusPlayThroughTheMapIntoTheFirstLevel)
+TEST_F(CampaignRoadPlay, FromTheMenusPlayThroughTheMapWinTheFirstLevelAndHearTheNextLevelsGuide)
 {
     MainMenu* menu = MainMenu::create();
     ASSERT_NE(menu, nullptr);
@@ -120,6 +122,26 @@ TEST_F(CampaignRoadPlay, FromTheMenusPlayThroughTheMapIntoTheFirstLevel)
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
     frames(1.0f);
     EXPECT_EQ(current()->getTool()->getElement(), StringHash("Sand")) << "level 1 hands over the sand";
+
+    // Level 1 won: sand poured into the basin until the level asks for its victory screen.
+    for (int i = 0; i < 12 && host.screens().empty(); ++i) {
+        stroke(Vec2(58, 16), Vec2(41, 16), 36);
+        frames(1.0f);
+    }
+    ASSERT_EQ(host.screens(), std::vector<std::string>{"NewVictoryScreen"});
+    // The victory screen's way on (its screen is another part of the game): level 2, whose
+    // guide speaks in the animated, voiced dialogue, read tap by tap.
+    host.calls.clear();
+    host.screensOnTop.clear();
+    campaign()->markLevelFinished();
+    campaign()->nextLevel();
+    frames(0.5f);
+    EXPECT_EQ(level()->getIndex(), 1);
+    auto* dialogue = dynamic_cast<DialogScreen*>(waitForPopup("DialogScreen"));
+    ASSERT_NE(dialogue, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialogue->isWaitingForTap(); }, 2.0f)) << "the guide came in";
+    EXPECT_FALSE(dialogue->getVoiceFile().empty()) << "and spoke";
+    readDialogue();
 }
 
 } // namespace

@@ -12,11 +12,14 @@
 
 #include "DialogFixture.h"
 #include "gui/ScreenFactory.h"
+#include "gui/campaign/CampaignDetail.h"
 #include "gui/campaign/CampaignLevelDetail.h"
 #include "gui/campaign/CampaignMap.h"
 #include "gui/campaign/CampaignScreens.h"
 #include "gui/campaign/PlayModeScreen.h"
 #include "gui/dialogs/GenericDialogs.h"
+#include "gui/dialogs/GenericPopup4.h"
+#include "gui/store/NotEnoughCurrencyScreens.h"
 #include "modes/PlayFlow.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
@@ -99,11 +102,6 @@ protected:
         PlayFlow::set(&flow);
         screens::clearRegistry();
         registerCampaignScreens();
-        screens::registerScreen("CampaignDetail", [this](const qz::tools::Any& argument) -> BasePopup* {
-            const std::string* name = argument.getIf<std::string>();
-            opened.push_back("CampaignDetail " + (name != nullptr ? *name : std::string()));
-            return GenericPopup2::create();
-        });
     }
     void TearDown() override
     {
@@ -177,7 +175,6 @@ protected:
     RoadStoreHost host;
     RoadPlayFlow flow;
     std::unique_ptr<Store> store;
-    std::vector<std::string> opened;
 };
 
 // ---- play menu --------------------------------------------------------------------------------
@@ -270,7 +267,8 @@ TEST_F(CampaignRoadTest, CardsShowOrderLockPriceProgressAndBadgeAndOpenTheirScre
     Node* priced = cards[0]->getChildByName("Priced");
     ASSERT_NE(priced, nullptr);
     tapAt(priced->convertToWorldSpace(Vec2(priced->getContentSize().width / 2, priced->getContentSize().height / 2)));
-    EXPECT_EQ(opened, (std::vector<std::string>{"CampaignDetail Priced"}));
+    ASSERT_NE(topAs<CampaignDetail>(), nullptr);
+    EXPECT_EQ(topAs<CampaignDetail>()->getCampaignName(), "Priced");
     stack().pop(false);
     advance(0.5f);
     storage->writeStorageFile("Story/Owned/path.json", "[]");
@@ -509,6 +507,188 @@ TEST_F(CampaignRoadTest, PlayFromTheGameplaySceneEndsTheRunningModeAndClosesEver
     EXPECT_EQ(flow.calls, (std::vector<std::string>{"end", "start 1 - First Steps 1"}));
     advance(0.5f);
     EXPECT_TRUE(stack().empty());
+}
+
+// ---- campaign detail and purchase -------------------------------------------------------------
+
+// The levels still to win give their mana; all won shows no mana line.
+TEST_F(CampaignRoadTest, TheCampaignDetailCountsTheManaOfTheLevelsLeftAndNamesItsPrice)
+{
+    storage->writeStorageFile("Story/Quest/campaign.meta",
+                              R"({"campaign": {"name": "Quest", "name_en": "The Quest", "description": "Go far.",
+                                   "levels": [{"difficulty": "easy"}, {"difficulty": "hard"}, null, {}]}})");
+    useStore(R"({"Quest": {"priority": 1, "price": 300, "price_currency": "mana"}})");
+    const uint32_t easy = OnlineManager::getInstance()->getCampaignRewardInMana("easy");
+    const uint32_t hard = OnlineManager::getInstance()->getCampaignRewardInMana("hard");
+    const uint32_t plain = OnlineManager::getInstance()->getCampaignRewardInMana("default");
+    const struct {
+        int progress;
+        int64_t mana;
+    } cases[] = {{-1, easy + hard + plain}, {1, plain}, {2, plain}, {3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        profile->setCampaignProgress("Quest", c.progress);
+        CampaignDetail* detail = open(CampaignDetail::create());
+        ASSERT_NE(detail, nullptr);
+        detail->setCampaign("Quest");
+        EXPECT_EQ(detail->getDisplayName(), "The Quest");
+        EXPECT_EQ(textAt(detail, "center/MainPanel/ContainerDescription/Label"), "Go far.");
+        EXPECT_EQ(textAt(detail, "center/MainPanel/ContainerDescription/LabelLevel"), "4 levels");
+        EXPECT_EQ(detail->getManaToEarn(), c.mana);
+        Node* manaLine = detail->getControl("center/MainPanel/ContainerDescription/LabelMana");
+        EXPECT_EQ(manaLine->isVisible(), c.mana > 0);
+        if (c.mana > 0) {
+            EXPECT_EQ(textAt(detail, "center/MainPanel/ContainerDescription/LabelMana"),
+                      "Earn up to " + std::to_string(c.mana) + " mana");
+        }
+        EXPECT_TRUE(detail->getControl("center/MainPanel/ButtonBuyMana")->isVisible());
+        EXPECT_FALSE(detail->getControl("center/MainPanel/ButtonBuyMarket")->isVisible());
+        EXPECT_EQ(textAt(detail, "center/MainPanel/ButtonBuyMana/LabelCost"), "300");
+        EXPECT_FALSE(detail->getControl("center/MainPanel/ContainerReward")->isVisible()) << "no bonus reward";
+        stack().closeAll();
+        advance(0.1f);
+    }
+}
+
+TEST_F(CampaignRoadTest, TheBuyButtonFollowsThePriceCurrency)
+{
+    storage->writeStorageFile("Story/Any/campaign.meta", roadMeta(1));
+    const struct {
+        const char* item;
+        const char* button;
+        const char* cost;
+        bool free;
+    } cases[] = {
+        {R"({"price": 0, "price_currency": "mana"})", "ButtonBuyMarket", "", true},
+        {R"({"price": 120, "price_currency": "mana"})", "ButtonBuyMana", "120", false},
+        // The store turns karma, video and market prices into mana (500 a karma, 500 a video).
+        {R"({"price": 4, "price_currency": "karma"})", "ButtonBuyMana", "2000", false},
+        {R"({"price": 2, "price_currency": "video"})", "ButtonBuyMana", "500", false},
+        {R"({"price": 3, "price_currency": "pack"})", "ButtonBuyMarket", "PACK", false},
+        {R"({"price": 3, "price_currency": "gift"})", "ButtonBuyMarket", "", true},
+        {nullptr, "ButtonBuyMarket", "FREE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button + std::string(" ") + (c.item != nullptr ? c.item : "no item"));
+        useStore(c.item != nullptr ? std::string(R"({"Any": )") + c.item + "}" : R"({"Other": {"price": 1}})");
+        CampaignDetail* detail = open(CampaignDetail::create());
+        ASSERT_NE(detail, nullptr);
+        detail->setCampaign("Any");
+        const std::string button = std::string("center/MainPanel/") + c.button;
+        for (const char* other : {"ButtonBuyKarma", "ButtonBuyMana", "ButtonBuyMarket"}) {
+            EXPECT_EQ(detail->getControl(std::string("center/MainPanel/") + other)->isVisible(),
+                      std::string(other) == c.button)
+                << other;
+        }
+        if (c.free) {
+            EXPECT_TRUE(detail->getControl(button + "/LabelFree")->isVisible());
+            EXPECT_EQ(textAt(detail, button + "/LabelFree"), "PLAY NOW");
+            EXPECT_FALSE(detail->getControl(button + "/LabelCost")->isVisible());
+        } else {
+            EXPECT_EQ(textAt(detail, button + "/LabelCost"), c.cost);
+        }
+        stack().closeAll();
+        advance(0.1f);
+    }
+}
+
+// Mana short, karma enough: the conversion takes the karma first; when the karma is gone by the
+// time the player confirms, nothing is granted.
+TEST_F(CampaignRoadTest, ShortManaOffersKarmaWhichIsTakenBeforeTheManaIsAddedAndTheCampaignBought)
+{
+    storage->writeStorageFile("Story/Quest/campaign.meta", roadMeta(2));
+    storage->writeStorageFile("Story/Quest/path.json", "[]");
+    useStore(R"({"Quest": {"priority": 1, "price": 700, "price_currency": "mana"}})");
+    const int32_t karmaNeeded = store->karmaCostForMana(700);
+    for (bool karmaStaysEnough : {true, false}) {
+        SCOPED_TRACE(karmaStaysEnough);
+        profile->spendMana(profile->getMana());
+        profile->addMana(699);
+        profile->spendKarma(profile->getKarma());
+        profile->addKarma(uint32_t(karmaNeeded));
+        CampaignDetail* detail = open(CampaignDetail::create());
+        ASSERT_NE(detail, nullptr);
+        detail->setCampaign("Quest");
+        detail->onBuy();
+        advance(0.3f);
+        auto* offer = topAs<NotEnoughManaUseKarmaScreen>();
+        ASSERT_NE(offer, nullptr) << "one mana short offers karma";
+        if (!karmaStaysEnough) profile->spendKarma(1);
+        press(offer, "center/MainPanel/ButtonUse");
+        for (int i = 0; i < 3; ++i) {
+            qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+            advance(0.3f);
+        }
+        if (karmaStaysEnough) {
+            EXPECT_EQ(profile->getKarma(), 0u);
+            EXPECT_EQ(profile->getMana(), 699u) << "the converted price was paid";
+            EXPECT_TRUE(profile->isCampaignUnlocked("Quest"));
+            ASSERT_NE(topAs<CampaignMap>(), nullptr) << "the map follows the purchase";
+            EXPECT_EQ(CampaignMap::campaignName, "Quest");
+        } else {
+            EXPECT_EQ(profile->getKarma(), uint32_t(karmaNeeded - 1));
+            EXPECT_EQ(profile->getMana(), 699u) << "no mana granted without the karma";
+            EXPECT_FALSE(profile->isCampaignUnlocked("Quest"));
+            EXPECT_NE(topAs<CampaignDetail>(), nullptr);
+        }
+        stack().closeAll();
+        advance(0.1f);
+        profile = Profile::createDefault();
+        ProfileManager::getInstance().setCurrentProfile(profile);
+    }
+
+    // Karma short too: nothing happens.
+    profile->spendKarma(profile->getKarma());
+    CampaignDetail* detail = open(CampaignDetail::create());
+    ASSERT_NE(detail, nullptr);
+    detail->setCampaign("Quest");
+    detail->onBuy();
+    advance(0.3f);
+    EXPECT_EQ(topAs<CampaignDetail>(), detail);
+}
+
+// A bonus reward is shown first and the map opens once it is collected; a completed purchase of
+// a mana pack claims nothing.
+TEST_F(CampaignRoadTest, ABoughtCampaignShowsItsBonusRewardBeforeItsMap)
+{
+    storage->writeStorageFile("Story/Gifted/campaign.meta", roadMeta(2));
+    storage->writeStorageFile("Story/Gifted/path.json", "[]");
+    useStore(R"({"Gifted": {"priority": 1, "price": 10, "price_currency": "mana",
+                             "bonus_reward": {"type": "karma", "amount": 3}}})");
+    profile->addMana(10);
+    CampaignDetail* detail = open(CampaignDetail::create());
+    ASSERT_NE(detail, nullptr);
+    detail->setCampaign("Gifted");
+    EXPECT_TRUE(detail->getControl("center/MainPanel/ContainerReward/Reward/ContainerReward/ContainerCurrency/Karma")
+                    ->isVisible());
+    EXPECT_EQ(textAt(detail, "center/MainPanel/ContainerReward/Reward/ContainerReward/ContainerCurrency/"
+                             "LabelCurrencyValue"),
+              "3");
+
+    Store::Details pack{{"itemId", qz::tools::Any(std::string("mana_pack_1"))},
+                        {"payload", qz::tools::Any(std::string("mana_pack"))}};
+    detail->onEvent(store_events::MARKET_PURCHASE_COMPLETED, qz::tools::Any(pack));
+    advance(0.3f);
+    EXPECT_EQ(topAs<CampaignDetail>(), detail) << "another purchase claims nothing";
+
+    const uint32_t karma = profile->getKarma();
+    detail->onBuy();
+    for (int i = 0; i < 3; ++i) {
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        advance(0.3f);
+    }
+    EXPECT_TRUE(profile->isCampaignUnlocked("Gifted"));
+    auto* reward = topAs<GenericPopup4>();
+    ASSERT_NE(reward, nullptr) << "the bonus reward comes first";
+    EXPECT_EQ(reward->getRewardA().getType(), "karma");
+    press(reward, "center/MainPanel/CaseSingleReward/ButtonA");
+    for (int i = 0; i < 4; ++i) {
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        advance(0.5f);
+    }
+    EXPECT_EQ(profile->getKarma(), karma + 3);
+    ASSERT_NE(topAs<CampaignMap>(), nullptr) << "the map once the reward is collected";
+    EXPECT_EQ(CampaignMap::campaignName, "Gifted");
 }
 
 } // namespace

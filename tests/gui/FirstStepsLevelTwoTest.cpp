@@ -47,13 +47,19 @@ TEST_F(FirstStepsLevelTwo, TheTourTheDialogueTheTipsAndTheSplashLeadToTheVictory
     frames(1.0f);
     EXPECT_NE(camera()->getPosition(), start) << "and moves it around the world";
 
-    // Gaia speaks; a tap goes on to God, whose two lines a key (press and release) reads.
+    // Gaia speaks; once her line stands, a tap goes on to God. His first line read, a key's press
+    // goes on to his second (its release completes it); the next press ends the dialogue.
     auto* dialogue = dynamic_cast<DialogScreen*>(waitForPopup("DialogScreen"));
     ASSERT_NE(dialogue, nullptr);
     EXPECT_EQ(camera()->getRestriction().maxX, 120.0f) << "the view is kept on the board";
     EXPECT_EQ(dialogue->getCharacterName(), "GaiaExplaining");
+    auto lineRead = [dialogue] { return dialogue->isWaitingForTap() && dialogue->isTextComplete(); };
+    ASSERT_TRUE(waitUntil(lineRead, 5.0f));
     tapAt(Vec2(576, 324));
+    ASSERT_TRUE(waitUntil(lineRead, 5.0f));
     EXPECT_EQ(dialogue->getCharacterName(), "GodPeaceful");
+    pressKey(EventKeyboard::KeyCode::KEY_SPACE);
+    ASSERT_TRUE(waitUntil(lineRead, 5.0f)) << "the second line";
     pressKey(EventKeyboard::KeyCode::KEY_SPACE);
 
     // The notice, then the tips.

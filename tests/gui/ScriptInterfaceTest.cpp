@@ -93,6 +93,19 @@ protected:
 class ScriptDialogueScreen : public ScriptScreen {
 protected:
     DialogScreen* dialogue() { return dynamic_cast<DialogScreen*>(stack().getTop()); }
+    // Frames until the speaker has come in and the line waits for the player.
+    bool waitForLine(DialogScreen* shown)
+    {
+        for (int frame = 0; frame < 180 && (shown->isBusy() || !shown->isWaitingForTap()); ++frame) update();
+        return !shown->isBusy() && shown->isWaitingForTap();
+    }
+    // Completes the line, then goes on.
+    void tapThrough(DialogScreen* shown)
+    {
+        if (!shown->isTextComplete()) shown->onTap();
+        shown->onTap();
+        update();
+    }
 };
 
 TEST_F(ScriptDialogueScreen, TheScriptWaitsForEachTapForTheGiftsAndForTheDialogueToClose)
@@ -106,16 +119,20 @@ TEST_F(ScriptDialogueScreen, TheScriptWaitsForEachTapForTheGiftsAndForTheDialogu
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isRightSide());
     EXPECT_EQ(shown->getCharacterName(), "God");
+    EXPECT_TRUE(shown->isBusy()) << "the speaker comes in first";
+    shown->onTap();
+    ASSERT_TRUE(waitForLine(shown));
     EXPECT_EQ(shown->getText(), Localization::getInstance().get("Generic/Loading..."));
     update(3);
     EXPECT_EQ(shown->getCharacterName(), "God") << "the line waits for the player";
 
-    shown->onTap();
+    tapThrough(shown);
+    ASSERT_TRUE(waitForLine(shown)) << "God leaves, Gaia comes in on the left";
     EXPECT_FALSE(shown->isRightSide());
     EXPECT_EQ(shown->getText(), "no.such.key");
     const uint32_t mana = profile->getMana();
     const uint32_t karma = profile->getKarma();
-    shown->onTap();
+    tapThrough(shown);
     EXPECT_EQ(profile->getKarma(), karma + 3) << "only \"soft\" means mana";
     EXPECT_TRUE(shown->isGiving());
     shown->onTap();

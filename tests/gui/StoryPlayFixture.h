@@ -137,7 +137,8 @@ protected:
     void readDialogue()
     {
         ASSERT_NE(waitForPopup("DialogScreen"), nullptr);
-        for (int i = 0; i < 12 && !StoryDialogue::openDialogues().empty(); ++i) {
+        // Each speaker comes in before the line can be read and completed.
+        for (int i = 0; i < 60 && !StoryDialogue::openDialogues().empty(); ++i) {
             tapAt(cocos2d::Vec2(576, 324));
             frames(0.1f);
         }

@@ -1,6 +1,7 @@
 """Pictures of the campaign road: the play menu's card parts (GameResources/GUI/CampaignGallery1),
 the first map and its walking marker (GameResources/GUI/zMaps), the level detail's parts
-(GameResources/GUI/LevelDetail), the tutorial finger, and the first campaign's thumbnail, cover
+(GameResources/GUI/LevelDetail), the loading screen's avatars (GameResources/GUI/LoadingScreen),
+the tutorial finger, and the first campaign's thumbnail, cover
 and level previews (GameResources/Story/1 - First Steps)."""
 import math
 
@@ -177,6 +178,46 @@ def thumbnail():
     return pixel
 
 
+# The loading screen's avatars: skin, body, legs and a hat or hair colour each.
+AVATARS = {
+    "AniCavemanLoad": ((230, 180, 130), (150, 90, 40), (110, 70, 30), (70, 40, 20)),
+    "AniAvatar": ((250, 210, 170), (60, 120, 220), (40, 50, 90), (90, 60, 30)),
+    "AniNinja": ((250, 210, 170), (40, 40, 50), (30, 30, 40), (40, 40, 50)),
+    "AniZombie": ((140, 190, 120), (110, 100, 80), (70, 70, 90), (60, 80, 50)),
+    "AniRocky": ((120, 200, 90), (90, 160, 60), (60, 120, 40), (200, 230, 120)),
+    "AniKnight": ((250, 210, 170), (170, 170, 190), (110, 110, 130), (210, 210, 230)),
+    "AniMazeChase": ((250, 220, 60), (250, 220, 60), (200, 170, 30), (250, 220, 60)),
+    "AniSwamp": ((150, 190, 70), (120, 90, 50), (90, 60, 40), (150, 190, 70)),
+    "AniSupaHantaro": ((240, 200, 150), (230, 60, 50), (60, 60, 160), (250, 230, 120)),
+    "AniGhostHunt": ((250, 210, 170), (200, 190, 140), (120, 110, 80), (60, 60, 70)),
+    "AniGaia": ((250, 220, 190), (90, 190, 120), (60, 140, 90), (250, 240, 180)),
+}
+
+
+def avatar(colours):
+    """A standing figure of 16 x 24 cells."""
+    skin, body, legs, hat = [c + (255,) for c in colours]
+    outline = (30, 25, 35, 255)
+
+    def pixel(x, y):
+        if math.hypot(x - 7.5, y - 5.5) < 4.6:
+            if y < 3:
+                return hat
+            if (x, y) in ((6, 5), (9, 5)):
+                return outline
+            return skin
+        if 4 <= x <= 11 and 10 <= y <= 17:
+            if x in (4, 11) and y > 11:
+                return skin
+            return body
+        if 18 <= y <= 22 and (5 <= x <= 6 or 9 <= x <= 10):
+            return legs
+        if y == 23 and (4 <= x <= 6 or 9 <= x <= 11):
+            return outline
+        return CLEAR
+    return pixel
+
+
 def generate():
     gallery = "GameResources/GUI/CampaignGallery1/"
     write_png(gallery + "CardBack.png", 40, 40, rect_card(40, 40, (40, 60, 110, 255), (15, 20, 40, 255)))
@@ -198,6 +239,8 @@ def generate():
               rect_card(40, 40, (20, 30, 60, 255), (200, 200, 220, 255)))
     write_png("GameResources/Graphics/Tips/TutorialFingerL.png", 32, 32, finger())
     write_png(CAMPAIGN + "thumbnail.png", 96, 64, thumbnail())
+    for name, colours in AVATARS.items():
+        write_png("GameResources/GUI/LoadingScreen/" + name + ".png", 16, 24, avatar(colours))
     write_png(CAMPAIGN + "cover.png", 192, 108, landscape(2, 192, 108, (110, 170, 235, 255), (190, 160, 80, 255)))
     grounds = [(200, 170, 90, 255), (190, 150, 80, 255), (120, 160, 70, 255), (150, 120, 90, 255),
                (170, 90, 60, 255)]

@@ -1,6 +1,7 @@
 """The campaign road: the play menu "CampaignGallery1" and its card "CampaignGallery1/ButtonCampaign",
 the campaign map "Maps" with the first map "Maps/MapGenesis" and the marker's walk "Maps/GodMap",
-and the level detail "LevelDetail". Pictures come from tools/artgen/campaignroad.py and
+the level detail "LevelDetail", the loading screen "LoadingScreen" with its avatar animations and
+the campaign detail "CampaignDetail". Pictures come from tools/artgen/campaignroad.py and
 tools/artgen/menu.py (the currency icons)."""
 from layoutgen import button, close_button, panel, screen, text, timeline, write_layout
 
@@ -127,3 +128,111 @@ def generate():
     write_layout("Maps", genesis(), "MapGenesis")
     write_layout("Maps", god_walk(), "GodMap")
     write_layout("LevelDetail", level_detail())
+    generate_more()
+
+
+# ---- loading screen ---------------------------------------------------------------------------
+
+LOADING = "GameResources/GUI/LoadingScreen/"
+LOADING_ELEMENT_TAG = 30
+AVATAR_TAG = 31
+# The avatar animations, by the controlled character's type (gui/campaign/LoadingScreen.cpp).
+AVATARS = ["AniCavemanLoad", "AniAvatar", "AniNinja", "AniZombie", "AniRocky", "AniKnight", "AniMazeChase", "AniSwamp",
+           "AniSupaHantaro", "AniGhostHunt", "AniGaia"]
+
+
+def loading_screen():
+    offer = node("Continue", (0, 20), [
+        text("LabelNeed", "Continue playing?", [0, 150], size=30, shrink=True, area=[600, 40]),
+        dict(node("LabelNeedTime", (0, 150), [
+            text("Title", "Need more time?", [0, 0], size=30, shrink=True, area=[600, 40]),
+            text("Desc", "+##1 seconds", [0, -40], size=22, shrink=True, area=[600, 30]),
+        ]), visible=False),
+        dict(text("LabelHurry", "Hurry up!", [0, 60], size=20, shrink=True, area=[300, 26]), children=[
+            node("Anchor", (150, -44), [text("LabelTimer", "", [0, 0], size=44, colour=(255, 220, 90, 255))])]),
+        dict(button("ButtonCurrency", None, [-90, -60], size=(170, 56)), children=[
+            sprite("Icon", ICONS + "IconKarma.png", (40, 28)),
+            text("Label", "1", [110, 28], size=24)]),
+        dict(button("ButtonVideo", None, [90, -60], size=(170, 56)), children=[
+            text("Label", "Video", [85, 28], size=20, shrink=True, area=[150, 30])]),
+    ], visible=False)
+    element = node("AniElement", (-70, 70), [
+        sprite("Element", "GameResources/GUI/LoadingScreen2/LoadingElement.png", (0, 0), scale=3.0,
+               tag=LOADING_ELEMENT_TAG)])
+    return screen({
+        "center": [text("Label", "Loading...", [0, -170], size=28, shrink=True, area=[700, 40]),
+                   node("Anchor", (0, 10)), offer],
+        "bottom_right": [element],
+    })
+
+
+def loading_element_turn():
+    return timeline(60, [{"actionTag": LOADING_ELEMENT_TAG, "property": "rotation",
+                          "frames": [{"frame": 0, "value": 0}, {"frame": 60, "value": 360}]}], [("Turn", 0, 60)])
+
+
+def avatar(name):
+    """A character standing on the loading screen, bobbing up and down (its own timeline)."""
+    document = {"format": "qzlayout", "version": 1, "designSize": [96, 128],
+                "root": node(name, (0, 0), [sprite("Figure", LOADING + name + ".png", (0, 0), scale=4.0,
+                                                   tag=AVATAR_TAG)])}
+    document["animation"] = timeline(40, [{"actionTag": AVATAR_TAG, "property": "position", "frames": [
+        {"frame": 0, "value": [0, 0]}, {"frame": 20, "value": [0, 10]}, {"frame": 40, "value": [0, 0]}]}],
+        [("Idle", 0, 40)])["animation"]
+    return document
+
+
+# ---- campaign detail --------------------------------------------------------------------------
+
+def buy_button(name, icon, position):
+    children = [text("Label", "Buy", [90, 40], size=16, shrink=True, area=[160, 20]),
+                text("LabelCost", "", [90, 18], size=20, shrink=True, area=[150, 24]),
+                dict(text("LabelFree", "", [90, 28], size=22, shrink=True, area=[160, 28]), visible=False)]
+    if icon:
+        children.append(sprite("Icon", ICONS + icon + ".png", (22, 18), scale=0.75))
+    return dict(button(name, None, position, size=(180, 56)), children=children, visible=False)
+
+
+def campaign_detail():
+    size = [720, 420]
+    description = node("ContainerDescription", (470, 270), [
+        text("LabelName", "", [0, 110], size=26, shrink=True, area=[420, 34]),
+        text("Label", "", [0, 30], size=16, area=[420, 110], shrink=True),
+        text("LabelLevel", "", [0, -46], size=18, shrink=True, area=[420, 24]),
+        dict(text("LabelMana", "", [0, -72], size=18, shrink=True, area=[420, 24], colour=(120, 200, 255, 255)),
+             visible=False),
+        dict(text("LabelKarma", "", [0, -96], size=18, shrink=True, area=[420, 24], colour=(255, 200, 120, 255)),
+             visible=False),
+    ])
+    thumbnail = node("ContainerThumbnailCampaign", (150, 270), [
+        sprite("Frame", "GameResources/GUI/LevelDetail/PreviewFrame.png", (0, 0), scale=[5.6, 4.0]),
+        {"type": "Node", "name": "ThumbnailCampaign", "position": [0, 0], "children": []}])
+    reward = node("ContainerReward", (150, 100), [node("Reward", (0, 0), [
+        text("Label", "", [0, 40], size=18, shrink=True, area=[240, 24]),
+        node("ContainerReward", (0, 0), [
+            dict(node("ContainerCurrency", (0, 0), [
+                sprite("Mana", ICONS + "IconMana.png", (-30, 0), visible=False),
+                sprite("Karma", ICONS + "IconKarma.png", (-30, 0), visible=False),
+                text("LabelCurrencyValue", "0", [20, 0], size=22)]), visible=False),
+            dict(node("ContainerElement", (0, 0), [
+                node("Element", (-40, 0), [node("Icon", (0, 0))]),
+                text("LabelScore", "", [30, 0], size=18, shrink=True, area=[150, 24])]), visible=False),
+        ])])])
+    info = node("ContainerInfo", (150, 170), [
+        text("Label", "Bonus with this campaign", [0, 0], size=16, shrink=True, area=[260, 22],
+             colour=(255, 230, 140, 255))])
+    return screen({"top": [], "center": [panel([
+        description, thumbnail, reward, info,
+        buy_button("ButtonBuyKarma", "IconKarma", [470, 60]),
+        buy_button("ButtonBuyMana", "IconMana", [470, 60]),
+        buy_button("ButtonBuyMarket", None, [470, 60]),
+        close_button(panel_size=size),
+    ], size=size)]})
+
+
+def generate_more():
+    write_layout("LoadingScreen", loading_screen())
+    write_layout("LoadingScreen", loading_element_turn(), "AniElement")
+    for name in AVATARS:
+        write_layout("LoadingScreen", avatar(name), name)
+    write_layout("CampaignDetail", campaign_detail())

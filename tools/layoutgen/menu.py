@@ -1,5 +1,5 @@
 """The main menu "MainMenuPC" with its four background timelines, and the story dialogue
-"DialogScreen". Pictures come from tools/artgen/menu.py."""
+"DialogScreen" with its speakers' and speech boxes' timelines. Pictures come from tools/artgen/menu.py."""
 from layoutgen import screen, text, timeline, write_layout
 
 MENU_ART = "GameResources/GUI/MainMenuPC/"
@@ -136,18 +136,50 @@ def menu_timelines():
     write_layout("MainMenuPC", timeline(240, birds, [("Pajaritos", 0, 240)]), "AniBirds")
 
 
+# The dialogue's speakers and speech boxes: action tags of the animated nodes, and where each side's
+# nodes stand once they have come in.
+DIALOG_CHAR_TAG = {"L": 601, "R": 602}
+DIALOG_BOX_TAG = {"L": 611, "R": 612}
+DIALOG_CHAR_X = {"L": -330, "R": 330}
+DIALOG_BOX_X = {"L": 60, "R": -60}
+
+
 def side(letter, right):
-    x = 330 if right else -330
-    box_x = -60 if right else 60
     platform = "GodPlatform" if right else "GaiaPlatform"
     return [
-        {"type": "Node", "name": "AniCharDialog" + letter, "position": [x, 90], "children": [
+        {"type": "Node", "name": "AniCharDialog" + letter, "position": [DIALOG_CHAR_X[letter], 90],
+         "actionTag": DIALOG_CHAR_TAG[letter], "children": [
             {"type": "Node", "name": platform, "children": [
                 {"type": "Node", "name": "CharAnchor", "scale": 2}]}]},
-        {"type": "Node", "name": "AniDialogContainer" + letter, "position": [box_x, 80], "children": [
+        {"type": "Node", "name": "AniDialogContainer" + letter, "position": [DIALOG_BOX_X[letter], 80],
+         "actionTag": DIALOG_BOX_TAG[letter], "children": [
             {"type": "ImageView", "name": "ContainerDialog", "texture": "GameResources/GUI/Dialogs/SpeechBox.png",
              "children": [text("LabelText", "", [200, 55], size=20, area=[370, 96], colour=(40, 40, 60, 255))]}]},
     ]
+
+
+def dialog_timelines():
+    """Each side's character slides in from the screen's edge (frames 0-18) and out again
+    (30-48); its speech box grows from nothing (0-12) and shrinks away (30-42)."""
+    for letter in ("L", "R"):
+        x = DIALOG_CHAR_X[letter]
+        outside = x * 2
+        char = DIALOG_CHAR_TAG[letter]
+        write_layout("DialogScreen", timeline(48, [
+            {"actionTag": char, "property": "position", "frames": [
+                {"frame": 0, "value": [outside, 90]}, {"frame": 18, "value": [x, 90]},
+                {"frame": 30, "value": [x, 90]}, {"frame": 48, "value": [outside, 90]}]},
+            {"actionTag": char, "property": "visible", "frames": [
+                {"frame": 0, "value": True}, {"frame": 48, "value": False}]},
+        ], [("AniCharDialogIN", 0, 18), ("AniCharDialogOUT", 30, 48)]), "AniCharDialog" + letter)
+        box = DIALOG_BOX_TAG[letter]
+        write_layout("DialogScreen", timeline(42, [
+            {"actionTag": box, "property": "scale", "frames": [
+                {"frame": 0, "value": 0.05}, {"frame": 12, "value": 1}, {"frame": 30, "value": 1},
+                {"frame": 42, "value": 0.05}]},
+            {"actionTag": box, "property": "visible", "frames": [
+                {"frame": 0, "value": True}, {"frame": 42, "value": False}]},
+        ], [("AniContainerIN", 0, 12), ("AniContainerOUT", 30, 42)]), "AniDialogContainer" + letter)
 
 
 def dialog_layout():
@@ -160,3 +192,4 @@ def generate():
     write_layout("MainMenuPC", menu_layout())
     menu_timelines()
     write_layout("DialogScreen", dialog_layout())
+    dialog_timelines()
