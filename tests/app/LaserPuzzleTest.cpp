@@ -18,8 +18,8 @@
 #include "modes/GameModeCreate.h"
 #include "story/StoryManager.h"
 #include "support/HostScope.h"
-#include "support/LogCapture.h"
 #include "world/GameBoard.h"
+#include "world/ParticleDescriptor.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
@@ -29,6 +29,7 @@ class LaserPuzzleTest : public ::testing::Test, public qz::tools::GlobalListener
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
         registerGameFactories();
         qz::tools::GlobalNotifier& events = qz::tools::GlobalNotifier::getInstance();
         events.dispatchPendingEvents();
@@ -81,7 +82,6 @@ TEST_F(LaserPuzzleTest, ASecondLongTouchRestoresTheWorldAndAThirdStartsAgain)
     ASSERT_NE(emitter, nullptr);
     EXPECT_FALSE(Component_LaserEmitter::isLaserControlRunning());
 
-    testsupport::LogCapture log;
     emitter->dispatch(EntityEvent(entity_events::LongTouch));
     qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
     EXPECT_EQ(heard, (std::vector<std::string>{Component_LaserEmitter::STARTED_CONTROL_LASER}));
