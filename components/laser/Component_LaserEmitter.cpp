@@ -45,10 +45,12 @@ Component_LaserEmitter* emitterOf(const Entity* entity)
     return entity != nullptr ? dynamic_cast<Component_LaserEmitter*>(entity->getComponent(kEmitterType)) : nullptr;
 }
 
+// Every emitter of the board, those placed in this step too (a script places its emitters and
+// charges them in one go).
 template <class Each>
 void forEachEmitter(EntityManager& entities, Each each)
 {
-    for (Entity* entity : entities.getEntitiesByType(kEmitterType)) {
+    for (Entity* entity : entities.getEntitiesByTypes({kEmitterType}, true)) {
         if (Component_LaserEmitter* emitter = emitterOf(entity)) each(*emitter);
     }
 }

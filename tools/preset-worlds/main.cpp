@@ -148,35 +148,38 @@ std::string firstStepsLevel5(uint32_t x, uint32_t y)
 }
 
 // The laser campaign's labs (100 x 60): a stone floor, a laser sensor wired by a metal line to a
-// lamp on the floor. The level scripts place the emitters, mirrors and elbows.
-// Lab 1: the sensor on the right at the emitter's height (cells 85 and 86, rows 20 and 21).
+// lamp on the floor. The level scripts place the emitters, mirrors and elbows. A sensor pulses
+// into the conductors beside the cell the beam hits: the line runs along the sensor's far side.
+// Lab 1: the sensor on the right at the emitter's height (cell 85, rows 20 to 22).
 std::string laserLab1(uint32_t x, uint32_t y)
 {
     if (y < 3) return "Stone";
-    if ((x == 85 || x == 86) && (y == 20 || y == 21)) return "LaserSensor";
-    if (x == 86 && y >= 5 && y < 20) return "Metal";
+    if (x == 85 && y >= 20 && y <= 22) return "LaserSensor";
+    if (x == 86 && y >= 5 && y <= 22) return "Metal";
     if (x >= 85 && x <= 87 && (y == 3 || y == 4)) return "Bulb";
     return "";
 }
 
-// Lab 2: the sensor high on the right (rows 41 and 42), a wall between it and the emitter.
+// Lab 2: the sensor high on the right (cell 85, rows 40 to 44), a wall between it and the emitter.
 std::string laserLab2(uint32_t x, uint32_t y)
 {
     if (y < 3) return "Stone";
-    if ((x == 85 || x == 86) && (y == 41 || y == 42)) return "LaserSensor";
-    if (x == 86 && y >= 5 && y < 41) return "Metal";
+    if (x == 85 && y >= 40 && y <= 44) return "LaserSensor";
+    if (x == 86 && y >= 5 && y <= 44) return "Metal";
     if (x >= 85 && x <= 87 && (y == 3 || y == 4)) return "Bulb";
     if (x >= 50 && x <= 52 && y < 30) return "Wall";
     return "";
 }
 
-// Lab 3: the sensor in the upper right corner (cells 81 and 82, rows 52 and 53).
+// Lab 3: the sensor a bar under the ceiling on the right (cells 74 to 86, row 52), the line over
+// it and down the right side.
 std::string laserLab3(uint32_t x, uint32_t y)
 {
     if (y < 3) return "Stone";
-    if ((x == 81 || x == 82) && (y == 52 || y == 53)) return "LaserSensor";
-    if (x == 83 && y >= 5 && y < 54) return "Metal";
-    if (x >= 82 && x <= 84 && (y == 3 || y == 4)) return "Bulb";
+    if (x >= 74 && x <= 86 && y == 52) return "LaserSensor";
+    if (x >= 74 && x <= 88 && y == 53) return "Metal";
+    if (x == 88 && y >= 5 && y <= 53) return "Metal";
+    if (x >= 87 && x <= 89 && (y == 3 || y == 4)) return "Bulb";
     return "";
 }
 
