@@ -18,37 +18,14 @@ constexpr float kLensSame = 0.001f;
 constexpr float kWallCap = 0.66f;
 constexpr float kElbowStartCap = 0.2f;
 
-void checkElbowDir(int32_t& value)
+void checkPieceDir(int32_t& value)
 {
-    value = laser_dir::checked(value, "Elbow");
-}
-
-void checkMirrorDir(int32_t& value)
-{
-    value = laser_dir::checked(value, "Mirror");
-}
-
-void checkLensDir(int32_t& value)
-{
-    value = laser_dir::checked(value, "Lens");
+    value = laser_dir::checked(value, "Laser piece");
 }
 
 Component_Render* laserPieceRender(const Entity* owner)
 {
     return owner != nullptr ? dynamic_cast<Component_Render*>(owner->getComponent(kLaserPieceRender)) : nullptr;
-}
-
-bool isTurnEvent(const EntityEvent& event)
-{
-    return event.is(entity_events::Tap) || event.is(entity_events::LongTouch);
-}
-
-void listenForTurns(Entity* owner, EntityEventListener* listener)
-{
-    if (owner == nullptr) return;
-    owner->addListener(listener, entity_events::LongTouch);
-    owner->addListener(listener, entity_events::Tap);
-    owner->addListener(listener, entity_events::BoardReady);
 }
 
 // The line through the ray's start along its step crosses the box shrunk by half a cell.
@@ -134,38 +111,79 @@ float LaserSegment::positionOf(float x, float y) const
     return std::hypot(x - start[0], y - start[1]) / length;
 }
 
+// ---------------------------------------------------------------- turnable pieces
+
+const FieldTable* Component_LaserTurnable::fieldTable() const
+{
+    using C = Component_LaserTurnable;
+    static const FieldTable table = FieldTable::of<C>(field::saved("dir", &C::dir, 0).adjusted(checkPieceDir));
+    return &table;
+}
+
+void Component_LaserTurnable::onAttach()
+{
+    Component_LaserInteractor::onAttach();
+    render = laserPieceRender(owner);
+    if (owner != nullptr) {
+        owner->addListener(this, entity_events::LongTouch);
+        owner->addListener(this, entity_events::Tap);
+        owner->addListener(this, entity_events::BoardReady);
+    }
+    initialised = false;
+    dir = 0;
+}
+
+void Component_LaserTurnable::onEntityEvent(const EntityEvent& event)
+{
+    Component_LaserInteractor::onEntityEvent(event);
+    if (event.is(entity_events::Tap) || event.is(entity_events::LongTouch)) {
+        rotate();
+    } else if (event.is(entity_events::BoardReady) && !initialised) {
+        updateGeometry();
+        initialised = true;
+    }
+}
+
+void Component_LaserTurnable::showFrame(const char* name)
+{
+    if (render == nullptr) render = laserPieceRender(owner);
+    if (render != nullptr) render->setFrame(name);
+}
+
+void Component_LaserSegmentPiece::updateGeometry()
+{
+    if (owner != nullptr) segment.update(*owner, dir);
+}
+
+void Component_LaserSegmentPiece::onRayHit(LaserRay& ray)
+{
+    float x = 0.0f, y = 0.0f;
+    segment.hitPoint(ray, x, y);
+    const bool moved = x != ray.end[0] || y != ray.end[1];
+    ray.setEnd(x, y);
+    if (moved && isIncoming(&ray)) {
+        removeOutgoingFor(&ray);
+        interact(ray);
+    }
+}
+
 // ---------------------------------------------------------------- elbow
 
 const FieldTable* Component_LaserElbow::fieldTable() const
 {
     using C = Component_LaserElbow;
-    static const FieldTable table = FieldTable::of<C>(field::saved("dir", &C::dir, 0).adjusted(checkElbowDir),
-                                                      field::saved("acute", &C::acute, false));
+    static const FieldTable table =
+        FieldTable::extending<C>(Component_LaserTurnable::fieldTable(), field::saved("acute", &C::acute, false));
     return &table;
 }
 
 void Component_LaserElbow::onAttach()
 {
-    Component_LaserInteractor::onAttach();
-    render = laserPieceRender(owner);
-    listenForTurns(owner, this);
-    initialised = false;
-    dir = 0;
+    Component_LaserTurnable::onAttach();
     portB = 3;
     entryA = 4;
     entryB = 7;
     acute = false;
-}
-
-void Component_LaserElbow::onEntityEvent(const EntityEvent& event)
-{
-    Component_LaserInteractor::onEntityEvent(event);
-    if (isTurnEvent(event)) {
-        rotate();
-    } else if (event.is(entity_events::BoardReady) && !initialised) {
-        updatePorts();
-        initialised = true;
-    }
 }
 
 void Component_LaserElbow::updatePorts()
@@ -180,8 +198,7 @@ void Component_LaserElbow::rotate()
     dir = (dir + 1) % laser_dir::COUNT;
     updatePorts();
     refresh();
-    if (render == nullptr) render = laserPieceRender(owner);
-    if (render != nullptr) render->setFrame(laser_dir::name(dir));
+    showFrame(laser_dir::name(dir));
 }
 
 bool Component_LaserElbow::acceptsRay(const LaserRay& ray) const
@@ -229,34 +246,15 @@ void Component_LaserElbow::interact(LaserRay& ray)
 const FieldTable* Component_LaserMirror::fieldTable() const
 {
     using C = Component_LaserMirror;
-    static const FieldTable table = FieldTable::of<C>(field::saved("dir", &C::dir, 0).adjusted(checkMirrorDir),
-                                                      field::saved("refract", &C::refract, false));
+    static const FieldTable table =
+        FieldTable::extending<C>(Component_LaserTurnable::fieldTable(), field::saved("refract", &C::refract, false));
     return &table;
 }
 
 void Component_LaserMirror::onAttach()
 {
-    Component_LaserInteractor::onAttach();
-    render = laserPieceRender(owner);
-    listenForTurns(owner, this);
-    initialised = false;
+    Component_LaserTurnable::onAttach();
     refract = false;
-}
-
-void Component_LaserMirror::onEntityEvent(const EntityEvent& event)
-{
-    Component_LaserInteractor::onEntityEvent(event);
-    if (isTurnEvent(event)) {
-        rotate();
-    } else if (event.is(entity_events::BoardReady) && !initialised) {
-        updateSegment();
-        initialised = true;
-    }
-}
-
-void Component_LaserMirror::updateSegment()
-{
-    if (owner != nullptr) segment.update(*owner, dir);
 }
 
 void Component_LaserMirror::rotate()
@@ -264,8 +262,7 @@ void Component_LaserMirror::rotate()
     dir = (dir + 1) % laser_dir::COUNT;
     updateSegment();
     refresh();
-    if (render == nullptr) render = laserPieceRender(owner);
-    if (render != nullptr) render->setFrame(laserSegmentFrame(dir));
+    showFrame(laserSegmentFrame(dir));
 }
 
 int32_t Component_LaserMirror::reflect(int32_t mirrorDir, int32_t incomingDir)
@@ -284,18 +281,6 @@ int32_t Component_LaserMirror::reflect(int32_t mirrorDir, int32_t incomingDir)
 bool Component_LaserMirror::acceptsRay(const LaserRay& ray) const
 {
     return segment.accepts(ray, 0.2f);
-}
-
-void Component_LaserMirror::onRayHit(LaserRay& ray)
-{
-    float x = 0.0f, y = 0.0f;
-    segment.hitPoint(ray, x, y);
-    const bool moved = x != ray.end[0] || y != ray.end[1];
-    ray.setEnd(x, y);
-    if (moved && isIncoming(&ray)) {
-        removeOutgoingFor(&ray);
-        interact(ray);
-    }
 }
 
 void Component_LaserMirror::interact(LaserRay& ray)
@@ -351,34 +336,15 @@ void Component_LaserWall::onRayHit(LaserRay& ray)
 const FieldTable* Component_LaserLens::fieldTable() const
 {
     using C = Component_LaserLens;
-    static const FieldTable table = FieldTable::of<C>(field::saved("dir", &C::dir, 0).adjusted(checkLensDir),
-                                                      field::saved("magnifier", &C::magnifier, false));
+    static const FieldTable table = FieldTable::extending<C>(Component_LaserTurnable::fieldTable(),
+                                                             field::saved("magnifier", &C::magnifier, false));
     return &table;
 }
 
 void Component_LaserLens::onAttach()
 {
-    Component_LaserInteractor::onAttach();
-    render = laserPieceRender(owner);
-    listenForTurns(owner, this);
-    initialised = false;
+    Component_LaserTurnable::onAttach();
     magnifier = false;
-}
-
-void Component_LaserLens::onEntityEvent(const EntityEvent& event)
-{
-    Component_LaserInteractor::onEntityEvent(event);
-    if (isTurnEvent(event)) {
-        rotate();
-    } else if (event.is(entity_events::BoardReady) && !initialised) {
-        updateSegment();
-        initialised = true;
-    }
-}
-
-void Component_LaserLens::updateSegment()
-{
-    if (owner != nullptr) segment.update(*owner, dir);
 }
 
 void Component_LaserLens::rotate()
@@ -387,25 +353,12 @@ void Component_LaserLens::rotate()
     updateSegment();
     if (!magnifier) clearRays();
     refresh();
-    if (render == nullptr) render = laserPieceRender(owner);
-    if (render != nullptr) render->setFrame(laserSegmentFrame(dir));
+    showFrame(laserSegmentFrame(dir));
 }
 
 bool Component_LaserLens::acceptsRay(const LaserRay& ray) const
 {
     return segment.accepts(ray, 0.0f);
-}
-
-void Component_LaserLens::onRayHit(LaserRay& ray)
-{
-    float x = 0.0f, y = 0.0f;
-    segment.hitPoint(ray, x, y);
-    const bool moved = x != ray.end[0] || y != ray.end[1];
-    ray.setEnd(x, y);
-    if (moved && isIncoming(&ray)) {
-        removeOutgoingFor(&ray);
-        interact(ray);
-    }
 }
 
 void Component_LaserLens::interact(LaserRay& ray)

@@ -26,58 +26,77 @@ struct LaserSegment {
 // The frame of a segment-shaped piece: "Up", "UpRight", "Right" or "DownRight".
 const char* laserSegmentFrame(int32_t direction);
 
-// Two ports: a beam entering one leaves through the other ("Elbow"; a 45° turn, or 135°
-// when "acute"). Taps turn it.
-class Component_LaserElbow : public Component_LaserInteractor {
+// A piece the player turns by taps and long touches (elbow, mirror, lens): its direction,
+// saved as "dir", and its geometry, computed at the first "BoardReady" and after every turn.
+class Component_LaserTurnable : public Component_LaserInteractor {
 public:
     const FieldTable* fieldTable() const override;
     bool isSaved() const override { return true; }
     void onAttach() override;
     void onEntityEvent(const EntityEvent& event) override;
 
-    void interact(LaserRay& ray) override;
-    bool acceptsRay(const LaserRay& ray) const override;
-    void onRayHit(LaserRay& ray) override;
-
-    void updatePorts();
-    void rotate();
+    // One step clockwise, the geometry and the beams after it, and the frame of the new direction.
+    virtual void rotate() = 0;
+    virtual void updateGeometry() = 0;
 
     int32_t dir = 0;
-    int32_t portB = 3;
-    int32_t entryA = 4;
-    int32_t entryB = 7;
-    bool acute = false;
     bool initialised = false;
+
+protected:
+    // The frame of the direction on the entity's "Render".
+    void showFrame(const char* name);
 
 private:
     Component_Render* render = nullptr;
 };
 
-// A four-cell mirror ("Mirror"): reflects the beams that meet it diagonally; with "refract"
-// they also pass straight through. Taps turn it.
-class Component_LaserMirror : public Component_LaserInteractor {
+// A turnable piece lying along a four-cell segment across its axis (mirror, lens): a beam ends
+// where it meets the segment.
+class Component_LaserSegmentPiece : public Component_LaserTurnable {
+public:
+    void onRayHit(LaserRay& ray) override;
+    void updateGeometry() override;
+    void updateSegment() { updateGeometry(); }
+
+    LaserSegment segment;
+};
+
+// Two ports: a beam entering one leaves through the other ("Elbow"; a 45° turn, or 135°
+// when "acute"). Taps turn it.
+class Component_LaserElbow : public Component_LaserTurnable {
 public:
     const FieldTable* fieldTable() const override;
-    bool isSaved() const override { return true; }
     void onAttach() override;
-    void onEntityEvent(const EntityEvent& event) override;
 
     void interact(LaserRay& ray) override;
     bool acceptsRay(const LaserRay& ray) const override;
     void onRayHit(LaserRay& ray) override;
 
-    void updateSegment();
-    void rotate();
+    void updateGeometry() override { updatePorts(); }
+    void updatePorts();
+    void rotate() override;
+
+    int32_t portB = 3;
+    int32_t entryA = 4;
+    int32_t entryB = 7;
+    bool acute = false;
+};
+
+// A four-cell mirror ("Mirror"): reflects the beams that meet it diagonally; with "refract"
+// they also pass straight through. Taps turn it.
+class Component_LaserMirror : public Component_LaserSegmentPiece {
+public:
+    const FieldTable* fieldTable() const override;
+    void onAttach() override;
+
+    void interact(LaserRay& ray) override;
+    bool acceptsRay(const LaserRay& ray) const override;
+
+    void rotate() override;
     // The reflected direction of a beam travelling in `incoming`, or -1 when it is not reflected.
     static int32_t reflect(int32_t mirrorDir, int32_t incomingDir);
 
-    int32_t dir = 0;
     bool refract = false;
-    bool initialised = false;
-    LaserSegment segment;
-
-private:
-    Component_Render* render = nullptr;
 };
 
 // A wall of the laser puzzles ("LaserWall"): stops a beam where it enters the entity's box.
@@ -90,30 +109,20 @@ public:
 // A four-cell lens ("Lens") across a beam axis: a plain lens merges adjacent parallel beams
 // towards its middle; a "magnifier" splits each beam into its neighbouring parallel beams.
 // Taps turn it.
-class Component_LaserLens : public Component_LaserInteractor {
+class Component_LaserLens : public Component_LaserSegmentPiece {
 public:
     const FieldTable* fieldTable() const override;
-    bool isSaved() const override { return true; }
     void onAttach() override;
-    void onEntityEvent(const EntityEvent& event) override;
 
     void interact(LaserRay& ray) override;
     void onInteractionEnded(LaserRay& ray) override;
     bool acceptsRay(const LaserRay& ray) const override;
-    void onRayHit(LaserRay& ray) override;
 
-    void updateSegment();
-    void rotate();
+    void rotate() override;
     // Recomputes the outgoing beams of the direction from the incoming ones (plain lens).
     void focus(int32_t direction);
     // The beams a magnifier sends on for one incoming beam.
     void magnify(LaserRay& ray);
 
-    int32_t dir = 0;
     bool magnifier = false;
-    bool initialised = false;
-    LaserSegment segment;
-
-private:
-    Component_Render* render = nullptr;
 };

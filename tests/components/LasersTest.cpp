@@ -500,7 +500,7 @@ TEST_F(Lasers, ADirectionOutsideTheTableReadsAsZeroWithALogLine)
     Entity* emitter = place("BadEmitter", 5.0f, 5.0f);
     EXPECT_EQ(laserOf<Component_LaserMirror>(mirror)->dir, 0);
     EXPECT_EQ(componentOf<Component_LaserEmitter>(*emitter, "LaserEmitter")->getBeam()->dirIndex, 0);
-    EXPECT_TRUE(log.contains("Mirror: direction 9"));
+    EXPECT_TRUE(log.contains("Laser piece: direction 9"));
     EXPECT_TRUE(log.contains("LaserEmitter: direction -3"));
 }
 
