@@ -10,6 +10,7 @@
 #include "BodyTestSupport.h"
 #include "components/laser/Component_LaserEmitter.h"
 #include "components/laser/LaserInteractors.h"
+#include "elements/ElectroField.h"
 #include "elements/SensorBehaviours.h"
 #include "support/LogCapture.h"
 
@@ -487,6 +488,38 @@ TEST_F(Lasers, TheBoardHasAnActiveEmitterOnlyWhileTheFirstIsCharged)
     EXPECT_TRUE(Component_LaserEmitter::hasActiveLaserEmitter(*board));
     Component_LaserEmitter::setLasersCharged(*manager, false);
     EXPECT_FALSE(Component_LaserEmitter::hasActiveLaserEmitter(*board));
+}
+
+TEST_F(Lasers, AnElectricLaserShinesWhilePoweredAndTwelveUpdatesAfter)
+{
+    addTemplate(R"({"type": "TestELaser", "components": [{"type": "HitBox", "rect": [0, 0, 5, 5]},
+        {"type": "E.Laser"}]})");
+    paint(11, 12, 11, 12, "Stone");
+    paint(12, 15, 12, 15, "Metal");
+    Entity* entity = place("TestELaser", 10.0f, 10.0f);
+    auto* laser = componentOf<Component_ELaser>(*entity, "E.Laser");
+    ASSERT_NE(laser, nullptr);
+    step();
+    EXPECT_EQ(grid->getParticle(12, 12)->getType(), StringHash("Invisible")) << "its centre cells are walled";
+    EXPECT_EQ(grid->getParticle(12, 13)->getType(), StringHash("Invisible"));
+    EXPECT_EQ(grid->getParticle(11, 12)->getType(), StringHash("Stone")) << "an occupied cell stays as it was";
+    EXPECT_FALSE(laser->getBeam()->on);
+    EXPECT_EQ(laser->getBeam()->charged, 1) << "always charged";
+
+    ElectroField* field = board->getElectroField();
+    field->setCell(12, 15, 1);
+    ASSERT_TRUE(field->isPoweredAdjacent(12, 14, true));
+    step();
+    EXPECT_TRUE(laser->getBeam()->on) << "lit in the update that sees the power";
+    field->setCell(12, 15, 4);
+    int lit = 0;
+    for (int i = 0; i < 20 && laser->getBeam()->on; ++i, ++lit) step();
+    EXPECT_EQ(lit, 13) << "off in the 13th update after the power left";
+
+    manager->removeEntity(entity);
+    step();
+    EXPECT_EQ(grid->getParticle(12, 12), nullptr) << "its walls go with it";
+    EXPECT_EQ(grid->getParticle(11, 12)->getType(), StringHash("Stone"));
 }
 
 TEST_F(Lasers, ADirectionOutsideTheTableReadsAsZeroWithALogLine)

@@ -26,6 +26,14 @@ protected:
     }
     // Red and not much else, as a charged beam draws.
     static bool isRed(const Pixel& p) { return p.r > 120 && p.r > p.g + 60 && p.r > p.b + 60; }
+    // A red pixel within three pixels of a cell's centre (the beam's glow is narrower than its quad).
+    bool redNear(uint32_t x, uint32_t y) const
+    {
+        const cocos2d::Vec2 at = mode->getCamera()->worldToScreen(cocos2d::Vec2(float(x) + 0.5f, float(y) + 0.5f));
+        for (const Pixel& p : read(int(at.x) - 3, int(at.y) - 3, 7, 7))
+            if (isRed(p)) return true;
+        return false;
+    }
 };
 
 TEST_F(LasersDrawn, AnEmitterMirrorAndSensorLightTheLamp)
@@ -61,10 +69,10 @@ TEST_F(LasersDrawn, AnEmitterMirrorAndSensorLightTheLamp)
     drawFrame();
     saveScreenshot("emitter-mirror-sensor", "lasers");
 
-    for (uint32_t x : {30u, 55u, 75u}) EXPECT_TRUE(isRed(cellPixel(x, 62))) << "first leg at x = " << x;
-    for (uint32_t y : {30u, 45u}) EXPECT_TRUE(isRed(cellPixel(83, y))) << "second leg at y = " << y;
-    EXPECT_FALSE(isRed(cellPixel(40, 80))) << "above the first leg";
-    EXPECT_FALSE(isRed(cellPixel(120, 40))) << "right of the second leg";
+    for (uint32_t x : {30u, 55u, 75u}) EXPECT_TRUE(redNear(x, 62)) << "first leg at x = " << x;
+    for (uint32_t y : {30u, 45u}) EXPECT_TRUE(redNear(83, y)) << "second leg at y = " << y;
+    EXPECT_FALSE(redNear(40, 80)) << "above the first leg";
+    EXPECT_FALSE(redNear(120, 40)) << "right of the second leg";
     EntityNodeDepot::getInstance().clear();
 }
 
