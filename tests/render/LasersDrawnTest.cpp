@@ -44,7 +44,7 @@ TEST_F(LasersDrawn, AnEmitterMirrorAndSensorLightTheLamp)
     GameRender* layer = addRenderLayer();
     ASSERT_NE(layer, nullptr);
     layer->backgroundEnabled = 0;
-    addPieceTemplate(R"({"type": "DrawnEmitter", "components": [{"type": "HitBox", "rect": [0, 0, 4, 4]},
+    addPieceTemplate(R"({"type": "LaserEmitter", "components": [{"type": "HitBox", "rect": [0, 0, 4, 4]},
         {"type": "LaserEmitter", "_dir": 2}]})");
     addPieceTemplate(R"({"type": "DrawnMirror", "components": [{"type": "HitBox", "rect": [0, 0, 5, 5]},
         {"type": "Mirror", "_dir": 1}]})");
@@ -54,13 +54,15 @@ TEST_F(LasersDrawn, AnEmitterMirrorAndSensorLightTheLamp)
     ASSERT_NE(grid->addParticle(83, 20, "LaserSensor"), nullptr);
     for (uint32_t x = 84; x <= 95; ++x) ASSERT_NE(grid->addParticle(x, 20, "Metal"), nullptr);
     ASSERT_NE(grid->addParticle(96, 20, "Bulb"), nullptr);
-    placeEntity("DrawnEmitter", 10.0f, 60.0f);
+    placeEntity("LaserEmitter", 10.0f, 60.0f);
     placeEntity("DrawnMirror", 80.0f, 60.0f);
     Component_LaserEmitter::setLasersCharged(*board->getEntityManager(), true);
 
     bool lit = false;
+    // The entity step traces the beams (the sensor is marked), the board step pulses the line.
     for (int i = 0; i < 120 && !lit; ++i) {
-        board->update(1.0f / 60.0f);
+        tickEntities();
+        board->update(1.0f / 22.0f);
         for (const auto& light : board->getLights()) lit = lit || light->active;
     }
     EXPECT_TRUE(lit) << "the sensor's bursts reach the lamp";
