@@ -38,3 +38,18 @@ void GameBeamHost::setBrightness(float level)
     if (GameRender* layer = GameRender::current; layer != nullptr && layer->combinerPass != nullptr)
         layer->combinerPass->brightnessOverride = level;
 }
+
+void GameBeamHost::registerLaser(LaserDrawable* laser)
+{
+    if (GameRender* layer = GameRender::current) layer->registerLaser(laser);
+}
+
+void GameBeamHost::unregisterLaser(LaserDrawable* laser)
+{
+    if (GameRender* layer = GameRender::current) layer->unregisterLaser(laser);
+}
+
+bool GameBeamHost::isLaserRegistered(const LaserDrawable* laser) const
+{
+    return GameRender::current != nullptr && GameRender::current->isLaserRegistered(laser);
+}

@@ -2,7 +2,7 @@
 
 #include "components/combat/BeamHost.h"
 
-// The beams' rays and the blast flash on the game's renderer: the layer made last
+// The beams' rays, the lasers and the blast flash on the game's renderer: the layer made last
 // (GameRender::current); nothing happens while there is none.
 class GameBeamHost : public BeamHost {
 public:
@@ -13,4 +13,7 @@ public:
     bool hasRenderer() const override;
     void setBrightnessOverride(bool on) override;
     void setBrightness(float level) override;
+    void registerLaser(LaserDrawable* laser) override;
+    void unregisterLaser(LaserDrawable* laser) override;
+    bool isLaserRegistered(const LaserDrawable* laser) const override;
 };

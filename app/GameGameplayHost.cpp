@@ -3,6 +3,9 @@
 #include "app/Analytics.h"
 #include "gui/input/FocusManager.h"
 #include "app/Game.h"
+#include "components/laser/Component_LaserEmitter.h"
+#include "entities/EntityManager.h"
+#include "world/GameBoard.h"
 #include "gui/KRVRecordingManager.h"
 #include "modes/GameModeCreate.h"
 #include "progress/MissionTracking.h"
@@ -57,6 +60,23 @@ bool GameGameplayHost::isPlaytesting() const
 void GameGameplayHost::stopPlaytest()
 {
     if (auto* editor = dynamic_cast<GameModeCreate*>(Game::getCurrentMode())) editor->stopPlaytest();
+}
+
+bool GameGameplayHost::isLaserControlActive() const
+{
+    return Component_LaserEmitter::isLaserControlRunning();
+}
+
+void GameGameplayHost::stopLaserControl(bool check)
+{
+    Component_LaserEmitter::stopLaserControl(check);
+}
+
+void GameGameplayHost::startLaserControl()
+{
+    GameMode* mode = Game::getCurrentMode();
+    GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
+    if (board != nullptr) board->getEntityManager()->activateLaserEmitter();
 }
 
 void GameGameplayHost::logCampaignId(const std::string& campaignId)

@@ -308,6 +308,9 @@ protected:
     std::unique_ptr<GameBoard> board;
     std::unique_ptr<GameBoard> backupBoard;
     std::vector<std::unique_ptr<GameBoard>> retiredBoards;
+    // The backup holds the board an undo displaced in this step (code of its own may still run
+    // on it): a new backup in the same step goes to a fresh board and the displaced one retires.
+    bool backupDisplaced = false;
     std::unique_ptr<KRVCamera> camera;
     std::unique_ptr<GameBoardTool> tool;
     std::unique_ptr<NavigationMap> miniMap;

@@ -44,6 +44,7 @@ void GameMode::retireBoard(std::unique_ptr<GameBoard> old)
 void GameMode::releaseRetiredBoards()
 {
     retiredBoards.clear();
+    backupDisplaced = false;
 }
 
 void GameMode::replaceBoard(std::unique_ptr<GameBoard> next)
@@ -96,6 +97,10 @@ void GameMode::makeBackup(const std::string& eventName, const qz::tools::Any& pa
     }
     const uint32_t width = board->getGrid()->getWidth();
     const uint32_t height = board->getGrid()->getHeight();
+    if (backupDisplaced && backupBoard) {
+        retireBoard(std::move(backupBoard));
+        backupDisplaced = false;
+    }
     if (!backupBoard || backupBoard->getWidth() != width || backupBoard->getHeight() != height) {
         auto made = backupBoard ? std::move(backupBoard) : std::make_unique<GameBoard>();
         if (!made->resize(width, height)) {
@@ -128,6 +133,7 @@ void GameMode::undo()
     }
     if (backupBoard && board) {
         exchangeWithBackup();
+        backupDisplaced = true;
         clearRenderedLasers();
         board->getEntityManager()->broadcastLasersCleared();
         backupBoard->notifySwappedOut();
@@ -158,6 +164,7 @@ void GameMode::restoreCheckpoint()
         return;
     }
     exchangeWithBackup();
+    backupDisplaced = true;
     clearRenderedLasers();
     board->getEntityManager()->broadcastLasersCleared();
     backupBoard->notifySwappedOut();

@@ -522,27 +522,27 @@ void GameRender::setColorCorrectionTexture(const std::string& name)
     }
 }
 
-void GameRender::registerLaser(LaserBeam* laser)
+void GameRender::registerLaser(LaserDrawable* laser)
 {
     if (!entitiesPass || laser == nullptr) {
         return;
     }
-    std::vector<LaserBeam*>& lasers = entitiesPass->lasers;
+    std::vector<LaserDrawable*>& lasers = entitiesPass->lasers;
     if (std::find(lasers.begin(), lasers.end(), laser) == lasers.end()) {
         lasers.push_back(laser);
     }
 }
 
-void GameRender::unregisterLaser(LaserBeam* laser)
+void GameRender::unregisterLaser(LaserDrawable* laser)
 {
     if (!entitiesPass) {
         return;
     }
-    std::vector<LaserBeam*>& lasers = entitiesPass->lasers;
+    std::vector<LaserDrawable*>& lasers = entitiesPass->lasers;
     lasers.erase(std::remove(lasers.begin(), lasers.end(), laser), lasers.end());
 }
 
-bool GameRender::isLaserRegistered(const LaserBeam* laser) const
+bool GameRender::isLaserRegistered(const LaserDrawable* laser) const
 {
     return entitiesPass &&
            std::find(entitiesPass->lasers.begin(), entitiesPass->lasers.end(), laser) != entitiesPass->lasers.end();
@@ -555,7 +555,7 @@ void GameRender::clearLasers()
     }
 }
 
-void GameRender::getLasers(std::vector<LaserBeam*>& out) const
+void GameRender::getLasers(std::vector<LaserDrawable*>& out) const
 {
     out.clear();
     if (entitiesPass) {

@@ -38,7 +38,7 @@ class ThreadsManager;
 class WaterPass;
 class WavesPass;
 struct BackgroundDescription;
-struct LaserBeam;
+struct LaserDrawable;
 
 // The node that draws the world. The gameplay scene makes one while it shows a board (named
 // "Render", under its "bottom_left" anchor). Its draw only queues a render command; the
@@ -80,11 +80,11 @@ public:
     void setColorCorrectionTexture(const std::string& name);
 
     // Lasers drawn by the entities pass, in registration order, each once.
-    void registerLaser(LaserBeam* laser);
-    void unregisterLaser(LaserBeam* laser);
-    bool isLaserRegistered(const LaserBeam* laser) const;
+    void registerLaser(LaserDrawable* laser);
+    void unregisterLaser(LaserDrawable* laser);
+    bool isLaserRegistered(const LaserDrawable* laser) const;
     void clearLasers();
-    void getLasers(std::vector<LaserBeam*>& out) const;
+    void getLasers(std::vector<LaserDrawable*>& out) const;
 
     // The board mesh of a board of W x H cells: tiles of 60 cells, vertices (x, y, u, v) row by
     // row from the bottom, centred on the board's middle.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "components/campaign/CampaignThemeComponents.h"
+#include "components/laser/Component_LaserEmitter.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "story/ScriptWorldCommands.h"

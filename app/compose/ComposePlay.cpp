@@ -6,6 +6,7 @@
 #include "app/GameControlHost.h"
 #include "app/GameDeviceHost.h"
 #include "app/GameItemHost.h"
+#include "app/GameLaserControlHost.h"
 #include "app/GameModeHost.h"
 #include "app/GamePlayFlow.h"
 #include "app/compose/Compose.h"
@@ -45,5 +46,7 @@ void compose::play()
     // Checkpoints store their restore points through the running mode.
     DeviceHost::set(&GameDeviceHost::getInstance());
     PlayFlow::set(&GamePlayFlow::getInstance());
+    // The laser puzzle starts and stops on the running mode, its story and its scene.
+    LaserControlHost::set(&GameLaserControlHost::getInstance());
     installWorldOpening();
 }

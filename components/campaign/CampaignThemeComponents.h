@@ -1,8 +1,7 @@
 #pragma once
-// The components of the laser, worker and rescue themes as far as the story scripts drive them:
-// the laser emitter's charge and input lock, the worker start's spawning switch, the rescue
-// goal's survivor types and the entity-count condition that counts survivors home. Their play
-// (beams traced and drawn, the laser-puzzle control, workers let out and counted, survivors
+// The components of the worker and rescue themes as far as the story scripts drive them: the
+// worker start's spawning switch, the rescue goal's survivor types and the entity-count
+// condition that counts survivors home. Their play (workers let out and counted, survivors
 // following the player into the truck) waits for the theme components themselves; until then
 // these carry the flags, counts and listeners the scripts read and write.
 
@@ -17,42 +16,6 @@
 
 class Entity;
 class EntityManager;
-
-// A laser emitter (entity type and component "LaserEmitter"). Its beam is charged (red, it
-// switches what it hits) or not (black). While its input is locked, taps and long touches on it
-// do nothing; otherwise they count as control requests, which the laser-puzzle control will
-// answer once it exists.
-class Component_LaserEmitter : public Component {
-public:
-    static constexpr ParticleColor CHARGED_COLOUR{255, 0, 0, 255};
-    static constexpr ParticleColor UNCHARGED_COLOUR{0, 0, 0, 255};
-
-    void onAttach() override;
-    void onEntityEvent(const EntityEvent& event) override;
-
-    // Every emitter of the board (entities of type "LaserEmitter", in the manager's order):
-    // the beam charged or not; a beam linked to the interactor it hit is unlinked from it.
-    static void setLasersCharged(EntityManager& entities, bool on);
-    // Every emitter of the board: taps and long touches on it are ignored while locked.
-    static void setInputLocked(EntityManager& entities, bool locked);
-    // The first emitter's beam is charged; false without an emitter.
-    static bool areLasersCharged(EntityManager& entities);
-
-    void setCharged(bool on);
-    bool isCharged() const { return charged; }
-    const ParticleColor& getBeamColour() const { return beamColour; }
-    bool isInputLocked() const { return inputLocked; }
-    void setInputLocked(bool locked) { inputLocked = locked; }
-    // The interactor the beam ends on (left to the beam tracing; null when none).
-    Entity* linkedInteractor = nullptr;
-    // Taps and long touches taken while the input was free.
-    int32_t controlRequests = 0;
-
-private:
-    bool charged = false;
-    ParticleColor beamColour = UNCHARGED_COLOUR;
-    bool inputLocked = false;
-};
 
 // A worker start (entity type and component "LemmingStart"): once started it lets its workers
 // out. Starting hides its "Tooltip" component and enables its "EntitySpawner" component where
@@ -132,6 +95,6 @@ private:
     std::vector<Entity*> counted;
 };
 
-// Registers "LaserEmitter", "LemmingStart", "RescueGoal", "RescueTruck" and
+// Registers "LemmingStart", "RescueGoal", "RescueTruck" and
 // "EntityCountLevelCondition".
 void registerCampaignThemeComponents();

@@ -2,6 +2,7 @@
 
 #include "foundation/InstalledHost.h"
 
+struct LaserDrawable;
 struct RayInstance;
 
 // What the beam weapons and the blasts ask of the renderer above them: a ray drawn on the
@@ -20,4 +21,9 @@ public:
     virtual bool hasRenderer() const { return false; }
     virtual void setBrightnessOverride(bool /*on*/) {}
     virtual void setBrightness(float /*level*/) {}
+    // The laser beams drawn on the entities pass (no duplicates); without a renderer nothing
+    // is registered.
+    virtual void registerLaser(LaserDrawable* /*laser*/) {}
+    virtual void unregisterLaser(LaserDrawable* /*laser*/) {}
+    virtual bool isLaserRegistered(const LaserDrawable* /*laser*/) const { return false; }
 };

@@ -9,6 +9,7 @@
 #include "components/control/PlayerControl.h"
 #include "components/items/Component_Inventory.h"
 #include "components/items/Component_ItemMagnet.h"
+#include "components/laser/Component_LaserEmitter.h"
 #include "components/pathfinding/AttackSeam.h"
 #include "components/pathfinding/PlatfinderCartographer.h"
 #include "entities/CategoryMask.h"
@@ -171,6 +172,7 @@ void Component_Controllable::onDetach()
             postGameEvent(StringHash("deadControlling_" + owner->getType().text()));
         }
         controlling = false;
+        if (EntityManager* entities = getManager()) Component_LaserEmitter::setLasersCharged(*entities, false);
     }
     handlers[0].reset();
     handlers[1].reset();
@@ -251,6 +253,8 @@ void Component_Controllable::startControlling(bool save)
     openHud(control);
     if (control != nullptr) control->setControlledEntity(owner);
     controlling = true;
+    // The lasers of the board fire while the player controls an entity.
+    if (EntityManager* entities = getManager()) Component_LaserEmitter::setLasersCharged(*entities, true);
     // The arcade screen shows the controlled entity's items from the start.
     if (const Component_Inventory* inventory = Component_Inventory::of(owner))
         postNamed(INVENTORY_UPDATED, qz::tools::Any(inventory->getItems()));
@@ -278,6 +282,7 @@ void Component_Controllable::stopControlling()
     postGameEvent(StringHash("stopControlling_" + owner->getType().text()));
     postNamed(control_events::STOPPED_CONTROL, qz::tools::Any(owner));
     owner->dispatch(EntityEvent(control_events::stopedControl));
+    if (EntityManager* entities = getManager()) Component_LaserEmitter::setLasersCharged(*entities, false);
     if (modeKindOf(getBoard()) == CREATE_MODE) host.unlockAll();
 }
 

@@ -43,6 +43,12 @@ const FocusNavigationRule kCampaignMapClonesRules[] = {
     {"Stage01", 0, -1, "Stage02"}, {"Stage01", 0, 1, "ButtonBack"}, {"Stage01", 1, 1, nullptr},
     {"Stage02", 1, -1, nullptr},   {nullptr, 0, 0, nullptr},
 };
+// The laser labs: left to right along the beam, up to the back button.
+const FocusNavigationRule kCampaignMapLaserRules[] = {
+    {"Stage01", 1, 1, "Stage02"},    {"Stage01", 0, 1, "ButtonBack"}, {"Stage02", 1, -1, "Stage01"},
+    {"Stage02", 1, 1, "Stage03"},    {"Stage02", 0, 1, "ButtonBack"}, {"Stage03", 1, -1, "Stage02"},
+    {"Stage03", 0, 1, "ButtonBack"}, {nullptr, 0, 0, nullptr},
+};
 // clang-format on
 
 std::shared_ptr<Profile> campaignMapProfile()
@@ -95,6 +101,7 @@ const FocusNavigationRule* CampaignMap::navigationRules(const std::string& mapIm
 {
     if (mapImage == "MapGenesis01") return kCampaignMapGenesisRules;
     if (mapImage == "MapClons01" || mapImage == "MapClons02") return kCampaignMapClonesRules;
+    if (mapImage == "MapLaser") return kCampaignMapLaserRules;
     return nullptr;
 }
 

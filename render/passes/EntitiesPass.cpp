@@ -77,7 +77,7 @@ void EntitiesPass::advancePhases(float dt)
     laserPhase = fraction(laserPhase + dt * laserPhaseSpeed);
 }
 
-void EntitiesPass::laserTransform(const LaserBeam& laser, float halfWidth, float halfHeight, float& centreX,
+void EntitiesPass::laserTransform(const LaserDrawable& laser, float halfWidth, float halfHeight, float& centreX,
                                   float& centreY, float& angle, float& length, float& thickness)
 {
     const float dx = laser.end[0] - laser.start[0];
@@ -196,10 +196,10 @@ void EntitiesPass::drawLasers(GameRender& layer)
     passgl::blendFunc(GL_SRC_ALPHA, GL_ONE);
     const float halfW = float(layer.boardWidth) * 0.5f;
     const float halfH = float(layer.boardHeight) * 0.5f;
-    for (const LaserBeam* laser : lasers) {
-        const float colour[4] = {laser->color[0] / 255.0f, laser->color[1] / 255.0f, laser->color[2] / 255.0f,
-                                 laser->color[3] / 255.0f};
-        passgl::set1f(laserProgram, "u_time", laser->reversed ? -laserPhase : laserPhase);
+    for (const LaserDrawable* laser : lasers) {
+        const float colour[4] = {laser->colour[0] / 255.0f, laser->colour[1] / 255.0f, laser->colour[2] / 255.0f,
+                                 laser->colour[3] / 255.0f};
+        passgl::set1f(laserProgram, "u_time", laser->overlayFlag ? -laserPhase : laserPhase);
         float cx = 0.0f, cy = 0.0f, angle = 0.0f, length = 0.0f, thickness = 0.0f;
         laserTransform(*laser, halfW, halfH, cx, cy, angle, length, thickness);
         const cocos2d::Mat4 model = layer.viewMatrix * cocos2d::Mat4::translation(cx, cy, 0.0f) *
@@ -214,7 +214,7 @@ void EntitiesPass::drawLasers(GameRender& layer)
         passgl::bindTexture(3, beamAnimatedTexture);
         layer.unitQuad.drawAll();
 
-        for (const auto& impact : laser->impacts) {
+        for (const auto& impact : laser->caps) {
             const float* q = impact.first;
             if (q == nullptr) {
                 continue;

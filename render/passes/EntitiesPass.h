@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/LaserBeam.h"
+#include "pictures/LaserDrawable.h"
 #include "pictures/RayInstance.h"
 #include "render/RenderMesh.h"
 #include "render/passes/RenderPass.h"
@@ -43,10 +43,10 @@ public:
 
     // The beam's model matrix before the view: centred between its ends, turned along it,
     // len long and 1.2 x width wide.
-    static void laserTransform(const LaserBeam& laser, float halfWidth, float halfHeight, float& centreX,
+    static void laserTransform(const LaserDrawable& laser, float halfWidth, float halfHeight, float& centreX,
                                float& centreY, float& angle, float& length, float& thickness);
 
-    std::vector<LaserBeam*> lasers;
+    std::vector<LaserDrawable*> lasers;
     float laserUVScale = 0.02f;
     float laserPhaseSpeed = 1.0f;
 

@@ -166,17 +166,17 @@ TEST_F(GameplayDrawn, AWorldReloadGivesTheLasersToTheNewRenderLayer)
     ASSERT_NE(old, nullptr);
     old->retain(); // so that the new layer cannot take its address
     int beams[2] = {0, 0};
-    auto* first = reinterpret_cast<LaserBeam*>(&beams[0]);
-    auto* second = reinterpret_cast<LaserBeam*>(&beams[1]);
+    auto* first = reinterpret_cast<LaserDrawable*>(&beams[0]);
+    auto* second = reinterpret_cast<LaserDrawable*>(&beams[1]);
     old->registerLaser(first);
     old->registerLaser(second);
     gameplay->onGlobalEvent("world_loaded", qz::tools::Any());
     GameRender* now = gameplay->getRender();
     ASSERT_NE(now, nullptr);
     EXPECT_NE(now, old);
-    std::vector<LaserBeam*> lasers;
+    std::vector<LaserDrawable*> lasers;
     now->getLasers(lasers);
-    EXPECT_EQ(lasers, (std::vector<LaserBeam*>{first, second}));
+    EXPECT_EQ(lasers, (std::vector<LaserDrawable*>{first, second}));
     EXPECT_NE(gameplay->findControl("top/TopBar/Tool"), nullptr) << "the bar was built again";
     EXPECT_EQ(old->getParent(), nullptr);
     old->release();

@@ -10,7 +10,7 @@
 
 #include "entities/OmniLight.h"
 #include "pictures/DataTexture.h"
-#include "render/LaserBeam.h"
+#include "pictures/LaserDrawable.h"
 #include "pictures/RayInstance.h"
 #include "render/passes/EntitiesPass.h"
 #include "render/passes/GlowPass.h"
@@ -205,7 +205,7 @@ TEST(MainPassTimes, TheyWrapBelowOne)
 
 TEST(Lasers, ABeamIsTurnedAlongItsLineAndItsTextureRepeatsWithItsLength)
 {
-    LaserBeam beam;
+    LaserDrawable beam;
     beam.width = 2.0f;
     beam.start[0] = 10.0f;
     beam.start[1] = 10.0f;

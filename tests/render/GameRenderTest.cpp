@@ -309,18 +309,18 @@ TEST_F(GameRenderGL, LasersAreListedOnceInRegistrationOrder)
     makeMode();
     GameRender* layer = addRenderLayer();
     ASSERT_NE(layer, nullptr);
-    LaserBeam a, b;
+    LaserDrawable a, b;
     layer->registerLaser(&a);
     layer->registerLaser(&b);
     layer->registerLaser(&a);
-    std::vector<LaserBeam*> lasers;
+    std::vector<LaserDrawable*> lasers;
     layer->getLasers(lasers);
-    EXPECT_EQ(lasers, (std::vector<LaserBeam*>{&a, &b}));
+    EXPECT_EQ(lasers, (std::vector<LaserDrawable*>{&a, &b}));
     EXPECT_TRUE(layer->isLaserRegistered(&b));
     layer->unregisterLaser(&a);
     layer->unregisterLaser(&a);
     layer->getLasers(lasers);
-    EXPECT_EQ(lasers, (std::vector<LaserBeam*>{&b}));
+    EXPECT_EQ(lasers, (std::vector<LaserDrawable*>{&b}));
     layer->clearLasers();
     EXPECT_FALSE(layer->isLaserRegistered(&b));
 }

@@ -12,7 +12,7 @@
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "entities/OmniLight.h"
-#include "render/LaserBeam.h"
+#include "pictures/LaserDrawable.h"
 #include "pictures/RayInstance.h"
 #include "render/passes/EntitiesPass.h"
 #include "render/passes/LightingPass.h"
@@ -311,17 +311,17 @@ TEST_F(LitScene, ALaserDrawsAlongItsLineAndARayToItsEnd)
 {
     GameRender* layer = open();
     if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
-    LaserBeam beam;
+    LaserDrawable beam;
     beam.width = 2.0f;
-    beam.color[0] = 255;
-    beam.color[1] = 40;
-    beam.color[2] = 40;
+    beam.colour[0] = 255;
+    beam.colour[1] = 40;
+    beam.colour[2] = 40;
     beam.start[0] = 20.0f;
     beam.start[1] = 60.0f;
     beam.end[0] = 140.0f;
     beam.end[1] = 60.0f;
     const float hit[2] = {140.0f, 60.0f};
-    beam.impacts[hit] = 2.0f;
+    beam.caps[hit] = 2.0f;
     layer->registerLaser(&beam);
 
     RayInstance ray;

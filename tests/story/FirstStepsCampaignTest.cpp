@@ -14,6 +14,7 @@
 #include "components/control/Component_Controllable.h"
 #include "components/control/ControlSeams.h"
 #include "components/control/PlayerControl.h"
+#include "components/laser/Component_LaserEmitter.h"
 #include "elements/ElectroField.h"
 #include "entities/Component.h"
 #include "entities/ComponentRegistry.h"
@@ -381,6 +382,46 @@ TEST_F(CampaignPlay, FirstStepsLevelThreeBuildsItsValleyAndTheHeroWalksToTheGoal
     EXPECT_GE(hero->getX() + hero->getWidth(), 74.0f);
     EXPECT_EQ(host.missionEvents, (std::vector<std::string>{"level_won (1 - First Steps) (3)"}));
     ControlHost::set(nullptr);
+}
+
+// The laser campaign's first lab: the player taps the emitter until its charged beam reaches
+// the sensor; the sensor's pulses run down the metal line into the lamp and the level is won.
+TEST_F(CampaignPlay, LaserLevelOneIsWonByTurningTheEmitterTowardsTheSensor)
+{
+    // The lab's pieces are the game's own templates.
+    EntityNodeDepot::getInstance().loadFromDisk();
+    ASSERT_TRUE(mode.startStory("12 - Laser", 0));
+    const StoryLevel* level = StoryManager::getInstance().getCurrentCampaign()->getCurrentLevel();
+    EXPECT_EQ(typeAt(85, 21), "LaserSensor");
+    // One game tick and the entity steps of its time, as the game runs them, until the level ends.
+    auto run = [this, level](float seconds) {
+        for (float t = 0.0f; t < seconds && !level->isEnded(); t += kTick) {
+            mode.update(kTick);
+            qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+            for (int i = 0; i < 3; ++i) mode.updateHR(1.0f / 60.0f);
+        }
+    };
+    run(0.5f);
+    const auto emitters = mode.getBoard()->getEntityManager()->getEntitiesByType(StringHash("LaserEmitter"));
+    ASSERT_EQ(emitters.size(), 1u) << "the lab's emitter";
+    auto* emitter = dynamic_cast<Component_LaserEmitter*>(emitters[0]->getComponent(StringHash("LaserEmitter")));
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_TRUE(emitter->isCharged()) << "the lab's beams are charged";
+
+    // Pointing up, the beam lights nothing.
+    run(3.0f);
+    EXPECT_FALSE(level->isEnded());
+    int taps = 0;
+    while (!level->isEnded() && taps < 8) {
+        emitters[0]->dispatch(EntityEvent(entity_events::Tap));
+        ++taps;
+        run(3.0f);
+    }
+    EXPECT_TRUE(level->isEnded());
+    EXPECT_EQ(taps, 2) << "up, up-right, right";
+    EXPECT_EQ(emitter->getBeam()->dirIndex, 2);
+    EXPECT_EQ(host.screens(), (std::vector<std::string>{"NewVictoryScreen"}));
+    EntityNodeDepot::getInstance().clear();
 }
 
 } // namespace

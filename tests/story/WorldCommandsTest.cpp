@@ -9,6 +9,7 @@
 
 #include "app/CompositionRoot.h"
 #include "components/campaign/CampaignThemeComponents.h"
+#include "components/laser/Component_LaserEmitter.h"
 #include "elements/ElectroField.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"
@@ -456,30 +457,30 @@ TEST_F(ThemeCommands, LasersAreChargedAndLockedAllTogether)
     run(R"( world/addEntities "LaserEmitter" [(2, 2), (8, 2)])");
     const auto emitters = componentsOf<Component_LaserEmitter>("LaserEmitter", "LaserEmitter");
     ASSERT_EQ(emitters.size(), 2u);
-    Entity lens;
-    emitters[1]->linkedInteractor = &lens;
+    LaserRay* beam = emitters[1]->getBeam();
+    ASSERT_NE(beam, nullptr);
 
     run(" world/toggleLasers 5");
     for (Component_LaserEmitter* emitter : emitters) {
         EXPECT_TRUE(emitter->isCharged());
-        EXPECT_EQ(emitter->getBeamColour(), Component_LaserEmitter::CHARGED_COLOUR);
-        EXPECT_EQ(emitter->linkedInteractor, nullptr) << "unlinked from what it hit";
+        EXPECT_EQ(emitter->getBeam()->drawable.colour[0], 255) << "a charged beam is red";
+        EXPECT_EQ(emitter->getBeam()->interactor, nullptr) << "unlinked from what it hit";
     }
     EXPECT_TRUE(Component_LaserEmitter::areLasersCharged(entities()));
     run(" world/toggleLasers 0");
     for (Component_LaserEmitter* emitter : emitters) {
         EXPECT_FALSE(emitter->isCharged());
-        EXPECT_EQ(emitter->getBeamColour(), Component_LaserEmitter::UNCHARGED_COLOUR);
+        EXPECT_EQ(emitter->getBeam()->drawable.colour[0], 0) << "an uncharged beam is black";
     }
 
     run(" world/lockLasersInput -1");
     Entity* first = emitters[0]->getOwner();
     first->dispatch(EntityEvent(entity_events::LongTouch));
     first->dispatch(EntityEvent(entity_events::Tap));
-    EXPECT_EQ(emitters[0]->controlRequests, 0) << "a locked emitter ignores the player";
+    EXPECT_EQ(emitters[0]->getBeam()->dirIndex, 0) << "a locked emitter ignores the player";
     run(" world/lockLasersInput 0");
-    first->dispatch(EntityEvent(entity_events::LongTouch));
-    EXPECT_EQ(emitters[0]->controlRequests, 1);
+    first->dispatch(EntityEvent(entity_events::Tap));
+    EXPECT_EQ(emitters[0]->getBeam()->dirIndex, 1);
     EXPECT_FALSE(emitters[1]->isInputLocked());
     EXPECT_EQ(notes(), (Notes{"done"}));
 }

@@ -121,6 +121,19 @@ def level_detail():
     ], size=size)]})
 
 
+# The laser campaign's map: three labs along a beam that bounces across the picture.
+LASER_STAGES = [(-300, -100), (0, 60), (300, -60)]
+
+
+def laser_map():
+    stages = [{"type": "Button", "name": "Stage%02d" % (i + 1), "normal": MAPS + "StageButton.png",
+               "pressed": MAPS + "StageButtonPressed.png", "position": list(p), "size": [44, 44],
+               "children": [text("Label", str(i + 1), [22, 22], size=18, colour=(60, 30, 10, 255))]}
+              for i, p in enumerate(LASER_STAGES)]
+    picture = sprite("Picture", MAPS + "MapLaser.png", (0, 0), scale=2.0)
+    return screen({"center": [node("Map", (0, 0), [picture] + stages)]})
+
+
 def generate():
     write_layout("CampaignGallery1", gallery())
     write_layout("CampaignGallery1", card(), "ButtonCampaign")
@@ -128,6 +141,7 @@ def generate():
     write_layout("Maps", genesis(), "MapGenesis")
     write_layout("Maps", god_walk(), "GodMap")
     write_layout("LevelDetail", level_detail())
+    write_layout("Maps", laser_map(), "MapLaser")
     generate_more()
 
 

@@ -3,7 +3,8 @@
 // "Music", "GhostBusters" and "Laser" presets start from and the tutorial's first world
 // ("OnCreate") into GameResources/PresetWorlds/, and the level worlds of the first story
 // campaign into GameResources/Story/1 - First Steps/ (level 5's world is also the bridge world
-// that the platformer plays as a single world and as a daily quest).
+// that the platformer plays as a single world and as a daily quest) and the labs of the laser
+// campaign into GameResources/Story/12 - Laser/.
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
 //
@@ -146,6 +147,42 @@ std::string firstStepsLevel5(uint32_t x, uint32_t y)
     return "Wall";
 }
 
+// The laser campaign's labs (100 x 60): a stone floor, a laser sensor wired by a metal line to a
+// lamp on the floor. The level scripts place the emitters, mirrors and elbows. A sensor pulses
+// into the conductors beside the cell the beam hits: the line runs along the sensor's far side.
+// Lab 1: the sensor on the right at the emitter's height (cell 85, rows 20 to 22).
+std::string laserLab1(uint32_t x, uint32_t y)
+{
+    if (y < 3) return "Stone";
+    if (x == 85 && y >= 20 && y <= 22) return "LaserSensor";
+    if (x == 86 && y >= 5 && y <= 22) return "Metal";
+    if (x >= 85 && x <= 87 && (y == 3 || y == 4)) return "Bulb";
+    return "";
+}
+
+// Lab 2: the sensor high on the right (cell 85, rows 40 to 44), a wall between it and the emitter.
+std::string laserLab2(uint32_t x, uint32_t y)
+{
+    if (y < 3) return "Stone";
+    if (x == 85 && y >= 40 && y <= 44) return "LaserSensor";
+    if (x == 86 && y >= 5 && y <= 44) return "Metal";
+    if (x >= 85 && x <= 87 && (y == 3 || y == 4)) return "Bulb";
+    if (x >= 50 && x <= 52 && y < 30) return "Wall";
+    return "";
+}
+
+// Lab 3: the sensor a bar under the ceiling on the right (cells 74 to 86, row 52), the line over
+// it and down the right side.
+std::string laserLab3(uint32_t x, uint32_t y)
+{
+    if (y < 3) return "Stone";
+    if (x >= 74 && x <= 86 && y == 52) return "LaserSensor";
+    if (x >= 74 && x <= 88 && y == 53) return "Metal";
+    if (x == 88 && y >= 5 && y <= 53) return "Metal";
+    if (x >= 87 && x <= 89 && (y == 3 || y == 4)) return "Bulb";
+    return "";
+}
+
 bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
 {
     const stdfs::path target = repository / "GameResources" / world.folder;
@@ -217,6 +254,7 @@ int main(int argc, char** argv)
 
     const char* presets = "PresetWorlds";
     const char* firstSteps = "Story/1 - First Steps";
+    const char* laserLabs = "Story/12 - Laser";
     const PresetWorld worlds[] = {
         {presets, "Music", "Music", "Walk over the notes and make a tune.", 160, 90, {"music"}, music},
         {presets, "GB", "GhostBusters", "Something lives in the old ruin.", 160, 90, {}, ghosts},
@@ -227,6 +265,9 @@ int main(int argc, char** argv)
         {firstSteps, "level3", "", "A valley to shape.", 120, 70, {}, firstStepsLevel3, "first_steps_3"},
         {firstSteps, "level4", "", "Light the lamp.", 100, 60, {}, firstStepsLevel4, "first_steps_4"},
         {firstSteps, "level5", "", "A bridge for the hero.", 120, 60, {}, firstStepsLevel5, "first_steps_5"},
+        {laserLabs, "level1", "", "Aim the beam at the sensor.", 100, 60, {"laser"}, laserLab1, "laser_1"},
+        {laserLabs, "level2", "", "Turn the mirror.", 100, 60, {"laser"}, laserLab2, "laser_2"},
+        {laserLabs, "level3", "", "Turn the elbow.", 100, 60, {"laser"}, laserLab3, "laser_3"},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, repository)) return 1;

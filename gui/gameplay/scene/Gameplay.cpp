@@ -4,6 +4,7 @@
 
 #include "components/control/Component_Controllable.h"
 #include "components/control/PlayerControl.h"
+#include "components/laser/Component_LaserBase.h"
 #include "elements/NoteBehaviours.h"
 #include "elements/SparkBehaviours.h"
 #include "entities/Component.h"
@@ -363,7 +364,7 @@ void Gameplay::replaceRenderNode()
 {
     cocos2d::Node* corner = getControl("bottom_left");
     if (corner == nullptr) return;
-    std::vector<LaserBeam*> lasers;
+    std::vector<LaserDrawable*> lasers;
     if (GameRender* old = getRender()) {
         old->getLasers(lasers);
         old->clearLasers();
@@ -372,7 +373,9 @@ void Gameplay::replaceRenderNode()
     if (GameRender* render = GameRender::create()) {
         render->setName("Render");
         corner->addChild(render);
-        for (LaserBeam* laser : lasers) render->registerLaser(laser);
+        for (LaserDrawable* laser : lasers) render->registerLaser(laser);
+        // The lasers made before there was a layer register their beams now.
+        qz::tools::GlobalNotifier::getInstance().postEvent(Component_LaserBase::RENDER_CREATED);
     }
 }
 
