@@ -8,6 +8,7 @@
 #include "gui/Audio.h"
 #include "gui/BaseScene.h"
 #include "gui/KRVRecordingManager.h"
+#include "gui/ScreenFactory.h"
 #include "gui/MainMenuLink.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/input/FocusManager.h"
@@ -51,7 +52,13 @@ bool GameStoryHost::isScreenOnTop(StoryScreen screen)
 void GameStoryHost::showScreen(StoryScreen screen)
 {
     closeAllPopups();
-    qz::tools::log("[StoryLevel] %s asked for; it is not part of the game yet", storyScreenName(screen));
+    BaseScene* scene = BaseScene::getCurrent();
+    if (scene == nullptr || screen == StoryScreen::Victory || screen == StoryScreen::Loading) {
+        qz::tools::log("[StoryLevel] %s asked for; it is not part of the game yet", storyScreenName(screen));
+        return;
+    }
+    // The defeat and victory screens are registered under their layout names.
+    screens::open(*scene, storyScreenName(screen));
 }
 
 void GameStoryHost::showLoadingScreen(const StoryLoadingRequest& request)

@@ -6,10 +6,11 @@
 // board and camera, the replay recording, the current profile and the game's mission tracker.
 // Installed by composeGame() at launch.
 //
-// Screens the game does not have yet do nothing but what the level needs to go on: the loading,
-// defeat and victory screens (showing one closes the popups and logs which one the level asked
-// for; the loading screen's restart runs at once, as if its animation had played and it had
-// closed). Campaigns and script commands reach the game mode directly.
+// The defeat and end-of-level screens close the popups and come up on the running scene.
+// Screens the game does not have yet do nothing but what the level needs to go on: the loading
+// screen and the older victory popup (showing one closes the popups and logs which one the
+// level asked for; the loading screen's restart runs at once, as if its animation had played
+// and it had closed). Campaigns and script commands reach the game mode directly.
 class GameStoryHost : public StoryHost {
 public:
     bool isScreenOnTop(StoryScreen screen) override;
