@@ -57,8 +57,8 @@ void GameStoryHost::showScreen(StoryScreen screen)
         qz::tools::log("[StoryLevel] %s asked for; it is not part of the game yet", storyScreenName(screen));
         return;
     }
-    // The defeat and victory screens are registered under their layout names.
-    screens::open(*scene, storyScreenName(screen));
+    // The defeat and victory screens are registered, and named on the stack, by their layout names.
+    if (BasePopup* popup = screens::open(*scene, storyScreenName(screen))) popup->setName(storyScreenName(screen));
 }
 
 void GameStoryHost::showLoadingScreen(const StoryLoadingRequest& request)

@@ -84,7 +84,10 @@ void skipCurrentLevel()
     const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
     const int32_t progress = profile != nullptr ? profile->getCampaignProgress(campaign->getName()) : -1;
     if (level->getIndex() >= progress + 1) {
-        if (BaseScene* scene = BaseScene::getCurrent()) screens::open(*scene, "SkipLevelScreen");
+        BaseScene* scene = BaseScene::getCurrent();
+        // Named by its class, as the gameplay scene names the screens it opens.
+        BasePopup* offer = scene != nullptr ? screens::open(*scene, "SkipLevelScreen") : nullptr;
+        if (offer != nullptr) offer->setName("SkipLevelScreen");
         return;
     }
     level->onLevelEnd(true);

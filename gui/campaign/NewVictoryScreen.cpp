@@ -30,7 +30,10 @@
 #include "story/StoryHost.h"
 #include "story/StoryLevel.h"
 #include "story/StoryManager.h"
+#include "online/api/Request.h"
 #include "world/GameBoard.h"
+#include "foundation/audio/SoundEngine.h"
+#include "foundation/audio/StreamedSound.h"
 #include "2d/Sprite.h"
 #include "ui/UIWidget.h"
 
@@ -106,7 +109,7 @@ NewVictoryScreen::~NewVictoryScreen()
 {
     if (rankRequest) rankRequest->cancel();
     rankRequest.reset();
-    qz::tools::GlobalNotifier::getInstance().removeListener(this);
+    qz::tools::GlobalNotifier::getInstance().removeListenerFromAllEvents(this);
     if (listening && SocialProfileManager::exists()) SocialProfileManager::getInstance().removeListener(this);
 }
 

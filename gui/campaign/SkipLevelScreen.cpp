@@ -34,7 +34,7 @@ SkipLevelScreen* SkipLevelScreen::create()
 
 SkipLevelScreen::~SkipLevelScreen()
 {
-    qz::tools::GlobalNotifier::getInstance().removeListener(this);
+    qz::tools::GlobalNotifier::getInstance().removeListenerFromAllEvents(this);
 }
 
 const std::string& SkipLevelScreen::layoutName()

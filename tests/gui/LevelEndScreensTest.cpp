@@ -13,6 +13,7 @@
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
+#include "progress/RewardsSettings.h"
 #include "story/StoryCampaign.h"
 #include "store/CurrencyEffects.h"
 
@@ -243,6 +244,34 @@ TEST_F(LevelEndScreens, OfflineTheAuthorIsAnonymousAndTheRankPanelSaysOffline)
     EXPECT_FALSE(visible(screen, "center/MainPanel/RankPanel/Online/Rank1"));
     stack().closeAll();
     step(2);
+}
+
+TEST(LevelEndDataCheck, EveryTextTheEndScreensShowIsThereInEveryLanguage)
+{
+    Localization table;
+    table.addStringsFromBundle("GameResources/Localization/gui.str");
+    const char* const keys[] = {"VictoryScreenV76/CollectibleReward",
+                                "VictoryScreenV76/DifficultyReward",
+                                "VictoryScreenV76/ManaReward",
+                                "VictoryScreenV76/MessageLevel",
+                                "VictoryScreenV76/MessageFinished_1_-_First_Steps",
+                                "NewVictoryScreen/ShareTitle",
+                                "NewVictoryScreen/ShareDescription",
+                                "Leaderboard/You",
+                                "HintListScreen/PlayAgain",
+                                "NewVictoryScreen/center.MainPanel.LabelTitle",
+                                "NewVictoryScreen/center.MainPanel.NewVictory.ButtonsCampaign.ButtonNext.Text",
+                                "NewVictoryScreen/center.MainPanel.RankPanel.Offline.LabelOffline",
+                                "DefeatScreen/center.MainPanel.ButtonRestart.Text",
+                                "DefeatScreen/center.MainPanel.ButtonListLevels.Text",
+                                "DefeatScreen/center.MainPanel.ButtonSkip.Text",
+                                "SkipPurchaseConfirmation/center.MainPanel.ButtonPurchase.Text",
+                                "SkipPurchaseConfirmation/center.MainPanel.ButtonCancel.Text",
+                                "HintListScreen/center.MainPanel.ButtonSkip.Text"};
+    for (const char* language : {"en", "fr", "it", "de", "es", "pt", "zh_HANS", "ja"}) {
+        table.setLanguage(language);
+        for (const char* key : keys) EXPECT_TRUE(table.hasKey(key)) << language << " " << key;
+    }
 }
 
 } // namespace

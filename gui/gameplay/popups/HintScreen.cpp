@@ -8,7 +8,8 @@
 #include "story/StoryLevel.h"
 #include "story/StoryManager.h"
 #include "base/EventListener.h"
-#include "ui/UIScrollView.h"
+#include "ui/UILayout.h"
+#include "ui/UIText.h"
 
 namespace {
 const std::string kHintLayout = "HintListScreen";
