@@ -177,6 +177,7 @@ void NewVictoryScreen::fill(const VictoryContext& victory)
     // The replay viewer is not part of this platform: the video buttons do nothing.
     if (context.hasRecording) {
         videoButtonPath = (mode == "campaign" ? kCampaignButtons : kPlayButtons) + "/ButtonVideo";
+        showThumbnail();
     } else {
         show(kCampaignButtons + "/ButtonVideo", false);
         show(kPlayButtons + "/ButtonVideo", false);
@@ -450,7 +451,31 @@ void NewVictoryScreen::onEvent(const std::string& name, const qz::tools::Any& da
         refreshRankPanel();
     } else if (name == screen_events::LEADERBOARD_POST_DONE) {
         refreshRankPanel();
+    } else if (name == KRVRecordingManager::EVENT_THUMBNAIL_READY) {
+        showThumbnail();
     }
+}
+
+void NewVictoryScreen::showThumbnail()
+{
+    KRVRecordingManager* recorder = KRVRecordingManager::getInstance();
+    if (videoButtonPath.empty() || recorder == nullptr || !recorder->hasThumbnail()) return;
+    cocos2d::Sprite* thumbnail = recorder->createThumbnailSprite();
+    cocos2d::Node* holder = getControl(videoButtonPath + "/Container/Thumbnail");
+    cocos2d::Node* icon = getControl(videoButtonPath + "/Container/Thumbnail/Icon");
+    if (thumbnail == nullptr || holder == nullptr || icon == nullptr) return;
+    show(videoButtonPath + "/Container", true);
+    holder->setVisible(true);
+    icon->setVisible(false);
+    const cocos2d::Size iconSize = icon->getContentSize();
+    const cocos2d::Size spriteSize = thumbnail->getContentSize();
+    if (spriteSize.width <= 0.0f || spriteSize.height <= 0.0f) return;
+    // The capture comes upside down: turned and mirrored to the icon's size.
+    thumbnail->setRotation(180.0f);
+    thumbnail->setScaleX(-iconSize.width / spriteSize.width);
+    thumbnail->setScaleY(iconSize.height / spriteSize.height);
+    thumbnail->setPosition(icon->getPosition());
+    holder->addChild(thumbnail);
 }
 
 void NewVictoryScreen::onProfileReceived(const std::string& userId, bool ok, const std::string&,

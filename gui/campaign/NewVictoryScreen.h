@@ -111,6 +111,8 @@ public:
 
 private:
     void show(const std::string& path, bool visible);
+    // The replay's picture on the visible video button, once the recorder has it.
+    void showThumbnail();
     void writeRankScore();
     RewardsSettings& rewardsSettings() const;
 

@@ -67,6 +67,14 @@ def rank_panel():
     ])
 
 
+def video_button(position):
+    """The video button, with the slot where the replay's picture goes once it is ready."""
+    video = button("ButtonVideo", "Video", position, size=(150, 44), grey=True)
+    video["children"].append(node("Container", (75, 22), [node("Thumbnail", (0, 0), [
+        sprite("Icon", ICONS + "IconVideo.png", (0, 0))])], visible=False))
+    return video
+
+
 def info_panel(name, button_node, info_children):
     return node(name, (0, 0), [button_node, node("ContainerInfo", (250, 130), info_children)], visible=False)
 
@@ -75,13 +83,13 @@ def victory_screen():
     w, h = VICTORY_PANEL
     row_y = 46
     campaign = node("ButtonsCampaign", (0, 0), [
-        button("ButtonVideo", "Video", [100, row_y], size=(150, 44), grey=True),
+        video_button([100, row_y]),
         button("ButtonReplay", "Replay", [270, row_y], size=(150, 44), grey=True),
         button("ButtonCreate", "Create", [440, row_y], size=(150, 44), grey=True),
         button("ButtonNext", "Next", [w - 130, row_y], size=(200, 50)),
     ], visible=False)
     play_only = node("ButtonsPlayOnly", (0, 0), [
-        button("ButtonVideo", "Video", [100, row_y], size=(150, 44), grey=True),
+        video_button([100, row_y]),
         button("ButtonReplay", "Replay", [270, row_y], size=(150, 44), grey=True),
         button("ButtonShare", "Share", [440, row_y], size=(150, 44), grey=True),
         button("ButtonWorlds", "Worlds", [w - 130, row_y], size=(200, 50)),
