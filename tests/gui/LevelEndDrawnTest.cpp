@@ -33,7 +33,8 @@ protected:
         if (!openWindow("level end")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
         useGuiResources(true);
         profile = Profile::createDefault();
-        profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
+        for (const char* flag : {"FTUE_MAIN_MENU_CREATE_DONE", "FTUE_MAIN_MENU_PLAY_DONE"})
+            profile->getFlags().setBool(flag, true);
         profile->unlockCampaign("D", false);
         ProfileManager::getInstance().setCurrentProfile(profile);
         storage->writeBundleFile("GameResources/Config/rewards.json", R"({"score_cap_default": 1,

@@ -31,6 +31,7 @@
 #include "progress/Profile.h"
 #include "store/Store.h"
 #include "store/StoreHost.h"
+#include "store/StoreItem.h"
 
 using namespace cocos2d;
 
@@ -231,8 +232,13 @@ TEST_F(LevelEndPlay, TheFirstLevelFromTheMenuEndsOnTheVictoryScreenAndTheWireLev
     EXPECT_EQ(pending.empty() ? nullptr : pending.back(), others[1]) << "the chosen hint's block";
     frames(0.5f);
 
-    // The skip from the hint list: the level was never finished, so the offer asks two karma.
-    profile->addKarma(5);
+    // The skip from the hint list: the level was never finished, so the offer asks the store's
+    // price (the catalogue's two karma, turned into mana).
+    const StoreItem* skipItem = store->getItem(SkipLevelScreen::ITEM_ID);
+    ASSERT_NE(skipItem, nullptr);
+    const uint32_t price = uint32_t(skipItem->getPrice());
+    profile->addMana(price + 10);
+    const uint32_t manaBeforeSkip = profile->getMana();
     hints = HintScreen::create();
     scene->getPopupStack().push(hints);
     frames(0.5f);
@@ -240,11 +246,17 @@ TEST_F(LevelEndPlay, TheFirstLevelFromTheMenuEndsOnTheVictoryScreenAndTheWireLev
     auto* offer = dynamic_cast<SkipLevelScreen*>(waitForPopup("SkipPurchaseConfirmation", 2.0f));
     ASSERT_NE(offer, nullptr);
     frames(0.5f);
-    EXPECT_EQ(dynamic_cast<ui::Text*>(offer->getControl("center/MainPanel/LabelCostMana"))->getString(), "2");
-    EXPECT_TRUE(offer->getControl("center/MainPanel/IconCostKarma")->isVisible());
+    EXPECT_EQ(dynamic_cast<ui::Text*>(offer->getControl("center/MainPanel/LabelCostMana"))->getString(),
+              skipItem->getPriceText());
+    EXPECT_TRUE(offer->getControl("center/MainPanel/IconCostMana")->isVisible());
     release(offer, "center/MainPanel/ButtonPurchase");
-    frames(0.5f);
-    EXPECT_EQ(profile->getKarma(), 3u);
+    // The game's ticks hand the store's purchase, then its completion, to their listeners.
+    for (int i = 0; i < 3; ++i) {
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        frames(0.2f);
+    }
+    EXPECT_EQ(profile->getMana(), manaBeforeSkip - price);
+    EXPECT_FALSE(topIs("SkipPurchaseConfirmation"));
     // The level ends as won: its closing words, then the victory screen.
     if (waitForPopup("DialogScreen", 5.0f) != nullptr) readDialogue();
     ASSERT_NE(waitForPopup("NewVictoryScreen", 5.0f), nullptr);

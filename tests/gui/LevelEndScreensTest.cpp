@@ -130,7 +130,8 @@ TEST_F(LevelEndScreens, RewardRowsFollowTheTableTheProfileAndTheCollectTier)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         profile = Profile::createDefault();
-        profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
+        for (const char* flag : {"FTUE_MAIN_MENU_CREATE_DONE", "FTUE_MAIN_MENU_PLAY_DONE"})
+            profile->getFlags().setBool(flag, true);
         profile->unlockCampaign(kEndCampaign, false);
         profile->setCampaignProgress(kEndCampaign, c.progress);
         if (c.bestTier >= 0) profile->setCollects("C_2", c.bestTier, false);
@@ -194,6 +195,7 @@ TEST_F(LevelEndScreens, ASharedWorldAlwaysCountsInPlayOnlyAndDefaultWorldsAreFir
         VictoryContext victory;
         victory.campaignKind = StoryCampaign::SINGLE_WORLD;
         victory.world.setId(std::string("shared_") + difficulty);
+        victory.world.setAccountId("another-player");
         victory.world.setDifficulty(difficulty);
         for (int run = 0; run < 2; ++run) {
             NewVictoryScreen* screen = showVictory(victory);
