@@ -248,6 +248,35 @@ TEST_F(LevelEndScreens, OfflineTheAuthorIsAnonymousAndTheRankPanelSaysOffline)
     step(2);
 }
 
+TEST_F(LevelEndScreens, TheFirstRunShowsOnlyNextWithTheTutorialsRewardAndEndsTheTutorial)
+{
+    storage->writeBundleFile("GameResources/Config/ftue_config.json",
+                             R"({"rewards": {"stage 1": {"score": 100, "mana": 50, "karma": 1}}})");
+    OnlineManager::getInstance()->loadFtueRewards();
+    profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", false);
+    const uint32_t manaBefore = profile->getMana();
+    NewVictoryScreen* screen = showVictory(campaignLevel("medium", 0));
+    ASSERT_NE(screen, nullptr);
+    for (const char* flag : {"FTUE_MAIN_MENU_CREATE_DONE", "FTUE_MAIN_MENU_PLAY_DONE", "FLAG_FTUE_DIALOG_PLAY_MENU"})
+        EXPECT_TRUE(profile->getFlags().getBool(flag, false)) << flag;
+    const std::string buttons = "center/MainPanel/NewVictory/ButtonsCampaign/";
+    EXPECT_TRUE(visible(screen, buttons + "ButtonNext"));
+    for (const char* hidden : {"ButtonVideo", "ButtonReplay", "ButtonCreate"})
+        EXPECT_FALSE(visible(screen, buttons + hidden)) << hidden;
+    EXPECT_FALSE(visible(screen, "center/MainPanel/NewVictory/ButtonsPlayOnly"));
+    // The tutorial's stage replaces the level's rewards on screen: 50 mana and one karma as 500.
+    EXPECT_EQ(screen->getManaReward(), 550u);
+    EXPECT_EQ(screen->getRankReward(), 100u);
+    EXPECT_EQ(textAt(screen, "center/MainPanel/RankPanel/ScoreCups/Label"), "+100");
+    EXPECT_EQ(profile->getMana(), manaBefore + 550u);
+    // Next only closes.
+    press(screen, buttons + "ButtonNext");
+    advance(0.5f);
+    EXPECT_NE(stack().getTop(), screen);
+    storage->writeBundleFile("GameResources/Config/ftue_config.json", "[]");
+    OnlineManager::getInstance()->loadFtueRewards();
+}
+
 TEST(LevelEndDataCheck, EveryTextTheEndScreensShowIsThereInEveryLanguage)
 {
     Localization table;
