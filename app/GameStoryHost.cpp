@@ -9,6 +9,7 @@
 #include "gui/BaseScene.h"
 #include "gui/KRVRecordingManager.h"
 #include "gui/campaign/LoadingScreen.h"
+#include "gui/ScreenFactory.h"
 #include "gui/MainMenuLink.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/input/FocusManager.h"
@@ -52,7 +53,13 @@ bool GameStoryHost::isScreenOnTop(StoryScreen screen)
 void GameStoryHost::showScreen(StoryScreen screen)
 {
     closeAllPopups();
-    qz::tools::log("[StoryLevel] %s asked for; it is not part of the game yet", storyScreenName(screen));
+    BaseScene* scene = BaseScene::getCurrent();
+    if (scene == nullptr || screen == StoryScreen::Victory || screen == StoryScreen::Loading) {
+        qz::tools::log("[StoryLevel] %s asked for; it is not part of the game yet", storyScreenName(screen));
+        return;
+    }
+    // The defeat and victory screens are registered, and named on the stack, by their layout names.
+    if (BasePopup* popup = screens::open(*scene, storyScreenName(screen))) popup->setName(storyScreenName(screen));
 }
 
 void GameStoryHost::showLoadingScreen(const StoryLoadingRequest& request)

@@ -6,10 +6,10 @@
 // board and camera, the replay recording, the current profile and the game's mission tracker.
 // Installed by composeGame() at launch.
 //
-// Screens the game does not have yet do nothing but what the level needs to go on: the defeat
-// and victory screens (showing one closes the popups and logs which one the level asked for).
-// A restart waits on the plain loading popup. Campaigns and script commands reach the game mode
-// directly.
+// The defeat and end-of-level screens close the popups and come up on the running scene; a
+// restart waits on the plain loading popup. The older victory popup the game does not have does
+// nothing but what the level needs to go on (showing it closes the popups and logs that the level
+// asked for it). Campaigns and script commands reach the game mode directly.
 class GameStoryHost : public StoryHost {
 public:
     bool isScreenOnTop(StoryScreen screen) override;

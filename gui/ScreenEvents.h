@@ -110,6 +110,8 @@ inline constexpr const char* LOGIN_STATUS_CHANGED = "login_status_changed";
 inline constexpr const char* ACCOUNT_CREATED_OR_LOGGED = "account_created_or_logged";
 inline constexpr const char* ACCOUNT_CREATE_LATER = "account_create_later";
 inline constexpr const char* DAILY_BONUS_AVAILABLE = "daily_bonus_available";
+// The leaderboard service has posted the pending cups or shoes (or found nothing to post).
+inline constexpr const char* LEADERBOARD_POST_DONE = "leaderboard_post_done";
 // A share's upload progress (a float, percent).
 inline constexpr const char* UPLOAD_PROGRESS = "uploading_progress";
 // A local world was deleted (the world-saving flow).

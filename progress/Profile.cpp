@@ -724,6 +724,13 @@ uint32_t Profile::getLevelsFinished(const std::string& difficulty) const
     return 0;
 }
 
+void Profile::addCompletedCampaign(const std::string& name)
+{
+    completedCampaigns.insert(name);
+    dirty = true;
+    requestSave();
+}
+
 void Profile::setCollects(const std::string& level, int32_t count, bool requestSaving)
 {
     collectsPerLevel[level] = count;

@@ -256,6 +256,8 @@ public:
     const std::unordered_set<std::string>& getFinishedUserLevels() const { return finishedUserLevels; }
     const std::unordered_set<std::string>& getBoughtPacks() const { return boughtPacks; }
     const std::unordered_set<std::string>& getCompletedCampaigns() const { return completedCampaigns; }
+    // The campaign's last level has been won: recorded, and a save requested.
+    void addCompletedCampaign(const std::string& name);
     const std::unordered_map<std::string, int32_t>& getCollectsPerLevel() const { return collectsPerLevel; }
 
     ProfileFlags& getFlags() { return flags; }

@@ -15,6 +15,7 @@
 #include "gui/campaign/CampaignScreens.h"
 #include "gui/campaign/CampaignServices.h"
 #include "gui/campaign/LoadingScreen.h"
+#include "gui/campaign/LevelEndScreens.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/EditorServices.h"
@@ -156,6 +157,7 @@ void compose::screens()
     registerSaveScreens();
     registerStoreScreens();
     registerCampaignScreens();
+    registerLevelEndScreens();
     // The arcade screen takes the scene's keys and mouse buttons while it is on top, and
     // player control opens it.
     installArcadeScreen();

@@ -74,20 +74,28 @@ def hint_screen():
     w, h = HINT_PANEL
     return screen({"center": [panel([
         list_title("Hints", HINT_PANEL),
-        list_container("ContainerHints", "ScrollHint", (20, 76), (w - 40, h - 148), "vertical"),
-        button("ButtonOk", "OK", [w / 2, 40], size=(160, 44)),
+        list_container("ContainerHints", "ScrollHints", (20, 76), (w - 40, h - 148), "vertical"),
+        button("ButtonSkip", "Skip level", [w / 2, 40], size=(180, 44), grey=True),
         close_button(panel_size=HINT_PANEL),
     ], size=HINT_PANEL)]})
 
 
 def hint_row():
     w, h = HINT_ROW
+    again = {"type": "Button", "name": "ButtonPlayAgain", "normal": GAMEPLAY + "Button.png",
+             "pressed": GAMEPLAY + "ButtonPressed.png", "position": [w - 70, (h - 6) / 2], "size": [120, 44],
+             "visible": False, "children": [text("Label", "Play again", [60, 22], size=15, area=[112, 40],
+                                                 shrink=True)]}
+    buy = {"type": "Button", "name": "ButtonBuyHint", "normal": GAMEPLAY + "Button.png",
+           "pressed": GAMEPLAY + "ButtonPressed.png", "position": [w - 70, (h - 6) / 2], "size": [120, 44],
+           "visible": False}
     return {"format": "qzlayout", "version": 1, "designSize": [w, h],
             "root": {"type": "Node", "name": "Layer", "size": [w, h], "children": [
-                {"type": "Button", "name": "ButtonHint", "normal": PICKER + "Slot.png",
-                 "pressed": PICKER + "SlotPressed.png", "position": [w / 2, h / 2], "size": [w, h - 6],
-                 "children": [dict(text("LabelInfo", "Hint", [16, (h - 6) / 2], size=18, align="left",
-                                        area=[w - 32, h - 10]), anchor=[0, 0.5])]}]}}
+                {"type": "Layout", "name": "ContainerHint", "position": [0, 3], "size": [w, h - 6],
+                 "backgroundColor": [34, 58, 118], "backgroundOpacity": 255, "children": [
+                     dict(text("LabelInfo", "Hint", [16, (h - 6) / 2], size=18, align="left",
+                               area=[w - 170, h - 10], shrink=True), anchor=[0, 0.5]),
+                     again, buy]}]}}
 
 
 # ---- skins ------------------------------------------------------------------------------------

@@ -8,11 +8,10 @@
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenEvents.h"
+#include "gui/campaign/DefeatScreen.h"
 #include "gui/gameplay/popups/HintScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "modes/GameMode.h"
-#include "progress/Profile.h"
-#include "progress/ProfileManager.h"
 #include "story/StoryBlock.h"
 #include "story/StoryCampaign.h"
 #include "story/StoryLevel.h"
@@ -234,18 +233,5 @@ void MissionScreen::openHints()
 
 void MissionScreen::skipLevel()
 {
-    StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
-    StoryLevel* level = campaign != nullptr ? campaign->getCurrentLevel() : nullptr;
-    if (level == nullptr) {
-        qz::tools::log("[MissionScreen::skipLevel] no story level is being played");
-        return;
-    }
-    const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
-    const int32_t progress = profile != nullptr ? profile->getCampaignProgress(campaign->getName()) : -1;
-    if (level->getIndex() >= progress + 1) {
-        // Not finished before: the skip is paid.
-        if (Gameplay* scene = Gameplay::getCurrent()) scene->openScreen("SkipLevelScreen", false);
-        return;
-    }
-    level->onLevelEnd(true);
+    skipCurrentLevel();
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The popup of a lost story level: try the level again, go back to the main menu with the
+// campaigns open, or skip the level. A level finished before is skipped for free; otherwise the
+// skip offer asks for the store's price.
+
+#include "gui/BasePopup.h"
+
+class DefeatScreen : public BasePopup {
+public:
+    static DefeatScreen* create();
+
+    const std::string& layoutName() override;
+    void setup() override;
+    void onExit() override;
+
+    // The level restarts once the popup has left the scene.
+    void onRestart();
+    // The running mode ends and a new main menu comes with the campaigns gallery open.
+    void onListLevels();
+
+    bool isRestartPending() const { return restartOnExit; }
+
+private:
+    bool restartOnExit = false;
+};
+
+// The skip of the level being played, shared by the defeat screen, the hint list and the
+// objective list: a level finished before ends as won at once; the next unfinished one (and a
+// level outside any campaign) opens the paid skip offer ("SkipLevelScreen").
+void skipCurrentLevel();
