@@ -6,6 +6,7 @@
 #include "app/GameControlHost.h"
 #include "app/GameDeviceHost.h"
 #include "app/GameItemHost.h"
+#include "app/GameMazeHost.h"
 #include "app/GameModeHost.h"
 #include "app/GamePlayFlow.h"
 #include "app/compose/Compose.h"
@@ -45,5 +46,7 @@ void compose::play()
     // Checkpoints store their restore points through the running mode.
     DeviceHost::set(&GameDeviceHost::getInstance());
     PlayFlow::set(&GamePlayFlow::getInstance());
+    // The maze game restores the editor's play test and shows its ready tip over the scene.
+    MazeHost::set(&GameMazeHost::getInstance());
     installWorldOpening();
 }
