@@ -50,6 +50,8 @@ public:
     float getRespawnCountdown() const { return respawnCountdown; }
     Cell cell() const;
     bool isAligned() const;
+    // The ghost's path search (null until its first search); its path ends at the last goal.
+    const GridPathfinder* getPathfinder() const { return search.get(); }
 
     // ---- the direction helpers the ghost kinds share
     cocos2d::Vec2 randomTurnDirection();
