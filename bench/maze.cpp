@@ -33,8 +33,8 @@ void paintMaze(ParticleGrid& grid, bool dense)
     const StringHash wall("PacmanGrid");
     for (uint32_t y = 0; y < grid.getHeight(); ++y) {
         for (uint32_t x = 0; x < grid.getWidth(); ++x) {
-            const bool blocked = dense ? (x % 2 == 1 && y % 2 == 1)
-                                       : (x >= 3 && (x - 3) % 6 < 4 && y >= 3 && (y - 3) % 4 < 2);
+            const bool blocked =
+                dense ? (x % 2 == 1 && y % 2 == 1) : (x >= 3 && (x - 3) % 6 < 4 && y >= 3 && (y - 3) % 4 < 2);
             if (blocked) grid.addParticle(x, y, wall);
         }
     }
@@ -63,7 +63,7 @@ void BM_MazeEightGhostsStep(benchmark::State& state)
     paintMaze(*board.getGrid(), false);
     EntityManager& manager = *board.getEntityManager();
     Entity* player = manager.createEntity(1.0f, 1.0f, "Pacman");
-    const char* kinds[] = {"BlinkyGhost", "PinkyGhost", "InkyGhost", "ClydeGhost",
+    const char* kinds[] = {"BlinkyGhost", "PinkyGhost", "InkyGhost",  "ClydeGhost",
                            "SueGhost",    "FunkyGhost", "PunkyGhost", "SpunkyGhost"};
     std::vector<Entity*> ghosts;
     for (int i = 0; i < 8; ++i) ghosts.push_back(manager.createEntity(float(1 + 24 * i), 97.0f, kinds[i]));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 
 using mazetest::componentOf;
 using mazetest::GhostStateLog;
+using qz::tools::JSONNode;
 
 class MazeChase : public mazetest::MazeBoard {
 protected:
@@ -63,8 +65,8 @@ TEST_F(MazeChase, ModeCycleRunsScatterChaseAndFrightOnTheScriptedClock)
     ASSERT_EQ(log.seen.size(), 2u);
     EXPECT_EQ(log.seen[1].state, Component_PacmanGame::SCATTER);
 
-    // A big pellet 2 s into scatter: fright for 12 s, the warning once at 3.6 s left, then
-    // scatter resumes with the 5 s it had left.
+    // A big pellet 2.2 s into scatter: fright for 12 s, the warning once at 3.6 s left, then
+    // scatter resumes with the 4.8 s it had left.
     run(game, 2.0f);
     hero->dispatch(EntityEvent(entity_events::BigPelletGrabbed));
     ASSERT_EQ(log.seen.size(), 3u);
@@ -81,7 +83,7 @@ TEST_F(MazeChase, ModeCycleRunsScatterChaseAndFrightOnTheScriptedClock)
     run(game, 0.6f);
     ASSERT_EQ(log.seen.size(), 5u);
     EXPECT_EQ(log.seen[4].state, Component_PacmanGame::SCATTER);
-    EXPECT_NEAR(game->scatterCounter, 5.0f, 0.1f);
+    EXPECT_NEAR(game->scatterCounter, 4.8f, 0.1f);
 }
 
 TEST_F(MazeChase, SecondBigPelletRestartsFrightAndKeepsThePreviousMode)

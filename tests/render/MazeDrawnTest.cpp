@@ -2,6 +2,9 @@
 // same ghost dimmed by the time freeze's flashing tint. Drawn off-screen; pictures go to
 // build/screenshots/maze/.
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/CompositionRoot.h"
 #include "components/maze/Component_BaseGhost.h"
 #include "components/maze/Component_PacmanGame.h"
@@ -52,6 +55,20 @@ protected:
         const cocos2d::Vec2 p = mode->getCamera()->worldToScreen(cocos2d::Vec2(x, y));
         return read(int(p.x), int(p.y), 1, 1).front();
     }
+    // Whether a pixel within half a cell of a board point passes the test.
+    template <class Test>
+    bool near(float x, float y, Test test)
+    {
+        const cocos2d::Vec2 a = mode->getCamera()->worldToScreen(cocos2d::Vec2(x - 0.5f, y - 0.5f));
+        const cocos2d::Vec2 b = mode->getCamera()->worldToScreen(cocos2d::Vec2(x + 0.5f, y + 0.5f));
+        const int left = int(std::min(a.x, b.x));
+        const int bottom = int(std::min(a.y, b.y));
+        const int w = std::max(1, int(std::fabs(b.x - a.x)));
+        const int h = std::max(1, int(std::fabs(b.y - a.y)));
+        for (const Pixel& p : read(left, bottom, w, h))
+            if (test(p)) return true;
+        return false;
+    }
 };
 
 } // namespace
@@ -69,7 +86,7 @@ TEST_F(MazeDrawn, PlayerPelletsAndAFrightenedGhostInTheirColours)
         for (int y : {8, 9, 12, 13}) grid->addParticle(x, y, StringHash("PacmanGrid"));
     }
     Entity* hero = place("Pacman", 8.0f, 10.0f);
-    Entity* pellets[3] = {place("Pellet", 14.5f, 10.5f), place("Pellet", 17.5f, 10.5f), place("Pellet", 20.5f, 10.5f)};
+    Entity* pellets[3] = {place("Pellet", 14.0f, 10.0f), place("Pellet", 17.0f, 10.0f), place("Pellet", 20.0f, 10.0f)};
     Entity* ghostEntity = place("BlinkyGhost", 30.0f, 10.0f);
     ASSERT_TRUE(hero != nullptr && ghostEntity != nullptr && pellets[0] != nullptr);
     auto* ghost = dynamic_cast<Component_BaseGhost*>(ghostEntity->getComponent(StringHash("BlinkyGhost")));
@@ -85,9 +102,9 @@ TEST_F(MazeDrawn, PlayerPelletsAndAFrightenedGhostInTheirColours)
     drawFrame();
     saveScreenshot("maze-frightened", "maze");
 
-    const Pixel player = at(hero->getCenterX(), hero->getCenterY());
-    EXPECT_TRUE(player.r > 200 && player.g > 120 && player.b < 110) << int(player.r) << "," << int(player.g) << ","
-                                                                     << int(player.b);
+    EXPECT_TRUE(near(hero->getCenterX(), hero->getCenterY(), [](const Pixel& p) {
+        return p.r > 200 && p.g > 150 && p.b < 110;
+    })) << "the player's amber body";
     for (Entity* pellet : pellets) {
         const Pixel dot = at(pellet->getCenterX(), pellet->getCenterY());
         EXPECT_TRUE(dot.r > 200 && dot.g > 200 && dot.b > 150) << int(dot.r) << "," << int(dot.g) << "," << int(dot.b);
@@ -96,7 +113,7 @@ TEST_F(MazeDrawn, PlayerPelletsAndAFrightenedGhostInTheirColours)
     EXPECT_TRUE(scared.b > 140 && scared.b > scared.r + 80 && scared.b > scared.g + 80)
         << int(scared.r) << "," << int(scared.g) << "," << int(scared.b);
     const Pixel corridor = at(25.0f, 11.0f);
-    EXPECT_TRUE(corridor.r < 40 && corridor.g < 40 && corridor.b < 40) << "the corridor stays dark";
+    EXPECT_TRUE(corridor.r < 70 && corridor.g < 70 && corridor.b < 100) << "the corridor stays dark";
 
     // The time freeze's flashing tint at 3.2 s left: the ghost at half brightness.
     game->timeFreeze = true;

@@ -10,7 +10,7 @@ scale 0.25) unless said otherwise, anchored at the bottom centre:
   and white in turn) and "RespawnDown0", "RespawnUp0", "RespawnLeft0", "RespawnRight0" (only the
   eyes going home). The sleeper also has "Sleeping0..1" and "Waken0..1".
 - "GhostHouse": 24 x 16 (6 x 4 cells), a low hut with a pale door bar on its roof.
-- "Pellet": 4 x 4 (1 cell), a small cream dot; "PelletBig": a glowing orb, "Idle0..1".
+- "Pellet": a small cream dot in the middle of its two cells; "PelletBig": a glowing orb, "Idle0..1".
 - "PacKey": a blue key; "PacDoor": a barred gate "ClosedIdle0", "Open0..3", "OpenedIdle0".
 - GameResources/Graphics/Tips/PacReady.png  32 x 24: a speech bubble with an exclamation
   mark, pointing down at the player (no words, so every language reads it).
@@ -113,7 +113,7 @@ def _house(x, y):
 
 
 def _pellet(x, y):
-    return (255, 230, 190, 255) if 1 <= x <= 2 and 1 <= y <= 2 else CLEAR
+    return (255, 230, 190, 255) if 3 <= x <= 4 and 3 <= y <= 4 else CLEAR
 
 
 def _big_pellet(phase):
@@ -203,8 +203,8 @@ def generate():
     house.write(FOLDER + "GhostHouse.pfg")
 
     pellet = Sheet()
-    pellet.add("Idle", 4, 4, _pellet, anchor=(2, 4))
-    pellet.add("Idle0", 4, 4, _pellet, anchor=(2, 4))
+    pellet.add("Idle", 8, 8, _pellet, anchor=(4, 8))
+    pellet.add("Idle0", 8, 8, _pellet, anchor=(4, 8))
     pellet.write(FOLDER + "Pellet.pfg")
 
     big = Sheet()

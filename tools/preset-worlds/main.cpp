@@ -46,7 +46,7 @@ struct PresetWorld {
     // The world's id ("" for none): the profile records finished levels by it.
     const char* id = "";
     // Entities placed in the world before it is written (none when empty).
-    std::function<void(EntityManager&)> entities;
+    std::function<void(EntityManager&)> entities = nullptr;
 };
 
 // A stage of stone with a row of lights to play over and glass at the sides.
@@ -185,12 +185,12 @@ void mazeChaseEntities(EntityManager& manager, int level)
     for (const auto& corner : corners) manager.createEntity(float(corner[0]), float(corner[1]), "PelletBig");
     for (int y = 1; y <= 25; y += 4) {
         for (int x = 4; x <= 45; x += 3) {
-            if (!taken(x, y)) manager.createEntity(float(x) + 0.5f, float(y) + 0.5f, "Pellet");
+            if (!taken(x, y)) manager.createEntity(float(x), float(y), "Pellet");
         }
     }
     for (int x = 1; x <= 43; x += 6) {
         for (int y = 3; y <= 23; y += 4) {
-            if (!taken(x, y)) manager.createEntity(float(x) + 0.5f, float(y) + 0.5f, "Pellet");
+            if (!taken(x, y)) manager.createEntity(float(x), float(y), "Pellet");
         }
     }
     manager.createEntity(19.0f, 9.0f, "GhostHouse");
