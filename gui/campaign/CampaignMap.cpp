@@ -88,7 +88,7 @@ const std::map<std::string, CampaignMap::MapArt>& CampaignMap::mapsByCampaign()
         // The game's own first campaign walks the first map.
         {"1 - First Steps", {"MapGenesis", "MapGenesis01"}},
         // The maze campaign walks the maze map.
-        {"17 - Maze Chase", {"MapPacman", "MapPacman"}},
+        {"17 - Maze Chase", {"MapMazeChase", "MapMazeChase"}},
     };
     return maps;
 }

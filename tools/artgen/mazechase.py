@@ -263,7 +263,7 @@ def _with_figures(base, figures, width, height):
 
 
 def campaign_generate():
-    write_png("GameResources/GUI/zMaps/MapPacman.png", 480, 270, _maze_picture(480, 270, 10))
+    write_png("GameResources/GUI/zMaps/MapMazeChase.png", 480, 270, _maze_picture(480, 270, 10))
     write_png(CAMPAIGN + "thumbnail.png", 96, 64, _with_figures(_maze_picture(96, 64, 6), [
         ("player", 12, 26, 2), (GHOST_COLOURS["BlinkyGhost"], 52, 26, 2), (GHOST_COLOURS["InkyGhost"], 72, 26, 2)],
         96, 64))

@@ -98,7 +98,7 @@ def maze_chase():
                 "pressed": MAPS + "StageButtonPressed.png", "position": list(p), "size": [44, 44],
                 "children": [text("Label", str(i + 1), [22, 22], size=18, colour=(60, 30, 10, 255))]}
                for i, p in enumerate(stages)]
-    picture = sprite("Picture", MAPS + "MapPacman.png", (0, 0), scale=2.0)
+    picture = sprite("Picture", MAPS + "MapMazeChase.png", (0, 0), scale=2.0)
     return screen({"center": [node("Map", (0, 0), [picture] + buttons)]})
 
 
@@ -138,4 +138,4 @@ def generate():
     write_layout("Maps", genesis(), "MapGenesis")
     write_layout("Maps", god_walk(), "GodMap")
     write_layout("LevelDetail", level_detail())
-    write_layout("Maps", maze_chase(), "MapPacman")
+    write_layout("Maps", maze_chase(), "MapMazeChase")
