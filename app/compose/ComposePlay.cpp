@@ -7,6 +7,7 @@
 #include "app/GameDeviceHost.h"
 #include "app/GameItemHost.h"
 #include "app/GameLaserControlHost.h"
+#include "app/GameMazeHost.h"
 #include "app/GameModeHost.h"
 #include "app/GamePlayFlow.h"
 #include "app/compose/Compose.h"
@@ -48,5 +49,7 @@ void compose::play()
     PlayFlow::set(&GamePlayFlow::getInstance());
     // The laser puzzle starts and stops on the running mode, its story and its scene.
     LaserControlHost::set(&GameLaserControlHost::getInstance());
+    // The maze game restores the editor's play test and shows its ready tip over the scene.
+    MazeHost::set(&GameMazeHost::getInstance());
     installWorldOpening();
 }

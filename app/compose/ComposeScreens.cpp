@@ -9,6 +9,7 @@
 #include "app/KeyboardLighting.h"
 #include "app/compose/Compose.h"
 #include "2d/FontFreeType.h"
+#include "components/maze/Component_PacmanGame.h"
 #include "foundation/Localization.h"
 #include "gui/BaseScene.h"
 #include "gui/PopupStack.h"
@@ -47,6 +48,13 @@ void fillArcadeServices()
     arcade.highlightKey = [](uint16_t key) { KeyboardLighting::getInstance()->highlightKey(key); };
     arcade.highlightKeyWithColour = [](uint16_t key, uint32_t colour) {
         KeyboardLighting::getInstance()->highlightKeyWithColour(key, colour);
+    };
+    // The ready countdown of a maze level ended: its tip goes and the move sound starts.
+    arcade.mazeStartDelayEnded = [](Entity* hero) {
+        if (Component_PacmanGame* game = Component_PacmanGame::of(hero)) {
+            game->hideReadyTip(true);
+            game->updateMoveSound();
+        }
     };
 }
 

@@ -4,6 +4,7 @@
 #include "components/creatures/Component_LeapAttack.h"
 #include "components/creatures/RandomMovers.h"
 #include "components/laser/LaserComponents.h"
+#include "components/maze/MazeComponents.h"
 #include "entities/ComponentRegistry.h"
 
 void registerCampaignSet1()
@@ -14,4 +15,6 @@ void registerCampaignSet1()
     // The dinosaur boss shows its health through the boss display of the combat set.
     registry.registerFactory("DinoBossDefenseDisplay", createBossDefenseDisplay);
     registerLaserComponents();
+    // The maze chase: the player's movement and rules, the ghost house and the ghosts.
+    registerMazeComponents();
 }

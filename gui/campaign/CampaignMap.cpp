@@ -93,6 +93,8 @@ const std::map<std::string, CampaignMap::MapArt>& CampaignMap::mapsByCampaign()
         {"_test", {"MapPlaceholder", "MapLaser"}},
         // The game's own first campaign walks the first map.
         {"1 - First Steps", {"MapGenesis", "MapGenesis01"}},
+        // The maze campaign walks the maze map.
+        {"17 - Maze Chase", {"MapMazeChase", "MapMazeChase"}},
     };
     return maps;
 }

@@ -92,6 +92,17 @@ def genesis():
     return screen({"center": [node("Map", (0, 0), [picture] + stages)]})
 
 
+def maze_chase():
+    """The maze campaign's map: its three stages over the maze picture (tools/artgen/mazechase.py)."""
+    stages = [(-300, -100), (0, 40), (300, -60)]
+    buttons = [{"type": "Button", "name": "Stage%02d" % (i + 1), "normal": MAPS + "StageButton.png",
+                "pressed": MAPS + "StageButtonPressed.png", "position": list(p), "size": [44, 44],
+                "children": [text("Label", str(i + 1), [22, 22], size=18, colour=(60, 30, 10, 255))]}
+               for i, p in enumerate(stages)]
+    picture = sprite("Picture", MAPS + "MapMazeChase.png", (0, 0), scale=2.0)
+    return screen({"center": [node("Map", (0, 0), [picture] + buttons)]})
+
+
 def god_walk():
     frames = [{"frame": f * 10, "value": MAPS + "GodMap%02d.png" % (f + 1)} for f in range(4)]
     frames.append({"frame": 40, "value": MAPS + "GodMap01.png"})
@@ -142,6 +153,7 @@ def generate():
     write_layout("Maps", god_walk(), "GodMap")
     write_layout("LevelDetail", level_detail())
     write_layout("Maps", laser_map(), "MapLaser")
+    write_layout("Maps", maze_chase(), "MapMazeChase")
     generate_more()
 
 

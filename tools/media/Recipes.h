@@ -47,5 +47,6 @@ Area carrierBossSounds();
 Area disasterSounds();
 Area nukeSounds();
 Area dialogueVoices();
+Area mazeSounds();
 
 } // namespace media

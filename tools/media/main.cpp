@@ -49,6 +49,7 @@ constexpr AreaFunction kAreas[] = {
     media::disasterSounds,
     media::nukeSounds,
     media::dialogueVoices,
+    media::mazeSounds,
 };
 // clang-format on
 

@@ -20,6 +20,8 @@
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Random.h"
+#include "entities/EntityManager.h"
+#include "entities/EntityNodeDepot.h"
 #include "modes/GameModeCreate.h"
 #include "platform/os/OsSystem.h"
 #include "world/GameBoard.h"
@@ -44,6 +46,8 @@ struct PresetWorld {
     std::function<std::string(uint32_t x, uint32_t y)> paint;
     // The world's id ("" for none): the profile records finished levels by it.
     const char* id = "";
+    // Entities placed in the world before it is written (none when empty).
+    std::function<void(EntityManager&)> entities = nullptr;
 };
 
 // A stage of stone with a row of lights to play over and glass at the sides.
@@ -183,6 +187,66 @@ std::string laserLab3(uint32_t x, uint32_t y)
     return "";
 }
 
+// The maze-chase levels (50 x 28): a wall round the board and blocks of maze wall, four wide
+// and two high, every six columns and four rows, which leaves corridors two cells wide (the
+// player and the ghosts are 2 x 2) along rows 1, 5, ... 25 and columns 1, 7, ... 43. Level 2
+// joins pairs of blocks into longer walls, level 3 walls off the right-hand quarter behind
+// gates.
+std::string mazeChaseWall(uint32_t x, uint32_t y, int level)
+{
+    const char* wall = level == 1 ? "PacmanGrid" : level == 2 ? "PacmanGrid4" : "PacmanGrid7";
+    if (x == 0 || y == 0 || x == 49 || y == 27) return wall;
+    const bool blockColumn = x >= 3 && (x - 3) % 6 < 4;
+    const bool blockRow = y >= 3 && (y - 3) % 4 < 2 && y <= 24;
+    if (blockRow && blockColumn) return wall;
+    // Level 2: the corridor between two blocks of a row is closed on every other row.
+    if (level == 2 && blockRow && (x - 3) % 12 >= 4 && (x - 3) % 12 < 6 && ((y - 3) / 4) % 2 == 1) return wall;
+    // Level 3: a wall down column 38 with gaps at rows 1 and 25, closed by gates.
+    if (level == 3 && (x == 37 || x == 38) && !(y >= 1 && y <= 2) && !(y >= 25 && y <= 26)) return wall;
+    return "";
+}
+
+// The level's pellets along the corridors (every third cell), its big pellets in the corners,
+// the player at the bottom and the ghost house in the middle; the cells under the house and
+// the player stay clear.
+void mazeChaseEntities(EntityManager& manager, int level)
+{
+    const auto taken = [level](int x, int y) {
+        const bool house = x >= 18 && x <= 25 && y >= 8 && y <= 14;
+        const bool start = x >= 20 && x <= 25 && y >= 1 && y <= 2;
+        const bool wall = !mazeChaseWall(static_cast<uint32_t>(x), static_cast<uint32_t>(y), level).empty() ||
+                          !mazeChaseWall(static_cast<uint32_t>(x + 1), static_cast<uint32_t>(y + 1), level).empty();
+        return house || start || wall;
+    };
+    const int corners[4][2] = {{1, 25}, {43, 25}, {43, 1}, {1, 1}};
+    for (const auto& corner : corners) manager.createEntity(float(corner[0]), float(corner[1]), "PelletBig");
+    for (int y = 1; y <= 25; y += 4) {
+        for (int x = 4; x <= 45; x += 3) {
+            if (!taken(x, y)) manager.createEntity(float(x), float(y), "Pellet");
+        }
+    }
+    for (int x = 1; x <= 43; x += 6) {
+        for (int y = 3; y <= 23; y += 4) {
+            if (!taken(x, y)) manager.createEntity(float(x), float(y), "Pellet");
+        }
+    }
+    manager.createEntity(19.0f, 9.0f, "GhostHouse");
+    if (level == 2) {
+        manager.createEntity(7.0f, 17.0f, "SueGhost");
+        manager.createEntity(31.0f, 21.0f, "FunkyGhost");
+    }
+    if (level == 3) {
+        manager.createEntity(37.0f, 1.0f, "PacDoor");
+        manager.createEntity(37.0f, 25.0f, "PacDoor");
+        manager.createEntity(7.0f, 13.0f, "PacKey");
+        manager.createEntity(31.0f, 21.0f, "PacKey");
+        manager.createEntity(43.0f, 13.0f, "PunkyGhost");
+        manager.createEntity(43.0f, 5.0f, "SpunkyGhost");
+    }
+    manager.createEntity(22.0f, 1.0f, "Pacman");
+    manager.flushPending();
+}
+
 bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
 {
     const stdfs::path target = repository / "GameResources" / world.folder;
@@ -201,6 +265,7 @@ bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
             }
         }
     }
+    if (world.entities) world.entities(*board->getEntityManager());
     WorldModel& model = board->getWorldModel();
     model.setTitle(world.file);
     model.setDescription(world.description);
@@ -251,10 +316,13 @@ int main(int argc, char** argv)
         return 1;
     }
     registerGameFactories();
+    // The maze levels place entities of the game's templates.
+    EntityNodeDepot::getInstance().loadFromDisk();
 
     const char* presets = "PresetWorlds";
     const char* firstSteps = "Story/1 - First Steps";
     const char* laserLabs = "Story/12 - Laser";
+    const char* mazeChase = "Story/17 - Maze Chase";
     const PresetWorld worlds[] = {
         {presets, "Music", "Music", "Walk over the notes and make a tune.", 160, 90, {"music"}, music},
         {presets, "GB", "GhostBusters", "Something lives in the old ruin.", 160, 90, {}, ghosts},
@@ -268,6 +336,36 @@ int main(int argc, char** argv)
         {laserLabs, "level1", "", "Aim the beam at the sensor.", 100, 60, {"laser"}, laserLab1, "laser_1"},
         {laserLabs, "level2", "", "Turn the mirror.", 100, 60, {"laser"}, laserLab2, "laser_2"},
         {laserLabs, "level3", "", "Turn the elbow.", 100, 60, {"laser"}, laserLab3, "laser_3"},
+        {mazeChase,
+         "level1",
+         "",
+         "Eat every pellet.",
+         50,
+         28,
+         {},
+         [](uint32_t x, uint32_t y) { return mazeChaseWall(x, y, 1); },
+         "maze_chase_1",
+         [](EntityManager& manager) { mazeChaseEntities(manager, 1); }},
+        {mazeChase,
+         "level2",
+         "",
+         "More ghosts roam the maze.",
+         50,
+         28,
+         {},
+         [](uint32_t x, uint32_t y) { return mazeChaseWall(x, y, 2); },
+         "maze_chase_2",
+         [](EntityManager& manager) { mazeChaseEntities(manager, 2); }},
+        {mazeChase,
+         "level3",
+         "",
+         "Keys open the gates.",
+         50,
+         28,
+         {},
+         [](uint32_t x, uint32_t y) { return mazeChaseWall(x, y, 3); },
+         "maze_chase_3",
+         [](EntityManager& manager) { mazeChaseEntities(manager, 3); }},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, repository)) return 1;
