@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "components/presentation/Component_Tooltip.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Component_Sensor.h"
 #include "entities/Entity.h"
@@ -16,11 +15,8 @@
 namespace {
 
 const StringHash LASER_EMITTER("LaserEmitter");
-const StringHash LEMMING_START("LemmingStart");
 const StringHash RESCUE_GOAL("RescueGoal");
 const StringHash RESCUE_TRUCK("RescueTruck");
-const StringHash TOOLTIP("Tooltip");
-const StringHash ENTITY_SPAWNER("EntitySpawner");
 const StringHash TARGET_DETECT_AREA("targetDetectArea");
 
 // The counter icons and the entity types each stands for, in the order ties are settled.
@@ -92,20 +88,6 @@ bool Component_LaserEmitter::areLasersCharged(EntityManager& entities)
         return emitter != nullptr && emitter->isCharged();
     }
     return false;
-}
-
-// ---------------------------------------------------------------- worker start
-
-void Component_LemmingStart::startSpawning()
-{
-    spawning = true;
-    if (owner == nullptr) return;
-    if (Component_Tooltip* tooltip = Component_Tooltip::getFrom(owner)) {
-        tooltip->hide();
-    } else if (Component* other = owner->getComponent(TOOLTIP)) {
-        other->setEnabled(false);
-    }
-    if (Component* spawner = owner->getComponent(ENTITY_SPAWNER)) spawner->setEnabled(true);
 }
 
 // ---------------------------------------------------------------- rescue goal
@@ -239,7 +221,6 @@ void registerCampaignThemeComponents()
 {
     ComponentRegistry& registry = ComponentRegistry::getInstance();
     registry.registerFactory(LASER_EMITTER, [] { return new Component_LaserEmitter(); });
-    registry.registerFactory(LEMMING_START, [] { return new Component_LemmingStart(); });
     registry.registerFactory(RESCUE_GOAL, [] { return new Component_RescueGoal(); });
     registry.registerFactory(RESCUE_TRUCK, [] { return new Component_RescueGoal(); });
     registry.registerFactory("EntityCountLevelCondition", [] { return new Component_EntityCountLevelCondition(); });

@@ -1,10 +1,9 @@
 #pragma once
-// The components of the laser, worker and rescue themes as far as the story scripts drive them:
-// the laser emitter's charge and input lock, the worker start's spawning switch, the rescue
-// goal's survivor types and the entity-count condition that counts survivors home. Their play
-// (beams traced and drawn, the laser-puzzle control, workers let out and counted, survivors
-// following the player into the truck) waits for the theme components themselves; until then
-// these carry the flags, counts and listeners the scripts read and write.
+// The components of the laser and rescue themes as far as the story scripts drive them: the
+// laser emitter's charge and input lock, the rescue goal's survivor types and the entity-count
+// condition that counts survivors home. Their play (beams traced and drawn, the laser-puzzle
+// control, survivors following the player into the truck) waits for the theme components
+// themselves; until then these carry the flags, counts and listeners the scripts read and write.
 
 #include <cstdint>
 #include <functional>
@@ -52,18 +51,6 @@ private:
     bool charged = false;
     ParticleColor beamColour = UNCHARGED_COLOUR;
     bool inputLocked = false;
-};
-
-// A worker start (entity type and component "LemmingStart"): once started it lets its workers
-// out. Starting hides its "Tooltip" component and enables its "EntitySpawner" component where
-// the entity has them.
-class Component_LemmingStart : public Component {
-public:
-    void startSpawning();
-    bool isSpawning() const { return spawning; }
-
-private:
-    bool spawning = false;
 };
 
 // The rescue goal (components "RescueGoal" and "RescueTruck", one kind for both): its owner's
@@ -132,6 +119,6 @@ private:
     std::vector<Entity*> counted;
 };
 
-// Registers "LaserEmitter", "LemmingStart", "RescueGoal", "RescueTruck" and
+// Registers "LaserEmitter", "RescueGoal", "RescueTruck" and
 // "EntityCountLevelCondition".
 void registerCampaignThemeComponents();
