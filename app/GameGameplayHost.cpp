@@ -3,9 +3,12 @@
 #include "app/Analytics.h"
 #include "gui/input/FocusManager.h"
 #include "app/Game.h"
+#include "components/workers/Component_LemmingPlaytestCoordinator.h"
+#include "entities/EntityManager.h"
 #include "gui/KRVRecordingManager.h"
 #include "modes/GameModeCreate.h"
 #include "progress/MissionTracking.h"
+#include "world/GameBoard.h"
 
 GameGameplayHost& GameGameplayHost::getInstance()
 {
@@ -57,6 +60,15 @@ bool GameGameplayHost::isPlaytesting() const
 void GameGameplayHost::stopPlaytest()
 {
     if (auto* editor = dynamic_cast<GameModeCreate*>(Game::getCurrentMode())) editor->stopPlaytest();
+}
+
+void GameGameplayHost::startJobsPlaytest()
+{
+    GameMode* mode = Game::getCurrentMode();
+    GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
+    EntityManager* entities = board != nullptr ? board->getEntityManager() : nullptr;
+    if (Component_LemmingPlaytestCoordinator* coordinator = Component_LemmingPlaytestCoordinator::get(entities))
+        coordinator->startPlaytest();
 }
 
 void GameGameplayHost::logCampaignId(const std::string& campaignId)

@@ -4,8 +4,8 @@
 
 // The gameplay scene's host in the game: the game's mode, the focus highlight, the replay
 // recording, the mission tracker's scripts, the editor's play test and the analytics.
-// Installed at launch (app/compose/ComposeScreens.cpp). Laser control and the walkers' play
-// test are not built: they keep the base's answers.
+// Installed at launch (app/compose/ComposeScreens.cpp). Laser control is not built: it keeps
+// the base's answers.
 class GameGameplayHost : public GameplayHost {
 public:
     static GameGameplayHost& getInstance();
@@ -19,6 +19,7 @@ public:
     void stopMissionScripts() override;
     bool isPlaytesting() const override;
     void stopPlaytest() override;
+    void startJobsPlaytest() override;
     void logCampaignId(const std::string& campaignId) override;
     void logScreenFrom(const std::string& id, const std::string& from) override;
 };

@@ -16,7 +16,8 @@ class Component_EntitySpawner;
 class Component_LemmingStart : public Component, public qz::tools::GlobalListener {
 public:
     static constexpr const char* PROGRESS_IMAGE = "GameResources/CollectEffects/LemmingSpawnProgress.png";
-    static constexpr const char* PLAYTEST_TIP = "Press to playtest";
+    // The tip's text key ("Press to playtest").
+    static constexpr const char* PLAYTEST_TIP = "Tooltip/Playtest";
 
     ~Component_LemmingStart() override;
 
