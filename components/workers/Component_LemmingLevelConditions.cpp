@@ -30,7 +30,9 @@ Component_LemmingLevelConditions::~Component_LemmingLevelConditions() = default;
 Component_LemmingLevelConditions* Component_LemmingLevelConditions::get(EntityManager* entities)
 {
     if (entities == nullptr) return nullptr;
-    Entity* manager = entities->findOrCreateEntityOfType(MANAGER_TYPE);
+    // A manager made a moment ago counts, though it joins the board only at the next update.
+    const std::vector<Entity*> made = entities->getEntitiesByTypes({MANAGER_TYPE}, true);
+    Entity* manager = made.empty() ? entities->findOrCreateEntityOfType(MANAGER_TYPE) : made.front();
     if (manager == nullptr) return nullptr;
     return dynamic_cast<Component_LemmingLevelConditions*>(manager->getComponent(kConditionsComponent));
 }

@@ -30,7 +30,11 @@ Component_LemmingPlaytestCoordinator::~Component_LemmingPlaytestCoordinator() = 
 Component_LemmingPlaytestCoordinator* Component_LemmingPlaytestCoordinator::get(EntityManager* entities)
 {
     if (entities == nullptr) return nullptr;
-    Entity* manager = entities->findOrCreateEntityOfType(Component_LemmingLevelConditions::MANAGER_TYPE);
+    // A manager made a moment ago counts, though it joins the board only at the next update.
+    const std::vector<Entity*> made =
+        entities->getEntitiesByTypes({Component_LemmingLevelConditions::MANAGER_TYPE}, true);
+    Entity* manager = made.empty() ? entities->findOrCreateEntityOfType(Component_LemmingLevelConditions::MANAGER_TYPE)
+                                   : made.front();
     if (manager == nullptr) return nullptr;
     return dynamic_cast<Component_LemmingPlaytestCoordinator*>(manager->getComponent(kCoordinatorComponent));
 }

@@ -70,7 +70,11 @@ void Component_LemmingStart::startSpawning()
 void Component_LemmingStart::showPlaytestTip()
 {
     lookUpParts();
-    if (Component_Tooltip* tooltip = Component_Tooltip::getFrom(owner)) tooltip->show(PLAYTEST_TIP);
+    if (Component_Tooltip* tooltip = Component_Tooltip::getFrom(owner)) {
+        // A hidden tooltip is disabled: it waits for the scene only while enabled.
+        tooltip->setEnabled(true);
+        tooltip->show(PLAYTEST_TIP);
+    }
     if (spawner != nullptr) spawner->setEnabled(false);
     if (counter != nullptr && spawner != nullptr) counter->show(spawner->getToSpawnCount());
 }

@@ -319,16 +319,14 @@ TEST_F(WorkerBoard, AWorkerFallingFromHighDiesOnTheFloor)
 
 TEST_F(WorkerBoard, TheMinerDigsAboveTwoUndiggableCellsButTurnsAtThree)
 {
-    // "Stone" is what miners must not dig; the face is soil above it.
-    const qz::tools::JSONNode* settings = qz::tools::JSONNode::parse(R"({"DigSideExceptions": ["Stone"]})");
+    // Ice gives way to the pick; walls do not.
     for (int undiggable : {2, 3}) {
         SCOPED_TRACE(undiggable);
         Component_Lemming* w = worker(40.0f, 5.0f);
-        w->deserialize(settings);
-        paint(42, 5, 46, 14, "Soil");
+        paint(42, 5, 46, 14, "Ice");
         for (int r = 5; r < 5 + undiggable; ++r) {
             grid->removeParticleAt(42, static_cast<uint32_t>(r));
-            grid->addParticle(42, static_cast<uint32_t>(r), StringHash("Stone"));
+            grid->addParticle(42, static_cast<uint32_t>(r), StringHash("Wall"));
         }
         w->getWalker().dir = 1;
         w->startMiner();
@@ -339,7 +337,7 @@ TEST_F(WorkerBoard, TheMinerDigsAboveTwoUndiggableCellsButTurnsAtThree)
             EXPECT_EQ(w->digSideState, 1);
             w->update(1.01f);
             w->update(1.01f);
-            EXPECT_EQ(grid->getParticle(42, 7), nullptr) << "the first soil above the stone is dug";
+            EXPECT_EQ(grid->getParticle(42, 7), nullptr) << "the first ice above the wall is dug";
         } else {
             EXPECT_EQ(std::string(w->getJob()), "Walk");
             EXPECT_EQ(w->getWalker().dir, -1);
@@ -349,7 +347,6 @@ TEST_F(WorkerBoard, TheMinerDigsAboveTwoUndiggableCellsButTurnsAtThree)
         for (uint32_t x = 42; x <= 46; ++x)
             for (uint32_t y = 5; y <= 14; ++y) grid->removeParticleAt(x, y);
     }
-    delete settings;
 }
 
 TEST_F(WorkerBoard, TheBuilderLaysItsRowsOfStairsAndClimbsThem)
@@ -497,13 +494,14 @@ TEST_F(WorkerBoard, TheCoordinatorWantsAFinishShowsTheTipsAndStartsThePlayTestOn
     ASSERT_EQ(host.banners.size(), 1u);
     EXPECT_EQ(host.banners[0], "Generic/MissingCloneFinish|4|cloneModeTip");
     auto* tooltip = componentOf<Component_Tooltip>(*start, "Tooltip");
-    EXPECT_TRUE(tooltip->getPendingText().empty()) << "no tip while nothing can be tested";
+    EXPECT_FALSE(tooltip->isEnabled()) << "no tip while nothing can be tested";
     start->dispatch(EntityEvent(entity_events::LongTouch));
     EXPECT_TRUE(host.playtests.empty());
 
     Entity* finish = place("LemmingFinish", 60.0f, 5.0f);
     EXPECT_FALSE(finish->getComponent(StringHash("LemmingFinish"))->isEnabled()) << "it waits for the play test";
     EXPECT_EQ(host.removedBanners, std::vector<std::string>{"cloneModeTip"});
+    EXPECT_TRUE(tooltip->isEnabled());
     EXPECT_EQ(tooltip->getPendingText(), Component_LemmingStart::PLAYTEST_TIP);
     EXPECT_EQ(host.buttonsLent, 1);
 
