@@ -152,7 +152,7 @@ const Sample kSamples[] = {
     // A worker saves its dig and build state only while it has that job.
     {{"Lemming"}, "digDir", R"({"job": "Miner", "digDir": [1, 0]})"},
     {{"Lemming"}, "digStartOffset", R"({"job": "Miner", "digStartOffset": [2, 0]})"},
-    {{"Lemming"}, "vibrateTime", R"({"job": "Driller", "vibrateTime": 0.07})"},
+    {{"Lemming"}, "vibrateTime", R"({"job": "Driller", "vibrateTime": 0.25})"},
     {{"Lemming"}, "digSideState", R"({"job": "Miner", "digSideState": 1})"},
     {{"Lemming"}, "forwardSlopeHeight", R"({"job": "Miner", "forwardSlopeHeight": 2})"},
     {{"Lemming"}, "buildState", R"({"job": "Builder", "buildState": 1})"},
