@@ -8,9 +8,12 @@ the still frame shown while a job waits ("Builder0", "MinerWalk0").
 "LemmingStart": the start door, a hatch on legs ("Idle0"). "LemmingFinish": the exit, a
 little house whose door glows ("Idle0", "Arrive0".."Arrive3"). "Effect_JobChange": a ring of
 sparks ("Change0".."Change3"). "LemmingSpawnProgress.png": the bar over a start door;
-"counter.png": the head-up counter's worker icon.
+"counter.png": the head-up counter's worker icon. The workers' campaign "16 - Clones": its
+cover, thumbnail and level previews, and the route of its map (path.json).
 """
+import json
 import math
+import os
 
 from artgen import write_png
 from artgen.entities import CLEAR
@@ -190,3 +193,47 @@ def generate():
 
     write_png("GameResources/CollectEffects/LemmingSpawnProgress.png", 40, 6, _progress)
     write_png("GameResources/CollectEffects/counter.png", 16, 16, _counter_icon)
+    _write_campaign()
+
+
+CLONES = "GameResources/Story/16 - Clones/"
+SKY = (120, 180, 230, 255)
+GROUND = (110, 110, 120, 255)
+
+
+def _scene(width, height, level):
+    """A side view of a level: the ledge with its door on the left, the obstacle, the exit."""
+    unit = width / 120.0
+
+    def pixel(x, y):
+        cx = x / unit
+        cy = (height - 1 - y) / unit
+        if cx <= 14 and cy <= 20:
+            return GROUND
+        if level == 1 and 50 <= cx <= 69 and cy <= 4:
+            return (60, 110, 220, 255) if cy <= 3 else SKY
+        if level == 2 and 50 <= cx <= 75 and 5 <= cy <= 24:
+            return (190, 230, 250, 255)
+        if level == 3 and 15 <= cx <= 109 and 18 <= cy <= 21:
+            return (190, 230, 250, 255)
+        if cy <= 4:
+            return GROUND
+        if 98 <= cx <= 104 and 5 <= cy <= 11:
+            return RED
+        if 4 <= cx <= 10 and 21 <= cy <= 27:
+            return WOOD
+        if 30 <= cx <= 32 and 5 <= cy <= 9 and level != 3:
+            return SHIRT
+        return SKY
+    return pixel
+
+
+def _write_campaign():
+    write_png(CLONES + "cover.png", 192, 108, _scene(192, 108, 1))
+    write_png(CLONES + "thumbnail.png", 96, 64, _scene(96, 64, 2))
+    for level in (1, 2, 3):
+        write_png(CLONES + "level%d.png" % level, 160, 90, _scene(160, 90, level))
+    route = [{"level": 0, "points": [[-120, -40], [-60, -20]]}, {"level": 1, "points": [[0, -10], [60, 10]]}]
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    with open(os.path.join(root, CLONES, "path.json"), "w") as out:
+        out.write(json.dumps(route) + "\n")
