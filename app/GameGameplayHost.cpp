@@ -4,11 +4,13 @@
 #include "gui/input/FocusManager.h"
 #include "app/Game.h"
 #include "components/laser/Component_LaserEmitter.h"
+#include "components/workers/Component_LemmingPlaytestCoordinator.h"
 #include "entities/EntityManager.h"
 #include "world/GameBoard.h"
 #include "gui/KRVRecordingManager.h"
 #include "modes/GameModeCreate.h"
 #include "progress/MissionTracking.h"
+#include "world/GameBoard.h"
 
 GameGameplayHost& GameGameplayHost::getInstance()
 {
@@ -77,6 +79,15 @@ void GameGameplayHost::startLaserControl()
     GameMode* mode = Game::getCurrentMode();
     GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
     if (board != nullptr) board->getEntityManager()->activateLaserEmitter();
+}
+
+void GameGameplayHost::startJobsPlaytest()
+{
+    GameMode* mode = Game::getCurrentMode();
+    GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
+    EntityManager* entities = board != nullptr ? board->getEntityManager() : nullptr;
+    if (Component_LemmingPlaytestCoordinator* coordinator = Component_LemmingPlaytestCoordinator::get(entities))
+        coordinator->startPlaytest();
 }
 
 void GameGameplayHost::logCampaignId(const std::string& campaignId)

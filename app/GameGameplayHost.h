@@ -5,7 +5,7 @@
 // The gameplay scene's host in the game: the game's mode, the focus highlight, the replay
 // recording, the mission tracker's scripts, the editor's play test and the analytics.
 // Installed at launch (app/compose/ComposeScreens.cpp). The laser puzzle is the laser
-// emitters'. The walkers' play test is not built: it keeps the base's answer.
+// emitters'; the walkers' play test is the workers' play-test coordinator's.
 class GameGameplayHost : public GameplayHost {
 public:
     static GameGameplayHost& getInstance();
@@ -22,6 +22,7 @@ public:
     bool isLaserControlActive() const override;
     void stopLaserControl(bool check) override;
     void startLaserControl() override;
+    void startJobsPlaytest() override;
     void logCampaignId(const std::string& campaignId) override;
     void logScreenFrom(const std::string& id, const std::string& from) override;
 };

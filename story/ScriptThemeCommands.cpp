@@ -5,6 +5,7 @@
 
 #include "components/campaign/CampaignThemeComponents.h"
 #include "components/laser/Component_LaserEmitter.h"
+#include "components/workers/Component_LemmingStart.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "story/ScriptWorldCommands.h"
@@ -57,9 +58,7 @@ void World_StartHumanSpawns::start()
     static const StringHash kLemmingStart("LemmingStart");
     if (EntityManager* entities = currentEntities()) {
         for (Entity* entity : entities->getEntitiesByType(kLemmingStart)) {
-            if (auto* start = dynamic_cast<Component_LemmingStart*>(entity->getComponent(kLemmingStart))) {
-                start->startSpawning();
-            }
+            if (Component_LemmingStart* start = Component_LemmingStart::getFrom(entity)) start->startSpawning();
         }
     }
     block->advance();

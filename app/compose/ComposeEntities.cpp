@@ -3,6 +3,7 @@
 #include "app/GameCarrierHost.h"
 #include "app/GameEntityHost.h"
 #include "app/GamePresentationHost.h"
+#include "app/GameWorkerHost.h"
 #include "app/compose/Compose.h"
 #include "components/presentation/Component_MusicOverride.h"
 #include "entities/Entity.h"
@@ -20,6 +21,7 @@ void compose::entities()
     PresentationHost::set(&GamePresentationHost::getInstance());
     BossHudHost::set(&GameCarrierHost::getInstance());
     CarrierControlsHost::set(&GameCarrierHost::getInstance());
+    WorkerHost::set(&GameWorkerHost::getInstance());
     audio::setOverrideMusicQuery(Component_MusicOverride::isPlaying);
     audio::setControlledEntityMusicQuery([]() -> std::string {
         GameMode* mode = GameMode::getCurrent();

@@ -5,6 +5,7 @@
 #include "components/creatures/RandomMovers.h"
 #include "components/laser/LaserComponents.h"
 #include "components/maze/MazeComponents.h"
+#include "components/workers/WorkerComponents.h"
 #include "entities/ComponentRegistry.h"
 
 void registerCampaignSet1()
@@ -17,4 +18,5 @@ void registerCampaignSet1()
     registerLaserComponents();
     // The maze chase: the player's movement and rules, the ghost house and the ghosts.
     registerMazeComponents();
+    registerWorkerComponents();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "components/presentation/Component_Tooltip.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Component_Sensor.h"
 #include "entities/Entity.h"
@@ -15,11 +14,8 @@
 
 namespace {
 
-const StringHash LEMMING_START("LemmingStart");
 const StringHash RESCUE_GOAL("RescueGoal");
 const StringHash RESCUE_TRUCK("RescueTruck");
-const StringHash TOOLTIP("Tooltip");
-const StringHash ENTITY_SPAWNER("EntitySpawner");
 const StringHash TARGET_DETECT_AREA("targetDetectArea");
 
 // The counter icons and the entity types each stands for, in the order ties are settled.
@@ -40,20 +36,6 @@ const std::array<IconGroup, 2>& iconGroups()
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- worker start
-
-void Component_LemmingStart::startSpawning()
-{
-    spawning = true;
-    if (owner == nullptr) return;
-    if (Component_Tooltip* tooltip = Component_Tooltip::getFrom(owner)) {
-        tooltip->hide();
-    } else if (Component* other = owner->getComponent(TOOLTIP)) {
-        other->setEnabled(false);
-    }
-    if (Component* spawner = owner->getComponent(ENTITY_SPAWNER)) spawner->setEnabled(true);
-}
 
 // ---------------------------------------------------------------- rescue goal
 
@@ -185,7 +167,6 @@ void Component_EntityCountLevelCondition::releaseHud()
 void registerCampaignThemeComponents()
 {
     ComponentRegistry& registry = ComponentRegistry::getInstance();
-    registry.registerFactory(LEMMING_START, [] { return new Component_LemmingStart(); });
     registry.registerFactory(RESCUE_GOAL, [] { return new Component_RescueGoal(); });
     registry.registerFactory(RESCUE_TRUCK, [] { return new Component_RescueGoal(); });
     registry.registerFactory("EntityCountLevelCondition", [] { return new Component_EntityCountLevelCondition(); });

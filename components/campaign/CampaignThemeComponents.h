@@ -1,9 +1,8 @@
 #pragma once
-// The components of the worker and rescue themes as far as the story scripts drive them: the
-// worker start's spawning switch, the rescue goal's survivor types and the entity-count
-// condition that counts survivors home. Their play (workers let out and counted, survivors
-// following the player into the truck) waits for the theme components themselves; until then
-// these carry the flags, counts and listeners the scripts read and write.
+// The components of the rescue theme as far as the story scripts drive them: the rescue goal's
+// survivor types and the entity-count condition that counts survivors home. Their play
+// (survivors following the player into the truck) waits for the theme components themselves;
+// until then these carry the flags, counts and listeners the scripts read and write.
 
 #include <cstdint>
 #include <functional>
@@ -16,18 +15,6 @@
 
 class Entity;
 class EntityManager;
-
-// A worker start (entity type and component "LemmingStart"): once started it lets its workers
-// out. Starting hides its "Tooltip" component and enables its "EntitySpawner" component where
-// the entity has them.
-class Component_LemmingStart : public Component {
-public:
-    void startSpawning();
-    bool isSpawning() const { return spawning; }
-
-private:
-    bool spawning = false;
-};
 
 // The rescue goal (components "RescueGoal" and "RescueTruck", one kind for both): its owner's
 // sensor "targetDetectArea" tells which entity types are survivors to bring home.
@@ -95,6 +82,6 @@ private:
     std::vector<Entity*> counted;
 };
 
-// Registers "LemmingStart", "RescueGoal", "RescueTruck" and
+// Registers "RescueGoal", "RescueTruck" and
 // "EntityCountLevelCondition".
 void registerCampaignThemeComponents();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "components/campaign/WorkerLevelValues.h"
 #include "entities/Component.h"
 #include "foundation/GlobalNotifier.h"
 #include "math/Color.h"
@@ -17,7 +18,7 @@ class Sprite;
 // components set it, pop it in and shrink it away. The label follows the entity's box point
 // ("aabbRelativeOffset", fractions of the box from its lower-left corner) on screen and the
 // camera's zoom. A count set before the scene has its "Layer" waits for "gameplay_ready".
-class Component_Counter : public Component, public qz::tools::GlobalListener {
+class Component_Counter : public Component, public qz::tools::GlobalListener, public CounterValues {
 public:
     static constexpr const char* FONT = "GameResources/GUI/editundo.ttf";
     static constexpr const char* ICON_FOLDER = "GameResources/CollectEffects/";
@@ -38,7 +39,7 @@ public:
     void onEvent(const std::string& name, const qz::tools::Any& data) override;
 
     // The label shows n (made first when the scene allows), else n waits as the pending count.
-    void setCount(int32_t n);
+    void setCount(int32_t n) override;
     // setCount, then the pop-in: the label grows from 0.01 to the camera's zoom over 0.5 s.
     void show(int32_t n);
     // The shrink-out: the label shrinks to 0.01 over 1 s and is then hidden.

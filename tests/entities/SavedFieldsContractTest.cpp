@@ -149,6 +149,13 @@ const Sample kSamples[] = {
     // per record.
     {{"DarkMage"}, "state", R"({"state": 217614907})"},
     {{"DarkMage"}, "currentDifficultyInstantSpawn", R"({"currentDifficultyInstantSpawn": [4, 2, 45, 1, 3, 0.5]})"},
+    // A worker saves its dig and build state only while it has that job.
+    {{"Lemming"}, "digDir", R"({"job": "Miner", "digDir": [1, 0]})"},
+    {{"Lemming"}, "digStartOffset", R"({"job": "Miner", "digStartOffset": [2, 0]})"},
+    {{"Lemming"}, "vibrateTime", R"({"job": "Driller", "vibrateTime": 0.25})"},
+    {{"Lemming"}, "digSideState", R"({"job": "Miner", "digSideState": 1})"},
+    {{"Lemming"}, "forwardSlopeHeight", R"({"job": "Miner", "forwardSlopeHeight": 2})"},
+    {{"Lemming"}, "buildState", R"({"job": "Builder", "buildState": 1})"},
 };
 
 const char* sampleFor(const std::string& type, const std::string& key)

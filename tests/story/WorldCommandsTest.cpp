@@ -10,6 +10,7 @@
 #include "app/CompositionRoot.h"
 #include "components/campaign/CampaignThemeComponents.h"
 #include "components/laser/Component_LaserEmitter.h"
+#include "components/workers/Component_LemmingStart.h"
 #include "elements/ElectroField.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"

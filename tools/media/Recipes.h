@@ -48,5 +48,6 @@ Area disasterSounds();
 Area nukeSounds();
 Area dialogueVoices();
 Area mazeSounds();
+Area workerSounds();
 
 } // namespace media

@@ -3,8 +3,10 @@
 // "Music", "GhostBusters" and "Laser" presets start from and the tutorial's first world
 // ("OnCreate") into GameResources/PresetWorlds/, and the level worlds of the first story
 // campaign into GameResources/Story/1 - First Steps/ (level 5's world is also the bridge world
-// that the platformer plays as a single world and as a daily quest) and the labs of the laser
-// campaign into GameResources/Story/12 - Laser/.
+// that the platformer plays as a single world and as a daily quest), the labs of the laser
+// campaign into GameResources/Story/12 - Laser/, the mazes of the maze chase into
+// GameResources/Story/17 - Maze Chase/ and the worlds of the workers' campaign into
+// GameResources/Story/16 - Clones/.
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
 //
@@ -292,6 +294,34 @@ bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
     return true;
 }
 
+// The workers' campaign "16 - Clones" (120 x 60): a stone floor up to row 4, the start ledge
+// of wall on the left (its top at row 20) and the exit on the right at row 5.
+// Level 1: a pit of water (cells 50 to 69) to bridge with stairs.
+std::string clonesLevel1(uint32_t x, uint32_t y)
+{
+    if (x <= 14 && y <= 20) return "Wall";
+    if (x >= 50 && x <= 69 && y <= 4) return y <= 3 ? "Water" : "";
+    return y <= 4 ? "Wall" : "";
+}
+
+// Level 2: a hill of ice (cells 50 to 75, rows 5 to 24) to tunnel through.
+std::string clonesLevel2(uint32_t x, uint32_t y)
+{
+    if (x <= 14 && y <= 20) return "Wall";
+    if (x >= 50 && x <= 75 && y >= 5 && y <= 24) return "Ice";
+    return y <= 4 ? "Wall" : "";
+}
+
+// Level 3: the exit lies in a cellar below an ice floor (cells 15 to 109, rows 18 to 21) that
+// joins the ledge; the workers drill down through it.
+std::string clonesLevel3(uint32_t x, uint32_t y)
+{
+    if (x <= 14 && y <= 20) return "Wall";
+    if (x >= 15 && x <= 109 && y >= 18 && y <= 21) return "Ice";
+    if (x >= 110 && y <= 21) return "Wall";
+    return y <= 4 ? "Wall" : "";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -323,6 +353,7 @@ int main(int argc, char** argv)
     const char* firstSteps = "Story/1 - First Steps";
     const char* laserLabs = "Story/12 - Laser";
     const char* mazeChase = "Story/17 - Maze Chase";
+    const char* clones = "Story/16 - Clones";
     const PresetWorld worlds[] = {
         {presets, "Music", "Music", "Walk over the notes and make a tune.", 160, 90, {"music"}, music},
         {presets, "GB", "GhostBusters", "Something lives in the old ruin.", 160, 90, {}, ghosts},
@@ -366,6 +397,9 @@ int main(int argc, char** argv)
          [](uint32_t x, uint32_t y) { return mazeChaseWall(x, y, 3); },
          "maze_chase_3",
          [](EntityManager& manager) { mazeChaseEntities(manager, 3); }},
+        {clones, "level1", "", "A bridge of stairs.", 120, 60, {}, clonesLevel1, "clones_1"},
+        {clones, "level2", "", "Through the hill.", 120, 60, {}, clonesLevel2, "clones_2"},
+        {clones, "level3", "", "Down to the cellar.", 120, 60, {}, clonesLevel3, "clones_3"},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, repository)) return 1;
