@@ -1,0 +1,141 @@
+// A tornado let loose in the "Disasters" world as a player does it: the menu's Create, the
+// "Disasters" preset, a heap of sand painted beside the second village, the tornado's card from
+// the picker's disasters tab placed next to it. Held under the finger it pulls the sand in and
+// the sand rises in its funnel; a swipe then steers it away to the right. Pictures go to
+// build/screenshots/play-test/disasters/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PlaySession.h"
+#include "PlaySteps.h"
+#include "components/body/Component_Physics.h"
+#include "components/disasters/Component_Tornado.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "gui/BasePopup.h"
+#include "gui/editor/CreateWorld.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/menu/MainMenu.h"
+#include "modes/GameMode.h"
+#include "support/TempStorage.h"
+#include "ui/UILayout.h"
+#include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using namespace playtest;
+
+const char* const kDisastersPictures = "play-test/disasters";
+constexpr int kDisastersPresetIndex = 13;
+
+void disastersPresetWorld(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
+    session.frames(60);
+    BasePopup* dialog = topPopup();
+    ASSERT_NE(dialog, nullptr);
+    auto* row = dynamic_cast<cocos2d::ui::ScrollView*>(dialog->getControl("center/Scroll"));
+    ASSERT_NE(row, nullptr);
+    row->jumpToPercentHorizontal(100.0f * float(kDisastersPresetIndex) / float(CreateWorld::PRESET_COUNT - 1));
+    session.frames(2);
+    ASSERT_TRUE(
+        session.clickNode(dialog->getControl("center/Scroll/ButtonProfile" + std::to_string(kDisastersPresetIndex))))
+        << "no Disasters preset";
+    session.frames(20);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
+    session.frames(60);
+    closeTheHelp(session);
+}
+
+// The highest row a carried particle of the tornado has reached.
+int highestCarried()
+{
+    const Cells carried = cellsOf("TornadoCopy");
+    int top = -1;
+    for (const auto& cell : carried.at) top = std::max(top, int(cell.second));
+    return top;
+}
+
+void tornadoLiftsSandAndIsSwiped(PlaySession& session)
+{
+    Player player(session);
+    disastersPresetWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.screenshot("disasters-world");
+
+    // A heap of sand on the open ground of the second village.
+    const float ground = 6.0f;
+    const float heapX = 190.0f;
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        player.strokeAlongRow(heapX - 6.0f, heapX + 2.0f, ground + 4.0f + float(stroke) * 2.0f, 6);
+        session.frames(20);
+    }
+    const size_t sand = cellsOf("Sand").size();
+    ASSERT_GT(sand, 20u) << "the strokes painted sand";
+
+    pickCard(session, "disasters", "Tornado", "disaster-cards");
+    if (::testing::Test::HasFatalFailure()) return;
+    Entity* tornado = placeCardAt(session, "Tornado", heapX - 2.0f, ground + 12.0f);
+    ASSERT_NE(tornado, nullptr);
+    auto* funnel = dynamic_cast<Component_Tornado*>(tornado->getComponent(StringHash("Tornado")));
+    ASSERT_NE(funnel, nullptr);
+    session.frames(40);
+    session.screenshot("tornado-placed-by-the-heap");
+    EXPECT_EQ(highestCarried(), -1) << "nothing is carried before the finger rests on it";
+
+    // The finger rests on the tornado: it charges and pulls the sand up its funnel.
+    session.moveTo(player.cell(tornado->getCenterX(), tornado->getCenterY()));
+    session.buttonDown(0);
+    int highest = -1;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        session.frames(1);
+        highest = std::max(highest, highestCarried());
+    }
+    EXPECT_TRUE(funnel->isAttracting()) << "the press reached the tornado";
+    EXPECT_GT(funnel->getCharge(), 2.0f);
+    EXPECT_GT(highest, int(tornado->y) + 10) << "sand rose in the funnel";
+    session.screenshot("sand-rises-in-the-funnel");
+    session.buttonUp(0);
+    session.frames(10);
+    EXPECT_FALSE(funnel->isAttracting());
+
+    // A swipe to the right that starts on it steers it that way.
+    const float startX = tornado->x;
+    const cocos2d::Vec2 from = player.cell(tornado->getCenterX(), tornado->getCenterY());
+    std::vector<cocos2d::Vec2> path;
+    for (int i = 0; i <= 6; ++i) path.push_back(from + cocos2d::Vec2(12.0f * float(i), 0.0f));
+    session.drag(0, path);
+    auto* body = dynamic_cast<Component_Physics*>(tornado->getComponent(StringHash("Physics")));
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->velocity.x, 0.0f) << "the swipe pushes it right";
+    session.seconds(1.5f);
+    EXPECT_GT(tornado->x, startX + 3.0f) << "it moved right";
+    session.screenshot("tornado-steered-by-a-swipe");
+}
+
+TEST(DisastersPlay, ATornadoFromItsCardLiftsSandAndASwipeSteersIt)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kDisastersPictures);
+    removeOldPictures(pictures);
+    const RunResult run =
+        playOnce(repository, storage.storageBase(), pictures, tornadoLiftsSandAndIsSwiped, RunEnd::CloseWindow);
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the tornado in the Disasters world");
+    expectStepPictures(pictures, 5);
+}
+
+} // namespace
