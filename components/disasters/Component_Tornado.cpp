@@ -340,7 +340,9 @@ void Component_Tornado::onEntityEvent(const EntityEvent& event)
 {
     if (owner == nullptr) return;
     if (event.is(entity_events::Collision)) {
-        if (mode == Mode::Auto) onCollision(static_cast<const EventCollision&>(event));
+        const auto& hit = static_cast<const EventCollision&>(event);
+        stopAtCell(hit);
+        if (mode == Mode::Auto) onCollision(hit);
     } else if (event.is(entity_events::Press)) {
         onPress(static_cast<const EventPress&>(event));
     } else if (event.is(entity_events::Swipe)) {
@@ -426,6 +428,43 @@ void Component_Tornado::onSwipe(const EventSwipe& swipe)
     noInputTimer = std::max(0.0f, noInputTimer - swipeExtraTime);
 }
 
+void Component_Tornado::stopAtCell(const EventCollision& hit)
+{
+    // The body reports the cells it meets; the funnel stands on the ground and stops at walls
+    // (the displacement of the pass running now ends at the cell's edge, where the body may
+    // already overlap the cell by its margin).
+    if (physics == nullptr || hit.particle == nullptr || hit.edge < 0.0f) return;
+    const ParticlePredicate* obstacle = physics->getParticleObstacleTest();
+    if (obstacle == nullptr || !obstacle->test(hit.particle)) return;
+    constexpr float lift = 1.0f + Component_Physics::MARGIN;
+    constexpr float margin = Component_Physics::MARGIN + 0.05f;
+    cocos2d::Vec2& v = physics->velocity;
+    switch (hit.side) {
+    case EventCollision::Bottom:
+        if (const float d = hit.edge - owner->y; d > v.y && d <= lift) v.y = d;
+        break;
+    case EventCollision::Top:
+        if (const float d = hit.edge - (owner->y + owner->getHeight()); d < v.y && d >= -margin) v.y = d;
+        break;
+    case EventCollision::Left:
+        if (const float d = hit.edge - owner->x; d > v.x && d <= margin) v.x = d;
+        break;
+    case EventCollision::Right:
+        if (const float d = hit.edge - (owner->x + owner->getWidth()); d < v.x && d >= -margin) v.x = d;
+        break;
+    default:
+        break;
+    }
+}
+
+void Component_Tornado::turnTo(float vx)
+{
+    // Said while the body moves: the new speed replaces the old at the end of the step.
+    physics->refreshVelX = true;
+    physics->nextVel.x = vx;
+    direction = vx > 0.0f ? 1 : -1;
+}
+
 void Component_Tornado::onCollision(const EventCollision& hit)
 {
     static const StringHash voidElement("Void");
@@ -446,13 +485,10 @@ void Component_Tornado::onCollision(const EventCollision& hit)
         if (!ahead) return;
     }
     if (physics == nullptr) return;
-    if (hit.side == EventCollision::Left && !isWayBlocked(autoSpeed)) {
-        physics->velocity.x = autoSpeed;
-        direction = 1;
-    } else if (hit.side == EventCollision::Right && !isWayBlocked(-autoSpeed)) {
-        physics->velocity.x = -autoSpeed;
-        direction = -1;
-    }
+    if (hit.side == EventCollision::Left && !isWayBlocked(autoSpeed))
+        turnTo(autoSpeed);
+    else if (hit.side == EventCollision::Right && !isWayBlocked(-autoSpeed))
+        turnTo(-autoSpeed);
 }
 
 bool Component_Tornado::isWayBlocked(float v) const

@@ -121,6 +121,8 @@ private:
     void stepManual(float dt);
     void stepAuto(float dt);
     void pickDirectionWhenStopped();
+    void stopAtCell(const EventCollision& hit);
+    void turnTo(float vx);
     void onCollision(const EventCollision& hit);
     void onPress(const EventPress& press);
     void onSwipe(const EventSwipe& swipe);

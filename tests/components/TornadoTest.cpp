@@ -37,9 +37,9 @@ protected:
         DisasterBoard::SetUp();
         EntityNodeDepot::getInstance().loadFromDisk();
         addTemplate(R"({"type": "Critter", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},
-            {"type": "Physics", "gravity": -0.1}, {"type": "MovementHControlByOther"}]})");
+            {"type": "Physics", "gravity": 0}, {"type": "MovementHControlByOther"}]})");
         addTemplate(R"({"type": "Boulder", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},
-            {"type": "Physics", "gravity": -0.1}]})");
+            {"type": "Physics", "gravity": 0}]})");
         addTemplate(R"({"type": "Post", "properties": {"categories": ["LIMIT"]},
             "components": [{"type": "HitBox", "rect": [0, 0, 1, 6]}]})");
         board->setStepTime(kTornadoTestStep);
@@ -180,7 +180,8 @@ TEST_F(DisastersTestTornado, CaughtParticlesAreAllPutBackOrThrown)
 
     // Let go: the ones still being pulled in turn back, the climbing ones go on and are thrown.
     press(tornado, press_phases::End);
-    for (int i = 0; i < 600 && tornado->getCapturedParticleCount() > 0; ++i) step(kTornadoTestStep);
+    int steps = 0;
+    for (; steps < 600 && tornado->getCapturedParticleCount() > 0; ++steps) step(kTornadoTestStep);
     EXPECT_EQ(tornado->getCapturedParticleCount(), 0u);
     EXPECT_EQ(watchedCopies(), 0u);
     EXPECT_EQ(particleCount(), before - 2);
@@ -188,7 +189,6 @@ TEST_F(DisastersTestTornado, CaughtParticlesAreAllPutBackOrThrown)
     // Left alone it goes its own way, pulls again, and fades out: nothing is left watched.
     RemovalLog removals;
     removals.watch(tornado->getOwner());
-    int steps = 0;
     for (; steps < 60 * 40 && removals.causes.empty(); ++steps) step(kTornadoTestStep);
     manager->flushPending();
     EXPECT_TRUE(removals.removedAs(removal_causes::finished));
@@ -204,16 +204,17 @@ TEST_F(DisastersTestTornado, CaughtParticlesAreAllPutBackOrThrown)
 // into the upper half circle; something without control by another entity is never taken.
 TEST_F(DisastersTestTornado, EntitiesAreCaughtCircledUpAndThrown)
 {
-    Tornado* tornado = tornadoAt(30.0f, 5.0f);
-    Entity* critter = place("Critter", 25.0f, 5.0f);
-    Entity* boulder = place("Boulder", 35.0f, 5.0f);
+    paint(0, 0, 59, 3, "Stone");
+    Tornado* tornado = tornadoAt(30.0f, 4.0f);
+    Entity* critter = place("Critter", 25.0f, 4.0f);
+    Entity* boulder = place("Boulder", 35.0f, 4.0f);
     hold(tornado, 240);
     EXPECT_EQ(tornado->getCapturedEntityCount(), 1u) << "the critter, not the boulder";
     auto* control = dynamic_cast<Component_ControlByOtherEntity*>(
         critter->findComponent(Component_ControlByOtherEntity::TYPE_NAME));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->getController(), tornado->getOwner());
-    EXPECT_NE(boulder->getCenterY(), -1.0f);
+    EXPECT_FLOAT_EQ(boulder->y, 4.0f) << "the boulder stays where it was";
     float highest = critter->getCenterY();
     bool thrown = false;
     for (int i = 0; i < 60 * 5 && !thrown; ++i) {
@@ -246,13 +247,16 @@ TEST_F(DisastersTestTornado, AutoModeTurnsAtWallsAndDiesInTheVoid)
     wall.particle = grid->getParticle(10, 1);
     wall.side = EventCollision::Left;
     tornado->getOwner()->dispatch(wall);
-    EXPECT_FLOAT_EQ(body->velocity.x, tornado->autoSpeed);
+    EXPECT_TRUE(body->refreshVelX) << "the turn replaces the speed at the end of the step";
+    EXPECT_FLOAT_EQ(body->nextVel.x, tornado->autoSpeed);
     EXPECT_EQ(tornado->getDirection(), 1);
+    body->refreshVelX = false;
     paint(29, 4, 29, 12, "Wall"); // the column left of the box: closes the way back
     paint(34, 4, 34, 12, "Wall"); // the column right of it
     wall.side = EventCollision::Right;
     tornado->getOwner()->dispatch(wall);
-    EXPECT_FLOAT_EQ(body->velocity.x, tornado->autoSpeed) << "both sides closed: no turn";
+    EXPECT_FALSE(body->refreshVelX) << "both sides closed: no turn";
+    EXPECT_EQ(tornado->getDirection(), 1);
 
     RemovalLog removals;
     removals.watch(tornado->getOwner());
@@ -296,10 +300,12 @@ TEST_F(DisastersTestTornado, AFixedSeedGivesOneGridAndASavedTornadoResumes)
     ground();
     qz::tools::srand(1582);
     Tornado* tornado = tornadoAt(26.0f, 8.0f);
+    const uint64_t untouched = gridHash(*grid);
     hold(tornado, 120);
     press(tornado, press_phases::End);
     for (int i = 0; i < 60; ++i) step(kTornadoTestStep);
-    EXPECT_EQ(gridHash(*grid), 0x0ull) << "the pinned run";
+    EXPECT_NE(gridHash(*grid), untouched) << "the tornado moved the ground";
+    EXPECT_EQ(gridHash(*grid), 12428695588486912995ull) << "the pinned run";
 
     for (int i = 0; i < 600 && tornado->getCapturedParticleCount() > 0; ++i) step(kTornadoTestStep);
     ASSERT_EQ(tornado->getCapturedParticleCount(), 0u);

@@ -149,6 +149,9 @@ const Sample kSamples[] = {
     // per record.
     {{"DarkMage"}, "state", R"({"state": 217614907})"},
     {{"DarkMage"}, "currentDifficultyInstantSpawn", R"({"currentDifficultyInstantSpawn": [4, 2, 45, 1, 3, 0.5]})"},
+    // A tornado read in auto mode starts that mode afresh (its timer at 0): a manual one keeps it.
+    {{"Tornado", "FireTornado"}, "autoTimer", R"({"mode": 0, "autoTimer": 1.5})"},
+    {{"Tornado", "FireTornado"}, "mode", R"({"mode": 0})"},
 };
 
 const char* sampleFor(const std::string& type, const std::string& key)
