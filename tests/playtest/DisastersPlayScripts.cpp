@@ -1,5 +1,5 @@
 // A tornado let loose in the "Disasters" world as a player does it: the menu's Create, the
-// "Disasters" preset, a heap of sand painted beside the second village, the tornado's card from
+// "Disasters" preset, a heap of sand painted by the crate of the second village, the tornado's card from
 // the picker's disasters tab placed next to it. Held under the finger it pulls the sand in and
 // the sand rises in its funnel; a swipe then steers it away to the right. Pictures go to
 // build/screenshots/play-test/disasters/.
@@ -55,6 +55,7 @@ void disastersPresetWorld(PlaySession& session)
     ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
     session.frames(60);
     closeTheHelp(session);
+    ASSERT_EQ(grid()->getWidth(), 240u) << "the preset's first size";
 }
 
 // The highest row a carried particle of the tornado has reached.
@@ -73,14 +74,14 @@ void tornadoLiftsSandAndIsSwiped(PlaySession& session)
     if (::testing::Test::HasFatalFailure()) return;
     session.screenshot("disasters-world");
 
-    // A heap of sand on the open ground of the second village.
+    // A heap of sand on the ground by the crate of the second village (the crate is no cell).
     const float ground = 6.0f;
-    const float heapX = 190.0f;
+    const float heapX = 206.0f;
     pickElement(session, "powders", "Sand");
     if (::testing::Test::HasFatalFailure()) return;
-    for (int stroke = 0; stroke < 3; ++stroke) {
-        player.strokeAlongRow(heapX - 6.0f, heapX + 2.0f, ground + 4.0f + float(stroke) * 2.0f, 6);
-        session.frames(20);
+    for (int stroke = 0; stroke < 10; ++stroke) {
+        player.strokeAlongRow(heapX - 7.0f, heapX + 3.0f, ground + 4.0f + float(stroke), 10);
+        session.frames(10);
     }
     const size_t sand = cellsOf("Sand").size();
     ASSERT_GT(sand, 20u) << "the strokes painted sand";
@@ -95,7 +96,10 @@ void tornadoLiftsSandAndIsSwiped(PlaySession& session)
     session.screenshot("tornado-placed-by-the-heap");
     EXPECT_EQ(highestCarried(), -1) << "nothing is carried before the finger rests on it";
 
-    // The finger rests on the tornado: it charges and pulls the sand up its funnel.
+    // Back to the sand brush (the card's tool would place another tornado), then the finger
+    // rests on the tornado: it charges and pulls the sand up its funnel.
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
     session.moveTo(player.cell(tornado->getCenterX(), tornado->getCenterY()));
     session.buttonDown(0);
     int highest = -1;
@@ -135,7 +139,7 @@ TEST(DisastersPlay, ATornadoFromItsCardLiftsSandAndASwipeSteersIt)
         playOnce(repository, storage.storageBase(), pictures, tornadoLiftsSandAndIsSwiped, RunEnd::CloseWindow);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the tornado in the Disasters world");
-    expectStepPictures(pictures, 5);
+    expectStepPictures(pictures, 6);
 }
 
 } // namespace

@@ -547,9 +547,19 @@ void pickCard(PlaySession& session, const char* category, const char* card, cons
     }
     ASSERT_EQ(ElementScreen::s_selectedCategory, category);
     if (*picture != '\0') session.screenshot(picture);
+    // The list scrolled to the card, which may lie past the cards in view.
+    const std::vector<cocos2d::Node*>& cards = picker->getListItems();
     cocos2d::Node* button = nullptr;
-    for (cocos2d::Node* item : picker->getListItems())
-        if (item->getName() == card) button = item->getChildByName("ButtonGamingAsset");
+    for (size_t i = 0; i < cards.size(); ++i) {
+        if (cards[i]->getName() != card) continue;
+        button = cards[i]->getChildByName("ButtonGamingAsset");
+        for (cocos2d::Node* up = cards[i]->getParent(); up != nullptr; up = up->getParent())
+            if (auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(up)) {
+                list->jumpToPercentHorizontal(cards.size() > 1 ? 100.0f * float(i) / float(cards.size() - 1) : 0.0f);
+                break;
+            }
+    }
+    session.frames(5);
     ASSERT_TRUE(session.clickNode(button)) << "no card for " << card;
     ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
     ASSERT_EQ(currentMode()->getTool()->getKind(), GameBoardTool::EntityPlacing) << "the entity tool is on";
