@@ -301,11 +301,11 @@ TEST_F(DisastersTestTornado, AFixedSeedGivesOneGridAndASavedTornadoResumes)
     qz::tools::srand(1582);
     Tornado* tornado = tornadoAt(26.0f, 8.0f);
     const uint64_t untouched = gridHash(*grid);
-    hold(tornado, 120);
+    hold(tornado, 300);
     press(tornado, press_phases::End);
     for (int i = 0; i < 60; ++i) step(kTornadoTestStep);
     EXPECT_NE(gridHash(*grid), untouched) << "the tornado moved the ground";
-    EXPECT_EQ(gridHash(*grid), 12428695588486912995ull) << "the pinned run";
+    EXPECT_EQ(gridHash(*grid), 8015629215386702319ull) << "the pinned run";
 
     for (int i = 0; i < 600 && tornado->getCapturedParticleCount() > 0; ++i) step(kTornadoTestStep);
     ASSERT_EQ(tornado->getCapturedParticleCount(), 0u);
