@@ -16,13 +16,9 @@
 #include "components/disasters/Component_Tornado.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
-#include "gui/BasePopup.h"
-#include "gui/editor/CreateWorld.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/menu/MainMenu.h"
 #include "modes/GameMode.h"
 #include "support/TempStorage.h"
-#include "ui/UILayout.h"
 #include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
 
@@ -39,22 +35,8 @@ void disastersPresetWorld(PlaySession& session)
     reachMainMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
-    session.frames(60);
-    BasePopup* dialog = topPopup();
-    ASSERT_NE(dialog, nullptr);
-    auto* row = dynamic_cast<cocos2d::ui::ScrollView*>(dialog->getControl("center/Scroll"));
-    ASSERT_NE(row, nullptr);
-    row->jumpToPercentHorizontal(100.0f * float(kDisastersPresetIndex) / float(CreateWorld::PRESET_COUNT - 1));
-    session.frames(2);
-    ASSERT_TRUE(
-        session.clickNode(dialog->getControl("center/Scroll/ButtonProfile" + std::to_string(kDisastersPresetIndex))))
-        << "no Disasters preset";
-    session.frames(20);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
-    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
-    session.frames(60);
-    closeTheHelp(session);
+    createPresetWorld(session, kDisastersPresetIndex, "Disasters");
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_EQ(grid()->getWidth(), 240u) << "the preset's first size";
 }
 

@@ -18,6 +18,7 @@
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/dialogs/ExitScreen.h"
+#include "gui/editor/CreateWorld.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/editor/InfoScreen.h"
 #include "gui/editor/LoadWorld.h"
@@ -33,6 +34,7 @@
 #include "pictures/DataTexture.h"
 #include "render/KRVCamera.h"
 #include "support/PickerTabs.h"
+#include "ui/UILayout.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
@@ -341,6 +343,27 @@ void createGamePresetWorld(PlaySession& session)
     ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
     ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
     session.frames(60);
+}
+
+void createPresetWorld(PlaySession& session, int index, const char* name)
+{
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
+    session.frames(60);
+    BasePopup* dialog = topPopup();
+    ASSERT_NE(dialog, nullptr);
+    auto* row = dynamic_cast<cocos2d::ui::ScrollView*>(dialog->getControl("center/Scroll"));
+    ASSERT_NE(row, nullptr);
+    row->jumpToPercentHorizontal(100.0f * float(index) / float(CreateWorld::PRESET_COUNT - 1));
+    session.frames(2);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/Scroll/ButtonProfile" + std::to_string(index))))
+        << "no " << name << " preset";
+    session.frames(20);
+    auto* chooser = dynamic_cast<CreateWorld*>(dialog);
+    ASSERT_TRUE(chooser != nullptr && chooser->getCurrent() != nullptr && chooser->getCurrent()->name == name);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
+    session.frames(60);
+    closeTheHelp(session);
 }
 
 void takeOverByLongTouch(PlaySession& session, Entity* entity)

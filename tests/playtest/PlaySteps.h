@@ -107,6 +107,9 @@ void createWorldFromTheMenu(PlaySession& session);
 // From the main menu: Create, the "Game" preset on its first size, Create, and the gameplay
 // scene running its mode (the first editor's help may still be up).
 void createGamePresetWorld(PlaySession& session);
+// From the main menu: Create, the new-world dialog's row scrolled to the preset at `index` (its
+// name checked), its first size, Create; the gameplay scene running its mode, the help closed.
+void createPresetWorld(PlaySession& session, int index, const char* name);
 // A long touch on the entity takes it over; then the controls help is closed.
 void takeOverByLongTouch(PlaySession& session, Entity* entity);
 
