@@ -47,6 +47,7 @@ public:
     const ParticleDescriptor* getOriginal() const { return original; }
     void setObserver(ParticleObserver* watcher) { observer = watcher; }
     bool hasObserver() const { return observer != nullptr; }
+    ParticleObserver* getObserver() const { return observer; }
     // Counts down from `seconds` (and wakes the copy's cell so that the countdown runs).
     void startTimer(float seconds);
     float getTimer() const { return timer; }

@@ -162,6 +162,11 @@ bool GameMode::onDragBegan(GesturePoint point)
         swipeTarget->removeListener(this);
         swipeTarget = nullptr;
     }
+    // A finger that rested on an entity long enough to press it and then moves away swipes it
+    // when it takes swipes too: the press ends there.
+    if (touchState == TOUCH_ENTITY && pressTarget != nullptr && pressTarget->hasListener(entity_events::Swipe)) {
+        onPressEnded(point);
+    }
     if (touchState != TOUCH_IDLE) {
         return true;
     }

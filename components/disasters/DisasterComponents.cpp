@@ -1,7 +1,9 @@
 #include "components/disasters/DisasterComponents.h"
 
 #include "components/disasters/Component_Earthquake.h"
+#include "components/disasters/Component_FireTornado.h"
 #include "components/disasters/Component_Geyser.h"
+#include "components/disasters/Component_Tornado.h"
 #include "components/disasters/Component_Tsunami.h"
 #include "components/disasters/Component_Weather.h"
 #include "entities/ComponentRegistry.h"
@@ -37,4 +39,6 @@ void registerDisasterComponents()
     registry.registerFactory("Geyser", [] { return new Component_Geyser(); });
     registry.registerFactory("Tsunami", [] { return new Component_Tsunami(); });
     registry.registerFactory("Weather", [] { return new Component_Weather(); });
+    registry.registerFactory("Tornado", [] { return new Component_Tornado(); });
+    registry.registerFactory("FireTornado", [] { return new Component_FireTornado(); });
 }

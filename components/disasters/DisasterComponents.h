@@ -25,5 +25,5 @@ float disasterRandomUnit();
 int32_t disasterRandomBetween(int32_t low, int32_t high);
 
 // Registers the world-event components: earthquakes and their seeds, geysers,
-// tsunamis and the weather preset.
+// tsunamis, the weather preset and the tornadoes.
 void registerDisasterComponents();

@@ -130,6 +130,8 @@ private:
     uint8_t ctrlHeld = 0;
     float inputDelayTimer = 0.0f;
     float holdTimer = 0.0f;
+    // The mode's recognisers that follow the left button over a gesture entity (1 press, 2 drag).
+    uint8_t entityGesture = 0;
     cocos2d::Vec2 middleDragPosition;
     uint8_t leftArrowHeld = 0;
     uint8_t rightArrowHeld = 0;

@@ -12,6 +12,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "foundation/Device.h"
+#include "foundation/input/GestureRecognizer.h"
 #include "gui/input/FocusManager.h"
 #include "gui/input/NavigationHost.h"
 #include "modes/GameMode.h"
@@ -54,6 +55,20 @@ Particle* particleAt(GameBoard* board, const cocos2d::Vec2& point)
     const auto y = static_cast<uint32_t>(point.y);
     if (x >= grid->getWidth() || y >= grid->getHeight()) return nullptr;
     return grid->getParticle(x, y);
+}
+
+// The mode's press and drag recognisers follow the left button while it rests on, or swipes
+// from, an entity that takes "Press" or "Swipe" (a tornado, a rainbow): they turn the button into
+// the entity's press and swipe events. Which of the two take part, by the entity under the press.
+void feedEntityGesture(GameMode* mode, uint8_t recognizers, uint8_t type, float x, float y)
+{
+    if (mode == nullptr || recognizers == 0) return;
+    for (const auto& recognizer : mode->getRecognizers()) {
+        const bool press = dynamic_cast<PressGestureRecognizer*>(recognizer.get()) != nullptr;
+        const bool drag = dynamic_cast<DragGestureRecognizer*>(recognizer.get()) != nullptr;
+        if ((press && (recognizers & 1) != 0) || (drag && (recognizers & 2) != 0))
+            recognizer->onTouchEvent(TouchEvent(type, x, y));
+    }
 }
 
 bool mouseScrollEnabled()
@@ -258,6 +273,13 @@ void FocusManager::mouseLeft(MouseEvent& mouse)
             touchTool(tool, TouchEvent::Began, x, y);
             return;
         }
+        if (entityHit && mouse.mode != nullptr) {
+            EntityManager* entities = board->getEntityManager();
+            entityGesture = static_cast<uint8_t>(
+                (entities->pickEntity(boardPoint.x, boardPoint.y, entity_events::Press) != nullptr ? 1 : 0) |
+                (entities->pickEntity(boardPoint.x, boardPoint.y, entity_events::Swipe) != nullptr ? 2 : 0));
+            feedEntityGesture(mouse.mode, entityGesture, TouchEvent::Began, x, y);
+        }
         // The press reaches the mouse manager (and the touch dispatcher).
         mouse.passOn();
         return;
@@ -277,6 +299,10 @@ void FocusManager::mouseLeft(MouseEvent& mouse)
                 touchBeganSent = 1;
                 touchTool(tool, TouchEvent::Began, x, y);
             }
+        } else if (entityGesture != 0 && mouse.mode != nullptr &&
+                   (mouse.mode->getPressTarget() != nullptr || mouse.mode->getSwipeTarget() != nullptr)) {
+            // A press or a swipe of the entity ends here: no tap or long touch besides.
+            feedEntityGesture(mouse.mode, entityGesture, TouchEvent::Ended, x, y);
         } else if (entityHit) {
             EntityManager* entities = board->getEntityManager();
             if (holdTimer >= kLongPress || controllableHit)
@@ -284,11 +310,21 @@ void FocusManager::mouseLeft(MouseEvent& mouse)
             else
                 entities->tapAt(boardPoint.x, boardPoint.y);
         }
+        feedEntityGesture(mouse.mode, entityGesture, TouchEvent::Ended, x, y);
+        entityGesture = 0;
         touchTool(tool, TouchEvent::Ended, x, y);
         return;
     }
 
-    // A drag with the left button.
+    // A drag with the left button; one that swipes an entity paints nothing.
+    if (entityGesture != 0) {
+        feedEntityGesture(mouse.mode, entityGesture, TouchEvent::Moved, x, y);
+        if (mouse.mode != nullptr &&
+            (mouse.mode->getSwipeTarget() != nullptr || mouse.mode->getPressTarget() != nullptr)) {
+            mouse.passOn();
+            return;
+        }
+    }
     bool overButton = mouse.overButton;
     if (boardPoint.x != lastPressBoardPoint.x && boardPoint.y != lastPressBoardPoint.y) {
         entityHit = false;

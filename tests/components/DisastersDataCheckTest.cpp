@@ -7,6 +7,7 @@
 
 #include "components/disasters/Component_Earthquake.h"
 #include "components/disasters/Component_Geyser.h"
+#include "components/disasters/Component_Tornado.h"
 #include "components/disasters/Component_Tsunami.h"
 #include "components/disasters/Component_Weather.h"
 #include "entities/Component_Render.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-const char* const kDisasterCards[] = {"EarthquakeSeed", "Tsunami", "Geyser", "RainyWeather", "HeatWave", "ColdSnap"};
+const char* const kDisasterCards[] = {"EarthquakeSeed", "Tsunami",  "Geyser",  "RainyWeather",
+                                      "HeatWave",       "ColdSnap", "Tornado", "FireTornado"};
 
 class DisastersTestDataCheck : public entitytest::TemplatesFixture {
 protected:
@@ -47,8 +49,17 @@ TEST_F(DisastersTestDataCheck, EveryTemplateIsMadeWithItsComponentAndSheet)
         ASSERT_NE(entity, nullptr);
         auto* render = entitytest::componentOf<Component_Render>(*entity, "Render");
         ASSERT_NE(render, nullptr);
-        EXPECT_TRUE(render->hasFrame("Idle") || render->hasFrame("Absorb0"));
+        EXPECT_TRUE(render->hasFrame("Idle") || render->hasFrame("Absorb0") || render->hasFrame("Idle0"));
     }
+    // The tornadoes loop "Idle" and fade with "Out"; the dust tornado pulls with "Attract".
+    for (const char* type : {"Tornado", "FireTornado"}) {
+        Entity* tornado = place(type);
+        auto* render = entitytest::componentOf<Component_Render>(*tornado, "Render");
+        for (const char* frame : {"Idle0", "Idle3", "Out0", "Out3"})
+            EXPECT_TRUE(render->hasFrame(frame)) << type << frame;
+        EXPECT_NE(entitytest::componentOf<Component_Tornado>(*tornado, type), nullptr) << type;
+    }
+    EXPECT_TRUE(entitytest::componentOf<Component_Render>(*place("Tornado"), "Render")->hasFrame("Attract3"));
     Entity* quake = place("Earthquake");
     ASSERT_NE(quake, nullptr);
     EXPECT_NE(entitytest::componentOf<Component_Earthquake>(*quake, "Earthquake"), nullptr);
@@ -68,7 +79,8 @@ TEST_F(DisastersTestDataCheck, EveryTemplateIsMadeWithItsComponentAndSheet)
 TEST_F(DisastersTestDataCheck, TheSoundsAreShipped)
 {
     const std::pair<const char*, const char*> hooks[] = {
-        {"Earthquake", "on_shake"}, {"Tsunami", "on_flood"}, {"Geyser", "on_burst"}};
+        {"Earthquake", "on_shake"}, {"Tsunami", "on_flood"},       {"Geyser", "on_burst"},    {"Tornado", "on_attract"},
+        {"Tornado", "on_fade"},     {"FireTornado", "on_attract"}, {"FireTornado", "on_fade"}};
     for (const auto& [type, hook] : hooks) {
         const qz::tools::JSONNode* root = EntityNodeDepot::getInstance().getTemplate(StringHash(type));
         ASSERT_NE(root, nullptr) << type;

@@ -156,6 +156,9 @@ const Sample kSamples[] = {
     {{"Lemming"}, "digSideState", R"({"job": "Miner", "digSideState": 1})"},
     {{"Lemming"}, "forwardSlopeHeight", R"({"job": "Miner", "forwardSlopeHeight": 2})"},
     {{"Lemming"}, "buildState", R"({"job": "Builder", "buildState": 1})"},
+    // A tornado read in auto mode starts that mode afresh (its timer at 0): a manual one keeps it.
+    {{"Tornado", "FireTornado"}, "autoTimer", R"({"mode": 0, "autoTimer": 1.5})"},
+    {{"Tornado", "FireTornado"}, "mode", R"({"mode": 0})"},
 };
 
 const char* sampleFor(const std::string& type, const std::string& key)

@@ -45,22 +45,8 @@ void carrierCarriesTheRaft(PlaySession& session)
     reachMainMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
-    session.frames(60);
-    BasePopup* dialog = topPopup();
-    ASSERT_NE(dialog, nullptr);
-    auto* row = dynamic_cast<cocos2d::ui::ScrollView*>(dialog->getControl("center/Scroll"));
-    ASSERT_NE(row, nullptr);
-    row->jumpToPercentHorizontal(100.0f * float(kCarrierPresetIndex) / float(CreateWorld::PRESET_COUNT - 1));
-    session.frames(2);
-    ASSERT_TRUE(
-        session.clickNode(dialog->getControl("center/Scroll/ButtonProfile" + std::to_string(kCarrierPresetIndex))))
-        << "no Brainiac preset";
-    session.frames(20);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
-    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
-    session.frames(60);
-    closeTheHelp(session);
+    createPresetWorld(session, kCarrierPresetIndex, "Brainiac");
+    if (::testing::Test::HasFatalFailure()) return;
 
     Entity* carrier = firstCarrier();
     ASSERT_NE(carrier, nullptr) << "the Brainiac world has a carrier";

@@ -41,50 +41,6 @@ using namespace playtest;
 const char* const kReactionPictures = "play-test/reactions";
 const char* const kPresentationPictures = "play-test/presentation";
 
-// The top bar's element button, the category's tab, then the card: the entity tool holds the
-// card's entity and the picker closes.
-void pickCard(PlaySession& session, const char* category, const char* card, const char* picture = "")
-{
-    Gameplay* gameplay = Gameplay::getCurrent();
-    ASSERT_NE(gameplay, nullptr);
-    ASSERT_TRUE(session.clickNode(gameplay->getControl("top/TopBar/Element"))) << "no element button";
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60));
-    session.frames(30);
-    auto* picker = dynamic_cast<ElementScreen*>(topPopup());
-    if (ElementScreen::s_selectedCategory != category) {
-        cocos2d::Node* tab = revealPickerTab(picker, category);
-        session.frames(2);
-        ASSERT_TRUE(session.clickNode(tab)) << "no tab " << category;
-        session.frames(10);
-    }
-    ASSERT_EQ(ElementScreen::s_selectedCategory, category);
-    if (*picture != '\0') session.screenshot(picture);
-    cocos2d::Node* button = nullptr;
-    for (cocos2d::Node* item : picker->getListItems())
-        if (item->getName() == card) button = item->getChildByName("ButtonGamingAsset");
-    ASSERT_TRUE(session.clickNode(button)) << "no card for " << card;
-    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
-    ASSERT_EQ(currentMode()->getTool()->getKind(), GameBoardTool::EntityPlacing) << "the entity tool is on";
-}
-
-// A click on the board: the entity tool places the card's entity centred there. Where its box
-// would overlap cells the tool refuses the place, as it does for a player, who then clicks a
-// little higher: so does this step, from `y` up.
-Entity* placeCardAt(PlaySession& session, const char* type, float x, float y)
-{
-    Player player(session);
-    EntityManager* manager = currentMode()->getBoard()->getEntityManager();
-    const int before = manager->countOfType(StringHash(type));
-    for (float up : {0.0f, 3.0f, 6.0f, 10.0f, 16.0f}) {
-        session.click(player.cell(x, y + up));
-        session.frames(10);
-        if (manager->countOfType(StringHash(type)) > before) break;
-    }
-    const std::vector<Entity*> found = manager->getEntitiesByType(StringHash(type));
-    EXPECT_EQ(int(found.size()), before + 1) << "no click placed a " << type;
-    return int(found.size()) > before ? found.back() : nullptr;
-}
-
 // From the program's start: the menu's Create on the "Free" preset, and a wooden floor three
 // rows high between the two fractions of the board's width. The first row above the floor.
 float freeWorldWithAWoodenFloor(PlaySession& session, float from, float to)

@@ -13,10 +13,12 @@
 
 #include "app/Game.h"
 #include "components/control/Component_Controllable.h"
+#include "entities/EntityManager.h"
 #include "foundation/StringHash.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/dialogs/ExitScreen.h"
+#include "gui/editor/CreateWorld.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/editor/InfoScreen.h"
 #include "gui/editor/LoadWorld.h"
@@ -32,6 +34,7 @@
 #include "pictures/DataTexture.h"
 #include "render/KRVCamera.h"
 #include "support/PickerTabs.h"
+#include "ui/UILayout.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
@@ -342,6 +345,27 @@ void createGamePresetWorld(PlaySession& session)
     session.frames(60);
 }
 
+void createPresetWorld(PlaySession& session, int index, const char* name)
+{
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
+    session.frames(60);
+    BasePopup* dialog = topPopup();
+    ASSERT_NE(dialog, nullptr);
+    auto* row = dynamic_cast<cocos2d::ui::ScrollView*>(dialog->getControl("center/Scroll"));
+    ASSERT_NE(row, nullptr);
+    row->jumpToPercentHorizontal(100.0f * float(index) / float(CreateWorld::PRESET_COUNT - 1));
+    session.frames(2);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/Scroll/ButtonProfile" + std::to_string(index))))
+        << "no " << name << " preset";
+    session.frames(20);
+    auto* chooser = dynamic_cast<CreateWorld*>(dialog);
+    ASSERT_TRUE(chooser != nullptr && chooser->getCurrent() != nullptr && chooser->getCurrent()->name == name);
+    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
+    session.frames(60);
+    closeTheHelp(session);
+}
+
 void takeOverByLongTouch(PlaySession& session, Entity* entity)
 {
     ASSERT_NE(entity, nullptr);
@@ -526,6 +550,60 @@ void expectCleanEnd(const RunResult& result, const char* what)
     EXPECT_TRUE(result.exited && result.exitCode == 0)
         << what << " ended with " << result
         << (result.exitCode == playtest::kChecksFailed ? " (its failed checks are printed above)" : "");
+}
+
+// The top bar's element button, the category's tab, then the card: the entity tool holds the
+// card's entity and the picker closes.
+void pickCard(PlaySession& session, const char* category, const char* card, const char* picture)
+{
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_TRUE(session.clickNode(gameplay->getControl("top/TopBar/Element"))) << "no element button";
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60));
+    session.frames(30);
+    auto* picker = dynamic_cast<ElementScreen*>(topPopup());
+    if (ElementScreen::s_selectedCategory != category) {
+        cocos2d::Node* tab = revealPickerTab(picker, category);
+        session.frames(2);
+        ASSERT_TRUE(session.clickNode(tab)) << "no tab " << category;
+        session.frames(10);
+    }
+    ASSERT_EQ(ElementScreen::s_selectedCategory, category);
+    if (*picture != '\0') session.screenshot(picture);
+    // The list scrolled to the card, which may lie past the cards in view.
+    const std::vector<cocos2d::Node*>& cards = picker->getListItems();
+    cocos2d::Node* button = nullptr;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        if (cards[i]->getName() != card) continue;
+        button = cards[i]->getChildByName("ButtonGamingAsset");
+        for (cocos2d::Node* up = cards[i]->getParent(); up != nullptr; up = up->getParent())
+            if (auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(up)) {
+                list->jumpToPercentHorizontal(cards.size() > 1 ? 100.0f * float(i) / float(cards.size() - 1) : 0.0f);
+                break;
+            }
+    }
+    session.frames(5);
+    ASSERT_TRUE(session.clickNode(button)) << "no card for " << card;
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
+    ASSERT_EQ(currentMode()->getTool()->getKind(), GameBoardTool::EntityPlacing) << "the entity tool is on";
+}
+
+// A click on the board: the entity tool places the card's entity centred there. Where its box
+// would overlap cells the tool refuses the place, as it does for a player, who then clicks a
+// little higher: so does this step, from `y` up.
+Entity* placeCardAt(PlaySession& session, const char* type, float x, float y)
+{
+    Player player(session);
+    EntityManager* manager = currentMode()->getBoard()->getEntityManager();
+    const int before = manager->countOfType(StringHash(type));
+    for (float up : {0.0f, 3.0f, 6.0f, 10.0f, 16.0f}) {
+        session.click(player.cell(x, y + up));
+        session.frames(10);
+        if (manager->countOfType(StringHash(type)) > before) break;
+    }
+    const std::vector<Entity*> found = manager->getEntitiesByType(StringHash(type));
+    EXPECT_EQ(int(found.size()), before + 1) << "no click placed a " << type;
+    return int(found.size()) > before ? found.back() : nullptr;
 }
 
 } // namespace playtest

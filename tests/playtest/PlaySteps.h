@@ -107,6 +107,9 @@ void createWorldFromTheMenu(PlaySession& session);
 // From the main menu: Create, the "Game" preset on its first size, Create, and the gameplay
 // scene running its mode (the first editor's help may still be up).
 void createGamePresetWorld(PlaySession& session);
+// From the main menu: Create, the new-world dialog's row scrolled to the preset at `index` (its
+// name checked), its first size, Create; the gameplay scene running its mode, the help closed.
+void createPresetWorld(PlaySession& session, int index, const char* name);
 // A long touch on the entity takes it over; then the controls help is closed.
 void takeOverByLongTouch(PlaySession& session, Entity* entity);
 
@@ -114,6 +117,13 @@ void takeOverByLongTouch(PlaySession& session, Entity* entity);
 // button: the brush paints with it and the picker closes. `picture` names a screenshot of the
 // open picker (none when empty).
 void pickElement(PlaySession& session, const char* category, const char* element, const char* picture = "");
+// The top bar's element button, the category's tab, then the card: the entity tool holds the
+// card's entity and the picker closes.
+void pickCard(PlaySession& session, const char* category, const char* card, const char* picture = "");
+// A click on the board: the entity tool places the card's entity centred there. Where its box
+// would overlap cells the tool refuses the place, as it does for a player, who then clicks a
+// little higher: so does this step, from `y` up.
+Entity* placeCardAt(PlaySession& session, const char* type, float x, float y);
 // The top bar's World button, the world popup's Save, then the name dialog that a world without
 // a title opens: the title typed, OK. `frozen` receives the board as it stood while the popup
 // was open (the game stands still under popups, so that is what the save writes).

@@ -1,13 +1,16 @@
 // The world events as a player sees them: a tsunami sweeping across the board and over a low
-// dam. Drawn off-screen; pictures go to build/screenshots/disasters/.
+// dam, a tornado held under the finger lifting sand up its funnel. Drawn off-screen; pictures
+// go to build/screenshots/disasters/.
 
 #include <cstdlib>
 
 #include "app/CompositionRoot.h"
 #include "components/disasters/Component_Tsunami.h"
+#include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "support/RenderLayerFixture.h"
+#include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
 using testsupport::Pixel;
@@ -88,5 +91,53 @@ TEST_F(DisastersDrawn, TheTsunamiFrontFloodsOverALowDam)
     const Pixel crest = cellPixel(76, 12);
     EXPECT_GT(crest.b, crest.r + 30) << crest << ": the crest near the front";
     EXPECT_LT(disasterColourDistance(cellPixel(150, 4), dry), 40) << "ahead of the front the board is dry";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(DisastersDrawn, ATornadoHeldUnderTheFingerLiftsSandUpItsFunnel)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    makeMode();
+    GameRender* layer = addRenderLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->backgroundEnabled = 0;
+    step(1);
+    ParticleGrid* grid = mode->getBoard()->getGrid();
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < boardWidth; ++x) grid->addParticle(x, y, StringHash("Stone"));
+    for (uint32_t y = 3; y < 9; ++y)
+        for (uint32_t x = 40; x < 80; ++x) grid->addParticle(x, y, StringHash("Sand"));
+    tickEntities();
+    drawFrame();
+    const Pixel sand = cellPixel(45, 5);
+
+    Entity* tornado = placeEntity("Tornado", 58.0f, 9.0f);
+    ASSERT_NE(tornado, nullptr);
+    // The finger rests on it for four seconds: "Start", then "Pressing" with every step.
+    EventPress press;
+    press.phase = &press_phases::Start;
+    press.x = tornado->getCenterX();
+    press.y = tornado->y;
+    tornado->dispatch(press);
+    press.phase = &press_phases::Pressing;
+    for (int i = 0; i < 240; ++i) {
+        tornado->dispatch(press);
+        tickEntities();
+    }
+    drawFrame();
+    saveScreenshot("tornado-lifts-sand", "disasters");
+
+    // The carried sand shows as sand, high above the heap, where the sky was empty.
+    int high = 0;
+    int shownAsSand = 0;
+    for (uint32_t y = 16; y < boardHeight; ++y)
+        for (uint32_t x = 0; x < boardWidth; ++x) {
+            const Particle* p = grid->getParticle(x, y);
+            if (p == nullptr || p->getType() != StringHash("TornadoCopy")) continue;
+            ++high;
+            shownAsSand += disasterColourDistance(cellPixel(x, y), sand) < 120 ? 1 : 0;
+        }
+    EXPECT_GT(high, 10) << "sand climbed the funnel";
+    EXPECT_GT(shownAsSand * 2, high) << shownAsSand << " of " << high << " carried cells look like the sand";
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

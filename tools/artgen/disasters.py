@@ -2,7 +2,8 @@
 the earthquake seed (a cracked boulder that starts a quake where it lands), the tsunami
 (a breaking wave), the geyser's vent (frames "Absorb0".. filling, "Burst0".. spouting) and the three
 climate markers (a rain cloud, a blazing sun, a snowflake) that change the world's weather the
-moment they are placed and then vanish.
+moment they are placed and then vanish, and the two tornadoes (a grey funnel of dust and a
+burning one): frames "Idle0".., "Attract0".. (the dust tornado only) and "Out0".. (fading away).
 
 The others have the frame "Idle" (and its copy "Spare": a sheet needs two frames), anchored at the bottom centre, y running downward.
 """
@@ -137,6 +138,54 @@ def _snowflake(x, y):
     return CLEAR
 
 
+# ---------------------------------------------------------------- the tornadoes
+
+FW, FH = 48, 64
+FUNNEL_FRAMES = 4
+
+
+def _funnel(colours, phase, fade, busy):
+    """A funnel narrowing to its foot at the bottom, banded by swirling stripes that move up with
+    the phase (0..1); fade (0..1) thins it away; busy adds dust flying around its top."""
+    import math
+    dark, mid, light = colours
+
+    def pixel(x, y):
+        t = 1.0 - y / (FH - 1.0)  # 0 at the foot, 1 at the top
+        half = 2.0 + t * (FW / 2.0 - 3.0) * (1.0 - 0.35 * fade)
+        sway = math.sin(t * 5.0 + phase * 2.0 * math.pi) * 2.0 * t
+        dx = x + 0.5 - FW / 2.0 - sway
+        if abs(dx) > half:
+            if busy and t > 0.55 and (x * 7 + y * 13 + int(phase * 4) * 5) % 37 == 0:
+                return mid[:3] + (200,)
+            return CLEAR
+        if fade > 0 and (x * 3 + y * 5 + int(fade * 8)) % 10 < int(fade * 10):
+            return CLEAR
+        band = (y * 0.35 + dx * 0.9 / max(1.0, half) * 3.0 - phase * 6.0) % 3.0
+        colour = light if band < 0.8 else (mid if band < 2.0 else dark)
+        edge = abs(dx) > half - 1.2
+        alpha = 150 if edge else 225
+        return colour[:3] + (alpha,)
+    return pixel
+
+
+def _tornado_sheet(name, colours, with_attract):
+    sheet = Sheet()
+    for n in range(FUNNEL_FRAMES):
+        sheet.add("Idle%d" % n, FW, FH, _funnel(colours, n / FUNNEL_FRAMES, 0.0, False), anchor=(FW // 2, FH))
+    if with_attract:
+        for n in range(FUNNEL_FRAMES):
+            sheet.add("Attract%d" % n, FW, FH, _funnel(colours, n / FUNNEL_FRAMES, 0.0, True), anchor=(FW // 2, FH))
+    for n in range(FUNNEL_FRAMES):
+        sheet.add("Out%d" % n, FW, FH, _funnel(colours, n / FUNNEL_FRAMES, (n + 1) / (FUNNEL_FRAMES + 1), False),
+                  anchor=(FW // 2, FH))
+    sheet.write(FOLDER + name + ".pfg")
+
+
+DUST = ((95, 100, 112, 255), (140, 146, 158, 255), (196, 200, 208, 255))
+FLAME = ((190, 40, 20, 255), (245, 120, 30, 255), (255, 215, 90, 255))
+
+
 def generate():
     _write("EarthquakeSeed", QS, _seed)
     _write("Tsunami", TS, _wave)
@@ -144,3 +193,5 @@ def generate():
     _write("RainyWeather", WS, _rain_cloud)
     _write("HeatWave", WS, _sun)
     _write("ColdSnap", WS, _snowflake)
+    _tornado_sheet("Tornado", DUST, True)
+    _tornado_sheet("FireTornado", FLAME, False)

@@ -1,0 +1,127 @@
+// A tornado let loose in the "Disasters" world as a player does it: the menu's Create, the
+// "Disasters" preset, a heap of sand painted by the crate of the second village, the tornado's card from
+// the picker's disasters tab placed next to it. Held under the finger it pulls the sand in and
+// the sand rises in its funnel; a swipe then steers it away to the right. Pictures go to
+// build/screenshots/play-test/disasters/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PlaySession.h"
+#include "PlaySteps.h"
+#include "components/body/Component_Physics.h"
+#include "components/disasters/Component_Tornado.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "modes/GameMode.h"
+#include "support/TempStorage.h"
+#include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using namespace playtest;
+
+const char* const kDisastersPictures = "play-test/disasters";
+constexpr int kDisastersPresetIndex = 13;
+
+void disastersPresetWorld(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    createPresetWorld(session, kDisastersPresetIndex, "Disasters");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_EQ(grid()->getWidth(), 240u) << "the preset's first size";
+}
+
+// The highest row a carried particle of the tornado has reached.
+int highestCarried()
+{
+    const Cells carried = cellsOf("TornadoCopy");
+    int top = -1;
+    for (const auto& cell : carried.at) top = std::max(top, int(cell.second));
+    return top;
+}
+
+void tornadoLiftsSandAndIsSwiped(PlaySession& session)
+{
+    Player player(session);
+    disastersPresetWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.screenshot("disasters-world");
+
+    // A heap of sand on the ground by the crate of the second village (the crate is no cell).
+    const float ground = 6.0f;
+    const float heapX = 206.0f;
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
+    for (int stroke = 0; stroke < 10; ++stroke) {
+        player.strokeAlongRow(heapX - 7.0f, heapX + 3.0f, ground + 4.0f + float(stroke), 10);
+        session.frames(10);
+    }
+    const size_t sand = cellsOf("Sand").size();
+    ASSERT_GT(sand, 20u) << "the strokes painted sand";
+
+    pickCard(session, "disasters", "Tornado", "disaster-cards");
+    if (::testing::Test::HasFatalFailure()) return;
+    Entity* tornado = placeCardAt(session, "Tornado", heapX - 2.0f, ground + 12.0f);
+    ASSERT_NE(tornado, nullptr);
+    auto* funnel = dynamic_cast<Component_Tornado*>(tornado->getComponent(StringHash("Tornado")));
+    ASSERT_NE(funnel, nullptr);
+    session.frames(40);
+    session.screenshot("tornado-placed-by-the-heap");
+    EXPECT_EQ(highestCarried(), -1) << "nothing is carried before the finger rests on it";
+
+    // Back to the sand brush (the card's tool would place another tornado), then the finger
+    // rests on the tornado: it charges and pulls the sand up its funnel.
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
+    session.moveTo(player.cell(tornado->getCenterX(), tornado->getCenterY()));
+    session.buttonDown(0);
+    int highest = -1;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        session.frames(1);
+        highest = std::max(highest, highestCarried());
+    }
+    EXPECT_TRUE(funnel->isAttracting()) << "the press reached the tornado";
+    EXPECT_GT(funnel->getCharge(), 2.0f);
+    EXPECT_GT(highest, int(tornado->y) + 10) << "sand rose in the funnel";
+    session.screenshot("sand-rises-in-the-funnel");
+    session.buttonUp(0);
+    session.frames(10);
+    EXPECT_FALSE(funnel->isAttracting());
+
+    // A swipe to the right that starts on it steers it that way.
+    const float startX = tornado->x;
+    const cocos2d::Vec2 from = player.cell(tornado->getCenterX(), tornado->getCenterY());
+    std::vector<cocos2d::Vec2> path;
+    for (int i = 0; i <= 6; ++i) path.push_back(from + cocos2d::Vec2(12.0f * float(i), 0.0f));
+    session.drag(0, path);
+    auto* body = dynamic_cast<Component_Physics*>(tornado->getComponent(StringHash("Physics")));
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->velocity.x, 0.0f) << "the swipe pushes it right";
+    session.seconds(1.5f);
+    EXPECT_GT(tornado->x, startX + 1.0f) << "it moved right (up to the tree beside the heap)";
+    session.screenshot("tornado-steered-by-a-swipe");
+}
+
+TEST(DisastersPlay, ATornadoFromItsCardLiftsSandAndASwipeSteersIt)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kDisastersPictures);
+    removeOldPictures(pictures);
+    const RunResult run =
+        playOnce(repository, storage.storageBase(), pictures, tornadoLiftsSandAndIsSwiped, RunEnd::CloseWindow);
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the tornado in the Disasters world");
+    expectStepPictures(pictures, 6);
+}
+
+} // namespace
