@@ -238,12 +238,16 @@ void ElementPurchaseConfirmation::refresh()
 
 void ElementPurchaseConfirmation::closeWithResult(bool result)
 {
+    // Closed before the answer: the answer may close the screen below (the picker hands the
+    // bought element to the brush and leaves), and only the top popup can close.
+    retain();
+    close();
     if (!answered) {
         answered = true;
         std::function<void(bool)> callback = onResult;
         if (callback) callback(result);
     }
-    close();
+    release();
 }
 
 void ElementPurchaseConfirmation::onUnlockPressed()
@@ -424,12 +428,15 @@ void ElementLevelLocked::unlockWithKarma()
 
 void ElementLevelLocked::closeWithResult(bool result)
 {
+    // Closed before the answer, as the purchase confirmation does.
+    retain();
+    close();
     if (!answered) {
         answered = true;
         std::function<void(bool)> callback = onResult;
         if (callback) callback(result);
     }
-    close();
+    release();
 }
 
 void ElementLevelLocked::openMissions()

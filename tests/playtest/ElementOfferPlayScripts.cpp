@@ -1,6 +1,7 @@
 // Locked elements as a player meets them in the picker of a new world: acid, which comes at a
-// higher level, opens the level-locked popup with its karma price; at level 5 the virus is sold
-// for mana: its purchase popup buys it, the picker hands it to the brush, and it is painted.
+// higher level, opens the level-locked popup with its karma price and is unlocked there with
+// karma; at level 5 the virus is sold for mana: its purchase popup buys it, the picker hands it
+// to the brush, and it is painted.
 // Pictures go to build/screenshots/play-test/element-offers/.
 #include <gtest/gtest.h>
 
@@ -72,10 +73,25 @@ void elementOffers(PlaySession& session)
     ASSERT_NE(required, nullptr);
     EXPECT_NE(required->getString().find('3'), std::string::npos) << required->getString();
     session.screenshot("acid-level-locked");
+    const int karmaCost = locked->getKarmaCost();
     ASSERT_TRUE(session.clickNode(locked->getControl("center/MainPanel/ButtonClose")));
     ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60));
     EXPECT_FALSE(profile->isElementUnlocked(StringHash("Acid")));
-    closePopups(session);
+
+    // With the karma it costs, the same card unlocks it at once and the brush takes it.
+    profile->addKarma(uint32_t(karmaCost));
+    const uint32_t karma = profile->getKarma();
+    // Clicked at once, while the closed popup still moves out: the card below takes the click.
+    ASSERT_TRUE(session.clickNode(acid));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementLevelLocked*>(topPopup()) != nullptr; }, 60));
+    session.frames(20);
+    locked = dynamic_cast<ElementLevelLocked*>(topPopup());
+    ASSERT_TRUE(session.clickNode(locked->getControl("center/MainPanel/ButtonUnlockByCurrency")))
+        << "no unlock button with enough karma";
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 120)) << "the unlock left a popup open";
+    EXPECT_TRUE(profile->isElementUnlocked(StringHash("Acid")));
+    EXPECT_EQ(profile->getKarma(), karma - uint32_t(karmaCost));
+    EXPECT_EQ(currentMode()->getTool()->getElement(), StringHash("Acid")) << "the brush paints acid";
 
     // At level 5 the virus is for sale: bought with mana from its popup.
     profile->setLevel(5);
@@ -112,7 +128,7 @@ void elementOffers(PlaySession& session)
     closePopups(session);
 }
 
-TEST(ElementOffersPlay, ALevelLockedElementShowsItsPriceAndABoughtElementIsPainted)
+TEST(ElementOffersPlay, ALevelLockedElementIsUnlockedWithKarmaAndABoughtElementIsPainted)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::TempStorage storage("42");
