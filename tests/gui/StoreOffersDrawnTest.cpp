@@ -1,15 +1,20 @@
-// The element purchase popup drawn off-screen (EGL) over a test scene with the game's own
-// catalogue: the element's picture in its frame and the price in gold beside the mana icon.
-// The picture is saved under build/screenshots/store/. Skips without an off-screen GL context.
+// The element purchase popup drawn off-screen (EGL) with the game's own catalogue, over a test
+// scene and over the element picker of the gameplay scene, as a player opens it from a locked
+// card: the element's picture in its frame and the price in gold beside the mana icon. The
+// pictures are saved under build/screenshots/store/. Skips without an off-screen GL context.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "DrawnGuiFixture.h"
+#include "GameplayDrawnFixture.h"
 #include "GuiFixture.h"
 #include "ShopTestSupport.h"
 #include "foundation/GlobalNotifier.h"
+#include "gui/editor/EditorScreens.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/store/ElementOfferScreens.h"
+#include "gui/store/StoreScreens.h"
 #include "platform/RenderFixture.h"
 #include "platform/os/OsSystem.h"
 #include "progress/Profile.h"
@@ -17,6 +22,8 @@
 #include "store/Store.h"
 #include "store/StoreHost.h"
 #include "support/HostScope.h"
+#include "support/PickerTabs.h"
+#include "world/ElementCategoryDepot.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "ui/UIText.h"
@@ -112,6 +119,95 @@ TEST_F(StoreOffersDrawn, TheElementPurchasePopupShowsTheElementAndItsManaPrice)
         for (float y = 0.0f; y < size.height; y += 2.0f) {
             const auto p = pixelAt(cost, Vec2(x, y));
             if (p[0] > 180 && p[1] > 160 && p[2] < 170) ++gold;
+        }
+    }
+    EXPECT_GT(gold, 5) << "the price is drawn in gold";
+}
+
+// The picker of a new world's editor, its locked virus card clicked: the purchase popup over it.
+class StoreOffersOverThePickerDrawn : public gameplaytest::GameplayDrawnTest {
+protected:
+    void SetUp() override
+    {
+        GameplayDrawnTest::SetUp();
+        registerEditorScreens();
+        registerStoreScreens();
+        platform::os::setInternetConnectedOverride(1);
+        ElementCategoryDepot& categories = ElementCategoryDepot::getInstance();
+        categories.setResourcePath("GameResources/Config/elements.json");
+        categories.loadJSON();
+        ElementScreen::setCategoryMode("Free");
+        profile->setLevel(5);
+    }
+
+    void TearDown() override
+    {
+        platform::os::setInternetConnectedOverride(-1);
+        GameplayDrawnTest::TearDown();
+        Store::setInstance(nullptr);
+        store.reset();
+        ElementCategoryDepot::getInstance().loadJSON();
+    }
+
+    std::unique_ptr<Store> store;
+};
+
+TEST_F(StoreOffersOverThePickerDrawn, TheLockedVirusCardOpensItsPurchasePopupWithIconAndPrice)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    guitest::ShopStoreHost host(repository);
+    testsupport::HostScope<StoreHost> hostInPlace(host);
+    store = std::make_unique<guitest::ShopTestStore>();
+    Store::setInstance(store.get());
+    store->init();
+    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+
+    click(gameplay->findControl("top/TopBar/Element"));
+    step(30);
+    auto* picker = dynamic_cast<ElementScreen*>(gameplay->getPopupStack().getTop());
+    ASSERT_NE(picker, nullptr) << "the element button opened the picker";
+    if (ElementScreen::s_selectedCategory != "life") {
+        cocos2d::Node* tab = revealPickerTab(picker, "life");
+        ASSERT_NE(tab, nullptr);
+        step(2);
+        click(tab);
+        step(10);
+    }
+    cocos2d::Node* card = nullptr;
+    for (cocos2d::Node* item : picker->getListItems())
+        if (item->getName() == "Virus") card = item->getChildByName("ButtonElement");
+    ASSERT_NE(card, nullptr) << "no virus card in the picker";
+    click(card);
+    step(40);
+    auto* popup = dynamic_cast<ElementPurchaseConfirmation*>(gameplay->getPopupStack().getTop());
+    ASSERT_NE(popup, nullptr) << "the locked card opened the purchase popup";
+    EXPECT_EQ(popup->getElement(), "Virus");
+    drawFrame();
+    saveScreenshot("element-purchase-over-the-picker", "store");
+
+    // The virus's picture in its frame, and the price in gold with the mana icon.
+    Node* icon = popup->getControl("center/MainPanel/Container/Icon");
+    ASSERT_NE(icon, nullptr);
+    int notPanel = 0;
+    for (float dx = -10.0f; dx <= 10.0f; dx += 2.5f) {
+        for (float dy = -10.0f; dy <= 10.0f; dy += 2.5f) {
+            const testsupport::Pixel p = pixelOf(icon, Vec2(dx, dy));
+            if (!(p.b > p.r + 60 && p.b > 100)) ++notPanel;
+        }
+    }
+    EXPECT_GT(notPanel, 20) << "the element's picture is drawn";
+    auto* cost = popup->getControl<ui::Text>("center/MainPanel/ContainerCost/LabelCost");
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->getString(), "2500");
+    EXPECT_TRUE(popup->getControl("center/MainPanel/ContainerCost/LabelCost/IconMana")->isVisible());
+    int gold = 0;
+    const Size size = cost->getContentSize();
+    for (float x = 0.0f; x < size.width; x += 1.0f) {
+        for (float y = 0.0f; y < size.height; y += 2.0f) {
+            const testsupport::Pixel p = pixelOf(cost, Vec2(x, y));
+            if (p.r > 180 && p.g > 160 && p.b < 170) ++gold;
         }
     }
     EXPECT_GT(gold, 5) << "the price is drawn in gold";
