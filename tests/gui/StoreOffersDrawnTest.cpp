@@ -4,7 +4,9 @@
 // pictures are saved under build/screenshots/store/. Skips without an off-screen GL context.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "DrawnGuiFixture.h"
 #include "GameplayDrawnFixture.h"
@@ -31,6 +33,38 @@
 using namespace cocos2d;
 
 namespace {
+
+// The drawn popup of the virus: its picture in the middle of its frame (not the panel's blue),
+// and its price in gold with the mana icon beside it. read gives the window pixel at a point of
+// a node.
+void expectIconAndManaPrice(ElementPurchaseConfirmation* popup,
+                            const std::function<testsupport::Pixel(Node*, Vec2)>& read)
+{
+    Node* icon = popup->getControl("center/MainPanel/Container/Icon");
+    ASSERT_NE(icon, nullptr);
+    int notPanel = 0;
+    for (float dx = -10.0f; dx <= 10.0f; dx += 2.5f) {
+        for (float dy = -10.0f; dy <= 10.0f; dy += 2.5f) {
+            const testsupport::Pixel p = read(icon, Vec2(dx, dy));
+            if (!(p.b > p.r + 60 && p.b > 100)) ++notPanel;
+        }
+    }
+    EXPECT_GT(notPanel, 20) << "the element's picture is drawn";
+
+    auto* cost = popup->getControl<ui::Text>("center/MainPanel/ContainerCost/LabelCost");
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->getString(), "2500");
+    EXPECT_TRUE(popup->getControl("center/MainPanel/ContainerCost/LabelCost/IconMana")->isVisible());
+    int gold = 0;
+    const Size size = cost->getContentSize();
+    for (float x = 0.0f; x < size.width; x += 1.0f) {
+        for (float y = 0.0f; y < size.height; y += 2.0f) {
+            const testsupport::Pixel p = read(cost, Vec2(x, y));
+            if (p.r > 180 && p.g > 160 && p.b < 170) ++gold;
+        }
+    }
+    EXPECT_GT(gold, 5) << "the price is drawn in gold";
+}
 
 class StoreOffersDrawn : public guitest::DrawnGuiTest {
 protected:
@@ -96,32 +130,10 @@ TEST_F(StoreOffersDrawn, TheElementPurchasePopupShowsTheElementAndItsManaPrice)
     render_test::drawScene(director, scene);
     saveScreenshot("store", "element-purchase-virus");
 
-    // The icon: the virus's own colours in the middle of its frame, not the panel's blue.
-    Node* icon = popup->getControl("center/MainPanel/Container/Icon");
-    ASSERT_NE(icon, nullptr);
-    int notPanel = 0;
-    for (float dx = -20.0f; dx <= 20.0f; dx += 5.0f) {
-        for (float dy = -20.0f; dy <= 20.0f; dy += 5.0f) {
-            const auto p = pixelAt(icon, Vec2(dx / 2.0f, dy / 2.0f));
-            if (!(p[2] > p[0] + 60 && p[2] > 100)) ++notPanel;
-        }
-    }
-    EXPECT_GT(notPanel, 20) << "the element's picture is drawn";
-
-    // The price: gold text with the mana icon beside it.
-    auto* cost = popup->getControl<ui::Text>("center/MainPanel/ContainerCost/LabelCost");
-    ASSERT_NE(cost, nullptr);
-    EXPECT_EQ(cost->getString(), "2500");
-    EXPECT_TRUE(popup->getControl("center/MainPanel/ContainerCost/LabelCost/IconMana")->isVisible());
-    int gold = 0;
-    const Size size = cost->getContentSize();
-    for (float x = 0.0f; x < size.width; x += 1.0f) {
-        for (float y = 0.0f; y < size.height; y += 2.0f) {
-            const auto p = pixelAt(cost, Vec2(x, y));
-            if (p[0] > 180 && p[1] > 160 && p[2] < 170) ++gold;
-        }
-    }
-    EXPECT_GT(gold, 5) << "the price is drawn in gold";
+    expectIconAndManaPrice(popup, [this](Node* node, Vec2 at) {
+        const std::vector<uint8_t> p = pixelAt(node, at);
+        return testsupport::Pixel{p[0], p[1], p[2], p[3]};
+    });
 }
 
 // The picker of a new world's editor, its locked virus card clicked: the purchase popup over it.
@@ -187,30 +199,7 @@ TEST_F(StoreOffersOverThePickerDrawn, TheLockedVirusCardOpensItsPurchasePopupWit
     drawFrame();
     saveScreenshot("element-purchase-over-the-picker", "store");
 
-    // The virus's picture in its frame, and the price in gold with the mana icon.
-    Node* icon = popup->getControl("center/MainPanel/Container/Icon");
-    ASSERT_NE(icon, nullptr);
-    int notPanel = 0;
-    for (float dx = -10.0f; dx <= 10.0f; dx += 2.5f) {
-        for (float dy = -10.0f; dy <= 10.0f; dy += 2.5f) {
-            const testsupport::Pixel p = pixelOf(icon, Vec2(dx, dy));
-            if (!(p.b > p.r + 60 && p.b > 100)) ++notPanel;
-        }
-    }
-    EXPECT_GT(notPanel, 20) << "the element's picture is drawn";
-    auto* cost = popup->getControl<ui::Text>("center/MainPanel/ContainerCost/LabelCost");
-    ASSERT_NE(cost, nullptr);
-    EXPECT_EQ(cost->getString(), "2500");
-    EXPECT_TRUE(popup->getControl("center/MainPanel/ContainerCost/LabelCost/IconMana")->isVisible());
-    int gold = 0;
-    const Size size = cost->getContentSize();
-    for (float x = 0.0f; x < size.width; x += 1.0f) {
-        for (float y = 0.0f; y < size.height; y += 2.0f) {
-            const testsupport::Pixel p = pixelOf(cost, Vec2(x, y));
-            if (p.r > 180 && p.g > 160 && p.b < 170) ++gold;
-        }
-    }
-    EXPECT_GT(gold, 5) << "the price is drawn in gold";
+    expectIconAndManaPrice(popup, [this](Node* node, Vec2 at) { return pixelOf(node, at); });
 }
 
 } // namespace
