@@ -111,7 +111,7 @@ TEST_F(GameplayQuickBarTest, APurchaseAnsweredAfterTheBarWasRebuiltTouchesNoSlot
     std::vector<ElementOfferRequest> requests;
     screens::registerScreen("ElementPurchasePopup", [this, &requests](const qz::tools::Any& argument) -> BasePopup* {
         if (const ElementOfferRequest* request = argument.getIf<ElementOfferRequest>()) requests.push_back(*request);
-        return TestPopup::create(&journal, "ElementPurchasePopup");
+        return guitest::TestPopup::create(&journal, "ElementPurchasePopup");
     });
     GameMode* mode = enterEditor();
     bar().show(elements({"Sand", "Lava"}), true);
