@@ -117,8 +117,10 @@ TEST_F(GameplayQuickBarTest, APurchaseAnsweredAfterTheBarWasRebuiltTouchesNoSlot
     bar().show(elements({"Sand", "Lava"}), true);
     clickSlot(1);
     ASSERT_EQ(requests.size(), 1u);
+    // Rebuilt under the open popup; the new locked slot's own popup (its button, as a click
+    // would run it: the open popup covers the bar).
     bar().show(elements({"Acid", "Water"}), true);
-    clickSlot(0);
+    bar().getSlots()[0]->callback();
     ASSERT_EQ(requests.size(), 2u);
     const StringHash before = mode->getTool()->getElement();
     requests[0].onResult(true);
