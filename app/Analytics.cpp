@@ -264,6 +264,11 @@ void logElementOffer(const std::string& elementId, const std::string& currencyTy
     report({{"elementId", elementId}, {"currencyType", currencyType}});
 }
 
+void logManaBoughtWithKarma(const std::string& elementId)
+{
+    report({{"elementId", elementId}});
+}
+
 void logElement(const std::string& elementId)
 {
     report({{"elementId", elementId}});

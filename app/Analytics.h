@@ -70,6 +70,8 @@ void logPurchaseElement(const std::string& elementId, const std::string& element
                         const std::string& currencyType, int32_t price, int32_t manaBalance, int32_t karmaBalance,
                         int32_t daysLoggedIn, bool inDiscount, int32_t discountPercent);
 void logElementOffer(const std::string& elementId, const std::string& currencyType);
+// Mana bought with karma to pay for an element (or a set of them).
+void logManaBoughtWithKarma(const std::string& elementId);
 void logElement(const std::string& elementId);
 void logFreeCurrency(int32_t sourceKind, const std::string& currencyType);
 void logShopTab(const std::string& shopTabName, const std::string& previousLocation);

@@ -12,4 +12,8 @@ public:
     std::string readDocument(const std::string& name, bool& failed) override;
     void logShopTab(const std::string& tabName, const std::string& previousLocation) override;
     void logFreeCurrency(int32_t source, const std::string& currency) override;
+    void logElementOffer(const std::string& elementId, const std::string& currency) override;
+    void logScreenFrom(const std::string& id, const std::string& previousLocation) override;
+    void logManaBoughtWithKarma(const std::string& elementId) override;
+    void logElementPurchase(const std::string& elementId, const std::string& currency, int32_t price) override;
 };

@@ -14,6 +14,7 @@
 #include "2d/ActionInterval.h"
 #include "2d/ClippingNode.h"
 #include "base/Director.h"
+#include "base/EventDispatcher.h"
 
 namespace {
 
@@ -182,6 +183,10 @@ void PopupStack::dropTop()
 void PopupStack::runExitTransition(BasePopup* popup)
 {
     popup->stopAllActions();
+    // A popup that has left the stack only moves out: it no longer takes touches, so a click
+    // made while it leaves reaches the screen below it, the new top.
+    if (cocos2d::EventDispatcher* dispatcher = popup->getEventDispatcher())
+        dispatcher->pauseEventListenersForTarget(popup, true);
     const int32_t type = popup->exitTransition();
     if (type == 5) {
         popup->removeFromParentAndCleanup(true);

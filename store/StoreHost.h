@@ -21,4 +21,11 @@ public:
     // Analytics of the shop and of free currency. Base: nothing reported.
     virtual void logShopTab(const std::string& tabName, const std::string& previousLocation);
     virtual void logFreeCurrency(int32_t source, const std::string& currency);
+    // Analytics of the element and bundle offers: an offer made because a currency was short,
+    // an offer opened from another screen, mana bought with karma for an element, an element
+    // bought (its price in whole units). Base: nothing reported.
+    virtual void logElementOffer(const std::string& elementId, const std::string& currency);
+    virtual void logScreenFrom(const std::string& id, const std::string& previousLocation);
+    virtual void logManaBoughtWithKarma(const std::string& elementId);
+    virtual void logElementPurchase(const std::string& elementId, const std::string& currency, int32_t price);
 };

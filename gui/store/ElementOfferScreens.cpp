@@ -18,6 +18,7 @@
 #include "progress/ProfileManager.h"
 #include "render/KRVASpectRatio.h"
 #include "store/Store.h"
+#include "store/StoreHost.h"
 #include "store/StoreItemPromoPack.h"
 #include "world/ElementCategoryDepot.h"
 #include "2d/Sprite.h"
@@ -237,12 +238,16 @@ void ElementPurchaseConfirmation::refresh()
 
 void ElementPurchaseConfirmation::closeWithResult(bool result)
 {
+    // Closed before the answer: the answer may close the screen below (the picker hands the
+    // bought element to the brush and leaves), and only the top popup can close.
+    retain();
+    close();
     if (!answered) {
         answered = true;
         std::function<void(bool)> callback = onResult;
         if (callback) callback(result);
     }
-    close();
+    release();
 }
 
 void ElementPurchaseConfirmation::onUnlockPressed()
@@ -262,6 +267,7 @@ void ElementPurchaseConfirmation::onUnlockPressed()
             const int missing = price - int(profile->getMana());
             const int karma = NotEnoughManaUseKarmaScreen::karmaFor(missing);
             BasePopup* offer = nullptr;
+            StoreHost::get().logElementOffer(id, purchaseTypeName(int32_t(PurchaseType::Mana)));
             if (int64_t(profile->getKarma()) >= karma) {
                 offer = NotEnoughManaUseKarmaScreen::create(missing, karma, scope().guard([this, missing, karma, id] {
                     NotEnoughManaUseKarmaScreen::exchange(missing, karma, [this, id] { purchase(id); });
@@ -276,6 +282,7 @@ void ElementPurchaseConfirmation::onUnlockPressed()
         if (int64_t(profile->getKarma()) < price) {
             BasePopup* offer = NotEnoughKarmaOpenShopScreen::create(price - int(profile->getKarma()));
             if (offer != nullptr && scene != nullptr) scene->getPopupStack().push(offer);
+            StoreHost::get().logElementOffer(id, purchaseTypeName(int32_t(PurchaseType::Karma)));
         } else {
             purchase(id);
         }
@@ -299,6 +306,7 @@ void ElementPurchaseConfirmation::openPack(const std::string& packId)
     if (pack == nullptr || !pack->isActive() || !store->isItemAvailable(packId)) return;
     BaseScene* scene = BaseScene::getCurrent();
     if (scene == nullptr) return;
+    StoreHost::get().logScreenFrom(packId, "Gameplay");
     auto bought = scope().guard([this] {
         std::function<void()> packCallback = onPackPurchased;
         if (packCallback) packCallback();
@@ -420,12 +428,15 @@ void ElementLevelLocked::unlockWithKarma()
 
 void ElementLevelLocked::closeWithResult(bool result)
 {
+    // Closed before the answer, as the purchase confirmation does.
+    retain();
+    close();
     if (!answered) {
         answered = true;
         std::function<void(bool)> callback = onResult;
         if (callback) callback(result);
     }
-    close();
+    release();
 }
 
 void ElementLevelLocked::openMissions()

@@ -1,5 +1,6 @@
 #include "gui/store/MissingElementScreen.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/FileSystem.h"
@@ -15,11 +16,14 @@
 #include "progress/ProfileManager.h"
 #include "store/Store.h"
 #include "store/StoreItem.h"
+#include "store/StoreHost.h"
 #include "ui/UILayout.h"
 
 namespace {
 
 const std::string kMissingElementLayout = "MissingElementScreen";
+// The set of missing elements as the analytics name it.
+const char* const kMissingElementPack = "MissingElementPack";
 // What an element priced with a video costs here, in mana.
 constexpr int kMissingElementVideoMana = 500;
 
@@ -141,12 +145,15 @@ void MissingElementScreen::onPurchasePressed()
     if (missingMana > 0 && int64_t(karmaBalance) >= int64_t(karmaCost) + exchangeKarma) {
         // The exchange only: the player presses the purchase button again afterwards.
         offer = NotEnoughManaUseKarmaScreen::create(missingMana, exchangeKarma, [missingMana, exchangeKarma] {
-            NotEnoughManaUseKarmaScreen::exchange(missingMana, exchangeKarma, nullptr);
+            NotEnoughManaUseKarmaScreen::exchange(missingMana, exchangeKarma,
+                                                  [] { StoreHost::get().logManaBoughtWithKarma(kMissingElementPack); });
         });
     } else if (karmaBalance < karmaCost) {
         offer = NotEnoughKarmaOpenShopScreen::create(karmaCost - karmaBalance);
+        StoreHost::get().logElementOffer(kMissingElementPack, purchaseTypeName(int32_t(PurchaseType::Karma)));
     } else if (manaBalance < manaCost) {
         offer = NotEnoughManaOpenShopScreen::create(manaCost - manaBalance);
+        StoreHost::get().logElementOffer(kMissingElementPack, purchaseTypeName(int32_t(PurchaseType::Mana)));
     } else {
         missingElementShow(*this, "center/MainPanel/ButtonPurchase", false);
         missingElementShow(*this, "center/MainPanel/ContainerCost", false);
@@ -197,5 +204,21 @@ void MissingElementScreen::onEvent(const std::string& name, const qz::tools::Any
     if (name != store_events::ITEM_PURCHASE_COMPLETED) return;
     std::string itemId, payload;
     store_offer::readCompletion(data, itemId, payload);
-    if (payload == "element") processNext();
+    if (payload != "element") return;
+    // The completion names the currency paid and the price.
+    std::string currency;
+    float price = 0.0f;
+    if (const Store::Details* details = data.getIf<Store::Details>()) {
+        auto found = details->find("purchaseType");
+        if (found != details->end()) {
+            if (const std::string* value = found->second.getIf<std::string>()) currency = *value;
+        }
+        found = details->find("price");
+        if (found != details->end()) {
+            if (const float* value = found->second.getIf<float>()) price = *value;
+        }
+    }
+    const int32_t wholePrice = price > 0.0f ? int32_t(std::min(price, 2.0e9f)) : 0;
+    StoreHost::get().logElementPurchase(itemId, currency, wholePrice);
+    processNext();
 }

@@ -11,6 +11,7 @@
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "foundation/StringHash.h"
+#include "foundation/Strings.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/PopupStack.h"
@@ -24,6 +25,7 @@
 #include "store/StoreItem.h"
 #include "store/StoreItemPromoPack.h"
 #include "2d/Sprite.h"
+#include "2d/SpriteFrameCache.h"
 #include "renderer/Texture2D.h"
 #include "ui/UILayout.h"
 #include "ui/UIText.h"
@@ -34,6 +36,8 @@ const std::string kBuyPromoLayout = "BuyAllElementsPackScreen";
 const std::string kBuyPromoConfirmationLayout = "BuyAllElementsPackConfirmation";
 const std::string kPromoPackLayout = "PromoPackScreen";
 const char* const kPromoPayload = "promo_pack";
+// The sheet of the pack cards' currency pictures ("zThumbnails/...").
+const char* const kPromoPackSheet = "GameResources/GUI/ShopThumbnails.json";
 
 void packScreenShow(BasePopup& popup, const std::string& path, bool visible)
 {
@@ -45,6 +49,24 @@ cocos2d::Sprite* packScreenPicture(cocos2d::Node* parent, const std::string& fil
 {
     if (parent == nullptr || !fs::exists(file)) return nullptr;
     cocos2d::Sprite* sprite = cocos2d::Sprite::create(file);
+    if (sprite == nullptr) return nullptr;
+    if (sprite->getTexture() != nullptr) sprite->getTexture()->setAliasTexParameters();
+    parent->addChild(sprite);
+    return sprite;
+}
+
+// A frame of a sprite sheet drawn pixel-sharp below parent; the pack's sheet is loaded when the
+// frame is not known yet. Null (nothing added) when the frame is missing.
+cocos2d::Sprite* packScreenFrame(cocos2d::Node* parent, const std::string& frame)
+{
+    if (parent == nullptr) return nullptr;
+    cocos2d::SpriteFrameCache* frames = cocos2d::SpriteFrameCache::getInstance();
+    if (frames->getSpriteFrameByName(frame) == nullptr) frames->addSpriteFramesWithFile(kPromoPackSheet);
+    if (frames->getSpriteFrameByName(frame) == nullptr) {
+        qz::tools::log("[PromoPackScreen] no picture '%s'", frame.c_str());
+        return nullptr;
+    }
+    cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrameName(frame);
     if (sprite == nullptr) return nullptr;
     if (sprite->getTexture() != nullptr) sprite->getTexture()->setAliasTexParameters();
     parent->addChild(sprite);
@@ -506,12 +528,13 @@ void PromoPackScreen::fillContents()
     auto value = [&values, &none](size_t index) -> const PromoValueEntry& {
         return index < values.size() ? values[index] : none;
     };
-    // One card: its set shown, its text, its picture (a file or an element icon) and its worth.
+    // One card: its set shown, its text, its picture (a file or an element icon) and its worth;
+    // its set's "Container", null when the card is missing.
     auto card = [&](const char* set, const std::string* detail, const std::string& file, const std::string& iconElement,
-                    float scale, const PromoValueEntry& worth) {
-        if (next >= cards.size()) return;
+                    float scale, const PromoValueEntry& worth) -> cocos2d::Node* {
+        if (next >= cards.size()) return nullptr;
         cocos2d::Node* button = cards[next++]->getChildByName("ButtonPromoPack");
-        if (button == nullptr) return;
+        if (button == nullptr) return nullptr;
         if (auto* widget = dynamic_cast<cocos2d::ui::Widget*>(button)) {
             widget->setSwallowTouches(false);
             widget->setTouchEnabled(false);
@@ -520,33 +543,47 @@ void PromoPackScreen::fillContents()
             if (cocos2d::Node* node = button->getChildByName(name)) node->setVisible(std::string(name) == set);
         }
         cocos2d::Node* chosen = button->getChildByName(set);
-        if (chosen == nullptr) return;
+        if (chosen == nullptr) return nullptr;
         cocos2d::Node* container = chosen->getChildByName("Container");
         cocos2d::Node* thumbnail = container != nullptr ? container->getChildByName("Thumbnail") : nullptr;
         if (detail != nullptr) {
             cocos2d::Node* details = chosen->getChildByName("ContainerDetail");
             if (details != nullptr) setText(details->getChildByName("LabelDetails"), *detail);
         }
-        if (thumbnail != nullptr) {
+        if (thumbnail != nullptr && !file.empty()) {
             if (packScreenPicture(thumbnail, file) == nullptr && !iconElement.empty()) {
                 if (ElementIcon* icon = ElementIcon::create(StringHash(iconElement))) thumbnail->addChild(icon);
                 thumbnail->setScale(scale);
             }
         }
         showValue(chosen->getChildByName("ContainerValue"), worth);
+        return container;
+    };
+    auto thumbnailOf = [](cocos2d::Node* container) {
+        return container != nullptr ? container->getChildByName("Thumbnail") : nullptr;
     };
     const std::string shop = "GameResources/Shop/" + itemId + "/";
     if (mana != 0) {
         const std::string text = texts.format("PromoPackScreen/ManaCount", mana);
-        card("SetCurrency", &text, shop + "mana.png", "", 1.0f, value(3));
+        packScreenFrame(thumbnailOf(card("SetCurrency", &text, "", "", 1.0f, value(3))),
+                        qz::tools::strings::Formatter("zThumbnails/Mana - 0#1.png").format(1));
     }
     if (karma != 0) {
         const std::string text = texts.format("PromoPackScreen/KarmaCount", karma);
-        card("SetCurrency", &text, shop + "karma.png", "", 1.0f, value(4));
+        packScreenFrame(thumbnailOf(card("SetCurrency", &text, "", "", 1.0f, value(4))),
+                        qz::tools::strings::Formatter("zThumbnails/Karma - 0#1.png").format(1));
     }
     for (const std::string& campaign : campaigns) {
-        (void)campaign;
-        card("SetCampaign", nullptr, shop + "campaign.png", "", 1.0f, value(2));
+        cocos2d::Node* container = card("SetCampaign", nullptr, "", "", 1.0f, value(2));
+        if (container == nullptr) continue;
+        if (cocos2d::Node* reward = container->getChildByName("LabelReward")) reward->setVisible(false);
+        cocos2d::Node* thumbnail = thumbnailOf(container);
+        // The pack's own picture, else the campaign's cover as the campaign road shows it.
+        if (packScreenPicture(thumbnail, shop + "campaign.png") == nullptr &&
+            packScreenPicture(thumbnail, fs::locateInStorage("Story/" + campaign + "/cover.png")) != nullptr) {
+            thumbnail->setScaleX(0.48f);
+            thumbnail->setScaleY(0.36f);
+        }
     }
     for (const std::string& unique : uniques) {
         const std::string file = fs::exists(shop + unique + ".png")

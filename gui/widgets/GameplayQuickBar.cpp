@@ -82,9 +82,7 @@ std::unique_ptr<ParticleQuickBarSlot> ParticleQuickBarSlot::create(GameplayQuick
             // The store's purchase popup answers true once the element is bought.
             ElementOfferRequest request;
             request.element = raw->elementName;
-            request.onResult = [raw](bool bought) {
-                if (bought) raw->onPurchased();
-            };
+            request.onResult = raw->purchaseAnswer();
             screens::open(*scene, "ElementPurchasePopup", qz::tools::Any(request));
         };
     }
@@ -97,6 +95,18 @@ void ParticleQuickBarSlot::makeAvailable()
     setChildVisible(button, "Disabled", false);
     setChildVisible(button, "Locked", false);
     callback = [this] { bar->choose(*this); };
+}
+
+std::function<void(bool)> ParticleQuickBarSlot::purchaseAnswer()
+{
+    std::weak_ptr<int> alive = aliveToken;
+    return [this, alive](bool bought) {
+        if (alive.expired()) {
+            qz::tools::log("[ParticleQuickBarSlot] the slot was removed while its purchase popup was open");
+            return;
+        }
+        if (bought) onPurchased();
+    };
 }
 
 void ParticleQuickBarSlot::onPurchased()

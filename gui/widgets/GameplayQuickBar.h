@@ -54,9 +54,14 @@ public:
     void makeAvailable();
     // The store sold the element: the slot becomes available, is chosen and bound again.
     void onPurchased();
+    // The answer of the purchase popup opened from this slot. It holds only a weak view of
+    // the slot's liveness token: a bar rebuilt (or gone) while the popup is open drops the
+    // slot, and the answer then touches nothing.
+    std::function<void(bool)> purchaseAnswer();
 
 private:
     bool locked = false;
+    std::shared_ptr<int> aliveToken = std::make_shared<int>(0);
 };
 
 // The row of element buttons a level can put in front of the player instead of the element

@@ -1,6 +1,7 @@
 // The quick bar in the gameplay scene: slot places, which slots are available or locked,
 // choosing by clicks (a brush of the same size), folding, and the focus navigation's steps.
 #include "GameplayFixture.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/widgets/GameplayQuickBar.h"
 #include "store/Store.h"
 #include "store/StoreItem.h"
@@ -99,6 +100,39 @@ TEST_F(GameplayQuickBarTest, ASlotIsLockedOnlyWhenTheStoreSellsAnElementThePlaye
     static_cast<ParticleQuickBarSlot*>(bar().getSlots()[3].get())->onPurchased();
     EXPECT_EQ(mode->getTool()->getElement(), StringHash("Lava"));
     EXPECT_EQ(bar().getSelected(), bar().getSlots()[3].get());
+}
+
+// The purchase popup may answer after the bar was rebuilt under it (a level shows another
+// row): the answer then finds its slot gone and touches nothing (ASan checks the freed slot).
+TEST_F(GameplayQuickBarTest, APurchaseAnsweredAfterTheBarWasRebuiltTouchesNoSlot)
+{
+    ElementStore store({"Lava", "Acid"});
+    Store::setInstance(&store);
+    std::vector<ElementOfferRequest> requests;
+    screens::registerScreen("ElementPurchasePopup", [this, &requests](const qz::tools::Any& argument) -> BasePopup* {
+        if (const ElementOfferRequest* request = argument.getIf<ElementOfferRequest>()) requests.push_back(*request);
+        return guitest::TestPopup::create(&journal, "ElementPurchasePopup");
+    });
+    GameMode* mode = enterEditor();
+    bar().show(elements({"Sand", "Lava"}), true);
+    clickSlot(1);
+    ASSERT_EQ(requests.size(), 1u);
+    // Rebuilt under the open popup; the new locked slot's own popup (its button, as a click
+    // would run it: the open popup covers the bar).
+    bar().show(elements({"Acid", "Water"}), true);
+    bar().getSlots()[0]->callback();
+    ASSERT_EQ(requests.size(), 2u);
+    const StringHash before = mode->getTool()->getElement();
+    requests[0].onResult(true);
+    EXPECT_EQ(mode->getTool()->getElement(), before) << "the lava slot is gone";
+    EXPECT_EQ(bar().getSelected(), nullptr);
+    // The live slot's answer still chooses it.
+    requests[1].onResult(true);
+    EXPECT_EQ(mode->getTool()->getElement(), StringHash("Acid"));
+    EXPECT_EQ(bar().getSelected(), bar().getSlots()[0].get());
+    bar().hide(true);
+    requests[1].onResult(true);
+    EXPECT_EQ(bar().getSelected(), nullptr);
 }
 
 TEST_F(GameplayQuickBarTest, ChoosingASlotWithTheLineToolGivesABrushOfTheSameSize)

@@ -1,15 +1,22 @@
-// The element purchase popup drawn off-screen (EGL) over a test scene with the game's own
-// catalogue: the element's picture in its frame and the price in gold beside the mana icon.
-// The picture is saved under build/screenshots/store/. Skips without an off-screen GL context.
+// The element purchase popup drawn off-screen (EGL) with the game's own catalogue, over a test
+// scene and over the element picker of the gameplay scene, as a player opens it from a locked
+// card: the element's picture in its frame and the price in gold beside the mana icon. The
+// pictures are saved under build/screenshots/store/. Skips without an off-screen GL context.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "DrawnGuiFixture.h"
+#include "GameplayDrawnFixture.h"
 #include "GuiFixture.h"
 #include "ShopTestSupport.h"
 #include "foundation/GlobalNotifier.h"
+#include "gui/editor/EditorScreens.h"
+#include "gui/editor/ElementScreen.h"
 #include "gui/store/ElementOfferScreens.h"
+#include "gui/store/StoreScreens.h"
 #include "platform/RenderFixture.h"
 #include "platform/os/OsSystem.h"
 #include "progress/Profile.h"
@@ -17,6 +24,8 @@
 #include "store/Store.h"
 #include "store/StoreHost.h"
 #include "support/HostScope.h"
+#include "support/PickerTabs.h"
+#include "world/ElementCategoryDepot.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "ui/UIText.h"
@@ -24,6 +33,38 @@
 using namespace cocos2d;
 
 namespace {
+
+// The drawn popup of the virus: its picture in the middle of its frame (not the panel's blue),
+// and its price in gold with the mana icon beside it. read gives the window pixel at a point of
+// a node.
+void expectIconAndManaPrice(ElementPurchaseConfirmation* popup,
+                            const std::function<testsupport::Pixel(Node*, Vec2)>& read)
+{
+    Node* icon = popup->getControl("center/MainPanel/Container/Icon");
+    ASSERT_NE(icon, nullptr);
+    int notPanel = 0;
+    for (float dx = -10.0f; dx <= 10.0f; dx += 2.5f) {
+        for (float dy = -10.0f; dy <= 10.0f; dy += 2.5f) {
+            const testsupport::Pixel p = read(icon, Vec2(dx, dy));
+            if (!(p.b > p.r + 60 && p.b > 100)) ++notPanel;
+        }
+    }
+    EXPECT_GT(notPanel, 20) << "the element's picture is drawn";
+
+    auto* cost = popup->getControl<ui::Text>("center/MainPanel/ContainerCost/LabelCost");
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->getString(), "2500");
+    EXPECT_TRUE(popup->getControl("center/MainPanel/ContainerCost/LabelCost/IconMana")->isVisible());
+    int gold = 0;
+    const Size size = cost->getContentSize();
+    for (float x = 0.0f; x < size.width; x += 1.0f) {
+        for (float y = 0.0f; y < size.height; y += 2.0f) {
+            const testsupport::Pixel p = read(cost, Vec2(x, y));
+            if (p.r > 180 && p.g > 160 && p.b < 170) ++gold;
+        }
+    }
+    EXPECT_GT(gold, 5) << "the price is drawn in gold";
+}
 
 class StoreOffersDrawn : public guitest::DrawnGuiTest {
 protected:
@@ -89,32 +130,76 @@ TEST_F(StoreOffersDrawn, TheElementPurchasePopupShowsTheElementAndItsManaPrice)
     render_test::drawScene(director, scene);
     saveScreenshot("store", "element-purchase-virus");
 
-    // The icon: the virus's own colours in the middle of its frame, not the panel's blue.
-    Node* icon = popup->getControl("center/MainPanel/Container/Icon");
-    ASSERT_NE(icon, nullptr);
-    int notPanel = 0;
-    for (float dx = -20.0f; dx <= 20.0f; dx += 5.0f) {
-        for (float dy = -20.0f; dy <= 20.0f; dy += 5.0f) {
-            const auto p = pixelAt(icon, Vec2(dx / 2.0f, dy / 2.0f));
-            if (!(p[2] > p[0] + 60 && p[2] > 100)) ++notPanel;
-        }
-    }
-    EXPECT_GT(notPanel, 20) << "the element's picture is drawn";
+    expectIconAndManaPrice(popup, [this](Node* node, Vec2 at) {
+        const std::vector<uint8_t> p = pixelAt(node, at);
+        return testsupport::Pixel{p[0], p[1], p[2], p[3]};
+    });
+}
 
-    // The price: gold text with the mana icon beside it.
-    auto* cost = popup->getControl<ui::Text>("center/MainPanel/ContainerCost/LabelCost");
-    ASSERT_NE(cost, nullptr);
-    EXPECT_EQ(cost->getString(), "2500");
-    EXPECT_TRUE(popup->getControl("center/MainPanel/ContainerCost/LabelCost/IconMana")->isVisible());
-    int gold = 0;
-    const Size size = cost->getContentSize();
-    for (float x = 0.0f; x < size.width; x += 1.0f) {
-        for (float y = 0.0f; y < size.height; y += 2.0f) {
-            const auto p = pixelAt(cost, Vec2(x, y));
-            if (p[0] > 180 && p[1] > 160 && p[2] < 170) ++gold;
-        }
+// The picker of a new world's editor, its locked virus card clicked: the purchase popup over it.
+class StoreOffersOverThePickerDrawn : public gameplaytest::GameplayDrawnTest {
+protected:
+    void SetUp() override
+    {
+        GameplayDrawnTest::SetUp();
+        registerEditorScreens();
+        registerStoreScreens();
+        platform::os::setInternetConnectedOverride(1);
+        ElementCategoryDepot& categories = ElementCategoryDepot::getInstance();
+        categories.setResourcePath("GameResources/Config/elements.json");
+        categories.loadJSON();
+        ElementScreen::setCategoryMode("Free");
+        profile->setLevel(5);
     }
-    EXPECT_GT(gold, 5) << "the price is drawn in gold";
+
+    void TearDown() override
+    {
+        platform::os::setInternetConnectedOverride(-1);
+        GameplayDrawnTest::TearDown();
+        Store::setInstance(nullptr);
+        store.reset();
+        ElementCategoryDepot::getInstance().loadJSON();
+    }
+
+    std::unique_ptr<Store> store;
+};
+
+TEST_F(StoreOffersOverThePickerDrawn, TheLockedVirusCardOpensItsPurchasePopupWithIconAndPrice)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    guitest::ShopStoreHost host(repository);
+    testsupport::HostScope<StoreHost> hostInPlace(host);
+    store = std::make_unique<guitest::ShopTestStore>();
+    Store::setInstance(store.get());
+    store->init();
+    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+
+    click(gameplay->findControl("top/TopBar/Element"));
+    step(30);
+    auto* picker = dynamic_cast<ElementScreen*>(gameplay->getPopupStack().getTop());
+    ASSERT_NE(picker, nullptr) << "the element button opened the picker";
+    if (ElementScreen::s_selectedCategory != "life") {
+        cocos2d::Node* tab = revealPickerTab(picker, "life");
+        ASSERT_NE(tab, nullptr);
+        step(2);
+        click(tab);
+        step(10);
+    }
+    cocos2d::Node* card = nullptr;
+    for (cocos2d::Node* item : picker->getListItems())
+        if (item->getName() == "Virus") card = item->getChildByName("ButtonElement");
+    ASSERT_NE(card, nullptr) << "no virus card in the picker";
+    click(card);
+    step(40);
+    auto* popup = dynamic_cast<ElementPurchaseConfirmation*>(gameplay->getPopupStack().getTop());
+    ASSERT_NE(popup, nullptr) << "the locked card opened the purchase popup";
+    EXPECT_EQ(popup->getElement(), "Virus");
+    drawFrame();
+    saveScreenshot("element-purchase-over-the-picker", "store");
+
+    expectIconAndManaPrice(popup, [this](Node* node, Vec2 at) { return pixelOf(node, at); });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "store/Store.h"
 #include "store/StoreHost.h"
 #include "store/StoreItem.h"
+#include "support/TempStorage.h"
 
 using namespace cocos2d;
 
@@ -48,7 +50,9 @@ const char* const kOffersCatalogue = R"({
   {"id": "all_skins_pack", "category": "skins", "priority": 1, "price": 4.99, "price_currency": "market",
    "market_id": "offers.skins", "content": {"all_skins": 1}, "name": "Skins"},
   {"id": "clones_pack", "category": "clones", "priority": 1, "price": 10, "price_currency": "karma",
-   "content": {"elements": ["E.Spawner"], "karma": 5}, "name": "Clones"}],
+   "content": {"elements": ["E.Spawner"], "karma": 5}, "name": "Clones"},
+  {"id": "road_pack", "category": "road", "priority": 1, "price": 2.99, "price_currency": "market",
+   "market_id": "offers.road", "content": {"mana": 1000, "karma": 5, "campaign": "1 - First Steps"}, "name": "Road"}],
  "elements": [
   {"type": "Virus", "price": 2500, "price_currency": "mana"},
   {"type": "Void", "price": 10, "price_currency": "karma"},
@@ -67,7 +71,24 @@ public:
         failed = name != "store.store_assets_pc";
         return failed ? std::string() : catalogue;
     }
+    void logElementOffer(const std::string& elementId, const std::string& currency) override
+    {
+        reports.push_back("offer " + elementId + " " + currency);
+    }
+    void logScreenFrom(const std::string& id, const std::string& previousLocation) override
+    {
+        reports.push_back("screen " + id + " from " + previousLocation);
+    }
+    void logManaBoughtWithKarma(const std::string& elementId) override
+    {
+        reports.push_back("mana for karma " + elementId);
+    }
+    void logElementPurchase(const std::string& elementId, const std::string& currency, int32_t price) override
+    {
+        reports.push_back("bought " + elementId + " " + currency + " " + std::to_string(price));
+    }
     std::string catalogue = kOffersCatalogue;
+    std::vector<std::string> reports;
 };
 
 class OffersTestStore : public Store {
@@ -265,6 +286,52 @@ TEST_F(StoreOffersTest, TheElementOfferShowsThePriceAndTheBodyOfItsCurrency)
     auto* offer = topAs<BuyPromoScreen>();
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->getItemId(), "heroes_pack");
+    closeAll();
+}
+
+// What the offers tell the analytics: offers made for a short currency, the pack opened from
+// an element, the exchange and the purchases of the missing elements.
+TEST_F(StoreOffersTest, TheOffersReportShortCurrenciesPacksExchangesAndPurchases)
+{
+    auto pressUnlock = [this](const char* element, uint32_t mana, uint32_t karma) {
+        setBalances(mana, karma);
+        auto* popup = open(ElementPurchaseConfirmation::create(element, nullptr));
+        press(popup, "center/MainPanel/Regular/ButtonUnlock");
+        tick();
+        closeAll();
+    };
+    pressUnlock("Void", 0, 4);
+    pressUnlock("Virus", 500, 0);
+    auto* element = open(ElementPurchaseConfirmation::create("Brute", nullptr));
+    press(element, "center/MainPanel/ButtonPack");
+    tick(0.4f);
+    closeAll();
+    EXPECT_EQ(host.reports,
+              (std::vector<std::string>{"offer Void karma", "offer Virus mana", "screen heroes_pack from Gameplay"}));
+
+    host.reports.clear();
+    auto pressPurchase = [this](uint32_t mana, uint32_t karma) {
+        setBalances(mana, karma);
+        auto* popup = open(MissingElementScreen::create());
+        popup->setMissingElements(
+            MissingElementScreen::collectPurchasableElements({StringHash("Virus"), StringHash("Repellite")}));
+        press(popup, "center/MainPanel/ButtonPurchase");
+        tick();
+        return popup;
+    };
+    pressPurchase(5000, 3);
+    closeAll();
+    pressPurchase(500, 7);
+    closeAll();
+    MissingElementScreen* popup = pressPurchase(500, 8);
+    press(stack().getTop(), "center/MainPanel/ButtonUse");
+    tick(0.5f);
+    press(popup, "center/MainPanel/ButtonPurchase");
+    tick();
+    tick();
+    EXPECT_EQ(host.reports, (std::vector<std::string>{"offer MissingElementPack karma", "offer MissingElementPack mana",
+                                                      "mana for karma MissingElementPack", "bought Virus mana 2500",
+                                                      "bought Repellite karma 4"}));
     closeAll();
 }
 
@@ -630,6 +697,55 @@ TEST_F(StoreOffersTest, ThePackShowsOneCardPerContentWithItsWorth)
     tick(0.4f);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(stack().empty());
+}
+
+// The cards of a pack popup, in the order shown.
+std::vector<Node*> packCards(PromoPackScreen* pack)
+{
+    std::vector<Node*> cards;
+    std::function<void(Node*)> walk = [&](Node* node) {
+        for (Node* child : node->getChildren()) {
+            if (child->getName() == "ButtonPromoPack")
+                cards.push_back(child);
+            else
+                walk(child);
+        }
+    };
+    if (Node* scroll = pack->getControl("center/MainPanel3/ContainerMissing/Scroll")) walk(scroll);
+    return cards;
+}
+
+TEST_F(StoreOffersTest, TheCurrencyCardsShowTheirPicturesAndACampaignCardItsCoverWithoutTheReward)
+{
+    const std::string cover = "Story/1 - First Steps/cover.png";
+    storage->writeStorageFile(cover, testsupport::TempStorage::readAll(repository + "/GameResources/" + cover));
+    auto* pack = open(PromoPackScreen::createWithItemId("road_pack"));
+    ASSERT_NE(pack, nullptr);
+    const std::vector<Node*> cards = packCards(pack);
+    ASSERT_EQ(cards.size(), 3u);
+    struct Case {
+        const char* set;
+        const char* detail;
+    };
+    const Case cases[] = {{"SetCurrency", "1000"}, {"SetCurrency", "5"}, {"SetCampaign", nullptr}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Node* set = cards[i]->getChildByName(cases[i].set);
+        ASSERT_NE(set, nullptr);
+        EXPECT_TRUE(set->isVisible());
+        Node* thumbnail = set->getChildByName("Container")->getChildByName("Thumbnail");
+        EXPECT_EQ(thumbnail->getChildrenCount(), 1u) << "the card's picture";
+        if (cases[i].detail != nullptr) {
+            auto* detail =
+                static_cast<ui::Text*>(set->getChildByName("ContainerDetail")->getChildByName("LabelDetails"));
+            EXPECT_NE(detail->getString().find(cases[i].detail), std::string::npos) << detail->getString();
+        }
+    }
+    // No picture of the pack's own: the campaign's cover from storage, squeezed to the card.
+    Node* campaign = cards[2]->getChildByName("SetCampaign")->getChildByName("Container");
+    EXPECT_FLOAT_EQ(campaign->getChildByName("Thumbnail")->getScaleX(), 0.48f);
+    EXPECT_FLOAT_EQ(campaign->getChildByName("Thumbnail")->getScaleY(), 0.36f);
+    EXPECT_FALSE(campaign->getChildByName("LabelReward")->isVisible());
 }
 
 // ---- data --------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // Locked elements as a player meets them in the picker of a new world: acid, which comes at a
-// higher level, opens the level-locked popup with its level and karma price.
+// higher level, opens the level-locked popup with its karma price and is unlocked there with
+// karma; at level 5 the virus is sold for mana: its purchase popup buys it, the picker hands it
+// to the brush, and it is painted.
 // Pictures go to build/screenshots/play-test/element-offers/.
 #include <gtest/gtest.h>
 
@@ -71,13 +73,62 @@ void elementOffers(PlaySession& session)
     ASSERT_NE(required, nullptr);
     EXPECT_NE(required->getString().find('3'), std::string::npos) << required->getString();
     session.screenshot("acid-level-locked");
+    const int karmaCost = locked->getKarmaCost();
     ASSERT_TRUE(session.clickNode(locked->getControl("center/MainPanel/ButtonClose")));
     ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60));
     EXPECT_FALSE(profile->isElementUnlocked(StringHash("Acid")));
+
+    // With the karma it costs, the same card unlocks it at once and the brush takes it.
+    profile->addKarma(uint32_t(karmaCost));
+    const uint32_t karma = profile->getKarma();
+    // Clicked at once, while the closed popup still moves out: the card below takes the click.
+    ASSERT_TRUE(session.clickNode(acid));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementLevelLocked*>(topPopup()) != nullptr; }, 60));
+    session.frames(20);
+    locked = dynamic_cast<ElementLevelLocked*>(topPopup());
+    ASSERT_TRUE(session.clickNode(locked->getControl("center/MainPanel/ButtonUnlockByCurrency")))
+        << "no unlock button with enough karma";
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 120)) << "the unlock left a popup open";
+    EXPECT_TRUE(profile->isElementUnlocked(StringHash("Acid")));
+    EXPECT_EQ(profile->getKarma(), karma - uint32_t(karmaCost));
+    EXPECT_EQ(currentMode()->getTool()->getElement(), StringHash("Acid")) << "the brush paints acid";
+
+    // At level 5 the virus is for sale: bought with mana from its popup.
+    profile->setLevel(5);
+    const uint32_t mana = profile->getMana();
+    cocos2d::Node* virus = elementOfferButton(session, "life", "Virus");
+    ASSERT_NE(virus, nullptr) << "no virus in the picker";
+    ASSERT_TRUE(session.clickNode(virus));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementPurchaseConfirmation*>(topPopup()) != nullptr; }, 60))
+        << "the virus opened no purchase popup";
+    session.frames(30);
+    auto* offer = dynamic_cast<ElementPurchaseConfirmation*>(topPopup());
+    auto* cost = offer->getControl<cocos2d::ui::Text>("center/MainPanel/ContainerCost/LabelCost");
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->getString(), "2500");
+    session.screenshot("virus-for-sale");
+    ASSERT_TRUE(session.clickNode(offer->getControl("center/MainPanel/Regular/ButtonUnlock")));
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 120)) << "the purchase left a popup open";
+    EXPECT_TRUE(profile->isElementUnlocked(StringHash("Virus")));
+    EXPECT_EQ(profile->getMana(), mana - 2500);
+    ASSERT_EQ(currentMode()->getTool()->getElement(), StringHash("Virus")) << "the brush paints the virus";
+
+    // Painted on the board.
+    Player player(session);
+    const float width = float(grid()->getWidth());
+    player.strokeAlongRow(width * 0.3f, width * 0.7f, 5.0f, 10);
+    session.frames(10);
+    EXPECT_GT(cellsOf("Virus").size(), 0u) << "no virus painted";
+    session.screenshot("virus-painted");
+
+    // The picker shows it as owned now.
+    cocos2d::Node* owned = elementOfferButton(session, "life", "Virus");
+    ASSERT_NE(owned, nullptr);
+    session.screenshot("virus-unlocked-in-the-picker");
     closePopups(session);
 }
 
-TEST(ElementOffersPlay, ALevelLockedElementInThePickerShowsItsLevelAndKarmaPrice)
+TEST(ElementOffersPlay, ALevelLockedElementIsUnlockedWithKarmaAndABoughtElementIsPainted)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::TempStorage storage("42");
@@ -86,7 +137,7 @@ TEST(ElementOffersPlay, ALevelLockedElementInThePickerShowsItsLevelAndKarmaPrice
     const RunResult run = playOnce(repository, storage.storageBase(), pictures, elementOffers, RunEnd::CloseWindow);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the element offers");
-    expectStepPictures(pictures, 1);
+    expectStepPictures(pictures, 4);
 }
 
 } // namespace

@@ -6,11 +6,15 @@ GameResources/Shop/<pack>/thumbnail.png                  the bundle offer's pict
                                                          promotional pack (64 x 64)
 GameResources/Shop/<pack>/icon.png                       its small picture on buttons and the
                                                          thank-you popup (32 x 32)
+GameResources/GUI/ShopThumbnails.png                     the pack cards' currency pictures: a
+                                                         heap of mana crystals and of karma coins
+                                                         (atlas ShopThumbnails.json, "zThumbnails/...")
 """
 import json
 import math
 
 from artgen import path, write_png
+from artgen.menu import write_sheet
 
 CLEAR = (0, 0, 0, 0)
 
@@ -76,6 +80,27 @@ def pack_picture(size, colour, kind):
     return pixel
 
 
+def currency_heap(kind):
+    """A heap of mana crystals (diamonds) or karma coins (discs), 48 x 48, as pixel rows."""
+    fill, dark, light = {
+        "mana": ((90, 200, 255, 255), (30, 110, 190, 255), (210, 245, 255, 255)),
+        "karma": ((250, 200, 60, 255), (170, 120, 20, 255), (255, 245, 190, 255)),
+    }[kind]
+    pieces = [(24, 14), (14, 26), (34, 26), (8, 38), (24, 36), (40, 38)]
+    rows = [[CLEAR] * 48 for _ in range(48)]
+    for cx, cy in pieces:
+        for y in range(48):
+            for x in range(48):
+                dx, dy = x - cx + 0.5, y - cy + 0.5
+                if kind == "mana":
+                    d = abs(dx) + abs(dy) * 0.75
+                else:
+                    d = math.hypot(dx, dy * 1.15)
+                if d <= 7.5:
+                    rows[y][x] = dark if d > 6.2 else (light if dx + dy < -3 else fill)
+    return rows
+
+
 def generate():
     write_png("GameResources/Graphics/Elements/Brute.png", 32, 32,
               creature_head((150, 90, 60, 255), (250, 230, 60, 255), (240, 240, 230, 255)))
@@ -87,3 +112,6 @@ def generate():
         colour, kind = PACKS.get(pack, ((120, 120, 140), "grid"))
         write_png("GameResources/Shop/%s/thumbnail.png" % pack, 64, 64, pack_picture(64, colour, kind))
         write_png("GameResources/Shop/%s/icon.png" % pack, 32, 32, pack_picture(32, colour, kind))
+    write_sheet("ShopThumbnails.png", "ShopThumbnails.json",
+                [("zThumbnails/Mana - 01.png", 48, 48, currency_heap("mana")),
+                 ("zThumbnails/Karma - 01.png", 48, 48, currency_heap("karma"))])

@@ -189,10 +189,13 @@ def promo_pack():
          "textColor": list(GOLD), "hAlign": "center", "vAlign": "center", "children": [icon("Icon", "mana", [-16, 10])]},
         {"type": "Text", "name": "LabelKarma", "text": "", "fontSize": 18, "position": [110, 24], "visible": False,
          "textColor": list(GOLD), "hAlign": "center", "vAlign": "center", "children": [icon("Icon", "karma", [-16, 10])]}]
-    return screen({"center": [
+    document = screen({"center": [
         pack_panel("MainPanel1", 220), pack_panel("MainPanel2", 460), pack_panel("MainPanel3", 760),
         text("LabelTitle", "", [0, 170], size=28, area=[600, 36], shrink=True),
         purchase]})
+    # The mana and karma cards' pictures (tools/artgen/storeoffers.py).
+    document["atlases"] = ["GameResources/GUI/ShopThumbnails.json"]
+    return document
 
 
 def generate():
