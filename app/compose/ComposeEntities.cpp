@@ -2,6 +2,7 @@
 
 #include "app/GameCarrierHost.h"
 #include "app/GameEntityHost.h"
+#include "app/GameMachinesHost.h"
 #include "app/GamePresentationHost.h"
 #include "app/compose/Compose.h"
 #include "components/presentation/Component_MusicOverride.h"
@@ -20,6 +21,8 @@ void compose::entities()
     PresentationHost::set(&GamePresentationHost::getInstance());
     BossHudHost::set(&GameCarrierHost::getInstance());
     CarrierControlsHost::set(&GameCarrierHost::getInstance());
+    VehicleHost::set(&GameMachinesHost::getInstance());
+    GameMachinesHost::installRescueHud();
     audio::setOverrideMusicQuery(Component_MusicOverride::isPlaying);
     audio::setControlledEntityMusicQuery([]() -> std::string {
         GameMode* mode = GameMode::getCurrent();

@@ -3,6 +3,8 @@
 #include "components/combat/Component_BossDefenseDisplay.h"
 #include "components/creatures/Component_LeapAttack.h"
 #include "components/creatures/RandomMovers.h"
+#include "components/rescue/RescueComponents.h"
+#include "components/vehicles/VehicleComponents.h"
 #include "entities/ComponentRegistry.h"
 
 void registerCampaignSet1()
@@ -12,4 +14,7 @@ void registerCampaignSet1()
     registry.registerFactory("LeapAttack", [] { return new Component_LeapAttack(); });
     // The dinosaur boss shows its health through the boss display of the combat set.
     registry.registerFactory("DinoBossDefenseDisplay", createBossDefenseDisplay);
+    // Vehicles, rescue and zombies.
+    registerVehicleComponents();
+    registerRescueComponents();
 }

@@ -9,6 +9,7 @@
 
 #include "app/CompositionRoot.h"
 #include "components/campaign/CampaignThemeComponents.h"
+#include "components/rescue/Component_EntityCountLevelCondition.h"
 #include "elements/ElectroField.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"

@@ -46,5 +46,6 @@ Area creatureSounds();
 Area carrierBossSounds();
 Area disasterSounds();
 Area nukeSounds();
+Area machineSounds();
 
 } // namespace media

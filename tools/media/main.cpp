@@ -48,6 +48,7 @@ constexpr AreaFunction kAreas[] = {
     media::carrierBossSounds,
     media::disasterSounds,
     media::nukeSounds,
+    media::machineSounds,
 };
 // clang-format on
 

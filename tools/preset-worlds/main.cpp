@@ -3,7 +3,8 @@
 // "Music", "GhostBusters" and "Laser" presets start from and the tutorial's first world
 // ("OnCreate") into GameResources/PresetWorlds/, and the level worlds of the first story
 // campaign into GameResources/Story/1 - First Steps/ (level 5's world is also the bridge world
-// that the platformer plays as a single world and as a daily quest).
+// that the platformer plays as a single world and as a daily quest), and those of the machines
+// campaign into GameResources/Story/9 - Machines/.
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
 //
@@ -146,6 +147,37 @@ std::string firstStepsLevel5(uint32_t x, uint32_t y)
     return "Wall";
 }
 
+// The machines campaign, level 1: a rocky road of stone with soil under it.
+std::string machinesLevel1(uint32_t x, uint32_t y)
+{
+    if (y < 2) return "Stone";
+    if (y < 4) return "Soil";
+    if (x == 0 || x == 119) return y < 30 ? "Wall" : "";
+    return "";
+}
+
+// Level 2: a lake between two banks (the left one 41 rows high, the hero's), a rock hanging
+// into the water that closes the way along the surface (cells 66 to 79), and a ledge at the
+// bottom on the right (cells 90 to 104, rows 4 and 5) under the golden flower.
+std::string machinesLevel2(uint32_t x, uint32_t y)
+{
+    if (y < 4) return "Stone";
+    if (x < 16) return y < 41 ? "Wall" : "";
+    if (x > 104) return y < 46 ? "Wall" : "";
+    if (x >= 90 && y < 6) return "Wall";
+    if (x >= 66 && x <= 79 && y >= 24 && y < 50) return "Wall";
+    if (y < 40) return "Water";
+    return "";
+}
+
+// Level 3: a street of stone between two walls.
+std::string machinesLevel3(uint32_t x, uint32_t y)
+{
+    if (y < 4) return "Stone";
+    if (x == 0 || x == 119) return y < 30 ? "Wall" : "";
+    return "";
+}
+
 bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
 {
     const stdfs::path target = repository / "GameResources" / world.folder;
@@ -227,6 +259,17 @@ int main(int argc, char** argv)
         {firstSteps, "level3", "", "A valley to shape.", 120, 70, {}, firstStepsLevel3, "first_steps_3"},
         {firstSteps, "level4", "", "Light the lamp.", 100, 60, {}, firstStepsLevel4, "first_steps_4"},
         {firstSteps, "level5", "", "A bridge for the hero.", 120, 60, {}, firstStepsLevel5, "first_steps_5"},
+        {"Story/9 - Machines",
+         "level1",
+         "",
+         "Drive the tank to the flower.",
+         120,
+         60,
+         {},
+         machinesLevel1,
+         "machines_1"},
+        {"Story/9 - Machines", "level2", "", "Dive to the flower.", 120, 60, {}, machinesLevel2, "machines_2"},
+        {"Story/9 - Machines", "level3", "", "Bring the survivors home.", 120, 60, {}, machinesLevel3, "machines_3"},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, repository)) return 1;
