@@ -9,6 +9,7 @@
 #include "PlatfinderWalkerSupport.h"
 #include "components/body/Component_FollowEntity.h"
 #include "components/body/Component_HitBox.h"
+#include "components/body/Component_MovementH.h"
 #include "components/combat/Component_Attack.h"
 #include "components/creatures/Component_Human.h"
 #include "components/rescue/Component_BloatedZombie.h"
@@ -129,9 +130,12 @@ TEST_F(ZombieOutbreak, ANewZombieRisesFirstThenWalksAndHunts)
 
 TEST_F(ZombieOutbreak, ABloatedZombieDiesAtItsTargetAndExplodesOnce)
 {
+    addTemplate(R"({"type": "BloatedTestVictim", "properties": {"categories": ["HUMAN"]},
+        "components": [{"type": "HitBox", "rect": [0, 0, 5, 9]}, {"type": "Physics", "canBeBuried": 0},
+            {"type": "Defense", "maxHealth": 20, "invulnTime": 0}]})");
     Entity* bloated = place("BloatedZombie", 20.0f, 3.0f);
-    Entity* near = place("MaleHuman", 23.0f, 3.0f);
-    Entity* far = place("MaleHuman", 45.0f, 3.0f);
+    Entity* near = place("BloatedTestVictim", 23.0f, 3.0f);
+    Entity* far = place("BloatedTestVictim", 45.0f, 3.0f);
     auto* burst = componentOf<Component_BloatedZombie>(*bloated, "BloatedZombie");
     ASSERT_NE(burst, nullptr);
     const float health = defenseOf(near)->getHealth();
@@ -260,6 +264,7 @@ TEST_F(SurvivorRescue, ASurvivorNoticesItsLeaderOnceAndFollowsUntilTheLeaderGoes
     Component_Survivor* follower = Component_Survivor::get(survivor);
     ASSERT_NE(follower, nullptr);
     follower->notice(leader);
+    manager->flushPending();
     EXPECT_EQ(live("Effect_NoticeRescuer").size(), 1u);
     EXPECT_EQ(follower->getLeader(), leader);
     EXPECT_FALSE(follower->isNoticePending());

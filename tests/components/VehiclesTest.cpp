@@ -114,7 +114,8 @@ TEST_F(VehicleBoarding, BoardingHandsControlToTheVehicleAndEjectingHandsItBack)
     EXPECT_FLOAT_EQ(physics->velocity.y, 2.0f);
     EXPECT_TRUE(Component_VehicleDriver::get(ejected)->isWaiting());
 
-    // Standing in the tank again, it waits more than ejectTime before it boards.
+    // Standing in the tank again (held there), it waits more than ejectTime before it boards.
+    ejected->setComponentEnabled(StringHash("Physics"), false);
     ejected->setPosition(tank->x + 1.0f, tank->y);
     run(0.9f);
     EXPECT_FALSE(seat()->hasDriver()) << "still waiting";
@@ -231,10 +232,10 @@ TEST_F(VehicleBoarding, OnlyALivingVehicleIsBoardedAndTheFirstOfTwoInTheList)
     Entity* firstOfTwo = nullptr;
     for (Entity* listedVehicle : listed)
         if (firstOfTwo == nullptr && (listedVehicle == first || listedVehicle == second)) firstOfTwo = listedVehicle;
-    const bool firstTaken = Component_Vehicle::get(first)->hasDriver();
-    const bool secondTaken = Component_Vehicle::get(second)->hasDriver();
+    ASSERT_NE(firstOfTwo, nullptr);
     EXPECT_TRUE(Component_Vehicle::get(firstOfTwo)->hasDriver()) << "the first of the list";
-    EXPECT_NE(firstTaken, secondTaken) << "exactly one vehicle";
+    EXPECT_NE(Component_Vehicle::get(first)->hasDriver(), Component_Vehicle::get(second)->hasDriver())
+        << "exactly one vehicle";
 }
 
 TEST_F(VehicleBoarding, ASavedDriverNestedTooDeepIsNotReadAndNeverOverflows)

@@ -13,6 +13,7 @@
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "entities/EntityTestSupport.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ArcadeServices.h"
 #include "ui/UIText.h"
 
