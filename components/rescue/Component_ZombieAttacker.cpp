@@ -1,5 +1,6 @@
 #include "components/rescue/Component_ZombieAttacker.h"
 
+#include <cmath>
 #include <vector>
 
 #include "components/body/BodyComponents.h"
@@ -147,6 +148,18 @@ void Component_ZombieAttacker::chase(Entity* entity)
     if (owner != nullptr) owner->setComponentEnabled(body_names::MovementH, false);
 }
 
+void Component_ZombieAttacker::walkAt(Entity* entity)
+{
+    switchTargetTo(entity);
+    setSensingDelay(CHASE_SENSING_DELAY);
+    if (owner == nullptr) return;
+    owner->setComponentEnabled(body_names::MovementH, true);
+    if (Component_MovementH* walker = Component_MovementH::get(owner)) {
+        const int direction = directionTo(entity);
+        if (direction != 0 && direction != walker->getDirX()) walker->setDirX(direction);
+    }
+}
+
 void Component_ZombieAttacker::notice()
 {
     const float y = owner->y > 0.0f ? owner->y : 0.0f;
@@ -183,6 +196,11 @@ void Component_ZombieAttacker::onSensed(const StringHash& sensorId, Entity* enti
             if (movement->goTo(entity, REACH) == Component_PlatfinderMovement::FOUND) {
                 notice();
                 chase(entity);
+            } else if (std::fabs(entity->y - owner->y) < owner->height) {
+                // No path (the platform graph may not be drawn yet): a victim on its own level
+                // is walked at straight on.
+                notice();
+                walkAt(entity);
             }
         } else if (entity != target && owner->distanceSquaredTo(*entity) < owner->distanceSquaredTo(*target)) {
             std::vector<const PlatformEdge*> found;

@@ -30,6 +30,8 @@ public:
     void startSpawn();
     void wander();
     void chase(Entity* entity);
+    // Without a path: walks straight at the entity, which becomes the target.
+    void walkAt(Entity* entity);
 
 private:
     void notice();

@@ -224,7 +224,8 @@ TEST_F(VehicleBoarding, OnlyALivingVehicleIsBoardedAndTheFirstOfTwoInTheList)
     Entity* first = place("VehicleTestTank", 21.0f, 3.0f);
     Entity* second = place("VehicleTestTank", 22.0f, 3.0f);
     driver = place("VehicleTestDriver", 20.5f, 3.0f);
-    const std::vector<Entity*>& listed = Component_VehicleDriver::get(driver)->getVehicles();
+    // A copy: boarding removes the driver, whose list then empties.
+    const std::vector<Entity*> listed = Component_VehicleDriver::get(driver)->getVehicles();
     ASSERT_EQ(listed.size(), 3u);
     Component_Controllable::get(driver)->startControlling(false);
     run(0.2f);
