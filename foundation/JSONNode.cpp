@@ -24,11 +24,25 @@ JSONNode::JSONNode(const JSONNode& other)
 
 JSONNode::~JSONNode()
 {
-    for (auto& entry : m_children) {
-        release(entry.second);
-    }
-    for (JSONNode* element : m_elements) {
-        release(element);
+    // The children whose last reference goes with this node are taken apart here one after
+    // the other, so that a deeply nested tree does not recurse once per level.
+    std::vector<JSONNode*> pending;
+    auto takeChildren = [&pending](JSONNode& node) {
+        for (auto& entry : node.m_children) {
+            pending.push_back(entry.second);
+        }
+        node.m_children.clear();
+        pending.insert(pending.end(), node.m_elements.begin(), node.m_elements.end());
+        node.m_elements.clear();
+    };
+    takeChildren(*this);
+    while (!pending.empty()) {
+        JSONNode* node = pending.back();
+        pending.pop_back();
+        if (node != nullptr && node->m_references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            takeChildren(*node);
+            delete node;
+        }
     }
 }
 

@@ -3,9 +3,10 @@
 
 #include <algorithm>
 
-#include "components/campaign/CampaignThemeComponents.h"
 #include "components/laser/Component_LaserEmitter.h"
 #include "components/workers/Component_LemmingStart.h"
+#include "components/rescue/Component_EntityCountLevelCondition.h"
+#include "components/rescue/Component_RescueGoal.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "story/ScriptWorldCommands.h"
@@ -69,10 +70,9 @@ void World_SetupRescueSurvivorsConditions::start()
     EntityManager* entities = currentEntities();
     const std::vector<StringHash> types =
         entities != nullptr ? survivorTypesOnBoard(*entities) : std::vector<StringHash>();
-    Entity* manager = types.empty() ? nullptr : entities->findOrCreateEntityOfType(StringHash("SurvivorManager"));
-    auto* condition = manager != nullptr ? dynamic_cast<Component_EntityCountLevelCondition*>(
-                                               manager->getComponent(StringHash("EntityCountLevelCondition")))
-                                         : nullptr;
+    Component_EntityCountLevelCondition* condition =
+        types.empty() ? nullptr
+                      : Component_EntityCountLevelCondition::forType(*entities, StringHash("SurvivorManager"));
     if (condition != nullptr) {
         condition->setEntityTypes(types);
         condition->setVictoryCount(condition->getRemainingCount() + condition->getArrivedCount());

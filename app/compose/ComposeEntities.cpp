@@ -2,6 +2,7 @@
 
 #include "app/GameCarrierHost.h"
 #include "app/GameEntityHost.h"
+#include "app/GameMachinesHost.h"
 #include "app/GamePresentationHost.h"
 #include "app/GameWorkerHost.h"
 #include "app/compose/Compose.h"
@@ -22,6 +23,8 @@ void compose::entities()
     BossHudHost::set(&GameCarrierHost::getInstance());
     CarrierControlsHost::set(&GameCarrierHost::getInstance());
     WorkerHost::set(&GameWorkerHost::getInstance());
+    VehicleHost::set(&GameMachinesHost::getInstance());
+    GameMachinesHost::installRescueHud();
     audio::setOverrideMusicQuery(Component_MusicOverride::isPlaying);
     audio::setControlledEntityMusicQuery([]() -> std::string {
         GameMode* mode = GameMode::getCurrent();

@@ -3,7 +3,6 @@
 #include "app/CompositionRoot.h"
 #include "components/body/BodyComponents.h"
 #include "components/campaign/CampaignSet1Components.h"
-#include "components/campaign/CampaignThemeComponents.h"
 #include "components/combat/CombatComponents.h"
 #include "components/control/ButtonHandlerRegistry.h"
 #include "components/control/ControlComponents.h"
@@ -61,7 +60,6 @@ FactoryCounts registerGameFactories()
         registerButtonHandlers();
         registerDeviceComponents();
         registerPlantComponents();
-        registerCampaignThemeComponents();
         registerBodyComponents();
         registerControlComponents();
         registerMoverComponents();

@@ -6,6 +6,8 @@
 #include "components/laser/LaserComponents.h"
 #include "components/maze/MazeComponents.h"
 #include "components/workers/WorkerComponents.h"
+#include "components/rescue/RescueComponents.h"
+#include "components/vehicles/VehicleComponents.h"
 #include "entities/ComponentRegistry.h"
 
 void registerCampaignSet1()
@@ -19,4 +21,7 @@ void registerCampaignSet1()
     // The maze chase: the player's movement and rules, the ghost house and the ghosts.
     registerMazeComponents();
     registerWorkerComponents();
+    // Vehicles, rescue and zombies.
+    registerVehicleComponents();
+    registerRescueComponents();
 }

@@ -52,6 +52,9 @@ protected:
         for (const char* effect : {"Effect_DyingPuff", "Effect_CureZombie"})
             addTemplate(std::string(R"({"type": ")") + effect +
                         R"(", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2}, {"type": "FollowEntity"}]})");
+        // The game has its own zombie components; these tests watch what the sequences ask.
+        replaceTestComponent("Zombie", [] { return new ZombieStandIn(); });
+        replaceTestComponent("ZombieAttacker", [] { return new ZombieAttackerStandIn(); });
         addTemplate(R"({"type": "Zombie", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 2},
             {"type": "Zombie"}, {"type": "ZombieAttacker"}]})");
     }

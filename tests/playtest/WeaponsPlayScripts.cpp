@@ -137,6 +137,8 @@ void gunnerShootsAZombie(PlaySession& session)
     auto* weapons = dynamic_cast<Component_MultiWeapon*>(gunner->getComponent("MultiWeapon"));
     ASSERT_NE(weapons, nullptr);
     weapons->selectWeapon("Heavy");
+    // The zombies wander: wait for one to stand in the open.
+    session.waitUntil([] { return zombieInTheOpen() != nullptr; }, 600);
     Entity* zombie = zombieInTheOpen();
     ASSERT_NE(zombie, nullptr) << "no zombie with open ground beside it";
     gunner->setPosition(zombie->x - gunner->width - 6.0f, zombie->y);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/CompositionRoot.h"
-#include "components/campaign/CampaignThemeComponents.h"
 #include "components/laser/Component_LaserEmitter.h"
 #include "components/workers/Component_LemmingStart.h"
+#include "components/rescue/Component_EntityCountLevelCondition.h"
 #include "elements/ElectroField.h"
 #include "entities/Component.h"
 #include "entities/Entity.h"

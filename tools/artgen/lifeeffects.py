@@ -1,5 +1,5 @@
-"""Sprite sheets of entities' lives: hit sparks, the dying puff, the zombie (walk, bite, death)
-and its cure.
+"""Sprite sheets of entities' lives: hit sparks, the dying puff, the zombie (walk, bite, death,
+rising from the ground, standing) and its cure.
 
 Same conventions as the effects of entities.py: flip-book frames named after the animation
 ("Hit0", "Hit1", ...), anchored at the bottom centre unless said otherwise.
@@ -76,6 +76,11 @@ def _zombie(animation):
             y = y - n * 3
             if y < 0:
                 return CLEAR
+        if animation == "Spawn":
+            # Rising out of the ground: the lower rows stay hidden until the last frame.
+            y = y + (3 - n) * 4
+            if y > 17:
+                return CLEAR
         sway = [0, 1, 0, -1][n] if animation == "Walk" else 0
         if animation == "Attack":
             # The bite: the head lunges forward and both arms reach out.
@@ -106,7 +111,7 @@ def generate():
     _sheet("Effect_CureZombie", "Cure", 6, 16, 24, _cure)
     from artgen.pfg import Sheet
     sheet = Sheet()
-    for animation, count in (("Walk", 4), ("Dead", 4), ("Attack", 3)):
+    for animation, count in (("Walk", 4), ("Dead", 4), ("Attack", 3), ("Spawn", 4), ("Idle", 2)):
         draw = _zombie(animation)
         for n in range(count):
             sheet.add("%s%d" % (animation, n), 10, 18, lambda x, y, n=n, draw=draw: draw(n, x, y), anchor=(5, 18))

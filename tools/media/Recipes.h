@@ -49,5 +49,6 @@ Area nukeSounds();
 Area dialogueVoices();
 Area mazeSounds();
 Area workerSounds();
+Area machineSounds();
 
 } // namespace media

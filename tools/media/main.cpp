@@ -51,6 +51,7 @@ constexpr AreaFunction kAreas[] = {
     media::dialogueVoices,
     media::mazeSounds,
     media::workerSounds,
+    media::machineSounds,
 };
 // clang-format on
 

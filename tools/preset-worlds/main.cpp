@@ -5,8 +5,9 @@
 // campaign into GameResources/Story/1 - First Steps/ (level 5's world is also the bridge world
 // that the platformer plays as a single world and as a daily quest), the labs of the laser
 // campaign into GameResources/Story/12 - Laser/, the mazes of the maze chase into
-// GameResources/Story/17 - Maze Chase/ and the worlds of the workers' campaign into
-// GameResources/Story/16 - Clones/.
+// GameResources/Story/17 - Maze Chase/, the worlds of the workers' campaign into
+// GameResources/Story/16 - Clones/ and those of the machines campaign into
+// GameResources/Story/9 - Machines/.
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
 //
@@ -249,6 +250,37 @@ void mazeChaseEntities(EntityManager& manager, int level)
     manager.flushPending();
 }
 
+// The machines campaign, level 1: a rocky road of stone with soil under it.
+std::string machinesLevel1(uint32_t x, uint32_t y)
+{
+    if (y < 2) return "Stone";
+    if (y < 4) return "Soil";
+    if (x == 0 || x == 119) return y < 30 ? "Wall" : "";
+    return "";
+}
+
+// Level 2: a lake between two banks (the left one 41 rows high, the hero's), a rock hanging
+// into the water that closes the way along the surface (cells 66 to 79), and a ledge at the
+// bottom on the right (cells 90 to 104, rows 4 and 5) under the golden flower.
+std::string machinesLevel2(uint32_t x, uint32_t y)
+{
+    if (y < 4) return "Stone";
+    if (x < 16) return y < 41 ? "Wall" : "";
+    if (x > 104) return y < 46 ? "Wall" : "";
+    if (x >= 90 && y < 6) return "Wall";
+    if (x >= 66 && x <= 79 && y >= 24 && y < 50) return "Wall";
+    if (y < 40) return "Water";
+    return "";
+}
+
+// Level 3: a street of stone between two walls.
+std::string machinesLevel3(uint32_t x, uint32_t y)
+{
+    if (y < 4) return "Stone";
+    if (x == 0 || x == 119) return y < 30 ? "Wall" : "";
+    return "";
+}
+
 bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
 {
     const stdfs::path target = repository / "GameResources" / world.folder;
@@ -400,6 +432,17 @@ int main(int argc, char** argv)
         {clones, "level1", "", "A bridge of stairs.", 120, 60, {}, clonesLevel1, "clones_1"},
         {clones, "level2", "", "Through the hill.", 120, 60, {}, clonesLevel2, "clones_2"},
         {clones, "level3", "", "Down to the cellar.", 120, 60, {}, clonesLevel3, "clones_3"},
+        {"Story/9 - Machines",
+         "level1",
+         "",
+         "Drive the tank to the flower.",
+         120,
+         60,
+         {},
+         machinesLevel1,
+         "machines_1"},
+        {"Story/9 - Machines", "level2", "", "Dive to the flower.", 120, 60, {}, machinesLevel2, "machines_2"},
+        {"Story/9 - Machines", "level3", "", "Bring the survivors home.", 120, 60, {}, machinesLevel3, "machines_3"},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, repository)) return 1;

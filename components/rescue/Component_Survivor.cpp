@@ -1,0 +1,136 @@
+#include "components/rescue/Component_Survivor.h"
+
+#include "components/body/BodyComponents.h"
+#include "components/body/Component_Motion.h"
+#include "components/body/Component_Physics.h"
+#include "components/pathfinding/Component_PlatfinderMovement.h"
+#include "entities/Component_Animation.h"
+#include "entities/Entity.h"
+#include "entities/LifeInterfaces.h"
+#include "fields/FieldTable.h"
+
+namespace {
+const StringHash kSurvivorName("Survivor");
+} // namespace
+
+Component_Survivor* Component_Survivor::get(const Entity* entity)
+{
+    return entity != nullptr ? dynamic_cast<Component_Survivor*>(entity->getComponent(kSurvivorName)) : nullptr;
+}
+
+const FieldTable* Component_Survivor::fieldTable() const
+{
+    static const FieldTable table = FieldTable::extending<Component_Survivor>(
+        Component_PfFollowEntity::fieldTable(), field::copied(&Component_Survivor::noticePending));
+    return &table;
+}
+
+void Component_Survivor::onAttach()
+{
+    Component_PfFollowEntity::onAttach();
+    noticePending = true;
+}
+
+void Component_Survivor::onBoardReady(GameBoard* board)
+{
+    Component_PfFollowEntity::onBoardReady(board);
+    updateFunction = nullptr;
+    if (movement != nullptr) {
+        movement->onFinished = [this](int code) {
+            if (code == Component_PlatfinderMovement::TO_TARGET) {
+                waitNearLeader();
+            } else {
+                loseLeader();
+            }
+        };
+        movement->onStopped = [this](int) { loseLeader(); };
+    }
+    loseLeader();
+}
+
+bool Component_Survivor::approach(Entity* entity)
+{
+    if (movement == nullptr || entity == nullptr) return false;
+    if (Component_Motion* motion = Component_Motion::get(owner)) motion->resume();
+    return movement->goToOrNearest(entity, followXOffset) == Component_PlatfinderMovement::FOUND;
+}
+
+void Component_Survivor::onSensed(const StringHash& sensorId, Entity* entity)
+{
+    if (!(sensorId == DETECT_AREA) || entity == nullptr || entity == owner) return;
+    if (approach(entity)) notice(entity);
+}
+
+void Component_Survivor::onRemoved(Entity* entity)
+{
+    if (entity == nullptr || entity != followed) return;
+    followed = nullptr;
+    loseLeader();
+}
+
+void Component_Survivor::startFollowing(Entity* entity)
+{
+    if (entity != followed) setFollowed(entity);
+    setDetectorOn(false);
+    updateFunction = nullptr;
+}
+
+void Component_Survivor::notice(Entity* entity)
+{
+    startFollowing(entity);
+    if (noticePending) {
+        showNotice();
+        noticePending = false;
+    }
+}
+
+void Component_Survivor::showNotice()
+{
+    if (owner == nullptr) return;
+    if (Entity* effect = createAnnouncedEntity(NOTICE_EFFECT, owner->x, owner->y > 0.0f ? owner->y : 0.0f)) {
+        if (auto* follower = findPart<EntityFollower>(effect, body_names::FollowEntity))
+            follower->setTarget(owner, (owner->width - effect->width) / 2.0f, owner->height);
+    }
+    const std::string sound = owner->getSfx("on_notice");
+    if (!sound.empty()) owner->playSoundIfInView(sound);
+}
+
+void Component_Survivor::waitNearLeader()
+{
+    goIdle();
+    updateFunction = [this](float) { keepNear(); };
+}
+
+void Component_Survivor::keepNear()
+{
+    if (followed == nullptr || owner == nullptr) return;
+    const float dx = followed->getCenterX() - owner->getCenterX();
+    if (dx * dx > followXOffset * followXOffset && approach(followed)) {
+        updateFunction = nullptr;
+        notice(followed);
+    }
+}
+
+void Component_Survivor::loseLeader()
+{
+    setFollowed(nullptr);
+    setDetectorOn(true);
+    if (movement != nullptr) movement->stop();
+    goIdle();
+    updateFunction = nullptr;
+    noticePending = true;
+}
+
+void Component_Survivor::goIdle()
+{
+    if (owner == nullptr) return;
+    if (Component_Motion* motion = Component_Motion::get(owner)) motion->stop();
+    if (auto* physics = dynamic_cast<Component_Physics*>(owner->getComponent(body_names::Physics)))
+        physics->setVelocity(0.0f, 0.0f);
+    Component_Animation::showFrameOn(owner, "Idle", 0);
+}
+
+void Component_Survivor::markRescued()
+{
+    if (owner != nullptr) owner->remove(removal_causes::rescued);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "components/pathfinding/Component_BasePlatfinderControl.h"
+
+// A survivor of the rescue levels ("Survivor"): it notices whoever its detection sensor
+// finds, shows a notice the first time it starts following a leader, follows the leader over
+// the platform graph, waits near it in its idle pose and walks up again when the leader moves
+// away. Losing the leader (its removal, or a trip that cannot reach it) leaves it idle with its
+// detection on and the notice armed again. The rescue goal takes it home.
+class Component_Survivor : public Component_PfFollowEntity {
+public:
+    static constexpr const char* NOTICE_EFFECT = "Effect_NoticeRescuer";
+
+    void onAttach() override;
+    const FieldTable* fieldTable() const override;
+    void onBoardReady(GameBoard* board) override;
+    void onSensed(const StringHash& sensorId, Entity* entity) override;
+    void onRemoved(Entity* entity) override;
+    void goIdle() override;
+
+    // The entity's "Survivor", or null.
+    static Component_Survivor* get(const Entity* entity);
+
+    // Walks up to the entity and follows it.
+    void notice(Entity* entity);
+    // Stops following; the notice shows again for the next leader.
+    void loseLeader();
+    // Stands in its idle pose and keeps near the leader.
+    void waitNearLeader();
+    // Leaves the level, taken home.
+    void markRescued();
+
+    Entity* getLeader() const { return followed; }
+    bool isNoticePending() const { return noticePending; }
+
+    bool noticePending = true;
+
+private:
+    void startFollowing(Entity* entity);
+    void showNotice();
+    void keepNear();
+    // A trip toward the entity started.
+    bool approach(Entity* entity);
+};

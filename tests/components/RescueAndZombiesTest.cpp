@@ -1,0 +1,298 @@
+// Zombies, survivors and the rescue goal on a board of the game's components: infection and
+// cure, the bloated zombie's one explosion, survivors noticing and following a leader, and the
+// count of survivors brought home.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ControlTestSupport.h"
+#include "PlatfinderWalkerSupport.h"
+#include "components/body/Component_FollowEntity.h"
+#include "components/body/Component_HitBox.h"
+#include "components/body/Component_MovementH.h"
+#include "components/combat/Component_Attack.h"
+#include "components/creatures/Component_Human.h"
+#include "components/rescue/Component_BloatedZombie.h"
+#include "components/rescue/Component_EntityCountLevelCondition.h"
+#include "components/rescue/Component_RescueGoal.h"
+#include "components/rescue/Component_Survivor.h"
+#include "components/rescue/Component_Zombie.h"
+#include "components/rescue/Component_ZombieAttacker.h"
+#include "entities/Component_Defense.h"
+#include "entities/EntityNodeDepot.h"
+#include "foundation/JSONNode.h"
+#include "support/GameEventLog.h"
+
+namespace {
+
+using bodytest::componentOf;
+
+class ZombieOutbreak : public walkertest::WalkerWorld {
+protected:
+    void SetUp() override
+    {
+        WalkerWorld::SetUp();
+        // Other suites of this program put stand-ins in place of the game's components.
+        entitytest::replaceTestComponent("Physics", [] { return new Component_Physics(); });
+        entitytest::replaceTestComponent("HitBox", [] { return new Component_HitBox(); });
+        entitytest::replaceTestComponent("Attack", [] { return new Component_Attack(); });
+        entitytest::replaceTestComponent("Human", [] { return new Component_Human(); });
+        entitytest::replaceTestComponent("FollowEntity", [] { return new Component_FollowEntity(); });
+        EntityNodeDepot::getInstance().clear();
+        EntityNodeDepot::getInstance().loadFromDisk();
+        paint(0, 0, 63, 2, "Wood");
+    }
+    std::vector<Entity*> live(const char* type) { return manager->getEntitiesByTypes({StringHash(type)}, false); }
+    Component_Defense* defenseOf(Entity* entity) { return componentOf<Component_Defense>(*entity, "Defense"); }
+};
+
+TEST_F(ZombieOutbreak, AnInfectedPersonIsCuredBackIntoTheSameKindOfPerson)
+{
+    for (const char* type : {"MaleHuman", "FemaleHuman"}) {
+        SCOPED_TRACE(type);
+        manager->clear();
+        manager->flushPending();
+        Entity* person = place(type, 30.0f, 3.0f);
+        Entity* biter = place("Zombie", 10.0f, 3.0f);
+        ASSERT_NE(person, nullptr);
+        defenseOf(person)->die(DamageInfo{100.0f, damage_types::Physical, biter});
+        ASSERT_TRUE(tickUntil([&] { return live("Zombie").size() == 2; }, 5.0f)) << "the person rose as a zombie";
+        Entity* risen = live("Zombie")[0] == biter ? live("Zombie")[1] : live("Zombie")[0];
+        EXPECT_EQ(Component_Zombie::get(risen)->originalHumanType, StringHash(type));
+
+        Entity* antidote = place("AntidoteBullet", 5.0f, 20.0f);
+        defenseOf(risen)->die(DamageInfo{100.0f, damage_types::Physical, antidote});
+        EXPECT_TRUE(tickUntil([&] { return live(type).size() == 1; }, 5.0f)) << "cured back";
+        EXPECT_EQ(live("Zombie").size(), 1u);
+    }
+}
+
+TEST_F(ZombieOutbreak, OnlyAnAntidoteOrAntivirusCures)
+{
+    struct Case {
+        const char* name;
+        const char* sourceType;
+        const char* kind;
+        bool cured;
+    };
+    const Case cases[] = {
+        {"antidote bullet", "AntidoteBullet", "Physical", true},
+        {"antivirus damage", nullptr, "Antivirus", true},
+        {"antivirus from a plain source", "Crate", "Antivirus", true},
+        {"plain blow", "Crate", "Physical", false},
+        {"explosion", nullptr, "Explosive", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->clear();
+        manager->flushPending();
+        Entity* zombie = place("Zombie", 20.0f, 3.0f);
+        Component_Zombie::get(zombie)->originalHumanType = StringHash("FemaleHuman");
+        Entity* source = c.sourceType != nullptr ? place(c.sourceType, 5.0f, 20.0f) : nullptr;
+        defenseOf(zombie)->die(DamageInfo{100.0f, StringHash(c.kind), source});
+        run(3.0f);
+        EXPECT_EQ(live("FemaleHuman").size(), c.cured ? 1u : 0u);
+        EXPECT_TRUE(live("Zombie").empty());
+    }
+}
+
+TEST_F(ZombieOutbreak, AZombieReadWithoutItsHumanTypeBecomesEitherHalfTheTime)
+{
+    Entity* zombie = place("Zombie", 20.0f, 3.0f);
+    Component_Zombie* memory = Component_Zombie::get(zombie);
+    std::unique_ptr<qz::tools::JSONNode> bare(qz::tools::JSONNode::newObject());
+    bare->addNodeToObject("type", qz::tools::JSONNode::newString("Zombie"));
+    int male = 0;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(memory->deserialize(bare.get()));
+        male += memory->originalHumanType == StringHash("MaleHuman") ? 1 : 0;
+        EXPECT_TRUE(memory->originalHumanType == StringHash("MaleHuman") ||
+                    memory->originalHumanType == StringHash("FemaleHuman"));
+    }
+    EXPECT_GT(male, 70);
+    EXPECT_LT(male, 130);
+}
+
+TEST_F(ZombieOutbreak, ANewZombieRisesFirstThenWalksAndHunts)
+{
+    Entity* zombie = place("Zombie", 20.0f, 3.0f);
+    auto* attacker = componentOf<Component_ZombieAttacker>(*zombie, "ZombieAttacker");
+    ASSERT_NE(attacker, nullptr);
+    attacker->setFacing(-1);
+    attacker->startSpawn();
+    EXPECT_FALSE(Component_Sensor::findById(zombie, StringHash("targetDetectArea"))->isEnabled());
+    EXPECT_FALSE(zombie->getComponent(StringHash("MovementH"))->isEnabled());
+    ASSERT_TRUE(tickUntil([&] { return zombie->getComponent(StringHash("MovementH"))->isEnabled(); }, 3.0f))
+        << "walks once it has risen";
+    EXPECT_TRUE(Component_Sensor::findById(zombie, StringHash("targetDetectArea"))->isEnabled());
+    EXPECT_EQ(Component_MovementH::get(zombie)->getDirX(), -1);
+}
+
+TEST_F(ZombieOutbreak, ABloatedZombieDiesAtItsTargetAndExplodesOnce)
+{
+    addTemplate(R"({"type": "BloatedTestVictim", "properties": {"categories": ["HUMAN"]},
+        "components": [{"type": "HitBox", "rect": [0, 0, 5, 9]}, {"type": "Physics", "canBeBuried": 0},
+            {"type": "Defense", "maxHealth": 20, "invulnTime": 0}]})");
+    Entity* bloated = place("BloatedZombie", 20.0f, 3.0f);
+    Entity* near = place("BloatedTestVictim", 23.0f, 3.0f);
+    Entity* far = place("BloatedTestVictim", 45.0f, 3.0f);
+    auto* burst = componentOf<Component_BloatedZombie>(*bloated, "BloatedZombie");
+    ASSERT_NE(burst, nullptr);
+    const float health = defenseOf(near)->getHealth();
+    burst->attackTarget();
+    EXPECT_TRUE(defenseOf(bloated)->isDead());
+    ASSERT_TRUE(tickUntil([&] { return burst->isExploding; }, 5.0f)) << "explodes after its death animation";
+    EXPECT_LT(defenseOf(near)->getHealth(), health) << "hurt by the blast";
+    EXPECT_FLOAT_EQ(defenseOf(far)->getHealth(), health) << "outside the blast";
+    const float after = defenseOf(near)->getHealth();
+    burst->explode();
+    EXPECT_FLOAT_EQ(defenseOf(near)->getHealth(), after) << "never twice";
+}
+
+// ---------------------------------------------------------------- rescue
+
+class SurvivorRescue : public ZombieOutbreak {
+protected:
+    void SetUp() override
+    {
+        ZombieOutbreak::SetUp();
+        Component_EntityCountLevelCondition::Hud& hud = Component_EntityCountLevelCondition::Hud::get();
+        hud.isShown = [] { return true; };
+        hud.acquireCounter = [this](const std::string& icon) -> void* {
+            icons.push_back(icon);
+            return &icons;
+        };
+        hud.setCounterText = [this](void*, const std::string& text) { texts.push_back(text); };
+        hud.releaseCounter = [](void*) {};
+    }
+    void TearDown() override
+    {
+        manager->clear();
+        Component_EntityCountLevelCondition::Hud::get() = Component_EntityCountLevelCondition::Hud();
+        ZombieOutbreak::TearDown();
+    }
+    Component_EntityCountLevelCondition* manage(const std::vector<StringHash>& types, int victory)
+    {
+        auto* condition = Component_EntityCountLevelCondition::forType(*manager, StringHash("SurvivorManager"));
+        EXPECT_NE(condition, nullptr);
+        condition->setEntityTypes(types);
+        condition->setVictoryCount(victory);
+        condition->setupHud();
+        return condition;
+    }
+    std::vector<std::string> icons, texts;
+    testsupport::GameEventLog events;
+};
+
+TEST_F(SurvivorRescue, ArrivalsAreCountedAndTooManyLossesReportedEachTime)
+{
+    std::vector<Entity*> survivors;
+    for (int i = 0; i < 5; ++i) survivors.push_back(place("SurvivorGuy", 4.0f + 4.0f * i, 3.0f));
+    Component_EntityCountLevelCondition* condition = manage({StringHash("SurvivorGuy")}, 3);
+    EXPECT_EQ(condition->getRemainingCount(), 5);
+    EXPECT_EQ(texts.back(), "0/3");
+
+    survivors[0]->kill();
+    survivors[1]->kill();
+    EXPECT_TRUE(events.names.empty()) << "two losses of five leave three: still enough";
+    Entity* truck = place("RescueTruck", 40.0f, 3.0f);
+    Component_RescueGoal::get(truck)->rescue(survivors[2]);
+    EXPECT_EQ(condition->getArrivedCount(), 1);
+    EXPECT_EQ(condition->getRemainingCount(), 2);
+    EXPECT_EQ(texts.back(), "1/3");
+    manager->flushPending();
+    EXPECT_TRUE(live("SurvivorGuy").size() == 2u) << "the rescued one left the level";
+    EXPECT_TRUE(events.names.empty()) << "a rescue is no loss";
+
+    survivors[3]->kill();
+    EXPECT_EQ(events.names, (std::vector<std::string>{"notEnoughEntities"}));
+    Component_RescueGoal::get(truck)->rescue(survivors[4]);
+    EXPECT_EQ(events.names.size(), 1u);
+}
+
+TEST_F(SurvivorRescue, ReachingTheNumberNeededReportsFulfilmentAtEveryArrival)
+{
+    std::vector<Entity*> survivors;
+    for (int i = 0; i < 3; ++i) survivors.push_back(place("SurvivorWoman", 4.0f + 4.0f * i, 3.0f));
+    Component_EntityCountLevelCondition* condition = manage({StringHash("SurvivorWoman")}, 2);
+    Entity* truck = place("RescueTruck", 40.0f, 3.0f);
+    Component_RescueGoal* goal = Component_RescueGoal::get(truck);
+    goal->rescue(survivors[0]);
+    EXPECT_TRUE(events.names.empty());
+    goal->rescue(survivors[1]);
+    goal->rescue(survivors[2]);
+    EXPECT_EQ(events.names, (std::vector<std::string>{"entitiesCountFulfilled", "entitiesCountFulfilled"}));
+    EXPECT_EQ(condition->getCounterText(), "3/2");
+    Entity* crate = place("Crate", 30.0f, 3.0f);
+    goal->rescue(crate);
+    EXPECT_EQ(condition->getArrivedCount(), 3) << "only survivors are taken";
+}
+
+TEST_F(SurvivorRescue, TheCounterShowsTheIconOfTheKindMostCounted)
+{
+    struct Case {
+        const char* name;
+        int survivors, cavemen;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {"survivors", 2, 0, "SurvivorIcon.png"},
+        {"cavemen", 0, 2, "zGuiAtlas/CaveSurvivorIcon.png"},
+        {"more cavemen", 1, 2, "zGuiAtlas/CaveSurvivorIcon.png"},
+        {"a tie", 1, 1, "SurvivorIcon.png"},
+        {"nobody", 0, 0, "SurvivorIcon.png"},
+    };
+    addTemplate(R"({"type": "MaleCaveman", "components": [{"type": "HitBox", "rect": [0, 0, 2, 3]}]})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->clear();
+        manager->flushPending();
+        icons.clear();
+        for (int i = 0; i < c.survivors; ++i) place("SurvivorGuy", 4.0f + 3.0f * i, 3.0f);
+        for (int i = 0; i < c.cavemen; ++i) place("MaleCaveman", 30.0f + 3.0f * i, 3.0f);
+        manage({StringHash("SurvivorGuy"), StringHash("MaleCaveman")}, 1);
+        EXPECT_EQ(icons, (std::vector<std::string>{c.icon}));
+    }
+}
+
+TEST_F(SurvivorRescue, ASurvivorNoticesItsLeaderOnceAndFollowsUntilTheLeaderGoes)
+{
+    Entity* survivor = place("SurvivorGuy", 10.0f, 3.0f);
+    Entity* leader = place("MaleHuman", 30.0f, 3.0f);
+    buildGraph();
+    settle();
+    Component_Survivor* follower = Component_Survivor::get(survivor);
+    ASSERT_NE(follower, nullptr);
+    follower->notice(leader);
+    manager->flushPending();
+    EXPECT_EQ(live("Effect_NoticeRescuer").size(), 1u);
+    EXPECT_EQ(follower->getLeader(), leader);
+    EXPECT_FALSE(follower->isNoticePending());
+    follower->waitNearLeader();
+    follower->notice(leader);
+    manager->flushPending();
+    EXPECT_EQ(live("Effect_NoticeRescuer").size(), 1u) << "no second notice for the same leader";
+
+    leader->remove(removal_causes::gotInside);
+    EXPECT_EQ(follower->getLeader(), nullptr);
+    EXPECT_TRUE(follower->isNoticePending()) << "the next leader gets a notice again";
+    EXPECT_TRUE(Component_Sensor::findById(survivor, StringHash("targetDetectArea"))->isEnabled());
+}
+
+TEST_F(SurvivorRescue, TheTruckOnlySensesWhileThePlayerControlsSomething)
+{
+    controltest::PlayerControlHost player;
+    place("SurvivorGuy", 4.0f, 3.0f);
+    Entity* truck = place("RescueTruck", 40.0f, 3.0f);
+    EXPECT_FALSE(truck->getComponent(StringHash("Sensor"))->isEnabled());
+    Entity* hero = place("Hero", 20.0f, 3.0f);
+    player.control.setControlledEntity(hero);
+    qz::tools::GlobalNotifier::getInstance().postEvent("started_control", qz::tools::Any(hero));
+    endTick();
+    EXPECT_TRUE(truck->getComponent(StringHash("Sensor"))->isEnabled());
+    qz::tools::GlobalNotifier::getInstance().postEvent("stopped_control", qz::tools::Any(hero));
+    endTick();
+    EXPECT_FALSE(truck->getComponent(StringHash("Sensor"))->isEnabled());
+}
+
+} // namespace
