@@ -5,6 +5,7 @@
 #include "components/body/Component_Physics.h"
 #include "components/creatures/CreatureParts.h"
 #include "entities/Component_Animation.h"
+#include "entities/EntityManager.h"
 #include "fields/FieldTable.h"
 #include "foundation/Log.h"
 #include "world/ParticleGrid.h"
