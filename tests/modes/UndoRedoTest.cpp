@@ -46,6 +46,9 @@ TEST_F(UndoRedoTest, UndoGoesBackToTheCheckpointAndASecondUndoIsTheRedo)
     }
     // The two boards take turns; no third one is made.
     EXPECT_TRUE(editor->getBackupBoard() == backup || editor->getBoard() == backup);
+    // The board an undo displaced may still have code on the stack until the step ends; a
+    // backup made after that step reuses it.
+    editor->update(1.0f / 60.0f);
     editor->makeBackup("game_state_saved", qz::tools::Any());
     EXPECT_TRUE(editor->getBackupBoard() == backup || editor->getBoard() == backup) << "the backup is reused";
 
