@@ -128,6 +128,7 @@ TEST_F(DisastersTestEarthquake, RunsItsWavesLeavesTheEpicentreAndEnds)
     manager->flushPending();
     EXPECT_TRUE(removals.removedAs(removal_causes::finished));
     EXPECT_GT(highest, epicentre) << "the waves lifted the ground";
+    EXPECT_EQ(gridHash(*grid), 3229094592722188101ull) << "the pinned run";
     EXPECT_EQ(cellsOf("Stone").size() > 60u, true) << "stone fills the lifted columns";
 }
 
@@ -164,8 +165,8 @@ TEST_F(DisastersTestEarthquake, AColumnPushedTwiceKeepsRising)
     EXPECT_NEAR(merged.timer, merged.currentHeight / merged.targetHeight * 2.5f, 1e-5f);
 }
 
-// Saved mid-run and read into a fresh quake on a board with the same cells, the next step
-// gives the same grid as the running quake's next step.
+// A fixed seed gives one grid 50 steps into a quake; saved there and read into a fresh quake
+// on a board with the same cells, the next step gives the same grid as the running quake's.
 TEST_F(DisastersTestEarthquake, ASavedQuakeResumesWhereItWas)
 {
     qz::tools::srand(7);
@@ -173,6 +174,7 @@ TEST_F(DisastersTestEarthquake, ASavedQuakeResumesWhereItWas)
     quake->start(30);
     for (int i = 0; i < 50; ++i) step();
     ASSERT_FALSE(quake->delayedPushes.empty() && quake->pushes.empty());
+    EXPECT_EQ(gridHash(*grid), 15651746097384802675ull) << "the pinned run";
     std::unique_ptr<JSONNode> saved(quake->serialize());
     ASSERT_NE(saved->get("pushes"), nullptr);
     ASSERT_NE(saved->get("delayedPushes"), nullptr);

@@ -425,4 +425,58 @@ TEST_F(DisastersTestTornado, TheFireTornadoShedsFireAndLeavesWaterAndSand)
     EXPECT_EQ(cellsOf("Water").size(), 20u * 4u) << "the pond stays";
 }
 
+// A fixed seed gives one grid after a scripted press of a fire tornado over sand, water and a
+// patch of oil; saved just after a burst at its foot (the spawn timer is not saved: a loaded one
+// counts from 0, so neither throws the next burst within the steps compared) and read into a
+// fresh board, it gives the same next steps.
+TEST_F(DisastersTestTornado, AFixedSeedGivesOneGridAndASavedFireTornadoResumes)
+{
+    ground();
+    paint(20, 8, 31, 9, "Oil");
+    qz::tools::srand(1153);
+    Tornado* tornado = tornadoAt(26.0f, 10.0f, "FireTornado");
+    auto* fire = componentOf<FireTornado>(*tornado->getOwner(), "FireTornado");
+    const uint64_t untouched = gridHash(*grid);
+    hold(tornado, 120);
+    press(tornado, press_phases::End);
+    for (int i = 0; i < 60; ++i) step(kTornadoTestStep);
+    EXPECT_NE(gridHash(*grid), untouched);
+    EXPECT_EQ(gridHash(*grid), 8416370187721034997ull) << "the pinned run";
+
+    for (int i = 0; i < 600 && tornado->getCapturedParticleCount() > 0; ++i) step(kTornadoTestStep);
+    ASSERT_EQ(tornado->getCapturedParticleCount(), 0u);
+    EventSwipe swipe;
+    swipe.endX = 1.0f;
+    tornado->getOwner()->dispatch(swipe);
+    step(kTornadoTestStep);
+    for (int i = 0; i < 60 && !(fire->getSpawnTimer() < kTornadoTestStep); ++i) step(kTornadoTestStep);
+    ASSERT_LT(fire->getSpawnTimer(), kTornadoTestStep) << "just after a burst";
+
+    std::unique_ptr<JSONNode> saved(tornado->getOwner()->serialize());
+    std::unique_ptr<JSONNode> cells(JSONNode::newObject());
+    grid->writeParticles(*cells);
+    GameBoard other;
+    ASSERT_TRUE(other.reset(boardWidth, boardHeight));
+    other.setStepTime(kTornadoTestStep);
+    other.getGrid()->readParticles(*cells);
+    ASSERT_EQ(gridHash(*other.getGrid()), gridHash(*grid));
+    Entity* copy = other.getEntityManager()->createEntity(0.0f, 0.0f, "FireTornado");
+    ASSERT_TRUE(copy->deserialize(saved.get()));
+    other.getEntityManager()->flushPending();
+    copy->dispatch(EventBoardReady(&other, &board_ready_reasons::Created));
+    auto* resumed = componentOf<FireTornado>(*copy, "FireTornado");
+    EXPECT_EQ(resumed->getMode(), Tornado::Mode::Manual);
+    EXPECT_EQ(resumed->getHeatTable(), fire->getHeatTable());
+    EXPECT_FLOAT_EQ(copy->x, tornado->getOwner()->x);
+
+    for (int i = 0; i < 15; ++i) {
+        const uint32_t state = qz::tools::randomState();
+        step(kTornadoTestStep);
+        qz::tools::srand(state);
+        other.getEntityManager()->update(kTornadoTestStep, false);
+        ASSERT_EQ(gridHash(*other.getGrid()), gridHash(*grid)) << "step " << i;
+        ASSERT_FLOAT_EQ(copy->x, tornado->getOwner()->x) << "step " << i;
+    }
+}
+
 } // namespace

@@ -7,17 +7,22 @@
 #include "DisastersTestSupport.h"
 #include "components/disasters/Component_Tsunami.h"
 #include "entities/Component_Defense.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Random.h"
 
 namespace {
 
 using reactiontest::componentOf;
+using reactiontest::JSONNode;
 using reactiontest::RemovalLog;
 
 class DisastersTestTsunami : public disastertest::DisasterBoard {
 protected:
+    uint32_t tsunamiBoardWidth = 60;
+
     void SetUp() override
     {
-        boardWidth = 60;
+        boardWidth = tsunamiBoardWidth;
         boardHeight = 30;
         DisasterBoard::SetUp();
         addTemplate(R"({"type": "Wave", "components": [{"type": "HitBox", "rect": [0, 0, 2, 12]},
@@ -125,6 +130,74 @@ TEST_F(DisastersTestTsunami, NeedsATransmuteListAndHurtsWhatItPasses)
     const float health = defense->getHealth();
     for (int i = 0; i < 30; ++i) step();
     EXPECT_LT(defense->getHealth(), health);
+}
+
+// A fixed seed gives one grid past the block share over a board with things in the way; the
+// wave saved there and read into a fresh board with the same cells takes the same next steps.
+TEST_F(DisastersTestTsunami, AFixedSeedGivesOneGridAndASavedWaveResumes)
+{
+    qz::tools::srand(162);
+    paint(5, 0, 5, 1, "Steam");
+    paint(8, 0, 8, 1, "Lava");
+    paint(12, 0, 12, 1, "Wall");
+    paint(44, 4, 44, 5, "Wall"); // lowers the wave when the front gets there
+    Component_Tsunami* wave = waveAt(0.0f, 0.0f);
+    for (int i = 0; i < 36; ++i) step();
+    ASSERT_EQ(wave->waveHeight, 6) << "not yet lowered";
+    EXPECT_EQ(gridHash(*grid), 15370217138081296395ull) << "the pinned run";
+
+    std::unique_ptr<JSONNode> saved(wave->getOwner()->serialize());
+    std::unique_ptr<JSONNode> cells(JSONNode::newObject());
+    grid->writeParticles(*cells);
+    GameBoard other;
+    ASSERT_TRUE(other.reset(boardWidth, boardHeight));
+    other.getGrid()->readParticles(*cells);
+    ASSERT_EQ(gridHash(*other.getGrid()), gridHash(*grid));
+    Entity* copy = other.getEntityManager()->createEntity(0.0f, 0.0f, "Wave");
+    ASSERT_TRUE(copy->deserialize(saved.get()));
+    other.getEntityManager()->flushPending();
+    copy->dispatch(EventBoardReady(&other, &board_ready_reasons::Created));
+    auto* resumed = componentOf<Component_Tsunami>(*copy, "Tsunami");
+    EXPECT_FLOAT_EQ(resumed->lifetime, wave->lifetime);
+    EXPECT_FLOAT_EQ(resumed->lifetimeTotal, wave->lifetimeTotal);
+    EXPECT_EQ(resumed->waveHeight, wave->waveHeight);
+
+    // On past the wall that lowers it: both waves shrink at the same step.
+    for (int i = 0; i < 12; ++i) {
+        const uint32_t state = qz::tools::randomState();
+        step();
+        qz::tools::srand(state);
+        other.getEntityManager()->update(1.0f / 60.0f, false);
+        ASSERT_EQ(gridHash(*other.getGrid()), gridHash(*grid)) << "step " << i;
+        ASSERT_EQ(resumed->waveHeight, wave->waveHeight) << "step " << i;
+    }
+    EXPECT_LT(wave->waveHeight, 6);
+}
+
+// On a board 600 cells wide the crossing takes 600 / speed seconds (the shipped wave runs at
+// 40) and floods the whole width.
+class DisastersTestTsunamiWide : public DisastersTestTsunami {
+protected:
+    DisastersTestTsunamiWide() { tsunamiBoardWidth = 600; }
+};
+
+TEST_F(DisastersTestTsunamiWide, CrossesIn600OverSpeedSeconds)
+{
+    for (const float speed : {40.0f, 60.0f, 180.0f}) {
+        SCOPED_TRACE(speed);
+        clearCells();
+        Component_Tsunami* wave = waveAt(0.0f, 0.0f);
+        wave->speed = speed; // read by the wave's first step
+        RemovalLog removals;
+        const int steps = runOut(wave->getOwner(), removals);
+        EXPECT_TRUE(removals.removedAs(removal_causes::finished));
+        EXPECT_FLOAT_EQ(wave->lifetimeTotal, 600.0f / speed);
+        EXPECT_NEAR(float(steps), 600.0f / speed * 60.0f + 1.0f, 2.0f);
+        const std::set<reactiontest::Cell> water = cellsOf("Water");
+        size_t flooded = 0;
+        for (const reactiontest::Cell& cell : box(0, 0, 599, 2)) flooded += water.count(cell);
+        EXPECT_EQ(flooded, 600u * 3u) << "the whole width";
+    }
 }
 
 } // namespace
