@@ -15,6 +15,7 @@
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "components/control/PlayerControl.h"
 #include "modes/GameModePlay.h"
 
@@ -28,11 +29,16 @@ protected:
     {
         StoryPlayFixture::SetUp();
         ControlHost::set(&control);
+        // The arcade screen the keys reach while the runner is controlled, as at launch.
+        installArcadeScreen();
     }
     void TearDown() override
     {
         ControlHost::set(nullptr);
         StoryPlayFixture::TearDown();
+        ArcadeHudHost::set(nullptr);
+        sceneHooks().arcadeKey = nullptr;
+        sceneHooks().arcadeMouse = nullptr;
     }
     EntityManager* manager() { return current()->getBoard()->getEntityManager(); }
     Entity* first(const char* type)
@@ -49,8 +55,10 @@ protected:
     GameControlHost control;
 };
 
-// Off for now: under this fixture the runner never hears "started_control" (it stays paused at
-// its start), so the play cannot go on; the rules themselves are covered by MazeChase.*.
+// Off for now: the runner hears "started_control" now that the fixture's frame delivers the
+// queued events, but once the arcade screen is up the board stops stepping (the house never
+// spawns its ghosts, the runner stands still), so the play cannot go on yet; the rules
+// themselves are covered by MazeChase.*.
 TEST_F(MazeChaseCampaignPlay, DISABLED_LevelOneIsPlayedWithTheArrowKeys)
 {
     auto* story = new GameModeStory();
