@@ -31,6 +31,8 @@ protected:
         ControlHost::set(&control);
         // The arcade screen the keys reach while the runner is controlled, as at launch.
         installArcadeScreen();
+        // A player who has seen the controls help once.
+        profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", true);
     }
     void TearDown() override
     {
@@ -55,11 +57,7 @@ protected:
     GameControlHost control;
 };
 
-// Off for now: the runner hears "started_control" now that the fixture's frame delivers the
-// queued events, but once the arcade screen is up the board stops stepping (the house never
-// spawns its ghosts, the runner stands still), so the play cannot go on yet; the rules
-// themselves are covered by MazeChase.*.
-TEST_F(MazeChaseCampaignPlay, DISABLED_LevelOneIsPlayedWithTheArrowKeys)
+TEST_F(MazeChaseCampaignPlay, LevelOneIsPlayedWithTheArrowKeys)
 {
     auto* story = new GameModeStory();
     GameMode::setCurrent(story);
@@ -90,8 +88,10 @@ TEST_F(MazeChaseCampaignPlay, DISABLED_LevelOneIsPlayedWithTheArrowKeys)
                                << " game mode " << current()->getModeId() << " paused world " << current()->isPaused();
     EXPECT_FLOAT_EQ(runner->x, 25.0f);
 
-    // Right held on the way up: the top corridor takes it to the big pellet of the top right
+    // Up the column to the top corridor, then right along it to the big pellet of the top right
     // corner, which frightens the ghosts.
+    ASSERT_TRUE(waitUntil([&] { return runner->y >= 24.5f; }, 6.0f))
+        << "the runner is at " << runner->x << ", " << runner->y;
     pressKey(EventKeyboard::KeyCode::KEY_RIGHT_ARROW);
     Component_BaseGhost* red = ghost("BlinkyGhost");
     ASSERT_NE(red, nullptr);
