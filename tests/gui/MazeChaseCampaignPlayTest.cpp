@@ -15,6 +15,7 @@
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "components/control/PlayerControl.h"
 #include "modes/GameModePlay.h"
 
@@ -28,11 +29,18 @@ protected:
     {
         StoryPlayFixture::SetUp();
         ControlHost::set(&control);
+        // The arcade screen the keys reach while the runner is controlled, as at launch.
+        installArcadeScreen();
+        // A player who has seen the controls help once.
+        profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", true);
     }
     void TearDown() override
     {
         ControlHost::set(nullptr);
         StoryPlayFixture::TearDown();
+        ArcadeHudHost::set(nullptr);
+        sceneHooks().arcadeKey = nullptr;
+        sceneHooks().arcadeMouse = nullptr;
     }
     EntityManager* manager() { return current()->getBoard()->getEntityManager(); }
     Entity* first(const char* type)
@@ -49,9 +57,7 @@ protected:
     GameControlHost control;
 };
 
-// Off for now: under this fixture the runner never hears "started_control" (it stays paused at
-// its start), so the play cannot go on; the rules themselves are covered by MazeChase.*.
-TEST_F(MazeChaseCampaignPlay, DISABLED_LevelOneIsPlayedWithTheArrowKeys)
+TEST_F(MazeChaseCampaignPlay, LevelOneIsPlayedWithTheArrowKeys)
 {
     auto* story = new GameModeStory();
     GameMode::setCurrent(story);
@@ -82,8 +88,10 @@ TEST_F(MazeChaseCampaignPlay, DISABLED_LevelOneIsPlayedWithTheArrowKeys)
                                << " game mode " << current()->getModeId() << " paused world " << current()->isPaused();
     EXPECT_FLOAT_EQ(runner->x, 25.0f);
 
-    // Right held on the way up: the top corridor takes it to the big pellet of the top right
+    // Up the column to the top corridor, then right along it to the big pellet of the top right
     // corner, which frightens the ghosts.
+    ASSERT_TRUE(waitUntil([&] { return runner->y >= 24.5f; }, 6.0f))
+        << "the runner is at " << runner->x << ", " << runner->y;
     pressKey(EventKeyboard::KeyCode::KEY_RIGHT_ARROW);
     Component_BaseGhost* red = ghost("BlinkyGhost");
     ASSERT_NE(red, nullptr);

@@ -19,6 +19,7 @@
 #include "app/GameModeHost.h"
 #include "entities/EntityManager.h"
 #include "foundation/Device.h"
+#include "foundation/GlobalNotifier.h"
 #include "entities/EntityNodeDepot.h"
 #include "foundation/Localization.h"
 #include "gui/campaign/GameStoryInterface.h"
@@ -107,6 +108,8 @@ protected:
     void frame()
     {
         current()->update(kTick);
+        // The game's tick delivers the queued events after the mode's step.
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
         current()->updateHR(kTick);
         step(1, kTick);
     }
