@@ -442,11 +442,17 @@ TEST_F(CampaignRoadTest, TheFirstMapHasItsNavigationRulesAndEveryListedCampaignI
     EXPECT_STREQ(rules[0].to, "ButtonBack");
     EXPECT_EQ(rules[8].to, nullptr);
     EXPECT_EQ(CampaignMap::navigationRules("MapPacman"), nullptr);
-    // Every campaign of the game's price list has a map row, a description and a cover.
+    // Every campaign of the game's price list has a map row with its layout and picture, a
+    // description and a cover.
     bool failed = false;
     const std::string prices = testsupport::TempStorage::readAll(repository + "/GameResources/Config/campaigns.json");
     for (const auto& entry : PlayModeScreen::listCampaigns(prices, nullptr, nullptr)) {
-        EXPECT_EQ(CampaignMap::mapsByCampaign().count(entry.name), 1u) << entry.name;
+        const auto map = CampaignMap::mapsByCampaign().find(entry.name);
+        ASSERT_NE(map, CampaignMap::mapsByCampaign().end()) << entry.name;
+        EXPECT_TRUE(std::filesystem::exists(repository + "/GameResources/GUI/Maps/" + map->second.mapLayout + ".csb"))
+            << entry.name;
+        EXPECT_TRUE(std::filesystem::exists(repository + "/GameResources/GUI/zMaps/" + map->second.mapImage + ".png"))
+            << entry.name;
         for (const char* file : {"campaign.meta", "cover.png", "thumbnail.png"}) {
             EXPECT_TRUE(std::filesystem::exists(repository + "/GameResources/Story/" + entry.name + "/" + file))
                 << entry.name << " " << file;

@@ -44,6 +44,10 @@ TEST(MediaFilesTest, TheTracksTheGameNamesExist)
                               "s_gui_purchase_unlock.ogg", "s_gui_purchase_error.ogg", "s_gui_purchase_confirm.ogg"})
         EXPECT_TRUE(stdfs::is_regular_file(audio::GUI_SFX_FOLDER + sound)) << sound;
     EXPECT_TRUE(stdfs::is_regular_file(audio::GAMEPLAY_SFX_FOLDER + "s_gameplay_objective_clear.ogg"));
+    // The workers ask for "<job>Job.ogg" when a job changes and while they build, mine, drill
+    // or float down.
+    for (const char* job : {"Change", "Builder", "Miner", "Driller", "Paratrooper"})
+        EXPECT_TRUE(stdfs::is_regular_file(std::string("GameResources/SFX/Entities/") + job + "Job.ogg")) << job;
 }
 
 TEST(MediaFilesTest, TheIntroClipOpens)

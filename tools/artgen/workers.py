@@ -9,7 +9,9 @@ the still frame shown while a job waits ("Builder0", "MinerWalk0").
 little house whose door glows ("Idle0", "Arrive0".."Arrive3"). "Effect_JobChange": a ring of
 sparks ("Change0".."Change3"). "LemmingSpawnProgress.png": the bar over a start door;
 "counter.png": the head-up counter's worker icon. The workers' campaign "16 - Clones": its
-cover, thumbnail and level previews, and the route of its map (path.json).
+cover, thumbnail and level previews, its map "MapClons02" (a dig from the start hatch on the
+surface down to the workshop and along a stair tunnel to the exit) and the route of that map
+(path.json).
 """
 import json
 import math
@@ -17,6 +19,7 @@ import os
 
 from artgen import write_png
 from artgen.entities import CLEAR
+from artgen.lasers import _segment_distance, _to_picture
 from artgen.pfg import Sheet
 
 FOLDER = "GameResources/Graphics/Entities/"
@@ -228,12 +231,50 @@ def _scene(width, height, level):
     return pixel
 
 
+# The stages in the map's centre space (tools/layoutgen/campaignroad.py puts the buttons there)
+# and the corners walked after each stage: the first stage on the surface, the second straight
+# below it (the map's controller rules go down from one to the other), the third to the right.
+CLONES_STAGES = [(-300, 110), (-260, -90), (280, -40)]
+CLONES_PATHS = [[(-280, 40)], [(-80, -120), (160, -60)]]
+SURFACE = 100
+
+
+def _clones_map():
+    """480 x 270: a cross-section of the ground with the workers' tunnel along the route."""
+    walk = [CLONES_STAGES[0]] + CLONES_PATHS[0] + [CLONES_STAGES[1]] + CLONES_PATHS[1] + [CLONES_STAGES[2]]
+    route = [_to_picture(p) for p in walk]
+    segments = list(zip(route, route[1:]))
+
+    def pixel(x, y):
+        surface = SURFACE + 3 * math.sin(x / 23.0)
+        near = min(_segment_distance(x, y, a, b) for a, b in segments)
+        if y >= surface - 2 and near < 6:
+            # The dug tunnel: a floor of steps and a dark rim.
+            if near >= 4.5:
+                return (60, 40, 25, 255)
+            return (200, 170, 120, 255) if (x // 4 + y // 4) % 2 else (180, 150, 105, 255)
+        if y < surface:
+            t = y / surface
+            return (int(120 + 60 * t), int(180 + 40 * t), 235, 255)
+        if y < surface + 4:
+            return HAIR
+        depth = int((y - surface) // 28)
+        band = [(150, 105, 60), (130, 90, 50), (110, 78, 46), (95, 70, 48), (80, 64, 50), (70, 60, 52)]
+        colour = band[min(depth, len(band) - 1)]
+        if (x * 7 + y * 13) % 97 == 0 or (x * 11 + y * 5) % 89 == 0:
+            colour = GROUND[:3]
+        return colour + (255,)
+    return pixel
+
+
 def _write_campaign():
     write_png(CLONES + "cover.png", 192, 108, _scene(192, 108, 1))
     write_png(CLONES + "thumbnail.png", 96, 64, _scene(96, 64, 2))
     for level in (1, 2, 3):
         write_png(CLONES + "level%d.png" % level, 160, 90, _scene(160, 90, level))
-    route = [{"level": 0, "points": [[-120, -40], [-60, -20]]}, {"level": 1, "points": [[0, -10], [60, 10]]}]
+    write_png("GameResources/GUI/zMaps/MapClons02.png", 480, 270, _clones_map())
+    route = [{"level": level, "points": [[x // 2, y // 2] for x, y in points]}
+             for level, points in enumerate(CLONES_PATHS)]
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     with open(os.path.join(root, CLONES, "path.json"), "w") as out:
         out.write(json.dumps(route) + "\n")

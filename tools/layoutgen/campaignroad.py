@@ -92,15 +92,20 @@ def genesis():
     return screen({"center": [node("Map", (0, 0), [picture] + stages)]})
 
 
-def maze_chase():
-    """The maze campaign's map: its three stages over the maze picture (tools/artgen/mazechase.py)."""
-    stages = [(-300, -100), (0, 40), (300, -60)]
+def stage_map(picture_name, stages):
+    """A campaign map: its picture (drawn at half size, shown doubled) and a numbered button per
+    stage at the given points of the centre's space."""
     buttons = [{"type": "Button", "name": "Stage%02d" % (i + 1), "normal": MAPS + "StageButton.png",
                 "pressed": MAPS + "StageButtonPressed.png", "position": list(p), "size": [44, 44],
                 "children": [text("Label", str(i + 1), [22, 22], size=18, colour=(60, 30, 10, 255))]}
                for i, p in enumerate(stages)]
-    picture = sprite("Picture", MAPS + "MapMazeChase.png", (0, 0), scale=2.0)
+    picture = sprite("Picture", MAPS + picture_name + ".png", (0, 0), scale=2.0)
     return screen({"center": [node("Map", (0, 0), [picture] + buttons)]})
+
+
+def maze_chase():
+    """The maze campaign's map: its three stages over the maze picture (tools/artgen/mazechase.py)."""
+    return stage_map("MapMazeChase", [(-300, -100), (0, 40), (300, -60)])
 
 
 def god_walk():
@@ -137,12 +142,12 @@ LASER_STAGES = [(-300, -100), (0, 60), (300, -60)]
 
 
 def laser_map():
-    stages = [{"type": "Button", "name": "Stage%02d" % (i + 1), "normal": MAPS + "StageButton.png",
-               "pressed": MAPS + "StageButtonPressed.png", "position": list(p), "size": [44, 44],
-               "children": [text("Label", str(i + 1), [22, 22], size=18, colour=(60, 30, 10, 255))]}
-              for i, p in enumerate(LASER_STAGES)]
-    picture = sprite("Picture", MAPS + "MapLaser.png", (0, 0), scale=2.0)
-    return screen({"center": [node("Map", (0, 0), [picture] + stages)]})
+    return stage_map("MapLaser", LASER_STAGES)
+
+
+# The workers' map: the start hatch on the surface, the workshop straight below it, the exit to
+# the right, as tools/artgen/workers.py draws them.
+CLONES_STAGES = [(-300, 110), (-260, -90), (280, -40)]
 
 
 def generate():
@@ -154,6 +159,7 @@ def generate():
     write_layout("LevelDetail", level_detail())
     write_layout("Maps", laser_map(), "MapLaser")
     write_layout("Maps", maze_chase(), "MapMazeChase")
+    write_layout("Maps", stage_map("MapClons02", CLONES_STAGES), "MapClons02")
     generate_more()
 
 
