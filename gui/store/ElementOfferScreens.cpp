@@ -191,8 +191,7 @@ void ElementPurchaseConfirmation::refresh()
     StoreItem* item = elementOfferItem(element);
     const std::string priceText = item != nullptr ? item->getPriceText() : std::string();
     const PurchaseType currency = item != nullptr ? item->getPriceCurrency() : PurchaseType::Other;
-    setText(getControl("center/MainPanel/ContainerCost/LabelCost"),
-            texts.format("ElementPurchaseConfirmation/ContainerCost.LabelCost", priceText));
+    setText(getControl("center/MainPanel/ContainerCost/LabelCost"), priceText);
     elementOfferShow(*this, "center/MainPanel/ContainerCost/LabelCost/IconMana", currency == PurchaseType::Mana);
     elementOfferShow(*this, "center/MainPanel/ContainerCost/LabelCost/IconKarma", currency == PurchaseType::Karma);
     if (currency == PurchaseType::Pack) elementOfferShow(*this, "center/MainPanel/ContainerCost", false);
