@@ -66,6 +66,21 @@ std::shared_ptr<Profile> elementOfferProfile()
     return ProfileManager::getInstance().getCurrentProfile();
 }
 
+// Closes the popup, then answers once: the answer may close the screen below (the picker hands
+// the bought element to the brush and leaves), and only the top popup can close.
+void elementOfferCloseAndAnswer(BasePopup& popup, bool& answered, const std::function<void(bool)>& onResult,
+                                bool result)
+{
+    popup.retain();
+    popup.close();
+    if (!answered) {
+        answered = true;
+        std::function<void(bool)> callback = onResult;
+        if (callback) callback(result);
+    }
+    popup.release();
+}
+
 } // namespace
 
 const char* purchaseTypeName(int32_t type)
@@ -237,16 +252,7 @@ void ElementPurchaseConfirmation::refresh()
 
 void ElementPurchaseConfirmation::closeWithResult(bool result)
 {
-    // Closed before the answer: the answer may close the screen below (the picker hands the
-    // bought element to the brush and leaves), and only the top popup can close.
-    retain();
-    close();
-    if (!answered) {
-        answered = true;
-        std::function<void(bool)> callback = onResult;
-        if (callback) callback(result);
-    }
-    release();
+    elementOfferCloseAndAnswer(*this, answered, onResult, result);
 }
 
 void ElementPurchaseConfirmation::onUnlockPressed()
@@ -427,15 +433,7 @@ void ElementLevelLocked::unlockWithKarma()
 
 void ElementLevelLocked::closeWithResult(bool result)
 {
-    // Closed before the answer, as the purchase confirmation does.
-    retain();
-    close();
-    if (!answered) {
-        answered = true;
-        std::function<void(bool)> callback = onResult;
-        if (callback) callback(result);
-    }
-    release();
+    elementOfferCloseAndAnswer(*this, answered, onResult, result);
 }
 
 void ElementLevelLocked::openMissions()
