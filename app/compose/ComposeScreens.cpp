@@ -29,6 +29,7 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
+#include "gui/online/WorldsGallery.h"
 #include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/store/StoreScreens.h"
 #include "modes/worlds/DeleteLocalWorldTask.h"
@@ -166,6 +167,7 @@ void compose::screens()
     registerStoreScreens();
     registerCampaignScreens();
     registerLevelEndScreens();
+    registerOnlineScreens();
     // The arcade screen takes the scene's keys and mouse buttons while it is on top, and
     // player control opens it.
     installArcadeScreen();
