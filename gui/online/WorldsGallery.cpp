@@ -597,7 +597,7 @@ void WorldsGallery::onScrollEdge(int32_t event)
 {
     if (loadedWorlds.empty()) return;
     // The grid reports its edge every frame it is held there: one page at a time.
-    if (waitingShown || Gallery::getInstance().isBusy()) return;
+    if (waitingShown) return;
     const int32_t first = loadedWorlds.begin()->first;
     const int32_t last = loadedWorlds.rbegin()->first;
     int32_t start = 0;
@@ -688,8 +688,11 @@ void WorldsGallery::fillWorldCell(Node* cell, int32_t index)
                 const Size size = picture->getContentSize();
                 if (frame.width > 0.0f && size.width > 0.0f && size.height > 0.0f)
                     picture->setScale(std::min(frame.width / size.width, frame.height / size.height));
+                picture->setPosition(frame.width / 2.0f, frame.height / 2.0f);
                 holder->addChild(picture);
             } else if (Node* waiting = createLoopingAnimation(kGallerySmallHourglass)) {
+                const Size frame = holder->getContentSize();
+                waiting->setPosition(frame.width / 2.0f, frame.height / 2.0f);
                 holder->addChild(waiting);
             }
         }

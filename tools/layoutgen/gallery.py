@@ -98,10 +98,10 @@ def toggles():
     for name in HIDDEN_TOGGLES:
         nodes.append(check_box(name, (0, -82), size, visible=False))
     icons = {"type": "Node", "name": "ContainerTag", "position": [0, 0], "children": [
-        {"type": "Node", "name": "IconTag%d" % i, "position": [22 + 26 * i, 15]} for i in range(3)]}
+        {"type": "Node", "name": "IconTag%d" % i, "position": [14 + 20 * i, 15], "scale": 0.6} for i in range(3)]}
     tags = {"type": "Button", "name": "ButtonTags", "normal": BAR + "Button.png", "pressed": BAR + "ButtonPressed.png",
             "position": [x + 34, -82], "size": [96, 30],
-            "children": [icons, label("Label", "Tags", (48, 36), size=11)]}
+            "children": [icons, label("Label", "Tags", (76, 15), size=12)]}
     return nodes + [tags]
 
 
@@ -116,16 +116,16 @@ def world_cell():
     w, h = CELL
     badges = {"type": "Node", "name": "Difficult", "position": [w - 18, h - 18], "children": [
         sprite(b, ART + "Badge%s.png" % b, (0, 0), visible=False) for b in BADGES]}
-    rate = {"type": "Node", "name": "Rate", "position": [w / 2, 12], "children": [
+    rate = {"type": "Node", "name": "Rate", "position": [w / 2, 11], "scale": 0.6, "children": [
         sprite("Track", INFO + "RateTrack.png", (0, 0)),
         {"type": "LoadingBar", "name": "Rate", "texture": INFO + "RateFill.png", "percent": 0}]}
     return {"format": "qzlayout", "version": 1, "designSize": [w, h],
             "root": {"type": "Node", "name": "Layer", "size": [w, h], "children": [
                 {"type": "Button", "name": "ButtonWorld", "normal": ART + "WorldCell.png",
                  "pressed": ART + "WorldCell.png", "position": [w / 2, h / 2], "size": [w, h], "children": [
-                     {"type": "Layout", "name": "WorldThumbnail", "anchor": [0.5, 0.5], "position": [w / 2, 76],
+                     {"type": "Layout", "name": "WorldThumbnail", "anchor": [0.5, 0.5], "position": [w / 2, 82],
                       "size": [128, 80]},
-                     dict(label("LabelName", "World", (8, 28), size=14, align="left"), anchor=[0, 0.5]),
+                     dict(label("LabelName", "World", (8, 32), size=14, align="left"), anchor=[0, 0.5]),
                      rate]},
                 {"type": "Button", "name": "ButtonFav", "normal": ART + "StarOff.png", "pressed": ART + "StarOn.png",
                  "position": [18, h - 18], "size": [24, 24], "visible": False},
@@ -170,9 +170,9 @@ def detail_screen():
              "backgroundColor": [0, 0, 0], "backgroundOpacity": 255, "children": [
                  {"type": "Layout", "name": "PreviewWorld", "position": [0, 40], "size": [256, 160]},
                  {"type": "Button", "name": "ButtonRate", "normal": INFO + "RateTrack.png",
-                  "pressed": INFO + "RateTrack.png", "position": [128, 20], "size": [120, 20], "children": [
+                  "pressed": INFO + "RateTrack.png", "position": [128, 20], "size": [200, 32], "scale": 0.6, "children": [
                       {"type": "LoadingBar", "name": "RateState", "texture": INFO + "RateFill.png", "percent": 0,
-                       "position": [60, 10]}]},
+                       "position": [100, 16]}]},
                  {"type": "Node", "name": "Difficult", "position": [236, 180], "children": [
                      sprite(b, ART + "Badge%s.png" % b, (0, 0), visible=False) for b in BADGES]},
                  {"type": "Node", "name": "Tags", "position": [0, 180], "children": [
