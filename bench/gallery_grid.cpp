@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -116,6 +117,8 @@ void BM_GalleryScrollFrame(benchmark::State& state)
     // Down at ten rows a second... a few rows a frame; then back up.
     float direction = 1.0f;
     size_t held = 0;
+    int32_t reached = 0;
+    int trips = 0;
     for (auto _ : state) {
         grid->scrollBy(0.0f, direction * pitch * 0.5f);
         director->stepFrame(1.0f / 60.0f);
@@ -123,11 +126,18 @@ void BM_GalleryScrollFrame(benchmark::State& state)
         held = std::max(held, gallery->getLoadedWorlds().size());
         const int32_t last = gallery->lastLoadedIndex();
         const int32_t first = gallery->firstLoadedIndex();
+        reached = std::max(reached, last);
         if (direction > 0 && last >= kWorlds - 1 && !gallery->hasMoreAfter()) direction = -1.0f;
-        if (direction < 0 && first <= 0) direction = 1.0f;
+        if (direction < 0 && first <= 0) {
+            direction = 1.0f;
+            ++trips;
+        }
     }
     state.counters["held"] = double(held);
     state.counters["worlds"] = kWorlds;
+    // The last result shown, and the trips down and back up again.
+    state.counters["reached"] = double(reached);
+    state.counters["trips"] = double(trips);
     OnlineManager::setInstance(nullptr);
     Director::destroyInstance();
 }
