@@ -118,7 +118,8 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
             if (::testing::Test::HasFatalFailure()) return;
             const float width = float(playtest::grid()->getWidth());
             player.strokeAlongRow(width * 0.25f, width * 0.75f, player.visibleTopRow() - 8.0f, 12);
-            session.seconds(2.0f);
+            // The sand settles first, so the world that opens later holds it where it was saved.
+            session.seconds(10.0f);
             playtest::CellMap frozen;
             playtest::saveUnderANewTitle(session, kTitle, "", &frozen);
             if (::testing::Test::HasFatalFailure()) return;
@@ -142,7 +143,7 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
     if (::testing::Test::HasFailure()) return;
 
     // Another player on a computer of their own.
-    testsupport::TempStorage visitor{"43"};
+    testsupport::TempStorage visitor{"42"};
     writeConfig(visitor, service);
     const RunResult played = playtest::playOnce(
         repository, visitor.storageBase(), pictures,
@@ -183,9 +184,14 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
                 kCloudFrames))
                 << "the world did not open";
             session.frames(60);
+            playtest::closeTheHelp(session);
+            session.frames(10);
             session.screenshot("playing");
             const playtest::CellMap expected = playtest::readCells(cellsFile);
-            EXPECT_GT(playtest::sameShare(expected, playtest::boardCells()), 0.99) << "the shared cells";
+            const playtest::CellMap shown = playtest::boardCells();
+            EXPECT_GT(playtest::sameShare(expected, shown), 0.99)
+                << "the shared cells: " << playtest::describe(playtest::countByElement(expected)) << " shown "
+                << playtest::describe(playtest::countByElement(shown));
 
             // Back on the menu, the gallery again (with the search kept), the detail, four stars.
             playtest::leaveToTheMenu(session);
