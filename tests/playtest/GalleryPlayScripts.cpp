@@ -159,6 +159,7 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
             playtest::runningMenu()->setupButtons();
             openGallery(session);
             if (::testing::Test::HasFatalFailure()) return;
+            session.frames(5);
             session.screenshot("gallery");
 
             WorldsGallery* gallery = shownGallery();
