@@ -12,6 +12,7 @@
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenFactory.h"
+#include "gui/editor/EditorServices.h"
 #include "gui/online/GalleryEvents.h"
 #include "gui/online/GalleryPopups.h"
 #include "online/OnlineManager.h"
@@ -217,6 +218,7 @@ void WorldDetailScreen::setup()
 {
     dimOpacity = 0.75f;
     const WorldModel& world = shownWorld();
+    if (editorAnalytics().logWorld) editorAnalytics().logWorld(world.getTitle(), world.getId());
     bindButtons();
     setText(getControl("center/MainPanel/ContainerRewards/LabelRewardAmount"), "0");
     if (Node* icon = getControl("center/MainPanel/ContainerRewards/IconMana")) icon->setVisible(true);
@@ -308,6 +310,8 @@ void WorldDetailScreen::onUser()
     BaseScene* scene = BaseScene::getCurrent();
     if (scene == nullptr) return;
     const std::map<std::string, std::string> author = {{"id", world.getAccountId()}, {"name", world.getAuthorName()}};
+    if (editorAnalytics().logProfileView)
+        editorAnalytics().logProfileView(world.getAuthorName(), world.getAccountId(), "World Infos");
     screens::open(*scene, "ProfileScreen", qz::tools::Any(author));
 }
 
