@@ -31,6 +31,7 @@
 #include "gui/menu/MainMenuServices.h"
 #include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/store/StoreScreens.h"
+#include "gui/social/SocialScreens.h"
 #include "modes/worlds/DeleteLocalWorldTask.h"
 #include "world/WorldModel.h"
 #include "online/OnlineManager.h"
@@ -166,6 +167,7 @@ void compose::screens()
     registerStoreScreens();
     registerCampaignScreens();
     registerLevelEndScreens();
+    registerSocialScreens();
     // The arcade screen takes the scene's keys and mouse buttons while it is on top, and
     // player control opens it.
     installArcadeScreen();
