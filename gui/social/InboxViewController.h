@@ -58,6 +58,12 @@ public:
     void loadNewest(int32_t count);
     void onMessageDeleted(int32_t index);
     void onAvatarLoaded(const std::string& userId, bool found);
+    // The row actions: open (marks a received message read), reply, delete, the other party's
+    // profile.
+    void onItemOpen(int32_t index, const MessagePtr& message);
+    void onItemReply(int32_t index, const MessagePtr& message);
+    void onItemDelete(int32_t index, const MessagePtr& message);
+    void onItemProfile(const std::string& userId, const std::string& name);
     bool isActive() const { return active; }
     int32_t getTotal() const { return total; }
 
@@ -79,10 +85,6 @@ private:
     void loadNewer(int32_t from, int32_t count);
     void onPage(const qz::api::RequestPtr& request, const qz::api::Response& response, bool newer);
     void fillRow(cocos2d::Node* row, int32_t index);
-    void onItemOpen(int32_t index, const MessagePtr& message);
-    void onItemReply(int32_t index, const MessagePtr& message);
-    void onItemDelete(int32_t index, const MessagePtr& message);
-    void onItemProfile(const std::string& userId, const std::string& name);
     void showWaitIcon();
     void hideWaitIcon();
     bool markRead(const MessagePtr& message);

@@ -7,6 +7,7 @@
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/PopupStack.h"
+#include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
 #include "gui/social/ProfileScreen.h"
 #include "gui/social/SocialTiles.h"
@@ -32,9 +33,16 @@ namespace {
 const char* const kHubPanel = "top_left/UserPanel_0/";
 const char* const kHubTabs = "top_left/TabsPlayerProfile/";
 const char* const kHubWaitIcon = "waitIcon";
-const char* const kHubEvents[] = {"account_create_later",     "account_created_or_logged", "UserFollowed",
-                                  "UserUnfollowed",           "network_disabled_event",    "network_enabled_event",
-                                  "currency_balance_changed", "MESSAGE_DELETED",           "MESSAGE_SENT"};
+const char* const kHubEvents[] = {"account_create_later",
+                                  "account_created_or_logged",
+                                  "UserFollowed",
+                                  "UserUnfollowed",
+                                  "network_disabled_event",
+                                  "network_enabled_event",
+                                  "currency_balance_changed",
+                                  "MESSAGE_DELETED",
+                                  "MESSAGE_SENT",
+                                  screen_events::WORLD_DELETED};
 
 float& hubPollSeconds()
 {
@@ -600,5 +608,8 @@ void SocialMainScreen::onEvent(const std::string& name, const qz::tools::Any& pa
         if (const int32_t* index = payload.getIf<int32_t>()) inbox.onMessageDeleted(*index);
     } else if (name == "MESSAGE_SENT") {
         if (tabs.current == TAB_MESSAGES) inbox.loadNewest(1);
+    } else if (name == screen_events::WORLD_DELETED) {
+        // A world deleted from the Worlds tab leaves its grid.
+        if (tabs.current == TAB_WORLDS) showWorlds();
     }
 }

@@ -9,6 +9,8 @@
 #include "SocialServiceSupport.h"
 #include "gui/social/ProfileScreen.h"
 #include "gui/social/SocialMainScreen.h"
+#include "online/api/requests/SocialRequests.h"
+#include "platform/RenderFixture.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "renderer/GLContext.h"
@@ -54,8 +56,8 @@ protected:
     static Colour pixelAt(cocos2d::Node* node, cocos2d::Vec2 local)
     {
         const cocos2d::Vec2 at = node->convertToWorldSpace(local);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
-        const std::vector<uint8_t> p = gl::readPixels(int(at.x), int(at.y), 1, 1);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cocos2d::gl::defaultFramebuffer());
+        const std::vector<uint8_t> p = cocos2d::gl::readPixels(int(at.x), int(at.y), 1, 1);
         return {p[0], p[1], p[2]};
     }
     // A picture for shared worlds: one of the game's own thumbnails.

@@ -8,11 +8,18 @@
 #include <set>
 
 #include "SocialServiceSupport.h"
+#include "gui/social/InboxViewController.h"
+#include "gui/social/LeaderboardScreen.h"
+#include "gui/social/MessageScreens.h"
 #include "gui/social/ProfileScreen.h"
 #include "gui/social/SocialConfirmations.h"
 #include "gui/social/SocialMainScreen.h"
 #include "online/UserProfile.h"
+#include "online/requests/GetNotifications.h"
+#include "online/requests/TextMessage.h"
+#include "online/api/requests/LeaderboardRequests.h"
 #include "online/api/requests/SocialRequests.h"
+#include "progress/Leaderboard.h"
 #include "support/ServiceFixture.h"
 #include "ui/UILayout.h"
 #include "ui/UIText.h"
@@ -165,6 +172,172 @@ TEST_P(SocialServiceTest, APlayersSharedWorldsReachTheirProfileInPagesOfTwenty)
     ASSERT_TRUE(world->pumpUntil([&] { return profile->getWorlds().size() == 3; })) << "the worlds never came";
     EXPECT_EQ(profile->getTabs().current, ProfileScreen::TAB_WORLDS);
     EXPECT_EQ(profile->getScroll()->getChildrenCount(), 3);
+}
+
+// ---- messages and leaderboards ---------------------------------------------------------------------
+
+// A message of the game from a player who speaks to the service directly.
+bool sendFrom(testsupport::ServiceClient& sender, const std::string& senderName, const std::string& to,
+              const std::string& text)
+{
+    const std::string content =
+        "{\"senderName\":" + testsupport::jsonText(senderName) +
+        ",\"recipientName\":\"You\",\"subject\":\"\",\"content\":" + testsupport::jsonText(text) + "}";
+    return sender
+        .post("/message/send",
+              "{\"kivid\":" + testsupport::jsonText(to) + ",\"content\":" + testsupport::jsonText(content) + "}")
+        .ok();
+}
+
+TEST_P(SocialServiceTest, MessagesArriveNewestFirstAreMarkedReadWhenOpenedAndDeletedOnTheReceiversSideOnly)
+{
+    auto friendly = world->newPlayer("Quill");
+    ASSERT_NE(friendly, nullptr);
+    const std::string viewer = qz::api::getKivId();
+    InboxViewController::messages().clear();
+
+    // The viewer writes first, from the compose screen.
+    MessageComposeScreen* compose = world->push(MessageComposeScreen::create(friendly->kivid, "Quill"));
+    ASSERT_NE(compose, nullptr);
+    compose->getTextField()->setString("Hello <i>Quill</i>!");
+    compose->onSend();
+    ASSERT_TRUE(world->pumpUntil([&] { return dynamic_cast<MessageSentScreen*>(world->top()) != nullptr; }));
+    const testsupport::ServiceReply inbox = friendly->post("/message/list", R"({"type":"in","from":0,"count":10})");
+    ASSERT_TRUE(inbox.ok()) << inbox.body;
+    EXPECT_NE(inbox.body.find("Hello <i>Quill</i>!"), std::string::npos) << "the text arrives as typed";
+    world->top()->close();
+    world->pump(30);
+
+    ASSERT_TRUE(sendFrom(*friendly, "Quill", viewer, "First"));
+    ASSERT_TRUE(sendFrom(*friendly, "Quill", viewer, "Second"));
+    SocialMainScreen* hub = world->push(SocialMainScreen::create());
+    hub->getTabs().select(SocialMainScreen::TAB_MESSAGES);
+    ASSERT_TRUE(world->pumpUntil([] { return InboxViewController::messages().size() == 3; }));
+    const auto& cache = InboxViewController::messages();
+    auto textOf = [](const InboxViewController::MessagePtr& message) {
+        return dynamic_cast<const qz::api::TextMessage*>(message.get())->text;
+    };
+    EXPECT_EQ(textOf(cache[0]), "Second") << "the newest first";
+    EXPECT_EQ(textOf(cache[1]), "First");
+    EXPECT_EQ(cache[2]->outgoing, 1) << "the viewer's own message";
+    ASSERT_TRUE(cache[0]->unread);
+    auto unreadCount = [&] {
+        auto counters = qz::api::Api::call<qz::api::GetNotifications>(nullptr);
+        EXPECT_TRUE(world->harness->runUntilDone(counters));
+        return counters->messages;
+    };
+    EXPECT_EQ(unreadCount(), 2);
+
+    // Opening the newest from its row marks it read, once.
+    const InboxViewController::MessagePtr newest = cache[0];
+    hub->getInbox().onItemOpen(0, newest);
+    EXPECT_FALSE(newest->unread);
+    ASSERT_TRUE(world->pumpUntil([&] { return unreadCount() == 1; })) << "the service never heard it was read";
+    hub->getInbox().onItemOpen(0, newest);
+    world->pump(10);
+    EXPECT_EQ(unreadCount(), 1) << "opening it again sends nothing";
+    world->top()->close();
+    world->pump(30);
+    world->pump(10);
+
+    // Deleting on the receiver's side leaves the sender's copy.
+    auto* detail = dynamic_cast<MessageDetailScreen*>(world->top());
+    ASSERT_NE(detail, nullptr);
+    detail->onDelete();
+    world->pump(10);
+    auto* confirm = dynamic_cast<DeleteMessageScreen*>(world->top());
+    ASSERT_NE(confirm, nullptr);
+    confirm->onDelete();
+    ASSERT_TRUE(world->pumpUntil([] { return InboxViewController::messages().size() == 2; }));
+    world->pump(30);
+    EXPECT_NE(dynamic_cast<SocialMainScreen*>(world->top()), nullptr) << "the message screen closed with its delete";
+    const testsupport::ServiceReply senderCopy =
+        friendly->post("/message/list", R"({"type":"out","from":0,"count":10})");
+    EXPECT_NE(senderCopy.body.find("Second"), std::string::npos) << "the sender keeps the message";
+    auto list = qz::api::Api::call<qz::api::requests::messaging::Retrieve>(
+        qz::api::requests::messaging::MessageFactory(qz::api::TextMessage::fromJson), 0, 10, nullptr);
+    ASSERT_TRUE(world->harness->runUntilDone(list));
+    EXPECT_EQ(list->total, 2);
+}
+
+TEST_P(SocialServiceTest, ABanStopsFurtherMessagesAndFortyMessagesPageInFifteensWithoutRepeats)
+{
+    const std::string viewer = qz::api::getKivId();
+    auto first = world->newPlayer("Wren");
+    auto second = world->newPlayer("Moss");
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(sendFrom(*first, "Wren", viewer, "W" + std::to_string(i)));
+        ASSERT_TRUE(sendFrom(*second, "Moss", viewer, "M" + std::to_string(i)));
+    }
+    InboxViewController::messages().clear();
+    SocialMainScreen* hub = world->push(SocialMainScreen::create());
+    hub->getTabs().select(SocialMainScreen::TAB_MESSAGES);
+    for (size_t expected : {15u, 30u, 40u}) {
+        ASSERT_TRUE(world->pumpUntil([expected] { return InboxViewController::messages().size() >= expected; }))
+            << expected;
+        // Coming back to the tab goes on after what the cache holds.
+        hub->getInbox().hide();
+        hub->getInbox().show();
+    }
+    world->pump(30);
+    std::set<std::string> ids;
+    for (const auto& message : InboxViewController::messages()) EXPECT_TRUE(ids.insert(message->id).second);
+    EXPECT_EQ(ids.size(), 40u);
+    EXPECT_EQ(hub->getInbox().getTotal(), 40);
+
+    // The viewer blocks Wren from one of her messages: her next message is refused.
+    MessageDetailScreen* detail = world->push(MessageDetailScreen::create());
+    InboxViewController::MessagePtr fromWren;
+    for (const auto& message : InboxViewController::messages())
+        if (message->from == first->kivid) fromWren = message;
+    ASSERT_NE(fromWren, nullptr);
+    detail->setMessage(0, fromWren);
+    detail->onBlock();
+    world->pump(10);
+    auto* ban = dynamic_cast<BanUserScreen*>(world->top());
+    ASSERT_NE(ban, nullptr);
+    ban->onBan();
+    ASSERT_TRUE(world->pumpUntil([&] { return world->top() == detail; }));
+    EXPECT_FALSE(sendFrom(*first, "Wren", viewer, "Still there?"));
+    EXPECT_EQ(first->post("/message/send", "{\"kivid\":\"" + viewer + "\",\"content\":\"x\"}").status, 403);
+    EXPECT_TRUE(sendFrom(*second, "Moss", viewer, "I can still write")) << "others still can";
+}
+
+TEST_P(SocialServiceTest, TheLeaderboardListsSubmittedScoresInRankOrderWithTheOwnRankAndTheDailyCountdown)
+{
+    const std::vector<std::pair<std::string, int>> others = {{"Ash", 300}, {"Birch", 900}, {"Cedar", 500}};
+    for (const auto& [name, score] : others) {
+        auto player = world->newPlayer(name);
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(player
+                        ->post("/leaderboard/submitscore", "{\"ids\":[\"cups\",\"cups_daily\"],\"score\":" +
+                                                               std::to_string(score) + ",\"op\":\"set\"}")
+                        .ok());
+    }
+    auto own = qz::api::Api::call<qz::api::requests::leaderboard::SubmitScore>(
+        std::vector<std::string>{"cups", "cups_daily"}, 700, nullptr);
+    ASSERT_TRUE(world->harness->runUntilDone(own));
+
+    LeaderboardScreen* board = world->push(LeaderboardScreen::create(Leaderboard::CUPS));
+    ASSERT_NE(board, nullptr);
+    auto* list = board->getControl<cocos2d::ui::ScrollView>("center/MainPanel/ContainerLeaders/ScrollView");
+    ASSERT_TRUE(world->pumpUntil([&] { return list->getChildrenCount() == 4; })) << "four players on the board";
+    std::vector<std::string> names;
+    for (cocos2d::Node* row : list->getChildren())
+        names.push_back(dynamic_cast<cocos2d::ui::Text*>(row->getChildByName("LabelRankPosition"))->getString() +
+                        dynamic_cast<cocos2d::ui::Text*>(row->getChildByName("LabelXpValue"))->getString());
+    EXPECT_EQ(names, (std::vector<std::string>{"1.900", "2.700", "3.500", "4.300"}));
+    EXPECT_EQ(label(board, "top/LabelScore"), "RANK: 2 - 700");
+    EXPECT_TRUE(board->getControl("top/ButtonLastMonth/ContainerCount")->isVisible());
+    EXPECT_FALSE(label(board, "top/ButtonLastMonth/ContainerCount/Timer").empty()) << "time to the daily reset";
+    const double left = board->getEndTime() - double(OnlineManager::getInstance()->getServerTime());
+    EXPECT_GT(left, 0.0);
+    EXPECT_LE(left, 86400.0);
+
+    board->onTabSelected(LeaderboardScreen::AllTime);
+    ASSERT_TRUE(world->pumpUntil([&] { return list->getChildrenCount() == 4 && board->getEndTime() <= 0.0; }));
+    EXPECT_EQ(label(board, "top/LabelScore"), "RANK: 2 - 700");
 }
 
 INSTANTIATE_SERVICE_BACKENDS(SocialServiceTest);
