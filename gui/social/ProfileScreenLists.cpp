@@ -455,7 +455,8 @@ void ProfileScreen::showMessage(const std::string& name)
         Node* message = addCocosNode(errors, "OnlineGalleryScreen/" + name, "OnlineGalleryScreen/" + name);
         if (message != nullptr) {
             message->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
-            Node* layer = message->getChildByName("Layer");
+            // The message's texts hang from its "Layer" (its root, or a child of the root).
+            Node* layer = message->getName() == "Layer" ? message : message->getChildByName("Layer");
             if (name == "LostConectionMessage" &&
                 OnlineManager::getInstance()->getState() == OnlineManager::Maintenance && layer != nullptr)
                 social::setLabel(

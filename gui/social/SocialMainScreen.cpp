@@ -512,7 +512,8 @@ void SocialMainScreen::showError(const std::string& name)
     errors->removeAllChildren();
     if (Node* message = addCocosNode(errors, "OnlineGalleryScreen/" + name, "OnlineGalleryScreen/" + name)) {
         message->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
-        Node* layer = message->getChildByName("Layer");
+        // The message's texts hang from its "Layer" (its root, or a child of the root).
+        Node* layer = message->getName() == "Layer" ? message : message->getChildByName("Layer");
         if (name == "LostConectionMessage" && layer != nullptr &&
             OnlineManager::getInstance()->getState() == OnlineManager::Maintenance)
             social::setLabel(

@@ -163,12 +163,13 @@ TEST_F(SocialDrawn, OfflineTheProfileAndTheHubShowTheConnectionState)
     EXPECT_TRUE(screen->isErrorShown());
     cocos2d::Node* errors = screen->getControl("top_left/EmptyStates/EmptyErrors");
     ASSERT_EQ(errors->getChildrenCount(), 1);
-    // The sad character of the state is drawn in the middle of the list area.
-    cocos2d::Node* character = errors->getChildren().front()->getChildByName("Layer")->getChildByName("CharEmpty");
-    ASSERT_NE(character, nullptr);
-    const Colour face = pixelAt(character, cocos2d::Vec2(48, 30));
-    EXPECT_GT(face.r, 200);
-    EXPECT_GT(face.g, 150);
+    // The state's panel is drawn in the middle of the list area, its text on it.
+    cocos2d::Node* message = errors->getChildren().front();
+    auto* text = dynamic_cast<cocos2d::ui::Text*>(message->getChildByName("LabelEmpty"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->getString().empty());
+    const Colour panel = pixelAt(message, cocos2d::Vec2(-250, -80));
+    EXPECT_GT(panel.b, panel.r) << "the message's dark blue panel";
     screen->close();
     world->pump(40);
 

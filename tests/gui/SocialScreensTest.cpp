@@ -374,7 +374,8 @@ TEST_F(SocialScreensTest, AProfileOpenedOfflineShowsTheConnectionStateOverItsLis
     ProfileScreen* screen = push(ProfileScreen::create({{"id", "ab-cd"}}));
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->isErrorShown());
-    EXPECT_NE(screen->getControl("top_left/EmptyStates/EmptyErrors")->getChildByName("Message"), nullptr);
+    EXPECT_EQ(screen->getControl("top_left/EmptyStates/EmptyErrors")->getChildrenCount(), 1)
+        << "the gallery's connection-lost message";
     EXPECT_FALSE(screen->getScroll()->isTouchEnabled());
     // A second state does not stack on the first.
     screen->onGalleryState(ProfileWorldsView::STATE_ERROR);
@@ -468,6 +469,11 @@ TEST_F(SocialHubTest, FriendsArriveInPagesOf28WithNewWorldCountersAndTheFirstPag
     EXPECT_EQ(hub->getTabs().current, SocialMainScreen::TAB_FRIENDS);
     EXPECT_EQ(hub->getScroll()->getChildrenCount(), 28);
 
+    // A drag that begins away from the end asks for nothing; at the end it asks for the next page.
+    size_t before = sent.size();
+    hub->onScrollEvent(static_cast<int32_t>(cocos2d::ui::ScrollView::EventType::SCROLLING_BEGAN));
+    EXPECT_TRUE(sentTo("/user/following", before).empty());
+    hub->getScroll()->jumpToBottom();
     hub->onScrollEvent(static_cast<int32_t>(cocos2d::ui::ScrollView::EventType::SCROLLING_BEGAN));
     const RequestPtr second = lastTo("/user/following");
     EXPECT_EQ(window(second), std::make_pair(28, 28));
@@ -510,7 +516,8 @@ TEST_F(SocialHubTest, TheWorldsTabListsTheSavedWorldsWithTutorialArrowsUntilTheT
     int deletes = 0;
     for (cocos2d::Node* tile : scroll->getChildren()) {
         cocos2d::Node* button = tile->getChildByName("ButtonWorld");
-        arrows += static_cast<int>(button->getChildrenCount()) > 4 ? 1 : 0;
+        // The arrow is the button's fourth child, after the thumbnail, the title and the delete button.
+        arrows += button->getChildrenCount() > 3 ? 1 : 0;
         deletes += button->getChildByName("ButtonDelete")->isVisible() ? 1 : 0;
     }
     EXPECT_EQ(arrows, 6);

@@ -115,6 +115,7 @@ TEST_P(SocialServiceTest, TheHubPagesThroughSixtyFollowersWithoutRepeats)
     EXPECT_EQ(hub->getScroll()->getChildrenCount(), 28);
     for (int page = 0; page < 5 && hub->getFollowers().size() < 60; ++page) {
         const size_t before = hub->getFollowers().size();
+        hub->getScroll()->jumpToBottom();
         hub->onScrollEvent(static_cast<int32_t>(cocos2d::ui::ScrollView::EventType::SCROLLING_BEGAN));
         ASSERT_TRUE(world->pumpUntil([&] { return hub->getFollowers().size() > before; })) << "page " << page;
     }
@@ -125,6 +126,7 @@ TEST_P(SocialServiceTest, TheHubPagesThroughSixtyFollowersWithoutRepeats)
     for (cocos2d::Node* child : hub->getScroll()->getChildren()) tiles += child->getName() == "waitIcon" ? 0 : 1;
     EXPECT_EQ(tiles, 60);
     // Read to its end, the list asks for nothing more.
+    hub->getScroll()->jumpToBottom();
     hub->onScrollEvent(static_cast<int32_t>(cocos2d::ui::ScrollView::EventType::SCROLLING_BEGAN));
     world->pump(60);
     EXPECT_EQ(hub->getFollowers().size(), 60u);

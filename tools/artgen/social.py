@@ -1,6 +1,6 @@
 """Pictures of the social screens (GameResources/GUI/MyWallScreen2: the player tile, the tabs,
-the score, follow, message and search icons, the new-worlds badge, the message row, the empty
-state's character and the big hourglass). The profile screen and the inbox use the same
+the score, follow, message and search icons, the new-worlds badge, the message row and the empty
+states' character). The profile screen and the inbox use the same
 pictures."""
 import math
 
@@ -137,22 +137,6 @@ def bin_icon(size=32):
     return pixel
 
 
-def hourglass(size=64):
-    def pixel(x, y):
-        if y < 6 or y >= size - 6:
-            return (150, 100, 50, 255) if 10 <= x < size - 10 else CLEAR
-        half = abs(y - size / 2) / (size / 2 - 6)
-        width = 3 + half * 19
-        if abs(x - size / 2 + 0.5) < width:
-            edge = abs(x - size / 2 + 0.5) > width - 2.5
-            sand = (y > size / 2 + 6) or (y < size / 2 - 12 and y > 12)
-            if edge:
-                return (200, 230, 250, 255)
-            return (240, 200, 90, 255) if sand else (210, 235, 255, 120)
-        return CLEAR
-    return pixel
-
-
 def sad_character(size=96):
     def pixel(x, y):
         cx, cy = size / 2, size / 2 - 4
@@ -187,5 +171,4 @@ def generate():
     write_png(SOCIAL + "IconDelete.png", 32, 32, bin_icon())
     write_png(SOCIAL + "Badge.png", 24, 24, badge())
     write_png(SOCIAL + "IconCheck.png", 24, 24, check())
-    write_png(SOCIAL + "BigHourglass.png", 64, 64, hourglass())
     write_png(SOCIAL + "CharEmpty.png", 96, 96, sad_character())

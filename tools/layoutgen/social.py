@@ -2,20 +2,19 @@
 "MyWallScreen2/ButtonUser", world tile "MyWallScreen2/ButtonWorld" and message row
 "MyWallScreen2/ButtonMessage169"; another player's profile "ProfileScreen" with its world tile
 "ProfileScreen/ButtonOnlineWorlds"; their top bars "TopBars/TopBarSocial169" and
-"TopBars/TopBarBannerProfile169"; the big hourglass "zAnimations/AniBigHourglass"; the lists'
-error states "OnlineGalleryScreen/LostConectionMessage" and "OnlineGalleryScreen/WrongMessage";
-the confirmation popups "UnfollowScreen", "FollowUserConfirm", "BanUserScreen",
-"DeleteMessageScreen", "SendMessage" and "SendMessageError"; the message screens "MessageTo" and
-"MessageFrom"; the find-friends popup "AddFriendScreen"; and the leaderboard
+"TopBars/TopBarBannerProfile169"; the confirmation popups "UnfollowScreen", "FollowUserConfirm",
+"BanUserScreen", "DeleteMessageScreen", "SendMessage" and "SendMessageError"; the message screens
+"MessageTo" and "MessageFrom"; the find-friends popup "AddFriendScreen"; and the leaderboard
 "LeaderboardsScreen" with its row "LeaderboardsScreen/ButtonLeader" and its top bar
-"TopBars/TopBarNotification169". Pictures come from
+"TopBars/TopBarNotification169". The lists' error states ("OnlineGalleryScreen/...") and the big
+hourglass are the gallery's (tools/layoutgen/gallery.py). Pictures come from
 tools/artgen/social.py, tools/artgen/gameplay.py (bar, hourglass), tools/artgen/editor.py (world
 tile) and tools/artgen/dialogs.py (buttons).
 
 The lists sit right of the player's panel: a scroll view of 685 x 400 points whose top-left
 corner is 265 points from the left edge and 125 below the top.
 """
-from layoutgen import button, close_button, info, panel, screen, text, timeline, title, write_layout
+from layoutgen import button, close_button, info, panel, screen, text, title, write_layout
 from layoutgen.gameplay import ART as BAR, bar_back, bar_button, sprite
 from layoutgen.shop import counters
 
@@ -29,7 +28,6 @@ STATE_X, STATE_Y = SCROLL_X + SCROLL_SIZE[0] / 2, SCROLL_Y - SCROLL_SIZE[1] / 2
 USER_TILE = (88, 100)
 WORLD_TILE = (124, 150)
 ROW = (500, 60)
-HOURGLASS_TAG = 921
 
 
 def document(root, size=(960, 540)):
@@ -287,24 +285,6 @@ def online_world_tile():
 
 # ---- shared pieces --------------------------------------------------------------------------------
 
-def big_hourglass():
-    document_ = timeline(60, [
-        {"actionTag": HOURGLASS_TAG, "property": "rotation",
-         "frames": [{"frame": 0, "value": 0}, {"frame": 40, "value": 0}, {"frame": 60, "value": 180}]},
-    ], [("Turn", 0, 60)])
-    document_["root"] = {"type": "Node", "name": "AniBigHourglass", "children": [
-        sprite("Hourglass", SOCIAL + "BigHourglass.png", (0, 0)) | {"actionTag": HOURGLASS_TAG}]}
-    return document_
-
-
-def list_message(words):
-    return document({"type": "Node", "name": "Message", "children": [
-        {"type": "Node", "name": "Layer", "children": [
-            sprite("CharEmpty", SOCIAL + "CharEmpty.png", (0, 50)),
-            text("LabelEmpty", words, [0, -30], size=20, area=[520, 70]),
-        ]}]})
-
-
 def confirm(title_words, info_words, yes_name, yes_words, no_words="Maybe later", close=False):
     children = [title(title_words), info(info_words),
                 button(yes_name, yes_words, [370, 50]),
@@ -431,10 +411,6 @@ def generate():
     write_layout("ProfileScreen", online_world_tile(), "ButtonOnlineWorlds")
     write_layout("TopBars", social_bar(), "TopBarSocial169")
     write_layout("TopBars", profile_bar(), "TopBarBannerProfile169")
-    write_layout("zAnimations", big_hourglass(), "AniBigHourglass")
-    write_layout("OnlineGalleryScreen", list_message("The service cannot be reached. Check your connection."),
-                 "LostConectionMessage")
-    write_layout("OnlineGalleryScreen", list_message("Nothing to show here right now."), "WrongMessage")
     write_layout("UnfollowScreen", confirm("Unfollow?", "You will no longer see this player's new worlds.",
                                            "ButtonUnfollow", "Unfollow"))
     write_layout("FollowUserConfirm", confirm("Follow first", "Follow this player to send them messages.",
