@@ -68,8 +68,8 @@ protected:
     void writeLocalWorld(const std::string& title)
     {
         world->harness->storage.writeStorageFile("Worlds/" + title + ".meta",
-                                                 R"({"title":")" + title + R"(","image":")" + title +
-                                                     R"(.png","blob":")" + title + R"(.map"})");
+                                                 "{\"version\":\"1.0.0\",\"title\":\"" + title + "\",\"image\":\"" +
+                                                     title + ".png\",\"blob\":\"" + title + ".map\"}");
     }
 
     testsupport::ServiceProcess service;

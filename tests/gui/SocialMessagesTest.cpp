@@ -27,6 +27,7 @@
 #include "online/api/Api.h"
 #include "online/api/requests/LeaderboardRequests.h"
 #include "online/api/requests/MessagingRequests.h"
+#include "online/api/requests/SocialRequests.h"
 #include "online/requests/TextMessage.h"
 #include "progress/Leaderboard.h"
 #include "progress/Profile.h"
@@ -272,10 +273,11 @@ TEST_F(SocialMessagesTest, TheComposeScreenCountsDownFrom200AndRefusesA197thChar
     compose->onSend();
     const auto sends = sentTo("/message/send");
     ASSERT_EQ(sends.size(), 1u);
-    EXPECT_EQ(testsupport::bodyTextAt(sends[0], {"kivid"}), "u-5");
+    const auto* send = dynamic_cast<messaging::Send*>(sends[0].get());
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->message->to, "u-5");
     // The text travels inside the content's JSON, escaped, as typed.
-    std::unique_ptr<qz::tools::JSONNode> content(
-        qz::tools::JSONNode::parse(testsupport::bodyTextAt(sends[0], {"content"})));
+    std::unique_ptr<qz::tools::JSONNode> content(qz::tools::JSONNode::parse(send->message->content));
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->get("content")->as_string(), "<b>Hi</b> \"there\"\n\x01");
 
@@ -371,7 +373,10 @@ TEST_F(SocialMessagesTest, InvitationsAreRewardedUpToTheLimitAndSteamFriendsAreF
     second->onFriendsList({"76561198000000001", "76561198000000002"});
     const auto follows = sentTo("/user/autofollow");
     ASSERT_EQ(follows.size(), 1u);
-    EXPECT_NE(testsupport::bodyOf(follows[0]).find("76561198000000002"), std::string::npos);
+    const auto* bulk = dynamic_cast<qz::api::requests::social::BulkFollow*>(follows[0].get());
+    ASSERT_NE(bulk, nullptr);
+    EXPECT_EQ(bulk->network, "steam");
+    EXPECT_EQ(bulk->users, (std::vector<std::string>{"76561198000000001", "76561198000000002"}));
 }
 
 // ---- leaderboards ----------------------------------------------------------------------------------
@@ -393,7 +398,11 @@ TEST_F(SocialMessagesTest, TheCupsBoardOpensOnItsDailyBoardAndTheFansBoardOnAllT
     ASSERT_NE(cups, nullptr);
     auto boards = sentTo("/leaderboard/entries");
     ASSERT_EQ(boards.size(), 1u);
-    EXPECT_EQ(testsupport::bodyTextAt(boards[0], {"id"}), "cups_daily");
+    auto boardOf = [](const RequestPtr& request) {
+        return dynamic_cast<qz::api::requests::leaderboard::GetEntries*>(request.get());
+    };
+    EXPECT_EQ(boardOf(boards[0])->boardId, "cups_daily");
+    EXPECT_EQ(boardOf(boards[0])->count, 15);
     answer(boards[0], 200,
            R"({"result":true,"total":2,"expire":3660000,"me":{"rank":1,"score":40},"entries":[)"
            R"({"rank":0,"score":90,"player_id":"a-1","player_name":"Ann"},)"
@@ -412,8 +421,8 @@ TEST_F(SocialMessagesTest, TheCupsBoardOpensOnItsDailyBoardAndTheFansBoardOnAllT
     cups->onTabSelected(LeaderboardScreen::AllTime);
     boards = sentTo("/leaderboard/entries");
     ASSERT_EQ(boards.size(), 2u);
-    EXPECT_EQ(testsupport::bodyTextAt(boards[1], {"id"}), "cups");
-    EXPECT_NE(testsupport::bodyOf(boards[1]).find("\"count\":30"), std::string::npos) << testsupport::bodyOf(boards[1]);
+    EXPECT_EQ(boardOf(boards[1])->boardId, "cups");
+    EXPECT_EQ(boardOf(boards[1])->count, 30);
     cups->close();
     advance(1.0f);
 

@@ -245,7 +245,7 @@ TEST_F(SocialScreensTest, AProfileOpensWithZerosAsksForBothListsAndReadsTheProfi
     ASSERT_EQ(followers.size(), 1u);
     ASSERT_EQ(followingPages.size(), 1u);
     EXPECT_EQ(window(followers[0]), std::make_pair(0, 28));
-    EXPECT_EQ(testsupport::bodyTextAt(followers[0], {"userid"}), "ab-cd");
+    EXPECT_EQ(dynamic_cast<social_requests::GetFollowers*>(followers[0].get())->userId, "ab-cd");
     EXPECT_EQ(feed.view, screen) << "the worlds feed reports to the shown profile";
 
     std::unique_ptr<qz::tools::JSONNode> otherJson(
@@ -270,7 +270,7 @@ TEST_F(SocialScreensTest, AProfileOpensWithZerosAsksForBothListsAndReadsTheProfi
     EXPECT_EQ(feed.pages.back(), std::make_pair(0, 20));
     const auto check = sentTo("/user/following", before);
     ASSERT_EQ(check.size(), 1u) << "the viewer's own following list is checked";
-    EXPECT_EQ(testsupport::bodyTextAt(check[0], {"userid"}), "me");
+    EXPECT_EQ(dynamic_cast<social_requests::GetFollowers*>(check[0].get())->userId, "me");
     answer(check[0], 200, R"({"result":true,"total":1,"profiles":[{"userid":"ab-cd","nickname":"Builder Bob"}]})");
     EXPECT_TRUE(shown(screen, "top_left/UserPanel/ButtonUnfollow"));
     EXPECT_FALSE(shown(screen, "top_left/UserPanel/ButtonFollow"));
@@ -309,7 +309,7 @@ TEST_F(SocialScreensTest, WritingWithoutFollowingAsksToFollowAndAnAnsweredFollow
     advance(1.0f);
     const auto follows = sentTo("/user/follow", before);
     ASSERT_EQ(follows.size(), 1u);
-    EXPECT_EQ(testsupport::bodyTextAt(follows[0], {"userid"}), "ab-cd");
+    EXPECT_EQ(dynamic_cast<social_requests::Follow*>(follows[0].get())->userId, "ab-cd");
     EXPECT_EQ(scene->getPopupStack().getTop(), screen) << "confirming follows but opens no compose screen";
 
     const size_t beforeAnswer = sent.size();
@@ -414,9 +414,12 @@ protected:
 TEST_F(SocialHubTest, TheHubPollsTheNotificationsAndItsBadgeCountsTheUnreadMessages)
 {
     SocialMainScreen::setPollInterval(0.5f);
-    SocialMainScreen* hub = openHub();
+    SocialMainScreen* hub = SocialMainScreen::create();
     ASSERT_NE(hub, nullptr);
+    scene->getPopupStack().push(hub);
+    step(2);
     ASSERT_EQ(sentTo("/user/notifications").size(), 1u) << "the first poll goes out at once";
+    advance(0.3f);
     EXPECT_TRUE(hub->isPollScheduled());
     notify(0, 0, 1);
     EXPECT_TRUE(shown(hub, "top_left/TabsPlayerProfile/ButtonMessages/Notification"));
@@ -444,6 +447,7 @@ TEST_F(SocialHubTest, TheHubPollsTheNotificationsAndItsBadgeCountsTheUnreadMessa
 
     // A new follower reloads both lists after what they hold and starts the poll again.
     hub->getTabs().select(SocialMainScreen::TAB_FRIENDS);
+    advance(0.6f);
     before = sent.size();
     notify(1, 0, 5);
     EXPECT_EQ(sentTo("/user/followers", before).size(), 1u);
@@ -464,7 +468,7 @@ TEST_F(SocialHubTest, FriendsArriveInPagesOf28WithNewWorldCountersAndTheFirstPag
     const RequestPtr first = lastTo("/user/following");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(window(first), std::make_pair(0, 28));
-    EXPECT_EQ(testsupport::bodyTextAt(first, {"userid"}), "me");
+    EXPECT_EQ(dynamic_cast<social_requests::GetFollowers*>(first.get())->userId, "me");
     answer(first, 200, pageJson(0, 28));
     EXPECT_EQ(hub->getTabs().current, SocialMainScreen::TAB_FRIENDS);
     EXPECT_EQ(hub->getScroll()->getChildrenCount(), 28);
@@ -503,8 +507,9 @@ TEST_F(SocialHubTest, TheWorldsTabListsTheSavedWorldsWithTutorialArrowsUntilTheT
     ProfileManager::getInstance().setCurrentProfile(profile);
     for (int i = 0; i < 6; ++i) {
         const std::string title = "World " + std::to_string(i);
-        storage->writeStorageFile("Worlds/" + title + ".meta", R"({"title":")" + title + R"(","image":")" + title +
-                                                                   R"(.png","blob":")" + title + R"(.map"})");
+        storage->writeStorageFile("Worlds/" + title + ".meta", R"({"version":"1.0.0","title":")" + title +
+                                                                   R"(","image":")" + title + R"(.png","blob":")" +
+                                                                   title + R"(.map"})");
     }
     storage->writeStorageFile("Worlds/Broken.meta", "{not json");
     SocialMainScreen* hub = openHub();
