@@ -246,12 +246,14 @@ void InboxViewController::onPage(const qz::api::RequestPtr& done, const qz::api:
     }
     auto& cache = messages();
     if (newer) {
-        // Each message of the page goes to the front, one after the other; a message the
-        // cache holds already is not listed twice.
-        for (const auto& message : *page->getMessages()) {
-            const bool known = std::any_of(cache.begin(), cache.end(),
-                                           [&message](const MessagePtr& cached) { return cached->id == message->id; });
-            if (!known) cache.push_front(message);
+        // The page (newest first) goes to the front as it is, so the newest stays at index 0; a
+        // message the cache holds already is not listed twice.
+        const auto& fresh = *page->getMessages();
+        for (auto message = fresh.rbegin(); message != fresh.rend(); ++message) {
+            const bool known = std::any_of(cache.begin(), cache.end(), [&message](const MessagePtr& cached) {
+                return cached->id == (*message)->id;
+            });
+            if (!known) cache.push_front(*message);
         }
         if (auto* view = dynamic_cast<KRVScrollView*>(list)) view->refreshAll();
     } else {

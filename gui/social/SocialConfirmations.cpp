@@ -4,6 +4,7 @@
 #include "gui/InterfaceSounds.h"
 #include "gui/BaseScene.h"
 #include "gui/PopupStack.h"
+#include "gui/social/InboxViewController.h"
 #include "gui/social/SocialTiles.h"
 #include "online/api/Api.h"
 
@@ -168,12 +169,6 @@ const std::string& DeleteMessageScreen::layoutName()
     return name;
 }
 
-std::function<void(const qz::api::requests::messaging::MessagePtr&)>& DeleteMessageScreen::removeFromInbox()
-{
-    static std::function<void(const qz::api::requests::messaging::MessagePtr&)> remove;
-    return remove;
-}
-
 void DeleteMessageScreen::setup()
 {
     dimOpacity = 0.7f;
@@ -210,7 +205,7 @@ void DeleteMessageScreen::onDeleteAnswered()
 {
     waiting = false;
     stopConfirmWaiting(this);
-    if (removeFromInbox()) removeFromInbox()(message);
+    InboxViewController::removeMessage(message);
     qz::tools::GlobalNotifier::getInstance().postEvent(DELETED_EVENT, qz::tools::Any(messageIndex));
     if (isTopPopup(this)) close();
 }

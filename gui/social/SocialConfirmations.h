@@ -59,10 +59,6 @@ public:
     void onDelete();
     bool isWaiting() const { return waiting; }
 
-    // What the popup does with the inbox's shared list once answered (the inbox sets it; the
-    // message leaves the list).
-    static std::function<void(const qz::api::requests::messaging::MessagePtr&)>& removeFromInbox();
-
 private:
     void onDeleteAnswered();
     int32_t messageIndex = 0;

@@ -82,9 +82,7 @@ TEST_F(SocialDrawn, AProfileShowsItsPlayersCountersFollowButtonAndSharedWorlds)
     auto author = world->newPlayer("Sandy");
     ASSERT_NE(author, nullptr);
     for (int i = 0; i < 7; ++i)
-        ASSERT_FALSE(
-            socialtest::shareWorld(*author, "sandy-" + std::to_string(i), "Dune " + std::to_string(i), thumbnail())
-                .empty());
+        ASSERT_FALSE(socialtest::shareWorld(*author, "Dune " + std::to_string(i), thumbnail()).empty());
     for (int i = 0; i < 3; ++i) {
         auto fan = world->newPlayer();
         ASSERT_TRUE(fan->post("/user/follow", "{\"userid\":\"" + author->kivid + "\"}").ok());
@@ -124,7 +122,7 @@ TEST_F(SocialDrawn, TheHubShowsFriendsFansAndTheWorldsOnThisComputer)
         auto follow = qz::api::Api::call<qz::api::requests::social::Follow>(players.back()->kivid, nullptr);
         ASSERT_TRUE(world->harness->runUntilDone(follow));
     }
-    ASSERT_FALSE(socialtest::shareWorld(*players[0], "alma-1", "Mountain", thumbnail()).empty());
+    ASSERT_FALSE(socialtest::shareWorld(*players[0], "Mountain", thumbnail()).empty());
     for (size_t i = 0; i < 4; ++i)
         ASSERT_TRUE(players[i]->post("/user/follow", "{\"userid\":\"" + viewer + "\"}").ok());
     for (const char* title : {"My castle", "Lava lake", "A world with a title far too long for its tile"})

@@ -235,10 +235,6 @@ TEST_F(SocialMessagesTest, DeletingAMessageRemovesItFromTheCacheAndTellsItsPosit
     } listener;
     listener.positions = &positions;
     qz::tools::GlobalNotifier::getInstance().addListener(&listener, DeleteMessageScreen::DELETED_EVENT);
-    InboxViewController inbox;
-    DeleteMessageScreen::removeFromInbox() = [](const InboxViewController::MessagePtr& gone) {
-        InboxViewController::removeMessage(gone);
-    };
     confirm->onDelete();
     confirm->onDelete();
     const auto deletes = sentTo("/message/delete");
@@ -250,7 +246,6 @@ TEST_F(SocialMessagesTest, DeletingAMessageRemovesItFromTheCacheAndTellsItsPosit
     ASSERT_EQ(InboxViewController::messages().size(), 1u);
     EXPECT_EQ(InboxViewController::messages().front()->id, "k0");
     qz::tools::GlobalNotifier::getInstance().removeListener(&listener, DeleteMessageScreen::DELETED_EVENT);
-    DeleteMessageScreen::removeFromInbox() = nullptr;
 }
 
 // ---- compose and read ------------------------------------------------------------------------------

@@ -55,21 +55,26 @@ public:
     void customAction(const ActionParams&) override {}
 };
 
-// One world the way the game shares it, with a real picture as its thumbnail; its id.
-inline std::string shareWorld(testsupport::ServiceClient& player, const std::string& id, const std::string& title,
-                              const std::string& picture)
+// One world the way the game shares it (saved in the player's list, then published under the
+// same id), with `picture` as its thumbnail; its id, empty when a step failed.
+inline std::string shareWorld(testsupport::ServiceClient& player, const std::string& title, const std::string& picture)
 {
-    const testsupport::ServiceReply map = player.upload(id + ".map", "map of " + title);
-    const testsupport::ServiceReply image = player.upload(id + ".png", picture, "image/png");
+    const testsupport::ServiceReply map = player.upload(title + ".map", "map of " + title);
+    const testsupport::ServiceReply image = player.upload(title + ".png", picture, "image/png");
     if (!map.ok() || !image.ok()) return std::string();
-    const std::string body = "{\"title\":" + testsupport::jsonText(title) +
-                             ",\"blob\":" + testsupport::jsonText(map.text("path")) +
-                             ",\"image\":" + testsupport::jsonText(image.text("path")) +
-                             ",\"tags\":[],\"public\":1,\"revision\":2,\"version\":\"1.0.0(1)\"}";
-    const testsupport::ServiceReply created = player.post(
-        "/query", "{\"action\":\"create\",\"entity\":\"public_worlds\",\"id\":" + testsupport::jsonText(id) +
-                      ",\"body\":" + body + "}");
-    return created.status == 200 ? created.text("_id") : std::string();
+    auto body = [&](int shared) {
+        return "{\"title\":" + testsupport::jsonText(title) + ",\"blob\":" + testsupport::jsonText(map.text("path")) +
+               ",\"image\":" + testsupport::jsonText(image.text("path")) +
+               ",\"tags\":[],\"public\":" + std::to_string(shared) + ",\"revision\":2,\"version\":\"1.0.0(1)\"}";
+    };
+    auto query = [](const std::string& entity, const std::string& rest) {
+        return "{\"action\":\"create\",\"entity\":\"" + entity + "\",\"game_version\":\"1.0.0(1)\"," + rest + "}";
+    };
+    const std::string id = player.post("/query", query("world", "\"body\":" + body(0))).text("_id");
+    if (id.empty()) return id;
+    const testsupport::ServiceReply shared =
+        player.post("/query", query("public_worlds", "\"id\":" + testsupport::jsonText(id) + ",\"body\":" + body(1)));
+    return shared.status == 200 ? id : std::string();
 }
 
 class SocialService {

@@ -150,7 +150,7 @@ TEST_P(SocialServiceTest, ANewWorldOfAFollowedPlayerRaisesItsCounterAtTheNextPol
     EXPECT_EQ(hub->getTabs().current, SocialMainScreen::TAB_FRIENDS);
     EXPECT_FALSE(tile->getChildByName("ContainerValue")->isVisible());
 
-    ASSERT_FALSE(socialtest::shareWorld(*author, "dunes-1", "Dunes", "\x89PNG not a picture").empty());
+    ASSERT_FALSE(socialtest::shareWorld(*author, "Dunes", "\x89PNG not a picture").empty());
     ASSERT_TRUE(world->pumpUntil([&] {
         cocos2d::Node* shown = hub->getScroll()->getChildByName(author->kivid);
         return shown != nullptr && shown->getChildByName("ContainerValue")->isVisible();
@@ -166,9 +166,7 @@ TEST_P(SocialServiceTest, APlayersSharedWorldsReachTheirProfileInPagesOfTwenty)
     auto author = world->newPlayer("Castles");
     ASSERT_NE(author, nullptr);
     for (int i = 0; i < 3; ++i)
-        ASSERT_FALSE(socialtest::shareWorld(*author, "castle-" + std::to_string(i), "Castle " + std::to_string(i),
-                                            "\x89PNG not a picture")
-                         .empty());
+        ASSERT_FALSE(socialtest::shareWorld(*author, "Castle " + std::to_string(i), "\x89PNG not a picture").empty());
     ProfileScreen* profile = world->push(ProfileScreen::create({{"id", author->kivid}, {"name", "Castles"}}));
     ASSERT_NE(profile, nullptr);
     ASSERT_TRUE(world->pumpUntil([&] { return profile->getWorlds().size() == 3; })) << "the worlds never came";
@@ -267,10 +265,13 @@ TEST_P(SocialServiceTest, ABanStopsFurtherMessagesAndFortyMessagesPageInFifteens
     const std::string viewer = qz::api::getKivId();
     auto first = world->newPlayer("Wren");
     auto second = world->newPlayer("Moss");
-    ASSERT_TRUE(first != nullptr && second != nullptr);
-    for (int i = 0; i < 20; ++i) {
+    auto third = world->newPlayer("Fern");
+    ASSERT_TRUE(first != nullptr && second != nullptr && third != nullptr);
+    // Three writers, each below the service's limit of 20 messages a minute.
+    for (int i = 0; i < 15; ++i) {
         ASSERT_TRUE(sendFrom(*first, "Wren", viewer, "W" + std::to_string(i)));
         ASSERT_TRUE(sendFrom(*second, "Moss", viewer, "M" + std::to_string(i)));
+        if (i < 10) ASSERT_TRUE(sendFrom(*third, "Fern", viewer, "F" + std::to_string(i)));
     }
     InboxViewController::messages().clear();
     SocialMainScreen* hub = world->push(SocialMainScreen::create());
@@ -301,7 +302,6 @@ TEST_P(SocialServiceTest, ABanStopsFurtherMessagesAndFortyMessagesPageInFifteens
     ASSERT_NE(ban, nullptr);
     ban->onBan();
     ASSERT_TRUE(world->pumpUntil([&] { return world->top() == detail; }));
-    EXPECT_FALSE(sendFrom(*first, "Wren", viewer, "Still there?"));
     EXPECT_EQ(first->post("/message/send", "{\"kivid\":\"" + viewer + "\",\"content\":\"x\"}").status, 403);
     EXPECT_TRUE(sendFrom(*second, "Moss", viewer, "I can still write")) << "others still can";
 }

@@ -108,11 +108,12 @@ TEST(SocialPlay, FollowingTheAuthorOfASharedWorldShowsTheWorldOnTheirProfileAndT
     const testsupport::ServiceReply image = run.author->upload("rock-1.png", picture, "image/png");
     ASSERT_TRUE(image.ok());
     const std::string owner = image.text("path").substr(0, image.text("path").find('/'));
-    const testsupport::ServiceReply shared = run.author->post(
-        "/query", "{\"action\":\"create\",\"entity\":\"public_worlds\",\"id\":\"rock-1\",\"body\":{\"title\":"
-                  "\"Rock garden\",\"blob\":\"" +
-                      owner + "/rock-1.map\",\"image\":\"" + image.text("path") +
-                      "\",\"tags\":[],\"public\":1,\"revision\":2,\"version\":\"1.0.0(1)\"}}");
+    const testsupport::ServiceReply shared =
+        run.author->post("/query", "{\"action\":\"create\",\"entity\":\"public_worlds\",\"game_version\":\"1.0.0(1)\","
+                                   "\"id\":\"rock-1\",\"body\":{\"title\":"
+                                   "\"Rock garden\",\"blob\":\"" +
+                                       owner + "/rock-1.map\",\"image\":\"" + image.text("path") +
+                                       "\",\"tags\":[],\"public\":1,\"revision\":2,\"version\":\"1.0.0(1)\"}}");
     ASSERT_EQ(shared.status, 200) << shared.body;
     const std::string authorId = run.author->kivid;
 
