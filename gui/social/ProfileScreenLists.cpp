@@ -55,6 +55,13 @@ int profileRows(size_t n, int columns)
 }
 
 // The first widget of each tile of a grid (its button).
+// A world's picture fitted into its tile's thumbnail area.
+void fitThumbnail(cocos2d::Sprite* picture)
+{
+    const cocos2d::Size size = picture->getContentSize();
+    if (size.width > 0.0f && size.height > 0.0f) picture->setScale(std::min(108.0f / size.width, 80.0f / size.height));
+}
+
 void setProfileTilesTouchable(cocos2d::ui::ScrollView* scroll, bool touchable)
 {
     if (scroll == nullptr) return;
@@ -222,6 +229,7 @@ void ProfileScreen::onThumbnailReady(const WorldModel& world)
     if (holder == nullptr) return;
     if (cocos2d::Sprite* picture = cocos2d::Sprite::create(file)) {
         picture->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+        fitThumbnail(picture);
         if (cocos2d::Texture2D* texture = picture->getTexture()) texture->setAliasTexParameters();
         holder->addChild(picture, 1);
     }
@@ -306,6 +314,7 @@ void ProfileScreen::fillWorldTile(Node* tile, const WorldModel& world)
         if (!path.empty() && fs::existsInStorage(path)) picture = cocos2d::Sprite::create(fs::getStoragePath(path));
         if (picture != nullptr) {
             picture->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+            fitThumbnail(picture);
             if (cocos2d::Texture2D* texture = picture->getTexture()) texture->setAliasTexParameters();
             holder->addChild(picture, 1);
         } else if (Node* hourglass = createLoopingAnimation("zAnimations/AniSmallHourglass")) {

@@ -25,6 +25,7 @@ PALE = (200, 215, 255, 255)
 SCROLL_X, SCROLL_Y, SCROLL_SIZE = 265, -125, (685, 400)
 # The centre of the list area, where the empty and error states show.
 STATE_X, STATE_Y = SCROLL_X + SCROLL_SIZE[0] / 2, SCROLL_Y - SCROLL_SIZE[1] / 2
+STATE_OFFSET = 300
 USER_TILE = (88, 100)
 WORLD_TILE = (124, 150)
 ROW = (500, 60)
@@ -98,12 +99,14 @@ def empty_state(name, words, extra=None, visible=False):
                 text("Label", words, [0, -20], size=20, area=[520, 60])]
     if extra:
         children.append(extra)
-    return {"type": "Node", "name": name, "position": [0, 0], "visible": visible, "children": children}
+    return {"type": "Node", "name": name, "position": [STATE_OFFSET, 0], "visible": visible, "children": children}
 
 
 def empty_states(states):
-    return {"type": "Node", "name": "EmptyStates", "position": [STATE_X, STATE_Y], "visible": False,
-            "children": states + [{"type": "Node", "name": "EmptyErrors", "position": [0, 0], "visible": False}]}
+    """The states hang 300 points right of their container (the hub puts its errors there too)."""
+    return {"type": "Node", "name": "EmptyStates", "position": [STATE_X - STATE_OFFSET, STATE_Y], "visible": False,
+            "children": states + [{"type": "Node", "name": "EmptyErrors", "position": [STATE_OFFSET, 0],
+                                   "visible": False}]}
 
 
 # ---- the hub --------------------------------------------------------------------------------------
