@@ -93,8 +93,9 @@ ProfileScreen* openAuthor(PlaySession& session, const std::string& id, const std
                   qz::tools::Any(std::map<std::string, std::string>{{"id", id}, {"name", name}}));
     auto* profile = dynamic_cast<ProfileScreen*>(top());
     if (profile == nullptr) return nullptr;
-    session.waitUntil([profile] { return textOf(profile->getControl("top_left/UserPanel/LabelName")) != ""; },
-                      kOnlineFrames);
+    // The public profile has arrived (its scores are known), and the popup has slid in.
+    session.waitUntil([profile] { return profile->getData().count("cups") != 0; }, kOnlineFrames);
+    session.frames(60);
     return profile;
 }
 
@@ -104,16 +105,21 @@ TEST(SocialPlay, FollowingTheAuthorOfASharedWorldShowsTheWorldOnTheirProfileAndT
     ASSERT_TRUE(run.start("Rocky")) << run.service.getError();
     const std::string picture =
         testsupport::TempStorage::readAll(run.repository + "/GameResources/GUI/LoadScreen/NoThumbnail.png");
-    ASSERT_TRUE(run.author->upload("rock-1.map", "map of the rock garden").ok());
-    const testsupport::ServiceReply image = run.author->upload("rock-1.png", picture, "image/png");
-    ASSERT_TRUE(image.ok());
-    const std::string owner = image.text("path").substr(0, image.text("path").find('/'));
-    const testsupport::ServiceReply shared =
-        run.author->post("/query", "{\"action\":\"create\",\"entity\":\"public_worlds\",\"game_version\":\"1.0.0(1)\","
-                                   "\"id\":\"rock-1\",\"body\":{\"title\":"
-                                   "\"Rock garden\",\"blob\":\"" +
-                                       owner + "/rock-1.map\",\"image\":\"" + image.text("path") +
-                                       "\",\"tags\":[],\"public\":1,\"revision\":2,\"version\":\"1.0.0(1)\"}}");
+    // The world is saved in the author's list, then published under the same id, as the game's
+    // share does.
+    const testsupport::ServiceReply map = run.author->upload("Rock garden.map", "map of the rock garden");
+    const testsupport::ServiceReply image = run.author->upload("Rock garden.png", picture, "image/png");
+    ASSERT_TRUE(map.ok() && image.ok());
+    const std::string body = "{\"title\":\"Rock garden\",\"blob\":" + testsupport::jsonText(map.text("path")) +
+                             ",\"image\":" + testsupport::jsonText(image.text("path")) +
+                             ",\"tags\":[],\"revision\":2,\"version\":\"1.0.0(1)\",\"public\":";
+    auto query = [](const std::string& entity, const std::string& rest) {
+        return "{\"action\":\"create\",\"entity\":\"" + entity + "\",\"game_version\":\"1.0.0(1)\"," + rest + "}";
+    };
+    const std::string id = run.author->post("/query", query("world", "\"body\":" + body + "0}")).text("_id");
+    ASSERT_FALSE(id.empty());
+    const testsupport::ServiceReply shared = run.author->post(
+        "/query", query("public_worlds", "\"id\":" + testsupport::jsonText(id) + ",\"body\":" + body + "1}"));
     ASSERT_EQ(shared.status, 200) << shared.body;
     const std::string authorId = run.author->kivid;
 
@@ -188,6 +194,7 @@ TEST(SocialPlay, AMessageGoesToAnotherPlayerTheirAnswerArrivesAndTheLeaderboardO
             ASSERT_TRUE(
                 session.waitUntil([] { return dynamic_cast<MessageSentScreen*>(top()) != nullptr; }, kOnlineFrames))
                 << "the message was not sent";
+            session.frames(40);
             session.screenshot("sent");
             // The other player reads it and answers.
             const testsupport::ServiceReply inbox = author->post("/message/list", "{\"from\":0,\"count\":10}");
@@ -208,16 +215,35 @@ TEST(SocialPlay, AMessageGoesToAnotherPlayerTheirAnswerArrivesAndTheLeaderboardO
             ASSERT_TRUE(session.clickNode(playtest::runningMenu()->getControl("bottom/ButtonSocial")));
             ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<SocialMainScreen*>(top()) != nullptr; }, 120));
             auto* hub = dynamic_cast<SocialMainScreen*>(top());
+            session.frames(60);
             ASSERT_TRUE(session.clickNode(hub->getControl("top_left/TabsPlayerProfile/ButtonMessages")));
+            ASSERT_TRUE(session.waitUntil(
+                [hub] {
+                    return hub->getTabs().current == SocialMainScreen::TAB_MESSAGES && hub->getInbox().isActive();
+                },
+                120))
+                << "the Messages tab did not open";
             ASSERT_TRUE(session.waitUntil([] { return InboxViewController::messages().size() >= 2; }, kOnlineFrames))
                 << "the inbox did not show both messages";
             EXPECT_EQ(InboxViewController::messages().front()->from, authorId) << "the newest first";
             session.frames(30);
             session.screenshot("inbox");
 
+            // The other player has a score on today's cups board.
+            ASSERT_TRUE(
+                author->post("/leaderboard/submitscore", R"({"ids":["cups","cups_daily"],"score":420,"op":"set"})")
+                    .ok());
             ASSERT_TRUE(session.clickNode(hub->getControl("top_left/UserPanel_0/ButtonScoreCup")));
             ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<LeaderboardScreen*>(top()) != nullptr; }, 120))
                 << "the cups button did not open the leaderboard";
+            auto* board = dynamic_cast<LeaderboardScreen*>(top());
+            ASSERT_TRUE(session.waitUntil(
+                [board] {
+                    auto* rows = board->getControl("center/MainPanel/ContainerLeaders/ScrollView");
+                    return rows != nullptr && rows->getChildrenCount() > 0;
+                },
+                kOnlineFrames))
+                << "the board's rows never came";
             session.frames(60);
             session.screenshot("leaderboard");
         },

@@ -88,6 +88,20 @@ def avatar(y):
         {"type": "Node", "name": "Icon", "position": [0, 0], "scale": 2}]}
 
 
+def backdrop():
+    """A full-screen backdrop under everything (the screens cover the menu below them)."""
+    return {"type": "Layout", "name": "Backdrop", "size": [1600, 1000], "anchor": [0, 0], "position": [0, 0],
+            "zOrder": -20, "backgroundColor": [26, 34, 60], "backgroundOpacity": 255}
+
+
+def behind(document_):
+    """The "bottom_left" anchor (with the backdrop) is drawn under the other anchors."""
+    for anchor in document_["root"]["children"]:
+        if anchor["name"] == "bottom_left":
+            anchor["zOrder"] = -1
+    return document_
+
+
 def scroll_view():
     return {"type": "ScrollView", "name": "Scroll", "size": list(SCROLL_SIZE), "anchor": [0, 1],
             "position": [SCROLL_X, SCROLL_Y], "direction": "vertical", "innerSize": list(SCROLL_SIZE),
@@ -155,6 +169,7 @@ def hub():
             messages,
             states,
         ],
+        "bottom_left": [backdrop()],
     })
 
 
@@ -259,7 +274,7 @@ def profile():
         "top_left": [user_panel, {"type": "Node", "name": "UserPanel_0", "visible": False}, tabs, scroll_view(),
                      states],
         "center": [],
-        "bottom_left": [],
+        "bottom_left": [backdrop()],
     })
 
 
@@ -375,14 +390,15 @@ def leaderboards():
         text("LabelScore", "NO RANK - 000", [150, -104], size=18, align="left", colour=GOLD) | {"anchor": [0, 0.5]},
     ] + board_marks("ContainerScore", -104)
     leaders = {"type": "Node", "name": "ContainerLeaders", "position": [0, 0], "children": [
-        {"type": "ScrollView", "name": "ScrollView", "size": [620, 340], "anchor": [0.5, 0.5], "position": [0, -30],
-         "direction": "vertical", "innerSize": [620, 340], "backgroundColor": [24, 40, 86],
+        {"type": "ScrollView", "name": "ScrollView", "size": [620, 320], "anchor": [0.5, 0.5], "position": [0, -50],
+         "direction": "vertical", "innerSize": [620, 320], "backgroundColor": [24, 40, 86],
          "backgroundOpacity": 160},
         text("WrongConection", "Log in to see the rankings.", [0, -30], size=20, area=[560, 60]) | {"visible": False},
         text("LostConecction", "The service cannot be reached.", [0, -30], size=20, area=[560, 60]) | {
             "visible": False},
     ]}
-    return screen({"top": top, "center": [{"type": "Node", "name": "MainPanel", "children": [leaders]}]})
+    return screen({"top": top, "center": [{"type": "Node", "name": "MainPanel", "children": [leaders]}],
+                   "bottom_left": [backdrop()]})
 
 
 def leader_row():
@@ -406,11 +422,11 @@ def with_avatars(document_):
 
 
 def generate():
-    write_layout("MyWallScreen2", with_avatars(hub()))
+    write_layout("MyWallScreen2", behind(with_avatars(hub())))
     write_layout("MyWallScreen2", user_tile(), "ButtonUser")
     write_layout("MyWallScreen2", hub_world_tile(), "ButtonWorld")
     write_layout("MyWallScreen2", message_row(), "ButtonMessage169")
-    write_layout("ProfileScreen", with_avatars(profile()))
+    write_layout("ProfileScreen", behind(with_avatars(profile())))
     write_layout("ProfileScreen", online_world_tile(), "ButtonOnlineWorlds")
     write_layout("TopBars", social_bar(), "TopBarSocial169")
     write_layout("TopBars", profile_bar(), "TopBarBannerProfile169")
@@ -428,7 +444,7 @@ def generate():
     write_layout("MessageTo", compose())
     write_layout("MessageFrom", with_avatars(message_detail()))
     write_layout("AddFriendScreen", add_friends())
-    write_layout("LeaderboardsScreen", with_avatars(leaderboards()))
+    write_layout("LeaderboardsScreen", behind(with_avatars(leaderboards())))
     write_layout("LeaderboardsScreen", leader_row(), "ButtonLeader")
     write_layout("TopBars", notification_bar(), "TopBarNotification169")
     write_layout("SendMessageError", screen({"center": [panel([
