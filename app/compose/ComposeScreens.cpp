@@ -32,6 +32,7 @@
 #include "gui/online/WorldsGallery.h"
 #include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/store/StoreScreens.h"
+#include "gui/social/SocialScreens.h"
 #include "modes/worlds/DeleteLocalWorldTask.h"
 #include "world/WorldModel.h"
 #include "online/OnlineManager.h"
@@ -168,6 +169,7 @@ void compose::screens()
     registerCampaignScreens();
     registerLevelEndScreens();
     registerOnlineScreens();
+    registerSocialScreens();
     // The arcade screen takes the scene's keys and mouse buttons while it is on top, and
     // player control opens it.
     installArcadeScreen();

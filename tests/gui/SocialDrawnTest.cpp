@@ -1,0 +1,180 @@
+// The social screens drawn with real data from the service on loopback, and offline: a player's
+// profile with their shared worlds, the hub's Friends, Fans and Worlds tabs, and the states
+// without a connection. Pictures go to build/screenshots/social/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DrawnGuiFixture.h"
+#include "SocialServiceSupport.h"
+#include "gui/social/ProfileScreen.h"
+#include "gui/social/SocialMainScreen.h"
+#include "online/api/requests/SocialRequests.h"
+#include "platform/RenderFixture.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLHeaders.h"
+#include "support/ServiceProcess.h"
+#include "ui/UILayout.h"
+#include "ui/UIText.h"
+
+namespace {
+
+struct Colour {
+    int r, g, b;
+};
+
+class SocialDrawn : public guitest::DrawnGuiTest {
+protected:
+    void SetUp() override
+    {
+        if (!openWindow("social screens")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
+        useGuiResources(false);
+        ASSERT_TRUE(service.start()) << service.getError();
+        world = std::make_unique<socialtest::SocialService>(repository, service, false);
+        ASSERT_TRUE(world->loggedIn);
+        profile = std::make_shared<Profile>();
+        profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", true);
+        ProfileManager::getInstance().setCurrentProfile(profile);
+    }
+    void TearDown() override
+    {
+        if (view == nullptr) return;
+        world.reset();
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+        closeWindow();
+        storage.reset();
+    }
+
+    void draw(const char* name)
+    {
+        world->pump(20);
+        render_test::drawScene(director, world->scene);
+        saveScreenshot("social", name);
+    }
+    static Colour pixelAt(cocos2d::Node* node, cocos2d::Vec2 local)
+    {
+        const cocos2d::Vec2 at = node->convertToWorldSpace(local);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cocos2d::gl::defaultFramebuffer());
+        const std::vector<uint8_t> p = cocos2d::gl::readPixels(int(at.x), int(at.y), 1, 1);
+        return {p[0], p[1], p[2]};
+    }
+    // A picture for shared worlds: one of the game's own thumbnails.
+    std::string thumbnail() const
+    {
+        return testsupport::TempStorage::readAll(repository + "/GameResources/GUI/LoadScreen/NoThumbnail.png");
+    }
+    void writeLocalWorld(const std::string& title)
+    {
+        world->harness->storage.writeStorageFile("Worlds/" + title + ".meta",
+                                                 "{\"version\":\"1.0.0\",\"title\":\"" + title + "\",\"image\":\"" +
+                                                     title + ".png\",\"blob\":\"" + title + ".map\"}");
+    }
+
+    testsupport::ServiceProcess service;
+    std::unique_ptr<socialtest::SocialService> world;
+    std::shared_ptr<Profile> profile;
+};
+
+TEST_F(SocialDrawn, AProfileShowsItsPlayersCountersFollowButtonAndSharedWorlds)
+{
+    auto author = world->newPlayer("Sandy");
+    ASSERT_NE(author, nullptr);
+    for (int i = 0; i < 7; ++i)
+        ASSERT_FALSE(socialtest::shareWorld(*author, "Dune " + std::to_string(i), thumbnail()).empty());
+    for (int i = 0; i < 3; ++i) {
+        auto fan = world->newPlayer();
+        ASSERT_TRUE(fan->post("/user/follow", "{\"userid\":\"" + author->kivid + "\"}").ok());
+    }
+    ProfileScreen* screen = world->push(ProfileScreen::create({{"id", author->kivid}, {"name", "Sandy"}}));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(world->pumpUntil([&] { return screen->getWorlds().size() == 7; }));
+    world->pumpUntil([&] { return false; }, std::chrono::seconds(1));
+    draw("profile-worlds");
+    auto* name = screen->getControl<cocos2d::ui::Text>("top_left/UserPanel/LabelName");
+    EXPECT_EQ(name->getString(), "Sandy");
+    EXPECT_EQ(screen->getControl<cocos2d::ui::Text>("top_left/UserPanel/LabelFollowersValue")->getString(), "3");
+    EXPECT_EQ(screen->getControl<cocos2d::ui::Text>("top_left/UserPanel/LabelWorldsValue")->getString(), "7");
+    // Seven tiles in rows of five: the second row's first tile is drawn below the first's.
+    const auto& tiles = screen->getScroll()->getChildren();
+    ASSERT_EQ(tiles.size(), 7u);
+    const Colour tile = pixelAt(tiles[5], cocos2d::Vec2(10, 75));
+    const Colour gap = pixelAt(tiles[4], cocos2d::Vec2(200, -100));
+    EXPECT_NE(tile.r + tile.g + tile.b, gap.r + gap.g + gap.b) << "a tile where the sixth world is";
+    // The selected Worlds tab wears its gold highlight.
+    const Colour selected = pixelAt(screen->getControl("top_left/TabsOtherPlayer/ButtonWorlds"), cocos2d::Vec2(62, 6));
+    const Colour plain = pixelAt(screen->getControl("top_left/TabsOtherPlayer/ButtonFriends"), cocos2d::Vec2(62, 6));
+    EXPECT_GT(selected.r - selected.b, plain.r - plain.b + 80);
+
+    screen->getTabs().select(ProfileScreen::TAB_FANS);
+    draw("profile-fans");
+    EXPECT_EQ(screen->getScroll()->getChildrenCount(), 3);
+}
+
+TEST_F(SocialDrawn, TheHubShowsFriendsFansAndTheWorldsOnThisComputer)
+{
+    const std::string viewer = qz::api::getKivId();
+    std::vector<std::unique_ptr<testsupport::ServiceClient>> players;
+    for (const char* nickname : {"Alma", "Bruno", "Chen", "Dora", "Emil", "Fatou", "Gus", "Hana", "Ivo"}) {
+        players.push_back(world->newPlayer(nickname));
+        ASSERT_NE(players.back(), nullptr);
+        auto follow = qz::api::Api::call<qz::api::requests::social::Follow>(players.back()->kivid, nullptr);
+        ASSERT_TRUE(world->harness->runUntilDone(follow));
+    }
+    ASSERT_FALSE(socialtest::shareWorld(*players[0], "Mountain", thumbnail()).empty());
+    for (size_t i = 0; i < 4; ++i)
+        ASSERT_TRUE(players[i]->post("/user/follow", "{\"userid\":\"" + viewer + "\"}").ok());
+    for (const char* title : {"My castle", "Lava lake", "A world with a title far too long for its tile"})
+        writeLocalWorld(title);
+
+    SocialMainScreen* hub = world->push(SocialMainScreen::create());
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(world->pumpUntil([&] { return hub->getFollowing().size() == 9; }));
+    draw("hub-friends");
+    EXPECT_EQ(hub->getTabs().current, SocialMainScreen::TAB_FRIENDS);
+    cocos2d::Node* alma = hub->getScroll()->getChildByName(players[0]->kivid);
+    ASSERT_NE(alma, nullptr);
+    EXPECT_TRUE(alma->getChildByName("ContainerValue")->isVisible()) << "Alma shared a world since she was followed";
+    // The badge is red with a white rim.
+    const Colour badge = pixelAt(alma->getChildByName("ContainerValue"), cocos2d::Vec2(0, -6));
+    EXPECT_GT(badge.r, 150);
+    EXPECT_LT(badge.g, 120);
+
+    hub->getTabs().select(SocialMainScreen::TAB_FANS);
+    world->pumpUntil([&] { return hub->getFollowers().size() == 4; });
+    hub->getTabs().select(SocialMainScreen::TAB_FANS);
+    draw("hub-fans");
+    EXPECT_EQ(hub->getScroll()->getChildrenCount(), 4);
+
+    hub->getTabs().select(SocialMainScreen::TAB_WORLDS);
+    draw("hub-worlds");
+    EXPECT_EQ(hub->getScroll()->getChildrenCount(), 3);
+}
+
+TEST_F(SocialDrawn, OfflineTheProfileAndTheHubShowTheConnectionState)
+{
+    world->online.online = false;
+    ProfileScreen* screen = world->push(ProfileScreen::create({{"id", "nobody"}, {"name", "Nobody"}}));
+    ASSERT_NE(screen, nullptr);
+    draw("profile-offline");
+    EXPECT_TRUE(screen->isErrorShown());
+    cocos2d::Node* errors = screen->getControl("top_left/EmptyStates/EmptyErrors");
+    ASSERT_EQ(errors->getChildrenCount(), 1);
+    // The state's panel is drawn in the middle of the list area, its text on it.
+    cocos2d::Node* message = errors->getChildren().front();
+    auto* text = dynamic_cast<cocos2d::ui::Text*>(message->getChildByName("LabelEmpty"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->getString().empty());
+    const Colour panel = pixelAt(message, cocos2d::Vec2(-250, -80));
+    EXPECT_GT(panel.b, panel.r) << "the message's dark blue panel";
+    screen->close();
+    world->pump(40);
+
+    SocialMainScreen* hub = world->push(SocialMainScreen::create());
+    ASSERT_NE(hub, nullptr);
+    draw("hub-offline");
+    EXPECT_TRUE(hub->isErrorShown());
+}
+
+} // namespace
