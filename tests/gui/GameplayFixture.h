@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "GuiFixture.h"
+#include "components/control/PlayerControl.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Localization.h"
+#include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/MainMenuLink.h"
 #include "gui/ScreenFactory.h"
@@ -60,6 +62,11 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
+        // No arcade display, as in a fresh program, even after an earlier test of this program
+        // composed the game (which installs it, and then the display takes the hero's buttons).
+        ArcadeHudHost::set(nullptr);
+        sceneHooks().arcadeKey = nullptr;
+        sceneHooks().arcadeMouse = nullptr;
         // The focus navigation sees the engine's widgets, as at launch: a click on a bar button
         // is over a button.
         installEngineFocusWidgets();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "foundation/Random.h"
 #include "online/ConfigVariables.h"
 #include "renderer/DrawingSetup.h"
+#include "renderer/GLContext.h"
 
 namespace playtest {
 
@@ -29,6 +31,63 @@ namespace {
 // The run's random numbers are the same every time.
 constexpr uint32_t kSeed = 20261215;
 const char* const kSteamId = "42";
+
+// Drawing in software is most of a play test's time, and most frames are never looked at.
+// The session draws one frame in four: every frame still runs its steps and visits the scene,
+// an undrawn one drops the draw commands of its visit. A frame is drawn whenever a command
+// from outside a visit waits (a capture), and a picture is taken from the scene drawn afresh.
+constexpr unsigned kDrawEvery = 4;
+
+class SometimesDrawn : public cocos2d::DrawDelegate {
+public:
+    cocos2d::Renderer* getRenderer() override { return cocos2d::Renderer::getInstance(); }
+
+    void beginFrame() override
+    {
+        cocos2d::Renderer* renderer = getRenderer();
+        drawing = drawNext || frame++ % kDrawEvery == 0 || renderer->getPendingCommandCount() > 0;
+        drawNext = false;
+        if (drawing && cocos2d::gl::hasContext()) {
+            if (cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView()) {
+                const cocos2d::Rect viewport = view->getViewPortRect();
+                glViewport(GLint(viewport.origin.x), GLint(viewport.origin.y), GLsizei(viewport.size.width),
+                           GLsizei(viewport.size.height));
+            }
+        }
+        renderer->beginFrame();
+    }
+    void endFrame() override
+    {
+        if (drawing)
+            getRenderer()->render();
+        else
+            getRenderer()->discardFrame();
+    }
+    void purgeCachedData() override
+    {
+        cocos2d::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        cocos2d::TextureCache::getInstance()->removeUnusedTextures();
+    }
+
+    // The scene as it stands on the window, unless the last frame already shows it.
+    void drawNow()
+    {
+        cocos2d::Director* director = cocos2d::Director::getInstance();
+        if (drawing || director->getRunningScene() == nullptr) return;
+        drawNext = true;
+        beginFrame();
+        director->pushMatrix(cocos2d::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+        director->getRunningScene()->visit(getRenderer(), cocos2d::Mat4::IDENTITY, 0);
+        director->popMatrix(cocos2d::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+        endFrame();
+        if (cocos2d::GLView* view = director->getOpenGLView()) view->swapBuffers();
+    }
+
+private:
+    unsigned frame = 0;
+    bool drawing = true;
+    bool drawNext = false;
+};
 
 } // namespace
 
@@ -171,6 +230,7 @@ bool PlaySession::start()
         failureText = "no off-screen GL context on this machine: the game runs without drawing";
         return false;
     }
+    cocos2d::Director::getInstance()->setDrawDelegate(std::make_unique<SometimesDrawn>());
     return true;
 }
 
@@ -316,7 +376,10 @@ bool PlaySession::clickNode(const cocos2d::Node* node)
 
 Picture PlaySession::screenshot(const std::string& step)
 {
-    // The last frame is still in the off-screen window: read it as it was shown.
+    // The last frame is still in the off-screen window: read it as it was shown (drawn now
+    // when the session skipped its drawing).
+    if (auto* drawing = dynamic_cast<SometimesDrawn*>(cocos2d::Director::getInstance()->getDrawDelegate()))
+        drawing->drawNow();
     std::unique_ptr<cocos2d::Image> image(cocos2d::captureFrameImage());
     char name[16];
     std::snprintf(name, sizeof(name), "%02d-", nextStep++);
