@@ -1,6 +1,7 @@
 #include "gui/accounts/AccountsConflictScreen.h"
 
 #include "2d/Sprite.h"
+#include "2d/SpriteFrameCache.h"
 #include "gui/InterfaceSounds.h"
 #include "online/LoginController.h"
 #include "online/UserProfile.h"
@@ -94,8 +95,12 @@ void AccountsConflictScreen::fillAccount(const std::string& side, const qz::api:
     cocos2d::Node* icon = getControl(accountConflictPath("center/MainPanel/ContainerUser#1/Icon", side));
     if (icon == nullptr) return;
     icon->removeAllChildren();
-    cocos2d::Sprite* picture = cocos2d::Sprite::createWithSpriteFrameName(
-        profile.isAnonymous ? "zGuiAtlas/IconUserAnonimo.png" : "zGuiAtlas/IconUserOmbrix.png");
+    const char* frame = profile.isAnonymous ? "zGuiAtlas/IconUserAnonimo.png" : "zGuiAtlas/IconUserOmbrix.png";
+    cocos2d::SpriteFrameCache* frames = cocos2d::SpriteFrameCache::getInstance();
+    // The shared interface sheet, when no screen has loaded it yet.
+    if (frames->getSpriteFrameByName(frame) == nullptr)
+        frames->addSpriteFramesWithFile("GameResources/GUI/GuiAtlas.json");
+    cocos2d::Sprite* picture = cocos2d::Sprite::createWithSpriteFrameName(frame);
     if (picture != nullptr) icon->addChild(picture);
 }
 

@@ -121,6 +121,8 @@ protected:
         };
         OnlineManager::screens().hideWaiting = [this] { waitingOpen = false; };
         qz::sdk::SocialGaming::getInstance()->reset();
+        // As the game's start of the social services leaves it.
+        qz::sdk::SocialGaming::getInstance()->addListener(LoginController::getInstance());
     }
     void TearDown() override
     {

@@ -205,7 +205,7 @@ def generate_login_pictures():
         size, rows = pictogram(mask, (150, 150, 160))
         write(folder + name + "Disabled.png", png_bytes(size, size, rows))
     # The grey veil over a login button that cannot be used.
-    write(folder + "Disabled.png", png_bytes(180, 44, [[(60, 60, 70, 170)] * 180 for _ in range(44)]))
+    write(folder + "Disabled.png", png_bytes(240, 44, [[(60, 60, 70, 170)] * 240 for _ in range(44)]))
     write(folder + "AvatarSelector.png", png_bytes(76, 76, frame(76, (255, 214, 60, 255), 4)))
     write(folder + "AvatarDeselected.png", png_bytes(76, 76, frame(76, (20, 30, 60, 200), 2)))
 

@@ -56,17 +56,17 @@ def side(letter, x, heading):
         stats.append(text("Label" + key, "", [-10, 0], size=16))
         stats.append(text("Label" + key + "Value", "", [60, 0], size=16))
     return [
-        text("LabelSide" + letter, heading, [x, 330], size=18, colour=(200, 220, 255, 255)),
-        {"type": "Node", "name": "ContainerUser" + letter, "position": [x, 270], "children": [
+        text("LabelSide" + letter, heading, [x, 292], size=18, colour=(200, 220, 255, 255)),
+        {"type": "Node", "name": "ContainerUser" + letter, "position": [x, 250], "children": [
             {"type": "Node", "name": "Icon", "scale": 1.5, "children": [
                 {"type": "Sprite", "name": "Placeholder", "texture": AVATARS + "IconAvatar01.png", "visible": False},
             ]},
         ]},
-        text("LabelUser" + letter, "Player", [x, 215], size=22, area=[280, 30], shrink=True),
-        {"type": "Node", "name": "ContainerStats" + letter, "position": [x, 180], "children": [
+        text("LabelUser" + letter, "Player", [x, 205], size=22, area=[280, 30], shrink=True),
+        {"type": "Node", "name": "ContainerStats" + letter, "position": [x, 172], "children": [
             {"type": "Node", "name": "Info", "children": stats},
         ]},
-        button("ButtonKeep" + letter, "Keep", [x, 50], size=(180, 44)),
+        button("ButtonKeep" + letter, "Keep", [x, 45], size=(180, 44)),
     ]
 
 
@@ -161,7 +161,7 @@ def generate():
     write_layout("AccountsConflictScreen", screen({"center": [panel(
         [text("LabelTitle", "Two accounts", [WIDE_SIZE[0] / 2, WIDE_SIZE[1] - 35], size=28),
          text("LabelInfo", "This Steam account belongs to another account already. Which one do you keep?",
-              [WIDE_SIZE[0] / 2, WIDE_SIZE[1] - 75], size=18, area=[WIDE_SIZE[0] - 60, 44])]
+              [WIDE_SIZE[0] / 2, WIDE_SIZE[1] - 80], size=18, area=[WIDE_SIZE[0] - 60, 48])]
         + side("A", 190, "Account of this Steam user") + side("B", 530, "Account on this computer")
         + [close_button(panel_size=WIDE_SIZE)], size=WIDE_SIZE)]}))
 
