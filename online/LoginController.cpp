@@ -87,13 +87,13 @@ void LoginController::reset()
     pendingConflict.reset();
 }
 
-void LoginController::open(const ScreenRequest& request)
+bool LoginController::open(const ScreenRequest& request)
 {
     if (!hooks().openScreen) {
         qz::tools::log("[LoginController] no screens to show %s", request.screen.c_str());
-        return;
+        return false;
     }
-    hooks().openScreen(request);
+    return hooks().openScreen(request);
 }
 
 void LoginController::openError(const std::string& infoKey)

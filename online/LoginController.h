@@ -47,8 +47,9 @@ public:
     };
 
     struct Hooks {
-        // Opens a screen; unset: nothing is shown (logged).
-        std::function<void(const ScreenRequest&)> openScreen;
+        // Opens a screen: true when it is shown (or, with unlessOnTop, one of its layout is on
+        // top already). Unset: nothing is shown (logged).
+        std::function<bool(const ScreenRequest&)> openScreen;
         // The analytics reports of a registration and of a login, with the social source
         // ("mail", "steam", ...). The registration report also counts for the missions.
         std::function<void(const std::string& source)> reportRegistration;
@@ -87,8 +88,8 @@ public:
     bool hasPendingConflict() const { return pendingConflict != nullptr; }
     const std::shared_ptr<qz::api::Conflict>& getPendingConflict() const { return pendingConflict; }
 
-    // Opens a screen through the hooks (logged when no screens layer is there).
-    static void open(const ScreenRequest& request);
+    // Opens a screen through the hooks (logged when no screens layer is there); the hook's answer.
+    static bool open(const ScreenRequest& request);
     // The error popup with "LoginError/errorTitle" and an info key.
     static void openError(const std::string& infoKey = "LoginError/unexpected");
 

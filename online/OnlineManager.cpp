@@ -307,8 +307,8 @@ bool OnlineManager::promptAccountCreation()
     LoginController::ScreenRequest invitation;
     invitation.screen = "AnonymousLoginScreen";
     invitation.unlessOnTop = true;
-    LoginController::open(invitation);
-    return true;
+    // Without a screen to show, nobody waits for an answer that would never come.
+    return LoginController::open(invitation);
 }
 
 void OnlineManager::recoverPassword(const std::string& email)

@@ -83,12 +83,12 @@ BasePopup* makeAccountScreen(const LoginController::ScreenRequest& request)
     return popup;
 }
 
-void openAccountScreen(const LoginController::ScreenRequest& request)
+bool openAccountScreen(const LoginController::ScreenRequest& request)
 {
     BasePopup* popup = makeAccountScreen(request);
     if (popup == nullptr) {
         qz::tools::log("[accounts] the screen %s cannot be shown", request.screen.c_str());
-        return;
+        return false;
     }
     if (!request.titleKey.empty()) popup->setTitle(accountText(request.titleKey));
     if (!request.infoKey.empty()) {
@@ -98,7 +98,11 @@ void openAccountScreen(const LoginController::ScreenRequest& request)
             popup->setInfo(accountText(request.infoKey));
         }
     }
-    accounts::pushOnRunningScene(popup, request.unlessOnTop);
+    if (accounts::pushOnRunningScene(popup, request.unlessOnTop)) return true;
+    // Not pushed: fine when the same screen is on top already.
+    BaseScene* scene = BaseScene::getCurrent();
+    return request.unlessOnTop && scene != nullptr && !scene->getPopupStack().empty() &&
+           scene->getPopupStack().getTop()->layoutName() == popup->layoutName();
 }
 
 } // namespace

@@ -110,7 +110,10 @@ protected:
         ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(R"({"online": {"login": 1, "cloudsave": 1}})", "game"));
         ProfileHost::set(&host);
         LoginController::getInstance()->reset();
-        LoginController::hooks().openScreen = [this](const Screen& screen) { opened.push_back(screen); };
+        LoginController::hooks().openScreen = [this](const Screen& screen) {
+            opened.push_back(screen);
+            return true;
+        };
         LoginController::hooks().reportRegistration = [this](const std::string& source) {
             registrations.push_back(source);
         };
@@ -396,7 +399,10 @@ TEST(LoginControllerStatus, EachStatusClosesTheWaitingPopupAndPostsOneChange)
 {
     testsupport::EventRecorder events({"login_status_changed"});
     std::vector<Screen> opened;
-    LoginController::hooks().openScreen = [&](const Screen& screen) { opened.push_back(screen); };
+    LoginController::hooks().openScreen = [&](const Screen& screen) {
+        opened.push_back(screen);
+        return true;
+    };
     auto profile = Profile::createDefault();
     ProfileManager::getInstance().setCurrentProfile(profile);
     LoginController* login = LoginController::getInstance();
