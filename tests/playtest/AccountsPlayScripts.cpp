@@ -174,7 +174,7 @@ TEST(AccountsPlay, AnAccountMadeThroughTheScreensBringsItsNicknameAndWorldsToAFr
     const std::string password = mailedPassword(service);
     ASSERT_FALSE(password.empty()) << "the service mailed no password";
 
-    testsupport::TempStorage second{"43"};
+    testsupport::TempStorage second{"42"};
     writeServiceConfig(second, service);
     const RunResult back = playtest::playOnce(
         repository, second.storageBase(), pictures,
