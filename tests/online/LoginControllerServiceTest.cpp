@@ -405,6 +405,9 @@ TEST(LoginControllerStatus, EachStatusClosesTheWaitingPopupAndPostsOneChange)
     };
     auto profile = Profile::createDefault();
     ProfileManager::getInstance().setCurrentProfile(profile);
+    // A manager of the test's: the program's own would outlive the test and hear its events.
+    ScriptedOnline online;
+    OnlineManager::setInstance(&online);
     LoginController* login = LoginController::getInstance();
     login->reset();
 
@@ -448,6 +451,7 @@ TEST(LoginControllerStatus, EachStatusClosesTheWaitingPopupAndPostsOneChange)
     }
     LoginController::hooks() = LoginController::Hooks();
     login->reset();
+    OnlineManager::setInstance(nullptr);
     ProfileManager::getInstance().setCurrentProfile(nullptr);
 }
 
