@@ -12,6 +12,7 @@
 #include "gui/dialogs/LevelUp.h"
 #include "modes/GameMode.h"
 #include "online/ConfigVariables.h"
+#include "online/LoginController.h"
 #include "online/OnlineManager.h"
 #include "online/ServiceRequests.h"
 #include "progress/MissionTracking.h"
@@ -120,9 +121,10 @@ void GameProfileHost::incrementScore(const std::vector<std::string>& boards, int
     ServiceRequests::incrementScore(boards, amount, std::move(handler));
 }
 
-void GameProfileHost::applyPendingAccountLink(Profile& profile)
+// The restored profile is the current one: the login controller finishes the account change.
+void GameProfileHost::applyPendingAccountLink(Profile& /*profile*/)
 {
-    LoginController::getInstance().applyPendingAccountLink(profile);
+    LoginController::getInstance()->onProfileRestored();
 }
 
 // ---------------------------------------------------------------- missions and screens

@@ -12,6 +12,7 @@
 #include "foundation/Task.h"
 #include "foundation/Localization.h"
 #include "online/ConfigVariables.h"
+#include "online/LoginController.h"
 #include "online/SocialGaming.h"
 #include "online/SocialProfileManager.h"
 #include "online/SyncResources.h"
@@ -103,32 +104,6 @@ void OnlineManager::addTask(qz::tools::Task* task)
         queue = std::make_unique<qz::tools::BackgroundQueue>(2);
     }
     queue->addTask(task);
-}
-
-LoginController& LoginController::getInstance()
-{
-    static LoginController controller;
-    return controller;
-}
-
-void LoginController::applyPendingAccountLink(Profile& profile)
-{
-    if (pendingKind.empty()) {
-        return;
-    }
-    if (pendingKind == "facebook") {
-        profile.setFacebookId(pendingId);
-    } else if (pendingKind == "gamecenter") {
-        profile.setGameCenterId(pendingId);
-    } else if (pendingKind == "googleplaygame") {
-        profile.setGooglePlayGameId(pendingId);
-    } else if (pendingKind == "steam") {
-        profile.setSocialUserId(pendingId);
-    }
-    profile.markDirty();
-    profile.requestSave();
-    pendingKind.clear();
-    pendingId.clear();
 }
 
 int64_t OnlineManager::localTime() const
@@ -302,7 +277,18 @@ void OnlineManager::startSocial()
     SocialProfileManager::getInstance();
     qz::sdk::SocialGaming* social = qz::sdk::SocialGaming::getInstance();
     social->init();
+    // The platform identity is read at start (avatars and friends need it). The login controller
+    // listens only from then on: the profile's Steam account id is empty at start (it is not
+    // saved), so a start never ties the identity by itself; the login button does.
     social->login();
+    social->addListener(LoginController::getInstance());
+}
+
+void OnlineManager::loginWithSteam()
+{
+    LoginController::getInstance()->setInteractive(true);
+    showWaiting(Localization::getInstance().get("WaitingMessages/loggingAccount"));
+    qz::sdk::SocialGaming::getInstance()->login();
 }
 
 bool OnlineManager::isAccountCreated() const
@@ -318,8 +304,11 @@ std::string OnlineManager::getUserId() const
 bool OnlineManager::promptAccountCreation()
 {
     if (isAccountCreated()) return false;
-    qz::tools::log("[OnlineManager::promptAccountCreation] the game has no account screens: nothing opens");
-    return false;
+    LoginController::ScreenRequest invitation;
+    invitation.screen = "AnonymousLoginScreen";
+    invitation.unlessOnTop = true;
+    // Without a screen to show, nobody waits for an answer that would never come.
+    return LoginController::open(invitation);
 }
 
 void OnlineManager::recoverPassword(const std::string& email)
@@ -331,6 +320,14 @@ void OnlineManager::recoverPassword(const std::string& email)
             hideWaiting();
             const bool ok = static_cast<qz::api::ApiRequest*>(request.get())->state.load() == qz::api::ApiRequest::OK;
             qz::tools::log("[OnlineManager::recoverPassword] %s", ok ? "the new password was sent" : "refused");
+            LoginController::ScreenRequest next;
+            next.screen = ok ? "SentPwdScreen" : "LoginErrorScreen";
+            if (!ok) {
+                next.titleKey = "LoginError/errorTitle";
+                next.infoKey = "LoginError/unexpected";
+            }
+            next.unlessOnTop = true;
+            LoginController::open(next);
         });
     showWaiting(Localization::getInstance().get("WaitingMessages/recoveringPwd"));
 }
@@ -395,15 +392,26 @@ CloudStorage& OnlineManager::getCloudStorage()
     return *cloudStorage;
 }
 
-void OnlineManager::syncAccount(bool showProgress)
+bool OnlineManager::syncAccount(bool showProgress)
 {
-    if (!cloudSaveEnabled || !isAccountCreated() || state != LoggedIn) return;
+    if (!cloudSaveEnabled || !isAccountCreated() || state != LoggedIn) return false;
+    if (showProgress) {
+        ProfileManager::getInstance().restoreFromCloud();
+        showWaiting(Localization::getInstance().get("WaitingMessages/syncingAccount"));
+    }
     getCloudStorage().syncWorlds(showProgress);
+    return true;
 }
 
 void OnlineManager::onSyncFinished(bool showResult)
 {
-    if (showResult) hideWaiting();
+    if (showResult && !ProfileManager::getInstance().isRestorePending()) {
+        hideWaiting();
+        LoginController::ScreenRequest finished;
+        finished.screen = "SyncFinishedScreen";
+        finished.unlessOnTop = true;
+        LoginController::open(finished);
+    }
     getCloudStorage().setSyncing(false);
     qz::tools::GlobalNotifier::getInstance().postEvent(SYNC_FINISHED_EVENT, qz::tools::Any(showResult));
 }

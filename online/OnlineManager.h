@@ -77,8 +77,12 @@ public:
     virtual std::string getUserId() const;
     // Opens the account creation when no account exists yet; true when it opened.
     virtual bool promptAccountCreation();
-    // Asks the service to mail a new password to the address, with the waiting popup.
+    // Asks the service to mail a new password to the address, with the waiting popup; the
+    // answer opens SentPwdScreen or the login error popup.
     virtual void recoverPassword(const std::string& email);
+    // The Steam button of the login methods: the login controller shows its errors, the
+    // waiting popup opens and the platform login starts (it answers the controller at once).
+    virtual void loginWithSteam();
 
     // Logged in to the online service.
     virtual bool isLoggedIn() const { return state == LoggedIn; }
@@ -120,9 +124,12 @@ public:
     CloudStorage& getCloudStorage();
     // A synchronisation of the player's worlds with the cloud when cloud saving is on, an
     // account exists and the player is logged in (also after every login).
-    void syncAccount(bool showProgress);
-    // The end of a synchronisation (main thread): the waiting popup goes when the result is
-    // shown, the next synchronisation may start, and SYNC_FINISHED_EVENT carries the flag.
+    // With progress shown, the profile manager expects the account's profile (a restore) and
+    // the waiting popup says so. True when a synchronisation was started.
+    bool syncAccount(bool showProgress);
+    // The end of a synchronisation (main thread): when the result is shown and no restore
+    // waits, the waiting popup goes and the end is shown (SyncFinishedScreen); the next
+    // synchronisation may start, and SYNC_FINISHED_EVENT carries the flag.
     void onSyncFinished(bool showResult);
     static constexpr const char* SYNC_FINISHED_EVENT = "online_worlds_sync_finished";
 
@@ -178,6 +185,8 @@ protected:
     virtual int64_t localTime() const;
     // Whether the machine is online (tests script it).
     virtual bool networkAvailable() const;
+    // Tests put the manager in a state without a service.
+    void setState(State value) { state = value; }
 
 private:
     uint32_t getRewardInMana(const char* mode, const std::string& difficulty);
@@ -211,19 +220,4 @@ private:
     std::unique_ptr<TutorialRewards> ftueRewards;
     std::unique_ptr<qz::tools::BackgroundQueue> queue;
     std::unique_ptr<CloudStorage> cloudStorage;
-};
-
-// The login controller's part in a restore: the account conflict the player settled by
-// logging in. None exists until the online services are built.
-class LoginController {
-public:
-    static LoginController& getInstance();
-    // Stores the pending conflict's account id in the adopted profile and asks for a save;
-    // nothing without a pending conflict.
-    void applyPendingAccountLink(class Profile& profile);
-    bool hasPendingLink() const { return !pendingKind.empty(); }
-
-private:
-    std::string pendingKind;
-    std::string pendingId;
 };

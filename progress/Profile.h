@@ -237,6 +237,7 @@ public:
     const std::string& getGameCenterId() const { return gameCenterId; }
     const std::string& getGooglePlayGameId() const { return googlePlayGameId; }
     bool isGooglePlayAccount() const { return googlePlayAccount; }
+    void setGooglePlayAccount(bool value) { googlePlayAccount = value; }
     void setFacebookId(const std::string& value) { facebookId = value; }
     void setGameCenterId(const std::string& value) { gameCenterId = value; }
     void setGooglePlayGameId(const std::string& value) { googlePlayGameId = value; }

@@ -415,9 +415,11 @@ void ProfileManager::onAdopted()
     if (const std::shared_ptr<Profile> profile = getCurrentProfile()) {
         profile->activate();
         if (restorePending) {
-            ProfileHost::get().applyPendingAccountLink(*profile);
+            // The restore is over before the account link runs: what the link shows next (the
+            // end of the synchronisation) asks whether a restore still waits.
             restorePending = false;
             retryIn = 0.0f;
+            ProfileHost::get().applyPendingAccountLink(*profile);
         }
     }
 }

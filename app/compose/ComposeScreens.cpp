@@ -12,6 +12,7 @@
 #include "components/maze/Component_PacmanGame.h"
 #include "foundation/Localization.h"
 #include "gui/BaseScene.h"
+#include "gui/accounts/AccountScreens.h"
 #include "gui/PopupStack.h"
 #include "gui/campaign/CampaignScreens.h"
 #include "gui/campaign/CampaignServices.h"
@@ -35,6 +36,7 @@
 #include "gui/social/SocialScreens.h"
 #include "modes/worlds/DeleteLocalWorldTask.h"
 #include "world/WorldModel.h"
+#include "online/LoginController.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
@@ -127,6 +129,23 @@ void fillCampaignServices()
     };
 }
 
+// The account screens open the login controller's next steps; its registrations and logins are
+// reported with the hours played ("player_registration" also counts for the missions).
+void fillAccountServices()
+{
+    registerAccountScreens();
+    const auto hoursPlayed = [] {
+        const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+        const int32_t seconds = profile != nullptr ? profile->getFlags().getInteger("USER_PLAYING_TIME", 0) : 0;
+        return Analytics::hoursPlayedLabel(seconds > 0 ? seconds : 0);
+    };
+    LoginController::Hooks& login = LoginController::hooks();
+    login.reportRegistration = [hoursPlayed](const std::string& source) {
+        Analytics::logPlayerRegistration(hoursPlayed(), source);
+    };
+    login.reportLogin = [hoursPlayed](const std::string& source) { Analytics::logLogin(hoursPlayed(), source); };
+}
+
 } // namespace
 
 // The online manager's waiting popup. A waiting popup already on top is left alone and not
@@ -178,6 +197,7 @@ void compose::screens()
     fillEditorAnalytics();
     fillMainMenuServices();
     fillOnlineScreens();
+    fillAccountServices();
     fillCampaignServices();
     GameplayHost::set(&GameGameplayHost::getInstance());
     // Chinese and Japanese glyphs come from the fallback font in the shapes of the language shown.

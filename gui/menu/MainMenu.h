@@ -70,6 +70,7 @@ public:
     void onCreate();
     void onWorlds();
     void onSocial();
+    void openAccount();
     void onQuests();
     void onControls();
     void onLevel();

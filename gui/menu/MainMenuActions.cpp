@@ -13,6 +13,7 @@
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
 #include "online/ConfigVariables.h"
+#include "online/OnlineManager.h"
 #include "progress/Profile.h"
 #include "store/Store.h"
 #include "world/WorldModel.h"
@@ -146,6 +147,8 @@ void MainMenu::openMenu(const ActionParams& params)
         onWorlds();
     else if (*menu == "Mission Tracker")
         onLevel();
+    else if (*menu == "Account")
+        openAccount();
     else
         qz::tools::log("[MainMenu::customAction] no menu '%s'", menu->c_str());
 }
@@ -164,4 +167,12 @@ void MainMenu::onWorldFetched(const qz::api::Response& response)
 {
     for (const WorldModel& world : deeplinks::worldsOfAnswer(response, "MainMenu::onWorldFetched", readWorld))
         screens::open(*this, "WorldsGallery", qz::tools::Any(world));
+}
+
+// ---- the player's account -----------------------------------------------------------------
+
+// The invitation to make an account; a player who has one chooses how to log in.
+void MainMenu::openAccount()
+{
+    if (!OnlineManager::getInstance()->promptAccountCreation()) screens::open(*this, "LoginMethodScreen");
 }

@@ -76,6 +76,7 @@ TEST(CloudWorldsPlay, APaintedWorldIsSavedSharedAndFoundByAnotherPlayer)
             session.frames(20);
             ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/ButtonShare")))
                 << "no Share button";
+            playtest::declineAccountInvitation(session);
             session.frames(5);
             session.screenshot("sharing");
             ASSERT_TRUE(session.waitUntil([] { return currentGameBoard()->getWorldModel().isPublic; }, kCloudFrames))

@@ -429,6 +429,17 @@ void saveUnderANewTitle(PlaySession& session, const std::string& title, const ch
     session.frames(1);
     if (*picture != '\0') session.screenshot(picture);
     ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonOK"))) << "no OK button";
+    declineAccountInvitation(session);
+}
+
+void declineAccountInvitation(PlaySession& session)
+{
+    session.frames(5);
+    BasePopup* top = topPopup();
+    if (top == nullptr || top->getLoadedLayout() != "CreateAccount2") return;
+    session.frames(20);
+    ASSERT_TRUE(session.clickNode(top->getControl("center/MainPanel/ButtonGuest"))) << "no guest button";
+    session.frames(5);
 }
 
 bool saveOver()

@@ -130,6 +130,9 @@ Entity* placeCardAt(PlaySession& session, const char* type, float x, float y);
 void saveUnderANewTitle(PlaySession& session, const std::string& title, const char* picture, CellMap* frozen);
 // The save is over and every dialog of it closed.
 bool saveOver();
+// A player without an account is invited to make one at the first save and at each share:
+// when the invitation is on top, "Play as guest" (the save or share goes on).
+void declineAccountInvitation(PlaySession& session);
 // The files of a saved world in the player's storage folder.
 void expectSavedFiles(const std::string& worlds, const std::string& title);
 // The menu's Create, then the dialog's tab of the player's worlds: the list of worlds saved on
