@@ -17,6 +17,7 @@
 #include "gui/campaign/CampaignServices.h"
 #include "gui/campaign/LoadingScreen.h"
 #include "gui/campaign/LevelEndScreens.h"
+#include "gui/quests/QuestScreens.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/EditorServices.h"
@@ -166,6 +167,7 @@ void compose::screens()
     registerStoreScreens();
     registerCampaignScreens();
     registerLevelEndScreens();
+    registerQuestScreens();
     // The arcade screen takes the scene's keys and mouse buttons while it is on top, and
     // player control opens it.
     installArcadeScreen();
