@@ -22,6 +22,7 @@
 #include "store/Store.h"
 #include "story/StoryCampaign.h"
 #include "2d/ParticleSystemQuad.h"
+#include "2d/Scene.h"
 
 namespace {
 
