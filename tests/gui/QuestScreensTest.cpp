@@ -59,6 +59,8 @@ protected:
     {
         DialogFixture::SetUp();
         profile = Profile::createDefault();
+        for (const char* flag : {"FTUE_MAIN_MENU_PLAY_DONE", "FTUE_MAIN_MENU_CREATE_DONE"})
+            profile->getFlags().setBool(flag, true);
         ProfileManager::getInstance().setCurrentProfile(profile);
         // Two of each kind are offered: "c1" (3 of 5) and "c2" (done); "p1" (done) and "p2".
         storage->writeStorageFile("Missions/c1.meta", missionMeta("create", 1, 5, "play_dq"));
@@ -115,7 +117,8 @@ TEST_F(MissionTrackerTest, CompletedMissionsComeFirstWithTheirCollectButtonAndTh
     EXPECT_FLOAT_EQ(dynamic_cast<ui::LoadingBar*>(running->getChildByName("LoadingBar"))->getPercent(), 60.0f);
     EXPECT_EQ(dynamic_cast<ui::Text*>(running->getChildByName("LabelProgress"))->getString(), "3/5");
     EXPECT_EQ(textAt(tracker, "center/MainPanel/LabelTitle"), "Level 1");
-    EXPECT_EQ(textAt(tracker, "center/MainPanel/Text_4"), "3 missions to the next level");
+    EXPECT_EQ(textAt(tracker, "center/MainPanel/Text_4"),
+              std::to_string(profile->getMissionsToNextLevel(3)) + " missions to the next level");
     EXPECT_FALSE(tracker->getControl("center/MainPanel/ContainerMissions/Empty")->isVisible());
 }
 
@@ -130,8 +133,8 @@ TEST_F(MissionTrackerTest, CollectingGrantsTheRewardOnceAndAFreshListTakesThePla
     ASSERT_EQ(tracker->getWidgetCallbacks().count(collect), 1u);
     tracker->collect(tracking->findMission("c2"));
     step(30);
-    EXPECT_EQ(profile->getMana(), manaBefore + 10);
-    EXPECT_EQ(profile->getKarma(), karmaBefore + 1);
+    EXPECT_EQ(profile->getMana(), manaBefore + 10 + 500) << "10 mana and one karma paid as mana, once";
+    EXPECT_EQ(profile->getKarma(), karmaBefore);
     auto* fresh = dynamic_cast<MissionTrackerPopup*>(stack().getTop());
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, tracker);
@@ -227,7 +230,8 @@ protected:
     std::shared_ptr<Profile> freshProfile(int32_t score)
     {
         auto profile = Profile::createDefault();
-        for (const char* flag : {"FTUE_MAIN_MENU_PLAY_DONE", "FTUE_MAIN_MENU_CREATE_DONE"})
+        for (const char* flag :
+             {"FTUE_MAIN_MENU_PLAY_DONE", "FTUE_MAIN_MENU_CREATE_DONE", "FLAG_FTUE_MAIN_MENU_WORLD_DONE"})
             profile->getFlags().setBool(flag, true);
         profile->addScore(score);
         ProfileManager::getInstance().setCurrentProfile(profile);

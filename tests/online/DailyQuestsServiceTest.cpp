@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "DialogFixture.h"
+#include "gui/DialogFixture.h"
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
 #include "gui/editor/SaveDialogs.h"
@@ -19,9 +19,12 @@
 #include "gui/quests/DailyQuestsScreen.h"
 #include "online/OnlineManager.h"
 #include "online/api/Api.h"
+#include "online/api/ApiRequest.h"
+#include "online/api/requests/SendFile.h"
 #include "online/api/Authorizer.h"
 #include "online/transport/RequestCoordinator.h"
 #include "progress/Profile.h"
+#include "server/ServiceOptions.h"
 #include "progress/ProfileHost.h"
 #include "progress/ProfileManager.h"
 #include "support/EventRecorder.h"
@@ -32,8 +35,6 @@
 #include "world/WorldModel.h"
 
 namespace {
-
-using testsupport::ServiceReply;
 
 constexpr int64_t kNow = 1'800'000'000;
 
@@ -65,16 +66,13 @@ protected:
         ASSERT_TRUE(service->start()) << service->getError();
         client = std::make_unique<testsupport::RestClientHarness>(service->baseUrl());
         ASSERT_EQ(client->login(), qz::api::AuthStatus::Authorized);
+        // The player of this installation is also the quests' author and their editor.
+        ASSERT_TRUE(service->administer({"--grant-editor", qz::api::getKivId()}));
         OnlineManager::setInstance(&online);
         profile = Profile::createDefault();
         for (const char* flag : {"FTUE_MAIN_MENU_PLAY_DONE", "FTUE_MAIN_MENU_CREATE_DONE"})
             profile->getFlags().setBool(flag, true);
         ProfileManager::getInstance().setCurrentProfile(profile);
-        author = std::make_unique<testsupport::ServiceClient>(*service);
-        editor = std::make_unique<testsupport::ServiceClient>(*service);
-        ASSERT_TRUE(author->signUp());
-        ASSERT_TRUE(editor->signUp());
-        ASSERT_TRUE(service->administer({"--grant-editor", editor->kivid}));
     }
     void TearDown() override
     {
@@ -88,30 +86,42 @@ protected:
         DialogFixture::TearDown();
     }
 
-    // A world of the author, shared and marked as a quest by the editor; returns its id.
+    // A request of the game's client, run to its answer; its answer's object.
+    const qz::tools::JSONNode* ask(const std::string& path, const std::string& body)
+    {
+        lastAnswer = qz::api::Api::call(path, body, qz::api::Completion());
+        EXPECT_TRUE(client->runUntilDone(lastAnswer)) << path;
+        EXPECT_EQ(lastAnswer->state, qz::api::ApiRequest::OK) << path << " " << body;
+        return lastAnswer->response.get();
+    }
+    std::string upload(const std::string& name, const std::string& bytes)
+    {
+        client->storage.writeStorageFile("uploads/" + name, bytes);
+        auto send = qz::api::Api::call<qz::api::requests::files::SendFile>(fs::getStoragePath("uploads/" + name), name,
+                                                                           "bytes/octetstream", qz::api::Completion());
+        EXPECT_TRUE(client->runUntilDone(send));
+        EXPECT_FALSE(send->storedPath.empty()) << name;
+        return send->storedPath;
+    }
+    // A world shared by the player and marked as a quest by the editor; returns its id.
     std::string shareQuest(const std::string& title, const std::string& map, const std::string& picture,
                            const std::string& difficulty = "easy")
     {
-        const ServiceReply mapUpload = author->upload(title + ".map", map);
-        const ServiceReply imageUpload = author->upload(title + ".png", picture, "image/png");
-        EXPECT_TRUE(mapUpload.ok() && imageUpload.ok());
         const std::string body = "{\"title\":" + testsupport::jsonText(title) +
-                                 ",\"blob\":" + testsupport::jsonText(mapUpload.text("path")) +
-                                 ",\"image\":" + testsupport::jsonText(imageUpload.text("path")) +
+                                 ",\"blob\":" + testsupport::jsonText(upload(title + ".map", map)) +
+                                 ",\"image\":" + testsupport::jsonText(upload(title + ".png", picture)) +
                                  ",\"tags\":[],\"revision\":1,\"public\":1,\"version\":\"1.0.0(1)\"}";
+        const qz::tools::JSONNode* saved =
+            ask("/query", "{\"action\":\"create\",\"entity\":\"world\",\"body\":" + body + "}");
         const std::string id =
-            author->post("/query", "{\"action\":\"create\",\"entity\":\"world\",\"body\":" + body + "}").text("_id");
+            saved != nullptr && saved->contains_node_at_key("_id") ? saved->get("_id")->as_string() : "";
         EXPECT_FALSE(id.empty());
-        const ServiceReply shared = author->post(
-            "/query", "{\"action\":\"create\",\"entity\":\"public_worlds\",\"id\":" + testsupport::jsonText(id) +
+        ask("/query", "{\"action\":\"create\",\"entity\":\"public_worlds\",\"id\":" + testsupport::jsonText(id) +
                           ",\"body\":" + body + "}");
-        EXPECT_EQ(shared.status, 200) << shared.body;
-        const ServiceReply marked = editor->post("/world/editorialupdate",
-                                                 "{\"id\":" + testsupport::jsonText(id) +
-                                                     ",\"op\":\"update\",\"content\":{\"special_tags\":[\"quest100\"],"
-                                                     "\"_difficulty\":" +
-                                                     testsupport::jsonText(difficulty) + "}}");
-        EXPECT_TRUE(marked.ok()) << marked.body;
+        ask("/world/editorialupdate", "{\"id\":" + testsupport::jsonText(id) +
+                                          ",\"op\":\"update\",\"content\":{\"special_tags\":[\"quest100\"],"
+                                          "\"_difficulty\":" +
+                                          testsupport::jsonText(difficulty) + "}}");
         return id;
     }
 
@@ -144,8 +154,7 @@ protected:
 
     std::unique_ptr<testsupport::ServiceProcess> service;
     std::unique_ptr<testsupport::RestClientHarness> client;
-    std::unique_ptr<testsupport::ServiceClient> author;
-    std::unique_ptr<testsupport::ServiceClient> editor;
+    std::shared_ptr<qz::api::ApiRequest> lastAnswer;
     LoggedIn online;
     QuestClock clock;
     testsupport::HostScope<ProfileHost> clockScope{clock};
