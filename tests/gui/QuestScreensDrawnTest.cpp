@@ -32,7 +32,8 @@ protected:
         if (!openWindow("quests")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
         useGuiResources(true);
         profile = Profile::createDefault();
-        for (const char* flag : {"FTUE_MAIN_MENU_CREATE_DONE", "FTUE_MAIN_MENU_PLAY_DONE"})
+        for (const char* flag :
+             {"FTUE_MAIN_MENU_CREATE_DONE", "FTUE_MAIN_MENU_PLAY_DONE", "FLAG_FTUE_MAIN_MENU_WORLD_DONE"})
             profile->getFlags().setBool(flag, true);
         ProfileManager::getInstance().setCurrentProfile(profile);
         storage->writeBundleFile("GameResources/Config/rewards.json", R"({"score_cap_default": 100000,
@@ -83,15 +84,17 @@ TEST_F(QuestScreensDrawn, OfflineTheQuestsScreenSaysTheConnectionIsLost)
     Node* label = screen->getControl("center/MainPanel/Container/Empty/Label");
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isVisible());
-    // The panel's blue around the message, and light text in its middle row.
+    // The panel's blue around the message, and the message's light letters over its two lines.
     Node* panel = screen->getControl("center/MainPanel");
     const QuestPixel blue = pixelAt(panel, Vec2(20, 20));
     EXPECT_GT(blue.b, blue.r + 60);
     int light = 0;
     const Size size = label->getContentSize();
-    for (int x = 0; x < int(size.width); x += 2) {
-        const QuestPixel p = pixelAt(label, Vec2(float(x), size.height / 2));
-        if (p.r > 150 && p.g > 150 && p.b > 150) ++light;
+    for (int y = 0; y < int(size.height); y += 3) {
+        for (int x = 0; x < int(size.width); x += 3) {
+            const QuestPixel p = pixelAt(label, Vec2(float(x), float(y)));
+            if (p.r > 150 && p.g > 150 && p.b > 150) ++light;
+        }
     }
     EXPECT_GT(light, 10) << "the message's letters";
 }

@@ -401,6 +401,7 @@ TEST_F(VictoryScreenTest, ThreeKarmaArePaidAsOneManaRowOf1500AndAScoreOfZeroMake
 TEST_F(VictoryScreenTest, ASharePopupOpenedAndClosedInOneTickRunsNoCapture)
 {
     auto profile = freshProfile(0);
+    profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", false);
     ShareScreen* share = ShareScreen::create();
     ASSERT_NE(share, nullptr);
     stack().push(share);

@@ -94,8 +94,12 @@ protected:
         EXPECT_EQ(lastAnswer->state, qz::api::ApiRequest::OK) << path << " " << body;
         return lastAnswer->response.get();
     }
-    std::string upload(const std::string& name, const std::string& bytes)
+    std::string upload(std::string name, const std::string& bytes)
     {
+        // Stored names are file names: no blanks.
+        for (char& c : name) {
+            if (c == ' ') c = '_';
+        }
         client->storage.writeStorageFile("uploads/" + name, bytes);
         auto send = qz::api::Api::call<qz::api::requests::files::SendFile>(fs::getStoragePath("uploads/" + name), name,
                                                                            "bytes/octetstream", qz::api::Completion());
@@ -166,6 +170,9 @@ TEST_F(DailyQuestsServiceTest, EmptySlotsGetQuestsOnceAndAWonQuestCountsDownToTh
 {
     const std::string a = shareQuest("Quest A", "map A", "\x89PNG not a picture");
     const std::string b = shareQuest("Quest B", "map B", "\x89PNG not a picture", "hard");
+    const std::string c = shareQuest("Quest C", "map C", "\x89PNG not a picture", "medium");
+    // One more than the slots: a won quest always has a successor.
+    const std::string d = shareQuest("Quest D", "map D", "\x89PNG not a picture");
     DailyQuestsScreen* screen = openQuests();
     ASSERT_NE(screen, nullptr);
     // One request per slot, however often a slot is loaded while it is in flight.
@@ -179,11 +186,11 @@ TEST_F(DailyQuestsServiceTest, EmptySlotsGetQuestsOnceAndAWonQuestCountsDownToTh
     for (int slot = 0; slot < 3; ++slot) {
         SCOPED_TRACE(slot);
         const std::string id = profile->getDailyQuestId(static_cast<Profile::DailyQuestSlot>(slot));
-        EXPECT_TRUE(id == a || id == b) << id;
+        EXPECT_TRUE(id == a || id == b || id == c || id == d) << id;
         EXPECT_TRUE(fs::existsInStorage("Quests/" + id + ".meta"));
         EXPECT_FALSE(screen->isQuestRequested(slot));
         const std::string title = textAt(screen, DailyQuestsScreen::slotPath(slot, "LabelTitle"));
-        EXPECT_TRUE(title == "Quest A" || title == "Quest B") << title;
+        EXPECT_EQ(title.rfind("Quest ", 0), 0u) << title;
     }
     // The maps are fetched ahead, nothing waiting on them.
     ASSERT_TRUE(settle());
@@ -195,7 +202,7 @@ TEST_F(DailyQuestsServiceTest, EmptySlotsGetQuestsOnceAndAWonQuestCountsDownToTh
     // quest and shows it under the countdown.
     const std::string won = profile->getDailyQuestId(Profile::DailyQuestSlot::Slot0);
     profile->setLevelFinished(*first);
-    clock.now = kNow - 7200 + 3600;
+    clock.now = kNow + 3600;
     stack().closeAll();
     step(30);
     DailyQuestsScreen* again = openQuests();
@@ -207,7 +214,7 @@ TEST_F(DailyQuestsServiceTest, EmptySlotsGetQuestsOnceAndAWonQuestCountsDownToTh
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isEnabled());
     // At the reset time the slot becomes playable.
-    clock.now = kNow;
+    clock.now = kNow + 7200;
     advance(1.1f);
     EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(again->getControl(DailyQuestsScreen::slotPath(0, "Container/NextLevel"))->isVisible());
@@ -250,9 +257,8 @@ TEST_F(DailyQuestsServiceTest, AQuestIdThatCannotNameAFileTouchesNoFile)
 
 TEST_F(DailyQuestsServiceTest, AQuestWithItsMapHereStartsAfterTheShortWaitAndAMissingMapOffersARetry)
 {
-    bool failed = false;
-    const std::string map = fs::readFileFromStorageOrBundle("GameResources/PresetWorlds/OnCreate.map", failed);
-    ASSERT_FALSE(failed);
+    const std::string map = fileText(repository + "/GameResources/PresetWorlds/OnCreate.map");
+    ASSERT_FALSE(map.empty());
     shareQuest("Playable", map, "\x89PNG x");
     std::vector<std::string> started;
     WorldsGallery::services().destroyGameMode = [] {};
