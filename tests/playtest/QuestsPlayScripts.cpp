@@ -27,6 +27,9 @@
 #include "gui/quests/ShareScreen.h"
 #include "gui/quests/VictoryScreen.h"
 #include "modes/GameMode.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "world/GameBoard.h"
 #include "platform/Image.h"
 #include "progress/Mission.h"
 #include "progress/MissionTracking.h"
@@ -94,9 +97,15 @@ void questsStep(PlaySession& session)
         << "the tutorial quest did not start";
     session.frames(90);
     session.screenshot("quest-playing");
+    EntityManager* entities = currentMode()->getBoard()->getEntityManager();
+    ASSERT_NE(entities, nullptr);
+    EXPECT_TRUE(entities->hasControlledEntity()) << "the quest's script gives the hero to the player";
     // The hero walks right to the flower.
     for (int i = 0; i < 40 && shown<NewVictoryScreen>() == nullptr; ++i)
-        session.holdKey(cocos2d::EventKeyboard::KeyCode::KEY_RIGHT_ARROW, 20);
+        session.holdKey(cocos2d::EventKeyboard::KeyCode::KEY_D, 20);
+    if (Entity* hero = entities->getControlledEntity())
+        std::printf("[QuestsPlay] the hero is at %.1f, %.1f\n", double(hero->x), double(hero->y));
+    session.screenshot("quest-walked");
     ASSERT_TRUE(session.waitUntil([] { return shown<NewVictoryScreen>() != nullptr; }, 600))
         << "the tutorial quest was not won";
     session.frames(90);
