@@ -96,14 +96,14 @@ std::string onCreate(uint32_t x, uint32_t y)
     return "";
 }
 
-// The play tutorial's first quest (100 x 50): a flat meadow of soil on stone (its top at row 9)
-// with a pond under a wall bridge flush with the meadow; the level script adds the hero and the
-// flower.
+// The play tutorial's first quest (100 x 50): a flat ground of wall on stone (its top at row 9;
+// walls hold the hero where soil would give way under it) with a pond under a wall bridge flush
+// with the ground; the level script adds the hero and the flower.
 std::string onPlay(uint32_t x, uint32_t y)
 {
     if (y < 6) return "Stone";
     if (x >= 44 && x <= 54 && y < 10) return (y < 9 && x > 44 && x < 54) ? "Water" : "Wall";
-    if (y < 10) return "Soil";
+    if (y < 10) return "Wall";
     return "";
 }
 
