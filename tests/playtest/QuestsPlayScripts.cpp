@@ -100,6 +100,11 @@ void questsStep(PlaySession& session)
     EntityManager* entities = currentMode()->getBoard()->getEntityManager();
     ASSERT_NE(entities, nullptr);
     EXPECT_TRUE(entities->hasControlledEntity()) << "the quest's script gives the hero to the player";
+    // The player takes the hero over as in any world, then walks.
+    if (Entity* hero = entities->getControlledEntity()) {
+        if (!controlling(hero)) takeOverByLongTouch(session, hero);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
     // The hero walks right to the flower.
     for (int i = 0; i < 40 && shown<NewVictoryScreen>() == nullptr; ++i)
         session.holdKey(cocos2d::EventKeyboard::KeyCode::KEY_D, 20);
