@@ -9,6 +9,7 @@
 #include "gui/BaseScene.h"
 #include "gui/KRVRecordingManager.h"
 #include "gui/campaign/LoadingScreen.h"
+#include "gui/quests/VictoryScreen.h"
 #include "gui/ScreenFactory.h"
 #include "gui/MainMenuLink.h"
 #include "gui/gameplay/scene/Gameplay.h"
@@ -47,14 +48,22 @@ bool GameStoryHost::isScreenOnTop(StoryScreen screen)
 {
     PopupStack* stack = runningPopupStack();
     BasePopup* top = stack != nullptr ? stack->getTop() : nullptr;
-    return top != nullptr && top->layoutName() == storyScreenName(screen);
+    if (top == nullptr) return false;
+    // The victory popup of worlds is known by its layout, "VictoryScreenV76".
+    if (screen == StoryScreen::Victory) return top->layoutName() == VictoryScreen::LAYOUT;
+    return top->layoutName() == storyScreenName(screen);
 }
 
 void GameStoryHost::showScreen(StoryScreen screen)
 {
     closeAllPopups();
     BaseScene* scene = BaseScene::getCurrent();
-    if (scene == nullptr || screen == StoryScreen::Victory || screen == StoryScreen::Loading) {
+    if (scene != nullptr && screen == StoryScreen::Victory) {
+        // A world won outside the story campaigns: the victory popup of worlds.
+        screens::open(*scene, storyScreenName(screen));
+        return;
+    }
+    if (scene == nullptr || screen == StoryScreen::Loading) {
         qz::tools::log("[StoryLevel] %s asked for; it is not part of the game yet", storyScreenName(screen));
         return;
     }

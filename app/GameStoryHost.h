@@ -7,9 +7,9 @@
 // Installed by composeGame() at launch.
 //
 // The defeat and end-of-level screens close the popups and come up on the running scene; a
-// restart waits on the plain loading popup. The older victory popup the game does not have does
-// nothing but what the level needs to go on (showing it closes the popups and logs that the level
-// asked for it). Campaigns and script commands reach the game mode directly.
+// restart waits on the plain loading popup. A world won outside the story campaigns (an own or
+// editor world) ends on the victory popup of worlds ("VictoryScreenV76"). Campaigns and script
+// commands reach the game mode directly.
 class GameStoryHost : public StoryHost {
 public:
     bool isScreenOnTop(StoryScreen screen) override;

@@ -18,6 +18,7 @@
 #include "gui/campaign/CampaignServices.h"
 #include "gui/campaign/LoadingScreen.h"
 #include "gui/campaign/LevelEndScreens.h"
+#include "gui/quests/QuestScreens.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/EditorServices.h"
@@ -189,6 +190,7 @@ void compose::screens()
     registerLevelEndScreens();
     registerOnlineScreens();
     registerSocialScreens();
+    registerQuestScreens();
     // The arcade screen takes the scene's keys and mouse buttons while it is on top, and
     // player control opens it.
     installArcadeScreen();

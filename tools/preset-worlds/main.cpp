@@ -1,12 +1,12 @@
 // make-preset-worlds: paints the worlds that the game ships ready-made and writes them with the
 // game's own world writer (GameMode::save): the three worlds that the new-world dialog's
-// "Music", "GhostBusters" and "Laser" presets start from and the tutorial's first world
-// ("OnCreate") into GameResources/PresetWorlds/, and the level worlds of the first story
-// campaign into GameResources/Story/1 - First Steps/ (level 5's world is also the bridge world
-// that the platformer plays as a single world and as a daily quest), the labs of the laser
-// campaign into GameResources/Story/12 - Laser/, the mazes of the maze chase into
-// GameResources/Story/17 - Maze Chase/, the worlds of the workers' campaign into
-// GameResources/Story/16 - Clones/ and those of the machines campaign into
+// "Music", "GhostBusters" and "Laser" presets start from, the tutorial's first world
+// ("OnCreate") and the play tutorial's first quest ("OnPlay") into GameResources/PresetWorlds/,
+// and the level worlds of the first story campaign into GameResources/Story/1 - First Steps/
+// (level 5's world is also the bridge world that the platformer plays as a single world and as
+// a daily quest), the labs of the laser campaign into GameResources/Story/12 - Laser/, the
+// mazes of the maze chase into GameResources/Story/17 - Maze Chase/, the worlds of the workers'
+// campaign into GameResources/Story/16 - Clones/ and those of the machines campaign into
 // GameResources/Story/9 - Machines/.
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
@@ -93,6 +93,17 @@ std::string onCreate(uint32_t x, uint32_t y)
     if (y < 3) return "Stone";
     const uint32_t hill = x > 50 && x < 70 ? 3 + (10 - (x > 60 ? x - 60 : 60 - x)) / 3 : 3;
     if (y < hill + 2) return "Soil";
+    return "";
+}
+
+// The play tutorial's first quest (100 x 50): a flat ground of wall on stone (its top at row 9;
+// walls hold the hero where soil would give way under it) with a pond under a wall bridge flush
+// with the ground; the level script adds the hero and the flower.
+std::string onPlay(uint32_t x, uint32_t y)
+{
+    if (y < 6) return "Stone";
+    if (x >= 44 && x <= 54 && y < 10) return (y < 9 && x > 44 && x < 54) ? "Water" : "Wall";
+    if (y < 10) return "Wall";
     return "";
 }
 
@@ -391,6 +402,15 @@ int main(int argc, char** argv)
         {presets, "GB", "GhostBusters", "Something lives in the old ruin.", 160, 90, {}, ghosts},
         {presets, "Laser", "Laser", "Guide the beam across the lab.", 120, 80, {"laser"}, laser},
         {presets, "OnCreate", "OnCreate", "A first world to build on.", 80, 45, {"tutorial"}, onCreate},
+        {presets,
+         "OnPlay",
+         "OnPlay",
+         "Bring the hero to the golden flower.",
+         100,
+         50,
+         {"tutorial"},
+         onPlay,
+         "onplay_1"},
         {firstSteps, "level1", "", "Fill the basin with sand.", 100, 70, {}, firstStepsLevel1, "first_steps_1"},
         {firstSteps, "level2", "", "Tools, elements and the view.", 120, 70, {}, firstStepsLevel2, "first_steps_2"},
         {firstSteps, "level3", "", "A valley to shape.", 120, 70, {}, firstStepsLevel3, "first_steps_3"},

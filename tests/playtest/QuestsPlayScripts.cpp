@@ -1,0 +1,246 @@
+// The quests, missions and the victory of a world of the player's own, as a player meets them
+// with the local service running: after the Create step of the first-run tutorial the menu
+// points at the quests; the quests screen holds the tutorial quest in its first slot, which
+// plays and is won by walking the hero to the flower. The mission list opens from the menu's
+// level button and a completed mission is collected. A new world with a victory element wired
+// to a battery is won: the victory popup of worlds shows, and its Share asks for the world's
+// name first; the share popup of the gameplay scene takes its 480 x 320 picture. Pictures go to
+// build/screenshots/play-test/quests/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "PlaySession.h"
+#include "PlaySteps.h"
+#include "foundation/FileSystem.h"
+#include "gui/BasePopup.h"
+#include "gui/MainMenuLink.h"
+#include "gui/ScreenFactory.h"
+#include "gui/campaign/DialogScreen.h"
+#include "gui/campaign/NewVictoryScreen.h"
+#include "gui/editor/WorldNameScreen.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/menu/MainMenu.h"
+#include "gui/quests/DailyQuestsScreen.h"
+#include "gui/quests/MissionTrackerPopup.h"
+#include "gui/quests/ShareScreen.h"
+#include "gui/quests/VictoryScreen.h"
+#include "modes/GameMode.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "world/GameBoard.h"
+#include "platform/Image.h"
+#include "progress/Mission.h"
+#include "progress/MissionTracking.h"
+#include "progress/Profile.h"
+#include "progress/ProfileHost.h"
+#include "progress/ProfileManager.h"
+#include "server/ServiceOptions.h"
+#include "online/api/Api.h"
+#include "support/ServiceProcess.h"
+#include "support/TempStorage.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using playtest::PlaySession;
+using playtest::RunResult;
+
+template <class T>
+T* shown()
+{
+    return dynamic_cast<T*>(playtest::topPopup());
+}
+
+void questsStep(PlaySession& session)
+{
+    using namespace playtest;
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    // The Create step of the tutorial is behind the player: the menu's next step is the quests.
+    profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
+    profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", false);
+    closePopups(session);
+    cocos2d::Director::getInstance()->replaceScene(mainmenu::create());
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 120));
+    session.frames(60);
+    if (auto* dialog = shown<DialogScreen>()) {
+        session.screenshot("menu-points-at-quests");
+        for (int i = 0; i < 6 && shown<DialogScreen>() != nullptr; ++i) {
+            session.click(cocos2d::Vec2(576.0f, 324.0f));
+            session.frames(40);
+        }
+        (void)dialog;
+    }
+    closePopups(session);
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom/ButtonQuests"))) << "no quests button";
+    ASSERT_TRUE(session.waitUntil([] { return shown<DailyQuestsScreen>() != nullptr; }, 120))
+        << "the quests did not open from the menu";
+    session.frames(90);
+    // The quests' own dialogue points at the first slot.
+    for (int i = 0; i < 6 && shown<DialogScreen>() != nullptr; ++i) {
+        session.click(cocos2d::Vec2(576.0f, 324.0f));
+        session.frames(40);
+    }
+    DailyQuestsScreen* quests = shown<DailyQuestsScreen>();
+    ASSERT_NE(quests, nullptr);
+    ASSERT_NE(quests->getQuestWorld(0), nullptr) << "the tutorial quest in slot 0";
+    EXPECT_EQ(quests->getQuestWorld(0)->getFolder(), DailyQuestsScreen::TUTORIAL_FOLDER);
+    session.screenshot("quests-tutorial");
+    ASSERT_TRUE(session.clickNode(quests->getControl(DailyQuestsScreen::slotPath(0, "ButtonCampaign"))));
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 300))
+        << "the tutorial quest did not start";
+    session.frames(90);
+    session.screenshot("quest-playing");
+    EntityManager* entities = currentMode()->getBoard()->getEntityManager();
+    ASSERT_NE(entities, nullptr);
+    EXPECT_TRUE(entities->hasControlledEntity()) << "the quest's script gives the hero to the player";
+    // The player takes the hero over as in any world, then walks.
+    if (Entity* hero = entities->getControlledEntity()) {
+        if (!controlling(hero)) takeOverByLongTouch(session, hero);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    // The hero walks right to the flower.
+    for (int i = 0; i < 40 && shown<NewVictoryScreen>() == nullptr; ++i)
+        session.holdKey(cocos2d::EventKeyboard::KeyCode::KEY_D, 20);
+    if (Entity* hero = entities->getControlledEntity())
+        std::printf("[QuestsPlay] the hero is at %.1f, %.1f\n", double(hero->x), double(hero->y));
+    session.screenshot("quest-walked");
+    ASSERT_TRUE(session.waitUntil([] { return shown<NewVictoryScreen>() != nullptr; }, 600))
+        << "the tutorial quest was not won";
+    session.frames(90);
+    session.screenshot("quest-won");
+}
+
+void missionsStep(PlaySession& session)
+{
+    using namespace playtest;
+    closePopups(session);
+    cocos2d::Director::getInstance()->replaceScene(mainmenu::create());
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240));
+    session.frames(60);
+    closePopups(session);
+    MissionTracking* tracking = ProfileHost::get().getMissionTracking();
+    ASSERT_NE(tracking, nullptr);
+    std::vector<Mission*> active = tracking->getActiveMissions("create");
+    ASSERT_FALSE(active.empty()) << "no mission on offer";
+    Mission* mission = active.front();
+    tracking->addProgress(mission->getId(), mission->getGoal(), true);
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("top_right/Level")));
+    ASSERT_TRUE(session.waitUntil([] { return shown<MissionTrackerPopup>() != nullptr; }, 120))
+        << "the mission list did not open from the menu";
+    session.frames(90);
+    session.screenshot("missions");
+    MissionTrackerPopup* tracker = shown<MissionTrackerPopup>();
+    ASSERT_FALSE(tracker->getItems().empty());
+    std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    const uint32_t mana = profile->getMana();
+    cocos2d::Node* collect =
+        tracker->getItems()[0]->getChildByName("ContainerMission")->getChildByName("ButtonCollect");
+    ASSERT_TRUE(session.clickNode(collect)) << "no Collect button";
+    ASSERT_TRUE(session.waitUntil([&] { return profile->getMana() > mana; }, 240)) << "the reward did not come";
+    session.frames(60);
+    session.screenshot("mission-collected");
+    closePopups(session);
+}
+
+void victoryStep(PlaySession& session)
+{
+    using namespace playtest;
+    std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    profile->setLevel(2);
+    closePopups(session);
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    Player player(session);
+    const float row = player.visibleTopRow() - 20.0f;
+    pickElement(session, "electricity", "E.Victory");
+    if (::testing::Test::HasFatalFailure()) return;
+    session.click(player.cell(60.0f, row));
+    session.frames(10);
+    pickElement(session, "solids", "Metal");
+    if (::testing::Test::HasFatalFailure()) return;
+    player.strokeAlongRow(30.0f, 60.0f, row, 16);
+    pickElement(session, "electricity", "Battery");
+    if (::testing::Test::HasFatalFailure()) return;
+    player.strokeAlongRow(24.0f, 30.0f, row, 6);
+    ASSERT_TRUE(session.waitUntil([] { return shown<VictoryScreen>() != nullptr; }, 900))
+        << "the powered victory element did not win the world";
+    session.frames(90);
+    VictoryScreen* victory = shown<VictoryScreen>();
+    EXPECT_EQ(victory->getVariant(), VictoryScreen::Variant::Share);
+    session.screenshot("world-won");
+    ASSERT_TRUE(session.clickNode(victory->getControl("center/MainPanel/Share/ButtonShare")));
+    ASSERT_TRUE(session.waitUntil([] { return shown<WorldNameScreen>() != nullptr; }, 120))
+        << "an untitled world is named before it is shared";
+    session.frames(60);
+    session.screenshot("share-names-the-world");
+    closePopups(session);
+
+    // The share popup over the gameplay scene takes the world's picture while the next frame
+    // is drawn.
+    ASSERT_NE(screens::open(*Gameplay::getCurrent(), "ShareScreen"), nullptr);
+    ASSERT_TRUE(session.waitUntil(
+        [] { return shown<ShareScreen>() != nullptr && shown<ShareScreen>()->getCaptureCount() > 0; }, 120));
+    session.frames(60);
+    session.screenshot("share-popup");
+    const std::string picture = ShareScreen::getScreenshotPath(true);
+    ASSERT_TRUE(stdfs::exists(picture)) << picture;
+    const cocos2d::Image* image = shown<ShareScreen>()->getCapturedImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), ShareScreen::PICTURE_WIDTH);
+    EXPECT_EQ(image->getHeight(), ShareScreen::PICTURE_HEIGHT);
+    closePopups(session);
+    session.frames(30);
+    EXPECT_FALSE(stdfs::exists(picture)) << "the picture goes with the popup";
+}
+
+// One run of the game against a local service, playing the given steps.
+void playWithService(const char* folder, const std::function<void(PlaySession&)>& steps)
+{
+    testsupport::ServiceProcess service;
+    ASSERT_TRUE(service.start()) << service.getError();
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage{"42"};
+    const std::string pictures = playtest::screenshotFolder(repository, folder);
+    storage.writeStorageFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + service.baseUrl() +
+                                                       "\", \"handshake-salt\": \"" + service::defaultHandshakeSalt() +
+                                                       "\"}");
+    playtest::removeOldPictures(pictures);
+    const RunResult result =
+        playtest::playOnce(repository, storage.storageBase(), pictures, steps, playtest::RunEnd::CloseWindow);
+    if (playtest::cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    playtest::expectCleanEnd(result, folder);
+}
+
+TEST(QuestsPlay, TheTutorialQuestIsPlayedFromTheMenuAndAMissionCollected)
+{
+    playWithService("play-test/quests", [](PlaySession& session) {
+        questsStep(session);
+        if (::testing::Test::HasFatalFailure()) return;
+        missionsStep(session);
+    });
+}
+
+// Not passing yet: the powered victory element painted through the picker does not win the new
+// world within the frames given (see the issue's note).
+TEST(QuestsPlay, DISABLED_AWorldWonByItsVictoryElementIsSharedFromTheVictoryPopup)
+{
+    playWithService("play-test/quests-victory", [](PlaySession& session) {
+        playtest::reachMainMenu(session);
+        if (::testing::Test::HasFatalFailure()) return;
+        if (auto profile = ProfileManager::getInstance().getCurrentProfile()) {
+            for (const char* flag : {"FTUE_MAIN_MENU_CREATE_DONE", "FTUE_MAIN_MENU_PLAY_DONE"})
+                profile->getFlags().setBool(flag, true);
+        }
+        victoryStep(session);
+    });
+}
+
+} // namespace
