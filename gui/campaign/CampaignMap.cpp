@@ -96,7 +96,7 @@ const std::map<std::string, CampaignMap::MapArt>& CampaignMap::mapsByCampaign()
         // The maze campaign walks the maze map.
         {"17 - Maze Chase", {"MapMazeChase", "MapMazeChase"}},
         // The swamp campaign walks the road from the hut to the castle.
-        {"19 - Swamp Tales", {"MapShrek", "MapShrek"}},
+        {"19 - Swamp Tales", {"MapSwamp", "MapSwamp"}},
     };
     return maps;
 }

@@ -12,7 +12,7 @@ GameResources/Graphics/Entities/SiegeArcher.pfg    "Walk", "Idle"
 GameResources/Graphics/Entities/SiegeArrow.pfg     "Fly"
 GameResources/Graphics/Entities/Barricade.pfg, SpikeWallSmall.pfg, SpikeWallMedium.pfg,
     SpikeWallLarge.pfg                             "Idle", and "Collision" (the solid shape)
-GameResources/GUI/zMaps/MapShrek.png               the swamp campaign's map: the hut by the
+GameResources/GUI/zMaps/MapSwamp.png               the swamp campaign's map: the hut by the
                                                    pond, the road through the reeds, the castle
 GameResources/Story/19 - Swamp Tales/thumbnail.png, cover.png, level1.png .. level3.png
 
@@ -300,7 +300,7 @@ def generate():
             sheet.add(frame, width, height, draw(width, height), anchor=(width // 2, height))
         sheet.write(ENTITIES + name + ".pfg")
 
-    write_png("GameResources/GUI/zMaps/MapShrek.png", 480, 270, _swamp_map())
+    write_png("GameResources/GUI/zMaps/MapSwamp.png", 480, 270, _swamp_map())
     swamp_sky, swamp_ground = (150, 180, 160, 255), (70, 100, 50, 255)
     write_png(CAMPAIGN + "thumbnail.png", 96, 64,
               _with(_ram("Walk", 0), landscape(19, 96, 64, swamp_sky, swamp_ground), 34, 40, 28, 14))
