@@ -30,6 +30,7 @@ void Component_Princess::onAttach()
     Component::onAttach();
     reported = false;
     if (owner == nullptr) return;
+    owner->addListener(this, entity_events::BoardReady);
     owner->addListener(this, entity_events::AnimationEnded);
     owner->addListener(this, entity_events::BeginDie);
     owner->addListener(this, entity_events::Removed);
@@ -75,7 +76,14 @@ void Component_Princess::report()
 void Component_Princess::onEntityEvent(const EntityEvent& event)
 {
     if (owner == nullptr) return;
-    if (const auto* ended = dynamic_cast<const EventAnimationEnded*>(&event)) {
+    if (event.is(entity_events::BoardReady)) {
+        // Read back in the middle of her crying (the component saved as disabled): she cries
+        // on from the start of a "Cry", standing still.
+        if (!enabled && cryCount > 0) {
+            owner->setComponentEnabled(body_names::MovementH, false);
+            Component_Animation::playOnceOn(owner, "Cry");
+        }
+    } else if (const auto* ended = dynamic_cast<const EventAnimationEnded*>(&event)) {
         if (ended->animID != "Cry") return;
         cryCount -= 1;
         if (cryCount <= 0) {

@@ -10,7 +10,8 @@
 // "cryTime" seconds of walking she stops and cries ("Cry") a random number of times within
 // "minMaxCryCount", then walks on with a new cryTime within "minMaxCryTime". When she begins
 // to die, or leaves the world for any reason but being erased, the game event "victoryDeath"
-// is posted once, for the level's script to lose on.
+// is posted once, for the level's script to lose on. A princess read back while crying cries
+// on.
 class Component_Princess : public Component {
 public:
     static const StringHash VICTORY_DEATH;

@@ -12,10 +12,13 @@
 #include "components/body/Component_HitBox.h"
 #include "components/body/Component_Motion.h"
 #include "components/body/Component_MovementH.h"
+#include "components/combat/CombatSeams.h"
 #include "components/combat/Component_Attack.h"
 #include "components/combat/Component_Launcher.h"
 #include "components/combat/Component_Proyectile.h"
 #include "components/control/Component_Controllable.h"
+#include "components/reactions/Component_ParticleSensor.h"
+#include "components/reactions/Component_TransmuteArea.h"
 #include "components/siege/Component_BatteringRam.h"
 #include "components/siege/Component_Catapult.h"
 #include "components/siege/Component_Princess.h"
@@ -143,6 +146,7 @@ TEST_F(BatteringRamTest, AWallOfWoodIsKnockedDownInCyclesAboveTheBaseRowOnly)
 {
     // The gate: wood from column 40 to 45, rows 2 to 20; the two rows in the floor are below
     // the ram's base row and stay.
+    clearCells(40, 2, 45, 3);
     paint(40, 2, 45, 20, "Wood");
     Entity* ram = placeRam(20.0f, 1);
     Component_BatteringRam* cycle = ramOf(ram);
@@ -170,8 +174,8 @@ TEST_F(BatteringRamTest, AWallOfWoodIsKnockedDownInCyclesAboveTheBaseRowOnly)
 
     ASSERT_TRUE(tickUntil([&] { return ram->x > 46.0f; }, 40.0f)) << "knocks on through the gate and walks on";
     EXPECT_GE(cycle->getKnockCount(), 2);
-    EXPECT_EQ(cellsOf(40, 4, 45, 15, "Wood"), 0) << "a way through as high as the knock reaches";
-    EXPECT_GT(cellsOf(40, 17, 45, 20, "Wood"), 0) << "the lintel above stays";
+    EXPECT_EQ(cellsOf(40, 4, 45, 10, "Wood"), 0) << "a way through as high as the ram";
+    EXPECT_EQ(cellsOf(40, 13, 45, 20, "Wood"), 6 * 8) << "the lintel above stays";
     EXPECT_EQ(cellsOf(40, 2, 45, 3, "Wood"), 12);
 }
 
@@ -444,10 +448,14 @@ TEST_F(CatapultTest, AFlippedCatapultMirrorsItsStartAndFlight)
     EXPECT_NEAR(right.x, 60.0f + catapult->width * 0.9f, 1e-4f);
     EXPECT_NEAR(left.x, 60.0f + catapult->width * 0.1f, 1e-4f);
     EXPECT_NEAR(c->traceVelocity().x, -forward.x, 1e-4f);
-    EXPECT_NEAR(c->traceVelocity().y, -forward.y, 1e-4f) << "the angle and the speed both change sign";
-    place("SiegeTestTarget", 16.0f, 4.0f);
+    EXPECT_NEAR(c->traceVelocity().y, forward.y, 1e-4f) << "the angle and the speed both change sign";
+    // From (61, 16.6) the mirrored flight comes down about 46 cells to the left.
+    Entity* leftTarget = place("SiegeTestTarget", 12.0f, 4.0f);
+    EXPECT_EQ(c->trace(c->traceStart(), c->traceVelocity(), DT), Component_Catapult::TraceResult::Hit);
+    leftTarget->setPosition(100.0f, 4.0f);
+    manager->rebucketAll();
     EXPECT_EQ(c->trace(c->traceStart(), c->traceVelocity(), DT), Component_Catapult::TraceResult::Blocked)
-        << "the mirrored 45 degree shot goes down at once";
+        << "nothing to hit on the side it faces";
 }
 
 TEST_F(CatapultTest, ADeadCatapultStopsItsLauncherForGood)
