@@ -1,5 +1,7 @@
 #include "components/siege/Component_Catapult.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "components/body/BodyComponents.h"
@@ -150,31 +152,51 @@ Component_Catapult::TraceResult Component_Catapult::trace(cocos2d::Vec2 p, cocos
     const auto* launcher = dynamic_cast<const Component_Launcher*>(owner->getComponent(kCatapultLauncher));
     const cocos2d::Vec2 bullet = launcher != nullptr ? launcher->getBulletSize() : cocos2d::Vec2(0.0f, 0.0f);
     const int64_t width = grid->getWidth(), height = grid->getHeight();
+    constexpr int64_t kNever = INT64_MAX;
     for (int32_t step = 0; step < MAX_TRACE_STEPS; ++step) {
         if (steps != nullptr) *steps = step + 1;
-        bool hit = false, blocked = false;
-        for (int64_t row = cellOf(p.y - 1.0f); !hit && !blocked && static_cast<float>(row) <= p.y + bullet.y; ++row) {
-            for (int64_t column = cellOf(p.x - 1.0f);
-                 !hit && !blocked && static_cast<float>(column) <= p.x + bullet.x; ++column) {
-                // The cells beyond the board's edges stop the stone like a wall.
-                if (column < 0 || row < 0 || column >= width || row >= height) {
-                    blocked = true;
+        // The cells under the stone, row by row from the bottom and left to right: the scan
+        // stops at the first solid cell (the cells beyond the board's edges are solid too).
+        const int64_t r0 = cellOf(p.y - 1.0f), c0 = cellOf(p.x - 1.0f);
+        int64_t r1 = r0, c1 = c0;
+        while (static_cast<float>(r1 + 1) <= p.y + bullet.y) ++r1;
+        while (static_cast<float>(c1 + 1) <= p.x + bullet.x) ++c1;
+        const int64_t columns = c1 - c0 + 1;
+        int64_t solidAt = kNever;
+        for (int64_t row = r0; row <= r1 && solidAt == kNever; ++row) {
+            for (int64_t column = c0; column <= c1; ++column) {
+                bool solid = column < 0 || row < 0 || column >= width || row >= height;
+                if (!solid) {
+                    const Particle* cell = grid->getParticle(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+                    solid = cell != nullptr && cell->getDescriptor() != nullptr &&
+                            cell->getDescriptor()->hasProperty(ElementProperty::Solid);
+                }
+                if (solid) {
+                    solidAt = (row - r0) * columns + (column - c0);
                     break;
                 }
-                const Particle* cell = grid->getParticle(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
-                if (cell != nullptr && cell->getDescriptor() != nullptr &&
-                    cell->getDescriptor()->hasProperty(ElementProperty::Solid)) {
-                    blocked = true;
+            }
+        }
+        // The entities of the cells scanned before that one, each at the first scanned cell it
+        // covers: a target there is hit, a solid entity blocks.
+        bool hit = false, blocked = solidAt != kNever;
+        if (solidAt != 0) {
+            const float qx = static_cast<float>(c0) - 1.0f, qy = static_cast<float>(r0) - 1.0f;
+            for (Entity* other : manager->getEntitiesInRect(qx, qy, static_cast<float>(columns) + 2.0f,
+                                                            static_cast<float>(r1 - r0 + 1) + 2.0f)) {
+                if (other == owner || other->getCell() == nullptr) continue;
+                const EntityBox box = ParticleGrid::entityBox(other);
+                const int64_t ex0 = std::max(c0, cellOf(std::floor(box.x)));
+                const int64_t ex1 = std::min(c1, cellOf(std::floor(box.x + box.w)));
+                const int64_t ey0 = std::max(r0, cellOf(std::floor(box.y)));
+                const int64_t ey1 = std::min(r1, cellOf(std::floor(box.y + box.h)));
+                if (ex0 > ex1 || ey0 > ey1) continue;
+                if ((ey0 - r0) * columns + (ex0 - c0) >= solidAt) continue;
+                if (targets->test(other)) {
+                    hit = true;
                     break;
                 }
-                for (Entity* other : grid->getEntitiesAt(static_cast<uint32_t>(column), static_cast<uint32_t>(row))) {
-                    if (other == owner) continue;
-                    if (targets->test(other)) {
-                        hit = true;
-                    } else if (other->hasAnyCategory(categories::SOLID)) {
-                        blocked = true;
-                    }
-                }
+                if (other->hasAnyCategory(categories::SOLID)) blocked = true;
             }
         }
         if (hit) return TraceResult::Hit;
