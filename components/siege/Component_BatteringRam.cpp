@@ -258,7 +258,8 @@ void Component_BatteringRam::onEntityEvent(const EntityEvent& event)
         transmuteArea = dynamic_cast<Component_TransmuteArea*>(owner->getComponent(reaction_names::TransmuteArea));
         for (const StringHash& side : {kLeft, kRight}) {
             Component_ParticleSensor* cells = Component_ParticleSensor::findById(owner, side);
-            if (cells != nullptr) cells->setPredicate(transmuteArea != nullptr ? transmuteArea->createSourcePredicate() : nullptr);
+            if (cells != nullptr)
+                cells->setPredicate(transmuteArea != nullptr ? transmuteArea->createSourcePredicate() : nullptr);
         }
         makeSound();
         setupSensors();

@@ -66,9 +66,8 @@ const FieldTable* Component_Catapult::fieldTable() const
         field::savedVia<C, std::vector<float>>("angles", &anglesInDegrees, &anglesFromDegrees, std::vector<float>()),
         field::saved("currentAngleIndex", &C::currentAngleIndex, -1), field::saved("speed", &C::speed, 3.0f),
         field::saved("proyectileGravity", &C::proyectileGravity, -0.25f), field::copied(&C::timer),
-        field::copiedBy<C>([](const C& from, C& to) {
-            to.targets.reset(from.targets != nullptr ? from.targets->clone() : nullptr);
-        }));
+        field::copiedBy<C>(
+            [](const C& from, C& to) { to.targets.reset(from.targets != nullptr ? from.targets->clone() : nullptr); }));
     return &table;
 }
 
@@ -118,8 +117,8 @@ int32_t Component_Catapult::validAngleIndex()
 
 bool Component_Catapult::isFlipped() const
 {
-    const auto* render = owner != nullptr ? dynamic_cast<const Component_Render*>(owner->getComponent(body_names::Render))
-                                          : nullptr;
+    const auto* render =
+        owner != nullptr ? dynamic_cast<const Component_Render*>(owner->getComponent(body_names::Render)) : nullptr;
     return render != nullptr && render->getFlipX();
 }
 

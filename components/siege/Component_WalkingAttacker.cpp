@@ -35,9 +35,8 @@ HalfGap& halfGap()
 
 bool isDeadEntity(const Entity* entity)
 {
-    const auto* defense = entity != nullptr
-                              ? dynamic_cast<const Component_Defense*>(entity->getComponent(kWalkAttackDefense))
-                              : nullptr;
+    const auto* defense =
+        entity != nullptr ? dynamic_cast<const Component_Defense*>(entity->getComponent(kWalkAttackDefense)) : nullptr;
     return defense != nullptr && defense->isDead();
 }
 
@@ -59,14 +58,14 @@ Component_WalkingAttacker::~Component_WalkingAttacker() = default;
 const FieldTable* Component_WalkingAttacker::fieldTable() const
 {
     using C = Component_WalkingAttacker;
-    static const FieldTable table = FieldTable::of<C>(
-        field::writtenNode<C>("isTarget",
-                              [](const C& c) -> qz::tools::JSONNode* {
-                                  return c.isTarget != nullptr ? c.isTarget->serialize() : nullptr;
-                              }),
-        field::copiedBy<C>([](const C& from, C& to) {
-            to.isTarget.reset(from.isTarget != nullptr ? from.isTarget->clone() : nullptr);
-        }));
+    static const FieldTable table =
+        FieldTable::of<C>(field::writtenNode<C>("isTarget",
+                                                [](const C& c) -> qz::tools::JSONNode* {
+                                                    return c.isTarget != nullptr ? c.isTarget->serialize() : nullptr;
+                                                }),
+                          field::copiedBy<C>([](const C& from, C& to) {
+                              to.isTarget.reset(from.isTarget != nullptr ? from.isTarget->clone() : nullptr);
+                          }));
     return &table;
 }
 
@@ -148,8 +147,8 @@ void Component_WalkingAttacker::onCollision(const EventCollision& hit)
     }
     if (other->getType() != owner->getType()) return;
     const int32_t direction = getDirection();
-    const bool ahead = (hit.side == EventCollision::Left && direction == -1) ||
-                       (hit.side == EventCollision::Right && direction == 1);
+    const bool ahead =
+        (hit.side == EventCollision::Left && direction == -1) || (hit.side == EventCollision::Right && direction == 1);
     if (!ahead) return;
     HalfGap& gap = halfGap();
     const GameBoard* board = getBoard();

@@ -162,8 +162,8 @@ bool Component_WalkingLauncher::lineOfFireFree(const Entity* entity, float dx)
     const int64_t end = std::min(static_cast<int64_t>(std::max(from, to)), static_cast<int64_t>(grid->getWidth()));
     for (int64_t column = first; column < end; ++column) {
         // Rows off the board read the grid's outside particle.
-        const Particle* cell = row < 0 ? grid->getOutside()
-                                       : grid->getParticle(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+        const Particle* cell =
+            row < 0 ? grid->getOutside() : grid->getParticle(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
         if (obstacle != nullptr && obstacle->test(cell)) return false;
     }
     return true;
@@ -176,15 +176,17 @@ Entity* Component_WalkingLauncher::searchTarget()
     const float r = static_cast<float>(range);
     const bool right = movementH == nullptr || movementH->getDirX() >= 0;
     const std::vector<Entity*> found =
-        right ? manager->getEntitiesInRect(owner->x + owner->width, owner->y, r, owner->height)
-              : manager->getEntitiesInRect(std::max(owner->x - r, 0.0f), owner->y, std::min(r, owner->x), owner->height);
+        right
+            ? manager->getEntitiesInRect(owner->x + owner->width, owner->y, r, owner->height)
+            : manager->getEntitiesInRect(std::max(owner->x - r, 0.0f), owner->y, std::min(r, owner->x), owner->height);
     Entity* best = nullptr;
     float bestDistance = r;
     for (Entity* e : found) {
         if (e == owner || !targetTest->test(e) || e->getCell() == nullptr || !e->isEnabled() || !livingOrMortal(e))
             continue;
         const float dx = e->getCenterX() - owner->getCenterX();
-        if (!(std::fabs(dx) < bestDistance) || !(std::fabs(e->getCenterY() - owner->getCenterY()) < owner->height * 1.5f))
+        if (!(std::fabs(dx) < bestDistance) ||
+            !(std::fabs(e->getCenterY() - owner->getCenterY()) < owner->height * 1.5f))
             continue;
         if (!lineOfFireFree(e, dx)) continue;
         best = e;

@@ -17,6 +17,8 @@ void registerSiegeComponents()
     registry.registerFactory("WalkingLauncher", [] { return new Component_WalkingLauncher(); });
     registry.registerFactory("BatteringRamControlByOther", [] { return new Component_BatteringRam::ControlByOther(); });
     registry.registerFactory("CatapultControlByOther", [] { return new Component_Catapult::ControlByOther(); });
-    registry.registerFactory("WalkAttackControlByOther", [] { return new Component_WalkingAttacker::ControlByOther(); });
-    registry.registerFactory("WalkLaunchControlByOther", [] { return new Component_WalkingLauncher::ControlByOther(); });
+    registry.registerFactory("WalkAttackControlByOther",
+                             [] { return new Component_WalkingAttacker::ControlByOther(); });
+    registry.registerFactory("WalkLaunchControlByOther",
+                             [] { return new Component_WalkingLauncher::ControlByOther(); });
 }

@@ -139,7 +139,10 @@ protected:
         ram->dispatch(EventFlippedX(direction));
         return ram;
     }
-    static Component_BatteringRam* ramOf(Entity* ram) { return componentOf<Component_BatteringRam>(*ram, "BatteringRam"); }
+    static Component_BatteringRam* ramOf(Entity* ram)
+    {
+        return componentOf<Component_BatteringRam>(*ram, "BatteringRam");
+    }
 };
 
 TEST_F(BatteringRamTest, AWallOfWoodIsKnockedDownInCyclesAboveTheBaseRowOnly)
@@ -229,10 +232,14 @@ TEST_F(BatteringRamTest, OnlyWallTypesAndClosedDoorsAreKnockable)
         bool knockable;
     };
     const Case cases[] = {
-        {"Barricade", false, false, false, true},       {"SpikeWallSmall", false, false, false, true},
-        {"SpikeWallMedium", false, false, false, true}, {"SpikeWallLarge", false, false, false, true},
-        {"SpikyTestThing", false, false, false, false}, {"Door", false, false, false, true},
-        {"Door", true, false, false, false},            {"Door", false, true, false, false},
+        {"Barricade", false, false, false, true},
+        {"SpikeWallSmall", false, false, false, true},
+        {"SpikeWallMedium", false, false, false, true},
+        {"SpikeWallLarge", false, false, false, true},
+        {"SpikyTestThing", false, false, false, false},
+        {"Door", false, false, false, true},
+        {"Door", true, false, false, false},
+        {"Door", false, true, false, false},
         {"Barricade", false, false, true, false},
     };
     for (const Case& c : cases) {
@@ -319,7 +326,10 @@ protected:
         Component_MovementH::get(catapult)->speed = 0.0f;
         return catapult;
     }
-    static Component_Catapult* catapultOf(Entity* entity) { return componentOf<Component_Catapult>(*entity, "Catapult"); }
+    static Component_Catapult* catapultOf(Entity* entity)
+    {
+        return componentOf<Component_Catapult>(*entity, "Catapult");
+    }
 };
 
 TEST_F(CatapultTest, AimsAtATargetWhereTheStoneComesDownAndHitsIt)
@@ -472,7 +482,10 @@ TEST_F(CatapultTest, ADeadCatapultStopsItsLauncherForGood)
 
 class PrincessTest : public SiegeBoard {
 protected:
-    static Component_Princess* princessOf(Entity* entity) { return componentOf<Component_Princess>(*entity, "Princess"); }
+    static Component_Princess* princessOf(Entity* entity)
+    {
+        return componentOf<Component_Princess>(*entity, "Princess");
+    }
     testsupport::GameEventLog events;
 };
 

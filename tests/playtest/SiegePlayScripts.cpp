@@ -85,8 +85,8 @@ void knightFollowsTheRamThroughTheGate(PlaySession& session)
     ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<CampaignLevelDetail*>(topPopup()) != nullptr; }, 180));
     session.frames(30);
     ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonPlay")));
-    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && firstOf("BatteringRam") != nullptr; },
-                                  600))
+    ASSERT_TRUE(
+        session.waitUntil([] { return Gameplay::getCurrent() != nullptr && firstOf("BatteringRam") != nullptr; }, 600))
         << "level 1 starts";
     session.frames(90);
     closePopups(session);

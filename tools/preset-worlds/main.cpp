@@ -355,7 +355,6 @@ std::string clonesLevel3(uint32_t x, uint32_t y)
     return y <= 4 ? "Wall" : "";
 }
 
-
 // The swamp campaign "19 - Swamp Tales" (160 x 60): a floor of dark stone up to row 3.
 // Level 1: the castle's front wall (cells 110 to 115, up to row 40) with its wooden gate
 // (rows 4 to 15), the yard behind it and the back wall (cells 158 and 159).
