@@ -2,7 +2,8 @@
 // campaign's card, its map's first stage and the level's Play. The knight, the player's from the
 // start, walks right behind the battering ram (the right key held); the ram knocks down the
 // barricade on the road and the castle's wooden gate, the knight walks through into the yard and
-// the level is won. Pictures go to build/screenshots/play-test/siege/.
+// the level is won. The way through is as high as the ram (rows 4 to 10); the lintel above
+// stays. Pictures go to build/screenshots/play-test/siege/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,7 +48,7 @@ int gateCells()
     ParticleGrid* cells = grid();
     int n = 0;
     if (cells == nullptr) return n;
-    for (uint32_t y = 4; y <= 15; ++y)
+    for (uint32_t y = 4; y <= 10; ++y)
         for (uint32_t x = 110; x <= 115; ++x) n += cells->getParticle(x, y) != nullptr ? 1 : 0;
     return n;
 }
@@ -98,7 +99,7 @@ void knightFollowsTheRamThroughTheGate(PlaySession& session)
     ASSERT_TRUE(session.waitUntil([&] { return controlling(knight); }, 240)) << "the level hands the knight over";
     ASSERT_NE(firstOf("Barricade"), nullptr);
     const int gate = gateCells();
-    EXPECT_EQ(gate, 6 * 12) << "the gate stands whole";
+    EXPECT_EQ(gate, 6 * 7) << "the gate stands whole";
     session.screenshot("level-one-the-ram-sets-off");
 
     auto* cycle = dynamic_cast<Component_BatteringRam*>(ram->getComponent(StringHash("BatteringRam")));
