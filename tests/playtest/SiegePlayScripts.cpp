@@ -22,6 +22,7 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "modes/GameMode.h"
+#include "story/StoryManager.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
@@ -79,7 +80,25 @@ void knightFollowsTheRamThroughTheGate(PlaySession& session)
     }
     session.screenshot("play-menu");
     ASSERT_TRUE(session.clickNode(card->getChildByName(kSwampCampaign))) << "the swamp card is out of sight";
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<CampaignMap*>(topPopup()) != nullptr; }, 180));
+    // A campaign not opened before shows its detail first: its free button claims it (a reward
+    // notice may follow) and opens the map.
+    bool detailShown = false;
+    for (int round = 0; round < 30 && dynamic_cast<CampaignMap*>(topPopup()) == nullptr; ++round) {
+        session.frames(30);
+        BasePopup* top = topPopup();
+        if (top == nullptr || dynamic_cast<PlayModeScreen*>(top) != nullptr || dynamic_cast<CampaignMap*>(top))
+            continue;
+        if (top->layoutName() == "CampaignDetail") {
+            if (!detailShown) session.screenshot("swamp-campaign-detail");
+            detailShown = true;
+            for (const char* button : {"ButtonBuyMarket", "ButtonBuyMana", "ButtonBuyKarma"})
+                if (session.clickNode(top->getControl(std::string("center/MainPanel/") + button))) break;
+        } else {
+            session.clickNode(top->getControl("center/MainPanel/ButtonClose"));
+        }
+    }
+    ASSERT_NE(dynamic_cast<CampaignMap*>(topPopup()), nullptr)
+        << "the map did not open; on top: " << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
     session.frames(60);
     session.screenshot("swamp-map");
     ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/Map/Stage01")));
@@ -89,14 +108,23 @@ void knightFollowsTheRamThroughTheGate(PlaySession& session)
     ASSERT_TRUE(
         session.waitUntil([] { return Gameplay::getCurrent() != nullptr && firstOf("BatteringRam") != nullptr; }, 600))
         << "level 1 starts";
-    session.frames(90);
-    closePopups(session);
+    session.frames(30);
 
     Entity* ram = firstOf("BatteringRam");
     Entity* knight = firstOf("Knight");
     ASSERT_NE(ram, nullptr);
     ASSERT_NE(knight, nullptr);
-    ASSERT_TRUE(session.waitUntil([&] { return controlling(knight); }, 240)) << "the level hands the knight over";
+    if (session.waitUntil([&] { return controlling(knight); }, 240)) {
+        // The controls help a player sees when first taking a body over.
+        session.frames(30);
+        closeTheHelp(session);
+    } else {
+        session.screenshot("level-one-waiting-for-the-knight");
+        FAIL() << "the level does not hand the knight over; on top: "
+               << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing") << "; the world is "
+               << (currentMode()->isPaused() ? "paused" : "running") << ", the ram at " << ram->x << ", level "
+               << (StoryManager::getInstance().getCurrentCampaign() != nullptr ? "running" : "none");
+    }
     ASSERT_NE(firstOf("Barricade"), nullptr);
     const int gate = gateCells();
     EXPECT_EQ(gate, 6 * 7) << "the gate stands whole";

@@ -296,8 +296,12 @@ def generate():
              ("SpikeWallMedium", 8, 20, _spike_wall), ("SpikeWallLarge", 8, 28, _spike_wall))
     for name, width, height, draw in walls:
         sheet = Sheet()
-        for frame in ("Idle0", "Idle1", "Collision"):
+        for frame in ("Idle0", "Idle1"):
             sheet.add(frame, width, height, draw(width, height), anchor=(width // 2, height))
+        # The solid shape is stamped one pixel a cell: the picture at half size, as shown.
+        look = draw(width, height)
+        sheet.add("Collision", width // 2, height // 2, lambda x, y, look=look: look(2 * x, 2 * y),
+                  anchor=(width // 4, height // 2))
         sheet.write(ENTITIES + name + ".pfg")
 
     write_png("GameResources/GUI/zMaps/MapSwamp.png", 480, 270, _swamp_map())
