@@ -7,6 +7,7 @@
 #include "components/maze/MazeComponents.h"
 #include "components/workers/WorkerComponents.h"
 #include "components/rescue/RescueComponents.h"
+#include "components/siege/SiegeComponents.h"
 #include "components/vehicles/VehicleComponents.h"
 #include "entities/ComponentRegistry.h"
 
@@ -24,4 +25,5 @@ void registerCampaignSet1()
     // Vehicles, rescue and zombies.
     registerVehicleComponents();
     registerRescueComponents();
+    registerSiegeComponents();
 }

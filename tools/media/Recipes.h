@@ -51,5 +51,6 @@ Area mazeSounds();
 Area workerSounds();
 Area machineSounds();
 Area questSounds();
+Area siegeSounds();
 
 } // namespace media

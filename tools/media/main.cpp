@@ -53,6 +53,7 @@ constexpr AreaFunction kAreas[] = {
     media::workerSounds,
     media::machineSounds,
     media::questSounds,
+    media::siegeSounds,
 };
 // clang-format on
 

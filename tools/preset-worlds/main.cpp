@@ -2,12 +2,10 @@
 // game's own world writer (GameMode::save): the three worlds that the new-world dialog's
 // "Music", "GhostBusters" and "Laser" presets start from, the tutorial's first world
 // ("OnCreate") and the play tutorial's first quest ("OnPlay") into GameResources/PresetWorlds/,
-// and the level worlds of the first story campaign into GameResources/Story/1 - First Steps/
-// (level 5's world is also the bridge world that the platformer plays as a single world and as
-// a daily quest), the labs of the laser campaign into GameResources/Story/12 - Laser/, the
-// mazes of the maze chase into GameResources/Story/17 - Maze Chase/, the worlds of the workers'
-// campaign into GameResources/Story/16 - Clones/ and those of the machines campaign into
-// GameResources/Story/9 - Machines/.
+// and the level worlds of the story campaigns into GameResources/Story/<campaign>/: the first
+// campaign's (level 5's world is also the bridge world that the platformer plays as a single
+// world and as a daily quest), the labs of the laser campaign, the mazes of the maze chase, the
+// worlds of the workers', the machines' and the swamp campaigns.
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
 //
@@ -365,6 +363,38 @@ std::string clonesLevel3(uint32_t x, uint32_t y)
     return y <= 4 ? "Wall" : "";
 }
 
+// The swamp campaign "19 - Swamp Tales" (160 x 60): a floor of dark stone up to row 3.
+// Level 1: the castle's front wall (cells 110 to 115, up to row 40) with its wooden gate
+// (rows 4 to 15), the yard behind it and the back wall (cells 158 and 159).
+std::string swampLevel1(uint32_t x, uint32_t y)
+{
+    if (y <= 3) return "DarkStone";
+    if (x >= 110 && x <= 115 && y <= 40) return y <= 15 ? "Wood" : "DulocWall";
+    if (x >= 158 && y <= 40) return "DulocWall";
+    if (y == 41 && x >= 110 && x % 4 < 2) return "DulocWall";
+    return "";
+}
+
+// Level 2: the castle's outer wall (cells 120 to 159, up to row 20) with the catapults on top,
+// and three shelters of wood on the road (cells 40, 70 and 95, rows 4 to 12).
+std::string swampLevel2(uint32_t x, uint32_t y)
+{
+    if (y <= 3) return "DarkStone";
+    if (x >= 120 && y <= 20) return "DulocWall";
+    if ((x == 40 || x == 41 || x == 70 || x == 71 || x == 95 || x == 96) && y <= 12) return "Wood";
+    if (y >= 13 && y <= 14 && ((x >= 36 && x <= 45) || (x >= 66 && x <= 75) || (x >= 91 && x <= 100))) return "Wood";
+    return "";
+}
+
+// Level 3: the road from the castle gate (the wall at cells 150 to 159) back to the hut.
+std::string swampLevel3(uint32_t x, uint32_t y)
+{
+    if (y <= 3) return "DarkStone";
+    if (x == 0 && y <= 30) return "DulocWall";
+    if (x >= 150 && y <= 30) return "DulocWall";
+    return "";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -463,6 +493,9 @@ int main(int argc, char** argv)
          "machines_1"},
         {"Story/9 - Machines", "level2", "", "Dive to the flower.", 120, 60, {}, machinesLevel2, "machines_2"},
         {"Story/9 - Machines", "level3", "", "Bring the survivors home.", 120, 60, {}, machinesLevel3, "machines_3"},
+        {"Story/19 - Swamp Tales", "level1", "", "Break the castle gate.", 160, 60, {}, swampLevel1, "swamp_1"},
+        {"Story/19 - Swamp Tales", "level2", "", "Survive the catapults.", 160, 60, {}, swampLevel2, "swamp_2"},
+        {"Story/19 - Swamp Tales", "level3", "", "Bring the princess home.", 160, 60, {}, swampLevel3, "swamp_3"},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, repository)) return 1;
