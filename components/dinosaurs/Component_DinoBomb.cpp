@@ -64,7 +64,9 @@ Component_TransmuteArea* Component_DinoBomb::area()
 
 void Component_DinoBomb::update(float dt)
 {
-    if (targetDelay > delay) {
+    // The fuse runs until it has passed its length; a fuse that has just reached it exactly
+    // runs one update more, so every bomb explodes once.
+    if (!(delay > targetDelay)) {
         delay += dt;
         if (delay > targetDelay) explode();
         return;
