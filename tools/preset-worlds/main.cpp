@@ -7,7 +7,8 @@
 // campaign into GameResources/Story/12 - Laser/, the mazes of the maze chase into
 // GameResources/Story/17 - Maze Chase/, the worlds of the workers' campaign into
 // GameResources/Story/16 - Clones/ and those of the machines campaign into
-// GameResources/Story/9 - Machines/.
+// GameResources/Story/9 - Machines/, and those of the caveman campaign into
+// GameResources/Story/4 - Caveman/.
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
 //
@@ -354,6 +355,46 @@ std::string clonesLevel3(uint32_t x, uint32_t y)
     return y <= 4 ? "Wall" : "";
 }
 
+// The caveman campaign "4 - Caveman" (160 x 70): rock up to row 1, soil rows 2 and 3 and the
+// side walls. Level 1: the grazing valley, mud in the top ground row from cell 40 to 110.
+std::string cavemanGround(uint32_t x, uint32_t y)
+{
+    if (x == 0 || x == 159) return y < 40 ? "Wall" : "";
+    if (y < 2) return "Stone";
+    if (y < 4) return "Soil";
+    return "";
+}
+
+std::string cavemanLevel1(uint32_t x, uint32_t y)
+{
+    if (y == 3 && x >= 40 && x <= 110) return "Mud";
+    return cavemanGround(x, y);
+}
+
+// Level 2: thin walls of soil (one cell, rows 4 to 13) every 16 cells from cell 44, and a stone
+// wall the dome-head cannot break before the flower (cell 136, rows 4 to 9).
+std::string cavemanLevel2(uint32_t x, uint32_t y)
+{
+    if (x >= 44 && x <= 124 && (x - 44) % 16 == 0 && y >= 4 && y <= 13) return "Soil";
+    if (x == 136 && y >= 4 && y <= 9) return "Wall";
+    return cavemanGround(x, y);
+}
+
+// Level 3: a plain with a mud pool and low rocks to jump.
+std::string cavemanLevel3(uint32_t x, uint32_t y)
+{
+    if (y == 3 && x >= 90 && x <= 105) return "Mud";
+    if (y == 4 && ((x >= 30 && x <= 33) || (x >= 118 && x <= 120))) return "Stone";
+    return cavemanGround(x, y);
+}
+
+// Level 4: the boss's arena, walled on both sides up to row 60.
+std::string cavemanLevel4(uint32_t x, uint32_t y)
+{
+    if (x <= 2 || x >= 157) return y < 60 ? "Wall" : "";
+    return cavemanGround(x, y);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -443,6 +484,10 @@ int main(int argc, char** argv)
          "machines_1"},
         {"Story/9 - Machines", "level2", "", "Dive to the flower.", 120, 60, {}, machinesLevel2, "machines_2"},
         {"Story/9 - Machines", "level3", "", "Bring the survivors home.", 120, 60, {}, machinesLevel3, "machines_3"},
+        {"Story/4 - Caveman", "level1", "", "The grazing valley.", 160, 70, {}, cavemanLevel1, "caveman_1"},
+        {"Story/4 - Caveman", "level2", "", "Walls the dinosaur breaks.", 160, 70, {}, cavemanLevel2, "caveman_2"},
+        {"Story/4 - Caveman", "level3", "", "Bring the cave people home.", 160, 70, {}, cavemanLevel3, "caveman_3"},
+        {"Story/4 - Caveman", "level4", "", "The dino chief's arena.", 160, 70, {}, cavemanLevel4, "caveman_4"},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, repository)) return 1;
