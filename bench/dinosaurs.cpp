@@ -82,7 +82,8 @@ void BM_SpinosaurusHeavySteps(benchmark::State& state)
     }
     std::vector<Component_Animation*> animations;
     for (Component_MonsterStep* step : steps)
-        animations.push_back(dynamic_cast<Component_Animation*>(step->getOwner()->getComponent(StringHash("Animation"))));
+        animations.push_back(
+            dynamic_cast<Component_Animation*>(step->getOwner()->getComponent(StringHash("Animation"))));
     for (auto _ : state) {
         // Every update lands a foot: the frame is set to the one the next footprint waits for.
         for (std::size_t i = 0; i < steps.size(); ++i) {

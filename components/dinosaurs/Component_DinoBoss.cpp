@@ -44,9 +44,8 @@ bool isPlayer(const DinoBrain& brain, Entity* e)
 
 Component_DinoBoss::Component_DinoBoss()
 {
-    stateAnimations = {{"Idle", Action::PlaySelect},
-                       {"Select", Action::DecideAfterSelect},
-                       {"PreBomb", Action::StartBombSpawning}};
+    stateAnimations = {
+        {"Idle", Action::PlaySelect}, {"Select", Action::DecideAfterSelect}, {"PreBomb", Action::StartBombSpawning}};
 }
 
 Component_DinoBoss::~Component_DinoBoss()
@@ -59,7 +58,8 @@ const FieldTable* Component_DinoBoss::fieldTable() const
 {
     using C = Component_DinoBoss;
     static const FieldTable table = FieldTable::extending<C>(
-        commonTable(), field::saved("bombCount", &C::bombCount, 4), field::saved("bombDistance", &C::bombDistance, 2.0f),
+        commonTable(), field::saved("bombCount", &C::bombCount, 4),
+        field::saved("bombDistance", &C::bombDistance, 2.0f),
         field::saved("firstBombDistance", &C::firstBombDistance, 2.0f),
         field::saved("bombSpawnDelays", &C::bombSpawnDelays, std::vector<float>{}),
         field::saved("bombExplosionExtraDelays", &C::bombExplosionExtraDelays, std::vector<float>{}),
@@ -71,8 +71,7 @@ const FieldTable* Component_DinoBoss::fieldTable() const
                                              ? PropertyCodec<int32_t>::write(c.currentBombCount)
                                              : nullptr;
                               }),
-        field::copied(&C::currentBombCount),
-        field::copiedBy<C>([](const C& from, C& to) { copyRuntime(from, to); }));
+        field::copied(&C::currentBombCount), field::copiedBy<C>([](const C& from, C& to) { copyRuntime(from, to); }));
     return &table;
 }
 
@@ -316,8 +315,8 @@ void Component_DinoBoss::spawnBomb()
     const int32_t k = currentBombCount;
     const Entity* t = target.get();
     const float y = (t != nullptr ? t->getHeight() * 0.33f : 0.0f) + r[1];
-    const float x = r[0] + (facing > 0.0f ? r[2] : 0.0f) +
-                    (static_cast<float>(k) * bombDistance + firstBombDistance) * facing;
+    const float x =
+        r[0] + (facing > 0.0f ? r[2] : 0.0f) + (static_cast<float>(k) * bombDistance + firstBombDistance) * facing;
     Entity* bomb = createAnnouncedEntity(BOMB_TYPE, x, y);
     if (bomb == nullptr) return;
     if (auto* render = dynamic_cast<Component_Render*>(bomb->getComponent(StringHash("Render"))))
@@ -409,9 +408,8 @@ void Component_DinoBoss::endBossFight()
 {
     if (const Entity* t = target.get()) {
         auto* controllable = dynamic_cast<const Component_Controllable*>(t->getComponent(kControllable));
-        ControlHost::get().cameraZoomToWidth(controllable != nullptr ? controllable->getVisibleArea()
-                                                                     : DEFAULT_VISIBLE_AREA,
-                                             1.0f);
+        ControlHost::get().cameraZoomToWidth(
+            controllable != nullptr ? controllable->getVisibleArea() : DEFAULT_VISIBLE_AREA, 1.0f);
     }
     BossHudHost& hud = BossHudHost::get();
     if (hud.isArcadeShowing()) hud.hideBossHealthBar();

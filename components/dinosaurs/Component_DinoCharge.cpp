@@ -49,9 +49,9 @@ const FieldTable* Component_DinoCharge::fieldTable() const
             if (s < 0 || s > 3) s = 0;
         }),
         field::saved("timer", &C::timer, 0.0f), field::saved("maxChargeDist", &C::maxChargeDist, 120.0f),
-        field::saved("chargeXDestination", &C::chargeXDestination, 0.0f), field::saved("chargeDir", &C::chargeDir, 1.0f),
-        field::saved("chargeSpeed", &C::chargeSpeed, 1.0f), field::saved("damage", &C::damage, 2.0f),
-        field::saved("knockback", &C::knockback, cocos2d::Vec2(1.0f, 1.0f)),
+        field::saved("chargeXDestination", &C::chargeXDestination, 0.0f),
+        field::saved("chargeDir", &C::chargeDir, 1.0f), field::saved("chargeSpeed", &C::chargeSpeed, 1.0f),
+        field::saved("damage", &C::damage, 2.0f), field::saved("knockback", &C::knockback, cocos2d::Vec2(1.0f, 1.0f)),
         field::saved("cooldownTime", &C::cooldownTime, 2.0f),
         field::written<C, int32_t>("target", [](const C& c) { return uidOf(c.target); }),
         field::saved("startChargeHurtCount", &C::startChargeHurtCount, 2), field::copied(&C::hurtCount),
@@ -80,9 +80,9 @@ void Component_DinoCharge::onAttach()
     hurtCount = 0;
     boardWidth = 1;
     if (owner == nullptr) return;
-    for (const StringHash& name : {entity_events::BoardReady, entity_events::AnimationEnded, entity_events::Removed,
-                                   entity_events::SwapedOut, entity_events::Sensed, entity_events::Collision,
-                                   entity_events::Hurt, entity_events::BeginDie})
+    for (const StringHash& name :
+         {entity_events::BoardReady, entity_events::AnimationEnded, entity_events::Removed, entity_events::SwapedOut,
+          entity_events::Sensed, entity_events::Collision, entity_events::Hurt, entity_events::BeginDie})
         owner->addListener(this, name);
 }
 
@@ -118,7 +118,8 @@ void Component_DinoCharge::setChargeSensor(bool on)
 
 void Component_DinoCharge::endInvulnerability()
 {
-    if (auto* defense = dynamic_cast<Component_Defense*>(owner->getComponent(kDefense))) defense->clearInvulnerability();
+    if (auto* defense = dynamic_cast<Component_Defense*>(owner->getComponent(kDefense)))
+        defense->clearInvulnerability();
 }
 
 void Component_DinoCharge::setTarget(Entity* entity)
@@ -132,7 +133,8 @@ void Component_DinoCharge::setTarget(Entity* entity)
 void Component_DinoCharge::faceTarget()
 {
     const Entity* t = target.get();
-    if (t != nullptr && render != nullptr && owner != nullptr) render->faceDirection(t->getCenterX() - owner->getCenterX());
+    if (t != nullptr && render != nullptr && owner != nullptr)
+        render->faceDirection(t->getCenterX() - owner->getCenterX());
 }
 
 void Component_DinoCharge::startPreCharge()
@@ -259,8 +261,9 @@ void Component_DinoCharge::onEntityEvent(const EntityEvent& event)
         if (ready->board != nullptr && ready->board->getGrid() != nullptr)
             boardWidth = static_cast<int32_t>(ready->board->getGrid()->getWidth());
         lookUpParts();
-        const std::pair<ElementSound*, const char*> sounds[] = {
-            {&prepareSound, "on_prepare_to_charge"}, {&loopSound, "charge_loop"}, {&collisionSound, "on_charge_collision"}};
+        const std::pair<ElementSound*, const char*> sounds[] = {{&prepareSound, "on_prepare_to_charge"},
+                                                                {&loopSound, "charge_loop"},
+                                                                {&collisionSound, "on_charge_collision"}};
         for (const auto& [sound, hook] : sounds)
             if (!sound->hasFile()) {
                 const std::string path = owner->getSfx(hook);

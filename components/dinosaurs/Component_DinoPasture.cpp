@@ -40,20 +40,20 @@ const FieldTable* Component_DinoPasture::fieldTable() const
 {
     using C = Component_DinoPasture;
     using Range = qz::tools::Vector2<int32_t>;
-    static const FieldTable table = FieldTable::of<C>(
-        field::saved("state", &C::state, 0).adjusted([](int32_t& s) {
+    static const FieldTable table =
+        FieldTable::of<C>(field::saved("state", &C::state, 0).adjusted([](int32_t& s) {
             if (s < 0 || s > 2) s = 0;
         }),
-        field::savedVia<C, Range>(
-            "pastureFromTo", [](const C& c) { return Range(c.from, c.to); },
-            [](C& c, const Range& r) {
-                c.from = r.x;
-                c.to = r.y;
-            },
-            Range(1000000, -1)),
-        field::saved("pastureXDestination", &C::pastureXDestination, -1.0f),
-        field::saved("pastureAnimCount", &C::pastureAnimCount, -1),
-        field::saved("playSoundChance", &C::playSoundChance, 1.0f));
+                          field::savedVia<C, Range>(
+                              "pastureFromTo", [](const C& c) { return Range(c.from, c.to); },
+                              [](C& c, const Range& r) {
+                                  c.from = r.x;
+                                  c.to = r.y;
+                              },
+                              Range(1000000, -1)),
+                          field::saved("pastureXDestination", &C::pastureXDestination, -1.0f),
+                          field::saved("pastureAnimCount", &C::pastureAnimCount, -1),
+                          field::saved("playSoundChance", &C::playSoundChance, 1.0f));
     return &table;
 }
 
@@ -92,8 +92,8 @@ void Component_DinoPasture::lookUp()
     boardWidth = grid != nullptr ? static_cast<int32_t>(grid->getWidth()) : 1;
     Component_Animation* animation = animationOf(owner);
     pastureAnimation = animation != nullptr && animation->hasAnimation("Pasture") ? "Pasture"
-                       : animation != nullptr && animation->hasAnimation("Idle") ? "Idle"
-                                                                                 : "";
+                       : animation != nullptr && animation->hasAnimation("Idle")  ? "Idle"
+                                                                                  : "";
 }
 
 void Component_DinoPasture::onEnabledChanged()

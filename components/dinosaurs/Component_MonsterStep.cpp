@@ -45,8 +45,7 @@ const FieldTable* Component_MonsterStep::fieldTable() const
                               [](const C& c) -> qz::tools::JSONNode* {
                                   return c.canKnockback != nullptr ? c.canKnockback->serialize() : nullptr;
                               }),
-        field::saved("stepEffect", &C::stepEffect, StringHash("")),
-        field::copiedBy<C>([](const C& from, C& to) {
+        field::saved("stepEffect", &C::stepEffect, StringHash("")), field::copiedBy<C>([](const C& from, C& to) {
             to.footprints = from.footprints;
             to.current = from.current;
             to.canKnockback.reset(from.canKnockback != nullptr ? from.canKnockback->clone() : nullptr);
@@ -180,8 +179,7 @@ void Component_MonsterStep::performStep(const float rect[4], int direction)
         }
     }
     if (!stepEffect.text().empty()) {
-        Entity* effect =
-            createAnnouncedEntity(stepEffect.text(), rect[0] + current.w * 0.5f, std::max(rect[1], 0.0f));
+        Entity* effect = createAnnouncedEntity(stepEffect.text(), rect[0] + current.w * 0.5f, std::max(rect[1], 0.0f));
         if (effect != nullptr) effect->setPosition(effect->getX() - effect->getWidth() * 0.5f, effect->getY());
     }
 }

@@ -26,8 +26,7 @@ const StringHash kProyectile("Proyectile");
 
 float between(const cocos2d::Vec2& range)
 {
-    return static_cast<float>(qz::tools::rand()) / static_cast<float>(qz::tools::RAND_MAX_VALUE) *
-               (range.y - range.x) +
+    return static_cast<float>(qz::tools::rand()) / static_cast<float>(qz::tools::RAND_MAX_VALUE) * (range.y - range.x) +
            range.x;
 }
 
@@ -50,11 +49,9 @@ const FieldTable* Component_Spinosaurus::fieldTable() const
         }),
         field::saved("attackCount", &C::attackCount, 2), field::saved("pursueSpeed", &C::pursueSpeed, 0.5f),
         field::saved("pursueFrameRate", &C::pursueFrameRate, 0.01f),
-        field::written<C, int32_t>("target",
-                                   [](const C& c) {
-                                       return c.target.get() != nullptr ? static_cast<int32_t>(c.target.get()->getUID())
-                                                                        : -1;
-                                   }),
+        field::written<C, int32_t>(
+            "target",
+            [](const C& c) { return c.target.get() != nullptr ? static_cast<int32_t>(c.target.get()->getUID()) : -1; }),
         field::copiedBy<C>([](const C& from, C& to) {
             to.targetId = from.target.get() != nullptr ? static_cast<int32_t>(from.target.get()->getUID()) : -1;
         }));

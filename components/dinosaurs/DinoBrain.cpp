@@ -248,8 +248,8 @@ void DinoBrain::noteMissing(const char* name) const
     const uint32_t bit = partBit(name);
     if ((missingLogged & bit) != 0) return;
     missingLogged |= bit;
-    qz::tools::log("[%s] %s has no %s; the steps that need it are skipped", getType().c_str(),
-                   owner->getType().c_str(), name);
+    qz::tools::log("[%s] %s has no %s; the steps that need it are skipped", getType().c_str(), owner->getType().c_str(),
+                   name);
 }
 
 Component_Sensor* DinoBrain::sensor(const char* id) const
@@ -479,8 +479,8 @@ bool DinoBrain::isTargetInSight() const
 
 void DinoBrain::getFrameRect(float out[4]) const
 {
-    auto* render = owner != nullptr ? dynamic_cast<Component_Render*>(owner->getComponent(StringHash("Render")))
-                                    : nullptr;
+    auto* render =
+        owner != nullptr ? dynamic_cast<Component_Render*>(owner->getComponent(StringHash("Render"))) : nullptr;
     if (render != nullptr && render->getFrame() != nullptr) {
         render->getSpriteRect(out);
         return;
@@ -532,8 +532,8 @@ void DinoBrain::stopCharge()
 void DinoBrain::enterVulnerableCommon()
 {
     const float span = maxVulnerableTime - minVulnerableTime;
-    targetTime = minVulnerableTime + span * static_cast<float>(qz::tools::rand()) /
-                                         static_cast<float>(qz::tools::RAND_MAX_VALUE);
+    targetTime = minVulnerableTime +
+                 span * static_cast<float>(qz::tools::rand()) / static_cast<float>(qz::tools::RAND_MAX_VALUE);
     if (need<Component_Animation>("Animation") != nullptr) Component_Animation::playLoopOn(owner, "Idle");
     elapsed = 0.0f;
     timedEnd = Action::EndVulnerable;
@@ -703,8 +703,7 @@ int32_t DinoBrain::countParticlesAhead(const ParticleGrid* grid, float x, float 
     return columns + counted;
 }
 
-void DinoBrain::clearParticlesAhead(ParticleGrid* grid, float x, float y, float w, float h, float facing,
-                                    int32_t limit)
+void DinoBrain::clearParticlesAhead(ParticleGrid* grid, float x, float y, float w, float h, float facing, int32_t limit)
 {
     if (grid == nullptr) return;
     const int32_t r0 = truncInt(std::floor(y));
@@ -823,8 +822,8 @@ void DinoBrain::applyLoadedState(const qz::tools::JSONNode* json, int32_t loaded
         break;
     case CHARGE:
         resumeCharge();
-        chargeStartX = readProperty<float>("chargeStartX", owner != nullptr ? owner->getCenterX() : 0.0f, json,
-                                           templateNode);
+        chargeStartX =
+            readProperty<float>("chargeStartX", owner != nullptr ? owner->getCenterX() : 0.0f, json, templateNode);
         break;
     case WIND_UP:
         startTimer(readProperty<float>("elapsed", 0.0f, json, templateNode), Action::StartCharge);

@@ -68,10 +68,7 @@ protected:
                 {"type": "MonsterStep", "enabled": 0}, {"type": "Spinosaurus"}]})");
     }
     static Component_DinoCharge* chargeOf(Entity* e) { return componentOf<Component_DinoCharge>(*e, "DinoCharge"); }
-    static Component_DinoPasture* pastureOf(Entity* e)
-    {
-        return componentOf<Component_DinoPasture>(*e, "DinoPasture");
-    }
+    static Component_DinoPasture* pastureOf(Entity* e) { return componentOf<Component_DinoPasture>(*e, "DinoPasture"); }
     static void ended(Entity* e, const char* name)
     {
         EventAnimationEnded event;
