@@ -9,16 +9,16 @@
 const StringHash Component_Dino::TYPE_NAME("Dino");
 
 namespace {
-const StringHash kAnimal("Animal");
-const StringHash kMotion("Motion");
-const StringHash kDefense("Defense");
-const StringHash kFrontBottom("FrontBottom");
-const StringHash kFrontTop("FrontTop");
-const StringHash kBack("Back");
+const StringHash kDinoAnimal("Animal");
+const StringHash kDinoMotion("Motion");
+const StringHash kDinoDefense("Defense");
+const StringHash kDinoFrontBottom("FrontBottom");
+const StringHash kDinoFrontTop("FrontTop");
+const StringHash kDinoBack("Back");
 
-bool isPrey(const DinoBrain& brain, Entity* e)
+bool isPreyDino(const DinoBrain& brain, Entity* e)
 {
-    return e != brain.getOwner() && e->hasComponent(kAnimal) && e->hasComponent(kMotion);
+    return e != brain.getOwner() && e->hasComponent(kDinoAnimal) && e->hasComponent(kDinoMotion);
 }
 } // namespace
 
@@ -65,7 +65,7 @@ void Component_Dino::update(float dt)
 
 Entity* Component_Dino::findTarget()
 {
-    return walkBoard(isPrey);
+    return walkBoard(isPreyDino);
 }
 
 bool Component_Dino::acquireTarget()
@@ -121,7 +121,7 @@ void Component_Dino::endVulnerable()
 
 void Component_Dino::onTargetRemoved(Entity*)
 {
-    auto* defense = owner != nullptr ? dynamic_cast<Component_Defense*>(owner->getComponent(kDefense)) : nullptr;
+    auto* defense = owner != nullptr ? dynamic_cast<Component_Defense*>(owner->getComponent(kDinoDefense)) : nullptr;
     if (defense == nullptr || defense->isDead()) return;
     dropTarget();
     enterIdle();
@@ -130,10 +130,10 @@ void Component_Dino::onTargetRemoved(Entity*)
 void Component_Dino::onSensed(const StringHash& sensorId, Entity* sensed)
 {
     if (step != Step::Charge) return;
-    if (!sensed->hasComponent(kAnimal) || !sensed->hasComponent(kDefense)) return;
-    if (sensorId == kFrontBottom || sensorId == kFrontTop)
+    if (!sensed->hasComponent(kDinoAnimal) || !sensed->hasComponent(kDinoDefense)) return;
+    if (sensorId == kDinoFrontBottom || sensorId == kDinoFrontTop)
         hitFront(sensed);
-    else if (sensorId == kBack)
+    else if (sensorId == kDinoBack)
         hitBack(sensed);
 }
 

@@ -12,15 +12,15 @@
 const StringHash Component_DinoBomb::TYPE_NAME("DinoBomb");
 
 namespace {
-const StringHash kAnimation("Animation");
-const StringHash kRender("Render");
-const StringHash kAttackOnEnter("AttackOnEnter");
-const StringHash kSensor("Sensor");
-const StringHash kTransmute("TransmuteArea");
+const StringHash kBombAnimation("Animation");
+const StringHash kBombRender("Render");
+const StringHash kBombAttackOnEnter("AttackOnEnter");
+const StringHash kBombSensor("Sensor");
+const StringHash kBombTransmute("TransmuteArea");
 
 // One list for every bomb of the program: the boss fills it, every exploding bomb plays one
 // sound that is not playing yet, so a row of bombs is heard at most twice at once.
-std::vector<std::unique_ptr<ElementSound>>& explosionSoundPool()
+std::vector<std::unique_ptr<ElementSound>>& explosionSoundPoolBomb()
 {
     static std::vector<std::unique_ptr<ElementSound>> pool;
     return pool;
@@ -56,7 +56,7 @@ void Component_DinoBomb::onAttach()
 Component_TransmuteArea* Component_DinoBomb::area()
 {
     if (!cached && owner != nullptr) {
-        cachedArea = dynamic_cast<Component_TransmuteArea*>(owner->getComponent(kTransmute));
+        cachedArea = dynamic_cast<Component_TransmuteArea*>(owner->getComponent(kBombTransmute));
         cached = cachedArea != nullptr;
     }
     return cachedArea;
@@ -77,10 +77,10 @@ void Component_DinoBomb::update(float dt)
 void Component_DinoBomb::explode()
 {
     if (owner == nullptr) return;
-    if (auto* animation = dynamic_cast<Component_Animation*>(owner->getComponent(kAnimation)))
+    if (auto* animation = dynamic_cast<Component_Animation*>(owner->getComponent(kBombAnimation)))
         animation->play("Explosion", 0.1f, false, false);
-    if (Component* attack = owner->getComponent(kAttackOnEnter)) attack->setEnabled(true);
-    if (Component* sensor = owner->getComponent(kSensor)) sensor->setEnabled(true);
+    if (Component* attack = owner->getComponent(kBombAttackOnEnter)) attack->setEnabled(true);
+    if (Component* sensor = owner->getComponent(kBombSensor)) sensor->setEnabled(true);
     if (Component_TransmuteArea* transmuter = area()) transmuter->transmute();
     if (GameBoard* board = getBoard()) playPooledExplosion(board->getHost());
 }
@@ -90,8 +90,8 @@ void Component_DinoBomb::spawnSmoke()
     if (owner == nullptr) return;
     Entity* smoke = createAnnouncedEntity(SMOKE_TYPE, owner->getX(), owner->getY());
     if (smoke == nullptr) return;
-    auto* mine = dynamic_cast<Component_Render*>(owner->getComponent(kRender));
-    if (auto* render = dynamic_cast<Component_Render*>(smoke->getComponent(kRender)); render != nullptr && mine)
+    auto* mine = dynamic_cast<Component_Render*>(owner->getComponent(kBombRender));
+    if (auto* render = dynamic_cast<Component_Render*>(smoke->getComponent(kBombRender)); render != nullptr && mine)
         render->setFlipX(mine->getFlipX());
 }
 
@@ -99,13 +99,13 @@ void Component_DinoBomb::onEntityEvent(const EntityEvent& event)
 {
     if (owner == nullptr) return;
     if (event.is(entity_events::BoardReady)) {
-        cachedArea = dynamic_cast<Component_TransmuteArea*>(owner->getComponent(kTransmute));
+        cachedArea = dynamic_cast<Component_TransmuteArea*>(owner->getComponent(kBombTransmute));
         cached = cachedArea != nullptr;
         return;
     }
     const auto* ended = dynamic_cast<const EventAnimationEnded*>(&event);
     if (ended == nullptr) return;
-    auto* animation = dynamic_cast<Component_Animation*>(owner->getComponent(kAnimation));
+    auto* animation = dynamic_cast<Component_Animation*>(owner->getComponent(kBombAnimation));
     if (ended->animID == "Loop") {
         if (animation != nullptr) animation->play("Loop", animation->frameRate, false, false);
     } else if (ended->animID == "Appear") {
@@ -121,7 +121,7 @@ void Component_DinoBomb::onEntityEvent(const EntityEvent& event)
 
 void Component_DinoBomb::preloadExplosionSounds(const std::string& path, int n)
 {
-    auto& pool = explosionSoundPool();
+    auto& pool = explosionSoundPoolBomb();
     if (!pool.empty()) return;
     for (int i = 0; i < n; ++i) {
         auto sound = std::make_unique<ElementSound>();
@@ -132,17 +132,17 @@ void Component_DinoBomb::preloadExplosionSounds(const std::string& path, int n)
 
 void Component_DinoBomb::clearExplosionSounds()
 {
-    explosionSoundPool().clear();
+    explosionSoundPoolBomb().clear();
 }
 
 std::size_t Component_DinoBomb::explosionSoundCount()
 {
-    return explosionSoundPool().size();
+    return explosionSoundPoolBomb().size();
 }
 
 bool Component_DinoBomb::playPooledExplosion(BoardHost& host)
 {
-    for (auto& sound : explosionSoundPool())
+    for (auto& sound : explosionSoundPoolBomb())
         if (!sound->isPlaying()) {
             sound->play(host);
             return true;

@@ -23,18 +23,18 @@
 const StringHash Component_DinoBoss::TYPE_NAME("DinoBoss");
 
 namespace {
-const StringHash kDefense("Defense");
-const StringHash kSimplePush("SimplePush");
-const StringHash kBossDisplay("BossDefenseDisplay");
-const StringHash kControllable("Controllable");
-const StringHash kFrontBottom("FrontBottom");
-const StringHash kFrontTop("FrontTop");
-const StringHash kBack("Back");
-const StringHash kHead("VulnerableHead");
-const StringHash kBossDefeated("bossDefeated");
-const char* const kStartedControl = "started_control";
+const StringHash kBossDefense("Defense");
+const StringHash kBossSimplePush("SimplePush");
+const StringHash kBossBossDisplay("BossDefenseDisplay");
+const StringHash kBossControllable("Controllable");
+const StringHash kBossFrontBottom("FrontBottom");
+const StringHash kBossFrontTop("FrontTop");
+const StringHash kBossBack("Back");
+const StringHash kBossHead("VulnerableHead");
+const StringHash kBossBossDefeated("bossDefeated");
+const char* const kBossStartedControl = "started_control";
 
-bool isPlayer(const DinoBrain& brain, Entity* e)
+bool isPlayerBoss(const DinoBrain& brain, Entity* e)
 {
     // The boss never fights itself, whatever its own categories.
     return e != brain.getOwner() && e->hasAnyCategory(categories::CONTROLLED | categories::HUMAN) &&
@@ -96,7 +96,7 @@ void Component_DinoBoss::onAttach()
                entity_events::BeginDie, entity_events::Removed});
     makeSound(chargeSound, "charge");
     makeSound(roarSound, "bomb_roar");
-    qz::tools::GlobalNotifier::getInstance().addListener(this, kStartedControl);
+    qz::tools::GlobalNotifier::getInstance().addListener(this, kBossStartedControl);
 }
 
 void Component_DinoBoss::onDetach()
@@ -131,7 +131,7 @@ bool Component_DinoBoss::deserialize(const qz::tools::JSONNode* json)
 
 void Component_DinoBoss::onEvent(const std::string& name, const qz::tools::Any&)
 {
-    if (name != kStartedControl || step == Step::Idle || step == Step::None) return;
+    if (name != kBossStartedControl || step == Step::Idle || step == Step::None) return;
     if (target.get() != nullptr)
         startBossFight();
     else
@@ -142,7 +142,7 @@ void Component_DinoBoss::onEvent(const std::string& name, const qz::tools::Any&)
 
 Entity* Component_DinoBoss::findTarget()
 {
-    return walkBoard(isPlayer);
+    return walkBoard(isPlayerBoss);
 }
 
 bool Component_DinoBoss::acquireTarget()
@@ -178,7 +178,7 @@ void Component_DinoBoss::updateIdle()
 
 bool Component_DinoBoss::ownDefenseAlive() const
 {
-    auto* defense = owner != nullptr ? dynamic_cast<Component_Defense*>(owner->getComponent(kDefense)) : nullptr;
+    auto* defense = owner != nullptr ? dynamic_cast<Component_Defense*>(owner->getComponent(kBossDefense)) : nullptr;
     return defense != nullptr && !defense->isDead();
 }
 
@@ -254,7 +254,7 @@ void Component_DinoBoss::armPush()
         push->setEnabled(true);
         range = push->getRectWidth();
     }
-    auto* pusher = dynamic_cast<Component_Push*>(owner->getComponent(kSimplePush));
+    auto* pusher = dynamic_cast<Component_Push*>(owner->getComponent(kBossSimplePush));
     if (pusher == nullptr) return;
     pusher->setEnabled(true);
     float r[4];
@@ -273,7 +273,7 @@ void Component_DinoBoss::disarmPush()
 {
     if (owner == nullptr) return;
     if (Component_Sensor* push = sensor("Push")) push->setEnabled(false);
-    if (Component* pusher = owner->getComponent(kSimplePush); pusher != nullptr && pusher->isEnabled())
+    if (Component* pusher = owner->getComponent(kBossSimplePush); pusher != nullptr && pusher->isEnabled())
         pusher->setEnabled(false);
 }
 
@@ -344,7 +344,7 @@ void Component_DinoBoss::endVulnerable()
     if (owner != nullptr) {
         if (auto* display = dynamic_cast<Component_BossDefenseDisplay*>(Component_Defense::findDefenseDisplay(owner)))
             display->blinkWhileInvulnerable = false;
-        if (auto* bossDisplay = dynamic_cast<Component_BossDefenseDisplay*>(owner->getComponent(kBossDisplay)))
+        if (auto* bossDisplay = dynamic_cast<Component_BossDefenseDisplay*>(owner->getComponent(kBossBossDisplay)))
             bossDisplay->endInvulnerability();
         else
             need<Component_BossDefenseDisplay>("BossDefenseDisplay");
@@ -374,13 +374,13 @@ void Component_DinoBoss::onSensed(const StringHash& sensorId, Entity* sensed)
     Entity* t = target.get();
     if (t == nullptr || sensed != t) return;
     if (step == Step::Charge) {
-        if (sensorId == kFrontBottom || sensorId == kFrontTop)
+        if (sensorId == kBossFrontBottom || sensorId == kBossFrontTop)
             hitFront(t);
-        else if (sensorId == kBack)
+        else if (sensorId == kBossBack)
             hitBack(t);
         return;
     }
-    if (sensorId == kHead) {
+    if (sensorId == kBossHead) {
         hurtEntity(t, frontDamage, 0.0f, backKnockback.y);
         setHeadSensor(false);
     }
@@ -407,7 +407,7 @@ void Component_DinoBoss::startBossFight()
 void Component_DinoBoss::endBossFight()
 {
     if (const Entity* t = target.get()) {
-        auto* controllable = dynamic_cast<const Component_Controllable*>(t->getComponent(kControllable));
+        auto* controllable = dynamic_cast<const Component_Controllable*>(t->getComponent(kBossControllable));
         ControlHost::get().cameraZoomToWidth(
             controllable != nullptr ? controllable->getVisibleArea() : DEFAULT_VISIBLE_AREA, 1.0f);
     }
@@ -444,8 +444,8 @@ void Component_DinoBoss::onOwnRemoved(const EventRemoved& removed)
 {
     if (defeatReported || removed.cause != removal_causes::died) return;
     const Entity* t = target.get();
-    auto* defense = t != nullptr ? dynamic_cast<const Component_Defense*>(t->getComponent(kDefense)) : nullptr;
+    auto* defense = t != nullptr ? dynamic_cast<const Component_Defense*>(t->getComponent(kBossDefense)) : nullptr;
     if (defense == nullptr || defense->isDead()) return;
     defeatReported = true;
-    postGameEvent(kBossDefeated);
+    postGameEvent(kBossBossDefeated);
 }

@@ -20,13 +20,13 @@ const StringHash Component_DinoCharge::TYPE_NAME("DinoCharge");
 const StringHash Component_DinoCharge::CHARGE_END("ChargeEnd");
 
 namespace {
-const StringHash kAnimal("Animal");
-const StringHash kDefense("Defense");
-const StringHash kPhysics("Physics");
-const StringHash kChargeSensor("Charge");
-const StringHash kPhysical("Physical");
+const StringHash kChargeAnimal("Animal");
+const StringHash kChargeDefense("Defense");
+const StringHash kChargePhysics("Physics");
+const StringHash kChargeChargeSensor("Charge");
+const StringHash kChargePhysical("Physical");
 
-int32_t uidOf(const EntityRef& ref)
+int32_t uidOfCharge(const EntityRef& ref)
 {
     return ref.get() != nullptr ? static_cast<int32_t>(ref.get()->getUID()) : -1;
 }
@@ -53,9 +53,9 @@ const FieldTable* Component_DinoCharge::fieldTable() const
         field::saved("chargeDir", &C::chargeDir, 1.0f), field::saved("chargeSpeed", &C::chargeSpeed, 1.0f),
         field::saved("damage", &C::damage, 2.0f), field::saved("knockback", &C::knockback, cocos2d::Vec2(1.0f, 1.0f)),
         field::saved("cooldownTime", &C::cooldownTime, 2.0f),
-        field::written<C, int32_t>("target", [](const C& c) { return uidOf(c.target); }),
+        field::written<C, int32_t>("target", [](const C& c) { return uidOfCharge(c.target); }),
         field::saved("startChargeHurtCount", &C::startChargeHurtCount, 2), field::copied(&C::hurtCount),
-        field::copiedBy<C>([](const C& from, C& to) { to.targetId = uidOf(from.target); }));
+        field::copiedBy<C>([](const C& from, C& to) { to.targetId = uidOfCharge(from.target); }));
     return &table;
 }
 
@@ -98,7 +98,7 @@ void Component_DinoCharge::lookUpParts()
 {
     motion = Component_Motion::get(owner);
     render = dynamic_cast<Component_Render*>(owner->getComponent(StringHash("Render")));
-    chargeSensor = Component_Sensor::findById(owner, kChargeSensor);
+    chargeSensor = Component_Sensor::findById(owner, kChargeChargeSensor);
 }
 
 bool Component_DinoCharge::hasFrame(const char* name) const
@@ -118,7 +118,7 @@ void Component_DinoCharge::setChargeSensor(bool on)
 
 void Component_DinoCharge::endInvulnerability()
 {
-    if (auto* defense = dynamic_cast<Component_Defense*>(owner->getComponent(kDefense)))
+    if (auto* defense = dynamic_cast<Component_Defense*>(owner->getComponent(kChargeDefense)))
         defense->clearInvulnerability();
 }
 
@@ -145,15 +145,16 @@ void Component_DinoCharge::startPreCharge()
         finishCycle();
         return;
     }
-    if (owner->hasComponent(kAnimal)) owner->setComponentEnabled(kAnimal, false);
+    if (owner->hasComponent(kChargeAnimal)) owner->setComponentEnabled(kChargeAnimal, false);
     setChargeSensor(false);
-    if (auto* defense = dynamic_cast<Component_Defense*>(owner->getComponent(kDefense)))
+    if (auto* defense = dynamic_cast<Component_Defense*>(owner->getComponent(kChargeDefense)))
         defense->invulnCount = LONG_INVULNERABILITY;
     if (motion != nullptr) {
         motion->setShouldAnimate(false);
         motion->stop();
     }
-    if (auto* physics = dynamic_cast<Component_Physics*>(owner->getComponent(kPhysics))) physics->setVelocity(0, 0);
+    if (auto* physics = dynamic_cast<Component_Physics*>(owner->getComponent(kChargePhysics)))
+        physics->setVelocity(0, 0);
     faceTarget();
     if (hasFrame("PreCharge0")) Component_Animation::playOnceOn(owner, "PreCharge");
     play(prepareSound);
@@ -182,7 +183,8 @@ void Component_DinoCharge::endCharge()
         motion->setShouldAnimate(false);
         motion->stop();
     }
-    if (auto* physics = dynamic_cast<Component_Physics*>(owner->getComponent(kPhysics))) physics->setVelocity(0, 0);
+    if (auto* physics = dynamic_cast<Component_Physics*>(owner->getComponent(kChargePhysics)))
+        physics->setVelocity(0, 0);
     if (motion != nullptr) motion->resetGroundMaxSpeed();
     hurtCount = 0;
     if (hasFrame("EndCharge0")) Component_Animation::playOnceOn(owner, "EndCharge");
@@ -213,10 +215,10 @@ void Component_DinoCharge::finishCycle()
 
 void Component_DinoCharge::hit(Entity* sensed)
 {
-    if (auto* defense = dynamic_cast<Component_Defense*>(sensed->getComponent(kDefense))) {
+    if (auto* defense = dynamic_cast<Component_Defense*>(sensed->getComponent(kChargeDefense))) {
         DamageInfo info;
         info.amount = damage;
-        info.type = kPhysical;
+        info.type = kChargePhysical;
         info.source = owner;
         defense->hurt(info, knockback.x * chargeDir, knockback.y, false, false);
     }

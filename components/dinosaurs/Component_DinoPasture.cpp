@@ -18,19 +18,19 @@
 const StringHash Component_DinoPasture::TYPE_NAME("DinoPasture");
 
 namespace {
-const StringHash kAnimal("Animal");
-const StringHash kMud("Mud");
-const StringHash kDetectVegetal("DetectVegetal");
+const StringHash kPastureAnimal("Animal");
+const StringHash kPastureMud("Mud");
+const StringHash kPastureDetectVegetal("DetectVegetal");
 
-Component_Animation* animationOf(const Entity* e)
+Component_Animation* animationOfPasture(const Entity* e)
 {
     return e != nullptr ? dynamic_cast<Component_Animation*>(e->getComponent(StringHash("Animation"))) : nullptr;
 }
-Component_Render* renderOf(const Entity* e)
+Component_Render* renderOfPasture(const Entity* e)
 {
     return e != nullptr ? dynamic_cast<Component_Render*>(e->getComponent(StringHash("Render"))) : nullptr;
 }
-float signOf(float v)
+float signOfPasture(float v)
 {
     return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
 }
@@ -86,11 +86,11 @@ void Component_DinoPasture::onDetach()
 void Component_DinoPasture::lookUp()
 {
     motion = Component_Motion::get(owner);
-    animal = owner->getComponent(kAnimal);
+    animal = owner->getComponent(kPastureAnimal);
     GameBoard* board = getBoard();
     grid = board != nullptr ? board->getGrid() : nullptr;
     boardWidth = grid != nullptr ? static_cast<int32_t>(grid->getWidth()) : 1;
-    Component_Animation* animation = animationOf(owner);
+    Component_Animation* animation = animationOfPasture(owner);
     pastureAnimation = animation != nullptr && animation->hasAnimation("Pasture") ? "Pasture"
                        : animation != nullptr && animation->hasAnimation("Idle")  ? "Idle"
                                                                                   : "";
@@ -100,21 +100,22 @@ void Component_DinoPasture::onEnabledChanged()
 {
     if (owner == nullptr) return;
     if (enabled) {
-        if (owner->hasComponent(kAnimal)) owner->setComponentEnabled(kAnimal, true);
+        if (owner->hasComponent(kPastureAnimal)) owner->setComponentEnabled(kPastureAnimal, true);
         if (motion != nullptr) {
             motion->setShouldAnimate(true);
             motion->resume();
         }
         state = Searching;
     }
-    if (Component_Sensor* detect = Component_Sensor::findById(owner, kDetectVegetal)) detect->setEnabled(enabled);
+    if (Component_Sensor* detect = Component_Sensor::findById(owner, kPastureDetectVegetal))
+        detect->setEnabled(enabled);
 }
 
 bool Component_DinoPasture::isMud(int32_t column, int32_t row) const
 {
     if (grid == nullptr) return false;
     const Particle* p = grid->getParticle(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
-    return p != nullptr && p->hasType() && p->getType() == kMud;
+    return p != nullptr && p->hasType() && p->getType() == kPastureMud;
 }
 
 bool Component_DinoPasture::findGround()
@@ -170,12 +171,14 @@ void Component_DinoPasture::startWalk()
         state = Searching;
         return;
     }
-    if (owner->hasComponent(kAnimal)) owner->setComponentEnabled(kAnimal, false);
+    if (owner->hasComponent(kPastureAnimal)) owner->setComponentEnabled(kPastureAnimal, false);
     if (motion != nullptr) motion->setShouldAnimate(false);
     pastureXDestination = static_cast<float>(from + qz::tools::rand() % (to - from + 1)) + 0.5f;
-    if (Component_Animation* animation = animationOf(owner); animation != nullptr && animation->hasAnimation("Walk"))
+    if (Component_Animation* animation = animationOfPasture(owner);
+        animation != nullptr && animation->hasAnimation("Walk"))
         Component_Animation::playLoopOn(owner, "Walk");
-    if (Component_Render* render = renderOf(owner)) render->faceDirection(pastureXDestination - owner->getCenterX());
+    if (Component_Render* render = renderOfPasture(owner))
+        render->faceDirection(pastureXDestination - owner->getCenterX());
     state = Walking;
 }
 
@@ -214,7 +217,7 @@ void Component_DinoPasture::update(float dt)
         if (motion->groundMaxSpeed > std::fabs(d))
             arrive();
         else
-            motion->move(signOf(d), 0.0f, dt);
+            motion->move(signOfPasture(d), 0.0f, dt);
     }
 }
 
@@ -226,7 +229,7 @@ void Component_DinoPasture::onEntityEvent(const EntityEvent& event)
         return;
     }
     if (const auto* sensed = dynamic_cast<const EventSensed*>(&event)) {
-        if (sensed->id != kDetectVegetal || sensed->entity == nullptr) return;
+        if (sensed->id != kPastureDetectVegetal || sensed->entity == nullptr) return;
         const float c = sensed->entity->getCenterX();
         const float w = owner->getWidth();
         from = std::max(0, static_cast<int32_t>(std::trunc(std::min(c - w, static_cast<float>(from)))));
@@ -236,14 +239,14 @@ void Component_DinoPasture::onEntityEvent(const EntityEvent& event)
     }
     if (const auto* hit = dynamic_cast<const EventCollision*>(&event)) {
         if (state != Walking || hit->particle == nullptr) return;
-        const float d = signOf(pastureXDestination - owner->getCenterX());
+        const float d = signOfPasture(pastureXDestination - owner->getCenterX());
         if (d == 0.0f || !hit->isBlocked(static_cast<int>(d))) return;
         if (d > 0.0f)
             to = static_cast<int32_t>(std::floor(owner->getCenterX()));
         else
             from = static_cast<int32_t>(std::ceil(owner->getCenterX()));
         if (to >= from) pastureXDestination = static_cast<float>(from + qz::tools::rand() % (to - from + 1));
-        if (Component_Render* render = renderOf(owner)) render->faceDirection(-d);
+        if (Component_Render* render = renderOfPasture(owner)) render->faceDirection(-d);
         return;
     }
     if (const auto* ended = dynamic_cast<const EventAnimationEnded*>(&event)) {

@@ -22,16 +22,16 @@
 const StringHash Component_MonsterStep::TYPE_NAME("MonsterStep");
 
 namespace {
-const StringHash kDefense("Defense");
-const StringHash kPhysical("Physical");
+const StringHash kStepDefense("Defense");
+const StringHash kStepPhysical("Physical");
 
-std::vector<Component_MonsterStep::Footprint> walkCycle()
+std::vector<Component_MonsterStep::Footprint> walkCycleStep()
 {
     return {{7, 8.0f, 0.0f, 10.0f, 6.0f}, {0, 8.0f, 0.0f, 10.0f, 6.0f}};
 }
 } // namespace
 
-Component_MonsterStep::Component_MonsterStep() : footprints(walkCycle()), current(footprints.front()) {}
+Component_MonsterStep::Component_MonsterStep() : footprints(walkCycleStep()), current(footprints.front()) {}
 
 Component_MonsterStep::~Component_MonsterStep() = default;
 
@@ -56,7 +56,7 @@ const FieldTable* Component_MonsterStep::fieldTable() const
 bool Component_MonsterStep::deserialize(const qz::tools::JSONNode* json)
 {
     if (!Component::deserialize(json)) return false;
-    footprints = walkCycle();
+    footprints = walkCycleStep();
     // A saved index that names no footprint starts the cycle again.
     if (stepIndex < 0 || stepIndex >= static_cast<int32_t>(footprints.size())) stepIndex = 0;
     current = footprints[static_cast<std::size_t>(stepIndex)];
@@ -159,11 +159,11 @@ void Component_MonsterStep::performStep(const float rect[4], int direction)
         const std::vector<Entity*> inside = manager->getEntitiesInRect(rect[0], rect[1], rect[2], rect[3]);
         for (Entity* e : inside) {
             if (e == owner || !EntityIsAlive::strict().test(e) || !canKnockback->test(e)) continue;
-            auto* defense = dynamic_cast<Component_Defense*>(e->getComponent(kDefense));
+            auto* defense = dynamic_cast<Component_Defense*>(e->getComponent(kStepDefense));
             if (defense == nullptr) continue;
             DamageInfo info;
             info.amount = damage;
-            info.type = kPhysical;
+            info.type = kStepPhysical;
             info.source = owner;
             defense->hurt(info, knockback.x * static_cast<float>(direction), knockback.y, false, false, true);
         }

@@ -18,19 +18,19 @@
 const StringHash Component_Spinosaurus::TYPE_NAME("Spinosaurus");
 
 namespace {
-const StringHash kDetect("Detect");
-const StringHash kAttack("Attack");
-const StringHash kMonsterStep("MonsterStep");
-const StringHash kAttackEnd("attackEnd");
-const StringHash kProyectile("Proyectile");
+const StringHash kSpinoDetect("Detect");
+const StringHash kSpinoAttack("Attack");
+const StringHash kSpinoMonsterStep("MonsterStep");
+const StringHash kSpinoAttackEnd("attackEnd");
+const StringHash kSpinoProyectile("Proyectile");
 
-float between(const cocos2d::Vec2& range)
+float betweenSpino(const cocos2d::Vec2& range)
 {
     return static_cast<float>(qz::tools::rand()) / static_cast<float>(qz::tools::RAND_MAX_VALUE) * (range.y - range.x) +
            range.x;
 }
 
-void clampIndex(int32_t& v)
+void clampIndexSpino(int32_t& v)
 {
     if (v < 0 || v > 3) v = 0;
 }
@@ -40,8 +40,9 @@ const FieldTable* Component_Spinosaurus::fieldTable() const
 {
     using C = Component_Spinosaurus;
     static const FieldTable table = FieldTable::of<C>(
-        field::saved("state", &C::state, 0).adjusted(clampIndex),
-        field::saved("hurtHandler", &C::hurtHandler, 0).adjusted(clampIndex), field::saved("timer", &C::timer, 0.0f),
+        field::saved("state", &C::state, 0).adjusted(clampIndexSpino),
+        field::saved("hurtHandler", &C::hurtHandler, 0).adjusted(clampIndexSpino),
+        field::saved("timer", &C::timer, 0.0f),
         field::saved("minMaxIdleTime", &C::minMaxIdleTime, cocos2d::Vec2(4.0f, 12.0f)),
         field::saved("minMaxAfterAttackTime", &C::minMaxAfterAttackTime, cocos2d::Vec2(2.0f, 5.0f)),
         field::saved("waitTime", &C::waitTime).defaultFrom([](const C& c) {
@@ -74,8 +75,9 @@ void Component_Spinosaurus::onAttach()
         if (state == Pursuing && gone != nullptr && owner != nullptr) idleWalk(-owner->getDirectionTo(*gone));
     });
     if (owner == nullptr) return;
-    for (const StringHash& name : {entity_events::BoardReady, entity_events::Removed, entity_events::Sensed,
-                                   entity_events::Hurt, kAttackEnd, entity_events::Collision, entity_events::BeginDie})
+    for (const StringHash& name :
+         {entity_events::BoardReady, entity_events::Removed, entity_events::Sensed, entity_events::Hurt,
+          kSpinoAttackEnd, entity_events::Collision, entity_events::BeginDie})
         owner->addListener(this, name);
 }
 
@@ -104,7 +106,7 @@ void Component_Spinosaurus::setAttackSensors(bool on)
 
 void Component_Spinosaurus::setStep(bool on)
 {
-    if (owner != nullptr && owner->hasComponent(kMonsterStep)) owner->setComponentEnabled(kMonsterStep, on);
+    if (owner != nullptr && owner->hasComponent(kSpinoMonsterStep)) owner->setComponentEnabled(kSpinoMonsterStep, on);
 }
 
 void Component_Spinosaurus::halt()
@@ -144,7 +146,7 @@ void Component_Spinosaurus::idleWalk(int32_t direction)
     state = IdleWalk;
     hurtHandler = PursueAttacker;
     attackCount = 2;
-    waitTime = between(minMaxIdleTime);
+    waitTime = betweenSpino(minMaxIdleTime);
 }
 
 void Component_Spinosaurus::pursue(Entity* entity)
@@ -188,7 +190,7 @@ void Component_Spinosaurus::pause()
     timer = 0.0f;
     state = Pause;
     hurtHandler = NoHandler;
-    waitTime = between(minMaxAfterAttackTime);
+    waitTime = betweenSpino(minMaxAfterAttackTime);
 }
 
 void Component_Spinosaurus::decideAfterPause()
@@ -238,7 +240,7 @@ void Component_Spinosaurus::onHurt(Entity* source)
 {
     if (hurtHandler == NoHandler || anyAttacking() || source == nullptr) return;
     Entity* attacker = source;
-    if (auto* projectile = dynamic_cast<Component_Proyectile*>(source->getComponent(kProyectile)))
+    if (auto* projectile = dynamic_cast<Component_Proyectile*>(source->getComponent(kSpinoProyectile)))
         attacker = projectile->getShooter();
     if (attacker == nullptr || attacker == owner) return;
     Entity* t = target.get();
@@ -278,14 +280,14 @@ void Component_Spinosaurus::onEntityEvent(const EntityEvent& event)
         motion = Component_Motion::get(owner);
         biteAttack = nullptr;
         otherAttack = nullptr;
-        for (Component* c : owner->getComponents(kAttack))
+        for (Component* c : owner->getComponents(kSpinoAttack))
             if (auto* attack = dynamic_cast<Component_Attack*>(c)) {
                 if (attack->attackID == "Bite" && biteAttack == nullptr)
                     biteAttack = attack;
                 else if (otherAttack == nullptr)
                     otherAttack = attack;
             }
-        detectSensor = Component_Sensor::findById(owner, kDetect);
+        detectSensor = Component_Sensor::findById(owner, kSpinoDetect);
         if (attackSensors.empty())
             for (Component_Attack* attack : {biteAttack, otherAttack}) {
                 if (attack == nullptr) continue;
@@ -315,14 +317,14 @@ void Component_Spinosaurus::onEntityEvent(const EntityEvent& event)
     if (const auto* sensed = dynamic_cast<const EventSensed*>(&event)) {
         Entity* e = sensed->entity;
         if (e == nullptr) return;
-        if (sensed->id == kDetect) {
+        if (sensed->id == kSpinoDetect) {
             if (state != Pursuing && EntityIsAlive::lenient().test(e)) pursue(e);
         } else if (state == Pursuing && !anyAttacking() && e == target.get()) {
             attackWith(otherAttack != nullptr && otherAttack->isInRange(e) ? otherAttack : biteAttack);
         }
         return;
     }
-    if (event.is(kAttackEnd)) {
+    if (event.is(kSpinoAttackEnd)) {
         --attackCount;
         Entity* t = target.get();
         if (t == nullptr)

@@ -25,49 +25,49 @@
 
 namespace {
 
-const StringHash kVoid("Void");
-const StringHash kWall("Wall");
-const StringHash kOutside("Outside");
-const StringHash kSmoke("Smoke");
-const StringHash kFire("Fire");
-const StringHash kSteam("Steam");
-const StringHash kSensorType("Sensor");
-const StringHash kTransmuteType("TransmuteArea");
-const StringHash kHeadSensor("VulnerableHead");
-const StringHash kPushSensor("Push");
-const StringHash kFrontBottom("FrontBottom");
-const StringHash kFrontTop("FrontTop");
-const StringHash kBack("Back");
-const StringHash kPhysical("Physical");
-const StringHash kDefenseType("Defense");
+const StringHash kBrainVoid("Void");
+const StringHash kBrainWall("Wall");
+const StringHash kBrainOutside("Outside");
+const StringHash kBrainSmoke("Smoke");
+const StringHash kBrainFire("Fire");
+const StringHash kBrainSteam("Steam");
+const StringHash kBrainSensorType("Sensor");
+const StringHash kBrainTransmuteType("TransmuteArea");
+const StringHash kBrainHeadSensor("VulnerableHead");
+const StringHash kBrainPushSensor("Push");
+const StringHash kBrainFrontBottom("FrontBottom");
+const StringHash kBrainFrontTop("FrontTop");
+const StringHash kBrainBack("Back");
+const StringHash kBrainPhysical("Physical");
+const StringHash kBrainDefenseType("Defense");
 
 // The parts a brain may miss, each logged once.
-const char* const kPartNames[] = {"Defense", "HitBox",  "Render",         "Animation",
-                                  "Motion",  "Physics", "VulnerableHead", "BossDefenseDisplay"};
+const char* const kBrainPartNames[] = {"Defense", "HitBox",  "Render",         "Animation",
+                                       "Motion",  "Physics", "VulnerableHead", "BossDefenseDisplay"};
 
-uint32_t partBit(const char* name)
+uint32_t partBitBrain(const char* name)
 {
-    for (uint32_t i = 0; i < sizeof(kPartNames) / sizeof(kPartNames[0]); ++i)
-        if (std::string(kPartNames[i]) == name) return 1u << i;
+    for (uint32_t i = 0; i < sizeof(kBrainPartNames) / sizeof(kBrainPartNames[0]); ++i)
+        if (std::string(kBrainPartNames[i]) == name) return 1u << i;
     return 1u << 31;
 }
 
-int32_t truncInt(float v)
+int32_t truncIntBrain(float v)
 {
     return static_cast<int32_t>(std::trunc(v));
 }
 
-qz::tools::JSONNode* intNode(int32_t v)
+qz::tools::JSONNode* intNodeBrain(int32_t v)
 {
     return PropertyCodec<int32_t>::write(v);
 }
 
-qz::tools::JSONNode* floatNode(float v)
+qz::tools::JSONNode* floatNodeBrain(float v)
 {
     return PropertyCodec<float>::write(v);
 }
 
-bool hasState(const DinoBrain& brain, std::initializer_list<int32_t> states)
+bool hasStateBrain(const DinoBrain& brain, std::initializer_list<int32_t> states)
 {
     const int32_t s = brain.stateNumber();
     for (int32_t one : states)
@@ -132,32 +132,32 @@ struct DinoBrainFields {
                                   [](const C& c) -> qz::tools::JSONNode* {
                                       const DinoBrain::StateAnimation* a = c.getCurrentAnimation();
                                       if (c.stateNumber() != DinoBrain::STATE_ANIMATION) return nullptr;
-                                      return intNode(a != nullptr ? static_cast<int32_t>(StringHash(a->name).hash())
-                                                                  : 0);
+                                      return intNodeBrain(
+                                          a != nullptr ? static_cast<int32_t>(StringHash(a->name).hash()) : 0);
                                   }),
             field::writtenNode<C>("chargeStartX",
                                   [](const C& c) -> qz::tools::JSONNode* {
-                                      return hasState(c, {DinoBrain::WIND_UP, DinoBrain::CHARGE})
-                                                 ? floatNode(c.chargeStartX)
+                                      return hasStateBrain(c, {DinoBrain::WIND_UP, DinoBrain::CHARGE})
+                                                 ? floatNodeBrain(c.chargeStartX)
                                                  : nullptr;
                                   }),
             field::writtenNode<C>("currentHitCount",
                                   [](const C& c) -> qz::tools::JSONNode* {
-                                      return hasState(c, {DinoBrain::VULNERABLE})
+                                      return hasStateBrain(c, {DinoBrain::VULNERABLE})
                                                  ? PropertyCodec<uint32_t>::write(
                                                        static_cast<uint32_t>(c.currentHitCount))
                                                  : nullptr;
                                   }),
             field::writtenNode<C>("elapsed",
                                   [](const C& c) -> qz::tools::JSONNode* {
-                                      return hasState(c, {DinoBrain::WIND_UP, DinoBrain::BOMB_RECOVERY,
-                                                          DinoBrain::VULNERABLE, DinoBrain::BOMB_SPAWN})
-                                                 ? floatNode(c.elapsed)
+                                      return hasStateBrain(c, {DinoBrain::WIND_UP, DinoBrain::BOMB_RECOVERY,
+                                                               DinoBrain::VULNERABLE, DinoBrain::BOMB_SPAWN})
+                                                 ? floatNodeBrain(c.elapsed)
                                                  : nullptr;
                                   }),
             field::writtenNode<C>("targetTime", [](const C& c) -> qz::tools::JSONNode* {
-                return hasState(c, {DinoBrain::WIND_UP, DinoBrain::BOMB_RECOVERY, DinoBrain::VULNERABLE})
-                           ? floatNode(c.targetTime)
+                return hasStateBrain(c, {DinoBrain::WIND_UP, DinoBrain::BOMB_RECOVERY, DinoBrain::VULNERABLE})
+                           ? floatNodeBrain(c.targetTime)
                            : nullptr;
             }));
         return fields;
@@ -245,7 +245,7 @@ void DinoBrain::onDetach()
 void DinoBrain::noteMissing(const char* name) const
 {
     if (owner == nullptr) return;
-    const uint32_t bit = partBit(name);
+    const uint32_t bit = partBitBrain(name);
     if ((missingLogged & bit) != 0) return;
     missingLogged |= bit;
     qz::tools::log("[%s] %s has no %s; the steps that need it are skipped", getType().c_str(), owner->getType().c_str(),
@@ -256,7 +256,7 @@ Component_Sensor* DinoBrain::sensor(const char* id) const
 {
     Component_Sensor* found = owner != nullptr ? Component_Sensor::findById(owner, StringHash(id)) : nullptr;
     if (found == nullptr && owner != nullptr && std::string(id) == "VulnerableHead") {
-        const uint32_t bit = partBit(id);
+        const uint32_t bit = partBitBrain(id);
         if ((missingLogged & bit) == 0) {
             missingLogged |= bit;
             qz::tools::log("[%s] %s has no sensor \"%s\"; its head never opens", getType().c_str(),
@@ -270,7 +270,7 @@ std::vector<Component_Sensor*> DinoBrain::sensors() const
 {
     std::vector<Component_Sensor*> found;
     if (owner == nullptr) return found;
-    for (Component* c : owner->getComponents(kSensorType))
+    for (Component* c : owner->getComponents(kBrainSensorType))
         if (auto* s = dynamic_cast<Component_Sensor*>(c)) found.push_back(s);
     return found;
 }
@@ -423,10 +423,11 @@ void DinoBrain::playStateAnimation(std::size_t index)
     if (index >= stateAnimations.size()) return;
     faceTarget();
     currentAnimation = static_cast<int32_t>(index);
-    if (need<Component_Animation>("Animation") != nullptr)
-        Component_Animation::playOnceOn(owner, stateAnimations[index].name);
+    // Set before playing: an animation without frames ends at once, and its end must lead on.
     animationEnd = stateAnimations[index].end;
     step = Step::Nothing;
+    if (need<Component_Animation>("Animation") != nullptr)
+        Component_Animation::playOnceOn(owner, stateAnimations[index].name);
 }
 
 void DinoBrain::enterIdle()
@@ -566,15 +567,15 @@ void DinoBrain::setHeadSensor(bool open)
 void DinoBrain::setSensorsEnabled(bool flag)
 {
     for (Component_Sensor* s : sensors())
-        if (s->getId() != kHeadSensor && s->getId() != kPushSensor) s->setEnabled(flag);
+        if (s->getId() != kBrainHeadSensor && s->getId() != kBrainPushSensor) s->setEnabled(flag);
 }
 
 void DinoBrain::placeSensors()
 {
     for (Component_Sensor* s : sensors()) {
-        const cocos2d::Vec2& offsets = s->getId() == kFrontBottom ? frontBottomSensorXOffsets
-                                       : s->getId() == kFrontTop  ? frontTopSensorXOffsets
-                                                                  : backSensorXOffsets;
+        const cocos2d::Vec2& offsets = s->getId() == kBrainFrontBottom ? frontBottomSensorXOffsets
+                                       : s->getId() == kBrainFrontTop  ? frontTopSensorXOffsets
+                                                                       : backSensorXOffsets;
         s->setOffsetX(facing < 0.0f ? offsets.x : offsets.y);
     }
 }
@@ -620,11 +621,12 @@ void DinoBrain::closeToPlayer()
 
 void DinoBrain::hurtEntity(Entity* victim, float damage, float impulseX, float impulseY)
 {
-    auto* defense = victim != nullptr ? dynamic_cast<Component_Defense*>(victim->getComponent(kDefenseType)) : nullptr;
+    auto* defense =
+        victim != nullptr ? dynamic_cast<Component_Defense*>(victim->getComponent(kBrainDefenseType)) : nullptr;
     if (defense == nullptr) return;
     DamageInfo info;
     info.amount = damage;
-    info.type = kPhysical;
+    info.type = kBrainPhysical;
     info.source = owner;
     defense->hurt(info, impulseX, impulseY, false, false);
 }
@@ -657,7 +659,7 @@ bool DinoBrain::isVoidWallOrOutside(const Particle* particle)
 {
     if (particle == nullptr || !particle->hasType()) return false;
     const StringHash type = particle->getType();
-    return type == kVoid || type == kWall || type == kOutside;
+    return type == kBrainVoid || type == kBrainWall || type == kBrainOutside;
 }
 
 bool DinoBrain::isSolidMatter(const Particle* particle)
@@ -668,11 +670,11 @@ bool DinoBrain::isSolidMatter(const Particle* particle)
         element->hasProperty(ElementProperty::Gas))
         return false;
     const StringHash type = particle->getType();
-    return type != kSmoke && type != kFire && type != kSteam;
+    return type != kBrainSmoke && type != kBrainFire && type != kBrainSteam;
 }
 
 namespace {
-Particle* dinoCell(const ParticleGrid* grid, int32_t x, int32_t y)
+Particle* dinoCellBrain(const ParticleGrid* grid, int32_t x, int32_t y)
 {
     // Cells left of or below the grid wrap to huge numbers and read as its outside.
     return grid->getParticle(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
@@ -683,17 +685,17 @@ int32_t DinoBrain::countParticlesAhead(const ParticleGrid* grid, float x, float 
                                        int32_t limit)
 {
     if (grid == nullptr) return 0;
-    const int32_t d = truncInt(facing);
-    const int32_t r0 = truncInt(y + 1.0f);
-    const int32_t r1 = truncInt(std::ceil(static_cast<float>(r0) + h) - 1.0f);
-    int32_t column = d < 0 ? truncInt(std::floor(x)) - 1 : truncInt(std::floor(x + w)) + 1;
+    const int32_t d = truncIntBrain(facing);
+    const int32_t r0 = truncIntBrain(y + 1.0f);
+    const int32_t r1 = truncIntBrain(std::ceil(static_cast<float>(r0) + h) - 1.0f);
+    int32_t column = d < 0 ? truncIntBrain(std::floor(x)) - 1 : truncIntBrain(std::floor(x + w)) + 1;
     int32_t columns = 0;
     int32_t counted = 0;
     for (int i = 0; i < 3; ++i, column += d) {
         ++columns;
         int32_t inColumn = 0;
         for (int32_t r = r0; r <= r1; ++r) {
-            const Particle* p = dinoCell(grid, column, r);
+            const Particle* p = dinoCellBrain(grid, column, r);
             if (isVoidWallOrOutside(p)) return limit + 1;
             if (isSolidMatter(p)) ++inColumn;
         }
@@ -706,14 +708,14 @@ int32_t DinoBrain::countParticlesAhead(const ParticleGrid* grid, float x, float 
 void DinoBrain::clearParticlesAhead(ParticleGrid* grid, float x, float y, float w, float h, float facing, int32_t limit)
 {
     if (grid == nullptr) return;
-    const int32_t r0 = truncInt(std::floor(y));
-    const int32_t r1 = truncInt(std::ceil(static_cast<float>(r0) + h));
-    const int32_t first = facing < 0.0f ? truncInt(std::floor(x)) : truncInt(std::floor(x + w));
+    const int32_t r0 = truncIntBrain(std::floor(y));
+    const int32_t r1 = truncIntBrain(std::ceil(static_cast<float>(r0) + h));
+    const int32_t first = facing < 0.0f ? truncIntBrain(std::floor(x)) : truncIntBrain(std::floor(x + w));
     const int32_t second = facing < 0.0f ? first - 1 : first + 1;
     std::vector<Particle*> found;
     for (int32_t column : {first, second})
         for (int32_t r = r0; r <= r1; ++r) {
-            Particle* p = dinoCell(grid, column, r);
+            Particle* p = dinoCellBrain(grid, column, r);
             if (p != nullptr && p->hasType() && !isVoidWallOrOutside(p)) found.push_back(p);
         }
     if (static_cast<int32_t>(found.size()) >= limit) return;
@@ -764,7 +766,7 @@ void DinoBrain::onCollisionEvent(const EventCollision& hit)
     if (hit.particle == nullptr) return;
     auto* motion = Component_Motion::get(owner);
     const bool right = motion != nullptr && motion->isFacingRight();
-    for (Component* c : owner->getComponents(kTransmuteType))
+    for (Component* c : owner->getComponents(kBrainTransmuteType))
         if (auto* area = dynamic_cast<Component_TransmuteArea*>(c); area != nullptr && area->isFacingRight() == right)
             area->transmute();
 }

@@ -18,11 +18,11 @@ Entity* attackerOf(Entity* source)
 }
 
 namespace {
-void suspendGrazing(Entity* owner)
+void suspendGrazingFighter(Entity* owner)
 {
     if (Component_DinoPasture* pasture = Component_DinoPasture::get(owner)) pasture->setEnabled(false);
 }
-void resumeGrazing(Entity* owner)
+void resumeGrazingFighter(Entity* owner)
 {
     if (Component_DinoPasture* pasture = Component_DinoPasture::get(owner)) pasture->setEnabled(true);
 }
@@ -43,12 +43,12 @@ void Component_Triceratops::onEntityEvent(const EntityEvent& event)
     if (const auto* hurt = dynamic_cast<const EventHurt*>(&event)) {
         Entity* attacker = attackerOf(hurt->source);
         if (attacker == nullptr || attacker == owner) return;
-        suspendGrazing(owner);
+        suspendGrazingFighter(owner);
         Component_DinoCharge* charge = Component_DinoCharge::get(owner);
         if (charge != nullptr && !charge->isEnabled()) charge->setTarget(attacker);
         return;
     }
-    if (event.is(Component_DinoCharge::CHARGE_END)) resumeGrazing(owner);
+    if (event.is(Component_DinoCharge::CHARGE_END)) resumeGrazingFighter(owner);
 }
 
 void Component_Brachyosaurus::onAttach()
@@ -65,10 +65,10 @@ void Component_Brachyosaurus::onEntityEvent(const EntityEvent& event)
     if (const auto* hurt = dynamic_cast<const EventHurt*>(&event)) {
         Entity* attacker = attackerOf(hurt->source);
         if (attacker == nullptr || attacker == owner) return;
-        suspendGrazing(owner);
+        suspendGrazingFighter(owner);
         if (Component_WalkAndAttackTarget* walker = Component_WalkAndAttackTarget::get(owner))
             walker->setTarget(attacker);
         return;
     }
-    if (event.is(Component_WalkAndAttackTarget::END_EVENT)) resumeGrazing(owner);
+    if (event.is(Component_WalkAndAttackTarget::END_EVENT)) resumeGrazingFighter(owner);
 }

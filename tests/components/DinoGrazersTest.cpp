@@ -29,7 +29,10 @@ protected:
         entitytest::replaceTestComponent("Attack", [] { return new Component_Attack(); });
         addTemplate(R"({"type": "TestTrike", "properties": {"categories": ["ANIMAL"]},
             "components": [{"type": "HitBox", "rect": [0, 0, 4, 3]}, {"type": "Physics", "canBeBuried": 0},
-                {"type": "Motion", "canWalk": 1, "groundMaxSpeed": 0.5}, {"type": "Animation"},
+                {"type": "Motion", "canWalk": 1, "groundMaxSpeed": 0.5},
+                {"type": "Render", "pfg": "GameResources/Graphics/Entities/Triceratops.pfg", "frame": "Walk0",
+                 "scale": 0.125},
+                {"type": "Animation"},
                 {"type": "Defense", "maxHealth": 5, "invulnTime": 0}, {"type": "Animal", "enabled": 0},
                 {"type": "Sensor", "id": "Charge", "enabled": 0, "rectShaped": 1, "offsetX": 1, "offsetY": 0,
                  "width": 0.25, "height": 1, "categories": ["HUMAN", "ANIMAL"]},
@@ -48,6 +51,8 @@ protected:
         addTemplate(R"({"type": "TestSpino", "properties": {"categories": ["ENEMY"]},
             "components": [{"type": "HitBox", "rect": [0, 0, 8, 5]}, {"type": "Physics", "canBeBuried": 0},
                 {"type": "Motion", "canWalk": 1, "groundMaxSpeed": 0.2}, {"type": "MovementH"},
+                {"type": "Render", "pfg": "GameResources/Graphics/Entities/Spinosaurus.pfg", "frame": "Walk0",
+                 "scale": 0.125},
                 {"type": "Animation", "frameRate": 0.1}, {"type": "Defense", "maxHealth": 10, "invulnTime": 0},
                 {"type": "Sensor", "id": "Detect", "enabled": 0, "rectShaped": 1, "offsetX": -2, "offsetY": 0,
                  "width": 5, "height": 1, "categories": ["HUMAN", "ANIMAL"]},
@@ -258,6 +263,8 @@ TEST_F(DinoGrazers, GrazerWalksInsideItsRangeAndGrazesOneToThreeTimes)
         EXPECT_LE(pasture->pastureXDestination, 33.5f);
     }
     // Without a pasture animation the grazer arrives and stays.
+    EXPECT_EQ(pasture->pastureAnimation, "Pasture");
+    pasture->pastureAnimation.clear();
     trike->setPosition(pasture->pastureXDestination - 2.0f, 2.0f);
     pasture->update(DT);
     EXPECT_EQ(pasture->state, Component_DinoPasture::Grazing);

@@ -69,7 +69,10 @@ protected:
                 {"type": "Motion", "canWalk": 1}, {"type": "Defense", "maxHealth": 5, "invulnTime": 0}]})");
         addTemplate(R"({"type": "DinoTest", "properties": {"categories": ["ENEMY"]},
             "components": [{"type": "HitBox", "rect": [0, 0, 3, 2]}, {"type": "Physics", "canBeBuried": 0},
-                {"type": "Motion", "canWalk": 1, "groundMaxSpeed": 1}, {"type": "Animation"},
+                {"type": "Motion", "canWalk": 1, "groundMaxSpeed": 1},
+                {"type": "Render", "pfg": "GameResources/Graphics/Entities/Pachycephalosaurus.pfg", "frame": "Idle0",
+                 "scale": 0.125},
+                {"type": "Animation"},
                 {"type": "Defense", "maxHealth": 5, "invulnTime": 0}, )" +
                     sensors(R"(["ANIMAL"])") + R"(
                 {"type": "Dino", "chargeHitBox": [0, 0, 3, 2], "standHitBox": [0, 0, 3, 2],
@@ -77,6 +80,8 @@ protected:
         addTemplate(R"({"type": "DinoBare", "components": [{"type": "HitBox", "rect": [0, 0, 3, 2]},
             {"type": "Dino", "chargeHitBox": [0, 0, 3, 2], "standHitBox": [0, 0, 3, 2]}]})");
         addTemplate(R"({"type": "DinoBomb", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},
+            {"type": "Render", "pfg": "GameResources/Graphics/Entities/DinoBomb.pfg", "frame": "Appear0",
+             "scale": 0.25},
             {"type": "Animation"}, {"type": "Sensor", "id": "Blast", "enabled": 0, "rectShaped": 1, "offsetX": 0,
              "offsetY": 0, "width": 1, "height": 1, "categories": ["HUMAN"]},
             {"type": "AttackOnEnter", "enabled": 0, "damage": 1, "categories": ["HUMAN"]},
@@ -85,7 +90,10 @@ protected:
         addTemplate(R"({"type": "DinoTestBoss", "properties": {"categories": ["ENEMY", "BOSS"]},
             "sfx": {"bomb_explosion": ["GameResources/SFX/Entities/dino_bomb_explosion.ogg"]},
             "components": [{"type": "HitBox", "rect": [0, 0, 6, 4]}, {"type": "Physics", "canBeBuried": 0},
-                {"type": "Motion", "canWalk": 1}, {"type": "Animation"},
+                {"type": "Motion", "canWalk": 1},
+                {"type": "Render", "pfg": "GameResources/Graphics/Entities/DinoBoss.pfg", "frame": "Idle0",
+                 "scale": 0.125},
+                {"type": "Animation"},
                 {"type": "Defense", "maxHealth": 3, "invulnTime": 0}, )" +
                     sensors(R"(["HUMAN"])") + R"(
                 {"type": "Sensor", "id": "Push", "enabled": 0, "rectShaped": 1, "offsetX": 1, "offsetY": 0,
