@@ -28,15 +28,15 @@ void setUpDinosaurs()
     EntityNodeDepot::getInstance().loadFromDisk();
 }
 
-// A 600 x 200 board with a stone floor, 1000 crates spread over it and 50 of the given type
-// standing on the floor; the components of type `component` of those 50.
+// A 600 x 200 board with a dark stone floor (a solid element, so that steps land), 1000 crates spread over it and 50 of
+// the given type standing on the floor; the components of type `component` of those 50.
 template <class T>
 std::vector<T*> crowd(GameBoard& board, const char* type, const char* component)
 {
     board.reset(600, 200);
     ParticleGrid& grid = *board.getGrid();
     for (uint32_t y = 0; y < 4; ++y)
-        for (uint32_t x = 0; x < 600; ++x) grid.addParticle(x, y, StringHash("Stone"));
+        for (uint32_t x = 0; x < 600; ++x) grid.addParticle(x, y, StringHash("DarkStone"));
     EntityManager& manager = *board.getEntityManager();
     for (int i = 0; i < 1000; ++i)
         manager.createEntity(static_cast<float>(5 + (i * 37) % 590), static_cast<float>(4 + (i * 13) % 150), "Crate");

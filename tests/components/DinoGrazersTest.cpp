@@ -80,6 +80,15 @@ protected:
         event.animID = name;
         e->dispatch(event);
     }
+    // The floor from x0 to x1 as dark stone, a solid element that heavy steps land on.
+    void solidFloor(int x0, int x1)
+    {
+        for (int x = x0; x <= x1; ++x)
+            for (int y = 0; y <= 1; ++y) {
+                grid->removeParticleAt(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+                paint(x, y, x, y, "DarkStone");
+            }
+    }
     static void hurtBy(Entity* e, Entity* source)
     {
         EventHurt hit;
@@ -306,6 +315,9 @@ TEST_F(DinoGrazers, FootprintIsMirroredByTheFacing)
     EXPECT_FLOAT_EQ(r[0], 18.0f);
     Component_MonsterStep::placeFootprint(print, 10.0f, 2.0f, 30.0f, -1, r);
     EXPECT_FLOAT_EQ(r[0], 22.0f);
+    // Stone is a powder: no ground for a step; dark stone is.
+    EXPECT_FALSE(Component_MonsterStep::isSolidGround(grid, 18.0f, 2.0f, 10.0f));
+    solidFloor(18, 27);
     EXPECT_TRUE(Component_MonsterStep::isSolidGround(grid, 18.0f, 2.0f, 10.0f));
     paint(50, 2, 59, 3, "Water");
     EXPECT_FALSE(Component_MonsterStep::isSolidGround(grid, 50.0f, 4.0f, 10.0f));
@@ -327,6 +339,7 @@ TEST_F(DinoGrazers, StepGainFallsWithTheDistanceFromTheViewCentre)
 
 TEST_F(DinoGrazers, StepOnFrameSevenPushesOnceThenWaitsForFrameZero)
 {
+    solidFloor(0, 40);
     Entity* stepper = place("TestStepper", 10.0f, 2.0f);
     auto* step = componentOf<Component_MonsterStep>(*stepper, "MonsterStep");
     auto* animation = componentOf<Component_Animation>(*stepper, "Animation");
@@ -353,6 +366,7 @@ TEST_F(DinoGrazers, StepOnFrameSevenPushesOnceThenWaitsForFrameZero)
 TEST_F(DinoGrazers, UnknownKnockbackPredicateNeverMatches)
 {
     testsupport::LogCapture log;
+    solidFloor(0, 40);
     Entity* stepper = place("TestStepper", 10.0f, 2.0f);
     auto* step = componentOf<Component_MonsterStep>(*stepper, "MonsterStep");
     auto* settings = JSONNode::parse(R"({"canKnockback": {"type": "Nope"}})");

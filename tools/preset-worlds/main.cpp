@@ -355,13 +355,12 @@ std::string clonesLevel3(uint32_t x, uint32_t y)
     return y <= 4 ? "Wall" : "";
 }
 
-// The caveman campaign "4 - Caveman" (160 x 70): rock up to row 1, soil rows 2 and 3 and the
-// side walls. Level 1: the grazing valley, mud in the top ground row from cell 40 to 110.
+// The caveman campaign "4 - Caveman" (160 x 70): dark rock up to row 3 (a solid floor that
+// heavy steps land on) and the side walls. Level 1: the grazing valley, mud in the top ground row from cell 40 to 110.
 std::string cavemanGround(uint32_t x, uint32_t y)
 {
     if (x == 0 || x == 159) return y < 40 ? "Wall" : "";
-    if (y < 2) return "Stone";
-    if (y < 4) return "Soil";
+    if (y < 4) return "DarkStone";
     return "";
 }
 
@@ -371,11 +370,11 @@ std::string cavemanLevel1(uint32_t x, uint32_t y)
     return cavemanGround(x, y);
 }
 
-// Level 2: thin walls of soil (one cell, rows 4 to 13) every 16 cells from cell 44, and a stone
-// wall the dome-head cannot break before the flower (cell 136, rows 4 to 9).
+// Level 2: thin walls of dark rock (one cell, rows 4 to 13) every 16 cells from cell 44, which
+// the dome-head smashes, and a wall it cannot break before the flower (cell 136, rows 4 to 9).
 std::string cavemanLevel2(uint32_t x, uint32_t y)
 {
-    if (x >= 44 && x <= 124 && (x - 44) % 16 == 0 && y >= 4 && y <= 13) return "Soil";
+    if (x >= 44 && x <= 124 && (x - 44) % 16 == 0 && y >= 4 && y <= 13) return "DarkStone";
     if (x == 136 && y >= 4 && y <= 9) return "Wall";
     return cavemanGround(x, y);
 }
