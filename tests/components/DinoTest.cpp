@@ -391,19 +391,26 @@ TEST_F(DinoBossFight, BombRowExplodesInOneUpdate)
 {
     Component_DinoBoss* b = startBombs();
     const float dt = 0.0625f;
-    std::map<Component_DinoBomb*, int> explodedAt;
+    // Each bomb as it explodes: the update, its fuse and its place (the bomb goes after its blast).
+    struct Blast {
+        int update;
+        float fuse;
+        float x;
+    };
+    std::map<Component_DinoBomb*, Blast> blasts;
     for (int n = 1; n <= 60; ++n) {
         manager->update(dt, false);
         for (Component_DinoBomb* bomb : bombs())
-            if (bomb->delay > bomb->targetDelay && explodedAt.count(bomb) == 0) explodedAt[bomb] = n;
+            if (bomb->delay > bomb->targetDelay && blasts.count(bomb) == 0)
+                blasts[bomb] = Blast{n, bomb->targetDelay, bomb->getOwner()->getX()};
     }
-    ASSERT_EQ(explodedAt.size(), 4u);
+    ASSERT_EQ(blasts.size(), 4u);
     std::vector<float> fuses;
     std::vector<float> xs;
-    for (const auto& [bomb, n] : explodedAt) {
-        EXPECT_EQ(n, explodedAt.begin()->second);
-        fuses.push_back(bomb->targetDelay);
-        xs.push_back(bomb->getOwner()->getX());
+    for (const auto& [bomb, blast] : blasts) {
+        EXPECT_EQ(blast.update, blasts.begin()->second.update);
+        fuses.push_back(blast.fuse);
+        xs.push_back(blast.x);
     }
     std::sort(fuses.begin(), fuses.end());
     std::sort(xs.begin(), xs.end());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BodyTestSupport.h"
+#include "components/body/Component_HitBox.h"
 #include "components/body/Component_Motion.h"
 #include "components/combat/BossHudHost.h"
 #include "components/control/ControlHost.h"
@@ -13,6 +14,7 @@
 #include "entities/Component_Animation.h"
 #include "entities/Component_Defense.h"
 #include "entities/Component_Sensor.h"
+#include "entities/StandInComponents.h"
 
 namespace dinotest {
 
@@ -58,7 +60,10 @@ protected:
         boardHeight = 40;
         BodyBoard::SetUp();
         Component_DinoBomb::clearExplosionSounds();
+        // Other suites of this program put stand-ins in place of the game's body components.
         entitytest::replaceTestComponent("Motion", [] { return new Component_Motion(); });
+        entitytest::replaceTestComponent("Physics", [] { return new Component_Physics(); });
+        entitytest::replaceTestComponent("HitBox", [] { return new Component_HitBox(); });
         paint(0, 0, static_cast<int>(boardWidth) - 1, 1, "Stone");
         addTemplate(R"({"type": "DinoTestPrey", "properties": {"categories": ["ANIMAL"]},
             "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]}, {"type": "Physics", "canBeBuried": 0},
