@@ -13,7 +13,7 @@ facing left): "Idle", "Select", "Charge", "PreBomb" and "SpawnBomb". "DinoBomb" 
 "RescueCave", the cave the cave people are brought home to (24 x 20): "Idle0", "Arrive0".."3".
 
 The caveman campaign "4 - Caveman": its cover, thumbnail, level previews, its map
-"MapCaveman" and the route of that map (path.json).
+"MapCaveman01" (the picture of the map layout "MapCaveman") and the route of that map (path.json).
 """
 import json
 import math
@@ -407,7 +407,7 @@ def _write_campaign():
     write_png(CAVEMAN + "thumbnail.png", 96, 64, _scene(96, 64, 1))
     for level in (1, 2, 3, 4):
         write_png(CAVEMAN + "level%d.png" % level, 160, 90, _scene(160, 90, level))
-    write_png("GameResources/GUI/zMaps/MapCaveman.png", 480, 270, _caveman_map())
+    write_png("GameResources/GUI/zMaps/MapCaveman01.png", 480, 270, _caveman_map())
     route = [{"level": level, "points": [[x // 2, y // 2] for x, y in points]}
              for level, points in enumerate(CAVEMAN_PATHS)]
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")

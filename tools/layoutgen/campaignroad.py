@@ -165,7 +165,7 @@ def generate():
     write_layout("Maps", laser_map(), "MapLaser")
     write_layout("Maps", maze_chase(), "MapMazeChase")
     write_layout("Maps", stage_map("MapClons02", CLONES_STAGES), "MapClons02")
-    write_layout("Maps", stage_map("MapCaveman", CAVEMAN_STAGES), "MapCaveman")
+    write_layout("Maps", stage_map("MapCaveman01", CAVEMAN_STAGES), "MapCaveman")
     generate_more()
 
 
