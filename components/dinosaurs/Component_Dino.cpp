@@ -3,7 +3,6 @@
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
 #include "fields/FieldTable.h"
-#include "foundation/Log.h"
 #include "foundation/Random.h"
 
 const StringHash Component_Dino::TYPE_NAME("Dino");
@@ -33,13 +32,6 @@ const FieldTable* Component_Dino::fieldTable() const
     static const FieldTable table = FieldTable::extending<C>(
         commonTable(), field::copiedBy<C>([](const C& from, C& to) { copyRuntime(from, to); }));
     return &table;
-}
-
-bool Component_Dino::copyTo(Copyable* other)
-{
-    if (Component::copyTo(other)) return true;
-    qz::tools::log("couldn't copy to Dino");
-    return false;
 }
 
 void Component_Dino::onAttach()

@@ -18,7 +18,6 @@ public:
 
     const FieldTable* fieldTable() const override;
     bool deserialize(const qz::tools::JSONNode* json) override;
-    bool copyTo(Copyable* target) override;
     void onAttach() override;
     void update(float dt) override;
 

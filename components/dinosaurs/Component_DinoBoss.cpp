@@ -17,7 +17,6 @@
 #include "entities/EntityPredicates.h"
 #include "fields/FieldTable.h"
 #include "foundation/GameEvents.h"
-#include "foundation/Log.h"
 #include "foundation/Random.h"
 
 const StringHash Component_DinoBoss::TYPE_NAME("DinoBoss");
@@ -73,13 +72,6 @@ const FieldTable* Component_DinoBoss::fieldTable() const
                               }),
         field::copied(&C::currentBombCount), field::copiedBy<C>([](const C& from, C& to) { copyRuntime(from, to); }));
     return &table;
-}
-
-bool Component_DinoBoss::copyTo(Copyable* other)
-{
-    if (Component::copyTo(other)) return true;
-    qz::tools::log("couldn't copy to DinoBoss");
-    return false;
 }
 
 int32_t Component_DinoBoss::stateNumber() const

@@ -23,7 +23,6 @@ public:
 
     const FieldTable* fieldTable() const override;
     bool deserialize(const qz::tools::JSONNode* json) override;
-    bool copyTo(Copyable* target) override;
     void onAttach() override;
     void onDetach() override;
     void onEvent(const std::string& name, const qz::tools::Any& data) override;

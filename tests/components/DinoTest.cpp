@@ -286,9 +286,8 @@ TEST_F(DinoBoard, CopyingIntoAnotherClassFails)
 {
     Component_Dino* d = dino();
     Component_DinoBoss* b = boss(60.0f);
-    testsupport::LogCapture log;
     EXPECT_FALSE(d->copyTo(b));
-    EXPECT_TRUE(log.contains("couldn't copy to Dino"));
+    EXPECT_FALSE(b->copyTo(d));
     EXPECT_FALSE(d->copyTo(nullptr));
 }
 

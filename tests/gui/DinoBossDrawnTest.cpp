@@ -83,7 +83,8 @@ TEST_F(DinoBossDrawn, BossWithItsHealthBar)
     // A blow while it is open to the player.
     auto* defense = dynamic_cast<Component_Defense*>(bossEntity->getComponent(StringHash("Defense")));
     ASSERT_NE(defense, nullptr);
-    defense->setResistance(new Damage::MatchCategory(categories::CONTROLLED), 0.0f);
+    // Open to the player as in its vulnerable phase (the rule the boss itself sets).
+    defense->setResistance(new Damage::MatchCategory(categories::CONTROLLED | categories::HUMAN), 0.0f);
     DamageInfo blow;
     blow.amount = 1.0f;
     blow.type = StringHash("Physical");
