@@ -91,6 +91,14 @@ TEST_F(DinoBossDrawn, BossWithItsHealthBar)
     blow.source = hero;
     defense->invulnCount = 0.0f;
     defense->hurt(blow, 0.0f, 0.0f, false, true);
+    // The entities in their cells and the camera's view of them, as a played frame leaves them.
+    for (int frame = 0; frame < 3; ++frame) {
+        mode->updateHR(1.0f / 60.0f);
+        step(1);
+    }
+    entities->rebucketAll();
+    grid->setCameraRect(mode->getCamera()->getVisibleCellRect());
+    grid->updateVisibleCells();
     step(2);
     drawFrame();
     saveScreenshot("dino_boss_fight", "dinosaurs");
