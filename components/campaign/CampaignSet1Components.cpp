@@ -3,6 +3,7 @@
 #include "components/combat/Component_BossDefenseDisplay.h"
 #include "components/creatures/Component_LeapAttack.h"
 #include "components/creatures/RandomMovers.h"
+#include "components/dinosaurs/DinosaurComponents.h"
 #include "components/laser/LaserComponents.h"
 #include "components/maze/MazeComponents.h"
 #include "components/workers/WorkerComponents.h"
@@ -19,6 +20,7 @@ void registerCampaignSet1()
     // The dinosaur boss shows its health through the boss display of the combat set.
     registry.registerFactory("DinoBossDefenseDisplay", createBossDefenseDisplay);
     registerLaserComponents();
+    registerDinosaurComponents();
     // The maze chase: the player's movement and rules, the ghost house and the ghosts.
     registerMazeComponents();
     registerWorkerComponents();

@@ -49,6 +49,12 @@ const FocusNavigationRule kCampaignMapLaserRules[] = {
     {"Stage02", 1, 1, "Stage03"},    {"Stage02", 0, 1, "ButtonBack"}, {"Stage03", 1, -1, "Stage02"},
     {"Stage03", 0, 1, "ButtonBack"}, {nullptr, 0, 0, nullptr},
 };
+// The caveman trail: left to right, stage 1 up to the back button, stage 4 up to the level.
+const FocusNavigationRule kCampaignMapCavemanRules[] = {
+    {"Stage01", 1, 1, "Stage02"},    {"Stage01", 0, 1, "ButtonBack"}, {"Stage02", 1, -1, "Stage01"},
+    {"Stage02", 1, 1, "Stage03"},    {"Stage03", 1, -1, "Stage02"},   {"Stage03", 1, 1, "Stage04"},
+    {"Stage04", 1, -1, "Stage03"},   {"Stage04", 0, 1, "ButtonBack"}, {nullptr, 0, 0, nullptr},
+};
 // clang-format on
 
 std::shared_ptr<Profile> campaignMapProfile()
@@ -106,6 +112,7 @@ const FocusNavigationRule* CampaignMap::navigationRules(const std::string& mapIm
     if (mapImage == "MapGenesis01") return kCampaignMapGenesisRules;
     if (mapImage == "MapClons01" || mapImage == "MapClons02") return kCampaignMapClonesRules;
     if (mapImage == "MapLaser") return kCampaignMapLaserRules;
+    if (mapImage == "MapCaveman01") return kCampaignMapCavemanRules;
     return nullptr;
 }
 

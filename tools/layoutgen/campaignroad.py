@@ -150,6 +150,11 @@ def laser_map():
 CLONES_STAGES = [(-300, 110), (-260, -90), (280, -40)]
 
 
+# The caveman map: four stages along a trail between two volcanoes, as tools/artgen/dinosaurs.py
+# draws it.
+CAVEMAN_STAGES = [(-330, -90), (-110, 40), (110, -60), (320, 80)]
+
+
 def generate():
     write_layout("CampaignGallery1", gallery())
     write_layout("CampaignGallery1", card(), "ButtonCampaign")
@@ -160,6 +165,7 @@ def generate():
     write_layout("Maps", laser_map(), "MapLaser")
     write_layout("Maps", maze_chase(), "MapMazeChase")
     write_layout("Maps", stage_map("MapClons02", CLONES_STAGES), "MapClons02")
+    write_layout("Maps", stage_map("MapCaveman01", CAVEMAN_STAGES), "MapCaveman")
     generate_more()
 
 

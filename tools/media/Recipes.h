@@ -52,5 +52,6 @@ Area workerSounds();
 Area machineSounds();
 Area questSounds();
 Area siegeSounds();
+Area dinosaurSounds();
 
 } // namespace media

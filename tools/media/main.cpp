@@ -50,6 +50,7 @@ constexpr AreaFunction kAreas[] = {
     media::nukeSounds,
     media::dialogueVoices,
     media::mazeSounds,
+    media::dinosaurSounds,
     media::workerSounds,
     media::machineSounds,
     media::questSounds,

@@ -5,7 +5,7 @@
 // and the level worlds of the story campaigns into GameResources/Story/<campaign>/: the first
 // campaign's (level 5's world is also the bridge world that the platformer plays as a single
 // world and as a daily quest), the labs of the laser campaign, the mazes of the maze chase, the
-// worlds of the workers', the machines' and the swamp campaigns.
+// worlds of the workers', the machines', the swamp and the caveman campaigns.
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
 //
@@ -395,6 +395,45 @@ std::string swampLevel3(uint32_t x, uint32_t y)
     return "";
 }
 
+// The caveman campaign "4 - Caveman" (160 x 70): dark rock up to row 3 (a solid floor that
+// heavy steps land on) and the side walls. Level 1: the grazing valley, mud in the top ground row from cell 40 to 110.
+std::string cavemanGround(uint32_t x, uint32_t y)
+{
+    if (x == 0 || x == 159) return y < 40 ? "Wall" : "";
+    if (y < 4) return "DarkStone";
+    return "";
+}
+
+std::string cavemanLevel1(uint32_t x, uint32_t y)
+{
+    if (y == 3 && x >= 40 && x <= 110) return "Mud";
+    return cavemanGround(x, y);
+}
+
+// Level 2: thin walls of dark rock (one cell, rows 4 to 13) every 16 cells from cell 44, which
+// the dome-head smashes, and a wall it cannot break before the flower (cell 136, rows 4 to 9).
+std::string cavemanLevel2(uint32_t x, uint32_t y)
+{
+    if (x >= 44 && x <= 124 && (x - 44) % 16 == 0 && y >= 4 && y <= 13) return "DarkStone";
+    if (x == 136 && y >= 4 && y <= 9) return "Wall";
+    return cavemanGround(x, y);
+}
+
+// Level 3: a plain with a mud pool and low rocks to jump.
+std::string cavemanLevel3(uint32_t x, uint32_t y)
+{
+    if (y == 3 && x >= 90 && x <= 105) return "Mud";
+    if (y == 4 && ((x >= 30 && x <= 33) || (x >= 118 && x <= 120))) return "Stone";
+    return cavemanGround(x, y);
+}
+
+// Level 4: the boss's arena, walled on both sides up to row 60.
+std::string cavemanLevel4(uint32_t x, uint32_t y)
+{
+    if (x <= 2 || x >= 157) return y < 60 ? "Wall" : "";
+    return cavemanGround(x, y);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -496,6 +535,10 @@ int main(int argc, char** argv)
         {"Story/19 - Swamp Tales", "level1", "", "Break the castle gate.", 160, 60, {}, swampLevel1, "swamp_1"},
         {"Story/19 - Swamp Tales", "level2", "", "Survive the catapults.", 160, 60, {}, swampLevel2, "swamp_2"},
         {"Story/19 - Swamp Tales", "level3", "", "Bring the princess home.", 160, 60, {}, swampLevel3, "swamp_3"},
+        {"Story/4 - Caveman", "level1", "", "The grazing valley.", 160, 70, {}, cavemanLevel1, "caveman_1"},
+        {"Story/4 - Caveman", "level2", "", "Walls the dinosaur breaks.", 160, 70, {}, cavemanLevel2, "caveman_2"},
+        {"Story/4 - Caveman", "level3", "", "Bring the cave people home.", 160, 70, {}, cavemanLevel3, "caveman_3"},
+        {"Story/4 - Caveman", "level4", "", "The dino chief's arena.", 160, 70, {}, cavemanLevel4, "caveman_4"},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, repository)) return 1;
