@@ -95,6 +95,8 @@ const std::map<std::string, CampaignMap::MapArt>& CampaignMap::mapsByCampaign()
         {"1 - First Steps", {"MapGenesis", "MapGenesis01"}},
         // The maze campaign walks the maze map.
         {"17 - Maze Chase", {"MapMazeChase", "MapMazeChase"}},
+        // The ghost hunt walks up the haunted hill.
+        {"10 - Ghost Hunt", {"MapGhostbusters", "MapGhostbusters"}},
     };
     return maps;
 }

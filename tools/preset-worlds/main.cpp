@@ -6,8 +6,9 @@
 // that the platformer plays as a single world and as a daily quest), the labs of the laser
 // campaign into GameResources/Story/12 - Laser/, the mazes of the maze chase into
 // GameResources/Story/17 - Maze Chase/, the worlds of the workers' campaign into
-// GameResources/Story/16 - Clones/ and those of the machines campaign into
-// GameResources/Story/9 - Machines/.
+// GameResources/Story/16 - Clones/, those of the machines campaign into
+// GameResources/Story/9 - Machines/ and those of the ghost hunt into
+// GameResources/Story/10 - Ghost Hunt/.
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
 //
@@ -354,6 +355,28 @@ std::string clonesLevel3(uint32_t x, uint32_t y)
     return y <= 4 ? "Wall" : "";
 }
 
+// The ghost hunt's campaign "10 - Ghost Hunt" (100 x 50): a floor of stone and soil up to row 4
+// between two stone walls. Level 1: broken ruin walls hanging over the floor and a wooden beam
+// overhead; level 2: a cellar with a slime pool on the right, ruin pillars and a low ceiling;
+// level 3: the open hill of the boss, with two stone perches. The ruins break under the beam.
+std::string ghostHuntLevel(uint32_t x, uint32_t y, int level)
+{
+    if (y < 2) return "Stone";
+    if (y < 4) return "Soil";
+    if ((x < 2 || x >= 98) && y < 40) return "Stone";
+    if (level == 1) {
+        if ((x == 20 || x == 80) && y >= 12 && y < 30 && (y / 6) % 3 != 1) return "Ruins";
+        if (y == 32 && x >= 20 && x <= 80 && (x / 7) % 4 != 2) return "Wood";
+    } else if (level == 2) {
+        if (y >= 36 && y < 39) return "Stone";
+        if (x >= 92 && x < 98 && y < 6) return "EctoplasmSlime";
+        if ((x == 44 || x == 72) && y >= 10 && y < 30 && y % 5 != 0) return "Ruins";
+    } else {
+        if (y >= 14 && y < 16 && ((x >= 15 && x < 25) || (x >= 75 && x < 85))) return "Stone";
+    }
+    return "";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -443,6 +466,33 @@ int main(int argc, char** argv)
          "machines_1"},
         {"Story/9 - Machines", "level2", "", "Dive to the flower.", 120, 60, {}, machinesLevel2, "machines_2"},
         {"Story/9 - Machines", "level3", "", "Bring the survivors home.", 120, 60, {}, machinesLevel3, "machines_3"},
+        {"Story/10 - Ghost Hunt",
+         "level1",
+         "",
+         "Catch the wraiths of the ruin.",
+         100,
+         50,
+         {},
+         [](uint32_t x, uint32_t y) { return ghostHuntLevel(x, y, 1); },
+         "ghost_hunt_1"},
+        {"Story/10 - Ghost Hunt",
+         "level2",
+         "",
+         "Clear the slime cellar.",
+         100,
+         50,
+         {},
+         [](uint32_t x, uint32_t y) { return ghostHuntLevel(x, y, 2); },
+         "ghost_hunt_2"},
+        {"Story/10 - Ghost Hunt",
+         "level3",
+         "",
+         "Beat the lantern head.",
+         100,
+         50,
+         {},
+         [](uint32_t x, uint32_t y) { return ghostHuntLevel(x, y, 3); },
+         "ghost_hunt_3"},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, repository)) return 1;
