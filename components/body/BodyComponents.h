@@ -28,9 +28,8 @@ extern const StringHash Invisible;
 extern const StringHash Collision;
 } // namespace body_names
 
-// Registers the body components ("Physics", "Gravity", "HitBox",
+// Registers the body components ("Physics", "Gravity", "SimplePush", "HitBox",
 // "InteractionArea", "Shape", "Solid", "Anchor", "CollisionResponse", "Bounce", "Bouncer",
 // "FollowEntity", "Forces", "HarmonicMotionV", "Motion", "MovementH", "MovementHControlByOther") and the entity
-// predicate "IsBounceable". Called once by the composition root. (The push, "SimplePush",
-// is registered with the first campaign set: components/campaign/CampaignSet1Components.h.)
+// predicate "IsBounceable". Called once by the composition root.
 void registerBodyComponents();
