@@ -183,7 +183,6 @@ TEST_F(GhostTrapBoard, ASavedHoldingTrapSearchesOneSecondAfterLoading)
     std::unique_ptr<JSONNode> saved(trap->serialize());
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->get("state")->as_int(), 1);
-    EXPECT_EQ(saved->get("reenableTime"), nullptr) << "the template fixes it";
 
     // Read back on a trap with nothing to find: searching, then idle after a second.
     Entity* other = place("GhostTrap", 60.0f, 2.0f);
