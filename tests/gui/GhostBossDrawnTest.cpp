@@ -11,7 +11,9 @@
 
 #include "GameplayDrawnFixture.h"
 #include "app/CompositionRoot.h"
+#include "app/GameCarrierHost.h"
 #include "app/GameControlHost.h"
+#include "components/combat/BossHudHost.h"
 #include "components/control/Component_Controllable.h"
 #include "components/ghosts/Component_GhostBoss.h"
 #include "entities/EntityManager.h"
@@ -21,6 +23,7 @@
 #include "gui/gameplay/arcade/ArcadeServices.h"
 #include "ui/UILoadingBar.h"
 #include "ui/UIText.h"
+#include "world/ParticleGrid.h"
 
 namespace gameplaytest {
 namespace {
@@ -35,12 +38,15 @@ protected:
         EntityNodeDepot::getInstance().clear();
         EntityNodeDepot::getInstance().loadFromDisk();
         ControlHost::set(&GameControlHost::getInstance());
+        // The boss bar and music as the game wires them at launch.
+        BossHudHost::set(&GameCarrierHost::getInstance());
         installArcadeScreen();
     }
     void TearDown() override
     {
         GameplayDrawnTest::TearDown();
         ControlHost::set(nullptr);
+        BossHudHost::set(nullptr);
         ArcadeHudHost::set(nullptr);
         sceneHooks().arcadeKey = nullptr;
         sceneHooks().arcadeMouse = nullptr;
@@ -51,6 +57,10 @@ protected:
     void play(int frames)
     {
         for (int frame = 0; frame < frames; ++frame) {
+            // The part of the board in view, as the game's board step keeps it.
+            ParticleGrid* grid = mode->getBoard()->getGrid();
+            grid->setCameraRect(mode->getCamera()->getVisibleCellRect());
+            grid->updateVisibleCells();
             mode->updateHR(1.0f / 60.0f);
             qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
             step(1);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "StoryPlayFixture.h"
+#include "app/GameCarrierHost.h"
 #include "app/GameControlHost.h"
+#include "components/combat/BossHudHost.h"
 #include "components/control/ControlSeams.h"
 #include "components/control/PlayerControl.h"
 #include "components/ghosts/Component_GhostBoss.h"
@@ -29,12 +31,14 @@ protected:
     {
         StoryPlayFixture::SetUp();
         ControlHost::set(&control);
+        BossHudHost::set(&GameCarrierHost::getInstance());
         installArcadeScreen();
         profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", true);
     }
     void TearDown() override
     {
         ControlHost::set(nullptr);
+        BossHudHost::set(nullptr);
         StoryPlayFixture::TearDown();
         ArcadeHudHost::set(nullptr);
         sceneHooks().arcadeKey = nullptr;
@@ -93,8 +97,9 @@ TEST_F(GhostHuntCampaignPlay, TheBossLevelIsWonWhenTheLanternHeadIsBeaten)
     ASSERT_TRUE(waitUntil([&] { return current()->getPlayerControl()->getControlledEntity() == hunter; }, 3.0f));
     auto* boss = dynamic_cast<Component_GhostBoss*>(head->getComponent(StringHash("GhostBoss")));
     ASSERT_NE(boss, nullptr);
-    // The head grows its hands and, with the hunter in reach, fights him.
+    // The head grows its hands; the hunter walks up to it and it fights him.
     ASSERT_TRUE(waitUntil([&] { return boss->countHands() == 2; }, 5.0f));
+    hunter->setPosition(44.0f, hunter->getY());
     ASSERT_TRUE(waitUntil([&] { return boss->getTarget() == hunter; }, 5.0f)) << "the head never saw the hunter";
     ArcadeScreen* arcade = ArcadeScreen::getCurrent();
     ASSERT_NE(arcade, nullptr);
