@@ -96,7 +96,7 @@ const std::map<std::string, CampaignMap::MapArt>& CampaignMap::mapsByCampaign()
         // The maze campaign walks the maze map.
         {"17 - Maze Chase", {"MapMazeChase", "MapMazeChase"}},
         // The ghost hunt walks up the haunted hill.
-        {"10 - Ghost Hunt", {"MapGhostbusters", "MapGhostbusters"}},
+        {"10 - Ghost Hunt", {"MapGhostHunt", "MapGhostHunt"}},
     };
     return maps;
 }

@@ -1,6 +1,6 @@
 // The ghost hunt played as the player plays it: the menu's Create, the "GhostBusters" preset, a
 // long touch on the ghost hunter takes him over; a wraith drifts in front of him, his beam (the
-// "L" key) catches it and holds it over a ghost trap until the trap and the beam finish it.
+// "K" key) catches it and holds it over a ghost trap until the trap and the beam finish it.
 // Then the lantern head comes: it grows its hands and starts the fight, and the beam wears it
 // down until it is beaten ("bossDefeated"). Pictures go to build/screenshots/play-test/ghosts/.
 #include <gtest/gtest.h>
@@ -87,13 +87,13 @@ void hunterTrapsAWraithAndBeatsTheBoss(PlaySession& session)
     session.frames(30);
     closeTheHelp(session);
 
-    // The hunter on the floor at the left, a trap ten cells ahead, and the wraith drifting
-    // down between them, just short of the trap.
+    // The hunter on the floor at the left, a trap twelve cells ahead, and the wraith drifting
+    // down between them, short of the trap.
     const float floor = hunter->getY();
     clearBand(20, 70, uint32_t(floor), uint32_t(floor) + 12);
     hunter->setPosition(24.0f, floor);
     trapEntity->setPosition(36.0f, floor);
-    wraith->setPosition(29.0f, floor + 1.0f);
+    wraith->setPosition(28.0f, floor + 20.0f);
     session.key(EventKeyboard::KeyCode::KEY_D);
     session.frames(5);
     auto* trap = dynamic_cast<Component_GhostTrap*>(trapEntity->getComponent(StringHash("GhostTrap")));
@@ -102,11 +102,12 @@ void hunterTrapsAWraithAndBeatsTheBoss(PlaySession& session)
     // The beam catches the wraith and brings it over the trap; a second there finishes it.
     bool held = false;
     for (int burst = 0; burst < 6 && isLive(wraith); ++burst) {
-        if (!held) wraith->setPosition(29.0f, floor + 1.0f);
-        session.holdKey(EventKeyboard::KeyCode::KEY_L, 60);
+        // Right in front of the muzzle as the button goes down.
+        if (!held) wraith->setPosition(28.0f, floor + 1.0f);
+        session.holdKey(EventKeyboard::KeyCode::KEY_K, 90);
         auto* ray = dynamic_cast<Component_RayLauncher*>(hunter->getComponent(StringHash("RayLauncher")));
         held = held || (ray != nullptr && ray->getKillZone() == trapEntity);
-        if (burst == 0) session.screenshot("beam-holds-the-wraith");
+        if (burst == 0) session.screenshot("after-the-first-burst");
     }
     session.frames(120);
     EXPECT_FALSE(isLive(wraith)) << "the wraith was finished over the trap";
@@ -126,17 +127,17 @@ void hunterTrapsAWraithAndBeatsTheBoss(PlaySession& session)
         << "the boss grew no hands or saw no hunter";
     session.screenshot("boss-fights-with-both-hands");
 
-    // The beam wears the head down (a short fight: it is left with little health); it hovers
-    // away, so the hunter keeps it in front of him between bursts.
+    // The beam wears the head down: a short fight (it is left with little health), held in
+    // front of the hunter (its body stopped) so the beam that grows from the muzzle reaches it.
     auto* headDefense = dynamic_cast<Component_Defense*>(head->getComponent(StringHash("Defense")));
     ASSERT_NE(headDefense, nullptr);
     headDefense->healthCount = 0.5f;
     if (auto* hunterDefense = dynamic_cast<Component_Defense*>(hunter->getComponent(StringHash("Defense"))))
         hunterDefense->makeInvulnerableForever();
-    for (int burst = 0; burst < 60 && isLive(head) && !headDefense->isDead(); ++burst) {
-        head->setPosition(hunter->getX() + 8.0f, hunter->getY() - 2.0f);
-        session.holdKey(EventKeyboard::KeyCode::KEY_L, 3);
-    }
+    head->setComponentEnabled(StringHash("Physics"), false);
+    head->setPosition(hunter->getX() + 8.0f, hunter->getY() - 2.0f);
+    for (int burst = 0; burst < 4 && !headDefense->isDead(); ++burst)
+        session.holdKey(EventKeyboard::KeyCode::KEY_K, 120);
     EXPECT_TRUE(headDefense->isDead()) << "the beam beat the head";
     ASSERT_TRUE(session.waitUntil([&events] { return events.count("bossDefeated") > 0; }, 600))
         << "no bossDefeated after the head's death";

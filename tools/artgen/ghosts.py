@@ -17,7 +17,7 @@ their bottom centre and numbered from 0.
   sweeping), "SlamAttack0..3" (a fist), "Captured0..1" and "HandDeath0..1".
 - "GhostBoss" 12 x 12: a big horned lantern head with a glowing grin, "HeadIdle0..1",
   "HeadTelegraph0..3" (the eyes flare), "HeadAttack0..3" (the mouth opens) and "Dead0..3".
-- GameResources/GUI/zMaps/MapGhostbusters.png  480 x 270: the haunted hill of the campaign map.
+- GameResources/GUI/zMaps/MapGhostHunt.png  480 x 270: the haunted hill of the campaign map.
 - GameResources/Story/10 - Ghost Hunt/: thumbnail.png, cover.png, level1..3.png.
 """
 import math
@@ -253,7 +253,7 @@ def _with_spirits(base, spirits, width, height):
 
 
 def _campaign():
-    write_png("GameResources/GUI/zMaps/MapGhostbusters.png", 480, 270, _with_spirits(_hill(480, 270), [
+    write_png("GameResources/GUI/zMaps/MapGhostHunt.png", 480, 270, _with_spirits(_hill(480, 270), [
         (WRAITHS["VioletWraith"], 60, 60, 6), (WRAITHS["GreenWraith"], 380, 90, 5)], 480, 270))
     write_png(CAMPAIGN + "thumbnail.png", 96, 64, _with_spirits(_hill(96, 64), [
         (WRAITHS["BlueWraith"], 14, 10, 3)], 96, 64))
