@@ -335,3 +335,31 @@ TEST_F(GhostBossBoard, ASlamRisesDropsAndEndsOnTheGround)
     EXPECT_FLOAT_EQ(hand->getActiveDamage(), -1.0f);
     EXPECT_TRUE(hand->isHitDone());
 }
+
+TEST_F(GhostBossBoard, TheHuntersBeamHurtsTheHeadOnlyWhileItHasNoHands)
+{
+    // The hunter's real ray gun, fired straight ahead at the head (held in place).
+    Entity* hunter = place("GhostHunter", 20.0f, 2.0f);
+    ASSERT_NE(hunter, nullptr);
+    auto* ray = componentOf<Component_RayLauncher>(*hunter, "RayLauncher");
+    ASSERT_NE(ray, nullptr);
+    ray->facingRight = true;
+    // Nobody steers him: his buttons would let go of the beam at once.
+    hunter->setComponentEnabled(StringHash("Controllable"), false);
+    hunter->setComponentEnabled(StringHash("Physics"), false);
+    head->setComponentEnabled(StringHash("Physics"), false);
+    head->setPosition(28.0f, 0.0f);
+    Component_Defense* defense = defenseOf(head);
+    const float before = defense->getHealth();
+    ray->startFiring();
+    // Handless, it takes the beam fully, until it has lost more than 2 health: then its hands
+    // come back at once, well before their 3 seconds.
+    float waited = 0.0f;
+    for (; waited < 3.0f && boss->countHands() == 0; waited += DT) step(DT);
+    ASSERT_EQ(boss->countHands(), 2u);
+    EXPECT_LT(waited, 2.9f);
+    EXPECT_LT(defense->getHealth(), before - 2.0f) << "a handless head takes the beam fully";
+    const float shielded = defense->getHealth();
+    run(0.5f);
+    EXPECT_FLOAT_EQ(defense->getHealth(), shielded) << "its hands' resistance leaves the beam's touch too weak";
+}
