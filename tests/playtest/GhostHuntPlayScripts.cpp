@@ -140,7 +140,8 @@ void hunterTrapsAWraithAndBeatsTheBoss(PlaySession& session)
     head->setComponentEnabled(StringHash("Physics"), false);
     head->setPosition(hunter->getX() + 8.0f, hunter->getY() - 2.0f);
     session.holdKey(EventKeyboard::KeyCode::KEY_K, 150);
-    EXPECT_TRUE(headDefense->isDead()) << "the beam beat the head";
+    // (A beaten head may be gone from the board already: its components with it.)
+    EXPECT_TRUE(!isLive(head) || headDefense->isDead()) << "the beam beat the head";
     ASSERT_TRUE(session.waitUntil([&events] { return events.count("bossDefeated") > 0; }, 600))
         << "no bossDefeated after the head's death";
     session.frames(10);
