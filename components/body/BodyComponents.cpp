@@ -44,7 +44,6 @@ void registerBodyComponents()
     ComponentRegistry& registry = ComponentRegistry::getInstance();
     registry.registerFactory("Physics", [] { return new Component_Physics(); });
     registry.registerFactory("Gravity", [] { return new Component_Gravity(); });
-    registry.registerFactory("SimplePush", [] { return new Component_Push(); });
     registry.registerFactory("HitBox", [] { return new Component_HitBox(); });
     registry.registerFactory("InteractionArea", [] { return new Component_InteractionArea(); });
     registry.registerFactory("Shape", [] { return new Component_Shape(); });

@@ -1,5 +1,6 @@
 #include "components/combat/BeamComponents.h"
 
+#include "components/campaign/CampaignSet1Components.h"
 #include "components/combat/BeamButtonHandlers.h"
 #include "components/combat/Component_Chipper.h"
 #include "components/combat/Component_ExplodeOnDeath.h"
@@ -20,9 +21,8 @@ void registerBeamComponents()
     ComponentRegistry& registry = ComponentRegistry::getInstance();
     registry.registerFactory("RayLauncher", [] { return new Component_RayLauncher(); });
     registry.registerFactory("RayKillZone", [] { return new Component_RayKillZone(); });
-    registry.registerFactory("Chipper", [] { return new Component_Chipper(); });
     registry.registerFactory("HurtEntities", [] { return new Component_HurtEntities(); });
-    registry.registerFactory("ExplodeOnDeath", [] { return new Component_ExplodeOnDeath(); });
+    registry.registerFactory("ExplodeOnDeath", createExplodeOnDeath);
     registry.registerFactory("SpawnOnDeath", [] { return new Component_SpawnOnDeath(); });
     registry.registerFactory("Fireworks", [] { return new Component_Fireworks(); });
     registry.registerFactory("UFO", [] { return new Component_UFO(); });

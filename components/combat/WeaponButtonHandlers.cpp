@@ -1,5 +1,6 @@
 #include "components/combat/WeaponButtonHandlers.h"
 
+#include "components/campaign/CampaignSet1Components.h"
 #include "components/combat/Component_Combo.h"
 #include "components/combat/Component_Launcher.h"
 #include "components/control/ControlHost.h"
@@ -10,7 +11,6 @@
 namespace {
 const StringHash LAUNCHER_HANDLER("Launcher");
 const StringHash COMBO_HANDLER("Combo");
-const StringHash MULTI_WEAPON_HANDLER("LaunchMultiWeapon");
 const StringHash WEAPON_HANDLER_COMBO("Combo");
 } // namespace
 
@@ -79,7 +79,10 @@ void ComboButtonHandler::press()
 
 // ---------------------------------------------------------------- every launcher
 
-LaunchMultiWeaponButtonHandler::LaunchMultiWeaponButtonHandler() : ControllableButtonHandler(MULTI_WEAPON_HANDLER) {}
+LaunchMultiWeaponButtonHandler::LaunchMultiWeaponButtonHandler()
+    : ControllableButtonHandler(campaign_set1::LaunchMultiWeapon)
+{
+}
 
 void LaunchMultiWeaponButtonHandler::attach(Entity* owner)
 {

@@ -103,6 +103,8 @@ const std::map<std::string, CampaignMap::MapArt>& CampaignMap::mapsByCampaign()
         {"17 - Maze Chase", {"MapMazeChase", "MapMazeChase"}},
         // The swamp campaign walks the road from the hut to the castle.
         {"19 - Swamp Tales", {"MapSwamp", "MapSwamp"}},
+        // The ghost hunt walks up the haunted hill.
+        {"10 - Ghost Hunt", {"MapGhostHunt", "MapGhostHunt"}},
     };
     return maps;
 }

@@ -8,6 +8,7 @@
 #include "components/combat/WeaponButtonHandlers.h"
 #include "components/control/ControllableButtonHandler.h"
 #include "entities/Component_Animation.h"
+#include "entities/Component_Render.h"
 
 using weapontest::componentOf;
 using weapontest::EventTrail;

@@ -53,5 +53,6 @@ Area machineSounds();
 Area questSounds();
 Area siegeSounds();
 Area dinosaurSounds();
+Area ghostSounds();
 
 } // namespace media

@@ -55,6 +55,7 @@ constexpr AreaFunction kAreas[] = {
     media::machineSounds,
     media::questSounds,
     media::siegeSounds,
+    media::ghostSounds,
 };
 // clang-format on
 

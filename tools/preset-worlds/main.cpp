@@ -5,7 +5,7 @@
 // and the level worlds of the story campaigns into GameResources/Story/<campaign>/: the first
 // campaign's (level 5's world is also the bridge world that the platformer plays as a single
 // world and as a daily quest), the labs of the laser campaign, the mazes of the maze chase, the
-// worlds of the workers', the machines', the swamp and the caveman campaigns.
+// worlds of the workers', the machines', the swamp, the caveman and the ghost-hunt campaigns.
 //
 //     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
 //
@@ -434,6 +434,28 @@ std::string cavemanLevel4(uint32_t x, uint32_t y)
     return cavemanGround(x, y);
 }
 
+// The ghost hunt's campaign "10 - Ghost Hunt" (100 x 50): a floor of stone and soil up to row 4
+// between two stone walls. Level 1: broken ruin walls hanging over the floor and a wooden beam
+// overhead; level 2: a cellar with a slime pool on the right, ruin pillars and a low ceiling;
+// level 3: the open hill of the boss, with two stone perches. The ruins break under the beam.
+std::string ghostHuntLevel(uint32_t x, uint32_t y, int level)
+{
+    if (y < 2) return "Stone";
+    if (y < 4) return "Soil";
+    if ((x < 2 || x >= 98) && y < 40) return "Stone";
+    if (level == 1) {
+        if ((x == 20 || x == 80) && y >= 12 && y < 30 && (y / 6) % 3 != 1) return "Ruins";
+        if (y == 32 && x >= 20 && x <= 80 && (x / 7) % 4 != 2) return "Wood";
+    } else if (level == 2) {
+        if (y >= 36 && y < 39) return "Stone";
+        if (x >= 92 && x < 98 && y < 6) return "EctoplasmSlime";
+        if ((x == 44 || x == 72) && y >= 10 && y < 30 && y % 5 != 0) return "Ruins";
+    } else {
+        if (y >= 14 && y < 16 && ((x >= 15 && x < 25) || (x >= 75 && x < 85))) return "Stone";
+    }
+    return "";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -539,6 +561,33 @@ int main(int argc, char** argv)
         {"Story/4 - Caveman", "level2", "", "Walls the dinosaur breaks.", 160, 70, {}, cavemanLevel2, "caveman_2"},
         {"Story/4 - Caveman", "level3", "", "Bring the cave people home.", 160, 70, {}, cavemanLevel3, "caveman_3"},
         {"Story/4 - Caveman", "level4", "", "The dino chief's arena.", 160, 70, {}, cavemanLevel4, "caveman_4"},
+        {"Story/10 - Ghost Hunt",
+         "level1",
+         "",
+         "Catch the wraiths of the ruin.",
+         100,
+         50,
+         {},
+         [](uint32_t x, uint32_t y) { return ghostHuntLevel(x, y, 1); },
+         "ghost_hunt_1"},
+        {"Story/10 - Ghost Hunt",
+         "level2",
+         "",
+         "Clear the slime cellar.",
+         100,
+         50,
+         {},
+         [](uint32_t x, uint32_t y) { return ghostHuntLevel(x, y, 2); },
+         "ghost_hunt_2"},
+        {"Story/10 - Ghost Hunt",
+         "level3",
+         "",
+         "Beat the lantern head.",
+         100,
+         50,
+         {},
+         [](uint32_t x, uint32_t y) { return ghostHuntLevel(x, y, 3); },
+         "ghost_hunt_3"},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, repository)) return 1;
