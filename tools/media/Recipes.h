@@ -50,5 +50,6 @@ Area dialogueVoices();
 Area mazeSounds();
 Area workerSounds();
 Area machineSounds();
+Area laserSounds();
 
 } // namespace media

@@ -52,6 +52,7 @@ constexpr AreaFunction kAreas[] = {
     media::mazeSounds,
     media::workerSounds,
     media::machineSounds,
+    media::laserSounds,
 };
 // clang-format on
 
