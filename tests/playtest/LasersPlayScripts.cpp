@@ -22,6 +22,7 @@
 #include "modes/GameMode.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
 
 namespace {
 

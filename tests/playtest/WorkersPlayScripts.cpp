@@ -63,6 +63,7 @@ void clonesLevelOneIsWonWithStairs(PlaySession& session)
     ASSERT_TRUE(session.waitUntil([] { return !workers().empty(); }, 60 * 6)) << "no worker came out of the door";
     session.screenshot("workers-leave-the-door");
     EXPECT_EQ(conditions->getCounterText(), "0/3");
+    EXPECT_TRUE(conditions->hasCounter()) << "the counter is shown in the top right corner";
 
     // The player watches the first worker on the floor and drops the builder's powder on it a
     // little before the pit (columns 50 to 69); the next one gets some too, should the first
@@ -102,6 +103,7 @@ void clonesLevelOneIsWonWithStairs(PlaySession& session)
     EXPECT_TRUE(building) << "no worker took the builder's powder";
     EXPECT_FALSE(cellsOf("LemmingStair").at.empty()) << "no stairs were laid";
     ASSERT_TRUE(campaignLevelEnded()) << "the level did not end; " << conditions->getArrived() << " arrived";
+    session.screenshot("the-counter-reads-three");
     EXPECT_GE(conditions->getArrived(), 3);
     EXPECT_EQ(conditions->getCounterText(), "3/3");
     session.seconds(1.0f);
@@ -118,7 +120,7 @@ TEST(WorkersPlay, CloneLevelOneIsWonByDroppingTheBuildersPowderBeforeThePit)
         playOnce(repository, storage.storageBase(), pictures, clonesLevelOneIsWonWithStairs, RunEnd::CloseWindow);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the first level of the workers' campaign");
-    expectStepPictures(pictures, 4);
+    expectStepPictures(pictures, 6);
 }
 
 } // namespace
