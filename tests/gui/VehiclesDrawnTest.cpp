@@ -89,6 +89,11 @@ TEST_F(VehiclesDrawn, TheTankWithItsDriverAndTheRescueCounter)
         step(1);
     }
     step(5);
+    // The entities filed in their cells and the camera's cells marked, as the board step does.
+    entities->flushPending();
+    entities->rebucketAll();
+    mode->getBoard()->getGrid()->setCameraRect(mode->getCamera()->getVisibleCellRect());
+    mode->getBoard()->getGrid()->updateVisibleCells();
     drawFrame();
     saveScreenshot("tank_with_driver_and_counter", "vehicles");
 
@@ -104,7 +109,10 @@ TEST_F(VehiclesDrawn, TheTankWithItsDriverAndTheRescueCounter)
         return hits;
     };
     const int hull = countIn(box, [](const testsupport::Pixel& p) { return p.g > p.r + 15 && p.g > p.b + 20; });
-    EXPECT_GT(hull, 40) << "the tank's green hull where the tank stands";
+    const CellRect after = mode->getCamera()->getVisibleCellRect();
+    EXPECT_GT(hull, 40) << "the tank's green hull where the tank stands: tank at " << tank->x << ", " << tank->y
+                        << " seen " << after.x0 << "," << after.y0 << " - " << after.x1 << "," << after.y1 << " floor "
+                        << floorY << " tank enabled " << tank->isEnabled();
     const cocos2d::Rect hatch(box.getMinX(), box.getMidY(), box.size.width, box.size.height * 0.5f);
     const int face = countIn(hatch, [](const testsupport::Pixel& p) {
         return p.r > 170 && p.g > 130 && p.b > 90 && p.r > p.b + 50 && p.r > p.g + 20;

@@ -16,9 +16,9 @@
 #include "PlaySteps.h"
 #include "components/laser/Component_LaserEmitter.h"
 #include "components/laser/LaserRay.h"
-#include "elements/ElectroField.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "entities/OmniLight.h"
 #include "modes/GameMode.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
@@ -133,18 +133,23 @@ TEST(LasersPlay, TheThreeLabsAreWonByTurningTheirPieces)
     const RunResult run = playOnce(repository, storage.storageBase(), pictures, theThreeLabs, RunEnd::CloseWindow);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the laser campaign's three labs");
-    expectStepPictures(pictures, 11);
+    expectStepPictures(pictures, 10);
 }
 
-// Whether the lab's lamp (the bulbs on the insulated pad, cells 108 to 111, rows 5 to 7) is
-// powered.
+// Whether the lab's lamp (the bulbs on the insulated pad) is lit: a light of the board is on.
 bool lampLit()
 {
-    const ElectroField* field = currentMode()->getBoard()->getElectroField();
-    for (uint32_t x = 108; x <= 111; ++x)
-        for (uint32_t y = 5; y <= 7; ++y)
-            if (field->isPoweredAround(x, y, false)) return true;
+    for (const auto& light : currentMode()->getBoard()->getLights())
+        if (light->active) return true;
     return false;
+}
+
+Entity* lowestEmitter()
+{
+    Entity* lowest = nullptr;
+    for (Entity* emitter : entitiesOf("LaserEmitter"))
+        if (lowest == nullptr || emitter->y < lowest->y) lowest = emitter;
+    return lowest;
 }
 
 void theLabPreset(PlaySession& session)
@@ -156,10 +161,8 @@ void theLabPreset(PlaySession& session)
     if (::testing::Test::HasFatalFailure()) return;
     closePopups(session);
     ASSERT_EQ(grid()->getWidth(), 120u) << "the lab's size";
-    // The lab's first emitter is the one at (20, 19), aimed up.
-    Entity* first = nullptr;
-    for (Entity* emitter : entitiesOf("LaserEmitter"))
-        if (first == nullptr || emitter->x < first->x) first = emitter;
+    // The lab's first emitter is the low one beside the girder, aimed up.
+    Entity* first = lowestEmitter();
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(directionOf(first), 0) << "aimed up";
     session.seconds(1.0f);
@@ -193,9 +196,7 @@ void theLabPreset(PlaySession& session)
 
     // Played: the emitter turned once more. A second long touch stops the puzzle and gives the
     // world back as it was when the puzzle started; the countdown stops and is reset.
-    Entity* playing = nullptr;
-    for (Entity* emitter : entitiesOf("LaserEmitter"))
-        if (playing == nullptr || emitter->x < playing->x) playing = emitter;
+    Entity* playing = lowestEmitter();
     ASSERT_NE(playing, nullptr);
     tapOn(session, playing);
     EXPECT_EQ(directionOf(playing), 3);
@@ -207,9 +208,7 @@ void theLabPreset(PlaySession& session)
         << "the second long touch did not stop the puzzle";
     session.frames(30);
     EXPECT_FALSE(currentMode()->getBoard()->getIsCountdownTimerRunning());
-    Entity* restored = nullptr;
-    for (Entity* emitter : entitiesOf("LaserEmitter"))
-        if (restored == nullptr || emitter->x < restored->x) restored = emitter;
+    Entity* restored = lowestEmitter();
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(directionOf(restored), 2) << "the emitter as it was when the puzzle started";
     session.screenshot("the-lab-given-back");

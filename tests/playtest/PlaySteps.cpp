@@ -617,7 +617,6 @@ void openCampaignLevel(PlaySession& session, const char* campaign, int level)
     CampaignLevelDetail::levelIndex = level;
     BaseScene* scene = currentScene();
     ASSERT_NE(scene, nullptr);
-    const GameMode* before = currentMode();
     screens::open(*scene, "CampaignLevelDetail");
     session.frames(60);
     BasePopup* detail = topPopup();
@@ -625,10 +624,13 @@ void openCampaignLevel(PlaySession& session, const char* campaign, int level)
     session.screenshot(std::string("level-detail-") + std::to_string(level + 1));
     ASSERT_TRUE(session.clickNode(detail->getControl("center/MainPanel/ButtonPlay"))) << "no Play button";
     ASSERT_TRUE(session.waitUntil(
-        [before] {
+        [level] {
             GameMode* mode = currentMode();
+            StoryCampaign* running = StoryManager::getInstance().getCurrentCampaign();
+            const StoryLevel* shown = running != nullptr ? running->getCurrentLevel() : nullptr;
             return Gameplay::getCurrent() != nullptr && BaseScene::getCurrent() == Gameplay::getCurrent() &&
-                   mode != nullptr && mode != before && mode->getModeId() == GameMode::STORY;
+                   mode != nullptr && mode->getModeId() == GameMode::STORY && shown != nullptr &&
+                   shown->getIndex() == level && !shown->isEnded();
         },
         60 * 8))
         << "Play did not lead to the level";

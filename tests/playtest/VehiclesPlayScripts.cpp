@@ -14,6 +14,8 @@
 #include "components/vehicles/Component_Vehicle.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "gui/BasePopup.h"
+#include "gui/gameplay/arcade/ControllersScreen.h"
 #include "modes/GameMode.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
@@ -64,7 +66,10 @@ void machinesLevelOne(PlaySession& session)
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(tank, nullptr);
     ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60 * 3)) << "the level hands the hero over";
+    // The controls help of a first game comes up: read, and closed.
+    session.waitUntil([] { return dynamic_cast<ControllersScreen*>(topPopup()) != nullptr; }, 60 * 3);
     closeTheHelp(session);
+    ASSERT_EQ(topPopup(), nullptr) << "a popup stays over the level";
     Component_Vehicle* seat = Component_Vehicle::get(tank);
     ASSERT_NE(seat, nullptr);
     session.screenshot("the-hero-and-the-tank");
