@@ -2,10 +2,10 @@
 // input queue. The laser campaign "12 - Laser": lab 1 is won by turning its emitter towards the
 // sensor, lab 2 by turning the mirror over the emitter, lab 3 by turning the emitter at the
 // elbow and the elbow up to the sensor bar, each lab opened from its level detail's Play. The
-// "Laser" preset's lab in the editor: two taps turn the first emitter at the sensor and its lamp
-// lights; a long touch on the emitter starts the laser puzzle (the scene starts the world's
-// countdown), a second one stops it and gives the world back as it was. Pictures go to
-// build/screenshots/play-test/lasers/.
+// "Laser" preset's lab in the editor: two taps turn the first emitter at the sensor on the right
+// wall; a long touch on the emitter starts the laser puzzle (its script charges the beams and
+// the scene starts the world's countdown), a second one stops it and gives the world back as it
+// was. Pictures go to build/screenshots/play-test/lasers/ and .../play-test/laser-preset/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +18,6 @@
 #include "components/laser/LaserRay.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
-#include "entities/OmniLight.h"
 #include "modes/GameMode.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
@@ -136,14 +135,6 @@ TEST(LasersPlay, TheThreeLabsAreWonByTurningTheirPieces)
     expectStepPictures(pictures, 10);
 }
 
-// Whether the lab's lamp (the bulbs on the insulated pad) is lit: a light of the board is on.
-bool lampLit()
-{
-    for (const auto& light : currentMode()->getBoard()->getLights())
-        if (light->active) return true;
-    return false;
-}
-
 Entity* lowestEmitter()
 {
     Entity* lowest = nullptr;
@@ -167,14 +158,18 @@ void theLabPreset(PlaySession& session)
     ASSERT_EQ(directionOf(first), 0) << "aimed up";
     session.seconds(1.0f);
     session.screenshot("the-lab");
-    EXPECT_FALSE(lampLit());
 
     // Two taps: up-right, then right, at the sensor on the right wall.
     tapOn(session, first);
     tapOn(session, first);
     EXPECT_EQ(directionOf(first), 2);
-    EXPECT_TRUE(session.waitUntil(lampLit, 60 * 3)) << "the lamp lights";
-    session.screenshot("the-beam-lights-the-lamp");
+    // The beam runs across the lab to the sensor on the right wall (cells 115 to 117).
+    const LaserRay* beam = emitterOf(first)->getBeam();
+    ASSERT_NE(beam, nullptr);
+    EXPECT_GE(beam->endPoint()[0], 114.0f) << "the beam ends at " << beam->endPoint()[0] << ", " << beam->endPoint()[1];
+    EXPECT_FALSE(emitterOf(first)->isCharged()) << "in the editor the beams are charged by the puzzle";
+    session.seconds(1.0f);
+    session.screenshot("the-beam-reaches-the-sensor");
 
     // The world has a countdown (as its settings give it); a long touch on the emitter starts
     // the puzzle from a checkpoint, and the scene starts the countdown.
@@ -192,6 +187,7 @@ void theLabPreset(PlaySession& session)
         << "the scene starts the countdown when the puzzle starts";
     session.frames(30);
     closeTheHelp(session);
+    EXPECT_TRUE(emitterOf(lowestEmitter())->isCharged()) << "the puzzle's script charges the beams";
     session.screenshot("the-puzzle-runs");
 
     // Played: the emitter turned once more. A second long touch stops the puzzle and gives the
@@ -214,7 +210,7 @@ void theLabPreset(PlaySession& session)
     session.screenshot("the-lab-given-back");
 }
 
-TEST(LasersPlay, TheLabPresetLightsItsLampAndALongTouchPlaysThePuzzle)
+TEST(LasersPlay, TheLabPresetsEmitterIsAimedAtTheSensorAndALongTouchPlaysThePuzzle)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::TempStorage storage("42");
