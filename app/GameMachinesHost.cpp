@@ -2,6 +2,7 @@
 
 #include "2d/SpriteFrameCache.h"
 #include "app/KeyboardLighting.h"
+#include "app/ShownGameplay.h"
 #include "components/rescue/Component_EntityCountLevelCondition.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "modes/GameMode.h"
@@ -33,13 +34,13 @@ void GameMachinesHost::showPlatformerKeys()
 void GameMachinesHost::installRescueHud()
 {
     Component_EntityCountLevelCondition::Hud& hud = Component_EntityCountLevelCondition::Hud::get();
-    hud.isShown = [] { return Gameplay::getCurrent() != nullptr; };
+    hud.isShown = [] { return shownGameplay() != nullptr; };
     hud.isEditingWithoutPlaytest = [] {
         const auto* create = dynamic_cast<const GameModeCreate*>(GameMode::getCurrent());
         return create != nullptr && !create->isPlaytesting();
     };
     hud.acquireCounter = [](const std::string& icon) -> void* {
-        Gameplay* scene = Gameplay::getCurrent();
+        Gameplay* scene = shownGameplay();
         cocos2d::Node* counter = scene != nullptr ? scene->acquireFinishCounter() : nullptr;
         if (counter == nullptr) return nullptr;
         cocos2d::SpriteFrameCache* frames = cocos2d::SpriteFrameCache::getInstance();
@@ -53,6 +54,6 @@ void GameMachinesHost::installRescueHud()
         if (auto* label = dynamic_cast<cocos2d::ui::Text*>(node->getChildByName("Counter"))) label->setString(text);
     };
     hud.releaseCounter = [](void* counter) {
-        if (Gameplay* scene = Gameplay::getCurrent()) scene->releaseFinishCounter(static_cast<cocos2d::Node*>(counter));
+        if (Gameplay* scene = shownGameplay()) scene->releaseFinishCounter(static_cast<cocos2d::Node*>(counter));
     };
 }

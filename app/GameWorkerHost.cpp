@@ -1,6 +1,10 @@
 #include "app/GameWorkerHost.h"
 
+#include "app/ShownGameplay.h"
+
 #include "2d/Node.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
 #include "foundation/Localization.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/widgets/MessageWidget.h"
@@ -51,18 +55,18 @@ void GameWorkerHost::unlockForEditor(const std::vector<std::string>& elements)
 
 bool GameWorkerHost::hasGameplay() const
 {
-    return Gameplay::getCurrent() != nullptr;
+    return shownGameplay() != nullptr;
 }
 
 bool GameWorkerHost::isQuickBarShown() const
 {
-    Gameplay* scene = Gameplay::getCurrent();
+    Gameplay* scene = shownGameplay();
     return scene != nullptr && scene->getQuickBar().isVisible();
 }
 
 void GameWorkerHost::showQuickBar(const std::vector<std::string>& elements)
 {
-    Gameplay* scene = Gameplay::getCurrent();
+    Gameplay* scene = shownGameplay();
     if (scene == nullptr) return;
     std::vector<StringHash> names(elements.begin(), elements.end());
     scene->getQuickBar().hide(true);
@@ -71,12 +75,12 @@ void GameWorkerHost::showQuickBar(const std::vector<std::string>& elements)
 
 void GameWorkerHost::hideQuickBar()
 {
-    if (Gameplay* scene = Gameplay::getCurrent()) scene->getQuickBar().hide(true);
+    if (Gameplay* scene = shownGameplay()) scene->getQuickBar().hide(true);
 }
 
 void* GameWorkerHost::acquireFinishCounter(const std::string& icon)
 {
-    Gameplay* scene = Gameplay::getCurrent();
+    Gameplay* scene = shownGameplay();
     cocos2d::Node* counter = scene != nullptr ? scene->acquireFinishCounter() : nullptr;
     if (counter == nullptr) return nullptr;
     if (auto* image = dynamic_cast<cocos2d::ui::ImageView*>(counter->getChildByName("Icon")))
@@ -93,23 +97,23 @@ void GameWorkerHost::setFinishCounterText(void* counter, const std::string& text
 
 void GameWorkerHost::releaseFinishCounter(void* counter)
 {
-    if (Gameplay* scene = Gameplay::getCurrent()) scene->releaseFinishCounter(static_cast<cocos2d::Node*>(counter));
+    if (Gameplay* scene = shownGameplay()) scene->releaseFinishCounter(static_cast<cocos2d::Node*>(counter));
 }
 
 void* GameWorkerHost::acquireJobsButton()
 {
-    Gameplay* scene = Gameplay::getCurrent();
+    Gameplay* scene = shownGameplay();
     return scene != nullptr ? scene->acquireJobsConfigButton() : nullptr;
 }
 
 void GameWorkerHost::releaseJobsButton(void* button)
 {
-    if (Gameplay* scene = Gameplay::getCurrent()) scene->releaseJobsConfigButton(static_cast<cocos2d::Node*>(button));
+    if (Gameplay* scene = shownGameplay()) scene->releaseJobsConfigButton(static_cast<cocos2d::Node*>(button));
 }
 
 void GameWorkerHost::pushBanner(const std::string& textKey, float seconds, const std::string& id)
 {
-    Gameplay* scene = Gameplay::getCurrent();
+    Gameplay* scene = shownGameplay();
     if (scene == nullptr || scene->getMessageWidget() == nullptr) return;
     const Localization& texts = Localization::getInstance();
     MessageWidget::Message message(texts.hasKey(textKey) ? texts.get(textKey) : textKey, seconds, id);
@@ -120,6 +124,16 @@ void GameWorkerHost::pushBanner(const std::string& textKey, float seconds, const
 
 void GameWorkerHost::removeBanner(const std::string& id)
 {
-    Gameplay* scene = Gameplay::getCurrent();
+    Gameplay* scene = shownGameplay();
     if (scene != nullptr && scene->getMessageWidget() != nullptr) scene->getMessageWidget()->removeMessage(id);
+}
+
+Gameplay* shownGameplay()
+{
+    if (Gameplay* running = Gameplay::getCurrent()) return running;
+    auto* transition = dynamic_cast<cocos2d::TransitionScene*>(cocos2d::Director::getInstance()->getRunningScene());
+    if (transition == nullptr) return nullptr;
+    auto* incoming = dynamic_cast<BaseScene*>(transition->getInScene());
+    if (incoming == nullptr || &incoming->layoutName() != &Gameplay::LAYOUT_NAME) return nullptr;
+    return static_cast<Gameplay*>(incoming);
 }

@@ -34,6 +34,9 @@ std::unique_ptr<GameBoard> lake()
     ParticleGrid& grid = *board->getGrid();
     for (uint32_t x = 0; x < 512; ++x)
         for (uint32_t y = 0; y < 100; ++y) grid.addParticle(x, y, StringHash(y < 4 ? "Wall" : "Water"));
+    // The game's templates first: the depot reads the disk only while it is empty, so a
+    // template added before would keep the zombies and people of the street benchmark out.
+    EntityNodeDepot::getInstance().loadFromDisk();
     static bool added = false;
     if (!added) {
         added = true;
@@ -88,6 +91,10 @@ void BM_ZombieAttackersStep(benchmark::State& state)
     std::unique_ptr<GameBoard> board = street();
     EntityManager& manager = *board->getEntityManager();
     qz::tools::GlobalNotifier& notifier = qz::tools::GlobalNotifier::getInstance();
+    if (manager.countOfType(StringHash("Zombie")) < kZombies) {
+        state.SkipWithError("the street's zombies were not made from the game's templates");
+        return;
+    }
     for (auto _ : state) {
         manager.update(1.0f / 60.0f, false);
         notifier.dispatchPendingEvents();

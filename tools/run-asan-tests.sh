@@ -4,7 +4,8 @@
 # them: every case of tests/outside, the world document tests, the story runtime's tests
 # (damaged scripts, campaigns replaced from a running command, long command runs) and the
 # tests that read damaged sprite sheets, the game modes' world files (hostile maps, undo
-# boards, play-test restores), the profile's tests (damaged saves set aside, copies that
+# boards, play-test restores), the lasers (mirror loops, removed emitters, the puzzle restored
+# from its emitter's handler), the profile's tests (damaged saves set aside, copies that
 # share no node) and the walkers whose platform graph is rebuilt under them, all in one test
 # program (test_damaged_files) built from just those sources. Set SKIP_ASAN_TESTS=1 to skip.
 set -euo pipefail

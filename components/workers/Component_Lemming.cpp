@@ -1,12 +1,16 @@
 #include "components/workers/Component_Lemming.h"
 
 #include <cmath>
+#include <memory>
+#include <set>
 
 #include "components/body/Component_Physics.h"
 #include "components/reactions/Component_ParticleCovered.h"
 #include "components/workers/Component_LemmingLevelConditions.h"
 #include "components/workers/WorkerHost.h"
 #include "elements/ElementSound.h"
+#include "foundation/audio/SoundFile.h"
+#include "foundation/Log.h"
 #include "elements/ParticlePredicates.h"
 #include "entities/Component_Animation.h"
 #include "entities/Component_Render.h"
@@ -358,13 +362,36 @@ void Component_Lemming::reachFinish()
     playOnce("Finish");
 }
 
+namespace {
+
+// Whether a job sound's file can be made into a sound: it is there and its decoder opens it.
+// Files found good once are remembered for the run; a bad one is tried again next time.
+bool jobSoundReadable(const std::string& path)
+{
+    static std::set<std::string> readable;
+    if (readable.count(path) != 0) return true;
+    std::unique_ptr<qz::tools::SoundFile> decoder = qz::tools::SoundFile::createForPath(path, -1);
+    qz::tools::SoundFileInfo info;
+    if (decoder == nullptr || !decoder->open(path, info)) {
+        qz::tools::log("[Component_Lemming] the job sound %s cannot be played", path.c_str());
+        return false;
+    }
+    readable.insert(path);
+    return true;
+}
+
+} // namespace
+
 ElementSound* Component_Lemming::jobSound(const std::string& name)
 {
     const StringHash key(name);
     auto found = sounds.find(key);
     if (found != sounds.end()) return found->second.get();
+    // A file that cannot be made into a sound gives none and is not kept.
+    const std::string path = "GameResources/SFX/Entities/" + name + "Job.ogg";
+    if (!jobSoundReadable(path)) return nullptr;
     auto sound = std::make_unique<ElementSound>();
-    sound->setFile("GameResources/SFX/Entities/" + name + "Job.ogg");
+    sound->setFile(path);
     ElementSound* raw = sound.get();
     sounds.emplace(key, std::move(sound));
     return raw;

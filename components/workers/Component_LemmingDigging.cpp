@@ -50,6 +50,17 @@ bool elementHas(const Particle* particle, uint8_t property)
     return particle != nullptr && particle->descriptor != nullptr && particle->descriptor->hasProperty(property);
 }
 
+// Ground a worker can dig: a solid element, or a heaped powder that bodies stand on (soil, sand,
+// stone, snow, mud...). The game's ground powders are not "Solid" (that would stop them from
+// falling and sliding), so a rule that took "Solid" alone left the miner and the driller only
+// ice to dig. The job powders are grains in the air, never ground.
+bool isGround(const Particle* particle)
+{
+    if (elementHas(particle, ElementProperty::Solid)) return true;
+    return elementHas(particle, ElementProperty::Powder) && elementHas(particle, ElementProperty::PhysicsCollides) &&
+           Component_Lemming::jobOfPowder(particle->getType()).text().empty();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the cell test
@@ -60,7 +71,7 @@ bool Component_Lemming::isDigException(const Particle* particle) const
     if (elementHas(particle, ElementProperty::Indestructible) || elementHas(particle, ElementProperty::Immovable) ||
         elementHas(particle, ElementProperty::Sensor))
         return true;
-    if (!elementHas(particle, ElementProperty::Solid) || digExceptions == nullptr) return false;
+    if (!isGround(particle) || digExceptions == nullptr) return false;
     return std::find(digExceptions->begin(), digExceptions->end(), particle->getType()) != digExceptions->end();
 }
 
@@ -81,7 +92,7 @@ Particle* Component_Lemming::digScan(const std::vector<DigVec>& offsets, DigVec 
             if (particle == nullptr || particle == cells->getOutside()) continue;
             if (isDigException(particle)) {
                 exceptions += 1;
-            } else if (elementHas(particle, ElementProperty::Solid)) {
+            } else if (isGround(particle)) {
                 return particle;
             }
         }
@@ -201,15 +212,13 @@ void Component_Lemming::mine(float dt)
         bool support = false;
         for (int32_t r = top + 1; r <= top + 4 && !support; ++r) {
             const Particle* above = cellOf(cells, c, r);
-            support = elementHas(above, ElementProperty::Fluid) ||
-                      (elementHas(above, ElementProperty::Solid) && above->descriptor->dynamic);
+            support = elementHas(above, ElementProperty::Fluid) || (isGround(above) && above->descriptor->dynamic);
         }
         if (support && c >= 0 && top >= 0) {
             Particle* roof = cellOf(cells, c, top);
             if (roof == nullptr) {
                 cells->addParticle(static_cast<uint32_t>(c), static_cast<uint32_t>(top), kDigWood);
-            } else if (roof != cells->getOutside() &&
-                       !(elementHas(roof, ElementProperty::Solid) && !roof->descriptor->dynamic)) {
+            } else if (roof != cells->getOutside() && !(isGround(roof) && !roof->descriptor->dynamic)) {
                 cells->convertParticle(roof, kDigWood);
             }
         }

@@ -178,3 +178,10 @@ void Component_LemmingLevelConditions::onEvent(const std::string& name, const qz
     if (name != kConditionsSceneReady) return;
     makeCounter();
 }
+
+void Component_LemmingLevelConditions::update(float dt)
+{
+    Component::update(dt);
+    // A level's world is ready before its scene: once the scene runs, the counter is lent.
+    if (counter == nullptr && counts() && WorkerHost::get().hasGameplay()) makeCounter();
+}

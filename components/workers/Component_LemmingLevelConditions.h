@@ -33,6 +33,8 @@ public:
     void onDetach() override;
     void onEntityEvent(const EntityEvent& event) override;
     void onEvent(const std::string& name, const qz::tools::Any& data) override;
+    // The counter not lent yet (the scene was still fading in at "gameplay_ready"): asked again.
+    void update(float dt) override;
 
     int32_t getArriveTargetCount() const override { return arriveTargetCount; }
     void setArriveTargetCount(int32_t count) override { arriveTargetCount = count; }

@@ -17,10 +17,13 @@
 #include "components/workers/WorkerHost.h"
 #include "entities/Component_Animation.h"
 #include "entities/Component_Render.h"
+#include "elements/ElementSound.h"
 #include "foundation/JSONNode.h"
+#include "support/LogCapture.h"
 #include "support/GameEventLog.h"
 #include "support/RecordingBoardHost.h"
 #include "world/Particle.h"
+#include "world/ParticleDescriptor.h"
 
 using bodytest::componentOf;
 
@@ -347,6 +350,81 @@ TEST_F(WorkerBoard, TheMinerDigsAboveTwoUndiggableCellsButTurnsAtThree)
         for (uint32_t x = 42; x <= 46; ++x)
             for (uint32_t y = 5; y <= 14; ++y) grid->removeParticleAt(x, y);
     }
+}
+
+// The ground of the game's worlds is heaped powder (soil, sand, stone, snow, mud): the pick and
+// the drill go through it as through ice, while walls, metal, wood and the job powders stop
+// them. Dynamic ground over the tunnel gets its wooden roof.
+TEST_F(WorkerBoard, TheMinerAndTheDrillerDigTheGroundPowdersButNotWallsOrJobGrains)
+{
+    struct Case {
+        const char* element;
+        bool diggable;
+    };
+    const Case cases[] = {{"Soil", true},  {"Sand", true},    {"Stone", true},      {"Snow", true},
+                          {"Mud", true},   {"Ice", true},     {"Wall", false},      {"Metal", false},
+                          {"Wood", false}, {"Girder", false}, {"WalkPowder", false}};
+    const auto clear = [&](int x0, int y0, int x1, int y1) {
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y) grid->removeParticleAt(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        // The miner, facing a block of the element.
+        Component_Lemming* miner = worker(40.0f, 5.0f);
+        paint(42, 5, 46, 16, c.element);
+        miner->getWalker().dir = 1;
+        EXPECT_EQ(miner->minerFaceDiggable(), c.diggable);
+        miner->startMiner();
+        for (int n = 0; n < 3; ++n) miner->update(1.01f);
+        const Particle* face = grid->getParticle(42, 5);
+        if (c.diggable) {
+            EXPECT_EQ(face, nullptr) << "the face's first cell is dug";
+            EXPECT_EQ(std::string(miner->getJob()), "Miner");
+            const Particle* roof = grid->getParticle(42, 11);
+            const bool dynamic = ParticleDescriptorDepot::getInstance()->getDescriptor(StringHash(c.element))->dynamic;
+            EXPECT_EQ(roof != nullptr && roof->getType() == StringHash("Wood"), dynamic)
+                << "loose ground over the tunnel is held up by a wooden roof";
+        } else {
+            EXPECT_NE(face, nullptr);
+            EXPECT_NE(std::string(miner->getJob()), "Miner");
+        }
+        miner->getOwner()->remove(removal_causes::arbitrary);
+        manager->flushPending();
+        clear(42, 5, 46, 16);
+
+        // The driller, standing on a floor of the element.
+        clear(30, 0, 36, 4);
+        paint(30, 0, 36, 4, c.element);
+        Component_Lemming* driller = worker(32.0f, 5.0f);
+        driller->startDriller();
+        driller->update(1.01f);
+        if (c.diggable) {
+            EXPECT_EQ(std::string(driller->getJob()), "Driller");
+            EXPECT_EQ(grid->getParticle(31, 4), nullptr) << "the first floor cell under its feet is dug";
+        } else {
+            EXPECT_EQ(std::string(driller->getJob()), "Walk");
+            EXPECT_NE(grid->getParticle(31, 4), nullptr);
+        }
+        driller->getOwner()->remove(removal_causes::arbitrary);
+        manager->flushPending();
+        clear(30, 0, 36, 4);
+        paint(30, 0, 36, 4, "Stone");
+    }
+}
+
+// A job sound is made once and kept; a name whose file cannot be made into a sound gives none
+// and is not kept, so a worker asks again (and finds it once the file is there).
+TEST_F(WorkerBoard, AJobSoundIsKeptOnlyWhenItsFileIsASound)
+{
+    Component_Lemming* w = worker(40.0f, 5.0f);
+    ElementSound* builder = w->jobSound("Builder");
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(w->jobSound("Builder"), builder) << "kept";
+    testsupport::LogCapture log;
+    EXPECT_EQ(w->jobSound("Juggler"), nullptr);
+    EXPECT_EQ(w->jobSound("Juggler"), nullptr) << "asked again, still none";
+    EXPECT_NE(log.raw().find("JugglerJob.ogg cannot be played"), std::string::npos) << log.raw();
 }
 
 TEST_F(WorkerBoard, TheBuilderLaysItsRowsOfStairsAndClimbsThem)

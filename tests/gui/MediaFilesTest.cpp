@@ -48,6 +48,9 @@ TEST(MediaFilesTest, TheTracksTheGameNamesExist)
     // or float down.
     for (const char* job : {"Change", "Builder", "Miner", "Driller", "Paratrooper"})
         EXPECT_TRUE(stdfs::is_regular_file(std::string("GameResources/SFX/Entities/") + job + "Job.ogg")) << job;
+    // The laser lab's pieces sound as they are set down.
+    for (const char* piece : {"laser_emitter_place", "laser_glass_place", "laser_metal_place"})
+        EXPECT_TRUE(stdfs::is_regular_file(std::string("GameResources/SFX/Entities/") + piece + ".ogg")) << piece;
 }
 
 TEST(MediaFilesTest, TheIntroClipOpens)

@@ -1,7 +1,7 @@
 // The tank with its driver inside and the rescue counter drawn off-screen over the gameplay
-// scene: the hero boards the game's tank, two survivors are counted and the counter shows 0/2
-// with the survivor icon. Pictures go to build/screenshots/vehicles/. (The tank itself is not
-// yet checked from the picture: the scene's camera does not show it.)
+// scene: the hero boards the game's tank where the scene's camera looks, the tank's green hull
+// shows with the driver's face in its hatch, two survivors are counted and the counter shows
+// 0/2 with the survivor icon. Pictures go to build/screenshots/vehicles/.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,10 @@
 #include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ArcadeServices.h"
 #include "ui/UIText.h"
+#include "world/ParticleGrid.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace gameplaytest {
 namespace {
@@ -52,9 +56,16 @@ TEST_F(VehiclesDrawn, TheTankWithItsDriverAndTheRescueCounter)
     if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     ASSERT_NE(enterGameplay(), nullptr);
     EntityManager* entities = mode->getBoard()->getEntityManager();
-    Entity* tank = entities->createEntity(60.0f, 30.0f, "Tank");
-    Entity* hero = entities->createEntity(58.0f, 30.0f, "Hero");
-    for (float x : {30.0f, 90.0f}) entities->createEntity(x, 30.0f, "SurvivorGuy");
+    // The tank on a stone floor in the middle of what the scene's camera shows.
+    const CellRect seen = mode->getCamera()->getVisibleCellRect();
+    const float floorY = std::floor(float(seen.y0) + float(seen.y1 - seen.y0) * 0.3f);
+    const float tankX = std::floor(float(seen.x0 + seen.x1) * 0.5f) - 6.0f;
+    ParticleGrid* grid = mode->getBoard()->getGrid();
+    for (uint32_t y = 0; y < uint32_t(floorY); ++y)
+        for (uint32_t x = 0; x < grid->getWidth(); ++x) grid->addParticle(x, y, StringHash("Stone"));
+    Entity* tank = entities->createEntity(tankX, floorY, "Tank");
+    Entity* hero = entities->createEntity(tankX - 2.0f, floorY, "Hero");
+    for (float x : {tankX - 30.0f, tankX + 30.0f}) entities->createEntity(x, floorY, "SurvivorGuy");
     ASSERT_NE(tank, nullptr);
     ASSERT_NE(hero, nullptr);
     entities->flushPending();
@@ -72,13 +83,41 @@ TEST_F(VehiclesDrawn, TheTankWithItsDriverAndTheRescueCounter)
     condition->setVictoryCount(condition->getRemainingCount());
     condition->setupHud();
     ASSERT_TRUE(condition->hasHudCounter());
-    for (int frame = 0; frame < 3; ++frame) {
+    // Past the hatch's "Enter": the driven tank.
+    for (int frame = 0; frame < 90; ++frame) {
         mode->updateHR(1.0f / 60.0f);
         step(1);
     }
     step(5);
+    // The entities filed in their cells and the camera's cells marked, as the board step does.
+    entities->flushPending();
+    entities->rebucketAll();
+    mode->getBoard()->getGrid()->setCameraRect(mode->getCamera()->getVisibleCellRect());
+    mode->getBoard()->getGrid()->updateVisibleCells();
     drawFrame();
     saveScreenshot("tank_with_driver_and_counter", "vehicles");
+
+    // The tank's hull in its box, and the driver's face in the hatch above its turret.
+    const cocos2d::Rect box(tank->x, tank->y, tank->width, tank->height);
+    const auto countIn = [&](const cocos2d::Rect& cells, bool (*test)(const testsupport::Pixel&)) {
+        const cocos2d::Vec2 low = mode->getCamera()->worldToScreen(cells.origin);
+        const cocos2d::Vec2 high = mode->getCamera()->worldToScreen(cocos2d::Vec2(cells.getMaxX(), cells.getMaxY()));
+        const int x0 = std::max(0, int(low.x)), y0 = std::max(0, int(low.y));
+        const int w = std::max(0, int(high.x) - x0), h = std::max(0, int(high.y) - y0);
+        int hits = 0;
+        for (const testsupport::Pixel& p : read(x0, y0, w, h)) hits += test(p) ? 1 : 0;
+        return hits;
+    };
+    const int hull = countIn(box, [](const testsupport::Pixel& p) { return p.g > p.r + 15 && p.g > p.b + 20; });
+    const CellRect after = mode->getCamera()->getVisibleCellRect();
+    EXPECT_GT(hull, 40) << "the tank's green hull where the tank stands: tank at " << tank->x << ", " << tank->y
+                        << " seen " << after.x0 << "," << after.y0 << " - " << after.x1 << "," << after.y1 << " floor "
+                        << floorY << " tank enabled " << tank->isEnabled();
+    const cocos2d::Rect hatch(box.getMinX(), box.getMidY(), box.size.width, box.size.height * 0.5f);
+    const int face = countIn(hatch, [](const testsupport::Pixel& p) {
+        return p.r > 170 && p.g > 130 && p.b > 90 && p.r > p.b + 50 && p.r > p.g + 20;
+    });
+    EXPECT_GT(face, 2) << "the driver's face looks out of the hatch";
 
     // The counter reads 0/2 with the survivor's icon (its blue shirt) beside it.
     EXPECT_EQ(condition->getCounterText(), "0/2");

@@ -17,6 +17,8 @@
 #include "foundation/StringHash.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
+#include "gui/ScreenFactory.h"
+#include "gui/campaign/CampaignLevelDetail.h"
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/editor/CreateWorld.h"
 #include "gui/editor/ElementScreen.h"
@@ -33,6 +35,9 @@
 #include "modes/tools/GameBoardTool.h"
 #include "pictures/DataTexture.h"
 #include "render/KRVCamera.h"
+#include "story/StoryCampaign.h"
+#include "story/StoryLevel.h"
+#include "story/StoryManager.h"
 #include "support/PickerTabs.h"
 #include "ui/UILayout.h"
 #include "world/GameBoard.h"
@@ -615,6 +620,38 @@ Entity* placeCardAt(PlaySession& session, const char* type, float x, float y)
     const std::vector<Entity*> found = manager->getEntitiesByType(StringHash(type));
     EXPECT_EQ(int(found.size()), before + 1) << "no click placed a " << type;
     return int(found.size()) > before ? found.back() : nullptr;
+}
+
+void openCampaignLevel(PlaySession& session, const char* campaign, int level)
+{
+    CampaignLevelDetail::campaignName = campaign;
+    CampaignLevelDetail::levelIndex = level;
+    BaseScene* scene = currentScene();
+    ASSERT_NE(scene, nullptr);
+    screens::open(*scene, "CampaignLevelDetail");
+    session.frames(60);
+    BasePopup* detail = topPopup();
+    ASSERT_NE(dynamic_cast<CampaignLevelDetail*>(detail), nullptr) << "the level detail did not open";
+    session.screenshot(std::string("level-detail-") + std::to_string(level + 1));
+    ASSERT_TRUE(session.clickNode(detail->getControl("center/MainPanel/ButtonPlay"))) << "no Play button";
+    ASSERT_TRUE(session.waitUntil(
+        [level] {
+            GameMode* mode = currentMode();
+            StoryCampaign* running = StoryManager::getInstance().getCurrentCampaign();
+            const StoryLevel* shown = running != nullptr ? running->getCurrentLevel() : nullptr;
+            return Gameplay::getCurrent() != nullptr && BaseScene::getCurrent() == Gameplay::getCurrent() &&
+                   mode != nullptr && mode->getModeId() == GameMode::STORY && shown != nullptr &&
+                   shown->getIndex() == level && !shown->isEnded();
+        },
+        60 * 8))
+        << "Play did not lead to the level";
+    session.seconds(1.0f);
+}
+
+bool campaignLevelEnded()
+{
+    StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+    return campaign != nullptr && campaign->getCurrentLevel() != nullptr && campaign->getCurrentLevel()->isEnded();
 }
 
 } // namespace playtest

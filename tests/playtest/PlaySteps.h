@@ -166,4 +166,11 @@ RunResult playOnce(const std::string& repository, const std::string& storage, co
 bool cannotDraw(const RunResult& result);
 void expectCleanEnd(const RunResult& result, const char* what);
 
+// A campaign's level detail opened over the running scene (as the campaign map opens it for a
+// stage, or the end of a level for the next one) and its Play button pressed: the story mode
+// on the level in the gameplay scene. `level` counts from 0.
+void openCampaignLevel(PlaySession& session, const char* campaign, int level);
+// Whether the running campaign level has ended (won or lost).
+bool campaignLevelEnded();
+
 } // namespace playtest

@@ -84,7 +84,8 @@ def _wheel(x, y, cx, cy, r, n):
 
 
 def _tank(animation, n):
-    """24 x 14: green hull on tracks, turret and gun; "Enter" opens and shuts the hatch."""
+    """24 x 14: green hull on tracks, turret and gun; "Enter" opens and shuts the hatch, and
+    the driven frames show the driver in it."""
     hull = (90, 120, 70, 255)
 
     def pixel(x, y):
@@ -99,6 +100,9 @@ def _tank(animation, n):
             return (70, 80, 60, 255)
         if animation == "Enter" and _box(x, y, 9, 0, 12, 1) and n in (1, 2):
             return (200, 180, 120, 255)
+        # Driven ("Idle", "Walk"): the driver's helmet and face look out of the open hatch.
+        if animation in ("Idle", "Walk") and _box(x, y, 9, 0, 12, 1):
+            return (50, 70, 150, 255) if y == 0 else (235, 190, 150, 255)
         return CLEAR
     return pixel
 

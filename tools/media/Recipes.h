@@ -54,5 +54,6 @@ Area questSounds();
 Area siegeSounds();
 Area dinosaurSounds();
 Area ghostSounds();
+Area laserSounds();
 
 } // namespace media

@@ -56,6 +56,7 @@ constexpr AreaFunction kAreas[] = {
     media::questSounds,
     media::siegeSounds,
     media::ghostSounds,
+    media::laserSounds,
 };
 // clang-format on
 

@@ -18,6 +18,8 @@
 #include <string>
 
 #include "app/CompositionRoot.h"
+#include "components/workers/Component_LemmingLevelConditions.h"
+#include "entities/Entity.h"
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Random.h"
@@ -456,6 +458,20 @@ std::string ghostHuntLevel(uint32_t x, uint32_t y, int level)
     return "";
 }
 
+// The level's manager at cell (0, 0), with the number of workers that must reach the exit.
+void clonesManager(EntityManager& manager, int32_t arrivals)
+{
+    Entity* entity = manager.createEntity(0.0f, 0.0f, "LemmingManager");
+    auto* conditions = entity != nullptr ? dynamic_cast<Component_LemmingLevelConditions*>(
+                                               entity->getComponent(StringHash("LemmingLevelConditions")))
+                                         : nullptr;
+    if (conditions == nullptr) {
+        std::fprintf(stderr, "make-preset-worlds: no LemmingManager template\n");
+        std::exit(1);
+    }
+    conditions->setArriveTargetCount(arrivals);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -540,9 +556,36 @@ int main(int argc, char** argv)
          [](uint32_t x, uint32_t y) { return mazeChaseWall(x, y, 3); },
          "maze_chase_3",
          [](EntityManager& manager) { mazeChaseEntities(manager, 3); }},
-        {clones, "level1", "", "A bridge of stairs.", 120, 60, {}, clonesLevel1, "clones_1"},
-        {clones, "level2", "", "Through the hill.", 120, 60, {}, clonesLevel2, "clones_2"},
-        {clones, "level3", "", "Down to the cellar.", 120, 60, {}, clonesLevel3, "clones_3"},
+        {clones,
+         "level1",
+         "",
+         "A bridge of stairs.",
+         120,
+         60,
+         {},
+         clonesLevel1,
+         "clones_1",
+         [](EntityManager& manager) { clonesManager(manager, 3); }},
+        {clones,
+         "level2",
+         "",
+         "Through the hill.",
+         120,
+         60,
+         {},
+         clonesLevel2,
+         "clones_2",
+         [](EntityManager& manager) { clonesManager(manager, 5); }},
+        {clones,
+         "level3",
+         "",
+         "Down to the cellar.",
+         120,
+         60,
+         {},
+         clonesLevel3,
+         "clones_3",
+         [](EntityManager& manager) { clonesManager(manager, 5); }},
         {"Story/9 - Machines",
          "level1",
          "",

@@ -1,0 +1,225 @@
+// The laser pieces played as a player plays them, by clicks on the board through the window's
+// input queue. The laser campaign "12 - Laser": lab 1 is won by turning its emitter towards the
+// sensor, lab 2 by turning the mirror over the emitter, lab 3 by turning the emitter at the
+// elbow and the elbow up to the sensor bar, each lab opened from its level detail's Play. The
+// "Laser" preset's lab in the editor: two taps turn the first emitter at the sensor on the right
+// wall; a long touch on the emitter starts the laser puzzle (its script charges the beams and
+// the scene starts the world's countdown), a second one stops it and gives the world back as it
+// was. Pictures go to build/screenshots/play-test/lasers/ and .../play-test/laser-preset/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PlaySession.h"
+#include "PlaySteps.h"
+#include "components/laser/Component_LaserEmitter.h"
+#include "components/laser/LaserRay.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "modes/GameMode.h"
+#include "support/TempStorage.h"
+#include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using namespace playtest;
+
+const char* const kLasersPictures = "play-test/lasers";
+const char* const kLaserCampaign = "12 - Laser";
+constexpr int kLaserPresetIndex = 5;
+
+std::vector<Entity*> entitiesOf(const char* type)
+{
+    GameMode* mode = currentMode();
+    if (mode == nullptr || mode->getBoard() == nullptr) return {};
+    return mode->getBoard()->getEntityManager()->getEntitiesByType(StringHash(type));
+}
+
+Component_LaserEmitter* emitterOf(Entity* entity)
+{
+    return entity != nullptr ? dynamic_cast<Component_LaserEmitter*>(entity->getComponent(StringHash("LaserEmitter")))
+                             : nullptr;
+}
+
+int directionOf(Entity* emitter)
+{
+    Component_LaserEmitter* laser = emitterOf(emitter);
+    return laser != nullptr && laser->getBeam() != nullptr ? laser->getBeam()->dirIndex : -1;
+}
+
+// A click on the middle of an entity, then the beams' time to settle.
+void tapOn(PlaySession& session, Entity* entity, float settle = 1.5f)
+{
+    Player player(session);
+    session.click(player.cell(entity->getCenterX(), entity->getCenterY()));
+    session.seconds(settle);
+}
+
+// Taps on the piece until the level ends (at most eight: a whole turn).
+int tapUntilWon(PlaySession& session, Entity* piece)
+{
+    int taps = 0;
+    while (!campaignLevelEnded() && taps < 8) {
+        tapOn(session, piece, 2.0f);
+        ++taps;
+    }
+    return taps;
+}
+
+void theThreeLabs(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+
+    // Lab 1: the emitter points up; two taps turn it right, at the sensor.
+    openCampaignLevel(session, kLaserCampaign, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    closePopups(session);
+    std::vector<Entity*> emitters = entitiesOf("LaserEmitter");
+    ASSERT_EQ(emitters.size(), 1u);
+    ASSERT_NE(emitterOf(emitters[0]), nullptr);
+    EXPECT_TRUE(emitterOf(emitters[0])->isCharged()) << "the lab's beams are on";
+    session.screenshot("lab-1-the-beam-points-up");
+    EXPECT_EQ(tapUntilWon(session, emitters[0]), 2) << "up, up-right, right";
+    EXPECT_TRUE(campaignLevelEnded()) << "lab 1 is won";
+    session.screenshot("lab-1-won");
+
+    // Lab 2: the emitter is fixed under a mirror; the mirror is turned until the beam goes over
+    // the wall to the sensor high on the right.
+    openCampaignLevel(session, kLaserCampaign, 1);
+    if (::testing::Test::HasFatalFailure()) return;
+    closePopups(session);
+    emitters = entitiesOf("LaserEmitter");
+    const std::vector<Entity*> mirrors = entitiesOf("LaserMirror");
+    ASSERT_EQ(emitters.size(), 1u);
+    ASSERT_EQ(mirrors.size(), 1u);
+    const int fixed = directionOf(emitters[0]);
+    session.screenshot("lab-2-the-mirror");
+    tapOn(session, emitters[0]);
+    EXPECT_EQ(directionOf(emitters[0]), fixed) << "the lab's emitter does not turn";
+    const int taps = tapUntilWon(session, mirrors[0]);
+    EXPECT_TRUE(campaignLevelEnded()) << "lab 2 is won after " << taps << " taps on the mirror";
+    session.screenshot("lab-2-won");
+
+    // Lab 3: the emitter is turned right at the elbow, and the elbow until the beam reaches the
+    // sensor bar under the ceiling.
+    openCampaignLevel(session, kLaserCampaign, 2);
+    if (::testing::Test::HasFatalFailure()) return;
+    closePopups(session);
+    emitters = entitiesOf("LaserEmitter");
+    const std::vector<Entity*> elbows = entitiesOf("LaserElbow");
+    ASSERT_EQ(emitters.size(), 1u);
+    ASSERT_EQ(elbows.size(), 1u);
+    for (int i = 0; i < 8 && directionOf(emitters[0]) != 2; ++i) tapOn(session, emitters[0]);
+    EXPECT_EQ(directionOf(emitters[0]), 2) << "the emitter points right, at the elbow";
+    session.screenshot("lab-3-the-beam-at-the-elbow");
+    const int elbowTaps = tapUntilWon(session, elbows[0]);
+    EXPECT_TRUE(campaignLevelEnded()) << "lab 3 is won after " << elbowTaps << " taps on the elbow";
+    session.screenshot("lab-3-won");
+}
+
+TEST(LasersPlay, TheThreeLabsAreWonByTurningTheirPieces)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kLasersPictures);
+    removeOldPictures(pictures);
+    const RunResult run = playOnce(repository, storage.storageBase(), pictures, theThreeLabs, RunEnd::CloseWindow);
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the laser campaign's three labs");
+    expectStepPictures(pictures, 10);
+}
+
+Entity* lowestEmitter()
+{
+    Entity* lowest = nullptr;
+    for (Entity* emitter : entitiesOf("LaserEmitter"))
+        if (lowest == nullptr || emitter->y < lowest->y) lowest = emitter;
+    return lowest;
+}
+
+void theLabPreset(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    createPresetWorld(session, kLaserPresetIndex, "Laser");
+    if (::testing::Test::HasFatalFailure()) return;
+    closePopups(session);
+    ASSERT_EQ(grid()->getWidth(), 120u) << "the lab's size";
+    // The lab's first emitter is the low one beside the girder, aimed up.
+    Entity* first = lowestEmitter();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(directionOf(first), 0) << "aimed up";
+    session.seconds(1.0f);
+    session.screenshot("the-lab");
+
+    // Two taps: up-right, then right, at the sensor on the right wall.
+    tapOn(session, first);
+    tapOn(session, first);
+    EXPECT_EQ(directionOf(first), 2);
+    // The beam runs across the lab to the sensor on the right wall (cells 115 to 117).
+    const LaserRay* beam = emitterOf(first)->getBeam();
+    ASSERT_NE(beam, nullptr);
+    EXPECT_GE(beam->endPoint()[0], 114.0f) << "the beam ends at " << beam->endPoint()[0] << ", " << beam->endPoint()[1];
+    EXPECT_FALSE(emitterOf(first)->isCharged()) << "in the editor the beams are charged by the puzzle";
+    session.seconds(1.0f);
+    session.screenshot("the-beam-reaches-the-sensor");
+
+    // The world has a countdown (as its settings give it); a long touch on the emitter starts
+    // the puzzle from a checkpoint, and the scene starts the countdown.
+    GameBoard* board = currentMode()->getBoard();
+    board->setCountdownTotalTime(60.0f);
+    board->setCountdownRemainingTime(60.0f);
+    Player player(session);
+    session.moveTo(player.cell(first->getCenterX(), first->getCenterY()));
+    session.buttonDown(0);
+    session.frames(45);
+    session.buttonUp(0);
+    ASSERT_TRUE(session.waitUntil([] { return Component_LaserEmitter::isLaserControlRunning(); }, 60))
+        << "the long touch did not start the puzzle";
+    EXPECT_TRUE(session.waitUntil([] { return currentMode()->getBoard()->getIsCountdownTimerRunning(); }, 30))
+        << "the scene starts the countdown when the puzzle starts";
+    session.frames(30);
+    closeTheHelp(session);
+    EXPECT_TRUE(emitterOf(lowestEmitter())->isCharged()) << "the puzzle's script charges the beams";
+    session.screenshot("the-puzzle-runs");
+
+    // Played: the emitter turned once more. A second long touch stops the puzzle and gives the
+    // world back as it was when the puzzle started; the countdown stops and is reset.
+    Entity* playing = lowestEmitter();
+    ASSERT_NE(playing, nullptr);
+    tapOn(session, playing);
+    EXPECT_EQ(directionOf(playing), 3);
+    session.moveTo(player.cell(playing->getCenterX(), playing->getCenterY()));
+    session.buttonDown(0);
+    session.frames(45);
+    session.buttonUp(0);
+    ASSERT_TRUE(session.waitUntil([] { return !Component_LaserEmitter::isLaserControlRunning(); }, 60))
+        << "the second long touch did not stop the puzzle";
+    session.frames(30);
+    EXPECT_FALSE(currentMode()->getBoard()->getIsCountdownTimerRunning());
+    Entity* restored = lowestEmitter();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(directionOf(restored), 2) << "the emitter as it was when the puzzle started";
+    session.screenshot("the-lab-given-back");
+}
+
+TEST(LasersPlay, TheLabPresetsEmitterIsAimedAtTheSensorAndALongTouchPlaysThePuzzle)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, "play-test/laser-preset");
+    removeOldPictures(pictures);
+    const RunResult run = playOnce(repository, storage.storageBase(), pictures, theLabPreset, RunEnd::CloseWindow);
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the Laser preset's lab");
+    expectStepPictures(pictures, 4);
+}
+
+} // namespace
