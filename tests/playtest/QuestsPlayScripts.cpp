@@ -266,9 +266,8 @@ TEST(QuestsPlay, TheTutorialQuestIsPlayedFromTheMenuAndAMissionCollected)
     });
 }
 
-// Not passing yet: the powered victory element painted through the picker does not win the new
-// world within the frames given (see the note).
-TEST(QuestsPlay, DISABLED_AWorldWonByItsVictoryElementIsSharedFromTheVictoryPopup)
+// The circuit is printed to the log, so that a world that is not won shows what was painted.
+TEST(QuestsPlay, AWorldWonByItsVictoryElementIsSharedFromTheVictoryPopup)
 {
     playWithService("play-test/quests-victory", [](PlaySession& session) {
         playtest::reachMainMenu(session);
