@@ -245,7 +245,11 @@ void NewVictoryScreen::fill(const VictoryContext& victory)
 
     fillScreen();
     refreshRankPanel();
-    if (!victoryFlag(kFirstRunCreateFlag)) applyFirstRunTutorial();
+    if (!victoryFlag(kFirstRunCreateFlag)) {
+        applyFirstRunTutorial();
+    } else {
+        endPlayTutorialStep();
+    }
     buildRewardRows();
     dumpControls();
     updateButtonList();
@@ -499,4 +503,13 @@ void NewVictoryScreen::onAvatarReceived(const std::string& userId, bool, cocos2d
         }
         avatar->addChild(sprite);
     }
+}
+
+void NewVictoryScreen::endPlayTutorialStep()
+{
+    std::shared_ptr<Profile> profile = victoryProfile();
+    if (profile == nullptr || !profile->getFlags().has(kFirstRunPlayFlag) || victoryFlag(kFirstRunPlayFlag)) return;
+    for (const char* flag : {kFirstRunPlayFlag, "FLAG_FTUE_DIALOG_PLAY_MENU"}) profile->getFlags().setBool(flag, true);
+    profile->markDirty();
+    profile->requestSave();
 }

@@ -96,6 +96,9 @@ public:
     void showUserPanelsFirstRun();
     void showModePanel();
     void applyFirstRunTutorial();
+    // A level won while the first-run tutorial's Play step is open (the quests' tutorial world)
+    // closes that step: the menu no longer points at the quests.
+    void endPlayTutorialStep();
 
     const std::string& getMode() const { return mode; }
     uint32_t getManaReward() const { return manaReward; }

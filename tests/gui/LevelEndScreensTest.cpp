@@ -277,6 +277,32 @@ TEST_F(LevelEndScreens, TheFirstRunShowsOnlyNextWithTheTutorialsRewardAndEndsThe
     OnlineManager::getInstance()->loadFtueRewards();
 }
 
+// The quests' tutorial world is won while the menu's Play step is open: that win closes the step
+// (the menu stops pointing at the quests) without the Create step's first-run variant; a profile
+// without the flag (an old one) is left as it is.
+TEST_F(LevelEndScreens, AWinDuringThePlayStepEndsIt)
+{
+    profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", false);
+    profile->getFlags().setBool("FLAG_FTUE_DIALOG_PLAY_MENU", false);
+    NewVictoryScreen* screen = showVictory(campaignLevel("medium", 0));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(profile->getFlags().getBool("FTUE_MAIN_MENU_PLAY_DONE", false));
+    EXPECT_TRUE(profile->getFlags().getBool("FLAG_FTUE_DIALOG_PLAY_MENU", false));
+    EXPECT_TRUE(profile->getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false));
+    // Shown as the play-only end of the tutorial's world, not as the first run's.
+    EXPECT_TRUE(visible(screen, "center/MainPanel/NewVictory/ButtonsPlayOnly"));
+    EXPECT_FALSE(visible(screen, "center/MainPanel/NewVictory/ButtonsCampaign"));
+    stack().closeAll();
+    step(2);
+
+    profile->getFlags().remove("FTUE_MAIN_MENU_PLAY_DONE");
+    screen = showVictory(campaignLevel("medium", 0));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(profile->getFlags().has("FTUE_MAIN_MENU_PLAY_DONE"));
+    stack().closeAll();
+    step(2);
+}
+
 TEST(LevelEndDataCheck, EveryTextTheEndScreensShowIsThereInEveryLanguage)
 {
     Localization table;

@@ -31,6 +31,9 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "world/GameBoard.h"
+#include "world/Particle.h"
+#include "world/ParticleGrid.h"
+#include "elements/ElectroField.h"
 #include "platform/Image.h"
 #include "progress/Mission.h"
 #include "progress/MissionTracking.h"
@@ -92,6 +95,7 @@ void questsStep(PlaySession& session)
     ASSERT_NE(quests, nullptr);
     ASSERT_NE(quests->getQuestWorld(0), nullptr) << "the tutorial quest in slot 0";
     EXPECT_EQ(quests->getQuestWorld(0)->getFolder(), DailyQuestsScreen::TUTORIAL_FOLDER);
+    EXPECT_EQ(quests->getQuestWorld(0)->getTitle(), "The Golden Flower") << "the tutorial quest's own title";
     session.screenshot("quests-tutorial");
     ASSERT_TRUE(session.clickNode(quests->getControl(DailyQuestsScreen::slotPath(0, "ButtonCampaign"))));
     ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 300))
@@ -116,6 +120,8 @@ void questsStep(PlaySession& session)
         << "the tutorial quest was not won";
     session.frames(90);
     session.screenshot("quest-won");
+    EXPECT_TRUE(profile->getFlags().getBool("FTUE_MAIN_MENU_PLAY_DONE", false))
+        << "the tutorial quest's win ends the menu's Play step";
 }
 
 void missionsStep(PlaySession& session)
@@ -125,6 +131,10 @@ void missionsStep(PlaySession& session)
     cocos2d::Director::getInstance()->replaceScene(mainmenu::create());
     ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240));
     session.frames(60);
+    // The Play step is behind the player: the menu no longer points at the quests.
+    EXPECT_EQ(shown<DialogScreen>(), nullptr) << "the menu still shows the Play step";
+    EXPECT_TRUE(ProfileManager::getInstance().getCurrentProfile()->getFlags().getBool("FLAG_FTUE_FINISHED", false));
+    session.screenshot("menu-after-the-tutorial-quest");
     closePopups(session);
     MissionTracking* tracking = ProfileHost::get().getMissionTracking();
     ASSERT_NE(tracking, nullptr);
@@ -150,6 +160,32 @@ void missionsStep(PlaySession& session)
     closePopups(session);
 }
 
+// The painted circuit around the given row: element initials, the wire's field values as digits.
+void printCircuit(int fromX, int toX, int row)
+{
+    GameBoard* board = playtest::currentMode()->getBoard();
+    ParticleGrid* grid = board->getGrid();
+    ElectroField* field = board->getElectroField();
+    for (int y = row + 4; y >= row - 4; --y) {
+        std::string line;
+        for (int x = fromX; x <= toX; ++x) {
+            if (x < 0 || y < 0 || x >= int(grid->getWidth()) || y >= int(grid->getHeight())) {
+                line += ' ';
+                continue;
+            }
+            const Particle* p = grid->getParticle(uint32_t(x), uint32_t(y));
+            const std::string type = p != nullptr && p->hasType() ? p->getType().text() : std::string();
+            if (type.empty())
+                line += '.';
+            else if (type == "Metal" && field != nullptr)
+                line += char('0' + field->getCell(uint32_t(x), uint32_t(y)));
+            else
+                line += type == "E.Victory" ? 'V' : type[0];
+        }
+        std::printf("[QuestsPlay] %4d %s\n", y, line.c_str());
+    }
+}
+
 void victoryStep(PlaySession& session)
 {
     using namespace playtest;
@@ -170,6 +206,8 @@ void victoryStep(PlaySession& session)
     pickElement(session, "electricity", "Battery");
     if (::testing::Test::HasFatalFailure()) return;
     player.strokeAlongRow(24.0f, 30.0f, row, 6);
+    session.frames(30);
+    printCircuit(18, 66, int(row));
     ASSERT_TRUE(session.waitUntil([] { return shown<VictoryScreen>() != nullptr; }, 900))
         << "the powered victory element did not win the world";
     session.frames(90);
@@ -228,9 +266,8 @@ TEST(QuestsPlay, TheTutorialQuestIsPlayedFromTheMenuAndAMissionCollected)
     });
 }
 
-// Not passing yet: the powered victory element painted through the picker does not win the new
-// world within the frames given (see the note).
-TEST(QuestsPlay, DISABLED_AWorldWonByItsVictoryElementIsSharedFromTheVictoryPopup)
+// The circuit is printed to the log, so that a world that is not won shows what was painted.
+TEST(QuestsPlay, AWorldWonByItsVictoryElementIsSharedFromTheVictoryPopup)
 {
     playWithService("play-test/quests-victory", [](PlaySession& session) {
         playtest::reachMainMenu(session);

@@ -23,6 +23,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Random.h"
+#include "foundation/Strings.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "modes/GameModeCreate.h"
@@ -51,6 +52,8 @@ struct PresetWorld {
     const char* id = "";
     // Entities placed in the world before it is written (none when empty).
     std::function<void(EntityManager&)> entities = nullptr;
+    // The title players see (the file name when none is given).
+    const char* title = nullptr;
 };
 
 // A stage of stone with a row of lights to play over and glass at the sides.
@@ -312,7 +315,8 @@ bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
     }
     if (world.entities) world.entities(*board->getEntityManager());
     WorldModel& model = board->getWorldModel();
-    model.setTitle(world.file);
+    const std::string title = world.title != nullptr ? world.title : world.file;
+    model.setTitle(title);
     model.setDescription(world.description);
     model.setMapFile(std::string(world.file) + ".map");
     model.setThumbnail(std::string(world.file) + ".png");
@@ -324,7 +328,10 @@ bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
     qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
     for (const char* extension : {".map", ".meta"}) {
         const std::string name = std::string(world.file) + extension;
-        const stdfs::path written = fs::getStoragePath(std::string(GameMode::WORLDS_FOLDER) + "/" + name);
+        // The game names a world's description after its title.
+        const std::string savedName =
+            std::string(extension) == ".meta" ? qz::tools::strings::safeFileStem(title) + extension : name;
+        const stdfs::path written = fs::getStoragePath(std::string(GameMode::WORLDS_FOLDER) + "/" + savedName);
         std::error_code error;
         stdfs::copy_file(written, target / name, stdfs::copy_options::overwrite_existing, error);
         if (error) {
@@ -517,7 +524,9 @@ int main(int argc, char** argv)
          50,
          {"tutorial"},
          onPlay,
-         "onplay_1"},
+         "onplay_1",
+         nullptr,
+         "The Golden Flower"},
         {firstSteps, "level1", "", "Fill the basin with sand.", 100, 70, {}, firstStepsLevel1, "first_steps_1"},
         {firstSteps, "level2", "", "Tools, elements and the view.", 120, 70, {}, firstStepsLevel2, "first_steps_2"},
         {firstSteps, "level3", "", "A valley to shape.", 120, 70, {}, firstStepsLevel3, "first_steps_3"},
