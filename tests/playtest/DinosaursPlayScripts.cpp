@@ -218,10 +218,13 @@ void cavemanDefeatsTheDinoChief(PlaySession& session)
         << " dazed spells, " << fight.swings
         << " swings; on top: " << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
     EXPECT_TRUE(hitPicture) << "no blow showed on the chief";
+    // The victory screen records the level as finished once its panel shows.
+    EXPECT_TRUE(session.waitUntil([&] { return profile->getCampaignProgress(kCavemanCampaign) == 3; }, 600))
+        << "the boss level is not recorded as finished";
+    session.frames(30);
     session.screenshot("level-four-won");
     std::printf("[dinosaurs play] %d charges, %d bomb rows, %d dazed spells, %d swings; the hero kept %.1f health\n",
                 fight.charges, fight.bombRows, fight.dazedSpells, fight.swings, double(healthOf(h)));
-    EXPECT_EQ(profile->getCampaignProgress(kCavemanCampaign), 3) << "the boss level is recorded as finished";
 }
 
 TEST(DinosaursPlay, TheCaveHeroClubsTheDazedDinoChiefAndWinsTheBossLevel)
