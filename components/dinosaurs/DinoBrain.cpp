@@ -550,6 +550,12 @@ void DinoBrain::enterVulnerableCommon()
 void DinoBrain::endVulnerableCommon()
 {
     closeToPlayer();
+    // The long invulnerability of the phase's last allowed hit only keeps further blows of that
+    // phase out; the player's resistance does it from now on. Left running, it would make the
+    // next phases' hits do nothing for 100 s, and a dinosaur needing more than one phase of hits
+    // (the boss) could hardly be beaten.
+    if (auto* defense = need<Component_Defense>("Defense"); defense != nullptr && defense->invulnCount > 0.0f)
+        defense->clearInvulnerability();
     setHeadSensor(false);
     setHitBox(standHitBox);
 }

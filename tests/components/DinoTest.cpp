@@ -212,6 +212,42 @@ TEST_F(DinoBoard, LastAllowedHitEndsTheVulnerablePhaseHalfASecondLater)
     EXPECT_EQ(d->stateNumber(), DinoBrain::STATE_ANIMATION);
 }
 
+TEST_F(DinoBoard, NextVulnerablePhaseTakesHitsAgainAfterTheLastAllowedHit)
+{
+    Component_Dino* d = dino(48.0f, 2.0f);
+    Entity* self = d->getOwner();
+    Component_Defense* defense = defenseOf(self);
+    DamageInfo blow;
+    blow.amount = 1.0f;
+    blow.type = StringHash("Physical");
+    blow.source = place("DinoTestHero", 2.0f, 2.0f);
+    for (int phase = 0; phase < 2; ++phase) {
+        SCOPED_TRACE(phase);
+        // The "Select" after a phase finds no prey: idle again, then a patrol charge ended by its
+        // distance leads to the vulnerable phase.
+        if (phase > 0) animationEnded(d);
+        ASSERT_EQ(d->stateNumber(), DinoBrain::IDLE);
+        d->patrolCountdown = 0.0f;
+        d->update(DT);
+        animationEnded(d);
+        animationEnded(d);
+        d->update(0.5f);
+        self->setPosition(self->getX() + 20.0f * d->facing, self->getY());
+        d->update(DT);
+        ASSERT_EQ(d->stateNumber(), DinoBrain::VULNERABLE);
+        const float before = defense->getHealth();
+        ASSERT_TRUE(defense->applyDamage(blow, false, true));
+        EXPECT_FLOAT_EQ(defense->getHealth(), before - 1.0f) << "the player's blow lands";
+        EXPECT_GT(defense->invulnCount, 99.0f);
+        EXPECT_FALSE(defense->applyDamage(blow, false, true)) << "no more blows in this phase";
+        d->update(0.6f);
+        ASSERT_EQ(d->stateNumber(), DinoBrain::STATE_ANIMATION);
+        EXPECT_EQ(defense->invulnCount, 0.0f) << "the long invulnerability ends with the phase";
+        EXPECT_EQ(defense->findResistance(blow), 1.0f) << "closed to the player again";
+    }
+    EXPECT_FLOAT_EQ(defense->getHealth(), 3.0f);
+}
+
 TEST_F(DinoBoard, SavedMidChargeOrWindUpResumesWhereItWas)
 {
     Component_Dino* d = dino(20.0f, 2.0f);

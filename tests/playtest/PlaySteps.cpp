@@ -19,6 +19,8 @@
 #include "gui/BaseScene.h"
 #include "gui/ScreenFactory.h"
 #include "gui/campaign/CampaignLevelDetail.h"
+#include "gui/campaign/CampaignMap.h"
+#include "gui/campaign/PlayModeScreen.h"
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/editor/CreateWorld.h"
 #include "gui/editor/ElementScreen.h"
@@ -652,6 +654,63 @@ bool campaignLevelEnded()
 {
     StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
     return campaign != nullptr && campaign->getCurrentLevel() != nullptr && campaign->getCurrentLevel()->isEnded();
+}
+
+void openCampaignLevel(PlaySession& session, const char* campaign, const char* stage, const char* label,
+                       const std::function<bool()>& started)
+{
+    session.frames(30);
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonPlay")));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<PlayModeScreen*>(topPopup()) != nullptr; }, 180));
+    session.frames(60);
+    auto* playMenu = dynamic_cast<PlayModeScreen*>(topPopup());
+    cocos2d::Node* card = nullptr;
+    for (cocos2d::Node* each : playMenu->getCards())
+        if (each->getChildByName(campaign) != nullptr) card = each;
+    ASSERT_NE(card, nullptr) << "the play menu shows the campaign " << campaign;
+    // The gallery scrolls the card into view (to its middle where the row allows).
+    if (auto* gallery = dynamic_cast<cocos2d::ui::ScrollView*>(playMenu->getControl("center/Scroll"))) {
+        const float shown = gallery->getContentSize().width;
+        const float row = gallery->getInnerContainerSize().width;
+        if (row > shown) {
+            cocos2d::Node* inner = gallery->getInnerContainer();
+            const Vec2 middle = inner->convertToNodeSpace(
+                card->convertToWorldSpace(Vec2(card->getContentSize().width / 2, card->getContentSize().height / 2)));
+            const float percent = std::clamp((middle.x - shown / 2) / (row - shown) * 100.0f, 0.0f, 100.0f);
+            gallery->jumpToPercentHorizontal(percent);
+            session.frames(2);
+        }
+    }
+    session.screenshot("play-menu");
+    ASSERT_TRUE(session.clickNode(card->getChildByName(campaign))) << "the card of " << campaign << " is hidden";
+    // A campaign not opened before shows its detail first: its free button claims it (a reward
+    // notice may follow) and opens the map.
+    bool detailShown = false;
+    for (int round = 0; round < 30 && dynamic_cast<CampaignMap*>(topPopup()) == nullptr; ++round) {
+        session.frames(30);
+        BasePopup* top = topPopup();
+        if (top == nullptr || dynamic_cast<PlayModeScreen*>(top) != nullptr || dynamic_cast<CampaignMap*>(top))
+            continue;
+        if (top->layoutName() == "CampaignDetail") {
+            if (!detailShown) session.screenshot(std::string(label) + "-campaign-detail");
+            detailShown = true;
+            for (const char* button : {"ButtonBuyMarket", "ButtonBuyMana", "ButtonBuyKarma"})
+                if (session.clickNode(top->getControl(std::string("center/MainPanel/") + button))) break;
+        } else {
+            session.clickNode(top->getControl("center/MainPanel/ButtonClose"));
+        }
+    }
+    ASSERT_NE(dynamic_cast<CampaignMap*>(topPopup()), nullptr)
+        << "the map did not open; on top: " << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
+    session.frames(60);
+    session.screenshot(std::string(label) + "-map");
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl(std::string("center/Map/") + stage)))
+        << stage << " is not on the map";
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<CampaignLevelDetail*>(topPopup()) != nullptr; }, 180));
+    session.frames(30);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonPlay")));
+    ASSERT_TRUE(session.waitUntil([&] { return Gameplay::getCurrent() != nullptr && started(); }, 600))
+        << "the level of " << stage << " starts";
 }
 
 } // namespace playtest

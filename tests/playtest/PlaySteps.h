@@ -154,6 +154,14 @@ void askToLeaveAnEditedWorld(PlaySession& session);
 void leaveWithoutSaving(PlaySession& session);
 // Back on the menu: Quit, the loop ends.
 void quitFromTheMenu(PlaySession& session);
+// From the main menu to a campaign level, as a player goes: Play, the campaign's card (the
+// card gallery scrolled to bring it into view), the campaign's detail with its free button when
+// the campaign was not opened before (a reward notice after it closed), the map, the stage's
+// button ("Stage01" ...) and the level detail's Play; then frames until `started` holds (the
+// level's entities are on the board). Pictures: "play-menu", "<label>-campaign-detail" (when
+// shown) and "<label>-map".
+void openCampaignLevel(PlaySession& session, const char* campaign, const char* stage, const char* label,
+                       const std::function<bool()>& started);
 // How a script's start of the game ends: the window closed by the test, or the game ended by
 // the script itself (Quit) and the program's end run.
 enum class RunEnd { CloseWindow, Finish };

@@ -16,11 +16,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "gui/BasePopup.h"
-#include "gui/campaign/CampaignLevelDetail.h"
-#include "gui/campaign/CampaignMap.h"
-#include "gui/campaign/PlayModeScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/menu/MainMenu.h"
 #include "modes/GameMode.h"
 #include "story/StoryManager.h"
 #include "support/TempStorage.h"
@@ -64,50 +60,8 @@ void knightFollowsTheRamThroughTheGate(PlaySession& session)
 {
     reachMainMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
-    session.frames(30);
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonPlay")));
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<PlayModeScreen*>(topPopup()) != nullptr; }, 180));
-    session.frames(60);
-    auto* playMenu = dynamic_cast<PlayModeScreen*>(topPopup());
-    cocos2d::Node* card = nullptr;
-    for (cocos2d::Node* each : playMenu->getCards())
-        if (each->getChildByName(kSwampCampaign) != nullptr) card = each;
-    ASSERT_NE(card, nullptr) << "the play menu shows the swamp campaign";
-    // The gallery scrolls the card into view when it lies beyond the window.
-    if (auto* gallery = dynamic_cast<cocos2d::ui::ScrollView*>(playMenu->getControl("center/Scroll"))) {
-        gallery->jumpToPercentHorizontal(100.0f);
-        session.frames(2);
-    }
-    session.screenshot("play-menu");
-    ASSERT_TRUE(session.clickNode(card->getChildByName(kSwampCampaign))) << "the swamp card is out of sight";
-    // A campaign not opened before shows its detail first: its free button claims it (a reward
-    // notice may follow) and opens the map.
-    bool detailShown = false;
-    for (int round = 0; round < 30 && dynamic_cast<CampaignMap*>(topPopup()) == nullptr; ++round) {
-        session.frames(30);
-        BasePopup* top = topPopup();
-        if (top == nullptr || dynamic_cast<PlayModeScreen*>(top) != nullptr || dynamic_cast<CampaignMap*>(top))
-            continue;
-        if (top->layoutName() == "CampaignDetail") {
-            if (!detailShown) session.screenshot("swamp-campaign-detail");
-            detailShown = true;
-            for (const char* button : {"ButtonBuyMarket", "ButtonBuyMana", "ButtonBuyKarma"})
-                if (session.clickNode(top->getControl(std::string("center/MainPanel/") + button))) break;
-        } else {
-            session.clickNode(top->getControl("center/MainPanel/ButtonClose"));
-        }
-    }
-    ASSERT_NE(dynamic_cast<CampaignMap*>(topPopup()), nullptr)
-        << "the map did not open; on top: " << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
-    session.frames(60);
-    session.screenshot("swamp-map");
-    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/Map/Stage01")));
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<CampaignLevelDetail*>(topPopup()) != nullptr; }, 180));
-    session.frames(30);
-    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonPlay")));
-    ASSERT_TRUE(
-        session.waitUntil([] { return Gameplay::getCurrent() != nullptr && firstOf("BatteringRam") != nullptr; }, 600))
-        << "level 1 starts";
+    openCampaignLevel(session, kSwampCampaign, "Stage01", "swamp", [] { return firstOf("BatteringRam") != nullptr; });
+    if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
 
     Entity* ram = firstOf("BatteringRam");
