@@ -38,6 +38,14 @@ public:
     bool online = true;
 };
 
+// A shared world of the player "ab-cd" as the service lists it.
+std::string hit(const std::string& id, const std::string& title, int timestamp)
+{
+    return R"({"id":")" + id + R"(","version":"1.0.0","title":")" + title + R"(","timestamp":)" +
+           std::to_string(timestamp) + R"(,"image":"ab-cd/)" + id + R"(.png","blob":"ab-cd/)" + id +
+           R"(.map","author":"Builder Bob","userid":"ab-cd"})";
+}
+
 class SocialGalleryTest : public EditorFixture {
 protected:
     void SetUp() override
@@ -110,33 +118,32 @@ TEST_F(SocialGalleryTest, TheProfileListsItsWorldsThroughTheGalleryAndOpensTheir
     EXPECT_TRUE(page->tags.empty()) << "the gallery's tags do not filter the profile";
     EXPECT_EQ(gallery().history.size(), 2u) << "the gallery's search is kept in the history";
 
-    qz::api::Api::getInstance()->complete(page, qz::api::Response{200, R"({"result":true,"total":2,"hits":[
-            {"id":"w1","version":"1.0.0","title":"Castle","timestamp":10,"image":"ab-cd/w1.png","blob":"ab-cd/w1.map","author":"Builder Bob","userid":"ab-cd"},
-            {"id":"w2","version":"1.0.0","title":"Cave","timestamp":20,"image":"ab-cd/w2.png","blob":"ab-cd/w2.map","author":"Builder Bob","userid":"ab-cd"}]
-})"});
+    qz::api::Api::getInstance()->complete(page, qz::api::Response{200, R"({"result":true,"total":2,"hits":[)" +
+                                                                           hit("w1", "Castle", 10) + "," +
+                                                                           hit("w2", "Cave", 20) + "]}"});
     EXPECT_EQ(screen->getTabs().current, ProfileScreen::TAB_WORLDS) << "the first page opens the Worlds tab";
-ASSERT_EQ(screen->getWorlds().size(), 2u);
-EXPECT_EQ(screen->getWorlds()[0].getId(), "w1");
-ASSERT_EQ(screen->getScroll()->getChildrenCount(), 2);
-advance(0.5f);
+    ASSERT_EQ(screen->getWorlds().size(), 2u);
+    EXPECT_EQ(screen->getWorlds()[0].getId(), "w1");
+    ASSERT_EQ(screen->getScroll()->getChildrenCount(), 2);
+    advance(0.5f);
 
-// A press on the first tile opens the gallery's detail popup of that world.
-cocos2d::Node* tile = screen->getScroll()->getChildren().at(0)->getChildByName("ButtonWorld");
-ASSERT_NE(tile, nullptr);
-tapAt(centreOf(tile));
-advance(1.0f);
-auto* detail = dynamic_cast<WorldDetailScreen*>(top());
-ASSERT_NE(detail, nullptr) << "the world's detail is on top";
-EXPECT_EQ(WorldDetailScreen::selectedWorld.getId(), "w1");
-EXPECT_EQ(textOf(detail, "center/MainPanel/ContainerDescription/LabelName"), "Castle");
-EXPECT_FALSE(visible(detail, "center/MainPanel/ButtonUser")) << "the author is the profile below";
+    // A press on the first tile opens the gallery's detail popup of that world.
+    cocos2d::Node* tile = screen->getScroll()->getChildren().at(0)->getChildByName("ButtonWorld");
+    ASSERT_NE(tile, nullptr);
+    tapAt(centreOf(tile));
+    advance(1.0f);
+    auto* detail = dynamic_cast<WorldDetailScreen*>(top());
+    ASSERT_NE(detail, nullptr) << "the world's detail is on top";
+    EXPECT_EQ(WorldDetailScreen::selectedWorld.getId(), "w1");
+    EXPECT_EQ(textOf(detail, "center/MainPanel/ContainerDescription/LabelName"), "Castle");
+    EXPECT_FALSE(visible(detail, "center/MainPanel/ButtonUser")) << "the author is the profile below";
 
-// Leaving gives the gallery its own search back.
-scene->getPopupStack().closeAll();
-step(3);
-EXPECT_EQ(gallery().getAdapter(), nullptr);
-EXPECT_TRUE(gallery().search == left);
-EXPECT_EQ(gallery().history.size(), 1u);
+    // Leaving gives the gallery its own search back.
+    scene->getPopupStack().closeAll();
+    step(3);
+    EXPECT_EQ(gallery().getAdapter(), nullptr);
+    EXPECT_TRUE(gallery().search == left);
+    EXPECT_EQ(gallery().history.size(), 1u);
 }
 
 TEST_F(SocialGalleryTest, AProfileOpenedOfflineLeavesTheGallerysSearchAndHistoryAlone)
