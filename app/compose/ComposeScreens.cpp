@@ -34,6 +34,7 @@
 #include "gui/online/WorldsGallery.h"
 #include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/store/StoreScreens.h"
+#include "gui/social/ProfileWorlds.h"
 #include "gui/social/SocialScreens.h"
 #include "modes/worlds/DeleteLocalWorldTask.h"
 #include "world/WorldModel.h"
@@ -191,6 +192,8 @@ void compose::screens()
     registerOnlineScreens();
     registerSocialScreens();
     registerQuestScreens();
+    // A player's profile lists their shared worlds through the gallery browser.
+    ProfileWorldsFeed::set(&GalleryWorldsFeed::getInstance());
     // The arcade screen takes the scene's keys and mouse buttons while it is on top, and
     // player control opens it.
     installArcadeScreen();

@@ -14,6 +14,8 @@
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/SaveDialogs.h"
+#include "gui/online/WorldDetailScreen.h"
+#include "gui/online/WorldsGallery.h"
 #include "gui/social/ProfileScreen.h"
 #include "gui/social/SocialTiles.h"
 #include "online/OnlineManager.h"
@@ -348,9 +350,13 @@ void ProfileScreen::onWorldClicked(const WorldModel& world)
     qz::tools::system::copyToClipboard(world.getId());
     BaseScene* scene = BaseScene::getCurrent();
     if (scene == nullptr) return;
-    // The detail popup of the gallery shows the world; its author button is hidden there,
-    // since the author is the profile shown here.
-    screens::open(*scene, "WorldDetailScreen", qz::tools::Any(world));
+    // The gallery's detail popup shows the world; its author button is hidden, since the author
+    // is the profile shown here.
+    WorldDetailScreen::selectedWorld = world;
+    WorldDetailScreen* detail = WorldDetailScreen::create();
+    if (detail == nullptr) return;
+    detail->hideUserButton();
+    scene->getPopupStack().push(detail);
 }
 
 void ProfileScreen::resetWorldList()

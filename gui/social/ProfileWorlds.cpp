@@ -1,14 +1,5 @@
 #include "gui/social/ProfileWorlds.h"
 
-#include "foundation/FileSystem.h"
-#include "foundation/JSONNode.h"
-#include "foundation/Log.h"
-#include "online/api/Api.h"
-#include "online/api/ApiRequest.h"
-#include "online/api/requests/FileRequests.h"
-#include "online/requests/SearchWorlds.h"
-#include "gui/online/WorldsGallery.h"
-
 namespace {
 
 // The gallery category "new first" of the service's searches.
@@ -24,9 +15,8 @@ ProfileWorldsFeed*& installedWorldsFeed()
 
 ProfileWorldsFeed& ProfileWorldsFeed::get()
 {
-    static UserWorldsFeed fallback;
     ProfileWorldsFeed* feed = installedWorldsFeed();
-    return feed != nullptr ? *feed : fallback;
+    return feed != nullptr ? *feed : GalleryWorldsFeed::getInstance();
 }
 
 void ProfileWorldsFeed::set(ProfileWorldsFeed* feed)
@@ -34,118 +24,89 @@ void ProfileWorldsFeed::set(ProfileWorldsFeed* feed)
     installedWorldsFeed() = feed;
 }
 
-UserWorldsFeed::~UserWorldsFeed()
+GalleryWorldsFeed& GalleryWorldsFeed::getInstance()
 {
-    cancelAll();
+    // Never destroyed, like the browser it adapts.
+    static GalleryWorldsFeed* feed = new GalleryWorldsFeed();
+    return *feed;
 }
 
-void UserWorldsFeed::cancelAll()
-{
-    if (pageRequest) pageRequest->cancel();
-    pageRequest.reset();
-    for (const auto& request : thumbnailRequests) request->cancel();
-    thumbnailRequests.clear();
-    busy = false;
-}
-
-void UserWorldsFeed::attach(ProfileWorldsView* newView)
+void GalleryWorldsFeed::attach(ProfileWorldsView* newView)
 {
     view = newView;
+    Gallery::getInstance().setAdapter(this);
 }
 
-void UserWorldsFeed::release(ProfileWorldsView* oldView)
+void GalleryWorldsFeed::release(ProfileWorldsView* oldView)
 {
     if (view != oldView) return;
     view = nullptr;
-    cancelAll();
+    Gallery::getInstance().releaseAdapter(this);
 }
 
-void UserWorldsFeed::startAuthorSearch(const std::string& authorId)
+void GalleryWorldsFeed::startAuthorSearch(const std::string& authorId)
 {
-    savedAuthors.push_back(author);
-    author = authorId;
+    Gallery& gallery = Gallery::getInstance();
+    gallery.pushAndResetSearch();
+    ++pushedSearches;
+    gallery.search.sort = kAuthorNewFirst;
+    gallery.search.author = authorId;
 }
 
-void UserWorldsFeed::restoreSearch()
+void GalleryWorldsFeed::requestPage(int32_t from, int32_t count)
 {
-    if (savedAuthors.empty()) {
-        author.clear();
-        return;
-    }
-    author = savedAuthors.back();
-    savedAuthors.pop_back();
+    Gallery::getInstance().requestPage(from, count);
 }
 
-void UserWorldsFeed::requestPage(int32_t from, int32_t count)
+bool GalleryWorldsFeed::isBusy() const
 {
-    if (pageRequest) pageRequest->cancel();
-    busy = true;
-    std::weak_ptr<bool> token = alive;
-    pageRequest = qz::api::Api::call<qz::api::GetUserWorlds>(
-        author, std::set<int32_t>(), kAuthorNewFirst, from, count,
-        [this, token](const qz::api::RequestPtr& request, const qz::api::Response& response) {
-            if (!token.expired()) onPage(request, response.status);
-        });
+    return Gallery::getInstance().isBusy();
 }
 
-std::vector<WorldModel> UserWorldsFeed::readHits(const qz::tools::JSONNode* answer)
+void GalleryWorldsFeed::restoreSearch()
 {
-    std::vector<WorldModel> worlds;
-    const qz::tools::JSONNode* hits = answer != nullptr && answer->isObject() ? answer->get("hits") : nullptr;
-    if (hits == nullptr || !hits->isArray()) return worlds;
-    for (const qz::tools::JSONNode* hit : hits->as_array()) {
-        if (hit == nullptr || !hit->isObject()) continue;
-        WorldModel world;
-        world.deserialize(hit);
-        world.setFolder(WorldsGallery::ONLINE_FOLDER);
-        if (world.getMapFile().empty() || world.getId().empty()) {
-            qz::tools::log("[UserWorldsFeed] a shared world without a map or an id is left out");
+    // Every author search this profile started goes (a profile asked for again starts another);
+    // a profile that never started one (opened offline) leaves the browser's search and history
+    // alone: they belong to the gallery below it.
+    Gallery& gallery = Gallery::getInstance();
+    for (; pushedSearches > 0; --pushedSearches) {
+        if (gallery.history.empty()) {
+            // The search text and tags stay.
+            gallery.search.sort = GallerySearch().sort;
+            gallery.search.difficulty = 0;
+            gallery.search.author.clear();
+            gallery.search.quest = false;
             continue;
         }
-        worlds.push_back(std::move(world));
+        gallery.search = gallery.history.back();
+        gallery.history.pop_back();
     }
-    return worlds;
 }
 
-void UserWorldsFeed::onPage(const qz::api::RequestPtr& request, int32_t status)
+void GalleryWorldsFeed::addWorldJson(const qz::tools::JSONNode* record)
 {
-    busy = false;
-    if (request == pageRequest) pageRequest.reset();
-    auto* search = dynamic_cast<qz::api::SearchWorlds*>(request.get());
-    if (view == nullptr || search == nullptr) return;
-    if (status != 200 || search->errorCode != 0) {
-        view->onGalleryState(status == 0 ? ProfileWorldsView::STATE_CONNECTION_LOST : ProfileWorldsView::STATE_ERROR);
-        return;
-    }
-    const std::vector<WorldModel> worlds = readHits(search->response.get());
-    if (worlds.empty()) {
-        view->onGalleryState(ProfileWorldsView::STATE_NO_RESULT);
-        return;
-    }
-    for (const WorldModel& world : worlds) view->addWorld(world);
-    view->onPageReceived();
-    for (const WorldModel& world : worlds) fetchThumbnail(world);
+    if (record == nullptr) return;
+    WorldModel world;
+    world.deserialize(record);
+    addWorld(world);
 }
 
-void UserWorldsFeed::fetchThumbnail(const WorldModel& world)
+void GalleryWorldsFeed::addWorld(const WorldModel& world)
 {
-    const std::string target = world.getThumbnailPath();
-    const std::string& entry = world.getThumbnail();
-    const size_t slash = entry.find_last_of('/');
-    if (target.empty() || slash == std::string::npos || slash == 0) return;
-    if (fs::existsInStorage(target)) {
-        if (view != nullptr) view->onThumbnailReady(world);
-        return;
-    }
-    std::weak_ptr<bool> token = alive;
-    auto request = qz::api::Api::call<qz::api::requests::files::GetFileFromUser>(
-        entry.substr(0, slash), entry.substr(slash + 1), target, true,
-        [this, token, world](const qz::api::RequestPtr& done, const qz::api::Response&) {
-            if (token.expired()) return;
-            std::erase(thumbnailRequests, done);
-            auto* file = dynamic_cast<qz::api::ApiRequest*>(done.get());
-            if (view != nullptr && file != nullptr && file->state == qz::api::ApiRequest::OK)
-                view->onThumbnailReady(world);
-        });
-    thumbnailRequests.push_back(request);
+    if (view != nullptr) view->addWorld(world);
+}
+
+void GalleryWorldsFeed::onThumbnailReady(const WorldModel& world)
+{
+    if (view != nullptr) view->onThumbnailReady(world);
+}
+
+void GalleryWorldsFeed::onPageReceived()
+{
+    if (view != nullptr) view->onPageReceived();
+}
+
+void GalleryWorldsFeed::onGalleryState(int32_t state)
+{
+    if (view != nullptr) view->onGalleryState(state);
 }

@@ -2,19 +2,15 @@
 // Where a player profile gets the worlds its author has shared. The profile screen talks to a
 // ProfileWorldsFeed through a small view interface (what the gallery browser tells the screens
 // that show its pages): worlds one by one, their thumbnails once stored, the end of a page, and
-// a state when the search failed. The game's feed is set at launch; until one is set the
-// profile uses UserWorldsFeed, which asks the service for the author's worlds itself (new
-// worlds first) and stores their thumbnails in the storage folder "Online".
+// a state when the search failed. The game's feed is the gallery browser's (GalleryWorldsFeed,
+// installed at launch); tests install feeds of their own.
 //
 // Everything runs on the main thread.
 
 #include <cstdint>
-#include <memory>
-#include <set>
 #include <string>
-#include <vector>
 
-#include "online/api/Request.h"
+#include "online/Gallery.h"
 #include "world/WorldModel.h"
 
 namespace qz::tools {
@@ -50,42 +46,34 @@ public:
     // The search saved by startAuthorSearch becomes current again.
     virtual void restoreSearch() = 0;
 
-    // The game's feed (UserWorldsFeed until set; set(nullptr) goes back to it).
+    // The installed feed (GalleryWorldsFeed until set; set(nullptr) goes back to it).
     static ProfileWorldsFeed& get();
     static void set(ProfileWorldsFeed* feed);
 };
 
-// The service's "/world/getfromuser" pages of one author. Thumbnails are fetched into the
-// folder "Online" (a file already there is used as it is).
-class UserWorldsFeed : public ProfileWorldsFeed {
+// The game's feed: the gallery browser's search of one author. The feed is the browser's
+// adapter while a profile is attached and hands the browser's worlds, thumbnails and states on
+// to the profile; the author search is pushed on the browser's history and restored from it, so
+// a gallery opened under the profile gets its own search back.
+class GalleryWorldsFeed : public ProfileWorldsFeed, private GalleryViewAdapter {
 public:
-    UserWorldsFeed() = default;
-    ~UserWorldsFeed() override;
+    static GalleryWorldsFeed& getInstance();
 
     void attach(ProfileWorldsView* view) override;
     void release(ProfileWorldsView* view) override;
     void startAuthorSearch(const std::string& authorId) override;
     void requestPage(int32_t from, int32_t count) override;
-    bool isBusy() const override { return busy; }
+    bool isBusy() const override;
     void restoreSearch() override;
 
-    const std::string& getAuthor() const { return author; }
-
-    // The worlds of one answer's "hits", each set to the folder "Online"; records that are no
-    // world (no map) are left out.
-    static std::vector<WorldModel> readHits(const qz::tools::JSONNode* answer);
-
 private:
-    void onPage(const qz::api::RequestPtr& request, int32_t status);
-    void fetchThumbnail(const WorldModel& world);
-    void cancelAll();
+    void addWorldJson(const qz::tools::JSONNode* record) override;
+    void addWorld(const WorldModel& world) override;
+    void onThumbnailReady(const WorldModel& world) override;
+    void onPageReceived() override;
+    void onGalleryState(int32_t state) override;
 
     ProfileWorldsView* view = nullptr;
-    std::string author;
-    std::vector<std::string> savedAuthors;
-    bool busy = false;
-    qz::api::RequestPtr pageRequest;
-    std::vector<qz::api::RequestPtr> thumbnailRequests;
-    // Each page and picture answer checks it, so that nothing reaches a feed that went away.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // Author searches started and not restored yet.
+    int32_t pushedSearches = 0;
 };

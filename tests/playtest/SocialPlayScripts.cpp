@@ -1,7 +1,7 @@
 // The social side as a player meets it, with the local service running and another player
-// already there: the player opens the author of a shared world (as the gallery's author name
-// does), follows them and sees the world on their profile, then finds them among the Friends
-// of the hub the main menu's Friends button opens. A second run writes to that player from
+// already there: the player finds that player's shared world in the gallery, opens its author
+// from the world's detail popup, follows them and sees the world on their profile, then finds
+// them among the Friends of the hub the main menu's Friends button opens. A second run writes to that player from
 // their profile, reads their answer in the hub's Messages tab and opens the leaderboard.
 // Pictures go to build/screenshots/play-test/social/.
 #include <gtest/gtest.h>
@@ -16,14 +16,19 @@
 #include "gui/PopupStack.h"
 #include "gui/ScreenFactory.h"
 #include "gui/menu/MainMenu.h"
+#include "gui/online/WorldDetailScreen.h"
+#include "gui/online/WorldsGallery.h"
 #include "gui/social/InboxViewController.h"
 #include "gui/social/LeaderboardScreen.h"
 #include "gui/social/MessageScreens.h"
 #include "gui/social/ProfileScreen.h"
 #include "gui/social/SocialConfirmations.h"
 #include "gui/social/SocialMainScreen.h"
+#include "gui/widgets/KRVScrollView.h"
 #include "online/OnlineManager.h"
 #include "online/api/Api.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
 #include "server/ServiceOptions.h"
 #include "support/ServiceClient.h"
 #include "support/ServiceProcess.h"
@@ -84,19 +89,76 @@ void waitForLogin(PlaySession& session)
         << "the game never logged in";
 }
 
-// The author's profile, as the gallery's author name opens it.
+// The profile has arrived (its scores are known), and the popup has slid in.
+ProfileScreen* settledProfile(PlaySession& session)
+{
+    auto* profile = dynamic_cast<ProfileScreen*>(top());
+    if (profile == nullptr) return nullptr;
+    session.waitUntil([profile] { return profile->getData().count("cups") != 0; }, kOnlineFrames);
+    session.frames(60);
+    return profile;
+}
+
+// The author's profile opened by its id, as the gallery's author button opens it.
 ProfileScreen* openAuthor(PlaySession& session, const std::string& id, const std::string& name)
 {
     MainMenu* menu = playtest::runningMenu();
     if (menu == nullptr) return nullptr;
     screens::open(*menu, "ProfileScreen",
                   qz::tools::Any(std::map<std::string, std::string>{{"id", id}, {"name", name}}));
-    auto* profile = dynamic_cast<ProfileScreen*>(top());
-    if (profile == nullptr) return nullptr;
-    // The public profile has arrived (its scores are known), and the popup has slid in.
-    session.waitUntil([profile] { return profile->getData().count("cups") != 0; }, kOnlineFrames);
-    session.frames(60);
-    return profile;
+    return settledProfile(session);
+}
+
+WorldsGallery* shownGallery()
+{
+    return dynamic_cast<WorldsGallery*>(top());
+}
+
+// From the menu: the gallery, a search for the world's title, its only result's detail popup,
+// and the author button there, which opens the author's profile.
+ProfileScreen* openAuthorFromTheGallery(PlaySession& session, const std::string& title)
+{
+    // A player past the menu's first steps: every button of the menu answers.
+    if (auto player = ProfileManager::currentProfile())
+        player->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
+    playtest::runningMenu()->setupButtons();
+    EXPECT_TRUE(session.clickNode(playtest::runningMenu()->getControl("center/ButtonWorlds"))) << "no gallery button";
+    if (!session.waitUntil([] { return shownGallery() != nullptr && shownGallery()->isEntered(); }, 120)) {
+        ADD_FAILURE() << "the gallery did not open";
+        return nullptr;
+    }
+    session.frames(5);
+    EXPECT_TRUE(session.clickNode(shownGallery()->getControl("top/Node/Container/Search/Container/TextField")));
+    session.frames(2);
+    session.typeText(title);
+    session.key(cocos2d::EventKeyboard::KeyCode::KEY_ENTER);
+    auto onlyResult = []() -> cocos2d::Node* {
+        WorldsGallery* gallery = shownGallery();
+        if (gallery == nullptr || gallery->getGrid() == nullptr || gallery->getLoadedWorlds().size() != 1)
+            return nullptr;
+        for (const KRVScrollView::CellRecord& record : gallery->getGrid()->getCells())
+            if (record.bound && record.item == 0) return record.cell->getChildByName("ButtonWorld");
+        return nullptr;
+    };
+    if (!session.waitUntil([&onlyResult] { return onlyResult() != nullptr; }, kOnlineFrames)) {
+        ADD_FAILURE() << "the search did not find the world alone";
+        return nullptr;
+    }
+    session.frames(10);
+    EXPECT_TRUE(session.clickNode(onlyResult()));
+    if (!session.waitUntil([] { return dynamic_cast<WorldDetailScreen*>(top()) != nullptr; }, 120)) {
+        ADD_FAILURE() << "no detail popup";
+        return nullptr;
+    }
+    session.frames(30);
+    cocos2d::Node* author = top()->getControl("center/MainPanel/ButtonUser");
+    EXPECT_TRUE(author != nullptr && author->isVisible()) << "no author button";
+    EXPECT_TRUE(session.clickNode(author));
+    if (!session.waitUntil([] { return dynamic_cast<ProfileScreen*>(top()) != nullptr; }, 120)) {
+        ADD_FAILURE() << "the author button did not open the profile";
+        return nullptr;
+    }
+    return settledProfile(session);
 }
 
 TEST(SocialPlay, FollowingTheAuthorOfASharedWorldShowsTheWorldOnTheirProfileAndTheAuthorAmongFriends)
@@ -128,8 +190,9 @@ TEST(SocialPlay, FollowingTheAuthorOfASharedWorldShowsTheWorldOnTheirProfileAndT
         [authorId](PlaySession& session) {
             waitForLogin(session);
             if (::testing::Test::HasFatalFailure()) return;
-            ProfileScreen* profile = openAuthor(session, authorId, "Rocky");
+            ProfileScreen* profile = openAuthorFromTheGallery(session, "rock garden");
             ASSERT_NE(profile, nullptr) << "no profile screen";
+            EXPECT_EQ(profile->getData().at("id"), authorId);
             ASSERT_TRUE(session.waitUntil([profile] { return profile->getWorlds().size() == 1; }, kOnlineFrames))
                 << "the author's world never reached the profile";
             session.frames(30);
@@ -147,8 +210,13 @@ TEST(SocialPlay, FollowingTheAuthorOfASharedWorldShowsTheWorldOnTheirProfileAndT
             session.frames(30);
             session.screenshot("followed");
 
+            // Back to the gallery below the profile, and from there to the menu.
             ASSERT_TRUE(session.clickNode(profile->getControl("top/Node/ButtonBack")));
-            ASSERT_TRUE(session.waitUntil([] { return top() == nullptr; }, 120));
+            ASSERT_TRUE(session.waitUntil([] { return shownGallery() != nullptr; }, 120));
+            session.frames(30);
+            ASSERT_TRUE(session.clickNode(shownGallery()->getControl("top/Node/ButtonBack")));
+            ASSERT_TRUE(session.waitUntil([] { return top() == nullptr && playtest::runningMenu() != nullptr; }, 240));
+            session.frames(30);
             MainMenu* menu = playtest::runningMenu();
             ASSERT_TRUE(session.clickNode(menu->getControl("bottom/ButtonSocial"))) << "no Friends button";
             ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<SocialMainScreen*>(top()) != nullptr; }, 120))
