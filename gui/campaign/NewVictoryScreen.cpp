@@ -385,12 +385,8 @@ void NewVictoryScreen::showModePanel()
         Localization& texts = Localization::getInstance();
         if (index + 1 == context.levelCount) {
             show(kLastLevelPanel, true);
-            std::string key =
-                qz::tools::strings::Formatter("VictoryScreenV76/MessageFinished_#1").format(context.campaignName);
-            for (char& c : key) {
-                if (c == ' ') c = '_';
-            }
-            setText(getControl(kLastLevelPanel + "/ContainerInfo/Label"), texts.get(key));
+            setText(getControl(kLastLevelPanel + "/ContainerInfo/Label"),
+                    texts.get(finishedMessageKey(context.campaignName)));
             show(kCampaignButtons + "/ButtonNext", false);
             if (profile != nullptr) profile->addCompletedCampaign(context.campaignName);
         } else {
@@ -512,4 +508,13 @@ void NewVictoryScreen::endPlayTutorialStep()
     for (const char* flag : {kFirstRunPlayFlag, "FLAG_FTUE_DIALOG_PLAY_MENU"}) profile->getFlags().setBool(flag, true);
     profile->markDirty();
     profile->requestSave();
+}
+
+std::string NewVictoryScreen::finishedMessageKey(const std::string& campaignName)
+{
+    std::string key = qz::tools::strings::Formatter("VictoryScreenV76/MessageFinished_#1").format(campaignName);
+    for (char& c : key) {
+        if (c == ' ') c = '_';
+    }
+    return key;
 }

@@ -56,6 +56,10 @@ public:
     static NewVictoryScreen* create();
     ~NewVictoryScreen() override;
 
+    // The text key of the message shown when the last level of a campaign is won:
+    // "VictoryScreenV76/MessageFinished_<campaign id with its spaces as _>".
+    static std::string finishedMessageKey(const std::string& campaignName);
+
     const std::string& layoutName() override;
     void setup() override;
     void onShown() override;

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "DialogFixture.h"
+#include "foundation/FileSystem.h"
+#include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "gui/campaign/NewVictoryScreen.h"
 #include "online/OnlineManager.h"
@@ -328,6 +330,42 @@ TEST(LevelEndDataCheck, EveryTextTheEndScreensShowIsThereInEveryLanguage)
     for (const char* language : {"en", "fr", "it", "de", "es", "pt", "zh_HANS", "ja"}) {
         table.setLanguage(language);
         for (const char* key : keys) EXPECT_TRUE(table.hasKey(key)) << language << " " << key;
+    }
+}
+
+// The last level of every campaign in the campaign list ends on its own finished message, in
+// every language, naming the campaign as its campaign description does in that language.
+TEST(LevelEndDataCheck, EveryCampaignHasItsFinishedMessageInEveryLanguage)
+{
+    EXPECT_EQ(NewVictoryScreen::finishedMessageKey("4 - Caveman"), "VictoryScreenV76/MessageFinished_4_-_Caveman");
+    Localization table;
+    table.addStringsFromBundle("GameResources/Localization/gui.str");
+    bool failed = false;
+    bool error = false;
+    std::unique_ptr<qz::tools::JSONNode> campaigns(
+        qz::tools::JSONNode::parse(fs::readFileFromBundle("GameResources/Config/campaigns.json", failed), &error));
+    ASSERT_FALSE(failed);
+    ASSERT_FALSE(error);
+    const auto members = qz::tools::json::sortedMembers(campaigns.get());
+    ASSERT_GE(members.size(), 8u);
+    for (const auto& [campaign, prices] : members) {
+        SCOPED_TRACE(campaign);
+        const std::string key = NewVictoryScreen::finishedMessageKey(campaign);
+        const std::string metaText =
+            fs::readFileFromBundle("GameResources/Story/" + campaign + "/campaign.meta", failed);
+        ASSERT_FALSE(failed) << "the campaign's description";
+        std::unique_ptr<qz::tools::JSONNode> meta(qz::tools::JSONNode::parse(metaText, &error));
+        ASSERT_FALSE(error);
+        const qz::tools::JSONNode* description = meta->get("campaign");
+        ASSERT_NE(description, nullptr);
+        const std::string english = qz::tools::json::getStringOrDefault(description->get("name"), "");
+        for (const std::string language : {"en", "fr", "it", "de", "es", "pt", "zh_HANS", "ja"}) {
+            table.setLanguage(language);
+            ASSERT_TRUE(table.hasKey(key)) << language << " " << key;
+            std::string name = qz::tools::json::getStringOrDefault(description->get("name_" + language), "");
+            if (name.empty()) name = english;
+            EXPECT_NE(table.get(key).find(name), std::string::npos) << language << ": " << table.get(key);
+        }
     }
 }
 
