@@ -26,7 +26,7 @@ const StringHash GHOST_DEFENSE("Defense");
 const StringHash& GHOST_RANDOM_FLY = campaign_set1::RandomFly;
 const StringHash GHOST_ATTACK_END("attackEnd");
 
-Component_Physics* physicsOf(const Entity* entity)
+Component_Physics* smallGhostPhysics(const Entity* entity)
 {
     return entity != nullptr ? dynamic_cast<Component_Physics*>(entity->getComponent(GHOST_PHYSICS)) : nullptr;
 }
@@ -39,7 +39,7 @@ void enable(Entity* entity, const StringHash& type, bool on)
 
 void halt(Entity* entity)
 {
-    if (Component_Physics* physics = physicsOf(entity)) physics->setVelocity(0.0f, 0.0f);
+    if (Component_Physics* physics = smallGhostPhysics(entity)) physics->setVelocity(0.0f, 0.0f);
 }
 
 bool overKillZone(const EntityEvent& event)
@@ -70,7 +70,7 @@ void Component_Wraith::onDetach()
 
 void Component_Wraith::stop(float friction, bool setFriction)
 {
-    if (Component_Physics* physics = physicsOf(owner)) {
+    if (Component_Physics* physics = smallGhostPhysics(owner)) {
         physics->setVelocity(0.0f, 0.0f);
         if (setFriction) physics->friction = friction;
     }
@@ -109,7 +109,7 @@ void Component_Wraith::update(float dt)
     if (!(stunTime > 0.0f)) return;
     stunTime -= dt;
     if (stunTime > 0.0f) return;
-    if (Component_Physics* physics = physicsOf(owner)) physics->friction = 0.0f;
+    if (Component_Physics* physics = smallGhostPhysics(owner)) physics->friction = 0.0f;
     // A ghost still held when its stun ends stays with its holder.
     if (!holders.any()) patrol();
 }

@@ -15,6 +15,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "gui/BasePopup.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ControllersScreen.h"
 #include "modes/GameMode.h"
 #include "support/TempStorage.h"
@@ -66,11 +67,12 @@ void machinesLevelOne(PlaySession& session)
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(tank, nullptr);
     ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60 * 3)) << "the level hands the hero over";
-    // The level's goal and the controls help of a first game come up: read, and closed.
+    // The level's goal and the controls help of a first game come up: read, and closed. The
+    // arcade screen under them is how the player steers the hero: it stays.
     for (int i = 0; i < 4; ++i) {
         session.seconds(1.0f);
         BasePopup* popup = topPopup();
-        if (popup == nullptr) continue;
+        if (popup == nullptr || dynamic_cast<ArcadeScreen*>(popup) != nullptr) continue;
         if (popup->layoutName() == "NotificationsPopupIntro")
             session.clickNode(popup->getControl("top/AniNotifyPopupIntro/NotificationPanel/ButtonDone"));
         else if (dynamic_cast<ControllersScreen*>(popup) != nullptr)
@@ -79,7 +81,8 @@ void machinesLevelOne(PlaySession& session)
             closePopups(session);
         session.frames(30);
     }
-    ASSERT_EQ(topPopup(), nullptr) << "a popup stays over the level: " << topPopup()->layoutName();
+    ASSERT_NE(dynamic_cast<ArcadeScreen*>(topPopup()), nullptr)
+        << "the arcade screen is not on top: " << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
     Component_Vehicle* seat = Component_Vehicle::get(tank);
     ASSERT_NE(seat, nullptr);
     session.screenshot("the-hero-and-the-tank");
@@ -126,9 +129,8 @@ void machinesLevelOne(PlaySession& session)
     session.screenshot("the-hero-ejected");
 }
 
-// Off: in the level the keys do not move the hero handed over by "world/controlEntity" (it stays
-// at the start, x = 6, with D held), so the tank is never reached. Turned on again once that is
-// mended.
+// Off: the keys walk the hero now, but it walks past the tank (to x = 56 with D held) without
+// boarding it. Turned on again once that is mended.
 TEST(VehiclesPlay, DISABLED_TheHeroDrivesTheTankToTheFlowerAndIsEjected)
 {
     const std::string repository = stdfs::current_path().string();
