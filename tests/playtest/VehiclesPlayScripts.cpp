@@ -1,7 +1,8 @@
 // The machines campaign "9 - Machines" played with the keys, as a player plays it. Level 1: the
-// hero walks into the tank and is inside it, the player drives the tank right (jumping it over
-// the rocks) to the golden flower and the level is won; the eject key then lets the hero out
-// beside the tank, in control again. Pictures go to build/screenshots/play-test/vehicles/.
+// hero walks into the tank and is inside it; the eject key lets it out beside the tank, in
+// control again, and it climbs back in; the player drives the tank right (jumping it over the
+// rocks) to the golden flower and the level is won. Pictures go to
+// build/screenshots/play-test/vehicles/.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +99,27 @@ void machinesLevelOne(PlaySession& session)
     session.seconds(1.0f);
     session.screenshot("the-hero-in-the-tank");
 
+    // The eject key: the hero is out beside the tank, and the player steers it again.
+    session.key(Key::KEY_L);
+    ASSERT_TRUE(session.waitUntil([seat] { return !seat->hasDriver(); }, 60 * 2)) << "L did not eject the driver";
+    Entity* out = firstOf("Hero");
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(session.waitUntil([out] { return controlling(out); }, 60)) << "control is back with the hero";
+    EXPECT_LT(std::abs(out->getCenterX() - tank->getCenterX()), 20.0f) << "beside the tank";
+    session.seconds(1.0f);
+    session.screenshot("the-hero-ejected");
+
+    // A driver just thrown out waits a few seconds before it boards again; then the hero walks
+    // back into the tank.
+    session.seconds(4.5f);
+    const Key back = out->getCenterX() < tank->getCenterX() ? Key::KEY_D : Key::KEY_A;
+    down(session, back);
+    const bool again = session.waitUntil([seat] { return seat->hasDriver(); }, 60 * 6);
+    up(session, back);
+    session.frames(2);
+    ASSERT_TRUE(again) << "the hero did not get back into the tank";
+    ASSERT_TRUE(session.waitUntil([tank] { return controlling(tank); }, 60)) << "the tank is steered again";
+
     // D held; where the tank stands still at a rock, the jump key.
     const float startX = tank->x;
     down(session, Key::KEY_D);
@@ -117,21 +139,9 @@ void machinesLevelOne(PlaySession& session)
     EXPECT_GT(tank->x, startX + 80.0f) << "the tank was driven to the right";
     EXPECT_TRUE(campaignLevelEnded()) << "the tank reached the golden flower; it is at " << tank->x;
     session.screenshot("the-tank-at-the-flower");
-
-    // The eject key: the hero is out beside the tank, and the player steers it again.
-    session.key(Key::KEY_L);
-    ASSERT_TRUE(session.waitUntil([seat] { return !seat->hasDriver(); }, 60 * 2)) << "L did not eject the driver";
-    Entity* out = firstOf("Hero");
-    ASSERT_NE(out, nullptr);
-    EXPECT_TRUE(session.waitUntil([out] { return controlling(out); }, 60)) << "control is back with the hero";
-    EXPECT_LT(std::abs(out->getCenterX() - tank->getCenterX()), 20.0f) << "beside the tank";
-    session.seconds(1.0f);
-    session.screenshot("the-hero-ejected");
 }
 
-// Off: the keys walk the hero now, but it walks past the tank (to x = 56 with D held) without
-// boarding it. Turned on again once that is mended.
-TEST(VehiclesPlay, DISABLED_TheHeroDrivesTheTankToTheFlowerAndIsEjected)
+TEST(VehiclesPlay, TheHeroIsEjectedFromTheTankAndDrivesItToTheFlower)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::TempStorage storage("42");
