@@ -20,6 +20,7 @@
 #include "gui/editor/CreateWorld.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
+#include "modes/tools/GameBoardTool.h"
 #include "NewWorldDrawnFixture.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
