@@ -84,6 +84,12 @@ void Component_VehicleDriver::addVehicle(Entity* vehicle)
 void Component_VehicleDriver::onBoardReady()
 {
     controllable = Component_Controllable::get(owner);
+    collectVehicles();
+    state = timer > 0.0f ? State::Waiting : State::Searching;
+}
+
+void Component_VehicleDriver::collectVehicles()
+{
     dropVehicles();
     if (EntityManager* manager = getManager()) {
         for (Entity* vehicle : manager->getEntitiesByCategory(categories::VEHICLE)) {
@@ -92,13 +98,16 @@ void Component_VehicleDriver::onBoardReady()
             vehicle->addListener(this, entity_events::Removed);
         }
     }
-    state = timer > 0.0f ? State::Waiting : State::Searching;
 }
 
 void Component_VehicleDriver::onEntityEvent(const EntityEvent& event)
 {
     if (event.is(entity_events::BoardReady)) {
         onBoardReady();
+    } else if (event.is(control_events::startedControl)) {
+        // A vehicle placed in the same step as the driver (a story level adds both before the
+        // board takes them in) was not on the board when the driver got ready.
+        collectVehicles();
     } else if (event.is(entity_events::Removed)) {
         const auto& removed = static_cast<const EventRemoved&>(event);
         if (removed.entity == owner) {

@@ -39,6 +39,8 @@ private:
 
     void onBoardReady();
     void dropVehicles();
+    // The board's vehicles, listened to for their removal.
+    void collectVehicles();
     void refreshEnabled();
     bool isControlled() const;
     void search();

@@ -122,6 +122,23 @@ TEST_F(VehicleBoarding, BoardingHandsControlToTheVehicleAndEjectingHandsItBack)
     EXPECT_TRUE(tickUntil([&] { return seat()->hasDriver(); }, 0.5f)) << "boards once the wait is over";
 }
 
+// A story level adds the tank and the hero in one step, each told the board is ready before
+// the board takes either in; the hero handed over later still boards the tank it walks into.
+TEST_F(VehicleBoarding, ADriverAddedInTheSameStepAsTheTankBoardsItOnceControlled)
+{
+    tank = manager->createEntity(20.0f, 3.0f, "VehicleTestTank");
+    ASSERT_NE(tank, nullptr);
+    tank->dispatch(EventBoardReady(board.get(), &board_ready_reasons::Created));
+    driver = manager->createEntity(18.5f, 3.0f, "VehicleTestDriver");
+    ASSERT_NE(driver, nullptr);
+    driver->dispatch(EventBoardReady(board.get(), &board_ready_reasons::Created));
+    manager->flushPending();
+    run(0.2f);
+    EXPECT_FALSE(seat()->hasDriver()) << "nobody drives before the player takes the hero over";
+    Component_Controllable::get(driver)->startControlling(false);
+    EXPECT_TRUE(tickUntil([&] { return seat()->hasDriver(); }, 1.0f)) << "the driver boards the tank it touches";
+}
+
 TEST_F(VehicleBoarding, ADriverSavedInsideTheVehicleLoadsBackTheSameAndGetsOut)
 {
     boardTank();

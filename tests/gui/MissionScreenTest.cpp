@@ -9,6 +9,8 @@
 
 #include "GameplayFixture.h"
 #include "StoryTestSupport.h"
+#include "components/control/PlayerControl.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/popups/MissionScreen.h"
 
 namespace {
@@ -237,6 +239,47 @@ TEST_F(MissionScreenTest, HintsReplaceTheListAndPlayAgainNeedsTheUndoBackup)
         step(30);
         EXPECT_TRUE(scene->getPopupStack().empty());
         EXPECT_EQ(played.count("play_again"), backup ? 1 : 0);
+    }
+}
+
+// A story level's hero is handed over once: the list opened from the arcade screen (Escape or
+// X, as from the top bar) covers the screen instead of closing it, which would end the
+// player's control; closing the list gives the keys back to the same screen.
+TEST_F(MissionScreenTest, OverTheArcadeScreenTheListOnlyCoversItAndThePlayerKeepsControl)
+{
+    struct ArcadeHooks {
+        ArcadeHooks() { installArcadeScreen(); }
+        ~ArcadeHooks()
+        {
+            ArcadeHudHost::set(nullptr);
+            sceneHooks().arcadeKey = nullptr;
+            sceneHooks().arcadeMouse = nullptr;
+        }
+    } hooks;
+    cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+    profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", true);
+    play(kThreeObjectives);
+    PlayerControl& control = *GameMode::getCurrent()->getPlayerControl();
+    control.openArcade(buttons::MASK_DPAD_H);
+    step(2);
+    ArcadeScreen* arcade = ArcadeScreen::getCurrent();
+    ASSERT_NE(arcade, nullptr);
+    control.press(buttons::DPAD_RIGHT); // cleared only when control ends
+
+    using Key = cocos2d::EventKeyboard::KeyCode;
+    for (Key opener : {Key::KEY_ESCAPE, Key::KEY_X}) {
+        SCOPED_TRACE(static_cast<int>(opener));
+        view->injectKey(opener, true);
+        view->injectKey(opener, false);
+        step(30);
+        ASSERT_TRUE(scene->isTopPopup("MissionScreen"));
+        EXPECT_EQ(scene->getPopupStack().size(), 2u) << "the arcade screen stays under the list";
+        EXPECT_EQ(control.held & buttons::DPAD_RIGHT, buttons::DPAD_RIGHT) << "control did not end";
+
+        scene->openMissions(); // what the bar's button does: the open list closes
+        step(30);
+        EXPECT_EQ(ArcadeScreen::getCurrent(), arcade) << "the same arcade screen takes the keys again";
+        EXPECT_EQ(control.held & buttons::DPAD_RIGHT, buttons::DPAD_RIGHT);
     }
 }
 

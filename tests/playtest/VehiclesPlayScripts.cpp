@@ -1,7 +1,8 @@
 // The machines campaign "9 - Machines" played with the keys, as a player plays it. Level 1: the
-// hero walks into the tank and is inside it, the player drives the tank right (jumping it over
-// the rocks) to the golden flower and the level is won; the eject key then lets the hero out
-// beside the tank, in control again. Pictures go to build/screenshots/play-test/vehicles/.
+// hero walks into the tank and is inside it; the eject key lets it out beside the tank, in
+// control again, and it climbs back in; the player drives the tank right (jumping it over the
+// rocks) to the golden flower and the level is won. Pictures go to
+// build/screenshots/play-test/vehicles/.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "gui/BasePopup.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ControllersScreen.h"
 #include "modes/GameMode.h"
 #include "support/TempStorage.h"
@@ -66,11 +68,12 @@ void machinesLevelOne(PlaySession& session)
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(tank, nullptr);
     ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60 * 3)) << "the level hands the hero over";
-    // The level's goal and the controls help of a first game come up: read, and closed.
+    // The level's goal and the controls help of a first game come up: read, and closed. The
+    // arcade screen under them is how the player steers the hero: it stays.
     for (int i = 0; i < 4; ++i) {
         session.seconds(1.0f);
         BasePopup* popup = topPopup();
-        if (popup == nullptr) continue;
+        if (popup == nullptr || dynamic_cast<ArcadeScreen*>(popup) != nullptr) continue;
         if (popup->layoutName() == "NotificationsPopupIntro")
             session.clickNode(popup->getControl("top/AniNotifyPopupIntro/NotificationPanel/ButtonDone"));
         else if (dynamic_cast<ControllersScreen*>(popup) != nullptr)
@@ -79,7 +82,8 @@ void machinesLevelOne(PlaySession& session)
             closePopups(session);
         session.frames(30);
     }
-    ASSERT_EQ(topPopup(), nullptr) << "a popup stays over the level: " << topPopup()->layoutName();
+    ASSERT_NE(dynamic_cast<ArcadeScreen*>(topPopup()), nullptr)
+        << "the arcade screen is not on top: " << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
     Component_Vehicle* seat = Component_Vehicle::get(tank);
     ASSERT_NE(seat, nullptr);
     session.screenshot("the-hero-and-the-tank");
@@ -94,6 +98,27 @@ void machinesLevelOne(PlaySession& session)
     EXPECT_TRUE(session.waitUntil([tank] { return controlling(tank); }, 60)) << "the tank is steered now";
     session.seconds(1.0f);
     session.screenshot("the-hero-in-the-tank");
+
+    // The eject key: the hero is out beside the tank, and the player steers it again.
+    session.key(Key::KEY_L);
+    ASSERT_TRUE(session.waitUntil([seat] { return !seat->hasDriver(); }, 60 * 2)) << "L did not eject the driver";
+    Entity* out = firstOf("Hero");
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(session.waitUntil([out] { return controlling(out); }, 60)) << "control is back with the hero";
+    EXPECT_LT(std::abs(out->getCenterX() - tank->getCenterX()), 20.0f) << "beside the tank";
+    session.seconds(1.0f);
+    session.screenshot("the-hero-ejected");
+
+    // A driver just thrown out waits a few seconds before it boards again; then the hero walks
+    // back into the tank.
+    session.seconds(4.5f);
+    const Key back = out->getCenterX() < tank->getCenterX() ? Key::KEY_D : Key::KEY_A;
+    down(session, back);
+    const bool again = session.waitUntil([seat] { return seat->hasDriver(); }, 60 * 6);
+    up(session, back);
+    session.frames(2);
+    ASSERT_TRUE(again) << "the hero did not get back into the tank";
+    ASSERT_TRUE(session.waitUntil([tank] { return controlling(tank); }, 60)) << "the tank is steered again";
 
     // D held; where the tank stands still at a rock, the jump key.
     const float startX = tank->x;
@@ -114,22 +139,9 @@ void machinesLevelOne(PlaySession& session)
     EXPECT_GT(tank->x, startX + 80.0f) << "the tank was driven to the right";
     EXPECT_TRUE(campaignLevelEnded()) << "the tank reached the golden flower; it is at " << tank->x;
     session.screenshot("the-tank-at-the-flower");
-
-    // The eject key: the hero is out beside the tank, and the player steers it again.
-    session.key(Key::KEY_L);
-    ASSERT_TRUE(session.waitUntil([seat] { return !seat->hasDriver(); }, 60 * 2)) << "L did not eject the driver";
-    Entity* out = firstOf("Hero");
-    ASSERT_NE(out, nullptr);
-    EXPECT_TRUE(session.waitUntil([out] { return controlling(out); }, 60)) << "control is back with the hero";
-    EXPECT_LT(std::abs(out->getCenterX() - tank->getCenterX()), 20.0f) << "beside the tank";
-    session.seconds(1.0f);
-    session.screenshot("the-hero-ejected");
 }
 
-// Off: in the level the keys do not move the hero handed over by "world/controlEntity" (it stays
-// at the start, x = 6, with D held), so the tank is never reached. Turned on again once that is
-// mended.
-TEST(VehiclesPlay, DISABLED_TheHeroDrivesTheTankToTheFlowerAndIsEjected)
+TEST(VehiclesPlay, TheHeroIsEjectedFromTheTankAndDrivesItToTheFlower)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::TempStorage storage("42");

@@ -517,12 +517,14 @@ void Gameplay::openWorldMenu()
 void Gameplay::openMissions()
 {
     if (!bound.storyButtons) return;
+    // Over the arcade screen the mission list only covers it: closing the arcade screen would
+    // end the player's control, and a story level hands its hero over only once.
     if (isTopPopup("MissionScreen")) {
-        popupStack.closeAll();
+        popupStack.getTop()->close();
         return;
     }
     highlightTopBarButtons("Missions", "");
-    openScreen("MissionScreen", true);
+    openScreen("MissionScreen", !isTopPopup("ArcadeScreen"));
 }
 
 void Gameplay::onReloadButton()
