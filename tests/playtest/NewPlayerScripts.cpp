@@ -362,6 +362,15 @@ void leaveAnEditedWorld(PlaySession& session, const std::string& worlds, const s
     session.frames(1);
     session.screenshot("unsaved-name");
     ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOK")));
+    // A first save without an account is followed by the account invitation: played as a guest.
+    session.waitUntil(
+        [] {
+            return runningMenu() != nullptr ||
+                   (topPopup() != nullptr && topPopup()->getLoadedLayout() == "CreateAccount2");
+        },
+        400);
+    declineAccountInvitation(session);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 400))
         << "the world was not left after its save; top: " << topLayout();
     expectSavedFiles(worlds, kKeptTitle);

@@ -33,10 +33,20 @@ constexpr uint32_t kSeed = 20261215;
 const char* const kSteamId = "42";
 
 // Drawing in software is most of a play test's time, and most frames are never looked at.
-// The session draws one frame in four: every frame still runs its steps and visits the scene,
-// an undrawn one drops the draw commands of its visit. A frame is drawn whenever a command
-// from outside a visit waits (a capture), and a picture is taken from the scene drawn afresh.
-constexpr unsigned kDrawEvery = 4;
+// PIXELWORLD_PLAYTEST_DRAW_EVERY=N draws one frame in N: every frame still runs its steps and
+// visits the scene, an undrawn one drops the draw commands of its visit. A frame is drawn
+// whenever a command from outside a visit waits (a capture), and a picture is taken from the
+// scene drawn afresh. Every frame is drawn by default: with one in four, the tornado's press
+// in the Disasters play script is lost (something the game reads is kept up to date by drawing).
+unsigned drawEvery()
+{
+    static const unsigned every = [] {
+        const char* text = std::getenv("PIXELWORLD_PLAYTEST_DRAW_EVERY");
+        const int value = text != nullptr ? std::atoi(text) : 0;
+        return value > 0 ? unsigned(value) : 1u;
+    }();
+    return every;
+}
 
 class SometimesDrawn : public cocos2d::DrawDelegate {
 public:
@@ -45,7 +55,7 @@ public:
     void beginFrame() override
     {
         cocos2d::Renderer* renderer = getRenderer();
-        drawing = drawNext || frame++ % kDrawEvery == 0 || renderer->getPendingCommandCount() > 0;
+        drawing = drawNext || frame++ % drawEvery() == 0 || renderer->getPendingCommandCount() > 0;
         drawNext = false;
         if (drawing && cocos2d::gl::hasContext()) {
             if (cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView()) {
