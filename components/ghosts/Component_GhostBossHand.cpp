@@ -117,13 +117,6 @@ void Component_GhostBossHand::onDetach()
     Component::onDetach();
 }
 
-bool Component_GhostBossHand::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_GhostBossHand*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    return true;
-}
-
 void Component_GhostBossHand::update(float dt)
 {
     if (steering != nullptr) steering->steer(dt);

@@ -42,7 +42,6 @@ public:
     void onAttach() override;
     void update(float dt) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
     bool isHeldByTrap() const override { return holders.heldByTrap(); }
 

@@ -76,7 +76,17 @@ const FieldTable* Component_GhostTrap::fieldTable() const
                                   }
                               },
                               0)
-                              .notCopied());
+                              .notCopied(),
+                          // A copy of a holding trap searches for its ghost (the ghost is not copied).
+                          field::copiedBy<C>([](const C& from, C& to) {
+                              if (to.held != nullptr) to.forget();
+                              to.pull.reset();
+                              to.state = from.state;
+                              if (from.state == State::Holding) {
+                                  to.state = State::Searching;
+                                  to.timer = 0.0f;
+                              }
+                          }));
     return &table;
 }
 
@@ -113,20 +123,6 @@ void Component_GhostTrap::onDetach()
 {
     if (held != nullptr) release();
     Component::onDetach();
-}
-
-bool Component_GhostTrap::copyTo(Copyable* target)
-{
-    auto* other = dynamic_cast<Component_GhostTrap*>(target);
-    if (other == nullptr || !Component::copyTo(target)) return false;
-    if (other->held != nullptr) other->forget();
-    other->pull.reset();
-    other->state = state;
-    if (state == State::Holding) {
-        other->state = State::Searching;
-        other->timer = 0.0f;
-    }
-    return true;
 }
 
 void Component_GhostTrap::setKillZone(bool on)

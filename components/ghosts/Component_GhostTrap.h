@@ -24,7 +24,6 @@ public:
     void onAttach() override;
     void update(float dt) override;
     void onDetach() override;
-    bool copyTo(Copyable* target) override;
     void onEntityEvent(const EntityEvent& event) override;
 
     // Whether a trap may take the entity: not dead, and a small ghost or a boss hand that no

@@ -28,13 +28,15 @@ const StringHash kCatapultDefense("Defense");
 const StringHash kCatapultAnimation("Animation");
 
 constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRadiansToDegrees = 57.2958f;
+constexpr float kRadiansToDegrees = 1.0f / kDegreesToRadians;
 
 std::vector<float> anglesInDegrees(const Component_Catapult& c)
 {
     std::vector<float> degrees;
     degrees.reserve(c.angles.size());
-    for (float a : c.angles) degrees.push_back(a * kRadiansToDegrees);
+    // Written to a ten-thousandth of a degree, so a world saved, read and saved again keeps its
+    // angles (the conversion alone drifts by a float's last digits at every round).
+    for (float a : c.angles) degrees.push_back(std::round(a * kRadiansToDegrees * 10000.0f) / 10000.0f);
     return degrees;
 }
 

@@ -109,6 +109,13 @@ const Unsettable kUnsettable[] = {
     {"Shape", "bitmapHeight", "the bitmap's keys describe one bitmap together"},
     {"EntitySpawner", "spawnTime", "every load draws the interval anew between its bounds"},
     {"DualPortal", "linked", "a portal loaded without a partner pairs with a free portal of its type"},
+    {"GhostBoss", "state", "a state of the boss's own machine; the ghost hunt's tests save a fight"},
+    {"GhostBoss", "target", "an id bound only to a live entity; the ghost hunt's tests save a fight"},
+    {"GhostBoss", "controlled", "ids bound only to live hands; the ghost hunt's tests save a fight"},
+    {"GhostBoss", "trapped", "ids bound only to live hands; the ghost hunt's tests save a fight"},
+    {"GhostBossHand", "mode", "\"Swipe\" or the slam, read last; the ghost hunt's tests read both"},
+    {"MiniMayhem", "state", "a state of the imp's own machine; the ghost hunt's tests save it"},
+    {"MiniMayhem", "targetId", "an id bound only to a live entity; the ghost hunt's tests save it"},
 };
 
 bool isUnsettable(const std::string& type, const std::string& key)

@@ -111,6 +111,7 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
             OnlineManager* online = OnlineManager::getInstance();
             ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kCloudFrames))
                 << "the game never logged in";
+            playtest::playAsAccountHolder();
             if (auto profile = ProfileManager::currentProfile()) profile->acceptedPolicies = true;
             playtest::createWorldFromTheMenu(session);
             if (::testing::Test::HasFatalFailure()) return;
@@ -153,6 +154,7 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
             OnlineManager* online = OnlineManager::getInstance();
             ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kCloudFrames))
                 << "the game never logged in";
+            playtest::playAsAccountHolder();
             // A player past the menu's first steps: every button of the menu answers.
             if (auto profile = ProfileManager::currentProfile())
                 profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);

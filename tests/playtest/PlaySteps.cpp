@@ -14,8 +14,10 @@
 #include "app/Game.h"
 #include "components/control/Component_Controllable.h"
 #include "entities/EntityManager.h"
+#include "foundation/Preferences.h"
 #include "foundation/StringHash.h"
 #include "gui/BasePopup.h"
+#include "online/api/Api.h"
 #include "gui/BaseScene.h"
 #include "gui/ScreenFactory.h"
 #include "gui/campaign/CampaignLevelDetail.h"
@@ -711,6 +713,11 @@ void openCampaignLevel(PlaySession& session, const char* campaign, const char* s
     ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonPlay")));
     ASSERT_TRUE(session.waitUntil([&] { return Gameplay::getCurrent() != nullptr && started(); }, 600))
         << "the level of " << stage << " starts";
+}
+
+void playAsAccountHolder()
+{
+    preferences::saveInPreferences(qz::api::KEY_ACCOUNT_CREATED, "true", true);
 }
 
 } // namespace playtest

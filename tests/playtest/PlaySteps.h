@@ -180,5 +180,8 @@ void expectCleanEnd(const RunResult& result, const char* what);
 void openCampaignLevel(PlaySession& session, const char* campaign, int level);
 // Whether the running campaign level has ended (won or lost).
 bool campaignLevelEnded();
+// The player of this start stands for one who has an account (following, writing, rating and
+// sharing ask a guest to make one first; the accounts' own script makes one through the screens).
+void playAsAccountHolder();
 
 } // namespace playtest

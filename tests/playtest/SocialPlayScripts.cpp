@@ -87,6 +87,7 @@ void waitForLogin(PlaySession& session)
     OnlineManager* online = OnlineManager::getInstance();
     ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kOnlineFrames))
         << "the game never logged in";
+    playtest::playAsAccountHolder();
 }
 
 // The profile has arrived (its scores are known), and the popup has slid in.
