@@ -1,0 +1,33 @@
+#pragma once
+// The whole game walked through from the main menu, chapter by chapter. Each chapter is a test
+// of its own on a fresh storage folder (one or more starts of the program, each in a process of
+// its own); its pictures go to build/screenshots/whole-game/<NN>-<chapter>/ and the index page
+// build/screenshots/whole-game/index.html shows every chapter's pictures in order with their
+// step names, for a person to look through.
+
+#include <string>
+
+#include "PlaySession.h"
+
+namespace cocos2d {
+class Node;
+}
+
+namespace playtest {
+
+// The picture folder of a chapter ("<NN>-<chapter>"), emptied of an earlier run's pictures.
+std::string wholeGameChapter(const std::string& repository, int number, const char* chapter);
+
+// Whether the window box of a node (a title, a label, a button's text) shows something drawn
+// over its background: enough pixels differ clearly from the box's most common colour.
+bool glyphsShown(PlaySession& session, const Picture& picture, const cocos2d::Node* node);
+
+// The step's picture, checked as a screen with its real content: not black, not one colour,
+// and, when a title is given, the title's glyphs drawn (a missing or hidden title fails).
+Picture screenStep(PlaySession& session, const std::string& step, const cocos2d::Node* title = nullptr);
+
+// Rewrites the index page from the chapters' folders (written whole, then renamed into place,
+// so chapters that end at the same time do not mix their pages).
+void writeWholeGameIndex(const std::string& repository);
+
+} // namespace playtest
