@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,25 @@ inline void registerTestComponent(const char* name, const ComponentRegistry::Mak
     if (!registry.isRegistered(name)) registry.registerFactory(name, maker);
 }
 
+// The game's makers that tests replaced with stand-ins (empty where the name had none), kept
+// so that the end of each test puts them back: one process runs many suites, and a stand-in
+// left in place would change what the next suite's entities are made of.
+inline std::map<std::string, ComponentRegistry::Maker>& replacedComponents()
+{
+    static std::map<std::string, ComponentRegistry::Maker> originals;
+    return originals;
+}
+
+inline void restoreTestComponents()
+{
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    for (const auto& [name, maker] : replacedComponents()) {
+        registry.unregisterFactory(name);
+        if (maker) registry.registerFactory(name, maker);
+    }
+    replacedComponents().clear();
+}
+
 // Registers the game's components as at launch, and the test components.
 inline void registerTestComponents()
 {
@@ -124,6 +144,7 @@ protected:
     {
         EntityNodeDepot::getInstance().clear();
         ComponentUpgradeRegistry::getInstance().clear();
+        restoreTestComponents();
     }
     void addTemplate(const std::string& text)
     {

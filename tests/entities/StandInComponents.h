@@ -137,8 +137,14 @@ public:
 // Puts a stand-in in place of a component the game registers (one process runs many tests).
 inline void replaceTestComponent(const char* name, const ComponentRegistry::Maker& maker)
 {
-    ComponentRegistry::getInstance().unregisterFactory(name);
-    ComponentRegistry::getInstance().registerFactory(name, maker);
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    // The game's own maker is kept the first time, for restoreTestComponents().
+    if (replacedComponents().count(name) == 0) {
+        const ComponentRegistry::Maker* original = registry.find(name);
+        replacedComponents()[name] = original != nullptr ? *original : ComponentRegistry::Maker();
+    }
+    registry.unregisterFactory(name);
+    registry.registerFactory(name, maker);
 }
 
 inline void registerStandIns()
