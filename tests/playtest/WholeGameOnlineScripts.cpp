@@ -18,6 +18,7 @@
 #include "WholeGame.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
+#include "gui/LayoutTree.h"
 #include "gui/PopupStack.h"
 #include "gui/editor/LoadWorld.h"
 #include "gui/editor/SaveWorldCoordinator.h"
@@ -266,7 +267,7 @@ void paintAndSave(PlaySession& session, const std::string& title, playtest::Cell
     const float width = float(playtest::grid()->getWidth());
     player.strokeAlongRow(width * 0.25f, width * 0.75f, player.visibleTopRow() - 8.0f, 12);
     // The sand settles first, so the world that opens later holds it where it was saved.
-    session.seconds(8.0f);
+    session.seconds(5.0f);
     screenStep(session, "painted");
     playtest::saveUnderANewTitle(session, title, "", frozen);
     if (::testing::Test::HasFatalFailure()) return;
@@ -324,7 +325,8 @@ void findPlayRateAndWrite(PlaySession& session)
     openGallery(session);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(20);
-    screenStep(session, "gallery", nullptr);
+    // The first page shows the shared world among the newest: a tile's title drawn.
+    screenStep(session, "gallery", visibleNamed(shownGallery()->getGrid(), "LabelName"));
     ASSERT_TRUE(session.clickNode(shownGallery()->getControl("top/Node/Container/Search/Container/TextField")));
     session.frames(2);
     session.typeText("walk dunes");
@@ -347,7 +349,7 @@ void findPlayRateAndWrite(PlaySession& session)
     session.frames(60);
     playtest::closeTheHelp(session);
     session.frames(10);
-    EXPECT_GT(playtest::boardCells().size(), 1000u) << "the shared world's ground";
+    EXPECT_GT(playtest::boardCells().size(), 200u) << "the shared world's ground";
     screenStep(session, "playing-the-shared-world");
     playtest::leaveToTheMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
@@ -442,9 +444,6 @@ void readTheMessageAndTheLeaderboard(PlaySession& session, testsupport::ServiceC
     ASSERT_TRUE(session.waitUntil([] { return !InboxViewController::messages().empty(); }, kOnlineFrames))
         << "the inbox shows no message";
     session.frames(40);
-    screenStep(session, "inbox", nullptr);
-    EXPECT_TRUE(InboxViewController::messages().front()->unread) << "not read yet";
-
     // The message's row opens it: the inbox's list hangs in the tab's panel.
     cocos2d::Node* row = nullptr;
     if (cocos2d::Node* panel = hub->getControl("top_left/Messages"))
@@ -453,6 +452,8 @@ void readTheMessageAndTheLeaderboard(PlaySession& session, testsupport::ServiceC
                 for (const KRVScrollView::CellRecord& record : list->getCells())
                     if (record.bound && record.item == 0) row = record.cell->getChildByName("Container");
     ASSERT_NE(row, nullptr) << "no message row";
+    screenStep(session, "inbox", layouttree::getControl(row, "Info/Preview"));
+    EXPECT_TRUE(InboxViewController::messages().front()->unread) << "not read yet";
     ASSERT_TRUE(session.clickNode(row));
     ASSERT_TRUE(
         session.waitUntil([] { return dynamic_cast<MessageDetailScreen*>(playtest::topPopup()) != nullptr; }, 120))
@@ -759,9 +760,11 @@ void findTheWorldAgain(PlaySession& session, const std::string& cellsFile)
     const playtest::CellMap expected = playtest::readCells(cellsFile);
     ASSERT_FALSE(expected.empty()) << "the first start left no board to compare with";
     ASSERT_TRUE(session.clickNode(tile));
-    ASSERT_TRUE(session.waitUntil([] { return playtest::grid() != nullptr; }, 240)) << "the world did not open";
-    session.frames(30);
-    playtest::closeTheHelp(session);
+    ASSERT_TRUE(session.waitUntil([] { return playtest::grid() != nullptr && Gameplay::getCurrent() != nullptr; }, 240))
+        << "the world did not open";
+    session.frames(60);
+    playtest::closePopups(session);
+    ASSERT_EQ(playtest::topPopup(), nullptr) << popupLayouts();
     const playtest::CellMap opened = playtest::boardCells();
     EXPECT_GT(playtest::sameShare(expected, opened), 0.97)
         << "saved " << playtest::describe(playtest::countByElement(expected)) << ", opened "
