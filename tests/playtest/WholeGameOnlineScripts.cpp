@@ -762,13 +762,15 @@ void findTheWorldAgain(PlaySession& session, const std::string& cellsFile)
     ASSERT_TRUE(session.clickNode(tile));
     ASSERT_TRUE(session.waitUntil([] { return playtest::grid() != nullptr && Gameplay::getCurrent() != nullptr; }, 240))
         << "the world did not open";
-    session.frames(60);
-    playtest::closePopups(session);
-    ASSERT_EQ(playtest::topPopup(), nullptr) << popupLayouts();
+    // The board as it opens, before its grains move on.
     const playtest::CellMap opened = playtest::boardCells();
+    EXPECT_EQ(playtest::countByElement(opened), playtest::countByElement(expected));
     EXPECT_GT(playtest::sameShare(expected, opened), 0.97)
         << "saved " << playtest::describe(playtest::countByElement(expected)) << ", opened "
         << playtest::describe(playtest::countByElement(opened));
+    session.frames(60);
+    playtest::closePopups(session);
+    ASSERT_EQ(playtest::topPopup(), nullptr) << popupLayouts();
     screenStep(session, "world-opened");
     playtest::leaveToTheMenu(session);
     if (::testing::Test::HasFatalFailure()) return;

@@ -101,6 +101,7 @@ def generate():
         sprite("IconGPlayGames", ACCOUNTS + "IconPlatform.png", [30, 22]),
         sprite("IconGCDisabled", ACCOUNTS + "IconPlatformDisabled.png", [30, 22], visible=False),
         sprite("IconGPlayGamesDisabled", ACCOUNTS + "IconPlatformDisabled.png", [30, 22], visible=False),
+        sprite("Disabled", ACCOUNTS + "Disabled.png", [120, 22], visible=False),
     ])
     other = login_button("ButtonSocial1", "Other network", 150, None, [
         sprite("Disabled", ACCOUNTS + "Disabled.png", [120, 22], visible=False)])
