@@ -324,7 +324,7 @@ void findPlayRateAndWrite(PlaySession& session)
 
     openGallery(session);
     if (::testing::Test::HasFatalFailure()) return;
-    session.frames(20);
+    session.frames(90); // the dim over the menu fades in over a second and a half
     // The first page shows the shared world among the newest: a tile's title drawn.
     screenStep(session, "gallery", visibleNamed(shownGallery()->getGrid(), "LabelName"));
     ASSERT_TRUE(session.clickNode(shownGallery()->getControl("top/Node/Container/Search/Container/TextField")));
