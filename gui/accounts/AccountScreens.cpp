@@ -248,6 +248,7 @@ void LoginMethodScreen::setup()
         }
         showAccountControl(*this, "center/MainPanel/ButtonSocial0/IconGCDisabled", true);
         showAccountControl(*this, "center/MainPanel/ButtonSocial0/IconGPlayGamesDisabled", false);
+        showAccountControl(*this, "center/MainPanel/ButtonSocial0/Disabled", true);
         showAccountControl(*this, "center/MainPanel/ButtonSocial1/Disabled", true);
         showAccountControl(*this, "center/MainPanel/ButtonSocial2/Disabled", true);
     }

@@ -299,15 +299,28 @@ void InboxViewController::fillRow(Node* row, int32_t index)
                      preview(text != nullptr ? text->text : message->content, KRVASpectRatio().calculateRatio()));
     social::setLabel(child("LabelDate"), relativeDate(OnlineManager::getInstance()->getServerTime(), message->date));
     if (delegate != nullptr) {
-        delegate->bindButton(container, [this, index, message] { onItemOpen(index, message); });
+        // The list lets every widget of a row see a press (none swallows it, so the list can
+        // scroll): a press on one of the row's buttons reaches the row too, after the button.
+        auto frame = [] { return cocos2d::Director::getInstance()->getTotalFrames(); };
+        auto rowButton = [this, frame](std::function<void()> action) {
+            return [this, frame, action] {
+                rowButtonPressed = true;
+                rowButtonFrame = frame();
+                action();
+            };
+        };
+        delegate->bindButton(container, [this, frame, index, message] {
+            if (rowButtonPressed && rowButtonFrame == frame()) return;
+            onItemOpen(index, message);
+        });
         delegate->bindButton(dynamic_cast<cocos2d::ui::Widget*>(child("ButtonDelete")),
-                             [this, index, message] { onItemDelete(index, message); });
+                             rowButton([this, index, message] { onItemDelete(index, message); }));
         delegate->bindButton(dynamic_cast<cocos2d::ui::Widget*>(child("ButtonReply")),
-                             [this, index, message] { onItemReply(index, message); });
+                             rowButton([this, index, message] { onItemReply(index, message); }));
         const std::string id = otherId;
         const std::string name = otherName;
         delegate->bindButton(dynamic_cast<cocos2d::ui::Widget*>(container->getChildByName("Thumbnail")),
-                             [this, id, name] { onItemProfile(id, name); });
+                             rowButton([this, id, name] { onItemProfile(id, name); }));
     }
     Node* thumbnail = container->getChildByName("Thumbnail");
     Node* icon = thumbnail != nullptr ? thumbnail->getChildByName("Icon") : nullptr;

@@ -98,5 +98,9 @@ private:
     std::unordered_set<std::string> usersWithoutAvatar;
     bool waitIconShown = false;
     bool active = false;
+    // The frame in which a button of a row (its picture, reply, delete) was pressed: the row
+    // itself, under them, gets the same press and must not open the message over their screen.
+    unsigned int rowButtonFrame = 0;
+    bool rowButtonPressed = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -247,9 +247,16 @@ void ProfileScreen::onPageReceived()
 
 void ProfileScreen::onGalleryState(int32_t state)
 {
+    // A player who shares no world (or no further page): the Worlds tab with its empty state, as
+    // after a page; only a failed search is an error.
+    if (state == ProfileWorldsView::STATE_NO_RESULT) {
+        onPageReceived();
+        return;
+    }
+    hideWaitingIcon();
     if (state == ProfileWorldsView::STATE_CONNECTION_LOST)
         showMessage("LostConectionMessage");
-    else if (state == ProfileWorldsView::STATE_NO_RESULT || state == ProfileWorldsView::STATE_ERROR)
+    else if (state == ProfileWorldsView::STATE_ERROR)
         showMessage("WrongMessage");
 }
 

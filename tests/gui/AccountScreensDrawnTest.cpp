@@ -251,6 +251,7 @@ TEST_F(AccountScreensDrawn, TheInvitationShowsTheRewardAndLeadsToTheLoginMethods
     ASSERT_EQ(topLayout(), "LoginMethodScreen");
     BasePopup* methods = top();
     EXPECT_TRUE(visible(methods, "center/MainPanel/ButtonSocial0/IconGCDisabled"));
+    EXPECT_TRUE(visible(methods, "center/MainPanel/ButtonSocial0/Disabled")) << "the platform's button greyed too";
     EXPECT_FALSE(visible(methods, "center/MainPanel/ButtonSocial0/IconGPlayGames"));
     EXPECT_TRUE(visible(methods, "center/MainPanel/ButtonSocial2/Disabled"));
     EXPECT_FALSE(touchable(methods, "center/MainPanel/ButtonSocial2"));

@@ -387,6 +387,25 @@ TEST_F(SocialScreensTest, AProfileOpenedOfflineShowsTheConnectionStateOverItsLis
     EXPECT_EQ(feed.pages.back(), std::make_pair(0, 20));
 }
 
+TEST_F(SocialScreensTest, APlayerWhoSharesNoWorldShowsTheEmptyWorldsTabNotAnError)
+{
+    ProfileScreen* screen = push(ProfileScreen::create({{"id", "ab-cd"}}));
+    ASSERT_NE(screen, nullptr);
+    // The author search finds nothing: the Worlds tab opens on its empty state.
+    screen->onGalleryState(ProfileWorldsView::STATE_NO_RESULT);
+    EXPECT_FALSE(screen->isErrorShown()) << "no world is no error";
+    EXPECT_EQ(screen->getTabs().current, ProfileScreen::TAB_WORLDS);
+    cocos2d::Node* empty = screen->getControl("top_left/EmptyStates/EmptyOtherProfile");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    auto* label = dynamic_cast<cocos2d::ui::Text*>(empty->getChildByName("Label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), Localization::getInstance().get("ProfileScreen/EmptyOtherProfile.NoWorlds.Label"));
+    // A failed search still says so.
+    screen->onGalleryState(ProfileWorldsView::STATE_ERROR);
+    EXPECT_TRUE(screen->isErrorShown());
+}
+
 // ---- the social hub ------------------------------------------------------------------------------
 
 class SocialHubTest : public SocialScreensTest {

@@ -84,6 +84,8 @@ def generate():
         sprite("IconKarma", MENU + "IconKarma.png", [0, 0], visible=False),
     ]})
     guest = button("ButtonGuest", "Play as guest", [LEFT_X, BUTTON_Y], size=(170, 44), grey=True)
+    # The caption keeps clear of the icon on the left (shrunk where a translation is longer).
+    guest["children"][0] = text("Text", "Play as guest", [99, 22], size=18, area=[134, 24], shrink=True)
     guest["children"].append({"type": "Node", "name": "Label", "position": [20, 22], "children": [
         sprite("Icon", ACCOUNTS + "IconPlatform.png", [0, 0]),
     ]})
@@ -99,6 +101,7 @@ def generate():
         sprite("IconGPlayGames", ACCOUNTS + "IconPlatform.png", [30, 22]),
         sprite("IconGCDisabled", ACCOUNTS + "IconPlatformDisabled.png", [30, 22], visible=False),
         sprite("IconGPlayGamesDisabled", ACCOUNTS + "IconPlatformDisabled.png", [30, 22], visible=False),
+        sprite("Disabled", ACCOUNTS + "Disabled.png", [120, 22], visible=False),
     ])
     other = login_button("ButtonSocial1", "Other network", 150, None, [
         sprite("Disabled", ACCOUNTS + "Disabled.png", [120, 22], visible=False)])
