@@ -84,6 +84,8 @@ T factOf(const std::vector<T>& table, uint16_t element)
 // each a few places before it reads it. The helpers are inlined by force: a call that only
 // asks for memory has no effect the compiler keeps, and it would drop the call.
 constexpr size_t kRecordLookAhead = 8;
+// The velocity pass's candidates: asked for further ahead (see collectMovers).
+constexpr size_t kCandidateLookAhead = 16;
 constexpr size_t kBelowLookAhead = 4;
 constexpr int64_t kRowLookAhead = 8;
 
@@ -325,9 +327,16 @@ void collectMovers(ParticleGrid& grid, VelocityScratch& scratch, uint32_t band)
                 __builtin_prefetch(cells + index);
             }
         }
-        for (size_t k = 0; k < candidates.size(); ++k) {
-            if (k + kRecordLookAhead < candidates.size()) {
-                prefetchRecord(cells[candidates[k + kRecordLookAhead]]);
+        // The first records asked for before the walk (each spatial cell starts a new list), the
+        // rest further ahead than elsewhere: most candidates move, and little work lies between
+        // one record and the next.
+        const size_t count = candidates.size();
+        for (size_t k = 0; k < count && k < kCandidateLookAhead; ++k) {
+            prefetchRecord(cells[candidates[k]]);
+        }
+        for (size_t k = 0; k < count; ++k) {
+            if (k + kCandidateLookAhead < count) {
+                prefetchRecord(cells[candidates[k + kCandidateLookAhead]]);
             }
             takeVelocity(grid, candidates[k], cells[candidates[k]], movers);
         }
