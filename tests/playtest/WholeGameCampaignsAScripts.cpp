@@ -41,6 +41,8 @@
 #include "gui/campaign/CampaignMap.h"
 #include "gui/campaign/NewVictoryScreen.h"
 #include "gui/campaign/PlayModeScreen.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
+#include "gui/gameplay/arcade/ControllersScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "modes/GameMode.h"
@@ -525,12 +527,32 @@ void pressArrow(PlaySession& session, const std::array<int, 2>& arrow)
     if (arrow[1] < 0) session.key(Key::KEY_DOWN_ARROW);
 }
 
+// The notices over the maze pressed away by their OK or close button (the arcade screen with
+// the runner's controls stays: Back over it would open the level's objectives).
+void pressNoticesAway(PlaySession& session)
+{
+    for (int i = 0; i < 4; ++i) {
+        BasePopup* top = topPopup();
+        if (top == nullptr || dynamic_cast<ArcadeScreen*>(top) != nullptr) return;
+        if (dynamic_cast<ControllersScreen*>(top) != nullptr) {
+            closeTheHelp(session);
+            continue;
+        }
+        bool pressed = false;
+        for (const char* button : {"center/MainPanel/ButtonOK", "center/MainPanel/ButtonOk",
+                                   "center/MainPanel/ButtonClose", "top_right/ButtonClose"})
+            if (!pressed) pressed = session.clickNode(top->getControl(button));
+        if (!pressed) ADD_FAILURE() << "no way to close " << top->layoutName();
+        session.frames(30);
+    }
+}
+
 // The level hands the runner over; it is steered with the arrow keys until every pellet is
 // eaten (a ghost's touch costs one of its three lives).
 void eatEveryPellet(PlaySession& session)
 {
-    closePopups(session);
-    closeTheHelp(session);
+    session.frames(30);
+    pressNoticesAway(session);
     EntityManager* entities = boardEntities();
     ASSERT_NE(entities, nullptr);
     ASSERT_TRUE(session.waitUntil([entities] { return entities->getActiveControllable() != nullptr; }, 60 * 3))
@@ -549,9 +571,9 @@ void eatEveryPellet(PlaySession& session)
     bool halfway = false;
     int arrows = 0;
     for (int frame = 0; frame < 60 * 150 && !campaignLevelEnded(); ++frame) {
-        if (topPopup() != nullptr) {
-            closePopups(session);
-            closeTheHelp(session);
+        if (topPopup() != nullptr && dynamic_cast<ArcadeScreen*>(topPopup()) == nullptr) {
+            pressNoticesAway(session);
+            if (::testing::Test::HasFailure()) return;
             continue;
         }
         Entity* controlled = entities->getActiveControllable();
@@ -568,6 +590,10 @@ void eatEveryPellet(PlaySession& session)
             session.frames(1);
         }
         const size_t left = entitiesOf("Pellet").size() + entitiesOf("PelletBig").size();
+        if (frame % 600 == 0)
+            std::fprintf(stderr,
+                         "[PlayTest] maze, frame %d: %zu pellets left, runner at %.1f, %.1f heading %d, %d, %d lives\n",
+                         frame, left, controlled->x, controlled->y, motion->dirX, motion->dirY, int(defense->lives));
         if (!halfway && left * 2 <= pellets) {
             halfway = true;
             screenStep(session, "half-the-pellets-eaten");
