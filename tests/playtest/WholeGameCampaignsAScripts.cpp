@@ -246,7 +246,7 @@ void fillTheBasin(PlaySession& session)
     for (; strokes < 14 && !campaignLevelEnded(); ++strokes) {
         player.strokeAlongRow(58.0f, 41.0f, 16.0f, 36);
         session.seconds(1.0f);
-        if (strokes == 2) screenStep(session, "sand-pours-into-the-basin");
+        if (strokes == 0) screenStep(session, "sand-pours-into-the-basin");
     }
     ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 3))
         << "the basin is not full after " << strokes << " strokes";

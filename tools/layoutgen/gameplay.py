@@ -93,7 +93,7 @@ def shop_button(x):
     return bar_button("Shop", x, [
         {"type": "Node", "name": "ContainerMana", "position": [0, 22], "children": [
             sprite("IconMana", ART + "IconMana.png", (16, 0), scale=0.7),
-            text("LabelManaCount", "0", [58, 0], size=16, align="left", area=[50, 20], shrink=True)]},
+            text("LabelManaCount", "0", [44, 0], size=16, align="left", area=[34, 20], shrink=True)]},
         {"type": "Node", "name": "ContainerKarma", "position": [56, 22], "children": [
             sprite("IconKarma", ART + "IconKarma.png", (14, 0), scale=0.7),
             text("LabelKarmaCount", "0", [52, 0], size=16, align="left", area=[40, 20], shrink=True)]},
