@@ -38,7 +38,7 @@ def counters(y=BAR_Y):
         {"type": "Node", "name": "ContainerKarma", "position": [92, 22], "children": [
             {"type": "Sprite", "name": "IconKarma", "texture": BAR + "IconKarma.png", "position": [12, 0],
              "scale": 0.7},
-            text("LabelKarmaCount", "0", [38, 0], size=16, align="left", area=[40, 20], shrink=True)]},
+            text("LabelKarmaCount", "0", [44, 0], size=16, align="left", area=[36, 20], shrink=True)]},
     ], size=size) | {"position": [290, y]}
 
 
