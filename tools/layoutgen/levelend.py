@@ -49,8 +49,10 @@ def rank_rows():
 
 
 def rank_panel():
+    # Above the row of the Levels, Campaigns and Log in buttons (y 105 to 155), which it would
+    # otherwise cover.
     w = 240
-    return node("RankPanel", (VICTORY_PANEL[0] - w - 20, 120), [
+    return node("RankPanel", (VICTORY_PANEL[0] - w - 20, 170), [
         {"type": "Layout", "name": "Back", "position": [0, 0], "size": [w, 300], "backgroundColor": [20, 34, 76],
          "backgroundOpacity": 255},
         node("ScoreCups", (w / 2, 268), [sprite("Cup", VICTORY + "Cup.png", (-34, 0), 1.2),
