@@ -3,11 +3,13 @@
 // sensor, lab 2 by turning the mirror over the emitter, lab 3 by turning the emitter at the
 // elbow and the elbow up to the sensor bar, each lab opened from its level detail's Play. The
 // "Laser" preset's lab in the editor: two taps turn the first emitter at the sensor on the right
-// wall; a long touch on the emitter starts the laser puzzle (its script charges the beams and
-// the scene starts the world's countdown), a second one stops it and gives the world back as it
-// was. Pictures go to build/screenshots/play-test/lasers/ and .../play-test/laser-preset/.
+// wall; a long touch on the emitter starts the laser puzzle (its script charges the beams, the
+// charged beam on the sensor lights the lamp and the scene starts the world's countdown), a
+// second one stops it and gives the world back as it was. Pictures go to build/screenshots/play-test/lasers/ and
+// .../play-test/laser-preset/.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "components/laser/LaserRay.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "entities/OmniLight.h"
 #include "modes/GameMode.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
@@ -143,6 +146,30 @@ Entity* lowestEmitter()
     return lowest;
 }
 
+// Whether a lamp of the board gives light.
+bool lampLit()
+{
+    GameMode* mode = currentMode();
+    if (mode == nullptr || mode->getBoard() == nullptr) return false;
+    for (const auto& light : mode->getBoard()->getLights())
+        if (light->active) return true;
+    return false;
+}
+
+// The mean brightness (r + g + b) of the lab's lamp cells (108 to 111, rows 5 to 7) in a picture.
+double lampBrightness(PlaySession& session, const Picture& picture)
+{
+    Player player(session);
+    double sum = 0.0;
+    int cells = 0;
+    for (int x = 108; x <= 111; ++x)
+        for (int y = 5; y <= 7; ++y, ++cells) {
+            const Pixel p = picture.at(player.cell(float(x) + 0.5f, float(y) + 0.5f));
+            sum += p.r + p.g + p.b;
+        }
+    return sum / cells;
+}
+
 void theLabPreset(PlaySession& session)
 {
     reachMainMenu(session);
@@ -169,7 +196,8 @@ void theLabPreset(PlaySession& session)
     EXPECT_GE(beam->endPoint()[0], 114.0f) << "the beam ends at " << beam->endPoint()[0] << ", " << beam->endPoint()[1];
     EXPECT_FALSE(emitterOf(first)->isCharged()) << "in the editor the beams are charged by the puzzle";
     session.seconds(1.0f);
-    session.screenshot("the-beam-reaches-the-sensor");
+    const Picture unlit = session.screenshot("the-beam-reaches-the-sensor");
+    EXPECT_FALSE(lampLit()) << "an uncharged beam lights nothing";
 
     // The world has a countdown (as its settings give it); a long touch on the emitter starts
     // the puzzle from a checkpoint, and the scene starts the countdown.
@@ -188,7 +216,13 @@ void theLabPreset(PlaySession& session)
     session.frames(30);
     closeTheHelp(session);
     EXPECT_TRUE(emitterOf(lowestEmitter())->isCharged()) << "the puzzle's script charges the beams";
-    session.screenshot("the-puzzle-runs");
+    // The charged beam on the sensor pulses along the line to the lamp on the pad.
+    EXPECT_TRUE(session.waitUntil(lampLit, 60 * 3)) << "the lamp does not light";
+    session.frames(10);
+    const Picture lit = session.screenshot("the-puzzle-runs");
+    const double before = lampBrightness(session, unlit), after = lampBrightness(session, lit);
+    std::printf("[PlayTest] the lamp's cells: %.0f unlit, %.0f lit\n", before, after);
+    EXPECT_GT(after, before + 60.0) << "the lamp is seen lit";
 
     // Played: the emitter turned once more. A second long touch stops the puzzle and gives the
     // world back as it was when the puzzle started; the countdown stops and is reset.
