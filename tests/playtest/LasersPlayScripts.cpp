@@ -9,7 +9,6 @@
 // .../play-test/laser-preset/.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -156,18 +155,20 @@ bool lampLit()
     return false;
 }
 
-// The mean brightness (r + g + b) of the lab's lamp cells (108 to 111, rows 5 to 7) in a picture.
-double lampBrightness(PlaySession& session, const Picture& picture)
+// The cells of the lab's line from the sensor to the lamp (116, rows 6 to 22, and row 6 from 112
+// to 115) that show a pulse (yellow) in a picture.
+int pulsesOnTheLine(PlaySession& session, const Picture& picture)
 {
     Player player(session);
-    double sum = 0.0;
-    int cells = 0;
-    for (int x = 108; x <= 111; ++x)
-        for (int y = 5; y <= 7; ++y, ++cells) {
-            const Pixel p = picture.at(player.cell(float(x) + 0.5f, float(y) + 0.5f));
-            sum += p.r + p.g + p.b;
-        }
-    return sum / cells;
+    std::vector<std::pair<int, int>> line;
+    for (int y = 6; y <= 22; ++y) line.emplace_back(116, y);
+    for (int x = 112; x <= 115; ++x) line.emplace_back(x, 6);
+    int pulses = 0;
+    for (const auto& [x, y] : line) {
+        const Pixel p = picture.at(player.cell(float(x) + 0.5f, float(y) + 0.5f));
+        if (p.r > 170 && p.g > 150 && p.b < 110) ++pulses;
+    }
+    return pulses;
 }
 
 void theLabPreset(PlaySession& session)
@@ -220,9 +221,8 @@ void theLabPreset(PlaySession& session)
     EXPECT_TRUE(session.waitUntil(lampLit, 60 * 3)) << "the lamp does not light";
     session.frames(10);
     const Picture lit = session.screenshot("the-puzzle-runs");
-    const double before = lampBrightness(session, unlit), after = lampBrightness(session, lit);
-    std::printf("[PlayTest] the lamp's cells: %.0f unlit, %.0f lit\n", before, after);
-    EXPECT_GT(after, before + 60.0) << "the lamp is seen lit";
+    EXPECT_EQ(pulsesOnTheLine(session, unlit), 0) << "no pulse runs on the line before";
+    EXPECT_GT(pulsesOnTheLine(session, lit), 0) << "the sensor's pulses are seen on the line to the lamp";
 
     // Played: the emitter turned once more. A second long touch stops the puzzle and gives the
     // world back as it was when the puzzle started; the countdown stops and is reset.
