@@ -8,6 +8,7 @@
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenFactory.h"
+#include "gui/store/MissingElementScreen.h"
 #include "modes/GameMode.h"
 #include "pictures/DataTexture.h"
 #include "progress/Reward.h"
@@ -166,11 +167,10 @@ void WorldInfoPopup::checkMissingElementsThen(std::function<void()> action)
 {
     MissingElementsRequest request;
     if (GameBoard* board = currentBoard()) {
-        for (const StringHash& element : board->getLockedElements()) {
-            if (Store::getInstance()->getItem(element.text()) != nullptr) {
-                request.elements[element.text()] = element.text();
-            }
-        }
+        // Only what the player can buy on its own holds the action up.
+        for (const auto& [element, itemId] :
+             MissingElementScreen::collectPurchasableElements(board->getLockedElements()))
+            request.elements[element.text()] = itemId;
     }
     BaseScene* scene = BaseScene::getCurrent();
     if (request.elements.empty() || scene == nullptr) {

@@ -56,7 +56,11 @@ MissingElementScreen::Elements MissingElementScreen::collectPurchasableElements(
     Elements kept;
     for (const StringHash& name : names) {
         const StoreItem* item = store->getItem(name.text());
-        if (item == nullptr || item->getPriceCurrency() == PurchaseType::Gift) continue;
+        // Gifts are not sold, and an element sold only inside a pack cannot be bought on its own
+        // (its purchase would never complete): both are left out.
+        if (item == nullptr || item->getPriceCurrency() == PurchaseType::Gift ||
+            item->getPriceCurrency() == PurchaseType::Pack)
+            continue;
         if (!fs::exists(std::string(ElementIcon::FOLDER) + name.text() + ".png")) continue;
         for (const StoreItem* element : store->getElementItems()) {
             if (element != nullptr && StringHash(element->getId()) == name) {

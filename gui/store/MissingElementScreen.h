@@ -22,7 +22,8 @@ public:
     static MissingElementScreen* create();
     ~MissingElementScreen() override;
 
-    // The names that a store item sells (not as a gift) and that have a picture.
+    // The names that a store item sells on its own (not as a gift, not only inside a pack) and
+    // that have a picture.
     static Elements collectPurchasableElements(const std::vector<StringHash>& names);
 
     std::function<void()> onCompleted;

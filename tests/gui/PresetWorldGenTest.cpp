@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "entities/EntityManager.h"
 #include "foundation/GlobalNotifier.h"
 #include "gui/editor/CreateWorld.h"
+#include "modes/worlds/BoardPredicate.h"
 #include "story/StoryCampaign.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
@@ -79,7 +81,7 @@ const std::vector<Preset>& presets()
           {88, 6, 97, 8, "Ruins"},
           {8, 50, 28, 52, "Ruins"},
           {245, 232, 210, 230, "Ruins"}},
-         {"Swordsman", "Springboard", "Crate", "DecoGrass", "PatrolBeetle", "Shellbug", "BounceBlock"},
+         {"Swordsman", "Springboard", "Crate", "DecoGrass", "PatrolBeetle", "Shellbug", "BounceBlock", "GoalKeeper"},
          "GoalFlower"},
         {"Zombies",
          10,
@@ -248,8 +250,9 @@ const std::vector<Preset>& presets()
          {"laser"},
          GameMode::CAMPAIGN_FREE,
          {{0, 0, 119, 3, "Metal"},
-          {115, 20, 117, 22, "LaserSensor"},
-          {115, 6, 115, 19, "Metal"},
+          {115, 20, 115, 22, "LaserSensor"},
+          {116, 6, 116, 22, "Metal"},
+          {112, 6, 115, 6, "Metal"},
           {108, 5, 111, 7, "Bulb"}},
          {"Crate", "StoneBlock"},
          nullptr},
@@ -412,6 +415,10 @@ TEST_P(PresetWorldGen, BuildsItsWorldAtTheSizeChosenAndPlaysWithoutMissingAnythi
     play(mode, 30.0f);
     ASSERT_EQ(GameMode::getCurrent(), mode);
     EXPECT_GT(mode->playTime, 30.0f) << "the world ran all along";
+    // A world with a hero saves only when it also has a goal. These presets' generators place no
+    // goal yet: a player adds one (the goal keeper and its swordsman) before the first save.
+    static const std::set<std::string> kNoGoalYet = {"Pacman", "Runner", "Shrek", "Brainiac", "Vehicles"};
+    if (kNoGoalYet.count(preset.name) == 0) EXPECT_FALSE(isGoalMissing(board)) << "a world with a hero has a goal";
     for (const Terrain& t : preset.afterPlay) checkTerrain(grid, t);
     for (const std::string& line : log->lines()) EXPECT_FALSE(tellsOfSomethingMissing(line)) << line;
 }

@@ -519,6 +519,22 @@ TEST_F(StoreOffersTest, ASevenDigitPriceSumsAsANumberAndAnEmptyListClosesAtOnce)
     EXPECT_TRUE(stack().empty());
 }
 
+TEST_F(StoreOffersTest, AnElementSoldOnlyInAPackIsNotOfferedAlone)
+{
+    // Brute comes only with the heroes' pack: a purchase of its own item never completes.
+    EXPECT_EQ(MissingElementScreen::collectPurchasableElements({StringHash("Brute"), StringHash("Virus")}),
+              (MissingElementScreen::Elements{{StringHash("Virus"), "Virus"}}));
+    setBalances(10000, 20);
+    int completed = 0;
+    auto* popup = open(MissingElementScreen::create());
+    popup->onCompleted = [&completed] { ++completed; };
+    popup->setMissingElements(MissingElementScreen::collectPurchasableElements({StringHash("Brute")}));
+    press(popup, "center/MainPanel/ButtonPurchase");
+    tick(0.4f);
+    EXPECT_EQ(completed, 1) << "nothing to buy: the action goes on";
+    EXPECT_FALSE(profile->isElementUnlocked(StringHash("Brute")));
+}
+
 TEST_F(StoreOffersTest, ACatalogueReadAgainWhileMissingElementsAreOpenLeavesNoDanglingItem)
 {
     setBalances(10000, 20);

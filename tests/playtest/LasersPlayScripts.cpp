@@ -3,9 +3,10 @@
 // sensor, lab 2 by turning the mirror over the emitter, lab 3 by turning the emitter at the
 // elbow and the elbow up to the sensor bar, each lab opened from its level detail's Play. The
 // "Laser" preset's lab in the editor: two taps turn the first emitter at the sensor on the right
-// wall; a long touch on the emitter starts the laser puzzle (its script charges the beams and
-// the scene starts the world's countdown), a second one stops it and gives the world back as it
-// was. Pictures go to build/screenshots/play-test/lasers/ and .../play-test/laser-preset/.
+// wall; a long touch on the emitter starts the laser puzzle (its script charges the beams, the
+// charged beam on the sensor lights the lamp and the scene starts the world's countdown), a
+// second one stops it and gives the world back as it was. Pictures go to build/screenshots/play-test/lasers/ and
+// .../play-test/laser-preset/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "components/laser/LaserRay.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "entities/OmniLight.h"
 #include "modes/GameMode.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
@@ -143,6 +145,32 @@ Entity* lowestEmitter()
     return lowest;
 }
 
+// Whether a lamp of the board gives light.
+bool lampLit()
+{
+    GameMode* mode = currentMode();
+    if (mode == nullptr || mode->getBoard() == nullptr) return false;
+    for (const auto& light : mode->getBoard()->getLights())
+        if (light->active) return true;
+    return false;
+}
+
+// The cells of the lab's line from the sensor to the lamp (116, rows 6 to 22, and row 6 from 112
+// to 115) that show a pulse (yellow) in a picture.
+int pulsesOnTheLine(PlaySession& session, const Picture& picture)
+{
+    Player player(session);
+    std::vector<std::pair<int, int>> line;
+    for (int y = 6; y <= 22; ++y) line.emplace_back(116, y);
+    for (int x = 112; x <= 115; ++x) line.emplace_back(x, 6);
+    int pulses = 0;
+    for (const auto& [x, y] : line) {
+        const Pixel p = picture.at(player.cell(float(x) + 0.5f, float(y) + 0.5f));
+        if (p.r > 170 && p.g > 150 && p.b < 110) ++pulses;
+    }
+    return pulses;
+}
+
 void theLabPreset(PlaySession& session)
 {
     reachMainMenu(session);
@@ -169,7 +197,8 @@ void theLabPreset(PlaySession& session)
     EXPECT_GE(beam->endPoint()[0], 114.0f) << "the beam ends at " << beam->endPoint()[0] << ", " << beam->endPoint()[1];
     EXPECT_FALSE(emitterOf(first)->isCharged()) << "in the editor the beams are charged by the puzzle";
     session.seconds(1.0f);
-    session.screenshot("the-beam-reaches-the-sensor");
+    const Picture unlit = session.screenshot("the-beam-reaches-the-sensor");
+    EXPECT_FALSE(lampLit()) << "an uncharged beam lights nothing";
 
     // The world has a countdown (as its settings give it); a long touch on the emitter starts
     // the puzzle from a checkpoint, and the scene starts the countdown.
@@ -188,7 +217,12 @@ void theLabPreset(PlaySession& session)
     session.frames(30);
     closeTheHelp(session);
     EXPECT_TRUE(emitterOf(lowestEmitter())->isCharged()) << "the puzzle's script charges the beams";
-    session.screenshot("the-puzzle-runs");
+    // The charged beam on the sensor pulses along the line to the lamp on the pad.
+    EXPECT_TRUE(session.waitUntil(lampLit, 60 * 3)) << "the lamp does not light";
+    session.frames(10);
+    const Picture lit = session.screenshot("the-puzzle-runs");
+    EXPECT_EQ(pulsesOnTheLine(session, unlit), 0) << "no pulse runs on the line before";
+    EXPECT_GT(pulsesOnTheLine(session, lit), 0) << "the sensor's pulses are seen on the line to the lamp";
 
     // Played: the emitter turned once more. A second long touch stops the puzzle and gives the
     // world back as it was when the puzzle started; the countdown stops and is reset.

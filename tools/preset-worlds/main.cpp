@@ -7,9 +7,13 @@
 // world and as a daily quest), the labs of the laser campaign, the mazes of the maze chase, the
 // worlds of the workers', the machines', the swamp, the caveman and the ghost-hunt campaigns.
 //
-//     build/bin/make-preset-worlds [REPOSITORY]     (default: the working directory)
+//     build/bin/make-preset-worlds [REPOSITORY [OUTPUT]]
 //
-// The output is deterministic (seeded colours, no time stamps) and committed.
+// REPOSITORY (default: the working directory) gives the game's resources; the worlds are written
+// under OUTPUT/GameResources/ (default: the repository's own). The output is deterministic
+// (seeded colours, particles written in the order they were placed, no time stamps) and
+// committed; writing into another folder and comparing shows whether the committed worlds are
+// still what the game writes.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -295,9 +299,9 @@ std::string machinesLevel3(uint32_t x, uint32_t y)
     return "";
 }
 
-bool writeWorld(const PresetWorld& world, const stdfs::path& repository)
+bool writeWorld(const PresetWorld& world, const stdfs::path& output)
 {
-    const stdfs::path target = repository / "GameResources" / world.folder;
+    const stdfs::path target = output / "GameResources" / world.folder;
     stdfs::create_directories(target);
     qz::tools::srand(12345);
     auto mode = std::make_unique<GameModeCreate>();
@@ -483,18 +487,24 @@ void clonesManager(EntityManager& manager, int32_t arrivals)
 
 int main(int argc, char** argv)
 {
-    const stdfs::path repository = argc > 1 ? stdfs::path(argv[1]) : stdfs::current_path();
+    const stdfs::path repository = stdfs::absolute(argc > 1 ? stdfs::path(argv[1]) : stdfs::current_path());
+    const stdfs::path output = argc > 2 ? stdfs::absolute(argv[2]) : repository;
     std::error_code error;
     stdfs::current_path(repository, error);
     if (error || !stdfs::exists("GameResources/Config/element_descriptors.json")) {
-        std::fprintf(stderr, "usage: make-preset-worlds [REPOSITORY] (no GameResources/ in %s)\n",
+        std::fprintf(stderr, "usage: make-preset-worlds [REPOSITORY [OUTPUT]] (no GameResources/ in %s)\n",
                      repository.string().c_str());
         return 2;
     }
-    // The writer saves into a storage folder of its own, from which the files are taken.
-    const stdfs::path scratch = stdfs::temp_directory_path() / "pixelworld-preset-worlds";
-    stdfs::remove_all(scratch, error);
-    stdfs::create_directories(scratch);
+    // The writer saves into a storage folder of its own, from which the files are taken: one
+    // for each run, so that two runs at the same time do not take each other's files.
+    std::string scratchName = (stdfs::temp_directory_path() / "pixelworld-preset-worlds-XXXXXX").string();
+    if (::mkdtemp(scratchName.data()) == nullptr) {
+        std::fprintf(stderr, "make-preset-worlds: no scratch folder in %s\n",
+                     stdfs::temp_directory_path().string().c_str());
+        return 1;
+    }
+    const stdfs::path scratch = scratchName;
     ::setenv(platform::os::kStorageRootVariable, scratch.string().c_str(), 1);
     fs::setUserFolder("presets");
 
@@ -642,7 +652,10 @@ int main(int argc, char** argv)
          "ghost_hunt_3"},
     };
     for (const PresetWorld& world : worlds) {
-        if (!writeWorld(world, repository)) return 1;
+        if (!writeWorld(world, output)) {
+            stdfs::remove_all(scratch, error);
+            return 1;
+        }
     }
     stdfs::remove_all(scratch, error);
     return 0;
