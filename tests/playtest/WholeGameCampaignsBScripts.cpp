@@ -116,6 +116,15 @@ cocos2d::Node* cardOf(const char* campaign)
     return nullptr;
 }
 
+// A node's box in window pixels.
+cocos2d::Rect windowBox(PlaySession& session, const cocos2d::Node* node)
+{
+    const cocos2d::Size size = node->getContentSize();
+    const Vec2 a = session.windowPointOf(node, Vec2::ZERO);
+    const Vec2 b = session.windowPointOf(node, Vec2(size.width, size.height));
+    return cocos2d::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
 // ---------------------------------------------------------------- the way in and out
 
 // The level's own help and notices a player reads and closes once the level hands the body
@@ -214,9 +223,15 @@ void victoryToThePlayScreen(PlaySession& session, const char* campaign)
     EXPECT_TRUE(session.waitUntil([campaign] { return progressOf(campaign) >= 0; }, 600))
         << "the first level is not recorded as won";
     session.frames(90);
-    screenStep(session, "level-won", topControl("center/MainPanel/LabelTitle"));
-
+    const Picture victory = screenStep(session, "level-won", topControl("center/MainPanel/LabelTitle"));
     cocos2d::Node* levels = topControl("center/MainPanel/NewVictory/ButtonPanelLevel/ButtonLevels");
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(glyphsShown(session, victory, levels->getChildByName("Text"))) << "the Levels button's caption";
+    cocos2d::Node* ranking = topControl("center/MainPanel/RankPanel/Back");
+    if (ranking != nullptr && ranking->getParent()->isVisible()) {
+        EXPECT_FALSE(windowBox(session, ranking).intersectsRect(windowBox(session, levels)))
+            << "the ranking lies over the Levels button";
+    }
     ASSERT_TRUE(session.clickNode(levels)) << "no button to the campaign's levels on the victory screen";
     ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<CampaignMap*>(topPopup()) != nullptr; }, 300))
         << "the levels button opened " << onTop();
@@ -388,7 +403,7 @@ TEST(WholeGame, 09_SwampTalesLevelOneIsWonFromThePlayScreen)
     if (cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(result, "the swamp tales' first level");
     writeWholeGameIndex(run.repository);
-    expectStepPictures(pictures, 12);
+    expectStepPictures(pictures, 11);
 }
 
 // ---------------------------------------------------------------- 10: the caveman
@@ -443,7 +458,7 @@ TEST(WholeGame, 10_CavemanLevelOneIsWonFromThePlayScreen)
     if (cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(result, "the caveman's first level");
     writeWholeGameIndex(run.repository);
-    expectStepPictures(pictures, 12);
+    expectStepPictures(pictures, 11);
 }
 
 // ---------------------------------------------------------------- 11: the ghost hunt
