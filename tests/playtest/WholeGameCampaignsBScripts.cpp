@@ -90,7 +90,7 @@ bool won()
 
 bool lost()
 {
-    return shownOnTop("NewDefeatScreen");
+    return shownOnTop("DefeatScreen");
 }
 
 int32_t progressOf(const char* campaign)
