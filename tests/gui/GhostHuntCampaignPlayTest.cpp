@@ -79,8 +79,11 @@ TEST_F(GhostHuntCampaignPlay, TheRuinHandsOverTheHunterAndIsWonWhenTheWraithsAre
     const std::vector<Entity*> wraiths = all("VioletWraith");
     ASSERT_EQ(wraiths.size(), 2u);
     frames(2.0f);
+    // The beam shoots straight ahead: the wraiths float above the beam of a hunter on the floor,
+    // within the beam of one who jumps.
     for (Entity* wraith : all("VioletWraith")) {
-        EXPECT_GT(wraith->getY(), 16.0f) << "the wraiths patrol above the traps' reach";
+        EXPECT_GT(wraith->getY(), hunter->getY() + 6.0f) << "the wraiths float above a standing hunter's beam";
+        EXPECT_LT(wraith->getY(), hunter->getY() + 10.0f) << "a jumping hunter's beam reaches the wraiths";
     }
     EXPECT_FALSE(won());
     for (Entity* wraith : wraiths) wraith->remove(removal_causes::died);

@@ -448,23 +448,25 @@ std::string cavemanLevel4(uint32_t x, uint32_t y)
 }
 
 // The ghost hunt's campaign "10 - Ghost Hunt" (100 x 50): a floor of stone and soil up to row 4
-// between two stone walls. Level 1: broken ruin walls hanging over the floor and a wooden beam
-// overhead; level 2: a cellar with a slime pool on the right, ruin pillars and a low ceiling;
-// level 3: the open hill of the boss, with two stone perches. The ruins break under the beam.
+// between two walls of dark rock. Level 1: broken ruin walls hanging over the floor and a wooden
+// beam overhead; level 2: a cellar with a slime pool on the right, ruin pillars and a low ceiling;
+// level 3: the open hill of the boss, with two perches. The ruins break under the beam. What
+// stands above the floor is dark rock, which stays where it is: stone is a powder, and walls of
+// it slid down over the hunter's start and buried him.
 std::string ghostHuntLevel(uint32_t x, uint32_t y, int level)
 {
     if (y < 2) return "Stone";
     if (y < 4) return "Soil";
-    if ((x < 2 || x >= 98) && y < 40) return "Stone";
+    if ((x < 2 || x >= 98) && y < 40) return "DarkStone";
     if (level == 1) {
         if ((x == 20 || x == 80) && y >= 12 && y < 30 && (y / 6) % 3 != 1) return "Ruins";
         if (y == 32 && x >= 20 && x <= 80 && (x / 7) % 4 != 2) return "Wood";
     } else if (level == 2) {
-        if (y >= 36 && y < 39) return "Stone";
+        if (y >= 36 && y < 39) return "DarkStone";
         if (x >= 92 && x < 98 && y < 6) return "EctoplasmSlime";
         if ((x == 44 || x == 72) && y >= 10 && y < 30 && y % 5 != 0) return "Ruins";
     } else {
-        if (y >= 14 && y < 16 && ((x >= 15 && x < 25) || (x >= 75 && x < 85))) return "Stone";
+        if (y >= 14 && y < 16 && ((x >= 15 && x < 25) || (x >= 75 && x < 85))) return "DarkStone";
     }
     return "";
 }
