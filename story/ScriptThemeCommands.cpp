@@ -68,6 +68,10 @@ void World_StartHumanSpawns::start()
 void World_SetupRescueSurvivorsConditions::start()
 {
     EntityManager* entities = currentEntities();
+    // A level's setup adds its truck and survivors just before: they are on the board from now
+    // on, not only after the next step (counted without them, the level had no target and its
+    // first rescued survivor won it).
+    if (entities != nullptr) entities->flushPending();
     const std::vector<StringHash> types =
         entities != nullptr ? survivorTypesOnBoard(*entities) : std::vector<StringHash>();
     Component_EntityCountLevelCondition* condition =

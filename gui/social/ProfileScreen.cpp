@@ -183,7 +183,8 @@ void ProfileScreen::onShown()
 
 void ProfileScreen::onClosed()
 {
-    for (qz::api::RequestPtr* request : {&pendingRequest, &followingRequest, &followersRequest, &followRequest}) {
+    for (qz::api::RequestPtr* request :
+         {&pendingRequest, &followingRequest, &followersRequest, &followRequest, &countersRequest}) {
         if (*request) (*request)->cancel();
         request->reset();
     }
@@ -362,8 +363,7 @@ void ProfileScreen::onFollowAnswered(int32_t status)
     viewerFollows = true;
     showFollowButtons(true);
     notifier().postEvent("UserFollowed");
-    requestFollowersPage();
-    requestFollowingPage();
+    refreshAfterFollowChange();
 }
 
 void ProfileScreen::onUnfollow()
@@ -386,8 +386,37 @@ void ProfileScreen::onUnfollowAnswered(int32_t status)
     viewerFollows = false;
     showFollowButtons(false);
     notifier().postEvent("UserUnfollowed");
+    refreshAfterFollowChange();
+}
+
+void ProfileScreen::refreshAfterFollowChange()
+{
+    if (followersRequest) followersRequest->cancel();
+    followerProfiles.clear();
+    followersLoading = false;
     requestFollowersPage();
     requestFollowingPage();
+    if (countersRequest) countersRequest->cancel();
+    countersRequest = qz::api::Api::call<social_requests::GetPublicProfile>(
+        data["id"], UserProfile::fromJson,
+        scope().guard(
+            [this](const qz::api::RequestPtr& request, const qz::api::Response&) { onCountersReceived(request); }));
+    scope().track(countersRequest);
+}
+
+void ProfileScreen::onCountersReceived(const qz::api::RequestPtr& request)
+{
+    auto* answer = dynamic_cast<social_requests::GetPublicProfile*>(request.get());
+    if (answer == nullptr || answer->state != qz::api::ApiRequest::OK) return;
+    const auto* user = dynamic_cast<const UserProfile*>(answer->profile.get());
+    if (user == nullptr || SocialProfileManager::sanitizeUserId(user->userId) != data["id"]) return;
+    data["followers"] = std::to_string(user->followers);
+    data["following"] = std::to_string(user->following);
+    data["worlds"] = std::to_string(user->worldsShared);
+    const std::pair<const char*, const char*> counters[] = {
+        {"followers", "LabelFollowersValue"}, {"following", "LabelFollowingValue"}, {"worlds", "LabelWorldsValue"}};
+    for (const auto& [key, label] : counters)
+        social::setLabel(getControl(std::string(kProfilePanel) + label), data[key]);
 }
 
 void ProfileScreen::onSendMessage()

@@ -114,6 +114,11 @@ private:
     void onUnfollowAnswered(int32_t status);
     void onUnblockAnswered(int32_t status);
     void onUsersPage(const qz::api::RequestPtr& request, int32_t status, bool followersList);
+    // After a follow or an unfollow: the player's counters asked for again (the service counts
+    // them) and the fans list read again from its first page, where the viewer is added or
+    // from where it is gone.
+    void refreshAfterFollowChange();
+    void onCountersReceived(const qz::api::RequestPtr& request);
     void fillWorldTile(cocos2d::Node* tile, const WorldModel& world);
     void onWorldClicked(const WorldModel& world);
     void downloadWorldMap(const WorldModel& world);
@@ -142,6 +147,7 @@ private:
     qz::api::RequestPtr followingRequest;
     qz::api::RequestPtr followersRequest;
     qz::api::RequestPtr followRequest;
+    qz::api::RequestPtr countersRequest;
     std::vector<qz::api::requests::social::ProfilePtr> followingProfiles;
     std::vector<qz::api::requests::social::ProfilePtr> followerProfiles;
 };

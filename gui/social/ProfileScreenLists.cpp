@@ -109,11 +109,15 @@ void ProfileScreen::onUsersPage(const qz::api::RequestPtr& request, int32_t stat
         return;
     }
     auto* page = dynamic_cast<social_requests::GetFollowers*>(request.get());
+    auto& list = followersList ? followerProfiles : followingProfiles;
+    const int32_t tab = followersList ? TAB_FANS : TAB_FRIENDS;
     if (page == nullptr || page->profiles->empty()) {
         hideWaitingIcon();
+        // A list read again from its start that came back empty (the last fan left) shows
+        // its empty state instead of the players it held.
+        if (page != nullptr && page->from == 0 && list.empty() && tabs.current == tab) showUserList();
         return;
     }
-    auto& list = followersList ? followerProfiles : followingProfiles;
     // A page asked for twice (a follow answered while a scrolled page was on its way) brings
     // players already listed; each player is listed once.
     for (const auto& profile : *page->profiles) {
@@ -122,7 +126,7 @@ void ProfileScreen::onUsersPage(const qz::api::RequestPtr& request, int32_t stat
                                         [&profile](const auto& known) { return known->userId == profile->userId; });
         if (!listed) list.push_back(profile);
     }
-    if (tabs.current == (followersList ? TAB_FANS : TAB_FRIENDS)) {
+    if (tabs.current == tab) {
         hideWaitingIcon();
         showUserList();
         (followersList ? followersLoading : followingLoading) = false;

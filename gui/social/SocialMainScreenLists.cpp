@@ -94,7 +94,9 @@ void SocialMainScreen::onFollowersPage(const qz::api::RequestPtr& request, int32
         showError("WrongMessage");
         return;
     }
-    hideError();
+    // A page that was on its way when the hub found the player offline is kept, but the
+    // connection state stays over the lists until the network is back.
+    if (OnlineManager::getInstance()->isLoggedIn()) hideError();
     if (page->profiles->empty()) {
         removeWaitIcon();
         return;
@@ -102,10 +104,10 @@ void SocialMainScreen::onFollowersPage(const qz::api::RequestPtr& request, int32
     followers.insert(followers.end(), page->profiles->begin(), page->profiles->end());
     registerAvatarIds();
     if (tabs.current == TAB_FANS) {
-        if (waitShown) {
+        if (!errorShown && waitShown) {
             removeWaitIcon();
             buildUserGrid();
-        } else {
+        } else if (!errorShown) {
             refreshUserBadges();
         }
         followersLoading = false;
@@ -119,7 +121,7 @@ void SocialMainScreen::onFollowingPage(const qz::api::RequestPtr& request, int32
         showError("WrongMessage");
         return;
     }
-    hideError();
+    if (OnlineManager::getInstance()->isLoggedIn()) hideError();
     if (page->profiles->empty()) {
         removeWaitIcon();
     } else {
@@ -127,8 +129,10 @@ void SocialMainScreen::onFollowingPage(const qz::api::RequestPtr& request, int32
         registerAvatarIds();
         if (tabs.current == TAB_FRIENDS) {
             if (waitShown) removeWaitIcon();
-            buildUserGrid();
-            refreshUserBadges();
+            if (!errorShown) {
+                buildUserGrid();
+                refreshUserBadges();
+            }
             followingLoading = false;
         }
     }

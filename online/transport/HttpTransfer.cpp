@@ -1,5 +1,7 @@
 #include "online/transport/HttpTransfer.h"
 
+#include <cctype>
+
 #include <curl/curl.h>
 
 #include <atomic>
@@ -20,6 +22,10 @@ struct Files {
     // The jar path that has been made private already (so it is made once, before any
     // exchange of this path writes it).
     std::string privateJar;
+    // Held while an exchange reads the cookie jar or writes it: exchanges run side by side on
+    // threads of their own, and one that read the jar while another rewrote it went out
+    // without the session cookie (and was refused as not logged in).
+    std::mutex jarMutex;
 };
 
 // Never destroyed: an exchange still running while the program exits may read it.
@@ -40,7 +46,7 @@ void initialiseLibrary()
 void releaseHolder(CurlHolder* holder)
 {
     if (holder == nullptr) return;
-    // Cleaning the handle up writes the cookie jar.
+    // The jar was written (if at all) right after the exchange; cleaning up writes nothing.
     if (holder->handle != nullptr) curl_easy_cleanup(static_cast<CURL*>(holder->handle));
     if (holder->headerList != nullptr) curl_slist_free_all(holder->headerList);
     delete holder;
@@ -84,6 +90,25 @@ void makeJarPrivate(const std::string& path)
         qz::tools::log("[HttpTransfer] the cookie jar could not be created");
     }
     f.privateJar = path;
+}
+
+// Whether a block of answer header lines sets a cookie.
+bool setsCookies(const std::string& headers)
+{
+    static const std::string kName = "set-cookie:";
+    size_t start = 0;
+    while (start < headers.size()) {
+        size_t end = headers.find('\n', start);
+        if (end == std::string::npos) end = headers.size();
+        if (end - start >= kName.size()) {
+            bool same = true;
+            for (size_t i = 0; i < kName.size() && same; ++i)
+                same = std::tolower(static_cast<unsigned char>(headers[start + i])) == kName[i];
+            if (same) return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 std::string withoutQuery(const std::string& url)
@@ -333,7 +358,10 @@ Response HttpTransfer::perform()
     const std::string jar = getCookieJarPath();
     if (!jar.empty()) {
         makeJarPrivate(jar);
-        curl_easy_setopt(handle, CURLOPT_COOKIEJAR, jar.c_str());
+        // The jar is read whole now, never while another exchange writes it.
+        std::lock_guard<std::mutex> lock(files().jarMutex);
+        curl_easy_setopt(handle, CURLOPT_COOKIEFILE, jar.c_str());
+        curl_easy_setopt(handle, CURLOPT_COOKIELIST, "RELOAD");
     }
     const std::string scheme = url.substr(0, url.find(':'));
     const auto proxy = proxies.find(scheme);
@@ -401,6 +429,14 @@ Response HttpTransfer::perform()
             }
         }
         curl_slist_free_all(cookies);
+    }
+    // Only an answer that set cookies changes the jar; an exchange that brought none leaves it
+    // as it is (it would otherwise put back what it read before a newer login wrote the jar).
+    if (!jar.empty() && result == CURLE_OK && setsCookies(headerSink.text)) {
+        std::lock_guard<std::mutex> lock(files().jarMutex);
+        curl_easy_setopt(handle, CURLOPT_COOKIEJAR, jar.c_str());
+        curl_easy_setopt(handle, CURLOPT_COOKIELIST, "FLUSH");
+        curl_easy_setopt(handle, CURLOPT_COOKIEJAR, nullptr);
     }
     response.headers = parseHeaders(headerSink.text);
     response.body = std::move(bodySink.text);

@@ -295,4 +295,20 @@ TEST_F(SurvivorRescue, TheTruckOnlySensesWhileThePlayerControlsSomething)
     EXPECT_FALSE(truck->getComponent(StringHash("Sensor"))->isEnabled());
 }
 
+TEST_F(SurvivorRescue, TheTruckTakesInOnlyTheSurvivorsAtItsDoor)
+{
+    // The truck's sensing area is measured in truck sizes: the street beside it, not the
+    // whole board.
+    controltest::PlayerControlHost player;
+    place("SurvivorGuy", 4.0f, 3.0f);
+    place("SurvivorWoman", 36.0f, 3.0f);
+    place("RescueTruck", 40.0f, 3.0f);
+    Entity* hero = place("Hero", 10.0f, 3.0f);
+    player.control.setControlledEntity(hero);
+    qz::tools::GlobalNotifier::getInstance().postEvent("started_control", qz::tools::Any(hero));
+    endTick();
+    EXPECT_TRUE(tickUntil([&] { return live("SurvivorWoman").empty(); }, 2.0f)) << "the survivor at its door climbs in";
+    EXPECT_EQ(live("SurvivorGuy").size(), 1u) << "a survivor across the street is not taken in";
+}
+
 } // namespace

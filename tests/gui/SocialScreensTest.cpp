@@ -321,6 +321,87 @@ TEST_F(SocialScreensTest, WritingWithoutFollowingAsksToFollowAndAnAnsweredFollow
     EXPECT_EQ(label(screen, "top_left/UserPanel/LabelFollowersValue"), "0") << "the counters are not guessed";
 }
 
+TEST_F(SocialScreensTest, AFollowOrUnfollowShowsThePlayersNewCountersAndReadsTheFansAgainFromTheirStart)
+{
+    ProfileScreen* screen = push(ProfileScreen::create({{"id", "ab-cd"}, {"name", "Bob"}}));
+    ASSERT_NE(screen, nullptr);
+    std::unique_ptr<qz::tools::JSONNode> json(qz::tools::JSONNode::parse(
+        R"({"userid":"ab-cd","nickname":"Bob","followers_count":3,"following_count":1,"worlds_shared":2})"));
+    UserProfile bob(json.get());
+    screen->onProfileReceived("ab-cd", true, "", &bob);
+    answer(sentTo("/user/followers")[0], 200, pageJson(100, 3));
+    screen->getTabs().select(ProfileScreen::TAB_FANS);
+    ASSERT_EQ(screen->getScroll()->getChildrenCount(), 3);
+    const std::string counter = "top_left/UserPanel/LabelFollowersValue";
+    ASSERT_EQ(label(screen, counter), "3");
+
+    // The service's counts after each change, and the fans as it lists them (newest first).
+    const std::string viewerFirst = R"({"result":true,"total":4,"profiles":[)" + profileJson("me-1", "Me") + "," +
+                                    profileJson("p100", "Player 100") + "," + profileJson("p101", "Player 101") + "," +
+                                    profileJson("p102", "Player 102") + "]}";
+    struct Change {
+        const char* what;
+        bool follow;
+        int followers;
+        std::string fans;
+        int tiles;
+    };
+    const std::vector<Change> changes = {
+        {"follow", true, 4, viewerFirst, 4},
+        {"unfollow", false, 3, pageJson(100, 3), 3},
+    };
+    for (const Change& change : changes) {
+        const size_t before = sent.size();
+        if (change.follow) {
+            screen->onFollow();
+        } else {
+            screen->onUnfollow();
+            advance(1.0f);
+            auto* confirm = dynamic_cast<UnfollowScreen*>(scene->getPopupStack().getTop());
+            ASSERT_NE(confirm, nullptr) << change.what;
+            confirm->onUnfollow();
+            advance(1.0f);
+        }
+        const auto sentChange = sentTo(change.follow ? "/user/follow" : "/user/unfollow", before);
+        ASSERT_EQ(sentChange.size(), 1u) << change.what;
+        answer(sentChange[0], 200, R"({"result":true})");
+        EXPECT_EQ(screen->viewerFollowsPlayer(), change.follow) << change.what;
+        EXPECT_EQ(label(screen, counter), std::to_string(change.followers + (change.follow ? -1 : 1)))
+            << change.what << ": the counters are not guessed";
+
+        const auto counters = sentTo("/profile/public", before);
+        ASSERT_EQ(counters.size(), 1u) << change.what << ": the player's counters are asked for again";
+        answer(counters[0], 200,
+               R"({"result":true,"profile":{"userid":"ab-cd","nickname":"Bob","followers_count":)" +
+                   std::to_string(change.followers) + R"(,"following_count":1,"worlds_shared":2}})");
+        EXPECT_EQ(label(screen, counter), std::to_string(change.followers)) << change.what;
+        EXPECT_EQ(label(screen, "top_left/UserPanel/LabelFollowingValue"), "1") << change.what;
+        EXPECT_EQ(label(screen, "top_left/UserPanel/LabelWorldsValue"), "2") << change.what;
+
+        const auto fans = sentTo("/user/followers", before);
+        ASSERT_EQ(fans.size(), 1u) << change.what;
+        EXPECT_EQ(window(fans[0]), std::make_pair(0, 28)) << change.what << ": from the start, where the viewer is";
+        answer(fans[0], 200, change.fans);
+        EXPECT_EQ(screen->getFollowers().size(), size_t(change.tiles)) << change.what;
+        EXPECT_EQ(screen->getScroll()->getChildrenCount(), change.tiles) << change.what;
+        EXPECT_EQ(screen->getScroll()->getChildByName("me-1") != nullptr, change.follow) << change.what;
+    }
+
+    // The fans read again come back as none: the Fans tab shows its empty state, not the tiles
+    // it held.
+    const size_t before = sent.size();
+    screen->onUnfollow();
+    advance(1.0f);
+    auto* confirm = dynamic_cast<UnfollowScreen*>(scene->getPopupStack().getTop());
+    ASSERT_NE(confirm, nullptr);
+    confirm->onUnfollow();
+    advance(1.0f);
+    answer(sentTo("/user/unfollow", before).at(0), 200, R"({"result":true})");
+    answer(sentTo("/user/followers", before).at(0), 200, R"({"result":true,"total":0,"profiles":[]})");
+    EXPECT_EQ(screen->getScroll()->getChildrenCount(), 0);
+    EXPECT_TRUE(shown(screen, "top_left/EmptyStates/EmptyOtherProfile"));
+}
+
 TEST_F(SocialScreensTest, ProfileListsKeepPagesThatArriveOnAnotherTabAndTheWorldsTabOpensWithItsFirstPage)
 {
     ProfileScreen* screen = push(ProfileScreen::create({{"id", "ab-cd"}}));
@@ -578,6 +659,35 @@ TEST_F(SocialHubTest, ConnectionLossShowsTheErrorOnceButNeverOverTheMessagesAndG
 
     qz::tools::GlobalNotifier::getInstance().sendEvent("account_create_later");
     EXPECT_EQ(hub->exitTransition(), 5);
+}
+
+TEST_F(SocialHubTest, PagesThatArriveAfterTheHubFoundThePlayerOfflineLeaveTheConnectionStateOverTheLists)
+{
+    online.online = false;
+    SocialMainScreen* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->isErrorShown());
+    // The hub asked for both lists while it was built; their answers come after it showed.
+    const RequestPtr followingPage = lastTo("/user/following");
+    const RequestPtr followersPage = lastTo("/user/followers");
+    ASSERT_NE(followingPage, nullptr);
+    ASSERT_NE(followersPage, nullptr);
+    answer(followersPage, 200, pageJson(100, 3));
+    answer(followingPage, 200, pageJson(0, 5));
+    EXPECT_TRUE(hub->isErrorShown());
+    EXPECT_TRUE(shown(hub, "top_left/EmptyStates/EmptyErrors"));
+    EXPECT_EQ(hub->getControl("top_left/EmptyStates/EmptyErrors")->getChildrenCount(), 1);
+    int tiles = 0;
+    for (cocos2d::Node* child : hub->getScroll()->getChildren()) tiles += child->getName() == "waitIcon" ? 0 : 1;
+    EXPECT_EQ(tiles, 0) << "no players drawn under the connection state";
+    EXPECT_EQ(hub->getFollowing().size(), 5u) << "the page is kept for when the network is back";
+
+    // Back online: the state goes and the kept players show.
+    online.online = true;
+    qz::tools::GlobalNotifier::getInstance().sendEvent("network_enabled_event");
+    EXPECT_FALSE(hub->isErrorShown());
+    EXPECT_EQ(hub->getTabs().current, SocialMainScreen::TAB_FRIENDS);
+    EXPECT_NE(hub->getScroll()->getChildByName("p4"), nullptr);
 }
 
 } // namespace

@@ -16,14 +16,40 @@
 #include "entities/EntityTestSupport.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ArcadeServices.h"
+#include "base/Director.h"
 #include "ui/UIText.h"
 #include "world/ParticleGrid.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace gameplaytest {
 namespace {
+
+// Every text drawn in the scene: shown itself and all its parents, with something to show.
+void collectShownTexts(cocos2d::Node* node, std::vector<cocos2d::ui::Text*>& texts)
+{
+    if (node == nullptr || !node->isVisible()) return;
+    if (auto* text = dynamic_cast<cocos2d::ui::Text*>(node); text != nullptr && !text->getString().empty())
+        texts.push_back(text);
+    for (cocos2d::Node* child : node->getChildren()) collectShownTexts(child, texts);
+}
+
+cocos2d::Rect worldBox(cocos2d::Node* node)
+{
+    const cocos2d::Size size = node->getContentSize();
+    const cocos2d::Vec2 a = node->convertToWorldSpace(cocos2d::Vec2::ZERO);
+    const cocos2d::Vec2 b = node->convertToWorldSpace(cocos2d::Vec2(size.width, size.height));
+    return cocos2d::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+std::string describeBox(const cocos2d::Rect& box)
+{
+    return "(" + std::to_string(int(box.getMinX())) + ", " + std::to_string(int(box.getMinY())) + ") - (" +
+           std::to_string(int(box.getMaxX())) + ", " + std::to_string(int(box.getMaxY())) + ")";
+}
 
 class VehiclesDrawn : public GameplayDrawnTest {
 protected:
@@ -134,6 +160,35 @@ TEST_F(VehiclesDrawn, TheTankWithItsDriverAndTheRescueCounter)
     const cocos2d::Size iconSize = icon->getContentSize();
     const testsupport::Pixel shirt = pixelOf(icon, cocos2d::Vec2(iconSize.width * 0.5f, iconSize.height * 0.35f));
     EXPECT_GT(shirt.b, shirt.r + 60) << "the survivor's blue shirt: " << shirt;
+
+    // The counter reads as one text: no other shown text (the arcade screen's score sits in the
+    // same corner while the hero is steered) is drawn over its digits.
+    ArcadeScreen* arcade = ArcadeScreen::getCurrent();
+    ASSERT_NE(arcade, nullptr) << "the driven tank is steered through the arcade screen";
+    cocos2d::Node* score = arcade->getControl("top_right/LabelScoreValue");
+    ASSERT_NE(score, nullptr);
+    EXPECT_TRUE(score->isVisible());
+    const cocos2d::Rect counterBox = worldBox(label);
+    ASSERT_GT(counterBox.size.width, 0.0f);
+    std::vector<cocos2d::ui::Text*> texts;
+    collectShownTexts(cocos2d::Director::getInstance()->getRunningScene(), texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << "the counter's label is shown";
+    for (cocos2d::ui::Text* text : texts) {
+        if (text == label) continue;
+        EXPECT_FALSE(worldBox(text).intersectsRect(counterBox))
+            << "\"" << text->getString() << "\" (" << text->getName() << ") drawn over the counter's \""
+            << label->getString() << "\": its box " << describeBox(worldBox(text)) << ", the counter's "
+            << describeBox(counterBox);
+    }
+    // Its pixels: the digits' white on the sky, and nothing of the score's digits left of it.
+    const cocos2d::Size labelSize = label->getContentSize();
+    int bright = 0;
+    for (float fx = 0.05f; fx < 1.0f; fx += 0.05f)
+        for (float fy = 0.2f; fy < 0.9f; fy += 0.1f) {
+            const testsupport::Pixel p = pixelOf(label, cocos2d::Vec2(labelSize.width * fx, labelSize.height * fy));
+            bright += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+        }
+    EXPECT_GT(bright, 3) << "the digits are drawn";
 }
 
 } // namespace

@@ -184,10 +184,6 @@ TEST_P(GalleryServiceTest, SearchesSortsAndFiltersGiveTheServicesOrder)
 
 TEST_P(GalleryServiceTest, PagingForwardAndBackOverAllWorldsShowsEachOnceWithItsThumbnail)
 {
-    // Against PostgreSQL, under a heavy machine load one or two of the 200 pictures did not
-    // arrive (alone the case passes); until that is found the case runs on SQLite only.
-    if (GetParam() == testsupport::ServiceBackend::Postgres)
-        GTEST_SKIP() << "pictures under load against PostgreSQL: being looked into";
     gallery().search.sort = 2;
     std::map<int, std::string> byIndex;
     std::multiset<std::string> seen;

@@ -6,7 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "online/transport/HttpTransfer.h"
@@ -148,6 +150,40 @@ TEST_F(HttpTransferTest, TheCookieJarCarriesCookiesToLaterExchangesAndOnlyItsOwn
     struct stat info {};
     ASSERT_EQ(::stat((storage.storage() + "cookies.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(HttpTransferTest, ExchangesSideBySideAllCarryTheSessionCookieOfTheJar)
+{
+    // The login's answer sets the session cookie; then many exchanges run at once, as the
+    // gallery fetches a page of pictures. Each reads the jar while others end: none may go out
+    // without the cookie, and the ones that set nothing leave the jar as the login wrote it.
+    ScriptedHttpServer server([](const std::string& request) {
+        if (request.rfind("POST /api/hello", 0) == 0 || request.rfind("GET /api/hello", 0) == 0)
+            return ScriptedHttpServer::answer(200, "{}", {"Set-Cookie: connect.sid=s3ss10n; Path=/"});
+        return ScriptedHttpServer::answer(200, "{\"picture\":true}");
+    });
+    ASSERT_EQ(qz::api::performHttpRequest(record(server.baseUrl() + "/api/hello")).status, 200);
+    constexpr int kThreads = 12;
+    constexpr int kEach = 10;
+    std::vector<std::thread> threads;
+    std::atomic<int> answered{0};
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i)
+                if (qz::api::performHttpRequest(record(server.baseUrl() + "/api/getplayerfile/a/b.png")).status == 200)
+                    ++answered;
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(answered.load(), kThreads * kEach);
+    const std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), size_t(kThreads * kEach + 1));
+    int without = 0;
+    for (size_t i = 1; i < requests.size(); ++i)
+        without += lineIndex(headerLines(requests[i]), "Cookie: connect.sid=s3ss10n") < 0 ? 1 : 0;
+    EXPECT_EQ(without, 0) << "exchanges sent without the session cookie";
+    const std::string jar = testsupport::TempStorage::readAll(storage.storage() + "cookies.txt");
+    EXPECT_NE(jar.find("s3ss10n"), std::string::npos) << jar;
 }
 
 TEST_F(HttpTransferTest, AFileUploadIsAMultipartBodyOfItsFieldsInOrder)

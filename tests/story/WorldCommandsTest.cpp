@@ -540,6 +540,22 @@ TEST_F(ThemeCommands, RescueCountsTheSurvivorsTheGoalsLookForAndOnlyOnce)
     EXPECT_EQ(events.names, (std::vector<std::string>{"notEnoughEntities"}));
 }
 
+TEST_F(ThemeCommands, RescueCountsTheSurvivorsThatTheSameSetupJustAdded)
+{
+    // As a level's setup block does it: the truck and the survivors added, then counted, in one
+    // go without a board step between.
+    run(R"( world/addEntities "RescueTruck" [(20, 2)]
+ world/addEntities "SurvivorGuy" [(2, 2), (4, 2)]
+ world/addEntities "SurvivorWoman" [(6, 2), (8, 2)]
+ world/setupRescueSurvivorsConditions)");
+    EXPECT_EQ(notes(), (Notes{"done"}));
+    Component_EntityCountLevelCondition* counting = condition();
+    ASSERT_NE(counting, nullptr) << "the truck and its survivors were seen";
+    EXPECT_EQ(counting->getRemainingCount(), 4);
+    EXPECT_EQ(counting->getVictoryCount(), 4) << "every survivor is wanted, not the first one";
+    EXPECT_EQ(counting->getCounterText(), "0/4");
+}
+
 TEST_F(ThemeCommands, TheCounterWaitsForTheGameplaySceneAndPicksTheIconOfMostSurvivors)
 {
     gameplayShown = false;

@@ -195,7 +195,9 @@ def stopwatch():
 
 
 def corner_counter(i):
-    return {"type": "Node", "name": "FinishHumanCounter_%d" % i, "position": [-60 - 90 * i, -BAR_HEIGHT - 30],
+    # Left of the arcade screen's score readout (right-aligned at -24, about 110 wide on the same
+    # row), so a level's counter and the score never share pixels.
+    return {"type": "Node", "name": "FinishHumanCounter_%d" % i, "position": [-230 - 90 * i, -BAR_HEIGHT - 30],
             "children": [sprite("Icon", ART + "IconHuman.png", (-20, 0), scale=0.8),
                          text("Counter", "0/0", [18, 0], size=18, align="right", area=[50, 24])]}
 
