@@ -349,8 +349,7 @@ TEST_F(MainMenuTest, HelpAndVideosOpenTheirPagesOrTheGamesOwnHelpAndClip)
         click(c.control);
         step(30);
         EXPECT_TRUE(launched.empty());
-        EXPECT_TRUE(log.contains(std::string("[MainMenu] no address is configured for the ") + c.logged))
-            << log.raw();
+        EXPECT_TRUE(log.contains(std::string("[MainMenu] no address is configured for the ") + c.logged)) << log.raw();
         EXPECT_FALSE(log.contains("[MainMenu] no address is configured for the video page\n")) << log.raw();
         if (c.clip) {
             ASSERT_NE(menu->getIntroVideo(), nullptr) << "the clip plays";

@@ -26,11 +26,19 @@
 #include "gui/campaign/NewVictoryScreen.h"
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/editor/SaveDialogs.h"
+#include "gui/gameplay/popups/SkinScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/SettingsLanguageScreen.h"
 #include "gui/menu/SettingsScreen.h"
 #include "gui/quests/DailyQuestsScreen.h"
+#include "gui/quests/MissionTrackerPopup.h"
+#include "gui/editor/ElementScreen.h"
+#include "gui/store/ElementOfferScreens.h"
+#include "gui/store/PackScreens.h"
+#include "modes/tools/GameBoardTool.h"
+#include "progress/Mission.h"
+#include "support/PickerTabs.h"
 #include "gui/widgets/VideoNode.h"
 #include "modes/GameMode.h"
 #include "online/api/Api.h"
@@ -168,8 +176,8 @@ void paintTheTutorialWorld(PlaySession& session)
     ASSERT_TRUE(session.waitUntil([] { return onTop<ExitScreen>() != nullptr; }, 60)) << "Back asked nothing";
     session.frames(30);
     ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonYes")));
-    ASSERT_TRUE(session.waitUntil(
-        [] { return runningMenu() != nullptr || onTop<UnsavedChangesPopup>() != nullptr; }, 240));
+    ASSERT_TRUE(
+        session.waitUntil([] { return runningMenu() != nullptr || onTop<UnsavedChangesPopup>() != nullptr; }, 240));
     if (onTop<UnsavedChangesPopup>() != nullptr) {
         session.frames(40);
         ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonDiscard")));
@@ -186,12 +194,14 @@ void backToTheMenu(PlaySession& session)
             session.clickNode(exit->getControl("center/MainPanel/ButtonYes"));
         } else if (dynamic_cast<UnsavedChangesPopup*>(top) != nullptr) {
             session.clickNode(top->getControl("center/MainPanel/ButtonDiscard"));
-        } else if (top != nullptr && runningMenu() == nullptr && Gameplay::getCurrent() != nullptr &&
-                   top->getControl("center/MainPanel/ButtonClose") == nullptr &&
-                   top->getControl("center/MainPanel/ButtonOK") == nullptr) {
-            session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
+        } else if (auto* skins = dynamic_cast<SkinScreen*>(top); skins != nullptr && !skins->getTiles().empty()) {
+            // A level that starts with the choice of the hero's look: the first one.
+            session.clickNode(skins->getTiles().front()->getChildByName("ButtonSkin"));
         } else if (top != nullptr) {
             closePopups(session);
+        } else if (Gameplay* gameplay = Gameplay::getCurrent(); gameplay != nullptr && runningMenu() == nullptr) {
+            if (!session.clickNode(gameplay->getControl("top/TopBar/Exit")))
+                session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
         } else {
             session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
         }
@@ -497,6 +507,178 @@ TEST(WholeGame, 01_FirstStartPlaysTheTutorialOpensEveryMenuEntryAndASecondStartK
     expectCleanEnd(second, "the second start");
     writeWholeGameIndex(repository);
     expectStepPictures(pictures, kFirstStartPictures + 2);
+}
+
+// ---------------------------------------------------------------- the store
+
+// The missions from the menu's level button: every completed one collected; the mana it paid.
+uint32_t collectTheMissions(PlaySession& session)
+{
+    std::shared_ptr<Profile> profile = player();
+    const uint32_t before = profile->getMana();
+    if (!session.clickNode(runningMenu()->getControl("top_right/Level"))) {
+        ADD_FAILURE() << "no level button on the menu";
+        return 0;
+    }
+    if (!session.waitUntil([] { return onTop<MissionTrackerPopup>() != nullptr; }, 120)) {
+        ADD_FAILURE() << "the missions did not open; on top: " << topName();
+        return 0;
+    }
+    session.frames(90);
+    auto* tracker = onTop<MissionTrackerPopup>();
+    for (Mission* mission : tracker->getListedMissions())
+        std::printf("[WholeGame] mission %s: %d of %d\n", mission->getId().c_str(), mission->getProgress(),
+                    mission->getGoal());
+    screenStep(session, "missions-done", titleLabel(tracker));
+    for (int round = 0; round < 8; ++round) {
+        tracker = onTop<MissionTrackerPopup>();
+        if (tracker == nullptr) break;
+        cocos2d::Node* collect = nullptr;
+        for (cocos2d::Node* item : tracker->getItems()) {
+            cocos2d::Node* box = item->getChildByName("ContainerMission");
+            cocos2d::Node* button = box != nullptr ? box->getChildByName("ButtonCollect") : nullptr;
+            if (button != nullptr && button->isVisible()) collect = button;
+        }
+        if (collect == nullptr || !session.clickNode(collect)) break;
+        session.frames(120); // the reward flies to the counter
+    }
+    session.frames(60);
+    screenStep(session, "missions-collected", titleLabel(topPopup()));
+    closePopups(session);
+    return profile->getMana() - before;
+}
+
+// The picker on a category, and the button of one of its elements or cards.
+cocos2d::Node* pickerButton(PlaySession& session, const char* category, const char* element)
+{
+    Gameplay* gameplay = Gameplay::getCurrent();
+    if (gameplay == nullptr || !session.clickNode(gameplay->getControl("top/TopBar/Element"))) return nullptr;
+    if (!session.waitUntil([] { return onTop<ElementScreen>() != nullptr; }, 60)) return nullptr;
+    session.frames(30);
+    auto* picker = onTop<ElementScreen>();
+    if (ElementScreen::s_selectedCategory != category) {
+        cocos2d::Node* tab = revealPickerTab(picker, category);
+        session.frames(2);
+        if (!session.clickNode(tab)) return nullptr;
+        session.frames(10);
+    }
+    const std::vector<cocos2d::Node*>& items = picker->getListItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->getName() != element) continue;
+        cocos2d::Node* button = items[i]->getChildByName("ButtonElement");
+        if (button == nullptr) button = items[i]->getChildByName("ButtonGamingAsset");
+        for (cocos2d::Node* up = items[i]->getParent(); up != nullptr; up = up->getParent())
+            if (auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(up)) {
+                list->jumpToPercentHorizontal(items.size() > 1 ? 100.0f * float(i) / float(items.size() - 1) : 0.0f);
+                break;
+            }
+        session.frames(5);
+        return button;
+    }
+    return nullptr;
+}
+
+void earnAndBuy(PlaySession& session)
+{
+    introThenMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(60);
+    closePopups(session);
+    std::shared_ptr<Profile> profile = player();
+    ASSERT_NE(profile, nullptr);
+    const uint32_t starting = profile->getMana();
+    screenStep(session, "menu-with-the-starting-amounts",
+               runningMenu()->getControl("top_right/Shop/ContainerMana/LabelManaCount"));
+
+    // Earned through play: a world painted with the brush, saved, and the missions collected.
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    closeTheHelp(session);
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
+    Player painter(session);
+    const float width = float(grid()->getWidth());
+    const float top = painter.visibleTopRow();
+    for (int stroke = 0; stroke < 12; ++stroke) {
+        const float left = width * (0.1f + 0.06f * float(stroke));
+        painter.strokeAlongRow(left, left + width * 0.04f, top - 6.0f, 3);
+        session.frames(10);
+    }
+    pickElement(session, "liquids", "Water");
+    if (::testing::Test::HasFatalFailure()) return;
+    for (int stroke = 0; stroke < 4; ++stroke)
+        painter.strokeAlongRow(width * 0.2f, width * 0.8f, top - 12.0f - float(stroke) * 2.0f, 12);
+    session.seconds(1.0f);
+    screenStep(session, "world-painted-for-the-missions");
+    saveUnderANewTitle(session, "Earned Sands", "", nullptr);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil(saveOver, 600)) << "the save did not end; on top: " << topName();
+    leaveToTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(60);
+    closePopups(session);
+    const uint32_t earned = collectTheMissions(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_GT(earned, 0u) << "the missions paid nothing";
+    EXPECT_EQ(profile->getMana(), starting + earned);
+    std::printf("[WholeGame] earned %u mana through play\n", earned);
+
+    // An element pack: in the editor's picker a fighter sold in a pack offers the pack, which is
+    // bought with mana; the pack's elements show unlocked and one is painted.
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    closeTheHelp(session);
+    cocos2d::Node* brute = pickerButton(session, "combat", "Brute");
+    ASSERT_NE(brute, nullptr) << "no Brute in the picker";
+    ASSERT_TRUE(session.clickNode(brute));
+    ASSERT_TRUE(session.waitUntil([] { return onTop<ElementScreen>() == nullptr && topPopup() != nullptr; }, 60))
+        << "the locked fighter offered nothing; on top: " << topName();
+    session.frames(40);
+    std::printf("[WholeGame] the fighter's card opens %s\n", topName().c_str());
+    screenStep(session, "fighter-offers-its-pack", titleLabel(topPopup()));
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonPack"))) << "no pack button";
+    ASSERT_TRUE(session.waitUntil([] { return onTop<BuyPromoScreen>() != nullptr; }, 60))
+        << "the pack button opened no pack; on top: " << topName();
+    session.frames(60);
+    const std::string pack = onTop<BuyPromoScreen>()->getItemId();
+    std::printf("[WholeGame] the pack on offer: %s\n", pack.c_str());
+    screenStep(session, "element-pack-offered", titleLabel(topPopup()));
+    const uint32_t beforeBuying = profile->getMana();
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonBuy")));
+    ASSERT_TRUE(session.waitUntil([&] { return profile->hasBoughtPack(pack); }, 300))
+        << "the pack was not bought; on top: " << topName();
+    session.frames(60);
+    screenStep(session, "element-pack-bought", titleLabel(topPopup()));
+    EXPECT_LT(profile->getMana(), beforeBuying) << "the pack was paid with mana";
+    EXPECT_GT(beforeBuying - profile->getMana(), 0u);
+    closePopups(session);
+    for (int i = 0; i < 3 && topPopup() != nullptr; ++i) {
+        session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
+        session.frames(40);
+    }
+    EXPECT_TRUE(profile->isElementUnlocked(StringHash("Virus"))) << "the pack unlocked the virus";
+    pickElement(session, "life", "Virus", "virus-unlocked-in-the-picker");
+    if (::testing::Test::HasFatalFailure()) return;
+    painter.strokeAlongRow(width * 0.3f, width * 0.7f, 5.0f, 10);
+    session.frames(20);
+    EXPECT_GT(cellsOf("Virus").size(), 0u) << "no virus painted";
+    screenStep(session, "virus-painted");
+    leaveWithoutSaving(session);
+}
+
+TEST(WholeGame, 02_AFreshPlayerEarnsManaThroughPlayAndBuysAnElementPack)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::ServiceProcess service;
+    ASSERT_TRUE(service.start()) << service.getError();
+    testsupport::TempStorage storage("42");
+    nameTheService(storage, service);
+    const std::string pictures = wholeGameChapter(repository, 2, "store");
+    const RunResult run = playOnce(repository, storage.storageBase(), pictures, earnAndBuy, RunEnd::CloseWindow);
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the store chapter");
+    writeWholeGameIndex(repository);
+    expectStepPictures(pictures, 12);
 }
 
 } // namespace
