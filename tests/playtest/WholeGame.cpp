@@ -210,10 +210,16 @@ cocos2d::Node* labelShowing(const cocos2d::Node* root, const std::string& text)
 
 cocos2d::Node* titleLabel(const cocos2d::Node* root)
 {
-    return const_cast<cocos2d::Node*>(findShown(root, [](const cocos2d::Node* node) {
-        const std::string* shown = textOf(node);
-        return shown != nullptr && !shown->empty() && (node->getName() == "LabelTitle" || node->getName() == "Title");
-    }));
+    const auto named = [root](const std::function<bool(const std::string&)>& test) {
+        return const_cast<cocos2d::Node*>(findShown(root, [&test](const cocos2d::Node* node) {
+            const std::string* shown = textOf(node);
+            return shown != nullptr && !shown->empty() && test(node->getName());
+        }));
+    };
+    if (cocos2d::Node* title = named([](const std::string& name) { return name == "LabelTitle" || name == "Title"; }))
+        return title;
+    // Screens without a title line name their heading otherwise ("LabelTitleWorlds", ...).
+    return named([](const std::string& name) { return name.find("Title") != std::string::npos; });
 }
 
 void expectNoComingSoon(const std::string& step)

@@ -39,7 +39,8 @@ std::vector<std::string> shownTexts(const cocos2d::Node* root);
 // The first shown label under a node whose text is `text`, or null.
 cocos2d::Node* labelShowing(const cocos2d::Node* root, const std::string& text);
 // The title of a screen: the first shown label under the node named "LabelTitle" or "Title"
-// (the names the layouts give their titles) that has a text; null when there is none.
+// (the names the layouts give their titles) that has a text, else one whose name holds
+// "Title"; null when there is none.
 cocos2d::Node* titleLabel(const cocos2d::Node* root);
 // The "Coming soon" notice, in the language of the moment, is nowhere on the running scene.
 void expectNoComingSoon(const std::string& step);

@@ -93,10 +93,11 @@ def shop_button(x):
     return bar_button("Shop", x, [
         {"type": "Node", "name": "ContainerMana", "position": [0, 22], "children": [
             sprite("IconMana", ART + "IconMana.png", (16, 0), scale=0.7),
-            text("LabelManaCount", "0", [58, 0], size=16, align="left", area=[50, 20])]},
+            # Up to the karma's icon; six figures and more are drawn smaller, never wrapped.
+            text("LabelManaCount", "0", [50, 0], size=16, align="left", area=[36, 20], shrink=True)]},
         {"type": "Node", "name": "ContainerKarma", "position": [56, 22], "children": [
             sprite("IconKarma", ART + "IconKarma.png", (14, 0), scale=0.7),
-            text("LabelKarmaCount", "0", [52, 0], size=16, align="left", area=[40, 20])]},
+            text("LabelKarmaCount", "0", [52, 0], size=16, align="left", area=[40, 20], shrink=True)]},
         selected(size),
     ], size=size)
 
