@@ -226,8 +226,8 @@ void winTheTutorialQuest(PlaySession& session)
         std::printf("[WholeGame] the tutorial quest's win paid no mana (%u before and after)\n", mana);
     EXPECT_TRUE(profile->getFlags().getBool("FTUE_MAIN_MENU_PLAY_DONE", false));
 
-    // The win's way on: its Worlds button opens the gallery of worlds, whose Back returns to the
-    // win.
+    // The win's way on: its Worlds button opens the gallery of worlds, whose Back button leads to
+    // the menu (the Back key only closes the gallery over the win).
     BasePopup* won = topPopup();
     ASSERT_TRUE(session.clickNode(won->getControl("center/MainPanel/NewVictory/ButtonsPlayOnly/ButtonWorlds")))
         << "no button to go on from the win";
@@ -236,9 +236,16 @@ void winTheTutorialQuest(PlaySession& session)
     session.frames(90);
     screenStep(session, "worlds-after-the-win", titleLabel(topPopup()));
     expectNoComingSoon("worlds-after-the-win");
-    session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
-    ASSERT_TRUE(session.waitUntil([won] { return topPopup() == won; }, 120)) << "on top: " << topName();
-    session.frames(30);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("top/Node/ButtonBack"))) << "no Back button";
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 300))
+        << "the gallery's Back did not lead to the menu; on top: " << topName();
+    session.frames(60);
+    for (int i = 0; i < 6 && onTop<DialogScreen>() != nullptr; ++i) {
+        session.click(kMiddle);
+        session.frames(40);
+    }
+    closePopups(session);
+    screenStep(session, "menu-after-the-tutorial-quest", runningMenu()->getControl("center/ButtonPlay/Text"));
 }
 
 // ---------------------------------------------------------------- the menu's entries
@@ -389,8 +396,8 @@ Kept readKept(const std::string& path)
     return kept;
 }
 
-// The first start: the intro and the tutorial, to the tutorial quest's win; then the window
-// is closed (the win offers the gallery and a replay, no way to the menu of its own).
+// The first start: the intro and the tutorial, to the tutorial quest's win and back to the
+// menu; then the window is closed, as a player ends a session.
 void tutorialStart(PlaySession& session)
 {
     introThenMenu(session);
@@ -456,7 +463,7 @@ void secondStart(PlaySession& session, const Kept& kept)
     quitFromTheMenu(session);
 }
 
-constexpr int kTutorialPictures = 9;
+constexpr int kTutorialPictures = 10;
 constexpr int kMenuPictures = 17;
 
 TEST(WholeGame, 01_FirstStartPlaysTheTutorialOpensEveryMenuEntryAndTheNextStartKeepsIt)
