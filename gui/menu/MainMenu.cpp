@@ -720,7 +720,14 @@ void MainMenu::openPage(const std::string& address, const char* what)
 
 void MainMenu::onHelp()
 {
-    openPage(helpAddress(), "help");
+    const std::string address = helpAddress();
+    if (!address.empty()) {
+        openPage(address, "help");
+        return;
+    }
+    // No help page on the web: the game's own pages on how to create and play.
+    qz::tools::log("[MainMenu] no address is configured for the help page; the controls help opens");
+    screens::open(*this, "ControllersScreen");
 }
 
 void MainMenu::onVideoChannel()
@@ -730,7 +737,15 @@ void MainMenu::onVideoChannel()
 
 void MainMenu::onVideos()
 {
-    onVideoChannel();
+    const std::string address = ConfigVariables::getText("KRV2_URL_YOUTUBE", "");
+    if (!address.empty() || getIntroVideo() != nullptr) {
+        if (!address.empty()) onVideoChannel();
+        return;
+    }
+    // No channel on the web: the game's own clip plays again (a click skips it).
+    qz::tools::log("[MainMenu] no address is configured for the video page; the intro plays again");
+    playIntro();
+    if (getIntroVideo() == nullptr) openPage("", "video");
 }
 
 void MainMenu::onToggleFullscreen()

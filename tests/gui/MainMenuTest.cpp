@@ -315,8 +315,10 @@ TEST_F(MainMenuTest, ButtonsOpenTheirScreensAndAMissingScreenShowsANotice)
 }
 
 // The help and videos buttons open their pages in the browser; without an address in the
-// configuration the player is told the page is not there, and the log says which.
-TEST_F(MainMenuTest, HelpAndVideosOpenTheirPagesOrSayTheyAreNotThere)
+// configuration the game's own help is shown instead (the controls help, which this fixture
+// does not register, so its notice stands for it) and the videos button plays the game's own
+// clip again; the log says which.
+TEST_F(MainMenuTest, HelpAndVideosOpenTheirPagesOrTheGamesOwnHelpAndClip)
 {
     std::vector<std::string> launched;
     platform::os::setUrlLauncher([&](const std::string& url) { launched.push_back(url); });
@@ -330,21 +332,35 @@ TEST_F(MainMenuTest, HelpAndVideosOpenTheirPagesOrSayTheyAreNotThere)
     struct Case {
         const char* control;
         const char* logged;
+        bool clip; // the game's own clip plays again
     };
-    for (const Case& c : {Case{"bottom_right/ButtonHelp", "help"}, Case{"bottom/ButtonVideo", "video"}}) {
+    for (const Case& c : {Case{"bottom_right/ButtonHelp", "help page; the controls help opens", false},
+                          Case{"bottom/ButtonVideo", "video page; the intro plays again", true}}) {
         SCOPED_TRACE(c.control);
         setHelpAddress("");
         ConfigVariables::clear();
         platform::os::setInternetConnectedOverride(1);
         ASSERT_NE(enterMenu(), nullptr);
+        if (VideoNode* intro = menu->getIntroVideo()) intro->skip();
+        step(5);
+        ASSERT_EQ(menu->getIntroVideo(), nullptr);
         testsupport::LogCapture log;
         launched.clear();
         click(c.control);
         step(30);
         EXPECT_TRUE(launched.empty());
-        EXPECT_NE(dynamic_cast<GenericPopup2*>(menu->getPopupStack().getTop()), nullptr) << "a notice";
-        EXPECT_TRUE(log.contains(std::string("[MainMenu] no address is configured for the ") + c.logged + " page"))
-            << log.raw();
+        EXPECT_TRUE(log.contains(std::string("[MainMenu] no address is configured for the ") + c.logged)) << log.raw();
+        EXPECT_FALSE(log.contains("[MainMenu] no address is configured for the video page\n")) << log.raw();
+        if (c.clip) {
+            ASSERT_NE(menu->getIntroVideo(), nullptr) << "the clip plays";
+            EXPECT_TRUE(menu->getPopupStack().empty());
+            menu->getIntroVideo()->skip();
+            step(5);
+            EXPECT_EQ(menu->getIntroVideo(), nullptr) << "a skip ends it";
+        } else {
+            EXPECT_EQ(menu->getIntroVideo(), nullptr);
+            EXPECT_NE(menu->getPopupStack().getTop(), nullptr) << "the help is over the menu";
+        }
         menu->getPopupStack().closeAll();
         step(30);
 
@@ -354,6 +370,7 @@ TEST_F(MainMenuTest, HelpAndVideosOpenTheirPagesOrSayTheyAreNotThere)
         step(30);
         EXPECT_EQ(launched.size(), 1u);
         EXPECT_TRUE(menu->getPopupStack().empty()) << "the page opens in the browser, nothing over the menu";
+        EXPECT_EQ(menu->getIntroVideo(), nullptr);
     }
     EXPECT_EQ(launched.back(), "https://example.org/videos");
     platform::os::setUrlLauncher(nullptr);

@@ -30,6 +30,7 @@
 #include "gui/gameplay/arcade/ControllersScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
+#include "gui/widgets/VideoNode.h"
 #include "modes/GameMode.h"
 #include "render/KRVCamera.h"
 #include "support/LogCapture.h"
@@ -207,6 +208,16 @@ void everyMenuButtonAnswers(PlaySession& session)
         SCOPED_TRACE(button.control);
         ASSERT_EQ(topPopup(), nullptr) << topLayout();
         ASSERT_TRUE(session.clickNode(runningMenu()->getControl(button.control)));
+        if (std::string(button.control) == "bottom/ButtonVideo") {
+            // Without a video page on the web the game's own clip plays again; a click ends it.
+            ASSERT_TRUE(session.waitUntil([] { return runningMenu()->getIntroVideo() != nullptr; }, 30))
+                << "no clip played";
+            session.seconds(1.0f);
+            EXPECT_GT(session.screenshot(button.picture).distinctColours(), 20);
+            session.click(Vec2(576.0f, 324.0f));
+            ASSERT_TRUE(session.waitUntil([] { return runningMenu()->getIntroVideo() == nullptr; }, 60));
+            continue;
+        }
         ASSERT_TRUE(session.waitUntil([] { return topPopup() != nullptr; }, 30)) << "nothing opened";
         session.frames(90); // the dim fades in
         const Picture shown = session.screenshot(button.picture);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 
 #include "PlaySteps.h"
 #include "cocos2d.h"
+#include "foundation/Localization.h"
+#include "ui/UIText.h"
 
 namespace playtest {
 
@@ -162,6 +165,69 @@ void writeWholeGameIndex(const std::string& repository)
     }
     stdfs::rename(temporary, root + "/index.html", ignored);
     EXPECT_FALSE(ignored) << "cannot put the index page in place: " << ignored.message();
+}
+
+// ---- what a screen shows (s9-wg-start) ----
+
+namespace {
+
+const std::string* textOf(const cocos2d::Node* node)
+{
+    if (const auto* text = dynamic_cast<const cocos2d::ui::Text*>(node)) return &text->getString();
+    if (const auto* label = dynamic_cast<const cocos2d::Label*>(node)) return &label->getString();
+    return nullptr;
+}
+
+// Depth first over the shown nodes; stops when `visit` returns true (that node is returned).
+const cocos2d::Node* findShown(const cocos2d::Node* node, const std::function<bool(const cocos2d::Node*)>& visit)
+{
+    if (node == nullptr || !node->isVisible()) return nullptr;
+    if (visit(node)) return node;
+    for (const cocos2d::Node* child : node->getChildren())
+        if (const cocos2d::Node* found = findShown(child, visit)) return found;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<std::string> shownTexts(const cocos2d::Node* root)
+{
+    std::vector<std::string> texts;
+    findShown(root, [&texts](const cocos2d::Node* node) {
+        if (const std::string* text = textOf(node); text != nullptr && !text->empty()) texts.push_back(*text);
+        return false;
+    });
+    return texts;
+}
+
+cocos2d::Node* labelShowing(const cocos2d::Node* root, const std::string& text)
+{
+    return const_cast<cocos2d::Node*>(findShown(root, [&text](const cocos2d::Node* node) {
+        const std::string* shown = textOf(node);
+        return shown != nullptr && *shown == text;
+    }));
+}
+
+cocos2d::Node* titleLabel(const cocos2d::Node* root)
+{
+    const auto named = [root](const std::function<bool(const std::string&)>& test) {
+        return const_cast<cocos2d::Node*>(findShown(root, [&test](const cocos2d::Node* node) {
+            const std::string* shown = textOf(node);
+            return shown != nullptr && !shown->empty() && test(node->getName());
+        }));
+    };
+    if (cocos2d::Node* title = named([](const std::string& name) { return name == "LabelTitle" || name == "Title"; }))
+        return title;
+    // Screens without a title line name their heading otherwise ("LabelTitleWorlds", ...).
+    return named([](const std::string& name) { return name.find("Title") != std::string::npos; });
+}
+
+void expectNoComingSoon(const std::string& step)
+{
+    const std::string comingSoon = Localization::getInstance().get("ScreenFactory/MissingTitle");
+    ASSERT_FALSE(comingSoon.empty());
+    const cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    EXPECT_EQ(labelShowing(scene, comingSoon), nullptr) << step << ": the screen says \"" << comingSoon << "\"";
 }
 
 } // namespace playtest

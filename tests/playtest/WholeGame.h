@@ -6,6 +6,7 @@
 // step names, for a person to look through.
 
 #include <string>
+#include <vector>
 
 #include "PlaySession.h"
 
@@ -29,5 +30,19 @@ Picture screenStep(PlaySession& session, const std::string& step, const cocos2d:
 // Rewrites the index page from the chapters' folders (written whole, then renamed into place,
 // so chapters that end at the same time do not mix their pages).
 void writeWholeGameIndex(const std::string& repository);
+
+// ---- what a screen shows (s9-wg-start) ----
+
+// The texts of the shown labels under a node (the node itself included; a hidden node hides
+// everything below it), depth first.
+std::vector<std::string> shownTexts(const cocos2d::Node* root);
+// The first shown label under a node whose text is `text`, or null.
+cocos2d::Node* labelShowing(const cocos2d::Node* root, const std::string& text);
+// The title of a screen: the first shown label under the node named "LabelTitle" or "Title"
+// (the names the layouts give their titles) that has a text, else one whose name holds
+// "Title"; null when there is none.
+cocos2d::Node* titleLabel(const cocos2d::Node* root);
+// The "Coming soon" notice, in the language of the moment, is nowhere on the running scene.
+void expectNoComingSoon(const std::string& step);
 
 } // namespace playtest

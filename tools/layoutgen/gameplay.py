@@ -91,12 +91,14 @@ def menu_button(name, x, picture, with_world_icon=False):
 def shop_button(x):
     size = (112, 44)
     return bar_button("Shop", x, [
-        {"type": "Node", "name": "ContainerMana", "position": [0, 22], "children": [
-            sprite("IconMana", ART + "IconMana.png", (14, 0), scale=0.7),
-            text("LabelManaCount", "0", [45, 0], size=16, align="left", area=[42, 20], shrink=True)]},
-        {"type": "Node", "name": "ContainerKarma", "position": [56, 22], "children": [
-            sprite("IconKarma", ART + "IconKarma.png", (20, 0), scale=0.7),
-            text("LabelKarmaCount", "0", [45, 0], size=16, align="left", area=[22, 20], shrink=True)]},
+        # The two amounts one above the other, each on the button's width: six figures and more
+        # fit (and a longer amount is drawn smaller, never wrapped onto a second line).
+        {"type": "Node", "name": "ContainerMana", "position": [0, 32], "children": [
+            sprite("IconMana", ART + "IconMana.png", (14, 0), scale=0.5),
+            text("LabelManaCount", "0", [64, 0], size=15, align="left", area=[84, 18], shrink=True)]},
+        {"type": "Node", "name": "ContainerKarma", "position": [0, 12], "children": [
+            sprite("IconKarma", ART + "IconKarma.png", (14, 0), scale=0.5),
+            text("LabelKarmaCount", "0", [64, 0], size=15, align="left", area=[84, 18], shrink=True)]},
         selected(size),
     ], size=size)
 

@@ -1,0 +1,695 @@
+// The whole game from its first start, with the local online service running: the intro, the
+// first-run tutorial played as a new player plays it (the welcome, the tutorial's world painted
+// with the brush it hands over, the rewards step and its quest walked to the flower), every
+// entry of the main menu opened and closed (none says "Coming soon"), German chosen in the
+// settings, Quit; then a second start on the same storage that finds the language, the
+// currencies and the finished tutorial kept. Pictures go to
+// build/screenshots/whole-game/01-first-start/.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "PlaySession.h"
+#include "PlaySteps.h"
+#include "WholeGame.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "foundation/Localization.h"
+#include "gui/BasePopup.h"
+#include "gui/campaign/DialogScreen.h"
+#include "gui/campaign/NewVictoryScreen.h"
+#include "gui/dialogs/ExitScreen.h"
+#include "gui/editor/SaveDialogs.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/menu/MainMenu.h"
+#include "gui/menu/SettingsLanguageScreen.h"
+#include "gui/menu/SettingsScreen.h"
+#include "gui/quests/DailyQuestsScreen.h"
+#include "gui/quests/MissionTrackerPopup.h"
+#include "gui/editor/ElementScreen.h"
+#include "gui/store/ElementOfferScreens.h"
+#include "gui/store/PackScreens.h"
+#include "modes/tools/GameBoardTool.h"
+#include "progress/Mission.h"
+#include "support/PickerTabs.h"
+#include "gui/widgets/VideoNode.h"
+#include "modes/GameMode.h"
+#include "online/api/Api.h"
+#include "pictures/DataTexture.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
+#include "server/ServiceOptions.h"
+#include "support/ServiceProcess.h"
+#include "support/TempStorage.h"
+#include "ui/UIText.h"
+#include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using cocos2d::EventKeyboard;
+using cocos2d::Vec2;
+using namespace playtest;
+
+const Vec2 kMiddle(576.0f, 324.0f);
+
+template <class T>
+T* onTop()
+{
+    return dynamic_cast<T*>(topPopup());
+}
+
+std::string topName()
+{
+    return topPopup() != nullptr ? topPopup()->getLoadedLayout() : std::string("(none)");
+}
+
+std::string text(const char* key)
+{
+    return Localization::getInstance().get(key);
+}
+
+std::shared_ptr<Profile> player()
+{
+    return ProfileManager::getInstance().getCurrentProfile();
+}
+
+// The player's configuration names the test's service.
+void nameTheService(const testsupport::TempStorage& storage, const testsupport::ServiceProcess& service)
+{
+    storage.writeStorageFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + service.baseUrl() +
+                                                       "\", \"handshake-salt\": \"" + service::defaultHandshakeSalt() +
+                                                       "\"}");
+}
+
+// ---------------------------------------------------------------- the start
+
+// From the program's start: the intro's clip shown, then skipped with a click; the menu.
+void introThenMenu(PlaySession& session)
+{
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 600)) << "the main menu never came";
+    VideoNode* intro = runningMenu()->getIntroVideo();
+    ASSERT_NE(intro, nullptr) << "each start plays the intro";
+    // The clip is decoded in real time on a thread of its own: frames until its first picture.
+    const DataTexture* clip = intro->getFrameTexture();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (clip->at(clip->getWidth() / 2, clip->getHeight() / 2) == DataTexture::rgba(0, 0, 0, 255) &&
+           std::chrono::steady_clock::now() < deadline) {
+        session.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    session.frames(1);
+    screenStep(session, "intro");
+    session.click(kMiddle);
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() && !runningMenu()->getIntroVideo(); }, 60))
+        << "a click did not skip the intro";
+}
+
+// The tutorial's speaker over the menu: its text shown whole, pictured, then read (a click).
+void readTheTutorialDialog(PlaySession& session, const char* key, const char* step)
+{
+    ASSERT_TRUE(session.waitUntil([] { return onTop<DialogScreen>() != nullptr; }, 180))
+        << "no tutorial dialog for " << key << "; on top: " << topName();
+    const std::string said = text(key);
+    session.waitUntil([&said] { return labelShowing(topPopup(), said) != nullptr; }, 240);
+    session.frames(60); // the dim fades in
+    ASSERT_NE(onTop<DialogScreen>(), nullptr);
+    EXPECT_EQ(onTop<DialogScreen>()->getText(), said);
+    screenStep(session, step, labelShowing(topPopup(), said));
+    for (int i = 0; i < 6 && onTop<DialogScreen>() != nullptr; ++i) {
+        session.click(kMiddle);
+        session.frames(40);
+    }
+    ASSERT_EQ(onTop<DialogScreen>(), nullptr) << "the dialog stayed";
+}
+
+// ---------------------------------------------------------------- the tutorial
+
+// Create step: the tutorial's world opens in the editor with the brush on sand; the player
+// paints until the tutorial hands over every tool, then goes back to the menu.
+void paintTheTutorialWorld(PlaySession& session)
+{
+    readTheTutorialDialog(session, "FTUE/Menu_Welcome", "tutorial-welcome");
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    MainMenu* menu = runningMenu();
+    ASSERT_NE(menu, nullptr);
+    cocos2d::Node* create = menu->getControl("center/ButtonCreate");
+    ASSERT_NE(create, nullptr);
+    screenStep(session, "tutorial-points-at-create", create->getChildByName("Text"));
+    ASSERT_TRUE(session.clickNode(create));
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 300))
+        << "Create did not open the tutorial's world";
+    session.frames(30);
+    closePopups(session);
+    ASSERT_EQ(currentMode()->getModeId(), GameMode::CREATE);
+    EXPECT_EQ(currentMode()->getBoard()->getWorldModel().getTitle(), "OnCreate") << "the tutorial's own world";
+
+    // The brush it hands over paints sand: strokes across the sky while the tutorial waits.
+    Player painter(session);
+    const float width = float(grid()->getWidth());
+    const float top = painter.visibleTopRow();
+    std::shared_ptr<Profile> profile = player();
+    for (int stroke = 0; stroke < 5 && !profile->getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false); ++stroke) {
+        const float left = width * (0.2f + 0.12f * float(stroke));
+        painter.strokeAlongRow(left, left + width * 0.08f, top - 4.0f, 4);
+        session.seconds(1.0f);
+    }
+    EXPECT_GT(cellsOf("Sand").size(), 20u) << "the brush painted sand";
+    ASSERT_TRUE(session.waitUntil(
+        [profile] { return profile->getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false); }, 60 * 25))
+        << "the tutorial's world never handed over every tool";
+    session.frames(30);
+    closePopups(session);
+    screenStep(session, "tutorial-world-painted");
+
+    // Back to the menu: the world is not kept.
+    session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
+    ASSERT_TRUE(session.waitUntil([] { return onTop<ExitScreen>() != nullptr; }, 60)) << "Back asked nothing";
+    session.frames(30);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonYes")));
+    ASSERT_TRUE(
+        session.waitUntil([] { return runningMenu() != nullptr || onTop<UnsavedChangesPopup>() != nullptr; }, 240));
+    if (onTop<UnsavedChangesPopup>() != nullptr) {
+        session.frames(40);
+        ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonDiscard")));
+        ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240)) << "Don't save did not leave";
+    }
+}
+
+// Rewards step: the menu points at the quests, whose first slot holds the tutorial quest; its
+// hero is walked to the flower and the win pays the tutorial's reward.
+void winTheTutorialQuest(PlaySession& session)
+{
+    readTheTutorialDialog(session, "FTUE/Menu_Rewards", "tutorial-points-at-quests");
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom/ButtonQuests"))) << "no quests button";
+    ASSERT_TRUE(session.waitUntil([] { return onTop<DailyQuestsScreen>() != nullptr; }, 120))
+        << "the quests did not open; on top: " << topName();
+    session.frames(90);
+    for (int i = 0; i < 6 && onTop<DialogScreen>() != nullptr; ++i) {
+        session.click(kMiddle);
+        session.frames(40);
+    }
+    DailyQuestsScreen* quests = onTop<DailyQuestsScreen>();
+    ASSERT_NE(quests, nullptr) << topName();
+    ASSERT_NE(quests->getQuestWorld(0), nullptr) << "the tutorial quest in the first slot";
+    screenStep(session, "tutorial-quest-offered", titleLabel(quests));
+    ASSERT_TRUE(session.clickNode(quests->getControl(DailyQuestsScreen::slotPath(0, "ButtonCampaign"))));
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 300))
+        << "the tutorial quest did not start";
+    session.frames(90);
+    closeTheHelp(session);
+    EntityManager* entities = currentMode()->getBoard()->getEntityManager();
+    Entity* hero = entities->getControlledEntity();
+    ASSERT_NE(hero, nullptr) << "the quest gives the player a hero";
+    if (!controlling(hero)) takeOverByLongTouch(session, hero);
+    if (::testing::Test::HasFatalFailure()) return;
+    screenStep(session, "tutorial-quest-playing");
+    std::shared_ptr<Profile> profile = player();
+    const uint32_t mana = profile->getMana();
+    for (int i = 0; i < 40 && onTop<NewVictoryScreen>() == nullptr; ++i)
+        session.holdKey(EventKeyboard::KeyCode::KEY_D, 20);
+    ASSERT_TRUE(session.waitUntil([] { return onTop<NewVictoryScreen>() != nullptr; }, 600))
+        << "walking right did not reach the flower";
+    session.frames(150); // the rewards count up and fly to the counter
+    screenStep(session, "tutorial-quest-won", titleLabel(topPopup()));
+    if (profile->getMana() <= mana)
+        std::printf("[WholeGame] the tutorial quest's win paid no mana (%u before and after)\n", mana);
+    EXPECT_TRUE(profile->getFlags().getBool("FTUE_MAIN_MENU_PLAY_DONE", false));
+
+    // The win's way on: its Worlds button opens the gallery of worlds, whose Back button leads to
+    // the menu (the Back key only closes the gallery over the win).
+    BasePopup* won = topPopup();
+    ASSERT_TRUE(session.clickNode(won->getControl("center/MainPanel/NewVictory/ButtonsPlayOnly/ButtonWorlds")))
+        << "no button to go on from the win";
+    ASSERT_TRUE(session.waitUntil([won] { return topPopup() != nullptr && topPopup() != won; }, 120))
+        << "the win's button led nowhere; on top: " << topName();
+    session.frames(90);
+    screenStep(session, "worlds-after-the-win", titleLabel(topPopup()));
+    expectNoComingSoon("worlds-after-the-win");
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("top/Node/ButtonBack"))) << "no Back button";
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 300))
+        << "the gallery's Back did not lead to the menu; on top: " << topName();
+    session.frames(60);
+    for (int i = 0; i < 6 && onTop<DialogScreen>() != nullptr; ++i) {
+        session.click(kMiddle);
+        session.frames(40);
+    }
+    closePopups(session);
+    screenStep(session, "menu-after-the-tutorial-quest", runningMenu()->getControl("center/ButtonPlay/Text"));
+}
+
+// ---------------------------------------------------------------- the menu's entries
+
+struct Entry {
+    const char* control;
+    const char* step;
+};
+
+// Closes what an entry opened: the exit question answers No, the others close by their own
+// buttons or Back.
+void closeTheEntry(PlaySession& session)
+{
+    if (BasePopup* popup = topPopup(); dynamic_cast<ExitScreen*>(popup) != nullptr) {
+        session.clickNode(popup->getControl("center/MainPanel/ButtonNo"));
+        session.frames(40);
+    }
+    closePopups(session);
+    for (int i = 0; i < 3 && topPopup() != nullptr; ++i) {
+        session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
+        session.frames(40);
+    }
+}
+
+void openEveryMenuEntry(PlaySession& session)
+{
+    const Entry entries[] = {
+        {"center/ButtonPlay", "menu-play"},
+        {"center/ButtonWorlds", "menu-worlds"},
+        {"center/ButtonCreate", "menu-create"},
+        {"bottom/ButtonSocial", "menu-social"},
+        {"bottom/ButtonQuests", "menu-quests"},
+        {"bottom/ButtonControls", "menu-controls"},
+        {"bottom_right/ButtonHelp", "menu-help"},
+        {"bottom_right/ButtonExit", "menu-settings"},
+        {"top_right/Shop", "menu-shop"},
+        {"top_right/Level", "menu-missions"},
+        {"bottom/ButtonSettings", "menu-quit-question"},
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.control);
+        ASSERT_NE(runningMenu(), nullptr);
+        ASSERT_EQ(topPopup(), nullptr) << topName();
+        cocos2d::Node* button = runningMenu()->getControl(entry.control);
+        ASSERT_NE(button, nullptr) << "no " << entry.control << " on the menu";
+        ASSERT_TRUE(session.clickNode(button)) << entry.control << " is hidden";
+        ASSERT_TRUE(session.waitUntil([] { return topPopup() != nullptr; }, 60)) << "nothing opened";
+        session.frames(90); // the dim fades in, the screen's content arrives
+        BasePopup* shown = topPopup();
+        cocos2d::Node* title = titleLabel(shown);
+        if (title == nullptr) {
+            // No heading of its own (the gallery, the new-world dialog): its tabs' captions.
+            const std::vector<std::string> texts = shownTexts(shown);
+            if (!texts.empty()) title = labelShowing(shown, texts.front());
+            std::printf("[WholeGame] %s shows these texts:", entry.control);
+            for (const std::string& each : texts) std::printf(" '%s'", each.c_str());
+            std::printf("\n");
+        }
+        std::printf("[WholeGame] %s opens %s, titled '%s'\n", entry.control, shown->getLoadedLayout().c_str(),
+                    title != nullptr ? shownTexts(title).front().c_str() : "(none)");
+        EXPECT_NE(title, nullptr) << shown->getLoadedLayout() << " shows no title";
+        screenStep(session, entry.step, title);
+        expectNoComingSoon(entry.step);
+        closeTheEntry(session);
+        ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr && topPopup() == nullptr; }, 120))
+            << "the menu did not come back; on top: " << topName();
+    }
+
+    // Videos: the game's own clip plays over the menu, and a click ends it.
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom/ButtonVideo"))) << "no videos button";
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu()->getIntroVideo() != nullptr; }, 60))
+        << "Videos played nothing; on top: " << topName();
+    session.seconds(1.5f);
+    screenStep(session, "menu-videos");
+    expectNoComingSoon("menu-videos");
+    session.click(kMiddle);
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu()->getIntroVideo() == nullptr; }, 60));
+
+    // The screen button switches to full screen and back.
+    std::shared_ptr<Profile> profile = player();
+    const bool full = profile->fullScreen;
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom_right/ButtonScreen")));
+    session.frames(10);
+    EXPECT_NE(profile->fullScreen, full);
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom_right/ButtonScreen")));
+    session.frames(10);
+    EXPECT_EQ(profile->fullScreen, full);
+}
+
+// ---------------------------------------------------------------- the settings
+
+void chooseGerman(PlaySession& session)
+{
+    MainMenu* english = runningMenu();
+    ASSERT_TRUE(session.clickNode(english->getControl("bottom_right/ButtonExit"))) << "no settings button";
+    ASSERT_TRUE(session.waitUntil([] { return onTop<SettingsScreen>() != nullptr; }, 60));
+    session.frames(60);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonLanguages")));
+    ASSERT_TRUE(session.waitUntil([] { return onTop<SettingsLanguageScreen>() != nullptr; }, 60));
+    session.frames(60);
+    cocos2d::Node* german = topPopup()->getControl("center/MainPanel/Marco/BtnLngGer");
+    ASSERT_NE(german, nullptr);
+    screenStep(session, "settings-languages", german->getChildByName("Text"));
+    ASSERT_TRUE(session.clickNode(german));
+    ASSERT_TRUE(session.waitUntil([english] { return runningMenu() != nullptr && runningMenu() != english; }, 120))
+        << "choosing German did not build the menu again";
+    session.frames(60);
+    EXPECT_EQ(Localization::getInstance().getCurrentLanguage(), "de");
+    closePopups(session);
+    cocos2d::Node* play = runningMenu()->getControl("center/ButtonPlay/Text");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(shownTexts(play), std::vector<std::string>{"Spielen"});
+    screenStep(session, "menu-in-german", play);
+    expectNoComingSoon("menu-in-german");
+
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom_right/ButtonExit")));
+    ASSERT_TRUE(session.waitUntil([] { return onTop<SettingsScreen>() != nullptr; }, 60));
+    session.frames(90);
+    cocos2d::Node* title = topPopup()->getControl("center/MainPanel/LabelTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(shownTexts(title), std::vector<std::string>{text("SettingScreen/center.MainPanel.LabelTitle")});
+    screenStep(session, "settings-in-german", title);
+    closePopups(session);
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << topName();
+}
+
+// ---------------------------------------------------------------- what the next start finds
+
+struct Kept {
+    std::string language;
+    uint32_t mana = 0;
+    uint32_t karma = 0;
+};
+
+void writeKept(const std::string& path)
+{
+    std::shared_ptr<Profile> profile = player();
+    std::ofstream out(path);
+    out << Localization::getInstance().getCurrentLanguage() << ' ' << profile->getMana() << ' ' << profile->getKarma()
+        << '\n';
+}
+
+Kept readKept(const std::string& path)
+{
+    Kept kept;
+    std::ifstream in(path);
+    in >> kept.language >> kept.mana >> kept.karma;
+    return kept;
+}
+
+// The first start: the intro and the tutorial, to the tutorial quest's win and back to the
+// menu; then the window is closed, as a player ends a session.
+void tutorialStart(PlaySession& session)
+{
+    introThenMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    paintTheTutorialWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    winTheTutorialQuest(session);
+}
+
+// The next start: the menu after the tutorial, each of its entries, German in the settings,
+// Quit.
+void menuStart(PlaySession& session, const std::string& keptFile)
+{
+    introThenMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(60);
+    for (int i = 0; i < 6 && onTop<DialogScreen>() != nullptr; ++i) {
+        session.click(kMiddle);
+        session.frames(40);
+    }
+    closePopups(session);
+    std::shared_ptr<Profile> profile = player();
+    EXPECT_TRUE(profile->getFlags().getBool("FLAG_FTUE_FINISHED", false)) << "the tutorial is over";
+    screenStep(session, "menu-after-the-tutorial", runningMenu()->getControl("center/ButtonPlay/Text"));
+    expectNoComingSoon("menu-after-the-tutorial");
+
+    openEveryMenuEntry(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    chooseGerman(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    writeKept(keptFile);
+    quitFromTheMenu(session);
+}
+
+void secondStart(PlaySession& session, const Kept& kept)
+{
+    introThenMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(120);
+    EXPECT_EQ(onTop<DialogScreen>(), nullptr) << "the finished tutorial does not start again";
+    EXPECT_EQ(Localization::getInstance().getCurrentLanguage(), kept.language) << "the language is kept";
+    std::shared_ptr<Profile> profile = player();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->getMana(), kept.mana) << "the mana is kept";
+    EXPECT_EQ(profile->getKarma(), kept.karma) << "the karma is kept";
+    EXPECT_TRUE(profile->getFlags().getBool("FLAG_FTUE_FINISHED", false)) << "the tutorial stays finished";
+    closePopups(session);
+    MainMenu* menu = runningMenu();
+    ASSERT_NE(menu, nullptr);
+    cocos2d::Node* mana = menu->getControl("top_right/Shop/ContainerMana/LabelManaCount");
+    cocos2d::Node* karma = menu->getControl("top_right/Shop/ContainerKarma/LabelKarmaCount");
+    ASSERT_TRUE(mana != nullptr && karma != nullptr);
+    EXPECT_TRUE(session.waitUntil(
+        [&] {
+            return shownTexts(mana) == std::vector<std::string>{std::to_string(kept.mana)} &&
+                   shownTexts(karma) == std::vector<std::string>{std::to_string(kept.karma)};
+        },
+        240))
+        << "the counters show the kept amounts";
+    const Picture shown = screenStep(session, "second-start-menu", menu->getControl("center/ButtonPlay/Text"));
+    EXPECT_TRUE(glyphsShown(session, shown, mana)) << "the mana counter is drawn";
+    EXPECT_EQ(shownTexts(menu->getControl("center/ButtonPlay/Text")), std::vector<std::string>{"Spielen"});
+    quitFromTheMenu(session);
+}
+
+constexpr int kTutorialPictures = 10;
+constexpr int kMenuPictures = 17;
+
+TEST(WholeGame, 01_FirstStartPlaysTheTutorialOpensEveryMenuEntryAndTheNextStartKeepsIt)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::ServiceProcess service;
+    ASSERT_TRUE(service.start()) << service.getError();
+    testsupport::TempStorage storage("42");
+    nameTheService(storage, service);
+    const std::string pictures = wholeGameChapter(repository, 1, "first-start");
+    const std::string keptFile = storage.storageBase() + "/kept-by-the-first-start.txt";
+
+    const RunResult first = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage.storageBase(), pictures);
+        session.firstRunTutorial = true;
+        if (!startGame(session)) return kCannotDraw;
+        tutorialStart(session);
+        return session.closeWindow();
+    });
+    if (cannotDraw(first)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(first, "the tutorial's start");
+    expectStepPictures(pictures, kTutorialPictures);
+    if (HasFailure()) {
+        writeWholeGameIndex(repository);
+        return;
+    }
+
+    const RunResult menu = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage.storageBase(), pictures, kTutorialPictures + 1);
+        session.firstRunTutorial = true;
+        if (!startGame(session)) return kCannotDraw;
+        menuStart(session, keptFile);
+        return session.finish();
+    });
+    expectCleanEnd(menu, "the start through the menu (Quit)");
+    writeWholeGameIndex(repository);
+    expectStepPictures(pictures, kTutorialPictures + kMenuPictures);
+    if (HasFailure()) return;
+
+    const Kept kept = readKept(keptFile);
+    ASSERT_EQ(kept.language, "de");
+    const RunResult again = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage.storageBase(), pictures, kTutorialPictures + kMenuPictures + 1);
+        session.firstRunTutorial = true;
+        if (!startGame(session)) return kCannotDraw;
+        secondStart(session, kept);
+        return session.finish();
+    });
+    expectCleanEnd(again, "the next start");
+    writeWholeGameIndex(repository);
+    expectStepPictures(pictures, kTutorialPictures + kMenuPictures + 2);
+}
+
+// ---------------------------------------------------------------- the store
+
+// The missions from the menu's level button: every completed one collected; the mana it paid.
+uint32_t collectTheMissions(PlaySession& session)
+{
+    std::shared_ptr<Profile> profile = player();
+    const uint32_t before = profile->getMana();
+    if (!session.clickNode(runningMenu()->getControl("top_right/Level"))) {
+        ADD_FAILURE() << "no level button on the menu";
+        return 0;
+    }
+    if (!session.waitUntil([] { return onTop<MissionTrackerPopup>() != nullptr; }, 120)) {
+        ADD_FAILURE() << "the missions did not open; on top: " << topName();
+        return 0;
+    }
+    session.frames(90);
+    auto* tracker = onTop<MissionTrackerPopup>();
+    for (Mission* mission : tracker->getListedMissions())
+        std::printf("[WholeGame] mission %s: %d of %d\n", mission->getId().c_str(), mission->getProgress(),
+                    mission->getGoal());
+    screenStep(session, "missions-done", titleLabel(tracker));
+    for (int round = 0; round < 8; ++round) {
+        tracker = onTop<MissionTrackerPopup>();
+        if (tracker == nullptr) break;
+        cocos2d::Node* collect = nullptr;
+        for (cocos2d::Node* item : tracker->getItems()) {
+            cocos2d::Node* box = item->getChildByName("ContainerMission");
+            cocos2d::Node* button = box != nullptr ? box->getChildByName("ButtonCollect") : nullptr;
+            if (button != nullptr && button->isVisible()) collect = button;
+        }
+        if (collect == nullptr || !session.clickNode(collect)) break;
+        session.frames(120); // the reward flies to the counter
+    }
+    session.frames(60);
+    screenStep(session, "missions-collected", titleLabel(topPopup()));
+    closePopups(session);
+    return profile->getMana() - before;
+}
+
+// The picker on a category, and the button of one of its elements or cards.
+cocos2d::Node* pickerButton(PlaySession& session, const char* category, const char* element)
+{
+    Gameplay* gameplay = Gameplay::getCurrent();
+    if (gameplay == nullptr || !session.clickNode(gameplay->getControl("top/TopBar/Element"))) return nullptr;
+    if (!session.waitUntil([] { return onTop<ElementScreen>() != nullptr; }, 60)) return nullptr;
+    session.frames(30);
+    auto* picker = onTop<ElementScreen>();
+    if (ElementScreen::s_selectedCategory != category) {
+        cocos2d::Node* tab = revealPickerTab(picker, category);
+        session.frames(2);
+        if (!session.clickNode(tab)) return nullptr;
+        session.frames(10);
+    }
+    const std::vector<cocos2d::Node*>& items = picker->getListItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->getName() != element) continue;
+        cocos2d::Node* button = items[i]->getChildByName("ButtonElement");
+        if (button == nullptr) button = items[i]->getChildByName("ButtonGamingAsset");
+        for (cocos2d::Node* up = items[i]->getParent(); up != nullptr; up = up->getParent())
+            if (auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(up)) {
+                list->jumpToPercentHorizontal(items.size() > 1 ? 100.0f * float(i) / float(items.size() - 1) : 0.0f);
+                break;
+            }
+        session.frames(5);
+        return button;
+    }
+    return nullptr;
+}
+
+void earnAndBuy(PlaySession& session)
+{
+    introThenMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(60);
+    closePopups(session);
+    std::shared_ptr<Profile> profile = player();
+    ASSERT_NE(profile, nullptr);
+    const uint32_t starting = profile->getMana();
+    screenStep(session, "menu-with-the-starting-amounts",
+               runningMenu()->getControl("top_right/Shop/ContainerMana/LabelManaCount"));
+
+    // Earned through play: a world painted with the brush, saved, and the missions collected.
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    closeTheHelp(session);
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
+    Player painter(session);
+    const float width = float(grid()->getWidth());
+    const float top = painter.visibleTopRow();
+    for (int stroke = 0; stroke < 12; ++stroke) {
+        const float left = width * (0.1f + 0.06f * float(stroke));
+        painter.strokeAlongRow(left, left + width * 0.04f, top - 6.0f, 3);
+        session.frames(10);
+    }
+    pickElement(session, "liquids", "Water");
+    if (::testing::Test::HasFatalFailure()) return;
+    for (int stroke = 0; stroke < 4; ++stroke)
+        painter.strokeAlongRow(width * 0.2f, width * 0.8f, top - 12.0f - float(stroke) * 2.0f, 12);
+    session.seconds(1.0f);
+    screenStep(session, "world-painted-for-the-missions");
+    saveUnderANewTitle(session, "Earned Sands", "", nullptr);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil(saveOver, 600)) << "the save did not end; on top: " << topName();
+    leaveToTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(60);
+    closePopups(session);
+    const uint32_t earned = collectTheMissions(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_GT(earned, 0u) << "the missions paid nothing";
+    EXPECT_EQ(profile->getMana(), starting + earned);
+    std::printf("[WholeGame] earned %u mana through play\n", earned);
+
+    // An element pack: in the editor's picker a fighter sold in a pack offers the pack, which is
+    // bought with mana; the pack's elements show unlocked and one is painted.
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    closeTheHelp(session);
+    cocos2d::Node* brute = pickerButton(session, "combat", "Brute");
+    ASSERT_NE(brute, nullptr) << "no Brute in the picker";
+    ASSERT_TRUE(session.clickNode(brute));
+    ASSERT_TRUE(session.waitUntil([] { return onTop<ElementScreen>() == nullptr && topPopup() != nullptr; }, 60))
+        << "the locked fighter offered nothing; on top: " << topName();
+    session.frames(40);
+    std::printf("[WholeGame] the fighter's card opens %s\n", topName().c_str());
+    screenStep(session, "fighter-offers-its-pack", titleLabel(topPopup()));
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonPack"))) << "no pack button";
+    ASSERT_TRUE(session.waitUntil([] { return onTop<BuyPromoScreen>() != nullptr; }, 60))
+        << "the pack button opened no pack; on top: " << topName();
+    session.frames(60);
+    const std::string pack = onTop<BuyPromoScreen>()->getItemId();
+    std::printf("[WholeGame] the pack on offer: %s\n", pack.c_str());
+    screenStep(session, "element-pack-offered", titleLabel(topPopup()));
+    const uint32_t beforeBuying = profile->getMana();
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonBuy")));
+    ASSERT_TRUE(session.waitUntil([&] { return profile->hasBoughtPack(pack); }, 300))
+        << "the pack was not bought; on top: " << topName();
+    session.frames(60);
+    screenStep(session, "element-pack-bought", titleLabel(topPopup()));
+    EXPECT_LT(profile->getMana(), beforeBuying) << "the pack was paid with mana";
+    EXPECT_GT(beforeBuying - profile->getMana(), 0u);
+    closePopups(session);
+    for (int i = 0; i < 3 && topPopup() != nullptr; ++i) {
+        session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
+        session.frames(40);
+    }
+    EXPECT_TRUE(profile->isElementUnlocked(StringHash("Virus"))) << "the pack unlocked the virus";
+    pickElement(session, "life", "Virus", "virus-unlocked-in-the-picker");
+    if (::testing::Test::HasFatalFailure()) return;
+    painter.strokeAlongRow(width * 0.3f, width * 0.7f, 5.0f, 10);
+    session.frames(20);
+    EXPECT_GT(cellsOf("Virus").size(), 0u) << "no virus painted";
+    screenStep(session, "virus-painted");
+    leaveWithoutSaving(session);
+}
+
+TEST(WholeGame, 02_AFreshPlayerEarnsManaThroughPlayAndBuysAnElementPack)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::ServiceProcess service;
+    ASSERT_TRUE(service.start()) << service.getError();
+    testsupport::TempStorage storage("42");
+    nameTheService(storage, service);
+    const std::string pictures = wholeGameChapter(repository, 2, "store");
+    const RunResult run = playOnce(repository, storage.storageBase(), pictures, earnAndBuy, RunEnd::CloseWindow);
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the store chapter");
+    writeWholeGameIndex(repository);
+    expectStepPictures(pictures, 12);
+}
+
+} // namespace
