@@ -257,6 +257,7 @@ void PlaySession::frames(int count)
         // queued) are dispatched before the next one.
         director->stepFrame(kFrame);
         ++framesRun;
+        if (tickStart < 0 && director->getScheduler()->isScheduled("tick", App::getInstance())) tickStart = framesRun;
     }
 }
 
@@ -268,6 +269,13 @@ bool PlaySession::waitUntil(const std::function<bool()>& condition, int maxFrame
         frames(1);
     }
     return condition();
+}
+
+void PlaySession::alignToTicks()
+{
+    if (tickStart < 0) return;
+    const int rest = (framesRun - tickStart) % kTickPeriod;
+    if (rest != 0) frames(kTickPeriod - rest);
 }
 
 void PlaySession::moveTo(const cocos2d::Vec2& at)
