@@ -144,7 +144,9 @@ bool pushOnRunningScene(BasePopup* popup, bool unlessOnTop)
 void decline(BasePopup& popup)
 {
     popup.close();
-    qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::ACCOUNT_CREATE_LATER);
+    // Told at once: a save that waited for this answer goes on (its saving dialog up) before
+    // the game's next step, so the world written is the one the player saw at Save.
+    qz::tools::GlobalNotifier::getInstance().sendEvent(screen_events::ACCOUNT_CREATE_LATER);
 }
 
 } // namespace accounts

@@ -422,11 +422,9 @@ void findTheKeptWorld(PlaySession& session, const std::string& cellsFile)
     quitFromTheMenu(session);
 }
 
-// Off until mended: since a guest's first save waits for the account invitation's answer, the
-// world reopened at the next start holds its sand (same grains) but not where the script took
-// its picture of the cells before Save; whether the world steps under the invitation before it
-// is written, or the picture is taken too early, is not found yet.
-TEST(NewPlayer, DISABLED_LeavingAnEditedWorldOffersToSaveItAndSaveKeepsTheStrokesForTheNextStart)
+// A guest's first save waits for the account invitation's answer: the world written is still
+// the one shown when Save was pressed (its sand still falling then).
+TEST(NewPlayer, LeavingAnEditedWorldOffersToSaveItAndSaveKeepsTheStrokesForTheNextStart)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::TempStorage storage("42");

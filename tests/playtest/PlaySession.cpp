@@ -36,14 +36,14 @@ const char* const kSteamId = "42";
 // PIXELWORLD_PLAYTEST_DRAW_EVERY=N draws one frame in N: every frame still runs its steps and
 // visits the scene, an undrawn one drops the draw commands of its visit. A frame is drawn
 // whenever a command from outside a visit waits (a capture), and a picture is taken from the
-// scene drawn afresh. Every frame is drawn by default: with one in four, the tornado's press
-// in the Disasters play script is lost (something the game reads is kept up to date by drawing).
+// scene drawn afresh. One frame in four is drawn by default (1 draws them all); a run plays out
+// the same either way.
 unsigned drawEvery()
 {
     static const unsigned every = [] {
         const char* text = std::getenv("PIXELWORLD_PLAYTEST_DRAW_EVERY");
         const int value = text != nullptr ? std::atoi(text) : 0;
-        return value > 0 ? unsigned(value) : 1u;
+        return value > 0 ? unsigned(value) : 4u;
     }();
     return every;
 }
@@ -257,6 +257,7 @@ void PlaySession::frames(int count)
         // queued) are dispatched before the next one.
         director->stepFrame(kFrame);
         ++framesRun;
+        if (tickStart < 0 && director->getScheduler()->isScheduled("tick", App::getInstance())) tickStart = framesRun;
     }
 }
 
@@ -268,6 +269,13 @@ bool PlaySession::waitUntil(const std::function<bool()>& condition, int maxFrame
         frames(1);
     }
     return condition();
+}
+
+void PlaySession::alignToTicks()
+{
+    if (tickStart < 0) return;
+    const int rest = (framesRun - tickStart) % kTickPeriod;
+    if (rest != 0) frames(kTickPeriod - rest);
 }
 
 void PlaySession::moveTo(const cocos2d::Vec2& at)

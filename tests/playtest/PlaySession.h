@@ -103,6 +103,13 @@ public:
     void seconds(float gameSeconds) { frames(static_cast<int>(gameSeconds / kFrame + 0.5f)); }
     // Frames until the condition holds (checked before each); false after maxFrames.
     bool waitUntil(const std::function<bool()>& condition, int maxFrames);
+    // After a wait in real time (loading, a clip decoded on its own thread): frames until a
+    // whole number of kTickPeriod frames have run since the game's 22 per second step began.
+    // That step meets the 60 per second frames in a pattern that repeats every kTickPeriod
+    // frames; a script's input then falls at the same point of the pattern in every run, and
+    // the run plays out the same however fast the machine went through the wait.
+    static constexpr int kTickPeriod = 30;
+    void alignToTicks();
 
     // ---- input (window pixels, y down) ----
     void moveTo(const cocos2d::Vec2& at);
@@ -159,6 +166,8 @@ private:
     bool started = false;
     bool ended = false;
     int framesRun = 0;
+    // The frame count when the game's 22 per second step was found scheduled (-1: not yet).
+    int tickStart = -1;
     std::chrono::steady_clock::time_point startTime;
 };
 

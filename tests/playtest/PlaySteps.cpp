@@ -283,6 +283,8 @@ void reachMainMenu(PlaySession& session)
         session.frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // How many frames that took depends on the machine: the rest of the run does not.
+    session.alignToTicks();
     session.frames(1);
     const Picture shown = session.screenshot("intro");
     EXPECT_NE(shown.at(576, 324), (Pixel{0, 0, 0})) << "the intro shows its clip";
