@@ -160,7 +160,14 @@ void PopupStack::pop(bool immediate)
     if (immediate) {
         leavingPopup->removeFromParentAndCleanup(true);
         dropTop();
-        closing.push_back(leavingPopup);
+        if (closingAll) {
+            closing.push_back(leavingPopup);
+        } else {
+            // Closed on its own: nothing else would ever let it go, and a popup kept alive
+            // would go on hearing the game's notices after its scene is gone.
+            leavingPopup->onClosed();
+            leavingPopup->autorelease();
+        }
     } else {
         dropTop();
         runExitTransition(leavingPopup);

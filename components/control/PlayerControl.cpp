@@ -92,6 +92,16 @@ void ArcadeHudHost::set(ArcadeHudHost* host)
 // ---------------------------------------------------------------- player control
 
 bool PlayerControl::pendingOpen = false;
+const PlayerControl* PlayerControl::pendingOwner = nullptr;
+
+PlayerControl::~PlayerControl()
+{
+    // The mode that asked is gone: a later mode's gameplay scene must not open its screen.
+    if (pendingOwner != this) return;
+    pendingOpen = false;
+    pendingMask = 0;
+    pendingOwner = nullptr;
+}
 uint32_t PlayerControl::pendingMask = 0;
 
 bool PlayerControl::consumeButton(uint32_t mask)
@@ -133,6 +143,7 @@ ArcadeHudScreen* PlayerControl::beginOpen(uint32_t recordedMask)
     if (!host.isGameplayRunning()) {
         pendingOpen = true;
         pendingMask = recordedMask;
+        pendingOwner = this;
         return nullptr;
     }
     if (host.getTopArcadeScreen() != nullptr) return nullptr;
@@ -185,5 +196,6 @@ void PlayerControl::openPendingArcade()
     const uint32_t mask = pendingMask;
     pendingOpen = false;
     pendingMask = 0;
+    pendingOwner = nullptr;
     openArcade(mask);
 }

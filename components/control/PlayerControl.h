@@ -115,7 +115,8 @@ public:
 class PlayerControl {
 public:
     PlayerControl() = default;
-    virtual ~PlayerControl() = default;
+    // A request still recorded for this control is dropped with it.
+    virtual ~PlayerControl();
     PlayerControl(const PlayerControl&) = delete;
     PlayerControl& operator=(const PlayerControl&) = delete;
 
@@ -174,4 +175,6 @@ private:
 
     static bool pendingOpen;
     static uint32_t pendingMask;
+    // The control that recorded the request.
+    static const PlayerControl* pendingOwner;
 };

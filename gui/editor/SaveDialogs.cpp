@@ -391,6 +391,8 @@ namespace {
 template <class Popup>
 void registerPopup(const std::string& className)
 {
+    // Start-up may run again (tests compose the game more than once).
+    if (screens::isRegistered(className)) return;
     screens::registerScreen(className, [](const qz::tools::Any&) -> BasePopup* { return Popup::create(); });
 }
 

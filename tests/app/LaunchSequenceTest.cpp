@@ -107,6 +107,10 @@ protected:
 
     void TearDown() override
     {
+        // The start-up chain goes on by posted events (the market's answer, the store's, the
+        // profile's): let it end here, or its tail reaches the next test's launch first.
+        qz::tools::GlobalNotifier& notifier = qz::tools::GlobalNotifier::getInstance();
+        for (int round = 0; round < 20 && notifier.pendingCount() > 0; ++round) notifier.dispatchPendingEvents();
         Game::getInstance()->destroyGameMode();
         cocos2d::Director::destroyInstance();
         cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
@@ -351,7 +355,7 @@ TEST_F(LaunchSequenceTest, LaunchGivesEveryElementABehaviour)
     EXPECT_TRUE(ComponentRegistry::getInstance().isRegistered("LightningRod"));
     EXPECT_EQ(ParticlePredicateRegistry::getInstance().count(), 8u);
     EXPECT_TRUE(GlobalBehaviourRegistry::getInstance().isRegistered("Platfinder"));
-    EXPECT_EQ(log.count("[Registry]"), 0) << "nothing was registered twice";
+    EXPECT_EQ(log.count("[Registry]"), 0) << "nothing was registered twice:\n" << log.raw();
 
     // The hosts the lower layers are told through are the game's.
     EXPECT_EQ(&EntityHost::get(), &GameEntityHost::getInstance());

@@ -201,6 +201,25 @@ TEST(PlayerControlHud, AnOpenOutsideTheGameplaySceneIsRecordedAndOpenedByTheScen
     EXPECT_EQ(host.screens.size(), 1u);
 }
 
+TEST(PlayerControlHud, ARecordedOpenGoesWithTheControlThatAskedForIt)
+{
+    controltest::FakeArcadeHost host;
+    host.gameplay = false;
+    auto asking = std::make_unique<PlayerControl>();
+    auto other = std::make_unique<PlayerControl>();
+    asking->openArcade(buttons::ACTION_1);
+    other.reset();
+    EXPECT_TRUE(PlayerControl::hasPendingOpen()) << "another control going away leaves the request alone";
+
+    asking.reset();
+    EXPECT_FALSE(PlayerControl::hasPendingOpen()) << "the mode that asked is gone";
+    EXPECT_EQ(PlayerControl::getPendingMask(), 0u);
+    PlayerControl later;
+    host.gameplay = true;
+    later.openPendingArcade();
+    EXPECT_TRUE(host.screens.empty()) << "a later mode's scene opens nothing";
+}
+
 TEST(PlayerControlHud, OpeningWhileTheArcadeScreenIsOnTopChangesNothing)
 {
     controltest::FakeArcadeHost host;

@@ -359,4 +359,28 @@ TEST_F(PopupStackTest, SceneTornDownDuringAnExitStillClosesThePopup)
     EXPECT_EQ(journal, Journal{"Leaving:closed"});
 }
 
+TEST_F(PopupStackTest, AnImmediatePopClosesAndLetsGoOfThePopupAtOnce)
+{
+    push("Lower");
+    TestPopup* popup = push("Upper");
+    advance(0.3f);
+    popup->retain();
+    const unsigned held = popup->getReferenceCount();
+    journal.clear();
+
+    stack->pop(true);
+    EXPECT_EQ(journal, (Journal{"Upper:pop", "Lower:active", "Upper:closed"}));
+    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_EQ(stack->getTop(), stack->getPopups().front());
+    // Only the frame's autorelease pool still holds the stack's share.
+    step();
+    EXPECT_EQ(popup->getReferenceCount(), held - 1) << "the stack kept the popup";
+    popup->release();
+
+    journal.clear();
+    stack->closeAll();
+    EXPECT_EQ(journal, (Journal{"Lower:pop", "scene:lastPopupClosed", "Lower:closed"}))
+        << "a later close-all closes no popup twice";
+}
+
 } // namespace

@@ -27,6 +27,7 @@
 #include "gui/gameplay/popups/ToolScreen.h"
 #include "modes/tools/GameBoardTool.h"
 #include "modes/worlds/TemplateDepot.h"
+#include "online/OnlineManager.h"
 #include "render/KRVCamera.h"
 #include "story/StoryInterface.h"
 #include "support/LogCapture.h"
@@ -53,6 +54,12 @@ protected:
         registerEditorScreens();
         copyToStorage("Story");
         copyToStorage("GeneralScripts");
+        // The program-wide online manager reads the rewards once, from the bundle of the test
+        // that first asks for it; read the shipped ones again from this test's bundle.
+        OnlineManager* online = OnlineManager::getInstance();
+        online->loadDailyQuestSettings();
+        online->loadRewardsSettings();
+        online->loadFtueRewards();
         ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromDisk("element_descriptors.json"));
         // The game's camera widths: a reference of 320 cells, zoomed out to 1200, in to 96.
         testsupport::setCameraWidths(320.0f, 1200.0f, 96.0f);

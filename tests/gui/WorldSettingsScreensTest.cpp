@@ -499,6 +499,7 @@ protected:
     void SetUp() override
     {
         WorldSettingsTest::SetUp();
+        depotWasEmpty = EntityNodeDepot::getInstance().size() == 0;
         auto* root = qz::tools::JSONNode::parse(R"({"type": "SignPost", "components": [{"type": "Sign"}]})");
         EntityNodeDepot::getInstance().addTemplate(root, "test");
         EntityManager* manager = board->getEntityManager();
@@ -506,6 +507,13 @@ protected:
         ASSERT_NE(sign, nullptr);
         manager->flushPending();
         component()->setMessageText("HELLO");
+    }
+    void TearDown() override
+    {
+        WorldSettingsTest::TearDown();
+        // A depot holding only the stand-in would never load the game's entities: loading
+        // from disk skips a depot that is not empty.
+        if (depotWasEmpty) EntityNodeDepot::getInstance().clear();
     }
     Component_Sign* component() { return dynamic_cast<Component_Sign*>(sign->getComponent(StringHash("Sign"))); }
     ConfigureSignScreen* openSign()
@@ -528,6 +536,7 @@ protected:
         step();
     }
     Entity* sign = nullptr;
+    bool depotWasEmpty = false;
 };
 
 TEST_F(SignScreenTest, TheLimitIs72BytesOr96ForADialogAndOnlyAsciiLettersAreUpperCased)
