@@ -619,9 +619,12 @@ TEST(WholeGame, 05_LaserLabOneIsWonByTurningTheEmitter)
 }
 
 // Off: since every play script starts its input at the same point of the game's 22 per second
-// step, the runner of this route stops at (31.4, 5) after four pellets and moves for no arrow
-// (without that alignment the route eats all 139 pellets); not found yet whether the route or
-// the runner's motion is at fault.
+// step, this route dithers: at (31.4, 5), after four pellets, the nearest pellet flips between
+// two about as near with each cell crossed, and the route turns the runner back every four
+// frames (logged: the runner moves and answers every arrow; the fault is the route's). Keeping
+// to a chosen pellet gets it past there to 74 pellets left, where it goes up and down at
+// (25, 22.5): its maze lets the runner up where the game's walls do not. Without the alignment
+// the route happened to eat all 139 pellets.
 TEST(WholeGame, DISABLED_06_MazeChaseLevelOneIsWonByEatingEveryPellet)
 {
     playChapter(6, "maze-chase", "17 - Maze Chase", eatEveryPellet, 10);
