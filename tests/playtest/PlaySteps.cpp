@@ -660,6 +660,21 @@ bool campaignLevelEnded()
     return campaign != nullptr && campaign->getCurrentLevel() != nullptr && campaign->getCurrentLevel()->isEnded();
 }
 
+void scrollCardIntoView(PlaySession& session, BasePopup* playScreen, cocos2d::Node* card)
+{
+    // The gallery scrolls the card into view (to its middle where the row allows).
+    auto* gallery = dynamic_cast<cocos2d::ui::ScrollView*>(playScreen->getControl("center/Scroll"));
+    if (gallery == nullptr) return;
+    const float shown = gallery->getContentSize().width;
+    const float row = gallery->getInnerContainerSize().width;
+    if (row <= shown) return;
+    cocos2d::Node* inner = gallery->getInnerContainer();
+    const Vec2 middle = inner->convertToNodeSpace(
+        card->convertToWorldSpace(Vec2(card->getContentSize().width / 2, card->getContentSize().height / 2)));
+    gallery->jumpToPercentHorizontal(std::clamp((middle.x - shown / 2) / (row - shown) * 100.0f, 0.0f, 100.0f));
+    session.frames(2);
+}
+
 void openCampaignLevel(PlaySession& session, const char* campaign, const char* stage, const char* label,
                        const std::function<bool()>& started)
 {
@@ -672,19 +687,7 @@ void openCampaignLevel(PlaySession& session, const char* campaign, const char* s
     for (cocos2d::Node* each : playMenu->getCards())
         if (each->getChildByName(campaign) != nullptr) card = each;
     ASSERT_NE(card, nullptr) << "the play menu shows the campaign " << campaign;
-    // The gallery scrolls the card into view (to its middle where the row allows).
-    if (auto* gallery = dynamic_cast<cocos2d::ui::ScrollView*>(playMenu->getControl("center/Scroll"))) {
-        const float shown = gallery->getContentSize().width;
-        const float row = gallery->getInnerContainerSize().width;
-        if (row > shown) {
-            cocos2d::Node* inner = gallery->getInnerContainer();
-            const Vec2 middle = inner->convertToNodeSpace(
-                card->convertToWorldSpace(Vec2(card->getContentSize().width / 2, card->getContentSize().height / 2)));
-            const float percent = std::clamp((middle.x - shown / 2) / (row - shown) * 100.0f, 0.0f, 100.0f);
-            gallery->jumpToPercentHorizontal(percent);
-            session.frames(2);
-        }
-    }
+    scrollCardIntoView(session, playMenu, card);
     session.screenshot("play-menu");
     ASSERT_TRUE(session.clickNode(card->getChildByName(campaign))) << "the card of " << campaign << " is hidden";
     // A campaign not opened before shows its detail first: its free button claims it (a reward

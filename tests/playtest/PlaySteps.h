@@ -154,6 +154,9 @@ void askToLeaveAnEditedWorld(PlaySession& session);
 void leaveWithoutSaving(PlaySession& session);
 // Back on the menu: Quit, the loop ends.
 void quitFromTheMenu(PlaySession& session);
+// The Play screen's card gallery scrolled so that the card is in view (in its middle where the
+// row allows), and two frames for the scroll to show.
+void scrollCardIntoView(PlaySession& session, BasePopup* playScreen, cocos2d::Node* card);
 // From the main menu to a campaign level, as a player goes: Play, the campaign's card (the
 // card gallery scrolled to bring it into view), the campaign's detail with its free button when
 // the campaign was not opened before (a reward notice after it closed), the map, the stage's

@@ -107,17 +107,7 @@ void openLevelOneFromTheMenu(PlaySession& session, const char* campaign)
     for (cocos2d::Node* each : playMenu->getCards())
         if (each->getChildByName(campaign) != nullptr) card = each;
     ASSERT_NE(card, nullptr) << "the Play screen has no card of " << campaign;
-    if (auto* gallery = dynamic_cast<cocos2d::ui::ScrollView*>(playMenu->getControl("center/Scroll"))) {
-        const float shown = gallery->getContentSize().width;
-        const float row = gallery->getInnerContainerSize().width;
-        if (row > shown) {
-            cocos2d::Node* inner = gallery->getInnerContainer();
-            const Vec2 middle = inner->convertToNodeSpace(
-                card->convertToWorldSpace(Vec2(card->getContentSize().width / 2, card->getContentSize().height / 2)));
-            gallery->jumpToPercentHorizontal(std::clamp((middle.x - shown / 2) / (row - shown) * 100.0f, 0.0f, 100.0f));
-            session.frames(2);
-        }
-    }
+    scrollCardIntoView(session, playMenu, card);
     screenStep(session, "play-screen", card->getChildByName("LabelTitle"));
     ASSERT_TRUE(session.clickNode(card->getChildByName(campaign))) << "the card of " << campaign << " is hidden";
 

@@ -164,17 +164,7 @@ void menuToTheFirstLevel(PlaySession& session, const char* campaign, const std::
     auto* playScreen = dynamic_cast<PlayModeScreen*>(topPopup());
     cocos2d::Node* card = cardOf(campaign);
     ASSERT_NE(card, nullptr) << "the Play screen offers " << campaign;
-    if (auto* gallery = dynamic_cast<cocos2d::ui::ScrollView*>(playScreen->getControl("center/Scroll"))) {
-        const float shown = gallery->getContentSize().width;
-        const float row = gallery->getInnerContainerSize().width;
-        if (row > shown) {
-            cocos2d::Node* inner = gallery->getInnerContainer();
-            const Vec2 middle = inner->convertToNodeSpace(
-                card->convertToWorldSpace(Vec2(card->getContentSize().width / 2, card->getContentSize().height / 2)));
-            gallery->jumpToPercentHorizontal(std::clamp((middle.x - shown / 2) / (row - shown) * 100.0f, 0.0f, 100.0f));
-            session.frames(2);
-        }
-    }
+    scrollCardIntoView(session, playScreen, card);
     screenStep(session, "play-screen", card->getChildByName("LabelTitle"));
 
     ASSERT_TRUE(session.clickNode(card->getChildByName(campaign))) << "the card of " << campaign << " is hidden";
