@@ -513,8 +513,8 @@ void PromoPackScreen::fillContents()
     scroll->removeAllChildren();
     scroll->setBounceEnabled(false);
     if (cardCount == 0) {
-        fillScrollView(scroll, "ShopScreen/ButtonBundleSoon", "ShopScreen/ButtonBundleSoon", 0, 0, 0, 0, 1, 1, 0,
-                       false);
+        // A pack whose content names nothing the store sells has nothing to show or to buy.
+        qz::tools::log("[PromoPackScreen] the pack %s holds nothing the store sells", itemId.c_str());
         packScreenShow(*this, "center/ButtonPurchase", false);
         return;
     }

@@ -81,7 +81,7 @@ public:
 
     // The amounts display of one value entry in a "ContainerValue" node.
     static void showValue(cocos2d::Node* container, const PromoValueEntry& entry);
-    // How many cards the pack shows (0: the "coming soon" card and no purchase button).
+    // How many cards the pack shows (0: an empty pack, without a purchase button).
     int getCardCount() const { return cardCount; }
 
 private:

@@ -176,11 +176,8 @@ void ShopScreen::showPromosMenu()
         scroll->getInnerContainer()->removeAllChildren();
         scroll->setBounceEnabled(false);
         scroll->setTouchEnabled(true);
-        // Bundles are not sold in the shop yet: one card says that more offers are coming.
-        if (Node* card = addCocosNode(scroll->getInnerContainer(), "ShopScreen/ButtonBundleSoon", "ShopScreen")) {
-            const Size area = scroll->getContentSize();
-            card->setPosition(Vec2(area.width / 2 - 110, area.height / 2 - 125));
-        }
+        // The shop lists no store items of its own: the promotional packs are offered where
+        // they apply (the element offers, the skin chooser, the bundle popups).
     }
     dragCancel = true;
     dragThreshold = 256.0f;

@@ -16,6 +16,8 @@
 #include "gui/ScreenEvents.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/gameplay/popups/SkinScreen.h"
+#include "gui/store/ElementOfferScreens.h"
+#include "gui/store/StoreScreens.h"
 #include "store/SkinDepot.h"
 #include "support/LogCapture.h"
 
@@ -327,6 +329,62 @@ TEST_F(SkinScreenTest, InAPlatformerWorldTheChosenCharacterAsksForControl)
     auto* controllable = dynamic_cast<Component_Controllable*>(now->getComponent(StringHash("Controllable")));
     ASSERT_NE(controllable, nullptr);
     EXPECT_TRUE(controllable->isPending() || controllable->isControlling());
+}
+
+// The game's own purchase confirmation over the chooser: the look's price named, the purchase
+// paid with mana, the look the player's and put on at once; the chooser after a cancelled
+// purchase shows the grid again.
+TEST_F(SkinScreenTest, ALookBoughtThroughTheConfirmationIsPaidOwnedAndPutOn)
+{
+    SkinStore store({{"HeroNight", "mana", "900"}});
+    Store::setInstance(&store);
+    // The game's own store popups in place of the fixture's stand-in.
+    screens::clearRegistry();
+    registerStoreScreens();
+    registerGameplayScreens();
+    profile->addMana(1500);
+    const uint32_t mana = profile->getMana();
+    enterEditor();
+    place("Hero");
+    SkinScreen* screen = openFromButton();
+    ASSERT_NE(screen, nullptr);
+    step(30);
+
+    // Cancelled first: nothing paid, the chooser stays with the look still for sale.
+    clickTile(screen, "HeroNight");
+    step(2);
+    auto* confirmation = dynamic_cast<ElementPurchaseConfirmation*>(scene->getPopupStack().getTop());
+    ASSERT_NE(confirmation, nullptr) << "the look opens the purchase confirmation";
+    step(30);
+    EXPECT_EQ(dynamic_cast<cocos2d::ui::Text*>(confirmation->getControl("center/MainPanel/ContainerCost/LabelCost"))
+                  ->getString(),
+              "900");
+    clickInPopup(confirmation, "center/MainPanel/Regular/ButtonCancel");
+    step(30);
+    ASSERT_EQ(scene->getPopupStack().getTop(), screen);
+    EXPECT_EQ(profile->getMana(), mana);
+    EXPECT_TRUE(part(tileOf(screen, "HeroNight"), "ContainerMana")->isVisible());
+    EXPECT_EQ(entities().getActiveControllable()->getType().text(), "Hero");
+
+    // Bought: paid, owned, and the character wears it.
+    clickTile(screen, "HeroNight");
+    step(2);
+    confirmation = dynamic_cast<ElementPurchaseConfirmation*>(scene->getPopupStack().getTop());
+    ASSERT_NE(confirmation, nullptr);
+    step(30);
+    clickInPopup(confirmation, "center/MainPanel/Regular/ButtonUnlock");
+    for (int i = 0; i < 10; ++i) {
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        step(5);
+    }
+    entities().flushPending();
+    EXPECT_EQ(profile->getMana(), mana - 900);
+    EXPECT_TRUE(profile->isElementUnlocked(StringHash("HeroNight")));
+    Entity* now = entities().getActiveControllable();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->getType().text(), "HeroNight");
+    EXPECT_TRUE(scene->getPopupStack().empty()) << "the confirmation and the chooser have closed";
+    Store::setInstance(nullptr);
 }
 
 } // namespace

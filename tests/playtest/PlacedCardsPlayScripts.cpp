@@ -2,8 +2,8 @@
 // first preset, a card picked from its tab, a click on the board with the entity tool.
 // - Reactions: a metal robot on a wooden floor, acid painted on it: it melts away under its
 //   mask. Pictures go to build/screenshots/play-test/reactions/.
-// - Presentation: a swordsman, a jukebox and a rainbow placed, rain painted over the rainbow,
-//   the swordsman taken over: the jukebox's track replaces the music and the rainbow comes out
+// - Presentation: a knight, a jukebox and a rainbow placed, rain painted over the rainbow,
+//   the knight taken over: the jukebox's track replaces the music and the rainbow comes out
 //   over the rain. Pictures go to build/screenshots/play-test/presentation/.
 #include <gtest/gtest.h>
 
@@ -139,9 +139,10 @@ void jukeboxAndRainbow(PlaySession& session)
     const float width = float(grid()->getWidth());
     EXPECT_FALSE(Component_MusicOverride::isPlaying());
 
-    pickCard(session, "combat", "Swordsman");
+    // The knight: the swordsman's card is sold in the store, and this player owns nothing.
+    pickCard(session, "combat", "Knight");
     if (::testing::Test::HasFatalFailure()) return;
-    Entity* hero = placeCardAt(session, "Swordsman", width * 0.1f, floorTop + 2.0f);
+    Entity* hero = placeCardAt(session, "Knight", width * 0.1f, floorTop + 2.0f);
     ASSERT_NE(hero, nullptr);
     pickCard(session, "wonders", "Jukebox", "wonder-cards");
     if (::testing::Test::HasFatalFailure()) return;
@@ -155,7 +156,7 @@ void jukeboxAndRainbow(PlaySession& session)
     auto* arc = dynamic_cast<Component_Rainbow*>(rainbow->getComponent(StringHash("Rainbow")));
     ASSERT_NE(arc, nullptr);
     session.frames(30);
-    session.screenshot("swordsman-jukebox-and-rainbow-placed");
+    session.screenshot("knight-jukebox-and-rainbow-placed");
 
     // Rain painted through the rainbow's box, stroke after stroke, for some seconds (not so long
     // that the floor floods): the rainbow comes out while it rains.
@@ -171,13 +172,13 @@ void jukeboxAndRainbow(PlaySession& session)
     const Picture shown = session.screenshot("rainbow-over-the-rain");
     EXPECT_GT(shown.distinctColours(), 20);
 
-    // The swordsman taken over: the jukebox's track goes on in place of the level music.
+    // The knight taken over: the jukebox's track goes on in place of the level music.
     takeOverByLongTouch(session, hero);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(60);
     EXPECT_TRUE(controlling(hero));
     EXPECT_TRUE(playingTheJukebox()) << "the music is the jukebox's";
-    session.screenshot("swordsman-taken-over-to-the-jukebox");
+    session.screenshot("knight-taken-over-to-the-jukebox");
 }
 
 TEST(PresentationPlay, AJukeboxPlaysItsTrackForTheTakenOverHeroAndRainBringsOutTheRainbow)

@@ -7,6 +7,7 @@
 // build/screenshots/whole-game/01-first-start/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,10 +23,13 @@
 #include "entities/EntityManager.h"
 #include "foundation/Localization.h"
 #include "gui/BasePopup.h"
+#include "gui/LayoutTree.h"
 #include "gui/campaign/DialogScreen.h"
 #include "gui/campaign/NewVictoryScreen.h"
 #include "gui/dialogs/ExitScreen.h"
+#include "gui/dialogs/GenericPopup4.h"
 #include "gui/editor/SaveDialogs.h"
+#include "gui/gameplay/popups/SkinScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/SettingsLanguageScreen.h"
@@ -44,6 +48,8 @@
 #include "pictures/DataTexture.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
+#include "store/Store.h"
+#include "store/StoreItem.h"
 #include "server/ServiceOptions.h"
 #include "support/ServiceProcess.h"
 #include "support/TempStorage.h"
@@ -522,7 +528,23 @@ TEST(WholeGame, 01_FirstStartPlaysTheTutorialOpensEveryMenuEntryAndTheNextStartK
 
 // ---------------------------------------------------------------- the store
 
-// The missions from the menu's level button: every completed one collected; the mana it paid.
+// The collect button of the first completed mission the missions popup lists, or null.
+cocos2d::Node* firstCollectButton(MissionTrackerPopup* tracker, std::string& mission)
+{
+    const std::vector<Mission*>& listed = tracker->getListedMissions();
+    const std::vector<cocos2d::Node*>& items = tracker->getItems();
+    for (size_t i = 0; i < items.size() && i < listed.size(); ++i) {
+        cocos2d::Node* box = items[i]->getChildByName("ContainerMission");
+        cocos2d::Node* button = box != nullptr ? box->getChildByName("ButtonCollect") : nullptr;
+        if (button == nullptr || !button->isVisible()) continue;
+        mission = listed[i]->getId();
+        return button;
+    }
+    return nullptr;
+}
+
+// The missions from the menu's level button: every completed one collected, each through its
+// reward popup and that popup's button; the mana they paid.
 uint32_t collectTheMissions(PlaySession& session)
 {
     std::shared_ptr<Profile> profile = player();
@@ -537,25 +559,68 @@ uint32_t collectTheMissions(PlaySession& session)
     }
     session.frames(90);
     auto* tracker = onTop<MissionTrackerPopup>();
-    for (Mission* mission : tracker->getListedMissions())
+    int32_t promised = 0;
+    for (Mission* mission : tracker->getListedMissions()) {
         std::printf("[WholeGame] mission %s: %d of %d\n", mission->getId().c_str(), mission->getProgress(),
                     mission->getGoal());
+        if (mission->isCompleted()) promised += mission->getManaReward();
+    }
     screenStep(session, "missions-done", titleLabel(tracker));
+    std::vector<std::string> collected;
     for (int round = 0; round < 8; ++round) {
         tracker = onTop<MissionTrackerPopup>();
-        if (tracker == nullptr) break;
-        cocos2d::Node* collect = nullptr;
-        for (cocos2d::Node* item : tracker->getItems()) {
-            cocos2d::Node* box = item->getChildByName("ContainerMission");
-            cocos2d::Node* button = box != nullptr ? box->getChildByName("ButtonCollect") : nullptr;
-            if (button != nullptr && button->isVisible()) collect = button;
+        std::string mission;
+        cocos2d::Node* collect = tracker != nullptr ? firstCollectButton(tracker, mission) : nullptr;
+        if (collect == nullptr) break;
+        if (!session.clickNode(collect)) {
+            ADD_FAILURE() << "the collect button of " << mission << " could not be clicked";
+            break;
         }
-        if (collect == nullptr || !session.clickNode(collect)) break;
-        session.frames(120); // the reward flies to the counter
+        // The reward's popup over a fresh list; its button sends the reward to the counter.
+        if (!session.waitUntil([] { return onTop<GenericPopup4>() != nullptr; }, 120)) {
+            ADD_FAILURE() << "collecting " << mission << " showed no reward; on top: " << topName();
+            break;
+        }
+        session.frames(40);
+        if (collected.empty()) screenStep(session, "mission-reward", titleLabel(topPopup()));
+        BasePopup* reward = topPopup();
+        cocos2d::Node* ok = reward->getControl(std::string(GenericPopup4::SINGLE_CASE) + "/ButtonA");
+        if (ok == nullptr || !ok->isVisible())
+            ok = reward->getControl(std::string(GenericPopup4::DOUBLE_CASE) + "/ButtonA");
+        EXPECT_TRUE(session.clickNode(ok)) << "the reward popup of " << mission << " has no button";
+        session.waitUntil([] { return onTop<GenericPopup4>() == nullptr; }, 240);
+        // A new level is told over the list: read, it gives the list back.
+        for (int other = 0; other < 3 && topPopup() != nullptr && onTop<MissionTrackerPopup>() == nullptr &&
+                            onTop<GenericPopup4>() == nullptr;
+             ++other) {
+            std::printf("[WholeGame] after the reward: %s\n", topName().c_str());
+            session.frames(60);
+            BasePopup* over = topPopup();
+            cocos2d::Node* close = over->getControl("center/MainPanel/ButtonOK");
+            if (close == nullptr) close = over->getControl("center/MainPanel/ButtonClose");
+            if (!session.clickNode(close)) session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
+            session.frames(40);
+        }
+        if (!session.waitUntil([] { return onTop<MissionTrackerPopup>() != nullptr; }, 240)) {
+            ADD_FAILURE() << "the reward of " << mission << " stayed; on top: " << topName();
+            break;
+        }
+        session.frames(60); // the reward flies to the counter
+        collected.push_back(mission);
     }
     session.frames(60);
     screenStep(session, "missions-collected", titleLabel(topPopup()));
+    if (auto* after = onTop<MissionTrackerPopup>()) {
+        for (Mission* mission : after->getListedMissions())
+            EXPECT_FALSE(mission->isCompleted()) << mission->getId() << " is done and was not collected";
+    }
+    std::string names;
+    for (const std::string& id : collected) names += " " + id;
+    std::printf("[WholeGame] collected:%s (promised %d mana)\n", names.c_str(), promised);
+    EXPECT_NE(std::find(collected.begin(), collected.end(), "c0001"), collected.end())
+        << "the open-the-missions mission was not collected";
     closePopups(session);
+    EXPECT_EQ(int64_t(profile->getMana()) - int64_t(before), int64_t(promised)) << "every collected reward arrived";
     return profile->getMana() - before;
 }
 
@@ -589,6 +654,129 @@ cocos2d::Node* pickerButton(PlaySession& session, const char* category, const ch
     return nullptr;
 }
 
+// The active character of the running world, or null.
+Entity* heroOfTheWorld()
+{
+    GameMode* mode = currentMode();
+    return mode != nullptr && mode->getBoard() != nullptr
+               ? mode->getBoard()->getEntityManager()->getActiveControllable()
+               : nullptr;
+}
+
+std::string heroType()
+{
+    Entity* hero = heroOfTheWorld();
+    return hero != nullptr ? hero->getType().text() : std::string("(none)");
+}
+
+// The skin chooser through the world's own skin button.
+SkinScreen* openTheSkinChooser(PlaySession& session)
+{
+    Gameplay* gameplay = Gameplay::getCurrent();
+    if (gameplay == nullptr) return nullptr;
+    if (!session.waitUntil(
+            [gameplay] {
+                cocos2d::Node* button = gameplay->findControl("top_right/ButtonSkin");
+                return topPopup() == nullptr && button != nullptr && button->isVisible();
+            },
+            120)) {
+        ADD_FAILURE() << "no skin button for the world's " << heroType() << "; on top: " << topName();
+        return nullptr;
+    }
+    if (!session.clickNode(gameplay->findControl("top_right/ButtonSkin"))) return nullptr;
+    if (!session.waitUntil([] { return onTop<SkinScreen>() != nullptr; }, 60)) return nullptr;
+    session.frames(30);
+    return onTop<SkinScreen>();
+}
+
+cocos2d::Node* skinTile(SkinScreen* chooser, const std::string& skin)
+{
+    for (cocos2d::Node* tile : chooser->getTiles())
+        if (tile->getName() == skin) return tile->getChildByName("ButtonSkin");
+    return nullptr;
+}
+
+bool shown(cocos2d::Node* parent, const char* child)
+{
+    cocos2d::Node* node = parent != nullptr ? parent->getChildByName(child) : nullptr;
+    return node != nullptr && node->isVisible();
+}
+
+// The "Game" world lends the player its swordsman; the plain hero is every player's. The
+// swordsman's look is bought in the skin chooser with earned mana and put on.
+void buyASkinAndPutItOn(PlaySession& session)
+{
+    std::shared_ptr<Profile> profile = player();
+    createGamePresetWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    closeTheHelp(session);
+    ASSERT_EQ(heroType(), "Swordsman") << "the Game world's character";
+    const StoreItem* sale = Store::getInstance()->getItem("Swordsman");
+    ASSERT_NE(sale, nullptr) << "the store sells the swordsman's look";
+    ASSERT_EQ(sale->getPriceCurrency(), PurchaseType::Mana);
+    const uint32_t price = uint32_t(sale->getPrice());
+    EXPECT_FALSE(profile->isElementUnlocked(StringHash("Swordsman")));
+
+    SkinScreen* chooser = openTheSkinChooser(session);
+    ASSERT_NE(chooser, nullptr) << "the skin button opened no chooser; on top: " << topName();
+    std::vector<std::string> offered;
+    for (cocos2d::Node* tile : chooser->getTiles()) offered.push_back(tile->getName());
+    EXPECT_EQ(offered, (std::vector<std::string>{"Hero", "Swordsman"}));
+    cocos2d::Node* swordsman = skinTile(chooser, "Swordsman");
+    ASSERT_NE(swordsman, nullptr);
+    EXPECT_TRUE(shown(swordsman, "ContainerMana")) << "the swordsman's look shows its price";
+    if (auto* label = dynamic_cast<cocos2d::ui::Text*>(layouttree::getControl(swordsman, "ContainerMana/Label")))
+        EXPECT_EQ(label->getString(), sale->getPriceText());
+    EXPECT_TRUE(shown(swordsman, "Selected")) << "the world's swordsman wears it";
+    screenStep(session, "skin-chooser-the-swordsman-for-sale", chooser->getControl("center/MainPanel/LabelTitle"));
+
+    // The plain hero first: every player owns it.
+    ASSERT_TRUE(session.clickNode(skinTile(chooser, "Hero")));
+    ASSERT_TRUE(session.waitUntil([] { return heroType() == "Hero" && topPopup() == nullptr; }, 120))
+        << "the hero was not put on; the character is " << heroType() << ", on top: " << topName();
+    session.frames(30);
+    screenStep(session, "the-plain-hero");
+
+    // The swordsman's look bought through the purchase confirmation and put on at once.
+    chooser = openTheSkinChooser(session);
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(session.clickNode(skinTile(chooser, "Swordsman")));
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() != nullptr && onTop<SkinScreen>() == nullptr; }, 60))
+        << "the swordsman's look offered no purchase; on top: " << topName();
+    session.frames(40);
+    std::printf("[WholeGame] the swordsman's look opens %s, %u mana\n", topName().c_str(), price);
+    EXPECT_NE(labelShowing(topPopup(), sale->getPriceText()), nullptr) << "the confirmation names the price";
+    screenStep(session, "skin-purchase-confirmation", titleLabel(topPopup()));
+    const uint32_t beforeBuying = profile->getMana();
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/Regular/ButtonUnlock")))
+        << "no unlock button on " << topName();
+    ASSERT_TRUE(session.waitUntil([] { return heroType() == "Swordsman" && topPopup() == nullptr; }, 240))
+        << "the bought look was not put on; the character is " << heroType() << ", on top: " << topName();
+    session.frames(40);
+    EXPECT_TRUE(profile->isElementUnlocked(StringHash("Swordsman"))) << "the look is the player's";
+    EXPECT_EQ(beforeBuying - profile->getMana(), price) << "the look was paid with mana";
+    screenStep(session, "the-hero-in-the-swordsmans-look");
+
+    // The chooser again: the swordsman's look is owned, worn and priced no more.
+    chooser = openTheSkinChooser(session);
+    ASSERT_NE(chooser, nullptr);
+    swordsman = skinTile(chooser, "Swordsman");
+    ASSERT_NE(swordsman, nullptr);
+    EXPECT_FALSE(shown(swordsman, "ContainerMana")) << "an owned look shows no price";
+    EXPECT_TRUE(shown(swordsman, "Selected"));
+    EXPECT_FALSE(shown(skinTile(chooser, "Hero"), "Selected"));
+    screenStep(session, "skin-chooser-the-swordsman-owned", chooser->getControl("center/MainPanel/LabelTitle"));
+    ASSERT_TRUE(session.clickNode(swordsman));
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "on top: " << topName();
+    EXPECT_EQ(heroType(), "Swordsman");
+    leaveWithoutSaving(session);
+}
+
+// A fresh player with the local service: mana earned through play (a world painted and saved,
+// the completed missions collected through their reward popups), the swordsman's look bought in
+// the Game world's skin chooser and put on, then the pack of every element bought from a
+// fighter's card and one of its elements painted. Pictures go to
+// build/screenshots/whole-game/02-store/.
 void earnAndBuy(PlaySession& session)
 {
     introThenMenu(session);
@@ -634,6 +822,12 @@ void earnAndBuy(PlaySession& session)
     EXPECT_EQ(profile->getMana(), starting + earned);
     std::printf("[WholeGame] earned %u mana through play\n", earned);
 
+    // A skin, before the pack of every element (which holds every look the store sells).
+    buyASkinAndPutItOn(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(60);
+    closePopups(session);
+
     // An element pack: in the editor's picker a fighter sold in a pack offers the pack, which is
     // bought with mana; the pack's elements show unlocked and one is painted.
     createWorldFromTheMenu(session);
@@ -677,7 +871,7 @@ void earnAndBuy(PlaySession& session)
     leaveWithoutSaving(session);
 }
 
-TEST(WholeGame, 02_AFreshPlayerEarnsManaThroughPlayAndBuysAnElementPack)
+TEST(WholeGame, 02_AFreshPlayerEarnsManaThroughPlayBuysASkinAndPutsItOnAndBuysAnElementPack)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::ServiceProcess service;
@@ -689,7 +883,7 @@ TEST(WholeGame, 02_AFreshPlayerEarnsManaThroughPlayAndBuysAnElementPack)
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the store chapter");
     writeWholeGameIndex(repository);
-    expectStepPictures(pictures, 12);
+    expectStepPictures(pictures, 18);
 }
 
 } // namespace

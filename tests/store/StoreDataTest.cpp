@@ -3,8 +3,12 @@
 // document changes or the network comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "StoreTestSupport.h"
 #include "app/GameStoreHost.h"
@@ -163,6 +167,69 @@ TEST_F(StoreData, AChangedDocumentOrTheNetworkReadsTheCatalogueAgain)
     qz::tools::GlobalNotifier::getInstance().postEvent(store_events::NETWORK_ENABLED);
     tick();
     EXPECT_EQ(documents.reads["store.store_assets_pc"], reads + 2);
+}
+
+// Every alternative look of a character is on sale, for mana or karma a new player has, in both
+// catalogues alike; the packs of every element and of every look carry it; a base look (every
+// player's) is never sold.
+TEST_F(StoreData, EveryAlternativeLookIsSoldForCurrencyANewPlayerHasAndThePacksOfEverythingCarryIt)
+{
+    SkinDepot& skins = SkinDepot::getInstance();
+    skins.loadFromDisk();
+    store.init();
+    tick();
+    tick();
+    ASSERT_GT(store.getStartingMana(), 0);
+    // The raw prices of both catalogues, by element.
+    std::map<std::string, std::string> prices[2];
+    const char* const files[] = {"GameResources/Config/store_assets.json", "GameResources/Config/store_assets_pc.json"};
+    for (int file = 0; file < 2; ++file) {
+        bool failed = false;
+        std::unique_ptr<qz::tools::JSONNode> root(
+            qz::tools::JSONNode::parse(fs::readFileFromBundle(files[file], failed), &failed));
+        ASSERT_FALSE(failed) << files[file];
+        const qz::tools::JSONNode* elements = root->get("elements");
+        ASSERT_NE(elements, nullptr);
+        for (const qz::tools::JSONNode* item : elements->as_array()) {
+            const qz::tools::JSONNode* type = item->get("type");
+            const qz::tools::JSONNode* price = item->get("price");
+            const qz::tools::JSONNode* currency = item->get("price_currency");
+            if (type == nullptr || price == nullptr || currency == nullptr) continue;
+            prices[file][type->as_string()] = currency->as_string() + " " + std::to_string(price->as_float());
+        }
+    }
+    const StoreItemPromoPack* everything = nullptr;
+    const StoreItemPromoPack* everyLook = nullptr;
+    for (const StoreItemPromoPack* promo : store.getPromoPackItems()) {
+        const std::string& id = static_cast<const StoreItem*>(promo)->getId();
+        if (id == "all_elements_pack") everything = promo;
+        if (id == "all_skins_pack") everyLook = promo;
+    }
+    ASSERT_NE(everything, nullptr);
+    ASSERT_NE(everyLook, nullptr);
+    int alternatives = 0;
+    for (const StringHash& look : skins.getFamily(StringHash("Hero"))) {
+        const std::string name = look.text();
+        SCOPED_TRACE(name);
+        const StoreItem* sale = nullptr;
+        for (const StoreItem* item : store.getElementItems())
+            if (item->getType() == name) sale = item;
+        if (skins.isBaseSkin(look)) {
+            EXPECT_EQ(sale, nullptr) << "a base look is every player's";
+            continue;
+        }
+        ++alternatives;
+        ASSERT_NE(sale, nullptr) << "the look is for sale";
+        EXPECT_EQ(sale->getPriceCurrency(), PurchaseType::Mana) << "bought with the game's own currency";
+        EXPECT_GT(sale->getPrice(), 0.0f);
+        EXPECT_LE(sale->getPrice(), float(store.getStartingMana())) << "within a new player's reach";
+        EXPECT_EQ(prices[0][name], prices[1][name]) << "both catalogues sell it alike";
+        const std::vector<std::string>& all = everything->getContentElements();
+        EXPECT_NE(std::find(all.begin(), all.end(), name), all.end()) << "the pack of every element holds it";
+        const std::vector<std::string>& looks = everyLook->getContentElements();
+        EXPECT_NE(std::find(looks.begin(), looks.end(), name), looks.end()) << "the pack of every look holds it";
+    }
+    EXPECT_GT(alternatives, 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-"""The shop "ShopScreen" with its promotions card "ShopScreen/ButtonBundleSoon", the three
+"""The shop "ShopScreen", the three
 not-enough-currency popups ("NotEnoughKarmaOpenShopScreen", "NotEnoughManaOpenShopScreen",
 "NotEnoughManaUseKarmaScreen") and the currency top bars of the shop and of the popups that
 grant currency ("TopBars/TopBarBannerShop169", "TopBars/TopBarBannerManaOnly169",
@@ -118,20 +118,6 @@ def shop_screen():
     })
 
 
-def bundle_soon():
-    size = (220, 250)
-    return {"format": "qzlayout", "version": 1, "designSize": [960, 540],
-            "root": {"type": "Node", "name": "ButtonBundleSoon", "size": list(size), "children": [
-                {"type": "Sprite", "name": "Card", "texture": SHOP + "Card.png", "position": [size[0] / 2, size[1] / 2],
-                 "scale": [size[0] / 200.0, size[1] / 250.0]},
-                {"type": "Sprite", "name": "Icon", "texture": SHOP + "IconBundle.png", "position": [size[0] / 2, 150],
-                 "scale": 2.0},
-                text("LabelTitle", "New bundles", [size[0] / 2, 222], size=20, area=[size[0] - 16, 26], shrink=True),
-                text("LabelInfo", "More offers are coming soon.", [size[0] / 2, 56], size=16,
-                     area=[size[0] - 20, 70], shrink=True),
-            ]}}
-
-
 def need_line(name, label, icon, y, words):
     """The amount the popup talks about, with the currency's icon beside it."""
     return {"type": "Node", "name": name, "position": [260, y], "children": [
@@ -172,7 +158,6 @@ def generate():
     write_layout("TopBars", mana_only_banner(60), "TopBarBannerManaOnlyOffset169")
     write_layout("TopBars", play_banner(), "TopBarPlay169")
     write_layout("ShopScreen", shop_screen())
-    write_layout("ShopScreen", bundle_soon(), "ButtonBundleSoon")
     write_layout("NotEnoughKarmaOpenShopScreen",
                  not_enough("Not enough karma", "Get more karma in the shop.", ICONS + "IconKarma.png",
                             "ButtonDirect", "Open shop"))

@@ -257,8 +257,13 @@ void SkinScreen::buySkin(const std::string& skin)
     if (scene == nullptr) return;
     ElementOfferRequest request;
     request.element = skin;
+    // Bought: the look is put on. Cancelled: the grid again, as what is owned may have changed
+    // meanwhile (currency bought from the not-enough popups, a pack).
     request.onResult = scope().guard([this, skin](bool bought) {
-        if (bought) selectSkin(skin);
+        if (bought)
+            selectSkin(skin);
+        else
+            refreshSkins();
     });
     request.onRefresh = scope().guard([this] { refreshSkins(); });
     screens::open(*scene, "ElementPurchaseConfirmation", qz::tools::Any(request));
