@@ -725,8 +725,9 @@ void buyASkinAndPutItOn(PlaySession& session)
     cocos2d::Node* swordsman = skinTile(chooser, "Swordsman");
     ASSERT_NE(swordsman, nullptr);
     EXPECT_TRUE(shown(swordsman, "ContainerMana")) << "the swordsman's look shows its price";
-    if (auto* label = dynamic_cast<cocos2d::ui::Text*>(layouttree::getControl(swordsman, "ContainerMana/Label")))
-        EXPECT_EQ(label->getString(), sale->getPriceText());
+    auto* priceLabel = dynamic_cast<cocos2d::ui::Text*>(layouttree::getControl(swordsman, "ContainerMana/Label"));
+    ASSERT_NE(priceLabel, nullptr);
+    EXPECT_EQ(priceLabel->getString(), sale->getPriceText());
     EXPECT_TRUE(shown(swordsman, "Selected")) << "the world's swordsman wears it";
     screenStep(session, "skin-chooser-the-swordsman-for-sale", chooser->getControl("center/MainPanel/LabelTitle"));
 
@@ -769,7 +770,20 @@ void buyASkinAndPutItOn(PlaySession& session)
     ASSERT_TRUE(session.clickNode(swordsman));
     ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "on top: " << topName();
     EXPECT_EQ(heroType(), "Swordsman");
-    leaveWithoutSaving(session);
+
+    // Back to the menu; the world itself was not edited, the look is the player's.
+    session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
+    ASSERT_TRUE(session.waitUntil([] { return onTop<ExitScreen>() != nullptr; }, 60)) << "Back asked nothing";
+    session.frames(30);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonYes")));
+    ASSERT_TRUE(
+        session.waitUntil([] { return runningMenu() != nullptr || onTop<UnsavedChangesPopup>() != nullptr; }, 240));
+    if (onTop<UnsavedChangesPopup>() != nullptr) {
+        session.frames(40);
+        ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonDiscard")));
+        ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240)) << "Don't save did not leave";
+    }
+    EXPECT_TRUE(profile->isElementUnlocked(StringHash("Swordsman"))) << "the look stays the player's";
 }
 
 // A fresh player with the local service: mana earned through play (a world painted and saved,

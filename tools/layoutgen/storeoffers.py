@@ -29,7 +29,7 @@ def element_purchase():
         {"type": "Node", "name": "Container", "position": [110, 250], "children": [
             {"type": "Node", "name": "Icon", "position": [0, 0]}]},
         description(),
-        {"type": "Node", "name": "ContainerCost", "position": [400, 160], "children": [
+        {"type": "Node", "name": "ContainerCost", "position": [400, 135], "children": [
             text("Label", "", [0, 20], size=16, area=[360, 24], shrink=True),
             {"type": "Text", "name": "LabelCost", "text": "", "fontSize": 24, "position": [0, -10],
                            "textColor": list(GOLD), "hAlign": "center", "vAlign": "center", "textArea": [200, 30],
