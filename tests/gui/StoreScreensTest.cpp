@@ -472,6 +472,10 @@ TEST_F(StoreScreensTest, TheShopSelectsItsTabsReportsThemAndClosesByItsBackButto
         return node != nullptr && node->isVisible();
     };
     EXPECT_TRUE(visible("top/MenuPromo"));
+    // The shop lists no store items of its own: the offers tab holds nothing, no placeholder.
+    auto* offers = dynamic_cast<ui::ScrollView*>(shop->getControl("top/MenuPromo/Scroll"));
+    ASSERT_NE(offers, nullptr);
+    EXPECT_EQ(offers->getInnerContainer()->getChildrenCount(), 0u);
     EXPECT_FALSE(visible("top_right/ButtonRestore"));
     EXPECT_EQ(label(shop, kManaCounter), std::to_string(profile->getMana()));
 
