@@ -738,16 +738,17 @@ bool walkIntoTheVehicle(PlaySession& session, Component_Vehicle* seat, cocos2d::
     return boarded;
 }
 
-void driveRightOverTheRocks(PlaySession& session, Entity* vehicle, const std::function<void()>& eachFrame)
+void holdRightOverTheRocks(PlaySession& session, Entity* body, const std::function<void()>& eachFrame,
+                           const std::function<bool()>& ended)
 {
     using Key = cocos2d::EventKeyboard::KeyCode;
     session.view()->injectKey(Key::KEY_D, true);
-    float lastX = vehicle->x;
+    float lastX = body->x;
     int still = 0;
-    for (int frame = 0; frame < 60 * 40 && !campaignLevelEnded(); ++frame) {
+    for (int frame = 0; frame < 60 * 40 && !ended(); ++frame) {
         session.frames(1);
-        still = vehicle->x > lastX + 0.01f ? 0 : still + 1;
-        lastX = vehicle->x;
+        still = body->x > lastX + 0.01f ? 0 : still + 1;
+        lastX = body->x;
         if (still > 20) {
             session.key(Key::KEY_J);
             still = 0;

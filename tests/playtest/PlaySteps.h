@@ -195,9 +195,11 @@ void playAsAccountHolder();
 // driver, at most `maxFrames` frames; the key is let go either way, then two frames.
 bool walkIntoTheVehicle(PlaySession& session, Component_Vehicle* seat, cocos2d::EventKeyboard::KeyCode toward,
                         int maxFrames);
-// The steered vehicle driven right with D held, for at most 40 s or until the level ends; where it
-// stands still for more than 20 frames, J (jump) to get it over the rock. `eachFrame` is called
-// after every frame (a picture on the way); D is let go at the end.
-void driveRightOverTheRocks(PlaySession& session, Entity* vehicle, const std::function<void()>& eachFrame = {});
+// The steered body (a walker or a vehicle) moved right with D held, for at most 40 s or until
+// `ended` holds (by default the campaign level's end); where it stands still for more than 20
+// frames, J (jump) to get it over the rock. `eachFrame` is called after every frame (a picture on
+// the way); D is let go at the end.
+void holdRightOverTheRocks(PlaySession& session, Entity* body, const std::function<void()>& eachFrame = {},
+                           const std::function<bool()>& ended = campaignLevelEnded);
 
 } // namespace playtest

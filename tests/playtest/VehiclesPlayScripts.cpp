@@ -2,7 +2,9 @@
 // hero walks into the tank and is inside it; the eject key lets it out beside the tank, in
 // control again, and it climbs back in; the player drives the tank right (jumping it over the
 // rocks) to the golden flower and the level is won. Pictures go to
-// build/screenshots/play-test/vehicles/.
+// build/screenshots/play-test/vehicles/. Level 3: the hero leads four survivors up the street,
+// keeps them back while the zombies roam over the antidote mines and are cured, then brings
+// them to the rescue truck (pictures in build/screenshots/play-test/rescue/).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,7 +111,7 @@ void machinesLevelOne(PlaySession& session)
 
     // D held; where the tank stands still at a rock, the jump key.
     const float startX = tank->x;
-    driveRightOverTheRocks(session, tank);
+    holdRightOverTheRocks(session, tank);
     session.frames(2);
     EXPECT_GT(tank->x, startX + 80.0f) << "the tank was driven to the right";
     EXPECT_TRUE(campaignLevelEnded()) << "the tank reached the golden flower; it is at " << tank->x;
@@ -188,6 +190,7 @@ void machinesLevelThree(PlaySession& session)
     Entity* hero = firstOf("Hero");
     ASSERT_NE(hero, nullptr);
     ASSERT_EQ(survivorsLeft().size(), 4u) << "four survivors wait in the street";
+    ASSERT_EQ(allOf("Zombie").size(), 2u) << "two zombies roam it";
     ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60 * 3)) << "the level hands the hero over";
     for (int i = 0; i < 4; ++i) {
         session.seconds(1.0f);
@@ -227,6 +230,7 @@ void machinesLevelThree(PlaySession& session)
     std::fprintf(stderr, "[rescue after the mines]%s\n", streetPicture().c_str());
     ASSERT_TRUE(cured) << "the zombies are still in the street or the level ended:" << streetPicture();
     EXPECT_EQ(survivorsLeft().size(), 4u) << streetPicture();
+    EXPECT_EQ(allOf("MaleHuman").size() + allOf("FemaleHuman").size(), 2u) << "the antidote made people of both";
     session.screenshot("the-zombies-cured");
 
     // On to the truck: each survivor climbs in as it reaches it.

@@ -297,7 +297,7 @@ void heroDrivesTheTankToTheFlower(PlaySession& session)
 
     const float startX = tank->x;
     bool halfway = false;
-    driveRightOverTheRocks(session, tank, [&] {
+    holdRightOverTheRocks(session, tank, [&] {
         if (!halfway && tank->x > startX + 45.0f) {
             halfway = true;
             screenStep(session, "the-tank-on-its-way");
@@ -401,23 +401,15 @@ void caveHeroWalksToTheFlower(PlaySession& session)
     Entity* brachiosaurus = firstOf("Brachiosaurus");
     const float grazing = brachiosaurus->getCenterX();
     bool among = false;
-    float lastX = hero->x;
-    int still = 0;
-    down(session, Key::KEY_D);
-    for (int frame = 0; frame < 60 * 40 && !won() && !lost(); ++frame) {
-        session.frames(1);
-        still = hero->x > lastX + 0.01f ? 0 : still + 1;
-        lastX = hero->x;
-        if (still > 20) {
-            session.key(Key::KEY_J);
-            still = 0;
-        }
-        if (!among && hero->getCenterX() > grazing) {
-            among = true;
-            screenStep(session, "past-the-grazing-dinosaurs");
-        }
-    }
-    up(session, Key::KEY_D);
+    holdRightOverTheRocks(
+        session, hero,
+        [&] {
+            if (!among && hero->getCenterX() > grazing) {
+                among = true;
+                screenStep(session, "past-the-grazing-dinosaurs");
+            }
+        },
+        [] { return won() || lost(); });
     EXPECT_TRUE(among) << "the hero is at " << hero->x;
     EXPECT_FALSE(lost()) << "the dinosaurs left the walker alone";
     victoryToThePlayScreen(session, kCaveman);
