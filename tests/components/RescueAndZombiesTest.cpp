@@ -149,6 +149,50 @@ TEST_F(ZombieOutbreak, ABloatedZombieDiesAtItsTargetAndExplodesOnce)
     EXPECT_FLOAT_EQ(defenseOf(near)->getHealth(), after) << "never twice";
 }
 
+TEST_F(ZombieOutbreak, AZombieWalkingOrChasingOverAnAntidoteMineSetsItOffAndIsCured)
+{
+    // The street's mine and zombie as the game has them: the trigger is a thin strip in the
+    // middle of the mine, and the zombie's centre has to come within half a cell of it.
+    for (const bool chasing : {false, true}) {
+        SCOPED_TRACE(chasing ? "chasing a survivor" : "wandering");
+        manager->clear();
+        manager->flushPending();
+        Entity* mine = place("AntidoteMine", 34.0f, 3.0f);
+        Entity* zombie = place("Zombie", 45.0f, 3.0f);
+        if (chasing) place("SurvivorGuy", 29.0f, 3.0f);
+        buildGraph();
+        componentOf<Component_ZombieAttacker>(*zombie, "ZombieAttacker")->setFacing(-1);
+        Component_Sensor* trigger = Component_Sensor::findById(mine, StringHash("MineTrigger"));
+        ASSERT_NE(trigger, nullptr);
+        ASSERT_TRUE(tickUntil([&] { return !trigger->isEnabled(); }, 5.0f))
+            << "the zombie reached x " << zombie->x << " and the mine did not go off";
+        ASSERT_TRUE(tickUntil([&] { return live("Zombie").empty(); }, 2.0f)) << "the antidote cures the zombie";
+        EXPECT_EQ(live("MaleHuman").size() + live("FemaleHuman").size(), 1u) << "a person again";
+    }
+}
+
+TEST_F(ZombieOutbreak, PeopleOnAnAntidoteMineLeaveItArmedForTheZombies)
+{
+    // Only a zombie sets an antidote mine off: the hero and the people he leads may cross it.
+    for (const char* walker : {"SurvivorGuy", "SurvivorWoman", "MaleHuman", "Hero"}) {
+        SCOPED_TRACE(walker);
+        manager->clear();
+        manager->flushPending();
+        Entity* mine = place("AntidoteMine", 30.0f, 3.0f);
+        Entity* person = place(walker, 30.0f, 3.0f);
+        ASSERT_NE(person, nullptr);
+        Component_Sensor* trigger = Component_Sensor::findById(mine, StringHash("MineTrigger"));
+        float rect[4];
+        trigger->getSensorRect(rect);
+        person->x = rect[0] - person->width / 2.0f;
+        run(0.5f);
+        EXPECT_TRUE(trigger->isEnabled()) << walker << " set the mine off";
+        Entity* zombie = place("Zombie", rect[0] - 2.5f, 3.0f);
+        ASSERT_NE(zombie, nullptr);
+        EXPECT_TRUE(tickUntil([&] { return !trigger->isEnabled(); }, 0.5f)) << "a zombie on it sets it off";
+    }
+}
+
 // ---------------------------------------------------------------- rescue
 
 class SurvivorRescue : public ZombieOutbreak {
@@ -277,6 +321,40 @@ TEST_F(SurvivorRescue, ASurvivorNoticesItsLeaderOnceAndFollowsUntilTheLeaderGoes
     EXPECT_EQ(follower->getLeader(), nullptr);
     EXPECT_TRUE(follower->isNoticePending()) << "the next leader gets a notice again";
     EXPECT_TRUE(Component_Sensor::findById(survivor, StringHash("targetDetectArea"))->isEnabled());
+}
+
+TEST_F(SurvivorRescue, SurvivorsAndCavePeopleNoticeTheHeroOnlyWithinAFewOfTheirSizes)
+{
+    // Sensing areas are measured in sizes of their owner: an area written in cells spread over
+    // the whole board (and off to one side), so a survivor noticed a hero far away and missed one
+    // beside it.
+    addTemplate(R"({"type": "SensedLeader", "properties": {"categories": ["CONTROLLED"]},
+        "components": [{"type": "HitBox", "rect": [0, 0, 3, 6]}, {"type": "Physics", "canBeBuried": 0}]})");
+    struct Case {
+        const char* kind;
+        float leaderX;
+        bool noticed;
+    };
+    const Case cases[] = {
+        {"SurvivorGuy", 40.0f, true},  {"SurvivorGuy", 22.0f, true},   {"SurvivorGuy", 2.0f, false},
+        {"SurvivorGuy", 58.0f, false}, {"SurvivorWoman", 40.0f, true}, {"SurvivorWoman", 2.0f, false},
+        {"MaleCaveman", 40.0f, true},  {"MaleCaveman", 22.0f, true},   {"MaleCaveman", 2.0f, false},
+        {"MaleCaveman", 58.0f, false}, {"FemaleCaveman", 40.0f, true}, {"FemaleCaveman", 2.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " with the hero at " + std::to_string(c.leaderX));
+        manager->clear();
+        manager->flushPending();
+        Entity* survivor = place(c.kind, 30.0f, 3.0f);
+        Entity* leader = place("SensedLeader", c.leaderX, 3.0f);
+        ASSERT_NE(survivor, nullptr);
+        ASSERT_NE(leader, nullptr);
+        settle();
+        Component_Sensor* sensor = Component_Sensor::findById(survivor, StringHash("targetDetectArea"));
+        ASSERT_NE(sensor, nullptr);
+        const std::vector<Entity*> seen = sensor->queryNow();
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), leader) != seen.end(), c.noticed);
+    }
 }
 
 TEST_F(SurvivorRescue, TheTruckOnlySensesWhileThePlayerControlsSomething)

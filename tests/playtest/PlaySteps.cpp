@@ -13,6 +13,7 @@
 
 #include "app/Game.h"
 #include "components/control/Component_Controllable.h"
+#include "components/vehicles/Component_Vehicle.h"
 #include "entities/EntityManager.h"
 #include "foundation/Preferences.h"
 #include "foundation/StringHash.h"
@@ -723,6 +724,38 @@ void openCampaignLevel(PlaySession& session, const char* campaign, const char* s
 void playAsAccountHolder()
 {
     preferences::saveInPreferences(qz::api::KEY_ACCOUNT_CREATED, "true", true);
+}
+
+// ---------------------------------------------------------------- s10-rescue: a vehicle's route
+
+bool walkIntoTheVehicle(PlaySession& session, Component_Vehicle* seat, cocos2d::EventKeyboard::KeyCode toward,
+                        int maxFrames)
+{
+    session.view()->injectKey(toward, true);
+    const bool boarded = session.waitUntil([seat] { return seat->hasDriver(); }, maxFrames);
+    session.view()->injectKey(toward, false);
+    session.frames(2);
+    return boarded;
+}
+
+void holdRightOverTheRocks(PlaySession& session, Entity* body, const std::function<void()>& eachFrame,
+                           const std::function<bool()>& ended)
+{
+    using Key = cocos2d::EventKeyboard::KeyCode;
+    session.view()->injectKey(Key::KEY_D, true);
+    float lastX = body->x;
+    int still = 0;
+    for (int frame = 0; frame < 60 * 40 && !ended(); ++frame) {
+        session.frames(1);
+        still = body->x > lastX + 0.01f ? 0 : still + 1;
+        lastX = body->x;
+        if (still > 20) {
+            session.key(Key::KEY_J);
+            still = 0;
+        }
+        if (eachFrame) eachFrame();
+    }
+    session.view()->injectKey(Key::KEY_D, false);
 }
 
 } // namespace playtest

@@ -14,6 +14,7 @@
 #include "PlaySession.h"
 
 class BasePopup;
+class Component_Vehicle;
 class BaseScene;
 class Entity;
 class GameMode;
@@ -186,5 +187,19 @@ bool campaignLevelEnded();
 // The player of this start stands for one who has an account (following, writing, rating and
 // sharing ask a guest to make one first; the accounts' own script makes one through the screens).
 void playAsAccountHolder();
+
+// ---------------------------------------------------------------- s10-rescue: a vehicle's route
+// Shared by the machines campaign's play tests.
+
+// The steered body walks into the vehicle with `toward` held down: true once the vehicle has a
+// driver, at most `maxFrames` frames; the key is let go either way, then two frames.
+bool walkIntoTheVehicle(PlaySession& session, Component_Vehicle* seat, cocos2d::EventKeyboard::KeyCode toward,
+                        int maxFrames);
+// The steered body (a walker or a vehicle) moved right with D held, for at most 40 s or until
+// `ended` holds (by default the campaign level's end); where it stands still for more than 20
+// frames, J (jump) to get it over the rock. `eachFrame` is called after every frame (a picture on
+// the way); D is let go at the end.
+void holdRightOverTheRocks(PlaySession& session, Entity* body, const std::function<void()>& eachFrame = {},
+                           const std::function<bool()>& ended = campaignLevelEnded);
 
 } // namespace playtest

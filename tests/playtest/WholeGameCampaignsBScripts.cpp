@@ -290,34 +290,19 @@ void heroDrivesTheTankToTheFlower(PlaySession& session)
     ASSERT_NE(seat, nullptr);
     screenStep(session, "the-hero-and-the-tank");
 
-    down(session, Key::KEY_D);
-    const bool boarded = session.waitUntil([seat] { return seat->hasDriver(); }, 60 * 6);
-    up(session, Key::KEY_D);
-    session.frames(2);
-    ASSERT_TRUE(boarded) << "the hero never got into the tank";
+    ASSERT_TRUE(walkIntoTheVehicle(session, seat, Key::KEY_D, 60 * 6)) << "the hero never got into the tank";
     ASSERT_TRUE(session.waitUntil([tank] { return controlling(tank); }, 60)) << "the tank is steered now";
     session.seconds(0.5f);
     screenStep(session, "the-hero-in-the-tank");
 
     const float startX = tank->x;
-    down(session, Key::KEY_D);
-    float lastX = tank->x;
-    int still = 0;
     bool halfway = false;
-    for (int frame = 0; frame < 60 * 40 && !campaignLevelEnded(); ++frame) {
-        session.frames(1);
-        still = tank->x > lastX + 0.01f ? 0 : still + 1;
-        lastX = tank->x;
-        if (still > 20) {
-            session.key(Key::KEY_J);
-            still = 0;
-        }
+    holdRightOverTheRocks(session, tank, [&] {
         if (!halfway && tank->x > startX + 45.0f) {
             halfway = true;
             screenStep(session, "the-tank-on-its-way");
         }
-    }
-    up(session, Key::KEY_D);
+    });
     EXPECT_GT(tank->x, startX + 80.0f) << "the tank was driven to the right";
     victoryToThePlayScreen(session, kMachines);
 }
@@ -416,23 +401,15 @@ void caveHeroWalksToTheFlower(PlaySession& session)
     Entity* brachiosaurus = firstOf("Brachiosaurus");
     const float grazing = brachiosaurus->getCenterX();
     bool among = false;
-    float lastX = hero->x;
-    int still = 0;
-    down(session, Key::KEY_D);
-    for (int frame = 0; frame < 60 * 40 && !won() && !lost(); ++frame) {
-        session.frames(1);
-        still = hero->x > lastX + 0.01f ? 0 : still + 1;
-        lastX = hero->x;
-        if (still > 20) {
-            session.key(Key::KEY_J);
-            still = 0;
-        }
-        if (!among && hero->getCenterX() > grazing) {
-            among = true;
-            screenStep(session, "past-the-grazing-dinosaurs");
-        }
-    }
-    up(session, Key::KEY_D);
+    holdRightOverTheRocks(
+        session, hero,
+        [&] {
+            if (!among && hero->getCenterX() > grazing) {
+                among = true;
+                screenStep(session, "past-the-grazing-dinosaurs");
+            }
+        },
+        [] { return won() || lost(); });
     EXPECT_TRUE(among) << "the hero is at " << hero->x;
     EXPECT_FALSE(lost()) << "the dinosaurs left the walker alone";
     victoryToThePlayScreen(session, kCaveman);
