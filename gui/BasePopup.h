@@ -165,6 +165,9 @@ public:
     // Closes this popup when it is the top of the running scene's stack; otherwise
     // only logs (it closes later, once it is on top again).
     void close();
+    // The Back key (Escape) while this is the top popup of the scene and the scene lets Back
+    // leave it: what the popup's own Back button does. Closing, unless a screen's Back does more.
+    virtual void onBackKey() { close(); }
     // Closes every popup of the running scene at once.
     static void closeAll();
     // The text field being typed into (keys go to it alone), or none.

@@ -236,7 +236,7 @@ void BaseScene::onBack()
         return;
     }
     if (!isClosableByBack(topPopup->layoutName())) return;
-    topPopup->close();
+    topPopup->onBackKey();
 }
 
 // ---------------------------------------------------------------- buttons

@@ -95,8 +95,9 @@ public:
     virtual void onKeyPressed(cocos2d::EventKeyboard::KeyCode /*keyCode*/, cocos2d::Event* /*event*/) {}
     // Escape goes to onBack.
     virtual void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event);
-    // Back and Escape: closes the top popup unless it is one that cannot be left that
-    // way; with no popup, onBackWithoutPopup.
+    // Back and Escape: the top popup's Back (BasePopup::onBackKey: closing, or what its own
+    // Back button does) unless it is one that cannot be left that way; with no popup,
+    // onBackWithoutPopup.
     virtual void onBack();
     // Runs a marketing custom action (deep link) on this scene.
     virtual void customAction(const ActionParams& params) = 0;

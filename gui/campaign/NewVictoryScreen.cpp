@@ -243,11 +243,17 @@ void NewVictoryScreen::fill(const VictoryContext& victory)
         show(kAuthorPanel + "/ButtonUser/ContainerAvatar/Icon/IconAnon", true);
     }
 
+    // The quests' tutorial world is won while the menu's Play step is open (read before the
+    // step is closed below).
+    std::shared_ptr<Profile> profile = victoryProfile();
+    const bool tutorialQuest =
+        profile != nullptr && profile->getFlags().has(kFirstRunPlayFlag) && !victoryFlag(kFirstRunPlayFlag);
     fillScreen();
     refreshRankPanel();
     if (!victoryFlag(kFirstRunCreateFlag)) {
         applyFirstRunTutorial();
     } else {
+        if (tutorialQuest) applyTutorialQuestReward();
         endPlayTutorialStep();
     }
     buildRewardRows();
@@ -430,6 +436,17 @@ void NewVictoryScreen::applyFirstRunTutorial()
     for (const char* button : {"/ButtonVideo", "/ButtonReplay", "/ButtonCreate"})
         show(kCampaignButtons + button, false);
     showUserPanelsFirstRun();
+}
+
+void NewVictoryScreen::applyTutorialQuestReward()
+{
+    // The quests' first slot offers the tutorial stage "stage 2": its mana and karma are this
+    // win's currency reward (the karma turned into mana with the rows), whatever the world is
+    // worth by the table (the tutorial's world is a local one, which on its own earns nothing).
+    const TutorialRewards::Stage stage = OnlineManager::getInstance()->getFtueRewards()->get("stage 2");
+    manaReward = uint32_t(std::max(0, stage.mana));
+    karmaReward = uint32_t(std::max(0, stage.karma));
+    firstCompletionShown = true;
 }
 
 // ---- the bus and the author ---------------------------------------------------------------------

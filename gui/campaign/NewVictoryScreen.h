@@ -103,6 +103,9 @@ public:
     // A level won while the first-run tutorial's Play step is open (the quests' tutorial world)
     // closes that step: the menu no longer points at the quests.
     void endPlayTutorialStep();
+    // The same win pays the reward the quests' tutorial slot offers: the tutorial stage
+    // "stage 2"'s mana and karma.
+    void applyTutorialQuestReward();
 
     const std::string& getMode() const { return mode; }
     uint32_t getManaReward() const { return manaReward; }

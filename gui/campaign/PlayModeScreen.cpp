@@ -348,6 +348,11 @@ void PlayModeScreen::onBack()
     cocos2d::Director::getInstance()->replaceScene(cocos2d::TransitionFadeTR::create(1.0f, menu));
 }
 
+void PlayModeScreen::onBackKey()
+{
+    if (playDone() && !exitToMainMenu) onBack();
+}
+
 void PlayModeScreen::onClosed()
 {
     qz::tools::GlobalNotifier::getInstance().removeListenerFromAllEvents(this);

@@ -52,6 +52,9 @@ public:
     void showTutorialFinger();
     void finishTutorial();
     void onBack();
+    // The Back key does what the Back button does: nothing while the tutorial's first visit
+    // holds the player here, and nothing more once the screen leaves for the menu.
+    void onBackKey() override;
 
     int32_t getMode() const { return mode; }
     // The cards made by the last populateCampaigns (hidden ones included).

@@ -96,3 +96,8 @@ void WorldTabsPopup::onBack()
     Director::getInstance()->replaceScene(TransitionFadeTR::create(1.0f, menu));
     leaving = true;
 }
+
+void WorldTabsPopup::onBackKey()
+{
+    if (!leaving) onBack();
+}

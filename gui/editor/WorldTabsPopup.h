@@ -26,6 +26,9 @@ public:
     void onEvent(const std::string& name, const qz::tools::Any& data) override;
 
     void onBack();
+    // The Back key does what the Back button does (a screen opened with closeOnBack 0 leads to
+    // the menu); once the screen is leaving for the menu it does nothing more.
+    void onBackKey() override;
     bool isLeaving() const { return leaving; }
 
 protected:

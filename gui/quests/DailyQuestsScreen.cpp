@@ -727,6 +727,11 @@ void DailyQuestsScreen::onBack()
         cocos2d::Director::getInstance()->replaceScene(cocos2d::TransitionFadeTR::create(1.0f, menu));
 }
 
+void DailyQuestsScreen::onBackKey()
+{
+    if (!tutorialRunning() && !leftToMainMenu) onBack();
+}
+
 void DailyQuestsScreen::onExit()
 {
     BasePopup::onExit();

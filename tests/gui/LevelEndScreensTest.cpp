@@ -305,6 +305,45 @@ TEST_F(LevelEndScreens, AWinDuringThePlayStepEndsIt)
     step(2);
 }
 
+// The quests' tutorial world is a local one (no account: the player's own), which on its own
+// earns nothing; its win during the Play step pays the tutorial stage that its quest slot offers,
+// the karma as mana. Won again later it pays nothing.
+TEST_F(LevelEndScreens, TheTutorialQuestsWinPaysTheStageItsSlotOffersOnce)
+{
+    storage->writeBundleFile("GameResources/Config/ftue_config.json",
+                             R"({"rewards": {"stage 1": {"score": 100, "mana": 50, "karma": 0},
+                                 "stage 2": {"score": 250, "mana": 100, "karma": 1}}})");
+    OnlineManager::getInstance()->loadFtueRewards();
+    profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", false);
+    VictoryContext tutorialWorld;
+    tutorialWorld.campaignKind = StoryCampaign::SINGLE_WORLD;
+    tutorialWorld.world.setId("onplay_1");
+    ASSERT_TRUE(tutorialWorld.world.isOwnedByCurrentUser());
+    const uint32_t before = profile->getMana();
+    const uint32_t karma = profile->getKarma();
+    NewVictoryScreen* screen = showVictory(tutorialWorld);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getMode(), "play_only");
+    // 100 mana, and one karma as 500 mana at the store's rate.
+    EXPECT_EQ(screen->getManaReward(), 600u);
+    ASSERT_EQ(screen->getRewardRowCount(), 3);
+    EXPECT_EQ(textAt(screen, rewardPath(2, "ContainerCurrency/LabelCurrencyValue")), "600");
+    EXPECT_EQ(profile->getMana(), before + 600u);
+    EXPECT_EQ(profile->getKarma(), karma) << "no karma is granted";
+    EXPECT_TRUE(profile->getFlags().getBool("FTUE_MAIN_MENU_PLAY_DONE", false));
+    stack().closeAll();
+    step(2);
+
+    screen = showVictory(tutorialWorld);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getManaReward(), 0u) << "the player's own world, the tutorial over";
+    EXPECT_EQ(profile->getMana(), before + 600u);
+    stack().closeAll();
+    step(2);
+    storage->writeBundleFile("GameResources/Config/ftue_config.json", "[]");
+    OnlineManager::getInstance()->loadFtueRewards();
+}
+
 TEST(LevelEndDataCheck, EveryTextTheEndScreensShowIsThereInEveryLanguage)
 {
     Localization table;

@@ -37,35 +37,8 @@ using playtest::RunResult;
 constexpr const char* kAddress = "ada@example.org";
 constexpr const char* kNickname = "Ada Builder";
 constexpr const char* kWorldTitle = "Account castle";
-// Frames enough for a login, an account request or a synchronisation on a loaded machine.
-constexpr int kOnlineFrames = 60 * 60;
-
-std::string topLayout()
-{
-    BasePopup* top = playtest::topPopup();
-    return top != nullptr ? top->getLoadedLayout() : std::string();
-}
-
-// Waits for the popup of that layout on top, then clicks one of its controls.
-void pressOn(PlaySession& session, const char* layout, const char* control)
-{
-    ASSERT_TRUE(session.waitUntil([layout] { return topLayout() == layout; }, kOnlineFrames))
-        << "no " << layout << " on top (" << topLayout() << ")";
-    session.frames(20);
-    cocos2d::Node* node = playtest::topPopup()->getControl(control);
-    ASSERT_NE(node, nullptr) << layout << " has no " << control;
-    ASSERT_TRUE(session.clickNode(node)) << layout << " " << control;
-    session.frames(5);
-}
-
-// Clicks the popup's text field and types into it.
-void typeInto(PlaySession& session, const char* layout, const std::string& text)
-{
-    pressOn(session, layout, "center/MainPanel/ContainerTextField/TextField");
-    if (::testing::Test::HasFatalFailure()) return;
-    session.typeText(text);
-    session.frames(5);
-}
+using playtest::kServiceFrames;
+using playtest::topPopupLayout;
 
 // The password the service mailed to the address.
 std::string mailedPassword(const testsupport::ServiceProcess& service)
@@ -104,11 +77,9 @@ TEST(AccountsPlay, AnAccountMadeThroughTheScreensBringsItsNicknameAndWorldsToAFr
         repository, first.storageBase(), pictures,
         [](PlaySession& session) {
             playtest::Player player(session);
-            playtest::reachMainMenu(session);
+            playtest::reachTheMenuLoggedIn(session);
             if (::testing::Test::HasFatalFailure()) return;
             OnlineManager* online = OnlineManager::getInstance();
-            ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kOnlineFrames))
-                << "the game never logged in";
 
             // A world of the player's, saved (and copied to the cloud) before the account exists.
             playtest::createWorldFromTheMenu(session);
@@ -120,45 +91,26 @@ TEST(AccountsPlay, AnAccountMadeThroughTheScreensBringsItsNicknameAndWorldsToAFr
             session.seconds(1.0f);
             playtest::saveUnderANewTitle(session, kWorldTitle, "", nullptr);
             if (::testing::Test::HasFatalFailure()) return;
-            ASSERT_TRUE(session.waitUntil(playtest::saveOver, kOnlineFrames)) << "the save did not end";
-            ASSERT_TRUE(
-                session.waitUntil([] { return !currentGameBoard()->getWorldModel().getId().empty(); }, kOnlineFrames))
-                << "the cloud save gave the world no id";
+            ASSERT_TRUE(session.waitUntil(playtest::saveOver, kServiceFrames)) << "the save did not end";
+            playtest::waitForTheCloudId(session);
+            if (::testing::Test::HasFatalFailure()) return;
             playtest::leaveToTheMenu(session);
             if (::testing::Test::HasFatalFailure()) return;
 
             // Settings, Log in: the invitation, then the login methods, then e-mail.
-            ASSERT_TRUE(session.clickNode(playtest::runningMenu()->getControl("bottom_right/ButtonExit")));
-            pressOn(session, "SettingScreen", "center/MainPanel/ButtonLogin");
+            const playtest::StepPicture picture = [&session](const char* step, cocos2d::Node*) {
+                if (std::string(step) != "settings") session.screenshot(step);
+            };
+            playtest::openTheLoginMethods(session, picture);
             if (::testing::Test::HasFatalFailure()) return;
-            session.frames(30);
-            session.screenshot("invitation");
-            pressOn(session, "CreateAccount2", "center/MainPanel/ButtonLogin");
-            if (::testing::Test::HasFatalFailure()) return;
-            session.frames(30);
-            session.screenshot("login-methods");
-            pressOn(session, "LoginMethodScreen", "center/MainPanel/ButtonSocial2");
-            if (::testing::Test::HasFatalFailure()) return;
-            typeInto(session, "MailScreen", kAddress);
-            if (::testing::Test::HasFatalFailure()) return;
-            session.screenshot("address");
-            pressOn(session, "MailScreen", "center/MainPanel/ButtonOk");
+            playtest::logInWithTheAddress(session, kAddress, picture);
             if (::testing::Test::HasFatalFailure()) return;
             // A new address: create the account, with a nickname.
-            pressOn(session, "CreateAccount", "center/MainPanel/ButtonLogin");
+            playtest::createTheAccount(session, kNickname, picture);
             if (::testing::Test::HasFatalFailure()) return;
-            typeInto(session, "NewAccountScreen", kNickname);
-            if (::testing::Test::HasFatalFailure()) return;
-            session.screenshot("nickname");
-            pressOn(session, "NewAccountScreen", "center/MainPanel/ButtonCreate");
-            if (::testing::Test::HasFatalFailure()) return;
-            ASSERT_TRUE(session.waitUntil([] { return topLayout() == "RegisterMailSuccessfullScreen"; }, kOnlineFrames))
-                << "no account made (" << topLayout() << ")";
-            session.frames(30);
-            session.screenshot("account-made");
             EXPECT_TRUE(online->isAccountCreated());
             EXPECT_EQ(qz::api::getPlayerNickname(), kNickname);
-            pressOn(session, "RegisterMailSuccessfullScreen", "center/MainPanel/ButtonContinue");
+            playtest::pressOnTop(session, "RegisterMailSuccessfullScreen", "center/MainPanel/ButtonContinue");
             if (::testing::Test::HasFatalFailure()) return;
             // The profile with its account goes up with the next save.
             ProfileManager::getInstance().saveNow();
@@ -179,37 +131,28 @@ TEST(AccountsPlay, AnAccountMadeThroughTheScreensBringsItsNicknameAndWorldsToAFr
     const RunResult back = playtest::playOnce(
         repository, second.storageBase(), pictures,
         [password](PlaySession& session) {
-            playtest::reachMainMenu(session);
+            playtest::reachTheMenuLoggedIn(session);
             if (::testing::Test::HasFatalFailure()) return;
             OnlineManager* online = OnlineManager::getInstance();
-            ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kOnlineFrames))
-                << "the game never logged in";
             EXPECT_FALSE(online->isAccountCreated()) << "a fresh storage has no account";
 
-            ASSERT_TRUE(session.clickNode(playtest::runningMenu()->getControl("bottom_right/ButtonExit")));
-            pressOn(session, "SettingScreen", "center/MainPanel/ButtonLogin");
+            playtest::openTheLoginMethods(session, nullptr);
             if (::testing::Test::HasFatalFailure()) return;
-            pressOn(session, "CreateAccount2", "center/MainPanel/ButtonLogin");
-            if (::testing::Test::HasFatalFailure()) return;
-            pressOn(session, "LoginMethodScreen", "center/MainPanel/ButtonSocial2");
-            if (::testing::Test::HasFatalFailure()) return;
-            typeInto(session, "MailScreen", kAddress);
-            if (::testing::Test::HasFatalFailure()) return;
-            pressOn(session, "MailScreen", "center/MainPanel/ButtonOk");
+            playtest::logInWithTheAddress(session, kAddress, nullptr);
             if (::testing::Test::HasFatalFailure()) return;
             // A known address asks for its password.
-            typeInto(session, "PasswordScreen", password);
+            playtest::typeIntoTop(session, "PasswordScreen", password);
             if (::testing::Test::HasFatalFailure()) return;
             session.screenshot("password");
-            pressOn(session, "PasswordScreen", "center/MainPanel/ButtonLogin");
+            playtest::pressOnTop(session, "PasswordScreen", "center/MainPanel/ButtonLogin");
             if (::testing::Test::HasFatalFailure()) return;
-            ASSERT_TRUE(session.waitUntil([] { return topLayout() == "SyncFinishedScreen"; }, kOnlineFrames))
-                << "the login did not end with the synchronisation (" << topLayout() << ")";
+            ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "SyncFinishedScreen"; }, kServiceFrames))
+                << "the login did not end with the synchronisation (" << topPopupLayout() << ")";
             session.frames(30);
             session.screenshot("synchronised");
             EXPECT_TRUE(online->isAccountCreated());
             EXPECT_EQ(qz::api::getPlayerNickname(), kNickname) << "the account's nickname";
-            pressOn(session, "SyncFinishedScreen", "center/MainPanel/ButtonContinue");
+            playtest::pressOnTop(session, "SyncFinishedScreen", "center/MainPanel/ButtonContinue");
             if (::testing::Test::HasFatalFailure()) return;
             playtest::closePopups(session);
 

@@ -49,33 +49,21 @@ TEST(CloudWorldsPlay, APaintedWorldIsSavedSharedAndFoundByAnotherPlayer)
     const RunResult result = playtest::playOnce(
         repository, storage.storageBase(), pictures,
         [](PlaySession& session) {
-            playtest::Player player(session);
-            playtest::reachMainMenu(session);
+            playtest::reachTheMenuLoggedIn(session);
             if (::testing::Test::HasFatalFailure()) return;
-            OnlineManager* online = OnlineManager::getInstance();
-            ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kCloudFrames))
-                << "the game never logged in";
             // The player has read the sharing terms before.
             if (auto profile = ProfileManager::currentProfile()) profile->acceptedPolicies = true;
-            playtest::createWorldFromTheMenu(session);
+            playtest::paintSandInANewWorld(session);
             if (::testing::Test::HasFatalFailure()) return;
-            playtest::pickElement(session, "powders", "Sand");
-            if (::testing::Test::HasFatalFailure()) return;
-            const float width = float(playtest::grid()->getWidth());
-            player.strokeAlongRow(width * 0.25f, width * 0.75f, player.visibleTopRow() - 8.0f, 12);
             session.seconds(2.0f);
             playtest::saveUnderANewTitle(session, kSharedTitle, "", nullptr);
             if (::testing::Test::HasFatalFailure()) return;
             ASSERT_TRUE(session.waitUntil(playtest::saveOver, kCloudFrames)) << "the save did not end";
-            ASSERT_TRUE(
-                session.waitUntil([] { return !currentGameBoard()->getWorldModel().getId().empty(); }, kCloudFrames))
-                << "the cloud save gave the world no id";
+            playtest::waitForTheCloudId(session);
+            if (::testing::Test::HasFatalFailure()) return;
 
-            ASSERT_TRUE(session.clickNode(Gameplay::getCurrent()->getControl("top/TopBar/World")));
-            ASSERT_TRUE(session.waitUntil([] { return playtest::topPopup() != nullptr; }, 60));
-            session.frames(20);
-            ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/ButtonShare")))
-                << "no Share button";
+            playtest::shareFromTheWorldPopup(session, nullptr);
+            if (::testing::Test::HasFatalFailure()) return;
             playtest::declineAccountInvitation(session);
             session.frames(5);
             session.screenshot("sharing");

@@ -47,49 +47,6 @@ void writeConfig(testsupport::TempStorage& storage, const testsupport::ServicePr
                                                        "\"}");
 }
 
-WorldsGallery* shownGallery()
-{
-    return dynamic_cast<WorldsGallery*>(playtest::topPopup());
-}
-
-// The button of the gallery cell showing the result at `index`.
-cocos2d::Node* cellButton(WorldsGallery* gallery, int32_t index)
-{
-    if (gallery == nullptr || gallery->getGrid() == nullptr) return nullptr;
-    for (const KRVScrollView::CellRecord& record : gallery->getGrid()->getCells())
-        if (record.bound && record.item == index) return record.cell->getChildByName("ButtonWorld");
-    return nullptr;
-}
-
-// From the menu: the gallery's button; the gallery shows its first page.
-void openGallery(PlaySession& session)
-{
-    ASSERT_TRUE(session.clickNode(playtest::runningMenu()->getControl("center/ButtonWorlds"))) << "no gallery button";
-    ASSERT_TRUE(session.waitUntil([] { return shownGallery() != nullptr && shownGallery()->isEntered(); }, 120))
-        << "the gallery did not open";
-    ASSERT_TRUE(session.waitUntil([] { return !shownGallery()->isWaitingShown(); }, kCloudFrames))
-        << "the gallery's first page never came";
-}
-
-// The search's only result: its detail popup.
-void openTheOnlyResult(PlaySession& session)
-{
-    ASSERT_TRUE(session.waitUntil(
-        [] {
-            return shownGallery() != nullptr && shownGallery()->getLoadedWorlds().size() == 1 &&
-                   cellButton(shownGallery(), 0) != nullptr;
-        },
-        kCloudFrames))
-        << "the search did not find the world alone";
-    EXPECT_EQ(shownGallery()->getLoadedWorlds().begin()->second.getTitle(), kTitle);
-    session.frames(10);
-    ASSERT_TRUE(session.clickNode(cellButton(shownGallery(), 0)));
-    ASSERT_TRUE(
-        session.waitUntil([] { return dynamic_cast<WorldDetailScreen*>(playtest::topPopup()) != nullptr; }, 120))
-        << "no detail popup";
-    session.frames(30);
-}
-
 TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
 {
     testsupport::ServiceProcess service;
@@ -105,35 +62,23 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
     const RunResult shared = playtest::playOnce(
         repository, author.storageBase(), pictures,
         [&cellsFile](PlaySession& session) {
-            playtest::Player player(session);
-            playtest::reachMainMenu(session);
+            playtest::reachTheMenuLoggedIn(session);
             if (::testing::Test::HasFatalFailure()) return;
-            OnlineManager* online = OnlineManager::getInstance();
-            ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kCloudFrames))
-                << "the game never logged in";
             playtest::playAsAccountHolder();
             if (auto profile = ProfileManager::currentProfile()) profile->acceptedPolicies = true;
-            playtest::createWorldFromTheMenu(session);
+            playtest::paintSandInANewWorld(session);
             if (::testing::Test::HasFatalFailure()) return;
-            playtest::pickElement(session, "powders", "Sand");
-            if (::testing::Test::HasFatalFailure()) return;
-            const float width = float(playtest::grid()->getWidth());
-            player.strokeAlongRow(width * 0.25f, width * 0.75f, player.visibleTopRow() - 8.0f, 12);
             // The sand settles first, so the world that opens later holds it where it was saved.
             session.seconds(10.0f);
             playtest::CellMap frozen;
             playtest::saveUnderANewTitle(session, kTitle, "", &frozen);
             if (::testing::Test::HasFatalFailure()) return;
             ASSERT_TRUE(session.waitUntil(playtest::saveOver, kCloudFrames)) << "the save did not end";
-            ASSERT_TRUE(
-                session.waitUntil([] { return !currentGameBoard()->getWorldModel().getId().empty(); }, kCloudFrames))
-                << "the cloud save gave the world no id";
+            playtest::waitForTheCloudId(session);
+            if (::testing::Test::HasFatalFailure()) return;
             playtest::writeCells(cellsFile, frozen);
-            ASSERT_TRUE(session.clickNode(Gameplay::getCurrent()->getControl("top/TopBar/World")));
-            ASSERT_TRUE(session.waitUntil([] { return playtest::topPopup() != nullptr; }, 60));
-            session.frames(20);
-            ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/ButtonShare")))
-                << "no Share button";
+            playtest::shareFromTheWorldPopup(session, nullptr);
+            if (::testing::Test::HasFatalFailure()) return;
             ASSERT_TRUE(session.waitUntil([] { return currentGameBoard()->getWorldModel().isPublic; }, kCloudFrames))
                 << "the share did not end";
             session.frames(30);
@@ -149,27 +94,21 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
     const RunResult played = playtest::playOnce(
         repository, visitor.storageBase(), pictures,
         [&cellsFile](PlaySession& session) {
-            playtest::reachMainMenu(session);
+            playtest::reachTheMenuLoggedIn(session);
             if (::testing::Test::HasFatalFailure()) return;
-            OnlineManager* online = OnlineManager::getInstance();
-            ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kCloudFrames))
-                << "the game never logged in";
             playtest::playAsAccountHolder();
             // A player past the menu's first steps: every button of the menu answers.
             if (auto profile = ProfileManager::currentProfile())
                 profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
             playtest::runningMenu()->setupButtons();
-            openGallery(session);
+            playtest::openTheGallery(session);
             if (::testing::Test::HasFatalFailure()) return;
             session.frames(5);
             session.screenshot("gallery");
 
-            WorldsGallery* gallery = shownGallery();
-            ASSERT_TRUE(session.clickNode(gallery->getControl("top/Node/Container/Search/Container/TextField")));
-            session.frames(2);
-            session.typeText("gallery dunes");
-            session.key(cocos2d::EventKeyboard::KeyCode::KEY_ENTER);
-            openTheOnlyResult(session);
+            playtest::searchTheGallery(session, "gallery dunes");
+            if (::testing::Test::HasFatalFailure()) return;
+            playtest::openTheOnlyResult(session, kTitle, nullptr);
             if (::testing::Test::HasFatalFailure()) return;
             session.screenshot("detail");
             EXPECT_EQ(playtest::topPopup()
@@ -178,17 +117,8 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
                       kTitle);
 
             // Play: the map comes from the service and the world opens with the shared cells.
-            ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/ButtonPlay")));
-            ASSERT_TRUE(session.waitUntil(
-                [] {
-                    return Gameplay::getCurrent() != nullptr && GameMode::getCurrent() != nullptr &&
-                           GameMode::getCurrent()->getBoard() != nullptr;
-                },
-                kCloudFrames))
-                << "the world did not open";
-            session.frames(60);
-            playtest::closeTheHelp(session);
-            session.frames(10);
+            playtest::playFromTheDetail(session);
+            if (::testing::Test::HasFatalFailure()) return;
             session.screenshot("playing");
             const playtest::CellMap expected = playtest::readCells(cellsFile);
             const playtest::CellMap shown = playtest::boardCells();
@@ -199,20 +129,13 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
             // Back on the menu, the gallery again (with the search kept), the detail, four stars.
             playtest::leaveToTheMenu(session);
             if (::testing::Test::HasFatalFailure()) return;
-            openGallery(session);
+            playtest::openTheGallery(session);
             if (::testing::Test::HasFatalFailure()) return;
-            openTheOnlyResult(session);
+            playtest::openTheOnlyResult(session, kTitle, nullptr);
             if (::testing::Test::HasFatalFailure()) return;
-            ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/ButtonRate")));
-            ASSERT_TRUE(
-                session.waitUntil([] { return dynamic_cast<RateScreen*>(playtest::topPopup()) != nullptr; }, 120))
-                << "no rating popup";
-            session.frames(30);
-            ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/Marco/ButtonRate3")));
-            session.frames(5);
-            session.screenshot("rating");
-            EXPECT_EQ(dynamic_cast<RateScreen*>(playtest::topPopup())->getRating(), 4);
-            ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/ButtonOk")));
+            playtest::rateFromTheDetail(session, 4,
+                                        [&session](const char*, cocos2d::Node*) { session.screenshot("rating"); });
+            if (::testing::Test::HasFatalFailure()) return;
             session.frames(120);
         },
         playtest::RunEnd::CloseWindow, 10);

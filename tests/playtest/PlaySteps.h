@@ -21,6 +21,7 @@ class GameMode;
 class LoadWorld;
 class MainMenu;
 class ParticleGrid;
+class WorldsGallery;
 
 namespace playtest {
 
@@ -201,5 +202,54 @@ bool walkIntoTheVehicle(PlaySession& session, Component_Vehicle* seat, cocos2d::
 // the way); D is let go at the end.
 void holdRightOverTheRocks(PlaySession& session, Entity* body, const std::function<void()>& eachFrame = {},
                            const std::function<bool()>& ended = campaignLevelEnded);
+// ---------------------------------------------------------------- s10-reward
+// The online scripts' shared steps: accounts made and logged in to through the settings'
+// screens, the world gallery searched, a world played and rated from its detail, a world shared
+// from the world popup.
+
+// Frames enough for a login, an account request, an upload or an answer on a loaded machine
+// (they run in real time).
+constexpr int kServiceFrames = 60 * 60;
+// Where a step may take a picture: the step's name and what the picture is about (may be null).
+// Each script takes it its own way (a step picture or a screenshot), or none (an empty function).
+using StepPicture = std::function<void(const char* step, cocos2d::Node* subject)>;
+// The loaded layout of the top popup ("" when none).
+std::string topPopupLayout();
+// Waits for the popup of that layout on top, then clicks one of its controls.
+void pressOnTop(PlaySession& session, const char* layout, const char* control);
+// Clicks the text field of the popup of that layout (on top) and types into it.
+void typeIntoTop(PlaySession& session, const char* layout, const std::string& text);
+// From the program's start to the main menu, logged in to the service.
+void reachTheMenuLoggedIn(PlaySession& session);
+// From the menu: the settings, their Log in, the invitation's Log in; the login methods on top.
+// Pictures: "settings", "invitation", "login-methods".
+void openTheLoginMethods(PlaySession& session, const StepPicture& picture);
+// On the login methods: e-mail, the address typed, OK. Picture: "address".
+void logInWithTheAddress(PlaySession& session, const std::string& address, const StepPicture& picture);
+// After a new address: Create account, the nickname typed, Create; the success screen on top.
+// Pictures: "nickname", "account-made".
+void createTheAccount(PlaySession& session, const std::string& nickname, const StepPicture& picture);
+// The world gallery on top, or null.
+WorldsGallery* galleryOnTop();
+// From the menu: the gallery's button; the gallery shows its first page.
+void openTheGallery(PlaySession& session);
+// The button of the gallery's cell showing the result at `index`, or null.
+cocos2d::Node* galleryCell(WorldsGallery* gallery, int32_t index);
+// The gallery's search field clicked, the term typed, Enter.
+void searchTheGallery(PlaySession& session, const std::string& term);
+// The search finds the world of that title alone: its cell clicked, the world's detail on top.
+// Picture: "found", about the cell's title.
+void openTheOnlyResult(PlaySession& session, const std::string& title, const StepPicture& picture);
+// The detail's Play: the world opens in the gameplay scene, the controls help closed.
+void playFromTheDetail(PlaySession& session);
+// The detail's Rate, the stars (1 to 5) lit, OK pressed. Picture: "stars".
+void rateFromTheDetail(PlaySession& session, int stars, const StepPicture& picture);
+// From the menu: a new world, the brush on sand, a row of sand painted across the middle half of
+// the sky (the sand still falling).
+void paintSandInANewWorld(PlaySession& session);
+// The cloud save has given the board's world its id.
+void waitForTheCloudId(PlaySession& session);
+// In the editor: the top bar's World, then the world popup's Share. Picture: "world-popup".
+void shareFromTheWorldPopup(PlaySession& session, const StepPicture& picture);
 
 } // namespace playtest

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -53,9 +54,7 @@ using playtest::PlaySession;
 using playtest::RunResult;
 using playtest::screenStep;
 
-// Frames enough for a login, an account request, an upload or an answer on a loaded machine
-// (they run in real time).
-constexpr int kOnlineFrames = 60 * 60;
+using playtest::kServiceFrames;
 
 constexpr const char* kAuthorAddress = "ada@example.org";
 constexpr const char* kAuthorNickname = "Ada";
@@ -70,12 +69,6 @@ void nameTheService(testsupport::TempStorage& storage, const std::string& baseUr
 {
     storage.writeStorageFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + baseUrl + "\", \"handshake-salt\": \"" +
                                                        service::defaultHandshakeSalt() + "\"}");
-}
-
-std::string topLayout()
-{
-    BasePopup* top = playtest::topPopup();
-    return top != nullptr ? top->getLoadedLayout() : std::string();
 }
 
 // The layouts of the open popups, bottom first.
@@ -108,35 +101,11 @@ std::string textOf(const cocos2d::Node* node)
     return text != nullptr ? text->getString() : std::string();
 }
 
-// Waits for the popup of that layout on top, then clicks one of its controls.
-void pressOn(PlaySession& session, const char* layout, const char* control)
-{
-    ASSERT_TRUE(session.waitUntil([layout] { return topLayout() == layout; }, kOnlineFrames))
-        << "no " << layout << " on top (" << topLayout() << ")";
-    session.frames(20);
-    cocos2d::Node* node = playtest::topPopup()->getControl(control);
-    ASSERT_NE(node, nullptr) << layout << " has no " << control;
-    ASSERT_TRUE(session.clickNode(node)) << layout << " " << control;
-    session.frames(5);
-}
-
-// Clicks the popup's text field and types into it.
-void typeInto(PlaySession& session, const char* layout, const std::string& text)
-{
-    pressOn(session, layout, "center/MainPanel/ContainerTextField/TextField");
-    if (::testing::Test::HasFatalFailure()) return;
-    session.typeText(text);
-    session.frames(5);
-}
-
 // The menu after the intro, logged in to the service.
 void reachTheMenuOnline(PlaySession& session)
 {
-    playtest::reachMainMenu(session);
+    playtest::reachTheMenuLoggedIn(session);
     if (::testing::Test::HasFatalFailure()) return;
-    OnlineManager* online = OnlineManager::getInstance();
-    ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kOnlineFrames))
-        << "the game never logged in (state " << online->getState() << ")";
     session.frames(30);
     screenStep(session, "menu-online", playtest::runningMenu()->getControl("center/ButtonWorlds"));
 }
@@ -145,89 +114,42 @@ void reachTheMenuOnline(PlaySession& session)
 // account with its nickname; back on the menu with the account made.
 void makeAnAccount(PlaySession& session, const std::string& address, const std::string& nickname, bool pictures)
 {
-    auto step = [&session, pictures](const char* name) {
-        if (pictures) screenStep(session, name, titleOfTop());
+    // The steps' pictures under this chapter's names (the account made is pictured always).
+    const std::map<std::string, const char*> names = {{"settings", "settings"},
+                                                      {"login-methods", "login-methods"},
+                                                      {"address", "address-typed"},
+                                                      {"nickname", "nickname-typed"},
+                                                      {"account-made", "account-made"}};
+    const playtest::StepPicture picture = [&session, &names, pictures](const char* step, cocos2d::Node*) {
+        const auto name = names.find(step);
+        if (name != names.end() && (pictures || name->first == "account-made"))
+            screenStep(session, name->second, titleOfTop());
     };
-    ASSERT_TRUE(session.clickNode(playtest::runningMenu()->getControl("bottom_right/ButtonExit")));
-    ASSERT_TRUE(session.waitUntil([] { return topLayout() == "SettingScreen"; }, 120)) << "no settings";
-    session.frames(40);
-    step("settings");
-    pressOn(session, "SettingScreen", "center/MainPanel/ButtonLogin");
+    playtest::openTheLoginMethods(session, picture);
     if (::testing::Test::HasFatalFailure()) return;
-    pressOn(session, "CreateAccount2", "center/MainPanel/ButtonLogin");
-    if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(session.waitUntil([] { return topLayout() == "LoginMethodScreen"; }, 120));
-    session.frames(30);
-    step("login-methods");
-    pressOn(session, "LoginMethodScreen", "center/MainPanel/ButtonSocial2");
-    if (::testing::Test::HasFatalFailure()) return;
-    typeInto(session, "MailScreen", address);
-    if (::testing::Test::HasFatalFailure()) return;
-    step("address-typed");
-    pressOn(session, "MailScreen", "center/MainPanel/ButtonOk");
+    playtest::logInWithTheAddress(session, address, picture);
     if (::testing::Test::HasFatalFailure()) return;
     // A new address: create the account, with a nickname.
-    pressOn(session, "CreateAccount", "center/MainPanel/ButtonLogin");
+    playtest::createTheAccount(session, nickname, picture);
     if (::testing::Test::HasFatalFailure()) return;
-    typeInto(session, "NewAccountScreen", nickname);
-    if (::testing::Test::HasFatalFailure()) return;
-    step("nickname-typed");
-    pressOn(session, "NewAccountScreen", "center/MainPanel/ButtonCreate");
-    if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(session.waitUntil([] { return topLayout() == "RegisterMailSuccessfullScreen"; }, kOnlineFrames))
-        << "no account made (" << topLayout() << ")";
-    session.frames(30);
-    screenStep(session, "account-made", titleOfTop());
     EXPECT_TRUE(OnlineManager::getInstance()->isAccountCreated());
     EXPECT_EQ(qz::api::getPlayerNickname(), nickname);
-    pressOn(session, "RegisterMailSuccessfullScreen", "center/MainPanel/ButtonContinue");
+    playtest::pressOnTop(session, "RegisterMailSuccessfullScreen", "center/MainPanel/ButtonContinue");
     if (::testing::Test::HasFatalFailure()) return;
     playtest::closePopups(session);
-    ASSERT_TRUE(session.waitUntil([] { return playtest::topPopup() == nullptr; }, 120)) << topLayout() << " stays";
+    ASSERT_TRUE(session.waitUntil([] { return playtest::topPopup() == nullptr; }, 120))
+        << playtest::topPopupLayout() << " stays";
 }
 
-WorldsGallery* shownGallery()
-{
-    return dynamic_cast<WorldsGallery*>(playtest::topPopup());
-}
-
-// From the menu: the gallery's button; the gallery shows its first page.
-void openGallery(PlaySession& session)
-{
-    ASSERT_TRUE(session.clickNode(playtest::runningMenu()->getControl("center/ButtonWorlds"))) << "no gallery button";
-    ASSERT_TRUE(session.waitUntil([] { return shownGallery() != nullptr && shownGallery()->isEntered(); }, 120))
-        << "the gallery did not open";
-    ASSERT_TRUE(session.waitUntil([] { return !shownGallery()->isWaitingShown(); }, kOnlineFrames))
-        << "the gallery's first page never came";
-}
-
-// The gallery cell's button of the search's only result, or null.
-cocos2d::Node* onlyResult()
-{
-    WorldsGallery* gallery = shownGallery();
-    if (gallery == nullptr || gallery->getGrid() == nullptr || gallery->getLoadedWorlds().size() != 1) return nullptr;
-    for (const KRVScrollView::CellRecord& record : gallery->getGrid()->getCells())
-        if (record.bound && record.item == 0) return record.cell->getChildByName("ButtonWorld");
-    return nullptr;
-}
-
-// The search's only result found (its tile titled), then its detail popup.
+// The search's only result found (its tile titled, pictured under `picture` unless empty), then
+// its detail popup.
 void openTheOnlyResult(PlaySession& session, const char* picture)
 {
-    ASSERT_TRUE(session.waitUntil([] { return onlyResult() != nullptr; }, kOnlineFrames))
-        << "the search did not find the world alone";
-    EXPECT_EQ(shownGallery()->getLoadedWorlds().begin()->second.getTitle(), kSharedTitle);
-    session.frames(20);
-    if (*picture != '\0') {
-        cocos2d::Node* name = onlyResult()->getChildByName("LabelName");
+    playtest::openTheOnlyResult(session, kSharedTitle, [&session, picture](const char*, cocos2d::Node* name) {
+        if (*picture == '\0') return;
         EXPECT_EQ(textOf(name), kSharedTitle) << "the tile's title";
         screenStep(session, picture, name);
-    }
-    ASSERT_TRUE(session.clickNode(onlyResult()));
-    ASSERT_TRUE(
-        session.waitUntil([] { return dynamic_cast<WorldDetailScreen*>(playtest::topPopup()) != nullptr; }, 120))
-        << "no detail popup";
-    session.frames(30);
+    });
 }
 
 // The social hub from the menu's Friends button.
@@ -252,27 +174,22 @@ void backToTheMenu(PlaySession& session)
         session.key(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
         session.frames(40);
     }
-    ASSERT_EQ(playtest::topPopup(), nullptr) << topLayout() << " stays over the menu";
+    ASSERT_EQ(playtest::topPopup(), nullptr) << playtest::topPopupLayout() << " stays over the menu";
     ASSERT_NE(playtest::runningMenu(), nullptr);
 }
 
 // A new world with a row of sand painted and settled, saved under the title.
 void paintAndSave(PlaySession& session, const std::string& title, playtest::CellMap* frozen)
 {
-    playtest::Player player(session);
-    playtest::createWorldFromTheMenu(session);
+    playtest::paintSandInANewWorld(session);
     if (::testing::Test::HasFatalFailure()) return;
-    playtest::pickElement(session, "powders", "Sand");
-    if (::testing::Test::HasFatalFailure()) return;
-    const float width = float(playtest::grid()->getWidth());
-    player.strokeAlongRow(width * 0.25f, width * 0.75f, player.visibleTopRow() - 8.0f, 12);
     // The sand settles first, so the world that opens later holds it where it was saved.
     session.seconds(5.0f);
     screenStep(session, "painted");
     playtest::saveUnderANewTitle(session, title, "", frozen);
     if (::testing::Test::HasFatalFailure()) return;
     playtest::declineAccountInvitation(session);
-    ASSERT_TRUE(session.waitUntil(playtest::saveOver, kOnlineFrames)) << "the save did not end";
+    ASSERT_TRUE(session.waitUntil(playtest::saveOver, kServiceFrames)) << "the save did not end";
     session.frames(20);
     screenStep(session, "saved");
 }
@@ -288,23 +205,20 @@ void makeAccountAndShare(PlaySession& session)
     if (::testing::Test::HasFatalFailure()) return;
     paintAndSave(session, kSharedTitle, nullptr);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(session.waitUntil([] { return !currentGameBoard()->getWorldModel().getId().empty(); }, kOnlineFrames))
-        << "the cloud save gave the world no id";
+    playtest::waitForTheCloudId(session);
+    if (::testing::Test::HasFatalFailure()) return;
 
     // World, Share: the sharing terms are agreed to on their screen, then the upload.
-    ASSERT_TRUE(session.clickNode(Gameplay::getCurrent()->getControl("top/TopBar/World")));
-    ASSERT_TRUE(session.waitUntil([] { return playtest::topPopup() != nullptr; }, 60));
-    session.frames(30);
-    screenStep(session, "world-popup", titleOfTop());
-    ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/ButtonShare")))
-        << "no Share button";
-    ASSERT_TRUE(session.waitUntil([] { return topLayout() == "DisclaimerScreen"; }, 120))
-        << "no sharing terms (" << topLayout() << ")";
+    playtest::shareFromTheWorldPopup(
+        session, [&session](const char* step, cocos2d::Node*) { screenStep(session, step, titleOfTop()); });
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil([] { return playtest::topPopupLayout() == "DisclaimerScreen"; }, 120))
+        << "no sharing terms (" << playtest::topPopupLayout() << ")";
     session.frames(30);
     screenStep(session, "sharing-terms", titleOfTop());
     ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/ButtonAgree")));
-    ASSERT_TRUE(session.waitUntil([] { return currentGameBoard()->getWorldModel().isPublic; }, kOnlineFrames))
-        << "the share did not end (" << topLayout() << ")";
+    ASSERT_TRUE(session.waitUntil([] { return currentGameBoard()->getWorldModel().isPublic; }, kServiceFrames))
+        << "the share did not end (" << playtest::topPopupLayout() << ")";
     session.frames(30);
     screenStep(session, "shared", titleOfTop());
     playtest::closePopups(session);
@@ -322,15 +236,13 @@ void findPlayRateAndWrite(PlaySession& session)
     makeAnAccount(session, kVisitorAddress, kVisitorNickname, false);
     if (::testing::Test::HasFatalFailure()) return;
 
-    openGallery(session);
+    playtest::openTheGallery(session);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(90); // the dim over the menu fades in over a second and a half
     // The first page shows the shared world among the newest: a tile's title drawn.
-    screenStep(session, "gallery", visibleNamed(shownGallery()->getGrid(), "LabelName"));
-    ASSERT_TRUE(session.clickNode(shownGallery()->getControl("top/Node/Container/Search/Container/TextField")));
-    session.frames(2);
-    session.typeText("walk dunes");
-    session.key(cocos2d::EventKeyboard::KeyCode::KEY_ENTER);
+    screenStep(session, "gallery", visibleNamed(playtest::galleryOnTop()->getGrid(), "LabelName"));
+    playtest::searchTheGallery(session, "walk dunes");
+    if (::testing::Test::HasFatalFailure()) return;
     openTheOnlyResult(session, "found");
     if (::testing::Test::HasFatalFailure()) return;
     cocos2d::Node* name = playtest::topPopup()->getControl("center/MainPanel/ContainerDescription/LabelName");
@@ -338,39 +250,24 @@ void findPlayRateAndWrite(PlaySession& session)
     screenStep(session, "world-detail", name);
 
     // Play: the map comes from the service and the world opens with its sand.
-    ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/ButtonPlay")));
-    ASSERT_TRUE(session.waitUntil(
-        [] {
-            return Gameplay::getCurrent() != nullptr && GameMode::getCurrent() != nullptr &&
-                   GameMode::getCurrent()->getBoard() != nullptr;
-        },
-        kOnlineFrames))
-        << "the world did not open";
-    session.frames(60);
-    playtest::closeTheHelp(session);
-    session.frames(10);
+    playtest::playFromTheDetail(session);
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_GT(playtest::boardCells().size(), 200u) << "the shared world's ground";
     screenStep(session, "playing-the-shared-world");
     playtest::leaveToTheMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
 
     // The gallery again (the search kept), the detail, four stars.
-    openGallery(session);
+    playtest::openTheGallery(session);
     if (::testing::Test::HasFatalFailure()) return;
     openTheOnlyResult(session, "");
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/ButtonRate")));
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<RateScreen*>(playtest::topPopup()) != nullptr; }, 120))
-        << "no rating popup";
-    session.frames(30);
-    ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/Marco/ButtonRate3")));
-    session.frames(5);
-    screenStep(session, "four-stars", titleOfTop());
-    EXPECT_EQ(dynamic_cast<RateScreen*>(playtest::topPopup())->getRating(), 4);
-    ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/MainPanel/ButtonOk")));
+    playtest::rateFromTheDetail(
+        session, 4, [&session](const char*, cocos2d::Node*) { screenStep(session, "four-stars", titleOfTop()); });
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(
         session.waitUntil([] { return dynamic_cast<WorldDetailScreen*>(playtest::topPopup()) != nullptr; }, 120))
-        << "the rating did not go back to the detail (" << topLayout() << ")";
+        << "the rating did not go back to the detail (" << playtest::topPopupLayout() << ")";
     session.frames(30);
 
     // The author's profile from the detail; Write asks to follow first.
@@ -379,7 +276,7 @@ void findPlayRateAndWrite(PlaySession& session)
     ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ProfileScreen*>(playtest::topPopup()) != nullptr; }, 120))
         << "the author button did not open the profile";
     auto* profile = dynamic_cast<ProfileScreen*>(playtest::topPopup());
-    ASSERT_TRUE(session.waitUntil([profile] { return profile->getWorlds().size() == 1; }, kOnlineFrames))
+    ASSERT_TRUE(session.waitUntil([profile] { return profile->getWorlds().size() == 1; }, kServiceFrames))
         << "the author's world never reached the profile";
     session.frames(60);
     cocos2d::Node* authorName = profile->getControl("top_left/UserPanel/LabelName");
@@ -387,9 +284,9 @@ void findPlayRateAndWrite(PlaySession& session)
     screenStep(session, "author-profile", authorName);
     ASSERT_TRUE(session.clickNode(profile->getControl("top_left/TabsOtherPlayer/ButtonSentMessages")))
         << "no Write button";
-    pressOn(session, "FollowUserConfirm", "center/MainPanel/ButtonFollow");
+    playtest::pressOnTop(session, "FollowUserConfirm", "center/MainPanel/ButtonFollow");
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(session.waitUntil([profile] { return profile->viewerFollowsPlayer(); }, kOnlineFrames))
+    ASSERT_TRUE(session.waitUntil([profile] { return profile->viewerFollowsPlayer(); }, kServiceFrames))
         << "the follow was not answered";
     ASSERT_TRUE(session.waitUntil([profile] { return playtest::topPopup() == profile; }, 120));
     session.frames(30);
@@ -403,7 +300,7 @@ void findPlayRateAndWrite(PlaySession& session)
     screenStep(session, "message-written", playtest::topPopup()->getControl("center/UserID"));
     ASSERT_TRUE(session.clickNode(playtest::topPopup()->getControl("center/ButtonSend")));
     ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<MessageSentScreen*>(playtest::topPopup()) != nullptr; },
-                                  kOnlineFrames))
+                                  kServiceFrames))
         << "the message was not sent";
     session.frames(40);
     screenStep(session, "message-sent", titleOfTop());
@@ -441,7 +338,7 @@ void readTheMessageAndTheLeaderboard(PlaySession& session, testsupport::ServiceC
     ASSERT_TRUE(session.waitUntil(
         [hub] { return hub->getTabs().current == SocialMainScreen::TAB_MESSAGES && hub->getInbox().isActive(); }, 120))
         << "the Messages tab did not open";
-    ASSERT_TRUE(session.waitUntil([] { return !InboxViewController::messages().empty(); }, kOnlineFrames))
+    ASSERT_TRUE(session.waitUntil([] { return !InboxViewController::messages().empty(); }, kServiceFrames))
         << "the inbox shows no message";
     session.frames(40);
     // The message's row opens it: the inbox's list hangs in the tab's panel.
@@ -475,13 +372,13 @@ void readTheMessageAndTheLeaderboard(PlaySession& session, testsupport::ServiceC
         << "the row's picture did not open the visitor's profile (" << popupLayouts() << ")";
     auto* profile = dynamic_cast<ProfileScreen*>(playtest::topPopup());
     cocos2d::Node* follow = profile->getControl("top_left/UserPanel/ButtonFollow");
-    ASSERT_TRUE(session.waitUntil([follow] { return follow->isVisible(); }, kOnlineFrames)) << "no Follow button";
+    ASSERT_TRUE(session.waitUntil([follow] { return follow->isVisible(); }, kServiceFrames)) << "no Follow button";
     session.frames(30);
     cocos2d::Node* visitorName = profile->getControl("top_left/UserPanel/LabelName");
     EXPECT_EQ(textOf(visitorName), kVisitorNickname);
     screenStep(session, "visitor-profile", visitorName);
     ASSERT_TRUE(session.clickNode(follow));
-    ASSERT_TRUE(session.waitUntil([profile] { return profile->viewerFollowsPlayer(); }, kOnlineFrames))
+    ASSERT_TRUE(session.waitUntil([profile] { return profile->viewerFollowsPlayer(); }, kServiceFrames))
         << "the follow was not answered";
     session.frames(30);
     ASSERT_TRUE(session.clickNode(profile->getControl("top/Node/ButtonBack")));
@@ -499,11 +396,11 @@ void readTheMessageAndTheLeaderboard(PlaySession& session, testsupport::ServiceC
             cocos2d::Node* rows = board->getControl("center/MainPanel/ContainerLeaders/ScrollView");
             return rows != nullptr && rows->getChildrenCount() > 0;
         },
-        kOnlineFrames))
+        kServiceFrames))
         << "the board's rows never came";
     ASSERT_TRUE(session.waitUntil(
         [board] { return board->getControl("center/MainPanel/ContainerLeaders/ScrollView")->getChildrenCount() >= 2; },
-        kOnlineFrames))
+        kServiceFrames))
         << "the board does not show both players";
     session.frames(60);
     screenStep(session, "leaderboard", titleOfTop());
@@ -657,7 +554,7 @@ void reachTheMenuOffline(PlaySession& session, const char* picture)
     playtest::reachMainMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
     OnlineManager* online = OnlineManager::getInstance();
-    ASSERT_TRUE(session.waitUntil([online] { return online->hasReportedLogin(); }, kOnlineFrames))
+    ASSERT_TRUE(session.waitUntil([online] { return online->hasReportedLogin(); }, kServiceFrames))
         << "no login outcome";
     EXPECT_FALSE(online->isLoggedIn());
     session.frames(30);
@@ -674,10 +571,14 @@ void offlineEntriesAndASave(PlaySession& session, const std::string& cellsFile)
     // The gallery: its lost-connection message.
     ASSERT_TRUE(session.clickNode(playtest::runningMenu()->getControl("center/ButtonWorlds"))) << "no gallery button";
     ASSERT_TRUE(session.waitUntil(
-        [] { return shownGallery() != nullptr && shownGallery()->getShownMessage() == "LostConectionMessage"; }, 240))
+        [] {
+            return playtest::galleryOnTop() != nullptr &&
+                   playtest::galleryOnTop()->getShownMessage() == "LostConectionMessage";
+        },
+        240))
         << "the gallery does not say it is offline";
     session.frames(40);
-    cocos2d::Node* lost = visibleNamed(shownGallery()->getControl("center/Empty"), "LabelEmpty");
+    cocos2d::Node* lost = visibleNamed(playtest::galleryOnTop()->getControl("center/Empty"), "LabelEmpty");
     EXPECT_FALSE(textOf(lost).empty()) << "the gallery's message";
     screenStep(session, "gallery-offline", lost);
     backToTheMenu(session);
@@ -685,7 +586,7 @@ void offlineEntriesAndASave(PlaySession& session, const std::string& cellsFile)
 
     // The Friends hub: its connection error, under the invitation a guest meets there first.
     ASSERT_TRUE(session.clickNode(playtest::runningMenu()->getControl("bottom/ButtonSocial"))) << "no Friends button";
-    ASSERT_TRUE(session.waitUntil([] { return topLayout() == "CreateAccount2"; }, 120))
+    ASSERT_TRUE(session.waitUntil([] { return playtest::topPopupLayout() == "CreateAccount2"; }, 120))
         << "no invitation over the hub (" << popupLayouts() << ")";
     auto* hub = dynamic_cast<SocialMainScreen*>(playtest::currentScene()->getPopupStack().getPrevious());
     ASSERT_NE(hub, nullptr) << "the invitation is not over the hub (" << popupLayouts() << ")";
@@ -695,7 +596,7 @@ void offlineEntriesAndASave(PlaySession& session, const std::string& cellsFile)
     EXPECT_FALSE(textOf(error).empty()) << "the hub's message";
     screenStep(session, "friends-offline", titleOfTop());
     // Declined, the hub closes with the invitation.
-    pressOn(session, "CreateAccount2", "center/MainPanel/ButtonGuest");
+    playtest::pressOnTop(session, "CreateAccount2", "center/MainPanel/ButtonGuest");
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
     backToTheMenu(session);
@@ -708,8 +609,8 @@ void offlineEntriesAndASave(PlaySession& session, const std::string& cellsFile)
             auto* quests = dynamic_cast<DailyQuestsScreen*>(playtest::topPopup());
             return quests != nullptr && quests->isMessageShown();
         },
-        kOnlineFrames))
-        << "the quests do not say they are offline (" << topLayout() << ")";
+        kServiceFrames))
+        << "the quests do not say they are offline (" << playtest::topPopupLayout() << ")";
     session.frames(40);
     cocos2d::Node* message = playtest::topPopup()->getControl("center/MainPanel/Container/Empty/Label");
     EXPECT_FALSE(textOf(message).empty()) << "the quests' message";
@@ -718,20 +619,16 @@ void offlineEntriesAndASave(PlaySession& session, const std::string& cellsFile)
     if (::testing::Test::HasFatalFailure()) return;
 
     // The account: the settings' Log in leads to the login methods, every one disabled.
-    ASSERT_TRUE(session.clickNode(playtest::runningMenu()->getControl("bottom_right/ButtonExit")));
-    pressOn(session, "SettingScreen", "center/MainPanel/ButtonLogin");
+    playtest::openTheLoginMethods(session, nullptr);
     if (::testing::Test::HasFatalFailure()) return;
-    pressOn(session, "CreateAccount2", "center/MainPanel/ButtonLogin");
-    if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(session.waitUntil([] { return topLayout() == "LoginMethodScreen"; }, 120)) << topLayout();
-    session.frames(40);
+    session.frames(10);
     BasePopup* methods = playtest::topPopup();
     cocos2d::Node* mail = methods->getControl("center/MainPanel/ButtonSocial2/Disabled");
     EXPECT_TRUE(mail != nullptr && mail->isVisible()) << "the e-mail method is not shown disabled";
     screenStep(session, "account-offline", titleOfTop());
     session.clickNode(methods->getControl("center/MainPanel/ButtonSocial2"));
     session.frames(10);
-    EXPECT_EQ(topLayout(), "LoginMethodScreen") << "a disabled method does nothing";
+    EXPECT_EQ(playtest::topPopupLayout(), "LoginMethodScreen") << "a disabled method does nothing";
     backToTheMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,12 +45,14 @@
 #include "support/PickerTabs.h"
 #include "gui/widgets/VideoNode.h"
 #include "modes/GameMode.h"
+#include "online/OnlineManager.h"
 #include "online/api/Api.h"
 #include "pictures/DataTexture.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "store/Store.h"
 #include "store/StoreItem.h"
+#include "progress/RewardsSettings.h"
 #include "server/ServiceOptions.h"
 #include "support/ServiceProcess.h"
 #include "support/TempStorage.h"
@@ -228,13 +231,21 @@ void winTheTutorialQuest(PlaySession& session)
         << "walking right did not reach the flower";
     session.frames(150); // the rewards count up and fly to the counter
     screenStep(session, "tutorial-quest-won", titleLabel(topPopup()));
-    if (profile->getMana() <= mana)
-        std::printf("[WholeGame] the tutorial quest's win paid no mana (%u before and after)\n", mana);
+    // The quest's slot offered the tutorial stage "stage 2": its mana, and its karma paid as mana.
+    const TutorialRewards::Stage offered = OnlineManager::getInstance()->getFtueRewards()->get("stage 2");
+    const uint32_t paid = uint32_t(offered.mana) +
+                          uint32_t(std::floor(float(Store::getInstance()->getManaPerKarma()) * float(offered.karma)));
+    EXPECT_GT(paid, 0u);
+    EXPECT_EQ(profile->getMana(), mana + paid) << "the tutorial quest's win pays what its slot offered";
+    std::printf("[WholeGame] the tutorial quest's win paid %u mana\n", profile->getMana() - mana);
     EXPECT_TRUE(profile->getFlags().getBool("FTUE_MAIN_MENU_PLAY_DONE", false));
 
-    // The win's way on: its Worlds button opens the gallery of worlds, whose Back button leads to
-    // the menu (the Back key only closes the gallery over the win).
+    // The win's way on: its Worlds button opens the gallery of worlds, whose Back (here the Back
+    // key) leads to the menu. The win itself is not left with Back.
     BasePopup* won = topPopup();
+    session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
+    session.frames(30);
+    ASSERT_EQ(topPopup(), won) << "Back left the win; on top: " << topName();
     ASSERT_TRUE(session.clickNode(won->getControl("center/MainPanel/NewVictory/ButtonsPlayOnly/ButtonWorlds")))
         << "no button to go on from the win";
     ASSERT_TRUE(session.waitUntil([won] { return topPopup() != nullptr && topPopup() != won; }, 120))
@@ -242,9 +253,9 @@ void winTheTutorialQuest(PlaySession& session)
     session.frames(90);
     screenStep(session, "worlds-after-the-win", titleLabel(topPopup()));
     expectNoComingSoon("worlds-after-the-win");
-    ASSERT_TRUE(session.clickNode(topPopup()->getControl("top/Node/ButtonBack"))) << "no Back button";
+    session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
     ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 300))
-        << "the gallery's Back did not lead to the menu; on top: " << topName();
+        << "the gallery's Back key did not lead to the menu; on top: " << topName();
     session.frames(60);
     for (int i = 0; i < 6 && onTop<DialogScreen>() != nullptr; ++i) {
         session.click(kMiddle);
