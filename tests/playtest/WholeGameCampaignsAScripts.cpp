@@ -668,6 +668,16 @@ void eatEveryPellet(PlaySession& session)
     int arrows = 0;
     MazeRoute route;
     const int firstFrame = session.frameCount();
+    const double firstMs = session.elapsedMs();
+    // The minutes of the chase are most of the chapter's time when drawn; its pictures are
+    // drawn afresh when taken.
+    struct DrawnRarely {
+        PlaySession& session;
+        explicit DrawnRarely(PlaySession& session) : session(session) { session.drawOneFrameIn(600); }
+        ~DrawnRarely() { session.drawOneFrameIn(0); }
+        DrawnRarely(const DrawnRarely&) = delete;
+        DrawnRarely& operator=(const DrawnRarely&) = delete;
+    } drawnRarely(session);
     for (int frame = 0; session.frameCount() - firstFrame < 60 * 150 && !campaignLevelEnded(); ++frame) {
         if (topPopup() != nullptr && dynamic_cast<ArcadeScreen*>(topPopup()) == nullptr) {
             pressNoticesAway(session);
@@ -697,9 +707,9 @@ void eatEveryPellet(PlaySession& session)
             screenStep(session, "half-the-pellets-eaten");
         }
     }
-    std::printf("[PlayTest] maze: %d frames, %d arrows, %d goals, %d of %d lives lost, %zu pellets left\n",
-                session.frameCount() - firstFrame, arrows, route.goals, int(lives - defense->lives), int(lives),
-                entitiesOf("Pellet").size() + entitiesOf("PelletBig").size());
+    std::printf("[PlayTest] maze: %d frames in %.1f s, %d arrows, %d goals, %d of %d lives lost, %zu pellets left\n",
+                session.frameCount() - firstFrame, (session.elapsedMs() - firstMs) / 1000.0, arrows, route.goals,
+                int(lives - defense->lives), int(lives), entitiesOf("Pellet").size() + entitiesOf("PelletBig").size());
     EXPECT_TRUE(halfway);
     ASSERT_TRUE(campaignLevelEnded()) << (entitiesOf("Pellet").size() + entitiesOf("PelletBig").size())
                                       << " pellets left";
