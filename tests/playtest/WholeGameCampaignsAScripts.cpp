@@ -663,6 +663,8 @@ void eatEveryPellet(PlaySession& session)
     auto* defense = dynamic_cast<Component_Defense*>(runner->getComponent(StringHash("Defense")));
     ASSERT_NE(defense, nullptr);
     const int32_t lives = defense->lives;
+    int seenLives = int(lives);
+    int livesLost = 0;
 
     bool halfway = false;
     int arrows = 0;
@@ -684,7 +686,15 @@ void eatEveryPellet(PlaySession& session)
             if (::testing::Test::HasFailure()) return;
             continue;
         }
-        Entity* controlled = entities->getActiveControllable();
+        // A lost life puts the board back as it was kept: the runner of the board in play now.
+        EntityManager* board = boardEntities();
+        Entity* controlled = board != nullptr ? board->getActiveControllable() : nullptr;
+        if (const auto* now = controlled != nullptr
+                                  ? dynamic_cast<Component_Defense*>(controlled->getComponent(StringHash("Defense")))
+                                  : nullptr) {
+            livesLost += std::max(0, seenLives - int(now->lives));
+            seenLives = int(now->lives);
+        }
         const Component_PacmanMotion* motion = Component_PacmanMotion::of(controlled);
         if (controlled == nullptr || motion == nullptr || motion->paused) {
             session.frames(1);
@@ -701,7 +711,7 @@ void eatEveryPellet(PlaySession& session)
         if (frame % 600 == 0)
             std::fprintf(stderr,
                          "[PlayTest] maze, frame %d: %zu pellets left, runner at %.1f, %.1f heading %d, %d, %d lives\n",
-                         frame, left, controlled->x, controlled->y, motion->dirX, motion->dirY, int(defense->lives));
+                         frame, left, controlled->x, controlled->y, motion->dirX, motion->dirY, seenLives);
         if (!halfway && left * 2 <= pellets) {
             halfway = true;
             screenStep(session, "half-the-pellets-eaten");
@@ -709,7 +719,7 @@ void eatEveryPellet(PlaySession& session)
     }
     std::printf("[PlayTest] maze: %d frames in %.1f s, %d arrows, %d goals, %d of %d lives lost, %zu pellets left\n",
                 session.frameCount() - firstFrame, (session.elapsedMs() - firstMs) / 1000.0, arrows, route.goals,
-                int(lives - defense->lives), int(lives), entitiesOf("Pellet").size() + entitiesOf("PelletBig").size());
+                livesLost, int(lives), entitiesOf("Pellet").size() + entitiesOf("PelletBig").size());
     EXPECT_TRUE(halfway);
     ASSERT_TRUE(campaignLevelEnded()) << (entitiesOf("Pellet").size() + entitiesOf("PelletBig").size())
                                       << " pellets left";
@@ -727,6 +737,9 @@ TEST(WholeGame, 05_LaserLabOneIsWonByTurningTheEmitter)
     playChapter(5, "laser", "12 - Laser", aimTheBeam, 10);
 }
 
+// Known: on this level the ghosts stay still in and over their house (the house adds them on its
+// first steps, after the start of control they wait for), so the route never meets one; its
+// keeping out of their way is untried here.
 TEST(WholeGame, 06_MazeChaseLevelOneIsWonByEatingEveryPellet)
 {
     playChapter(6, "maze-chase", "17 - Maze Chase", eatEveryPellet, 10);
