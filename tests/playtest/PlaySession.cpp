@@ -38,8 +38,12 @@ const char* const kSteamId = "42";
 // whenever a command from outside a visit waits (a capture), and a picture is taken from the
 // scene drawn afresh. One frame in four is drawn by default (1 draws them all); a run plays out
 // the same either way.
+// A script's own choice for a stretch of its play (PlaySession::drawOneFrameIn); 0: none.
+unsigned drawEveryChosen = 0;
+
 unsigned drawEvery()
 {
+    if (drawEveryChosen > 0) return drawEveryChosen;
     static const unsigned every = [] {
         const char* text = std::getenv("PIXELWORLD_PLAYTEST_DRAW_EVERY");
         const int value = text != nullptr ? std::atoi(text) : 0;
@@ -390,6 +394,11 @@ bool PlaySession::clickNode(const cocos2d::Node* node)
         if (!shown->isVisible()) return false;
     click(windowPointOf(node));
     return true;
+}
+
+void PlaySession::drawOneFrameIn(unsigned every)
+{
+    drawEveryChosen = every;
 }
 
 Picture PlaySession::screenshot(const std::string& step)

@@ -143,6 +143,9 @@ public:
     // ---- pictures ----
     // The window's picture as the player sees it now, saved as "NN-<step>.png".
     Picture screenshot(const std::string& step);
+    // From now on one frame in `every` is drawn (0: the run's own choice again). For a long
+    // stretch of play nobody looks at: it plays out the same, and a picture is drawn afresh.
+    void drawOneFrameIn(unsigned every);
 
     // ---- the end ----
     // Closes the window as its close button does and lets the loop end as the program's does:

@@ -14,6 +14,8 @@
 #include "app/Game.h"
 #include "components/control/Component_Controllable.h"
 #include "components/vehicles/Component_Vehicle.h"
+#include "components/workers/Component_Lemming.h"
+#include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "foundation/Preferences.h"
 #include "foundation/StringHash.h"
@@ -953,6 +955,47 @@ void holdRightOverTheRocks(PlaySession& session, Entity* body, const std::functi
         session.frames(30);
         take(picture, "world-popup", nullptr);
         ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonShare"))) << "no Share button";
+    }
+
+    // ---- s10-maze
+
+    PitBridge bridgeThePitWithStairs(PlaySession & session, int maxFrames, const std::function<void()>& firstBuilder,
+                                     const std::function<void(int)>& eachFrame)
+    {
+        PitBridge result;
+        Player player(session);
+        for (int frame = 0; frame < maxFrames && !campaignLevelEnded(); ++frame) {
+            session.frames(1);
+            GameMode* mode = currentMode();
+            EntityManager* entities =
+                mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
+            bool anyBuilder = false;
+            Component_Lemming* candidate = nullptr;
+            if (entities != nullptr)
+                for (Entity* entity : entities->getEntitiesByType(StringHash("Lemming"))) {
+                    Component_Lemming* worker = Component_Lemming::getFrom(entity);
+                    if (worker == nullptr) continue;
+                    const std::string job(worker->getJob());
+                    if (job == "Builder") anyBuilder = true;
+                    if (job == "Walk" && entity->y < 7.0f && entity->x > 40.0f && entity->x < 46.0f &&
+                        worker->getWalker().dir > 0)
+                        candidate = worker;
+                }
+            if (anyBuilder && !result.building) {
+                result.building = true;
+                if (firstBuilder) firstBuilder();
+            }
+            const Cells stairs = cellsOf("LemmingStair");
+            const bool bridged =
+                std::any_of(stairs.at.begin(), stairs.at.end(), [](const auto& cell) { return cell.first >= 69; });
+            if (candidate != nullptr && !anyBuilder && !bridged && result.drops < 4) {
+                const Entity* body = candidate->getOwner();
+                player.strokeAlongRow(body->x + 1.0f, body->x + 5.0f, body->y + 7.0f, 4);
+                ++result.drops;
+            }
+            if (eachFrame) eachFrame(frame);
+        }
+        return result;
     }
 
 } // namespace playtest

@@ -251,5 +251,19 @@ void paintSandInANewWorld(PlaySession& session);
 void waitForTheCloudId(PlaySession& session);
 // In the editor: the top bar's World, then the world popup's Share. Picture: "world-popup".
 void shareFromTheWorldPopup(PlaySession& session, const StepPicture& picture);
+// ---- s10-maze
+
+// The first level of "16 - Clones" from its start, as a player plays it: the workers watched
+// each frame, the builder's powder dropped on the first one that walks the ledge a little
+// before the pit of water (columns 50 to 69), on the next should one miss it, until a worker
+// builds or the stairs reach over the pit; frames until the level ends, at most `maxFrames`.
+// `firstBuilder` runs once, on the frame the first worker turns builder; `eachFrame` after
+// every frame with the frames run so far. Returns the drops made and whether one built.
+struct PitBridge {
+    int drops = 0;
+    bool building = false;
+};
+PitBridge bridgeThePitWithStairs(PlaySession& session, int maxFrames, const std::function<void()>& firstBuilder,
+                                 const std::function<void(int)>& eachFrame = {});
 
 } // namespace playtest

@@ -48,7 +48,6 @@ std::vector<Component_Lemming*> workers()
 
 void clonesLevelOneIsWonWithStairs(PlaySession& session)
 {
-    Player player(session);
     reachMainMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
@@ -68,39 +67,16 @@ void clonesLevelOneIsWonWithStairs(PlaySession& session)
     // The player watches the first worker on the floor and drops the builder's powder on it a
     // little before the pit (columns 50 to 69); the next one gets some too, should the first
     // miss it.
-    int drops = 0;
-    bool building = false;
-    for (int frame = 0; frame < 60 * 100 && !campaignLevelEnded(); ++frame) {
-        session.frames(1);
-        bool anyBuilder = false;
-        Component_Lemming* candidate = nullptr;
-        for (Component_Lemming* worker : workers()) {
-            const std::string job(worker->getJob());
-            if (job == "Builder") anyBuilder = true;
-            const Entity* body = worker->getOwner();
-            if (job == "Walk" && body->y < 7.0f && body->x > 40.0f && body->x < 46.0f && worker->getWalker().dir > 0)
-                candidate = worker;
-        }
-        if (anyBuilder && !building) {
-            building = true;
-            session.screenshot("a-builder-lays-stairs");
-        }
-        const Cells stairs = cellsOf("LemmingStair");
-        const bool bridged =
-            std::any_of(stairs.at.begin(), stairs.at.end(), [](const auto& cell) { return cell.first >= 69; });
-        if (candidate != nullptr && !anyBuilder && !bridged && drops < 4) {
-            const Entity* body = candidate->getOwner();
-            player.strokeAlongRow(body->x + 1.0f, body->x + 5.0f, body->y + 7.0f, 4);
-            ++drops;
-        }
-        if (frame % (60 * 10) == 0) {
+    const PitBridge bridge = bridgeThePitWithStairs(
+        session, 60 * 100, [&session] { session.screenshot("a-builder-lays-stairs"); },
+        [conditions](int frame) {
+            if (frame % (60 * 10) != 0) return;
             // Every ten seconds a look at the counter.
             EXPECT_EQ(conditions->getCounterText(), std::to_string(conditions->getArrived()) + "/" +
                                                         std::to_string(conditions->getArriveTargetCount()));
-        }
-    }
-    EXPECT_GT(drops, 0) << "no worker came near the pit's edge";
-    EXPECT_TRUE(building) << "no worker took the builder's powder";
+        });
+    EXPECT_GT(bridge.drops, 0) << "no worker came near the pit's edge";
+    EXPECT_TRUE(bridge.building) << "no worker took the builder's powder";
     EXPECT_FALSE(cellsOf("LemmingStair").at.empty()) << "no stairs were laid";
     ASSERT_TRUE(campaignLevelEnded()) << "the level did not end; " << conditions->getArrived() << " arrived";
     session.screenshot("the-counter-reads-three");
