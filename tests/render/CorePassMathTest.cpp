@@ -114,8 +114,8 @@ TEST_F(Sunlight, TheRowByRowWalkLightsEveryColumnAsItsOwnWalkDoes)
         uint32_t end;
     };
     const Setting settings[] = {
-        {3, 50, 255.0f, 0, w},  {1, 50, 200.0f, 0, w}, {6, 30, 255.0f, 5, 61},
-        {0, 50, 180.4f, 0, w},  {3, 300, 90.0f, 10, 11}, {12, 10, 255.0f, 33, w},
+        {3, 50, 255.0f, 0, w}, {1, 50, 200.0f, 0, w},   {6, 30, 255.0f, 5, 61},
+        {0, 50, 180.4f, 0, w}, {3, 300, 90.0f, 10, 11}, {12, 10, 255.0f, 33, w},
     };
     for (const Setting& s : settings) {
         pass.lightLayers = s.layers;
