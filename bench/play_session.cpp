@@ -320,6 +320,10 @@ void BM_LargestWorldFrame(benchmark::State& state)
     double load[1] = {0.0};
     state.counters["cpu_ms"] = cpu / frames;
     state.counters["step_frame_cpu_ms"] = stepFrames > 0 ? stepCpu / stepFrames : 0.0;
+    // Frames without a board step: the entities, the scene and the CPU side of rendering alone.
+    state.counters["other_frame_cpu_ms"] =
+        frames > stepFrames ? (cpu - stepCpu) / (frames - static_cast<double>(stepFrames)) : 0.0;
+    state.counters["step_frames"] = stepFrames;
     state.counters["driver_cpu_ms"] = (after.driver - before.driver) / frames;
     state.counters["workers_cpu_ms"] = (after.rest - before.rest) / frames;
     state.counters["finish_ms"] = finish / frames;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "base/Director.h"
 #include "entities/OmniLight.h"
@@ -91,6 +92,68 @@ void LightingPass::lightColumn(uint32_t column, AlphaDataTexture& mask, const Pa
     }
 }
 
+void LightingPass::lightColumns(uint32_t begin, uint32_t end, AlphaDataTexture& mask, const ParticleGrid& grid,
+                                uint32_t height) const
+{
+    if (begin >= end || height == 0) {
+        return;
+    }
+    // Beyond the grid (a mask larger than its board) the cells are the outside particle's.
+    if (end > grid.getWidth() || height > grid.getHeight()) {
+        for (uint32_t column = begin; column < end; ++column) {
+            lightColumn(column, mask, grid, height);
+        }
+        return;
+    }
+    // A column's walk as lightColumn keeps it: the light left, the solid cells met so far. The
+    // columns still lit are kept in order; a column whose walk ended drops out.
+    struct Walk {
+        uint32_t column;
+        int32_t light;
+        int32_t solid;
+    };
+    thread_local std::vector<Walk> walks;
+    walks.clear();
+    const int32_t sun = int32_t(uint8_t(std::max(0.0f, std::min(255.0f, std::floor(sunLevel)))));
+    for (uint32_t column = begin; column < end; ++column) {
+        walks.push_back(Walk{column, sun, 0});
+    }
+    Particle* const* cells = grid.cellData();
+    constexpr size_t kAhead = 8;
+    for (uint32_t row = height; row-- > 0 && !walks.empty();) {
+        Particle* const* line = cells + (size_t(row) << grid.getRowShift());
+        uint8_t* lit = &mask.at(0, row);
+        const size_t count = walks.size();
+        size_t kept = 0;
+        for (size_t k = 0; k < count; ++k) {
+            if (k + kAhead < count) {
+                if (const Particle* ahead = line[walks[k + kAhead].column]) {
+                    __builtin_prefetch(&ahead->occlusion);
+                }
+            }
+            Walk walk = walks[k];
+            const Particle* particle = line[walk.column];
+            const int32_t o = particle != nullptr ? int32_t(particle->occlusion) : 0;
+            bool goesOn = true;
+            if (o > solidThreshold) {
+                lit[walk.column] = uint8_t(walk.light);
+                ++walk.solid;
+                goesOn = walk.solid < lightLayers;
+                walk.light = std::max(0, walk.light - lightAttenuation);
+            } else if (walk.solid > 0) {
+                goesOn = false;
+            } else {
+                lit[walk.column] = uint8_t(walk.light);
+                walk.light = std::max(0, walk.light - o);
+            }
+            if (goesOn) {
+                walks[kept++] = walk;
+            }
+        }
+        walks.resize(kept);
+    }
+}
+
 void LightingPass::fillLightMaskSlice(GameRender& layer, uint8_t workerIndex, uint8_t workerCount)
 {
     GameBoard* board = layer.getBoard();
@@ -102,9 +165,7 @@ void LightingPass::fillLightMaskSlice(GameRender& layer, uint8_t workerIndex, ui
     uint32_t begin = 0;
     uint32_t end = 0;
     ThreadsManager::computeRange(width, workerIndex, workerCount, begin, end);
-    for (uint32_t column = begin; column < end; ++column) {
-        lightColumn(column, *layer.lightMask, *board->getGrid(), height);
-    }
+    lightColumns(begin, end, *layer.lightMask, *board->getGrid(), height);
 }
 
 void LightingPass::visibleLights(const std::vector<std::unique_ptr<OmniLight>>& lights, const CellRect& rect,

@@ -38,6 +38,10 @@ public:
     void fillLightMaskSlice(GameRender& layer, uint8_t workerIndex, uint8_t workerCount);
     // One column of sunlight, from the top row down, into the mask.
     void lightColumn(uint32_t column, AlphaDataTexture& mask, const ParticleGrid& grid, uint32_t height) const;
+    // The columns begin .. end-1 lit as lightColumn lights each, walked row by row from the top
+    // so that the cell array and the particle records are read along the rows they lie in.
+    void lightColumns(uint32_t begin, uint32_t end, AlphaDataTexture& mask, const ParticleGrid& grid,
+                      uint32_t height) const;
     // The sun's direction at a day fraction.
     static void sunDirection(float dayFraction, float& x, float& y);
     // The sun level eased for dt seconds towards the weather's target, within 10 .. 255.

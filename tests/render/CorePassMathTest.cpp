@@ -84,6 +84,59 @@ TEST_F(Sunlight, ColumnsAreLitFromTheTopUntilSolidCellsStopTheLight)
     EXPECT_EQ(column(0)[0], 100);
 }
 
+// The mask is walked row by row over all columns at once: every column must come out as its
+// own walk leaves it, for open, dim and solid cells mixed, whatever the settings.
+TEST_F(Sunlight, TheRowByRowWalkLightsEveryColumnAsItsOwnWalkDoes)
+{
+    constexpr uint32_t w = 70;
+    constexpr uint32_t h = 40;
+    ParticleGrid big(w, h);
+    uint32_t seed = 12345u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint32_t pick = next() % 10;
+            if (pick < 4) continue; // open sky
+            Particle* p = big.addParticle(x, y, "Rock");
+            ASSERT_NE(p, nullptr);
+            // Dim cells of every strength, solid ones above the threshold, and the threshold.
+            p->occlusion = pick < 8 ? uint8_t(next() % 120) : pick == 8 ? uint8_t(250) : uint8_t(251 + next() % 5);
+        }
+    }
+    struct Setting {
+        int32_t layers;
+        int32_t attenuation;
+        float sun;
+        uint32_t begin;
+        uint32_t end;
+    };
+    const Setting settings[] = {
+        {3, 50, 255.0f, 0, w}, {1, 50, 200.0f, 0, w},   {6, 30, 255.0f, 5, 61},
+        {0, 50, 180.4f, 0, w}, {3, 300, 90.0f, 10, 11}, {12, 10, 255.0f, 33, w},
+    };
+    for (const Setting& s : settings) {
+        pass.lightLayers = s.layers;
+        pass.lightAttenuation = s.attenuation;
+        pass.sunLevel = s.sun;
+        auto byColumn = AlphaDataTexture::create(w, h);
+        auto byRow = AlphaDataTexture::create(w, h);
+        // Cells no walk reaches keep what the mask held.
+        byColumn->fill(7);
+        byRow->fill(7);
+        for (uint32_t x = s.begin; x < s.end; ++x) pass.lightColumn(x, *byColumn, big, h);
+        pass.lightColumns(s.begin, s.end, *byRow, big, h);
+        for (uint32_t y = 0; y < h; ++y) {
+            for (uint32_t x = 0; x < w; ++x) {
+                ASSERT_EQ(int(byRow->at(x, y)), int(byColumn->at(x, y)))
+                    << "cell " << x << "," << y << " with " << s.layers << " layers, begin " << s.begin;
+            }
+        }
+    }
+}
+
 TEST(SunLevel, HumiditySetsTheTargetAndTheLevelEasesTowardsIt)
 {
     LightingPass pass;
