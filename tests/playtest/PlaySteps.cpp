@@ -763,239 +763,239 @@ void holdRightOverTheRocks(PlaySession& session, Entity* body, const std::functi
         if (eachFrame) eachFrame();
     }
     session.view()->injectKey(Key::KEY_D, false);
-    // ---------------------------------------------------------------- s10-reward
+}
 
-    namespace {
+// ---------------------------------------------------------------- s10-reward
 
-    void take(const StepPicture& picture, const char* step, cocos2d::Node* subject)
-    {
-        if (picture) picture(step, subject);
-    }
+namespace {
 
-    } // namespace
+void take(const StepPicture& picture, const char* step, cocos2d::Node* subject)
+{
+    if (picture) picture(step, subject);
+}
 
-    std::string topPopupLayout()
-    {
-        BasePopup* top = topPopup();
-        return top != nullptr ? top->getLoadedLayout() : std::string();
-    }
+} // namespace
 
-    void pressOnTop(PlaySession & session, const char* layout, const char* control)
-    {
-        ASSERT_TRUE(session.waitUntil([layout] { return topPopupLayout() == layout; }, kServiceFrames))
-            << "no " << layout << " on top (" << topPopupLayout() << ")";
-        session.frames(20);
-        cocos2d::Node* node = topPopup()->getControl(control);
-        ASSERT_NE(node, nullptr) << layout << " has no " << control;
-        ASSERT_TRUE(session.clickNode(node)) << layout << " " << control;
-        session.frames(5);
-    }
+std::string topPopupLayout()
+{
+    BasePopup* top = topPopup();
+    return top != nullptr ? top->getLoadedLayout() : std::string();
+}
 
-    void typeIntoTop(PlaySession & session, const char* layout, const std::string& text)
-    {
-        pressOnTop(session, layout, "center/MainPanel/ContainerTextField/TextField");
-        if (::testing::Test::HasFatalFailure()) return;
-        session.typeText(text);
-        session.frames(5);
-    }
+void pressOnTop(PlaySession& session, const char* layout, const char* control)
+{
+    ASSERT_TRUE(session.waitUntil([layout] { return topPopupLayout() == layout; }, kServiceFrames))
+        << "no " << layout << " on top (" << topPopupLayout() << ")";
+    session.frames(20);
+    cocos2d::Node* node = topPopup()->getControl(control);
+    ASSERT_NE(node, nullptr) << layout << " has no " << control;
+    ASSERT_TRUE(session.clickNode(node)) << layout << " " << control;
+    session.frames(5);
+}
 
-    void reachTheMenuLoggedIn(PlaySession & session)
-    {
-        reachMainMenu(session);
-        if (::testing::Test::HasFatalFailure()) return;
-        OnlineManager* online = OnlineManager::getInstance();
-        ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kServiceFrames))
-            << "the game never logged in (state " << online->getState() << ")";
-    }
+void typeIntoTop(PlaySession& session, const char* layout, const std::string& text)
+{
+    pressOnTop(session, layout, "center/MainPanel/ContainerTextField/TextField");
+    if (::testing::Test::HasFatalFailure()) return;
+    session.typeText(text);
+    session.frames(5);
+}
 
-    void openTheLoginMethods(PlaySession & session, const StepPicture& picture)
-    {
-        ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom_right/ButtonExit"))) << "no settings button";
-        ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "SettingScreen"; }, 120)) << "no settings";
-        session.frames(40);
-        take(picture, "settings", nullptr);
-        pressOnTop(session, "SettingScreen", "center/MainPanel/ButtonLogin");
-        if (::testing::Test::HasFatalFailure()) return;
-        session.frames(30);
-        take(picture, "invitation", nullptr);
-        pressOnTop(session, "CreateAccount2", "center/MainPanel/ButtonLogin");
-        if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "LoginMethodScreen"; }, 120))
-            << "no login methods (" << topPopupLayout() << ")";
-        session.frames(30);
-        take(picture, "login-methods", nullptr);
-    }
+void reachTheMenuLoggedIn(PlaySession& session)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    OnlineManager* online = OnlineManager::getInstance();
+    ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kServiceFrames))
+        << "the game never logged in (state " << online->getState() << ")";
+}
 
-    void logInWithTheAddress(PlaySession & session, const std::string& address, const StepPicture& picture)
-    {
-        pressOnTop(session, "LoginMethodScreen", "center/MainPanel/ButtonSocial2");
-        if (::testing::Test::HasFatalFailure()) return;
-        typeIntoTop(session, "MailScreen", address);
-        if (::testing::Test::HasFatalFailure()) return;
-        take(picture, "address", nullptr);
-        pressOnTop(session, "MailScreen", "center/MainPanel/ButtonOk");
-    }
+void openTheLoginMethods(PlaySession& session, const StepPicture& picture)
+{
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom_right/ButtonExit"))) << "no settings button";
+    ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "SettingScreen"; }, 120)) << "no settings";
+    session.frames(40);
+    take(picture, "settings", nullptr);
+    pressOnTop(session, "SettingScreen", "center/MainPanel/ButtonLogin");
+    if (::testing::Test::HasFatalFailure()) return;
+    session.frames(30);
+    take(picture, "invitation", nullptr);
+    pressOnTop(session, "CreateAccount2", "center/MainPanel/ButtonLogin");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "LoginMethodScreen"; }, 120))
+        << "no login methods (" << topPopupLayout() << ")";
+    session.frames(30);
+    take(picture, "login-methods", nullptr);
+}
 
-    void createTheAccount(PlaySession & session, const std::string& nickname, const StepPicture& picture)
-    {
-        pressOnTop(session, "CreateAccount", "center/MainPanel/ButtonLogin");
-        if (::testing::Test::HasFatalFailure()) return;
-        typeIntoTop(session, "NewAccountScreen", nickname);
-        if (::testing::Test::HasFatalFailure()) return;
-        take(picture, "nickname", nullptr);
-        pressOnTop(session, "NewAccountScreen", "center/MainPanel/ButtonCreate");
-        if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_TRUE(
-            session.waitUntil([] { return topPopupLayout() == "RegisterMailSuccessfullScreen"; }, kServiceFrames))
-            << "no account made (" << topPopupLayout() << ")";
-        session.frames(30);
-        take(picture, "account-made", nullptr);
-    }
+void logInWithTheAddress(PlaySession& session, const std::string& address, const StepPicture& picture)
+{
+    pressOnTop(session, "LoginMethodScreen", "center/MainPanel/ButtonSocial2");
+    if (::testing::Test::HasFatalFailure()) return;
+    typeIntoTop(session, "MailScreen", address);
+    if (::testing::Test::HasFatalFailure()) return;
+    take(picture, "address", nullptr);
+    pressOnTop(session, "MailScreen", "center/MainPanel/ButtonOk");
+}
 
-    WorldsGallery* galleryOnTop()
-    {
-        return dynamic_cast<WorldsGallery*>(topPopup());
-    }
+void createTheAccount(PlaySession& session, const std::string& nickname, const StepPicture& picture)
+{
+    pressOnTop(session, "CreateAccount", "center/MainPanel/ButtonLogin");
+    if (::testing::Test::HasFatalFailure()) return;
+    typeIntoTop(session, "NewAccountScreen", nickname);
+    if (::testing::Test::HasFatalFailure()) return;
+    take(picture, "nickname", nullptr);
+    pressOnTop(session, "NewAccountScreen", "center/MainPanel/ButtonCreate");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "RegisterMailSuccessfullScreen"; }, kServiceFrames))
+        << "no account made (" << topPopupLayout() << ")";
+    session.frames(30);
+    take(picture, "account-made", nullptr);
+}
 
-    void openTheGallery(PlaySession & session)
-    {
-        ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonWorlds"))) << "no gallery button";
-        ASSERT_TRUE(session.waitUntil([] { return galleryOnTop() != nullptr && galleryOnTop()->isEntered(); }, 120))
-            << "the gallery did not open";
-        ASSERT_TRUE(session.waitUntil([] { return !galleryOnTop()->isWaitingShown(); }, kServiceFrames))
-            << "the gallery's first page never came";
-    }
+WorldsGallery* galleryOnTop()
+{
+    return dynamic_cast<WorldsGallery*>(topPopup());
+}
 
-    cocos2d::Node* galleryCell(WorldsGallery * gallery, int32_t index)
-    {
-        if (gallery == nullptr || gallery->getGrid() == nullptr) return nullptr;
-        for (const KRVScrollView::CellRecord& record : gallery->getGrid()->getCells())
-            if (record.bound && record.item == index) return record.cell->getChildByName("ButtonWorld");
-        return nullptr;
-    }
+void openTheGallery(PlaySession& session)
+{
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonWorlds"))) << "no gallery button";
+    ASSERT_TRUE(session.waitUntil([] { return galleryOnTop() != nullptr && galleryOnTop()->isEntered(); }, 120))
+        << "the gallery did not open";
+    ASSERT_TRUE(session.waitUntil([] { return !galleryOnTop()->isWaitingShown(); }, kServiceFrames))
+        << "the gallery's first page never came";
+}
 
-    void searchTheGallery(PlaySession & session, const std::string& term)
-    {
+cocos2d::Node* galleryCell(WorldsGallery* gallery, int32_t index)
+{
+    if (gallery == nullptr || gallery->getGrid() == nullptr) return nullptr;
+    for (const KRVScrollView::CellRecord& record : gallery->getGrid()->getCells())
+        if (record.bound && record.item == index) return record.cell->getChildByName("ButtonWorld");
+    return nullptr;
+}
+
+void searchTheGallery(PlaySession& session, const std::string& term)
+{
+    WorldsGallery* gallery = galleryOnTop();
+    ASSERT_NE(gallery, nullptr) << "no gallery on top (" << topPopupLayout() << ")";
+    ASSERT_TRUE(session.clickNode(gallery->getControl("top/Node/Container/Search/Container/TextField")));
+    session.frames(2);
+    session.typeText(term);
+    session.key(cocos2d::EventKeyboard::KeyCode::KEY_ENTER);
+}
+
+void openTheOnlyResult(PlaySession& session, const std::string& title, const StepPicture& picture)
+{
+    auto onlyResult = [] {
         WorldsGallery* gallery = galleryOnTop();
-        ASSERT_NE(gallery, nullptr) << "no gallery on top (" << topPopupLayout() << ")";
-        ASSERT_TRUE(session.clickNode(gallery->getControl("top/Node/Container/Search/Container/TextField")));
-        session.frames(2);
-        session.typeText(term);
-        session.key(cocos2d::EventKeyboard::KeyCode::KEY_ENTER);
-    }
+        return gallery != nullptr && gallery->getLoadedWorlds().size() == 1 ? galleryCell(gallery, 0) : nullptr;
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return onlyResult() != nullptr; }, kServiceFrames))
+        << "the search did not find the world alone";
+    EXPECT_EQ(galleryOnTop()->getLoadedWorlds().begin()->second.getTitle(), title);
+    session.frames(20);
+    take(picture, "found", onlyResult()->getChildByName("LabelName"));
+    ASSERT_TRUE(session.clickNode(onlyResult()));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<WorldDetailScreen*>(topPopup()) != nullptr; }, 120))
+        << "no detail popup";
+    session.frames(30);
+}
 
-    void openTheOnlyResult(PlaySession & session, const std::string& title, const StepPicture& picture)
-    {
-        auto onlyResult = [] {
-            WorldsGallery* gallery = galleryOnTop();
-            return gallery != nullptr && gallery->getLoadedWorlds().size() == 1 ? galleryCell(gallery, 0) : nullptr;
-        };
-        ASSERT_TRUE(session.waitUntil([&] { return onlyResult() != nullptr; }, kServiceFrames))
-            << "the search did not find the world alone";
-        EXPECT_EQ(galleryOnTop()->getLoadedWorlds().begin()->second.getTitle(), title);
-        session.frames(20);
-        take(picture, "found", onlyResult()->getChildByName("LabelName"));
-        ASSERT_TRUE(session.clickNode(onlyResult()));
-        ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<WorldDetailScreen*>(topPopup()) != nullptr; }, 120))
-            << "no detail popup";
-        session.frames(30);
-    }
+void playFromTheDetail(PlaySession& session)
+{
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonPlay")));
+    ASSERT_TRUE(session.waitUntil(
+        [] {
+            return Gameplay::getCurrent() != nullptr && GameMode::getCurrent() != nullptr &&
+                   GameMode::getCurrent()->getBoard() != nullptr;
+        },
+        kServiceFrames))
+        << "the world did not open";
+    session.frames(60);
+    closeTheHelp(session);
+    session.frames(10);
+}
 
-    void playFromTheDetail(PlaySession & session)
-    {
-        ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonPlay")));
-        ASSERT_TRUE(session.waitUntil(
-            [] {
-                return Gameplay::getCurrent() != nullptr && GameMode::getCurrent() != nullptr &&
-                       GameMode::getCurrent()->getBoard() != nullptr;
-            },
-            kServiceFrames))
-            << "the world did not open";
-        session.frames(60);
-        closeTheHelp(session);
-        session.frames(10);
-    }
+void rateFromTheDetail(PlaySession& session, int stars, const StepPicture& picture)
+{
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonRate")));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<RateScreen*>(topPopup()) != nullptr; }, 120))
+        << "no rating popup";
+    session.frames(30);
+    const std::string star = "center/MainPanel/Marco/ButtonRate" + std::to_string(stars - 1);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl(star))) << star;
+    session.frames(5);
+    take(picture, "stars", nullptr);
+    EXPECT_EQ(dynamic_cast<RateScreen*>(topPopup())->getRating(), stars);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOk")));
+}
 
-    void rateFromTheDetail(PlaySession & session, int stars, const StepPicture& picture)
-    {
-        ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonRate")));
-        ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<RateScreen*>(topPopup()) != nullptr; }, 120))
-            << "no rating popup";
-        session.frames(30);
-        const std::string star = "center/MainPanel/Marco/ButtonRate" + std::to_string(stars - 1);
-        ASSERT_TRUE(session.clickNode(topPopup()->getControl(star))) << star;
-        session.frames(5);
-        take(picture, "stars", nullptr);
-        EXPECT_EQ(dynamic_cast<RateScreen*>(topPopup())->getRating(), stars);
-        ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOk")));
-    }
+void paintSandInANewWorld(PlaySession& session)
+{
+    Player player(session);
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
+    const float width = float(grid()->getWidth());
+    player.strokeAlongRow(width * 0.25f, width * 0.75f, player.visibleTopRow() - 8.0f, 12);
+}
 
-    void paintSandInANewWorld(PlaySession & session)
-    {
-        Player player(session);
-        createWorldFromTheMenu(session);
-        if (::testing::Test::HasFatalFailure()) return;
-        pickElement(session, "powders", "Sand");
-        if (::testing::Test::HasFatalFailure()) return;
-        const float width = float(grid()->getWidth());
-        player.strokeAlongRow(width * 0.25f, width * 0.75f, player.visibleTopRow() - 8.0f, 12);
-    }
+void waitForTheCloudId(PlaySession& session)
+{
+    ASSERT_TRUE(session.waitUntil([] { return !currentGameBoard()->getWorldModel().getId().empty(); }, kServiceFrames))
+        << "the cloud save gave the world no id";
+}
 
-    void waitForTheCloudId(PlaySession & session)
-    {
-        ASSERT_TRUE(
-            session.waitUntil([] { return !currentGameBoard()->getWorldModel().getId().empty(); }, kServiceFrames))
-            << "the cloud save gave the world no id";
-    }
+void shareFromTheWorldPopup(PlaySession& session, const StepPicture& picture)
+{
+    ASSERT_TRUE(session.clickNode(Gameplay::getCurrent()->getControl("top/TopBar/World")));
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() != nullptr; }, 60)) << "no world popup";
+    session.frames(30);
+    take(picture, "world-popup", nullptr);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonShare"))) << "no Share button";
+}
 
-    void shareFromTheWorldPopup(PlaySession & session, const StepPicture& picture)
-    {
-        ASSERT_TRUE(session.clickNode(Gameplay::getCurrent()->getControl("top/TopBar/World")));
-        ASSERT_TRUE(session.waitUntil([] { return topPopup() != nullptr; }, 60)) << "no world popup";
-        session.frames(30);
-        take(picture, "world-popup", nullptr);
-        ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonShare"))) << "no Share button";
-    }
+// ---- s10-maze
 
-    // ---- s10-maze
-
-    PitBridge bridgeThePitWithStairs(PlaySession & session, int maxFrames, const std::function<void()>& firstBuilder,
-                                     const std::function<void(int)>& eachFrame)
-    {
-        PitBridge result;
-        Player player(session);
-        for (int frame = 0; frame < maxFrames && !campaignLevelEnded(); ++frame) {
-            session.frames(1);
-            GameMode* mode = currentMode();
-            EntityManager* entities =
-                mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
-            bool anyBuilder = false;
-            Component_Lemming* candidate = nullptr;
-            if (entities != nullptr)
-                for (Entity* entity : entities->getEntitiesByType(StringHash("Lemming"))) {
-                    Component_Lemming* worker = Component_Lemming::getFrom(entity);
-                    if (worker == nullptr) continue;
-                    const std::string job(worker->getJob());
-                    if (job == "Builder") anyBuilder = true;
-                    if (job == "Walk" && entity->y < 7.0f && entity->x > 40.0f && entity->x < 46.0f &&
-                        worker->getWalker().dir > 0)
-                        candidate = worker;
-                }
-            if (anyBuilder && !result.building) {
-                result.building = true;
-                if (firstBuilder) firstBuilder();
+PitBridge bridgeThePitWithStairs(PlaySession& session, int maxFrames, const std::function<void()>& firstBuilder,
+                                 const std::function<void(int)>& eachFrame)
+{
+    PitBridge result;
+    Player player(session);
+    for (int frame = 0; frame < maxFrames && !campaignLevelEnded(); ++frame) {
+        session.frames(1);
+        GameMode* mode = currentMode();
+        EntityManager* entities =
+            mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
+        bool anyBuilder = false;
+        Component_Lemming* candidate = nullptr;
+        if (entities != nullptr)
+            for (Entity* entity : entities->getEntitiesByType(StringHash("Lemming"))) {
+                Component_Lemming* worker = Component_Lemming::getFrom(entity);
+                if (worker == nullptr) continue;
+                const std::string job(worker->getJob());
+                if (job == "Builder") anyBuilder = true;
+                if (job == "Walk" && entity->y < 7.0f && entity->x > 40.0f && entity->x < 46.0f &&
+                    worker->getWalker().dir > 0)
+                    candidate = worker;
             }
-            const Cells stairs = cellsOf("LemmingStair");
-            const bool bridged =
-                std::any_of(stairs.at.begin(), stairs.at.end(), [](const auto& cell) { return cell.first >= 69; });
-            if (candidate != nullptr && !anyBuilder && !bridged && result.drops < 4) {
-                const Entity* body = candidate->getOwner();
-                player.strokeAlongRow(body->x + 1.0f, body->x + 5.0f, body->y + 7.0f, 4);
-                ++result.drops;
-            }
-            if (eachFrame) eachFrame(frame);
+        if (anyBuilder && !result.building) {
+            result.building = true;
+            if (firstBuilder) firstBuilder();
         }
-        return result;
+        const Cells stairs = cellsOf("LemmingStair");
+        const bool bridged =
+            std::any_of(stairs.at.begin(), stairs.at.end(), [](const auto& cell) { return cell.first >= 69; });
+        if (candidate != nullptr && !anyBuilder && !bridged && result.drops < 4) {
+            const Entity* body = candidate->getOwner();
+            player.strokeAlongRow(body->x + 1.0f, body->x + 5.0f, body->y + 7.0f, 4);
+            ++result.drops;
+        }
+        if (eachFrame) eachFrame(frame);
     }
+    return result;
+}
 
 } // namespace playtest

@@ -202,6 +202,7 @@ bool walkIntoTheVehicle(PlaySession& session, Component_Vehicle* seat, cocos2d::
 // the way); D is let go at the end.
 void holdRightOverTheRocks(PlaySession& session, Entity* body, const std::function<void()>& eachFrame = {},
                            const std::function<bool()>& ended = campaignLevelEnded);
+
 // ---------------------------------------------------------------- s10-reward
 // The online scripts' shared steps: accounts made and logged in to through the settings'
 // screens, the world gallery searched, a world played and rated from its detail, a world shared
@@ -251,6 +252,7 @@ void paintSandInANewWorld(PlaySession& session);
 void waitForTheCloudId(PlaySession& session);
 // In the editor: the top bar's World, then the world popup's Share. Picture: "world-popup".
 void shareFromTheWorldPopup(PlaySession& session, const StepPicture& picture);
+
 // ---- s10-maze
 
 // The first level of "16 - Clones" from its start, as a player plays it: the workers watched
