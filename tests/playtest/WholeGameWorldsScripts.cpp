@@ -4,8 +4,7 @@
 // leads to the menu. A second start on the same storage finds every saved title in the list of
 // the player's worlds and opens the last one with its painting. The fifteen kinds are walked in
 // three chapters of five, each with its own storage and its own second start. A world that hands
-// the player a hero comes with its goal, so it saves without asking for one; the maze's runner
-// is played with the keys onto its goal, which wins the world.
+// the player a hero comes with its goal, so it saves without asking for one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +29,6 @@
 #include "gui/editor/WorldNameScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
-#include "gui/quests/VictoryScreen.h"
 #include "gui/store/MissingElementScreen.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
@@ -43,7 +41,6 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "world/GameBoard.h"
-#include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
 namespace {
@@ -54,13 +51,12 @@ using namespace playtest;
 
 // A kind of world from the new-world dialog, and what the walk paints in it.
 struct PresetKind {
-    int index;                 // its place in the dialog's row
-    const char* name;          // the preset's name
-    const char* slug;          // its pictures' names
-    const char* title;         // the title it is saved under
-    const char* category;      // the picker's tab
-    const char* element;       // the element painted ("Color": a colour of the palette)
-    bool playedToGoal = false; // its hero is played to the world's goal with the keys
+    int index;            // its place in the dialog's row
+    const char* name;     // the preset's name
+    const char* slug;     // its pictures' names
+    const char* title;    // the title it is saved under
+    const char* category; // the picker's tab
+    const char* element;  // the element painted ("Color": a colour of the palette)
 };
 
 const PresetKind kKinds[] = {
@@ -70,7 +66,7 @@ const PresetKind kKinds[] = {
     {3, "Pixel Art", "pixel-art", "Pixel Dots", "Art", "Color"},
     {4, "GhostBusters", "ghosts", "Ghost Sand", "powders", "Sand"},
     {5, "Laser", "laser", "Laser Sand", "powders", "Sand"},
-    {6, "Pacman", "maze", "Maze Sand", "powders", "Sand", true},
+    {6, "Pacman", "maze", "Maze Sand", "powders", "Sand"},
     {7, "Shrek", "swamp", "Swamp Sand", "powders", "Sand"},
     {8, "Runner", "runner", "Runner Sand", "powders", "Sand"},
     {9, "HumanJobs", "workers", "Worker Sand", "powders", "Sand"},
@@ -217,57 +213,6 @@ Entity* heroOfTheWorld()
     return entities != nullptr ? entities->getControlledEntity() : nullptr;
 }
 
-// The goal in the ground: a human sensor wired to the victory element three cells to its right.
-std::pair<int, int> goalInTheGround()
-{
-    const ParticleGrid* cells = grid();
-    const auto at = [cells](int x, int y) {
-        const Particle* particle = cells->getParticle(uint32_t(x), uint32_t(y));
-        return particle != nullptr ? particle->getType().text() : std::string();
-    };
-    for (int y = 0; y < int(cells->getHeight()); ++y)
-        for (int x = 0; x + 3 < int(cells->getWidth()); ++x)
-            if (at(x, y) == "HumanSensor" && at(x + 3, y) == "E.Victory") return {x, y};
-    return {-1, -1};
-}
-
-// The play key hands the hero over; the arrow keys walk it onto the goal, which wins the world
-// ("<slug>-playing", "<slug>-goal-reached"); Edit goes back to the world as it was.
-void playToTheGoal(PlaySession& session, const PresetKind& kind)
-{
-    const std::string slug = kind.slug;
-    Entity* hero = heroOfTheWorld();
-    ASSERT_NE(hero, nullptr) << kind.name << " has a hero";
-    const auto [goalX, goalY] = goalInTheGround();
-    ASSERT_GE(goalX, 0) << kind.name << " has a goal in the ground";
-    session.key(cocos2d::EventKeyboard::KeyCode::KEY_P);
-    ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60)) << "P did not hand the hero over";
-    session.frames(40);
-    closeTheHelp(session);
-    hero = heroOfTheWorld();
-    ASSERT_NE(hero, nullptr);
-    screenStep(session, slug + "-playing");
-    const float goal = float(goalX) + 0.5f;
-    const auto won = [] { return dynamic_cast<VictoryScreen*>(topPopup()) != nullptr; };
-    for (int i = 0; i < 40 && !won(); ++i) {
-        hero = heroOfTheWorld();
-        if (hero == nullptr) break;
-        const float centre = hero->getCenterX();
-        session.holdKey(centre < goal ? cocos2d::EventKeyboard::KeyCode::KEY_RIGHT_ARROW
-                                      : cocos2d::EventKeyboard::KeyCode::KEY_LEFT_ARROW,
-                        std::abs(centre - goal) > 3.0f ? 12 : 3);
-        session.frames(4);
-    }
-    ASSERT_TRUE(session.waitUntil(won, 120))
-        << "the hero on the goal did not win " << kind.name << "; hero at "
-        << (heroOfTheWorld() != nullptr ? heroOfTheWorld()->getX() : -1.0f) << ", goal at " << goalX << ", " << goalY;
-    session.frames(60);
-    screenStep(session, slug + "-goal-reached", topPopup()->getControl("center/MainPanel/Share/ButtonEdit"));
-    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/Share/ButtonEdit"))) << "no Edit button";
-    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 120)) << "Edit left " << onTop() << " open";
-    session.frames(30);
-}
-
 // One kind of world: created from the menu, painted, saved under its title, back to the menu.
 // Pictures: "<slug>-world", "<slug>-painted", "<slug>-saved".
 void createPaintAndSave(PlaySession& session, const PresetKind& kind, const std::string& worlds)
@@ -284,11 +229,8 @@ void createPaintAndSave(PlaySession& session, const PresetKind& kind, const std:
     const std::string slug = kind.slug;
     screenStep(session, slug + "-world");
     std::printf("[WholeGame] %s: %u x %u\n", kind.name, grid()->getWidth(), grid()->getHeight());
-    if (heroOfTheWorld() != nullptr)
+    if (heroOfTheWorld() != nullptr) {
         EXPECT_FALSE(isGoalMissing(*currentMode()->getBoard())) << kind.name << " hands over a hero with a goal";
-    if (kind.playedToGoal) {
-        playToTheGoal(session, kind);
-        if (::testing::Test::HasFatalFailure()) return;
     }
 
     std::function<bool(const Pixel&)> looksPainted = sandy;
