@@ -3,6 +3,7 @@
 #include "app/ShownGameplay.h"
 
 #include "2d/Node.h"
+#include "2d/Sprite.h"
 #include "2d/Transition.h"
 #include "base/Director.h"
 #include "foundation/Localization.h"
@@ -83,8 +84,13 @@ void* GameWorkerHost::acquireFinishCounter(const std::string& icon)
     Gameplay* scene = shownGameplay();
     cocos2d::Node* counter = scene != nullptr ? scene->acquireFinishCounter() : nullptr;
     if (counter == nullptr) return nullptr;
-    if (auto* image = dynamic_cast<cocos2d::ui::ImageView*>(counter->getChildByName("Icon")))
-        image->loadTexture("GameResources/CollectEffects/" + icon);
+    // The scene's counters draw their icon with a sprite; a layout may also give an image view.
+    const std::string picture = "GameResources/CollectEffects/" + icon;
+    cocos2d::Node* shown = counter->getChildByName("Icon");
+    if (auto* image = dynamic_cast<cocos2d::ui::ImageView*>(shown))
+        image->loadTexture(picture);
+    else if (auto* sprite = dynamic_cast<cocos2d::Sprite*>(shown))
+        sprite->setTexture(picture);
     return counter;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,18 +17,29 @@
 #include "StoryPlayFixture.h"
 #include "app/CompositionRoot.h"
 #include "app/Game.h"
+#include "components/combat/BeamHost.h"
 #include "components/control/Component_Controllable.h"
+#include "components/laser/LaserControlHost.h"
+#include "components/maze/MazeHost.h"
+#include "components/presentation/PresentationHost.h"
+#include "components/vehicles/VehicleHost.h"
+#include "components/workers/WorkerHost.h"
 #include "elements/PuzzleBehaviours.h"
 #include "entities/Component.h"
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
+#include "entities/EntityHost.h"
 #include "entities/EntityNodeDepot.h"
 #include "foundation/JSONNode.h"
 #include "gui/editor/BatteryScreen.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
+#include "gui/gameplay/scene/GameplayHost.h"
 #include "modes/GameModePlay.h"
+#include "modes/PlayFlow.h"
 #include "progress/MissionTracking.h"
 #include "progress/Profile.h"
+#include "progress/ProfileHost.h"
+#include "store/StoreHost.h"
 #include "support/EventRecorder.h"
 #include "world/BackgroundDepot.h"
 #include "world/ElementCategoryDepot.h"
@@ -64,7 +76,20 @@ protected:
         StoryPlayFixture::SetUp();
         // The controls help of the first arcade screen is seen.
         profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", true);
-        // The program's own hosts replace the fixture's.
+        // The program's own hosts replace the fixture's, until the test ends: left in place they
+        // answer later tests of this program (a workers' world then pushes its banners over a
+        // scene that has no layouts for them).
+        keep<EntityHost>();
+        keep<PresentationHost>();
+        keep<WorkerHost>();
+        keep<VehicleHost>();
+        keep<PlayFlow>();
+        keep<LaserControlHost>();
+        keep<MazeHost>();
+        keep<ProfileHost>();
+        keep<BeamHost>();
+        keep<GameplayHost>();
+        keep<StoreHost>();
         composeGame();
         for (const char* type : {"LivesHero", "HeartsHero"}) {
             bool error = false;
@@ -72,6 +97,21 @@ protected:
             ASSERT_FALSE(error);
             ASSERT_TRUE(EntityNodeDepot::getInstance().addTemplate(root, "test"));
         }
+    }
+
+    void TearDown() override
+    {
+        for (auto restore = restores.rbegin(); restore != restores.rend(); ++restore) (*restore)();
+        restores.clear();
+        StoryPlayFixture::TearDown();
+    }
+
+    // The host in place now is put back when the test ends.
+    template <class Host>
+    void keep()
+    {
+        Host* before = &Host::get();
+        restores.push_back([before] { Host::set(before); });
     }
 
     // The story mode on the campaign's first level, under the gameplay scene.
@@ -107,6 +147,8 @@ protected:
         Node* node = screen != nullptr ? screen->getControl("top_left" + path) : nullptr;
         return node != nullptr && node->isVisible();
     }
+
+    std::vector<std::function<void()>> restores;
 
     // Fills a block of cells with an element (null: empties it).
     void fill(const char* element, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h)

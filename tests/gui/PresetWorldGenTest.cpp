@@ -23,6 +23,8 @@
 #include "gui/editor/CreateWorld.h"
 #include "modes/worlds/BoardPredicate.h"
 #include "story/StoryCampaign.h"
+#include "story/StoryLevel.h"
+#include "story/StoryManager.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
 #include "support/LogCapture.h"
@@ -92,12 +94,12 @@ const std::vector<Preset>& presets()
          {},
          GameMode::CAMPAIGN_GAME,
          {{0, 0, 299, 1, "DarkStone"},
-          {5, 6, 6, 9, "Ruins"},
+          {12, 6, 13, 8, "Ruins"},
           {52, 6, 53, 230, "Wall"},
           {73, 6, 74, 230, "Wall"},
           {54, 30, 68, 30, "Wood"},
           {58, 205, 72, 205, "Wood"}},
-         {"Gunner", "Zombie", "Crate", "DecoMushroomWhite"},
+         {"Gunner", "Zombie", "Crate", "DecoMushroomWhite", "RescueTruck", "SurvivorWoman"},
          nullptr},
         {"Vehicles",
          11,
@@ -142,7 +144,12 @@ const std::vector<Preset>& presets()
          nullptr,
          {"brainiac"},
          GameMode::CAMPAIGN_BRAINIAC,
-         {{0, 0, 299, 3, "TechWall"},
+         {{0, 0, 299, 2, "TechWall"},
+          {0, 3, 26, 3, "TechWall"},
+          {27, 3, 27, 3, "HumanSensor"},
+          {28, 3, 29, 3, "Metal"},
+          {30, 3, 30, 3, "E.Victory"},
+          {31, 3, 299, 3, "TechWall"},
           {3, 4, 5, 6, "Battery"},
           {24, 4, 26, 6, "Bulb"},
           {8, 24, 38, 25, "Metal"},
@@ -222,7 +229,10 @@ const std::vector<Preset>& presets()
          "FTUE_PRESET_PACMAN_DONE",
          {"pacman"},
          GameMode::CAMPAIGN_PACMAN,
-         {{0, 0, 191, 0, "PacmanGrid"},
+         {{0, 0, 33, 0, "PacmanGrid"},
+          {34, 0, 34, 0, "HumanSensor"},
+          {37, 0, 37, 0, "E.Victory"},
+          {38, 0, 191, 0, "PacmanGrid"},
           {0, 1, 0, 95, "PacmanGrid"},
           {3, 3, 6, 4, "PacmanGrid"},
           {27, 7, 30, 8, "PacmanGrid"},
@@ -415,15 +425,89 @@ TEST_P(PresetWorldGen, BuildsItsWorldAtTheSizeChosenAndPlaysWithoutMissingAnythi
     play(mode, 30.0f);
     ASSERT_EQ(GameMode::getCurrent(), mode);
     EXPECT_GT(mode->playTime, 30.0f) << "the world ran all along";
-    // A world with a hero saves only when it also has a goal. These presets' generators place no
-    // goal yet: a player adds one (the goal keeper and its swordsman) before the first save.
-    static const std::set<std::string> kNoGoalYet = {"Pacman", "Runner", "Shrek", "Brainiac", "Vehicles"};
-    if (kNoGoalYet.count(preset.name) == 0) EXPECT_FALSE(isGoalMissing(board)) << "a world with a hero has a goal";
+    // A world with a hero saves only when it also has a goal: every preset with one brings it.
+    EXPECT_FALSE(isGoalMissing(board)) << "a world with a hero has a goal";
     for (const Terrain& t : preset.afterPlay) checkTerrain(grid, t);
     for (const std::string& line : log->lines()) EXPECT_FALSE(tellsOfSomethingMissing(line)) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, PresetWorldGen, testing::ValuesIn(allRuns()), runName);
+
+// The presets whose hero wins on a goal in the ground: a human sensor beside a metal cell and
+// the victory element. Nobody else sets it off while the world runs unplayed; the hero standing
+// on the sensor wins the world.
+class PresetGoal : public PresetWorldGen {
+protected:
+    struct Pad {
+        int x = -1, y = -1;
+    };
+    // The first human sensor wired by two cells of metal to the victory element on its right.
+    static Pad findPad(const ParticleGrid& grid)
+    {
+        for (int y = 0; y < int(grid.getHeight()); ++y)
+            for (int x = 0; x + 3 < int(grid.getWidth()); ++x)
+                if (elementAt(grid, x, y) == "HumanSensor" && elementAt(grid, x + 1, y) == "Metal" &&
+                    elementAt(grid, x + 2, y) == "Metal" && elementAt(grid, x + 3, y) == "E.Victory")
+                    return {x, y};
+        return {};
+    }
+    static bool levelEnded()
+    {
+        const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+        return campaign != nullptr && campaign->getCurrentLevel() != nullptr && campaign->getCurrentLevel()->isEnded();
+    }
+};
+
+TEST_P(PresetGoal, TheHeroStandingOnTheGoalWinsTheWorld)
+{
+    const Preset& preset = *GetParam().preset;
+    if (preset.flag != nullptr) profile->getFlags().setBool(preset.flag, true);
+    GameMode* mode = create(preset, GetParam().largest ? preset.largeOption : preset.smallOption);
+    ASSERT_NE(mode, nullptr);
+    play(mode, 0.5f);
+    GameBoard& board = *mode->getBoard();
+    const ParticleGrid& grid = *board.getGrid();
+    EntityManager& entities = *board.getEntityManager();
+    Entity* hero = entities.getControlledEntity();
+    ASSERT_NE(hero, nullptr) << "the world hands the player a hero";
+    EXPECT_FALSE(isGoalMissing(board));
+
+    const Pad pad = findPad(grid);
+    ASSERT_GE(pad.x, 0) << "no goal in the ground of " << preset.name;
+    // Room to stand on the sensor.
+    for (int y = pad.y + 1; y < std::min(pad.y + 3, int(grid.getHeight())); ++y)
+        EXPECT_EQ(elementAt(grid, pad.x, y), "") << "above the sensor at " << pad.x << ", " << y;
+    EXPECT_GT(std::abs(hero->getCenterX() - float(pad.x)), 4.0f) << "the hero starts away from the goal";
+
+    // (The disasters world's hero does not live much longer than this on its own.)
+    play(mode, 2.5f);
+    ASSERT_EQ(GameMode::getCurrent(), mode);
+    EXPECT_FALSE(levelEnded()) << "the world was won with nobody playing";
+    // The play may have swapped the board (undo backups): everything is looked up again.
+    GameBoard& played = *mode->getBoard();
+    EXPECT_EQ(findPad(*played.getGrid()).x, pad.x) << "the goal is still there";
+    hero = played.getEntityManager()->getControlledEntity();
+    ASSERT_NE(hero, nullptr) << "the hero is still there";
+    // A runner's board steps the cells and the entities the camera shows, and the camera follows
+    // the hero onto the goal; nothing draws here, so everything is stepped.
+    played.limitParticleSystems = false;
+    played.getEntityManager()->runnerMode = false;
+    hero->setPosition(float(pad.x) + 0.5f - hero->getWidth() * 0.5f, float(pad.y + 1));
+    for (int i = 0; i < 40 && !levelEnded(); ++i) play(mode, 0.05f);
+    EXPECT_TRUE(levelEnded()) << "the hero on the goal won " << preset.name;
+    for (const std::string& line : log->lines()) EXPECT_FALSE(tellsOfSomethingMissing(line)) << line;
+}
+
+std::vector<Run> goalRuns()
+{
+    static const std::set<std::string> pads = {"GhostBusters", "Pacman", "Shrek", "Runner", "Brainiac", "Disasters"};
+    std::vector<Run> runs;
+    for (const Run& run : allRuns())
+        if (pads.count(run.preset->name) != 0) runs.push_back(run);
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, PresetGoal, testing::ValuesIn(goalRuns()), runName);
 
 // A new profile's first world of a preset with a tutorial runs the tutorial instead of the
 // generator, once: the flag is set at Create, and the tutorial plays without missing anything.

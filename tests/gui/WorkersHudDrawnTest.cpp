@@ -94,12 +94,15 @@ TEST_F(WorkersHudDrawn, TheCounterShowsTheArrivedWorkersAgainstTheTarget)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "1/3");
     EXPECT_TRUE(label->isVisible());
-    // The worker icon beside it: its blue overalls below, its green cap above.
+    // The worker icon beside it, not the layout's white figure: its blue overalls below, its
+    // green cap above. (The sky behind is blue too, but much lighter than the overalls.)
     cocos2d::Node* icon = shown->getChildByName("Icon");
     ASSERT_NE(icon, nullptr);
     const cocos2d::Size iconSize = icon->getContentSize();
     const testsupport::Pixel body = pixelOf(icon, cocos2d::Vec2(iconSize.width * 0.5f, iconSize.height * 0.3f));
-    EXPECT_GT(body.b, body.r + 60) << "the icon's blue: " << body;
+    EXPECT_TRUE(body.b > body.r + 60 && body.g < 140) << "the icon's overalls: " << body;
+    const testsupport::Pixel cap = pixelOf(icon, cocos2d::Vec2(iconSize.width * 0.5f, iconSize.height * 0.8f));
+    EXPECT_TRUE(cap.g > cap.r + 60 && cap.g > cap.b + 60) << "the icon's cap: " << cap;
     // The label's text is drawn: bright pixels across its box.
     const cocos2d::Size labelSize = label->getContentSize();
     int bright = 0;

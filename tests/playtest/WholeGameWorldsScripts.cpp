@@ -3,7 +3,8 @@
 // stroke, the painted cells seen in the picture) and saved under a title of its own, then Back
 // leads to the menu. A second start on the same storage finds every saved title in the list of
 // the player's worlds and opens the last one with its painting. The fifteen kinds are walked in
-// three chapters of five, each with its own storage and its own second start.
+// three chapters of five, each with its own storage and its own second start. A world that hands
+// the player a hero comes with its goal, so it saves without asking for one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,11 +32,14 @@
 #include "gui/store/MissingElementScreen.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
+#include "modes/worlds/BoardPredicate.h"
 #include "online/api/Api.h"
 #include "render/KRVCamera.h"
 #include "support/RestClientHarness.h"
 #include "support/ServiceProcess.h"
 #include "support/TempStorage.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
 #include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
 
@@ -201,6 +205,14 @@ void saveUnderTitle(PlaySession& session, const PresetKind& kind, CellMap* froze
     declineAccountInvitation(session);
 }
 
+// The world's hero, or null.
+Entity* heroOfTheWorld()
+{
+    GameMode* mode = currentMode();
+    EntityManager* entities = mode != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
+    return entities != nullptr ? entities->getControlledEntity() : nullptr;
+}
+
 // One kind of world: created from the menu, painted, saved under its title, back to the menu.
 // Pictures: "<slug>-world", "<slug>-painted", "<slug>-saved".
 void createPaintAndSave(PlaySession& session, const PresetKind& kind, const std::string& worlds)
@@ -217,6 +229,9 @@ void createPaintAndSave(PlaySession& session, const PresetKind& kind, const std:
     const std::string slug = kind.slug;
     screenStep(session, slug + "-world");
     std::printf("[WholeGame] %s: %u x %u\n", kind.name, grid()->getWidth(), grid()->getHeight());
+    if (heroOfTheWorld() != nullptr) {
+        EXPECT_FALSE(isGoalMissing(*currentMode()->getBoard())) << kind.name << " hands over a hero with a goal";
+    }
 
     std::function<bool(const Pixel&)> looksPainted = sandy;
     if (palette) {
@@ -253,7 +268,8 @@ void createPaintAndSave(PlaySession& session, const PresetKind& kind, const std:
     session.waitUntil([&] { return saveOver() || noGoal(); }, 300);
     if (noGoal()) {
         // A world with a hero and no goal is not saved: the player paints the victory element,
-        // the goal of a world, and saves again.
+        // the goal of a world, and saves again. Every preset with a hero brings its goal.
+        ADD_FAILURE() << kind.name << " asked for a goal before its first save";
         session.frames(30);
         screenStep(session, slug + "-no-goal-yet", topPopup()->getControl("center/MainPanel/LabelTitle"));
         closePopups(session);

@@ -74,6 +74,9 @@ std::string music(uint32_t x, uint32_t y)
 std::string ghosts(uint32_t x, uint32_t y)
 {
     if (y < 4) return "Stone";
+    // The goal past the table: a human sensor in the floor that powers the victory element at
+    // the end of its wire when a hunter steps on it.
+    if (y == 11 && x >= 50 && x <= 53) return x == 50 ? "HumanSensor" : x == 53 ? "E.Victory" : "Metal";
     if (y < 12 && x > 60 && x < 100) return y < 10 ? "EctoplasmSlime" : "";
     if (y < 12) return "Soil";
     const bool wall = (x == 30 || x == 130) && y < 60;
