@@ -737,9 +737,6 @@ TEST(WholeGame, 05_LaserLabOneIsWonByTurningTheEmitter)
     playChapter(5, "laser", "12 - Laser", aimTheBeam, 10);
 }
 
-// Known: on this level the ghosts stay still in and over their house (the house adds them on its
-// first steps, after the start of control they wait for), so the route never meets one; its
-// keeping out of their way is untried here.
 TEST(WholeGame, 06_MazeChaseLevelOneIsWonByEatingEveryPellet)
 {
     playChapter(6, "maze-chase", "17 - Maze Chase", eatEveryPellet, 10);
