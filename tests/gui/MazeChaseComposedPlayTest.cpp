@@ -97,7 +97,8 @@ TEST_F(MazeChaseComposedPlay, TheHousesGhostsHuntTheRunnerFromTheLevelsStart)
     // The red ghost starts outside the house and the pink one leaves it at once.
     for (size_t i = 0; i < 2; ++i) {
         const Entity* moved = first(kHouseGhostKinds[i]);
-        EXPECT_GT(std::hypot(moved->x - before[i].x, moved->y - before[i].y), 3.0f) << kHouseGhostKinds[i] << " stood still";
+        EXPECT_GT(std::hypot(moved->x - before[i].x, moved->y - before[i].y), 3.0f)
+            << kHouseGhostKinds[i] << " stood still";
     }
 }
 
