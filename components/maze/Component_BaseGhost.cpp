@@ -16,6 +16,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
+#include "entities/LifeInterfaces.h"
 #include "fields/EnginePropertyCodecs.h"
 #include "fields/FieldTable.h"
 #include "foundation/JSONNode.h"
@@ -206,6 +207,12 @@ Entity* Component_BaseGhost::player() const
 {
     const EntityManager* manager = getManager();
     return manager != nullptr ? manager->getActiveControllable() : nullptr;
+}
+
+bool Component_BaseGhost::playerControlled() const
+{
+    const auto* control = findPart<ControlState>(player(), StringHash("Controllable"));
+    return control != nullptr && control->isControlling();
 }
 
 Component_PacmanGame* Component_BaseGhost::playerGame() const
@@ -655,8 +662,12 @@ void Component_BaseGhost::onEntityEvent(const EntityEvent& event)
             paused = true;
             if (Component_Physics* physics = ghostPhysics(owner)) physics->velocity.set(0.0f, 0.0f);
         }
-    } else if (event.is(entity_events::BoardReady)) {
+    } else if (const auto* ready = dynamic_cast<const EventBoardReady*>(&event)) {
         takeRestorePoint();
+        // A ghost brought onto a board where the player already runs (the ghost house adds its
+        // ghosts on its first steps, after a level's start of control) joins the chase: the
+        // start of control it missed is not told again.
+        if (ready->reason == &board_ready_reasons::Created && playerControlled()) paused = false;
     } else if (event.is(entity_events::EventRestoreState)) {
         onRestoreState();
     }

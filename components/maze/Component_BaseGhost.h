@@ -62,6 +62,8 @@ public:
     // The player (the board's active controllable) and its maze game; null when missing.
     Entity* player() const;
     Component_PacmanGame* playerGame() const;
+    // Whether the player's control of its entity is running.
+    bool playerControlled() const;
     // The ghost house nearest to a point; null without one.
     Entity* nearestHouse(float x, float y) const;
     bool isInsideHouse() const;

@@ -68,8 +68,17 @@ TEST_F(MazeChaseCampaignPlay, LevelOneIsPlayedWithTheArrowKeys)
     ASSERT_NE(runner, nullptr);
     ASSERT_TRUE(waitUntil([&] { return current()->getPlayerControl()->getControlledEntity() == runner; }, 3.0f))
         << "the level hands the runner over";
-    for (const char* kind : {"BlinkyGhost", "PinkyGhost", "InkyGhost", "ClydeGhost"})
-        EXPECT_NE(first(kind), nullptr) << kind << " left the house's spawn";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const char* kind : {"BlinkyGhost", "PinkyGhost", "InkyGhost", "ClydeGhost"})
+                if (ghost(kind) == nullptr) return false;
+            return true;
+        },
+        1.0f))
+        << "the house adds its ghosts";
+    // The ghosts hunt from the start; this walk is about the keys, so they are held where they
+    // stand (a held ghost still takes the changes of the chase's mode).
+    for (const char* kind : {"BlinkyGhost", "PinkyGhost", "InkyGhost", "ClydeGhost"}) ghost(kind)->paused = true;
     auto* motion = dynamic_cast<Component_PacmanMotion*>(runner->getComponent(StringHash("PacmanMotion")));
     ASSERT_NE(motion, nullptr);
 

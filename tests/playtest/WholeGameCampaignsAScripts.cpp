@@ -433,7 +433,8 @@ constexpr int kDanger = 400;
 
 // The places a ghost that still bites gets to no later than the runner (with a margin for
 // the touch of two bodies), as far as the next dozen cells of its way.
-std::vector<int> dangerFor(const Maze& maze, const Entity* runner, int start, float runnerSpeed, int& nearestGhost)
+std::vector<int> dangerFor(const Maze& maze, const Entity* runner, int start, float runnerSpeed, int& nearestGhost,
+                           std::vector<int>& bitingAt)
 {
     std::vector<int> danger(maze.runnerSteps.size(), 0);
     const Component_PacmanGame* game = Component_PacmanGame::of(runner);
@@ -447,13 +448,14 @@ std::vector<int> dangerFor(const Maze& maze, const Entity* runner, int start, fl
             if (ghost->getState() == Component_BaseGhost::FRIGHTENED && frightLeft > 3.0f) continue;
             const int at = placeOf(maze, body);
             if (at < 0) continue;
+            bitingAt.push_back(at);
             if (reach.empty()) reach = costs(maze, maze.runnerSteps, {start}, false);
             const std::vector<int> ghostReach = costs(maze, maze.ghostSteps, {at}, false);
             const float ratio = ghost->getSpeed() / std::max(0.05f, runnerSpeed);
             nearestGhost = std::min(nearestGhost, ghostReach[size_t(start)]);
             for (size_t i = 0; i < danger.size(); ++i) {
-                if (ghostReach[i] > 12 || reach[i] >= kFar) continue;
-                if (float(ghostReach[i]) <= float(reach[i]) * ratio + 3.0f) danger[i] = kDanger;
+                if (ghostReach[i] > 16 || reach[i] >= kFar) continue;
+                if (float(ghostReach[i]) <= float(reach[i]) * ratio + 4.0f) danger[i] = kDanger;
             }
         }
     return danger;
@@ -578,7 +580,17 @@ std::array<int, 2> nextArrow(const Maze& maze, Entity* runner, MazeRoute& route)
     const std::vector<Pellet> left = pelletsLeft();
     if (left.empty()) return {0, 0};
     int nearestGhost = kFar;
-    const std::vector<int> danger = dangerFor(maze, runner, start, motion->speed, nearestGhost);
+    std::vector<int> bitingAt;
+    std::vector<int> danger = dangerFor(maze, runner, start, motion->speed, nearestGhost, bitingAt);
+    // The big pellets are kept for the end, where the last pellets lie by the ghosts' house:
+    // until then the way goes round them, unless a ghost comes near.
+    const auto smallLeft = std::count_if(left.begin(), left.end(), [](const Pellet& p) { return !p.big; });
+    const bool keepBig = smallLeft > 12 && nearestGhost >= 10;
+    if (keepBig)
+        for (const Pellet& pellet : left)
+            if (pellet.big)
+                for (int at : mouthPlaces(maze, pellet))
+                    if (at != start) danger[size_t(at)] += 150;
     const std::vector<int> fromRunner = costs(maze, maze.runnerSteps, {start}, false, &danger);
     const auto costOf = [&](const Pellet& pellet) {
         int best = kFar;
@@ -592,7 +604,7 @@ std::array<int, 2> nextArrow(const Maze& maze, Entity* runner, MazeRoute& route)
     const Pellet* best = nullptr;
     for (const Pellet& pellet : left) {
         int cost = costOf(pellet);
-        if (cost >= kFar) continue;
+        if (cost >= kFar || (pellet.big && keepBig)) continue;
         if (pellet.big && nearestGhost < 14) cost -= 30;
         int around = 0;
         for (const Pellet& other : left)
@@ -608,6 +620,22 @@ std::array<int, 2> nextArrow(const Maze& maze, Entity* runner, MazeRoute& route)
         route.goal = *best;
         route.hasGoal = true;
         ++route.goals;
+    }
+    if (costOf(route.goal) >= kDanger && !bitingAt.empty()) {
+        // Every way to a pellet passes a ghost: keep away from them until one opens, at the place
+        // safely reached that is farthest from every ghost.
+        const std::vector<int> fromGhosts = costs(maze, maze.ghostSteps, bitingAt, false);
+        int refuge = -1;
+        int refugeKey = -kFar;
+        for (size_t at = 0; at < fromRunner.size(); ++at) {
+            if (fromRunner[at] >= kDanger || fromGhosts[at] >= kFar) continue;
+            const int key = fromGhosts[at] * 4 - fromRunner[at];
+            if (key > refugeKey) {
+                refugeKey = key;
+                refuge = int(at);
+            }
+        }
+        if (refuge >= 0) return steer(maze, runner, *motion, costs(maze, maze.runnerSteps, {refuge}, true, &danger));
     }
     const std::vector<int> toGoal = costs(maze, maze.runnerSteps, mouthPlaces(maze, route.goal), true, &danger);
     return steer(maze, runner, *motion, toGoal);
@@ -692,6 +720,15 @@ void eatEveryPellet(PlaySession& session)
         if (const auto* now = controlled != nullptr
                                   ? dynamic_cast<Component_Defense*>(controlled->getComponent(StringHash("Defense")))
                                   : nullptr) {
+            if (int(now->lives) < seenLives) {
+                std::fprintf(stderr, "[PlayTest] maze, frame %d: a life lost at %.1f, %.1f; goal %d, %d;",
+                             session.frameCount() - firstFrame, controlled->x, controlled->y, route.goal.x,
+                             route.goal.y);
+                for (const char* kind : kMazeGhosts)
+                    for (const Entity* body : entitiesOf(kind))
+                        std::fprintf(stderr, " %s %.1f, %.1f", kind, body->x, body->y);
+                std::fprintf(stderr, "\n");
+            }
             livesLost += std::max(0, seenLives - int(now->lives));
             seenLives = int(now->lives);
         }
@@ -737,9 +774,6 @@ TEST(WholeGame, 05_LaserLabOneIsWonByTurningTheEmitter)
     playChapter(5, "laser", "12 - Laser", aimTheBeam, 10);
 }
 
-// Known: on this level the ghosts stay still in and over their house (the house adds them on its
-// first steps, after the start of control they wait for), so the route never meets one; its
-// keeping out of their way is untried here.
 TEST(WholeGame, 06_MazeChaseLevelOneIsWonByEatingEveryPellet)
 {
     playChapter(6, "maze-chase", "17 - Maze Chase", eatEveryPellet, 10);

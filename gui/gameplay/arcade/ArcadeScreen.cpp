@@ -238,10 +238,17 @@ void ArcadeScreen::onEnterTransitionDidFinish()
     if (profile == nullptr || profile->getFlags().getBool("SHOWED_PLAY_CONTROLS", false)) return;
     profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", true);
     profile->requestSave();
-    ControllersScreen::setRequestedPage("PlayMode");
-    BaseScene* scene = BaseScene::getCurrent();
-    ControllersScreen* help = ControllersScreen::create();
-    if (scene != nullptr && help != nullptr) scene->getPopupStack().push(help);
+    // The help comes over the screen on the next frame: whoever opens the screen (the player's
+    // control starting) still finds it on top and gives it the start delay, so the delay counts
+    // down under the help and the maze's "ready" tip goes with it.
+    scheduleOnce(
+        [](float) {
+            ControllersScreen::setRequestedPage("PlayMode");
+            BaseScene* scene = BaseScene::getCurrent();
+            ControllersScreen* help = ControllersScreen::create();
+            if (scene != nullptr && help != nullptr) scene->getPopupStack().push(help);
+        },
+        0.0f, "controlsHelp");
 }
 
 void ArcadeScreen::update(float dt)
