@@ -187,6 +187,9 @@ void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& 
 void FocusManager::mouseHover(MouseEvent& mouse, float scrollY)
 {
     if (mouse.popupOpen) {
+        // The pointer is the popup's now: an edge pan started before the popup came up would
+        // go on once it closes, wherever the pointer rests.
+        stopEdgePanning();
         mouse.passOn();
         return;
     }

@@ -7,6 +7,7 @@
 #include "elements/SensorBehaviours.h"
 #include "entities/EntityManager.h"
 #include "foundation/JSONNode.h"
+#include "support/RecordingBoardHost.h"
 #include "tests/elements/ElementBoardFixture.h"
 #include "tests/entities/StandInComponents.h"
 
@@ -496,4 +497,33 @@ TEST_F(Sensors, CopyingTheWorldIsSilent)
     EXPECT_TRUE(rule<SensorBehaviour>(copiedNoon)->isTriggered()) << "a fired sensor stays fired";
     EXPECT_FALSE(rule<SensorBehaviour>(copiedNoon)->hasClickSound());
     EXPECT_FALSE(rule<LaserSensorBehaviour>(copiedLaser)->hasClickSound());
+}
+
+// A goal pad as the preset worlds lay it: a human sensor, two cells of wire, the victory
+// element. The burst that the sensor writes into the first cell lasts until the field's step;
+// the field carries it into the second cell and wakes it there, so the victory element sees a
+// head on the next board step whichever of the pad's particles the board steps first.
+TEST_F(Sensors, APersonOnASensorWinsThroughTwoCellsOfWire)
+{
+    for (const bool victoryFirst : {true, false}) {
+        SCOPED_TRACE(victoryFirst ? "the victory element laid first" : "the sensor laid first");
+        ASSERT_TRUE(board->reset(32, 32));
+        grid = board->getGrid();
+        electro = board->getElectroField();
+        grid->setCameraRect(CellRect{0, 0, 32, 32});
+        testsupport::RecordingBoardHost host;
+        board->setHost(&host);
+        for (uint32_t x = 0; x < 32; ++x) put(x, 4, "Stone");
+        if (victoryFirst) put(13, 5, "E.Victory");
+        put(10, 5, "HumanSensor");
+        wire({{11, 5}, {12, 5}});
+        if (!victoryFirst) put(13, 5, "E.Victory");
+        for (int i = 0; i < 60; ++i) board->update(1.0f / 22.0f);
+        EXPECT_EQ(host.wins, 0) << "nobody on the sensor";
+
+        place("Walker", 10.0f, 6.0f);
+        for (int i = 0; i < 10; ++i) board->update(1.0f / 22.0f);
+        EXPECT_GE(host.wins, 1) << "the victory element saw the burst";
+        board->setHost(nullptr);
+    }
 }

@@ -233,6 +233,21 @@ TEST_F(MouseControlTest, TheCursorAtAnEdgePansUntilItLeavesTheBandOrTheSettingIs
     EXPECT_EQ(FocusManager::cameraPanX, 0.0f);
     EXPECT_EQ(FocusManager::cameraPanY, 0.0f);
 
+    // A popup comes up over a pan: the pointer moving over it stops the pan, which does not
+    // start again by itself once the popup has closed.
+    send(MouseType::MOUSE_MOVE, -1, 1150, 300);
+    EXPECT_EQ(FocusManager::cameraPanX, 1.0f);
+    scene.popups = 1;
+    send(MouseType::MOUSE_MOVE, -1, 600, 300);
+    scene.popups = 0;
+    scene.calls.clear();
+    focus->update(0.1f);
+    EXPECT_EQ(FocusManager::cameraPanX, 0.0f);
+    EXPECT_EQ(std::count_if(scene.calls.begin(), scene.calls.end(),
+                            [](const std::string& call) { return call.rfind("pan", 0) == 0; }),
+              0)
+        << "no pan after the popup";
+
     auto profile = std::make_shared<Profile>();
     ProfileManager::getInstance().setCurrentProfile(profile);
     send(MouseType::MOUSE_MOVE, -1, 1150, 300);

@@ -479,15 +479,16 @@ TEST_P(PresetGoal, TheHeroStandingOnTheGoalWinsTheWorld)
         EXPECT_EQ(elementAt(grid, pad.x, y), "") << "above the sensor at " << pad.x << ", " << y;
     EXPECT_GT(std::abs(hero->getCenterX() - float(pad.x)), 4.0f) << "the hero starts away from the goal";
 
-    // (The disasters world's hero does not live much longer than this on its own.)
-    play(mode, 2.5f);
+    // A few seconds unplayed: the world neither wins itself nor kills its hero (the creatures,
+    // the weather and the volcano leave the hero's start alone).
+    play(mode, 6.0f);
     ASSERT_EQ(GameMode::getCurrent(), mode);
     EXPECT_FALSE(levelEnded()) << "the world was won with nobody playing";
     // The play may have swapped the board (undo backups): everything is looked up again.
     GameBoard& played = *mode->getBoard();
     EXPECT_EQ(findPad(*played.getGrid()).x, pad.x) << "the goal is still there";
     hero = played.getEntityManager()->getControlledEntity();
-    ASSERT_NE(hero, nullptr) << "the hero is still there";
+    ASSERT_NE(hero, nullptr) << "the hero of " << preset.name << " is still there after a few seconds on its own";
     // A runner's board steps the cells and the entities the camera shows, and the camera follows
     // the hero onto the goal; nothing draws here, so everything is stepped.
     played.limitParticleSystems = false;
