@@ -7,7 +7,8 @@
 # boards, play-test restores), the lasers (mirror loops, removed emitters, the puzzle restored
 # from its emitter's handler), the profile's tests (damaged saves set aside, copies that
 # share no node) and the walkers whose platform graph is rebuilt under them, all in one test
-# program (test_damaged_files) built from just those sources. Set SKIP_ASAN_TESTS=1 to skip.
+# program (test_damaged_files) built from just those sources. Set SKIP_ASAN_TESTS=1 to skip,
+# BUILD_ONLY=1 to build the program without running it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SKIP_ASAN_TESTS:-0}" = "1" ]; then
@@ -18,6 +19,7 @@ BUILD_DIR="${FUZZ_BUILD_DIR:-build-fuzz}"
 JOBS="${JOBS:-$(nproc)}"
 bash tools/configure-sanitized.sh "$BUILD_DIR"
 cmake --build "$BUILD_DIR" -j "$JOBS" --target test_damaged_files
+if [ "${BUILD_ONLY:-0}" = "1" ]; then exit 0; fi
 export ALSOFT_DRIVERS=null PIXELWORLD_TEST=1
 export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
 # The cases split into one share per job (GoogleTest's sharding), run side by side: each

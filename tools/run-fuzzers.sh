@@ -8,7 +8,8 @@
 # working corpus grows in build-fuzz/corpus/<target>/ (seeded from fuzz/corpus/<target>/);
 # a crash, a leak, a time-out or memory above the limit stops the run, leaves its input in
 # build-fuzz/artifacts/<target>/ and makes the script fail. Set FUZZ_JOBS to run that many
-# targets at once (default 1). Set SKIP_FUZZERS=1 to skip.
+# targets at once (default 1). Set SKIP_FUZZERS=1 to skip, BUILD_ONLY=1 to build the targets
+# without running them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SKIP_FUZZERS:-0}" = "1" ]; then
@@ -39,6 +40,7 @@ bash tools/configure-sanitized.sh "$BUILD_DIR"
 BUILD_TARGETS=()
 for target in "${TARGETS[@]}"; do BUILD_TARGETS+=("fuzz_$target"); done
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${BUILD_TARGETS[@]}"
+if [ "${BUILD_ONLY:-0}" = "1" ]; then exit 0; fi
 
 # Scratch files of the targets go to memory when it can be had.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the foundation tests, the video kit's tests and the REST client's request coordinator
 # tests with ThreadSanitizer (in build-tsan/) and runs the tests that use worker threads. Set
-# SKIP_THREAD_TESTS=1 to skip.
+# SKIP_THREAD_TESTS=1 to skip, BUILD_ONLY=1 to build them without running them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SKIP_THREAD_TESTS:-0}" = "1" ]; then
@@ -15,6 +15,7 @@ if command -v ninja >/dev/null 2>&1 && [ ! -f "$BUILD_DIR/Makefile" ]; then GENE
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DSANITIZE=thread -DBUILD_TESTS=ON -DBUILD_BENCH=OFF
 cmake --build "$BUILD_DIR" -j "$JOBS" --target test_foundation_threads test_video_threads test_online_threads
+if [ "${BUILD_ONLY:-0}" = "1" ]; then exit 0; fi
 ALSOFT_DRIVERS=null PIXELWORLD_TEST=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan-suppressions.txt" \
   "$BUILD_DIR/tests/test_foundation_threads"
 ALSOFT_DRIVERS=null PIXELWORLD_TEST=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan-suppressions.txt" \
