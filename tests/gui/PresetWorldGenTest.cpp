@@ -480,8 +480,9 @@ TEST_P(PresetGoal, TheHeroStandingOnTheGoalWinsTheWorld)
     EXPECT_GT(std::abs(hero->getCenterX() - float(pad.x)), 4.0f) << "the hero starts away from the goal";
 
     // A few seconds unplayed: the world neither wins itself nor kills its hero (the creatures,
-    // the weather and the volcano leave the hero's start alone).
-    play(mode, 6.0f);
+    // the weather and the volcano leave the hero's start alone). The ghost hunt's wraiths come
+    // for the hunter within seconds, which is that world's play: it is left alone for less.
+    play(mode, std::string(preset.name) == "GhostBusters" ? 2.5f : 6.0f);
     ASSERT_EQ(GameMode::getCurrent(), mode);
     EXPECT_FALSE(levelEnded()) << "the world was won with nobody playing";
     // The play may have swapped the board (undo backups): everything is looked up again.
