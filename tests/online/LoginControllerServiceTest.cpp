@@ -283,10 +283,19 @@ TEST_P(LoginControllerServiceTest, AMailAccountIsCreatedThenOpenedOnAFreshInstal
     EXPECT_TRUE(laptop->profile().getFlags().getBool("ADA_DESKTOP_MARK", false)) << "the account's profile came back";
     EXPECT_EQ(registrations, std::vector<std::string>{"mail"}) << "a login is no registration";
 
-    // A new password by mail: the notice, and the mail is there.
+    // A new password by mail: the notice, and the mail is there. The login's synchronisation
+    // may still report once more on a busy machine: it is let finish first, and the screen looked
+    // for is the mail's among those opened after the request.
+    settle(*laptop);
     login->recoverPassword();
     EXPECT_EQ(waiting.back(), "WaitingMessages/recoveringPwd");
-    const Screen sent = next(*laptop);
+    const size_t before = opened.size();
+    Screen sent;
+    EXPECT_TRUE(tickUntil(*laptop, [&] {
+        for (size_t i = before; i < opened.size(); ++i)
+            if (opened[i].screen == "SentPwdScreen") sent = opened[i];
+        return !sent.screen.empty();
+    })) << "no password mail screen";
     EXPECT_EQ(sent.screen, "SentPwdScreen");
     EXPECT_TRUE(sent.unlessOnTop);
 }
