@@ -552,6 +552,17 @@ void leaveWithoutSaving(PlaySession& session)
     ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240)) << "Don't save did not leave";
 }
 
+void leaveDiscardingAnyChanges(PlaySession& session)
+{
+    backAndYes(
+        session, [] { return runningMenu() != nullptr || dynamic_cast<UnsavedChangesPopup*>(topPopup()) != nullptr; },
+        "from the editor, changed or not");
+    if (::testing::Test::HasFatalFailure() || runningMenu() != nullptr) return;
+    session.frames(40);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonDiscard")));
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240)) << "Don't save did not leave";
+}
+
 void quitFromTheMenu(PlaySession& session)
 {
     backAndYes(

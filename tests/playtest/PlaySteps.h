@@ -154,6 +154,8 @@ void leaveToTheMenu(PlaySession& session);
 void askToLeaveAnEditedWorld(PlaySession& session);
 // The same, answered with Don't save: back on the menu.
 void leaveWithoutSaving(PlaySession& session);
+// Back from the editor to the menu, answering Don't save if the world's changes are asked about.
+void leaveDiscardingAnyChanges(PlaySession& session);
 // Back on the menu: Quit, the loop ends.
 void quitFromTheMenu(PlaySession& session);
 // The Play screen's card gallery scrolled so that the card is in view (in its middle where the

@@ -180,17 +180,7 @@ void paintTheTutorialWorld(PlaySession& session)
     screenStep(session, "tutorial-world-painted");
 
     // Back to the menu: the world is not kept.
-    session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
-    ASSERT_TRUE(session.waitUntil([] { return onTop<ExitScreen>() != nullptr; }, 60)) << "Back asked nothing";
-    session.frames(30);
-    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonYes")));
-    ASSERT_TRUE(
-        session.waitUntil([] { return runningMenu() != nullptr || onTop<UnsavedChangesPopup>() != nullptr; }, 240));
-    if (onTop<UnsavedChangesPopup>() != nullptr) {
-        session.frames(40);
-        ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonDiscard")));
-        ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240)) << "Don't save did not leave";
-    }
+    leaveDiscardingAnyChanges(session);
 }
 
 // Rewards step: the menu points at the quests, whose first slot holds the tutorial quest; its
@@ -783,17 +773,8 @@ void buyASkinAndPutItOn(PlaySession& session)
     EXPECT_EQ(heroType(), "Swordsman");
 
     // Back to the menu; the world itself was not edited, the look is the player's.
-    session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
-    ASSERT_TRUE(session.waitUntil([] { return onTop<ExitScreen>() != nullptr; }, 60)) << "Back asked nothing";
-    session.frames(30);
-    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonYes")));
-    ASSERT_TRUE(
-        session.waitUntil([] { return runningMenu() != nullptr || onTop<UnsavedChangesPopup>() != nullptr; }, 240));
-    if (onTop<UnsavedChangesPopup>() != nullptr) {
-        session.frames(40);
-        ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonDiscard")));
-        ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240)) << "Don't save did not leave";
-    }
+    leaveDiscardingAnyChanges(session);
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_TRUE(profile->isElementUnlocked(StringHash("Swordsman"))) << "the look stays the player's";
 }
 
