@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libjsoncpp-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
   libopenal-dev libogg-dev libvorbis-dev libtheora-dev libyuv-dev
