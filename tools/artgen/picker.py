@@ -164,9 +164,12 @@ def card_backdrop(name):
     return pixel
 
 
-def entity_card_picture(name, w=128, h=96):
+def entity_card_picture(name, w=128, h=96, trim=False):
     """A creature or object of the entity tool: the first frame of its sprite sheet, drawn as
-    large as a w x h card holds, standing on the card's lower edge; None without a template."""
+    large as a w x h card holds, standing on the card's lower edge; None without a template.
+    With trim, the frame's empty columns and rows are left out first, so a character holding a
+    sword out to the side is drawn as large as one without (the look chooser shows them side
+    by side)."""
     import os
     from artgen.pfg import read_pfg
     template = path("GameResources/Entities/%s.json" % name)
@@ -181,6 +184,12 @@ def entity_card_picture(name, w=128, h=96):
         _, _, width, _, rows, frames = read_pfg(source.read())
     wanted = render.get("frame", "")
     _, fx, fy, fw, fh, _, _ = next((f for f in frames if f[0] == wanted), frames[0])
+    if trim:
+        seen = [(u, v) for v in range(fh) for u in range(fw) if rows[fy + v][fx + u][3] > 0]
+        if seen:
+            u0, v0 = min(u for u, _ in seen), min(v for _, v in seen)
+            fx, fy = fx + u0, fy + v0
+            fw, fh = max(u for u, _ in seen) - u0 + 1, max(v for _, v in seen) - v0 + 1
     zoom = max(1, min(w * 3 // 4 // fw, h * 3 // 4 // fh))
     left = (w - fw * zoom) // 2
     top = h * 7 // 8 - fh * zoom
@@ -266,7 +275,7 @@ def generate():
     # The small icon of the top bar and the quick bar: the characters of the skin families and
     # every entity card, except the few whose icon another module draws.
     for name in sorted(characters | (big - ICONS_DRAWN_ELSEWHERE)):
-        picture = entity_card_picture(name, 32, 32)
+        picture = entity_card_picture(name, 32, 32, trim=name in characters)
         if picture is not None:
             write_png(ELEMENTS + "%s.png" % name, 32, 32, picture)
 
