@@ -295,8 +295,10 @@ void takeVelocity(ParticleGrid& grid, uint32_t index, Particle* p, std::vector<M
 // need their record read: a particle at rest on a support, or floating still, has nothing to do.
 void collectMovers(ParticleGrid& grid, VelocityScratch& scratch, uint32_t band)
 {
-    std::vector<Mover>& movers = scratch.movers[band];
-    std::vector<uint32_t>& candidates = scratch.candidates[band];
+    BandList<Mover> moversOfBand(scratch.movers[band]);
+    BandList<uint32_t> candidatesOfBand(scratch.candidates[band]);
+    std::vector<Mover>& movers = *moversOfBand;
+    std::vector<uint32_t>& candidates = *candidatesOfBand;
     movers.clear();
     const uint16_t* elements = grid.elementData();
     const uint64_t* moving = grid.movingBitData();
@@ -421,8 +423,10 @@ void runVelocityPass(ParticleGrid& grid)
     // Moves, band by band; the movers a band cannot move beside others go last, on the calling
     // thread.
     bands.runAlternating(0, [&grid, &scratch](uint32_t band) {
-        std::vector<Mover>& movers = scratch.movers[band];
-        std::vector<Mover>& left = scratch.left[band];
+        BandList<Mover> moversOfBand(scratch.movers[band]);
+        BandList<Mover> leftOfBand(scratch.left[band]);
+        std::vector<Mover>& movers = *moversOfBand;
+        std::vector<Mover>& left = *leftOfBand;
         left.clear();
         for (size_t k = 0; k < movers.size(); ++k) {
             prefetchAhead(grid, k, movers.size(), [&movers](size_t j) { return movers[j].particle; });
