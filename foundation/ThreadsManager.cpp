@@ -112,20 +112,27 @@ void ThreadsManager::workerLoop(uint32_t seenGeneration)
         // No run opens before this thread has left the one it joined (perhaps a later one
         // than the generation it woke for).
         seenGeneration = m_generation.load(std::memory_order_acquire);
-        takePieces();
+        takePieces(false);
         m_left.fetch_add(1, std::memory_order_release);
         m_left.notify_one();
     }
 }
 
-void ThreadsManager::takePieces()
+void ThreadsManager::takePieces(bool fromFront)
 {
+    uint64_t untaken = m_untaken.load(std::memory_order_relaxed);
     for (;;) {
-        const uint32_t index = m_next.fetch_add(1, std::memory_order_relaxed);
-        if (index >= m_count) {
+        const auto first = static_cast<uint32_t>(untaken);
+        const auto end = static_cast<uint32_t>(untaken >> 32);
+        if (first >= end) {
             return;
         }
-        m_piece(*this, index);
+        const uint32_t index = fromFront ? first : end - 1u;
+        const uint64_t rest = fromFront ? (untaken + 1u) : (untaken - (uint64_t{1} << 32));
+        if (m_untaken.compare_exchange_weak(untaken, rest, std::memory_order_relaxed)) {
+            m_piece(*this, index);
+            untaken = m_untaken.load(std::memory_order_relaxed);
+        }
     }
 }
 
@@ -135,7 +142,7 @@ void ThreadsManager::run(uint32_t count, Piece piece)
     m_piece = piece;
     m_left.store(0, std::memory_order_relaxed);
     // Piece 0 is the calling thread's.
-    m_next.store(1, std::memory_order_relaxed);
+    m_untaken.store((uint64_t{count} << 32) | (count > 0 ? 1u : 0u), std::memory_order_relaxed);
     const bool helped = !m_threads.empty() && count > 1;
     if (helped) {
         m_gate.store(kOpen, std::memory_order_release);
@@ -145,7 +152,7 @@ void ThreadsManager::run(uint32_t count, Piece piece)
     if (count > 0) {
         piece(*this, 0);
     }
-    takePieces();
+    takePieces(true);
     if (!helped) {
         return;
     }

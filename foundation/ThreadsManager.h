@@ -3,7 +3,10 @@
 // is the first worker: it opens the run and starts on the work at once; the pool's threads join
 // as soon as they wake and take whatever is left. Work is handed out a piece at a time, so a
 // thread that wakes late or runs slowly (another program on its core) holds nobody up: the
-// calling thread does the rest itself and never waits for a thread that has not started.
+// calling thread does the rest itself and never waits for a thread that has not started. The
+// calling thread takes the pieces from the first up, the pool's threads from the last down: each
+// works through neighbouring pieces (the board's neighbouring bands, whose data lie side by side)
+// and the two meet once, instead of writing beside each other at every piece.
 //
 // Two kinds of run:
 // - runOnAllWorkers(job): one slice per worker, job(index, count). Slice 0 always runs on the
@@ -77,8 +80,8 @@ private:
     // then any other left, and returns once every piece is done and no thread of the pool is
     // still in the run.
     void run(uint32_t count, Piece piece);
-    // Takes and runs pieces until none is left.
-    void takePieces();
+    // Takes and runs pieces until none is left: the first left when fromFront, else the last.
+    void takePieces(bool fromFront);
 
     static void runSlice(ThreadsManager& pool, uint32_t index);
     static void runChunk(ThreadsManager& pool, uint32_t index);
@@ -93,8 +96,9 @@ private:
     std::atomic<uint32_t> m_gate{0};
     // Threads of the pool that joined the current run and have left it.
     std::atomic<uint32_t> m_left{0};
-    // The next piece to hand out.
-    std::atomic<uint32_t> m_next{0};
+    // The pieces not yet handed out: the first of them in the low half, one past the last in the
+    // high half.
+    std::atomic<uint64_t> m_untaken{0};
 
     // The current run, written before it opens.
     uint32_t m_count = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class ParticleGrid;
 
@@ -44,4 +45,23 @@ private:
     uint32_t cellColumns = 1;
     uint32_t width = 1;
     uint32_t hashColumns = 1;
+};
+
+// A band's list taken out of a per-band array of lists for the band's work and put back after it.
+// The lists' handles lie side by side in the array, so two workers filling the lists of
+// neighbouring bands would write the same cache line at every item they add; the band fills a
+// handle of its own on its thread's stack instead.
+template <typename T>
+class BandList {
+public:
+    explicit BandList(std::vector<T>& slot) : slot(slot) { list.swap(slot); }
+    ~BandList() { slot.swap(list); }
+    BandList(const BandList&) = delete;
+    BandList& operator=(const BandList&) = delete;
+
+    std::vector<T>& operator*() { return list; }
+
+private:
+    std::vector<T>& slot;
+    std::vector<T> list;
 };

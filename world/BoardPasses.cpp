@@ -295,8 +295,10 @@ void takeVelocity(ParticleGrid& grid, uint32_t index, Particle* p, std::vector<M
 // need their record read: a particle at rest on a support, or floating still, has nothing to do.
 void collectMovers(ParticleGrid& grid, VelocityScratch& scratch, uint32_t band)
 {
-    std::vector<Mover>& movers = scratch.movers[band];
-    std::vector<uint32_t>& candidates = scratch.candidates[band];
+    BandList<Mover> moversOfBand(scratch.movers[band]);
+    BandList<uint32_t> candidatesOfBand(scratch.candidates[band]);
+    std::vector<Mover>& movers = *moversOfBand;
+    std::vector<uint32_t>& candidates = *candidatesOfBand;
     movers.clear();
     const uint16_t* elements = grid.elementData();
     const uint64_t* moving = grid.movingBitData();
@@ -421,8 +423,10 @@ void runVelocityPass(ParticleGrid& grid)
     // Moves, band by band; the movers a band cannot move beside others go last, on the calling
     // thread.
     bands.runAlternating(0, [&grid, &scratch](uint32_t band) {
-        std::vector<Mover>& movers = scratch.movers[band];
-        std::vector<Mover>& left = scratch.left[band];
+        BandList<Mover> moversOfBand(scratch.movers[band]);
+        BandList<Mover> leftOfBand(scratch.left[band]);
+        std::vector<Mover>& movers = *moversOfBand;
+        std::vector<Mover>& left = *leftOfBand;
         left.clear();
         for (size_t k = 0; k < movers.size(); ++k) {
             prefetchAhead(grid, k, movers.size(), [&movers](size_t j) { return movers[j].particle; });
@@ -721,7 +725,14 @@ struct FluidScratch {
     // Every piece of every band (global numbers: band after band), each with the body it joins.
     std::vector<uint32_t> pieceStart;
     std::vector<uint32_t> parent;
-    std::vector<uint64_t> order;
+    // The bodies in the order of their first seeds, each its pieces in the order of theirs:
+    // per piece its band, the next piece of its body, and per body its first and last piece.
+    std::vector<uint32_t> bandOfPiece;
+    std::vector<uint32_t> nextInBody;
+    std::vector<uint32_t> firstInBody;
+    std::vector<uint32_t> lastInBody;
+    std::vector<uint32_t> bodyOrder;
+    std::vector<uint32_t> cursor;
     // The records of the bodies of more than one piece, one body after the other.
     std::vector<FluidBoundary> joined;
     std::vector<std::span<FluidBoundary>> bodies;
@@ -1052,7 +1063,7 @@ void joinPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
             }
         }
     }
-    // Each piece's body seed (the smallest seed of its body) and own seed, sorted.
+    // Each body's seed (the smallest seed of its pieces), kept at its root.
     std::vector<uint32_t>& bodySeed = scratch.bodySeed;
     bodySeed.assign(pieces, UINT32_MAX);
     for (uint32_t b = 0; b < bandCount; ++b) {
@@ -1062,27 +1073,40 @@ void joinPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
             bodySeed[root] = std::min(bodySeed[root], scratch.bands[b].pieces[k].seed);
         }
     }
-    std::vector<uint64_t>& order = scratch.order;
-    order.clear();
-    for (uint32_t b = 0; b < bandCount; ++b) {
-        for (uint32_t k = 0; k < scratch.bands[b].pieces.size(); ++k) {
-            const uint32_t p = scratch.pieceStart[b] + k;
-            // The body's seed, then the piece's own seed: unique per piece.
-            order.push_back((static_cast<uint64_t>(bodySeed[rootOf(parent, p)]) << 32) |
-                            scratch.bands[b].pieces[k].seed);
+    // The pieces in the order of their seeds: row by row, each row band after band (a band's
+    // pieces are in the order of their seeds). Each joins the list of its body, which is met first
+    // at its smallest seed: the bodies come in the order of those, and each body's pieces in the
+    // order of theirs.
+    const uint32_t stride = scratch.markStride;
+    scratch.bandOfPiece.resize(pieces);
+    scratch.nextInBody.assign(pieces, kNoPiece);
+    scratch.firstInBody.resize(pieces);
+    scratch.lastInBody.resize(pieces);
+    scratch.cursor.assign(bandCount, 0);
+    std::vector<uint32_t>& bodyOrder = scratch.bodyOrder;
+    bodyOrder.clear();
+    for (uint32_t row = 1; row <= height; ++row) {
+        const uint32_t rowEnd = (row + 1u) * stride;
+        for (uint32_t b = 0; b < bandCount; ++b) {
+            const std::vector<FluidPiece>& list = scratch.bands[b].pieces;
+            uint32_t& k = scratch.cursor[b];
+            for (; k < list.size() && list[k].seed < rowEnd; ++k) {
+                const uint32_t p = scratch.pieceStart[b] + k;
+                const uint32_t root = rootOf(parent, p);
+                scratch.bandOfPiece[p] = b;
+                if (bodySeed[root] == list[k].seed) {
+                    bodyOrder.push_back(root);
+                    scratch.firstInBody[root] = p;
+                } else {
+                    scratch.nextInBody[scratch.lastInBody[root]] = p;
+                }
+                scratch.lastInBody[root] = p;
+            }
         }
     }
-    std::sort(order.begin(), order.end());
-    // A piece is found again by its seed: the seed's column tells the band, and the band's pieces
-    // are in the order of their seeds.
-    const uint32_t stride = scratch.markStride;
-    auto findPiece = [&](uint32_t seed) -> std::pair<uint32_t, const FluidPiece*> {
-        const uint32_t row = scratch.rowOf(seed);
-        const uint32_t band = bands.bandOfColumn(seed - row * stride);
-        const std::vector<FluidPiece>& list = scratch.bands[band].pieces;
-        const auto it = std::lower_bound(list.begin(), list.end(), seed,
-                                         [](const FluidPiece& piece, uint32_t s) { return piece.seed < s; });
-        return {band, &*it};
+    auto pieceOf = [&scratch](uint32_t p) -> std::pair<uint32_t, const FluidPiece*> {
+        const uint32_t band = scratch.bandOfPiece[p];
+        return {band, &scratch.bands[band].pieces[p - scratch.pieceStart[band]]};
     };
     scratch.joined.clear();
     scratch.bodies.clear();
@@ -1094,41 +1118,31 @@ void joinPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
     // then the spans of all bodies in order.
     std::vector<std::pair<size_t, size_t>>& joinedSpans = scratch.joinedSpans;
     joinedSpans.clear();
-    for (size_t i = 0; i < order.size();) {
-        size_t end = i + 1;
-        while (end < order.size() && (order[end] >> 32) == (order[i] >> 32)) {
-            ++end;
-        }
-        if (end - i > 1) {
+    for (const uint32_t root : bodyOrder) {
+        if (scratch.firstInBody[root] != scratch.lastInBody[root]) {
             const size_t start = scratch.joined.size();
-            for (size_t k = i; k < end; ++k) {
-                const auto [band, piece] = findPiece(static_cast<uint32_t>(order[k]));
+            for (uint32_t p = scratch.firstInBody[root]; p != kNoPiece; p = scratch.nextInBody[p]) {
+                const auto [band, piece] = pieceOf(p);
                 const auto& records = scratch.bands[band].records;
                 scratch.joined.insert(scratch.joined.end(), records.begin() + piece->first,
                                       records.begin() + piece->end);
             }
             joinedSpans.emplace_back(start, scratch.joined.size() - start);
         }
-        i = end;
     }
     size_t nextJoined = 0;
-    for (size_t i = 0; i < order.size();) {
-        size_t end = i + 1;
-        while (end < order.size() && (order[end] >> 32) == (order[i] >> 32)) {
-            ++end;
-        }
+    for (const uint32_t root : bodyOrder) {
         const auto index = static_cast<uint32_t>(scratch.bodies.size());
-        if (end - i > 1) {
+        if (scratch.firstInBody[root] != scratch.lastInBody[root]) {
             const auto [start, count] = joinedSpans[nextJoined++];
             scratch.bodies.push_back(std::span<FluidBoundary>(scratch.joined).subspan(start, count));
             scratch.shared.push_back(index);
         } else {
-            const auto [band, piece] = findPiece(static_cast<uint32_t>(order[i]));
+            const auto [band, piece] = pieceOf(scratch.firstInBody[root]);
             scratch.bodies.push_back(
                 std::span<FluidBoundary>(scratch.bands[band].records).subspan(piece->first, piece->end - piece->first));
             (piece->movesLocally ? scratch.bands[band].own : scratch.shared).push_back(index);
         }
-        i = end;
     }
 }
 

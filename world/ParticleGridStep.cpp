@@ -104,7 +104,8 @@ void ParticleGrid::findLocalCells(StepScratch& scratch)
 
 void ParticleGrid::stepBand(StepScratch& scratch, uint32_t band, float dt)
 {
-    std::vector<LeftParticle>& left = scratch.left[band];
+    BandList<LeftParticle> leftOfBand(scratch.left[band]);
+    std::vector<LeftParticle>& left = *leftOfBand;
     left.clear();
     const uint8_t* localOf = scratch.localOf.data();
     const size_t known = scratch.localOf.size();

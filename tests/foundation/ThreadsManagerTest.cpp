@@ -268,3 +268,35 @@ TEST(ThreadsManagerLifecycle, StopWhileIdleEndsEveryThread)
 }
 
 } // namespace
+
+// The calling thread takes the chunks from the first up and the pool's thread from the last
+// down, so each works through neighbouring chunks (neighbouring bands of the board) and the two
+// meet once: in every run the calling thread's chunks are the first few and the rest are the
+// pool's, however the two threads happened to share the run.
+TEST(ThreadsManagerChunks, TheCallingThreadTakesTheFirstChunksAndThePoolTheLast)
+{
+    ThreadsManager pool;
+    pool.startWith(2);
+    const std::thread::id caller = std::this_thread::get_id();
+    int runsShared = 0;
+    for (int run = 0; run < 2000; ++run) {
+        const uint32_t chunks = 2u + static_cast<uint32_t>(run % 30);
+        std::vector<char> onCaller(chunks, 0);
+        pool.runChunks(chunks, 0, [&](uint32_t c) {
+            onCaller[c] = std::this_thread::get_id() == caller ? 1 : 0;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        });
+        const auto firstOfPool =
+            static_cast<uint32_t>(std::find(onCaller.begin(), onCaller.end(), 0) - onCaller.begin());
+        ASSERT_GE(firstOfPool, 1u) << "run " << run << ": chunk 0 is the calling thread's";
+        for (uint32_t c = firstOfPool; c < chunks; ++c) {
+            ASSERT_EQ(onCaller[c], 0) << "run " << run << ": chunk " << c << " of " << chunks
+                                      << " ran on the calling thread after one of the pool's";
+        }
+        runsShared += firstOfPool < chunks ? 1 : 0;
+    }
+    pool.stop();
+    EXPECT_GT(runsShared, 0) << "the pool's thread never helped";
+}
