@@ -12,6 +12,15 @@
 
 namespace {
 
+// A few microseconds of work inside a piece, so that a thread of the pool that is awake gets a
+// share of the run.
+void workAFewMicroseconds()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
 TEST(ThreadsManagerRanges, SlicesAreDisjointAndTheRemainderGoesLast)
 {
     struct Case {
@@ -229,10 +238,7 @@ TEST(ThreadsManagerChunks, ShortRunsBackToBackEndWithEveryPieceDone)
         pool.runChunks(chunks, static_cast<uint32_t>(run), [&](uint32_t c) {
             ++cells[c];
             offCaller[c] = std::this_thread::get_id() != caller ? 1 : 0;
-            // A few microseconds of work, so that a thread that is awake gets a share.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
-            while (std::chrono::steady_clock::now() < until) {
-            }
+            workAFewMicroseconds();
         });
         ASSERT_EQ(std::accumulate(cells.begin(), cells.end(), 0), static_cast<int>(chunks)) << "run " << run;
         ASSERT_EQ(*std::max_element(cells.begin(), cells.end()), 1) << "run " << run;
@@ -267,8 +273,6 @@ TEST(ThreadsManagerLifecycle, StopWhileIdleEndsEveryThread)
     EXPECT_EQ(&ThreadsManager::getInstance(), &ThreadsManager::getInstance());
 }
 
-} // namespace
-
 // The calling thread takes the chunks from the first up and the pool's thread from the last
 // down, so each works through neighbouring chunks (neighbouring bands of the board) and the two
 // meet once: in every run the calling thread's chunks are the first few and the rest are the
@@ -284,9 +288,7 @@ TEST(ThreadsManagerChunks, TheCallingThreadTakesTheFirstChunksAndThePoolTheLast)
         std::vector<char> onCaller(chunks, 0);
         pool.runChunks(chunks, 0, [&](uint32_t c) {
             onCaller[c] = std::this_thread::get_id() == caller ? 1 : 0;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
-            while (std::chrono::steady_clock::now() < until) {
-            }
+            workAFewMicroseconds();
         });
         const auto firstOfPool =
             static_cast<uint32_t>(std::find(onCaller.begin(), onCaller.end(), 0) - onCaller.begin());
@@ -300,3 +302,5 @@ TEST(ThreadsManagerChunks, TheCallingThreadTakesTheFirstChunksAndThePoolTheLast)
     pool.stop();
     EXPECT_GT(runsShared, 0) << "the pool's thread never helped";
 }
+
+} // namespace
