@@ -37,20 +37,29 @@ static void pressedSideStep(Particle* owner, bool water, const std::vector<const
     // The elements beside and above are read from the grid's element array; a record is only
     // touched when it moves. Beyond the edge stands the outside particle.
     const bool sideInside = grid->isInside(sideX, at.y);
+    const ParticleDescriptor* mine = owner->getDescriptor();
+    // Beside its own element (most of a lake) the liquid neither sinks nor slips out.
+    if (sideInside && mine != nullptr) {
+        const uint16_t element = grid->elementData()[grid->cellIndex(sideX, at.y)];
+        if (element >= ElementIndex::First && element < numbered.size() && numbered[element] == mine) {
+            return;
+        }
+    }
     const ParticleDescriptor* side = sideInside ? ParticleNeighbourhood::elementAt(*grid, sideX, at.y, numbered)
                                                 : grid->getOutside()->getDescriptor();
-    const ParticleDescriptor* mine = owner->getDescriptor();
     if (side != nullptr && mine != nullptr && side->hasProperty(ElementProperty::Fluid) &&
         mine->density > side->density) {
         grid->swapParticles(owner, grid->getParticle(sideX, at.y));
         return;
     }
     if (!water) return;
+    // In a lake the side cell is mostly taken: then nothing slips out.
     const bool sideEmpty = sideInside && !ParticleNeighbourhood::isTaken(*grid, sideX, at.y);
+    if (!sideEmpty) return;
     const ParticleDescriptor* above = grid->isInside(at.x, at.y + 1)
                                           ? ParticleNeighbourhood::elementAt(*grid, at.x, at.y + 1, numbered)
                                           : grid->getOutside()->getDescriptor();
-    if (above != nullptr && above->floating && sideEmpty) {
+    if (above != nullptr && above->floating) {
         grid->moveParticle(owner, CellCoord{sideX, at.y});
     }
 }
@@ -143,6 +152,21 @@ bool WaterBehaviour::restsAmong(const std::vector<const ParticleDescriptor*>& nu
         if (mine->type == reaction[0]) own = UINT16_MAX;
     }
     const CellCoord at = owner->cell;
+    // Inside a body of its own element (the common case in a lake), away from the grid's
+    // edges: the eight entries are read side by side and nothing else is asked.
+    if (own != UINT16_MAX && at.x >= 1 && at.y >= 1 && at.x + 1 < grid->getWidth() && at.y + 1 < grid->getHeight()) {
+        const size_t pitch = size_t{1} << grid->getRowShift();
+        const uint16_t* mid = elements + grid->cellIndex(at.x, at.y);
+        const uint16_t* low = mid - pitch;
+        const uint16_t* high = mid + pitch;
+        const unsigned differ = static_cast<unsigned>(low[-1] ^ own) | static_cast<unsigned>(low[0] ^ own) |
+                                static_cast<unsigned>(low[1] ^ own) | static_cast<unsigned>(mid[-1] ^ own) |
+                                static_cast<unsigned>(mid[1] ^ own) | static_cast<unsigned>(high[-1] ^ own) |
+                                static_cast<unsigned>(high[0] ^ own) | static_cast<unsigned>(high[1] ^ own);
+        if (differ == 0) {
+            return true;
+        }
+    }
     for (const auto& offset : kNeighbour8) {
         const uint32_t x = at.x + static_cast<uint32_t>(offset[0]);
         const uint32_t y = at.y + static_cast<uint32_t>(offset[1]);

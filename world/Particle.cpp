@@ -212,9 +212,10 @@ void Particle::clearType(bool keepState)
     }
 }
 
-StringHash Particle::getType() const
+const StringHash& Particle::getType() const
 {
-    return descriptor != nullptr ? descriptor->type : StringHash();
+    static const StringHash unset;
+    return descriptor != nullptr ? descriptor->type : unset;
 }
 
 bool Particle::update(float)
@@ -431,9 +432,7 @@ void Particle::appendText(std::string& out) const
             out += ',';
         }
     }
-    // getType() answers a copy: hold it, so the name stays valid while it is written.
-    const StringHash type = getType();
-    const std::string& name = type.text();
+    const std::string& name = getType().text();
     bool plain = isPlainName(name);
     out += "\"color\":[";
     plain = plain && appendNumber(out, color.r) && (out += ',', appendNumber(out, color.g)) &&

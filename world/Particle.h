@@ -47,7 +47,9 @@ public:
     bool setType(const StringHash& name, const StringHash& variant);
     // Releases the element; without keepState also resets position, velocity and colour.
     void clearType(bool keepState);
-    StringHash getType() const;
+    // The element's name; the unset name when the particle has no element. The name lives as
+    // long as the element's descriptor, so asking is free of copies.
+    const StringHash& getType() const;
     bool hasType() const { return descriptor != nullptr; }
 
     bool update(float dt);
