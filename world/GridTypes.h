@@ -43,13 +43,17 @@ struct CellRect {
 // grid operation then treats as outside). NaN and infinities count as outside as well.
 inline uint32_t toCellIndex(float v)
 {
-    if (!std::isfinite(v) || v >= 4294967296.0f || v <= -4294967296.0f) return UINT32_MAX;
+    // One comparison keeps out NaN, the infinities and everything of 2^32 or more either way.
+    if (!(std::fabs(v) < 4294967296.0f)) return UINT32_MAX;
     return static_cast<uint32_t>(static_cast<int64_t>(v));
 }
 
 // Same as toCellIndex, but on the floor of the value (for positions inside a cell).
 inline uint32_t floorToCellIndex(float v)
 {
-    if (!std::isfinite(v)) return UINT32_MAX;
-    return toCellIndex(std::floor(v));
+    if (!(std::fabs(v) < 4294967296.0f)) return UINT32_MAX;
+    // The truncation, one lower where it went up (a negative value with a fraction). A value of
+    // 2^24 or more has no fraction, so the truncation converts back exactly.
+    const int64_t truncated = static_cast<int64_t>(v);
+    return static_cast<uint32_t>(truncated - (static_cast<float>(truncated) > v ? 1 : 0));
 }

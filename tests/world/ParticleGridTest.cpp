@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +194,46 @@ TEST_F(GridTest, WhetherMovesAreReportedFollowsTheElement)
     ASSERT_TRUE(grid.swapParticles(faller, rock));
     EXPECT_EQ(behaviourCalls(), (std::vector<std::string>{"moved Rock 6,5->5,5", "moved Rock 6,5->5,5"}));
     EXPECT_EQ(grid.getParticle(6, 5), faller);
+}
+
+// The cell of a coordinate: truncation (or the floor) through a signed integer, wrapping
+// below zero; NaN, the infinities and anything of 2^32 or more either way fall outside.
+TEST(CellIndexTest, CoordinatesBecomeCellsByTruncationOrFloorAndTheUnreadableFallOutside)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float below2p32 = std::nextafter(4294967296.0f, 0.0f);
+    struct Case {
+        float v;
+        uint32_t truncated;
+        uint32_t floored;
+    };
+    const Case cases[] = {
+        {0.0f, 0, 0},
+        {-0.0f, 0, 0},
+        {0.999f, 0, 0},
+        {5.5f, 5, 5},
+        {-0.5f, 0, UINT32_MAX},
+        {-1.0f, UINT32_MAX, UINT32_MAX},
+        {-1.5f, UINT32_MAX, UINT32_MAX - 1},
+        {-2.0f, UINT32_MAX - 1, UINT32_MAX - 1},
+        {8388607.5f, 8388607, 8388607},
+        {-8388607.5f, 4286578689u, 4286578688u},
+        {16777216.0f, 16777216, 16777216},
+        {-16777216.0f, 4278190080u, 4278190080u},
+        {below2p32, 4294967040u, 4294967040u},
+        {-below2p32, 256, 256},
+        {4294967296.0f, UINT32_MAX, UINT32_MAX},
+        {-4294967296.0f, UINT32_MAX, UINT32_MAX},
+        {1e30f, UINT32_MAX, UINT32_MAX},
+        {inf, UINT32_MAX, UINT32_MAX},
+        {-inf, UINT32_MAX, UINT32_MAX},
+        {nan, UINT32_MAX, UINT32_MAX},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toCellIndex(c.v), c.truncated) << c.v;
+        EXPECT_EQ(floorToCellIndex(c.v), c.floored) << c.v;
+    }
 }
 
 TEST_F(GridTest, MoveToAndMoveByFollowTheFloorCell)
