@@ -122,12 +122,12 @@ bool WaterBehaviour::update()
             convertTo("Steam");
             return false;
         }
-        return restsAmong(numbered);
+        return !cellKeptAwake() && restsAmong(numbered);
     }
     const CellCoord at = owner->cell;
     if (neighbourIsOwnElement(0, -1)) pressedSideStep(owner, true, numbered);
     // The side step may have moved the particle.
-    return owner->cell.x == at.x && owner->cell.y == at.y && restsAmong(numbered);
+    return owner->cell.x == at.x && owner->cell.y == at.y && !cellKeptAwake() && restsAmong(numbered);
 }
 
 bool WaterBehaviour::isAtRest() const

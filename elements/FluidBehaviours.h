@@ -15,7 +15,8 @@ public:
     // levelling or the density swap could change anything around it (no neighbour it reacts
     // with, nothing empty beside or below it, no lighter fluid beside it, nothing heavier
     // above or lighter below, no open sky above while the weather runs). Its spatial cell may
-    // then sleep until something in or next to it changes.
+    // then sleep until something in or next to it changes. When the cell is already kept awake
+    // for this step, the answer changes nothing: then it is false, and not worked out.
     bool update() override;
     void onTemperatureTransition(float temperature) override;
     bool isAtRest() const;

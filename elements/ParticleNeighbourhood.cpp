@@ -13,6 +13,7 @@
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
+#include "world/SpatialHashCell.h"
 #include "world/TemperatureBehaviour.h"
 
 namespace {
@@ -213,6 +214,12 @@ void ParticleNeighbourhood::wakeOwnCell() const
     if (grid != nullptr && owner != nullptr && grid->isInside(owner->cell.x, owner->cell.y)) {
         grid->wakeAt(owner->cell.x, owner->cell.y);
     }
+}
+
+bool ParticleNeighbourhood::cellKeptAwake() const
+{
+    const SpatialHashCell* cell = owner != nullptr ? owner->getSpatialCell() : nullptr;
+    return cell != nullptr && cell->isWakeRequested();
 }
 
 bool ParticleNeighbourhood::fieldCellOf(const ElectroField& field, const Vec2f& p, uint32_t& x, uint32_t& y)

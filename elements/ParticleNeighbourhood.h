@@ -150,6 +150,9 @@ protected:
     void detonate(const StringHash& gameEvent, int32_t radius, bool withSound);
     // Keeps the owner's spatial cell stepped in the next board step.
     void wakeOwnCell() const;
+    // The owner's spatial cell is kept awake already (for the step in progress, during a
+    // step): whether the owner rests changes nothing there.
+    bool cellKeptAwake() const;
 
     Particle* owner = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "foundation/JSONNode.h"
 #include "support/GameEventLog.h"
 #include "tests/elements/ElementBoardFixture.h"
+#include "world/SpatialHashCell.h"
 #include "world/WeatherField.h"
 
 using elementtest::ElementBoard;
@@ -161,17 +162,26 @@ TEST_F(Fluids, WaterIsQuietOnlyWhereNothingAroundItCouldChange)
             }
         }
         Particle* water = grid->getParticle(10, 10);
+        // As a step finds a cell that nothing has kept awake yet.
+        water->getSpatialCell()->wakeRequested.store(false);
         EXPECT_EQ(step(water), c.quiet);
         if (c.quiet) {
             EXPECT_EQ(grid->getParticle(10, 10), water) << "a quiet water particle stays where it was";
+            // Once the cell is kept awake for the step, the answer is no longer asked for.
+            water->getSpatialCell()->requestWake();
+            EXPECT_FALSE(step(water));
+            EXPECT_EQ(grid->getParticle(10, 10), water);
         }
     }
     // On the floor the edge below counts as support.
     grid->clear();
     board->getWeather()->enabled = false;
     for (uint32_t x = 0; x < 32; ++x) put(x, 0, "Water");
-    EXPECT_TRUE(step(grid->getParticle(0, 0)));
-    EXPECT_TRUE(step(grid->getParticle(31, 0)));
+    for (uint32_t x : {0u, 31u}) {
+        Particle* water = grid->getParticle(x, 0);
+        water->getSpatialCell()->wakeRequested.store(false);
+        EXPECT_TRUE(step(water)) << x;
+    }
 }
 
 namespace {
