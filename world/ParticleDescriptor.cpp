@@ -135,12 +135,6 @@ const std::string& ParticleDescriptor::getRandomSfx(const StringHash& eventName)
 // ---------------------------------------------------------------------------------------
 // ParticleDescriptorDepot
 
-ParticleDescriptorDepot* ParticleDescriptorDepot::getInstance()
-{
-    static ParticleDescriptorDepot depot;
-    return &depot;
-}
-
 namespace {
 
 // Reads a required member; logs and answers null when it is missing or of another kind.

@@ -103,7 +103,12 @@ struct ParticleDescriptor {
 // Every element descriptor by type name, read from "GameResources/Config/<file>".
 class ParticleDescriptorDepot {
 public:
-    static ParticleDescriptorDepot* getInstance();
+    // Asked for by element rules at every step of their particle: kept inline.
+    static ParticleDescriptorDepot* getInstance()
+    {
+        static ParticleDescriptorDepot depot;
+        return &depot;
+    }
 
     // Replaces every descriptor by those of the file. False (and an empty depot) when the
     // file cannot be read or parsed.
