@@ -37,16 +37,13 @@ static void pressedSideStep(Particle* owner, bool water, const std::vector<const
     // The elements beside and above are read from the grid's element array; a record is only
     // touched when it moves. Beyond the edge stands the outside particle.
     const bool sideInside = grid->isInside(sideX, at.y);
-    const ParticleDescriptor* mine = owner->getDescriptor();
-    // Beside its own element (most of a lake) the liquid neither sinks nor slips out.
-    if (sideInside && mine != nullptr) {
-        const uint16_t element = grid->elementData()[grid->cellIndex(sideX, at.y)];
-        if (element >= ElementIndex::First && element < numbered.size() && numbered[element] == mine) {
-            return;
-        }
-    }
     const ParticleDescriptor* side = sideInside ? ParticleNeighbourhood::elementAt(*grid, sideX, at.y, numbered)
                                                 : grid->getOutside()->getDescriptor();
+    const ParticleDescriptor* mine = owner->getDescriptor();
+    // Beside its own element (most of a lake) the liquid neither sinks nor slips out.
+    if (side != nullptr && side == mine) {
+        return;
+    }
     if (side != nullptr && mine != nullptr && side->hasProperty(ElementProperty::Fluid) &&
         mine->density > side->density) {
         grid->swapParticles(owner, grid->getParticle(sideX, at.y));
