@@ -10,6 +10,10 @@
 #include <iterator>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
@@ -321,6 +325,80 @@ inline float TemperatureBehaviour::clampedCell(float t, bool occupied) const
     return occupied ? t : t - (t - roomTemp) * toRoomSpeed;
 }
 
+uint32_t TemperatureBehaviour::clampOctets(float* field, const uint16_t* elements, uint32_t x0, uint32_t x1,
+                                           uint32_t* suspects, uint32_t& suspected) const
+{
+#if defined(__SSE2__)
+    // Eight cells at a time, with the very arithmetic of clampedCell (the same IEEE operations
+    // in the same order, so the same bits): above the top the top, below the bottom the bottom,
+    // no number room temperature, otherwise an empty cell drifts toward room temperature.
+    const std::vector<elementbands::Band>& bands = elementbands::table();
+    const elementbands::Band* band = bands.data();
+    const size_t bandCount = bands.size();
+    const __m128 top = _mm_set1_ps(maxTemp);
+    const __m128 bottom = _mm_set1_ps(minTemp);
+    const __m128 room = _mm_set1_ps(roomTemp);
+    const __m128 speed = _mm_set1_ps(toRoomSpeed);
+    const __m128i empty = _mm_set1_epi16(static_cast<int16_t>(ElementIndex::Empty));
+    auto clamp4 = [&](__m128 t, __m128 emptyMask) {
+        const __m128 relaxed = _mm_sub_ps(t, _mm_mul_ps(_mm_sub_ps(t, room), speed));
+        __m128 r = _mm_or_ps(_mm_and_ps(emptyMask, relaxed), _mm_andnot_ps(emptyMask, t));
+        const __m128 none = _mm_cmpunord_ps(t, t);
+        r = _mm_or_ps(_mm_and_ps(none, room), _mm_andnot_ps(none, r));
+        const __m128 low = _mm_cmplt_ps(t, bottom);
+        r = _mm_or_ps(_mm_and_ps(low, bottom), _mm_andnot_ps(low, r));
+        const __m128 high = _mm_cmpgt_ps(t, top);
+        return _mm_or_ps(_mm_and_ps(high, top), _mm_andnot_ps(high, r));
+    };
+    uint32_t x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(elements + x));
+        const __m128i isEmpty = _mm_cmpeq_epi16(e, empty);
+        const __m128 t0 = clamp4(_mm_loadu_ps(field + x), _mm_castsi128_ps(_mm_unpacklo_epi16(isEmpty, isEmpty)));
+        const __m128 t1 = clamp4(_mm_loadu_ps(field + x + 4), _mm_castsi128_ps(_mm_unpackhi_epi16(isEmpty, isEmpty)));
+        _mm_storeu_ps(field + x, t0);
+        _mm_storeu_ps(field + x + 4, t1);
+        const int emptyBits = _mm_movemask_epi8(isEmpty);
+        if (emptyBits == 0xFFFF) {
+            continue;
+        }
+        // Eight cells of one element (most of a body) take their band once.
+        const uint16_t first = elements[x];
+        const int sameBits = _mm_movemask_epi8(_mm_cmpeq_epi16(e, _mm_set1_epi16(static_cast<int16_t>(first))));
+        uint32_t outside = 0;
+        if (sameBits == 0xFFFF) {
+            if (first < bandCount) {
+                const __m128 lo = _mm_set1_ps(band[first].low);
+                const __m128 hi = _mm_set1_ps(band[first].high);
+                const int held0 = _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(lo, t0), _mm_cmple_ps(t0, hi)));
+                const int held1 = _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(lo, t1), _mm_cmple_ps(t1, hi)));
+                outside = ~static_cast<uint32_t>(held0 | (held1 << 4)) & 0xFFu;
+            } else {
+                outside = 0xFFu;
+            }
+        } else {
+            for (uint32_t k = 0; k < 8; ++k) {
+                const uint16_t ek = elements[x + k];
+                const bool clear = ek == ElementIndex::Empty || (ek < bandCount && band[ek].holds(field[x + k]));
+                outside |= clear ? 0u : (1u << k);
+            }
+        }
+        while (outside != 0) {
+            suspects[suspected++] = x + static_cast<uint32_t>(std::countr_zero(outside));
+            outside &= outside - 1;
+        }
+    }
+    return x;
+#else
+    (void)field;
+    (void)elements;
+    (void)x1;
+    (void)suspects;
+    (void)suspected;
+    return x0;
+#endif
+}
+
 void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
 {
     uint32_t begin = 0;
@@ -341,7 +419,11 @@ void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
         for (uint32_t x0 = 0; x0 < width; x0 += kClampRun) {
             const uint32_t x1 = std::min(width, x0 + kClampRun);
             uint32_t suspected = 0;
-            for (uint32_t x = x0; x < x1; ++x) {
+            uint32_t x = x0;
+            if (elements != nullptr) {
+                x = clampOctets(field + row, elements + row, x0, x1, suspects, suspected);
+            }
+            for (; x < x1; ++x) {
                 const uint32_t i = row + x;
                 // Empty cells are told by the element array when there is one.
                 const bool occupied =

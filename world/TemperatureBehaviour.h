@@ -90,6 +90,10 @@ private:
     void horizontalJob(bool parity, bool insulators, uint8_t worker, uint8_t count);
     void verticalJob(bool parity, bool insulators, uint8_t worker, uint8_t count);
     void clampJob(uint8_t worker, uint8_t count);
+    // Clamps the cells x0.. of one row eight at a time, noting in `suspects` those whose
+    // particle must be read; answers the first cell it left to the caller.
+    uint32_t clampOctets(float* field, const uint16_t* elements, uint32_t x0, uint32_t x1, uint32_t* suspects,
+                         uint32_t& suspected) const;
     // One step of a field that holds one temperature everywhere on a board without particles:
     // the exchanges move nothing, and every cell relaxes alike.
     bool canStepUniformly() const;

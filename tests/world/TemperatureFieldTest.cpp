@@ -169,6 +169,65 @@ TEST_F(TemperatureFieldTest, EmptyCellsRelaxAndEverythingIsClamped)
     EXPECT_FLOAT_EQ(CrossingBehaviour::crossings()[0], 300.0f);
 }
 
+// The clamp reads the grid's element array eight cells at a time where it shares the field's
+// rows, and asks cell by cell where it does not (a grid of another row stride): over rows of
+// empty and taken cells, runs of one element and of several, with values beyond either limit,
+// no number, the infinities and negative zero, both ways give every cell the same bits and tell
+// the same particles of the same crossings, in the same order.
+TEST_F(TemperatureFieldTest, TheClampGivesEveryCellTheSameBitsWhetherItReadsTheElementArrayOrTheCells)
+{
+    constexpr uint32_t kWidth = 45;
+    constexpr uint32_t kHeight = 6;
+    const float specials[] = {std::nanf(""), INFINITY, -INFINITY, -0.0f, 0.0f, 1e9f, -1e9f, 300.0f, -300.0f, 49.5f};
+    auto run = [&](uint32_t gridWidth) {
+        auto grid = makeGrid(gridWidth, kHeight);
+        auto field = makeField(kWidth, kHeight, grid.get());
+        field->maxTemp = 300.0f;
+        field->roomTemp = 20.0f;
+        field->toRoomSpeed = 0.3f;
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                // Row 0 empty; row 1 all taken by one element; the others mixed.
+                const bool taken = y == 1 || (y > 1 && (x * 7 + y * 3) % 5 < 3);
+                if (taken) {
+                    Particle* p = add(*grid, x, y, y % 2 == 0 || x % 11 == 0 ? "Hot" : "Steam");
+                    if ((x + y) % 4 == 0) {
+                        p->setThresholds(-10.0f, 50.0f);
+                    }
+                }
+                const uint32_t k = x * 13 + y * 29;
+                field->set(x, y, k % 3 == 0 ? specials[k % std::size(specials)] : static_cast<float>(k % 700) - 350.0f);
+            }
+        }
+        grid->commitChanges(false);
+        CrossingBehaviour::crossings().clear();
+        field->clampAndRelax();
+        field->deliverTransitions();
+        std::vector<uint32_t> bits;
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                bits.push_back(std::bit_cast<uint32_t>(field->get(x, y)));
+            }
+        }
+        std::vector<uint32_t> told;
+        for (float t : CrossingBehaviour::crossings()) {
+            told.push_back(std::bit_cast<uint32_t>(t));
+        }
+        return std::make_pair(bits, told);
+    };
+    for (const char* name : {"Hot", "Steam"}) {
+        testsupport::replaceBehaviour(name, [] { return new CrossingBehaviour(); });
+    }
+    const auto shared = run(kWidth);
+    const auto asked = run(100);
+    ASSERT_EQ(shared.first.size(), asked.first.size());
+    for (size_t i = 0; i < shared.first.size(); ++i) {
+        EXPECT_EQ(shared.first[i], asked.first[i]) << "cell " << i % kWidth << "," << i / kWidth;
+    }
+    EXPECT_EQ(shared.second, asked.second);
+    EXPECT_FALSE(shared.second.empty());
+}
+
 TEST_F(TemperatureFieldTest, HeatSpreadsAndIsConservedOverManySteps)
 {
     auto grid = makeGrid(9, 9);
