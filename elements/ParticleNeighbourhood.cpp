@@ -304,11 +304,10 @@ bool ParticleNeighbourhood::settle(float push)
     // A pile's grains ask this every step: the cells are read from the element array.
     const uint32_t x = owner->cell.x;
     const uint32_t y = owner->cell.y;
-    const bool above = isTaken(*grid, x, y + 1);
-    const bool below = isTaken(*grid, x, y - 1);
-    const bool left = isTaken(*grid, x - 1, y);
-    const bool right = isTaken(*grid, x + 1, y);
-    if (above && below && qz::tools::rand() < 8191) {
+    if (isTaken(*grid, x, y + 1) && isTaken(*grid, x, y - 1) && qz::tools::rand() < 8191) {
+        // The sides matter only to a grain pressed from above and below.
+        const bool left = isTaken(*grid, x - 1, y);
+        const bool right = isTaken(*grid, x + 1, y);
         if (!left && !right) {
             owner->addVelocity(qz::tools::rand() < 16383 ? -push : push, 0.0f);
             return true;
