@@ -365,7 +365,9 @@ void moveAlong(ParticleGrid& grid, const Mover& m)
             b->setPosition(p);
             continue;
         }
-        if (grid.moveParticleTo(b, p)) {
+        // Most paths end at the first cell, taken: the element array says so, and the move,
+        // which would refuse it, is not tried.
+        if (grid.elementData()[grid.cellIndex(cx, cy)] == ElementIndex::Empty && grid.moveParticleTo(b, p)) {
             continue;
         }
         Particle* n = grid.getParticle(cx, cy);
