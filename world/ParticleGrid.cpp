@@ -205,14 +205,6 @@ bool ParticleGrid::isMovingAt(uint32_t x, uint32_t y) const
     return isInside(x, y) && (movingBits[levelWordOf(cellIndex(x, y), rowShift, levelWords, bit)] & bit) != 0;
 }
 
-void ParticleGrid::noteVelocity(const Particle* particle)
-{
-    const CellCoord cell = particle->cell;
-    if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
-        setMovingBit(cellIndex(cell.x, cell.y), isMoving(particle));
-    }
-}
-
 void ParticleGrid::noteElement(const Particle* particle)
 {
     const CellCoord cell = particle->cell;

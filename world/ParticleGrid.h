@@ -117,7 +117,19 @@ public:
     const uint64_t* movingBitData() const { return movingBits.data(); }
     bool isMovingAt(uint32_t x, uint32_t y) const;
     // A particle's velocity changed: its cell's bit follows when the particle sits in it.
-    void noteVelocity(const Particle* particle);
+    // Inline: every collision of the velocity pass comes through here twice.
+    void noteVelocity(const Particle* particle)
+    {
+        const CellCoord cell = particle->cell;
+        if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
+            uint64_t& word = movingBits[static_cast<size_t>(cell.x) * levelWords + cell.y / 64];
+            const uint64_t bit = uint64_t{1} << (cell.y % 64);
+            // Nearly every write leaves the bit as it is: the word is only read then.
+            if (((word & bit) != 0) != (std::bit_cast<uint64_t>(particle->velocity) != 0)) {
+                word ^= bit;
+            }
+        }
+    }
     // The same for a caller that knows the particle sits in the cell at `index` (a cell array
     // index): the velocity pass, which found it there.
     void noteVelocityAt(uint32_t index, const Particle* particle)
