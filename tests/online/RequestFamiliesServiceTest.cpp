@@ -30,6 +30,7 @@
 #include "online/requests/GetWorld.h"
 #include "online/requests/SearchWorlds.h"
 #include "online/requests/TextMessage.h"
+#include "online/transport/RequestCoordinator.h"
 #include "server/ServiceOptions.h"
 #include "support/RestClientHarness.h"
 #include "support/ServiceFixture.h"
