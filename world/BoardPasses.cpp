@@ -1382,7 +1382,22 @@ void scanColumn(ParticleGrid& grid, const SurfaceRules& rules, uint32_t x)
     };
     const uint16_t outsideElement = elementOf(grid.getOutside());
     const int64_t height = grid.getHeight();
+    const int64_t stride = int64_t{1} << shift;
     for (int64_t y = height - 1; y >= -1; --y) {
+        // The open run's element going on, or empty cells with no run open, need nothing but
+        // the run's bottom row: read without the checks below.
+        if (y >= 0) {
+            int64_t i = (y << shift) + x;
+            if (elements[i] == o) {
+                do {
+                    --y;
+                    i -= stride;
+                } while (y >= 0 && elements[i] == o);
+                if (o != ElementIndex::Empty) {
+                    lRow = y + 1;
+                }
+            }
+        }
         uint16_t u = y >= 0 ? elements[(static_cast<uint32_t>(y) << shift) + x] : outsideElement;
         if (u < ElementIndex::First || u >= rules.width) {
             u = ElementIndex::Empty;
