@@ -74,11 +74,16 @@ void ParticleGrid::findLocalCells(StepScratch& scratch)
                 }
                 const SpatialHashCell& cell = spatialCells[index];
                 bool local = true;
+                // An element already looked at (most cells repeat the one before) adds nothing.
+                uint16_t seen = ElementIndex::Empty;
                 for (uint32_t y = cell.minY; y <= cell.maxY && local; ++y) {
                     const uint16_t* row = elements.data() + (static_cast<size_t>(y) << rowShift);
                     for (uint32_t x = cell.minX; x <= cell.maxX; ++x) {
                         const uint16_t e = row[x];
-                        local &= e == ElementIndex::Empty || (e < known && localOf[e] != 0);
+                        if (e != seen) {
+                            local &= e == ElementIndex::Empty || (e < known && localOf[e] != 0);
+                            seen = e;
+                        }
                     }
                 }
                 box[index] = local ? kBoxLocal : kBoxShared;
