@@ -190,15 +190,6 @@ void ParticleGrid::setLevelBit(uint32_t index, bool levelled)
     }
 }
 
-void ParticleGrid::setMovingBit(uint32_t index, bool moving)
-{
-    uint64_t bit = 0;
-    uint64_t& word = movingBits[levelWordOf(index, rowShift, levelWords, bit)];
-    if (((word & bit) != 0) != moving) {
-        word ^= bit;
-    }
-}
-
 bool ParticleGrid::isMovingAt(uint32_t x, uint32_t y) const
 {
     uint64_t bit = 0;

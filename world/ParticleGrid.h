@@ -122,21 +122,15 @@ public:
     {
         const CellCoord cell = particle->cell;
         if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
-            uint64_t& word = movingBits[static_cast<size_t>(cell.x) * levelWords + cell.y / 64];
-            const uint64_t bit = uint64_t{1} << (cell.y % 64);
-            // Nearly every write leaves the bit as it is: the word is only read then.
-            if (((word & bit) != 0) != (std::bit_cast<uint64_t>(particle->velocity) != 0)) {
-                word ^= bit;
-            }
+            setMovingBit(cellIndex(cell.x, cell.y), std::bit_cast<uint64_t>(particle->velocity) != 0);
         }
     }
     // The same for a caller that knows the particle sits in the cell at `index` (a cell array
     // index): the velocity pass, which found it there.
     void noteVelocityAt(uint32_t index, const Particle* particle)
     {
-        const uint32_t y = index >> rowShift;
-        uint64_t& word = movingBits[static_cast<size_t>(index & (rowStride - 1u)) * levelWords + y / 64];
-        const uint64_t bit = uint64_t{1} << (y % 64);
+        uint64_t bit = 0;
+        uint64_t& word = movingWordOf(index, bit);
         word = std::bit_cast<uint64_t>(particle->velocity) != 0 ? (word | bit) : (word & ~bit);
     }
 
@@ -287,7 +281,23 @@ private:
     // The level bit of the cell at `index` (a cell array index).
     bool levelBit(uint32_t index) const;
     void setLevelBit(uint32_t index, bool levelled);
-    void setMovingBit(uint32_t index, bool moving);
+    // The word of the moving bits (column by column, 64 rows to a word) holding the bit of the
+    // cell at `index` (a cell array index), and that bit.
+    uint64_t& movingWordOf(uint32_t index, uint64_t& bit)
+    {
+        const uint32_t y = index >> rowShift;
+        bit = uint64_t{1} << (y % 64);
+        return movingBits[static_cast<size_t>(index & (rowStride - 1u)) * levelWords + y / 64];
+    }
+    void setMovingBit(uint32_t index, bool moving)
+    {
+        uint64_t bit = 0;
+        uint64_t& word = movingWordOf(index, bit);
+        // Nearly every write leaves the bit as it is: the word is only read then.
+        if (((word & bit) != 0) != moving) {
+            word ^= bit;
+        }
+    }
     // The particle step's parts (ParticleGridStep.cpp).
     void collectStepSets();
     void findLocalCells(StepScratch& scratch);

@@ -39,6 +39,12 @@ constexpr uint32_t kClampRun = 64;
 bool horizontalParity = true;
 bool verticalParity = true;
 
+// The element's common band holds the temperature: its particles need not be read.
+bool holdsOwnBand(const elementbands::Band* band, size_t bandCount, uint16_t element, float t)
+{
+    return element < bandCount && band[element].holds(t);
+}
+
 uint32_t shiftFor(uint32_t width)
 {
     uint32_t shift = 0;
@@ -325,16 +331,14 @@ inline float TemperatureBehaviour::clampedCell(float t, bool occupied) const
     return occupied ? t : t - (t - roomTemp) * toRoomSpeed;
 }
 
-uint32_t TemperatureBehaviour::clampOctets(float* field, const uint16_t* elements, uint32_t x0, uint32_t x1,
-                                           uint32_t* suspects, uint32_t& suspected) const
+uint32_t TemperatureBehaviour::clampOctets(float* field, const uint16_t* elements, const elementbands::Band* band,
+                                           size_t bandCount, uint32_t x0, uint32_t x1, uint32_t* suspects,
+                                           uint32_t& suspected) const
 {
 #if defined(__SSE2__)
     // Eight cells at a time, with the very arithmetic of clampedCell (the same IEEE operations
     // in the same order, so the same bits): above the top the top, below the bottom the bottom,
     // no number room temperature, otherwise an empty cell drifts toward room temperature.
-    const std::vector<elementbands::Band>& bands = elementbands::table();
-    const elementbands::Band* band = bands.data();
-    const size_t bandCount = bands.size();
     const __m128 top = _mm_set1_ps(maxTemp);
     const __m128 bottom = _mm_set1_ps(minTemp);
     const __m128 room = _mm_set1_ps(roomTemp);
@@ -379,7 +383,7 @@ uint32_t TemperatureBehaviour::clampOctets(float* field, const uint16_t* element
         } else {
             for (uint32_t k = 0; k < 8; ++k) {
                 const uint16_t ek = elements[x + k];
-                const bool clear = ek == ElementIndex::Empty || (ek < bandCount && band[ek].holds(field[x + k]));
+                const bool clear = ek == ElementIndex::Empty || holdsOwnBand(band, bandCount, ek, field[x + k]);
                 outside |= clear ? 0u : (1u << k);
             }
         }
@@ -392,6 +396,8 @@ uint32_t TemperatureBehaviour::clampOctets(float* field, const uint16_t* element
 #else
     (void)field;
     (void)elements;
+    (void)band;
+    (void)bandCount;
     (void)x1;
     (void)suspects;
     (void)suspected;
@@ -421,7 +427,7 @@ void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
             uint32_t suspected = 0;
             uint32_t x = x0;
             if (elements != nullptr) {
-                x = clampOctets(field + row, elements + row, x0, x1, suspects, suspected);
+                x = clampOctets(field + row, elements + row, band, bandCount, x0, x1, suspects, suspected);
             }
             for (; x < x1; ++x) {
                 const uint32_t i = row + x;
@@ -430,8 +436,7 @@ void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
                     elements != nullptr ? elements[i] != ElementIndex::Empty : particleAt(cells, x, y) != nullptr;
                 const float t = clampedCell(field[i], occupied);
                 field[i] = t;
-                const bool clear =
-                    !occupied || (elements != nullptr && elements[i] < bandCount && band[elements[i]].holds(t));
+                const bool clear = !occupied || (elements != nullptr && holdsOwnBand(band, bandCount, elements[i], t));
                 suspects[suspected] = x;
                 suspected += clear ? 0u : 1u;
             }

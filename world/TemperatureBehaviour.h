@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -11,6 +12,9 @@
 class Particle;
 class ParticleGrid;
 class Tweaking;
+namespace elementbands {
+struct Band;
+}
 
 // The board's temperature field: one temperature per cell (heat belongs to the cell, not to
 // the particle in it). Each step spreads heat between neighbours, clamps it to the board's
@@ -92,8 +96,8 @@ private:
     void clampJob(uint8_t worker, uint8_t count);
     // Clamps the cells x0.. of one row eight at a time, noting in `suspects` those whose
     // particle must be read; answers the first cell it left to the caller.
-    uint32_t clampOctets(float* field, const uint16_t* elements, uint32_t x0, uint32_t x1, uint32_t* suspects,
-                         uint32_t& suspected) const;
+    uint32_t clampOctets(float* field, const uint16_t* elements, const elementbands::Band* band, size_t bandCount,
+                         uint32_t x0, uint32_t x1, uint32_t* suspects, uint32_t& suspected) const;
     // One step of a field that holds one temperature everywhere on a board without particles:
     // the exchanges move nothing, and every cell relaxes alike.
     bool canStepUniformly() const;
