@@ -15,8 +15,8 @@
 #include "gui/gameplay/arcade/ArcadeServices.h"
 #include "gui/widgets/KRVArcadeButton.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 using Key = cocos2d::EventKeyboard::KeyCode;
 
@@ -120,4 +120,3 @@ TEST_F(ArcadeScreenDrawn, AControlledHeroIsDrivenByKeysAndAnAddedButtonIsDrawn)
 }
 
 } // namespace
-} // namespace gameplaytest

@@ -21,8 +21,8 @@
 #include "progress/RewardsSettings.h"
 #include "support/HostScope.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 using Key = cocos2d::EventKeyboard::KeyCode;
 namespace b = buttons;
@@ -784,4 +784,3 @@ TEST_F(ArcadeScreenTest, SettingUpLowersTheScoreCapForUnratedWorlds)
 }
 
 } // namespace
-} // namespace gameplaytest

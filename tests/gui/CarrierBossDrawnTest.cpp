@@ -17,8 +17,8 @@
 #include "gui/widgets/KRVArcadeButton.h"
 #include "ui/UILoadingBar.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 const char* const CARRIER_DRAWN_HERO = R"({"type": "Hero", "components": [{"type": "TestProbe", "boxW": 2,
     "boxH": 3}, {"type": "Controllable"}]})";
@@ -122,4 +122,3 @@ TEST_F(CarrierBossDrawn, BossBarAtHalfAndModuleButtonsInTheirColours)
 }
 
 } // namespace
-} // namespace gameplaytest

@@ -21,8 +21,8 @@
 #include "ui/UIText.h"
 #include "world/ParticleGrid.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 class DinoBossDrawn : public GameplayDrawnTest {
 protected:
@@ -117,4 +117,3 @@ TEST_F(DinoBossDrawn, BossWithItsHealthBar)
 }
 
 } // namespace
-} // namespace gameplaytest

@@ -13,8 +13,8 @@
 #include "support/LogCapture.h"
 #include "world/WorldModel.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 using qz::tools::Any;
 using Params = std::map<std::string, Any>;
@@ -250,4 +250,3 @@ TEST_F(GameplayDeepLinksTest, ChatGoesBackToTheMainMenu)
 }
 
 } // namespace
-} // namespace gameplaytest

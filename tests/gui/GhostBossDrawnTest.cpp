@@ -25,8 +25,8 @@
 #include "ui/UIText.h"
 #include "world/ParticleGrid.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 class GhostBossDrawn : public GameplayDrawnTest {
 protected:
@@ -127,4 +127,3 @@ TEST_F(GhostBossDrawn, TheLanternHeadWithBothHandsAndItsHealthBar)
 }
 
 } // namespace
-} // namespace gameplaytest

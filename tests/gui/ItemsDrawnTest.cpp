@@ -23,8 +23,8 @@
 #include "ui/UIText.h"
 #include "world/ParticleGrid.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 const char* const kItemsPictures = "items";
 
@@ -223,4 +223,3 @@ TEST_F(ItemsDrawn, TheHudCountsTheKeyAHeroPicksUp)
 }
 
 } // namespace
-} // namespace gameplaytest

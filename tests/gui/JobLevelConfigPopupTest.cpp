@@ -19,8 +19,8 @@
 #include "support/LogCapture.h"
 #include "tests/entities/EntityTestSupport.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 using guitest::ElementStore;
 
@@ -404,4 +404,3 @@ TEST_F(JobLevelConfigPopupTest, RulesOpenOnlyAnHttpsAddressFromTheSetting)
 }
 
 } // namespace
-} // namespace gameplaytest

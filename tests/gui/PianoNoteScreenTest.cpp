@@ -14,8 +14,8 @@
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 using Piano = PianoNoteBehaviour;
 
@@ -254,4 +254,3 @@ TEST_F(PianoNoteScreenTest, OnlyAPianoCellOpensTheEditorAndAClearedCellIsLeftAlo
 }
 
 } // namespace
-} // namespace gameplaytest

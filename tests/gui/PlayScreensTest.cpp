@@ -10,8 +10,8 @@
 #include "gui/input/FocusManager.h"
 #include "support/LogCapture.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 class PlayScreensTest : public GameplayFixture {
 protected:
@@ -219,4 +219,3 @@ TEST_F(PlayScreensTest, AnUnknownPageShowsNoneAndTheArrowsStartTheRingOver)
 }
 
 } // namespace
-} // namespace gameplaytest

@@ -9,8 +9,8 @@
 #include "foundation/JSONNode.h"
 #include "gui/gameplay/scene/PushPopSettings.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 class RenderOptionsTest : public GameplayFixture {
 protected:
@@ -92,4 +92,3 @@ TEST_F(RenderOptionsTest, OtherWorldsLeaveTheSwitchesAlone)
 }
 
 } // namespace
-} // namespace gameplaytest

@@ -112,9 +112,10 @@ TEST_F(SaveWorldDrawn, ATitleTypedIntoTheNameDialogSavesTheWorldWithItsThumbnail
         sandy += p[0] > 180 && p[1] > 150 && p[0] > p[2] + 50 ? 1 : 0;
     }
     EXPECT_GT(sandy, 200) << "sand pixels in the thumbnail";
-    if (data != nullptr)
+    if (data != nullptr) {
         EXPECT_EQ(gameplaytest::blackAlongTopAndRight(data, thumb.getWidth(), thumb.getHeight(), 12), 0)
             << "the thumbnail fills its frame";
+    }
     EXPECT_EQ(events.count("savedWorld"), 1);
     step(30);
     EXPECT_TRUE(gameplay->getPopupStack().empty());

@@ -499,7 +499,9 @@ TEST_F(CreditsTest, ABrokenOrMissingDocumentLeavesTheListEmpty)
         SettingsCreditsScreen* credits = openCredits();
         ASSERT_NE(credits, nullptr);
         EXPECT_TRUE(credits->getEntries().empty());
-        if (c.logged != nullptr) EXPECT_TRUE(log.contains(c.logged));
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
         auto* scroll = credits->getControl<cocos2d::ui::ScrollView>("center/Scroll");
         EXPECT_FLOAT_EQ(scroll->getInnerContainerSize().height, scroll->getContentSize().height + 456.0f);
         EXPECT_TRUE(labels(credits).empty());

@@ -21,8 +21,8 @@
 #include "store/SkinDepot.h"
 #include "support/LogCapture.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 const char* const kFamily[] = {"Hero", "HeroRed", "HeroBlue", "HeroGold", "HeroNight"};
 
@@ -388,4 +388,3 @@ TEST_F(SkinScreenTest, ALookBoughtThroughTheConfirmationIsPaidOwnedAndPutOn)
 }
 
 } // namespace
-} // namespace gameplaytest

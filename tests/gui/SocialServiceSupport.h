@@ -16,6 +16,7 @@
 #include "cocos2d.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Localization.h"
+#include "foundation/Task.h"
 #include "gui/BaseScene.h"
 #include "gui/PopupStack.h"
 #include "gui/ScreenFactory.h"

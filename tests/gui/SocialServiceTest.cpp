@@ -271,7 +271,9 @@ TEST_P(SocialServiceTest, ABanStopsFurtherMessagesAndFortyMessagesPageInFifteens
     for (int i = 0; i < 15; ++i) {
         ASSERT_TRUE(sendFrom(*first, "Wren", viewer, "W" + std::to_string(i)));
         ASSERT_TRUE(sendFrom(*second, "Moss", viewer, "M" + std::to_string(i)));
-        if (i < 10) ASSERT_TRUE(sendFrom(*third, "Fern", viewer, "F" + std::to_string(i)));
+        if (i < 10) {
+            ASSERT_TRUE(sendFrom(*third, "Fern", viewer, "F" + std::to_string(i)));
+        }
     }
     InboxViewController::messages().clear();
     SocialMainScreen* hub = world->push(SocialMainScreen::create());

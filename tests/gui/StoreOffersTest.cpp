@@ -783,8 +783,9 @@ TEST_F(StoreOffersTest, EverySoldElementOfTheGameHasItsPictureAndItsTexts)
         EXPECT_TRUE(texts.hasExactKey("ElementName/" + name));
         EXPECT_TRUE(texts.hasExactKey("ElementDescription/" + name));
         // A pack-priced element names the category of a pack that sells it.
-        if (item->getPriceCurrency() == PurchaseType::Pack)
+        if (item->getPriceCurrency() == PurchaseType::Pack) {
             EXPECT_TRUE(texts.hasExactKey("buyPack/" + item->getCategory()));
+        }
     }
     for (const StoreItemPromoPack* pack : store->getPromoPackItems()) {
         const std::string id = static_cast<const StoreItem*>(pack)->getId();

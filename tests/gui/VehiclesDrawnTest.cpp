@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 // Every text drawn in the scene: shown itself and all its parents, with something to show.
 void collectShownTexts(cocos2d::Node* node, std::vector<cocos2d::ui::Text*>& texts)
@@ -192,4 +192,3 @@ TEST_F(VehiclesDrawn, TheTankWithItsDriverAndTheRescueCounter)
 }
 
 } // namespace
-} // namespace gameplaytest

@@ -14,8 +14,8 @@
 #include "ui/UIText.h"
 #include "world/ParticleGrid.h"
 
-namespace gameplaytest {
 namespace {
+using namespace gameplaytest;
 
 // The game's worker host while the editor's play test of the level runs.
 class PlaytestingWorkerHost : public GameWorkerHost {
@@ -115,4 +115,3 @@ TEST_F(WorkersHudDrawn, TheCounterShowsTheArrivedWorkersAgainstTheTarget)
 }
 
 } // namespace
-} // namespace gameplaytest
