@@ -405,63 +405,183 @@ uint32_t TemperatureBehaviour::clampOctets(float* field, const uint16_t* element
 #endif
 }
 
+void TemperatureBehaviour::clampRow(uint32_t y, const ClampView& view, SliceSample& sample)
+{
+    float* field = grids[readIndex].data();
+    const uint32_t row = y << shift;
+    // The cells of a run whose particle has to be read: its temperature lies outside its
+    // element's common band (or the element array is not shared).
+    uint32_t suspects[kClampRun];
+    for (uint32_t x0 = 0; x0 < width; x0 += kClampRun) {
+        const uint32_t x1 = std::min(width, x0 + kClampRun);
+        uint32_t suspected = 0;
+        uint32_t x = x0;
+        if (view.elements != nullptr) {
+            x = clampOctets(field + row, view.elements + row, view.band, view.bandCount, x0, x1, suspects, suspected);
+        }
+        for (; x < x1; ++x) {
+            const uint32_t i = row + x;
+            // Empty cells are told by the element array when there is one.
+            const bool occupied = view.elements != nullptr ? view.elements[i] != ElementIndex::Empty
+                                                           : particleAt(view.cells, x, y) != nullptr;
+            const float t = clampedCell(field[i], occupied);
+            field[i] = t;
+            const bool clear =
+                !occupied || (view.elements != nullptr && holdsOwnBand(view.band, view.bandCount, view.elements[i], t));
+            suspects[suspected] = x;
+            suspected += clear ? 0u : 1u;
+        }
+        sample.note(field + row + x0, x1 - x0);
+        // The records lie wherever the pool put them: each is a fetch from memory, so all
+        // of the run's are asked for before the first is read.
+        if (view.cells != nullptr) {
+            for (uint32_t k = 0; k < suspected; ++k) {
+                // The band shares its cache line with the transition level.
+                __builtin_prefetch(&view.cells[row + suspects[k]]->transitionLevel);
+            }
+        }
+        for (uint32_t k = 0; k < suspected; ++k) {
+            const uint32_t x = suspects[k];
+            const Particle* p = particleAt(view.cells, x, y);
+            const float t = field[row + x];
+            if (p != nullptr && (t < p->getLowThreshold() || t > p->getHighThreshold())) {
+                transitions.enqueue(std::make_pair(const_cast<Particle*>(p), t));
+            }
+        }
+    }
+}
+
+TemperatureBehaviour::ClampView TemperatureBehaviour::clampView() const
+{
+    ClampView view;
+    view.cells = sharedCells();
+    view.elements = sharedElements(grid, view.cells);
+    const std::vector<elementbands::Band>& bands = elementbands::table();
+    view.band = bands.data();
+    view.bandCount = bands.size();
+    return view;
+}
+
 void TemperatureBehaviour::clampJob(uint8_t worker, uint8_t count)
 {
     uint32_t begin = 0;
     uint32_t end = 0;
     ThreadsManager::computeRange(height, worker, count, begin, end);
-    float* field = grids[readIndex].data();
-    const Particle* const* cells = sharedCells();
-    const uint16_t* elements = sharedElements(grid, cells);
-    const std::vector<elementbands::Band>& bands = elementbands::table();
-    const elementbands::Band* band = bands.data();
-    const size_t bandCount = bands.size();
+    const ClampView view = clampView();
     SliceSample sample;
-    // The cells of a run whose particle has to be read: its temperature lies outside its
-    // element's common band (or the element array is not shared).
-    uint32_t suspects[kClampRun];
     for (uint32_t y = begin; y < end; ++y) {
-        const uint32_t row = y << shift;
-        for (uint32_t x0 = 0; x0 < width; x0 += kClampRun) {
-            const uint32_t x1 = std::min(width, x0 + kClampRun);
-            uint32_t suspected = 0;
-            uint32_t x = x0;
-            if (elements != nullptr) {
-                x = clampOctets(field + row, elements + row, band, bandCount, x0, x1, suspects, suspected);
+        clampRow(y, view, sample);
+    }
+    if (worker < std::size(slices)) {
+        slices[worker] = sample;
+    }
+}
+
+void TemperatureBehaviour::stepJob(const StepPlan& plan, uint8_t worker, uint8_t count)
+{
+    // The field is taken a pair of rows at a time, the pairs of the vertical exchange (with
+    // row 0 alone when the pairs start at row 1, and the last row alone when it has no
+    // partner). Both exchanges touch no cell outside the rows of a pair, so a pair goes
+    // through both and the clamp while it is in the cache, in place: every cell meets the
+    // same operations in the same order as in the three sweeps over the whole field.
+    const uint32_t first = plan.verticalParity ? 0u : 1u;
+    const uint32_t units = first + (height - first + 1u) / 2u;
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    ThreadsManager::computeRange(units, worker, count, begin, end);
+    float* field = grids[readIndex].data();
+    const uint32_t stride = 1u << shift;
+    const ClampView view = clampView();
+    const InsulatorTable table = insulatorTable();
+    auto insulatesCell = [&](uint32_t x, uint32_t y) {
+        return view.elements != nullptr ? table.at(view.elements[(y << shift) + x])
+                                        : insulates(particleAt(view.cells, x, y));
+    };
+    const uint32_t firstColumn = plan.horizontalParity ? 0u : 1u;
+    const uint32_t pairs = width > firstColumn ? (width - firstColumn) / 2 : 0u;
+    auto horizontal = [&](uint32_t y) {
+        float* row = field + (y << shift);
+        if (!plan.insulators) {
+            exchangeNeighbours(row + firstColumn, row + firstColumn, pairs);
+            return;
+        }
+        for (uint32_t x = firstColumn; x + 1 < width; x += 2) {
+            if (insulatesCell(x, y) || insulatesCell(x + 1, y)) {
+                continue;
             }
-            for (; x < x1; ++x) {
-                const uint32_t i = row + x;
-                // Empty cells are told by the element array when there is one.
-                const bool occupied =
-                    elements != nullptr ? elements[i] != ElementIndex::Empty : particleAt(cells, x, y) != nullptr;
-                const float t = clampedCell(field[i], occupied);
-                field[i] = t;
-                const bool clear = !occupied || (elements != nullptr && holdsOwnBand(band, bandCount, elements[i], t));
-                suspects[suspected] = x;
-                suspected += clear ? 0u : 1u;
+            const float a = row[x];
+            const float b = row[x + 1];
+            const float d = (b - a) * kExchangeRate;
+            row[x] = a + d;
+            row[x + 1] = b - d;
+        }
+    };
+    auto vertical = [&](uint32_t y) {
+        float* low = field + (y << shift);
+        float* high = low + stride;
+        if (!plan.insulators) {
+            exchangeRows(low, high, low, high, width);
+            return;
+        }
+        for (uint32_t x = 0; x < width; ++x) {
+            if (insulatesCell(x, y) || insulatesCell(x, y + 1)) {
+                continue;
             }
-            sample.note(field + row + x0, x1 - x0);
-            // The records lie wherever the pool put them: each is a fetch from memory, so all
-            // of the run's are asked for before the first is read.
-            if (cells != nullptr) {
-                for (uint32_t k = 0; k < suspected; ++k) {
-                    // The band shares its cache line with the transition level.
-                    __builtin_prefetch(&cells[row + suspects[k]]->transitionLevel);
-                }
+            const float a = low[x];
+            const float b = high[x];
+            const float d = (b - a) * kExchangeRate;
+            low[x] = a + d;
+            high[x] = b - d;
+        }
+    };
+    SliceSample sample;
+    for (uint32_t unit = begin; unit < end; ++unit) {
+        const uint32_t y = first == 1u ? (unit == 0 ? 0u : 2u * unit - 1u) : 2u * unit;
+        const bool paired = y + 1 < height && !(first == 1u && unit == 0);
+        if (plan.horizontalFirst) {
+            horizontal(y);
+            if (paired) {
+                horizontal(y + 1);
+                vertical(y);
             }
-            for (uint32_t k = 0; k < suspected; ++k) {
-                const uint32_t x = suspects[k];
-                const Particle* p = particleAt(cells, x, y);
-                const float t = field[row + x];
-                if (p != nullptr && (t < p->getLowThreshold() || t > p->getHighThreshold())) {
-                    transitions.enqueue(std::make_pair(const_cast<Particle*>(p), t));
-                }
+        } else {
+            if (paired) {
+                vertical(y);
             }
+            horizontal(y);
+            if (paired) {
+                horizontal(y + 1);
+            }
+        }
+        clampRow(y, view, sample);
+        if (paired) {
+            clampRow(y + 1, view, sample);
         }
     }
     if (worker < std::size(slices)) {
         slices[worker] = sample;
     }
+}
+
+void TemperatureBehaviour::exchangeAndClamp(bool horizontalFirst)
+{
+    writeOut();
+    StepPlan plan;
+    plan.horizontalFirst = horizontalFirst;
+    plan.horizontalParity = horizontalParity;
+    plan.verticalParity = verticalParity;
+    horizontalParity = !horizontalParity;
+    verticalParity = !verticalParity;
+    plan.insulators = hasInsulators();
+    if (plan.insulators) {
+        fillInsulatingElements();
+    }
+    for (SliceSample& slice : slices) {
+        slice = SliceSample();
+    }
+    boardpasses::runChunks(kChunks, 0, [this, &plan](uint32_t k, uint32_t c) {
+        stepJob(plan, static_cast<uint8_t>(k), static_cast<uint8_t>(c));
+    });
 }
 
 void TemperatureBehaviour::exchangeHorizontal()
@@ -532,14 +652,7 @@ void TemperatureBehaviour::update(float)
     }
     // Each exchange reads the current buffer and writes the other one, after which the two
     // change roles; two exchanges leave the field where it was.
-    if (qz::tools::rand() < 16383) {
-        exchangeHorizontal();
-        exchangeVertical();
-    } else {
-        exchangeVertical();
-        exchangeHorizontal();
-    }
-    clampAndRelax();
+    exchangeAndClamp(qz::tools::rand() < 16383);
     // A field that came out as one temperature is kept as that number from now on, as long
     // as no crossing is delivered (its element may write the field).
     bool same = true;

@@ -39,6 +39,9 @@ public:
     void exchangeHorizontal();
     void exchangeVertical();
     void clampAndRelax();
+    // The two exchanges in the given order and the clamp, as the three sweeps above would
+    // leave the field, in one sweep (what a step does).
+    void exchangeAndClamp(bool horizontalFirst);
     // Hands every queued crossing to its particle on the calling thread.
     void deliverTransitions();
 
@@ -94,6 +97,25 @@ private:
     void horizontalJob(bool parity, bool insulators, uint8_t worker, uint8_t count);
     void verticalJob(bool parity, bool insulators, uint8_t worker, uint8_t count);
     void clampJob(uint8_t worker, uint8_t count);
+    // What the clamp reads beside the field: the shared cells and elements (null when not
+    // shared) and the elements' common bands.
+    struct ClampView {
+        const Particle* const* cells = nullptr;
+        const uint16_t* elements = nullptr;
+        const elementbands::Band* band = nullptr;
+        size_t bandCount = 0;
+    };
+    ClampView clampView() const;
+    struct SliceSample;
+    void clampRow(uint32_t y, const ClampView& view, SliceSample& sample);
+    // One step's exchanges and clamp for a worker's share of the row pairs.
+    struct StepPlan {
+        bool horizontalFirst = true;
+        bool horizontalParity = true;
+        bool verticalParity = true;
+        bool insulators = false;
+    };
+    void stepJob(const StepPlan& plan, uint8_t worker, uint8_t count);
     // Clamps the cells x0.. of one row eight at a time, noting in `suspects` those whose
     // particle must be read; answers the first cell it left to the caller.
     uint32_t clampOctets(float* field, const uint16_t* elements, const elementbands::Band* band, size_t bandCount,

@@ -228,6 +228,100 @@ TEST_F(TemperatureFieldTest, TheClampGivesEveryCellTheSameBitsWhetherItReadsTheE
     EXPECT_FALSE(shared.second.empty());
 }
 
+// A step takes each pair of rows through both exchanges and the clamp at once; every cell must
+// come out with the bits the three sweeps over the whole field give, and the same crossings
+// must be told: in either order, for both pairings of rows and of columns (odd and even
+// sizes), with and without insulators, through the shared element array and without it, with
+// no worker and with two.
+TEST_F(TemperatureFieldTest, OneSweepOfRowPairsGivesTheBitsOfTheThreeSweeps)
+{
+    const float specials[] = {std::nanf(""), INFINITY, -INFINITY, -0.0f, 1e9f, -1e9f, 300.0f, 49.5f};
+    struct Case {
+        uint32_t width;
+        uint32_t height;
+        uint32_t gridWidth; // the field's width: the element array is shared
+        bool insulators;
+        unsigned workers;
+    };
+    const Case cases[] = {
+        {45, 7, 45, false, 0}, {44, 8, 44, true, 0},   {45, 7, 64, true, 0},
+        {37, 23, 37, true, 2}, {70, 12, 70, false, 2}, {33, 1, 33, false, 0},
+    };
+    for (const char* name : {"Hot", "Steam"}) {
+        testsupport::replaceBehaviour(name, [] { return new CrossingBehaviour(); });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " on " << c.gridWidth
+                                        << (c.insulators ? ", insulators" : "") << ", workers " << c.workers);
+        startWorkers(c.workers, 3);
+        auto run = [&](bool oneSweep) {
+            TemperatureBehaviour::resetParities();
+            auto grid = makeGrid(c.gridWidth, c.height);
+            auto field = makeField(c.width, c.height, grid.get());
+            field->maxTemp = 300.0f;
+            field->roomTemp = 20.0f;
+            field->toRoomSpeed = 0.3f;
+            for (uint32_t y = 0; y < c.height; ++y) {
+                for (uint32_t x = 0; x < c.width; ++x) {
+                    const uint32_t k = x * 13 + y * 29;
+                    if (c.insulators && k % 11 == 0) {
+                        add(*grid, x, y, "Insulator");
+                    } else if ((x * 7 + y * 3) % 5 < 3) {
+                        Particle* p = add(*grid, x, y, (x + y) % 3 == 0 ? "Hot" : "Steam");
+                        if ((x + y) % 4 == 0) {
+                            p->setThresholds(-10.0f, 50.0f);
+                        }
+                    }
+                    field->set(x, y, k % 4 == 0 ? specials[k % std::size(specials)] : float(k % 700) - 350.0f);
+                }
+            }
+            grid->commitChanges(false);
+            CrossingBehaviour::crossings().clear();
+            std::vector<uint32_t> bits;
+            // Four steps: both orders, each with both parities of rows and of columns.
+            for (const bool horizontalFirst : {true, false, false, true}) {
+                if (oneSweep) {
+                    field->exchangeAndClamp(horizontalFirst);
+                } else if (horizontalFirst) {
+                    field->exchangeHorizontal();
+                    field->exchangeVertical();
+                    field->clampAndRelax();
+                } else {
+                    field->exchangeVertical();
+                    field->exchangeHorizontal();
+                    field->clampAndRelax();
+                }
+                field->deliverTransitions();
+                for (uint32_t y = 0; y < c.height; ++y) {
+                    for (uint32_t x = 0; x < c.width; ++x) {
+                        bits.push_back(std::bit_cast<uint32_t>(field->get(x, y)));
+                    }
+                }
+            }
+            std::vector<uint32_t> told;
+            for (float t : CrossingBehaviour::crossings()) {
+                told.push_back(std::bit_cast<uint32_t>(t));
+            }
+            return std::make_pair(bits, told);
+        };
+        const auto sweeps = run(false);
+        const auto oneSweep = run(true);
+        ASSERT_EQ(sweeps.first.size(), oneSweep.first.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < sweeps.first.size(); ++i) {
+            if (sweeps.first[i] != oneSweep.first[i] && ++differing <= 5) {
+                const size_t cell = i % (size_t(c.width) * c.height);
+                ADD_FAILURE() << "step " << i / (size_t(c.width) * c.height) << " cell " << cell % c.width << ","
+                              << cell / c.width;
+            }
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(sweeps.second, oneSweep.second);
+        EXPECT_FALSE(sweeps.second.empty());
+    }
+    startWorkers(0, 0);
+}
+
 TEST_F(TemperatureFieldTest, HeatSpreadsAndIsConservedOverManySteps)
 {
     auto grid = makeGrid(9, 9);
