@@ -3,6 +3,7 @@
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/Random.h"
 #include "world/Particle.h"
+#include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 
 void SteamBehaviour::setup()
@@ -24,7 +25,15 @@ bool SteamBehaviour::update()
     static const StringHash water("Water");
     if (above != nullptr && above != grid->getOutside() && above->getType() == water) {
         const CellCoord at = owner->cell;
+        // The water above is walked in the element array (a deep lake is hundreds of records);
+        // a cell of any other element has its particle read.
+        const uint16_t* elements = grid->elementData();
+        const uint16_t waterIndex = above->descriptor->index;
         for (uint32_t y = at.y + 2; y < grid->getHeight(); ++y) {
+            const uint16_t e = elements[grid->cellIndex(at.x, y)];
+            if (e == waterIndex && waterIndex >= ElementIndex::First) {
+                continue;
+            }
             Particle* p = grid->getParticle(at.x, y);
             if (p == nullptr) {
                 grid->moveParticle(owner, CellCoord{at.x, y});

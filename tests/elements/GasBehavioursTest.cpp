@@ -24,6 +24,14 @@ TEST_F(Gases, SteamBubblesUpThroughWaterOrDrifts)
     EXPECT_EQ(under->cell.y, 0u);
     EXPECT_EQ(under->cell.x, 10u);
 
+    // Water capped by another element: the bubble does not pass it to the free cells above.
+    Particle* capped = put(15, 5, "Steam");
+    for (uint32_t y = 6; y <= 9; ++y) put(15, y, "Water");
+    put(15, 10, "Sand");
+    EXPECT_FALSE(step(capped));
+    EXPECT_LT(capped->cell.y, 10u);
+    EXPECT_EQ(typeAt(15, 11), "");
+
     Particle* cold = put(20, 20, "Steam");
     EXPECT_FLOAT_EQ(cold->getLowThreshold(), tweak("Steam -> Water"));
     cold->onTemperatureTransition(tweak("Steam -> Water") - 1);
