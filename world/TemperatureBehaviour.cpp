@@ -485,7 +485,8 @@ void TemperatureBehaviour::stepJob(const StepPlan& plan, uint8_t worker, uint8_t
     // through both and the clamp while it is in the cache, in place: every cell meets the
     // same operations in the same order as in the three sweeps over the whole field.
     const uint32_t first = plan.verticalParity ? 0u : 1u;
-    const uint32_t units = first + (height - first + 1u) / 2u;
+    // A field without rows has nothing to sweep.
+    const uint32_t units = height == 0 ? 0u : first + (height - first + 1u) / 2u;
     uint32_t begin = 0;
     uint32_t end = 0;
     ThreadsManager::computeRange(units, worker, count, begin, end);
