@@ -144,7 +144,9 @@ TEST_F(Combos, AChanceBelowOneIsWrittenAndATemplateChanceFixesEveryStep)
     const JSONNode* components = entitySave->get("components");
     ASSERT_NE(components, nullptr);
     for (const JSONNode* c : components->as_array())
-        if (c->get("type") != nullptr && c->get("type")->as_string() == "Combo") EXPECT_EQ(c->get("steps"), nullptr);
+        if (c->get("type") != nullptr && c->get("type")->as_string() == "Combo") {
+            EXPECT_EQ(c->get("steps"), nullptr);
+        }
 }
 
 // ---------------------------------------------------------------- several weapons

@@ -410,7 +410,9 @@ TEST_F(CreaturesSpitters, ATargetLevelAndInRangeIsShotAtOnAnyRangeButZero)
         launcherOf(spitter)->facingRight = true;
         spitter->update(STEP);
         EXPECT_EQ(launcherOf(spitter)->isActive(), c.fires) << c.range << " " << c.dx << " " << c.dy;
-        if (c.fires) EXPECT_EQ(launcherOf(spitter)->facingRight, c.facingRight) << c.dx;
+        if (c.fires) {
+            EXPECT_EQ(launcherOf(spitter)->facingRight, c.facingRight) << c.dx;
+        }
         x += 40.0f;
     }
 }

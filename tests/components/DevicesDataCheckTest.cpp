@@ -88,7 +88,9 @@ TEST_F(DevicesDataCheck, TheDeviceSoundsSignPicturesAndTextsAreShipped)
         for (const char* hook :
              {"on_spawn", "on_message", "on_fall", "on_explode", "on_start_growing", "on_start_building"}) {
             const std::string path = entity.getSfx(hook);
-            if (!path.empty()) EXPECT_TRUE(std::filesystem::is_regular_file(path)) << type << " " << path;
+            if (!path.empty()) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(path)) << type << " " << path;
+            }
         }
     }
     for (const char* path :

@@ -71,8 +71,9 @@ TEST_F(DisastersTestDataCheck, EveryTemplateIsMadeWithItsComponentAndSheet)
         auto* weather = entitytest::componentOf<Component_Weather>(*place(type), "Weather");
         ASSERT_NE(weather, nullptr) << type;
         EXPECT_TRUE(!weather->presetTemp.empty() || !weather->presetHumidity.empty()) << type;
-        if (!weather->presetTemp.empty())
+        if (!weather->presetTemp.empty()) {
             EXPECT_FALSE(Component_Weather::temperatureTweakOf(weather->presetTemp).empty()) << type;
+        }
     }
 }
 

@@ -99,8 +99,9 @@ TEST_F(PlatfinderMovement, FallsAndClimbsAreTakenUpToTheWalkersLimits)
         std::vector<const PlatformEdge*> path;
         EXPECT_EQ(movement->findPath(below, path), c.down) << "fall limit " << c.fallHeight;
         EXPECT_EQ(up->findPath(above, path), c.upward) << "climb limit " << c.climbHeight;
-        if (c.upward == Component_PlatfinderMovement::FOUND)
+        if (c.upward == Component_PlatfinderMovement::FOUND) {
             EXPECT_EQ(kindsOf(path), std::vector<std::string>{"Climb"});
+        }
     }
 }
 

@@ -120,7 +120,9 @@ TEST_F(DisastersTestTornado, ChargeRisesWhilePressedAndFallsAsTheFourthPowerAfte
         step(kTornadoTestStep);
         const float left = 1.0f - float(k) * kTornadoTestStep;
         const float expected = start * left * left * left * left;
-        if (expected >= 0.01f) EXPECT_NEAR(tornado->getCharge(), expected, 1e-3f * start) << "step " << k;
+        if (expected >= 0.01f) {
+            EXPECT_NEAR(tornado->getCharge(), expected, 1e-3f * start) << "step " << k;
+        }
     }
     for (int k = 0; k < 30; ++k) step(kTornadoTestStep);
     EXPECT_FLOAT_EQ(tornado->getCharge(), 0.0f);

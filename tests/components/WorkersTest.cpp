@@ -232,7 +232,9 @@ TEST_F(WorkerBoard, EveryListedJobChangeGivesItsJobLookAndQueueAndEveryOtherIsRe
         ASSERT_TRUE(w->changeJob(StringHash(row.to), false));
         EXPECT_EQ(std::string(w->getJob()), row.job);
         EXPECT_EQ(queueOf(w), row.queue);
-        if (*row.look != '\0') EXPECT_EQ(look(w), row.look);
+        if (*row.look != '\0') {
+            EXPECT_EQ(look(w), row.look);
+        }
         w->getOwner()->remove(removal_causes::arbitrary);
         manager->flushPending();
     }

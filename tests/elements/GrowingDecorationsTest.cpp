@@ -323,7 +323,9 @@ TEST_F(Decorations, TheDecorationFitsTheGroundBesideTheParticle)
                 EXPECT_NEAR(deco->y, 1.0f, 0.01f);
             }
         }
-        if (c.types.size() > 1) EXPECT_GT(seen.size(), 1u) << "picked at random among equals";
+        if (c.types.size() > 1) {
+            EXPECT_GT(seen.size(), 1u) << "picked at random among equals";
+        }
     }
     dispatchEvents();
 }

@@ -157,7 +157,9 @@ TEST_F(Infection, VirusHurtsThePersonItTouches)
         ASSERT_NE(entity, nullptr);
         step(virus);
         EXPECT_EQ(typeAt(10, 10), c.virusGoes ? "" : "Virus");
-        if (c.damage >= 0.0f) EXPECT_FLOAT_EQ(defense(entity)->getHealth(), 10.0f - c.damage);
+        if (c.damage >= 0.0f) {
+            EXPECT_FLOAT_EQ(defense(entity)->getHealth(), 10.0f - c.damage);
+        }
     }
 
     // Damage that does not land (an invulnerable character) leaves the virus in place.

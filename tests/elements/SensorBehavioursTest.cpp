@@ -331,7 +331,9 @@ TEST_F(Sensors, SensorsAtTheEdgeOfTheWorldPowerOnlyInsideIt)
         for (const auto& d : kNeighbour4) {
             const uint32_t nx = x + static_cast<uint32_t>(d[0]);
             const uint32_t ny = y + static_cast<uint32_t>(d[1]);
-            if (grid->isInside(nx, ny)) EXPECT_TRUE(head(nx, ny)) << nx << "," << ny;
+            if (grid->isInside(nx, ny)) {
+                EXPECT_TRUE(head(nx, ny)) << nx << "," << ny;
+            }
         }
     }
 }

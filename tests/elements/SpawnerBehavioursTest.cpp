@@ -98,7 +98,9 @@ TEST_F(Spawners, LearnsOnlyClonableEntities)
         const auto& pairs = spawner->descriptor->textureIndexes;
         EXPECT_EQ(spawner->textureIndexes[0], uint8_t(pairs[c.learned ? 1 : 0].first));
         // The template is never on the board.
-        if (c.learned) EXPECT_EQ(spawnerOf(spawner)->getTemplate()->getManager(), entities);
+        if (c.learned) {
+            EXPECT_EQ(spawnerOf(spawner)->getTemplate()->getManager(), entities);
+        }
         grid->removeParticle(spawner);
         grid->commitChanges(false);
         entities->removeEntity(e);

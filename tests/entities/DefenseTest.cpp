@@ -104,8 +104,9 @@ TEST_F(DefenseFixture, ResistanceDefenceAndTheThresholdDecideWhatAHitDoes)
         EXPECT_EQ(defense->invulnCount, row.landed ? 1.0f : 0.0f) << what;
         EXPECT_EQ(defense->stunCount, row.landed ? 0.5f : 0.0f) << what;
         // Other damage types pass the resistance untouched.
-        if (!row.landed && row.resistance >= 1.0f)
+        if (!row.landed && row.resistance >= 1.0f) {
             EXPECT_TRUE(defense->applyDamage(DamageInfo{2.0f, damage_types::Heat, nullptr}, false, false)) << what;
+        }
     }
 }
 

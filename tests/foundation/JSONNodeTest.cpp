@@ -93,7 +93,9 @@ TEST(JsonText, OutsideTextNeverThrows)
         Json::Value root(42);
         std::string errors;
         EXPECT_EQ(qz::tools::parseJsonText(c.text, &root, &errors), c.ok) << c.text.substr(0, 40);
-        if (!c.ok) EXPECT_FALSE(errors.empty()) << c.text.substr(0, 40);
+        if (!c.ok) {
+            EXPECT_FALSE(errors.empty()) << c.text.substr(0, 40);
+        }
     }
     Json::Value root;
     ASSERT_TRUE(qz::tools::parseJsonText(R"({"a": [1, 2]})", &root, nullptr));

@@ -108,7 +108,9 @@ TEST_F(BackKeyTest, ThePlayMenuAndTheQuestsFollowTheirBackButtonsAndTheTutorialH
                                          : escapeTwice([mode] { return PlayModeScreen::create(mode); });
         EXPECT_EQ(outcome.closed, c.closed);
         EXPECT_EQ(outcome.menus, c.menus);
-        if (!c.closed && c.menus == 0) EXPECT_EQ(scene->getPopupStack().size(), 1u) << "the screen stays";
+        if (!c.closed && c.menus == 0) {
+            EXPECT_EQ(scene->getPopupStack().size(), 1u) << "the screen stays";
+        }
         scene->getPopupStack().closeAll();
         advance(0.5f);
     }

@@ -168,17 +168,24 @@ TEST_F(CreateWorldTest, AHeldArrowStepsFasterTheLongerItIsHeld)
     std::map<int, int> stepsOfSize;
     for (const Change& change : changes) {
         ++stepsOfSize[int(change.by)];
-        if (change.at < 2.2f) EXPECT_FLOAT_EQ(change.by, 1.0f) << change.at;
-        if (change.at > 2.3f && change.at < 5.35f) EXPECT_FLOAT_EQ(change.by, 10.0f) << change.at;
-        if (change.at > 5.5f) EXPECT_FLOAT_EQ(change.by, 100.0f) << change.at;
+        if (change.at < 2.2f) {
+            EXPECT_FLOAT_EQ(change.by, 1.0f) << change.at;
+        }
+        if (change.at > 2.3f && change.at < 5.35f) {
+            EXPECT_FLOAT_EQ(change.by, 10.0f) << change.at;
+        }
+        if (change.at > 5.5f) {
+            EXPECT_FLOAT_EQ(change.by, 100.0f) << change.at;
+        }
     }
     EXPECT_GT(stepsOfSize[1], 3);
     EXPECT_GT(stepsOfSize[10], 3);
     EXPECT_GE(stepsOfSize[100], 3);
     // Steps of 100 come at most every 0.2 s.
     for (size_t i = 1; i < changes.size(); ++i) {
-        if (changes[i].by == 100.0f && changes[i - 1].by == 100.0f)
+        if (changes[i].by == 100.0f && changes[i - 1].by == 100.0f) {
             EXPECT_GE(changes[i].at - changes[i - 1].at, 0.2f - 1e-3f);
+        }
     }
     EXPECT_EQ(textOf(dialog, kWidthLabel), std::to_string(int(dialog->getWidth())));
 }

@@ -192,7 +192,9 @@ TEST_F(ElementScreenTest, StandardGridsRunSixPerColumnAndBigCardsTwo)
         std::map<float, size_t> columns;
         for (cocos2d::Node* item : items) ++columns[item->getPositionX()];
         EXPECT_EQ(columns.size(), c.columns);
-        if (!columns.empty()) EXPECT_EQ(columns.rbegin()->second, c.lastColumn);
+        if (!columns.empty()) {
+            EXPECT_EQ(columns.rbegin()->second, c.lastColumn);
+        }
     }
     // Eleven shown: unlock Sand again and the first tab makes 6 + 5.
     mode->unlock("Sand");
@@ -249,7 +251,9 @@ TEST_F(ElementScreenTest, OffersFollowProfileWorldLevelAndStore)
             EXPECT_EQ(offer.priceText, c.price);
             EXPECT_EQ(offer.currency, c.currency);
         }
-        if (c.kind == ElementOffer::LevelLocked) EXPECT_EQ(offer.level, level + 7);
+        if (c.kind == ElementOffer::LevelLocked) {
+            EXPECT_EQ(offer.level, level + 7);
+        }
     }
     // A gift is listed only once the profile has it.
     EXPECT_FALSE(ElementScreen::isElementShown("Gift"));

@@ -33,13 +33,6 @@ const char* const kSuite = "languages";
 // A text may reach this far (design points) past its box: the rounding of its size.
 constexpr float kSlack = 1.0f;
 
-bool shownOnScreen(cocos2d::Node* node)
-{
-    for (; node != nullptr; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
 // The design-space rectangle a node's content covers.
 cocos2d::Rect worldRect(cocos2d::Node* node)
 {

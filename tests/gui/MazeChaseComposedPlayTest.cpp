@@ -69,7 +69,9 @@ protected:
             },
             3.0f);
         EXPECT_NE(runner, nullptr) << "the level hands the runner over";
-        if (runner != nullptr) EXPECT_EQ(runner->getType(), StringHash("Pacman"));
+        if (runner != nullptr) {
+            EXPECT_EQ(runner->getType(), StringHash("Pacman"));
+        }
         return runner;
     }
     void expectReadyTipToGo(bool helpSeen);

@@ -127,7 +127,9 @@ TEST_F(PopupHelpers, FillScrollViewLaysOutColumnsOrRows)
             EXPECT_EQ(items[i]->getAnchorPoint(), Vec2(0, 1));
             EXPECT_EQ(items[i]->getParent(), list()->getInnerContainer());
         }
-        if (!items.empty()) EXPECT_EQ(list()->getInnerContainerSize(), c.inner);
+        if (!items.empty()) {
+            EXPECT_EQ(list()->getInnerContainerSize(), c.inner);
+        }
     }
 }
 

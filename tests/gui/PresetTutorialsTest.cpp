@@ -89,7 +89,9 @@ protected:
         ASSERT_NE(level(), nullptr);
         EXPECT_TRUE(level()->getTips().empty()) << "no tip left";
         Node* layer = scene->getChildByName("Layer");
-        if (layer != nullptr) EXPECT_EQ(layer->getChildByName("WorldTip"), nullptr);
+        if (layer != nullptr) {
+            EXPECT_EQ(layer->getChildByName("WorldTip"), nullptr);
+        }
         EXPECT_EQ(top(), nullptr) << "no popup left open";
         for (const char* name : {"Brush", "Line", "Bucket", "Replace", "Pickaxe", "Eraser", "Zoom", "Pan", "Water"})
             EXPECT_TRUE(mode->isUnlocked(name)) << name;

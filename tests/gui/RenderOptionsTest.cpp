@@ -49,7 +49,9 @@ TEST_F(RenderOptionsTest, SwitchesAreReadAsTrueWhenAbsentAndWrittenBackAsOneOrZe
     EXPECT_EQ(settings->getSaved(), (std::array<bool, 6>{true, false, true, true, true, true}));
     PushPopSettings::switchOff();
     for (const char* path : PushPopSettings::PATHS) {
-        if (ConfigManager::get(path) != nullptr) EXPECT_EQ(number(path), 0.0) << path;
+        if (ConfigManager::get(path) != nullptr) {
+            EXPECT_EQ(number(path), 0.0) << path;
+        }
     }
     EXPECT_EQ(ConfigManager::get("rendering-user/glow-enabled"), nullptr) << "an absent switch stays absent";
     settings.reset();

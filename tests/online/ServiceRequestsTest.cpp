@@ -40,7 +40,9 @@ TEST(ServiceRequests, OnlyA200WithANonZeroResultSucceeds)
         EXPECT_EQ(answer.httpStatus, c.status);
         // Only a success carries the parsed answer.
         ASSERT_EQ(answer.body != nullptr, c.succeeded);
-        if (c.succeeded) EXPECT_TRUE(answer.body->isObject());
+        if (c.succeeded) {
+            EXPECT_TRUE(answer.body->isObject());
+        }
     }
     const ProfileHost::ServiceAnswer answer = ServiceRequests::answerOf({200, R"({"result": true, "profile": "p"})"});
     EXPECT_EQ(qz::tools::json::getStringOrDefault(answer.body->get("profile"), ""), "p");

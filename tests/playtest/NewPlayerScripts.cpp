@@ -224,8 +224,9 @@ void everyMenuButtonAnswers(PlaySession& session)
         EXPECT_GT(shown.distinctColours(), 20);
         // The new-world dialog's bar has the level and the counters: the menu's own are hidden
         // under it, not half covered.
-        if (topPopup()->getLoadedLayout() == "CreatePopUp")
+        if (topPopup()->getLoadedLayout() == "CreatePopUp") {
             EXPECT_FALSE(runningMenu()->getControl("top_right")->isVisible()) << "the menu's counters show";
+        }
         if (auto* help = dynamic_cast<ControllersScreen*>(topPopup())) {
             // Every page of the help, its keys beside their texts.
             for (const char* page : {"EditMode", "PlayMode", "BrainiacMode", "VehicleMode"}) {

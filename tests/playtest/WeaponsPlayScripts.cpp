@@ -160,7 +160,9 @@ void gunnerShootsAZombie(PlaySession& session)
         }
     }
     EXPECT_TRUE(flashed) << "no bullet hit showed on the zombie";
-    if (ammoBefore >= 0) EXPECT_LT(heavyAmmo(gunner), ammoBefore) << "the shots spent ammunition";
+    if (ammoBefore >= 0) {
+        EXPECT_LT(heavyAmmo(gunner), ammoBefore) << "the shots spent ammunition";
+    }
     if (ammoBefore < 0 || EntityNodeDepot::getInstance().getComponents(StringHash("AmmoHeavyBox")) == nullptr) {
         session.screenshot("after-the-shots");
         return;

@@ -343,8 +343,9 @@ void findTheKindsAgain(PlaySession& session, const std::vector<PresetKind>& kind
     const Cells painting = cellsOf(last.element);
     EXPECT_GT(painting.size(), 10u) << "the painting of " << last.title << " is kept";
     const Picture picture = screenStep(session, std::string(last.slug) + "-reopened");
-    if (std::string(last.element) == "Sand")
+    if (std::string(last.element) == "Sand") {
         EXPECT_GT(shownShare(session, picture, painting.at, sandy), 0.6) << "the kept sand is drawn";
+    }
 
     leaveToTheMenu(session);
     if (::testing::Test::HasFatalFailure()) return;

@@ -349,8 +349,12 @@ TEST_F(CampaignPlay, FirstStepsLevelThreeBuildsItsValleyAndTheHeroWalksToTheGoal
         EXPECT_EQ(flower->getX(), 76.5f) << "an edge-placed entity";
         EXPECT_EQ(flower->getY(), 3.5f);
     }
-    if (Entity* springboard = only("Springboard")) EXPECT_EQ(springboard->getX(), 89.0f);
-    if (Entity* plank = only("FloatingPlank")) EXPECT_EQ(plank->getX(), 52.0f);
+    if (Entity* springboard = only("Springboard")) {
+        EXPECT_EQ(springboard->getX(), 89.0f);
+    }
+    if (Entity* plank = only("FloatingPlank")) {
+        EXPECT_EQ(plank->getX(), 52.0f);
+    }
     only("Crate");
     Entity* hero = only("Hero");
     ASSERT_NE(hero, nullptr);

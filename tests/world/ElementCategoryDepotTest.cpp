@@ -226,8 +226,9 @@ TEST(ElementCategoriesFile, EveryCategoryAndListedElementHasItsPicturesAndTexts)
                 EXPECT_TRUE(exists(folder + element + "_BG.png")) << element;
                 EXPECT_TRUE(exists(folder + element + "_BIG.png")) << element;
                 // An entity card's small icon shows in the top bar and the quick bar once picked.
-                if (exists("GameResources/Entities/" + element + ".json"))
+                if (exists("GameResources/Entities/" + element + ".json")) {
                     EXPECT_TRUE(exists(folder + element + ".png")) << element << ": no small icon";
+                }
                 for (int i = 0; i < 4; ++i) EXPECT_TRUE(hasText("ElementSkill/" + element + std::to_string(i)));
             }
         }
