@@ -156,6 +156,15 @@ void store4(float* p, Float4 v)
     std::memcpy(p, &v, sizeof(v));
 }
 
+// Heat across one pair of cells, written to toA and toB (which may be the pair itself): the
+// arithmetic of every pair, one float at a time.
+void exchangePair(float a, float b, float& toA, float& toB)
+{
+    const float d = (b - a) * kExchangeRate;
+    toA = a + d;
+    toB = b - d;
+}
+
 // Heat across n vertical pairs: cell k of row a with cell k of row b.
 void exchangeRows(const float* srcA, const float* srcB, float* dstA, float* dstB, uint32_t n)
 {
@@ -168,9 +177,7 @@ void exchangeRows(const float* srcA, const float* srcB, float* dstA, float* dstB
         store4(dstB + k, b - d);
     }
     for (; k < n; ++k) {
-        const float d = (srcB[k] - srcA[k]) * kExchangeRate;
-        dstA[k] = srcA[k] + d;
-        dstB[k] = srcB[k] - d;
+        exchangePair(srcA[k], srcB[k], dstA[k], dstB[k]);
     }
 }
 
@@ -190,9 +197,7 @@ void exchangeNeighbours(const float* src, float* dst, uint32_t n)
         store4(dst + 2 * k + 4, __builtin_shufflevector(na, nb, 2, 6, 3, 7));
     }
     for (; k < n; ++k) {
-        const float d = (src[2 * k + 1] - src[2 * k]) * kExchangeRate;
-        dst[2 * k] = src[2 * k] + d;
-        dst[2 * k + 1] = src[2 * k + 1] - d;
+        exchangePair(src[2 * k], src[2 * k + 1], dst[2 * k], dst[2 * k + 1]);
     }
 }
 
@@ -200,6 +205,15 @@ void exchangeNeighbours(const float* src, float* dst, uint32_t n)
 
 // ---------------------------------------------------------------------------------------
 // Passes
+
+auto TemperatureBehaviour::insulation() const
+{
+    const Particle* const* cells = sharedCells();
+    const uint16_t* elements = sharedElements(grid, cells);
+    return [this, cells, elements, table = insulatorTable()](uint32_t x, uint32_t y) {
+        return elements != nullptr ? table.at(elements[(y << shift) + x]) : insulates(particleAt(cells, x, y));
+    };
+}
 
 void TemperatureBehaviour::horizontalJob(bool parity, bool insulators, uint8_t worker, uint8_t count)
 {
@@ -225,12 +239,7 @@ void TemperatureBehaviour::horizontalJob(bool parity, bool insulators, uint8_t w
         }
         return;
     }
-    const Particle* const* cells = sharedCells();
-    const uint16_t* elements = sharedElements(grid, cells);
-    const InsulatorTable table = insulatorTable();
-    auto insulatesCell = [&](uint32_t x, uint32_t y) {
-        return elements != nullptr ? table.at(elements[(y << shift) + x]) : insulates(particleAt(cells, x, y));
-    };
+    const auto insulatesCell = insulation();
     for (uint32_t y = begin; y < end; ++y) {
         const uint32_t row = y << shift;
         std::copy(src + row, src + row + width, dst + row);
@@ -240,9 +249,7 @@ void TemperatureBehaviour::horizontalJob(bool parity, bool insulators, uint8_t w
             if (insulatesCell(x, y) || insulatesCell(x + 1, y)) {
                 continue;
             }
-            const float d = (src[b] - src[a]) * kExchangeRate;
-            dst[a] = src[a] + d;
-            dst[b] = src[b] - d;
+            exchangePair(src[a], src[b], dst[a], dst[b]);
         }
     }
 }
@@ -271,12 +278,7 @@ void TemperatureBehaviour::verticalJob(bool parity, bool insulators, uint8_t wor
         }
         return;
     }
-    const Particle* const* cells = sharedCells();
-    const uint16_t* elements = sharedElements(grid, cells);
-    const InsulatorTable table = insulatorTable();
-    auto insulatesCell = [&](uint32_t x, uint32_t y) {
-        return elements != nullptr ? table.at(elements[(y << shift) + x]) : insulates(particleAt(cells, x, y));
-    };
+    const auto insulatesCell = insulation();
     for (uint32_t y = 0; y < height; ++y) {
         const uint32_t row = y << shift;
         std::copy(src + row + begin, src + row + end, dst + row + begin);
@@ -289,9 +291,7 @@ void TemperatureBehaviour::verticalJob(bool parity, bool insulators, uint8_t wor
             if (insulatesCell(x, y) || insulatesCell(x, y + 1)) {
                 continue;
             }
-            const float d = (src[b] - src[a]) * kExchangeRate;
-            dst[a] = src[a] + d;
-            dst[b] = src[b] - d;
+            exchangePair(src[a], src[b], dst[a], dst[b]);
         }
     }
 }
@@ -493,11 +493,7 @@ void TemperatureBehaviour::stepJob(const StepPlan& plan, uint8_t worker, uint8_t
     float* field = grids[readIndex].data();
     const uint32_t stride = 1u << shift;
     const ClampView view = clampView();
-    const InsulatorTable table = insulatorTable();
-    auto insulatesCell = [&](uint32_t x, uint32_t y) {
-        return view.elements != nullptr ? table.at(view.elements[(y << shift) + x])
-                                        : insulates(particleAt(view.cells, x, y));
-    };
+    const auto insulatesCell = insulation();
     const uint32_t firstColumn = plan.horizontalParity ? 0u : 1u;
     const uint32_t pairs = width > firstColumn ? (width - firstColumn) / 2 : 0u;
     auto horizontal = [&](uint32_t y) {
@@ -510,11 +506,7 @@ void TemperatureBehaviour::stepJob(const StepPlan& plan, uint8_t worker, uint8_t
             if (insulatesCell(x, y) || insulatesCell(x + 1, y)) {
                 continue;
             }
-            const float a = row[x];
-            const float b = row[x + 1];
-            const float d = (b - a) * kExchangeRate;
-            row[x] = a + d;
-            row[x + 1] = b - d;
+            exchangePair(row[x], row[x + 1], row[x], row[x + 1]);
         }
     };
     auto vertical = [&](uint32_t y) {
@@ -528,17 +520,13 @@ void TemperatureBehaviour::stepJob(const StepPlan& plan, uint8_t worker, uint8_t
             if (insulatesCell(x, y) || insulatesCell(x, y + 1)) {
                 continue;
             }
-            const float a = low[x];
-            const float b = high[x];
-            const float d = (b - a) * kExchangeRate;
-            low[x] = a + d;
-            high[x] = b - d;
+            exchangePair(low[x], high[x], low[x], high[x]);
         }
     };
     SliceSample sample;
     for (uint32_t unit = begin; unit < end; ++unit) {
-        const uint32_t y = first == 1u ? (unit == 0 ? 0u : 2u * unit - 1u) : 2u * unit;
-        const bool paired = y + 1 < height && !(first == 1u && unit == 0);
+        const uint32_t y = unit == 0 ? 0u : 2u * unit - first;
+        const bool paired = y >= first && y + 1 < height;
         if (plan.horizontalFirst) {
             horizontal(y);
             if (paired) {

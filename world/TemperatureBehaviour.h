@@ -116,6 +116,9 @@ private:
         bool insulators = false;
     };
     void stepJob(const StepPlan& plan, uint8_t worker, uint8_t count);
+    // Whether cell (x, y) insulates, as a callable: by the shared element array when there is
+    // one, otherwise by the cell's particle (defined before the passes that call it).
+    auto insulation() const;
     // Clamps the cells x0.. of one row eight at a time, noting in `suspects` those whose
     // particle must be read; answers the first cell it left to the caller.
     uint32_t clampOctets(float* field, const uint16_t* elements, const elementbands::Band* band, size_t bandCount,
