@@ -89,13 +89,13 @@ constexpr size_t kCandidateLookAhead = 16;
 constexpr size_t kBelowLookAhead = 4;
 constexpr int64_t kRowLookAhead = 8;
 
-// The record's first two blocks: what the passes read (element, position, velocity, cell) and
+// The record's first cache line: what the passes read (element, position, velocity, cell) and
 // what every move reads (the grid, the spatial cell, whether the element object hears moves).
-// A record starts on a 32-byte boundary, so the two may lie on two cache lines.
+// A record starts on a cache line's boundary.
+static_assert(alignof(Particle) % 64 == 0, "a particle record starts a cache line");
 [[gnu::always_inline]] inline void prefetchRecord(const Particle* p)
 {
     __builtin_prefetch(p);
-    __builtin_prefetch(reinterpret_cast<const char*>(p) + 32);
 }
 
 // A move tells the particle's element object when it hears moves, and reads and writes the

@@ -165,11 +165,12 @@ bool SpatialHashCell::isPending(const Particle* particle) const
 
 namespace {
 
-// How far ahead of the particle being stepped its successors' records and element objects
-// are asked for: the records lie in pool blocks and the element objects on the heap, and a
-// step otherwise waits for memory on nearly every particle.
+// How far ahead of the particle being stepped its successors' records are asked for: the
+// records lie in pool blocks, and a step otherwise waits for memory on nearly every particle.
+// Both of a record's cache lines are asked for; the second holds the element object of every
+// element whose object fits the record's room, so the object needs no request of its own (one
+// would read the record's pointer to it, and wait for the first line, a few particles ahead).
 constexpr size_t kRecordsAhead = 12;
-constexpr size_t kBehavioursAhead = 6;
 
 void askForRecord(const Particle* particle)
 {
@@ -189,9 +190,6 @@ void SpatialHashCell::step(float dt)
         if (i + kRecordsAhead < count) {
             askForRecord(particles[i + kRecordsAhead]);
         }
-        if (i + kBehavioursAhead < count) {
-            __builtin_prefetch(particles[i + kBehavioursAhead]->getBehaviour());
-        }
         stepParticle(particles[i], dt);
     }
     closeStep();
@@ -207,9 +205,6 @@ bool SpatialHashCell::stepLocal(float dt, const uint8_t* localOf, size_t known, 
     for (size_t i = 0; i < count; ++i) {
         if (i + kRecordsAhead < count) {
             askForRecord(particles[i + kRecordsAhead]);
-        }
-        if (i + kBehavioursAhead < count) {
-            __builtin_prefetch(particles[i + kBehavioursAhead]->getBehaviour());
         }
         Particle* particle = particles[i];
         // A particle removed earlier in the step has no element and no rules left to run.
