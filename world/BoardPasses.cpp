@@ -245,6 +245,27 @@ VelocityScratch& velocityScratch()
     return scratch;
 }
 
+// Walks the path of a particle standing at its position with velocity (vx, vy) as a mover's walk
+// does (see moveAlong): true when no point of it before the first one off the board lies outside
+// the particle's cell, with `end` the last point on the board. Needs a first point on the board.
+bool pathStaysInCell(const Particle* b, float vx, float vy, float width, float height, Vec2f& end)
+{
+    const float stride = strideOf(vx, vy);
+    const float sx = b->position.x;
+    const float sy = b->position.y;
+    for (float t = stride; t <= 1.0f; t += stride) {
+        const Vec2f p{sx + vx * t, sy + vy * t};
+        if (p.x < 0.0f || p.y < 0.0f || p.x >= width || p.y >= height) {
+            break;
+        }
+        if (toCellIndex(p.x) != b->cell.x || toCellIndex(p.y) != b->cell.y) {
+            return false;
+        }
+        end = p;
+    }
+    return true;
+}
+
 // Gravity or friction on one dynamic particle, the one at `index` of the cell array, and, when
 // it is to move, its mover. The particle sits in that cell: its moving bit is written directly.
 void takeVelocity(ParticleGrid& grid, uint32_t index, Particle* p, std::vector<Mover>& movers)
@@ -283,7 +304,16 @@ void takeVelocity(ParticleGrid& grid, uint32_t index, Particle* p, std::vector<M
     const float py = sy + vy * stride;
     // A path with no point on the board stops the particle.
     if (stride <= 1.0f && !(px < 0.0f || py < 0.0f || px >= width || py >= height)) {
-        pushKept(movers, Mover{p, vx, vy});
+        // A path that never leaves the particle's own cell meets no other particle, and nothing
+        // in the second half reads where in its cell a particle stands: walked here, while the
+        // record is at hand, it ends where the second half would have left it. A particle whose
+        // element hears its moves is told of them in the second half's order.
+        Vec2f end;
+        if (!p->hearsMoves && pathStaysInCell(p, vx, vy, width, height, end)) {
+            p->setPosition(end);
+        } else {
+            pushKept(movers, Mover{p, vx, vy});
+        }
     } else {
         p->velocity = Vec2f{0.0f, 0.0f};
         grid.noteVelocityAt(index, p);

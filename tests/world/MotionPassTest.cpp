@@ -187,6 +187,26 @@ TEST_F(VelocityPassTest, CollisionsShareVelocityAndBounce)
     EXPECT_EQ(bb->cell, (CellCoord{11, 8}));
 }
 
+// A particle whose path stays in its cell ends where its own walk leaves it, whatever runs into
+// it in the same pass: the hit shares its velocity, not its place.
+TEST_F(VelocityPassTest, AWalkInsideItsCellEndsTheSameWhenAnotherRunsIntoIt)
+{
+    for (const bool hit : {false, true}) {
+        auto grid = makeGrid(20, 10);
+        Particle* slow = add(*grid, 4, 5, "Drift");
+        slow->setVelocity(0.3f, 0.0f);
+        Particle* fast = add(*grid, 2, 5, "Drift");
+        fast->setVelocity(hit ? 2.0f : 0.0f, 0.0f);
+        prepare(*grid);
+        boardpasses::runVelocityPass(*grid);
+        EXPECT_NEAR(slow->position.x, 4.3f, 1e-5f) << hit;
+        EXPECT_EQ(slow->cell, (CellCoord{4, 5})) << hit;
+        EXPECT_EQ(grid->getParticle(4, 5), slow) << hit;
+        EXPECT_FLOAT_EQ(slow->velocity.x, hit ? 0.475f * (2.0f + 0.3f) : 0.3f) << hit;
+        EXPECT_EQ(fast->cell, (CellCoord{hit ? 3u : 2u, 5})) << hit;
+    }
+}
+
 TEST_F(VelocityPassTest, VerticalHitBouncesTheFallingParticle)
 {
     auto grid = makeGrid(10, 10);
