@@ -413,6 +413,43 @@ void moveAlong(ParticleGrid& grid, const Mover& m)
     }
 }
 
+// The cell each mover's path reaches first, worked out a few moves ahead of the mover's turn and
+// asked for; two moves ahead, the particle standing there is asked for too (a path that ends at
+// once ends there, and the collision reads both records).
+constexpr size_t kFirstCellLookAhead = kBehaviourLookAhead;
+constexpr size_t kHitLookAhead = 2;
+
+struct FirstCells {
+    static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr size_t kRing = 8;
+    static_assert(kFirstCellLookAhead < kRing);
+    uint32_t index[kRing] = {};
+
+    void ask(const ParticleGrid& grid, const std::vector<Mover>& movers, size_t k)
+    {
+        const Mover& m = movers[k];
+        const Particle* b = m.particle;
+        const float stride = strideOf(m.vx, m.vy);
+        const uint32_t cx = toCellIndex(b->position.x + m.vx * stride);
+        const uint32_t cy = toCellIndex(b->position.y + m.vy * stride);
+        uint32_t& at = index[k % kRing];
+        at = grid.isInside(cx, cy) ? grid.cellIndex(cx, cy) : kNone;
+        if (at != kNone) {
+            __builtin_prefetch(grid.elementData() + at);
+            __builtin_prefetch(grid.cellData() + at);
+        }
+    }
+    void askOccupant(const ParticleGrid& grid, size_t k) const
+    {
+        const uint32_t at = index[k % kRing];
+        if (at != kNone) {
+            if (const Particle* n = grid.cellData()[at]) {
+                prefetchRecord(n);
+            }
+        }
+    }
+};
+
 // A mover a band may move beside other bands: its path keeps within the reach of local rules,
 // and the moves it makes tell no element object that is not local.
 bool movesInBand(const Mover& m)
@@ -460,8 +497,18 @@ void runVelocityPass(ParticleGrid& grid)
         std::vector<Mover>& movers = *moversOfBand;
         std::vector<Mover>& left = *leftOfBand;
         left.clear();
+        FirstCells firstCells;
+        for (size_t k = 0; k < movers.size() && k < kFirstCellLookAhead; ++k) {
+            firstCells.ask(grid, movers, k);
+        }
         for (size_t k = 0; k < movers.size(); ++k) {
             prefetchAhead(grid, k, movers.size(), [&movers](size_t j) { return movers[j].particle; });
+            if (k + kFirstCellLookAhead < movers.size()) {
+                firstCells.ask(grid, movers, k + kFirstCellLookAhead);
+            }
+            if (k + kHitLookAhead < movers.size()) {
+                firstCells.askOccupant(grid, k + kHitLookAhead);
+            }
             if (movesInBand(movers[k])) {
                 moveAlong(grid, movers[k]);
             } else {
