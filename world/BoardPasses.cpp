@@ -247,12 +247,13 @@ VelocityScratch& velocityScratch()
 
 // Walks the path of a particle standing at its position with velocity (vx, vy) as a mover's walk
 // does (see moveAlong): true when no point of it before the first one off the board lies outside
-// the particle's cell, with `end` the last point on the board. Needs a first point on the board.
+// the particle's cell, with `end` the last point on the board (its position when there is none).
 bool pathStaysInCell(const Particle* b, float vx, float vy, float width, float height, Vec2f& end)
 {
     const float stride = strideOf(vx, vy);
     const float sx = b->position.x;
     const float sy = b->position.y;
+    end = b->position;
     for (float t = stride; t <= 1.0f; t += stride) {
         const Vec2f p{sx + vx * t, sy + vy * t};
         if (p.x < 0.0f || p.y < 0.0f || p.x >= width || p.y >= height) {
