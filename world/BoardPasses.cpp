@@ -245,26 +245,42 @@ VelocityScratch& velocityScratch()
     return scratch;
 }
 
-// Walks the path of a particle standing at its position with velocity (vx, vy) as a mover's walk
-// does (see moveAlong): true when no point of it before the first one off the board lies outside
-// the particle's cell, with `end` the last point on the board (its position when there is none).
-bool pathStaysInCell(const Particle* b, float vx, float vy, float width, float height, Vec2f& end)
+// The points of a path from `start` with velocity (vx, vy): start + velocity * t for t = stride,
+// 2 * stride, ... up to 1, each given to visit(point, cell column, cell row) until visit returns
+// false or a point lies off the board. The one home of that arithmetic: a path walked in the
+// first half of the pass must end on the very bits a mover's walk would give.
+template <typename Visit>
+[[gnu::always_inline]] inline void walkPath(Vec2f start, float vx, float vy, float width, float height,
+                                            const Visit& visit)
 {
     const float stride = strideOf(vx, vy);
-    const float sx = b->position.x;
-    const float sy = b->position.y;
-    end = b->position;
     for (float t = stride; t <= 1.0f; t += stride) {
-        const Vec2f p{sx + vx * t, sy + vy * t};
+        const Vec2f p{start.x + vx * t, start.y + vy * t};
         if (p.x < 0.0f || p.y < 0.0f || p.x >= width || p.y >= height) {
-            break;
+            return;
         }
-        if (toCellIndex(p.x) != b->cell.x || toCellIndex(p.y) != b->cell.y) {
+        if (!visit(p, toCellIndex(p.x), toCellIndex(p.y))) {
+            return;
+        }
+    }
+}
+
+// True when no point of the path of a particle standing at its position with velocity (vx, vy),
+// before the first one off the board, lies outside the particle's cell; `end` is then the last
+// point on the board (its position when there is none).
+bool pathStaysInCell(const Particle* b, float vx, float vy, float width, float height, Vec2f& end)
+{
+    end = b->position;
+    bool stays = true;
+    walkPath(b->position, vx, vy, width, height, [b, &end, &stays](const Vec2f& p, uint32_t cx, uint32_t cy) {
+        if (cx != b->cell.x || cy != b->cell.y) {
+            stays = false;
             return false;
         }
         end = p;
-    }
-    return true;
+        return true;
+    });
+    return stays;
 }
 
 // Gravity or friction on one dynamic particle, the one at `index` of the cell array, and, when
@@ -382,36 +398,27 @@ void moveAlong(ParticleGrid& grid, const Mover& m)
     Particle* b = m.particle;
     const float width = static_cast<float>(grid.getWidth());
     const float height = static_cast<float>(grid.getHeight());
-    const float stride = strideOf(m.vx, m.vy);
-    const float sx = b->position.x;
-    const float sy = b->position.y;
-    for (float t = stride; t <= 1.0f; t += stride) {
-        const Vec2f p{sx + m.vx * t, sy + m.vy * t};
-        if (p.x < 0.0f || p.y < 0.0f || p.x >= width || p.y >= height) {
-            break;
-        }
-        const uint32_t cx = toCellIndex(p.x);
-        const uint32_t cy = toCellIndex(p.y);
+    walkPath(b->position, m.vx, m.vy, width, height, [&grid, b](const Vec2f& p, uint32_t cx, uint32_t cy) {
         if (cx == b->cell.x && cy == b->cell.y) {
             b->setPosition(p);
-            continue;
+            return true;
         }
         // Most paths end at the first cell, taken: the element array says so, and the move,
         // which would refuse it, is not tried.
         if (grid.elementData()[grid.cellIndex(cx, cy)] == ElementIndex::Empty && grid.moveParticleTo(b, p)) {
-            continue;
+            return true;
         }
         Particle* n = grid.getParticle(cx, cy);
         if (n == nullptr) {
-            continue;
+            return true;
         }
         if (n->descriptor != nullptr && n->descriptor->dynamic && n != grid.getOutside()) {
             collide(b, n);
         } else {
             b->setVelocity(0.0f, 0.0f);
         }
-        break;
-    }
+        return false;
+    });
 }
 
 // The cell each mover's path reaches first, worked out a few moves ahead of the mover's turn and
