@@ -1,12 +1,29 @@
 #include "components/combat/BeamButtonHandlers.h"
 
+#include <algorithm>
+
 #include "components/combat/Component_Chipper.h"
 #include "components/combat/Component_RayLauncher.h"
 #include "components/combat/WeaponButtonHandlers.h"
+#include "components/control/ControlHost.h"
+#include "components/control/PlayerControl.h"
 
 namespace {
 const StringHash BEAM_HANDLER_RAY("RayLauncher");
 const StringHash BEAM_HANDLER_CHIPPER("Chipper");
+// How far the vertical keys tilt a beam: an eighth of a turn up or down.
+constexpr float BEAM_KEY_TILT = 0.7853982f;
+
+// The beam's angle: the player's aim where something set it, otherwise the vertical keys (or
+// the stick): up tilts the beam up, down tilts it down, neither keeps it level.
+float aimedBeamAngle()
+{
+    const float aim = aimedLauncherAngle();
+    if (aim != 0.0f) return aim;
+    const PlayerControl* control = ControlHost::get().getPlayerControl();
+    if (control == nullptr) return 0.0f;
+    return std::clamp(control->stick.y, -1.0f, 1.0f) * BEAM_KEY_TILT;
+}
 } // namespace
 
 RayLauncherButtonHandler::RayLauncherButtonHandler() : ControllableButtonHandler(BEAM_HANDLER_RAY) {}
@@ -24,7 +41,7 @@ void RayLauncherButtonHandler::press()
 
 void RayLauncherButtonHandler::whilePressed()
 {
-    if (launcher != nullptr) launcher->angle = aimedLauncherAngle();
+    if (launcher != nullptr) launcher->angle = aimedBeamAngle();
 }
 
 void RayLauncherButtonHandler::release()
@@ -52,7 +69,7 @@ void ChipperButtonHandler::press()
 
 void ChipperButtonHandler::whilePressed()
 {
-    if (chipper != nullptr) chipper->angle = aimedLauncherAngle();
+    if (chipper != nullptr) chipper->angle = aimedBeamAngle();
 }
 
 void ChipperButtonHandler::release()

@@ -5,7 +5,7 @@
 class Component_Chipper;
 class Component_RayLauncher;
 
-// Fires the entity's ray launcher while the button is held, aimed by the player's aim.
+// Fires the entity's ray launcher while the button is held, aimed by the player's aim or the vertical keys.
 class RayLauncherButtonHandler : public ControllableButtonHandler {
 public:
     RayLauncherButtonHandler();
@@ -18,7 +18,7 @@ public:
     Component_RayLauncher* launcher = nullptr;
 };
 
-// Switches the entity's catching beam on while the button is held, aimed by the player's aim.
+// Switches the entity's catching beam on while the button is held, aimed by the player's aim or the vertical keys.
 class ChipperButtonHandler : public ControllableButtonHandler {
 public:
     ChipperButtonHandler();
