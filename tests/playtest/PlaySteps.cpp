@@ -34,6 +34,7 @@
 #include "gui/editor/SaveDialogs.h"
 #include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/editor/WorldNameScreen.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ControllersScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
@@ -745,6 +746,26 @@ void playAsAccountHolder()
 }
 
 // ---------------------------------------------------------------- s10-rescue: a vehicle's route
+
+void takeTheHero(PlaySession& session, Entity* hero)
+{
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60 * 4)) << "the level hands the hero over";
+    for (int i = 0; i < 4; ++i) {
+        session.seconds(1.0f);
+        BasePopup* popup = topPopup();
+        if (popup == nullptr || dynamic_cast<ArcadeScreen*>(popup) != nullptr) continue;
+        if (popup->layoutName() == "NotificationsPopupIntro")
+            session.clickNode(popup->getControl("top/AniNotifyPopupIntro/NotificationPanel/ButtonDone"));
+        else if (dynamic_cast<ControllersScreen*>(popup) != nullptr)
+            closeTheHelp(session);
+        else
+            closePopups(session);
+        session.frames(30);
+    }
+    ASSERT_NE(dynamic_cast<ArcadeScreen*>(topPopup()), nullptr)
+        << "the arcade screen is not on top: " << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
+}
 
 bool walkIntoTheVehicle(PlaySession& session, Component_Vehicle* seat, cocos2d::EventKeyboard::KeyCode toward,
                         int maxFrames)

@@ -194,6 +194,10 @@ void playAsAccountHolder();
 // ---------------------------------------------------------------- s10-rescue: a vehicle's route
 // Shared by the machines campaign's play tests.
 
+// The level hands its hero over (at most 4 s): the level's goal notice and the controls help of a
+// first game are read and closed; the arcade screen under them, how the player steers, stays on
+// top (checked).
+void takeTheHero(PlaySession& session, Entity* hero);
 // The steered body walks into the vehicle with `toward` held down: true once the vehicle has a
 // driver, at most `maxFrames` frames; the key is let go either way, then two frames.
 bool walkIntoTheVehicle(PlaySession& session, Component_Vehicle* seat, cocos2d::EventKeyboard::KeyCode toward,

@@ -20,8 +20,6 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "gui/BasePopup.h"
-#include "gui/gameplay/arcade/ArcadeScreen.h"
-#include "gui/gameplay/arcade/ControllersScreen.h"
 #include "modes/GameMode.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
@@ -63,23 +61,10 @@ void machinesLevelOne(PlaySession& session)
     Entity* tank = firstOf("Tank");
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(tank, nullptr);
-    ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60 * 3)) << "the level hands the hero over";
-    // The level's goal and the controls help of a first game come up: read, and closed. The
-    // arcade screen under them is how the player steers the hero: it stays.
-    for (int i = 0; i < 4; ++i) {
-        session.seconds(1.0f);
-        BasePopup* popup = topPopup();
-        if (popup == nullptr || dynamic_cast<ArcadeScreen*>(popup) != nullptr) continue;
-        if (popup->layoutName() == "NotificationsPopupIntro")
-            session.clickNode(popup->getControl("top/AniNotifyPopupIntro/NotificationPanel/ButtonDone"));
-        else if (dynamic_cast<ControllersScreen*>(popup) != nullptr)
-            closeTheHelp(session);
-        else
-            closePopups(session);
-        session.frames(30);
-    }
-    ASSERT_NE(dynamic_cast<ArcadeScreen*>(topPopup()), nullptr)
-        << "the arcade screen is not on top: " << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
+    // The level's goal and the controls help of a first game are read and closed; the arcade
+    // screen under them stays.
+    takeTheHero(session, hero);
+    if (::testing::Test::HasFatalFailure()) return;
     Component_Vehicle* seat = Component_Vehicle::get(tank);
     ASSERT_NE(seat, nullptr);
     session.screenshot("the-hero-and-the-tank");
@@ -191,21 +176,10 @@ void machinesLevelThree(PlaySession& session)
     ASSERT_NE(hero, nullptr);
     ASSERT_EQ(survivorsLeft().size(), 4u) << "four survivors wait in the street";
     ASSERT_EQ(allOf("Zombie").size(), 2u) << "two zombies roam it";
-    ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60 * 3)) << "the level hands the hero over";
-    for (int i = 0; i < 4; ++i) {
-        session.seconds(1.0f);
-        BasePopup* popup = topPopup();
-        if (popup == nullptr || dynamic_cast<ArcadeScreen*>(popup) != nullptr) continue;
-        if (popup->layoutName() == "NotificationsPopupIntro")
-            session.clickNode(popup->getControl("top/AniNotifyPopupIntro/NotificationPanel/ButtonDone"));
-        else if (dynamic_cast<ControllersScreen*>(popup) != nullptr)
-            closeTheHelp(session);
-        else
-            closePopups(session);
-        session.frames(30);
-    }
-    ASSERT_NE(dynamic_cast<ArcadeScreen*>(topPopup()), nullptr)
-        << "the arcade screen is not on top: " << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
+    // The level's goal and the controls help of a first game are read and closed; the arcade
+    // screen under them stays.
+    takeTheHero(session, hero);
+    if (::testing::Test::HasFatalFailure()) return;
     session.screenshot("the-street-of-survivors");
 
     // Right, a few steps at a time so the survivors keep up, until the group stands well left of
