@@ -3,6 +3,7 @@
 #include "server/Certificate.h"
 #include "server/Crypto.h"
 #include "server/JsonFields.h"
+#include "server/Listener.h"
 #include "server/Schema.h"
 
 #include "foundation/Log.h"
@@ -164,24 +165,30 @@ Service::Service(ServiceOptions givenOptions) : options(std::move(givenOptions))
     database = Database::open(options.databaseLocation(), static_cast<size_t>(options.threads));
     migrateSchema(*database);
 
+    ListenerLimits limits;
+    limits.connections = options.connections;
+    limits.connectionsPerAddress = options.connectionsPerAddress;
+    limits.readTimeoutSeconds = options.readTimeoutSeconds;
+    limits.keepAliveSeconds = options.keepAliveSeconds;
+    limits.bodyLimit = [this](const std::string& method, const std::string& path) {
+        // An upload carries the file and its multipart framing; every other request is JSON.
+        if (method == "POST" && path == std::string(kApi) + "/sendplayerfile")
+            return options.maxUploadBytes + (64 << 10);
+        return options.maxBodyBytes;
+    };
     if (options.plainHttp) {
-        server = std::make_unique<httplib::Server>();
+        listener = std::make_unique<Listener>(std::move(limits), nullptr);
     } else {
         CertificateFiles files{options.certificateFile, options.keyFile};
         if (files.certificate.empty())
             files = ensureSelfSignedCertificate(options.dataFolder, options.certificateNames);
-        server = std::make_unique<httplib::SSLServer>(files.certificate.c_str(), files.key.c_str());
-        if (!server->is_valid()) throw std::runtime_error("cannot use the certificate " + files.certificate);
+        listener = std::make_unique<Listener>(std::move(limits), &files);
     }
-    const int threads = options.threads;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    server = &listener->server();
+    if (!server->is_valid()) throw std::runtime_error("cannot use the HTTPS certificate and key");
     // The transport's own cap; JSON bodies and uploads have smaller limits of their own.
     server->set_payload_max_length(options.maxUploadBytes + (1 << 20));
-    server->set_read_timeout(30);
-    server->set_write_timeout(30);
     server->set_keep_alive_max_count(1000);
-    // Answers go out at once, not held back to be joined with the next small write.
-    server->set_tcp_nodelay(true);
     server->set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
             // Refusals of the transport itself (no such path, a body over its cap) in the same form.
@@ -227,7 +234,7 @@ void Service::run()
 
 void Service::stop()
 {
-    server->stop();
+    listener->stop();
 }
 
 void Service::post(const std::string& path, Needs needs, Body body, Handler handler)

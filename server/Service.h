@@ -27,6 +27,8 @@ struct Response;
 
 namespace service {
 
+class Listener;
+
 using JsonPtr = std::unique_ptr<qz::tools::JSONNode>;
 
 // A refusal: its HTTP status and "err" text; extra members go into the answer as well.
@@ -175,7 +177,8 @@ private:
 
     ServiceOptions options;
     std::unique_ptr<Database> database;
-    std::unique_ptr<httplib::Server> server;
+    std::unique_ptr<Listener> listener;
+    httplib::Server* server = nullptr;
     Outbox outbox;
     RateLimiter limiter;
     std::atomic<int64_t> lastSweep{0};

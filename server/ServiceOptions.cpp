@@ -67,7 +67,17 @@ std::string serviceUsage()
            "  --hostname NAME         a host name or address the self-signed certificate also\n"
            "                          names (besides localhost and 127.0.0.1), when it is made\n"
            "  --outbox DIR            where mail is written (default: outbox in the data folder)\n"
-           "  --threads N             request threads (default 16)\n"
+           "  --threads N             requests working on the database at once (its\n"
+           "                          connections; default 16)\n"
+           "  --connections N         connections served at once, a thread each (default 256);\n"
+           "                          later ones wait in the accept queue\n"
+           "  --connections-per-address N  open connections one address may hold (default 32);\n"
+           "                          more are closed at once\n"
+           "  --read-timeout SECONDS  time for a request's headers, then for its body plus a\n"
+           "                          second per 128 KiB (default 10); a slower client is dropped\n"
+           "  --keep-alive SECONDS    how long an idle connection is kept open (default 5)\n"
+           "  Each request has at most 64 header lines and 16 KiB of headers, and a body only\n"
+           "  with a Content-Length within the limits below (refused at once otherwise).\n"
            "  --max-body BYTES        largest JSON request (default 1048576)\n"
            "  --max-upload BYTES      largest player file (default 16777216)\n"
            "  --rate-limit N          requests per session per minute (default 600)\n"
@@ -133,6 +143,14 @@ bool parseServiceOptions(const std::vector<std::string>& arguments, ServiceOptio
             ok = value(options.outboxFolder);
         } else if (name == "--threads") {
             ok = value(text) && parseNumber(text, options.threads, 1, 256);
+        } else if (name == "--connections") {
+            ok = value(text) && parseNumber(text, options.connections, 1, 4096);
+        } else if (name == "--connections-per-address") {
+            ok = value(text) && parseNumber(text, options.connectionsPerAddress, 1, 4096);
+        } else if (name == "--read-timeout") {
+            ok = value(text) && parseNumber(text, options.readTimeoutSeconds, 1, 3600);
+        } else if (name == "--keep-alive") {
+            ok = value(text) && parseNumber(text, options.keepAliveSeconds, 1, 3600);
         } else if (name == "--max-body") {
             ok = value(text) && parseNumber<size_t>(text, options.maxBodyBytes, 1024, size_t(1) << 30);
         } else if (name == "--max-upload") {

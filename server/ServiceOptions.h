@@ -23,7 +23,14 @@ struct ServiceOptions {
     std::vector<std::string> certificateNames;
     // Empty: "outbox" in the data folder.
     std::string outboxFolder;
+    // Requests working on the database at once (its connections).
     int threads = 16;
+    // Connections served at once, each with a thread of its own; later ones wait to be taken.
+    int connections = 256;
+    int connectionsPerAddress = 32;
+    // A client's time for a request's headers, and then for its body (plus a second per 128 KiB).
+    int readTimeoutSeconds = 10;
+    int keepAliveSeconds = 5;
 
     size_t maxBodyBytes = 1 << 20;
     size_t maxUploadBytes = 16 << 20;
