@@ -16,6 +16,7 @@
 #include "online/SocialGaming.h"
 #include "online/SocialProfileManager.h"
 #include "online/SyncResources.h"
+#include "online/api/AnswerFields.h"
 #include "online/api/Api.h"
 #include "online/api/requests/AccountRequests.h"
 #include "online/api/requests/DbRequests.h"
@@ -209,13 +210,13 @@ void OnlineManager::requestServerTime()
                                    return;
                                }
                                auto* answer = static_cast<qz::api::ApiRequest*>(request.get());
-                               if (answer->state.load() != qz::api::ApiRequest::OK || !answer->response ||
-                                   !answer->response->isObject() || !answer->response->contains_node_at_key("time")) {
+                               if (answer->state.load() != qz::api::ApiRequest::OK) return;
+                               // A time the service cannot mean leaves the offset as it was.
+                               int64_t serverTime = 0;
+                               if (!qz::api::answer::serviceTime(answer->response.get(), "time", serverTime,
+                                                                 "OnlineManager::requestServerTime")) {
                                    return;
                                }
-                               const qz::tools::JSONNode* time = answer->response->get("time");
-                               if (!time->isNumber() || !std::isfinite(time->as_double())) return;
-                               const int64_t serverTime = static_cast<int64_t>(time->as_double());
                                const double offset = static_cast<double>(localTime() - serverTime) - response.totalTime;
                                serverTimeOffset = static_cast<int64_t>(offset);
                                lastCheck = localTime();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace service {
 
@@ -25,8 +26,16 @@ Outbox::Outbox(std::string folder) : folder(std::move(folder)) {}
 
 bool Outbox::send(const std::string& to, const std::string& subject, const std::string& text)
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return deliver(crypto::randomHex(6), now, to, subject, text);
+}
+
+bool Outbox::deliver(const std::string& id, int64_t created, const std::string& to, const std::string& subject,
+                     const std::string& text)
+{
+    const std::time_t seconds = static_cast<std::time_t>(created / 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char date[64];
@@ -34,8 +43,9 @@ bool Outbox::send(const std::string& to, const std::string& subject, const std::
     char stamp[32];
     std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &utc);
 
-    const std::string name = folder + "/" + stamp + "-" + crypto::randomHex(6) + ".eml";
-    const std::string temporary = name + ".tmp";
+    const std::string name = folder + "/" + stamp + "-" + id + ".eml";
+    // A name of this writer's own: two writers of one message never share a half-written file.
+    const std::string temporary = name + "." + crypto::randomHex(4) + ".tmp";
     const std::string message = "From: Pixel World <no-reply@pixelworld.invalid>\r\nTo: " + oneLine(to) +
                                 "\r\nSubject: " + oneLine(subject) + "\r\nDate: " + date +
                                 "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + text;
@@ -46,8 +56,10 @@ bool Outbox::send(const std::string& to, const std::string& subject, const std::
     ::umask(previous);
     if (file == nullptr) return false;
     const bool written = std::fwrite(message.data(), 1, message.size(), file) == message.size();
+    // On disk before the queue forgets it.
+    const bool synced = written && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), name.c_str()) != 0) {
+    if (!synced || !closed || std::rename(temporary.c_str(), name.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }

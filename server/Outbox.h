@@ -4,6 +4,7 @@
 // temporary name and renamed, so a reader never sees half a message. The folder and its
 // files are readable by the service's user only: the mails hold passwords.
 
+#include <cstdint>
 #include <string>
 
 namespace service {
@@ -14,6 +15,11 @@ public:
 
     // False when the message could not be written.
     bool send(const std::string& to, const std::string& subject, const std::string& text);
+    // The same for a message that has an id of its own and the time it was made (milliseconds):
+    // its file is named by them, so writing it again (after a crash, or from another process)
+    // leaves one file, not two.
+    bool deliver(const std::string& id, int64_t created, const std::string& to, const std::string& subject,
+                 const std::string& text);
 
     const std::string& getFolder() const { return folder; }
 

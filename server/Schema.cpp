@@ -59,6 +59,14 @@ const std::vector<std::vector<const char*>> kSteps = {
         "CREATE INDEX scores_rank ON scores (board, period, score)",
         "CREATE TABLE settings (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
     },
+    // 2: the revision of each world record and player file, which a write must not lower; the
+    // mail of a transaction, kept with it until it is written to the outbox.
+    {
+        "ALTER TABLE records ADD COLUMN revision BIGINT NOT NULL DEFAULT 0",
+        "ALTER TABLE files ADD COLUMN revision BIGINT NOT NULL DEFAULT 0",
+        "CREATE TABLE mail_queue (id TEXT PRIMARY KEY, recipient TEXT NOT NULL, subject TEXT NOT NULL,"
+        " content TEXT NOT NULL, created BIGINT NOT NULL)",
+    },
 };
 
 std::string forBackend(const char* statement, Database::Backend backend)

@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 using qz::tools::JSONNode;
@@ -123,6 +124,8 @@ void writeRefusal(httplib::Response& response, const ApiError& error)
     answer->addNodeToObject("result", JSONNode::newBool(false));
     answer->addNodeToObject("err", JSONNode::newString(error.text));
     for (const auto& [key, value] : error.extra) answer->addNodeToObject(key, JSONNode::newString(value));
+    for (const auto& [key, value] : error.numbers)
+        answer->addNodeToObject(key, JSONNode::newNumber(static_cast<double>(value)));
     writeJson(response, error.status, answer.get());
 }
 
@@ -141,6 +144,11 @@ JsonPtr refusedAnswer(const std::string& err)
     answer->addNodeToObject("result", JSONNode::newBool(false));
     answer->addNodeToObject("err", JSONNode::newString(err));
     return answer;
+}
+
+ApiError staleWrite(int64_t storedRevision, const std::string& text)
+{
+    return ApiError(409, text).with("status", "409").with("revision", storedRevision);
 }
 
 std::string playerIdForm(const std::string& account)
@@ -164,6 +172,10 @@ Service::Service(ServiceOptions givenOptions) : options(std::move(givenOptions))
     makeDataFolder(options.dataFolder);
     database = Database::open(options.databaseLocation(), static_cast<size_t>(options.threads));
     migrateSchema(*database);
+    // Mail of accounts committed by a process that died before writing it.
+    deliverQueuedMail();
+    if (const char* fault = std::getenv("PIXELWORLD_SERVICE_FAULT"); fault != nullptr)
+        dieAfterAccountCommit = std::string(fault) == "after-account-commit";
 
     ListenerLimits limits;
     limits.connections = options.connections;
@@ -356,6 +368,8 @@ void Service::sweepExpired(int64_t now)
     } catch (const DatabaseError& error) {
         qz::tools::log("[service] sweep: %s", error.what());
     }
+    // Mail that could not be written when its transaction committed (a full disk) is tried again.
+    deliverQueuedMail();
 }
 
 int Service::runAdministration(const ServiceOptions& options)

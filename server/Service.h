@@ -40,11 +40,17 @@ public:
         extra.emplace_back(key, value);
         return *this;
     }
+    ApiError& with(const std::string& key, int64_t value)
+    {
+        numbers.emplace_back(key, value);
+        return *this;
+    }
     const char* what() const noexcept override { return text.c_str(); }
 
     int status;
     std::string text;
     std::vector<std::pair<std::string, std::string>> extra;
+    std::vector<std::pair<std::string, int64_t>> numbers;
 };
 
 struct Session {
@@ -124,6 +130,12 @@ private:
     JsonPtr changeAccount(Call& call);
     JsonPtr sendPassword(Call& call);
     JsonPtr associateSocialIdentity(Call& call);
+    // Mail that belongs to a transaction: queued inside it (and so committed or rolled back
+    // with it), then written to the outbox once the transaction has committed. Mail left
+    // queued by a process that died between the two is written at the next start.
+    std::string queueMail(SqlSession& sql, const std::string& to, const std::string& subject, const std::string& text,
+                          int64_t now);
+    void deliverQueuedMail(const std::string& id = std::string());
     // Makes the session and its device speak for the account.
     void switchAccount(SqlSession& sql, const Session& session, const std::string& account);
 
@@ -182,6 +194,9 @@ private:
     Outbox outbox;
     RateLimiter limiter;
     std::atomic<int64_t> lastSweep{0};
+    // A fault the crash tests ask for ($PIXELWORLD_SERVICE_FAULT "after-account-commit"): the
+    // process dies between committing an account and writing its mail.
+    bool dieAfterAccountCommit = false;
     int port = 0;
 };
 
@@ -190,6 +205,9 @@ JsonPtr okAnswer();
 // The answer object of a refusal that the game reads from an HTTP 200 answer ("result"
 // false and the "err" text it compares).
 JsonPtr refusedAnswer(const std::string& err);
+// The refusal of a write older than the stored copy (HTTP 409): the answer names the stored
+// revision, and the writer reads, merges and writes again.
+ApiError staleWrite(int64_t storedRevision, const std::string& text);
 // The player id form in which stored content names its owner (every "-" written "__").
 std::string playerIdForm(const std::string& account);
 // An account id as the game may send it back (the player id form turned into the plain one).

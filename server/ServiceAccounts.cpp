@@ -10,6 +10,8 @@
 
 #include <httplib.h>
 
+#include <unistd.h>
+
 using qz::tools::JSONNode;
 using qz::tools::strings::toLower;
 
@@ -84,6 +86,47 @@ void Service::switchAccount(SqlSession& sql, const Session& session, const std::
     }
 }
 
+std::string Service::queueMail(SqlSession& sql, const std::string& to, const std::string& subject,
+                               const std::string& text, int64_t now)
+{
+    const std::string id = crypto::randomHex(8);
+    sql.execute("INSERT INTO mail_queue (id, recipient, subject, content, created) VALUES (?, ?, ?, ?, ?)",
+                {id, to, subject, text, now});
+    return id;
+}
+
+void Service::deliverQueuedMail(const std::string& id)
+{
+    struct Mail {
+        std::string id, to, subject, text;
+        int64_t created = 0;
+    };
+    std::vector<Mail> queued;
+    try {
+        database->transaction(Database::Access::Read, [&](SqlSession& sql) {
+            queued.clear();
+            const std::vector<SqlRow> rows =
+                id.empty()
+                    ? sql.query("SELECT id, recipient, subject, content, created FROM mail_queue")
+                    : sql.query("SELECT id, recipient, subject, content, created FROM mail_queue WHERE id = ?", {id});
+            for (const SqlRow& row : rows)
+                queued.push_back({row.getText(0), row.getText(1), row.getText(2), row.getText(3), row.getInt(4)});
+        });
+        for (const Mail& mail : queued) {
+            // A message written twice (by two processes at a start) is one file: its name is its id.
+            if (!outbox.deliver(mail.id, mail.created, mail.to, mail.subject, mail.text)) {
+                qz::tools::log("[service] a mail could not be written to the outbox; it stays queued");
+                continue;
+            }
+            database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+                sql.execute("DELETE FROM mail_queue WHERE id = ?", {mail.id});
+            });
+        }
+    } catch (const DatabaseError& error) {
+        qz::tools::log("[service] mail queue: %s", error.what());
+    }
+}
+
 JsonPtr Service::checkEmail(Call& call)
 {
     const std::string key = toLower(emailOf(call.body.get()));
@@ -104,10 +147,12 @@ JsonPtr Service::createAccount(Call& call)
     const std::string hash = crypto::hashPassword(password, options.passwordIterations);
 
     std::string refusal;
+    std::string mail;
     int status = 200;
     try {
         database->transaction(Database::Access::Write, [&](SqlSession& sql) {
             refusal.clear();
+            mail.clear();
             auto self = sql.queryOne("SELECT email_key, password_hash FROM accounts WHERE id = ?", {call.account()});
             if (self == nullptr) {
                 status = 400;
@@ -124,6 +169,13 @@ JsonPtr Service::createAccount(Call& call)
             sql.execute("UPDATE accounts SET nickname = ?, nickname_key = ?, email = ?, email_key = ?,"
                         " password_hash = ?, registered = 1 WHERE id = ?",
                         {nickname, toLower(nickname), email, toLower(email), hash, call.account()});
+            // The account and the mail that holds its only password are committed together.
+            mail = queueMail(sql, email, "Your Pixel World account",
+                             "Hello " + nickname +
+                                 ",\n\nyour Pixel World account is ready. Log in with this e-mail "
+                                 "address and the password\n\n    " +
+                                 password + "\n\nSee you in the game!\n",
+                             call.now);
         });
     } catch (const DatabaseError& error) {
         // Two accounts asking for the same name at once: the later one meets the unique key.
@@ -133,13 +185,8 @@ JsonPtr Service::createAccount(Call& call)
     if (status != 200) throw ApiError(status, refusal);
     if (!refusal.empty()) return refusedAnswer(refusal);
 
-    if (!outbox.send(email, "Your Pixel World account",
-                     "Hello " + nickname +
-                         ",\n\nyour Pixel World account is ready. Log in with this e-mail "
-                         "address and the password\n\n    " +
-                         password + "\n\nSee you in the game!\n")) {
-        qz::tools::log("[service] createaccount: the welcome mail could not be written");
-    }
+    if (dieAfterAccountCommit) ::_exit(86);
+    deliverQueuedMail(mail);
     JsonPtr answer = okAnswer();
     answer->addNodeToObject("playerid", JSONNode::newString(playerIdForm(call.account())));
     return answer;
@@ -239,25 +286,23 @@ JsonPtr Service::sendPassword(Call& call)
     const std::string key = toLower(email);
     const std::string token = crypto::randomPassword(12);
     const std::string hash = crypto::hashPassword(token, options.passwordIterations);
-    std::string to;
+    std::string mail;
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
-        to.clear();
+        mail.clear();
         auto row = sql.queryOne("SELECT id, email, recovery_sent FROM accounts WHERE email_key = ?", {key});
         if (row == nullptr || call.now - row->getInt(2) < kRecoverySpacingMs) return;
         // The old password keeps working: whoever asks for a mail cannot lock the owner out.
         sql.execute("UPDATE accounts SET recovery_hash = ?, recovery_expires = ?, recovery_sent = ? WHERE id = ?",
                     {hash, call.now + kRecoveryLifetimeMs, call.now, row->getText(0)});
-        to = row->getText(1);
+        mail = queueMail(sql, row->getText(1), "Your new Pixel World password",
+                         "Hello,\n\nsomeone (we hope you) asked for a new password for your Pixel World account. "
+                         "Log in within 24 hours with\n\n    " +
+                             token +
+                             "\n\nand it becomes your password. Your old password keeps working until then; if "
+                             "you did not ask for this, ignore this mail.\n",
+                         call.now);
     });
-    if (!to.empty() &&
-        !outbox.send(to, "Your new Pixel World password",
-                     "Hello,\n\nsomeone (we hope you) asked for a new password for your Pixel World account. Log in "
-                     "within 24 hours with\n\n    " +
-                         token +
-                         "\n\nand it becomes your password. Your old password keeps working until then; if you did "
-                         "not ask for this, ignore this mail.\n")) {
-        qz::tools::log("[service] sendpassword: the mail could not be written");
-    }
+    if (!mail.empty()) deliverQueuedMail(mail);
     // The same answer whether or not the address has an account.
     return okAnswer();
 }

@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <cstdint>
+
 using qz::tools::JSONNode;
 
 namespace service {
@@ -69,20 +71,40 @@ JsonPtr Service::sendPlayerFile(Call& call)
     if (file.content.size() > options.maxUploadBytes) throw ApiError(413, "file too large");
     std::string type = file.content_type.size() <= 64 ? file.content_type : std::string();
     if (!fields::isValidUtf8(type)) type.clear();
+    // The revision of the world the file belongs to, when the game names one: an upload must
+    // not replace the file of a newer save.
+    int64_t revision = 0;
+    if (call.request.has_file("revision")) {
+        const std::string text = call.request.get_file_value("revision").content;
+        if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoll(text) > INT32_MAX) {
+            throw ApiError(400, "bad part \"revision\"");
+        }
+        revision = std::stoll(text);
+    }
 
+    int64_t storedRevision = -1;
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+        storedRevision = -1;
         const bool replacing =
             sql.queryOne("SELECT size FROM files WHERE owner = ? AND name = ?", {call.account(), name}) != nullptr;
         if (!replacing &&
             sql.queryInt("SELECT COUNT(*) FROM files WHERE owner = ?", {call.account()}) >= kMaxFilesPerOwner) {
             throw ApiError(403, "too many files");
         }
-        sql.execute(
-            "INSERT INTO files (owner, name, content, content_type, size, updated) VALUES (?, ?, ?, ?, ?, ?)"
-            " ON CONFLICT (owner, name) DO UPDATE SET content = excluded.content,"
-            " content_type = excluded.content_type, size = excluded.size, updated = excluded.updated",
-            {call.account(), name, Blob{file.content}, type, static_cast<int64_t>(file.content.size()), call.now});
+        const int64_t written =
+            sql.execute("INSERT INTO files (owner, name, content, content_type, size, updated, revision) VALUES (?, ?, "
+                        "?, ?, ?, ?, ?)"
+                        " ON CONFLICT (owner, name) DO UPDATE SET content = excluded.content,"
+                        " content_type = excluded.content_type, size = excluded.size, updated = excluded.updated,"
+                        " revision = excluded.revision WHERE files.revision <= excluded.revision",
+                        {call.account(), name, Blob{file.content}, type, static_cast<int64_t>(file.content.size()),
+                         call.now, revision});
+        if (written == 0)
+            storedRevision =
+                sql.queryInt("SELECT revision FROM files WHERE owner = ? AND name = ?", {call.account(), name});
     });
+    if (storedRevision >= 0) throw staleWrite(storedRevision, "a newer copy of the file is stored");
     JsonPtr answer = okAnswer();
     answer->addNodeToObject("path", JSONNode::newString(playerIdForm(call.account()) + "/" + name));
     return answer;

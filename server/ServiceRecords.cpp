@@ -62,6 +62,8 @@ std::string member(const JSONNode* body, const char* key)
 }
 
 struct StoredRecord {
+    // The world's own revision (its "revision" member): a write must not lower it.
+    int64_t revision = 0;
     std::string body;
     std::string searchText;
     std::string tags;
@@ -82,6 +84,7 @@ StoredRecord storedRecordOf(const JSONNode* body, const std::string& author)
     // The author is the account's own name, whatever the client wrote there.
     copy->addNodeToObject("author", JSONNode::newString(author));
     StoredRecord record;
+    record.revision = fields::integer(body, "revision", 0, INT32_MAX, 0);
     record.body = JSONNode::toString(copy.get());
     if (record.body.size() > kRecordBytes) throw ApiError(413, "record too large");
     record.searchText = toLower(member(copy.get(), "title") + "\n" + member(copy.get(), "description") + "\n" + author);
@@ -208,9 +211,9 @@ JsonPtr Service::createRecord(Call& call, const std::string& entity)
         }
         const StoredRecord record = storedRecordOf(body, nicknameOf(sql, call.account()));
         sql.execute("INSERT INTO records (entity, id, owner, body, created, updated, search_text, tags, map_path,"
-                    " image_path) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    " image_path, revision) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     {entity, id, call.account(), record.body, call.now, call.now, record.searchText, record.tags,
-                     record.mapPath, record.imagePath});
+                     record.mapPath, record.imagePath, record.revision});
     });
     return stored(id, call.now);
 }
@@ -219,16 +222,24 @@ JsonPtr Service::updateRecord(Call& call, const std::string& entity)
 {
     const std::string id = recordIdOf(call.body.get(), true);
     const JSONNode* body = fields::object(call.body.get(), "body");
+    int64_t storedRevision = -1;
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+        storedRevision = -1;
         auto row = sql.queryOne("SELECT owner FROM records WHERE entity = ? AND id = ?", {entity, id});
         if (row == nullptr) throw notFound();
         if (row->getText(0) != call.account()) throw ApiError(403, "not the owner");
         const StoredRecord record = storedRecordOf(body, nicknameOf(sql, call.account()));
-        sql.execute(
-            "UPDATE records SET body = ?, updated = ?, search_text = ?, tags = ?, map_path = ?,"
-            " image_path = ? WHERE entity = ? AND id = ?",
-            {record.body, call.now, record.searchText, record.tags, record.mapPath, record.imagePath, entity, id});
+        // The revision is compared in the statement that writes: a writer of another process
+        // that got there first is seen, whatever this transaction read before.
+        const int64_t written =
+            sql.execute("UPDATE records SET body = ?, updated = ?, search_text = ?, tags = ?, map_path = ?,"
+                        " image_path = ?, revision = ? WHERE entity = ? AND id = ? AND revision <= ?",
+                        {record.body, call.now, record.searchText, record.tags, record.mapPath, record.imagePath,
+                         record.revision, entity, id, record.revision});
+        if (written == 0)
+            storedRevision = sql.queryInt("SELECT revision FROM records WHERE entity = ? AND id = ?", {entity, id});
     });
+    if (storedRevision >= 0) throw staleWrite(storedRevision, "a newer copy of the world is stored");
     return stored(id, call.now);
 }
 

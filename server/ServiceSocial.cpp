@@ -150,17 +150,21 @@ JsonPtr Service::updateProfile(Call& call)
         if (key != "userRole") profile->addNodeToObject(key, value->deepCopy());
     }
     const std::string text = JSONNode::toString(profile.get());
-    const bool stored = database->transactionValue<bool>(Database::Access::Write, [&](SqlSession& sql) {
-        auto row = sql.queryOne("SELECT revision FROM profiles WHERE account_id = ?", {call.account()});
-        // A copy older than the stored one is refused: the game fetches and merges, then sends again.
-        if (row != nullptr && row->getInt(0) > revision) return false;
-        sql.execute("INSERT INTO profiles (account_id, body, revision, updated) VALUES (?, ?, ?, ?)"
-                    " ON CONFLICT (account_id) DO UPDATE SET body = excluded.body, revision = excluded.revision,"
-                    " updated = excluded.updated",
-                    {call.account(), text, revision, call.now});
-        return true;
+    // One statement decides and writes, so that no other writer (another process included)
+    // can come between: a copy older than the stored one is refused, and the game fetches,
+    // merges and sends again.
+    int64_t storedRevision = -1;
+    database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+        storedRevision = -1;
+        const int64_t written =
+            sql.execute("INSERT INTO profiles (account_id, body, revision, updated) VALUES (?, ?, ?, ?)"
+                        " ON CONFLICT (account_id) DO UPDATE SET body = excluded.body, revision = excluded.revision,"
+                        " updated = excluded.updated WHERE profiles.revision <= excluded.revision",
+                        {call.account(), text, revision, call.now});
+        if (written == 0)
+            storedRevision = sql.queryInt("SELECT revision FROM profiles WHERE account_id = ?", {call.account()});
     });
-    if (!stored) throw ApiError(409, "a newer profile is stored");
+    if (storedRevision >= 0) throw staleWrite(storedRevision, "a newer profile is stored");
     return okAnswer();
 }
 

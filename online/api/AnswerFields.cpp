@@ -1,5 +1,6 @@
 #include "online/api/AnswerFields.h"
 
+#include <cmath>
 #include <memory>
 
 #include "foundation/JSONNode.h"
@@ -57,6 +58,25 @@ bool integer(const JSONNode* node, const char* key, int32_t& out, const char* re
     const JSONNode* found = memberOfKind(node, key, &JSONNode::isNumber, reader);
     if (found != nullptr) out = found->as_int();
     return found != nullptr;
+}
+
+bool ranged(const JSONNode* node, const char* key, int64_t low, int64_t high, int64_t& out, const char* reader)
+{
+    const JSONNode* found = memberOfKind(node, key, &JSONNode::isNumber, reader);
+    if (found == nullptr) return false;
+    const double value = found->as_double();
+    // NaN fails both comparisons; the bounds are exact in a double for every range used here.
+    if (!(value >= static_cast<double>(low) && value <= static_cast<double>(high)) || std::floor(value) != value) {
+        qz::tools::log("[%s] answer with \"%s\" out of range: answer unusable", reader, key);
+        return false;
+    }
+    out = static_cast<int64_t>(value);
+    return true;
+}
+
+bool serviceTime(const JSONNode* node, const char* key, int64_t& out, const char* reader)
+{
+    return ranged(node, key, EARLIEST_SERVICE_TIME, LATEST_SERVICE_TIME, out, reader);
 }
 
 bool optionalText(const JSONNode* node, const char* key, std::string& out, const char* reader)

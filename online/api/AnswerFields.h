@@ -29,6 +29,17 @@ bool optionalText(const qz::tools::JSONNode* node, const char* key, std::string&
 bool optionalInteger(const qz::tools::JSONNode* node, const char* key, int32_t& out, const char* reader);
 bool optionalNumber(const qz::tools::JSONNode* node, const char* key, double& out, const char* reader);
 
+// A whole number within [low, high] (a count, a price, a revision): true and out set, or false
+// with a log line when it is missing, of another kind, not finite, has a fraction or lies
+// outside the range. Nothing is converted before the check, so no value from the network
+// reaches an undefined conversion.
+bool ranged(const qz::tools::JSONNode* node, const char* key, int64_t low, int64_t high, int64_t& out,
+            const char* reader);
+// The service's clock in seconds since 1970, within the years 2001 to 2199.
+constexpr int64_t EARLIEST_SERVICE_TIME = 978307200;
+constexpr int64_t LATEST_SERVICE_TIME = 7258118400;
+bool serviceTime(const qz::tools::JSONNode* node, const char* key, int64_t& out, const char* reader);
+
 // The service's verdict: "result" a number (booleans are numbers) above 0. A missing or
 // non-numeric "result" is no verdict and is logged.
 enum class Verdict { Yes, No, None };

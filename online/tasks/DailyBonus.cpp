@@ -5,6 +5,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "online/SyncResources.h"
+#include "online/api/AnswerFields.h"
 #include "online/api/Api.h"
 #include "online/api/ApiRequest.h"
 #include "progress/Profile.h"
@@ -97,13 +98,11 @@ void DailyBonus::onEvent(const std::string& name, const qz::tools::Any&)
         qz::api::Api::call("/servertime", "", [this](const qz::api::RequestPtr& request, const qz::api::Response&) {
             auto* answer = dynamic_cast<qz::api::ApiRequest*>(request.get());
             if (answer == nullptr || answer->state != qz::api::ApiRequest::OK || answer->response == nullptr) return;
-            const JSONNode* time =
-                answer->response->contains_node_at_key("time") ? answer->response->get("time") : nullptr;
-            if (time == nullptr || !time->isNumber() || !std::isfinite(time->as_double()) || time->as_double() < 0) {
-                return;
-            }
+            // A time the service cannot mean counts no login day.
+            int64_t time = 0;
+            if (!qz::api::answer::serviceTime(answer->response.get(), "time", time, "DailyBonus")) return;
             if (const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile()) {
-                onServerTime(static_cast<int64_t>(time->as_double()), *profile);
+                onServerTime(time, *profile);
             }
         });
     }
