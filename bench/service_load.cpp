@@ -1,10 +1,10 @@
-// Load on the online service: a fixed number of simulated players, each making a fixed number
+// Load on the online service: 64 simulated players at once, each making a fixed number
 // of handshakes, shares, gallery searches and ratings over HTTPS on loopback, against one
 // service on SQLite and against two service processes sharing one PostgreSQL database (the
 // players split between them). Reports requests per second and the 99th-percentile latency,
-// and checks afterwards that every shared world is found again (through the other process,
-// for PostgreSQL). The PostgreSQL run needs PIXELWORLD_TEST_POSTGRES (tools/test-postgres.sh).
-// Each run ends by itself after its fixed work.
+// and the longest wait (which must stay under 2 s), and checks afterwards that every shared world is found again
+// (through the other process, for PostgreSQL). The PostgreSQL run needs PIXELWORLD_TEST_POSTGRES
+// (tools/test-postgres.sh). Each run ends by itself after its fixed work.
 #include <benchmark/benchmark.h>
 
 #include "support/ServiceClient.h"
@@ -28,7 +28,9 @@ using testsupport::ServiceReply;
 
 namespace {
 
-constexpr int kPlayers = 16;
+// Concurrent clients, each on a connection of its own; no request may wait longer than kLongestWaitMs.
+constexpr int kPlayers = 64;
+constexpr double kLongestWaitMs = 2000;
 constexpr int kHandshakes = 3;
 constexpr int kShares = 10;
 constexpr int kSearches = 20;
@@ -94,8 +96,11 @@ void runLoad(benchmark::State& state, ServiceBackend backend, int processes)
         state.SkipWithError("PIXELWORLD_TEST_POSTGRES is not set (tools/test-postgres.sh start <folder>)");
         return;
     }
-    const std::vector<std::string> arguments = {"--rate-limit", "1000000",   "--address-rate-limit",
-                                                "1000000",      "--threads", "24"};
+    // Every simulated player comes from this machine's address: the per-address bounds are
+    // lifted, the others are the service's own.
+    const std::vector<std::string> arguments = {
+        "--rate-limit", "1000000", "--address-rate-limit", "1000000", "--connections-per-address", "1024",
+        "--threads",    "24"};
     std::vector<std::unique_ptr<ServiceProcess>> services;
     ServiceProcess::Options options;
     options.backend = backend;
@@ -170,6 +175,7 @@ void runLoad(benchmark::State& state, ServiceBackend backend, int processes)
         const double p99 =
             latencies.empty() ? 0 : latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
         const double requests = static_cast<double>(latencies.size());
+        const double longest = latencies.empty() ? 0 : latencies.back();
 
         // Every shared world is there afterwards, read through the other process when there are
         // two, and counts each of its raters once, whichever process took the rating.
@@ -197,16 +203,19 @@ void runLoad(benchmark::State& state, ServiceBackend backend, int processes)
             const qz::tools::JSONNode* hit = found.get("hits")->as_array().front();
             if (hit->get("rating_count")->as_int() != raters[world.id]) ++miscounted;
         }
-        if (failures > 0 || missing > 0 || miscounted > 0 || shared.size() != static_cast<size_t>(kPlayers * kShares)) {
+        if (failures > 0 || missing > 0 || miscounted > 0 || shared.size() != static_cast<size_t>(kPlayers * kShares) ||
+            longest > kLongestWaitMs) {
             state.SkipWithError(("failed steps: " + std::to_string(failures) + " (first: " + firstFailure +
                                  "), shared worlds not found again: " + std::to_string(missing) +
-                                 ", rating counts wrong: " + std::to_string(miscounted))
+                                 ", rating counts wrong: " + std::to_string(miscounted) +
+                                 ", longest wait: " + std::to_string(longest) + " ms")
                                     .c_str());
         }
         state.SetIterationTime(seconds);
         state.counters["requests"] = requests;
         state.counters["requests_per_s"] = requests / seconds;
         state.counters["p99_ms"] = p99;
+        state.counters["max_ms"] = longest;
         state.counters["worlds_found"] = static_cast<double>(shared.size() - std::min<size_t>(shared.size(), missing));
         state.counters["players"] = kPlayers;
         state.counters["processes"] = processes;

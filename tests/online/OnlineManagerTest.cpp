@@ -2,8 +2,14 @@
 // and the defaults it keeps when they cannot be read.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <vector>
+
+#include "foundation/Any.h"
 #include "online/ConfigVariables.h"
 #include "online/OnlineManager.h"
+#include "online/api/Api.h"
+#include "online/tasks/DailyBonus.h"
 #include "progress/DailyQuestSettings.h"
 #include "progress/RewardsSettings.h"
 #include "support/LogCapture.h"
@@ -13,6 +19,52 @@ namespace {
 
 // The manager as the game makes it.
 class TestOnline : public OnlineManager {};
+
+// A time from the service is used only when the service can mean it: a Unix time in seconds
+// of this century or the next. Anything else (huge, negative, a fraction, a text, missing)
+// fails the answer with a log line and changes nothing: no clock offset, no login day. The
+// answers reach the client through its transport's completion, as a loopback answer would.
+TEST(OnlineServerTime, ATimeTheServiceCannotMeanChangesNothing)
+{
+    testsupport::TempStorage storage;
+    qz::api::Api& api = *qz::api::Api::getInstance();
+    api.reset();
+    std::vector<qz::api::RequestPtr> sent;
+    api.setTransport([&](const qz::api::RequestPtr& request) { sent.push_back(request); });
+    TestOnline online;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    struct Case {
+        const char* name;
+        std::string time; // the member's JSON text; empty: no member
+        bool taken;
+    };
+    const Case cases[] = {
+        {"1e308", "1e308", false},     {"-1e308", "-1e308", false},
+        {"negative", "-5", false},     {"before 2001", "1000", false},
+        {"after 2199", "1e10", false}, {"a fraction", std::to_string(now) + ".5", false},
+        {"a text", "\"soon\"", false}, {"an array", "[1]", false},
+        {"missing", "", false},        {"an hour ago", std::to_string(now - 3600), true},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        const std::string body =
+            std::string(R"({"result": true)") + (c.time.empty() ? "" : R"(, "time": )" + c.time) + "}";
+        sent.clear();
+        online.requestServerTime();
+        DailyBonus::getInstance().onEvent("profile_loaded", qz::tools::Any());
+        ASSERT_EQ(sent.size(), 2u) << c.name;
+        for (const qz::api::RequestPtr& request : sent) api.complete(request, qz::api::Response{200, body});
+        if (c.taken) {
+            EXPECT_NEAR(static_cast<double>(online.getServerTimeOffset()), 3600.0, 5.0) << c.name;
+            continue;
+        }
+        EXPECT_EQ(online.getServerTimeOffset(), 0) << c.name << ": the offset stays as it was";
+        EXPECT_TRUE(log.contains("[OnlineManager::requestServerTime] answer")) << c.name;
+        EXPECT_TRUE(log.contains("[DailyBonus] answer")) << c.name;
+    }
+    api.setTransport(nullptr);
+    api.reset();
+}
 
 // The online manager reads the three resources when it is made and forwards the reward values.
 TEST(OnlineSettings, ForwardsReadTheLoadedResources)

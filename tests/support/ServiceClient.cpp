@@ -115,12 +115,12 @@ ServiceReply ServiceClient::get(const std::string& path)
 }
 
 ServiceReply ServiceClient::upload(const std::string& fileName, const std::string& bytes,
-                                   const std::string& contentType)
+                                   const std::string& contentType, int64_t revision)
 {
     httplib::Headers headers;
     if (!cookie.empty()) headers.emplace("Cookie", "connect.sid=" + cookie);
-    const httplib::MultipartFormDataItems items = {{"file", bytes, fileName, contentType},
-                                                   {"filename", fileName, "", ""}};
+    httplib::MultipartFormDataItems items = {{"file", bytes, fileName, contentType}, {"filename", fileName, "", ""}};
+    if (revision >= 0) items.push_back({"revision", std::to_string(revision), "", ""});
     return timed([&] { return http->Post("/api/sendplayerfile", headers, items); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/JSONNode.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,9 +49,10 @@ public:
 
     ServiceReply post(const std::string& path, const std::string& body);
     ServiceReply get(const std::string& path);
-    // "/sendplayerfile": the parts "file" and "filename", as the game sends them.
+    // "/sendplayerfile": the parts "file" and "filename", as the game sends them, and the part
+    // "revision" when one is given (not negative).
     ServiceReply upload(const std::string& fileName, const std::string& bytes,
-                        const std::string& contentType = "bytes/octetstream");
+                        const std::string& contentType = "bytes/octetstream", int64_t revision = -1);
 
     // The signature "/authenticate" expects for a session cookie.
     static std::string sign(const std::string& cookie);

@@ -186,6 +186,7 @@ bool ServiceProcess::start()
         ::dup2(output[1], 1);
         const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (log >= 0) ::dup2(log, 2);
+        for (const std::string& setting : options.environment) ::putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
         argv.push_back(nullptr);

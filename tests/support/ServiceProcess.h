@@ -27,6 +27,8 @@ public:
         // The database of another service process to share (its getDatabase()); empty for a
         // fresh one of this process's own.
         std::string sharedDatabase;
+        // Environment settings ("NAME=value") for the program, besides the test's own.
+        std::vector<std::string> environment;
     };
 
     // The PostgreSQL server for tests (PIXELWORLD_TEST_POSTGRES); empty when none is set.
@@ -46,6 +48,8 @@ public:
     // Ends it at once (SIGKILL), as a crash would, and waits for it.
     void kill();
     bool isRunning() const { return pid > 0; }
+    // The environment settings of the next start().
+    void setEnvironment(std::vector<std::string> environment) { options.environment = std::move(environment); }
 
     // Runs one administration command of the program on the same database ("--grant-editor",
     // an account id); true when it succeeded.

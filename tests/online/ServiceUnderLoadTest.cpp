@@ -1,0 +1,393 @@
+// The service under slow, hostile and concurrent clients: slow connections do not keep a
+// normal client waiting and are dropped when their time is up; connections from one address
+// are bounded; a request whose Content-Length or headers are out of bounds is refused at
+// once; of two writers of one versioned record (a profile, a world record, a player file)
+// through two service processes on one database, the older write never replaces the newer;
+// an account whose creation was cut short by a kill still gets its password mail.
+
+#include "support/ServiceFixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <barrier>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+using testsupport::jsonText;
+using testsupport::ServiceBackend;
+using testsupport::ServiceClient;
+using testsupport::ServiceFixture;
+using testsupport::ServiceProcess;
+using testsupport::ServiceReply;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A raw TCP connection to the service, for clients the HTTP library would not be.
+class RawConnection {
+public:
+    explicit RawConnection(int port)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~RawConnection() { ::close(fd); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    // Sends what it can; a connection the service has closed takes nothing more.
+    void send(const std::string& bytes) const
+    {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t wrote = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (wrote <= 0) return;
+            sent += static_cast<size_t>(wrote);
+        }
+    }
+    // What arrives until the service closes the connection or the time is up; closed tells
+    // which of the two happened.
+    std::string readUntilClosed(int limitMs, bool& closed) const
+    {
+        std::string answer;
+        closed = false;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        while (Clock::now() < deadline) {
+            pollfd ready{fd, POLLIN, 0};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (::poll(&ready, 1, static_cast<int>(std::max<int64_t>(left, 1))) <= 0) continue;
+            char buffer[4096];
+            const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+            if (got <= 0) {
+                closed = true;
+                break;
+            }
+            answer.append(buffer, static_cast<size_t>(got));
+        }
+        return answer;
+    }
+
+    int fd = -1;
+    bool connected = false;
+};
+
+int statusOf(const std::string& answer)
+{
+    return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(answer.c_str() + 9) : 0;
+}
+
+// The listener does not depend on the database: SQLite is enough.
+class ServiceListenerTest : public ServiceFixture {};
+
+TEST_P(ServiceListenerTest, SixteenSlowClientsLeaveANormalClientAnsweredAndAreDroppedInTime)
+{
+    startService({"--read-timeout", "3"});
+    // Half stop inside their headers, half inside their bodies; each would send a byte now and
+    // then for ever.
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(service->getPort()));
+        ASSERT_TRUE(slow.back()->connected);
+        slow.back()->send(i % 2 == 0 ? "POST /api/servertime HTTP/1.1\r\nHost: a\r\nX-Slow: "
+                                     : "POST /api/servertime HTTP/1.1\r\nHost: a\r\nContent-Length: 64\r\n\r\nx");
+    }
+    const Clock::time_point slowStart = Clock::now();
+
+    ServiceClient normal(*service);
+    const Clock::time_point asked = Clock::now();
+    const ServiceReply time = normal.post("/servertime", "");
+    EXPECT_TRUE(time.ok()) << time.status << " " << time.body;
+    EXPECT_LT(millisecondsSince(asked), 1000.0) << "the normal client waited behind the slow ones";
+    EXPECT_TRUE(normal.signUp()) << "a whole handshake goes through beside them";
+
+    // A byte more does not buy a slow client more time: each is dropped once its time is up.
+    for (auto& connection : slow) connection->send("y");
+    for (auto& connection : slow) {
+        bool closed = false;
+        const std::string answer = connection->readUntilClosed(15000, closed);
+        EXPECT_TRUE(closed) << "a slow client was kept";
+        EXPECT_TRUE(answer.empty() || statusOf(answer) == 408) << answer;
+    }
+    EXPECT_GE(millisecondsSince(slowStart), 2500.0) << "dropped before its time";
+}
+
+TEST_P(ServiceListenerTest, ConnectionsFromOneAddressAreBounded)
+{
+    startService({"--connections-per-address", "4"});
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawConnection>(service->getPort()));
+    // The fifth is closed at once, before it sends anything.
+    RawConnection fifth(service->getPort());
+    bool closed = false;
+    EXPECT_EQ(fifth.readUntilClosed(5000, closed), "");
+    EXPECT_TRUE(closed);
+
+    held.clear();
+    // Once the others are gone the address is served again (the service sees them go at its
+    // next look, within a moment).
+    ServiceReply time;
+    for (int attempt = 0; attempt < 50 && !time.ok(); ++attempt) {
+        ServiceClient client(*service);
+        time = client.post("/servertime", "");
+        if (!time.ok()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(time.ok());
+}
+
+TEST_P(ServiceListenerTest, RequestsWithHostileLengthsOrHeadersAreRefusedAtOnce)
+{
+    const std::string start = "POST /api/servertime HTTP/1.1\r\nHost: a\r\n";
+    std::string manyLines;
+    for (int i = 0; i < 200; ++i) manyLines += "X-Line-" + std::to_string(i) + ": v\r\n";
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+    };
+    const Case cases[] = {
+        {"a length of 10^12", start + "Content-Length: 1000000000000\r\n\r\n{}", 413},
+        {"a length past 2^64", start + "Content-Length: 99999999999999999999999\r\n\r\n{}", 413},
+        {"a negative length", start + "Content-Length: -1\r\n\r\n", 400},
+        {"an unparsable length", start + "Content-Length: 12abc\r\n\r\n", 400},
+        {"two different lengths", start + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400},
+        {"no length", start + "\r\n", 411},
+        {"a chunked body", start + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", 411},
+        {"200 header lines", start + manyLines + "\r\n", 431},
+        {"one header of 64 KiB", start + "X-Big: " + std::string(64 << 10, 'b') + "\r\n\r\n", 431},
+        {"a JSON body over the limit", start + "Content-Length: 2000000\r\n\r\n", 413},
+    };
+    for (const Case& c : cases) {
+        RawConnection connection(service->getPort());
+        const Clock::time_point sent = Clock::now();
+        connection.send(c.request);
+        bool closed = false;
+        const std::string answer = connection.readUntilClosed(5000, closed);
+        EXPECT_EQ(statusOf(answer), c.status) << c.name << ": " << answer;
+        EXPECT_NE(answer.find("\"result\":false"), std::string::npos) << c.name << ": " << answer;
+        EXPECT_TRUE(closed) << c.name;
+        EXPECT_LT(millisecondsSince(sent), 2000.0) << c.name << " was not refused at once";
+    }
+
+    // A flood of 2 MiB of header lines ends its connection at once, whatever the sender does.
+    std::string flood;
+    while (flood.size() < (2u << 20)) flood += "X-Flood: 0123456789\r\n";
+    RawConnection flooding(service->getPort());
+    const Clock::time_point sent = Clock::now();
+    flooding.send(start + flood);
+    bool closed = false;
+    flooding.readUntilClosed(5000, closed);
+    EXPECT_TRUE(closed);
+    EXPECT_LT(millisecondsSince(sent), 3000.0);
+
+    ServiceClient normal(*service);
+    EXPECT_TRUE(normal.post("/servertime", "").ok()) << "the service answers as before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServiceListenerTest, ::testing::Values(ServiceBackend::Sqlite),
+                         testsupport::serviceBackendTestName);
+
+// Two service processes on one database, one player writing through both at once.
+class ServiceConcurrentWritesTest : public ServiceFixture {
+protected:
+    void SetUp() override
+    {
+        startService();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ServiceProcess::Options options;
+        options.backend = GetParam();
+        options.sharedDatabase = service->getDatabase();
+        second = std::make_unique<ServiceProcess>(options);
+        ASSERT_TRUE(second->start()) << second->getError();
+        player = newPlayer();
+        for (ServiceProcess* process : {service.get(), second.get()}) {
+            writers.push_back(std::make_unique<ServiceClient>(*process));
+            writers.back()->cookie = player->cookie;
+        }
+    }
+
+    // Trials of two writes of one record sent at once, the older through one process and the
+    // newer through the other (the sides swapped each trial); write(writer, revision) sends
+    // one, read() answers the revision stored and whether its content is that revision's.
+    // Every trial must end with the newer write stored; a refused write must be a 409 naming
+    // the stored revision. Returns how many older writes were refused.
+    int race(int trials, const std::function<ServiceReply(ServiceClient&, int64_t)>& write,
+             const std::function<std::pair<int64_t, bool>()>& read)
+    {
+        int refused = 0;
+        std::barrier meet(3);
+        int64_t revisions[2] = {0, 0};
+        ServiceReply replies[2];
+        bool stop = false;
+        std::vector<std::thread> threads;
+        for (int side = 0; side < 2; ++side) {
+            threads.emplace_back([&, side] {
+                for (;;) {
+                    meet.arrive_and_wait();
+                    if (stop) return;
+                    replies[side] = write(*writers[side], revisions[side]);
+                    meet.arrive_and_wait();
+                }
+            });
+        }
+        for (int trial = 0; trial < trials; ++trial) {
+            const int64_t older = 2 * trial + 1;
+            const int older_side = trial % 2;
+            revisions[older_side] = older;
+            revisions[1 - older_side] = older + 1;
+            meet.arrive_and_wait();
+            meet.arrive_and_wait();
+            const ServiceReply& olderReply = replies[older_side];
+            const ServiceReply& newerReply = replies[1 - older_side];
+            EXPECT_TRUE(newerReply.ok()) << "trial " << trial << ": " << newerReply.status << " " << newerReply.body;
+            if (!olderReply.ok()) {
+                ++refused;
+                EXPECT_EQ(olderReply.status, 409) << "trial " << trial << ": " << olderReply.body;
+                EXPECT_EQ(olderReply.number("revision"), static_cast<double>(older + 1)) << olderReply.body;
+            }
+            const auto [stored, whole] = read();
+            EXPECT_EQ(stored, older + 1) << "trial " << trial << ": the older write replaced the newer";
+            EXPECT_TRUE(whole) << "trial " << trial << ": the stored content is not the stored revision's";
+            if (stored != older + 1) break;
+        }
+        stop = true;
+        meet.arrive_and_wait();
+        for (std::thread& thread : threads) thread.join();
+        return refused;
+    }
+
+    int trials() const { return GetParam() == ServiceBackend::Postgres ? 200 : 50; }
+
+    std::unique_ptr<ServiceProcess> second;
+    std::unique_ptr<ServiceClient> player;
+    std::vector<std::unique_ptr<ServiceClient>> writers;
+};
+
+TEST_P(ServiceConcurrentWritesTest, AnOlderProfileNeverReplacesANewerOne)
+{
+    const int refused = race(
+        trials(),
+        [](ServiceClient& writer, int64_t revision) {
+            return writer.post("/profile/update", "{\"_revision\":" + std::to_string(revision) + ",\"note\":\"r" +
+                                                      std::to_string(revision) + "\"}");
+        },
+        [&] {
+            const ServiceReply read = player->post("/profile/get", "{\"userid\":" + jsonText(player->kivid) + "}");
+            const qz::tools::JSONNode* profile = read.get("profile");
+            if (profile == nullptr) return std::pair<int64_t, bool>(-1, false);
+            const int64_t revision = profile->get("_revision")->as_int();
+            return std::pair(revision, profile->get("note")->as_string() == "r" + std::to_string(revision));
+        });
+    RecordProperty("refused", refused);
+}
+
+TEST_P(ServiceConcurrentWritesTest, AnOlderWorldRecordNeverReplacesANewerOne)
+{
+    const ServiceReply created =
+        player->post("/query", queryBody("create", "world", R"("body":{"title":"r0","revision":0})"));
+    ASSERT_TRUE(created.ok()) << created.body;
+    const std::string id = created.text("_id");
+    race(
+        trials(),
+        [&](ServiceClient& writer, int64_t revision) {
+            return writer.post("/query", queryBody("update", "world",
+                                                   "\"id\":" + jsonText(id) + ",\"body\":{\"title\":\"r" +
+                                                       std::to_string(revision) +
+                                                       "\",\"revision\":" + std::to_string(revision) + "}"));
+        },
+        [&] {
+            const ServiceReply read = player->post("/query", searchById("world", id));
+            const qz::tools::JSONNode* hits = read.get("hits");
+            if (hits == nullptr || hits->as_array().size() != 1) return std::pair<int64_t, bool>(-1, false);
+            const qz::tools::JSONNode* world = hits->as_array().front();
+            const int64_t revision = world->get("revision")->as_int();
+            return std::pair(revision, world->get("title")->as_string() == "r" + std::to_string(revision));
+        });
+}
+
+TEST_P(ServiceConcurrentWritesTest, AnOlderPlayerFileNeverReplacesANewerOne)
+{
+    race(
+        trials(),
+        [](ServiceClient& writer, int64_t revision) {
+            return writer.upload("race.map", "map of revision " + std::to_string(revision), "bytes/octetstream",
+                                 revision);
+        },
+        [&] {
+            const std::string map = player->get("/getplayerfile/" + player->kivid + "/race.map").body;
+            const std::string prefix = "map of revision ";
+            if (map.rfind(prefix, 0) != 0) return std::pair<int64_t, bool>(-1, false);
+            return std::pair<int64_t, bool>(std::stoll(map.substr(prefix.size())), true);
+        });
+}
+
+INSTANTIATE_SERVICE_BACKENDS(ServiceConcurrentWritesTest);
+
+class ServiceMailRecoveryTest : public ServiceFixture {
+protected:
+    std::vector<std::string> mails() const
+    {
+        std::vector<std::string> texts;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(service->outboxFolder(), error)) {
+            if (entry.path().extension() != ".eml") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            texts.push_back(text.str());
+        }
+        return texts;
+    }
+};
+
+TEST_P(ServiceMailRecoveryTest, AnAccountWhoseCreationWasKilledGetsItsMailAtTheNextStart)
+{
+    // The process dies between committing the account and writing its mail.
+    service->stop();
+    service->setEnvironment({"PIXELWORLD_SERVICE_FAULT=after-account-commit"});
+    ASSERT_TRUE(service->start()) << service->getError();
+    auto player = newPlayer();
+    const ServiceReply cut = player->post("/createaccount", R"({"nickname":"Kim","email":"kim@example.org"})");
+    EXPECT_EQ(cut.status, 0) << "the service died before answering: " << cut.body;
+    service->kill();
+    EXPECT_TRUE(mails().empty()) << "the kill came before the mail";
+
+    service->setEnvironment({});
+    ASSERT_TRUE(service->start()) << service->getError();
+    const std::vector<std::string> written = mails();
+    ASSERT_EQ(written.size(), 1u) << "the mail of the committed account is written at the start";
+    const size_t at = written.front().find("\n    ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string password = written.front().substr(at + 5, written.front().find('\n', at + 5) - at - 5);
+
+    auto other = newPlayer();
+    const ServiceReply login =
+        other->post("/login", R"({"email":"kim@example.org","password":)" + jsonText(password) + "}");
+    EXPECT_TRUE(login.ok()) << login.status << " " << login.body;
+
+    // A second start writes no second copy.
+    service->stop();
+    ASSERT_TRUE(service->start()) << service->getError();
+    EXPECT_EQ(mails().size(), 1u);
+}
+
+INSTANTIATE_SERVICE_BACKENDS(ServiceMailRecoveryTest);
+
+} // namespace
