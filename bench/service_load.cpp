@@ -1,10 +1,10 @@
 // Load on the online service: 64 simulated players at once, each making a fixed number
 // of handshakes, shares, gallery searches and ratings over HTTPS on loopback, against one
 // service on SQLite and against two service processes sharing one PostgreSQL database (the
-// players split between them). Reports requests per second and the 99th-percentile latency,
-// and the longest wait (which must stay under 2 s), and checks afterwards that every shared world is found again
-// (through the other process, for PostgreSQL). The PostgreSQL run needs PIXELWORLD_TEST_POSTGRES
-// (tools/test-postgres.sh). Each run ends by itself after its fixed work.
+// players split between them). Reports requests per second, the 99th-percentile latency and
+// the longest wait (which must stay under 2 s), and checks afterwards that every shared world
+// is found again (through the other process, for PostgreSQL). The PostgreSQL run needs
+// PIXELWORLD_TEST_POSTGRES (tools/test-postgres.sh). Each run ends by itself after its fixed work.
 #include <benchmark/benchmark.h>
 
 #include "support/ServiceClient.h"
