@@ -521,6 +521,13 @@ TEST_F(RequestReadersTest, MessagePagesSkipWhatTheFactoryRefusesAndKnowTheirOwnM
     EXPECT_FALSE(odd.unread);
     EXPECT_EQ(odd.date, 0.0);
     EXPECT_EQ(odd.id, "");
+    // Dates no clock of the service can give are dropped, not converted.
+    for (const char* hostile : {"1e308", "-1", "1.5", "1e17"}) {
+        std::unique_ptr<JSONNode> node(JSONNode::parse(std::string(R"({"date": )") + hostile + "}"));
+        testsupport::LogCapture log;
+        EXPECT_EQ(messaging::MessageBase(node.get()).date, 0.0) << hostile;
+        EXPECT_TRUE(log.contains("[MessageBase] answer")) << hostile;
+    }
 }
 
 TEST_F(RequestReadersTest, WhatEachRequestSends)

@@ -23,8 +23,12 @@ MessageBase::MessageBase(const JSONNode* node)
     takeMessageText(node, "to", to);
     takeMessageText(node, "from", from);
     takeMessageText(node, "content", content);
-    const JSONNode* sent = answer::member(node, "date");
-    if (sent != nullptr && sent->isNumber()) date = sent->as_double();
+    // A date no clock of the service can give is dropped (with a log line), never converted.
+    int64_t sent = 0;
+    if (answer::member(node, "date") != nullptr &&
+        answer::ranged(node, "date", 0, answer::LATEST_SERVICE_TIME * 1000, sent, "MessageBase")) {
+        date = static_cast<double>(sent);
+    }
     const JSONNode* fresh = answer::member(node, "unread");
     if (fresh != nullptr && fresh->isNumber()) unread = fresh->as_double() > 0.0;
 }
