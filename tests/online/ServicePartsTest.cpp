@@ -175,9 +175,15 @@ TEST(ServiceOptionsTest, TheCommandLineIsReadStrictly)
 {
     service::ServiceOptions options;
     std::string error;
-    ASSERT_TRUE(service::parseServiceOptions({"--data", "/tmp/x", "--port", "0", "--http", "--rate-limit", "5"},
+    ASSERT_TRUE(service::parseServiceOptions({"--data", "/tmp/x", "--port", "0", "--http", "--rate-limit", "5",
+                                              "--connections", "64", "--connections-per-address", "8", "--read-timeout",
+                                              "3", "--keep-alive", "2"},
                                              options, error))
         << error;
+    EXPECT_EQ(options.connections, 64);
+    EXPECT_EQ(options.connectionsPerAddress, 8);
+    EXPECT_EQ(options.readTimeoutSeconds, 3);
+    EXPECT_EQ(options.keepAliveSeconds, 2);
     EXPECT_EQ(options.databaseLocation(), "/tmp/x/service.sqlite");
     EXPECT_EQ(options.outbox(), "/tmp/x/outbox");
     EXPECT_EQ(options.port, 0);
@@ -189,7 +195,8 @@ TEST(ServiceOptionsTest, TheCommandLineIsReadStrictly)
         {"--threads", "0"},         {"--unknown"},
         {"--cert", "only.pem"},     {"--handshake-salt", "short"},
         {"--maintenance", "maybe"}, {"--max-upload", "12abc"},
-        {"--rate-limit", "-1"},
+        {"--rate-limit", "-1"},     {"--connections", "0"},
+        {"--read-timeout", "0"},    {"--connections-per-address", "x"},
     };
     for (const auto& arguments : refused) {
         service::ServiceOptions other;
