@@ -61,7 +61,8 @@ public:
     {
         std::lock_guard<std::mutex> lock(mutex);
         jobs.push_back(std::move(job));
-        if (idle == 0 && threads.size() < bound) {
+        // Each idle thread takes one waiting connection; any beyond them get a new thread.
+        if (jobs.size() > idle && threads.size() < bound) {
             threads.emplace_back([this] { work(); });
         } else {
             wake.notify_one();
