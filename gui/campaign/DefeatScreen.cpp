@@ -8,6 +8,7 @@
 #include "gui/InterfaceSounds.h"
 #include "gui/MainMenuLink.h"
 #include "gui/ScreenFactory.h"
+#include "gui/gameplay/popups/HintScreen.h"
 #include "gui/gameplay/scene/GameplayHost.h"
 #include "gui/menu/MainMenu.h"
 #include "progress/Profile.h"
@@ -44,6 +45,8 @@ void DefeatScreen::setup()
         "center/MainPanel/ButtonRestart", [this] { onRestart(); }, audio::getButtonSound());
     addTouchCallbackByName(
         "center/MainPanel/ButtonSkip", [] { skipCurrentLevel(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonHints", [this] { onHints(); }, audio::getButtonSound());
     audio::fadeOutMusic(1.0f);
     audio::playJingle(kDefeatTune);
     restartOnExit = false;
@@ -53,6 +56,14 @@ void DefeatScreen::onRestart()
 {
     restartOnExit = true;
     close();
+}
+
+void DefeatScreen::onHints()
+{
+    // Over this screen: closing the list comes back to the offers.
+    BaseScene* scene = BaseScene::getCurrent();
+    if (scene == nullptr) return;
+    if (HintScreen* hints = HintScreen::create()) scene->getPopupStack().push(hints);
 }
 
 void DefeatScreen::onExit()

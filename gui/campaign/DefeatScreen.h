@@ -1,5 +1,5 @@
 #pragma once
-// The popup of a lost story level: try the level again, go back to the main menu with the
+// The popup of a lost story level: try the level again, read the level's hints, go back to the main menu with the
 // campaigns open, or skip the level. A level finished before is skipped for free; otherwise the
 // skip offer asks for the store's price.
 
@@ -17,6 +17,8 @@ public:
     void onRestart();
     // The running mode ends and a new main menu comes with the campaigns gallery open.
     void onListLevels();
+    // The level's hint list over this screen.
+    void onHints();
 
     bool isRestartPending() const { return restartOnExit; }
 

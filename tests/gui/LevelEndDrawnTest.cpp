@@ -112,7 +112,7 @@ TEST_F(LevelEndDrawn, TheVictoryScreenShowsThreeRewardRows)
     EXPECT_LT(gold.b, 120);
 }
 
-TEST_F(LevelEndDrawn, TheDefeatScreenShowsItsBrokenHeartAndThreeButtons)
+TEST_F(LevelEndDrawn, TheDefeatScreenShowsItsBrokenHeartAndFourButtons)
 {
     DefeatScreen* screen = DefeatScreen::create();
     ASSERT_NE(screen, nullptr);
@@ -122,7 +122,7 @@ TEST_F(LevelEndDrawn, TheDefeatScreenShowsItsBrokenHeartAndThreeButtons)
     const EndPixel red = pixelAt(heart, Vec2(18, 40));
     EXPECT_GT(red.r, 150);
     EXPECT_LT(red.g, 90);
-    for (const char* name : {"ButtonRestart", "ButtonListLevels", "ButtonSkip"}) {
+    for (const char* name : {"ButtonRestart", "ButtonHints", "ButtonListLevels", "ButtonSkip"}) {
         Node* button = screen->getControl(std::string("center/MainPanel/") + name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_TRUE(button->isVisible());

@@ -403,19 +403,24 @@ void PlaySession::drawOneFrameIn(unsigned every)
 
 Picture PlaySession::screenshot(const std::string& step)
 {
+    char name[16];
+    std::snprintf(name, sizeof(name), "%02d-", nextStep++);
+    return screenshotAs(screenshots + "/" + name + step + ".png");
+}
+
+Picture PlaySession::screenshotAs(const std::string& path)
+{
     // The last frame is still in the off-screen window: read it as it was shown (drawn now
     // when the session skipped its drawing).
     if (auto* drawing = dynamic_cast<SometimesDrawn*>(cocos2d::Director::getInstance()->getDrawDelegate()))
         drawing->drawNow();
     std::unique_ptr<cocos2d::Image> image(cocos2d::captureFrameImage());
-    char name[16];
-    std::snprintf(name, sizeof(name), "%02d-", nextStep++);
     if (image == nullptr) {
-        ADD_FAILURE() << "no picture of the window for " << name << step;
+        ADD_FAILURE() << "no picture of the window for " << path;
         return {};
     }
-    std::filesystem::create_directories(screenshots);
-    EXPECT_TRUE(image->saveToFile(screenshots + "/" + name + step + ".png", false)) << name << step;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    EXPECT_TRUE(image->saveToFile(path, false)) << path;
     const unsigned char* data = image->getData();
     return Picture(image->getWidth(), image->getHeight(),
                    std::vector<uint8_t>(data, data + static_cast<size_t>(image->getDataLen())));

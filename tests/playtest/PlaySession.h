@@ -143,6 +143,8 @@ public:
     // ---- pictures ----
     // The window's picture as the player sees it now, saved as "NN-<step>.png".
     Picture screenshot(const std::string& step);
+    // The same picture saved under a path of the caller's (not numbered).
+    Picture screenshotAs(const std::string& path);
     // From now on one frame in `every` is drawn (0: the run's own choice again). For a long
     // stretch of play nobody looks at: it plays out the same, and a picture is drawn afresh.
     void drawOneFrameIn(unsigned every);

@@ -31,6 +31,18 @@ int colourKey(const Pixel& p)
     return ((p.r >> 3) << 10) | ((p.g >> 3) << 5) | (p.b >> 3);
 }
 
+// "07-level-won.png" -> "level won".
+std::string stepName(const std::string& file)
+{
+    std::string name = file.substr(0, file.size() - 4);
+    const size_t dash = name.find('-');
+    if (dash != std::string::npos) name = name.substr(dash + 1);
+    std::replace(name.begin(), name.end(), '-', ' ');
+    return name;
+}
+
+} // namespace
+
 std::string htmlText(const std::string& text)
 {
     std::string out;
@@ -54,18 +66,6 @@ std::string htmlText(const std::string& text)
     }
     return out;
 }
-
-// "07-level-won.png" -> "level won".
-std::string stepName(const std::string& file)
-{
-    std::string name = file.substr(0, file.size() - 4);
-    const size_t dash = name.find('-');
-    if (dash != std::string::npos) name = name.substr(dash + 1);
-    std::replace(name.begin(), name.end(), '-', ' ');
-    return name;
-}
-
-} // namespace
 
 std::string wholeGameChapter(const std::string& repository, int number, const char* chapter)
 {
@@ -108,10 +108,9 @@ bool glyphsShown(PlaySession& session, const Picture& picture, const cocos2d::No
     return drawn >= std::max(4, area / 100);
 }
 
-Picture screenStep(PlaySession& session, const std::string& step, const cocos2d::Node* title)
+void expectRealScreen(PlaySession& session, const Picture& picture, const std::string& step, const cocos2d::Node* title)
 {
-    Picture picture = session.screenshot(step);
-    if (picture.empty()) return picture;
+    if (picture.empty()) return;
     EXPECT_GE(picture.distinctColours(), 8) << step << ": the window shows (almost) one colour";
     const int lit = picture.count(0, 0, picture.getWidth(), picture.getHeight(),
                                   [](const Pixel& p) { return p.r + p.g + p.b > 60; });
@@ -119,6 +118,12 @@ Picture screenStep(PlaySession& session, const std::string& step, const cocos2d:
     if (title != nullptr) {
         EXPECT_TRUE(glyphsShown(session, picture, title)) << step << ": the title's glyphs are not drawn";
     }
+}
+
+Picture screenStep(PlaySession& session, const std::string& step, const cocos2d::Node* title)
+{
+    Picture picture = session.screenshot(step);
+    expectRealScreen(session, picture, step, title);
     return picture;
 }
 
@@ -152,9 +157,14 @@ void writeWholeGameIndex(const std::string& repository)
         }
     }
     page += "</body></html>\n";
+    writeIndexPage(root, page);
+}
 
-    stdfs::create_directories(root, ignored);
-    const std::string temporary = root + "/index.html." + std::to_string(::getpid());
+void writeIndexPage(const std::string& folder, const std::string& page)
+{
+    std::error_code ignored;
+    stdfs::create_directories(folder, ignored);
+    const std::string temporary = folder + "/index.html." + std::to_string(::getpid());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << page;
@@ -163,7 +173,7 @@ void writeWholeGameIndex(const std::string& repository)
             return;
         }
     }
-    stdfs::rename(temporary, root + "/index.html", ignored);
+    stdfs::rename(temporary, folder + "/index.html", ignored);
     EXPECT_FALSE(ignored) << "cannot put the index page in place: " << ignored.message();
 }
 

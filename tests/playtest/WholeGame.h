@@ -23,13 +23,23 @@ std::string wholeGameChapter(const std::string& repository, int number, const ch
 // over its background: enough pixels differ clearly from the box's most common colour.
 bool glyphsShown(PlaySession& session, const Picture& picture, const cocos2d::Node* node);
 
+// A picture checked as a screen with its real content: not black, not one colour, and, when a
+// title is given, the title's glyphs drawn (a missing or hidden title fails).
+void expectRealScreen(PlaySession& session, const Picture& picture, const std::string& step,
+                      const cocos2d::Node* title = nullptr);
+
 // The step's picture, checked as a screen with its real content: not black, not one colour,
 // and, when a title is given, the title's glyphs drawn (a missing or hidden title fails).
 Picture screenStep(PlaySession& session, const std::string& step, const cocos2d::Node* title = nullptr);
 
+// A text as it stands in an HTML page (&, <, > and " escaped).
+std::string htmlText(const std::string& text);
+
 // Rewrites the index page from the chapters' folders (written whole, then renamed into place,
 // so chapters that end at the same time do not mix their pages).
 void writeWholeGameIndex(const std::string& repository);
+// Puts "index.html" with the page in the folder: written whole, then renamed into place.
+void writeIndexPage(const std::string& folder, const std::string& page);
 
 // ---- what a screen shows (s9-wg-start) ----
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignLevels.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "WholeGame.h"
@@ -40,20 +41,12 @@
 #include "entities/EntityManager.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
-#include "gui/campaign/CampaignLevelDetail.h"
-#include "gui/campaign/CampaignMap.h"
-#include "gui/campaign/NewVictoryScreen.h"
-#include "gui/campaign/PlayModeScreen.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ControllersScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/menu/MainMenu.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
 #include "online/api/Api.h"
-#include "story/StoryCampaign.h"
-#include "story/StoryLevel.h"
-#include "story/StoryManager.h"
 #include "support/RestClientHarness.h"
 #include "support/ServiceProcess.h"
 #include "support/TempStorage.h"
@@ -80,107 +73,11 @@ std::vector<Entity*> entitiesOf(const char* type)
     return entities != nullptr ? entities->getEntitiesByType(StringHash(type)) : std::vector<Entity*>();
 }
 
-// The first level of the campaign runs in the story mode, not ended.
-bool levelOneRuns()
-{
-    GameMode* mode = currentMode();
-    StoryCampaign* running = StoryManager::getInstance().getCurrentCampaign();
-    const StoryLevel* shown = running != nullptr ? running->getCurrentLevel() : nullptr;
-    return Gameplay::getCurrent() != nullptr && BaseScene::getCurrent() == Gameplay::getCurrent() && mode != nullptr &&
-           mode->getModeId() == GameMode::STORY && shown != nullptr && shown->getIndex() == 0 && !shown->isEnded();
-}
-
 // ---------------------------------------------------------------- the way to a level and back
 
-// From the main menu: Play, the campaign's card (the gallery scrolled to it), the campaign's
-// detail with its free button when it was not opened before, the map, the first stage and the
-// level detail's Play; the level runs. A picture of each screen, its title checked.
-void openLevelOneFromTheMenu(PlaySession& session, const char* campaign)
+ScreenPicture chapterPicture(PlaySession& session)
 {
-    MainMenu* menu = runningMenu();
-    ASSERT_NE(menu, nullptr);
-    session.frames(30);
-    screenStep(session, "main-menu", menu->getControl("center/ButtonPlay"));
-    ASSERT_TRUE(session.clickNode(menu->getControl("center/ButtonPlay"))) << "no Play button on the menu";
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<PlayModeScreen*>(topPopup()) != nullptr; }, 180))
-        << "Play opened no Play screen";
-    session.frames(60);
-    auto* playMenu = dynamic_cast<PlayModeScreen*>(topPopup());
-    cocos2d::Node* card = nullptr;
-    for (cocos2d::Node* each : playMenu->getCards())
-        if (each->getChildByName(campaign) != nullptr) card = each;
-    ASSERT_NE(card, nullptr) << "the Play screen has no card of " << campaign;
-    scrollCardIntoView(session, playMenu, card);
-    screenStep(session, "play-screen", card->getChildByName("LabelTitle"));
-    ASSERT_TRUE(session.clickNode(card->getChildByName(campaign))) << "the card of " << campaign << " is hidden";
-
-    bool detailShown = false;
-    for (int round = 0; round < 30 && dynamic_cast<CampaignMap*>(topPopup()) == nullptr; ++round) {
-        session.frames(30);
-        BasePopup* top = topPopup();
-        if (top == nullptr || dynamic_cast<PlayModeScreen*>(top) != nullptr || dynamic_cast<CampaignMap*>(top))
-            continue;
-        if (top->layoutName() == "CampaignDetail") {
-            if (!detailShown) screenStep(session, "campaign-detail", top->getControl("center/MainPanel/LabelName"));
-            detailShown = true;
-            for (const char* button : {"ButtonBuyMarket", "ButtonBuyMana", "ButtonBuyKarma"})
-                if (session.clickNode(top->getControl(std::string("center/MainPanel/") + button))) break;
-        } else {
-            session.clickNode(top->getControl("center/MainPanel/ButtonClose"));
-        }
-    }
-    ASSERT_NE(dynamic_cast<CampaignMap*>(topPopup()), nullptr)
-        << "the map did not open; on top: " << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
-    session.frames(60);
-    cocos2d::Node* stage = topPopup()->getControl("center/Map/Stage01");
-    ASSERT_NE(stage, nullptr) << "the map has no first stage";
-    screenStep(session, "campaign-map", stage->getChildByName("Label"));
-    ASSERT_TRUE(session.clickNode(stage));
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<CampaignLevelDetail*>(topPopup()) != nullptr; }, 180))
-        << "the first stage opened no level detail";
-    session.frames(30);
-    screenStep(session, "level-detail", topPopup()->getControl("center/MainPanel/LabelTitle"));
-    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonPlay")));
-    ASSERT_TRUE(session.waitUntil(levelOneRuns, 600)) << "Play did not start the first level of " << campaign;
-    session.seconds(1.0f);
-}
-
-// The level is won: the victory screen comes (notices and closing words before it pressed
-// away); its Levels button leads back to the campaign's map.
-void takeTheVictoryBackToTheMap(PlaySession& session)
-{
-    ASSERT_TRUE(campaignLevelEnded()) << "the level has not ended";
-    const bool shown = session.waitUntil(
-        [&session] {
-            BasePopup* top = topPopup();
-            if (top == nullptr || dynamic_cast<NewVictoryScreen*>(top) != nullptr) return top != nullptr;
-            // A notice or the level's closing words: pressed on.
-            if (session.frameCount() % 30 == 0) {
-                cocos2d::Node* ok = top->getControl("center/MainPanel/ButtonOK");
-                if (ok == nullptr) ok = top->getControl("center/MainPanel/ButtonClose");
-                if (!session.clickNode(ok)) session.click(Vec2(576.0f, 500.0f));
-            }
-            return false;
-        },
-        60 * 15);
-    ASSERT_TRUE(shown) << "no victory screen; on top: "
-                       << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
-    session.frames(90);
-    auto* victory = dynamic_cast<NewVictoryScreen*>(topPopup());
-    ASSERT_NE(victory, nullptr);
-    const Picture victoryPicture = screenStep(session, "victory", victory->getControl("center/MainPanel/LabelTitle"));
-    cocos2d::Node* levels = victory->getControl("center/MainPanel/NewVictory/ButtonPanelLevel/ButtonLevels");
-    ASSERT_TRUE(levels != nullptr && levels->isVisible() && levels->getParent()->isVisible())
-        << "the victory screen of a first level offers no way to the campaign's levels";
-    // Drawn where the player sees it, not under the ranking beside it.
-    EXPECT_TRUE(glyphsShown(session, victoryPicture, levels->getChildByName("Text"))) << "the Levels button is covered";
-    ASSERT_TRUE(session.clickNode(levels));
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<CampaignMap*>(topPopup()) != nullptr; }, 240))
-        << "Levels did not lead to the map; on top: " << (topPopup() != nullptr ? topPopup()->layoutName() : "nothing");
-    session.frames(60);
-    cocos2d::Node* stage = topPopup()->getControl("center/Map/Stage02");
-    ASSERT_NE(stage, nullptr);
-    screenStep(session, "back-on-the-map", stage->getChildByName("Label"));
+    return [&session](const char* step, const cocos2d::Node* title) { return screenStep(session, step, title); };
 }
 
 // ---------------------------------------------------------------- a chapter
@@ -212,11 +109,11 @@ void playChapter(int number, const char* name, const char* campaign, const std::
         [&](PlaySession& session) {
             reachMainMenu(session);
             if (::testing::Test::HasFatalFailure()) return;
-            openLevelOneFromTheMenu(session, campaign);
+            openLevelFromTheMenu(session, campaign, 1, chapterPicture(session));
             if (::testing::Test::HasFatalFailure()) return;
             play(session);
             if (::testing::Test::HasFatalFailure()) return;
-            takeTheVictoryBackToTheMap(session);
+            takeTheVictoryOn(session, campaign, 1, chapterPicture(session));
         },
         RunEnd::CloseWindow);
     if (cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";

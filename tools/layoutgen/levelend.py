@@ -170,7 +170,8 @@ def defeat_screen():
     return screen({"center": [panel([
         sprite("Icon", DEFEAT + "BrokenHeart.png", (w / 2, h - 70)),
         text("LabelTitle", "Level failed", [w / 2, h - 130], size=30),
-        text("LabelInfo", "Try again, or skip this level.", [w / 2, 140], size=18, area=[w - 60, 60]),
+        text("LabelInfo", "Try again, or skip this level.", [w / 2, 155], size=18, area=[w - 60, 60]),
+        button("ButtonHints", "Hints", [w / 2, 102], size=(160, 40), grey=True),
         button("ButtonListLevels", "Menu", [100, 46], size=(160, 48), grey=True),
         button("ButtonRestart", "Try again", [w / 2, 46], size=(160, 48)),
         skip,

@@ -1,0 +1,103 @@
+#pragma once
+// A campaign level played as a player reaches and plays it, for the campaigns' play tests.
+//
+// One test per level:
+//
+//     TEST(CampaignFirstSteps, Level3IsWonByWalkingTheHeroToTheFlower)
+//     {
+//         playCampaignLevel("1 - First Steps", 3, [](PlaySession& session) {
+//             ... keys and clicks until the level ends ...
+//             levelPicture(session, "play"); // once, at a moment of play
+//         });
+//     }
+//
+// playCampaignLevel starts the program in a process of its own on a fresh storage folder. For a
+// level after the first, the folder holds a profile save in which the earlier levels of the
+// campaign are won (what a player who won them has on disk; nothing is set in the running game).
+// From the main menu it goes as a player goes: Play, the campaign's card, the campaign's detail
+// with its free button when the campaign was not opened before, the map, the level's stage, the
+// level detail's Play. Once the level runs it takes the picture "start" and hands over to the
+// route, which plays through the window's input queue only until the level ends. Then:
+// - Victory: the victory screen comes (the level's closing words and notices pressed on), its
+//   reward rows and its way on shown (picture "end"); its Levels button leads to the map, where
+//   the next level's stage is open. After the last level: the campaign counts as completed and
+//   the Campaigns button leads to the Play screen.
+// - Defeat: the defeat screen comes with its offers, restart, hints and skip, each shown with its
+//   text (picture "end"); its Restart starts the level again from its beginning.
+//
+// Pictures: build/screenshots/campaigns/<campaign>/level<N>-start.png, -play.png and -end.png
+// (the loss test's: level<N>-lost-start.png ...); the menu steps on the way go to a folder of
+// their own beside them. After each test the index page build/screenshots/campaigns/index.html
+// is written afresh from the pictures on disk, every campaign in its number's order, every level
+// in play order, so each campaign's tests add to it.
+
+#include <functional>
+#include <string>
+
+#include "PlaySession.h"
+
+namespace cocos2d {
+class Node;
+}
+
+namespace playtest {
+
+// How a level test expects its level to end.
+enum class LevelEnd { Victory, Defeat };
+
+// The level's own play, from its start (the level running, its opening help or dialog possibly
+// on top) until it has ended.
+using LevelRoute = std::function<void(PlaySession&)>;
+
+// The whole test of one level (`level` counts from 1) of the campaign (its folder name below
+// "GameResources/Story/", e.g. "4 - Caveman"). Skipped where the machine cannot draw.
+void playCampaignLevel(const char* campaign, int level, const LevelRoute& route, LevelEnd end = LevelEnd::Victory);
+
+// The picture "level<N>-<moment>.png" of the level being played, in its campaign's folder,
+// checked as a screen with real content. A route takes "play" once.
+Picture levelPicture(PlaySession& session, const char* moment);
+
+// One press on what covers the level: a notice's Done, the controls help's close, a popup's OK
+// or close, else a tap for a dialogue's line or a picture. False when nothing covers it (the
+// arcade buttons of a played level do not).
+bool pressOnce(PlaySession& session);
+// Frames until nothing covers the level, with a press every 20 frames (at most maxFrames).
+void pressOnUntilThePlayShows(PlaySession& session, int maxFrames = 60 * 20);
+
+// ---- the steps, for scripts that walk further (the whole-game walk) ----
+
+// A picture a step may take: the step's name and the node whose glyphs it shows (may be null).
+// Returns the picture, or an empty one when the script takes none at that step.
+using ScreenPicture = std::function<Picture(const char* step, const cocos2d::Node* title)>;
+
+// Whether the running campaign level has ended, won or lost.
+bool campaignLevelOver();
+
+// Whether the level at `index` (from 0) of the running campaign runs in the story mode, not ended.
+bool campaignLevelRuns(int index);
+
+// From the main menu to the level (from 1) of the campaign and its Play: the level runs.
+// Pictures: "main-menu", "play-screen", "campaign-detail" (when the campaign was not opened
+// before), "campaign-map", "level-detail".
+void openLevelFromTheMenu(PlaySession& session, const char* campaign, int level, const ScreenPicture& picture);
+
+// After the level has ended won: the victory screen (picture "victory"), its rewards and its way
+// on checked, then followed: to the map with the next stage open (picture "back-on-the-map"), or
+// after the last level to the Play screen (picture "campaigns").
+void takeTheVictoryOn(PlaySession& session, const char* campaign, int level, const ScreenPicture& picture);
+
+// After the level has ended lost: the defeat screen (picture "defeat") with its offers; Restart
+// starts the level again.
+void checkTheDefeatOffers(PlaySession& session, int level, const ScreenPicture& picture);
+
+// The profile save of a player who has won the campaign's first `levelsWon` levels, in the
+// storage folder (the per-user folder, ending with '/').
+void writeCampaignProgress(const std::string& storageFolder, const char* campaign, int levelsWon);
+
+// build/screenshots/campaigns/<campaign's folder name in lower case, spaces as '-'>.
+std::string campaignPictureFolder(const std::string& repository, const char* campaign);
+
+// Rewrites build/screenshots/campaigns/index.html from the pictures on disk.
+void writeCampaignIndex(const std::string& repository);
+
+} // namespace playtest
