@@ -81,6 +81,7 @@ void stopPlatformServices()
 {
     // The audio thread and the online transfers stop before the process tears down what they use.
     qz::tools::SoundEngine::getInstance().shutdown();
+    qz::tools::SoundEngine::getInstance().closeDevice();
     qz::api::Api::shutdown(std::chrono::seconds(3));
     SteamAPI_Shutdown();
 }

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/audio/Sound.h"
 #include "gui/BaseScene.h"
+#include "gui/InterfaceSounds.h"
 #include "gui/LayoutTree.h"
 #include "gui/ScreenEvents.h"
 #include "gui/input/FocusManager.h"
@@ -93,10 +94,20 @@ void BasePopup::loadCocos()
     layoutAnchors();
     layouttree::useCrispGuiAtlas();
     setup();
+    bindUnboundClose();
     localize(layoutName() + "/", root);
     afterLocalize();
     updateButtonList();
     postGameEvent(StringHash(screen_events::game::loaded(loadedLayout)));
+}
+
+void BasePopup::bindUnboundClose()
+{
+    // Every popup can be left: a close cross its screen did not bind does what Back does.
+    auto* cross = getControl<cocos2d::ui::Widget>("center/MainPanel/ButtonClose");
+    if (cross == nullptr || widgetCallbacks.count(cross) != 0) return;
+    addTouchCallback(
+        cross, [this] { onBackKey(); }, audio::getCloseSound());
 }
 
 bool BasePopup::onTouchEvent(TouchEvent)

@@ -168,6 +168,9 @@ public:
     // The Back key (Escape) while this is the top popup of the scene and the scene lets Back
     // leave it: what the popup's own Back button does. Closing, unless a screen's Back does more.
     virtual void onBackKey() { close(); }
+    // Binds the panel's close cross ("center/MainPanel/ButtonClose") to onBackKey when the
+    // screen's setup left it without an action (run after setup).
+    void bindUnboundClose();
     // Closes every popup of the running scene at once.
     static void closeAll();
     // The text field being typed into (keys go to it alone), or none.

@@ -39,10 +39,10 @@ const char* const kHighlightFragmentShader = "GameResources/Graphics/Shaders/hig
 constexpr int32_t kKeyEscape = 6;
 
 // Screens that show work in progress or a result that must be acknowledged.
-const std::array<const char*, 11> kNotClosableByBack = {"WaitingScreen",    "AccountsConflictScreen", "UploadingScreen",
-                                                        "SavingPopup",      "DeletingScreen",         "LoadingScreen",
-                                                        "SplashScreen",     "VictoryScreenV76",       "DialogScreen",
-                                                        "NewVictoryScreen", "UpdateWarningScreen"};
+// The victory popups are left by Back as by their close button (their onBackKey).
+const std::array<const char*, 9> kNotClosableByBack = {
+    "WaitingScreen", "AccountsConflictScreen", "UploadingScreen", "SavingPopup",        "DeletingScreen",
+    "LoadingScreen", "SplashScreen",           "DialogScreen",    "UpdateWarningScreen"};
 
 // The store events the direct purchase listens to while it runs.
 namespace purchase_events = screen_events::store;

@@ -18,6 +18,7 @@
 #include "online/SyncResources.h"
 #include "online/api/AnswerFields.h"
 #include "online/api/Api.h"
+#include "online/api/ApiRequest.h"
 #include "online/api/requests/AccountRequests.h"
 #include "online/api/requests/DbRequests.h"
 #include "online/api/requests/Maintenance.h"
@@ -353,7 +354,7 @@ void OnlineManager::reconnect()
     connect();
 }
 
-void OnlineManager::rateWorld(const WorldModel& world, int32_t rating)
+void OnlineManager::rateWorld(const WorldModel& world, int32_t rating, std::function<void(bool)> done)
 {
     if (const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile()) {
         profile->incrementRatedCount();
@@ -364,7 +365,14 @@ void OnlineManager::rateWorld(const WorldModel& world, int32_t rating)
     std::string body = "{\"id\":\"";
     qz::tools::json::appendEscapedText(body, id.data(), id.size());
     body += "\", \"rating\":" + std::to_string(rating) + "}";
-    qz::api::Api::call("/world/rate", body, nullptr);
+    qz::api::Completion answered;
+    if (done) {
+        answered = [done = std::move(done)](const qz::api::RequestPtr& request, const qz::api::Response&) {
+            auto* call = dynamic_cast<const qz::api::ApiRequest*>(request.get());
+            done(call != nullptr && call->state == qz::api::ApiRequest::OK);
+        };
+    }
+    qz::api::Api::call("/world/rate", body, std::move(answered));
 }
 
 void OnlineManager::incrementField(const std::string& worldId, const char* field)

@@ -133,8 +133,9 @@ public:
     void onSyncFinished(bool showResult);
     static constexpr const char* SYNC_FINISHED_EVENT = "online_worlds_sync_finished";
 
-    // Counts the player's rating (1 to 5) in the profile and sends it for a shared world.
-    virtual void rateWorld(const WorldModel& world, int32_t rating);
+    // Counts the player's rating (1 to 5) in the profile and sends it for a shared world;
+    // `done` (when given) hears whether the service took it.
+    virtual void rateWorld(const WorldModel& world, int32_t rating, std::function<void(bool)> done = {});
     // The counters of shared worlds ("public_worlds"): a start of the world, a quest play and
     // a quest win. Sent whatever the connection; nobody waits for the answer.
     virtual void incrementDownloads(const WorldModel& world);

@@ -1,6 +1,7 @@
 #include "components/body/Component_CollisionResponse.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "components/body/BodyComponents.h"
@@ -37,7 +38,11 @@ void Component_CollisionResponse::clip(Entity& body, Component_Physics& physics,
     float& vx = physics.velocity.x;
     float& vy = physics.velocity.y;
     const float x = body.x, y = body.y, w = body.width, h = body.height, p = hit.edge;
-    const auto noDirection = [] { qz::tools::log("[CollisionResponse] Received EventCollision with NONE direction."); };
+    // A contact without a side changes nothing; it is told once a run, not on every frame.
+    const auto noDirection = [] {
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true)) qz::tools::log("[CollisionResponse] Received EventCollision with NONE direction.");
+    };
     if (hit.particle != nullptr) {
         const float a = std::trunc(p);
         switch (hit.side) {

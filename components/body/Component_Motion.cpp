@@ -661,7 +661,6 @@ Component_Motion::Situation Component_Motion::sense(float dt)
     if (inAir || (at.inLiquid && !canSwim)) {
         _elapsedOnAir += dt;
     } else {
-        if (_isOnAirFromJump) qz::tools::log("_isOnAirFromJump = true, _elapsedOnAir = %f", double(_elapsedOnAir));
         _elapsedOnAir = 0.0f;
         _isOnAirFromJump = false;
     }
@@ -796,8 +795,6 @@ void Component_Motion::followJumpArc(const Situation& at, float dt, float& vy)
         goingUp = false;
         elapsedFall = 0.0f;
     }
-    if (maxJumpThreshold <= elapsedJump && elapsedJump <= maxJumpThreshold + 0.04f)
-        qz::tools::log("_elapsedJump = %f , _owner->position().y = %f", double(elapsedJump), double(owner->y));
     if (goingUp) {
         vy = elapsedJump <= midJumpThreshold
                  ? linearSpeed

@@ -1,5 +1,6 @@
 #include "components/movers/Component_MovementSticky.h"
 
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -24,6 +25,13 @@ namespace {
 const StringHash kCollisionResponse("CollisionResponse");
 const StringHash kVoid("Void");
 const char* const kNoDirection = "[CollisionResponse] Received EventCollision with NONE direction.";
+
+// A contact without a side changes nothing; it is told once a run, not on every frame.
+void tellNoDirection()
+{
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) qz::tools::log("%s", kNoDirection);
+}
 
 // The key of one surface direction in "renderOffsets".
 const char* surfaceKey(int32_t x, int32_t y)
@@ -334,7 +342,7 @@ void Component_MovementSticky::snapToContact(const EventCollision& hit)
         if (physics != nullptr) physics->velocity.y = 0.0f;
         break;
     default:
-        qz::tools::log("%s", kNoDirection);
+        tellNoDirection();
         break;
     }
 }
@@ -356,7 +364,7 @@ void Component_MovementSticky::onFallCollision(const EventCollision& hit)
         stickTo(Dir(0, -1));
         break;
     default:
-        qz::tools::log("%s", kNoDirection);
+        tellNoDirection();
         break;
     }
 }

@@ -152,6 +152,19 @@ void SoundEngine::shutdown()
     thread.join();
 }
 
+void SoundEngine::closeDevice()
+{
+    if (thread.joinable() || device == nullptr) return;
+    for (PoolEntry& entry : sourcePool) alSourceStop(entry.name);
+    if (context != nullptr) {
+        if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+        context = nullptr;
+    }
+    alcCloseDevice(device);
+    device = nullptr;
+}
+
 void SoundEngine::updateThread()
 {
     using Clock = std::chrono::steady_clock;

@@ -61,6 +61,9 @@ public:
     bool isDeviceOpen() const { return device != nullptr; }
     // Ends the update thread (nothing in the game needs it; a clean shutdown may).
     void shutdown();
+    // At the program's end, after shutdown(): every voice stopped, the context and the device
+    // closed (the audio system gets its device back). Nothing plays afterwards.
+    void closeDevice();
 
     // One update step; the thread calls it every 100 ms. Tests call it by hand on an
     // engine that was not started threaded.

@@ -197,7 +197,7 @@ void CampaignDetail::setCampaign(const std::string& name)
     if (free) {
         if (cocos2d::Node* label = getControl(buyPath + "/LabelFree")) {
             label->setVisible(true);
-            setText(label, texts.get("Generic/PLAY") + " " + texts.get("Generic/NOW"));
+            setText(label, texts.get("Generic/PLAY_NOW"));
         }
         for (const char* child : {"/LabelCost", "/Label"}) {
             if (cocos2d::Node* hidden = getControl(buyPath + child)) hidden->setVisible(false);

@@ -191,6 +191,8 @@ void NewVictoryScreen::fill(const VictoryContext& victory)
     addTouchCallbackByName(
         kCampaignButtons + "/ButtonNext", [this] { onNext(); }, audio::getButtonSound());
     addTouchCallbackByName(
+        "center/MainPanel/ButtonClose", [this] { onLeave(); }, audio::getCloseSound());
+    addTouchCallbackByName(
         kCampaignButtons + "/ButtonCreate",
         [] {
             BaseScene* scene = victoryScene();
@@ -301,6 +303,17 @@ void NewVictoryScreen::onNext()
     close();
 }
 
+void NewVictoryScreen::onLeave()
+{
+    if (!isEnabled()) return;
+    if (firstRunTutorial) {
+        close();
+        return;
+    }
+    setEnabled(false);
+    if (BaseScene* scene = victoryScene()) scene->leaveToMainMenu();
+}
+
 void NewVictoryScreen::onReplay()
 {
     StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
@@ -397,7 +410,8 @@ void NewVictoryScreen::showModePanel()
             if (profile != nullptr) profile->addCompletedCampaign(context.campaignName);
         } else {
             show(kNextLevelPanel, true);
-            setText(getControl(kNextLevelPanel + "/ContainerInfo/Label"), texts.get("VictoryScreenV76/MessageLevel"));
+            setText(getControl(kNextLevelPanel + "/ContainerInfo/Label"),
+                    texts.get("VictoryScreenV76/MessageNextStage"));
         }
         return;
     }

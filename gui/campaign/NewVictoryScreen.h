@@ -94,6 +94,9 @@ public:
     void onShare();
     void onAuthorProfile();
     void onLevels();
+    // The close button and Back: the first-run tutorial's next step while it runs, else the menu.
+    void onLeave();
+    void onBackKey() override { onLeave(); }
 
     // The panels of the account: the author's with an account, the log-in offer without.
     void showUserPanels();

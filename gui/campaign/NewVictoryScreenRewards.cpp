@@ -298,6 +298,11 @@ void NewVictoryScreen::refreshRankPanel()
     // Without the service the board cannot come: the panel says so.
     OnlineManager* online = OnlineManager::getInstance();
     show(kRankPanel + (online->isAccountCreated() && online->isLoggedIn() ? "Online" : "Offline"), true);
+    // Connected without an account the board comes, but the player's own rank needs one.
+    setText(getControl(kRankPanel + "Offline/LabelOffline"),
+            Localization::getInstance().get(online->isLoggedIn()
+                                                ? "NewVictoryScreen/NoAccountRanking"
+                                                : "NewVictoryScreen/center.MainPanel.RankPanel.Offline.LabelOffline"));
     if (rankRequest) rankRequest->cancel();
     rankRequest = qz::api::Api::call<qz::api::requests::leaderboard::GetEntriesAroundMe>(
         Leaderboard::getDailyName(runner ? Leaderboard::SHOES : Leaderboard::CUPS), 2,
@@ -318,7 +323,9 @@ void NewVictoryScreen::onRankEntries(const std::shared_ptr<qz::api::Request>& re
     const auto& entries = *board->getEntries();
     const std::string ownId = OnlineManager::getInstance()->getUserId();
     Localization& texts = Localization::getInstance();
-    for (size_t i = 0; i < entries.size() && i < size_t(kRankRows); ++i) {
+    // Without an account the lowest row is the panel's notice.
+    const size_t rows = size_t(account ? kRankRows : kRankRows - 1);
+    for (size_t i = 0; i < entries.size() && i < rows; ++i) {
         const auto& entry = entries[i];
         if (entry == nullptr) continue;
         const std::string row = panel + "/Rank" + std::to_string(i + 1);

@@ -233,6 +233,13 @@ void SaveWorldCoordinator::prepareSave()
         startSave();
         return;
     }
+    // The world opened from that very file is saved over itself without a question.
+    const bool ownFile = board != nullptr && board->loaded && board->getWorldModel().getTitle() == worldName &&
+                         board->getWorldModel().getFolder() == folder;
+    if (ownFile && fs::existsInStorage(targetPath)) {
+        confirmOverwrite();
+        return;
+    }
     if (fs::existsInStorage(targetPath)) {
         if (OverwritePopup* question = OverwritePopup::create()) {
             question->setOnOverwrite([this] { confirmOverwrite(); });

@@ -249,7 +249,27 @@ void WorldDetailScreen::onEvent(const std::string& name, const qz::tools::Any& d
     if (rating == nullptr || online == nullptr) return;
     // No stars chosen is no rating: the service accepts one to five.
     if (*rating < 1 || *rating > 5) return;
-    online->rateWorld(shownWorld(), *rating);
+    const int32_t given = *rating;
+    online->rateWorld(shownWorld(), given, scope().guard([this, given](bool ok) { onRated(given, ok); }));
+}
+
+void WorldDetailScreen::onRated(int32_t rating, bool ok)
+{
+    const Localization& texts = Localization::getInstance();
+    if (ok) {
+        // The service keeps one rating per player: the shown mean takes this one in.
+        WorldModel& world = shownWorld();
+        const float count = float(std::max<int32_t>(0, world.ratingCount));
+        world.rating = (world.rating * count + float(rating)) / (count + 1.0f);
+        world.ratingCount = int32_t(count) + 1;
+        showStats();
+    }
+    BaseScene* scene = BaseScene::getCurrent();
+    AlertOk* notice = scene != nullptr ? AlertOk::create() : nullptr;
+    if (notice == nullptr) return;
+    notice->setTitle(texts.get(ok ? "DetailWorldScreen/RatedTitle" : "DetailWorldScreen/RateFailedTitle"));
+    notice->setInfo(texts.get(ok ? "DetailWorldScreen/RatedInfo" : "DetailWorldScreen/RateFailedInfo"));
+    scene->getPopupStack().push(notice);
 }
 
 void WorldDetailScreen::onProfileReceived(const std::string& userId, bool ok, const std::string&,
@@ -273,20 +293,21 @@ void WorldDetailScreen::onAvatarReceived(const std::string& userId, bool, Sprite
 void WorldDetailScreen::onUpdateFinished(bool success)
 {
     closeSavingPopup();
+    const Localization& texts = Localization::getInstance();
     BaseScene* scene = BaseScene::getCurrent();
     AlertOk* notice = scene != nullptr ? AlertOk::create() : nullptr;
     if (success) {
         shownWorld() = getUpdatedWorld();
         setWorld(shownWorld());
         if (notice != nullptr) {
-            notice->setTitle("Update world");
-            notice->setInfo("World info updated OK.");
+            notice->setTitle(texts.get("DetailWorldScreen/UpdatedTitle"));
+            notice->setInfo(texts.get("DetailWorldScreen/UpdatedInfo"));
         }
     } else {
         setWorld(shownWorld());
         if (notice != nullptr) {
-            notice->setTitle("Update Failed");
-            notice->setInfo("Update of world info failed,\ncontact a Dev.");
+            notice->setTitle(texts.get("DetailWorldScreen/UpdateFailedTitle"));
+            notice->setInfo(texts.get("DetailWorldScreen/UpdateFailedInfo"));
         }
     }
     if (notice != nullptr) scene->getPopupStack().push(notice);
@@ -300,7 +321,11 @@ void WorldDetailScreen::hideUserButton()
 void WorldDetailScreen::onPlay()
 {
     notifier().postEvent(gallery_events::LOAD_AND_PLAY_WORLD, qz::tools::Any(shownWorld()));
-    if (OnlineManager* online = OnlineManager::getInstance()) online->incrementDownloads(shownWorld());
+    // A start from the detail is a play of the world: its "Played" counts it.
+    if (OnlineManager* online = OnlineManager::getInstance()) {
+        online->incrementDownloads(shownWorld());
+        if (!shownWorld().getId().empty()) online->incrementQuestPlayCount(shownWorld().getId());
+    }
 }
 
 void WorldDetailScreen::onUser()

@@ -34,6 +34,8 @@ public:
                            const qz::api::requests::social::ProfileBase* profile) override;
     void onAvatarReceived(const std::string& userId, bool ok, cocos2d::Sprite* sprite) override;
     void onUpdateFinished(bool success) override;
+    // The service's answer to the player's rating: the stats take it in and a notice says so.
+    void onRated(int32_t rating, bool ok);
 
     void hideUserButton();
     virtual void onPlay();

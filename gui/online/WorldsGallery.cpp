@@ -1145,8 +1145,15 @@ void registerOnlineScreens()
         if (const WorldModel* world = argument.getIf<WorldModel>()) gallery->openWorldFromLink(*world);
         return gallery;
     });
-    add("WorldDetailScreen", [](const qz::tools::Any&) -> BasePopup* { return WorldDetailScreen::create(); });
-    add("WorldDetailQuestScreen", [](const qz::tools::Any&) -> BasePopup* { return WorldDetailQuestScreen::create(); });
+    // The detail popups show the world their opener passes (the one chosen before otherwise).
+    add("WorldDetailScreen", [](const qz::tools::Any& argument) -> BasePopup* {
+        if (const WorldModel* world = argument.getIf<WorldModel>()) WorldDetailScreen::selectedWorld = *world;
+        return WorldDetailScreen::create();
+    });
+    add("WorldDetailQuestScreen", [](const qz::tools::Any& argument) -> BasePopup* {
+        if (const WorldModel* world = argument.getIf<WorldModel>()) WorldDetailQuestScreen::selectedWorld = *world;
+        return WorldDetailQuestScreen::create();
+    });
     add("RateScreen", [](const qz::tools::Any&) -> BasePopup* { return RateScreen::create(); });
     add("TagScreen", [](const qz::tools::Any&) -> BasePopup* { return TagScreen::create(); });
 }

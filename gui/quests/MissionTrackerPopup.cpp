@@ -91,9 +91,8 @@ void MissionTrackerPopup::writeLevelTexts()
     setLevelTitle(level + 1);
     MissionTracking* tracking = trackerMissions();
     const size_t levels = tracking != nullptr ? tracking->getLevelCount() : 0;
-    std::string count = "No";
-    if (profile != nullptr && level >= 0 && size_t(level) < levels)
-        count = qz::tools::strings::Formatter("#1").format(profile->getMissionsToNextLevel(levels));
+    int32_t count = -1;
+    if (profile != nullptr && level >= 0 && size_t(level) < levels) count = profile->getMissionsToNextLevel(levels);
     setMissionsToNextLevel(count);
 }
 
@@ -102,10 +101,14 @@ void MissionTrackerPopup::setLevelTitle(int shownLevel)
     setText(getControl("center/MainPanel/LabelTitle"), Localization::getInstance().format("Generic/Level", shownLevel));
 }
 
-void MissionTrackerPopup::setMissionsToNextLevel(const std::string& text)
+void MissionTrackerPopup::setMissionsToNextLevel(int32_t count)
 {
-    setText(getControl("center/MainPanel/Text_4"),
-            Localization::getInstance().format("Generic/MissionsToNextLevel", text));
+    const Localization& texts = Localization::getInstance();
+    // One mission and many read differently; past the last level there is no count at all.
+    const std::string line = count < 0    ? texts.get("Generic/NoNextLevel")
+                             : count == 1 ? texts.get("Generic/MissionToNextLevel")
+                                          : texts.format("Generic/MissionsToNextLevel", count);
+    setText(getControl("center/MainPanel/Text_4"), line);
 }
 
 std::vector<Mission*> MissionTrackerPopup::sortMissions(const std::vector<Mission*>& create,

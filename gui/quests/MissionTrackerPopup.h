@@ -4,6 +4,7 @@
 // the next one. Over the main menu each mission's button jumps to where it can be done. The
 // arrow keys scroll the list.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,8 @@ public:
     void fillMissionList();
     void fillMissionItem(Mission* mission, cocos2d::Node* item);
     void setLevelTitle(int shownLevel);
-    void setMissionsToNextLevel(const std::string& text);
+    // The missions still needed for the next level (-1: none is left to reach).
+    void setMissionsToNextLevel(int32_t count);
     void collect(Mission* mission);
     // Runs a mission's shortcut (closing this popup first).
     void runShortcut(const std::string& shortcut, const std::string& data);

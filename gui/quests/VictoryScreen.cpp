@@ -181,7 +181,7 @@ void VictoryScreen::fill(const Facts& given)
     case Variant::Level:
         applyLevelBaseScore();
         show("center/MainPanel/Victory", true);
-        setText(getControl(kVictoryPanel + "LabelInfo"), texts.get("VictoryScreenV76/MessageLevel"));
+        setText(getControl(kVictoryPanel + "LabelInfo"), texts.get("VictoryScreenV76/MessageWorldWon"));
         show(kPlayButtons.substr(0, kPlayButtons.size() - 1), true);
         show(kPlayButtons + "ButtonWorlds", true);
         setUpReplayButton(kPlayButtons + "ButtonReplay");
@@ -225,6 +225,9 @@ void VictoryScreen::fill(const Facts& given)
         break;
     }
     }
+
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonClose", [this] { onLeave(); }, audio::getCloseSound());
 
     const bool finishedFlagFalse = profile != nullptr && profile->getFlags().has(kFinishedFlag) &&
                                    !profile->getFlags().getBool(kFinishedFlag, true);
@@ -432,6 +435,17 @@ void VictoryScreen::onSharePressed(int playTimeSeconds)
 void VictoryScreen::onWorldsPressed()
 {
     if (BaseScene* scene = BaseScene::getCurrent()) screens::open(*scene, "WorldsGallery", qz::tools::Any(int32_t(0)));
+}
+
+void VictoryScreen::onLeave()
+{
+    if (!isEnabled()) return;
+    if (variant == Variant::OwnWorld || variant == Variant::Share) {
+        onEditPressed();
+        return;
+    }
+    setEnabled(false);
+    if (BaseScene* scene = BaseScene::getCurrent()) scene->leaveToMainMenu();
 }
 
 void VictoryScreen::onReplayPressed()

@@ -109,10 +109,11 @@ TEST_F(BaseSceneTest, EscapeClosesTheTopClosablePopupOnly)
 TEST_F(BaseSceneTest, KnowsWhichScreensBackCannotLeave)
 {
     for (const char* name : {"WaitingScreen", "AccountsConflictScreen", "UploadingScreen", "SavingPopup",
-                             "DeletingScreen", "LoadingScreen", "SplashScreen", "VictoryScreenV76", "DialogScreen",
-                             "NewVictoryScreen", "UpdateWarningScreen"})
+                             "DeletingScreen", "LoadingScreen", "SplashScreen", "DialogScreen", "UpdateWarningScreen"})
         EXPECT_FALSE(BaseScene::isClosableByBack(name)) << name;
-    for (const char* name : {"ConfirmationPopup", "GenericPopup2", "Overlay", "savingpopup", ""})
+    // The victory popups are left by Back as by their close button.
+    for (const char* name :
+         {"ConfirmationPopup", "GenericPopup2", "Overlay", "savingpopup", "", "VictoryScreenV76", "NewVictoryScreen"})
         EXPECT_TRUE(BaseScene::isClosableByBack(name)) << name;
 }
 

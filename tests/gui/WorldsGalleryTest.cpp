@@ -30,7 +30,10 @@ namespace {
 class FakeOnline : public OnlineManager {
 public:
     bool isLoggedIn() const override { return loggedIn; }
-    void rateWorld(const WorldModel& world, int32_t rating) override { rated.emplace_back(world.getId(), rating); }
+    void rateWorld(const WorldModel& world, int32_t rating, std::function<void(bool)>) override
+    {
+        rated.emplace_back(world.getId(), rating);
+    }
     void incrementDownloads(const WorldModel& world) override { downloads.push_back(world.getId()); }
     bool promptAccountCreation() override { return false; }
     bool loggedIn = true;

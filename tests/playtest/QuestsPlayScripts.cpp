@@ -5,10 +5,15 @@
 // level button and a completed mission is collected. A new world with a victory element wired
 // to a battery is won: the victory popup of worlds shows, and its Share asks for the world's
 // name first; the share popup of the gameplay scene takes its 480 x 320 picture. Pictures go to
-// build/screenshots/play-test/quests/.
+// build/screenshots/play-test/quests/. Then a daily quest of the service (a world another player
+// shared and a curator made a quest) is played from the quests screen through its detail, won
+// by walking the hero onto the sensor of its goal and left by the victory popup's close button;
+// the mission "Win a daily quest" is collected and the gallery counts the play.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -27,6 +32,12 @@
 #include "gui/quests/MissionTrackerPopup.h"
 #include "gui/quests/ShareScreen.h"
 #include "gui/quests/VictoryScreen.h"
+#include "gui/online/WorldDetailScreen.h"
+#include "gui/online/WorldsGallery.h"
+#include "foundation/Localization.h"
+#include "online/OnlineManager.h"
+#include "support/ServiceClient.h"
+#include "ui/UIText.h"
 #include "modes/GameMode.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
@@ -278,6 +289,157 @@ TEST(QuestsPlay, AWorldWonByItsVictoryElementIsSharedFromTheVictoryPopup)
         }
         victoryStep(session);
     });
+}
+
+// ---------------------------------------------------------------- a daily quest of the service
+
+constexpr const char* kQuestTitle = "Sensor Walk";
+
+std::string repositoryFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Another player shares the quest world (tests/playtest/data/QuestWalk, written by the preset
+// world tool) and a curator marks it as a quest; false when the service refused a step.
+bool shareTheQuest(testsupport::ServiceProcess& service, const std::string& repository)
+{
+    using testsupport::jsonText;
+    const auto query = [](const char* action, const char* entity, const std::string& rest) {
+        return "{\"action\":" + jsonText(action) + ",\"entity\":" + jsonText(entity) +
+               ",\"game_version\":\"1.0.0(1)\"," + rest + "}";
+    };
+    testsupport::ServiceClient author(service);
+    if (!author.signUp()) return false;
+    const std::string map = repositoryFile(repository + "/tests/playtest/data/QuestWalk.map");
+    const std::string picture = repositoryFile(repository + "/GameResources/Graphics/MenuWorlds/DefaultThumbnail.png");
+    if (map.empty() || picture.empty()) return false;
+    const std::string mapPath = author.upload("QuestWalk.map", map).text("path");
+    const std::string picturePath = author.upload("QuestWalk.png", picture, "image/png").text("path");
+    const std::string body = "{\"title\":" + jsonText(kQuestTitle) + ",\"blob\":" + jsonText(mapPath) +
+                             ",\"image\":" + jsonText(picturePath) +
+                             ",\"tags\":[],\"revision\":1,\"public\":1,\"play_only\":1,\"version\":\"1.0.0(1)\"}";
+    const std::string id = author.post("/query", query("create", "world", "\"body\":" + body)).text("_id");
+    if (id.empty()) return false;
+    if (!author.post("/query", query("create", "public_worlds", "\"id\":" + jsonText(id) + ",\"body\":" + body)).ok())
+        return false;
+    if (!service.administer({"--grant-editor", author.kivid})) return false;
+    return author
+        .post("/world/editorialupdate",
+              "{\"id\":" + jsonText(id) +
+                  ",\"op\":\"update\",\"content\":{\"special_tags\":[\"quest100\"],\"_difficulty\":\"easy\"}}")
+        .ok();
+}
+
+void dailyQuestStep(PlaySession& session)
+{
+    using namespace playtest;
+    reachTheMenuLoggedIn(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
+    runningMenu()->setupButtons();
+    closePopups(session);
+
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom/ButtonQuests"))) << "no quests button";
+    ASSERT_TRUE(session.waitUntil([] { return shown<DailyQuestsScreen>() != nullptr; }, 120));
+    ASSERT_TRUE(session.waitUntil(
+        [] { return shown<DailyQuestsScreen>() != nullptr && shown<DailyQuestsScreen>()->hasQuestWorld(0); },
+        kServiceFrames))
+        << "the service's quest did not come to the first slot";
+    session.frames(60);
+    session.screenshot("daily-quests");
+    DailyQuestsScreen* quests = shown<DailyQuestsScreen>();
+    EXPECT_EQ(quests->getQuestWorld(0)->getTitle(), kQuestTitle);
+    ASSERT_TRUE(session.clickNode(quests->getControl(DailyQuestsScreen::slotPath(0, "ButtonCampaign"))));
+    ASSERT_TRUE(session.waitUntil([] { return shown<WorldDetailQuestScreen>() != nullptr; }, 120))
+        << "the slot did not open the quest's detail";
+    session.frames(40);
+    session.screenshot("quest-detail");
+    auto* name = shown<WorldDetailQuestScreen>()->getControl<cocos2d::ui::Text>(
+        "center/MainPanel/ContainerDescription/LabelName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), kQuestTitle) << "the detail shows the slot's quest";
+
+    // Play: the quest's own world opens, its hero given to the player.
+    ASSERT_TRUE(session.clickNode(shown<WorldDetailQuestScreen>()->getControl("center/MainPanel/ButtonPlay")));
+    ASSERT_TRUE(session.waitUntil(
+        [] {
+            return Gameplay::getCurrent() != nullptr && currentMode() != nullptr &&
+                   currentMode()->getBoard()->getWorldModel().getTitle() == kQuestTitle;
+        },
+        kServiceFrames))
+        << "the quest's world did not start";
+    session.frames(60);
+    closeTheHelp(session);
+    EntityManager* entities = currentMode()->getBoard()->getEntityManager();
+    ASSERT_TRUE(entities->hasControlledEntity()) << "the quest gives the hero to the player";
+    session.screenshot("quest-playing");
+    for (int i = 0; i < 30 && shown<NewVictoryScreen>() == nullptr; ++i)
+        session.holdKey(cocos2d::EventKeyboard::KeyCode::KEY_D, 20);
+    ASSERT_TRUE(session.waitUntil([] { return shown<NewVictoryScreen>() != nullptr; }, 600))
+        << "the hero on the sensor did not win the quest";
+    session.frames(120);
+    NewVictoryScreen* victory = shown<NewVictoryScreen>();
+    EXPECT_EQ(victory->getMode(), "daily_quest");
+    cocos2d::Node* close = victory->getControl("center/MainPanel/ButtonClose");
+    session.screenshot("quest-won");
+    ASSERT_TRUE(session.clickNode(close)) << "the victory popup has no close button";
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240))
+        << "the close button did not lead back to the menu";
+    session.frames(60);
+    closePopups(session);
+
+    // The mission "Win a daily quest" is complete; its reward is collected from the list.
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("top_right/Level")));
+    ASSERT_TRUE(session.waitUntil([] { return shown<MissionTrackerPopup>() != nullptr; }, 120));
+    session.frames(60);
+    MissionTrackerPopup* tracker = shown<MissionTrackerPopup>();
+    const std::vector<Mission*>& listed = tracker->getListedMissions();
+    size_t index = listed.size();
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (listed[i]->getDescription() == "Missions/WinDailyQuest") index = i;
+    ASSERT_LT(index, listed.size()) << "\"Win a daily quest\" is not in the list";
+    EXPECT_TRUE(listed[index]->isCompleted()) << "the won quest did not count";
+    session.screenshot("quest-mission-complete");
+    const uint32_t mana = profile->getMana();
+    cocos2d::Node* collect =
+        tracker->getItems()[index]->getChildByName("ContainerMission")->getChildByName("ButtonCollect");
+    ASSERT_TRUE(session.clickNode(collect)) << "no Collect button on \"Win a daily quest\"";
+    ASSERT_TRUE(session.waitUntil([&] { return profile->getMana() > mana; }, 240)) << "the reward did not come";
+    session.frames(30);
+    closePopups(session);
+
+    // The gallery counts the play.
+    openTheGallery(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    searchTheGallery(session, "sensor walk");
+    openTheOnlyResult(session, kQuestTitle, nullptr);
+    if (::testing::Test::HasFatalFailure()) return;
+    auto* played = topPopup()->getControl<cocos2d::ui::Text>("center/MainPanel/ContainerStats/LabelPlayed");
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->getString(), Localization::getInstance().format("DetailWorldScreen/WorldPlayCount", 1));
+    session.screenshot("quest-played-in-the-gallery");
+}
+
+TEST(QuestsPlay, ADailyQuestIsWonFromTheQuestsScreenAndCounted)
+{
+    testsupport::ServiceProcess service;
+    ASSERT_TRUE(service.start()) << service.getError();
+    const std::string repository = stdfs::current_path().string();
+    ASSERT_TRUE(shareTheQuest(service, repository)) << "the quest could not be prepared on the service";
+    testsupport::TempStorage storage{"42"};
+    const std::string pictures = playtest::screenshotFolder(repository, "play-test/daily-quest");
+    storage.writeStorageFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + service.baseUrl() +
+                                                       "\", \"handshake-salt\": \"" + service::defaultHandshakeSalt() +
+                                                       "\"}");
+    playtest::removeOldPictures(pictures);
+    const RunResult result =
+        playtest::playOnce(repository, storage.storageBase(), pictures, dailyQuestStep, playtest::RunEnd::CloseWindow);
+    if (playtest::cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    playtest::expectCleanEnd(result, "the daily quest");
 }
 
 } // namespace

@@ -316,6 +316,77 @@ def icon_pencil(rows):
             rows[y][x] = colour
 
 
+def icon_warning(rows):
+    """A big warning sign: a yellow triangle with a dark rim and an exclamation mark."""
+    for y in range(64):
+        for x in range(64):
+            half = (y - 6) * 0.55          # the triangle widens downwards from its tip at row 6
+            off = abs(x - 31.5)
+            if y < 6 or y > 58 or off > half:
+                continue
+            rim = off > half - 4 or y > 54
+            rows[y][x] = (60, 40, 20, 255) if rim else (250, 200, 40, 255)
+    rect(rows, 29, 20, 6, 22, (60, 40, 20, 255))
+    rect(rows, 29, 46, 6, 6, (60, 40, 20, 255))
+
+
+def icon_reload(rows):
+    """A big reload sign: a green ring, open at the top right, with an arrow head at its end."""
+    for y in range(64):
+        for x in range(64):
+            dx, dy = x - 31.5, y - 31.5
+            r = math.hypot(dx, dy)
+            angle = math.degrees(math.atan2(-dy, dx)) % 360
+            if 16 <= r <= 26 and not (20 <= angle <= 80):
+                rows[y][x] = (70, 180, 90, 255) if 18 <= r <= 24 else (30, 80, 40, 255)
+    # The arrow head at the ring's end (angle 80, pointing clockwise).
+    for y in range(64):
+        for x in range(64):
+            if 2 <= y <= 18 and abs(x - 40) <= (y - 2) * 0.7:
+                rows[y][x] = (70, 180, 90, 255)
+
+
+def icon_wrong(rows):
+    """A big refusal: a red disc with a white cross."""
+    disc(rows, 31.5, 31.5, 28, (120, 20, 20, 255))
+    disc(rows, 31.5, 31.5, 25, (220, 60, 60, 255))
+    for y in range(64):
+        for x in range(64):
+            if abs(x - y) <= 4 and 16 <= x <= 47 or abs(x - (63 - y)) <= 4 and 16 <= x <= 47:
+                rows[y][x] = WHITE
+
+
+# The badges of the world tags a reward unlocks: a disc of the tag's colour with a white mark
+# (a dot, a ring, a bar, a square, a diamond) so that neighbours differ in colour and in shape.
+TAG_BADGES = [
+    ("IconTagPixelart", (220, 90, 160, 255), "square"),
+    ("IconTagTech", (90, 130, 200, 255), "ring"),
+    ("IconTagLandscape", (80, 170, 90, 255), "bar"),
+    ("IconTagGameMaker", (230, 140, 50, 255), "diamond"),
+    ("IconTagMusic", (150, 90, 210, 255), "dot"),
+    ("IconTagRunner", (60, 180, 200, 255), "diamond"),
+    ("IconTagTrellow", (200, 190, 60, 255), "square"),
+    ("IconCategoryClons", (110, 160, 230, 255), "bar"),
+    ("IconCategoryPacman", (240, 210, 50, 255), "dot"),
+    ("IconCategoryShrek", (120, 180, 60, 255), "ring"),
+    ("IconCategoryBrainiac", (200, 120, 190, 255), "diamond"),
+    ("IconCategoryDisasters", (210, 80, 50, 255), "square"),
+    ("IconTagMissingNo", (130, 130, 140, 255), "ring"),
+]
+
+
+def tag_badge(rows, colour, mark):
+    disc(rows, 15.5, 15.5, 15, (30, 30, 40, 255))
+    disc(rows, 15.5, 15.5, 13, colour)
+    for y in range(32):
+        for x in range(32):
+            dx, dy = abs(x - 15.5), abs(y - 15.5)
+            inside = {"square": dx <= 5 and dy <= 5, "ring": 4 <= math.hypot(dx, dy) <= 7,
+                      "bar": dx <= 8 and dy <= 2.5, "diamond": dx + dy <= 7, "dot": math.hypot(dx, dy) <= 5}[mark]
+            if inside:
+                rows[y][x] = WHITE
+
+
 def portrait(robe, skin, hair):
     w, h = 48, 64
     rows = canvas(w, h)
@@ -363,6 +434,16 @@ def generate():
     icon_pencil(icons[2][3])
     icons.append(("zGuiAtlas/spawnindicator.png", 16, 16, canvas(16, 16)))
     icon_down_arrow(icons[3][3])
+    # The pictures of the notices: something is not available, and a reload question.
+    icons.append(("zGuiAtlas/IconBigWarning.png", 64, 64, canvas(64, 64)))
+    icon_warning(icons[4][3])
+    icons.append(("zGuiAtlas/IconBigReload.png", 64, 64, canvas(64, 64)))
+    icon_reload(icons[5][3])
+    icons.append(("zGuiAtlas/IconBigWrong.png", 64, 64, canvas(64, 64)))
+    icon_wrong(icons[-1][3])
+    for name, colour, mark in TAG_BADGES:
+        icons.append(("zGuiAtlas/%s.png" % name, 32, 32, canvas(32, 32)))
+        tag_badge(icons[-1][3], colour, mark)
     write_sheet("GuiAtlas.png", "GuiAtlas.json", icons)
 
     write_sheet("DialogChars.png", "DialogChars.json", [

@@ -6,8 +6,9 @@ GameResources/Graphics/Elements/<name>_BG.png, <name>_BIG.png      the backdrop 
                                                                    of every element a "big" category
                                                                    lists
 GameResources/Graphics/Elements/<name>.png                         the icon of every character of the
-                                                                   skin families (Config/skins.json) and
-                                                                   of every entity card
+                                                                   skin families (Config/skins.json), of
+                                                                   every entity card and of the entities
+                                                                   the lessons put on the brush
 GameResources/GUI/ElementScreen/Tab.png, TabSelected.png           a category tab and its mark
 GameResources/GUI/ElementScreen/Slot.png, SlotPressed.png          an element button
 GameResources/GUI/ElementScreen/Card.png, CardPressed.png          a large asset card
@@ -29,6 +30,9 @@ UI = "GameResources/GUI/ElementScreen/"
 ELEMENTS = "GameResources/Graphics/Elements/"
 # Entity cards whose small icon is drawn by another module (storeoffers, arcade).
 ICONS_DRAWN_ELSEWHERE = {"Brute", "Snapper", "Key"}
+# Entities a lesson puts on the brush ("elementSet") without a category listing them: the top
+# bar shows their small icon too.
+LESSON_CARDS = {"Springboard"}
 
 
 def inside_rounded(x, y, w, h, r):
@@ -274,7 +278,7 @@ def generate():
     characters = {f["base"] for f in families} | {a for f in families for a in f["alternatives"]}
     # The small icon of the top bar and the quick bar: the characters of the skin families and
     # every entity card, except the few whose icon another module draws.
-    for name in sorted(characters | (big - ICONS_DRAWN_ELSEWHERE)):
+    for name in sorted(characters | ((big | LESSON_CARDS) - ICONS_DRAWN_ELSEWHERE)):
         picture = entity_card_picture(name, 32, 32, trim=name in characters)
         if picture is not None:
             write_png(ELEMENTS + "%s.png" % name, 32, 32, picture)

@@ -78,7 +78,8 @@ def generate():
         sprite("IconKarma", MENU + "IconKarma.png", [40, 0]),
         text("LabelA", "0", [90, 0], size=24, colour=(255, 220, 120, 255)),
     ]}
-    login = button("ButtonLogin", "Log in", [RIGHT_X, BUTTON_Y], size=(170, 44))
+    # Its button makes the account (through the ways to log in, where a new address gets one).
+    login = button("ButtonLogin", "Create", [RIGHT_X, BUTTON_Y], size=(170, 44))
     login["children"].append({"type": "Node", "name": "Label", "position": [150, 22], "children": [
         {"type": "Node", "name": "Anchor", "visible": False},
         sprite("IconKarma", MENU + "IconKarma.png", [0, 0], visible=False),

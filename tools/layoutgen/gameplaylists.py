@@ -106,6 +106,7 @@ def skin_screen():
         list_title("Choose your look", SKIN_PANEL),
         list_container("ContainerSkins", "Scroll", (20, 76), (w - 40, 276), "horizontal"),
         button("ButtonUnlock", "Unlock all", [w / 2, 40], size=(190, 44)),
+        close_button("ButtonClose", panel_size=SKIN_PANEL),
     ], size=SKIN_PANEL)]})
 
 

@@ -53,7 +53,7 @@ def rank_panel():
     # otherwise cover.
     w = 240
     return node("RankPanel", (VICTORY_PANEL[0] - w - 20, 170), [
-        {"type": "Layout", "name": "Back", "position": [0, 0], "size": [w, 300], "backgroundColor": [20, 34, 76],
+        {"type": "Layout", "name": "Back", "position": [0, 0], "size": [w, 286], "backgroundColor": [20, 34, 76],
          "backgroundOpacity": 255},
         node("ScoreCups", (w / 2, 268), [sprite("Cup", VICTORY + "Cup.png", (-34, 0), 1.2),
                                         text("Label", "+0", [20, 0], size=26, colour=GOLD)]),
@@ -64,7 +64,9 @@ def rank_panel():
             button("RankButton", "Ranking", [w / 2, 24], size=(180, 36)),
         ], visible=False),
         node("Offline", (0, 0), rank_rows() + [
-            text("LabelOffline", "Offline", [w / 2, 110], size=18, area=[w - 24, 80], colour=(200, 205, 220, 255)),
+            # Below the three rows shown without an account (the fourth row's place).
+            text("LabelOffline", "Offline", [w / 2, 34], size=16, area=[w - 24, 52], shrink=True,
+                 colour=(200, 205, 220, 255)),
         ], visible=False),
     ])
 
@@ -126,6 +128,8 @@ def victory_screen():
         text("LabelTitle", "Victory!", [w / 2, h - 36], size=34, colour=GOLD),
         victory,
         rank_panel(),
+        # The way back: to the menu (to the tutorial's next step while it runs), as Escape.
+        close_button("ButtonClose", panel_size=VICTORY_PANEL),
     ], size=VICTORY_PANEL)]})
 
 

@@ -189,6 +189,8 @@ def victory_screen():
     return screen({"top": [], "center": [panel([
         text("LabelTitle", "Victory!", [w / 2, h - 36], size=34, colour=GOLD),
         victory, share,
+        # The way back: to the editor for a world of the player's own, else to the menu.
+        close_button("ButtonClose", panel_size=VICTORY_PANEL),
     ], size=VICTORY_PANEL)]})
 
 

@@ -87,6 +87,7 @@ def generate():
         {"type": "Sprite", "name": "IconLaser", "texture": picture("IconLaser"),
          "position": [PANEL_SIZE[0] / 2, 120], "visible": False},
         button("ButtonPlay", "Play", [MIDDLE_X, BUTTON_Y]),
+        close_button(),
     ])]}))
 
     write_layout("UploadingScreen", screen({"center": [panel([

@@ -1,5 +1,6 @@
 // The sounds of the maze chase: the ghost eaten, the eaten ghost's eyes hurrying home (a
-// loop), the fright loop and the four move loops that quicken as the pellets run out.
+// loop), the fright loop, the four move loops that quicken as the pellets run out, and the
+// runner swallowed by the void at the maze's edge.
 
 #include "Recipes.h"
 
@@ -51,6 +52,15 @@ Samples mazeMove(int level)
     return s;
 }
 
+// The void takes the runner: a falling whistle sinking into a dull hiss.
+Samples mazeVoidKill()
+{
+    Samples s = sweep(1200.0f, 120.0f, 0.5f, Wave::Sine, 0.4f, {0.005f, 0.4f, 0.0f, 0.08f});
+    mix(s, noiseBurst(0.4f, 0.25f, 0.92f, 5611, {0.02f, 0.3f, 0.0f, 0.08f}), 0.15f);
+    normalize(s, 0.65f);
+    return s;
+}
+
 } // namespace
 
 Area mazeSounds()
@@ -64,6 +74,7 @@ Area mazeSounds()
                 {"SFX/Entities/s_pacman_move2.ogg", [] { return mazeMove(2); }},
                 {"SFX/Entities/s_pacman_move3.ogg", [] { return mazeMove(3); }},
                 {"SFX/Entities/s_pacman_move4.ogg", [] { return mazeMove(4); }},
+                {"SFX/Elements/void_kill.ogg", mazeVoidKill},
             },
             {}};
 }

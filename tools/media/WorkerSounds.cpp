@@ -1,5 +1,5 @@
 // The workers' job sounds: the puff of a job change, the builder's knock, the miner's pick, the
-// driller's rattle (played looping) and the paratrooper's canopy opening.
+// driller's rattle (played looping), the paratrooper's canopy opening and a worker's blast.
 
 #include "Recipes.h"
 
@@ -47,6 +47,15 @@ Samples canopyOpen()
     return s;
 }
 
+// A worker blows up: a sharp crack over a long rumbling burst.
+Samples workerBlast()
+{
+    Samples s = noiseBurst(0.7f, 0.8f, 0.96f, 9805, {0.002f, 0.5f, 0.0f, 0.15f});
+    mix(s, sweep(160.0f, 40.0f, 0.5f, Wave::Sine, 0.5f, {0.002f, 0.4f, 0.0f, 0.1f}));
+    normalize(s, 0.8f);
+    return s;
+}
+
 } // namespace
 
 Area workerSounds()
@@ -58,6 +67,7 @@ Area workerSounds()
                 {"SFX/Entities/MinerJob.ogg", minerPick},
                 {"SFX/Entities/DrillerJob.ogg", drillRattle},
                 {"SFX/Entities/ParatrooperJob.ogg", canopyOpen},
+                {"SFX/Entities/generic_explosion.ogg", workerBlast},
             },
             {}};
 }

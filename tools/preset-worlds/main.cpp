@@ -302,9 +302,22 @@ std::string machinesLevel3(uint32_t x, uint32_t y)
     return "";
 }
 
+// The quest of the quests' play test (tests/playtest/data, not shipped; 100 x 50): a flat ground
+// of wall on stone (its top at row 9), the hero on the left, and in the ground a human sensor
+// (cell 40) whose metal wire powers the victory element at cell 46 when the hero steps on it.
+std::string questWalk(uint32_t x, uint32_t y)
+{
+    if (y < 6) return "Stone";
+    if (y == 9 && x >= 40 && x <= 46) return x == 40 ? "HumanSensor" : x == 46 ? "E.Victory" : "Metal";
+    if (y < 10) return "Wall";
+    return "";
+}
+
 bool writeWorld(const PresetWorld& world, const stdfs::path& output)
 {
-    const stdfs::path target = output / "GameResources" / world.folder;
+    // Worlds of the tests live in their folders; the game's below GameResources/.
+    const bool forTests = std::string(world.folder).rfind("tests/", 0) == 0;
+    const stdfs::path target = forTests ? output / world.folder : output / "GameResources" / world.folder;
     stdfs::create_directories(target);
     qz::tools::srand(12345);
     auto mode = std::make_unique<GameModeCreate>();
@@ -346,7 +359,7 @@ bool writeWorld(const PresetWorld& world, const stdfs::path& output)
                          error.message().c_str());
             return false;
         }
-        std::printf("GameResources/%s/%s\n", world.folder, name.c_str());
+        std::printf("%s%s/%s\n", forTests ? "" : "GameResources/", world.folder, name.c_str());
     }
     return true;
 }
@@ -655,6 +668,17 @@ int main(int argc, char** argv)
          {},
          [](uint32_t x, uint32_t y) { return ghostHuntLevel(x, y, 3); },
          "ghost_hunt_3"},
+        {"tests/playtest/data",
+         "QuestWalk",
+         "",
+         "Step on the sensor.",
+         100,
+         50,
+         {},
+         questWalk,
+         "quest_walk",
+         [](EntityManager& manager) { manager.createEntity(14.0f, 12.0f, "Hero"); },
+         "Sensor Walk"},
     };
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, output)) {

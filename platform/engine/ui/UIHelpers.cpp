@@ -15,7 +15,7 @@ namespace detail {
 
 namespace {
 const char* const kFallbackFonts[] = {
-    "GameResources/Fonts/DejaVuSans.ttf",
+    "GameResources/Fonts/TSB2.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 } // namespace
