@@ -562,6 +562,9 @@ void MainMenu::bindNormalButtons()
 
 void MainMenu::setupButtons()
 {
+    // While the tutorial runs its Skip is offered; it leaves with the tutorial.
+    if (cocos2d::Node* skip = getControl("top_left/ButtonSkipTutorial")) skip->setVisible(!flag(kWorldDone));
+    if (!flag(kWorldDone)) bind("top_left/ButtonSkipTutorial", &MainMenu::onSkipTutorial);
     if (flag(kWorldDone)) {
         bindNormalButtons();
         bind("center/ButtonCreate", &MainMenu::onCreate);
@@ -620,6 +623,21 @@ void MainMenu::onPlay()
         logTutorialStep("Part 2 - Tap Play Menu");
     }
     screens::open(*this, "PlayModeScreen");
+}
+
+void MainMenu::onSkipTutorial()
+{
+    Profile* profile = currentProfile();
+    if (profile == nullptr) return;
+    logTutorialStep("Skipped");
+    ProfileFlags& flags = profile->getFlags();
+    flags.markTutorialDone();
+    for (const char* done : {kCreateDone, kPlayDone, kWorldDone, kFinished}) flags.setBool(done, true);
+    for (const char* dialog : {kDialogCreate, kDialogPlay, kDialogWorlds}) flags.remove(dialog);
+    profile->requestSave();
+    if (tutorialDialog != nullptr) tutorialDialog->end();
+    clearHighlight();
+    setupButtons();
 }
 
 void MainMenu::onQuests()

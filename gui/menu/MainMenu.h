@@ -72,6 +72,8 @@ public:
     void onSocial();
     void openAccount();
     void onQuests();
+    // The tutorial's Skip: every step marked done, the menu in its normal mode at once.
+    void onSkipTutorial();
     void onControls();
     void onLevel();
     void onBackButton();

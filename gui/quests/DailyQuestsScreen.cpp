@@ -175,15 +175,14 @@ void DailyQuestsScreen::setup()
     addCocosNode(getControl("top"), bar, "TopBarPlay");
     if (cocos2d::Node* node = getControl("top/Node")) node->setVisible(false);
 
+    // The way back works in the tutorial too: its quest waits here for the player's return.
+    addTouchCallbackByName(
+        "top/Node/ButtonBack", [this] { onBack(); }, audio::getButtonSound());
+    addTouchCallbackByName(
+        "center/MainPanel/ButtonClose", [this] { onBack(); }, audio::getButtonSound());
     if (tutorialRunning()) {
-        for (const char* path : {"top/Node/ButtonBack", "top/Node/Shop", "center/MainPanel/ButtonClose"}) {
-            if (auto* widget = getControl<cocos2d::ui::Widget>(path)) widget->setTouchEnabled(false);
-        }
+        if (auto* shop = getControl<cocos2d::ui::Widget>("top/Node/Shop")) shop->setTouchEnabled(false);
     } else {
-        addTouchCallbackByName(
-            "top/Node/ButtonBack", [this] { onBack(); }, audio::getButtonSound());
-        addTouchCallbackByName(
-            "center/MainPanel/ButtonClose", [this] { onBack(); }, audio::getButtonSound());
         addTouchCallbackByName(
             "top/Node/Level",
             [] {
@@ -729,7 +728,7 @@ void DailyQuestsScreen::onBack()
 
 void DailyQuestsScreen::onBackKey()
 {
-    if (!tutorialRunning() && !leftToMainMenu) onBack();
+    if (!leftToMainMenu) onBack();
 }
 
 void DailyQuestsScreen::onExit()

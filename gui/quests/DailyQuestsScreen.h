@@ -73,8 +73,8 @@ public:
     void openQuestDetails(const WorldModel& world);
     void loadAndPlay(const WorldModel& world);
     void onBack();
-    // The Back key does what the Back and Close buttons do: nothing while the tutorial holds the
-    // player here, and nothing more once the screen leaves for the menu.
+    // The Back key does what the Back and Close buttons do (in the tutorial too), and nothing
+    // more once the screen leaves for the menu.
     void onBackKey() override;
     bool startTutorialSlot();
     void playTutorialWorld();

@@ -1,6 +1,6 @@
 """The main menu "MainMenuPC" with its four background timelines, and the story dialogue
 "DialogScreen" with its speakers' and speech boxes' timelines. Pictures come from tools/artgen/menu.py."""
-from layoutgen import screen, text, timeline, write_layout
+from layoutgen import button, screen, text, timeline, write_layout
 
 MENU_ART = "GameResources/GUI/MainMenuPC/"
 ATLASES = ["GameResources/GUI/MenuAnimations.json", "GameResources/GUI/MenuAnimations2.json",
@@ -64,12 +64,17 @@ def menu_layout():
             "backgroundColor": [30, 40, 80], "backgroundOpacity": 200, "children": [
                 counter("ContainerMana", "LabelManaCount", "IconMana", 52),
                 counter("ContainerKarma", "LabelKarmaCount", "IconKarma", 20)]}
+    # Shown while the first-run tutorial runs: it ends the tutorial at once.
+    skip = button("ButtonSkipTutorial", None, [20, -70], size=(180, 40), grey=True)
+    skip["anchor"] = [0, 0.5]
+    skip["visible"] = False
+    skip["children"] = [text("Text", "Skip tutorial", [90, 20], size=16, area=[164, 24], shrink=True)]
     level = small_button("Level", [-280, -50])
     level["children"].append(text("LabellevelValue", "1", [32, 32], size=26))
     anchored = {
         "center": center,
         "top_left": [{"type": "Node", "name": "Feature", "position": [90, -70], "children": [
-            small_button("ButtonFeatured", [0, 0], words="Caveman")]}],
+            small_button("ButtonFeatured", [0, 0], words="Caveman")]}, skip],
         "top_right": [level, shop],
         "bottom": [small_button("ButtonSocial", [-300, 56], words="Social", icon="IconSocial"),
                    small_button("ButtonQuests", [-190, 56], words="Quests", icon="IconQuests"),
