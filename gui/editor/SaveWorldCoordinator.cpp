@@ -25,6 +25,8 @@
 #include "progress/Profile.h"
 #include "render/GameRender.h"
 #include "render/KRVCamera.h"
+#include "story/StoryCampaign.h"
+#include "story/StoryManager.h"
 #include "world/GameBoard.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
@@ -178,10 +180,23 @@ void SaveWorldCoordinator::postAfterDelay(const char* eventName)
 
 // ---------------------------------------------------------------- saving
 
+namespace {
+
+// A preset's lesson is running (its script campaign): its world gets its goal at the lesson's end,
+// and is kept meanwhile.
+bool lessonRunning()
+{
+    const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+    return campaign != nullptr && campaign->getType() == StoryCampaign::SCRIPT &&
+           campaign->getScriptPath().find("GeneralScripts/FTUE_") != std::string::npos;
+}
+
+} // namespace
+
 void SaveWorldCoordinator::saveWorld(const std::string& name, const std::string& text, cocos2d::Image* image)
 {
     ImagePtr taken(image);
-    if (const GameBoard* board = currentGameBoard(); board != nullptr && isGoalMissing(*board)) {
+    if (const GameBoard* board = currentGameBoard(); board != nullptr && isGoalMissing(*board) && !lessonRunning()) {
         pushPopup(PortalMissingPopup::create());
         return;
     }
