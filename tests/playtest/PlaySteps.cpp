@@ -538,10 +538,11 @@ void leaveToTheMenu(PlaySession& session)
 
 void askToLeaveAnEditedWorld(PlaySession& session)
 {
-    backAndYes(
-        session, [] { return dynamic_cast<UnsavedChangesPopup*>(topPopup()) != nullptr; },
-        "asking about the unsaved changes");
-    if (::testing::Test::HasFatalFailure()) return;
+    // A world with changes asks once: Back opens the question about them at once.
+    session.key(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<UnsavedChangesPopup*>(topPopup()) != nullptr; }, 60))
+        << "Back did not ask about the unsaved changes (on top: " << topPopupLayout() << ")";
+    EXPECT_EQ(dynamic_cast<ExitScreen*>(topPopup()), nullptr);
     session.frames(60); // the dim fades in
 }
 
@@ -555,10 +556,16 @@ void leaveWithoutSaving(PlaySession& session)
 
 void leaveDiscardingAnyChanges(PlaySession& session)
 {
-    backAndYes(
-        session, [] { return runningMenu() != nullptr || dynamic_cast<UnsavedChangesPopup*>(topPopup()) != nullptr; },
-        "from the editor, changed or not");
-    if (::testing::Test::HasFatalFailure() || runningMenu() != nullptr) return;
+    session.key(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
+    const auto unsaved = [] { return dynamic_cast<UnsavedChangesPopup*>(topPopup()) != nullptr; };
+    ASSERT_TRUE(session.waitUntil([&] { return unsaved() || dynamic_cast<ExitScreen*>(topPopup()) != nullptr; }, 60))
+        << "Back asked nothing (from the editor, changed or not)";
+    if (!unsaved()) {
+        session.frames(30);
+        ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonYes")));
+        ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240)) << "Yes did not leave";
+        return;
+    }
     session.frames(40);
     ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonDiscard")));
     ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240)) << "Don't save did not leave";

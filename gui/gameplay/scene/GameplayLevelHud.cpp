@@ -140,6 +140,11 @@ void Gameplay::onExitButton()
             GameplayHost::get().stopPlaytest();
             return;
         }
+        // A world with changes asks once: its question about them is the way out.
+        if (hasUnsavedWork()) {
+            openScreen("UnsavedChangesPopup", true);
+            return;
+        }
     }
     if (ExitScreen* exit = ExitScreen::create()) popupStack.push(exit);
 }
