@@ -20,6 +20,8 @@
 #include "progress/Profile.h"
 #include "progress/ProfileHost.h"
 #include "progress/ProfileManager.h"
+#include "base/Event.h"
+#include "ui/UILayout.h"
 #include "story/StoryManager.h"
 #include "world/GameBoard.h"
 #include "2d/Sprite.h"
@@ -243,6 +245,13 @@ void MissionTrackerPopup::collect(Mission* mission)
         fresh->fillMissionList();
         fresh->writeLevelTexts();
     }
+}
+
+void MissionTrackerPopup::onMouseEvent(cocos2d::EventMouse* event)
+{
+    if (event == nullptr || event->getMouseEventType() != cocos2d::EventMouse::MouseEventType::MOUSE_SCROLL) return;
+    if (auto* view = getControl<cocos2d::ui::ScrollView>(LIST))
+        view->startAutoScrollBy(cocos2d::Vec2(0.0f, event->getScrollY() * 20.0f), 0.1f, true);
 }
 
 bool MissionTrackerPopup::onKeyEvent(KeyEvent event)

@@ -25,6 +25,8 @@ public:
     bool resumesRecording() override { return true; }
     void setup() override;
     bool onKeyEvent(KeyEvent event) override;
+    // The wheel scrolls the list.
+    void onMouseEvent(cocos2d::EventMouse* event) override;
 
     void fillMissionList();
     void fillMissionItem(Mission* mission, cocos2d::Node* item);
