@@ -271,7 +271,9 @@ bool PlayModeScreen::setupCampaignButton(cocos2d::Node* card, const std::string&
 
         const bool unlocked = profile && profile->isCampaignUnlocked(name);
         if (unlocked) {
-            playModeShow(costMoney, false);
+            // An opened (or started) campaign keeps its PLAY label in the price's place.
+            playModeShow(costMoney, true);
+            setText(playModeChild(costMoney, "LabelMoney"), texts.get("Generic/PLAY"));
             playModeShow(costCurrency, false);
         } else if (playerLevel < unlockLevel) {
             if (button != nullptr) {
