@@ -476,7 +476,7 @@ void SocialMainScreen::onNotifications(const qz::api::RequestPtr& request, int32
 {
     auto* counters = dynamic_cast<qz::api::GetNotifications*>(request.get());
     if (status != 200 || counters == nullptr) {
-        showError("WrongMessage");
+        showFailedRequest();
         return;
     }
     if (counters->newFollowers > 0 || counters->unfollows > 0) {
@@ -498,6 +498,12 @@ void SocialMainScreen::onNotifications(const qz::api::RequestPtr& request, int32
 }
 
 // ---- error, waiting and empty states -----------------------------------------------------------
+
+void SocialMainScreen::showFailedRequest()
+{
+    // Offline a list cannot come: the connection is the problem, not the service.
+    showError(OnlineManager::getInstance()->isLoggedIn() ? "WrongMessage" : "LostConectionMessage");
+}
 
 void SocialMainScreen::showError(const std::string& name)
 {

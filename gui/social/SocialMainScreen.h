@@ -81,6 +81,8 @@ public:
     void requestOwnProfile();
     void showOwnAvatar();
     void showError(const std::string& name);
+    // A list's request failed: the connection's message offline, the service's otherwise.
+    void showFailedRequest();
     void hideError();
     void showWaitIcon();
     void removeWaitIcon();

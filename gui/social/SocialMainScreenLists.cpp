@@ -91,7 +91,7 @@ void SocialMainScreen::onFollowersPage(const qz::api::RequestPtr& request, int32
 {
     auto* page = dynamic_cast<social_requests::GetFollowers*>(request.get());
     if (status != 200 || page == nullptr) {
-        showError("WrongMessage");
+        showFailedRequest();
         return;
     }
     // A page that was on its way when the hub found the player offline is kept, but the
@@ -118,7 +118,7 @@ void SocialMainScreen::onFollowingPage(const qz::api::RequestPtr& request, int32
 {
     auto* page = dynamic_cast<social_requests::GetFollowing*>(request.get());
     if (status != 200 || page == nullptr) {
-        showError("WrongMessage");
+        showFailedRequest();
         return;
     }
     if (OnlineManager::getInstance()->isLoggedIn()) hideError();
@@ -146,7 +146,7 @@ void SocialMainScreen::onFollowingRefreshed(const qz::api::RequestPtr& request, 
 {
     auto* page = dynamic_cast<social_requests::GetFollowing*>(request.get());
     if (status != 200 || page == nullptr) {
-        showError("WrongMessage");
+        showFailedRequest();
         return;
     }
     following.assign(page->profiles->begin(), page->profiles->end());
