@@ -14,6 +14,7 @@
 #include "DrawnGuiFixture.h"
 #include "GuiFixture.h"
 #include "TextBoxes.h"
+#include "gui/ScreenFactory.h"
 #include "gui/accounts/AccountScreens.h"
 #include "gui/campaign/CampaignScreens.h"
 #include "gui/campaign/LevelEndScreens.h"
