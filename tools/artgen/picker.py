@@ -121,6 +121,51 @@ def s_brush(x, y):
     return (abs((x - y)) <= 2 and 4 <= x <= 20) or (x - 23) ** 2 + (y - 23) ** 2 <= 20
 
 
+def s_sword(x, y):
+    blade = abs((x - 16) - (16 - y)) <= 2 and 5 <= x <= 24 and 7 <= y <= 26
+    guard = abs((x - 16) + (y - 16) - 0) <= 1 and 9 <= x <= 17 and 15 <= y <= 23 and abs(x - y) <= 10
+    return blade or guard or (x - 7) ** 2 + (y - 25) ** 2 <= 6
+
+
+def s_flask(x, y):
+    neck = 13 <= x <= 18 and 4 <= y <= 13
+    body = 13 <= y <= 27 and abs(x - 15.5) <= 3 + (y - 13) * 0.7
+    return neck or body
+
+
+def s_gear(x, y):
+    dx, dy = x - 15.5, y - 15.5
+    r = (dx * dx + dy * dy) ** 0.5
+    tooth = (abs(dx) <= 2.5 or abs(dy) <= 2.5 or abs(abs(dx) - abs(dy)) <= 2.5) and r <= 13
+    return (r <= 10 or tooth) and r >= 4
+
+
+def s_flower(x, y):
+    petals = any((x - cx) ** 2 + (y - cy) ** 2 <= 16 for cx, cy in ((16, 7), (10, 12), (22, 12), (12, 18), (20, 18)))
+    return petals or (14 <= x <= 17 and 18 <= y <= 28)
+
+
+def s_sparkle(x, y):
+    dx, dy = abs(x - 15.5), abs(y - 15.5)
+    return (dx <= 1.5 and dy <= 13) or (dy <= 1.5 and dx <= 13) or (dx + dy <= 6)
+
+
+def s_chest(x, y):
+    return 4 <= x <= 27 and 10 <= y <= 26 and (y != 16 or 14 <= x <= 17) and not (6 <= x <= 25 and 11 <= y <= 15
+                                                                                  and y > 14)
+
+
+def s_paw(x, y):
+    toes = any((x - cx) ** 2 + (y - cy) ** 2 <= 9 for cx, cy in ((8, 12), (13, 7), (19, 7), (24, 12)))
+    return toes or ((x - 16) / 8.0) ** 2 + ((y - 21) / 6.0) ** 2 <= 1.0
+
+
+def s_volcano(x, y):
+    cone = 12 <= y <= 28 and abs(x - 15.5) <= 4 + (y - 12) * 0.75
+    return (cone and not (y <= 14 and abs(x - 15.5) <= 2)) or any(
+        (x - cx) ** 2 + (y - cy) ** 2 <= 4 for cx, cy in ((12, 6), (18, 4), (21, 8)))
+
+
 SYMBOLS = {
     "powders": (s_heap, (230, 196, 120)), "liquids": (s_drop, (80, 150, 240)),
     "gases": (s_cloud, (214, 220, 230)), "solids": (s_block, (150, 150, 160)),
@@ -130,6 +175,10 @@ SYMBOLS = {
     "powers": (s_star, (200, 120, 240)), "colors": (s_palette, (240, 170, 90)),
     "special": (s_star, (250, 200, 80)), "backgrounds": (s_frame, (120, 190, 250)),
     "Art": (s_brush, (240, 140, 170)),
+    "combat": (s_sword, (200, 200, 215)), "reactions": (s_flask, (150, 230, 140)),
+    "devices": (s_gear, (180, 180, 190)), "garden": (s_flower, (250, 150, 190)),
+    "wonders": (s_sparkle, (170, 220, 255)), "items": (s_chest, (200, 140, 70)),
+    "creatures": (s_paw, (210, 170, 120)), "disasters": (s_volcano, (230, 100, 50)),
 }
 
 
