@@ -27,6 +27,7 @@
 #include "modes/PlayFlow.h"
 #include "world/WorldModel.h"
 #include "online/ConfigVariables.h"
+#include "online/OnlineManager.h"
 #include "progress/Profile.h"
 #include "store/CurrencyEffects.h"
 #include "store/Store.h"
@@ -367,6 +368,11 @@ void MainMenu::update(float dt)
 {
     if (!entered) return;
     BaseScene::update(dt);
+    // The offline sign: once the first login has had its answer, while there is no connection.
+    if (cocos2d::Node* sign = getControl("top/OfflineSign")) {
+        const OnlineManager* online = OnlineManager::getInstance();
+        sign->setVisible(online != nullptr && online->hasReportedLogin() && !online->isLoggedIn());
+    }
     if (directBuy.getState() == 2) directBuy.setState(0);
 }
 

@@ -76,6 +76,11 @@ def menu_layout():
         "top_left": [{"type": "Node", "name": "Feature", "position": [90, -70], "children": [
             small_button("ButtonFeatured", [0, 0], words="Caveman")]}, skip],
         "top_right": [level, shop],
+        # Shown while the game cannot reach the service.
+        "top": [{"type": "Node", "name": "OfflineSign", "position": [0, -34], "visible": False, "children": [
+            {"type": "Layout", "name": "Back", "position": [-110, -18], "size": [220, 36],
+             "backgroundColor": [60, 20, 20], "backgroundOpacity": 200, "children": [
+                 text("Label", "Offline", [110, 18], size=18, area=[200, 28], shrink=True)]}]}],
         "bottom": [small_button("ButtonSocial", [-300, 56], words="Social", icon="IconSocial"),
                    small_button("ButtonQuests", [-190, 56], words="Quests", icon="IconQuests"),
                    small_button("ButtonControls", [-80, 56], words="Controls", icon="IconControls"),
