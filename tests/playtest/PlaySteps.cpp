@@ -12,6 +12,9 @@
 #include <thread>
 
 #include "app/Game.h"
+#include "foundation/Localization.h"
+#include "gui/AlertOk.h"
+#include "ui/UIText.h"
 #include "components/control/Component_Controllable.h"
 #include "components/vehicles/Component_Vehicle.h"
 #include "components/workers/Component_Lemming.h"
@@ -968,6 +971,26 @@ void rateFromTheDetail(PlaySession& session, int stars, const StepPicture& pictu
     take(picture, "stars", nullptr);
     EXPECT_EQ(dynamic_cast<RateScreen*>(topPopup())->getRating(), stars);
     ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOk")));
+    // The service's answer is confirmed by a notice; its OK goes back to the detail, which
+    // counts the rating.
+    ASSERT_TRUE(session.waitUntil(
+        [] {
+            return dynamic_cast<AlertOk*>(topPopup()) != nullptr &&
+                   topPopup()->getControl<cocos2d::ui::Text>("center/MainPanel/LabelTitle") != nullptr &&
+                   topPopup()->getControl<cocos2d::ui::Text>("center/MainPanel/LabelTitle")->getString() ==
+                       Localization::getInstance().get("DetailWorldScreen/RatedTitle");
+        },
+        kServiceFrames))
+        << "the rating was not confirmed (on top: " << topPopupLayout() << ")";
+    session.frames(20);
+    take(picture, "rated", topPopup()->getControl("center/MainPanel/LabelTitle"));
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOK")));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<WorldDetailScreen*>(topPopup()) != nullptr; }, 120));
+    auto* ranked = topPopup()->getControl<cocos2d::ui::Text>("center/MainPanel/ContainerStats/LabelRanked");
+    ASSERT_NE(ranked, nullptr);
+    EXPECT_NE(ranked->getString().find(Localization::getInstance().format("DetailWorldScreen/WorldRate", stars, 1)),
+              std::string::npos)
+        << "the detail does not count the rating: " << ranked->getString();
 }
 
 void paintSandInANewWorld(PlaySession& session)
