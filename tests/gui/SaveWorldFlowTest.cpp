@@ -213,6 +213,22 @@ TEST_F(SaveWorldFlow, OverwritingKeepsTheFilesIdAndRaisesItsRevisionWhileCancelL
     EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::IDLE);
 }
 
+TEST_F(SaveWorldFlow, TheWorldOpenedFromItsFileIsSavedOverItWithoutAQuestion)
+{
+    writeWorld("Castle", "srv-42", 3);
+    GameBoard* board = mode->getBoard();
+    board->getWorldModel() = readMeta("Worlds/Castle.meta");
+    board->getWorldModel().setFolder("Worlds");
+    board->loaded = true;
+    board->worldTitle = "Castle";
+    coordinator->saveWorld("Castle", "", nullptr);
+    EXPECT_EQ(topLayout(), "SavingPopup") << "no overwrite question for the world's own file";
+    wait(0.3f);
+    const WorldModel saved = readMeta("Worlds/Castle.meta");
+    EXPECT_EQ(saved.getId(), "srv-42");
+    EXPECT_EQ(saved.getRevision(), 4);
+}
+
 TEST_F(SaveWorldFlow, TheTutorialsSaveNeverAsksAndKeepsTheWorldInTheProfile)
 {
     profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", false);

@@ -400,18 +400,23 @@ void damagedWorldsAndAFailedSave(PlaySession& session, const std::string& worlds
     ASSERT_TRUE(session.clickNode(Gameplay::getCurrent()->getControl("top/TopBar/World")));
     ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<InfoScreen*>(topPopup()) != nullptr; }, 60));
     session.frames(20);
-    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonSave")));
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<OverwritePopup*>(topPopup()) != nullptr; }, 60))
-        << "saving over the world's copy asks first";
-    session.frames(20);
     {
         // (The log lines stay in memory: a log written to a file could not grow either.)
         testsupport::LogCapture log;
         {
             FullDisk full;
-            ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOverwrite")));
-            ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<SavingFailedScreen*>(topPopup()) != nullptr; }, 300))
+            // The world opened from its own file is saved over it without a question.
+            ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonSave")));
+            bool asked = false;
+            ASSERT_TRUE(session.waitUntil(
+                [&asked] {
+                    asked = asked || dynamic_cast<OverwritePopup*>(topPopup()) != nullptr;
+                    return asked || dynamic_cast<SavingFailedScreen*>(topPopup()) != nullptr;
+                },
+                300))
                 << "the player is not told that the save failed";
+            EXPECT_FALSE(asked) << "saving the world over its own file asks \"Overwrite?\"";
+            if (asked) return;
         }
         EXPECT_TRUE(log.contains("[fs::writeFile] Error")) << "the failed write is logged";
     }

@@ -231,11 +231,11 @@ void winTheTutorialQuest(PlaySession& session)
     EXPECT_TRUE(profile->getFlags().getBool("FTUE_MAIN_MENU_PLAY_DONE", false));
 
     // The win's way on: its Worlds button opens the gallery of worlds, whose Back (here the Back
-    // key) leads to the menu. The win itself is not left with Back.
+    // key) leads to the menu. The win has its own way back too: its close button (as Back).
     BasePopup* won = topPopup();
-    session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
-    session.frames(30);
-    ASSERT_EQ(topPopup(), won) << "Back left the win; on top: " << topName();
+    cocos2d::Node* close = won->getControl("center/MainPanel/ButtonClose");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible()) << "the win has no close button";
     ASSERT_TRUE(session.clickNode(won->getControl("center/MainPanel/NewVictory/ButtonsPlayOnly/ButtonWorlds")))
         << "no button to go on from the win";
     ASSERT_TRUE(session.waitUntil([won] { return topPopup() != nullptr && topPopup() != won; }, 120))
