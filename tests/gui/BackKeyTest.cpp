@@ -1,8 +1,8 @@
 // The Back key (Escape) over a screen with a Back button of its own does what that button does:
 // a world gallery or world list opened where no game goes on leads to the main menu (once, however
 // often the key is pressed while the menu fades in), an ordinary one only closes; the play menu
-// and the quests follow their Back buttons, which the tutorial makes dead; the end-of-level
-// screen is not left with Back.
+// and the quests follow their Back buttons (the play menu's is dead in the tutorial); the
+// end-of-level screen is left with Back for the menu, as by its close button.
 #include <string>
 
 #include "EditorFixture.h"
@@ -96,7 +96,7 @@ TEST_F(BackKeyTest, ThePlayMenuAndTheQuestsFollowTheirBackButtonsAndTheTutorialH
     const Case cases[] = {
         {"play menu over the menu", true, 1, false, true, 0},     {"play menu over a game", true, 0, false, false, 1},
         {"play menu in the tutorial", false, 1, false, false, 0}, {"quests over the menu", true, 1, true, true, 0},
-        {"quests over a game", true, 0, true, false, 1},          {"quests in the tutorial", false, 1, true, false, 0},
+        {"quests over a game", true, 0, true, false, 1},          {"quests in the tutorial", false, 1, true, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,18 +116,24 @@ TEST_F(BackKeyTest, ThePlayMenuAndTheQuestsFollowTheirBackButtonsAndTheTutorialH
     }
 }
 
-TEST_F(BackKeyTest, TheEndOfLevelScreenIsNotLeftWithBackButTheGalleryOverItIs)
+TEST_F(BackKeyTest, TheEndOfLevelScreenIsLeftWithBackForTheMenuAsIsTheGalleryOverIt)
 {
     playDone(true);
+    profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
     scene = openScene();
     NewVictoryScreen* won = open([] { return NewVictoryScreen::create(); });
     ASSERT_NE(won, nullptr);
     pressEscape();
-    advance(0.5f);
-    EXPECT_EQ(scene->getPopupStack().getTop(), won);
+    EXPECT_EQ(menus, 1) << "Back leaves the win for the menu";
+    pressEscape();
+    EXPECT_EQ(menus, 1) << "once, however often the key is pressed";
+    advance(1.5f);
 
     // Its Worlds button's gallery (one that leads to the menu): Escape leaves for the menu, as
     // the gallery's Back button does, instead of uncovering the win again.
+    menus = 0;
+    scene = openScene();
+    ASSERT_NE(open([] { return NewVictoryScreen::create(); }), nullptr);
     open([] { return WorldsGallery::create(0); });
     pressEscape();
     EXPECT_EQ(menus, 1);
