@@ -104,7 +104,11 @@ void BasePopup::loadCocos()
 void BasePopup::bindUnboundClose()
 {
     // Every popup can be left: a close cross its screen did not bind does what Back does.
-    auto* cross = getControl<cocos2d::ui::Widget>("center/MainPanel/ButtonClose");
+    // Looked up quietly: most popups without a panel cross are not missing anything.
+    cocos2d::Node* node = root;
+    for (const char* name : {"center", "MainPanel", "ButtonClose"})
+        node = node != nullptr ? node->getChildByName(name) : nullptr;
+    auto* cross = dynamic_cast<cocos2d::ui::Widget*>(node);
     if (cross == nullptr || widgetCallbacks.count(cross) != 0) return;
     addTouchCallback(
         cross, [this] { onBackKey(); }, audio::getCloseSound());

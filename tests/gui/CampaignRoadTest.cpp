@@ -248,9 +248,10 @@ TEST_F(CampaignRoadTest, CardsShowOrderLockPriceProgressAndBadgeAndOpenTheirScre
     EXPECT_EQ(cardText(cards[1], "Container/ContainerLevel/LabelValue"), "10");
     EXPECT_TRUE(shown(cards[1], "Container/IconElementDisabled"));
 
-    // Owned: one of four levels, no price, the mana of the three levels left.
+    // Owned: one of four levels, no price but PLAY, the mana of the three levels left.
     EXPECT_FALSE(shown(cards[2], "Container/CostCurrency"));
-    EXPECT_FALSE(shown(cards[2], "Container/CostMoney"));
+    EXPECT_TRUE(shown(cards[2], "Container/CostMoney"));
+    EXPECT_EQ(cardText(cards[2], "Container/CostMoney/LabelMoney"), Localization::getInstance().get("Generic/PLAY"));
     EXPECT_EQ(cardText(cards[2], "Container/Reward/ProgressBar/LabelProgress"), "1/4");
     auto* bar = dynamic_cast<ui::LoadingBar*>(cards[2]
                                                   ->getChildByName("Container")

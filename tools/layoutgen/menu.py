@@ -77,7 +77,7 @@ def menu_layout():
             small_button("ButtonFeatured", [0, 0], words="Caveman")]}, skip],
         "top_right": [level, shop],
         # Shown while the game cannot reach the service.
-        "top": [{"type": "Node", "name": "OfflineSign", "position": [0, -34], "visible": False, "children": [
+        "top": [{"type": "Node", "name": "OfflineSign", "position": [0, -80], "visible": False, "children": [
             {"type": "Layout", "name": "Back", "position": [-110, -18], "size": [220, 36],
              "backgroundColor": [60, 20, 20], "backgroundOpacity": 200, "children": [
                  text("Label", "Offline", [110, 18], size=18, area=[200, 28], shrink=True)]}]}],
