@@ -228,7 +228,8 @@ const FieldTable* Component_Lemming::fieldTable() const
         field::saved("buildAnimationTimes", &C::buildAnimationTimes, 2),
         field::saved("buildState", &C::buildState, 16).onlyWhile(&F::building),
         field::saved("underwaterGravity", &C::underwaterGravity, -0.05f),
-        field::saved("surfaceGravity", &C::surfaceGravity, -0.15f), field::copied(&C::vibrateIndex),
+        field::saved("surfaceGravity", &C::surfaceGravity, -0.15f), field::saved("drownTime", &C::drownTime, 2.0f),
+        field::saved("underwaterTime", &C::underwaterTime, 0.0f), field::copied(&C::vibrateIndex),
         field::copied(&C::buildAnimationCount), field::refresh(&C::refreshDigData));
     return &table;
 }
@@ -326,6 +327,13 @@ Component_Physics* Component_Lemming::body() const
 void Component_Lemming::update(float dt)
 {
     if (owner == nullptr) return;
+    // A worker kept under water drowns: it dies as from a fall, and the level's conditions
+    // count it as lost.
+    underwaterTime = underwater ? underwaterTime + dt : 0.0f;
+    if (underwaterTime > drownTime && job != StringHash("Die") && job != StringHash("Reach")) {
+        die();
+        return;
+    }
     if (acceptsPowder && takePowder()) return;
     if (jobUpdate != nullptr) (this->*jobUpdate)(dt);
 }
@@ -441,6 +449,7 @@ bool Component_Lemming::inEditorWithoutPlaytest() const
 
 void Component_Lemming::setGravityFromCover(bool covered)
 {
+    underwater = covered;
     if (Component_Physics* p = body()) p->gravity = covered ? underwaterGravity : surfaceGravity;
 }
 

@@ -195,6 +195,9 @@ public:
     int32_t explosionDamage = 2;
     float underwaterGravity = -0.05f;
     float surfaceGravity = -0.15f;
+    // Seconds a worker lasts under water before it drowns; the time under water so far.
+    float drownTime = 2.0f;
+    float underwaterTime = 0.0f;
 
 private:
     friend struct LemmingFields;
@@ -245,6 +248,7 @@ private:
     Collide jobCollision = nullptr;
     StringHash job{""};
     bool acceptsPowder = false;
+    bool underwater = false;
     LemmingWalker walker;
     std::map<StringHash, std::unique_ptr<ElementSound>> sounds;
 };

@@ -1,7 +1,9 @@
 #include "gui/widgets/GameplayQuickBar.h"
 
 #include "foundation/Any.h"
+#include "foundation/Localization.h"
 #include "foundation/Log.h"
+#include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenFactory.h"
@@ -66,6 +68,15 @@ std::unique_ptr<ParticleQuickBarSlot> ParticleQuickBarSlot::create(GameplayQuick
             picture->setScale(1.0f);
             icon->addChild(picture);
         }
+    }
+
+    // Slots whose icons alike would leave the player guessing (the workers' powders) carry
+    // their name under them.
+    if (cocos2d::Node* label = button->getChildByName("Label")) {
+        const std::string key = std::string("QuickBarSlot/") + element.text();
+        const bool named = Localization::getInstance().hasExactKey(key);
+        if (named) BasePopup::setText(label, Localization::getInstance().get(key));
+        label->setVisible(named);
     }
 
     const bool sold = Store::getInstance()->getItem(element.text()) != nullptr;

@@ -5,6 +5,9 @@ GameResources/Graphics/Elements/<name>.png   one for every element of
                                              from its palette in the shape of its kind: a bevelled
                                              block (solids), a heap of grains (powders), a drop
                                              (liquids), a cloud (gases)
+                                             the workers' job powders each a heap of its own colour
+                                             under the sign of its job (stairs, a pick, ...), so
+                                             that no two of their buttons look alike
 GameResources/Graphics/Elements/ColorIcon.png      a white drop the interface tints with the
                                                    palette's current colour
 GameResources/Graphics/Elements/ColorOverlay.png   its outline and shine, drawn over it
@@ -86,8 +89,55 @@ def in_block(x, y):
     return not corner
 
 
+# The workers' job powders: the heap's colour and the job's sign above it (11 x 11, "#" drawn).
+JOB_POWDERS = {
+    "BuildPowder": ((236, 172, 60, 255), [
+        "...........", "........###", "........#..", "......###..", "......#....", "....###....",
+        "....#......", "..###......", "..#........", "###........", "..........."]),
+    "WalkPowder": ((120, 200, 90, 255), [
+        "...........", ".....#.....", ".....##....", ".....###...", "#########..", "##########.",
+        "#########..", ".....###...", ".....##....", ".....#.....", "..........."]),
+    "StopPowder": ((220, 70, 60, 255), [
+        "...........", "...#####...", "..#######..", ".#########.", ".#########.", ".#########.",
+        ".#########.", ".#########.", "..#######..", "...#####...", "..........."]),
+    "DigSidePowder": ((150, 110, 70, 255), [
+        "...........", "..######...", ".#......#..", "#....#...#.", ".....#.....", ".....#.....",
+        ".....#.....", ".....#.....", ".....#.....", ".....#.....", "..........."]),
+    "DigBelowPowder": ((120, 120, 200, 255), [
+        ".....#.....", ".....#.....", ".....#.....", ".....#.....", ".....#.....", ".#...#...#.",
+        "..#..#..#..", "...#.#.#...", "....###....", ".....#.....", "..........."]),
+    "FloatPowder": ((120, 200, 230, 255), [
+        "...#####...", ".#########.", "###########", "#....#....#", ".....#.....", ".....#.....",
+        ".....#.....", ".....#.....", ".....#..#..", "......##...", "..........."]),
+    "ClimbPowder": ((200, 120, 200, 255), [
+        ".#.....#...", ".#######...", ".#.....#...", ".#.....#...", ".#######...", ".#.....#...",
+        ".#.....#...", ".#######...", ".#.....#...", ".#.....#...", "..........."]),
+    "ExplodePowder": ((90, 90, 90, 255), [
+        "........#..", ".......#...", "....###....", "...#####...", "..#######..", "..#######..",
+        "..#######..", "..#######..", "...#####...", "....###....", "..........."]),
+}
+
+
+def job_powder_picture(name):
+    """The job powder's heap in its own colour, the job's sign in white above it."""
+    colour, sign = JOB_POWDERS[name]
+    rows = blank()
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if in_heap(x, y):
+                n = noise(name, x, y)
+                rows[y][x] = shade(colour, 0.75) if n < 40 else (shade(colour, 1.15) if n > 215 else colour)
+    for dy, line in enumerate(sign):
+        for dx, mark in enumerate(line):
+            if mark == "#":
+                rows[1 + dy][10 + dx] = WHITE
+    return outline(rows)
+
+
 def element_picture(descriptor):
     name = descriptor["type"]
+    if name in JOB_POWDERS:
+        return job_powder_picture(name)
     palette = [tuple(c) for c in descriptor["palette"]]
     palette = [(r, g, b, max(a, 215)) for r, g, b, a in palette]
     props = descriptor.get("props", [])

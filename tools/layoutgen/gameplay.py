@@ -245,7 +245,9 @@ def quick_bar_slot():
                  "disabled": ART + "ButtonDisabled.png", "position": [21, 0], "size": [42, 42], "children": [
                      {"type": "Node", "name": "Icon", "position": [21, 21]},
                      sprite("Disabled", ART + "IconDisabled.png", (21, 21), visible=False),
-                     sprite("Locked", ART + "IconLock.png", (30, 12), visible=False, scale=0.6)]}]}}
+                     sprite("Locked", ART + "IconLock.png", (30, 12), visible=False, scale=0.6),
+                     # The slot's name under it (the workers' powders), filled by the game.
+                     dict(text("Label", "", [21, -8], size=11, area=[48, 14], shrink=True), visible=False)]}]}}
 
 
 def tool_screen():
