@@ -13,6 +13,8 @@
 
 #include "PlaySteps.h"
 #include "components/body/Component_Physics.h"
+#include "components/devices/Component_Door.h"
+#include "components/items/Component_Inventory.h"
 #include "components/maze/Component_BaseGhost.h"
 #include "components/maze/Component_PacmanGame.h"
 #include "components/maze/Component_PacmanMotion.h"
@@ -300,6 +302,41 @@ std::vector<int> mouthPlaces(const Maze& maze, const Pellet& pellet)
     return places;
 }
 
+// Where the runner goes to open a gate: with a key in hand, the places beside a closed gate
+// (the runner touches the cells next to its body); without one, the places where the keys lie.
+std::vector<int> gatePlaces(const Maze& maze, const Entity* runner)
+{
+    std::vector<int> places;
+    const auto* inventory = Component_Inventory::of(runner);
+    if (inventory != nullptr && inventory->getCount(StringHash("PacKey")) > 0) {
+        for (Entity* gate : entitiesOf("PacDoor")) {
+            const auto* door = dynamic_cast<const Component_Door*>(gate->getComponent(StringHash("Door")));
+            if (door == nullptr || door->opened) continue;
+            const int x = static_cast<int>(std::ceil(gate->x));
+            const int y = static_cast<int>(std::ceil(gate->y));
+            for (int side : {x - 2, x + 2})
+                if (maze.inside(side, y)) places.push_back(maze.index(side, y));
+        }
+        return places;
+    }
+    for (Entity* key : entitiesOf("PacKey")) {
+        const Pellet lying{static_cast<int>(std::floor(key->x + 0.5f)), static_cast<int>(std::floor(key->y + 0.5f)),
+                           false};
+        for (int at : mouthPlaces(maze, lying)) places.push_back(at);
+    }
+    return places;
+}
+
+// The doors opened so far: each opening changes the maze.
+int gatesOpened()
+{
+    int opened = 0;
+    for (Entity* gate : entitiesOf("PacDoor"))
+        if (const auto* door = dynamic_cast<const Component_Door*>(gate->getComponent(StringHash("Door"))))
+            opened += door->opened ? 1 : 0;
+    return opened;
+}
+
 // The pellet the runner goes for, kept until it is eaten: a new goal only when the way to it
 // has turned dangerous and another is safe to reach.
 struct MazeRoute {
@@ -354,7 +391,13 @@ std::array<int, 2> nextArrow(const Maze& maze, Entity* runner, MazeRoute& route)
             best = &pellet;
         }
     }
-    if (best == nullptr) return {motion->dirX, motion->dirY};
+    if (best == nullptr) {
+        // Every pellet left lies behind a gate: a key first, then the place in front of a gate,
+        // where the runner's touch opens it.
+        const std::vector<int> places = gatePlaces(maze, runner);
+        if (places.empty()) return {motion->dirX, motion->dirY};
+        return steer(maze, runner, *motion, costs(maze, maze.runnerSteps, places, true, &danger));
+    }
     if (goalLeft == left.end() || (costOf(*goalLeft) >= kDanger && bestKey < kDanger * 8)) {
         route.goal = *best;
         route.hasGoal = true;
@@ -419,7 +462,8 @@ void eatEveryPellet(PlaySession& session, const std::function<void(const char* s
         << "the level does not hand the runner over";
     Entity* runner = entities->getActiveControllable();
     ASSERT_EQ(runner->getType(), StringHash("Pacman"));
-    const Maze maze = readMaze(runner);
+    Maze maze = readMaze(runner);
+    int gates = gatesOpened();
     ASSERT_GT(maze.width, 0);
     ASSERT_GE(placeOf(maze, runner), 0);
     const size_t pellets = entitiesOf("Pellet").size() + entitiesOf("PelletBig").size();
@@ -468,6 +512,11 @@ void eatEveryPellet(PlaySession& session, const std::function<void(const char* s
             }
             livesLost += std::max(0, seenLives - int(now->lives));
             seenLives = int(now->lives);
+        }
+        if (controlled != nullptr && gatesOpened() != gates) {
+            // A gate opened (or closed again with the board put back after a lost life).
+            gates = gatesOpened();
+            maze = readMaze(controlled);
         }
         const Component_PacmanMotion* motion = Component_PacmanMotion::of(controlled);
         if (controlled == nullptr || motion == nullptr || motion->paused) {
