@@ -127,6 +127,9 @@ void Component_LemmingLevelConditions::refreshText()
 
 void Component_LemmingLevelConditions::lossTest()
 {
+    // A level's script adds its start doors after the manager's board was ready: the workers
+    // still to come out of them count too.
+    collectStarts();
     int32_t remaining = 0;
     for (const auto& entry : startSpawners)
         if (entry.second != nullptr) remaining += entry.second->getRemainingCount();
