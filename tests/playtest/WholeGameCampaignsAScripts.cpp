@@ -214,11 +214,12 @@ TEST(WholeGame, 05_LaserLabOneIsWonByTurningTheEmitter)
 
 TEST(WholeGame, 06_MazeChaseLevelOneIsWonByEatingEveryPellet)
 {
-    playChapter(6, "maze-chase", "17 - Maze Chase",
-                [](PlaySession& session) {
-                    eatEveryPellet(session, [&session](const char* step) { screenStep(session, step); });
-                },
-                10);
+    playChapter(
+        6, "maze-chase", "17 - Maze Chase",
+        [](PlaySession& session) {
+            eatEveryPellet(session, [&session](const char* step) { screenStep(session, step); });
+        },
+        10);
 }
 
 TEST(WholeGame, 07_ClonesLevelOneIsWonWithAStairOverThePit)
