@@ -348,7 +348,17 @@ void LoginController::onConflictResolved(const RequestPtr& request)
 {
     if (!loginSucceeded(request)) {
         hideLoginWaiting();
-        openError();
+        // The service opens or moves the other account only for an installation that has
+        // proven it; anywhere else the player logs in to it with its e-mail and password.
+        const auto* byId = dynamic_cast<const qz::api::requests::account::KivIdLogin*>(request.get());
+        const auto* forced = dynamic_cast<const qz::api::requests::social::Associate*>(request.get());
+        const bool unproven =
+            (byId != nullptr && byId->errorCode == 2) || (forced != nullptr && forced->errorCode == 3);
+        if (unproven) {
+            openError("LoginError/proveAccount");
+        } else {
+            openError();
+        }
         return;
     }
     if (!OnlineManager::getInstance()->syncAccount(true)) {

@@ -67,6 +67,12 @@ const std::vector<std::vector<const char*>> kSteps = {
         "CREATE TABLE mail_queue (id TEXT PRIMARY KEY, recipient TEXT NOT NULL, subject TEXT NOT NULL,"
         " content TEXT NOT NULL, created BIGINT NOT NULL)",
     },
+    // 3: the installations that have proven a social identity (by opening its account), so
+    // that a claim of the identity from anywhere else opens and moves nothing.
+    {
+        "CREATE TABLE social_devices (network TEXT NOT NULL, social_id TEXT NOT NULL, gappid TEXT NOT NULL,"
+        " created BIGINT NOT NULL, PRIMARY KEY (network, social_id, gappid))",
+    },
 };
 
 std::string forBackend(const char* statement, Database::Backend backend)

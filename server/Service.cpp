@@ -112,6 +112,31 @@ std::string transportRefusal(int status)
     }
 }
 
+// Every text of a parsed body, keys included, is UTF-8 without a NUL: an escaped "\u0000" or a
+// lone surrogate parses to text that one of the databases cannot hold, so both refuse it alike.
+bool holdsOnlyStorableText(const JSONNode* root)
+{
+    auto storable = [](const std::string& text) {
+        return text.find('\0') == std::string::npos && fields::isValidUtf8(text);
+    };
+    std::vector<const JSONNode*> pending{root};
+    while (!pending.empty()) {
+        const JSONNode* node = pending.back();
+        pending.pop_back();
+        if (node->isString()) {
+            if (!storable(node->as_string())) return false;
+        } else if (node->isObject()) {
+            for (const auto& [key, child] : node->as_object()) {
+                if (!storable(key)) return false;
+                pending.push_back(child);
+            }
+        } else if (node->isArray()) {
+            for (const JSONNode* child : node->as_array()) pending.push_back(child);
+        }
+    }
+    return true;
+}
+
 void writeJson(httplib::Response& response, int status, const JSONNode* answer)
 {
     response.status = status;
@@ -276,6 +301,10 @@ void Service::dispatch(const httplib::Request& request, httplib::Response& respo
                 ? !limiter.allow("session:" + call.session.key, options.requestsPerSessionPerMinute, call.now)
                 : !limiter.allow("address:" + request.remote_addr, options.requestsPerAddressPerMinute, call.now);
         if (limited) throw ApiError(429, "too many requests");
+        // Path parts (percent-decoded) name accounts and files: the same rule as body texts.
+        if (request.path.find('\0') != std::string::npos || !fields::isValidUtf8(request.path)) {
+            throw ApiError(400, "bad text: NUL or invalid UTF-8");
+        }
 
         if (needs == Needs::Account) {
             if (!call.hasSession || !call.session.authenticated || call.session.account.empty()) {
@@ -290,6 +319,7 @@ void Service::dispatch(const httplib::Request& request, httplib::Response& respo
             bool error = false;
             call.body.reset(request.body.empty() ? JSONNode::newObject() : JSONNode::parse(request.body, &error));
             if (error || call.body == nullptr || !call.body->isObject()) throw ApiError(400, "malformed JSON");
+            if (!holdsOnlyStorableText(call.body.get())) throw ApiError(400, "bad text: NUL or invalid UTF-8");
         }
 
         // A handler that answers with something other than JSON writes it itself.

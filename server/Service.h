@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,10 @@ private:
     httplib::Server* server = nullptr;
     Outbox outbox;
     RateLimiter limiter;
+    // A password hash no account has, checked against in place of an unknown address's, so a
+    // login takes the same time whether or not the address has an account (made at first use).
+    std::once_flag decoyOnce;
+    std::string decoyHash;
     std::atomic<int64_t> lastSweep{0};
     // A fault the crash tests ask for ($PIXELWORLD_SERVICE_FAULT "after-account-commit"): the
     // process dies between committing an account and writing its mail.

@@ -27,6 +27,8 @@ constexpr int64_t kRecoveryLifetimeMs = 24LL * 3600 * 1000;
 // One recovery mail per address in this time.
 constexpr int64_t kRecoverySpacingMs = 10LL * 60 * 1000;
 constexpr uint32_t kLoginAttemptsPerMinute = 10;
+// The one answer to a login that fails, whatever failed.
+constexpr const char* kWrongLogin = "Password does not match!";
 
 std::string trimmed(std::string text)
 {
@@ -213,12 +215,20 @@ JsonPtr Service::login(Call& call)
         found = std::make_unique<Found>(
             Found{row->getText(0), row->getText(1), row->getText(2), row->getText(3), row->getText(4), row->getInt(5)});
     });
-    if (found == nullptr) return refusedAnswer("auth failed");
-
-    const bool byPassword = crypto::verifyPassword(password, found->passwordHash);
-    const bool byRecovery =
-        !byPassword && found->recoveryExpires > call.now && crypto::verifyPassword(password, found->recoveryHash);
-    if (!byPassword && !byRecovery) return refusedAnswer("Password does not match!");
+    // An unknown address and a wrong password get the same answer after the same work: two
+    // hash checks (the password, then the mailed one or a decoy), so neither the text nor the
+    // time tells whether the address has an account.
+    std::call_once(decoyOnce, [this] {
+        decoyHash = crypto::hashPassword(crypto::randomPassword(12), options.passwordIterations);
+    });
+    const bool known = found != nullptr && !found->passwordHash.empty();
+    const bool byPassword = crypto::verifyPassword(password, known ? found->passwordHash : decoyHash) && known;
+    bool byRecovery = false;
+    if (!byPassword) {
+        const bool recoverable = known && found->recoveryExpires > call.now;
+        byRecovery = crypto::verifyPassword(password, recoverable ? found->recoveryHash : decoyHash) && recoverable;
+    }
+    if (!byPassword && !byRecovery) return refusedAnswer(kWrongLogin);
 
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
         if (byRecovery) {
@@ -240,20 +250,24 @@ JsonPtr Service::loginWithAccountId(Call& call)
 {
     const std::string target = accountIdFromClient(fields::text(call.body.get(), "kivid", kSocialIdBytes));
     const std::string passphrase = fields::text(call.body.get(), "passphrase", kPasswordBytes);
-    // The pass phrase every copy of the game holds is not enough: the session must have met
-    // this account as the holder of a social identity it claimed (a conflict), and an account
-    // with a password is only opened with that password.
-    if (!crypto::constantTimeEquals(passphrase, options.kividPassphrase) || target.empty() ||
-        target != call.session.conflictAccount) {
+    const std::string password = fields::text(call.body.get(), "password", kPasswordBytes, std::string());
+    // The pass phrase every copy of the game holds proves nothing. The account opens for a
+    // session that met it as the holder of a social identity this installation has proven
+    // (see associateSocialIdentity), or for the account's own password.
+    if (!crypto::constantTimeEquals(passphrase, options.kividPassphrase) || target.empty()) {
         return refusedAnswer("auth failed");
     }
-    const bool switched = database->transactionValue<bool>(Database::Access::Write, [&](SqlSession& sql) {
+    std::string passwordHash;
+    const bool exists = database->transactionValue<bool>(Database::Access::Read, [&](SqlSession& sql) {
         auto row = sql.queryOne("SELECT password_hash FROM accounts WHERE id = ?", {target});
-        if (row == nullptr || !row->getText(0).empty()) return false;
-        switchAccount(sql, call.session, target);
-        return true;
+        passwordHash = row != nullptr ? row->getText(0) : std::string();
+        return row != nullptr;
     });
-    if (!switched) return refusedAnswer("auth failed");
+    const bool byConflict = exists && target == call.session.conflictAccount;
+    const bool byPassword = exists && !byConflict && !password.empty() && !passwordHash.empty() &&
+                            crypto::verifyPassword(password, passwordHash);
+    if (!byConflict && !byPassword) return refusedAnswer("auth failed");
+    database->transaction(Database::Access::Write, [&](SqlSession& sql) { switchAccount(sql, call.session, target); });
     JsonPtr answer = okAnswer();
     answer->addNodeToObject("kivid", JSONNode::newString(target));
     return answer;
@@ -317,20 +331,36 @@ JsonPtr Service::associateSocialIdentity(Call& call)
     const bool force = fields::integer(body, "force", 0, 1, 0) != 0;
     if (!fields::isPlainId(network, 32) || id.empty()) throw ApiError(400, "bad social identity");
 
+    // The platform library here cannot vouch for an identity, so a claim is only a claim. An
+    // installation proves one by having opened its account before (by the device key the
+    // service gave it at its first handshake, or by the account's password): the claim then
+    // may open the holder's account or take the identity over. From anywhere else it learns
+    // only who holds it.
     std::string holder;
+    bool proven = false;
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
         holder.clear();
+        proven = false;
         auto row =
             sql.queryOne("SELECT account_id FROM social_links WHERE network = ? AND social_id = ?", {network, id});
-        if (row != nullptr && row->getText(0) != call.account() && !force) {
+        proven = !call.session.device.empty() &&
+                 sql.queryOne("SELECT gappid FROM social_devices WHERE network = ? AND social_id = ? AND gappid = ?",
+                              {network, id, call.session.device}) != nullptr;
+        if (row != nullptr && row->getText(0) != call.account() && (!force || !proven)) {
             holder = row->getText(0);
-            // Remembered for "/loginkiv": this session may choose the holder's account.
-            sql.execute("UPDATE sessions SET conflict_account = ? WHERE id = ?", {holder, call.session.key});
+            // Remembered for "/loginkiv" only when this installation has proven the identity.
+            sql.execute("UPDATE sessions SET conflict_account = ? WHERE id = ?",
+                        {proven ? holder : std::string(), call.session.key});
             return;
         }
         sql.execute("INSERT INTO social_links (network, social_id, account_id) VALUES (?, ?, ?)"
                     " ON CONFLICT (network, social_id) DO UPDATE SET account_id = excluded.account_id",
                     {network, id, call.account()});
+        if (!call.session.device.empty()) {
+            sql.execute("INSERT INTO social_devices (network, social_id, gappid, created) VALUES (?, ?, ?, ?)"
+                        " ON CONFLICT (network, social_id, gappid) DO NOTHING",
+                        {network, id, call.session.device, call.now});
+        }
         sql.execute("UPDATE accounts SET registered = 1 WHERE id = ?", {call.account()});
         // The social name becomes the nickname of an account that has none (when it is free).
         if (!name.empty() && !sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ?", {toLower(name)})) {
@@ -338,10 +368,15 @@ JsonPtr Service::associateSocialIdentity(Call& call)
                         {name, toLower(name), call.account()});
         }
     });
+    if (!holder.empty() && force) {
+        // Taking the identity from its holder needs the proof this installation lacks.
+        throw ApiError(403, "identity not proven").with("kivid", playerIdForm(holder));
+    }
     JsonPtr answer = okAnswer();
     if (!holder.empty()) {
         answer->addNodeToObject("result", JSONNode::newBool(false));
         answer->addNodeToObject("kivid", JSONNode::newString(playerIdForm(holder)));
+        if (!proven) answer->addNodeToObject("proof", JSONNode::newString("password"));
         return answer;
     }
     answer->addNodeToObject("kivid", JSONNode::newString(call.account()));

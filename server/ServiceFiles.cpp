@@ -70,7 +70,8 @@ JsonPtr Service::sendPlayerFile(Call& call)
     const std::string name = checkedFileName(call.request.get_file_value("filename").content);
     if (file.content.size() > options.maxUploadBytes) throw ApiError(413, "file too large");
     std::string type = file.content_type.size() <= 64 ? file.content_type : std::string();
-    if (!fields::isValidUtf8(type)) type.clear();
+    if (!fields::isValidUtf8(type) || type.find('\0') != std::string::npos) type.clear();
+    const int64_t size = static_cast<int64_t>(file.content.size());
     // The revision of the world the file belongs to, when the game names one: an upload must
     // not replace the file of a newer save.
     int64_t revision = 0;
@@ -86,11 +87,24 @@ JsonPtr Service::sendPlayerFile(Call& call)
     int64_t storedRevision = -1;
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
         storedRevision = -1;
-        const bool replacing =
-            sql.queryOne("SELECT size FROM files WHERE owner = ? AND name = ?", {call.account(), name}) != nullptr;
-        if (!replacing &&
+        // Uploads of one account take turns, so two at once cannot both fit under the quota
+        // (SQLite's writes already do; PostgreSQL's need the lock, held to the transaction's end).
+        if (database->backend() == Database::Backend::Postgres) {
+            sql.query("SELECT pg_advisory_xact_lock(hashtext(?))", {"files:" + call.account()});
+        }
+        auto replaced = sql.queryOne("SELECT size FROM files WHERE owner = ? AND name = ?", {call.account(), name});
+        if (replaced == nullptr &&
             sql.queryInt("SELECT COUNT(*) FROM files WHERE owner = ?", {call.account()}) >= kMaxFilesPerOwner) {
             throw ApiError(403, "too many files");
+        }
+        // The account's bytes after this upload (the file it replaces no longer counted).
+        const int64_t used =
+            sql.queryInt("SELECT CAST(COALESCE(SUM(size), 0) AS BIGINT) FROM files WHERE owner = ?", {call.account()});
+        const int64_t after = used - (replaced != nullptr ? replaced->getInt(0) : 0) + size;
+        if (after > options.fileQuotaBytes) {
+            throw ApiError(413, "storage quota exceeded")
+                .with("quota", std::to_string(options.fileQuotaBytes))
+                .with("used", std::to_string(used));
         }
         const int64_t written =
             sql.execute("INSERT INTO files (owner, name, content, content_type, size, updated, revision) VALUES (?, ?, "
@@ -98,8 +112,7 @@ JsonPtr Service::sendPlayerFile(Call& call)
                         " ON CONFLICT (owner, name) DO UPDATE SET content = excluded.content,"
                         " content_type = excluded.content_type, size = excluded.size, updated = excluded.updated,"
                         " revision = excluded.revision WHERE files.revision <= excluded.revision",
-                        {call.account(), name, Blob{file.content}, type, static_cast<int64_t>(file.content.size()),
-                         call.now, revision});
+                        {call.account(), name, Blob{file.content}, type, size, call.now, revision});
         if (written == 0)
             storedRevision =
                 sql.queryInt("SELECT revision FROM files WHERE owner = ? AND name = ?", {call.account(), name});

@@ -15,11 +15,32 @@ namespace {
 
 constexpr int64_t kDayMs = 24LL * 3600 * 1000;
 constexpr int64_t kMaxFrom = 100000;
-constexpr int64_t kMaxScore = 1000000000000LL;
-// The most one post may add: far above what a level gives, far below what would overflow a
-// board's numbers.
-constexpr int64_t kMaxPostedAmount = 100000;
 constexpr const char* kFans = "fans";
+
+// The boards players post to, each with the bounds of what it can hold. A level gives at most
+// 10 cups or 5 shoes (the rewards table); the game posts what it earned since its last post,
+// so one post may carry many levels' worth after a long time offline, never more than these.
+struct BoardDefinition {
+    const char* name;
+    // The most one "add" may carry.
+    int64_t maxPosted;
+    // The most a player's score on the board may reach (a "set", or an "add" on top of one).
+    int64_t maxScore;
+};
+constexpr BoardDefinition kPostedBoards[] = {
+    {"cups", 20000, 100000000},
+    {"cups_daily", 20000, 1000000},
+    {"shoes", 10000, 50000000},
+    {"shoes_daily", 10000, 500000},
+};
+
+const BoardDefinition* postedBoard(const std::string& name)
+{
+    for (const BoardDefinition& board : kPostedBoards) {
+        if (name == board.name) return &board;
+    }
+    return nullptr;
+}
 
 struct Board {
     std::string name;
@@ -28,14 +49,9 @@ struct Board {
     double expire = -1;
 };
 
-bool postable(const std::string& name)
-{
-    return name == "cups" || name == "cups_daily" || name == "shoes" || name == "shoes_daily";
-}
-
 Board boardOf(const std::string& name, int64_t now)
 {
-    if (!postable(name) && name != kFans) throw ApiError(404, "no such board");
+    if (postedBoard(name) == nullptr && name != kFans) throw ApiError(404, "no such board");
     Board board{name, 0, -1};
     if (name.size() > 6 && name.compare(name.size() - 6, 6, "_daily") == 0) {
         board.period = now / kDayMs;
@@ -121,25 +137,29 @@ JsonPtr Service::submitScore(Call& call)
     const std::vector<std::string> ids = fields::textList(call.body.get(), "ids", 8, 32);
     const std::string op = fields::text(call.body.get(), "op", 8);
     if (op != "set" && op != "add") throw ApiError(400, "bad member \"op\"");
-    const int64_t score = op == "add" ? fields::integer(call.body.get(), "score", 0, kMaxPostedAmount)
-                                      : fields::integer(call.body.get(), "score", 0, kMaxScore);
+    // Any whole number is read; each board then takes only what lies within its own bounds.
+    const int64_t score = fields::integer(call.body.get(), "score", 0, int64_t(1) << 52);
     for (const std::string& id : ids) {
-        if (!postable(id)) throw ApiError(403, "not a board players post to");
+        const BoardDefinition* definition = postedBoard(id);
+        if (definition == nullptr) throw ApiError(403, "not a board players post to");
+        if (score > (op == "add" ? definition->maxPosted : definition->maxScore)) {
+            throw ApiError(400, "score out of range").with("board", id);
+        }
     }
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
         for (const std::string& id : ids) {
             const Board board = boardOf(id, call.now);
-            if (op == "set") {
-                sql.execute("INSERT INTO scores (board, period, account_id, score, updated) VALUES (?, ?, ?, ?, ?)"
-                            " ON CONFLICT (board, period, account_id) DO UPDATE SET score = excluded.score,"
-                            " updated = excluded.updated",
-                            {board.name, board.period, call.account(), score, call.now});
-            } else {
-                sql.execute("INSERT INTO scores (board, period, account_id, score, updated) VALUES (?, ?, ?, ?, ?)"
-                            " ON CONFLICT (board, period, account_id) DO UPDATE SET"
-                            " score = scores.score + excluded.score, updated = excluded.updated",
-                            {board.name, board.period, call.account(), score, call.now});
-            }
+            sql.execute(std::string("INSERT INTO scores (board, period, account_id, score, updated)"
+                                    " VALUES (?, ?, ?, ?, ?) ON CONFLICT (board, period, account_id) DO UPDATE SET"
+                                    " score = ") +
+                            (op == "add" ? "scores.score + excluded.score" : "excluded.score") +
+                            ", updated = excluded.updated",
+                        {board.name, board.period, call.account(), score, call.now});
+            const int64_t total = sql.queryInt("SELECT score FROM scores WHERE board = ? AND period = ? AND"
+                                               " account_id = ?",
+                                               {board.name, board.period, call.account()});
+            // The whole post is undone when one of its boards cannot hold the result.
+            if (total > postedBoard(id)->maxScore) throw ApiError(400, "score out of range").with("board", id);
         }
     });
     return okAnswer();

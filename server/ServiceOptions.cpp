@@ -80,8 +80,13 @@ std::string serviceUsage()
            "  with a Content-Length within the limits below (refused at once otherwise).\n"
            "  --max-body BYTES        largest JSON request (default 1048576)\n"
            "  --max-upload BYTES      largest player file (default 16777216)\n"
+           "  --file-quota BYTES      all of one account's stored files together (default\n"
+           "                          268435456); an upload past it is refused with HTTP 413\n"
+           "                          \"storage quota exceeded\"; at most 5000 files an account\n"
            "  --rate-limit N          requests per session per minute (default 600)\n"
            "  --address-rate-limit N  requests without a session per address per minute (default 300)\n"
+           "                          Both rate limits are counted by each service process on its\n"
+           "                          own: N processes behind one address allow N times the rate.\n"
            "  --password-iterations N PBKDF2 rounds for new password hashes (default 200000)\n"
            "  --min-version X.Y.Z     older games are told to update\n"
            "  --handshake-salt TEXT   16 characters shared with the game (or $PIXELWORLD_HANDSHAKE_SALT)\n"
@@ -155,6 +160,8 @@ bool parseServiceOptions(const std::vector<std::string>& arguments, ServiceOptio
             ok = value(text) && parseNumber<size_t>(text, options.maxBodyBytes, 1024, size_t(1) << 30);
         } else if (name == "--max-upload") {
             ok = value(text) && parseNumber<size_t>(text, options.maxUploadBytes, 1024, size_t(1) << 30);
+        } else if (name == "--file-quota") {
+            ok = value(text) && parseNumber<int64_t>(text, options.fileQuotaBytes, 1024, int64_t(1) << 40);
         } else if (name == "--rate-limit") {
             ok = value(text) && parseNumber<uint32_t>(text, options.requestsPerSessionPerMinute, 1, 1000000);
         } else if (name == "--address-rate-limit") {

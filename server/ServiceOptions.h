@@ -34,6 +34,8 @@ struct ServiceOptions {
 
     size_t maxBodyBytes = 1 << 20;
     size_t maxUploadBytes = 16 << 20;
+    // All of one account's stored files together.
+    int64_t fileQuotaBytes = int64_t(256) << 20;
     uint32_t requestsPerSessionPerMinute = 600;
     uint32_t requestsPerAddressPerMinute = 300;
     uint32_t passwordIterations = 200000;

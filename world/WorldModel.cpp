@@ -86,6 +86,7 @@ JSONNode* Model::serialize()
     node->addNodeToObject("version", JSONNode::newString(WorldModel::programVersionText()));
     node->addNodeToObject("revision", JSONNode::newNumber(revision));
     node->addNodeToObject("author", JSONNode::newString(author));
+    if (cloudRevision >= 0) node->addNodeToObject("_cloudRevision", JSONNode::newNumber(cloudRevision));
     return node;
 }
 
@@ -101,6 +102,7 @@ bool Model::deserialize(const JSONNode* node)
     ratingCount = intOf(node, "rating_count");
     downloads = intOf(node, "downloads");
     revision = intOf(node, "revision");
+    cloudRevision = node->contains_node_at_key("_cloudRevision") ? intOf(node, "_cloudRevision") : -1;
     isPublic = flagOf(node, "public");
     readOnly = flagOf(node, "read_only");
     featured = flagOf(node, "featured");
@@ -120,6 +122,7 @@ void Model::reset()
     ratingCount = 0;
     downloads = 0;
     revision = 0;
+    cloudRevision = -1;
 }
 
 std::string Model::getAuthorName() const

@@ -35,6 +35,10 @@ public:
     void setAccountId(const std::string& text) { accountId = text; }
     int32_t getRevision() const { return revision; }
     void setRevision(int32_t value) { revision = value; }
+    // The revision of the cloud record this copy last matched (uploaded or downloaded); -1 when
+    // unknown. A cloud record with another revision was changed by another installation since.
+    int32_t getCloudRevision() const { return cloudRevision; }
+    void setCloudRevision(int32_t value) { cloudRevision = value; }
     const std::string& getVersion() const { return version; }
 
     double timestamp = 0.0;
@@ -51,6 +55,7 @@ protected:
     std::string accountId;
     std::string version;
     int32_t revision = 0;
+    int32_t cloudRevision = -1;
 };
 
 // The metadata of a world, kept beside its map as "<title>.meta" and embedded in its board:

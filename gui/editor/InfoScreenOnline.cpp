@@ -332,6 +332,7 @@ void InfoScreenOnline::saveWorld(bool overwriting)
         copy.setId(replaced.getId());
         copy.timestamp = replaced.timestamp + 1.0;
         copy.setRevision(replaced.getRevision() + 1);
+        copy.setCloudRevision(replaced.getCloudRevision());
     }
     if (SavingPopup* saving = SavingPopup::create()) {
         saving->setWorldName(copy.getTitle());

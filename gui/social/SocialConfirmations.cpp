@@ -1,6 +1,7 @@
 #include "gui/social/SocialConfirmations.h"
 
 #include "foundation/GlobalNotifier.h"
+#include "foundation/Log.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/BaseScene.h"
 #include "gui/PopupStack.h"
@@ -195,18 +196,25 @@ void DeleteMessageScreen::onDelete()
     startConfirmWaiting(this, "ButtonDelete");
     retain();
     qz::api::Api::call<qz::api::requests::messaging::Delete>(
-        message->id, [this](const qz::api::RequestPtr&, const qz::api::Response&) {
-            onDeleteAnswered();
+        message->id, [this](const qz::api::RequestPtr& request, const qz::api::Response&) {
+            const auto* answered = dynamic_cast<const qz::api::ApiRequest*>(request.get());
+            onDeleteAnswered(answered != nullptr && answered->state == qz::api::ApiRequest::OK);
             release();
         });
 }
 
-void DeleteMessageScreen::onDeleteAnswered()
+void DeleteMessageScreen::onDeleteAnswered(bool deleted)
 {
     waiting = false;
     stopConfirmWaiting(this);
-    InboxViewController::removeMessage(message);
-    qz::tools::GlobalNotifier::getInstance().postEvent(DELETED_EVENT, qz::tools::Any(messageIndex));
+    if (deleted) {
+        InboxViewController::removeMessage(message);
+        qz::tools::GlobalNotifier::getInstance().postEvent(DELETED_EVENT, qz::tools::Any(messageIndex));
+    } else {
+        // The service still holds the message: the inbox keeps showing it.
+        qz::tools::log("[DeleteMessageScreen] the service did not delete message %d; it stays in the inbox",
+                       messageIndex);
+    }
     if (isTopPopup(this)) close();
 }
 

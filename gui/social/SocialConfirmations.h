@@ -60,7 +60,7 @@ public:
     bool isWaiting() const { return waiting; }
 
 private:
-    void onDeleteAnswered();
+    void onDeleteAnswered(bool deleted);
     int32_t messageIndex = 0;
     qz::api::requests::messaging::MessagePtr message;
     bool waiting = false;

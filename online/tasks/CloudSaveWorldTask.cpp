@@ -1,7 +1,9 @@
 #include "online/tasks/CloudSaveWorldTask.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "foundation/FileSystem.h"
@@ -14,6 +16,17 @@
 #include "online/api/requests/SendFile.h"
 
 using qz::tools::JSONNode;
+
+namespace {
+
+// The last component of a world's file entry (a service path "<player>/<name>" or a name).
+std::string fileNameOf(const std::string& entry)
+{
+    const size_t slash = entry.find_last_of('/');
+    return slash == std::string::npos ? entry : entry.substr(slash + 1);
+}
+
+} // namespace
 
 CloudSaveWorldTask::CloudSaveWorldTask(const WorldModel& world) : metaPath(world.getMetaPath()), world(world) {}
 
@@ -81,6 +94,70 @@ JSONNode* CloudSaveWorldTask::recordOf(WorldModel& world)
     return world.serialize();
 }
 
+bool CloudSaveWorldTask::listCloudWorlds(std::vector<WorldModel>& worlds)
+{
+    qz::api::requests::db::GetFromUser listing("world", "me", 0, CLOUD_PAGE);
+    listing.execute();
+    const JSONNode* hits = listing.response != nullptr && listing.response->contains_node_at_key("hits")
+                               ? listing.response->get("hits")
+                               : nullptr;
+    if (listing.state != qz::api::ApiRequest::OK || hits == nullptr || !hits->isArray()) {
+        qz::tools::log("[CloudWorld] the cloud worlds could not be listed");
+        return false;
+    }
+    for (const JSONNode* hit : hits->as_array()) {
+        WorldModel world;
+        if (hit == nullptr || !hit->isObject() || !world.deserialize(hit) ||
+            !qz::tools::strings::isSafeId(world.getId())) {
+            qz::tools::log("[CloudWorld] a damaged cloud record skipped");
+            continue;
+        }
+        worlds.push_back(world);
+    }
+    return true;
+}
+
+bool CloudSaveWorldTask::moveClearOfCloudNames(WorldModel& world, const std::vector<WorldModel>& cloud)
+{
+    std::set<std::string> taken;
+    for (const WorldModel& other : cloud) {
+        if (!world.getId().empty() && other.getId() == world.getId()) continue;
+        taken.insert(fileNameOf(other.getMapFile()));
+        taken.insert(fileNameOf(other.getThumbnail()));
+    }
+    if (taken.count(fileNameOf(world.getMapFile())) == 0 && taken.count(fileNameOf(world.getThumbnail())) == 0) {
+        return true;
+    }
+
+    WorldModel moved = world;
+    for (int n = 1;; ++n) {
+        moved.setTitle(world.getTitle() + " (" + std::to_string(n) + ")");
+        const std::string stem = qz::tools::strings::safeFileStem(moved.getTitle());
+        moved.setMapFile(stem + ".map");
+        moved.setThumbnail(stem + ".png");
+        if (!fs::existsInStorage(moved.getMetaPath()) && !fs::existsInStorage(moved.getMapPath()) &&
+            !fs::existsInStorage(moved.getThumbnailPath()) && taken.count(stem + ".map") == 0 &&
+            taken.count(stem + ".png") == 0) {
+            break;
+        }
+    }
+    // New files first; the old ones go only once the moved world is whole.
+    bool failed = false;
+    const std::string mapBytes = fs::readFileFromStorage(world.getMapPath(), failed);
+    if (failed || !fs::writeFileToStorage(mapBytes, moved.getMapPath())) return false;
+    bool noThumbnail = false;
+    const std::string thumbnailBytes = fs::readFileFromStorage(world.getThumbnailPath(), noThumbnail);
+    if (!noThumbnail && !fs::writeFileToStorage(thumbnailBytes, moved.getThumbnailPath())) return false;
+    if (!writeWorld(moved.getMetaPath(), moved)) return false;
+    fs::removeFromStorage(world.getMetaPath());
+    fs::removeFromStorage(world.getMapPath());
+    if (!noThumbnail) fs::removeFromStorage(world.getThumbnailPath());
+    qz::tools::log("[CloudWorld] \"%s\" moved to \"%s\": its file names belong to another cloud world",
+                   world.getTitle().c_str(), moved.getTitle().c_str());
+    world = moved;
+    return true;
+}
+
 void CloudSaveWorldTask::run()
 {
     if (loadFromMeta && (!waitForFile(metaPath) || !readWorld(metaPath, world))) {
@@ -90,9 +167,40 @@ void CloudSaveWorldTask::run()
     save();
 }
 
-bool CloudSaveWorldTask::save()
+bool CloudSaveWorldTask::save(const std::vector<WorldModel>* listed)
 {
     result = 2;
+    std::vector<WorldModel> cloud;
+    if (listed != nullptr) {
+        cloud = *listed;
+    } else if (!listCloudWorlds(cloud)) {
+        // Without the listing nothing shows what the save would replace: it stays local.
+        return false;
+    }
+    if (!world.getId().empty()) {
+        const auto stored = std::find_if(cloud.begin(), cloud.end(),
+                                         [&](const WorldModel& other) { return other.getId() == world.getId(); });
+        // Changed in the cloud since this copy last matched it (a copy that never recorded the
+        // match: the cloud's is at least as new as this save).
+        const bool changedElsewhere =
+            stored != cloud.end() && (world.getCloudRevision() >= 0 ? stored->getRevision() != world.getCloudRevision()
+                                                                    : stored->getRevision() >= world.getRevision());
+        if (changedElsewhere) {
+            qz::tools::log("[CloudSaveWorldTask] \"%s\" changed in the cloud since this copy was synchronised:"
+                           " both are kept",
+                           world.getTitle().c_str());
+            world.setId(std::string());
+            world.setCloudRevision(-1);
+        }
+    }
+    const std::string oldMetaPath = world.getMetaPath();
+    if (!moveClearOfCloudNames(world, cloud)) {
+        qz::tools::log("[CloudSaveWorldTask] \"%s\" could not be moved clear of the cloud's names: not saved",
+                       world.getTitle().c_str());
+        return false;
+    }
+    // The moved world's record is written to its new ".meta" file.
+    if (world.getMetaPath() != oldMetaPath) metaPath = world.getMetaPath();
     const bool saved = uploadMap() && uploadThumbnail() && (world.getId().empty() ? createRecord() : updateRecord());
     if (saved) result = 0;
     return saved;
@@ -119,6 +227,7 @@ bool CloudSaveWorldTask::uploadThumbnail()
 
 bool CloudSaveWorldTask::createRecord()
 {
+    world.setCloudRevision(world.getRevision());
     qz::api::requests::db::CreateDB create("world", world.getId(), recordOf(world));
     create.execute();
     if (create.state != qz::api::ApiRequest::OK || create.id.empty()) {
@@ -131,6 +240,7 @@ bool CloudSaveWorldTask::createRecord()
 
 bool CloudSaveWorldTask::updateRecord()
 {
+    world.setCloudRevision(world.getRevision());
     qz::api::requests::db::UpdateDB update("world", world.getId(), recordOf(world));
     const qz::api::Response answer = update.execute();
     if (update.state == qz::api::ApiRequest::OK) return writeWorld(metaPath, world);

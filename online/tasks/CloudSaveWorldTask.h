@@ -2,15 +2,21 @@
 // Copies one of the player's worlds to the player's cloud storage on a worker of the online
 // manager's background queue: the map and the thumbnail are uploaded as player files, then the
 // "world" record is created (a world without id) or updated (HTTP 404: created again with the
-// same id). A successful record step rewrites the world's ".meta" file with the record id and
-// the service paths of the two files. finish() posts "online_world_cloudsave_finished" with a
-// pair of the success and the world.
+// same id). A successful record step rewrites the world's ".meta" file with the record id, the
+// service paths of the two files and the record's revision. finish() posts
+// "online_world_cloudsave_finished" with a pair of the success and the world.
+//
+// Nothing another installation of the account put in the cloud is replaced: first the cloud
+// worlds are listed; when the world's record has changed since this copy last matched it, or
+// a new world's file names belong to another cloud world, the world moves to a free title and
+// is saved as a new world beside the other one (as the synchronisation keeps both).
 //
 // The static steps are shared by the publication and the synchronisation, which run them on
 // their own worker.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/Task.h"
 #include "world/WorldModel.h"
@@ -18,6 +24,8 @@
 class CloudSaveWorldTask : public qz::tools::Task {
 public:
     static constexpr const char* FINISHED_EVENT = "online_world_cloudsave_finished";
+    // The cloud listing reads this many records, in one request.
+    static constexpr int CLOUD_PAGE = 1000;
     // How long a task waits for a file the main thread is still writing.
     static constexpr int FILE_WAIT_MS = 30000;
 
@@ -28,8 +36,9 @@ public:
     void run() override;
     void finish() override;
 
-    // The steps without the queue (the synchronisation runs them inline): true when saved.
-    bool save();
+    // The steps without the queue (the synchronisation runs them inline, with the cloud
+    // worlds it has listed already): true when saved.
+    bool save(const std::vector<WorldModel>* listed = nullptr);
 
     int32_t getResult() const { return result; }
     const WorldModel& getWorld() const { return world; }
@@ -47,6 +56,12 @@ public:
                            std::string& stored);
     // The world's JSON with the author set to the player's nickname.
     static qz::tools::JSONNode* recordOf(WorldModel& world);
+    // The player's "world" records; false (logged) when they could not be listed. Damaged
+    // records are skipped.
+    static bool listCloudWorlds(std::vector<WorldModel>& worlds);
+    // Gives a world a free title whose files no other cloud world uses (the world's own record,
+    // by id, excepted), moving its local files; false when they could not be moved.
+    static bool moveClearOfCloudNames(WorldModel& world, const std::vector<WorldModel>& cloud);
 
 private:
     bool uploadMap();

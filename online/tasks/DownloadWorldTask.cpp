@@ -86,5 +86,7 @@ bool DownloadWorldTask::download()
     if (!fetch(image, target.getThumbnailPath(), "thumbnail")) return false;
 
     world = target;
+    // This copy now matches the cloud record.
+    world.setCloudRevision(world.getRevision());
     return CloudSaveWorldTask::writeWorld(world.getMetaPath(), world);
 }

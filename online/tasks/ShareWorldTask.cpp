@@ -111,6 +111,7 @@ bool ShareWorldTask::updateOwnRecord()
 {
     world.isPublic = true;
     world.setRevision(world.getRevision() + 1);
+    world.setCloudRevision(world.getRevision());
     qz::api::requests::db::UpdateDB update("world", world.getId(), CloudSaveWorldTask::recordOf(world));
     update.execute();
     if (update.state != qz::api::ApiRequest::OK) {

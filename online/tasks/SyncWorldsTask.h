@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "foundation/Task.h"
+#include "online/tasks/CloudSaveWorldTask.h"
 #include "world/WorldModel.h"
 
 class SyncWorldsTask : public qz::tools::Task {
 public:
     // The cloud listing reads this many records, in one request.
-    static constexpr int CLOUD_PAGE = 1000;
+    static constexpr int CLOUD_PAGE = CloudSaveWorldTask::CLOUD_PAGE;
 
     SyncWorldsTask(const std::string& folder, bool accountSync) : accountSync(accountSync), folder(folder) {}
 
@@ -39,9 +40,6 @@ public:
 private:
     void collectLocalWorlds();
     void fetchCloudWorlds();
-    // Gives a local world without id a free title whose files no cloud world uses; false when
-    // its files could not be moved.
-    bool moveClearOfCloudNames(WorldModel& world);
 
     bool accountSync;
     std::string folder;

@@ -64,7 +64,7 @@ void RequestCoordinator::launch(const RequestPtr& request)
         result = failed.get_future();
         failed.set_value(Response());
     }
-    inFlight.push_back(InFlightRequest{request, std::move(result)});
+    inFlight.push_back(InFlightRequest{request, std::move(result), logins});
 }
 
 void RequestCoordinator::runTransfer(RequestPtr request, std::promise<Response> result)
@@ -93,10 +93,15 @@ void RequestCoordinator::collectFinished()
         }
         const RequestPtr request = inFlight[index].request;
         const Response response = inFlight[index].result.get();
+        const uint64_t loginsBefore = inFlight[index].loginsBefore;
         inFlight.erase(inFlight.begin() + static_cast<std::ptrdiff_t>(index));
         if (response.status == 401 && request->triesLeft.load() >= 1 && !request->isCancelled()) {
-            // The service no longer knows the login: log in again, then send it once more.
-            if (relogin) relogin();
+            // The service no longer knows the login: log in again, then send it once more. A
+            // login started since it was sent (running or done) already answers its 401.
+            if (loginsBefore == logins) {
+                ++logins;
+                if (relogin) relogin();
+            }
             pending.push_back(request);
         } else {
             deliver(request, response);

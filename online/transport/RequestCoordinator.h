@@ -2,7 +2,8 @@
 // Runs the REST client's requests: keeps the ones waiting to start, starts at most five at a
 // time, each on a thread of its own, and hands every finished exchange back on the main
 // thread, where the request's completion runs. An answer of HTTP 401 while the request has
-// tries left starts a new login and sends the same request again after it.
+// tries left sends the same request again after a new login; one login answers every 401 of
+// requests sent before it started, so requests refused together wait on the same login.
 //
 // Only the main thread calls it. Nothing starts and nothing is collected until the login has
 // succeeded; finished transfers then wait uncollected.
@@ -52,6 +53,8 @@ private:
     struct InFlightRequest {
         RequestPtr request;
         std::future<Response> result;
+        // The logins started before it was sent.
+        uint64_t loginsBefore = 0;
     };
     // Raised by every transfer thread as it ends.
     struct Finished {
@@ -71,6 +74,8 @@ private:
     std::vector<InFlightRequest> inFlight;
     int32_t maxInFlight = MAX_IN_FLIGHT;
     std::shared_ptr<Finished> finished = std::make_shared<Finished>();
+    // Logins started for a 401.
+    uint64_t logins = 0;
 };
 
 } // namespace qz::api

@@ -217,34 +217,48 @@ TEST_F(SocialMessagesTest, AnEmptyInboxSaysSoAndNewMessagesComeFirst)
     EXPECT_EQ(InboxViewController::messages().front()->id, "m7");
 }
 
-TEST_F(SocialMessagesTest, DeletingAMessageRemovesItFromTheCacheAndTellsItsPosition)
+TEST_F(SocialMessagesTest, ADeleteTheServiceRefusesKeepsTheMessageAndOnlyADoneOneTellsItsPosition)
 {
+    struct Listener : qz::tools::GlobalListener {
+        std::vector<int32_t> positions;
+        void onEvent(const std::string&, const qz::tools::Any& data) override
+        {
+            if (const int32_t* index = data.getIf<int32_t>()) positions.push_back(*index);
+        }
+    } listener;
+    qz::tools::GlobalNotifier::getInstance().addListener(&listener, DeleteMessageScreen::DELETED_EVENT);
     auto message = received("d1", "u1", "Bye", false);
     InboxViewController::messages().push_back(received("k0", "u1", "Keep", false));
     InboxViewController::messages().push_back(message);
-    DeleteMessageScreen* confirm = push(DeleteMessageScreen::create());
-    ASSERT_NE(confirm, nullptr);
-    confirm->setMessage(1, message);
-    std::vector<int32_t> positions;
-    struct Listener : qz::tools::GlobalListener {
-        std::vector<int32_t>* positions = nullptr;
-        void onEvent(const std::string&, const qz::tools::Any& data) override
-        {
-            if (const int32_t* index = data.getIf<int32_t>()) positions->push_back(*index);
-        }
-    } listener;
-    listener.positions = &positions;
-    qz::tools::GlobalNotifier::getInstance().addListener(&listener, DeleteMessageScreen::DELETED_EVENT);
-    confirm->onDelete();
-    confirm->onDelete();
-    const auto deletes = sentTo("/message/delete");
-    ASSERT_EQ(deletes.size(), 1u) << "the buttons are dead while the request runs";
-    EXPECT_TRUE(confirm->isWaiting());
-    answer(deletes[0], 500, R"({"result":false})");
-    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
-    EXPECT_EQ(positions, std::vector<int32_t>{1}) << "a failed delete still leaves the list";
-    ASSERT_EQ(InboxViewController::messages().size(), 1u);
-    EXPECT_EQ(InboxViewController::messages().front()->id, "k0");
+    struct Answer {
+        int status;
+        const char* body;
+        bool deleted;
+    };
+    const Answer answers[] = {
+        {500, R"({"result":false,"err":"internal error"})", false},
+        {404, R"({"result":false,"err":"no such message"})", false},
+        {200, R"({"result":false})", false},
+        {0, "", false},
+        {200, R"({"result":true})", true},
+    };
+    for (const Answer& reply : answers) {
+        SCOPED_TRACE(std::to_string(reply.status) + " " + reply.body);
+        DeleteMessageScreen* confirm = push(DeleteMessageScreen::create());
+        ASSERT_NE(confirm, nullptr);
+        confirm->setMessage(1, message);
+        const size_t before = sent.size();
+        confirm->onDelete();
+        confirm->onDelete();
+        const auto deletes = sentTo("/message/delete", before);
+        ASSERT_EQ(deletes.size(), 1u) << "the buttons are dead while the request runs";
+        EXPECT_TRUE(confirm->isWaiting());
+        answer(deletes[0], reply.status, reply.body);
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        EXPECT_EQ(listener.positions, reply.deleted ? std::vector<int32_t>{1} : std::vector<int32_t>{});
+        ASSERT_EQ(InboxViewController::messages().size(), reply.deleted ? 1u : 2u);
+        EXPECT_EQ(InboxViewController::messages().front()->id, "k0");
+    }
     qz::tools::GlobalNotifier::getInstance().removeListener(&listener, DeleteMessageScreen::DELETED_EVENT);
 }
 

@@ -1,7 +1,8 @@
 // The player's worlds in the cloud against the real service on loopback: a cloud save, a share
 // that the gallery search of another player finds with the same map bytes, a second share that
 // updates, the deletion of the cloud copy, a share interrupted by a killed service, and two
-// installations logged into one account that synchronise both ways by revision. The tasks run
+// installations logged into one account that synchronise both ways by revision, and whose
+// cloud saves keep each other's worlds. The tasks run
 // their steps on the test's thread, as a queue worker would.
 #include <gtest/gtest.h>
 
@@ -327,6 +328,95 @@ TEST_P(CloudWorldsServiceTest, TwoInstallationsOfOneAccountSynchroniseBothWaysBy
     EXPECT_EQ(accountSync.getDownloads() + accountSync.getUploads(), 0);
     EXPECT_EQ(localMap("Bridge"), "desktop bridge 7");
     EXPECT_TRUE(localWorld("Fresh").getId().empty());
+}
+
+TEST_P(CloudWorldsServiceTest, ACloudSaveKeepsBothWhenAnotherInstallationUploadedTheWorldSinceItsLastSync)
+{
+    std::unique_ptr<RestClientHarness> desktop = install();
+    ASSERT_TRUE(send<qz::api::requests::account::Create>(*desktop, "Ada", "ada@example.org"));
+    const std::string password = mailedPassword("ada@example.org");
+    writeLocalWorld(*desktop, "Tower", "desktop tower");
+    {
+        CloudSaveWorldTask save("Worlds/Tower.meta");
+        save.run();
+        ASSERT_EQ(save.getResult(), 0);
+    }
+    const std::string towerId = localWorld("Tower").getId();
+    // The cloud's bytes of a world's map, as the game downloads them.
+    auto cloudMap = [](const WorldModel& world) {
+        const size_t slash = world.getMapFile().find('/');
+        qz::api::requests::files::GetFileFromUser get(world.getMapFile().substr(0, slash),
+                                                      world.getMapFile().substr(slash + 1), "probe.bin");
+        get.execute();
+        bool failed = get.state != qz::api::ApiRequest::OK;
+        const std::string bytes = failed ? std::string() : fs::readFileFromStorage("probe.bin", failed);
+        return failed ? std::string("<missing>") : bytes;
+    };
+    auto cloudWorld = [&](const std::string& title) {
+        for (const WorldModel& world : cloudWorlds()) {
+            if (world.getTitle() == title) return world;
+        }
+        return WorldModel();
+    };
+
+    {
+        // The laptop synchronises, changes the tower and saves it, and saves a "Gate" of its own.
+        std::unique_ptr<RestClientHarness> laptop = install();
+        ASSERT_TRUE(send<qz::api::requests::account::Login>(*laptop, "ada@example.org", password));
+        SyncWorldsTask sync("Worlds", false);
+        sync.run();
+        WorldModel tower = localWorld("Tower");
+        tower.setRevision(tower.getRevision() + 1);
+        ASSERT_TRUE(CloudSaveWorldTask::writeWorld(tower.getMetaPath(), tower));
+        laptop->storage.writeStorageFile("Worlds/Tower.map", "laptop tower");
+        CloudSaveWorldTask save("Worlds/Tower.meta");
+        save.run();
+        ASSERT_EQ(save.getResult(), 0);
+        EXPECT_EQ(localWorld("Tower").getId(), towerId) << "its own sync was the last: an update";
+        writeLocalWorld(*laptop, "Gate", "laptop gate");
+        CloudSaveWorldTask gate("Worlds/Gate.meta");
+        gate.run();
+        ASSERT_EQ(gate.getResult(), 0);
+    }
+
+    // The desktop, not synchronised since, changes its tower and makes a "Gate" too: each save
+    // keeps the laptop's world and adds its own beside it.
+    desktop->newRun();
+    ASSERT_EQ(desktop->login(), qz::api::AuthStatus::Authorized);
+    ASSERT_TRUE(send<qz::api::requests::account::Login>(*desktop, "ada@example.org", password));
+    WorldModel tower = localWorld("Tower");
+    tower.setRevision(tower.getRevision() + 1);
+    ASSERT_TRUE(CloudSaveWorldTask::writeWorld(tower.getMetaPath(), tower));
+    desktop->storage.writeStorageFile("Worlds/Tower.map", "desktop tower 2");
+    CloudSaveWorldTask save("Worlds/Tower.meta");
+    save.run();
+    ASSERT_EQ(save.getResult(), 0);
+    EXPECT_EQ(save.getWorld().getTitle(), "Tower (1)");
+    EXPECT_NE(save.getWorld().getId(), towerId);
+    writeLocalWorld(*desktop, "Gate", "desktop gate");
+    CloudSaveWorldTask gate("Worlds/Gate.meta");
+    gate.run();
+    ASSERT_EQ(gate.getResult(), 0);
+    EXPECT_EQ(gate.getWorld().getTitle(), "Gate (1)");
+
+    EXPECT_EQ(localTitles(), (std::vector<std::string>{"Gate (1)", "Tower (1)"}));
+    ASSERT_EQ(cloudWorlds().size(), 4u);
+    EXPECT_EQ(cloudWorld("Tower").getId(), towerId);
+    EXPECT_EQ(cloudMap(cloudWorld("Tower")), "laptop tower");
+    EXPECT_EQ(cloudMap(cloudWorld("Tower (1)")), "desktop tower 2");
+    EXPECT_EQ(cloudMap(cloudWorld("Gate")), "laptop gate");
+    EXPECT_EQ(cloudMap(cloudWorld("Gate (1)")), "desktop gate");
+
+    // The desktop's own copy saved again is an update, and the next sync brings the laptop's.
+    CloudSaveWorldTask again("Worlds/Tower (1).meta");
+    again.run();
+    ASSERT_EQ(again.getResult(), 0);
+    EXPECT_EQ(again.getWorld().getTitle(), "Tower (1)");
+    SyncWorldsTask sync("Worlds", false);
+    sync.run();
+    EXPECT_EQ(localTitles(), (std::vector<std::string>{"Gate", "Gate (1)", "Tower", "Tower (1)"}));
+    EXPECT_EQ(localMap("Tower"), "laptop tower");
+    EXPECT_EQ(cloudWorlds().size(), 4u);
 }
 
 TEST_P(CloudWorldsServiceTest, AvatarsGoUpOnceAndComeDownToOtherPlayers)

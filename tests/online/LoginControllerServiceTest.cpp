@@ -331,7 +331,7 @@ TEST_P(LoginControllerServiceTest, RefusedAddressesAndAServiceThatIsGoneShowTheE
     EXPECT_EQ(game->online->getUserId(), before) << "nothing of the account changed";
 }
 
-TEST_P(LoginControllerServiceTest, TheSteamIdentityIsTiedOnceAndAConflictIsSettledEitherWay)
+TEST_P(LoginControllerServiceTest, TheSteamIdentityIsTiedOnceAndOpensItsAccountElsewhereOnlyByPassword)
 {
     LoginController* login = LoginController::getInstance();
     std::string holder;
@@ -358,49 +358,53 @@ TEST_P(LoginControllerServiceTest, TheSteamIdentityIsTiedOnceAndAConflictIsSettl
         EXPECT_TRUE(opened.empty());
         EXPECT_FALSE(waitingOpen);
         EXPECT_EQ(events.count("login_status_changed"), 2);
-    }
 
-    std::string second;
+        // The holder gives the account an e-mail address, and so a password.
+        login->checkEmail("holder@example.org");
+        EXPECT_EQ(next(*first).screen, "CreateAccountScreen");
+        login->createAccount("Holder");
+        EXPECT_EQ(next(*first).screen, "SignUpSuccessScreen");
+        settle(*first);
+    }
+    const std::string password = mailedPassword("holder@example.org");
+    ASSERT_FALSE(password.empty());
+
     {
-        // Another account meets the identity: it keeps its own account (B), the identity moves.
+        // Another installation meets the identity: neither choice opens or moves anything, and
+        // the player is told to log in with the account's e-mail and password.
         std::unique_ptr<Installation> game = install();
-        second = game->online->getUserId();
-        game->online->loginWithSteam();
-        const Screen conflict = next(*game);
-        ASSERT_EQ(conflict.screen, "AccountsConflictScreen");
-        EXPECT_EQ(conflict.userIdA, holder);
-        EXPECT_EQ(conflict.userIdB, second);
-        EXPECT_TRUE(login->hasPendingConflict());
-        EXPECT_FALSE(waitingOpen);
-
-        waiting.clear();
-        login->keepCurrentAccount();
-        EXPECT_EQ(waiting.front(), "WaitingMessages/solvingAccountConflict");
-        EXPECT_EQ(next(*game).screen, "SyncFinishedScreen");
-        EXPECT_FALSE(login->hasPendingConflict());
-        EXPECT_FALSE(waitingOpen);
-        EXPECT_EQ(game->online->getUserId(), second);
-        second = qz::api::getPlayerId();
-        EXPECT_EQ(game->profile().getSocialUserId(), qz::sdk::SocialGaming::getInstance()->getUserId());
+        const std::string own = qz::api::getPlayerId();
+        for (const bool keepCurrent : {true, false}) {
+            game->online->loginWithSteam();
+            const Screen conflict = next(*game);
+            ASSERT_EQ(conflict.screen, "AccountsConflictScreen");
+            EXPECT_EQ(conflict.userIdA, holder) << "the identity stayed with its holder";
+            if (keepCurrent) {
+                login->keepCurrentAccount();
+            } else {
+                login->useExistingAccount();
+            }
+            const Screen refused = next(*game);
+            EXPECT_EQ(refused.screen, "LoginErrorScreen");
+            EXPECT_EQ(refused.infoKey, "LoginError/proveAccount");
+            EXPECT_FALSE(waitingOpen);
+            EXPECT_EQ(qz::api::getPlayerId(), own);
+        }
     }
 
-    // A third account meets it on the second one now; it keeps that one (A) and logs into it.
-    std::unique_ptr<Installation> game = install();
-    game->online->loginWithSteam();
-    const Screen conflict = next(*game);
-    ASSERT_EQ(conflict.screen, "AccountsConflictScreen");
-    EXPECT_EQ(conflict.userIdA, second) << "the forced tie moved the identity";
-    login->useExistingAccount();
-    EXPECT_EQ(next(*game).screen, "SyncFinishedScreen");
-    EXPECT_EQ(qz::api::getPlayerId(), second);
+    // The same player on a second machine proves the account by its password; from then on the
+    // identity opens it there without a conflict.
+    std::unique_ptr<Installation> laptop = install();
+    login->checkEmail("holder@example.org");
+    EXPECT_EQ(next(*laptop).screen, "InputPwdScreen");
+    login->loginWithPassword(password);
+    EXPECT_EQ(next(*laptop).screen, "SyncFinishedScreen");
+    EXPECT_EQ(qz::api::getPlayerId(), holder);
+    settle(*laptop);
+    laptop->online->loginWithSteam();
+    EXPECT_EQ(next(*laptop).screen, "LoggedScreen");
+    EXPECT_EQ(qz::api::getPlayerId(), holder);
     EXPECT_FALSE(login->hasPendingConflict());
-
-    // Without a conflict the choices do nothing.
-    opened.clear();
-    login->keepCurrentAccount();
-    login->useExistingAccount();
-    settle(*game);
-    EXPECT_TRUE(opened.empty());
 }
 
 // The platform statuses other platforms report, without a service.

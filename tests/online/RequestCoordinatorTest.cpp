@@ -105,7 +105,8 @@ protected:
               gates.wait(path);
               std::lock_guard<std::mutex> lock(scriptMutex);
               const int answered = ++answers[path];
-              if (path == "/always401" || (path == "/twice401" && answered <= 2)) {
+              const bool once = path.size() > 8 && path.compare(path.size() - 8, 8, "401once") == 0;
+              if (path == "/always401" || (path == "/twice401" && answered <= 2) || (once && answered == 1)) {
                   return ScriptedHttpServer::answer(401, R"({"result": false})");
               }
               return ScriptedHttpServer::answer(200, R"({"result": true})");
@@ -264,6 +265,37 @@ TEST_F(RequestCoordinatorTest, A401LogsInAgainAndSendsTheSameRequestAtMostThreeT
     EXPECT_EQ(relogins, 4);
     std::lock_guard<std::mutex> lock(scriptMutex);
     EXPECT_EQ(answers["/always401"], 3);
+}
+
+TEST_F(RequestCoordinatorTest, OneLoginAnswersEvery401OfRequestsSentBeforeItAndEachIsSentAgainOnce)
+{
+    // Three requests refused together: one login, each sent again once.
+    gates.release("/a401once");
+    gates.release("/b401once");
+    gates.release("/c401once");
+    std::vector<std::shared_ptr<ApiRequest>> together = {enqueue("/a401once"), enqueue("/b401once"),
+                                                         enqueue("/c401once")};
+    coordinator.update();
+    ASSERT_TRUE(coordinator.waitForFinishedTransfer(kLimit, 3));
+    for (const auto& request : together) runUntilDone(request);
+    EXPECT_EQ(relogins, 1);
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200}));
+
+    // A request sent before that login, refused after it answered: sent again, no new login.
+    std::shared_ptr<ApiRequest> late = enqueue("/late401once");
+    coordinator.update();
+    ASSERT_EQ(coordinator.inFlightCount(), 1u);
+    std::shared_ptr<ApiRequest> refused = enqueue("/d401once");
+    gates.release("/d401once");
+    runUntilDone(refused);
+    EXPECT_EQ(relogins, 2) << "sent after the first login: its 401 needs a login of its own";
+    gates.release("/late401once");
+    runUntilDone(late);
+    EXPECT_EQ(relogins, 2) << "the login started after it was sent answers its 401";
+    EXPECT_EQ(late->state, ApiRequest::OK);
+    std::lock_guard<std::mutex> lock(scriptMutex);
+    EXPECT_EQ(answers["/late401once"], 2);
+    EXPECT_EQ(answers["/a401once"], 2);
 }
 
 TEST_F(RequestCoordinatorTest, ARequestThatFailsOnItsThreadEndsUnanswered)

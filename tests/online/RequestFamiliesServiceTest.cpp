@@ -255,7 +255,7 @@ TEST_P(RequestFamiliesServiceTest, AnAccountIsCheckedCreatedLoggedIntoChangedAnd
     EXPECT_EQ(wrong->state, ApiRequest::FAILED);
     EXPECT_EQ(wrong->errorCode, 1);
     auto nobody = send<account::Login>("nobody@example.org", password);
-    EXPECT_EQ(nobody->errorCode, 2) << "auth failed";
+    EXPECT_EQ(nobody->errorCode, 1) << "the same refusal as a wrong password";
     auto login = send<account::Login>(address, password);
     ASSERT_EQ(login->state, ApiRequest::OK);
     EXPECT_EQ(qz::api::getKivId(), kivid);

@@ -1,9 +1,11 @@
 // E-mail accounts: the password the service mails, logging in from another installation,
-// names and addresses taken, recovery mail with a token that expires, and what is stored.
+// names and addresses taken, recovery mail with a token that expires, what is stored, and a
+// social identity that opens its account only for an installation that has proven it.
 
 #include "support/ServiceFixture.h"
 
 #include "server/Database.h"
+#include "server/ServiceOptions.h"
 
 #include <filesystem>
 #include <fstream>
@@ -73,8 +75,9 @@ TEST_P(ServiceAccountsTest, AnAccountGetsItsPasswordByMailAndOpensFromAnotherIns
     ASSERT_EQ(password.size(), 12u);
 
     auto laptop = newPlayer();
+    // A wrong password and an unknown address read the same.
     EXPECT_EQ(login(*laptop, "ada@example.org", "not it").text("err"), "Password does not match!");
-    EXPECT_EQ(login(*laptop, "bob@example.org", password).text("err"), "auth failed");
+    EXPECT_EQ(login(*laptop, "bob@example.org", password).text("err"), "Password does not match!");
     const ServiceReply opened = login(*laptop, "Ada@example.org", password);
     ASSERT_TRUE(opened.ok()) << opened.body;
     EXPECT_EQ(opened.text("kivid"), player->kivid);
@@ -167,6 +170,62 @@ TEST_P(ServiceAccountsTest, ChangingTheAccountKeepsNamesUnique)
                   ->get("nickname")
                   ->as_string(),
               "Eve");
+}
+
+TEST_P(ServiceAccountsTest, AClaimedSocialIdentityOpensAndMovesNothingWithoutProof)
+{
+    const std::string phrase = ",\"passphrase\":" + jsonText(service::defaultKividPassphrase());
+    const std::string steam = R"({"network":"steam","id":"76561198000000001","name":"Holder","email":"")";
+    const std::string claim = steam + R"(,"force":0})";
+    const std::string force = steam + R"(,"force":1})";
+
+    // The first installation to name the identity holds it; it has an e-mail account too.
+    auto holder = newPlayer();
+    ASSERT_TRUE(holder->post("/updatesocialinfos", claim).ok());
+    ASSERT_TRUE(holder->post("/createaccount", R"({"nickname":"Holder","email":"holder@example.org"})").ok());
+    const std::string password = passwordIn(mails("account").at(0));
+
+    // Another installation claiming it learns who holds it, and that only the password opens it.
+    auto stranger = newPlayer();
+    const ServiceReply conflict = stranger->post("/updatesocialinfos", claim);
+    ASSERT_EQ(conflict.status, 200);
+    EXPECT_FALSE(conflict.ok());
+    EXPECT_EQ(conflict.text("kivid"), holder->kivid);
+    EXPECT_EQ(conflict.text("proof"), "password");
+    // Neither the built-in pass phrase nor "force" does anything for it.
+    const std::string byPhrase = "{\"kivid\":" + jsonText(holder->kivid) + phrase;
+    EXPECT_EQ(stranger->post("/loginkiv", byPhrase + "}").text("err"), "auth failed");
+    EXPECT_EQ(stranger->post("/loginkiv", byPhrase + R"(,"password":"guess"})").text("err"), "auth failed");
+    const ServiceReply moved = stranger->post("/updatesocialinfos", force);
+    EXPECT_EQ(moved.status, 403);
+    EXPECT_EQ(moved.text("err"), "identity not proven");
+    EXPECT_EQ(stranger->post("/createtmpaccount", "").text("kivid"), stranger->kivid) << "still its own account";
+    EXPECT_TRUE(holder->post("/updatesocialinfos", claim).ok()) << "the identity stayed with its holder";
+
+    // The same player on a second machine proves the account by its password, and from then
+    // on that machine holds the identity as well.
+    auto laptop = newPlayer();
+    ASSERT_FALSE(laptop->post("/updatesocialinfos", claim).ok());
+    const ServiceReply opened = laptop->post("/loginkiv", byPhrase + ",\"password\":" + jsonText(password) + "}");
+    ASSERT_TRUE(opened.ok()) << opened.body;
+    EXPECT_EQ(opened.text("kivid"), holder->kivid);
+    EXPECT_TRUE(laptop->post("/updatesocialinfos", claim).ok());
+
+    // An installation that has proven the identity, now in another account, may go back to
+    // the holder's account through the conflict.
+    auto other = newPlayer();
+    ASSERT_TRUE(other->post("/createaccount", R"({"nickname":"Other","email":"other@example.org"})").ok());
+    std::string otherPassword;
+    for (const std::string& mail : mails("account")) {
+        if (mail.find("To: other@example.org") != std::string::npos) otherPassword = passwordIn(mail);
+    }
+    ASSERT_TRUE(login(*laptop, "other@example.org", otherPassword).ok());
+    const ServiceReply proven = laptop->post("/updatesocialinfos", claim);
+    EXPECT_FALSE(proven.ok());
+    EXPECT_EQ(proven.text("proof"), "");
+    const ServiceReply back = laptop->post("/loginkiv", byPhrase + "}");
+    ASSERT_TRUE(back.ok()) << back.body;
+    EXPECT_EQ(back.text("kivid"), holder->kivid);
 }
 
 INSTANTIATE_SERVICE_BACKENDS(ServiceAccountsTest);

@@ -1,8 +1,11 @@
 // Requests the service refuses: malformed, oversized, out of range or too many. Each gets an
 // HTTP error with "result" false and leaves the stored data as it was; texts full of SQL
-// are kept as texts.
+// are kept as texts, any other text whole or refused; scores within each board's bounds and
+// each account's files within its quota.
 
 #include "support/ServiceFixture.h"
+
+#include <functional>
 
 using qz::tools::JSONNode;
 using testsupport::jsonText;
@@ -173,6 +176,105 @@ TEST_P(ServiceLimitsTest, TextsFullOfSqlAreStoredAndSearchedAsTexts)
     auto newcomer = newPlayer();
     EXPECT_EQ(newcomer->post("/world/search", R"({"difficulty":"all","from":0,"size":100})").number("total"),
               static_cast<double>(std::size(hostile)));
+}
+
+TEST_P(ServiceLimitsTest, EveryTextIsKeptWholeOrRefusedAsABadRequest)
+{
+    auto player = newPlayer();
+    auto friendly = newPlayer();
+    // Text that both databases hold: it comes back byte for byte.
+    const std::string kept[] = {"名前 🌍 ☃", "\xef\xbf\xbf end", "\xf4\x8f\xbf\xbf", "tab\tand\nline"};
+    // Text that one of them cannot hold: refused alike on both (400), never a failure (500).
+    const std::string refused[] = {"a\\u0000b", "\\u0000", "lone \\ud800 half", "\\udc00"};
+
+    struct Endpoint {
+        const char* name;
+        const char* path;
+        std::function<std::string(const std::string& json)> body;
+    };
+    const Endpoint endpoints[] = {
+        {"a record's title", "/query",
+         [](const std::string& json) {
+             return queryBody("create", "world", "\"body\":{\"title\":" + json + ",\"description\":" + json + "}");
+         }},
+        {"a record's member name", "/query",
+         [](const std::string& json) { return queryBody("create", "world", "\"body\":{" + json + ":1}"); }},
+        {"a message", "/message/send",
+         [&](const std::string& json) {
+             return "{\"kivid\":" + jsonText(friendly->kivid) + ",\"content\":" + json + "}";
+         }},
+        {"the cloud profile", "/profile/update",
+         [](const std::string& json) { return "{\"_revision\":1,\"nick\":" + json + "}"; }},
+    };
+    for (const Endpoint& endpoint : endpoints) {
+        for (const std::string& text : refused) {
+            const ServiceReply reply = player->post(endpoint.path, endpoint.body("\"" + text + "\""));
+            expectRefusal(reply, 400, std::string(endpoint.name) + " holding " + text);
+        }
+    }
+    for (const std::string& text : kept) {
+        const ServiceReply created = player->post("/query", endpoints[0].body(jsonText(text)));
+        ASSERT_TRUE(created.ok()) << created.body;
+        const ServiceReply read = player->post("/query", searchById("world", created.text("_id")));
+        EXPECT_EQ(read.get("hits")->as_array().front()->get("title")->as_string(), text);
+        ASSERT_TRUE(player->post("/message/send", endpoints[2].body(jsonText(text))).ok()) << text;
+        const ServiceReply inbox = friendly->post("/message/list", R"({"type":"in","from":0,"count":1})");
+        EXPECT_EQ(inbox.get("messages")->as_array().front()->get("content")->as_string(), text);
+        ASSERT_TRUE(player->post("/profile/update", endpoints[3].body(jsonText(text))).ok()) << text;
+        const ServiceReply profile = player->post("/profile/get", "{\"userid\":" + jsonText(player->kivid) + "}");
+        EXPECT_EQ(profile.get("profile")->get("nick")->as_string(), text);
+    }
+    // A path part that decodes to a NUL, too.
+    expectRefusal(player->get("/getplayerfile/" + player->kivid + "%00x/a.map"), 400, "a NUL in the path");
+    expectRefusal(player->get("/getplayerfile/%FF/a.map"), 400, "a path part that is not UTF-8");
+}
+
+TEST_P(ServiceLimitsTest, ScoresStayWithinEachBoardsBounds)
+{
+    auto player = newPlayer();
+    auto post = [&](const char* ids, const std::string& op, int64_t score) {
+        return player->post("/leaderboard/submitscore", std::string("{\"ids\":") + ids + ",\"op\":\"" + op +
+                                                            "\",\"score\":" + std::to_string(score) + "}");
+    };
+    auto scoreOn = [&](const char* board) {
+        const ServiceReply entries =
+            player->post("/leaderboard/entries/me", std::string("{\"id\":\"") + board + "\",\"count\":1}");
+        const JSONNode* me = entries.get("me");
+        return me != nullptr ? me->get("score")->as_double() : -1.0;
+    };
+    expectRefusal(post(R"(["cups"])", "add", 20001), 400, "more cups in one post than the board takes");
+    expectRefusal(post(R"(["shoes_daily"])", "set", 500001), 400, "more shoes in a day than the board holds");
+    expectRefusal(post(R"(["cups"])", "set", 1000000000000LL), 400, "the score the client could once claim");
+    EXPECT_EQ(scoreOn("cups"), -1.0) << "nothing refused was kept";
+
+    ASSERT_TRUE(post(R"(["cups"])", "set", 99999990).ok());
+    ASSERT_TRUE(post(R"(["cups_daily"])", "add", 40).ok());
+    // An add that would carry one board past its bound undoes the whole post.
+    const ServiceReply over = post(R"(["cups_daily","cups"])", "add", 20);
+    expectRefusal(over, 400, "an add past the board's bound");
+    EXPECT_EQ(over.text("board"), "cups");
+    EXPECT_EQ(scoreOn("cups"), 99999990.0);
+    EXPECT_EQ(scoreOn("cups_daily"), 40.0);
+    EXPECT_TRUE(post(R"(["cups_daily","cups"])", "add", 10).ok());
+    EXPECT_EQ(scoreOn("cups"), 100000000.0);
+}
+
+TEST_P(ServiceLimitsTest, EachAccountsFilesStayWithinItsQuota)
+{
+    startService({"--file-quota", "10000", "--max-upload", "8000"});
+    auto player = newPlayer();
+    auto other = newPlayer();
+    ASSERT_TRUE(player->upload("a.map", std::string(6000, 'a')).ok());
+    const ServiceReply full = player->upload("b.map", std::string(6000, 'b'));
+    expectRefusal(full, 413, "an upload past the account's quota");
+    EXPECT_EQ(full.text("err"), "storage quota exceeded");
+    EXPECT_EQ(full.text("quota"), "10000");
+    EXPECT_EQ(full.text("used"), "6000");
+    EXPECT_EQ(player->get("/getplayerfile/" + player->kivid + "/b.map").status, 404);
+    // A replaced file no longer counts, and another account has its own quota.
+    ASSERT_TRUE(player->upload("a.map", std::string(3000, 'a')).ok());
+    EXPECT_TRUE(player->upload("b.map", std::string(6000, 'b')).ok());
+    EXPECT_TRUE(other->upload("b.map", std::string(8000, 'o')).ok());
 }
 
 TEST_P(ServiceLimitsTest, UploadsOverTheLimitAreRefused)

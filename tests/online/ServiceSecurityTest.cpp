@@ -1,11 +1,8 @@
 // What one player may do to another's data: nothing to their records, files, messages and
 // cloud profile but read what is shared; counters and ratings once per player; the gallery's
-// editorial update only for accounts marked editor; another account's session only through
-// a conflict the session met.
+// editorial update only for accounts marked editor. (Social identities: ServiceAccountsTest.)
 
 #include "support/ServiceFixture.h"
-
-#include "server/ServiceOptions.h"
 
 using qz::tools::JSONNode;
 using testsupport::jsonText;
@@ -225,41 +222,6 @@ TEST_P(ServiceSecurityTest, CountersAndRatingsRiseOncePerPlayer)
     EXPECT_EQ(memberOf(shared, "_questWinCount"), 2);
     EXPECT_EQ(memberOf(shared, "rating_count"), 2);
     EXPECT_DOUBLE_EQ(memberOf(shared, "rating"), 4.0);
-}
-
-TEST_P(ServiceSecurityTest, TheBuiltInPassPhraseOpensAnAccountOnlyAfterAConflictOverIt)
-{
-    auto holder = newPlayer();
-    auto newcomer = newPlayer();
-    const std::string phrase = ",\"passphrase\":" + jsonText(service::defaultKividPassphrase()) + "}";
-    const std::string login = "{\"kivid\":" + jsonText(holder->kivid) + phrase;
-    EXPECT_EQ(newcomer->post("/loginkiv", login).text("err"), "auth failed");
-
-    const std::string steam = R"({"network":"steam","id":"76561198000000001","name":"Holder","email":"","force":0})";
-    ASSERT_TRUE(holder->post("/updatesocialinfos", steam).ok());
-    const ServiceReply conflict = newcomer->post("/updatesocialinfos", steam);
-    ASSERT_EQ(conflict.status, 200);
-    EXPECT_FALSE(conflict.ok());
-    EXPECT_EQ(conflict.text("kivid"), holder->kivid);
-
-    EXPECT_EQ(
-        newcomer->post("/loginkiv", "{\"kivid\":" + jsonText(holder->kivid) + R"(,"passphrase":"wrong"})").text("err"),
-        "auth failed");
-    const ServiceReply switched = newcomer->post("/loginkiv", login);
-    ASSERT_TRUE(switched.ok()) << switched.body;
-    EXPECT_EQ(switched.text("kivid"), holder->kivid);
-    EXPECT_TRUE(newcomer->post("/query", searchByOwner("world", holder->kivid, 0, 10)).ok());
-
-    // An account with a password is opened with its password only.
-    auto protectedHolder = newPlayer();
-    auto third = newPlayer();
-    ASSERT_TRUE(
-        protectedHolder->post("/createaccount", R"({"nickname":"Guarded","email":"guarded@example.org"})").ok());
-    const std::string other = R"({"network":"steam","id":"76561198000000002","name":"G","email":"","force":0})";
-    ASSERT_TRUE(protectedHolder->post("/updatesocialinfos", other).ok());
-    ASSERT_FALSE(third->post("/updatesocialinfos", other).ok());
-    EXPECT_EQ(third->post("/loginkiv", "{\"kivid\":" + jsonText(protectedHolder->kivid) + phrase).text("err"),
-              "auth failed");
 }
 
 INSTANTIATE_SERVICE_BACKENDS(ServiceSecurityTest);

@@ -34,7 +34,7 @@ void Associate::prepare()
 void Associate::onResponse(const Response& answer)
 {
     state = FAILED;
-    errorCode = 2;
+    errorCode = answer.status == 403 ? 3 : 2;
     finished = true;
     if (answer.status != 200 || !parseBody(answer)) return;
     const answer::Verdict verdict = answer::verdictOf(response.get(), "social::Associate");

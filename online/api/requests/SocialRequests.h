@@ -5,7 +5,8 @@
 // the transfer's thread: a factory must not touch main-thread state).
 //
 // errorCode: Associate 0 tied, 1 the identity belongs to account kivId (a conflict, see
-// getConflict), 2 anything else. Follow and UnFollow 0 done, 1 refused, 2 HTTP 404, 3 anything
+// getConflict), 2 anything else, 3 HTTP 403 (taking the identity over needs a proof this
+// installation lacks). Follow and UnFollow 0 done, 1 refused, 2 HTTP 404, 3 anything
 // else. BulkFollow 0 done, 1 refused or unusable, 2 HTTP status other than 200. GetFollowers
 // and GetFollowing 0 page read, 2 refused or the list unreadable, 4 HTTP status other than 200
 // or no JSON. GetPublicProfile 0 read, 2 refused or HTTP 404, 3 the factory made no profile, 4
