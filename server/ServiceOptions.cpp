@@ -90,9 +90,12 @@ std::string serviceUsage()
            "  --password-iterations N PBKDF2 rounds for new password hashes (default 200000)\n"
            "  --min-version X.Y.Z     older games are told to update\n"
            "  --handshake-salt TEXT   16 characters shared with the game (or $PIXELWORLD_HANDSHAKE_SALT)\n"
-           "  --kivid-passphrase TEXT shared with the game (or $PIXELWORLD_KIVID_PASSPHRASE)\n"
+           "  --kivid-passphrase TEXT shared with the game (or $PIXELWORLD_KIVID_PASSPHRASE); it\n"
+           "                          opens no account by itself\n"
            "Administration (runs once on the database and exits):\n"
-           "  --grant-editor ACCOUNT  --revoke-editor ACCOUNT  --maintenance on|off\n";
+           "  --grant-editor ACCOUNT  --revoke-editor ACCOUNT  --maintenance on|off\n"
+           "Texts holding a NUL or text that is not UTF-8 are refused (HTTP 400). Every limit and\n"
+           "refusal: docs/online-service.md.\n";
 }
 
 bool parseServiceOptions(const std::vector<std::string>& arguments, ServiceOptions& options, std::string& error)
