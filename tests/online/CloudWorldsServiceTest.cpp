@@ -83,6 +83,25 @@ protected:
         client.storage.writeStorageFile("Worlds/" + title + ".map", map);
         client.storage.writeStorageFile("Worlds/" + title + ".png", "PNG of " + title);
     }
+    // Saves a world of the worlds folder to the cloud, as a queue worker would; the world as the
+    // save left it in saved. True when it was saved.
+    static bool cloudSave(const std::string& title, WorldModel* saved = nullptr)
+    {
+        CloudSaveWorldTask save("Worlds/" + title + ".meta");
+        save.run();
+        if (saved != nullptr) *saved = save.getWorld();
+        return save.getResult() == 0;
+    }
+    // The player changes a world (its revision one up, a new map) and saves it to the cloud.
+    static bool changeAndCloudSave(const RestClientHarness& client, const std::string& title, const std::string& map,
+                                   WorldModel* saved = nullptr)
+    {
+        WorldModel world = localWorld(title);
+        world.setRevision(world.getRevision() + 1);
+        if (!CloudSaveWorldTask::writeWorld(world.getMetaPath(), world)) return false;
+        client.storage.writeStorageFile("Worlds/" + title + ".map", map);
+        return cloudSave(title, saved);
+    }
     static WorldModel localWorld(const std::string& title)
     {
         WorldModel world;
@@ -291,13 +310,7 @@ TEST_P(CloudWorldsServiceTest, TwoInstallationsOfOneAccountSynchroniseBothWaysBy
         EXPECT_EQ(localMap("Bridge"), "desktop bridge");
 
         // The laptop changes the bridge: a new revision in the cloud.
-        WorldModel bridge = localWorld("Bridge");
-        bridge.setRevision(bridge.getRevision() + 1);
-        ASSERT_TRUE(CloudSaveWorldTask::writeWorld(bridge.getMetaPath(), bridge));
-        laptop->storage.writeStorageFile("Worlds/Bridge.map", "laptop bridge");
-        CloudSaveWorldTask save("Worlds/Bridge.meta");
-        save.run();
-        ASSERT_EQ(save.getResult(), 0);
+        ASSERT_TRUE(changeAndCloudSave(*laptop, "Bridge", "laptop bridge"));
         ASSERT_EQ(cloudWorlds().size(), 3u);
     }
 
@@ -336,11 +349,7 @@ TEST_P(CloudWorldsServiceTest, ACloudSaveKeepsBothWhenAnotherInstallationUploade
     ASSERT_TRUE(send<qz::api::requests::account::Create>(*desktop, "Ada", "ada@example.org"));
     const std::string password = mailedPassword("ada@example.org");
     writeLocalWorld(*desktop, "Tower", "desktop tower");
-    {
-        CloudSaveWorldTask save("Worlds/Tower.meta");
-        save.run();
-        ASSERT_EQ(save.getResult(), 0);
-    }
+    ASSERT_TRUE(cloudSave("Tower"));
     const std::string towerId = localWorld("Tower").getId();
     // The cloud's bytes of a world's map, as the game downloads them.
     auto cloudMap = [](const WorldModel& world) {
@@ -365,18 +374,10 @@ TEST_P(CloudWorldsServiceTest, ACloudSaveKeepsBothWhenAnotherInstallationUploade
         ASSERT_TRUE(send<qz::api::requests::account::Login>(*laptop, "ada@example.org", password));
         SyncWorldsTask sync("Worlds", false);
         sync.run();
-        WorldModel tower = localWorld("Tower");
-        tower.setRevision(tower.getRevision() + 1);
-        ASSERT_TRUE(CloudSaveWorldTask::writeWorld(tower.getMetaPath(), tower));
-        laptop->storage.writeStorageFile("Worlds/Tower.map", "laptop tower");
-        CloudSaveWorldTask save("Worlds/Tower.meta");
-        save.run();
-        ASSERT_EQ(save.getResult(), 0);
+        ASSERT_TRUE(changeAndCloudSave(*laptop, "Tower", "laptop tower"));
         EXPECT_EQ(localWorld("Tower").getId(), towerId) << "its own sync was the last: an update";
         writeLocalWorld(*laptop, "Gate", "laptop gate");
-        CloudSaveWorldTask gate("Worlds/Gate.meta");
-        gate.run();
-        ASSERT_EQ(gate.getResult(), 0);
+        ASSERT_TRUE(cloudSave("Gate"));
     }
 
     // The desktop, not synchronised since, changes its tower and makes a "Gate" too: each save
@@ -384,20 +385,14 @@ TEST_P(CloudWorldsServiceTest, ACloudSaveKeepsBothWhenAnotherInstallationUploade
     desktop->newRun();
     ASSERT_EQ(desktop->login(), qz::api::AuthStatus::Authorized);
     ASSERT_TRUE(send<qz::api::requests::account::Login>(*desktop, "ada@example.org", password));
-    WorldModel tower = localWorld("Tower");
-    tower.setRevision(tower.getRevision() + 1);
-    ASSERT_TRUE(CloudSaveWorldTask::writeWorld(tower.getMetaPath(), tower));
-    desktop->storage.writeStorageFile("Worlds/Tower.map", "desktop tower 2");
-    CloudSaveWorldTask save("Worlds/Tower.meta");
-    save.run();
-    ASSERT_EQ(save.getResult(), 0);
-    EXPECT_EQ(save.getWorld().getTitle(), "Tower (1)");
-    EXPECT_NE(save.getWorld().getId(), towerId);
+    WorldModel tower;
+    ASSERT_TRUE(changeAndCloudSave(*desktop, "Tower", "desktop tower 2", &tower));
+    EXPECT_EQ(tower.getTitle(), "Tower (1)");
+    EXPECT_NE(tower.getId(), towerId);
     writeLocalWorld(*desktop, "Gate", "desktop gate");
-    CloudSaveWorldTask gate("Worlds/Gate.meta");
-    gate.run();
-    ASSERT_EQ(gate.getResult(), 0);
-    EXPECT_EQ(gate.getWorld().getTitle(), "Gate (1)");
+    WorldModel gate;
+    ASSERT_TRUE(cloudSave("Gate", &gate));
+    EXPECT_EQ(gate.getTitle(), "Gate (1)");
 
     EXPECT_EQ(localTitles(), (std::vector<std::string>{"Gate (1)", "Tower (1)"}));
     ASSERT_EQ(cloudWorlds().size(), 4u);
@@ -408,10 +403,10 @@ TEST_P(CloudWorldsServiceTest, ACloudSaveKeepsBothWhenAnotherInstallationUploade
     EXPECT_EQ(cloudMap(cloudWorld("Gate (1)")), "desktop gate");
 
     // The desktop's own copy saved again is an update, and the next sync brings the laptop's.
-    CloudSaveWorldTask again("Worlds/Tower (1).meta");
-    again.run();
-    ASSERT_EQ(again.getResult(), 0);
-    EXPECT_EQ(again.getWorld().getTitle(), "Tower (1)");
+    WorldModel again;
+    ASSERT_TRUE(changeAndCloudSave(*desktop, "Tower (1)", "desktop tower 3", &again));
+    EXPECT_EQ(again.getTitle(), "Tower (1)");
+    EXPECT_EQ(again.getId(), tower.getId());
     SyncWorldsTask sync("Worlds", false);
     sync.run();
     EXPECT_EQ(localTitles(), (std::vector<std::string>{"Gate", "Gate (1)", "Tower", "Tower (1)"}));
