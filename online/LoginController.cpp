@@ -354,6 +354,12 @@ void LoginController::onConflictResolved(const RequestPtr& request)
         const auto* forced = dynamic_cast<const qz::api::requests::social::Associate*>(request.get());
         const bool unproven =
             (byId != nullptr && byId->errorCode == 2) || (forced != nullptr && forced->errorCode == 3);
+        // The identity is not this account's after all: the next login with it asks again.
+        if (const auto* social = dynamic_cast<const qz::api::SocialConflict*>(pendingConflict.get())) {
+            if (const std::shared_ptr<Profile> current = loginProfile())
+                writeSocialId(*current, social->network, std::string());
+        }
+        pendingConflict.reset();
         if (unproven) {
             openError("LoginError/proveAccount");
         } else {

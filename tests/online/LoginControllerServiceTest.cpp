@@ -312,14 +312,14 @@ TEST_P(LoginControllerServiceTest, RefusedAddressesAndAServiceThatIsGoneShowTheE
     EXPECT_EQ(error.infoKey, "LoginError/unexpected");
     EXPECT_FALSE(waitingOpen);
 
-    // An unknown address at the password step is refused as an authentication, not as a wrong
-    // password.
+    // An unknown address at the password step reads as a wrong password: the service does not
+    // tell which addresses have an account.
     login->checkEmail("nobody@example.org");
     EXPECT_EQ(next(*game).screen, "CreateAccountScreen");
     login->loginWithPassword("secret");
     error = next(*game);
-    EXPECT_EQ(error.screen, "LoginErrorScreen");
-    EXPECT_EQ(error.infoKey, "LoginError/unexpected");
+    EXPECT_EQ(error.screen, "InputPwdScreen");
+    EXPECT_EQ(error.infoKey, "LoginError/wrongPwd");
 
     const std::string before = game->online->getUserId();
     service->stop();

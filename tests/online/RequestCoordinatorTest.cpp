@@ -105,7 +105,7 @@ protected:
               gates.wait(path);
               std::lock_guard<std::mutex> lock(scriptMutex);
               const int answered = ++answers[path];
-              const bool once = path.size() > 8 && path.compare(path.size() - 8, 8, "401once") == 0;
+              const bool once = path.size() > 7 && path.compare(path.size() - 7, 7, "401once") == 0;
               if (path == "/always401" || (path == "/twice401" && answered <= 2) || (once && answered == 1)) {
                   return ScriptedHttpServer::answer(401, R"({"result": false})");
               }

@@ -278,7 +278,7 @@ TEST_P(RequestFamiliesServiceTest, AnAccountIsCheckedCreatedLoggedIntoChangedAnd
     EXPECT_EQ(withMailed->state, ApiRequest::OK);
 }
 
-TEST_P(RequestFamiliesServiceTest, PlayersFollowEachOtherAndASocialIdentityHeldElsewhereIsSettled)
+TEST_P(RequestFamiliesServiceTest, PlayersFollowEachOtherAndASocialIdentityHeldElsewhereOpensNothing)
 {
     std::unique_ptr<ServiceClient> other = newPlayer();
     ASSERT_TRUE(other->post("/changeaccount", R"({"nickname": "Pebble", "email": "pebble@example.org"})").ok());
@@ -323,17 +323,29 @@ TEST_P(RequestFamiliesServiceTest, PlayersFollowEachOtherAndASocialIdentityHeldE
     EXPECT_EQ(bulk->state, ApiRequest::OK);
     EXPECT_EQ(send<social::GetFollowing>(factory, "me", 0, 28)->total, 1);
 
-    // The other player's Steam identity: a conflict, settled by moving to their account.
+    // The other player's Steam identity: a conflict this installation cannot settle either way,
+    // for it never proved the identity; the built-in pass phrase opens nothing.
+    const std::string before = qz::api::getKivId();
     auto associate = send<social::Associate>("steam", "76561198000000042", "Pebble", "", false);
     EXPECT_EQ(associate->state, ApiRequest::FAILED);
     ASSERT_EQ(associate->errorCode, 1);
     EXPECT_EQ(associate->kivId, other->kivid);
     std::shared_ptr<qz::api::Conflict> conflict = associate->getConflict();
-    qz::api::RequestPtr moved = conflict->keepRemoteAccount(nullptr);
-    ASSERT_TRUE(client->runUntilDone(moved));
-    EXPECT_EQ(static_cast<ApiRequest&>(*moved).state, ApiRequest::OK);
-    EXPECT_EQ(qz::api::getKivId(), other->kivid);
-    EXPECT_EQ(qz::api::getPlayerNickname(), "Pebble");
+    qz::api::RequestPtr opened = conflict->keepRemoteAccount(nullptr);
+    ASSERT_TRUE(client->runUntilDone(opened));
+    EXPECT_EQ(static_cast<ApiRequest&>(*opened).state, ApiRequest::FAILED);
+    EXPECT_EQ(dynamic_cast<account::KivIdLogin&>(*opened).errorCode, 2) << "auth failed";
+    qz::api::RequestPtr taken = conflict->keepLocalAccount(nullptr);
+    ASSERT_TRUE(client->runUntilDone(taken));
+    EXPECT_EQ(static_cast<ApiRequest&>(*taken).state, ApiRequest::FAILED);
+    EXPECT_EQ(dynamic_cast<social::Associate&>(*taken).errorCode, 3) << "identity not proven";
+    EXPECT_EQ(qz::api::getKivId(), before);
+    EXPECT_TRUE(
+        other
+            ->post("/updatesocialinfos",
+                   R"({"network": "steam", "id": "76561198000000042", "name": "Pebble", "email": "", "force": 0})")
+            .ok())
+        << "the identity stayed with its holder";
 
     // Tied by force, the identity moves to the account this installation now holds.
     auto mine = send<social::Associate>("steam", "76561198000000077", "Rock", "", true);
