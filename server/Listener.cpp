@@ -501,10 +501,24 @@ std::string peerAddress(int fd, int& port)
     return host;
 }
 
+// The kernel's queue of connections not yet accepted: the library asks for 5, which a burst of
+// clients overflows (their handshakes then wait for a retransmission, a second or more).
+class AcceptQueue {
+public:
+    virtual ~AcceptQueue() = default;
+    virtual void widen() = 0;
+};
+
 // The library's server with the connection handling above in place of its own.
 template <class Base>
-class GuardedServer : public Base {
+class GuardedServer : public Base, public AcceptQueue {
 public:
+    void widen() override
+    {
+        // Listening again on the bound socket sets its queue's length.
+        if (this->svr_sock_ != INVALID_SOCKET) ::listen(this->svr_sock_, SOMAXCONN);
+    }
+
     template <class... Arguments>
     explicit GuardedServer(std::shared_ptr<ListenerGuard> guard, SSL_CTX* (*context)(const Base&),
                            Arguments&&... arguments)
@@ -606,6 +620,11 @@ Listener::~Listener() = default;
 httplib::Server& Listener::server()
 {
     return *http;
+}
+
+void Listener::afterBind()
+{
+    if (auto* queue = dynamic_cast<AcceptQueue*>(http.get())) queue->widen();
 }
 
 void Listener::stop()

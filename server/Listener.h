@@ -47,6 +47,8 @@ public:
     ~Listener();
 
     httplib::Server& server();
+    // Once the server is bound: a long queue of connections not yet accepted.
+    void afterBind();
     // Stops accepting, ends every connection at its next wait and returns when all are done.
     void stop();
 

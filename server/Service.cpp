@@ -261,6 +261,7 @@ int Service::bind()
         }
         port = options.port;
     }
+    listener->afterBind();
     return port;
 }
 

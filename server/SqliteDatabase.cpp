@@ -172,7 +172,7 @@ void SqliteDatabase::runOnce(Access access, const std::function<void(SqlSession&
 
     // A writer takes the write lock at once, so two writers never deadlock upgrading; within
     // the process they queue on a mutex (SQLite's own wait polls in steps of up to 100 ms).
-    std::unique_lock<std::mutex> turn(writer, std::defer_lock);
+    std::unique_lock<TurnLock> turn(writer, std::defer_lock);
     if (access == Access::Write) turn.lock();
     connection->run(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN");
     try {

@@ -26,8 +26,9 @@ private:
     class Connection;
 
     ConnectionPool<Connection> pool;
-    // Writers of this process take turns here instead of polling SQLite's lock.
-    std::mutex writer;
+    // Writers of this process take turns here, in the order they came, instead of polling
+    // SQLite's lock.
+    TurnLock writer;
 };
 
 } // namespace service

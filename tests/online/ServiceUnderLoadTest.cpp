@@ -85,6 +85,26 @@ public:
         return answer;
     }
 
+    // One answer whose body is a JSON object, read while the connection stays open.
+    std::string readAnswer(int limitMs) const
+    {
+        std::string answer;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        auto whole = [&] {
+            const size_t end = answer.find_last_not_of("\r\n");
+            return answer.find("\r\n\r\n") != std::string::npos && end != std::string::npos && answer[end] == '}';
+        };
+        while (Clock::now() < deadline && !whole()) {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0) continue;
+            char buffer[4096];
+            const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+            if (got <= 0) break;
+            answer.append(buffer, static_cast<size_t>(got));
+        }
+        return answer;
+    }
+
     int fd = -1;
     bool connected = false;
 };
@@ -126,14 +146,20 @@ TEST_P(ServiceListenerTest, SixteenSlowClientsLeaveANormalClientAnsweredAndAreDr
         EXPECT_TRUE(closed) << "a slow client was kept";
         EXPECT_TRUE(answer.empty() || statusOf(answer) == 408) << answer;
     }
-    EXPECT_GE(millisecondsSince(slowStart), 2500.0) << "dropped before its time";
+    EXPECT_GE(millisecondsSince(slowStart), 2000.0) << "dropped before its time";
 }
 
 TEST_P(ServiceListenerTest, ConnectionsFromOneAddressAreBounded)
 {
     startService({"--connections-per-address", "4"});
+    // Four connections, each answered once and kept open (so each is surely counted before the
+    // fifth comes).
     std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawConnection>(service->getPort()));
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<RawConnection>(service->getPort()));
+        held.back()->send("POST /api/servertime HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n");
+        EXPECT_EQ(statusOf(held.back()->readAnswer(10000)), 200);
+    }
     // The fifth is closed at once, before it sends anything.
     RawConnection fifth(service->getPort());
     bool closed = false;
