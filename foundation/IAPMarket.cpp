@@ -13,9 +13,10 @@ IAPMarket& IAPMarket::getInstance()
 void IAPMarket::registerListener(GlobalListener* listener)
 {
     GlobalNotifier& bus = GlobalNotifier::getInstance();
-    bus.addListener(listener, EVENT_REFRESH_FINISHED);
-    bus.addListener(listener, EVENT_PAYMENT_FINISHED);
-    bus.addListener(listener, EVENT_RESTORE_FINISHED);
+    for (const char* event : {EVENT_REFRESH_FINISHED, EVENT_PAYMENT_FINISHED, EVENT_PAYMENT_REFUSED,
+                              EVENT_PAYMENT_UNAVAILABLE, EVENT_RESTORE_FINISHED}) {
+        bus.addListener(listener, event);
+    }
 }
 
 void IAPMarket::requestProducts(const std::vector<std::string>&)
@@ -25,15 +26,16 @@ void IAPMarket::requestProducts(const std::vector<std::string>&)
 
 void IAPMarket::purchase(const std::string& productId)
 {
-    // No shop to ask: the payment completes at once, for free. A product decision for this
-    // platform, not an oversight.
-    GlobalNotifier::getInstance().postEvent(EVENT_PAYMENT_FINISHED, Any(productId));
+    // Without a shop nothing can be paid, so nothing is handed out either.
+    const char* answer = shop == nullptr        ? EVENT_PAYMENT_UNAVAILABLE
+                         : shop->pay(productId) ? EVENT_PAYMENT_FINISHED
+                                                : EVENT_PAYMENT_REFUSED;
+    GlobalNotifier::getInstance().postEvent(answer, Any(productId));
 }
 
 std::string IAPMarket::getLocalizedPrice(const std::string& productId) const
 {
-    auto found = products.find(productId);
-    return found != products.end() ? found->second : std::string();
+    return shop != nullptr ? shop->priceOf(productId) : std::string();
 }
 
 } // namespace qz::tools

@@ -10,6 +10,7 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
 #include "progress/Profile.h"
+#include "progress/ProfileFlags.h"
 #include "progress/ProfileManager.h"
 #include "store/StoreHost.h"
 #include "store/StoreItem.h"
@@ -77,28 +78,13 @@ StoreItem* storeNewItemOf(const std::string& category)
     return new StoreItem();
 }
 
-// Every price becomes mana: a video costs 500, a market price p becomes floor(p x 10) karma,
-// and karma becomes mana at the rate.
-void storeConvertPrice(StoreItem& item, int32_t manaPerKarma)
+// A video price becomes 500 mana. Mana and karma prices stay in their currency, and a market
+// price stays a price in money: it is paid through the platform market, never in mana.
+void storeConvertPrice(StoreItem& item)
 {
-    std::string currency = item.getPriceCurrencyName();
-    if (currency == "video") {
-        item.setProperty("price", Any(500.0f));
-        item.setProperty("price_currency", Any(std::string("mana")));
-        return;
-    }
-    if (currency == "market") {
-        const float product = item.getPrice() * 10.0f;
-        item.setProperty("price", Any(static_cast<float>(std::floor(static_cast<double>(product)))));
-        item.setProperty("price_currency", Any(std::string("karma")));
-        currency = "karma";
-    }
-    if (currency == "karma") {
-        const uint32_t karma = truncToUnsigned(item.getPrice());
-        const float mana = static_cast<float>(karma) * static_cast<float>(manaPerKarma);
-        item.setProperty("price", Any(static_cast<float>(std::floor(static_cast<double>(mana)))));
-        item.setProperty("price_currency", Any(std::string("mana")));
-    }
+    if (item.getPriceCurrencyName() != "video") return;
+    item.setProperty("price", Any(500.0f));
+    item.setProperty("price_currency", Any(std::string("mana")));
 }
 
 } // namespace
@@ -286,7 +272,7 @@ void Store::finishLoad(const std::vector<StoreItem*>& loaded, bool catalogueComp
 {
     if (catalogueComplete) {
         for (StoreItem* item : loaded) item->onCatalogLoaded(*this);
-        for (StoreItem* item : loaded) storeConvertPrice(*item, manaPerKarma);
+        for (StoreItem* item : loaded) storeConvertPrice(*item);
     }
     // A purchase of an item the new catalogue no longer has will never complete: its payload
     // must not pass to a later purchase of an item of that id.
@@ -382,6 +368,26 @@ uint32_t Store::convertKarmaToMana(uint32_t karma) const
     return truncToUnsigned(std::floor(static_cast<double>(product)));
 }
 
+Store::Grant Store::claimStartingGrant(Profile& profile) const
+{
+    ProfileFlags& flags = profile.getFlags();
+    Grant grant;
+    if (!flags.getBool(STARTING_GRANT_FLAG, false)) {
+        grant.mana = startingMana;
+        grant.karma = startingKarma;
+        flags.setBool(STARTING_GRANT_FLAG, true);
+        flags.setBool(UPDATE_GRANT_FLAG, true);
+    } else if (!flags.getBool(UPDATE_GRANT_FLAG, false)) {
+        grant.mana = updateMana;
+        flags.setBool(UPDATE_GRANT_FLAG, true);
+    }
+    if (grant.mana != 0 || grant.karma != 0) {
+        qz::tools::log("[Store] starting grant: %d mana, %d karma", grant.mana, grant.karma);
+        profile.markDirty();
+    }
+    return grant;
+}
+
 bool Store::consumeItem(const std::string& /*itemId*/, int /*count*/)
 {
     return false;
@@ -405,7 +411,10 @@ Store::PurchaseErrorCode Store::buyItem(const std::string& itemId, const std::st
     PurchaseErrorCode result = PurchaseErrorCode::ItemNotFound;
     StoreItem* item = itemId.empty() ? nullptr : getItem(itemId);
     if (item != nullptr) {
-        if (!item->isAvailable()) {
+        if (!item->isAvailable() || item->paysWithWhatItGrants()) {
+            // A pack paid with the currency it grants would make currency from nothing.
+            if (item->paysWithWhatItGrants())
+                qz::tools::log("[Store::buyItem] %s is paid with what it grants; it is not sold", itemId.c_str());
             result = PurchaseErrorCode::NotAvailable;
         } else if (!item->canAfford()) {
             result = PurchaseErrorCode::CannotAfford;
@@ -483,6 +492,25 @@ void Store::completeMarketPurchase(const std::string& productId)
     storeBus().postEvent(store_events::ITEM_PURCHASE_COMPLETED, Any(details));
 }
 
+void Store::failMarketPurchase(const std::string& productId, PurchaseErrorCode error)
+{
+    auto found = marketMap.find(productId);
+    StoreItem* item = found != marketMap.end() ? getItem(found->second) : nullptr;
+    const std::string itemId = item != nullptr ? item->getId() : productId;
+    const std::string payload = item != nullptr ? takePayload(itemId) : std::string();
+    pendingPayload.clear();
+    qz::tools::log("[Store] the market took no payment for %s (%d); nothing is granted", productId.c_str(), int(error));
+    Details canceled;
+    canceled["itemId"] = Any(productId);
+    canceled["error"] = Any(error);
+    storeBus().postEvent(store_events::MARKET_PURCHASE_CANCELED, Any(canceled));
+    Details failed;
+    failed["itemId"] = Any(itemId);
+    failed["payload"] = Any(payload);
+    failed["error"] = Any(error);
+    storeBus().postEvent(store_events::ITEM_PURCHASE_FAILED, Any(failed));
+}
+
 void Store::onEvent(const std::string& name, const Any& data)
 {
     // A store put aside (a test's, or the program's while a test's is in place) stays quiet.
@@ -499,6 +527,10 @@ void Store::onEvent(const std::string& name, const Any& data)
         storeBus().postEvent(store_events::RESTORE_FINISHED);
     } else if (name == qz::tools::IAPMarket::EVENT_PAYMENT_FINISHED) {
         if (text != nullptr) completeMarketPurchase(*text);
+    } else if (name == qz::tools::IAPMarket::EVENT_PAYMENT_REFUSED) {
+        if (text != nullptr) failMarketPurchase(*text, PurchaseErrorCode::MarketRefused);
+    } else if (name == qz::tools::IAPMarket::EVENT_PAYMENT_UNAVAILABLE) {
+        if (text != nullptr) failMarketPurchase(*text, PurchaseErrorCode::MarketUnavailable);
     } else if (name == store_events::ITEM_PURCHASED_VIRTUAL) {
         if (text != nullptr) completeVirtualPurchase(*text);
     } else if (name == store_events::NETWORK_ENABLED) {

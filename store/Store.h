@@ -16,6 +16,7 @@ class JSONNode;
 }
 class StoreItem;
 class StoreItemPromoPack;
+class Profile;
 
 // The store's named events. Purchase details are a Store::Details map with "itemId",
 // "payload", "purchaseType", "price", "localPrice" and, for refusals, "error".
@@ -26,7 +27,7 @@ extern const char* const CATALOG_REFRESHED;
 // {"itemId"}: a purchase started, of an item paid in mana, karma... or in the market.
 extern const char* const ITEM_PURCHASE_STARTED;
 extern const char* const MARKET_PURCHASE_STARTED;
-// {"itemId", "payload", "error"}: the purchase could not start.
+// {"itemId", "payload", "error"}: the purchase could not start, or the market took no payment.
 extern const char* const ITEM_PURCHASE_FAILED;
 // The item id (a text): a mana or karma price has been taken; the store completes it.
 extern const char* const ITEM_PURCHASED_VIRTUAL;
@@ -63,13 +64,23 @@ extern const char* const SKIP_LEVEL;
 // The store: the catalogue of items (mana and karma packs, promotional packs, elements,
 // campaigns and any other category), read from the synced documents "store.store_assets_pc"
 // and "campaigns.campaigns_prices" (store/StoreHost.h), the economy settings that come with
-// it, and the purchases. Every price is turned into mana when the catalogue is read.
+// it, and the purchases. A video price becomes mana when the catalogue is read; mana, karma and
+// money prices stay as the price list gives them.
 //
 // An item pointer is valid until the next load of the catalogue: keep ids, look items up at
 // each use. Main thread only; the lock keeps two loads apart.
 class Store : public qz::tools::BaseStore, public qz::tools::GlobalListener {
 public:
-    enum class PurchaseErrorCode : int32_t { ItemNotFound = -1, None = 0, CannotAfford = 1, NotAvailable = 2 };
+    // MarketRefused: the platform shop turned the payment down; MarketUnavailable: this build
+    // has no shop to take it.
+    enum class PurchaseErrorCode : int32_t {
+        ItemNotFound = -1,
+        None = 0,
+        CannotAfford = 1,
+        NotAvailable = 2,
+        MarketRefused = 3,
+        MarketUnavailable = 4
+    };
     // Purchase details (the same map type as the profile's event payloads).
     using Details = std::map<std::string, qz::tools::Any>;
 
@@ -120,6 +131,18 @@ public:
     int32_t karmaCostForMana(uint32_t mana) const;
     // floor(karma x rate), both taken as floats.
     uint32_t convertKarmaToMana(uint32_t karma) const;
+    // The part of the starting grant the profile has not had yet, marked as had: a new profile
+    // gets the starting mana and karma once (and no update mana, which is for profiles that
+    // existed before it); a profile that had the starting grant but not the update mana gets
+    // that. The caller hands the amounts to the profile. Zero once everything was had.
+    struct Grant {
+        int32_t mana = 0;
+        int32_t karma = 0;
+    };
+    Grant claimStartingGrant(Profile& profile) const;
+    // The profile flags that record it.
+    static constexpr const char* STARTING_GRANT_FLAG = "FLAG_NO_FTUE_WIN32_REWARD";
+    static constexpr const char* UPDATE_GRANT_FLAG = "FLAG_UPDATE_INITIAL_MANA";
     std::string getDirectBuyKarmaPackId() const { return directBuyKarmaPackId; }
     bool consumeItem(const std::string& itemId, int count);
 
@@ -143,6 +166,8 @@ private:
     void finishLoad(const std::vector<StoreItem*>& loaded, bool catalogueComplete);
     void completeVirtualPurchase(const std::string& itemId);
     void completeMarketPurchase(const std::string& productId);
+    // The market took no payment: the purchase ends with nothing granted.
+    void failMarketPurchase(const std::string& productId, PurchaseErrorCode error);
     // The payload of the oldest purchase of the item still under way (taken off the list).
     std::string takePayload(const std::string& itemId);
     Details completionOf(const StoreItem& item, const std::string& payload) const;

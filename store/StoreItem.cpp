@@ -1,6 +1,7 @@
 #include "store/StoreItem.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "foundation/StringHash.h"
+#include "foundation/Strings.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "store/SkinDepot.h"
@@ -258,11 +260,27 @@ std::string StoreItem::formatPrice(float price)
     return out.str();
 }
 
+std::string StoreItem::formatMoney(float amount)
+{
+    char number[32];
+    std::snprintf(number, sizeof number, "%.2f", double(amount));
+    std::string text = number;
+    const std::string language = Localization::getInstance().getCurrentLanguage();
+    for (const char* comma : {"fr", "it", "de", "es", "pt"}) {
+        if (language == comma) text[text.find('.')] = ',';
+    }
+    // Without the language table (a missing row) the price still reads as money.
+    std::string form = Localization::getInstance().get("Shop/MoneyPrice");
+    if (form.find("##1") == std::string::npos) form = "$##1";
+    return qz::tools::strings::Formatter(form, "##").format(text);
+}
+
 std::string StoreItem::getPriceText() const
 {
-    if (getPriceCurrency() == PurchaseType::Market) {
+    if (isMoneyOffer()) {
         std::string local = qz::tools::IAPMarket::getInstance().getLocalizedPrice(getMarketId());
         if (!local.empty()) return local;
+        if (hasProperty("price")) return formatMoney(getPrice());
     }
     // An item without a price has no price text.
     return hasProperty("price") ? formatPrice(getPrice()) : std::string();
@@ -316,6 +334,12 @@ StoreItemCurrencyPack::StoreItemCurrencyPack(const std::string& id, const std::s
     : StoreItem(id, priceCurrency)
 {
     properties["pack"] = Any(pack);
+}
+
+bool StoreItemCurrencyPack::paysWithWhatItGrants() const
+{
+    const PurchaseType currency = getPriceCurrency();
+    return (currency == PurchaseType::Mana && isMana()) || (currency == PurchaseType::Karma && !isMana());
 }
 
 void StoreItemCurrencyPack::onPurchased()

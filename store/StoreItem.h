@@ -86,9 +86,14 @@ public:
     // plain "name" / "description".
     std::string getName() const;
     std::string getDescription() const;
-    // The market's price text for a market item, else the price as a number is written (six
+    // The market's price text for a market item, else its money price from the price list in the
+    // current language's form ("$4.99"); for other items the price as a number is written (six
     // significant digits: 500, 24.5); empty for an item without a price.
     std::string getPriceText() const;
+    // True for a real-money offer (paid through the platform market).
+    bool isMoneyOffer() const { return getPriceCurrency() == PurchaseType::Market; }
+    // True for a currency pack paid with the currency it grants (such an item is never sold).
+    virtual bool paysWithWhatItGrants() const { return false; }
     // "price"; 0 when absent.
     float getPrice() const { return numberOf("price", 0.0f); }
     bool isAvailable() const override { return isActive(); }
@@ -127,6 +132,8 @@ public:
 
     // The price text of a price given as a number.
     static std::string formatPrice(float price);
+    // A money amount in the current language's form, two decimals ("$4.99", "4,99 $").
+    static std::string formatMoney(float amount);
 
 protected:
     StoreItemContent content;
@@ -142,6 +149,7 @@ public:
     // A pack of "mana" or "karma" sold at that currency.
     StoreItemCurrencyPack(const std::string& id, const std::string& pack, const std::string& priceCurrency = "market");
     bool isMana() const { return textOf("pack") == "mana"; }
+    bool paysWithWhatItGrants() const override;
     void onPurchased() override;
 };
 

@@ -3,6 +3,7 @@
 #include "app/GameStoreHost.h"
 #include "app/compose/Compose.h"
 #include "gui/BaseScene.h"
+#include "gui/store/PurchaseNotices.h"
 #include "store/Store.h"
 
 void compose::store()
@@ -14,6 +15,6 @@ void compose::store()
     SceneHooks& hooks = sceneHooks();
     hooks.storeCanSell = [](const std::string& itemId) { return Store::getInstance()->canAffordItem(itemId); };
     hooks.storeBuy = [](const std::string& itemId, const std::string& payload) {
-        Store::getInstance()->buyItem(itemId, payload);
+        purchase_notices::showFailure(Store::getInstance()->buyItem(itemId, payload));
     };
 }

@@ -1,5 +1,7 @@
 #include "gui/campaign/DefeatScreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "foundation/Log.h"
@@ -11,6 +13,13 @@
 #include "gui/gameplay/popups/HintScreen.h"
 #include "gui/gameplay/scene/GameplayHost.h"
 #include "gui/menu/MainMenu.h"
+#include "gui/campaign/LoadingScreen.h"
+#include "modes/GameMode.h"
+#include "online/ConfigVariables.h"
+#include "store/Store.h"
+#include "store/StoreItem.h"
+#include "story/StoryHost.h"
+#include "world/GameBoard.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "story/StoryCampaign.h"
@@ -50,6 +59,88 @@ void DefeatScreen::setup()
     audio::fadeOutMusic(1.0f);
     audio::playJingle(kDefeatTune);
     restartOnExit = false;
+    setupContinues();
+}
+
+namespace {
+
+// The karma price of a continue from the price list; -1 when it is not sold for karma (the offer
+// forms take karma only).
+int defeatContinuePrice(const char* itemId)
+{
+    const StoreItem* item = Store::getInstance()->getItem(itemId);
+    if (item == nullptr) return -1;
+    if (item->getPriceCurrency() != PurchaseType::Karma) {
+        qz::tools::log("[DefeatScreen] %s is not priced in karma; it is not offered", itemId);
+        return -1;
+    }
+    return int(std::max(0.0f, item->getPrice()));
+}
+
+StoryLevel* defeatLevel()
+{
+    StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+    return campaign != nullptr ? campaign->getCurrentLevel() : nullptr;
+}
+
+} // namespace
+
+int DefeatScreen::extraTimeSeconds()
+{
+    GameMode* mode = GameMode::getCurrent();
+    const GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
+    const float total = board != nullptr ? board->getCountdownTotalTime() : 0.0f;
+    if (!(total > 0.0f)) return 0;
+    const int percent = ConfigVariables::getInteger("EXTRA_TIME_PERCENT", 20);
+    return int(std::ceil(total * float(std::max(percent, 0)) / 100.0f));
+}
+
+void DefeatScreen::setupContinues()
+{
+    const bool story = defeatLevel() != nullptr;
+    for (const bool extraTime : {false, true}) {
+        const std::string button = extraTime ? "center/MainPanel/ButtonExtraTime" : "center/MainPanel/ButtonExtraLife";
+        const int price = defeatContinuePrice(extraTime ? EXTRA_TIME_ITEM : EXTRA_LIFE_ITEM);
+        const bool offered = story && price >= 0 && (!extraTime || extraTimeSeconds() > 0);
+        if (cocos2d::Node* node = getControl(button)) {
+            node->setVisible(offered);
+            setText(getControl(button + "/LabelPrice"), std::to_string(std::max(price, 0)));
+        }
+        if (offered) {
+            addTouchCallbackByName(
+                button, [this, extraTime] { offerContinue(extraTime); }, audio::getButtonSound());
+        }
+    }
+}
+
+void DefeatScreen::offerContinue(bool extraTime)
+{
+    const int price = defeatContinuePrice(extraTime ? EXTRA_TIME_ITEM : EXTRA_LIFE_ITEM);
+    BaseScene* scene = BaseScene::getCurrent();
+    if (price < 0 || scene == nullptr) return;
+    const int seconds = extraTime ? extraTimeSeconds() : 0;
+    const int timeout = ConfigVariables::getInteger(extraTime ? "EXTRA_TIME_TIMEOUT" : "EXTRA_LIFE_TIMEOUT", 10);
+    LoadingScreen* form = extraTime ? LoadingScreen::createExtraTime(seconds, price, timeout)
+                                    : LoadingScreen::createExtraLife(price, timeout);
+    if (form == nullptr) return;
+    StoryHost& host = StoryHost::get();
+    form->showAvatarFor(host.getControlledCharacterType());
+    // The form has taken the karma when it answers true; a countdown that ran out answers false.
+    form->setOnContinueResult(scope().guard([this, form, seconds](bool paid) {
+        // The form answers from its own code: it goes at the end of the frame, not at once.
+        form->retain();
+        form->close();
+        form->autorelease();
+        if (!paid) return;
+        StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+        StoryLevel* level = defeatLevel();
+        if (campaign == nullptr || level == nullptr) return;
+        campaign->setExtraCountdownSeconds(uint32_t(seconds));
+        qz::tools::log("[DefeatScreen] the lost level continues (%d extra seconds)", seconds);
+        close();
+        level->continueAfterDefeat(true);
+    }));
+    scene->getPopupStack().push(form);
 }
 
 void DefeatScreen::onRestart()

@@ -1,7 +1,9 @@
 #pragma once
 // The popup of a lost story level: try the level again, read the level's hints, go back to the main menu with the
 // campaigns open, or skip the level. A level finished before is skipped for free; otherwise the
-// skip offer asks for the store's price.
+// skip offer asks for the store's price. The paid continues of the price list ("extra_life",
+// and "extra_time" for a level played on a countdown) open the loading screen's offer forms;
+// paying continues the lost level where it stands (more seconds for the extra time).
 
 #include "gui/BasePopup.h"
 
@@ -22,7 +24,18 @@ public:
 
     bool isRestartPending() const { return restartOnExit; }
 
+    // The price list's items of the two continues.
+    static constexpr const char* EXTRA_LIFE_ITEM = "extra_life";
+    static constexpr const char* EXTRA_TIME_ITEM = "extra_time";
+    // Opens the continue's offer form (extra time or extra life).
+    void offerContinue(bool extraTime);
+    // The seconds the extra time adds: "EXTRA_TIME_PERCENT" per cent of the level's countdown,
+    // rounded up; 0 without a countdown.
+    static int extraTimeSeconds();
+
 private:
+    void setupContinues();
+
     bool restartOnExit = false;
 };
 

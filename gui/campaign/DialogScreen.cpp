@@ -342,19 +342,21 @@ void DialogScreen::giveCurrency(bool right, const std::string& currency, int32_t
 
 void DialogScreen::giveInitialCurrency(bool right, const std::string& currency)
 {
-    Store* store = Store::getInstance();
-    const int32_t mana = store != nullptr ? store->getStartingMana() : 0;
-    const int32_t karma = store != nullptr ? store->getStartingKarma() : 0;
-    if (currency == "soft") {
-        give(right, mana, 0);
-    } else if (currency == "hard") {
-        give(right, 0, karma);
-    } else if (currency == "both") {
-        give(right, mana, karma);
-    } else {
+    if (currency != "soft" && currency != "hard" && currency != "both") {
         qz::tools::log("[DialogScreen::giveInitialCurrency] unknown currency '%s'; nothing given", currency.c_str());
         block.advance();
+        return;
     }
+    // The starting grant, given once per profile: a profile that had it is shown the gift
+    // without a second one. The part the gift does not show is handed over without a flight.
+    Store* store = Store::getInstance();
+    std::shared_ptr<Profile> profile = ProfileManager::currentProfile();
+    const Store::Grant grant = store != nullptr && profile ? store->claimStartingGrant(*profile) : Store::Grant();
+    const int32_t mana = currency == "hard" ? 0 : grant.mana;
+    const int32_t karma = currency == "soft" ? 0 : grant.karma;
+    if (profile && grant.mana > mana) profile->addMana(static_cast<uint32_t>(grant.mana - mana));
+    if (profile && grant.karma > karma) profile->addKarma(static_cast<uint32_t>(grant.karma - karma));
+    give(right, mana, karma);
 }
 
 void DialogScreen::give(bool right, int32_t mana, int32_t karma)

@@ -6,6 +6,11 @@
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenEvents.h"
+#include "gui/widgets/ElementIcon.h"
+#include "foundation/FileSystem.h"
+#include "foundation/StringHash.h"
+#include "2d/Sprite.h"
+#include "renderer/Texture2D.h"
 #include "render/KRVASpectRatio.h"
 #include "store/CurrencyEffects.h"
 #include "2d/ActionInterval.h"
@@ -151,16 +156,51 @@ void GenericPopup4::showReward(Node* body, const std::string& slot, const Reward
         if (type == "mana" || type == "karma") {
             shown = icons->getChildByName(type == "mana" ? "Mana" : "Karma");
             if (shown) setText(shown->getChildByName("Label"), amountText(reward.getAmount()));
-        } else if (type == "element") {
+        } else if (type == "element" || type == "campaign") {
             shown = icons->getChildByName("Elements");
-            if (shown) {
-                setText(shown->getChildByName("Label"),
-                        Localization::getInstance().get("ElementName/" + reward.getExtraName()));
-            }
+            if (shown) showPicture(shown, reward);
         }
+    }
+    // The caption above the reward says what it is.
+    if (Node* slotNode = layouttree::getControl(body, "Container/" + slot)) {
+        setText(slotNode->getChildByName("Label"),
+                Localization::getInstance().get("DetailWorldQuestScreen/center.MainPanel.ContainerStats.LabelReward"));
     }
     show(shown, true);
     (slot == "RewardA" ? iconA : iconB) = shown;
+}
+
+void GenericPopup4::showPicture(Node* box, const Reward& reward)
+{
+    // The picture goes on the box's generic icon, which it covers; an earlier one goes first.
+    if (Node* old = box->getChildByName("Picture")) old->removeFromParent();
+    Localization& texts = Localization::getInstance();
+    const std::string& name = reward.getExtraName();
+    Node* picture = nullptr;
+    if (reward.getType() == "element") {
+        picture = ElementIcon::create(StringHash(name));
+        setText(box->getChildByName("Label"), texts.get("ElementName/" + name));
+    } else {
+        Sprite* sprite = nullptr;
+        const std::string own = "GameResources/Shop/" + name + "/campaign.png";
+        if (fs::exists(own)) sprite = Sprite::create(own);
+        const std::string cover = fs::locateInStorage("Story/" + name + "/cover.png");
+        if (sprite == nullptr && fs::exists(cover) && (sprite = Sprite::create(cover)) != nullptr) {
+            sprite->setScaleX(0.48f);
+            sprite->setScaleY(0.36f);
+        }
+        if (sprite != nullptr && sprite->getTexture() != nullptr) sprite->getTexture()->setAliasTexParameters();
+        picture = sprite;
+        setText(box->getChildByName("Label"), texts.get("ButtonPromoPack/ButtonPromoPack.SetCampaign.LabelTitle"));
+    }
+    if (picture == nullptr) {
+        qz::tools::log("[GenericPopup4] no picture for the %s reward '%s'", reward.getType().c_str(), name.c_str());
+        return;
+    }
+    const Size size = box->getContentSize();
+    picture->setPosition(Vec2(size.width / 2.0f, size.height / 2.0f));
+    picture->setName("Picture");
+    box->addChild(picture);
 }
 
 bool GenericPopup4::grantRewards(bool closeAfter)

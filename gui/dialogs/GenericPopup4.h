@@ -65,6 +65,8 @@ public:
 private:
     // Hides the three case controls and shows the one asked for.
     cocos2d::Node* showCase(const char* path);
+    // The element's icon, or the campaign's picture, on the reward's icon box, with its name.
+    void showPicture(cocos2d::Node* box, const Reward& reward);
     // The reward's icon and amount in the slot ("RewardA" or "RewardB") of a case body.
     void showReward(cocos2d::Node* body, const std::string& slot, const Reward& reward);
     // Grants both rewards, once, flying the currency ones to the top bar; true when a trail

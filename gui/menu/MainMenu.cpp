@@ -290,8 +290,7 @@ void MainMenu::runFirstRunSkip()
     // the tutorial left them, and the menu shows its next step.
     if (version == "None" && !flag(kCreateDone)) {
         profile->getFlags().markTutorialDone();
-        profile->addMana(Store::getInstance()->getStartingMana());
-        profile->addKarma(Store::getInstance()->getStartingKarma());
+        grantStartCurrencies();
     }
 }
 
@@ -314,6 +313,7 @@ void MainMenu::onEnterTransitionDidFinish()
     cleanUpTutorialWorld();
     if (popupStack.empty()) runTutorialStep();
     grantStartCurrencies();
+    showDailyBonus();
     updateVideoButton();
     directBuy.owner = this;
     entered = true;
@@ -440,6 +440,8 @@ void MainMenu::onEvent(const std::string& name, const qz::tools::Any&)
         updateVideoButton();
     } else if (name == screen_events::CURRENCY_CHANGED) {
         refreshCurrency();
+    } else if (name == screen_events::DAILY_BONUS_AVAILABLE) {
+        if (entered) showDailyBonus();
     }
     hideAndroidGroup();
 }

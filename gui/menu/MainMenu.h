@@ -94,6 +94,8 @@ public:
     bool checkVersion();
     // The platform's starting currencies and the update mana, each once per profile.
     void grantStartCurrencies();
+    // The daily bonus, when one is due and not collected today, in the reward popup.
+    void showDailyBonus();
     // Asks the online service for a public world; its answer opens the gallery playing it (an
     // answer after the menu is gone is dropped).
     void playWorldById(const std::string& worldId);

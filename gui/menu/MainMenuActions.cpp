@@ -12,6 +12,10 @@
 #include "gui/ScreenFactory.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
+#include "online/tasks/DailyBonus.h"
+#include "gui/dialogs/GenericPopup4.h"
+#include "foundation/Localization.h"
+#include "progress/ProfileManager.h"
 #include "online/ConfigVariables.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
@@ -19,9 +23,6 @@
 #include "world/WorldModel.h"
 
 namespace {
-
-const char* const kPlatformGrant = "FLAG_NO_FTUE_WIN32_REWARD";
-const char* const kUpdateGrant = "FLAG_UPDATE_INITIAL_MANA";
 
 // A part of a version text: decimal digits only (at most INT_MAX), else 0.
 int64_t versionPart(const std::string& part)
@@ -82,17 +83,40 @@ void MainMenu::grantStartCurrencies()
 {
     Profile* profile = ProfileManager::getInstance().getCurrentProfile().get();
     if (profile == nullptr) return;
-    ProfileFlags& flags = profile->getFlags();
-    Store* store = Store::getInstance();
-    if (!flags.getBool(kPlatformGrant, false)) {
-        profile->addMana(store->getStartingMana());
-        profile->addKarma(store->getStartingKarma());
-        flags.setBool(kPlatformGrant, true);
+    // Once per profile, whoever claims it first (the tutorial's gift, the skipped tutorial or
+    // this); a profile that already has it keeps what it has.
+    const Store::Grant grant = Store::getInstance()->claimStartingGrant(*profile);
+    if (grant.mana > 0) profile->addMana(uint32_t(grant.mana));
+    if (grant.karma > 0) profile->addKarma(uint32_t(grant.karma));
+}
+
+void MainMenu::showDailyBonus()
+{
+    DailyBonus* bonus = DailyBonus::existing();
+    Profile* profile = ProfileManager::getInstance().getCurrentProfile().get();
+    if (bonus == nullptr || profile == nullptr || !bonus->isAvailable()) return;
+    const DailyBonus::Bonus gift = bonus->collect(*profile);
+    if (gift.mana <= 0 && gift.karma <= 0) return;
+    GenericPopup4* popup = GenericPopup4::create();
+    if (popup == nullptr) {
+        // Without its popup the bonus is still the player's.
+        if (gift.mana > 0) profile->addMana(uint32_t(gift.mana));
+        if (gift.karma > 0) profile->addKarma(uint32_t(gift.karma));
+        return;
     }
-    if (!flags.getBool(kUpdateGrant, false)) {
-        profile->addMana(store->getUpdateMana());
-        flags.setBool(kUpdateGrant, true);
+    // The popup grants it as it appears, flying the currency to the counters.
+    Localization& texts = Localization::getInstance();
+    const std::string title = texts.get("DailyBonus/Title");
+    const std::string info = texts.format("DailyBonus/Info", int(profile->getDaysLoggedIn()));
+    const std::string button = texts.get("DailyBonus/Button");
+    const Reward mana("mana", float(gift.mana));
+    const Reward karma("karma", float(gift.karma));
+    if (gift.mana > 0 && gift.karma > 0) {
+        popup->setDoubleReward(mana, karma, title, info, button);
+    } else {
+        popup->setSingleReward(gift.mana > 0 ? mana : karma, title, info, button);
     }
+    popupStack.push(popup);
 }
 
 // ---- custom actions -----------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include "gui/PopupStack.h"
 #include "gui/ScreenFactory.h"
 #include "gui/store/NotEnoughCurrencyScreens.h"
+#include "gui/store/PurchaseNotices.h"
+#include "gui/AlertOk.h"
 #include "gui/store/PackScreens.h"
 #include "gui/widgets/ElementIcon.h"
 #include "online/ConfigVariables.h"
@@ -376,7 +378,8 @@ void ElementLevelLocked::setup()
                               store_events::MARKET_PURCHASE_COMPLETED, store_events::ITEM_PURCHASE_COMPLETED})
         bus.addListener(this, event);
     dimOpacity = 0.75f;
-    elementOfferIcon(*this, element, 1.0f);
+    // The element as large as the purchase confirmation draws it.
+    elementOfferIcon(*this, element, 2.0f);
     elementOfferDescribe(*this, element);
     Localization& texts = Localization::getInstance();
     const int level = ElementCategoryDepot::getInstance().getUnlockLevel(element);
@@ -415,7 +418,8 @@ void ElementLevelLocked::setup()
             setText(getControl(base + "LabelB"), texts.format("LevelLockScreen/ForOnly", pack->getPriceText()));
             addTouchCallbackByName(
                 "center/MainPanel/DirectBuy/ButtonPurchase",
-                [packId] { Store::getInstance()->buyItem(packId, "karma_pack"); }, nullptr);
+                [packId] { purchase_notices::showFailure(Store::getInstance()->buyItem(packId, "karma_pack")); },
+                nullptr);
         }
     }
     addTouchCallbackByName(
@@ -428,7 +432,16 @@ void ElementLevelLocked::unlockWithKarma()
     if (!profile || int64_t(profile->getKarma()) < karmaCost) return;
     if (!profile->spendKarma(uint32_t(karmaCost))) return;
     profile->unlockElement(StringHash(element), true);
+    const std::string unlocked = element;
     closeWithResult(true);
+    // The unlock is confirmed over whatever the answer left on screen.
+    BaseScene* scene = BaseScene::getCurrent();
+    AlertOk* notice = scene != nullptr ? AlertOk::create() : nullptr;
+    if (notice == nullptr) return;
+    Localization& texts = Localization::getInstance();
+    notice->setTitle(texts.get("LevelLockScreen/UnlockedTitle"));
+    notice->setInfo(texts.format("LevelLockScreen/Unlocked", texts.get("ElementName/" + unlocked)));
+    scene->getPopupStack().push(notice);
 }
 
 void ElementLevelLocked::closeWithResult(bool result)

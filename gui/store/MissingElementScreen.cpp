@@ -14,6 +14,7 @@
 #include "gui/widgets/ElementIcon.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
+#include "store/SkinDepot.h"
 #include "store/Store.h"
 #include "store/StoreItem.h"
 #include "store/StoreHost.h"
@@ -61,6 +62,9 @@ MissingElementScreen::Elements MissingElementScreen::collectPurchasableElements(
         if (item == nullptr || item->getPriceCurrency() == PurchaseType::Gift ||
             item->getPriceCurrency() == PurchaseType::Pack)
             continue;
+        // A look a hero wears (a preset's hero may wear one on sale) is asked for when the
+        // player chooses it in the skin chooser, never when a world is saved or shared.
+        if (SkinDepot::getInstance().isSkin(name)) continue;
         if (!fs::exists(std::string(ElementIcon::FOLDER) + name.text() + ".png")) continue;
         for (const StoreItem* element : store->getElementItems()) {
             if (element != nullptr && StringHash(element->getId()) == name) {

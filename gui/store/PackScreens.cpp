@@ -17,6 +17,7 @@
 #include "gui/PopupStack.h"
 #include "gui/store/ElementOfferScreens.h"
 #include "gui/store/NotEnoughCurrencyScreens.h"
+#include "gui/store/PurchaseNotices.h"
 #include "gui/widgets/ElementIcon.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
@@ -73,14 +74,11 @@ cocos2d::Sprite* packScreenFrame(cocos2d::Node* parent, const std::string& frame
     return sprite;
 }
 
-// A price as an output stream prints a float: 4.99 stays 4.99, 5.0 is 5.
+// The item's price text; a money price without one in the price list reads as 0 in money.
 std::string packScreenPriceText(const StoreItem& item)
 {
     std::string text = item.getPriceText();
-    if (!text.empty()) return text;
-    std::ostringstream out;
-    out << item.getPrice();
-    return "$" + out.str();
+    return text.empty() && item.isMoneyOffer() ? StoreItem::formatMoney(0.0f) : text;
 }
 
 std::string packScreenClock(int64_t seconds)
@@ -282,17 +280,22 @@ void BuyPromoScreen::update(float dt)
 void BuyPromoScreen::buy()
 {
     retain();
+    store_offer::buyPromoPack(itemId, scope().guard([this](const std::string& id) { purchaseAction(id); }));
+    release();
+}
+
+void store_offer::buyPromoPack(const std::string& itemId, const std::function<void(const std::string&)>& purchase)
+{
     Store* store = Store::getInstance();
     const StoreItem* item = store->getItem(itemId);
     std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
     BaseScene* scene = BaseScene::getCurrent();
     if (item == nullptr || !profile) {
-        release();
+        purchase_notices::showFailure(Store::PurchaseErrorCode::ItemNotFound);
         return;
     }
     if (store->canAffordItem(itemId)) {
-        store->buyItem(itemId, kPromoPayload);
-        release();
+        purchase(itemId);
         return;
     }
     const int price = int(item->getPrice());
@@ -305,33 +308,32 @@ void BuyPromoScreen::buy()
                 const std::string id = itemId;
                 // The whole price is paid in karma: the karma goes first, and only then the mana
                 // and the purchase; without the karma nothing changes.
-                offer = NotEnoughManaUseKarmaScreen::create(price, karma, scope().guard([this, price, karma, id] {
-                    NotEnoughManaUseKarmaScreen::exchange(price, karma, [this, id] { purchaseAction(id); });
-                }));
+                offer = NotEnoughManaUseKarmaScreen::create(price, karma, [price, karma, id, purchase] {
+                    NotEnoughManaUseKarmaScreen::exchange(price, karma, [id, purchase] { purchase(id); });
+                });
             } else {
                 offer = NotEnoughManaOpenShopScreen::create(price - int(profile->getMana()));
             }
         } else {
-            purchaseAction(itemId);
+            purchase(itemId);
         }
         break;
     case PurchaseType::Karma:
         if (int64_t(profile->getKarma()) < price)
             offer = NotEnoughKarmaOpenShopScreen::create(price - int(profile->getKarma()));
         else
-            purchaseAction(itemId);
+            purchase(itemId);
         break;
     default:
         break;
     }
     if (offer != nullptr && scene != nullptr) scene->getPopupStack().push(offer);
-    release();
 }
 
 void BuyPromoScreen::purchaseAction(const std::string& id)
 {
     qz::tools::GlobalNotifier::getInstance().addListener(this, store_events::ITEM_PURCHASE_COMPLETED);
-    Store::getInstance()->buyItem(id, kPromoPayload);
+    purchase_notices::showFailure(Store::getInstance()->buyItem(id, kPromoPayload));
 }
 
 void BuyPromoScreen::onEvent(const std::string& name, const qz::tools::Any& data)
@@ -431,9 +433,12 @@ const std::string& PromoPackScreen::layoutName()
 void PromoPackScreen::setup()
 {
     dimOpacity = 0.75f;
-    // The pack is bought from the bundle offer; here the button only shows the price.
+    qz::tools::GlobalNotifier& bus = qz::tools::GlobalNotifier::getInstance();
+    for (const char* event : {store_events::MARKET_PURCHASE_STARTED, store_events::MARKET_PURCHASE_CANCELED,
+                              store_events::ITEM_PURCHASE_COMPLETED})
+        bus.addListener(this, event);
     addTouchCallbackByName(
-        "center/ButtonPurchase", [] {}, nullptr);
+        "center/ButtonPurchase", [this] { buy(); }, audio::getButtonSound());
     for (const char* panel : {"center/MainPanel1", "center/MainPanel2", "center/MainPanel3"}) {
         addTouchCallbackByName(
             std::string(panel) + "/ButtonClose",
@@ -460,6 +465,41 @@ void PromoPackScreen::setup()
         price->setVisible(true);
     }
     fillContents();
+}
+
+void PromoPackScreen::buy()
+{
+    store_offer::buyPromoPack(itemId, scope().guard([](const std::string& id) {
+        purchase_notices::showFailure(Store::getInstance()->buyItem(id, kPromoPayload));
+    }));
+}
+
+void PromoPackScreen::onEvent(const std::string& name, const qz::tools::Any& data)
+{
+    if (name == store_events::MARKET_PURCHASE_STARTED) {
+        store_offer::showWaitingScreen();
+        return;
+    }
+    if (name == store_events::MARKET_PURCHASE_CANCELED) {
+        store_offer::dropWaitingScreen();
+        return;
+    }
+    std::string completedId, payload;
+    store_offer::readCompletion(data, completedId, payload);
+    if (name != store_events::ITEM_PURCHASE_COMPLETED || completedId != itemId || payload != kPromoPayload) return;
+    store_offer::dropWaitingScreen();
+    retain();
+    std::function<void()> purchased = onPurchased;
+    close();
+    if (purchased) purchased();
+    BaseScene* scene = BaseScene::getCurrent();
+    const StoreItem* bought = Store::getInstance()->getItem(completedId);
+    BuyPromoConfirmation* thanks = scene != nullptr && bought != nullptr ? BuyPromoConfirmation::create() : nullptr;
+    if (thanks != nullptr) {
+        thanks->setItem(*bought);
+        scene->getPopupStack().push(thanks);
+    }
+    release();
 }
 
 void PromoPackScreen::showValue(cocos2d::Node* container, const PromoValueEntry& entry)

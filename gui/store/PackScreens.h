@@ -16,6 +16,12 @@ class Text;
 class StoreItem;
 struct PromoValueEntry;
 
+namespace store_offer {
+// Buys a promotional pack: an affordable price goes to purchase (which buys the item), a mana
+// or karma price the player cannot pay opens the not-enough popups (with the karma exchange).
+void buyPromoPack(const std::string& itemId, const std::function<void(const std::string&)>& purchase);
+} // namespace store_offer
+
 class BuyPromoScreen : public BasePopup, public qz::tools::GlobalListener {
 public:
     static BuyPromoScreen* create(const StoreItem& item);
@@ -71,13 +77,15 @@ public:
     explicit PromoPackScreen(std::string itemId) : itemId(std::move(itemId)) {}
     ~PromoPackScreen() override;
 
-    // Set by the opener; this popup sells nothing, so it never calls onPurchased.
+    // Called when the pack shown is bought here.
     std::function<void()> onPurchased;
     std::function<void()> onClosed;
 
     const std::string& layoutName() override;
     void setup() override;
-    void onEvent(const std::string&, const qz::tools::Any&) override {}
+    void onEvent(const std::string& name, const qz::tools::Any& data) override;
+    // The Buy button: the pack is bought as the bundle offer buys it.
+    void buy();
 
     // The amounts display of one value entry in a "ContainerValue" node.
     static void showValue(cocos2d::Node* container, const PromoValueEntry& entry);

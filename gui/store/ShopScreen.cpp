@@ -1,5 +1,7 @@
 #include "gui/store/ShopScreen.h"
 
+#include <algorithm>
+
 #include "foundation/Device.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
@@ -10,6 +12,14 @@
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/store/KRVInterstitialsManager.h"
+#include "gui/store/PackScreens.h"
+#include "gui/store/PurchaseNotices.h"
+#include "foundation/FileSystem.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
+#include "store/StoreItemPromoPack.h"
+#include "2d/Sprite.h"
+#include "renderer/Texture2D.h"
 #include "render/KRVASpectRatio.h"
 #include "store/Store.h"
 #include "store/StoreHost.h"
@@ -25,6 +35,8 @@ const std::string kShopLayout = "ShopScreen";
 const char* const kShopTabButtons[] = {"top_left/Tabs/ButtonPromo", "top_left/Tabs/ButtonMana",
                                        "top_left/Tabs/ButtonKarma", "top_left/Tabs/ButtonFree"};
 const char* const kShopMenus[] = {"top/MenuPromo", "top/MenuMana", "top/MenuKarma", "top/MenuFree"};
+// The distance between two offer cards (the layout's).
+constexpr float kShopOfferStep = 215.0f;
 // The analytics source of a free currency gained from a video.
 constexpr int32_t kShopVideoSource = 9;
 
@@ -166,21 +178,85 @@ void ShopScreen::showMenu(const Tab& tab)
     }
 }
 
+std::vector<std::string> ShopScreen::offerIds()
+{
+    std::vector<std::string> ids;
+    Store* store = Store::getInstance();
+    const Profile* profile = ProfileManager::currentProfile().get();
+    for (StoreItemPromoPack* pack : store->getPromoPackItems()) {
+        if (!pack->isActive() || pack->isHidden() || !store->isItemAvailable(pack->getId())) continue;
+        if (profile != nullptr && profile->hasBoughtPack(pack->getId())) continue;
+        ids.push_back(pack->getId());
+    }
+    return ids;
+}
+
 void ShopScreen::showPromosMenu()
 {
     for (int32_t index = 0; index < 4; ++index) {
         if (Node* menu = getControl(kShopMenus[index])) menu->setVisible(index == Promos);
         if (markers[index] != nullptr) markers[index]->setVisible(index == Promos);
     }
-    if (auto* scroll = getControl<ui::ScrollView>("top/MenuPromo/Scroll")) {
-        scroll->getInnerContainer()->removeAllChildren();
+    const std::vector<std::string> ids = offerIds();
+    auto* scroll = getControl<ui::ScrollView>("top/MenuPromo/Scroll");
+    if (scroll != nullptr) {
         scroll->setBounceEnabled(false);
         scroll->setTouchEnabled(true);
-        // The shop lists no store items of its own: the promotional packs are offered where
-        // they apply (the element offers, the skin chooser, the bundle popups).
+        const int32_t shown = std::min<int32_t>(int32_t(ids.size()), OFFER_CARDS);
+        const Size view = scroll->getContentSize();
+        scroll->setInnerContainerSize(Size(std::max(view.width, float(shown) * kShopOfferStep + 5.0f), view.height));
     }
+    for (int32_t index = 0; index < OFFER_CARDS; ++index) {
+        const std::string path = "top/MenuPromo/Scroll/Offer" + std::to_string(index);
+        Node* card = getControl(path);
+        if (card == nullptr) continue;
+        const StoreItem* item = index < int32_t(ids.size()) ? Store::getInstance()->getItem(ids[index]) : nullptr;
+        card->setVisible(item != nullptr);
+        if (item == nullptr) continue;
+        fillOfferCard(card, *item);
+        const std::string id = item->getId();
+        addTouchCallbackByName(
+            path, [this, id] { openOffer(id); }, audio::getButtonSound());
+    }
+    if (Node* empty = getControl("top/MenuPromo/LabelEmpty")) empty->setVisible(ids.empty());
     dragCancel = true;
     dragThreshold = 256.0f;
+}
+
+void ShopScreen::fillOfferCard(Node* card, const StoreItem& item)
+{
+    setText(card->getChildByName("LabelName"), item.getName());
+    setText(card->getChildByName("LabelPrice"), item.getPriceText());
+    const size_t count = item.getContentCount();
+    const int32_t mana = item.getContentMana();
+    std::string info;
+    Localization& texts = Localization::getInstance();
+    if (count > 0) info = texts.format("Shop/OfferHolds", int(count));
+    if (mana > 0) info += (info.empty() ? "" : "\n") + texts.format("PromoPackScreen/ManaCount", mana);
+    setText(card->getChildByName("LabelInfo"), info);
+    // The pack's own picture, fitted to the card, in place of the generic bundle icon.
+    Node* holder = card->getChildByName("Picture");
+    if (holder == nullptr) return;
+    holder->removeAllChildren();
+    const std::string file = "GameResources/Shop/" + item.getId() + "/thumbnail.png";
+    const std::string picture = fs::exists(file) ? file : "GameResources/Shop/" + item.getId() + "/icon.png";
+    Sprite* sprite = fs::exists(picture) ? Sprite::create(picture) : nullptr;
+    if (sprite == nullptr) return;
+    if (sprite->getTexture() != nullptr) sprite->getTexture()->setAliasTexParameters();
+    const Size size = sprite->getContentSize();
+    const float fit = std::min(150.0f / std::max(size.width, 1.0f), 100.0f / std::max(size.height, 1.0f));
+    sprite->setScale(fit);
+    holder->addChild(sprite);
+    if (Node* icon = card->getChildByName("Icon")) icon->setVisible(false);
+}
+
+void ShopScreen::openOffer(const std::string& itemId)
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    if (scene == nullptr) return;
+    // The bundles have their offer popup; any other pack shows what it holds, with its Buy.
+    const char* popup = BuyPromoScreen::isBundlePack(itemId) ? "BuyPromoScreen" : "PromoPackScreen";
+    screens::open(*scene, popup, qz::tools::Any(itemId));
 }
 
 void ShopScreen::showFreeMenu()
@@ -224,6 +300,7 @@ void ShopScreen::buyPack(const std::string& itemId, const char* payload)
     const Store::PurchaseErrorCode result = Store::getInstance()->buyItem(itemId, payload);
     if (result != Store::PurchaseErrorCode::None) {
         qz::tools::log("[ShopScreen] the pack '%s' could not be bought (%d)", itemId.c_str(), int(result));
+        purchase_notices::showFailure(result);
     }
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 // The shop: a banner with the level button, the mana and karma counters and a back button, and
-// four tabs (offers, mana, karma, free currency). The mana and karma tabs sell the store's
-// currency packs; the free tab offers a rewarded video and the offer wall through the
-// interstitials manager. The shop closes itself, leaving the "Shop" error notice, when the
-// network is unavailable.
+// four tabs (offers, mana, karma, free currency). The offers tab lists the promotional packs on
+// sale; the mana and karma tabs sell the store's currency packs for money, through the market; the free tab offers a
+// rewarded video and the offer wall through the interstitials manager. The shop closes itself, leaving the "Shop" error
+// notice, when the network is unavailable.
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "foundation/GlobalNotifier.h"
 #include "gui/BasePopup.h"
 #include "gui/widgets/LevelButton.h"
+
+class StoreItem;
 
 class ShopScreen : public BasePopup, public qz::tools::GlobalListener {
 public:
@@ -43,8 +46,13 @@ public:
     // The payloads the shop's purchases carry.
     static constexpr const char* MANA_PACK_PAYLOAD = "mana_pack";
     static constexpr const char* KARMA_PACK_PAYLOAD = "karma_pack";
-    // Cards per currency menu.
+    // Cards per currency menu, and of the offers tab.
     static constexpr int PACK_CARDS = 3;
+    static constexpr int OFFER_CARDS = 6;
+    // The promotional packs the offers tab lists: on sale, not hidden, not bought yet.
+    static std::vector<std::string> offerIds();
+    // Opens an offer's popup: the bundle offer, or the pack's contents with its Buy.
+    void openOffer(const std::string& itemId);
 
 private:
     void setupTopBar();
@@ -54,6 +62,7 @@ private:
     void showFreeMenu();
     // The mana or karma packs of the store on the menu's cards.
     void fillPackMenu(const Tab& tab);
+    void fillOfferCard(cocos2d::Node* card, const StoreItem& item);
     void buyPack(const std::string& itemId, const char* payload);
     void onFreeVideoPressed();
     void onOfferWallPressed();

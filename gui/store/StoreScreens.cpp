@@ -7,8 +7,11 @@
 #include "gui/store/MissingElementScreen.h"
 #include "gui/store/NotEnoughCurrencyScreens.h"
 #include "gui/store/PackScreens.h"
+#include "gui/store/PurchaseNotices.h"
 #include "gui/store/ShopScreen.h"
 #include "store/Store.h"
+#include "store/StoreItem.h"
+#include "store/StoreItemPromoPack.h"
 
 namespace {
 
@@ -80,7 +83,14 @@ void registerStoreScreens()
         {"ElementLevelLocked",
          [](const qz::tools::Any& argument) -> BasePopup* {
              ElementOfferRequest request = storeScreenOffer(argument);
-             return request.element.empty() ? nullptr : ElementLevelLocked::create(request.element, request.onResult);
+             if (request.element.empty()) return nullptr;
+             // An element sold only in a pack comes with the pack at any level: its offer.
+             Store* store = Store::getInstance();
+             const StoreItem* item = store->getItem(request.element);
+             if (item != nullptr && item->getPriceCurrency() == PurchaseType::Pack &&
+                 store->getPromoPackForCategory(item->getCategory()) != nullptr)
+                 return storeScreenElementPurchase(argument);
+             return ElementLevelLocked::create(request.element, request.onResult);
          }},
         {"BuyPromoScreen", storeScreenBundle},
         {"PromoPackScreen",
@@ -101,6 +111,7 @@ void registerStoreScreens()
              return popup;
          }},
     };
+    purchase_notices::install();
     // Start-up may run again (tests compose the game more than once).
     for (const auto& [name, maker] : makers) {
         if (!screens::isRegistered(name)) screens::registerScreen(name, maker);

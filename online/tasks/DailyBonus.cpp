@@ -1,5 +1,6 @@
 #include "online/tasks/DailyBonus.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/JSONNode.h"
@@ -9,6 +10,7 @@
 #include "online/api/Api.h"
 #include "online/api/ApiRequest.h"
 #include "progress/Profile.h"
+#include "progress/ProfileFlags.h"
 #include "progress/ProfileManager.h"
 
 using qz::tools::JSONNode;
@@ -111,6 +113,67 @@ void DailyBonus::onEvent(const std::string& name, const qz::tools::Any&)
 void DailyBonus::onServerTime(int64_t serverTime, Profile& profile)
 {
     if (profile.countLoginDay(serverTime)) makeAvailable();
+}
+
+namespace {
+
+// The mana and karma of a reward object ({"mana": n, "karma": n}); absent or odd members are 0.
+DailyBonus::Bonus dailyBonusOf(const JSONNode* reward)
+{
+    DailyBonus::Bonus bonus;
+    if (reward == nullptr || !reward->isObject()) return bonus;
+    for (auto [key, field] : {std::pair{"mana", &bonus.mana}, std::pair{"karma", &bonus.karma}}) {
+        const JSONNode* value = reward->contains_node_at_key(key) ? reward->get(key) : nullptr;
+        if (value != nullptr && value->isNumber() && value->as_double() >= 0 && value->as_double() < 2e9)
+            *field = static_cast<int32_t>(value->as_double());
+    }
+    return bonus;
+}
+
+// The place of the day in a list of day numbers, or -1.
+int32_t dailyBonusPlace(const JSONNode* days, uint32_t day)
+{
+    if (days == nullptr || !days->isArray()) return -1;
+    int32_t place = 0;
+    for (const JSONNode* entry : days->as_array()) {
+        if (entry != nullptr && entry->isNumber() && entry->as_double() == double(day)) return place;
+        ++place;
+    }
+    return -1;
+}
+
+} // namespace
+
+DailyBonus::Bonus DailyBonus::bonusForDay(uint32_t day) const
+{
+    Bonus bonus = dailyBonusOf(defaultReward);
+    const int32_t small = dailyBonusPlace(smallMilestones, day);
+    if (dailyBonusPlace(bigMilestones, day) >= 0) {
+        bonus = dailyBonusOf(specialReward);
+    } else if (small >= 0 && normalRewards != nullptr && normalRewards->isArray() &&
+               !normalRewards->as_array().empty()) {
+        const auto& rewards = normalRewards->as_array();
+        bonus = dailyBonusOf(rewards[size_t(small) % rewards.size()]);
+    }
+    bonus.mana = std::clamp(bonus.mana, 0, std::max(maxManaPerDay, 0));
+    bonus.karma = std::clamp(bonus.karma, 0, std::max(maxKarmaPerDay, 0));
+    return bonus;
+}
+
+DailyBonus::Bonus DailyBonus::collect(Profile& profile)
+{
+    const uint32_t day = profile.getDaysLoggedIn();
+    ProfileFlags& flags = profile.getFlags();
+    if (!available || day < 2 || flags.getInteger(COLLECTED_DAY_FLAG, 0) == int32_t(day)) {
+        available = false;
+        return Bonus();
+    }
+    available = false;
+    flags.setInteger(COLLECTED_DAY_FLAG, int32_t(day));
+    profile.markDirty();
+    const Bonus bonus = bonusForDay(day);
+    qz::tools::log("[DailyBonus] day %u: %d mana, %d karma", day, bonus.mana, bonus.karma);
+    return bonus;
 }
 
 void DailyBonus::makeAvailable()

@@ -42,6 +42,20 @@ public:
     const qz::tools::JSONNode* getDefaultReward() const { return defaultReward; }
     const qz::tools::JSONNode* getSpecialReward() const { return specialReward; }
 
+    // What the bonus of a login day is: "special_reward" on a big milestone, the normal reward
+    // of a small milestone's place (in turn), else "default_reward"; each amount at most the
+    // day's limit.
+    struct Bonus {
+        int32_t mana = 0;
+        int32_t karma = 0;
+    };
+    Bonus bonusForDay(uint32_t day) const;
+    // The bonus of the profile's current login day when it is due and not yet collected that
+    // day (the profile keeps the day it was collected), marked as collected; zero otherwise.
+    // The caller hands it to the player.
+    Bonus collect(Profile& profile);
+    static constexpr const char* COLLECTED_DAY_FLAG = "DAILY_BONUS_COLLECTED_DAY";
+
     // A document given directly (tests): parsed like the resource's; false when unusable.
     bool loadFromText(const std::string& text);
 

@@ -9,6 +9,7 @@
 #include "foundation/BaseStore.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/IAPMarket.h"
+#include "support/TestMarket.h"
 #include "support/EventRecorder.h"
 
 namespace {
@@ -155,14 +156,29 @@ TEST_F(StoreBaseTest, APurchaseReachesEveryListenerOnceAfterTheTick)
     market.registerListener(&first);
     market.registerListener(&second);
 
+    // This build has no shop: the payment is answered as unavailable, and nothing is paid.
+    ASSERT_FALSE(market.canTakePayments());
     market.purchase("mana_pack_bag");
-    EXPECT_EQ(first.count(IAPMarket::EVENT_PAYMENT_FINISHED), 0) << "posted, not sent";
+    EXPECT_EQ(first.count(IAPMarket::EVENT_PAYMENT_UNAVAILABLE), 0) << "posted, not sent";
     first.dispatch();
     for (const testsupport::EventRecorder* listener : {&first, &second}) {
         ASSERT_EQ(listener->received().size(), 1u);
-        EXPECT_EQ(listener->received()[0].name, "iapmarket_payment_finished");
+        EXPECT_EQ(listener->received()[0].name, "iapmarket_payment_unavailable");
         EXPECT_EQ(listener->received()[0].data.get<std::string>(), "mana_pack_bag");
     }
+    // A shop in place confirms or refuses; each answer carries the product.
+    for (const bool confirms : {true, false}) {
+        first.clear();
+        second.clear();
+        testsupport::TestMarket shop(confirms);
+        market.purchase("mana_pack_bag");
+        first.dispatch();
+        ASSERT_EQ(first.received().size(), 1u);
+        EXPECT_EQ(first.received()[0].name, confirms ? "iapmarket_payment_finished" : "iapmarket_payment_refused");
+        EXPECT_EQ(first.received()[0].data.get<std::string>(), "mana_pack_bag");
+        EXPECT_EQ(shop.asked["mana_pack_bag"], 1);
+    }
+    EXPECT_FALSE(market.canTakePayments()) << "the shop left with the test";
 
     first.clear();
     second.clear();

@@ -128,18 +128,29 @@ TEST_F(MainMenuActionsTest, AMinimumVersionAboveTheGameOpensTheNoticeOnEveryEntr
     }
 }
 
-TEST_F(MainMenuActionsTest, AFirstEntryGrantsThePlatformCurrenciesAndTheUpdateManaOnce)
+TEST_F(MainMenuActionsTest, AFirstEntryGrantsTheStartingCurrenciesOnceAndAnOlderProfileTheUpdateMana)
 {
-    ConfigVariables::set("FTUEVersion", Any(std::string("2"))); // no tutorial-skip grant
+    ConfigVariables::set("FTUEVersion", Any(std::string("2"))); // the tutorial is not skipped
     ASSERT_NE(enterMenu(), nullptr);
-    EXPECT_EQ(profile->getMana(), 100000);
+    // A new profile: the configuration's starting amounts, and no update mana on top of them.
+    EXPECT_EQ(profile->getMana(), 50000);
     EXPECT_EQ(profile->getKarma(), 10);
     EXPECT_TRUE(profile->getFlags().getBool("FLAG_NO_FTUE_WIN32_REWARD", false));
     EXPECT_TRUE(profile->getFlags().getBool("FLAG_UPDATE_INITIAL_MANA", false));
 
     ASSERT_NE(enterMenu(), nullptr);
-    EXPECT_EQ(profile->getMana(), 100000) << "the next entry adds nothing";
+    EXPECT_EQ(profile->getMana(), 50000) << "the next entry adds nothing";
     EXPECT_EQ(profile->getKarma(), 10);
+
+    // A skipped tutorial shares the one grant: a new profile still gets it once.
+    ConfigVariables::set("FTUEVersion", Any(std::string("None")));
+    profile = std::make_shared<Profile>();
+    ProfileManager::getInstance().setCurrentProfile(profile);
+    ASSERT_NE(enterMenu(), nullptr);
+    ASSERT_NE(enterMenu(), nullptr);
+    EXPECT_EQ(profile->getMana(), 50000);
+    EXPECT_EQ(profile->getKarma(), 10);
+    ConfigVariables::set("FTUEVersion", Any(std::string("2")));
 
     // A profile that had the platform grant before the update gets only the update mana.
     profile = std::make_shared<Profile>();

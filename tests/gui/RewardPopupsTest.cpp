@@ -10,6 +10,7 @@
 
 #include "DialogFixture.h"
 #include "app/GameProfileHost.h"
+#include "foundation/Localization.h"
 #include "gui/dialogs/GenericPopup4.h"
 #include "gui/dialogs/LevelUp.h"
 #include "progress/MissionTracking.h"
@@ -103,6 +104,37 @@ TEST_F(RewardPopups, OneRewardShowsItsIconAndAmountAndIsGrantedOnceThePopupHasAp
         EXPECT_EQ(stack().size(), 0u);
         EXPECT_EQ(profile->getMana(), c.mana) << "granted once";
     }
+}
+
+TEST_F(RewardPopups, AnElementShowsItsIconACampaignItsNameAndEveryRewardItsCaption)
+{
+    Localization& texts = Localization::getInstance();
+    GenericPopup4* popup = GenericPopup4::create();
+    ASSERT_NE(popup, nullptr);
+    popup->setDoubleReward(Reward("element", 1.0f, "Lava"), Reward("campaign", 1.0f, "1 - First Steps"), "Reward",
+                           "You received", "OK");
+    for (const char* slot : {"RewardA", "RewardB"}) {
+        SCOPED_TRACE(slot);
+        const std::string base = std::string(kDouble) + "/Container/" + slot;
+        EXPECT_EQ(textAt(popup, base + "/Label"),
+                  texts.get("DetailWorldQuestScreen/center.MainPanel.ContainerStats.LabelReward"));
+        EXPECT_EQ(visibleIcons(popup, kDouble, slot), std::vector<std::string>{"Elements"});
+    }
+    cocos2d::Node* element = popup->getControl(std::string(kDouble) + "/Container/RewardA/ContainerIcon/Elements");
+    ASSERT_NE(element, nullptr);
+    EXPECT_NE(element->getChildByName("Picture"), nullptr) << "the element's icon on its box";
+    EXPECT_EQ(amountAt(popup, kDouble, "RewardA", "Elements"), texts.get("ElementName/Lava"));
+    EXPECT_EQ(amountAt(popup, kDouble, "RewardB", "Elements"),
+              texts.get("ButtonPromoPack/ButtonPromoPack.SetCampaign.LabelTitle"));
+    // Shown again, the picture is replaced, not added to.
+    popup->setSingleReward(Reward("element", 1.0f, "Acid"), "Reward", "You received", "OK");
+    cocos2d::Node* single = popup->getControl(std::string(kSingle) + "/Container/RewardA/ContainerIcon/Elements");
+    ASSERT_NE(single, nullptr);
+    size_t pictures = 0;
+    for (cocos2d::Node* child : single->getChildren()) pictures += child->getName() == "Picture" ? 1 : 0;
+    EXPECT_EQ(pictures, 1u);
+    open(popup);
+    EXPECT_TRUE(profile->isElementUnlocked(StringHash("Acid")));
 }
 
 TEST_F(RewardPopups, TwoRewardsStandSideBySideAndAreBothGranted)

@@ -11,6 +11,7 @@
 
 #include "DialogFixture.h"
 #include "ShopTestSupport.h"
+#include "gui/AlertOk.h"
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/dialogs/GenericPopup4.h"
@@ -29,6 +30,7 @@
 #include "store/StoreItem.h"
 #include "support/EventRecorder.h"
 #include "support/HostScope.h"
+#include "support/TestMarket.h"
 #include "2d/ParticleSystemQuad.h"
 #include "ui/UIText.h"
 
@@ -472,10 +474,20 @@ TEST_F(StoreScreensTest, TheShopSelectsItsTabsReportsThemAndClosesByItsBackButto
         return node != nullptr && node->isVisible();
     };
     EXPECT_TRUE(visible("top/MenuPromo"));
-    // The shop lists no store items of its own: the offers tab holds nothing, no placeholder.
-    auto* offers = dynamic_cast<ui::ScrollView*>(shop->getControl("top/MenuPromo/Scroll"));
-    ASSERT_NE(offers, nullptr);
-    EXPECT_EQ(offers->getInnerContainer()->getChildrenCount(), 0u);
+    // The offers tab lists the price list's packs on sale, each card with its money price.
+    const std::vector<std::string> offers = ShopScreen::offerIds();
+    ASSERT_FALSE(offers.empty());
+    for (int i = 0; i < ShopScreen::OFFER_CARDS; ++i) {
+        const std::string card = "top/MenuPromo/Scroll/Offer" + std::to_string(i);
+        SCOPED_TRACE(card);
+        EXPECT_EQ(visible(card), i < int(offers.size()));
+        if (i >= int(offers.size())) continue;
+        const StoreItem* item = Store::getInstance()->getItem(offers[size_t(i)]);
+        EXPECT_EQ(label(shop, (card + "/LabelName").c_str()), item->getName());
+        EXPECT_EQ(label(shop, (card + "/LabelPrice").c_str()), item->getPriceText());
+        EXPECT_TRUE(item->isMoneyOffer());
+    }
+    EXPECT_FALSE(visible("top/MenuPromo/LabelEmpty"));
     EXPECT_FALSE(visible("top_right/ButtonRestore"));
     EXPECT_EQ(label(shop, kManaCounter), std::to_string(profile->getMana()));
 
@@ -511,24 +523,53 @@ TEST_F(StoreScreensTest, TheShopSelectsItsTabsReportsThemAndClosesByItsBackButto
     EXPECT_TRUE(stack().empty());
 }
 
-TEST_F(StoreScreensTest, TheShopBuysAManaPackThroughTheStore)
+TEST_F(StoreScreensTest, AManaPackIsPaidInMoneyThroughTheMarketAndWithoutAShopGrantsNothing)
 {
     testsupport::HostScope<StoreHost> hostInPlace(host);
     useCatalogue();
     auto* shop = dynamic_cast<ShopScreen*>(screens::open(*scene, "ShopScreen", qz::tools::Any(int32_t(1))));
     ASSERT_NE(shop, nullptr);
     tick(0.6f);
-    // Enough mana for any price the store may have turned the pack's into.
-    profile->addMana(100000);
     const StoreItem* pack = Store::getInstance()->getCategoryItems("mana_packs").front();
-    const uint32_t price = pack->getPriceCurrencyName() == "mana" ? uint32_t(pack->getPrice()) : 0;
-    const uint32_t expected = profile->getMana() - price + 5000;
-    tick(1.2f);
+    EXPECT_EQ(pack->getPriceCurrencyName(), "market");
+    EXPECT_EQ(label(shop, "top/MenuMana/Pack0/LabelPrice"), pack->getPriceText());
+    EXPECT_EQ(label(shop, "top/MenuMana/Pack0/LabelPrice").substr(0, 1), "$");
+    const uint32_t mana = profile->getMana();
+    const uint32_t karma = profile->getKarma();
+
+    // This build has no shop: the notice says purchases are not available, nothing is granted.
     press(shop, "top/MenuMana/Pack0");
     for (int i = 0; i < 4; ++i) tick(0.2f);
-    EXPECT_EQ(profile->getMana(), expected);
+    EXPECT_EQ(profile->getMana(), mana);
+    EXPECT_EQ(profile->getKarma(), karma);
+    auto* notice = topAs<AlertOk>();
+    ASSERT_NE(notice, nullptr) << "no notice";
+    EXPECT_EQ(label(notice, "center/MainPanel/LabelInfo"),
+              Localization::getInstance().get("Shop/PurchasesUnavailable"));
+    press(notice, "center/MainPanel/ButtonOK");
+    tick(0.6f);
+    ASSERT_EQ(stack().getTop(), shop) << "the waiting screen and the notice are gone";
+
+    // A shop that refuses: the reason; one that confirms: the mana, and only the mana.
+    {
+        testsupport::TestMarket refusing(false);
+        press(shop, "top/MenuMana/Pack0");
+        for (int i = 0; i < 4; ++i) tick(0.2f);
+        notice = topAs<AlertOk>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(label(notice, "center/MainPanel/LabelInfo"), Localization::getInstance().get("Shop/PaymentRefused"));
+        press(notice, "center/MainPanel/ButtonOK");
+        tick(0.6f);
+        EXPECT_EQ(profile->getMana(), mana);
+    }
+    testsupport::TestMarket confirming(true);
+    press(shop, "top/MenuMana/Pack0");
+    for (int i = 0; i < 4; ++i) tick(0.2f);
+    EXPECT_EQ(profile->getMana(), mana + pack->getAmount());
+    EXPECT_EQ(profile->getKarma(), karma);
+    EXPECT_EQ(stack().getTop(), shop);
     tick(1.2f);
-    EXPECT_EQ(label(shop, kManaCounter), std::to_string(expected));
+    EXPECT_EQ(label(shop, kManaCounter), std::to_string(mana + pack->getAmount()));
 }
 
 TEST_F(StoreScreensTest, OfflineTheShopIsGoneAndTheShopErrorIsOnTop)

@@ -1,6 +1,6 @@
 // The shop as a player meets it: opened from the main menu's counters, its tabs switched, a
-// pack of mana bought (the market of this platform completes every payment at once, and the
-// counter counts up to the new balance), the free video pressed (no video is ever available
+// pack of mana asked for (a real-money offer: this build takes no payment, the notice says so
+// and the balance stays), the free video pressed (no video is ever available
 // here: the notice says so) and the shop left by its back button. Pictures go to
 // build/screenshots/play-test/shop/.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "PlaySteps.h"
 #include "gui/AlertOk.h"
 #include "gui/BasePopup.h"
+#include "foundation/Localization.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/store/ShopScreen.h"
 #include "progress/Profile.h"
@@ -67,20 +68,21 @@ void shopFromTheMenu(PlaySession& session)
     ASSERT_NE(profile, nullptr);
     const std::vector<StoreItem*> packs = Store::getInstance()->getCategoryItems("mana_packs");
     ASSERT_FALSE(packs.empty());
-    // The pack's price in mana, when the store turned it into mana, and its amount.
-    const uint32_t price = packs.front()->getPriceCurrencyName() == "mana" ? uint32_t(packs.front()->getPrice()) : 0;
-    const uint32_t expected = profile->getMana() - price + packs.front()->getAmount();
+    // A real-money pack: this build takes no payment, so the notice says so and nothing comes.
+    const uint32_t mana = profile->getMana();
     pressInShop(session, "top/MenuMana/Pack0");
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(session.waitUntil([&] { return profile->getMana() == expected; }, 120))
-        << "the pack of mana did not arrive: " << profile->getMana() << " instead of " << expected;
-    auto* counter =
-        dynamic_cast<cocos2d::ui::Text*>(shownShop()->getControl("top/Node/Shop/ContainerMana/LabelManaCount"));
-    ASSERT_NE(counter, nullptr);
-    const std::string balance = std::to_string(profile->getMana());
-    EXPECT_TRUE(session.waitUntil([&] { return counter->getString() == balance; }, 120))
-        << "the counter shows " << counter->getString();
-    session.screenshot("mana-bought");
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<AlertOk*>(topPopup()) != nullptr; }, 60))
+        << "no notice for the pack";
+    session.frames(30);
+    auto* info = topPopup()->getControl<cocos2d::ui::Text>("center/MainPanel/LabelInfo");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getString(), Localization::getInstance().get("Shop/PurchasesUnavailable"));
+    session.screenshot("mana-not-available");
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOK")));
+    ASSERT_TRUE(session.waitUntil([] { return shownShop() != nullptr; }, 60));
+    session.frames(30);
+    EXPECT_EQ(profile->getMana(), mana);
 
     // The free tab: the video is not available on this platform.
     pressInShop(session, "top_left/Tabs/ButtonFree");
@@ -104,7 +106,7 @@ void shopFromTheMenu(PlaySession& session)
     session.screenshot("menu-again");
 }
 
-TEST(ShopPlay, TheMenuOpensTheShopWhereAPackOfManaIsBought)
+TEST(ShopPlay, TheMenuOpensTheShopWhereAPackOfManaIsAskedFor)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::TempStorage storage("43");

@@ -1,6 +1,7 @@
 // The store as a new player meets it: the profile starts with the catalogue's amounts, and in
 // the "Game" preset the skin button opens the skin chooser with the swordsman's family, where
-// the hero can be put on. Pictures go to build/screenshots/play-test/store/.
+// the hero can be put on; the world is then saved without asking for the look on sale. Pictures go to
+// build/screenshots/play-test/store/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "entities/Entity.h"
+#include "foundation/StringHash.h"
 #include "entities/EntityManager.h"
 #include "gui/BasePopup.h"
 #include "gui/gameplay/popups/SkinScreen.h"
@@ -37,24 +39,28 @@ void skinChooserOfTheGameWorld(PlaySession& session)
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
 
-    // A new profile: the catalogue's starting amounts and its one-time extra mana.
+    // A new profile: the catalogue's starting amounts, granted once (the skipped tutorial and the
+    // menu share the one grant; the update mana is for profiles older than it).
     Store* store = Store::getInstance();
     ASSERT_TRUE(store->isMarketRefreshed());
     ASSERT_NE(store->getItem("Virus"), nullptr) << "the catalogue sells elements";
     const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
     ASSERT_NE(profile, nullptr);
-    // The platform's grant and, when the first-run tutorial is skipped, the skip's grant.
-    const uint32_t grants = profile->getKarma() / static_cast<uint32_t>(store->getStartingKarma());
-    EXPECT_TRUE(grants == 1 || grants == 2) << profile->getKarma();
-    EXPECT_EQ(profile->getKarma(), grants * static_cast<uint32_t>(store->getStartingKarma()));
-    EXPECT_EQ(profile->getMana(),
-              grants * static_cast<uint32_t>(store->getStartingMana()) + static_cast<uint32_t>(store->getUpdateMana()));
+    EXPECT_EQ(profile->getKarma(), static_cast<uint32_t>(store->getStartingKarma()));
+    EXPECT_EQ(profile->getMana(), static_cast<uint32_t>(store->getStartingMana()));
     session.screenshot("menu-with-the-starting-amounts");
 
     createGamePresetWorld(session);
     if (::testing::Test::HasFatalFailure()) return;
     closeTheHelp(session);
     ASSERT_EQ(topPopup(), nullptr);
+
+    // The preset's world is saved as it stands: its look on sale is asked for only when chosen.
+    saveUnderANewTitle(session, "Swordsman world", "", nullptr);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil(saveOver, 300)) << "the save did not finish";
+    EXPECT_FALSE(profile->isElementUnlocked(StringHash("Swordsman")));
+    EXPECT_EQ(profile->getMana(), static_cast<uint32_t>(store->getStartingMana())) << "nothing was paid";
 
     // The swordsman belongs to the hero's family: the skin button shows and opens the chooser.
     Gameplay* gameplay = Gameplay::getCurrent();

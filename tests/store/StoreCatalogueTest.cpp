@@ -1,6 +1,6 @@
-// The store's catalogue: the items and settings read from the two documents, the prices turned
-// into mana, the market's product map, the promotional packs' expansion and worth, and what a
-// broken document leaves.
+// The store's catalogue: the items and settings read from the two documents, the prices as the
+// price list gives them (a video's in mana), the market's product map, the promotional packs' expansion and worth, and
+// what a broken document leaves.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,7 +74,7 @@ TEST_F(StoreCatalogue, EachSettingSetsOnlyItsOwnValueAndABadOneKeepsIt)
     }
 }
 
-TEST_F(StoreCatalogue, EveryPriceBecomesManaWhenTheCatalogueIsRead)
+TEST_F(StoreCatalogue, PricesKeepTheirCurrencyAndAVideoCostsMana)
 {
     load(R"({
         "mana_packs": [{"type": "mana_small", "amount": 1000, "price": 0.99, "market_id": "product_1"}],
@@ -93,12 +93,10 @@ TEST_F(StoreCatalogue, EveryPriceBecomesManaWhenTheCatalogueIsRead)
         const char* priceText;
     };
     const Case cases[] = {
-        {"mana_small", "mana", 4500.0f, "4500"},    // 0.99 -> 9 karma -> 4500 mana
-        {"karma_small", "mana", 24500.0f, "24500"}, // 4.99 -> 49 karma -> 24500 mana
-        {"Lava", "mana", 2500.0f, "2500"},
-        {"Acid", "mana", 2000.0f, "2000"},
-        {"Oil", "mana", 500.0f, "500"},
-        {"Gas", "pack", 7.0f, "7"},
+        // Money stays money: the real-money packs go through the market, never paid in mana.
+        {"mana_small", "market", 0.99f, "$0.99"}, {"karma_small", "market", 4.99f, "$4.99"},
+        {"Lava", "mana", 2500.0f, "2500"},        {"Acid", "karma", 4.0f, "4"},
+        {"Oil", "mana", 500.0f, "500"},           {"Gas", "pack", 7.0f, "7"},
         {"Ice", "mana", 99.9f, "99.9"},
     };
     for (const Case& c : cases) {

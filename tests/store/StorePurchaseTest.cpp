@@ -8,6 +8,7 @@
 
 #include "StoreTestSupport.h"
 #include "foundation/StringHash.h"
+#include "support/TestMarket.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(StorePurchase, AManaPurchaseAndItsEventsTickByTick)
 TEST_F(StorePurchase, RefusalsSayWhyAndTakeNothing)
 {
     profile->addMana(24499);
-    profile->addKarma(2);
+    profile->addKarma(3);
     struct Case {
         const char* id;
         Store::PurchaseErrorCode code;
@@ -76,7 +77,7 @@ TEST_F(StorePurchase, RefusalsSayWhyAndTakeNothing)
         {"", Store::PurchaseErrorCode::ItemNotFound},
         {"Nothing", Store::PurchaseErrorCode::ItemNotFound},
         {"Lava", Store::PurchaseErrorCode::CannotAfford},
-        {"Acid", Store::PurchaseErrorCode::None}, // 3 karma became 1500 mana
+        {"Acid", Store::PurchaseErrorCode::None}, // paid in karma, as the price list says
         {"gone", Store::PurchaseErrorCode::NotAvailable},
     };
     for (const Case& c : cases) {
@@ -85,7 +86,8 @@ TEST_F(StorePurchase, RefusalsSayWhyAndTakeNothing)
         EXPECT_EQ(store.buyItem(c.id, "element"), c.code) << c.id;
         tick();
         if (c.code == Store::PurchaseErrorCode::None) {
-            EXPECT_EQ(profile->getMana(), mana - 1500u);
+            EXPECT_EQ(profile->getMana(), mana);
+            EXPECT_EQ(profile->getKarma(), 0u);
             continue;
         }
         EXPECT_EQ(profile->getMana(), mana) << c.id;
@@ -133,6 +135,7 @@ TEST_F(StorePurchase, ACurrencyPackAndABundleGrantTheirGoods)
 
 TEST_F(StorePurchase, AMarketPurchaseCompletesTwiceOnTheBusAndEmptiesThePayload)
 {
+    testsupport::TestMarket market; // a shop that takes the payment
     // Without the campaign prices the catalogue keeps its market prices.
     documents.documents.erase("campaigns.campaigns_prices");
     store.loadAssets();
@@ -153,6 +156,7 @@ TEST_F(StorePurchase, AMarketPurchaseCompletesTwiceOnTheBusAndEmptiesThePayload)
 TEST_F(StorePurchase, OverlappingPurchasesReportTheirOwnPayloads)
 {
     profile->addMana(10000);
+    profile->addKarma(3);
     ASSERT_EQ(store.buyItem("Acid", "element"), Store::PurchaseErrorCode::None);
     ASSERT_EQ(store.buyItem("karma_pack", "karma_pack"), Store::PurchaseErrorCode::None);
     tick();
@@ -168,6 +172,7 @@ TEST_F(StorePurchase, OverlappingPurchasesReportTheirOwnPayloads)
 TEST_F(StorePurchase, TheCatalogueReadAgainWhileAPurchaseIsUnderWay)
 {
     profile->addMana(10000);
+    profile->addKarma(3);
     // The network comes back while the purchase is under way: the catalogue is read again, its
     // old items deleted, before the purchase completes.
     qz::tools::GlobalNotifier::getInstance().postEvent(store_events::NETWORK_ENABLED);

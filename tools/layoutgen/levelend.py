@@ -175,11 +175,25 @@ def defeat_screen():
         sprite("Icon", DEFEAT + "BrokenHeart.png", (w / 2, h - 70)),
         text("LabelTitle", "Level failed", [w / 2, h - 130], size=30),
         text("LabelInfo", "Try again, or skip this level.", [w / 2, 155], size=18, area=[w - 60, 60]),
-        button("ButtonHints", "Hints", [w / 2, 102], size=(160, 40), grey=True),
+        paid_continue("ButtonExtraLife", "Extra life", 100),
+        button("ButtonHints", "Hints", [w / 2, 102], size=(150, 40), grey=True),
+        paid_continue("ButtonExtraTime", "More time", w - 100),
         button("ButtonListLevels", "Menu", [100, 46], size=(160, 48), grey=True),
         button("ButtonRestart", "Try again", [w / 2, 46], size=(160, 48)),
         skip,
     ], size=DEFEAT_PANEL)]})
+
+
+def paid_continue(name, words, x):
+    """A paid continue of the lost level: its words, and its karma price inside the button."""
+    size = (170, 40)
+    node = button(name, None, [x, 102], size=size)
+    node["visible"] = False
+    node["children"] = [text("Text", words, [62, size[1] / 2], size=16, area=[110, 22], shrink=True),
+                        sprite("IconKarma", ICONS + "IconKarma.png", (128, size[1] / 2), 0.55),
+                        text("LabelPrice", "0", [140, size[1] / 2], size=17, align="left", area=[26, 22],
+                             shrink=True)]
+    return node
 
 
 def skip_screen():

@@ -72,6 +72,24 @@ def pack_card(index, x, icon):
     ])
 
 
+OFFER_SLOTS = 6
+OFFER_STEP = 215
+
+
+def offer_card(index):
+    """A card of the offers tab: the pack's picture, name, what it holds and its money price."""
+    node = card("Offer%d" % index, 110 + index * OFFER_STEP, SHOP + "IconBundle.png", [
+        {"type": "Node", "name": "Picture", "position": [PACK[0] / 2, 150]},
+        text("LabelName", "", [PACK[0] / 2, 222], size=18, area=[PACK[0] - 16, 26], shrink=True),
+        text("LabelInfo", "", [PACK[0] / 2, 86], size=15, area=[PACK[0] - 20, 40], shrink=True, colour=GOLD),
+        {"type": "Sprite", "name": "PriceTag", "texture": SHOP + "PriceTag.png", "position": [PACK[0] / 2, 36]},
+        text("LabelPrice", "", [PACK[0] / 2, 36], size=20),
+    ])
+    node["position"] = [110 + index * OFFER_STEP, 140]
+    node["visible"] = False
+    return node
+
+
 def currency_menu(name, icon):
     return {"type": "Node", "name": name, "position": [0, -300], "visible": False, "children": [
         pack_card(0, -195, icon), pack_card(1, 20, icon), pack_card(2, 235, icon),
@@ -104,7 +122,9 @@ def shop_screen():
              "backgroundColor": [30, 52, 104], "backgroundOpacity": 230, "zOrder": -1},
             {"type": "Node", "name": "MenuPromo", "position": [0, -300], "children": [
                 {"type": "ScrollView", "name": "Scroll", "size": [660, 280], "anchor": [0.5, 0.5], "position": [20, 0],
-                 "direction": "horizontal", "innerSize": [700, 280]}]},
+                 "direction": "horizontal", "innerSize": [OFFER_SLOTS * OFFER_STEP + 5, 280],
+                 "children": [offer_card(i) for i in range(OFFER_SLOTS)]},
+                text("LabelEmpty", "No offers right now. Come back soon!", [20, 0], size=20, area=[600, 60])]},
             currency_menu("MenuMana", ICONS + "IconMana.png"),
             currency_menu("MenuKarma", ICONS + "IconKarma.png"),
             {"type": "Node", "name": "MenuFree", "position": [0, -300], "visible": False, "children": [

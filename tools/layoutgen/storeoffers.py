@@ -51,10 +51,12 @@ def element_purchase():
 
 
 def level_lock():
-    unlock = button("ButtonUnlockByCurrency", None, [420, 50], size=(170, 50))
-    unlock["children"] = [text("LabelUnlock", "Unlock now", [70, 25], size=16, area=[110, 40], shrink=True),
-                          icon("IconKarma", "karma", [138, 25]),
-                          text("LabelCurrency", "0", [158, 25], size=18, colour=GOLD, align="left")]
+    # The price sits inside the button, below its words: the karma icon and the amount.
+    unlock = button("ButtonUnlockByCurrency", None, [430, 50], size=(200, 60))
+    unlock["children"] = [text("LabelUnlock", "Unlock now", [100, 42], size=16, area=[180, 22], shrink=True),
+                          icon("IconKarma", "karma", [84, 18]),
+                          text("LabelCurrency", "0", [98, 18], size=18, colour=GOLD, align="left", area=[90, 22],
+                               shrink=True)]
     purchase = button("ButtonPurchase", None, [0, 0], size=(220, 60))
     purchase["children"] = [
         {"type": "Node", "name": "LabelA", "position": [110, 42], "children": [
