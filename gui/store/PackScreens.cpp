@@ -81,6 +81,21 @@ std::string packScreenPriceText(const StoreItem& item)
     return text.empty() && item.isMoneyOffer() ? StoreItem::formatMoney(0.0f) : text;
 }
 
+// The waiting screen of a market purchase, shown when it starts and dropped when the market
+// cancels it; true when the event was one of those two.
+bool packScreenWaiting(const std::string& name)
+{
+    if (name == store_events::MARKET_PURCHASE_STARTED) {
+        store_offer::showWaitingScreen();
+        return true;
+    }
+    if (name == store_events::MARKET_PURCHASE_CANCELED) {
+        store_offer::dropWaitingScreen();
+        return true;
+    }
+    return false;
+}
+
 std::string packScreenClock(int64_t seconds)
 {
     // Hours within one day, as "%H:%M:%S" counts them.
@@ -338,14 +353,7 @@ void BuyPromoScreen::purchaseAction(const std::string& id)
 
 void BuyPromoScreen::onEvent(const std::string& name, const qz::tools::Any& data)
 {
-    if (name == store_events::MARKET_PURCHASE_STARTED) {
-        store_offer::showWaitingScreen();
-        return;
-    }
-    if (name == store_events::MARKET_PURCHASE_CANCELED) {
-        store_offer::dropWaitingScreen();
-        return;
-    }
+    if (packScreenWaiting(name)) return;
     if (name != store_events::MARKET_PURCHASE_COMPLETED && name != store_events::ITEM_PURCHASE_COMPLETED) return;
     store_offer::dropWaitingScreen();
     std::string completedId, payload;
@@ -476,14 +484,7 @@ void PromoPackScreen::buy()
 
 void PromoPackScreen::onEvent(const std::string& name, const qz::tools::Any& data)
 {
-    if (name == store_events::MARKET_PURCHASE_STARTED) {
-        store_offer::showWaitingScreen();
-        return;
-    }
-    if (name == store_events::MARKET_PURCHASE_CANCELED) {
-        store_offer::dropWaitingScreen();
-        return;
-    }
+    if (packScreenWaiting(name)) return;
     std::string completedId, payload;
     store_offer::readCompletion(data, completedId, payload);
     if (name != store_events::ITEM_PURCHASE_COMPLETED || completedId != itemId || payload != kPromoPayload) return;

@@ -20,18 +20,22 @@
 #include "gui/campaign/CampaignScreens.h"
 #include "gui/campaign/DefeatScreen.h"
 #include "gui/campaign/LevelEndScreens.h"
+#include "gui/campaign/LoadingScreen.h"
 #include "gui/campaign/NewVictoryScreen.h"
 #include "gui/campaign/PlayModeScreen.h"
 #include "gui/campaign/SkipLevelScreen.h"
 #include "gui/gameplay/popups/HintScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
+#include "gui/store/NotEnoughCurrencyScreens.h"
 #include "modes/GameMode.h"
 #include "modes/GameModePlay.h"
 #include "progress/Profile.h"
 #include "store/Store.h"
 #include "store/StoreHost.h"
 #include "store/StoreItem.h"
+#include "world/GameBoard.h"
+#include "ui/UIText.h"
 
 using namespace cocos2d;
 
@@ -301,6 +305,57 @@ TEST_F(LevelEndPlay, SkipsFreeAfterAFinishAndForTwoHundredManaWithoutAStoreItem)
         EXPECT_EQ(profile->getMana(), c.manaAfter);
         EXPECT_EQ(host.screens(), std::vector<std::string>{"NewVictoryScreen"}) << "the level ends as won";
     }
+}
+
+TEST_F(LevelEndPlay, ALevelLostOnItsClockOffersPaidMoreTimeRefusedWithoutTheKarma)
+{
+    useStore(true);
+    useGameHost();
+    startAt(3);
+    frames(91.0f);
+    auto* defeat = dynamic_cast<DefeatScreen*>(waitForPopup("DefeatScreen", 3.0f));
+    ASSERT_NE(defeat, nullptr);
+    const StoryLevel* lost = level();
+    // Both continues, each with the price list's karma price inside its button.
+    const StoreItem* moreTime = Store::getInstance()->getItem(DefeatScreen::EXTRA_TIME_ITEM);
+    ASSERT_NE(moreTime, nullptr);
+    ASSERT_EQ(moreTime->getPriceCurrency(), PurchaseType::Karma);
+    const uint32_t price = uint32_t(moreTime->getPrice());
+    for (const char* button : {"center/MainPanel/ButtonExtraLife", "center/MainPanel/ButtonExtraTime"}) {
+        ASSERT_NE(defeat->getControl(button), nullptr) << button;
+        EXPECT_TRUE(defeat->getControl(button)->isVisible()) << button;
+        auto* label = dynamic_cast<ui::Text*>(defeat->getControl(std::string(button) + "/LabelPrice"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), std::to_string(price));
+    }
+    const int seconds = DefeatScreen::extraTimeSeconds();
+    EXPECT_GT(seconds, 0) << "a share of the level's countdown";
+
+    // Without the karma: the form's button opens the not-enough popup, nothing is taken.
+    profile->spendKarma(profile->getKarma());
+    release(defeat, "center/MainPanel/ButtonExtraTime");
+    frames(0.5f);
+    auto* form = dynamic_cast<LoadingScreen*>(scene->getPopupStack().getTop());
+    ASSERT_NE(form, nullptr) << "no offer form";
+    EXPECT_TRUE(form->isOfferForm());
+    release(form, "center/Continue/ButtonCurrency");
+    frames(0.5f);
+    EXPECT_NE(dynamic_cast<NotEnoughKarmaOpenShopScreen*>(scene->getPopupStack().getTop()), nullptr);
+    EXPECT_EQ(profile->getKarma(), 0u);
+    EXPECT_EQ(level(), lost);
+    scene->getPopupStack().pop(false);
+    frames(0.5f);
+
+    // With it: paid in karma, the form and the defeat go, the same level goes on with more time.
+    profile->addKarma(price);
+    ASSERT_EQ(scene->getPopupStack().getTop(), form);
+    release(form, "center/Continue/ButtonCurrency");
+    frames(1.0f);
+    EXPECT_EQ(profile->getKarma(), 0u);
+    EXPECT_FALSE(topIs("DefeatScreen"));
+    EXPECT_FALSE(topIs("LoadingScreen"));
+    EXPECT_EQ(level(), lost) << "continued, not entered again";
+    EXPECT_GT(GameMode::getCurrent()->getBoard()->getCountdownRemainingTime(), 0.0f);
 }
 
 } // namespace
