@@ -92,10 +92,10 @@ TEST_F(MainMenuTest, FirstRunSkipFollowsFTUEVersionAndOnlyTheSkipMarksTheTutoria
         const char* speaker;
     };
     const Case cases[] = {
-        {"unset reads None", qz::tools::Any(), false, true, 50000, 10, nullptr},
-        {"None", qz::tools::Any(std::string("None")), false, true, 50000, 10, nullptr},
+        {"unset reads None", qz::tools::Any(), false, true, 0, 0, nullptr},
+        {"None", qz::tools::Any(std::string("None")), false, true, 0, 0, nullptr},
         {"a tutorial version", qz::tools::Any(std::string("2")), false, false, 0, 0, "GodPeaceful"},
-        {"a value of another type reads None", qz::tools::Any(true), false, true, 50000, 10, nullptr},
+        {"a value of another type reads None", qz::tools::Any(true), false, true, 0, 0, nullptr},
         {"None, Create step already done", qz::tools::Any(std::string("None")), true, false, 0, 0, "GaiaExplaining"},
     };
     for (const Case& c : cases) {
@@ -103,7 +103,8 @@ TEST_F(MainMenuTest, FirstRunSkipFollowsFTUEVersionAndOnlyTheSkipMarksTheTutoria
         profile = std::make_shared<Profile>();
         ProfileManager::getInstance().setCurrentProfile(profile);
         if (c.createDoneBefore) profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
-        // Only the tutorial skip's grant counts here: the one-time grants were given already.
+        // The starting grant was given already: the skip claims the same one grant, so it adds
+        // nothing (a profile is never granted twice).
         profile->getFlags().setBool("FLAG_NO_FTUE_WIN32_REWARD", true);
         profile->getFlags().setBool("FLAG_UPDATE_INITIAL_MANA", true);
         ConfigVariables::clear();

@@ -17,6 +17,8 @@
 #include "store/StoreItemPromoPack.h"
 #include "ui/UIText.h"
 #include "gui/BaseScene.h"
+#include "foundation/Localization.h"
+#include "gui/AlertOk.h"
 #include "gui/ScreenFactory.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/editor/WorldInfoPopup.h"
@@ -368,6 +370,13 @@ TEST_F(StoreOffersTest, TheLevelLockUnlocksForKarmaOrOffersTheDirectBuyPackFirst
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(profile->getKarma(), 0u);
     EXPECT_TRUE(profile->isElementUnlocked(StringHash("Repellite")));
+    // The unlock is confirmed by a message.
+    auto* message = dynamic_cast<AlertOk*>(stack().getTop());
+    ASSERT_NE(message, nullptr) << "no message after the unlock";
+    EXPECT_EQ(textAt(message, "center/MainPanel/LabelTitle"),
+              Localization::getInstance().get("LevelLockScreen/UnlockedTitle"));
+    press(message, "center/MainPanel/ButtonOK");
+    tick(0.4f);
 
     // Too little: the direct-buy pack; completions of other items or payloads change nothing,
     // the direct-buy pack's own shows the unlock button again (which still does nothing).

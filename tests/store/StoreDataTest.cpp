@@ -84,13 +84,20 @@ TEST_F(StoreData, TheAuthoredDocumentsLoadWithoutALogLine)
     EXPECT_EQ(firstSteps->getPrice(), 0.0f) << "the first campaign is free";
     EXPECT_TRUE(firstSteps->canAfford());
 
-    // Every price became mana, or stays "pack" for what only a bundle sells.
+    // Every price is mana, karma, money through the market (the currency packs and bundles), or
+    // "pack" for what only a bundle sells; a video's became mana.
     for (const auto& [category, items] : store.getDepot()->getItemsByCategory()) {
         for (const qz::tools::BaseStoreItem* base : items) {
             const auto* item = dynamic_cast<const StoreItem*>(base);
             ASSERT_NE(item, nullptr);
             const PurchaseType currency = item->getPriceCurrency();
-            EXPECT_TRUE(currency == PurchaseType::Mana || currency == PurchaseType::Pack) << item->getId();
+            EXPECT_TRUE(currency == PurchaseType::Mana || currency == PurchaseType::Karma ||
+                        currency == PurchaseType::Market || currency == PurchaseType::Pack)
+                << item->getId();
+            if (category == "mana_packs" || category == "karma_packs" || category == "promo_packs") {
+                EXPECT_EQ(currency, PurchaseType::Market) << item->getId() << " is a real-money offer";
+                EXPECT_EQ(item->getPriceText().substr(0, 1), "$") << item->getId();
+            }
             if (category != "elements" && category != "consumables" && category != "campaigns") {
                 EXPECT_FALSE(item->getName().empty()) << item->getId() << " has a name";
             }
