@@ -568,8 +568,8 @@ TEST_F(CampaignRoadTest, TheBuyButtonFollowsThePriceCurrency)
     } cases[] = {
         {R"({"price": 0, "price_currency": "mana"})", "ButtonBuyMarket", "", true},
         {R"({"price": 120, "price_currency": "mana"})", "ButtonBuyMana", "120", false},
-        // The store turns karma, video and market prices into mana (500 a karma, 500 a video).
-        {R"({"price": 4, "price_currency": "karma"})", "ButtonBuyMana", "2000", false},
+        // A karma price stays karma; the store turns a video price into 500 mana.
+        {R"({"price": 4, "price_currency": "karma"})", "ButtonBuyKarma", "4", false},
         {R"({"price": 2, "price_currency": "video"})", "ButtonBuyMana", "500", false},
         {R"({"price": 3, "price_currency": "pack"})", "ButtonBuyMarket", "PACK", false},
         {R"({"price": 3, "price_currency": "gift"})", "ButtonBuyMarket", "", true},

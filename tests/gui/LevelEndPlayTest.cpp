@@ -34,7 +34,6 @@
 #include "store/Store.h"
 #include "store/StoreHost.h"
 #include "store/StoreItem.h"
-#include "world/GameBoard.h"
 #include "ui/UIText.h"
 
 using namespace cocos2d;
@@ -237,12 +236,13 @@ TEST_F(LevelEndPlay, TheFirstLevelFromTheMenuEndsOnTheVictoryScreenAndTheWireLev
     frames(0.5f);
 
     // The skip from the hint list: the level was never finished, so the offer asks the store's
-    // price (the catalogue's two karma, turned into mana).
+    // price (the catalogue's two karma).
     const StoreItem* skipItem = store->getItem(SkipLevelScreen::ITEM_ID);
     ASSERT_NE(skipItem, nullptr);
+    ASSERT_EQ(skipItem->getPriceCurrency(), PurchaseType::Karma);
     const uint32_t price = uint32_t(skipItem->getPrice());
-    profile->addMana(price + 10);
-    const uint32_t manaBeforeSkip = profile->getMana();
+    profile->addKarma(price + 10);
+    const uint32_t karmaBeforeSkip = profile->getKarma();
     hints = HintScreen::create();
     scene->getPopupStack().push(hints);
     frames(0.5f);
@@ -252,14 +252,14 @@ TEST_F(LevelEndPlay, TheFirstLevelFromTheMenuEndsOnTheVictoryScreenAndTheWireLev
     frames(0.5f);
     EXPECT_EQ(dynamic_cast<ui::Text*>(offer->getControl("center/MainPanel/LabelCostMana"))->getString(),
               skipItem->getPriceText());
-    EXPECT_TRUE(offer->getControl("center/MainPanel/IconCostMana")->isVisible());
+    EXPECT_TRUE(offer->getControl("center/MainPanel/IconCostKarma")->isVisible());
     release(offer, "center/MainPanel/ButtonPurchase");
     // The game's ticks hand the store's purchase, then its completion, to their listeners.
     for (int i = 0; i < 3; ++i) {
         qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
         frames(0.2f);
     }
-    EXPECT_EQ(profile->getMana(), manaBeforeSkip - price);
+    EXPECT_EQ(profile->getKarma(), karmaBeforeSkip - price);
     EXPECT_FALSE(topIs("SkipPurchaseConfirmation"));
     // The level ends as won: its closing words, then the victory screen.
     if (waitForPopup("DialogScreen", 5.0f) != nullptr) readDialogue();
@@ -307,7 +307,7 @@ TEST_F(LevelEndPlay, SkipsFreeAfterAFinishAndForTwoHundredManaWithoutAStoreItem)
     }
 }
 
-TEST_F(LevelEndPlay, ALevelLostOnItsClockOffersPaidMoreTimeRefusedWithoutTheKarma)
+TEST_F(LevelEndPlay, ALostLevelOffersAPaidExtraLifeRefusedWithoutTheKarma)
 {
     useStore(true);
     useGameHost();
@@ -316,24 +316,23 @@ TEST_F(LevelEndPlay, ALevelLostOnItsClockOffersPaidMoreTimeRefusedWithoutTheKarm
     auto* defeat = dynamic_cast<DefeatScreen*>(waitForPopup("DefeatScreen", 3.0f));
     ASSERT_NE(defeat, nullptr);
     const StoryLevel* lost = level();
-    // Both continues, each with the price list's karma price inside its button.
-    const StoreItem* moreTime = Store::getInstance()->getItem(DefeatScreen::EXTRA_TIME_ITEM);
-    ASSERT_NE(moreTime, nullptr);
-    ASSERT_EQ(moreTime->getPriceCurrency(), PurchaseType::Karma);
-    const uint32_t price = uint32_t(moreTime->getPrice());
-    for (const char* button : {"center/MainPanel/ButtonExtraLife", "center/MainPanel/ButtonExtraTime"}) {
-        ASSERT_NE(defeat->getControl(button), nullptr) << button;
-        EXPECT_TRUE(defeat->getControl(button)->isVisible()) << button;
-        auto* label = dynamic_cast<ui::Text*>(defeat->getControl(std::string(button) + "/LabelPrice"));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getString(), std::to_string(price));
-    }
-    const int seconds = DefeatScreen::extraTimeSeconds();
-    EXPECT_GT(seconds, 0) << "a share of the level's countdown";
+    // The extra life, with the price list's karma price inside its button; more time only for a
+    // level played on the board's countdown, which this one (lost on its script's clock) is not.
+    const StoreItem* life = Store::getInstance()->getItem(DefeatScreen::EXTRA_LIFE_ITEM);
+    ASSERT_NE(life, nullptr);
+    ASSERT_EQ(life->getPriceCurrency(), PurchaseType::Karma);
+    const uint32_t price = uint32_t(life->getPrice());
+    ASSERT_NE(defeat->getControl("center/MainPanel/ButtonExtraLife"), nullptr);
+    EXPECT_TRUE(defeat->getControl("center/MainPanel/ButtonExtraLife")->isVisible());
+    auto* label = dynamic_cast<ui::Text*>(defeat->getControl("center/MainPanel/ButtonExtraLife/LabelPrice"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), std::to_string(price));
+    EXPECT_EQ(DefeatScreen::extraTimeSeconds(), 0);
+    EXPECT_FALSE(defeat->getControl("center/MainPanel/ButtonExtraTime")->isVisible());
 
     // Without the karma: the form's button opens the not-enough popup, nothing is taken.
     profile->spendKarma(profile->getKarma());
-    release(defeat, "center/MainPanel/ButtonExtraTime");
+    release(defeat, "center/MainPanel/ButtonExtraLife");
     frames(0.5f);
     auto* form = dynamic_cast<LoadingScreen*>(scene->getPopupStack().getTop());
     ASSERT_NE(form, nullptr) << "no offer form";
@@ -346,7 +345,7 @@ TEST_F(LevelEndPlay, ALevelLostOnItsClockOffersPaidMoreTimeRefusedWithoutTheKarm
     scene->getPopupStack().pop(false);
     frames(0.5f);
 
-    // With it: paid in karma, the form and the defeat go, the same level goes on with more time.
+    // With it: paid in karma, the form and the defeat go, and the same level goes on.
     profile->addKarma(price);
     ASSERT_EQ(scene->getPopupStack().getTop(), form);
     release(form, "center/Continue/ButtonCurrency");
@@ -355,7 +354,6 @@ TEST_F(LevelEndPlay, ALevelLostOnItsClockOffersPaidMoreTimeRefusedWithoutTheKarm
     EXPECT_FALSE(topIs("DefeatScreen"));
     EXPECT_FALSE(topIs("LoadingScreen"));
     EXPECT_EQ(level(), lost) << "continued, not entered again";
-    EXPECT_GT(GameMode::getCurrent()->getBoard()->getCountdownRemainingTime(), 0.0f);
 }
 
 } // namespace
