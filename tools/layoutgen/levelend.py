@@ -189,10 +189,10 @@ def paid_continue(name, words, x):
     size = (170, 40)
     node = button(name, None, [x, 102], size=size)
     node["visible"] = False
-    node["children"] = [text("Text", words, [62, size[1] / 2], size=16, area=[110, 22], shrink=True),
-                        sprite("IconKarma", ICONS + "IconKarma.png", (128, size[1] / 2), 0.55),
-                        text("LabelPrice", "0", [140, size[1] / 2], size=17, align="left", area=[26, 22],
-                             shrink=True)]
+    node["children"] = [text("Text", words, [58, size[1] / 2], size=16, area=[100, 22], shrink=True),
+                        text("LabelPrice", "0", [122, size[1] / 2], size=17, align="left", area=[20, 22],
+                             shrink=True),
+                        sprite("IconKarma", ICONS + "IconKarma.png", (150, size[1] / 2), 0.55)]
     return node
 
 
