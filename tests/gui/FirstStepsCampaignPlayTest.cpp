@@ -119,19 +119,15 @@ protected:
         ASSERT_NE(waitForPopup("SplashScreen", 12.0f), nullptr);
         tapAt(Vec2(300, 200));
         frames(0.5f);
-        // The four goals: the bucket and a brush size from the tool menu, sand from the
-        // element picker, and a close look at the right-hand shelf.
-        pickInToolMenu("ButtonTool2");
-        if (topIs("ToolScreen")) clickBar("Tool");
-        pickInToolMenu("ButtonBrushSize4");
-        if (topIs("ToolScreen")) clickBar("Tool");
-        StoryManager::getInstance().postGameEvent(StringHash("selected_Sand"));
-        for (int i = 0; i < 10 && current()->getCamera()->getVisibleWidth() > 99.0f; ++i) wheel(2);
-        for (int i = 0; i < 80 && level() != nullptr && !level()->isEnded() && endScreens().empty(); ++i) {
-            const Vec2 at = current()->getCamera()->cameraToWorld(current()->getCamera()->getPosition());
-            if (at.x < 66.0f) holdKey(EventKeyboard::KeyCode::KEY_D, 0.05f);
-            if (at.y < 36.0f) holdKey(EventKeyboard::KeyCode::KEY_W, 0.05f);
-            if (at.x >= 66.0f && at.y >= 36.0f) frames(0.1f);
+        // The two goals: a line of water drawn over each shelf falls into its tray.
+        EXPECT_EQ(current()->getTool()->getKind(), GameBoardTool::Line);
+        current()->getCamera()->setVisibleWidth(130.0f);
+        current()->getCamera()->setPosition(current()->getCamera()->worldToCamera(Vec2(60.0f, 32.0f)));
+        frames(0.2f);
+        for (int i = 0; i < 4 && endScreens().empty(); ++i) {
+            stroke(Vec2(13, 27), Vec2(36, 27), 20);
+            stroke(Vec2(74, 42), Vec2(105, 42), 20);
+            frames(1.5f);
         }
     }
     // The hero walks right with the stick until the level ends (or the time is up).
@@ -283,7 +279,7 @@ TEST_F(FirstStepsCampaignPlay, ASecondRunLosesEachLevelThatCanBeLostAndTriesItAg
 
     // Level 4: the lamp left dark for 90 seconds.
     startAt(3);
-    EXPECT_TRUE(level()->hintBlocks().empty()) << "no hint before a failure";
+    ASSERT_EQ(level()->hintBlocks().size(), 1u) << "the way to win is the only hint before a failure";
     EXPECT_TRUE(level()->getTips().empty());
     frames(85.0f);
     EXPECT_TRUE(endScreens().empty()) << "the clock has not run out";
@@ -292,10 +288,10 @@ TEST_F(FirstStepsCampaignPlay, ASecondRunLosesEachLevelThatCanBeLostAndTriesItAg
     retryAfterDefeat();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(level(), nullptr);
-    ASSERT_EQ(level()->hintBlocks().size(), 1u) << "the retry offers a hint";
+    ASSERT_EQ(level()->hintBlocks().size(), 2u) << "the retry offers a hint";
     EXPECT_EQ(level()->getTips().size(), 1u) << "and marks the wall";
     // The hint list's choice: the block starts at the next update.
-    level()->queueStart(level()->hintBlocks().front());
+    level()->queueStart(level()->hintBlocks().back());
     pressNotice();
     wireTheLamp();
     takeVictory();
@@ -332,8 +328,8 @@ TEST_F(FirstStepsCampaignPlay, TheWireLevelsHintOutlastsARestartOfTheProgram)
     host.calls.clear();
     host.screensOnTop.clear();
     startAt(3);
-    ASSERT_EQ(level()->hintBlocks().size(), 1u);
-    EXPECT_EQ(level()->hintBlocks().front()->objectiveText, "FirstSteps/Level4_Hint");
+    ASSERT_EQ(level()->hintBlocks().size(), 2u);
+    EXPECT_EQ(level()->hintBlocks().back()->objectiveText, "FirstSteps/Level4_Hint");
     EXPECT_EQ(level()->getTips().size(), 1u);
 }
 

@@ -1,7 +1,7 @@
 // The first campaign's second level played in the story mode under the gameplay scene, driven
 // like a player would: the camera tour, the dialogue read with a tap and a key, the notices
-// pressed away, the tips and the masked button seen, a look around with the mouse wheel, and the
-// closing picture touched, until the level is won.
+// pressed away, the tips and the masked button seen, a look around with the mouse wheel, the
+// closing picture touched, and a line of water drawn over each shelf, until the level is won.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "gui/widgets/MessageWidget.h"
 #include "gui/widgets/WorldOverlays.h"
 #include "modes/GameModePlay.h"
+#include "modes/tools/GameBoardTool.h"
 
 using namespace cocos2d;
 
@@ -102,15 +103,18 @@ TEST_F(FirstStepsLevelTwo, TheTourTheDialogueTheTipsAndTheSplashLeadToTheVictory
     tapAt(Vec2(300, 200));
     frames(0.5f);
     EXPECT_EQ(popups.size(), 0u);
-    EXPECT_TRUE(host.screens().empty()) << "the four goals are still to do";
+    EXPECT_TRUE(host.screens().empty()) << "the two shelves are still dry";
 
-    // The goals: a tool, an element and a size picked, then a close look at the right shelf.
-    for (const char* event : {"selected_Bucket", "selected_Sand", "selected_brush5"})
-        StoryManager::getInstance().postGameEvent(StringHash(event));
-    frames(0.5f);
-    camera()->setVisibleWidth(90.0f);
-    camera()->setPosition(camera()->worldToCamera(Vec2(70.0f, 40.0f)));
-    frames(0.5f);
+    // The goals: water caught on both shelves, a line of it drawn over each.
+    EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::Line);
+    camera()->setVisibleWidth(130.0f);
+    camera()->setPosition(camera()->worldToCamera(Vec2(60.0f, 32.0f)));
+    frames(0.2f);
+    stroke(Vec2(13, 27), Vec2(36, 27), 20);
+    frames(2.0f);
+    EXPECT_TRUE(host.screens().empty()) << "one shelf holds water, the other is still dry";
+    stroke(Vec2(74, 42), Vec2(105, 42), 20);
+    frames(2.0f);
     EXPECT_EQ(host.screens(), std::vector<std::string>{"NewVictoryScreen"});
     EXPECT_EQ(host.missionEvents, std::vector<std::string>{"level_won (1 - First Steps) (2)"});
     EXPECT_FALSE(log->contains("Control missing"));

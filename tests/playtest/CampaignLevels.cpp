@@ -168,6 +168,18 @@ bool campaignLevelOver()
            dynamic_cast<DefeatScreen*>(topPopup()) != nullptr;
 }
 
+bool waitForTheEnd(PlaySession& session, int maxFrames)
+{
+    return session.waitUntil(
+        [&session] {
+            if (campaignLevelOver()) return true;
+            // The level's closing words and pictures come before its end.
+            if (session.frameCount() % 30 == 0) pressOnce(session);
+            return false;
+        },
+        maxFrames);
+}
+
 bool campaignLevelRuns(int index)
 {
     GameMode* mode = currentMode();
@@ -411,7 +423,7 @@ void playCampaignLevel(const char* campaign, int level, const LevelRoute& route,
             std::printf("[PlayTest] %s, level %d: %d frames of play in %.1f s\n", campaign, level,
                         session.frameCount() - firstFrame, (session.elapsedMs() - firstMs) / 1000.0);
             if (::testing::Test::HasFatalFailure()) return;
-            ASSERT_TRUE(session.waitUntil(campaignLevelOver, 60 * 10)) << "the level did not end";
+            ASSERT_TRUE(waitForTheEnd(session, 60 * 15)) << "the level did not end";
             // The end screen's own picture is the level's "end".
             const ScreenPicture picture = [&session](const char* step, const cocos2d::Node* title) {
                 const std::string name(step);

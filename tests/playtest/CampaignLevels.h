@@ -73,6 +73,9 @@ using ScreenPicture = std::function<Picture(const char* step, const cocos2d::Nod
 // Whether the running campaign level has ended, won or lost.
 bool campaignLevelOver();
 
+// Frames until the level is over, its closing words and pictures pressed on (at most maxFrames).
+bool waitForTheEnd(PlaySession& session, int maxFrames);
+
 // Whether the level at `index` (from 0) of the running campaign runs in the story mode, not ended.
 bool campaignLevelRuns(int index);
 

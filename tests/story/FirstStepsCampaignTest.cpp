@@ -245,30 +245,36 @@ TEST_F(CampaignPlay, FirstStepsLevelOneSandInThePondFloodsTheGroundAndLoses)
     EXPECT_EQ(host.screens(), (std::vector<std::string>{"DefeatScreen"}));
 }
 
-TEST_F(CampaignPlay, FirstStepsLevelTwoIsWonByPickingAndLooking)
+TEST_F(CampaignPlay, FirstStepsLevelTwoIsWonByCatchingWaterOnBothShelves)
 {
     ASSERT_TRUE(mode.startStory("1 - First Steps", 1));
     play(0.5f);
     const StoryLevel* level = StoryManager::getInstance().getCurrentCampaign()->getCurrentLevel();
     ASSERT_EQ(level->getIndex(), 1);
-    auto post = [](const char* event) { StoryManager::getInstance().postGameEvent(StringHash(event)); };
-    post("selected_Bucket");
-    post("selected_Water");
-    post("selected_brush5");
-    play(0.5f);
-    for (const char* id : {"bucket", "size"}) EXPECT_FALSE(block(id).running) << id;
-    EXPECT_TRUE(block("sand").running);
-    post("selected_Sand");
-    play(0.5f);
-    EXPECT_FALSE(level->isEnded()) << "still to look around";
-
-    // The tour's camera moves are over after three seconds; then the view is the player's.
+    // The shelves are trays of wall that stay where they hang.
     play(3.0f);
-    EXPECT_FALSE(level->isEnded()) << "the tour keeps the view wide";
+    for (uint32_t x : {10u, 25u, 39u}) EXPECT_EQ(typeAt(x, 20), "Wall") << x;
+    for (uint32_t x : {70u, 90u, 109u}) EXPECT_EQ(typeAt(x, 35), "Wall") << x;
+    EXPECT_EQ(typeAt(10, 23), "Wall") << "the left shelf's rim";
+    // Picking tools and looking around wins nothing.
+    for (const char* event : {"selected_Bucket", "selected_Sand", "selected_brush5"})
+        StoryManager::getInstance().postGameEvent(StringHash(event));
     KRVCamera* camera = mode.getCamera();
     camera->setVisibleWidth(100.0f);
     camera->setPosition(camera->worldToCamera(cocos2d::Vec2(70.0f, 40.0f)));
-    EXPECT_LT(playUntilEnded(1.0f), 0.2f);
+    play(1.0f);
+    EXPECT_FALSE(level->isEnded()) << "looking at the shelves fills none";
+
+    // A line of water drawn over each shelf falls into its tray.
+    camera->setVisibleWidth(130.0f);
+    camera->setPosition(camera->worldToCamera(cocos2d::Vec2(60.0f, 32.0f)));
+    ASSERT_EQ(mode.getTool()->getKind(), GameBoardTool::Line);
+    ASSERT_EQ(mode.getTool()->getElement(), StringHash("Water"));
+    stroke(13, 27, 36, 27);
+    play(2.0f);
+    EXPECT_FALSE(level->isEnded()) << "one shelf holds water, the other is still dry";
+    stroke(74, 42, 105, 42);
+    EXPECT_LT(playUntilEnded(5.0f), 5.0f);
     EXPECT_TRUE(level->isEnded());
     EXPECT_EQ(host.screens(), (std::vector<std::string>{"NewVictoryScreen"}));
 }

@@ -137,8 +137,12 @@ std::string firstStepsLevel1(uint32_t x, uint32_t y)
 std::string firstStepsLevel2(uint32_t x, uint32_t y)
 {
     if (y < 4) return "Stone";
-    if (y == 20 && x >= 10 && x < 40) return "Stone";
-    if (y == 35 && x >= 70 && x < 110) return "Stone";
+    // Two trays of wall (stone is a powder: a shelf of it would fall) that hold the water caught
+    // on them: a floor and a rim three cells high at each end.
+    if (y == 20 && x >= 10 && x < 40) return "Wall";
+    if (y > 20 && y <= 23 && (x == 10 || x == 39)) return "Wall";
+    if (y == 35 && x >= 70 && x < 110) return "Wall";
+    if (y > 35 && y <= 38 && (x == 70 || x == 109)) return "Wall";
     return "";
 }
 
