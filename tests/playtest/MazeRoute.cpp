@@ -444,8 +444,9 @@ void pressNoticesAway(PlaySession& session)
             continue;
         }
         bool pressed = false;
-        for (const char* button : {"center/MainPanel/ButtonOK", "center/MainPanel/ButtonOk",
-                                   "center/MainPanel/ButtonClose", "top_right/ButtonClose"})
+        for (const char* button :
+             {"center/MainPanel/ButtonOK", "center/MainPanel/ButtonOk", "center/MainPanel/ButtonClose",
+              "top_right/ButtonClose", "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone"})
             if (!pressed) pressed = session.clickNode(top->getControl(button));
         if (!pressed) ADD_FAILURE() << "no way to close " << top->layoutName();
         session.frames(30);

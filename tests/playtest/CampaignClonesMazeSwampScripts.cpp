@@ -1,0 +1,553 @@
+// Every level of three campaigns played as a player plays it, through the window's input only:
+// "16 - Clones" (the job powders dropped on workers from the quick bar), "17 - Maze Chase" (the
+// runner steered with the arrow keys) and "19 - Swamp Tales" (the knight walked and fought with
+// the keys). Each test opens its level from the menu's Play screen, wins it to the victory
+// screen and sees the next level open on the campaign's map; one test of each campaign loses a
+// level and reads the defeat screen's offers. The routes look at the board to steer, as a
+// player looks at the screen; nothing here moves an entity, harms an enemy or sets a flag.
+// The routes of the clones' levels 2 and 3, the swamp's levels 2 and 3 and the maze's level 3,
+// and the losses of the swamp and the maze, do not pass yet or were not run to their end: their
+// tests are kept, disabled, with what is still missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CampaignLevels.h"
+#include "MazeRoute.h"
+#include "PlaySession.h"
+#include "PlaySteps.h"
+#include "components/workers/Component_Lemming.h"
+#include "components/workers/Component_LemmingLevelConditions.h"
+#include "entities/Component_Defense.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "gui/BasePopup.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
+#include "gui/gameplay/scene/Gameplay.h"
+#include "gui/widgets/GameplayQuickBar.h"
+#include "modes/GameMode.h"
+#include "modes/tools/GameBoardTool.h"
+#include "ui/UIText.h"
+#include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
+
+namespace {
+
+using cocos2d::Vec2;
+using Key = cocos2d::EventKeyboard::KeyCode;
+using namespace playtest;
+
+const char* const kClones = "16 - Clones";
+const char* const kMazeChase = "17 - Maze Chase";
+const char* const kSwampTales = "19 - Swamp Tales";
+
+// ---------------------------------------------------------------- the board
+
+EntityManager* boardEntities()
+{
+    GameMode* mode = currentMode();
+    return mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
+}
+
+std::vector<Entity*> allOf(const char* type)
+{
+    EntityManager* entities = boardEntities();
+    return entities != nullptr ? entities->getEntitiesByType(StringHash(type)) : std::vector<Entity*>();
+}
+
+Entity* firstOf(const char* type)
+{
+    const std::vector<Entity*> found = allOf(type);
+    return found.empty() ? nullptr : found.front();
+}
+
+// ---------------------------------------------------------------- Clones
+
+// The quick bar's slot of a powder: its name shown under it, pressed. The tool then drops it.
+void choosePowder(PlaySession& session, const char* powder, const char* name)
+{
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr);
+    QuickBarSlot* wanted = nullptr;
+    for (const auto& slot : gameplay->getQuickBar().getSlots())
+        if (slot->elementName == powder) wanted = slot.get();
+    ASSERT_NE(wanted, nullptr) << "the quick bar has no slot of " << powder;
+    auto* label = dynamic_cast<cocos2d::ui::Text*>(wanted->button->getChildByName("Label"));
+    ASSERT_NE(label, nullptr) << "the slot of " << powder << " has no name under it";
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->getString(), name);
+    ASSERT_TRUE(session.clickNode(wanted->button));
+    session.frames(2);
+    EXPECT_EQ(currentMode()->getTool()->getElement(), StringHash(powder)) << "the slot chose its powder";
+}
+
+// What one worker level asks of the player: the powder, the worker it is dropped on (walking
+// right, at a place a player picks by eye) and when no more is needed.
+struct PowderPlan {
+    const char* powder;
+    std::function<bool(const Entity& body)> dropHere;
+    std::function<bool()> done;
+    int mostDrops = 4;
+};
+
+// Frames until the level ends (at most `maxFrames`): each frame the workers are looked at, and
+// the powder is dropped on a worker where the plan says, a stroke of the brush just above it,
+// until the plan is done. `eachFrame` after every frame. Returns the drops made.
+int dropPowderWhereNeeded(PlaySession& session, const PowderPlan& plan, int maxFrames,
+                          const std::function<void(int)>& eachFrame)
+{
+    Player player(session);
+    int drops = 0;
+    int lastDrop = -1000;
+    for (int frame = 0; frame < maxFrames && !campaignLevelEnded(); ++frame) {
+        session.frames(1);
+        if (drops >= plan.mostDrops || frame - lastDrop < 60 || plan.done()) {
+            if (eachFrame) eachFrame(frame);
+            continue;
+        }
+        for (Entity* body : allOf("Lemming")) {
+            const Component_Lemming* worker = Component_Lemming::getFrom(body);
+            if (worker == nullptr || worker->getJob() != StringHash("Walk") || worker->getWalker().dir <= 0 ||
+                !plan.dropHere(*body))
+                continue;
+            player.strokeAlongRow(body->x + 1.0f, body->x + 5.0f, body->y + 7.0f, 4);
+            ++drops;
+            lastDrop = frame;
+            break;
+        }
+        if (eachFrame) eachFrame(frame);
+    }
+    return drops;
+}
+
+bool anyWorkerDoing(const char* job)
+{
+    for (Entity* body : allOf("Lemming"))
+        if (const Component_Lemming* worker = Component_Lemming::getFrom(body))
+            if (worker->getJob() == StringHash(job)) return true;
+    return false;
+}
+
+Component_LemmingLevelConditions* workerConditions()
+{
+    return Component_LemmingLevelConditions::get(boardEntities());
+}
+
+// The worker level's start: the counter shows 0 of the target, the first worker out.
+void workersSetOff(PlaySession& session, int target)
+{
+    closePopups(session);
+    Component_LemmingLevelConditions* conditions = workerConditions();
+    ASSERT_NE(conditions, nullptr);
+    EXPECT_EQ(conditions->getArriveTargetCount(), target);
+    ASSERT_TRUE(session.waitUntil([] { return !allOf("Lemming").empty(); }, 60 * 6))
+        << "no worker came out of the door";
+    EXPECT_EQ(conditions->getCounterText(), "0/" + std::to_string(target));
+}
+
+// A worker level played out: the powder plan, then frames until the level ends; the counter
+// at its target. `picture` is taken once the job shows.
+void playWorkerLevel(PlaySession& session, const PowderPlan& plan, const char* job, int target,
+                     const std::function<void()>& picture)
+{
+    bool pictured = false;
+    const int drops = dropPowderWhereNeeded(session, plan, 60 * 120, [&](int) {
+        if (!pictured && anyWorkerDoing(job)) {
+            pictured = true;
+            picture();
+        }
+    });
+    EXPECT_GT(drops, 0) << "no worker came where the powder was wanted";
+    EXPECT_TRUE(pictured) << "no worker took the job " << job;
+    Component_LemmingLevelConditions* conditions = workerConditions();
+    ASSERT_NE(conditions, nullptr);
+    ASSERT_TRUE(campaignLevelEnded()) << "the level did not end; " << conditions->getArrived() << " arrived";
+    EXPECT_EQ(conditions->getCounterText(), std::to_string(target) + "/" + std::to_string(target));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- Swamp Tales
+
+bool steering(const char* type)
+{
+    Entity* body = firstOf(type);
+    return body != nullptr && controlling(body);
+}
+
+void press(PlaySession& session, Key key, bool down)
+{
+    session.view()->injectKey(key, down);
+}
+
+// The cells of the castle's wooden gate that still stand.
+int gateCells()
+{
+    ParticleGrid* cells = grid();
+    int n = 0;
+    if (cells == nullptr) return n;
+    for (uint32_t y = 4; y <= 10; ++y)
+        for (uint32_t x = 110; x <= 115; ++x) n += cells->getParticle(x, y) != nullptr ? 1 : 0;
+    return n;
+}
+
+// Level 1: the knight keeps behind the battering ram (D held a second at a time while he is at
+// its back) until the ram has broken the barricade and the gate, then walks into the yard.
+void followTheRam(PlaySession& session, const std::function<void()>& picture)
+{
+    Entity* ram = firstOf("BatteringRam");
+    Entity* knight = firstOf("Knight");
+    ASSERT_NE(ram, nullptr);
+    ASSERT_NE(knight, nullptr);
+    ASSERT_NE(firstOf("Barricade"), nullptr);
+    const int gate = gateCells();
+    EXPECT_GT(gate, 0) << "the gate stands";
+    bool pictured = false;
+    for (int stretch = 0; stretch < 150 && !campaignLevelEnded(); ++stretch) {
+        if (gateCells() == 0 || knight->x < ram->x + ram->width - 2.0f)
+            session.holdKey(Key::KEY_D, 60);
+        else
+            session.frames(60);
+        if (!pictured && gateCells() < gate) {
+            pictured = true;
+            picture();
+        }
+    }
+    EXPECT_EQ(firstOf("Barricade"), nullptr) << "the ram knocked the barricade down";
+    EXPECT_EQ(gateCells(), 0) << "a way through the gate";
+}
+
+// Level 2: the knight runs from shelter to shelter (the wooden roofs over cells 36-45, 66-75
+// and 91-100) and waits under each while a stone is in the air ahead, then on to the flower.
+void runUnderTheStones(PlaySession& session, const std::function<void()>& picture)
+{
+    Entity* knight = firstOf("Knight");
+    ASSERT_NE(knight, nullptr);
+    ASSERT_EQ(allOf("Catapult").size(), 2u);
+    const float shelters[3] = {40.5f, 70.5f, 95.5f};
+    bool pictured = false;
+    int waits = 0;
+    for (int frame = 0; frame < 60 * 90 && !campaignLevelEnded(); frame += 10) {
+        const float middle = knight->getCenterX();
+        bool underRoof = false;
+        for (float shelter : shelters) underRoof = underRoof || std::fabs(middle - shelter) < 2.0f;
+        bool stoneFlying = false;
+        for (Entity* stone : allOf("CatapultStone")) stoneFlying = stoneFlying || stone->x > middle - 4.0f;
+        if (underRoof && stoneFlying && waits < 60 * 20) {
+            press(session, Key::KEY_D, false);
+            session.frames(10);
+            waits += 10;
+            continue;
+        }
+        press(session, Key::KEY_D, true);
+        session.frames(10);
+        if (!pictured && knight->x > 60.0f) {
+            pictured = true;
+            picture();
+        }
+    }
+    press(session, Key::KEY_D, false);
+    session.frames(2);
+}
+
+// Level 3: the knight goes out to meet the castle's guards and archer, strikes (K) whoever is
+// within reach in front of him, and keeps between them and the princess until she is home.
+void guardThePrincess(PlaySession& session, const std::function<void()>& picture)
+{
+    Entity* knight = firstOf("Knight");
+    Entity* princess = firstOf("Princess");
+    ASSERT_NE(knight, nullptr);
+    ASSERT_NE(princess, nullptr);
+    const size_t enemies = allOf("SiegeGuard").size() + allOf("SiegeArcher").size();
+    ASSERT_EQ(enemies, 3u);
+    bool pictured = false;
+    Key held = Key::KEY_NONE;
+    const auto hold = [&](Key key) {
+        if (held == key) return;
+        if (held != Key::KEY_NONE) press(session, held, false);
+        if (key != Key::KEY_NONE) press(session, key, true);
+        held = key;
+    };
+    for (int frame = 0; frame < 60 * 120 && !campaignLevelEnded(); frame += 6) {
+        // The nearest enemy still standing.
+        Entity* nearest = nullptr;
+        for (const char* kind : {"SiegeGuard", "SiegeArcher"})
+            for (Entity* enemy : allOf(kind))
+                if (nearest == nullptr || std::fabs(enemy->getCenterX() - knight->getCenterX()) <
+                                              std::fabs(nearest->getCenterX() - knight->getCenterX()))
+                    nearest = enemy;
+        if (nearest == nullptr) {
+            // The road is clear: the knight waits at the hut for her.
+            hold(knight->getCenterX() > 40.0f ? Key::KEY_A : Key::KEY_NONE);
+            session.frames(6);
+            continue;
+        }
+        const float gap = nearest->getCenterX() - knight->getCenterX();
+        const float reach = (nearest->width + knight->width) / 2.0f + 2.0f;
+        if (std::fabs(gap) > reach) {
+            hold(gap > 0.0f ? Key::KEY_D : Key::KEY_A);
+            session.frames(6);
+            continue;
+        }
+        // In reach: face the enemy (a tap towards it) and strike.
+        hold(Key::KEY_NONE);
+        session.key(gap > 0.0f ? Key::KEY_D : Key::KEY_A);
+        session.key(Key::KEY_K);
+        session.frames(4);
+        if (!pictured) {
+            pictured = true;
+            picture();
+        }
+    }
+    hold(Key::KEY_NONE);
+    session.frames(2);
+    EXPECT_TRUE(allOf("SiegeGuard").empty() && allOf("SiegeArcher").empty())
+        << allOf("SiegeGuard").size() << " guards and " << allOf("SiegeArcher").size() << " archers left";
+}
+
+// ---------------------------------------------------------------- Clones
+
+TEST(CampaignClones, Level1IsWonByDroppingTheBuildersPowderBeforeThePit)
+{
+    playCampaignLevel(kClones, 1, [](PlaySession& session) {
+        workersSetOff(session, 3);
+        if (::testing::Test::HasFatalFailure()) return;
+        // The level hands over the builder's powder; its button is pressed all the same.
+        choosePowder(session, "BuildPowder", "Build");
+        if (::testing::Test::HasFatalFailure()) return;
+        const PitBridge bridge =
+            bridgeThePitWithStairs(session, 60 * 100, [&session] { levelPicture(session, "play"); });
+        EXPECT_TRUE(bridge.building) << "no worker took the builder's powder";
+        EXPECT_FALSE(cellsOf("LemmingStair").at.empty()) << "no stairs were laid";
+        ASSERT_TRUE(campaignLevelEnded()) << "the level did not end";
+        EXPECT_EQ(workerConditions()->getCounterText(), "3/3");
+    });
+}
+
+// Nobody helps the workers: they walk into the pit, drown one after another, and once too few
+// are left to reach the target the level ends lost, within seconds of the last one drowning.
+TEST(CampaignClones, Level1IsLostWhenTheWorkersDrownInThePit)
+{
+    playCampaignLevel(
+        kClones, 1,
+        [](PlaySession& session) {
+            workersSetOff(session, 3);
+            if (::testing::Test::HasFatalFailure()) return;
+            const int firstFrame = session.frameCount();
+            bool pictured = false;
+            ASSERT_TRUE(session.waitUntil(
+                [&] {
+                    if (!pictured && !cellsOf("Water").at.empty()) {
+                        for (Entity* body : allOf("Lemming"))
+                            if (body->x > 50.0f && body->x < 68.0f && body->y < 4.0f) pictured = true;
+                        if (pictured) levelPicture(session, "play");
+                    }
+                    return campaignLevelOver();
+                },
+                60 * 90))
+                << "the level did not end with its workers in the water; " << workerConditions()->getCounterText();
+            EXPECT_TRUE(pictured) << "no worker was seen in the water";
+            EXPECT_EQ(workerConditions()->getArrived(), 0);
+            std::printf("[PlayTest] clones: lost after %.1f s of play\n",
+                        double(session.frameCount() - firstFrame) / 60.0);
+        },
+        LevelEnd::Defeat);
+}
+
+// Not yet passing: the miner starts its tunnel, but no worker has reached the exit yet within the two minutes: the
+// route's drop place and the miner's tunnel through the settled ice want another look.
+TEST(CampaignClones, DISABLED_Level2IsWonByTunnellingThroughTheIceHill)
+{
+    playCampaignLevel(kClones, 2, [](PlaySession& session) {
+        workersSetOff(session, 5);
+        if (::testing::Test::HasFatalFailure()) return;
+        choosePowder(session, "DigSidePowder", "Dig");
+        if (::testing::Test::HasFatalFailure()) return;
+        const size_t ice = cellsOf("Ice").size();
+        // The miner's powder on a worker walking up to the hill (its face at column 50); once a
+        // tunnel runs through the hill no more is needed.
+        const PowderPlan plan{"DigSidePowder",
+                              [](const Entity& body) { return body.y < 7.0f && body.x > 42.0f && body.x < 47.0f; },
+                              [] {
+                                  if (anyWorkerDoing("Miner")) return true;
+                                  // A tunnel through: the hill's row 6 open from face to face.
+                                  ParticleGrid* cells = grid();
+                                  for (uint32_t x = 50; x <= 75 && cells != nullptr; ++x)
+                                      if (cells->getParticle(x, 6) != nullptr) return false;
+                                  return cells != nullptr;
+                              }};
+        playWorkerLevel(session, plan, "Miner", 5, [&session] { levelPicture(session, "play"); });
+        EXPECT_LT(cellsOf("Ice").size(), ice) << "the hill was not dug";
+    });
+}
+
+// Not yet passing: no worker has reached the cellar's exit within the two minutes yet.
+TEST(CampaignClones, DISABLED_Level3IsWonByDrillingDownToTheCellar)
+{
+    playCampaignLevel(kClones, 3, [](PlaySession& session) {
+        workersSetOff(session, 5);
+        if (::testing::Test::HasFatalFailure()) return;
+        choosePowder(session, "DigBelowPowder", "Drill");
+        if (::testing::Test::HasFatalFailure()) return;
+        // The driller's powder on a worker walking the ice floor a little before the exit below
+        // (column 100); once a hole goes through the floor no more is needed.
+        const PowderPlan plan{"DigBelowPowder",
+                              [](const Entity& body) { return body.y >= 21.5f && body.x > 84.0f && body.x < 90.0f; },
+                              [] {
+                                  if (anyWorkerDoing("Driller")) return true;
+                                  ParticleGrid* cells = grid();
+                                  for (uint32_t x = 80; x < 100 && cells != nullptr; ++x)
+                                      if (cells->getParticle(x, 18) == nullptr && cells->getParticle(x, 21) == nullptr)
+                                          return true;
+                                  return false;
+                              }};
+        playWorkerLevel(session, plan, "Driller", 5, [&session] { levelPicture(session, "play"); });
+    });
+}
+
+// ---------------------------------------------------------------- Maze Chase
+
+void chaseEveryPellet(PlaySession& session, int maxSeconds)
+{
+    eatEveryPellet(
+        session,
+        [&session](const char* step) {
+            if (std::string(step) == "half-the-pellets-eaten") levelPicture(session, "play");
+        },
+        maxSeconds);
+}
+
+TEST(CampaignMazeChase, Level1IsWonByEatingEveryPellet)
+{
+    playCampaignLevel(kMazeChase, 1, [](PlaySession& session) { chaseEveryPellet(session, 150); });
+}
+
+TEST(CampaignMazeChase, Level2IsWonPastTheGhostsOfTheLongWalls)
+{
+    playCampaignLevel(kMazeChase, 2, [](PlaySession& session) { chaseEveryPellet(session, 180); });
+}
+
+// Not yet passing: its first run stopped at the level's keys notice, which the route now presses away; not run since.
+TEST(CampaignMazeChase, DISABLED_Level3IsWonWithTheKeysThroughTheGates)
+{
+    playCampaignLevel(kMazeChase, 3, [](PlaySession& session) {
+        chaseEveryPellet(session, 200);
+        EXPECT_TRUE(allOf("PacKey").empty()) << "the keys were picked up";
+    });
+}
+
+// No arrow pressed: the runner runs on along its corridor until the ghosts have caught it
+// three times.
+// Not yet passing: not run to its end yet.
+TEST(CampaignMazeChase, DISABLED_Level1IsLostWhenTheGhostsCatchTheRunnerThreeTimes)
+{
+    playCampaignLevel(
+        kMazeChase, 1,
+        [](PlaySession& session) {
+            session.frames(30);
+            pressNoticesAway(session);
+            EntityManager* entities = boardEntities();
+            ASSERT_NE(entities, nullptr);
+            ASSERT_TRUE(session.waitUntil([entities] { return entities->getActiveControllable() != nullptr; }, 180));
+            auto* defense = dynamic_cast<Component_Defense*>(
+                entities->getActiveControllable()->getComponent(StringHash("Defense")));
+            ASSERT_NE(defense, nullptr);
+            const int32_t lives = defense->lives;
+            EXPECT_EQ(lives, 3);
+            bool pictured = false;
+            ASSERT_TRUE(session.waitUntil(
+                [&] {
+                    Entity* runner = boardEntities() != nullptr ? boardEntities()->getActiveControllable() : nullptr;
+                    const auto* now =
+                        runner != nullptr
+                            ? dynamic_cast<Component_Defense*>(runner->getComponent(StringHash("Defense")))
+                            : nullptr;
+                    if (!pictured && now != nullptr && now->lives < lives) {
+                        pictured = true;
+                        levelPicture(session, "play");
+                    }
+                    if (topPopup() != nullptr && dynamic_cast<ArcadeScreen*>(topPopup()) == nullptr &&
+                        !campaignLevelEnded())
+                        pressNoticesAway(session);
+                    return campaignLevelOver();
+                },
+                60 * 120))
+                << "the ghosts did not end the chase";
+            EXPECT_TRUE(pictured) << "no life was seen lost";
+        },
+        LevelEnd::Defeat);
+}
+
+// ---------------------------------------------------------------- Swamp Tales
+
+// The level hands the knight over; its notices are read and closed.
+void takeTheKnight(PlaySession& session)
+{
+    ASSERT_TRUE(session.waitUntil([] { return steering("Knight"); }, 240)) << "the level does not hand the knight over";
+    session.frames(30);
+    pressNoticesAway(session);
+}
+
+TEST(CampaignSwampTales, Level1IsWonBehindTheBatteringRam)
+{
+    playCampaignLevel(kSwampTales, 1, [](PlaySession& session) {
+        takeTheKnight(session);
+        if (::testing::Test::HasFatalFailure()) return;
+        followTheRam(session, [&session] { levelPicture(session, "play"); });
+    });
+}
+
+// Not yet passing: the knight has not reached the flower yet; the route's waits under the roofs want another look.
+TEST(CampaignSwampTales, DISABLED_Level2IsWonFromShelterToShelter)
+{
+    playCampaignLevel(kSwampTales, 2, [](PlaySession& session) {
+        takeTheKnight(session);
+        if (::testing::Test::HasFatalFailure()) return;
+        runUnderTheStones(session, [&session] { levelPicture(session, "play"); });
+    });
+}
+
+// Not yet passing: the guards fall, the archer is still left at the end.
+TEST(CampaignSwampTales, DISABLED_Level3IsWonByFightingOffTheGuards)
+{
+    playCampaignLevel(kSwampTales, 3, [](PlaySession& session) {
+        takeTheKnight(session);
+        if (::testing::Test::HasFatalFailure()) return;
+        guardThePrincess(session, [&session] { levelPicture(session, "play"); });
+    });
+}
+
+// The knight stays where he is: the guards meet the princess on her way home and she falls.
+// Not yet passing: not run to its end yet.
+TEST(CampaignSwampTales, DISABLED_Level3IsLostWhenNobodyGuardsThePrincess)
+{
+    playCampaignLevel(
+        kSwampTales, 3,
+        [](PlaySession& session) {
+            takeTheKnight(session);
+            if (::testing::Test::HasFatalFailure()) return;
+            Entity* princess = firstOf("Princess");
+            ASSERT_NE(princess, nullptr);
+            bool pictured = false;
+            ASSERT_TRUE(session.waitUntil(
+                [&] {
+                    if (!pictured && firstOf("Princess") != nullptr && firstOf("Princess")->x < 110.0f) {
+                        pictured = true;
+                        levelPicture(session, "play");
+                    }
+                    return campaignLevelOver();
+                },
+                60 * 120))
+                << "the princess was not harmed";
+        },
+        LevelEnd::Defeat);
+}
+
+} // namespace
