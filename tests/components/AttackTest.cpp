@@ -246,6 +246,33 @@ TEST_F(Attack, SavedMidSwingResumesWithItsArmedActionsAndPendingQuake)
     }
 }
 
+// "removeCategories" takes the categories off the attacker for its swing (a charging brute is
+// no ENEMY to what senses enemies while it swings) and gives them back when the swing ends.
+TEST_F(Attack, RemoveCategoriesTakesThemForTheSwingAndGivesThemBack)
+{
+    Component_Attack* attack =
+        knight(10.0f, 3.0f, R"({"removeCategories": ["ENEMY"], "attackTimeEnd": 1.0, "recoverTime": 0.5})");
+    ASSERT_NE(attack, nullptr);
+    Entity* owner = attack->getOwner();
+    std::unique_ptr<JSONNode> names(JSONNode::parse(R"(["ENEMY"])"));
+    const CategoryMask enemy = Entity::categoriesFromJSON(names.get());
+    owner->addCategories(enemy);
+    ASSERT_TRUE(owner->hasAnyCategory(enemy));
+
+    attack->startAttack(1.0f, 0.0f, DT);
+    runTo(attack, 0.2f);
+    EXPECT_TRUE(attack->attacking);
+    EXPECT_TRUE(owner->hasNoCategory(enemy));
+    runTo(attack, 1.7f);
+    EXPECT_FALSE(attack->attacking);
+    EXPECT_TRUE(owner->hasAnyCategory(enemy));
+
+    // The action is saved with the component, under its own key.
+    std::unique_ptr<JSONNode> saved(attack->serialize());
+    ASSERT_NE(saved->get("removeCategories"), nullptr);
+    EXPECT_EQ(Entity::categoriesFromJSON(saved->get("removeCategories")), enemy);
+}
+
 TEST_F(Attack, TheAttackButtonSwingsTheWayTheEntityFacesAndStompJumpsOnTheGround)
 {
     std::unique_ptr<ControllableButtonHandler> swing = ControllableButtonHandler::create("Attack");

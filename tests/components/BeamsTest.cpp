@@ -16,6 +16,7 @@
 #include "components/combat/Component_SpawnOnDeath.h"
 #include "components/combat/Component_UFO.h"
 #include "components/combat/Component_Unicorn.h"
+#include "components/combat/BeamButtonHandlers.h"
 #include "components/combat/BeamHost.h"
 #include "elements/ElectroField.h"
 #include "entities/LifeInterfaces.h"
@@ -310,6 +311,66 @@ TEST_F(BeamsBoard, ChipperLetsGoWhenTheBeamLeavesOrStops)
         EXPECT_EQ(toGhost.count("ContolledByOtherEntity"), c.dies ? 1 : 2);
         for (Entity* e : {chipper->getOwner(), ghost}) e->remove(removal_causes::arbitrary);
         manager->flushPending();
+    }
+}
+
+// The fire button of a beam carrier: held, the beam runs and does its work (the ray breaks the
+// wall it ends in, the catching beam holds the ghost in front of it); let go, it stops and lets
+// go. A handler on an entity without its weapon does nothing.
+TEST_F(BeamsBoard, TheBeamButtonsRunTheBeamWhileHeld)
+{
+    {
+        SCOPED_TRACE("RayLauncher");
+        Component_RayLauncher* ray = rayGunner(R"(, "breakTime": 0.05, "destroyTypes": ["Sand"])");
+        paint(18, 0, 18, 29, "Sand");
+        RayLauncherButtonHandler button;
+        button.attach(ray->getOwner());
+        button.press();
+        for (int n = 0; n < 60; ++n) {
+            button.whilePressed();
+            ray->update(1.0f / 60.0f);
+        }
+        EXPECT_TRUE(ray->isActive());
+        EXPECT_EQ(grid->getParticle(18, 4), nullptr);
+        button.release();
+        ray->update(1.0f / 60.0f);
+        EXPECT_FALSE(ray->isActive());
+        EXPECT_EQ(ray->getRay(), nullptr);
+        ray->getOwner()->remove(removal_causes::arbitrary);
+        manager->flushPending();
+    }
+    {
+        SCOPED_TRACE("Chipper");
+        Component_Chipper* chipper = chipperGunner(R"(, "killOnRelease": 0)");
+        Entity* ghost = dummy(15.0f, 3.0f)->getOwner();
+        ChipperButtonHandler button;
+        button.attach(chipper->getOwner());
+        button.press();
+        for (int n = 0; n < 60 && chipper->getTrapped().empty(); ++n) {
+            button.whilePressed();
+            chipper->update(1.0f / 64.0f);
+        }
+        EXPECT_TRUE(chipper->isActive());
+        ASSERT_EQ(chipper->getTrapped().size(), 1u);
+        EXPECT_TRUE(chipper->isTrapped(ghost));
+        button.release();
+        EXPECT_FALSE(chipper->isActive());
+        EXPECT_TRUE(chipper->getTrapped().empty());
+        EXPECT_FALSE(componentOf<Component_Defense>(*ghost, "Defense")->isDead());
+    }
+    {
+        SCOPED_TRACE("no weapon");
+        Entity* plain = dummy(25.0f, 3.0f)->getOwner();
+        RayLauncherButtonHandler ray;
+        ChipperButtonHandler chipper;
+        ray.attach(plain);
+        chipper.attach(plain);
+        ray.press();
+        chipper.press();
+        ray.release();
+        chipper.release();
+        EXPECT_EQ(ray.launcher, nullptr);
+        EXPECT_EQ(chipper.chipper, nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "WeaponTestSupport.h"
+#include "components/combat/WeaponButtonHandlers.h"
 #include "support/GameEventLog.h"
 #include "support/RecordingEntityHost.h"
 
@@ -67,6 +68,31 @@ TEST_F(Combos, BoardReadyPutsTheWeaponsAwayAndThePressesRunTheStepsInTime)
     EXPECT_FALSE(combo->isRunning());
     // A timed-out player combo leaves its weapons switched on.
     EXPECT_TRUE(shot->isEnabled());
+}
+
+// The combo button is the player's press: each press made in time drives the combo on, as
+// the combo's own press does; an entity without a combo ignores the button.
+TEST_F(Combos, TheComboButtonPressesDriveTheComboOn)
+{
+    Entity* e = fighter(R"([{"attackID": "Swing", "duration": 0.5, "delay": 0.1},
+        {"attackID": "Shot", "duration": 0.5, "delay": 0.2}])");
+    Component_Combo* combo = comboOf(e);
+    ComboButtonHandler button;
+    button.attach(e);
+    ASSERT_EQ(button.combo, combo);
+    button.press();
+    combo->update(DT);
+    EXPECT_TRUE(combo->isRunning());
+    EXPECT_TRUE(attackOf(e)->attacking);
+    button.press();
+    for (int i = 0; i < 13; ++i) combo->update(DT);
+    EXPECT_TRUE(launcherOf(e)->isActive());
+
+    Entity* plain = gunner(R"({"type": "Launcher", "_bulletType": "Slug"})", 20.0f, 3.0f, "PlainGunner");
+    ComboButtonHandler none;
+    none.attach(plain);
+    EXPECT_EQ(none.combo, nullptr);
+    none.press();
 }
 
 TEST_F(Combos, ALatePressFindsTheComboOver)

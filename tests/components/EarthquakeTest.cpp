@@ -9,6 +9,7 @@
 #include "components/disasters/Component_Earthquake.h"
 #include "components/reactions/Component_Eroded.h"
 #include "foundation/Random.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -245,6 +246,36 @@ TEST_F(DisastersTestEarthquake, TheSeedStartsAQuakeWhenItTouchesTheGround)
 
     Quake* idle = quakeAt(40.0f, 10.0f);
     EXPECT_EQ(runOut(idle->getOwner()), 1);
+}
+
+// Component_EarthquakeSeed at the board's right edge: the quake's entity stays on the board;
+// and where the "Earthquake" template carries no quake, the seed still leaves on touching the
+// ground and says why nothing shook.
+TEST_F(DisastersTestEarthquake, Component_EarthquakeSeedAtTheEdgeOrWithoutAQuakeStillLeaves)
+{
+    Entity* edge = place("EarthquakeSeed", 59.0f, 10.0f);
+    ASSERT_NE(edge, nullptr);
+    edge->x = 75.0f; // carried past the edge by a push before it landed
+    EventCollision onGround;
+    onGround.particle = grid->getParticle(59, 9);
+    onGround.side = EventCollision::Bottom;
+    edge->dispatch(onGround);
+    manager->flushPending();
+    auto quakes = manager->getEntitiesByType("Earthquake");
+    ASSERT_EQ(quakes.size(), 1u);
+    EXPECT_LT(quakes[0]->x, 60.0f);
+    quakes[0]->remove(removal_causes::arbitrary);
+    manager->flushPending();
+
+    addTemplate(R"({"type": "Earthquake", "components": [{"type": "HitBox", "rect": [0, 0, 1, 1]}]})");
+    Entity* seed = place("EarthquakeSeed", 30.0f, 10.0f);
+    RemovalLog removals;
+    removals.watch(seed);
+    testsupport::LogCapture log;
+    onGround.particle = grid->getParticle(30, 9);
+    seed->dispatch(onGround);
+    EXPECT_TRUE(removals.removedAs(removal_causes::notPlaced));
+    EXPECT_TRUE(log.contains("[EarthquakeSeed]"));
 }
 
 // A building under a rising column erodes by at least 0.1 for each push, once per step.

@@ -132,6 +132,43 @@ TEST_F(Launchers, WithoutRechargeTimeItFiresOncePerStepFromTheStepAfterTheStart)
     }
 }
 
+// The fire button of a gunner: held, the launcher named by "launcherId" (or the first one)
+// shoots every step; let go, it stops and the other launcher never fired.
+TEST_F(Launchers, TheLauncherButtonShootsTheNamedLauncherWhileHeld)
+{
+    Entity* entity = gunner(R"({"type": "Launcher", "attackID": "Pistol", "_bulletType": "Slug",
+            "_velocity": [1, 0], "_rechargeTime": 0},
+        {"type": "Launcher", "attackID": "Mortar", "_bulletType": "Slug", "_velocity": [1, 0],
+            "_rechargeTime": 0})");
+    ASSERT_NE(entity, nullptr);
+    std::vector<Component_Launcher*> guns = Component_Launcher::allOf(entity);
+    ASSERT_EQ(guns.size(), 2u);
+    struct Case {
+        const char* launcherId;
+        std::size_t firing;
+    };
+    for (const Case& c : {Case{"Mortar", 1}, Case{"", 0}}) {
+        SCOPED_TRACE(c.launcherId);
+        LauncherButtonHandler button;
+        button.launcherId = c.launcherId;
+        button.attach(entity);
+        ASSERT_EQ(button.launcher, guns[c.firing]);
+        const std::size_t before = bullets().size();
+        button.press();
+        for (int i = 0; i < 3; ++i) {
+            button.whilePressed();
+            for (Component_Launcher* gun : guns) gun->update(DT);
+        }
+        EXPECT_TRUE(guns[c.firing]->isActive());
+        EXPECT_FALSE(guns[1 - c.firing]->isActive());
+        EXPECT_EQ(bullets().size(), before + 3);
+        button.release();
+        for (Component_Launcher* gun : guns) gun->update(DT);
+        EXPECT_FALSE(guns[c.firing]->isActive());
+        EXPECT_EQ(bullets().size(), before + 3);
+    }
+}
+
 TEST_F(Launchers, MaxLaunchesEndsEachStartAfterThatManyShots)
 {
     Component_Launcher* gun = launcher(R"(, "_rechargeTime": 0, "_maxLaunches": 3)");

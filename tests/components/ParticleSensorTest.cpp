@@ -200,6 +200,50 @@ TEST_F(ParticleSensors, AVoidParticleInTheReportKillsTheEntityInsteadOfRemovingI
     EXPECT_TRUE(removals.removedAs(removal_causes::died));
 }
 
+// DestroyOnSenseParticle listens to the sensor its "sensor" names: a report of that sensor
+// removes the entity (killed when a Void cell is among the cells), a report of another sensor
+// or a switched-off component leaves it be.
+TEST_F(ParticleSensors, DestroyOnSenseParticleHearsOnlyItsOwnSensor)
+{
+    struct Case {
+        const char* what;
+        const char* sensorId;
+        const char* cell;
+        bool enabled;
+        const StringHash* removedAs; // nullptr: stays
+    };
+    const Case cases[] = {
+        {"water under its own sensor", "destroy", "Water", true, &removal_causes::sensedParticle},
+        {"void under its own sensor", "destroy", "Void", true, &removal_causes::died},
+        {"another sensor's report", "feet", "Water", true, nullptr},
+        {"switched off", "destroy", "Water", false, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string type = "Soaker" + std::to_string(n++);
+        addTemplate(std::string(R"({"type": ")") + type + R"(", "components": [{"type": "HitBox", "rect": [0, 0, 2, 2]},
+            {"type": "ParticleSensor", "id": ")" +
+                    c.sensorId + R"(", "rect": [0, -0.5, 1, 0.5], "delay": 0,
+             "sensedPred": {"type": "HasAnyType", "types": ["Water", "Void"]}},
+            {"type": "DestroyOnSenseParticle"}]})");
+        const float x = 4.0f + 6.0f * n;
+        Entity* soaker = place(type.c_str(), x, 5);
+        ASSERT_NE(soaker, nullptr);
+        componentOf<Component_DestroyOnSenseParticle>(*soaker, "DestroyOnSenseParticle")->setEnabled(c.enabled);
+        RemovalLog removals;
+        removals.watch(soaker);
+        paint(int(x), 4, int(x) + 1, 4, c.cell);
+        componentOf<Component_ParticleSensor>(*soaker, "ParticleSensor")->update(0.1f);
+        if (c.removedAs != nullptr) {
+            EXPECT_TRUE(removals.removedAs(*c.removedAs));
+        } else {
+            EXPECT_TRUE(removals.causes.empty());
+            EXPECT_TRUE(manager->isLive(soaker));
+        }
+    }
+}
+
 // The shipped sponge: its water sensor's report is heard by its own destroy component, so it
 // soaks away once it sits on water, and stays on dry sand.
 TEST_F(ParticleSensors, TheShippedSpongeSoaksAwayOnWaterAndStaysOnSand)

@@ -493,6 +493,43 @@ TEST_F(WorkerBoard, AWalkerTurnsAtABlockerAheadButNotAtOneBehind)
     EXPECT_EQ(mover->getWalker().dir, 1);
 }
 
+// IsLemmingLimit, the walkers' obstacle test: a worker is an obstacle only while it blocks (job
+// "Limit"); negated, no worker passes and every other entity does. Its copies keep the flag
+// and it is written as "Limmingt".
+TEST_F(WorkerBoard, IsLemmingLimitPassesOnlyBlockingWorkers)
+{
+    Component_Lemming* blocker = worker(30.0f, 5.0f);
+    blocker->startWalk();
+    ASSERT_TRUE(blocker->changeJob(StringHash("Limit"), false));
+    Component_Lemming* walker = worker(40.0f, 5.0f);
+    walker->startWalk();
+    Entity* door = place("LemmingStart", 10.0f, 5.0f);
+    ASSERT_NE(door, nullptr);
+    struct Case {
+        const char* what;
+        Entity* entity;
+        bool plain;
+        bool negated;
+    };
+    const Case cases[] = {
+        {"blocking worker", blocker->getOwner(), true, false},
+        {"walking worker", walker->getOwner(), false, false},
+        {"no worker", door, false, true},
+    };
+    IsLemmingLimit plain;
+    IsLemmingLimit negated;
+    negated.negated = true;
+    std::unique_ptr<EntityPredicate> copy(negated.clone());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plain.test(c.entity), c.plain);
+        EXPECT_EQ(negated.test(c.entity), c.negated);
+        EXPECT_EQ(copy->test(c.entity), c.negated);
+    }
+    std::unique_ptr<qz::tools::JSONNode> saved(negated.serialize());
+    EXPECT_EQ(qz::tools::json::getStringOrDefault(saved->get("type"), ""), "Limmingt");
+}
+
 // ---------------------------------------------------------------- doors and conditions
 
 TEST_F(WorkerBoard, TheStartDoorLetsOutItsCountAtItsIntervalAndTheFinishTakesWorkersIn)

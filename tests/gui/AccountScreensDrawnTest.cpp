@@ -226,7 +226,7 @@ TEST(AccountInput, AddressesPasswordsAndNicknamesAreCheckedAsTheFieldsSayNothing
     EXPECT_EQ(accounts::trimNickname("Ada Lovelace"), "Ada Lovelace");
 }
 
-TEST_F(AccountScreensDrawn, TheInvitationShowsTheRewardAndLeadsToTheLoginMethodsOrTheMaintenanceNotice)
+TEST_F(AccountScreensDrawn, TheAnonymousLoginScreenShowsTheRewardAndLeadsToTheLoginMethodsOrTheMaintenanceNotice)
 {
     ASSERT_TRUE(online.promptAccountCreation());
     director->stepFrames(40, 1.0f / 60.0f);
