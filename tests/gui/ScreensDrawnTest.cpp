@@ -1,0 +1,242 @@
+// Every screen family (menu popups, play flow, quests, gallery, social, store, editor) drawn
+// off-screen (EGL) in each of the game's eight languages, each screen opened as its opener does,
+// by its class name. From the pixels read back: hiding the texts of a screen's panel changes no
+// pixel outside that panel (no text leaves it), and the screen's way back (its close, back or
+// cancel button) shows on screen; each text also fits its own box, and Back leaves the screen.
+// Pictures go to build/screenshots/screens/<language>/<screen>.png.
+// Skips without an off-screen GL context.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DrawnGuiFixture.h"
+#include "GuiFixture.h"
+#include "TextBoxes.h"
+#include "gui/ScreenFactory.h"
+#include "gui/accounts/AccountScreens.h"
+#include "gui/campaign/CampaignScreens.h"
+#include "gui/campaign/LevelEndScreens.h"
+#include "gui/editor/EditorScreens.h"
+#include "gui/editor/SaveDialogs.h"
+#include "gui/gameplay/arcade/PlayScreens.h"
+#include "gui/menu/MainMenu.h"
+#include "gui/online/WorldsGallery.h"
+#include "gui/quests/QuestScreens.h"
+#include "gui/social/SocialScreens.h"
+#include "gui/store/StoreScreens.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLHeaders.h"
+#include "support/WindowPicture.h"
+#include "ui/UIWidget.h"
+
+namespace {
+
+using namespace textboxes;
+
+// The names a screen's way back goes by.
+const char* const kWaysBack[] = {"ButtonClose", "ButtonBack",     "ButtonCancel", "ButtonLater",
+                                 "ButtonOk",    "ButtonContinue", "ButtonNo"};
+
+struct Family {
+    const char* name;
+    std::vector<const char*> screens;
+};
+
+const Family kFamilies[] = {
+    {"menu", {"SettingsScreen", "SettingsLanguageScreen", "SettingsCreditsScreen", "ControllersScreen"}},
+    {"play", {"PlayModeScreen", "DefeatScreen"}},
+    {"quests", {"DailyQuestsScreen", "MissionTrackerPopup", "ShareScreen"}},
+    {"gallery", {"WorldDetailScreen", "RateScreen", "TagScreen"}},
+    {"social", {"AddFriendsPopup"}},
+    {"store", {"ShopScreen"}},
+    {"editor", {"CreateWorld", "OverwritePopup", "UnsavedChangesPopup", "ValidateLevelPopup", "WorldNameScreen"}},
+};
+
+// The window image, rows from the bottom, four bytes a pixel.
+using Frame = std::vector<uint8_t>;
+
+bool differs(const Frame& a, const Frame& b, size_t at)
+{
+    return std::abs(int(a[at]) - int(b[at])) + std::abs(int(a[at + 1]) - int(b[at + 1])) +
+               std::abs(int(a[at + 2]) - int(b[at + 2])) >
+           24;
+}
+
+void findWaysBack(cocos2d::Node* node, std::vector<cocos2d::ui::Widget*>& found)
+{
+    for (cocos2d::Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        auto* widget = dynamic_cast<cocos2d::ui::Widget*>(child);
+        const std::string& name = child->getName();
+        if (widget != nullptr && widget->isTouchEnabled() &&
+            std::any_of(std::begin(kWaysBack), std::end(kWaysBack), [&](const char* way) { return name == way; }))
+            found.push_back(widget);
+        findWaysBack(child, found);
+    }
+}
+
+class ScreensDrawn : public guitest::DrawnGuiTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        if (!openWindow("screens")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
+        useGuiResources(false);
+        Localization::getInstance().setLanguage(GetParam());
+        profile = Profile::createDefault();
+        profile->getFlags().markTutorialDone();
+        ProfileManager::getInstance().setCurrentProfile(profile);
+        screens::clearRegistry();
+        registerMenuScreens();
+        registerPlayScreens();
+        registerCampaignScreens();
+        registerLevelEndScreens();
+        registerQuestScreens();
+        registerOnlineScreens();
+        registerSocialScreens();
+        registerStoreScreens();
+        registerEditorScreens();
+        registerSaveScreens();
+        registerAccountScreens();
+        scene = guitest::TestScene::create(nullptr);
+        ASSERT_NE(scene, nullptr);
+        director->runWithScene(scene);
+        director->stepFrame(1.0f / 60.0f);
+    }
+    void TearDown() override
+    {
+        if (!view) return;
+        scene->getPopupStack().closeAll();
+        director->stepFrames(2, 1.0f / 60.0f);
+        closeWindow();
+        screens::clearRegistry();
+        Localization::getInstance().setLanguage("en");
+        ProfileManager::getInstance().setCurrentProfile(nullptr);
+        storage.reset();
+    }
+
+    Frame frame()
+    {
+        render_test::drawScene(director, scene);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cocos2d::gl::defaultFramebuffer());
+        return cocos2d::gl::readPixels(0, 0, kWidth, kHeight);
+    }
+
+    // Window pixels changed between two frames outside a design rectangle (inside it when
+    // `within`), counted in that rectangle's window scale.
+    int changed(const Frame& a, const Frame& b, const cocos2d::Rect& box, bool within)
+    {
+        const float sx = float(kWidth) / director->getWinSize().width;
+        const float sy = float(kHeight) / director->getWinSize().height;
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool in = box.containsPoint(cocos2d::Vec2((float(x) + 0.5f) / sx, (float(y) + 0.5f) / sy));
+                if (in == within && differs(a, b, size_t(y * kWidth + x) * 4)) ++count;
+            }
+        }
+        return count;
+    }
+
+    void checkScreen(const char* family, const char* name)
+    {
+        SCOPED_TRACE(std::string(GetParam()) + " " + name);
+        BasePopup* screen = screens::open(*scene, name);
+        ASSERT_NE(screen, nullptr) << name << " could not be made";
+        director->stepFrames(60, 1.0f / 60.0f);
+        ASSERT_EQ(scene->getPopupStack().getTop(), screen);
+
+        cocos2d::Node* panel = screen->getControl("center/MainPanel");
+        const cocos2d::Rect box =
+            panel != nullptr ? worldRect(panel) : cocos2d::Rect(cocos2d::Vec2::ZERO, director->getWinSize());
+        std::vector<ShownText> texts;
+        collectTexts(panel != nullptr ? panel : screen, screen, texts);
+        for (const ShownText& shown : texts) {
+            const std::string why = overflowOf(shown);
+            EXPECT_TRUE(why.empty()) << shown.path << " \"" << shown.node->getString() << "\": " << why;
+        }
+        const Frame shownFrame = frame();
+        testsupport::saveWindowPicture(repository, std::string("screens/") + GetParam(), name);
+
+        // No text of the panel draws outside it.
+        for (const ShownText& shown : texts) shown.node->setVisible(false);
+        const Frame withoutTexts = frame();
+        for (const ShownText& shown : texts) shown.node->setVisible(true);
+        EXPECT_EQ(changed(shownFrame, withoutTexts, box, false), 0) << "a text of " << name << " leaves its panel";
+
+        // A way back that shows.
+        std::vector<cocos2d::ui::Widget*> ways;
+        findWaysBack(screen, ways);
+        ASSERT_FALSE(ways.empty()) << name << " (" << family << ") has no close, back or cancel button";
+        int shownPixels = 0;
+        for (cocos2d::ui::Widget* way : ways) {
+            way->setVisible(false);
+            shownPixels = std::max(shownPixels, changed(shownFrame, frame(), worldRect(way), true));
+            way->setVisible(true);
+            if (shownPixels > 40) break;
+        }
+        EXPECT_GT(shownPixels, 40) << "the way back of " << name << " is not seen";
+
+        // Back leaves it.
+        scene->onBack();
+        director->stepFrames(60, 1.0f / 60.0f);
+        EXPECT_NE(scene->getPopupStack().getTop(), screen) << "Back does not leave " << name;
+        scene->getPopupStack().closeAll();
+        director->stepFrames(2, 1.0f / 60.0f);
+    }
+
+    void checkFamily(const char* family)
+    {
+        for (const Family& each : kFamilies) {
+            if (std::string(each.name) != family) continue;
+            for (const char* name : each.screens) checkScreen(family, name);
+        }
+    }
+
+    std::shared_ptr<Profile> profile;
+    guitest::TestScene* scene = nullptr;
+};
+
+TEST_P(ScreensDrawn, MenuPopups)
+{
+    checkFamily("menu");
+}
+
+TEST_P(ScreensDrawn, PlayFlow)
+{
+    checkFamily("play");
+}
+
+TEST_P(ScreensDrawn, Quests)
+{
+    checkFamily("quests");
+}
+
+TEST_P(ScreensDrawn, Gallery)
+{
+    checkFamily("gallery");
+}
+
+TEST_P(ScreensDrawn, Social)
+{
+    checkFamily("social");
+}
+
+TEST_P(ScreensDrawn, Store)
+{
+    checkFamily("store");
+}
+
+TEST_P(ScreensDrawn, Editor)
+{
+    checkFamily("editor");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ScreensDrawn,
+                         ::testing::Values("en", "fr", "it", "de", "es", "pt", "zh_HANS", "ja"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+} // namespace
