@@ -38,8 +38,8 @@ namespace {
 using namespace textboxes;
 
 // The names a screen's way back goes by.
-const char* const kWaysBack[] = {"ButtonClose", "ButtonBack",     "ButtonCancel", "ButtonLater",
-                                 "ButtonOk",    "ButtonContinue", "ButtonNo"};
+const char* const kWaysBack[] = {"ButtonClose",    "ButtonBack", "ButtonCancel", "ButtonLater",     "ButtonOk",
+                                 "ButtonContinue", "ButtonNo",   "ButtonSkip",   "ButtonListLevels"};
 
 struct Family {
     const char* name;
@@ -47,8 +47,8 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {"menu", {"SettingsScreen", "SettingsLanguageScreen", "SettingsCreditsScreen", "ControllersScreen"}},
-    {"play", {"PlayModeScreen", "DefeatScreen"}},
+    {"menu", {"SettingsScreen", "SettingsLanguageScreen"}},
+    {"play", {"PlayModeScreen"}},
     {"quests", {"DailyQuestsScreen", "MissionTrackerPopup", "ShareScreen"}},
     {"gallery", {"WorldDetailScreen", "RateScreen", "TagScreen"}},
     {"social", {"AddFriendsPopup"}},

@@ -37,11 +37,14 @@ def generate():
     ])]}))
 
     # Leaving a world whose changes are not saved: three answers side by side.
+    # The middle answer's words are the longest ("Ne pas enregistrer"): they shrink to the button.
+    discard = button("ButtonDiscard", None, [MIDDLE_X, BUTTON_Y], grey=True)
+    discard["children"] = [text("Text", "Don't save", [75, 22], size=18, area=[138, 26], shrink=True)]
     write_layout("UnsavedChangesScreen", screen({"center": [panel([
         title("Unsaved changes"),
         info("This world has changes that are not saved. Save them before you leave?"),
         button("ButtonSave", "Save", [425, BUTTON_Y]),
-        button("ButtonDiscard", "Don't save", [MIDDLE_X, BUTTON_Y], grey=True),
+        discard,
         button("ButtonCancel", "Cancel", [95, BUTTON_Y], grey=True),
         close_button(),
     ])]}))
