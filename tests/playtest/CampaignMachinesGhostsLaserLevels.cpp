@@ -1,0 +1,421 @@
+// The levels of the campaigns "9 - Machines", "10 - Ghost Hunt" (its first two) and "12 - Laser"
+// reached from the menu and won through the window's input only.
+// The routes read the board to steer, as a player looks at the screen; nothing in them moves an
+// entity, hurts one or sets a flag: keys held and let go, clicks on the board.
+//   Machines 1: into the tank, driven right, jumped over the rocks to the golden flower.
+//   Machines 2: into the submarine, dived under the rock to the flower at the bottom of the lake.
+//   Machines 3: the survivors led up the street, kept back while the zombies walk over the
+//               antidote mines, then brought to the rescue truck.
+//   Ghost Hunt 1-2: the beam tilted up (K with W) at each ghost, levelled again to drag it
+//               over a trap until the trap takes it.
+//   Laser 1-3: the emitter, mirror and elbow turned by clicks until the lamp lights.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CampaignLevels.h"
+#include "PlaySession.h"
+#include "PlaySteps.h"
+#include "components/combat/Component_RayLauncher.h"
+#include "components/laser/Component_LaserEmitter.h"
+#include "components/laser/LaserRay.h"
+#include "components/rescue/Component_EntityCountLevelCondition.h"
+#include "components/vehicles/Component_Vehicle.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "modes/GameMode.h"
+#include "world/GameBoard.h"
+
+namespace {
+
+using namespace playtest;
+using Key = cocos2d::EventKeyboard::KeyCode;
+
+const char* const kMachines = "9 - Machines";
+const char* const kGhostHunt = "10 - Ghost Hunt";
+const char* const kLaser = "12 - Laser";
+
+// ---------------------------------------------------------------- the board, as the screen shows it
+
+EntityManager* boardEntities()
+{
+    GameMode* mode = currentMode();
+    return mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
+}
+
+std::vector<Entity*> allOf(const char* type)
+{
+    EntityManager* entities = boardEntities();
+    return entities != nullptr ? entities->getEntitiesByType(StringHash(type)) : std::vector<Entity*>();
+}
+
+Entity* firstOf(const char* type)
+{
+    const std::vector<Entity*> found = allOf(type);
+    return found.empty() ? nullptr : found.front();
+}
+
+bool isLive(const Entity* entity)
+{
+    EntityManager* entities = boardEntities();
+    if (entities == nullptr || entity == nullptr) return false;
+    for (Entity* each : entities->getLiveEntities())
+        if (each == entity) return true;
+    return false;
+}
+
+// A key held down or let go, as the window's keyboard sends it.
+void press(PlaySession& session, Key key)
+{
+    session.view()->injectKey(key, true);
+}
+void letGo(PlaySession& session, Key key)
+{
+    session.view()->injectKey(key, false);
+}
+
+// ---------------------------------------------------------------- Machines
+
+void driveTheTankToTheFlower(PlaySession& session)
+{
+    closePopups(session);
+    Entity* tank = firstOf("Tank");
+    ASSERT_NE(tank, nullptr);
+    takeTheHero(session, firstOf("Hero"));
+    if (::testing::Test::HasFatalFailure()) return;
+    Component_Vehicle* seat = Component_Vehicle::get(tank);
+    ASSERT_NE(seat, nullptr);
+    ASSERT_TRUE(walkIntoTheVehicle(session, seat, Key::KEY_D, 60 * 6)) << "the hero never got into the tank";
+    ASSERT_TRUE(session.waitUntil([tank] { return controlling(tank); }, 60)) << "the tank is steered now";
+    bool pictured = false;
+    holdRightOverTheRocks(session, tank, [&] {
+        if (!pictured && tank->x > 45.0f) levelPicture(session, "play");
+        pictured = pictured || tank->x > 45.0f;
+    });
+    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 3)) << "the tank stopped at " << tank->x;
+}
+
+// The submarine, steered by the board's look: down and right under the rock (cells 66 to 79,
+// rows 24 up), then along the bottom to the ledge on the right (cells 90 up, rows 0 to 5) and up
+// onto it beside the flower.
+void diveToTheFlower(PlaySession& session)
+{
+    closePopups(session);
+    Entity* submarine = firstOf("Submarine");
+    ASSERT_NE(submarine, nullptr);
+    takeTheHero(session, firstOf("Hero"));
+    if (::testing::Test::HasFatalFailure()) return;
+    Component_Vehicle* seat = Component_Vehicle::get(submarine);
+    ASSERT_NE(seat, nullptr);
+    ASSERT_TRUE(walkIntoTheVehicle(session, seat, Key::KEY_D, 60 * 6)) << "the hero never got into the submarine";
+    ASSERT_TRUE(session.waitUntil([submarine] { return controlling(submarine); }, 60)) << "the submarine is steered";
+    bool pictured = false;
+    Key horizontal = Key::KEY_NONE;
+    Key vertical = Key::KEY_NONE;
+    const auto hold = [&session](Key& held, Key wanted) {
+        if (held == wanted) return;
+        if (held != Key::KEY_NONE) letGo(session, held);
+        if (wanted != Key::KEY_NONE) press(session, wanted);
+        held = wanted;
+    };
+    for (int frame = 0; frame < 60 * 60 && !campaignLevelEnded(); frame += 10) {
+        const float x = submarine->x;
+        const float y = submarine->y;
+        const float right = x + submarine->getWidth();
+        // Deep enough under the rock before passing it; low along the bottom up to the ledge.
+        Key wantedV = Key::KEY_NONE;
+        if (right < 64.0f)
+            wantedV = y > 12.0f ? Key::KEY_S : Key::KEY_NONE;
+        else if (x < 82.0f)
+            wantedV = y > 14.0f ? Key::KEY_S : Key::KEY_NONE;
+        else
+            wantedV = y > 7.0f ? Key::KEY_S : Key::KEY_W;
+        const bool underRock = right >= 64.0f && x < 82.0f;
+        const Key wantedH = underRock && y > 18.0f ? Key::KEY_NONE : (x < 92.0f ? Key::KEY_D : Key::KEY_NONE);
+        hold(vertical, wantedV);
+        hold(horizontal, wantedH);
+        session.frames(10);
+        if (!pictured && x > 70.0f) {
+            levelPicture(session, "play");
+            pictured = true;
+        }
+    }
+    hold(vertical, Key::KEY_NONE);
+    hold(horizontal, Key::KEY_NONE);
+    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 3))
+        << "the submarine did not reach the flower; it is at " << submarine->x << ", " << submarine->y;
+}
+
+const char* const kSurvivorTypes[] = {"SurvivorGuy", "SurvivorWoman"};
+
+std::vector<Entity*> survivorsLeft()
+{
+    std::vector<Entity*> found;
+    for (const char* type : kSurvivorTypes)
+        for (Entity* each : allOf(type)) found.push_back(each);
+    return found;
+}
+
+std::string streetPicture()
+{
+    std::string text;
+    char line[64];
+    for (const char* type : {"Hero", "SurvivorGuy", "SurvivorWoman", "Zombie", "BloatedZombie", "AntidoteMine"}) {
+        for (Entity* each : allOf(type)) {
+            std::snprintf(line, sizeof line, " %s@%.0f", type, double(each->x));
+            text += line;
+        }
+    }
+    return text;
+}
+
+// Right with D, a few steps at a time so that the survivors keep up, until the hero is at x.
+void walkRightTo(PlaySession& session, Entity* hero, float x, int maxSteps)
+{
+    for (int step = 0; step < maxSteps && hero->x < x && !campaignLevelEnded(); ++step) {
+        session.holdKey(Key::KEY_D, 12);
+        session.frames(8);
+    }
+}
+
+void bringTheSurvivorsHome(PlaySession& session)
+{
+    closePopups(session);
+    Entity* hero = firstOf("Hero");
+    ASSERT_EQ(survivorsLeft().size(), 4u) << "four survivors wait in the street";
+    takeTheHero(session, hero);
+    if (::testing::Test::HasFatalFailure()) return;
+    walkRightTo(session, hero, 44.0f, 80);
+    ASSERT_FALSE(campaignLevelEnded()) << "lost on the way:" << streetPicture();
+    levelPicture(session, "play");
+    // The group waits while the zombies roam over the mines and are cured.
+    const auto zombiesLeft = [] { return allOf("Zombie").size() + allOf("BloatedZombie").size(); };
+    ASSERT_TRUE(session.waitUntil([&] { return zombiesLeft() == 0 || campaignLevelEnded(); }, 60 * 60) &&
+                !campaignLevelEnded())
+        << "the zombies are still in the street or the level ended:" << streetPicture();
+    walkRightTo(session, hero, 104.0f, 120);
+    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 20)) << "no end of the level:" << streetPicture();
+    EXPECT_TRUE(survivorsLeft().empty()) << streetPicture();
+}
+
+TEST(CampaignMachines, Level1IsWonByDrivingTheTankOverTheRocksToTheFlower)
+{
+    playCampaignLevel(kMachines, 1, driveTheTankToTheFlower);
+}
+
+TEST(CampaignMachines, Level2IsWonByDivingTheSubmarineUnderTheRockToTheFlower)
+{
+    playCampaignLevel(kMachines, 2, diveToTheFlower);
+}
+
+TEST(CampaignMachines, Level3IsWonByBringingTheSurvivorsPastTheCuredZombies)
+{
+    playCampaignLevel(kMachines, 3, bringTheSurvivorsHome);
+}
+
+// ---------------------------------------------------------------- Ghost Hunt
+
+Component_RayLauncher* rayOf(Entity* hunter)
+{
+    return hunter != nullptr ? dynamic_cast<Component_RayLauncher*>(hunter->getComponent(StringHash("RayLauncher")))
+                             : nullptr;
+}
+
+// The hunter walks (A or D) until his middle is near x, inside the board's walls and short of the
+// cellar's slime pool on the right; then a tap
+// turns him to face `faceRight` if he does not yet.
+void walkTo(PlaySession& session, Entity* hunter, float x, bool faceRight, int maxSteps = 80)
+{
+    x = std::min(std::max(x, 4.0f), 89.0f);
+    for (int step = 0; step < maxSteps && std::fabs(hunter->getCenterX() - x) > 1.0f && !campaignLevelEnded(); ++step)
+        session.holdKey(hunter->getCenterX() < x ? Key::KEY_D : Key::KEY_A, 3);
+    Component_RayLauncher* ray = rayOf(hunter);
+    if (ray != nullptr && (ray->getDirection().x > 0.0f) != faceRight)
+        session.holdKey(faceRight ? Key::KEY_D : Key::KEY_A, 1);
+    session.frames(6);
+}
+
+// One ghost caught and trapped. The hunter walks to where the ghost is ahead of him at about an
+// eighth of a turn up (level when the ghost is as low as the muzzle) and fires: K, with W for
+// the tilt. Once the beam holds the ghost, W is let go; the levelled beam holds it at its hold
+// length, and the hunter walks, K still down, until the beam's end is over the trap, and waits
+// there until the trap takes the ghost. False when the ghost is still about after `tries`.
+bool trapTheGhost(PlaySession& session, Entity* hunter, Entity* ghost, Entity* trap, int tries)
+{
+    Component_RayLauncher* ray = rayOf(hunter);
+    if (ray == nullptr) return false;
+    const float trapMiddle = trap->getCenterX();
+    for (int attempt = 0; attempt < tries && isLive(ghost) && !campaignLevelEnded(); ++attempt) {
+        const float rise = ghost->getCenterY() - ray->getMuzzle().y;
+        const bool high = rise > 3.0f;
+        const float reach = high ? rise : 8.0f;
+        // From the side of the ghost that faces the trap, when there is room on it.
+        bool fromLeft = ghost->getCenterX() > trapMiddle;
+        if (fromLeft && ghost->getCenterX() - reach < 4.0f) fromLeft = false;
+        if (!fromLeft && ghost->getCenterX() + reach > 89.0f) fromLeft = true;
+        walkTo(session, hunter, ghost->getCenterX() + (fromLeft ? -reach : reach), fromLeft);
+        if (!isLive(ghost)) break;
+        press(session, Key::KEY_K);
+        if (high) press(session, Key::KEY_W);
+        const bool caught = session.waitUntil([&] { return ray->getHeldEntity() == ghost; }, 100);
+        if (high) letGo(session, Key::KEY_W);
+        if (caught) {
+            // The beam's end over the trap: the hunter its hold length short of the trap's
+            // middle, on the side he stands on.
+            session.frames(40);
+            const bool leftOfTrap = hunter->getCenterX() < trapMiddle;
+            const float stand = trapMiddle + (leftOfTrap ? -1.0f : 1.0f) * (Component_RayLauncher::HOLD_LENGTH + 1.0f);
+            for (int step = 0; step < 60 && ray->getHeldEntity() == ghost && ray->getKillZone() != trap; ++step) {
+                const float gap = stand - hunter->getCenterX();
+                if (std::fabs(gap) > 1.0f)
+                    session.holdKey(gap > 0.0f ? Key::KEY_D : Key::KEY_A, 2);
+                else
+                    session.holdKey(leftOfTrap ? Key::KEY_D : Key::KEY_A, 1);
+                session.frames(4);
+            }
+            session.waitUntil([&] { return !isLive(ghost) || ray->getHeldEntity() != ghost; }, 60 * 4);
+        }
+        letGo(session, Key::KEY_K);
+        session.frames(20);
+    }
+    session.frames(30);
+    return !isLive(ghost);
+}
+
+// The trap nearest the entity.
+Entity* nearestTrap(const Entity* entity)
+{
+    Entity* best = nullptr;
+    for (Entity* trap : allOf("GhostTrap"))
+        if (best == nullptr ||
+            std::fabs(trap->getCenterX() - entity->getCenterX()) < std::fabs(best->getCenterX() - entity->getCenterX()))
+            best = trap;
+    return best;
+}
+
+void catchTheTwoWraiths(PlaySession& session)
+{
+    closePopups(session);
+    Entity* hunter = firstOf("GhostHunter");
+    const std::vector<Entity*> wraiths = allOf("VioletWraith");
+    const std::vector<Entity*> traps = allOf("GhostTrap");
+    ASSERT_EQ(wraiths.size(), 2u);
+    ASSERT_EQ(traps.size(), 2u);
+    takeTheHero(session, hunter);
+    if (::testing::Test::HasFatalFailure()) return;
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<Entity*> left = allOf("VioletWraith");
+        ASSERT_FALSE(left.empty()) << "the wraiths are gone too early";
+        Entity* wraith = left.front();
+        EXPECT_TRUE(trapTheGhost(session, hunter, wraith, nearestTrap(wraith), 6)) << "wraith " << k << " got away";
+        if (k == 0) levelPicture(session, "play");
+    }
+    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 3)) << allOf("VioletWraith").size() << " wraiths left";
+}
+
+// The slime cellar: the blue and the green wraith and the slime ghost each dragged over the trap
+// nearest to it, the nearest first; the little imp too when it comes for the hunter.
+void clearTheCellar(PlaySession& session)
+{
+    closePopups(session);
+    Entity* hunter = firstOf("GhostHunter");
+    takeTheHero(session, hunter);
+    if (::testing::Test::HasFatalFailure()) return;
+    bool pictured = false;
+    for (int round = 0; round < 16 && !campaignLevelEnded(); ++round) {
+        Entity* target = nullptr;
+        for (const char* type : {"BlueWraith", "GreenWraith", "Slimer", "MiniMayhem"}) {
+            for (Entity* ghost : allOf(type)) {
+                const float distance = std::fabs(ghost->getCenterX() - hunter->getCenterX());
+                // The imp only when it is upon the hunter.
+                if (std::string(type) == "MiniMayhem" && distance > 12.0f) continue;
+                if (target == nullptr || distance < std::fabs(target->getCenterX() - hunter->getCenterX()))
+                    target = ghost;
+            }
+        }
+        if (target == nullptr) break;
+        trapTheGhost(session, hunter, target, nearestTrap(target), 3);
+        if (!pictured) levelPicture(session, "play");
+        pictured = true;
+    }
+    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 3))
+        << allOf("BlueWraith").size() + allOf("GreenWraith").size() + allOf("Slimer").size() << " ghosts left";
+}
+
+TEST(CampaignGhostHunt, Level1IsWonByDraggingBothWraithsOverTheTraps)
+{
+    playCampaignLevel(kGhostHunt, 1, catchTheTwoWraiths);
+}
+
+TEST(CampaignGhostHunt, Level2IsWonByTrappingTheWraithsAndTheSlimeGhost)
+{
+    playCampaignLevel(kGhostHunt, 2, clearTheCellar);
+}
+
+// ---------------------------------------------------------------- Laser
+
+int directionOf(Entity* emitter)
+{
+    auto* laser = emitter != nullptr
+                      ? dynamic_cast<Component_LaserEmitter*>(emitter->getComponent(StringHash("LaserEmitter")))
+                      : nullptr;
+    return laser != nullptr && laser->getBeam() != nullptr ? laser->getBeam()->dirIndex : -1;
+}
+
+void tapOn(PlaySession& session, Entity* piece, float settle = 2.0f)
+{
+    Player player(session);
+    session.click(player.cell(piece->getCenterX(), piece->getCenterY()));
+    session.seconds(settle);
+}
+
+// Clicks on the piece until the lab is won (at most a whole turn).
+void tapUntilWon(PlaySession& session, Entity* piece)
+{
+    for (int taps = 0; taps < 8 && !campaignLevelEnded(); ++taps) {
+        tapOn(session, piece);
+        if (taps == 0) levelPicture(session, "play");
+    }
+    ASSERT_TRUE(campaignLevelEnded()) << "a whole turn of the piece did not light the lamp";
+}
+
+TEST(CampaignLaser, Level1IsWonByTurningTheEmitterAtTheSensor)
+{
+    playCampaignLevel(kLaser, 1, [](PlaySession& session) {
+        closePopups(session);
+        Entity* emitter = firstOf("LaserEmitter");
+        ASSERT_NE(emitter, nullptr);
+        tapUntilWon(session, emitter);
+    });
+}
+
+TEST(CampaignLaser, Level2IsWonByTurningTheMirrorOverTheWall)
+{
+    playCampaignLevel(kLaser, 2, [](PlaySession& session) {
+        closePopups(session);
+        Entity* mirror = firstOf("LaserMirror");
+        ASSERT_NE(mirror, nullptr);
+        tapUntilWon(session, mirror);
+    });
+}
+
+TEST(CampaignLaser, Level3IsWonByAimingTheEmitterAtTheElbowAndTurningIt)
+{
+    playCampaignLevel(kLaser, 3, [](PlaySession& session) {
+        closePopups(session);
+        Entity* emitter = firstOf("LaserEmitter");
+        Entity* elbow = firstOf("LaserElbow");
+        ASSERT_NE(emitter, nullptr);
+        ASSERT_NE(elbow, nullptr);
+        // Right (direction 2) points the beam at the elbow.
+        for (int i = 0; i < 8 && directionOf(emitter) != 2; ++i) tapOn(session, emitter, 0.5f);
+        ASSERT_EQ(directionOf(emitter), 2) << "the emitter never pointed at the elbow";
+        tapUntilWon(session, elbow);
+    });
+}
+
+} // namespace
