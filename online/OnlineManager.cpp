@@ -74,6 +74,12 @@ void OnlineManager::setInstance(OnlineManager* manager)
     replacement = manager;
 }
 
+void OnlineManager::deleteInstance()
+{
+    delete instance;
+    instance = nullptr;
+}
+
 OnlineManager::Screens& OnlineManager::screens()
 {
     static Screens hooks;

@@ -61,6 +61,10 @@ public:
     // Puts another manager in place of the current one (tests give their fakes); the caller
     // keeps ownership. Null goes back to the program's own manager.
     static void setInstance(OnlineManager* manager);
+    // Deletes the program's own manager, if getInstance made one; the next getInstance makes a
+    // fresh one. The test programs start each case this way, so that no manager left behind
+    // by an earlier case answers the events of the next.
+    static void deleteInstance();
 
     ~OnlineManager() override;
 
