@@ -207,13 +207,14 @@ TEST_F(BoardStepPin, BothWorldsStepTheSameWithOneOrTwoWorkers)
 // Ten bands of a world that mixes elements whose rules keep to their columns with others that
 // reach the whole board come out the same whatever the pool: the bands' generators, the order in
 // which they run and what is left to the calling thread do not depend on the workers.
-TEST_F(BoardStepPin, AWorldTenBandsWideStepsTheSameWithZeroOneOrTwoWorkers)
+TEST_F(BoardStepPin, AWorldTenBandsWideStepsTheSameWithZeroOneTwoOrFourWorkers)
 {
     ThreadsManager& pool = ThreadsManager::getInstance();
     checkElements = true;
     const uint64_t calling = wideWorldDigest();
     checkElements = false;
-    for (unsigned workers : {1u, 2u, 2u}) {
+    // Four workers as well: more bands run at once, side by side at every band edge.
+    for (unsigned workers : {1u, 2u, 2u, 4u}) {
         pool.startWith(workers);
         EXPECT_EQ(wideWorldDigest(), calling) << workers << " workers";
         pool.stop();
