@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "BodyTestSupport.h"
+#include "components/body/Component_ControlByOtherEntity.h"
 #include "components/devices/Component_EntitySpawner.h"
 #include "components/reactions/Component_PixelPerfectCollision.h"
 #include "components/reactions/Component_Plant.h"
@@ -324,6 +325,35 @@ TEST_F(ShippedGarden, ASunflowerInAcidShrinksBackThroughItsGrowthFramesAndMeltsA
     for (size_t i = 1; i < growth.size(); ++i)
         EXPECT_LT(std::stoi(growth[i].substr(4)), std::stoi(growth[i - 1].substr(4))) << growth[i];
     EXPECT_EQ(growth.back(), "Grow0");
+}
+
+// What a tornado does to a sunflower it takes hold of: carried off, the flower neither falls nor
+// grows; let go, it falls back onto the soil, stands upright and grows on.
+TEST_F(ShippedGarden, ASunflowerHeldByAnotherNeitherFallsNorGrowsUntilItIsLetGo)
+{
+    paint(0, 0, 39, 4, "Soil");
+    gPlantTestLight = 200;
+    Entity* flower = place("Sunflower", 20.0f, 5.0f);
+    Entity* holder = place("Crate", 30.0f, 20.0f);
+    ASSERT_TRUE(flower && holder);
+    auto* hold =
+        dynamic_cast<Component_ControlByOtherEntity*>(flower->findComponent(Component_ControlByOtherEntity::TYPE_NAME));
+    ASSERT_NE(hold, nullptr) << "the sunflower can be taken hold of";
+    auto* render = componentOf<Component_Render>(*flower, "Render");
+    hold->beginControl(holder, -1.0f);
+    EXPECT_FALSE(plantOf(flower)->isEnabled()) << "its growth is off";
+    flower->setPosition(20.0f, 18.0f);
+    render->angle = 40.0f;
+    const std::string frame = render->getFrameName();
+    for (int i = 0; i < 120; ++i) step();
+    EXPECT_NEAR(flower->y, 18.0f, 0.01f) << "held up, it does not fall";
+    EXPECT_EQ(render->getFrameName(), frame) << "held, it does not grow";
+
+    hold->release(holder);
+    EXPECT_EQ(render->angle, 0.0f) << "let go upright";
+    for (int i = 0; i < 600 && !(plantOf(flower)->isGrowing() || plantOf(flower)->isGrown()); ++i) step();
+    EXPECT_NEAR(flower->y, 5.0f, 0.5f) << "it fell back onto the soil";
+    EXPECT_TRUE(plantOf(flower)->isGrowing() || plantOf(flower)->isGrown()) << "and grows on";
 }
 
 TEST_F(ShippedGarden, TheCreatureBurrowLetsACreatureOutAtTheEndOfItsAnimation)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -391,5 +392,61 @@ TEST_F(GameplayDrawn, TheElementPickerShowsItsTabIconsAndElementPictures)
         if (child->getName() == "ScrollBar") bar = child;
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
+    categories.loadJSON();
+}
+
+// The tabs of the campaign sets' entities (vehicles, lasers, siege, dinosaurs, maze) and the
+// cards added to the older tabs: each card is listed under its name with its picture loaded,
+// and the tab drawn shows the pictures (far more colours than the empty card backs).
+TEST_F(GameplayDrawn, TheCampaignSetsTabsShowTheirEntityCards)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    registerEditorScreens();
+    ElementCategoryDepot& categories = ElementCategoryDepot::getInstance();
+    categories.setResourcePath("GameResources/Config/elements.json");
+    ASSERT_TRUE(categories.loadJSON());
+    ElementScreen::setCategoryMode("Free");
+    gameplay->openElementMenu();
+    auto* picker = dynamic_cast<ElementScreen*>(gameplay->getPopupStack().getTop());
+    ASSERT_NE(picker, nullptr);
+    const std::pair<const char*, std::vector<const char*>> tabs[] = {
+        {"vehicles", {"Tank", "Submarine", "BattleMech", "Helicopter", "Bathysphere", "ReapTire"}},
+        {"lasers",
+         {"LaserEmitter", "LaserMirror", "LaserLens", "LaserMagnifier", "LaserElbow", "LaserWall", "E.Laser"}},
+        {"siege", {"SiegeArcher", "SiegeGuard", "BatteringRam", "Catapult"}},
+        {"dinosaurs", {"Triceratops", "Brachiosaurus", "Spinosaurus", "Pachycephalosaurus"}},
+        {"maze", {"Pacman", "GhostHouse", "Pellet", "PelletBig", "PacKey", "PacDoor"}},
+        {"creatures", {"TreasureBeetle", "Magpie"}},
+        {"garden", {"DecoFlowerMix"}},
+        {"combat", {"GhostTrap"}},
+    };
+    const float scale = float(width) / director->getWinSize().width;
+    for (const auto& [tab, cards] : tabs) {
+        SCOPED_TRACE(tab);
+        picker->showElementList(tab, true);
+        step(2);
+        drawFrame();
+        saveScreenshot(std::string("picker-") + tab, "GameplayDrawn");
+        for (const char* card : cards) {
+            cocos2d::Node* item = nullptr;
+            for (cocos2d::Node* each : picker->getListItems())
+                if (each->getName() == card) item = each;
+            ASSERT_NE(item, nullptr) << card << " has no card";
+            cocos2d::Node* button = item->getChildByName("ButtonGamingAsset");
+            cocos2d::Node* thumbnail = button != nullptr ? button->getChildByName("ContainerThumbnail") : nullptr;
+            cocos2d::Node* picture = thumbnail != nullptr ? thumbnail->getChildByName("Thumbnails") : nullptr;
+            ASSERT_TRUE(picture != nullptr && picture->getChildrenCount() == 1) << card << " shows no picture";
+        }
+        // The first card's picture, read back from the window: the entity's own colours.
+        cocos2d::Node* first = picker->getListItems().front()->getChildByName("ButtonGamingAsset");
+        cocos2d::Node* picture = first->getChildByName("ContainerThumbnail")->getChildByName("Thumbnails");
+        const cocos2d::Vec2 at = picture->convertToWorldSpace(cocos2d::Vec2::ZERO) * scale;
+        std::set<uint32_t> colours;
+        for (const Pixel& p : read(int(at.x) - 40, int(at.y) - 30, 80, 60))
+            colours.insert(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | uint32_t(p.b));
+        EXPECT_GT(colours.size(), 12u) << "the first card's picture is drawn";
+    }
     categories.loadJSON();
 }

@@ -116,7 +116,7 @@ const std::vector<Preset>& presets()
           {130, 18, 190, 20, "Wall"},
           {0, 45, 90, 46, "Girder"},
           {170, 240, 299, 241, "Girder"}},
-         {"PlayerWheel", "Springboard", "StoneBlock", "Crate"},
+         {"PlayerWheel", "Springboard", "StoneBlock", "Crate", "Tank", "Submarine", "Bathysphere"},
          "GoalFlower"},
         {"Shrek",
          7,
@@ -174,7 +174,7 @@ const std::vector<Preset>& presets()
           {84, 6, 85, 20, "Wall"},
           {4, 100, 30, 104, "Ruins"},
           {14, 161, 20, 230, "Ruins"}},
-         {"Hero", "WeavingFlyer", "DecoGrass"},
+         {"Hero", "WeavingFlyer", "DecoGrass", "Sunflower"},
          nullptr},
         {"Dinosaurs",
          14,
@@ -264,7 +264,7 @@ const std::vector<Preset>& presets()
           {116, 6, 116, 22, "Metal"},
           {112, 6, 115, 6, "Metal"},
           {108, 5, 111, 7, "Bulb"}},
-         {"Crate", "StoneBlock"},
+         {"Crate", "StoneBlock", "LaserEmitter", "LaserLens", "LaserMagnifier", "E.Laser"},
          nullptr},
     };
     return table;

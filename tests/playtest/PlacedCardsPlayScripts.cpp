@@ -41,27 +41,6 @@ using namespace playtest;
 const char* const kReactionPictures = "play-test/reactions";
 const char* const kPresentationPictures = "play-test/presentation";
 
-// From the program's start: the menu's Create on the "Free" preset, and a wooden floor three
-// rows high between the two fractions of the board's width. The first row above the floor.
-float freeWorldWithAWoodenFloor(PlaySession& session, float from, float to)
-{
-    Player player(session);
-    reachMainMenu(session);
-    if (::testing::Test::HasFatalFailure()) return 0.0f;
-    createWorldFromTheMenu(session);
-    if (::testing::Test::HasFatalFailure()) return 0.0f;
-    const float width = float(grid()->getWidth());
-    pickElement(session, "solids", "Wood");
-    if (::testing::Test::HasFatalFailure()) return 0.0f;
-    for (int row = 0; row < 3; ++row) {
-        player.strokeAlongRow(width * from, width * to, 3.0f + float(row) * 2.0f, 10);
-        session.frames(2);
-    }
-    uint32_t top = 0;
-    for (const auto& cell : cellsOf("Wood").at) top = std::max(top, cell.second);
-    return float(top) + 1.0f;
-}
-
 // ---------------------------------------------------------------- the robot in acid
 
 void robotMeltsInAcid(PlaySession& session)

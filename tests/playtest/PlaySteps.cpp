@@ -389,6 +389,25 @@ void createPresetWorld(PlaySession& session, int index, const char* name)
     closeTheHelp(session);
 }
 
+float freeWorldWithAWoodenFloor(PlaySession& session, float from, float to)
+{
+    Player player(session);
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return 0.0f;
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return 0.0f;
+    const float width = float(grid()->getWidth());
+    pickElement(session, "solids", "Wood");
+    if (::testing::Test::HasFatalFailure()) return 0.0f;
+    for (int row = 0; row < 3; ++row) {
+        player.strokeAlongRow(width * from, width * to, 3.0f + float(row) * 2.0f, 10);
+        session.frames(2);
+    }
+    uint32_t top = 0;
+    for (const auto& cell : cellsOf("Wood").at) top = std::max(top, cell.second);
+    return float(top) + 1.0f;
+}
+
 void takeOverByLongTouch(PlaySession& session, Entity* entity)
 {
     ASSERT_NE(entity, nullptr);

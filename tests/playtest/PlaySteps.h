@@ -112,6 +112,9 @@ void createGamePresetWorld(PlaySession& session);
 // From the main menu: Create, the new-world dialog's row scrolled to the preset at `index` (its
 // name checked), its first size, Create; the gameplay scene running its mode, the help closed.
 void createPresetWorld(PlaySession& session, int index, const char* name);
+// From the program's start: the menu's Create on the "Free" preset, and a wooden floor three
+// rows high between the two fractions of the board's width. The first row above the floor.
+float freeWorldWithAWoodenFloor(PlaySession& session, float from, float to);
 // A long touch on the entity takes it over; then the controls help is closed.
 void takeOverByLongTouch(PlaySession& session, Entity* entity);
 

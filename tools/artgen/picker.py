@@ -29,7 +29,7 @@ WHITE = (255, 255, 255, 255)
 UI = "GameResources/GUI/ElementScreen/"
 ELEMENTS = "GameResources/Graphics/Elements/"
 # Entity cards whose small icon is drawn by another module (storeoffers, arcade).
-ICONS_DRAWN_ELSEWHERE = {"Brute", "Snapper", "Key"}
+ICONS_DRAWN_ELSEWHERE = {"Brute", "Snapper", "Key", "PacKey"}
 # Entities a lesson puts on the brush ("elementSet") without a category listing them: the top
 # bar shows their small icon too.
 LESSON_CARDS = {"Springboard"}
@@ -166,6 +166,30 @@ def s_volcano(x, y):
         (x - cx) ** 2 + (y - cy) ** 2 <= 4 for cx, cy in ((12, 6), (18, 4), (21, 8)))
 
 
+def s_wheel(x, y):
+    d = (x - 15.5) ** 2 + (y - 15.5) ** 2
+    return 64 <= d <= 196 or d <= 16 or (d <= 196 and (abs(x - 15.5) < 1.6 or abs(y - 15.5) < 1.6))
+
+
+def s_beam(x, y):
+    return abs((x - y)) < 2.5 and 4 <= x <= 27 or (x - 6) ** 2 + (y - 6) ** 2 <= 12
+
+
+def s_tower(x, y):
+    return 6 <= x <= 25 and 10 <= y <= 29 or (4 <= y <= 9 and 6 <= x <= 25 and (x - 6) % 7 < 4)
+
+
+def s_footprint(x, y):
+    toe = any((x - tx) ** 2 + (y - 7) ** 2 <= 9 for tx in (8, 16, 24))
+    return toe or ((x - 16) / 9.0) ** 2 + ((y - 20) / 8.0) ** 2 <= 1
+
+
+def s_maze(x, y):
+    if not (3 <= x <= 28 and 3 <= y <= 28):
+        return False
+    return x in (3, 4, 27, 28) or y in (3, 4, 27, 28) or (x in (11, 12) and y <= 20) or (x in (19, 20) and y >= 11)
+
+
 SYMBOLS = {
     "powders": (s_heap, (230, 196, 120)), "liquids": (s_drop, (80, 150, 240)),
     "gases": (s_cloud, (214, 220, 230)), "solids": (s_block, (150, 150, 160)),
@@ -174,7 +198,9 @@ SYMBOLS = {
     "sensors": (s_eye, (120, 230, 220)), "temperature": (s_thermo, (240, 110, 90)),
     "powers": (s_star, (200, 120, 240)), "colors": (s_palette, (240, 170, 90)),
     "special": (s_star, (250, 200, 80)), "backgrounds": (s_frame, (120, 190, 250)),
-    "Art": (s_brush, (240, 140, 170)),
+    "Art": (s_brush, (240, 140, 170)), "vehicles": (s_wheel, (120, 130, 150)),
+    "lasers": (s_beam, (240, 80, 80)), "siege": (s_tower, (190, 160, 120)),
+    "dinosaurs": (s_footprint, (120, 180, 100)), "maze": (s_maze, (90, 110, 240)),
     "combat": (s_sword, (200, 200, 215)), "reactions": (s_flask, (150, 230, 140)),
     "devices": (s_gear, (180, 180, 190)), "garden": (s_flower, (250, 150, 190)),
     "wonders": (s_sparkle, (170, 220, 255)), "items": (s_chest, (200, 140, 70)),
