@@ -29,16 +29,26 @@ using qz::tools::JSONNode;
 const std::map<std::string, const char*>& notPlaced()
 {
     static const std::map<std::string, const char*> table = {
-        {"BaseGhost", "the base the four maze ghosts' own components share; a template names one of those"},
-        {"Box2D", "the body of the rigid-body joints, made by the joint code and not by a template"},
-        {"ControlledControllable", "the controls a vehicle hands to its driver while it is boarded"},
-        {"Effects", "the effect list the entity framework gives every entity that plays one"},
-        {"InteractionArea", "the area the interaction helpers add to the entities they watch"},
-        {"LaserBase", "the base of the laser pieces (emitter, mirror, lens, elbow, wall)"},
-        {"LaserInteractor", "the beam's part on any entity it meets, added when a beam first touches it"},
-        {"Light", "added by the light helpers to entities that glow; templates give a light's colour instead"},
-        {"ToggleComponent", "a helper that switches another component on and off for the level scripts"},
-        {"Trail", "the point-sprite trail helpers add to what moves fast"},
+        // Bases: a template names one of the kinds built on them.
+        {"BaseGhost", "the base of the four maze ghosts' components"},
+        {"LaserBase", "the base of the laser pieces (emitter, electric laser, mirror, lens, elbow, wall)"},
+        {"LaserInteractor", "the beam's part that the laser pieces' code adds to what a beam meets"},
+        {"DinoBossDefenseDisplay",
+         "a second name of the bosses' health display; the bosses name it BossDefenseDisplay"},
+        // Helpers: building blocks of the entity framework for worlds and templates of the
+        // players' own; no shipped entity is built from them.
+        {"Activator", "the smallest component: activates what it collides with"},
+        {"Bounce", "a bounce off stompable bodies; the shipped stompers bounce through their attacks"},
+        {"Box2D", "a rigid body of the board's rigid-body world"},
+        {"DestroyParticles", "removes every cell it touches"},
+        {"Effects", "the dust and flash effects that Motion and PowerUp show when their entity has it"},
+        {"FollowEntity", "pins an entity to another one"},
+        {"Forces", "a fixed push added at every step"},
+        {"InteractionArea", "a touch area other than the entity's box"},
+        {"KillByBounds", "dies at the world's edges"},
+        {"Light", "an omni light that follows its entity"},
+        {"Trail", "a trail of effect entities behind a moving entity"},
+        {"Trigger", "turns a sensor's finds into game events"},
     };
     return table;
 }
