@@ -139,7 +139,7 @@ protected:
         }
         const std::regex typed("\"type\": ?\"([^\"]+)\"");
         for (const stdfs::path& file : filesEndingIn("GameResources", ".map")) {
-            const std::string text = qz::tools::decompress(readAll(file));
+            const std::string text = qz::tools::strings::decompress(readAll(file));
             EXPECT_FALSE(text.empty()) << file << " does not unpack";
             for (std::sregex_iterator it(text.begin(), text.end(), typed), end; it != end; ++it)
                 placeByName((*it)[1], file.string());
@@ -179,6 +179,9 @@ TEST_F(ReachableComponents, EveryRegisteredComponentIsUsedByATemplateThatAPlayer
     if (HasFatalFailure()) return;
     std::set<std::string> registered;
     for (const StringHash& name : ComponentRegistry::getInstance().names()) registered.insert(name.text());
+    // The test fixture's own probes.
+    registered.erase("TestProbe");
+    registered.erase("TestProbe2");
     ASSERT_GT(registered.size(), 100u);
     for (const std::string& name : registered) {
         if (notPlaced().count(name) != 0) {
