@@ -102,6 +102,21 @@ protected:
         for (int i = 0; i < count; ++i) Game::getInstance()->tick(1.0f / 22.0f);
     }
 
+    // The editor's element picker on the free mode's categories from the game's file; null when
+    // the gameplay scene or the picker does not open.
+    ElementScreen* openFreePicker()
+    {
+        Gameplay* gameplay = enterGameplay();
+        if (gameplay == nullptr) return nullptr;
+        registerEditorScreens();
+        ElementCategoryDepot& categories = ElementCategoryDepot::getInstance();
+        categories.setResourcePath("GameResources/Config/elements.json");
+        if (!categories.loadJSON()) return nullptr;
+        ElementScreen::setCategoryMode("Free");
+        gameplay->openElementMenu();
+        return dynamic_cast<ElementScreen*>(gameplay->getPopupStack().getTop());
+    }
+
     BoardToolRegistry::Maker savedBrush;
 };
 
@@ -310,16 +325,9 @@ TEST_F(GameplayDrawn, ATemplateStampedByAClickShowsItsLayerColoursAtItsPlace)
 TEST_F(GameplayDrawn, TheElementPickerShowsItsTabIconsAndElementPictures)
 {
     if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
-    Gameplay* gameplay = enterGameplay();
-    ASSERT_NE(gameplay, nullptr);
-    registerEditorScreens();
-    ElementCategoryDepot& categories = ElementCategoryDepot::getInstance();
-    categories.setResourcePath("GameResources/Config/elements.json");
-    ASSERT_TRUE(categories.loadJSON());
-    ElementScreen::setCategoryMode("Free");
-    gameplay->openElementMenu();
-    auto* picker = dynamic_cast<ElementScreen*>(gameplay->getPopupStack().getTop());
+    ElementScreen* picker = openFreePicker();
     ASSERT_NE(picker, nullptr);
+    ElementCategoryDepot& categories = ElementCategoryDepot::getInstance();
     step(2);
     drawFrame();
     saveScreenshot("picker", "GameplayDrawn");
@@ -401,16 +409,9 @@ TEST_F(GameplayDrawn, TheElementPickerShowsItsTabIconsAndElementPictures)
 TEST_F(GameplayDrawn, TheCampaignSetsTabsShowTheirEntityCards)
 {
     if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
-    Gameplay* gameplay = enterGameplay();
-    ASSERT_NE(gameplay, nullptr);
-    registerEditorScreens();
-    ElementCategoryDepot& categories = ElementCategoryDepot::getInstance();
-    categories.setResourcePath("GameResources/Config/elements.json");
-    ASSERT_TRUE(categories.loadJSON());
-    ElementScreen::setCategoryMode("Free");
-    gameplay->openElementMenu();
-    auto* picker = dynamic_cast<ElementScreen*>(gameplay->getPopupStack().getTop());
+    ElementScreen* picker = openFreePicker();
     ASSERT_NE(picker, nullptr);
+    ElementCategoryDepot& categories = ElementCategoryDepot::getInstance();
     const std::pair<const char*, std::vector<const char*>> tabs[] = {
         {"vehicles", {"Tank", "Submarine", "BattleMech", "Helicopter", "Bathysphere", "ReapTire"}},
         {"lasers",
