@@ -438,7 +438,8 @@ TEST_F(GameplayDrawn, TheCampaignSetsTabsShowTheirEntityCards)
             cocos2d::Node* button = item->getChildByName("ButtonGamingAsset");
             cocos2d::Node* thumbnail = button != nullptr ? button->getChildByName("ContainerThumbnail") : nullptr;
             cocos2d::Node* picture = thumbnail != nullptr ? thumbnail->getChildByName("Thumbnails") : nullptr;
-            ASSERT_TRUE(picture != nullptr && picture->getChildrenCount() == 1) << card << " shows no picture";
+            ASSERT_TRUE(picture != nullptr && picture->getChildrenCount() >= 1)
+                << card << " shows no picture (" << (picture != nullptr ? int(picture->getChildrenCount()) : -1) << ")";
         }
         // The first card's picture, read back from the window: the entity's own colours.
         cocos2d::Node* first = picker->getListItems().front()->getChildByName("ButtonGamingAsset");

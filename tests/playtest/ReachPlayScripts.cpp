@@ -261,8 +261,8 @@ void everyVehicleKind(PlaySession& session)
         session.key(Key::KEY_L);
         ASSERT_TRUE(session.waitUntil([seat] { return !seat->hasDriver(); }, 60 * 2)) << "L let nobody out";
         ASSERT_TRUE(session.waitUntil([] { return steered("Hero") != nullptr; }, 60)) << "the hero is steered again";
-        // A driver just thrown out waits a few seconds before it boards again.
-        session.seconds(4.5f);
+        // Thrown out on top of the vehicle: the walk to the next one leaves it before the few
+        // seconds in which a driver just thrown out does not board again are over.
     }
 }
 
