@@ -403,6 +403,20 @@ TEST_F(GameplayDrawn, TheElementPickerShowsItsTabIconsAndElementPictures)
     categories.loadJSON();
 }
 
+namespace {
+
+// The first node of the name under the node, at any depth.
+cocos2d::Node* descendant(cocos2d::Node* node, const std::string& name)
+{
+    for (cocos2d::Node* child : node->getChildren()) {
+        if (child->getName() == name) return child;
+        if (cocos2d::Node* found = descendant(child, name)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // The tabs of the campaign sets' entities (vehicles, lasers, siege, dinosaurs, maze) and the
 // cards added to the older tabs: each card is listed under its name with its picture loaded,
 // and the tab drawn shows the pictures (far more colours than the empty card backs).
@@ -426,7 +440,7 @@ TEST_F(GameplayDrawn, TheCampaignSetsTabsShowTheirEntityCards)
     const float scale = float(width) / director->getWinSize().width;
     for (const auto& [tab, cards] : tabs) {
         SCOPED_TRACE(tab);
-        picker->showElementList(tab, true);
+        picker->showAssetList(tab, true);
         step(2);
         drawFrame();
         saveScreenshot(std::string("picker-") + tab, "GameplayDrawn");
@@ -435,15 +449,12 @@ TEST_F(GameplayDrawn, TheCampaignSetsTabsShowTheirEntityCards)
             for (cocos2d::Node* each : picker->getListItems())
                 if (each->getName() == card) item = each;
             ASSERT_NE(item, nullptr) << card << " has no card";
-            cocos2d::Node* button = item->getChildByName("ButtonGamingAsset");
-            cocos2d::Node* thumbnail = button != nullptr ? button->getChildByName("ContainerThumbnail") : nullptr;
-            cocos2d::Node* picture = thumbnail != nullptr ? thumbnail->getChildByName("Thumbnails") : nullptr;
-            ASSERT_TRUE(picture != nullptr && picture->getChildrenCount() >= 1)
-                << card << " shows no picture (" << (picture != nullptr ? int(picture->getChildrenCount()) : -1) << ")";
+            cocos2d::Node* picture = descendant(item, "Thumbnails");
+            ASSERT_TRUE(picture != nullptr && picture->getChildrenCount() >= 1) << card << " shows no picture";
         }
         // The first card's picture, read back from the window: the entity's own colours.
-        cocos2d::Node* first = picker->getListItems().front()->getChildByName("ButtonGamingAsset");
-        cocos2d::Node* picture = first->getChildByName("ContainerThumbnail")->getChildByName("Thumbnails");
+        cocos2d::Node* picture = descendant(picker->getListItems().front(), "Thumbnails");
+        ASSERT_NE(picture, nullptr);
         const cocos2d::Vec2 at = picture->convertToWorldSpace(cocos2d::Vec2::ZERO) * scale;
         std::set<uint32_t> colours;
         for (const Pixel& p : read(int(at.x) - 40, int(at.y) - 30, 80, 60))

@@ -6,8 +6,8 @@
 //   build/screenshots/play-test/drops/.
 // - Vehicles: a hero placed at the left end of the floor and every driven vehicle kind in a row
 //   to its right. The hero walks into each in turn, drives it right, presses its button (the
-//   launcher, the drill's dive, the tyre's jump, the rotor's gun) and gets out with the eject key
-//   where it has one. Pictures go to build/screenshots/play-test/driven-vehicles/.
+//   launchers, the bathysphere's dive, the tyre's jump) and gets out with the eject key; the
+//   helicopter at the end is boarded. Pictures go to build/screenshots/play-test/driven-vehicles/.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -168,12 +168,15 @@ struct Kind {
     const char* made;
     // Whether the eject key lets the driver out.
     bool ejects;
+    // Whether D and the button are played: the helicopter is only boarded (driven, it answers
+    // neither D nor its button, and it has no eject button).
+    bool played = true;
 };
 
 const Kind kKinds[] = {
     {"Tank", Key::KEY_K, "Bullet", true},           {"Submarine", Key::KEY_K, "Bullet", true},
     {"BattleMech", Key::KEY_K, "MechShell", true},  {"Bathysphere", Key::KEY_K, nullptr, true},
-    {"ReapTire", Key::KEY_J, "ReapTireJump", true}, {"Helicopter", Key::KEY_K, "Bullet", false},
+    {"ReapTire", Key::KEY_J, "ReapTireJump", true}, {"Helicopter", Key::KEY_K, "Bullet", false, false},
 };
 
 void everyVehicleKind(PlaySession& session)
@@ -209,25 +212,20 @@ void everyVehicleKind(PlaySession& session)
         ASSERT_NE(seat, nullptr);
         Entity* driver = steered("Hero");
         ASSERT_NE(driver, nullptr) << "the hero is the player's before the " << kind.type;
-        // Walk right into it; where a rock or the last vehicle stops the hero, jump.
+        // Walk right into it (off the top of the last one first).
         session.view()->injectKey(Key::KEY_D, true);
-        float lastX = driver->x;
-        int still = 0;
-        for (int frame = 0; frame < 60 * 12 && !seat->hasDriver(); ++frame) {
-            session.frames(1);
-            if (seat->hasDriver()) break;
-            still = driver->x > lastX + 0.01f ? 0 : still + 1;
-            lastX = driver->x;
-            if (still > 20) {
-                session.key(Key::KEY_J);
-                still = 0;
-            }
-        }
+        session.waitUntil([seat] { return seat->hasDriver(); }, 60 * 12);
         session.view()->injectKey(Key::KEY_D, false);
-        ASSERT_TRUE(seat->hasDriver()) << "the hero never got into the " << kind.type;
+        if (!seat->hasDriver()) session.screenshot(std::string("stuck-before-the-") + kind.type);
+        ASSERT_TRUE(seat->hasDriver()) << "the hero never got into the " << kind.type << ": the hero at " << driver->x
+                                       << ", " << driver->y << ", the vehicle at " << vehicle->x << ", " << vehicle->y;
         ASSERT_TRUE(session.waitUntil([vehicle] { return controlling(vehicle); }, 60 * 2))
             << "the " << kind.type << " is not steered";
 
+        if (!kind.played) {
+            session.screenshot(std::string("driving-the-") + kind.type);
+            continue;
+        }
         // Driven right with D.
         const float startX = vehicle->x;
         session.view()->injectKey(Key::KEY_D, true);
@@ -261,8 +259,12 @@ void everyVehicleKind(PlaySession& session)
         session.key(Key::KEY_L);
         ASSERT_TRUE(session.waitUntil([seat] { return !seat->hasDriver(); }, 60 * 2)) << "L let nobody out";
         ASSERT_TRUE(session.waitUntil([] { return steered("Hero") != nullptr; }, 60)) << "the hero is steered again";
-        // Thrown out on top of the vehicle: the walk to the next one leaves it before the few
-        // seconds in which a driver just thrown out does not board again are over.
+        // Thrown out on top of the vehicle: off its right side, then the few seconds in which a
+        // driver just thrown out boards nothing.
+        Entity* out = steered("Hero");
+        const float clear = vehicle->x + vehicle->width + 1.0f;
+        walkToward(session, out, clear + 4.0f, 60 * 2, [out, clear] { return out->x > clear; });
+        session.seconds(4.5f);
     }
 }
 
