@@ -257,7 +257,11 @@ void standBeforeTheChief(PlaySession& session)
     if (::testing::Test::HasFatalFailure()) return;
     session.seconds(3.0f);
     levelPicture(session, "play");
-    ASSERT_TRUE(session.waitUntil(campaignLevelOver, 60 * 90)) << "the hero stood through the chief's attacks";
+    // Half a minute of blows nobody steers: drawn one frame in ten (the end screen is drawn afresh).
+    session.drawOneFrameIn(10);
+    const bool over = session.waitUntil(campaignLevelOver, 60 * 90);
+    session.drawOneFrameIn(0);
+    ASSERT_TRUE(over) << "the hero stood through the chief's attacks";
     EXPECT_EQ(fight.hero(), nullptr) << "the level ended with the hero alive";
 }
 

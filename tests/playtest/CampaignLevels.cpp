@@ -131,10 +131,17 @@ Picture levelPictureOf(PlaySession& session, const char* moment, const cocos2d::
 
 } // namespace
 
+bool endScreenOnTop()
+{
+    BasePopup* top = topPopup();
+    return dynamic_cast<NewVictoryScreen*>(top) != nullptr || dynamic_cast<DefeatScreen*>(top) != nullptr;
+}
+
 bool pressOnce(PlaySession& session)
 {
     BasePopup* top = topPopup();
-    if (top == nullptr || dynamic_cast<ArcadeScreen*>(top) != nullptr) return false;
+    // The end screens are the harness's to check, never pressed away on the route.
+    if (top == nullptr || dynamic_cast<ArcadeScreen*>(top) != nullptr || endScreenOnTop()) return false;
     if (dynamic_cast<ControllersScreen*>(top) != nullptr) {
         closeTheHelp(session);
         return true;
@@ -152,7 +159,7 @@ void pressOnUntilThePlayShows(PlaySession& session, int maxFrames)
     session.waitUntil(
         [&session] {
             BasePopup* top = topPopup();
-            if (top == nullptr || dynamic_cast<ArcadeScreen*>(top) != nullptr) return true;
+            if (top == nullptr || dynamic_cast<ArcadeScreen*>(top) != nullptr || endScreenOnTop()) return true;
             if (session.frameCount() % 20 == 0) pressOnce(session);
             return false;
         },

@@ -57,11 +57,14 @@ void playCampaignLevel(const char* campaign, int level, const LevelRoute& route,
 // checked as a screen with real content. A route takes "play" once.
 Picture levelPicture(PlaySession& session, const char* moment);
 
+// Whether the victory or the defeat screen is on top.
+bool endScreenOnTop();
 // One press on what covers the level: a notice's Done, the controls help's close, a popup's OK
 // or close, else a tap for a dialogue's line or a picture. False when nothing covers it (the
-// arcade buttons of a played level do not).
+// arcade buttons of a played level do not) or an end screen is on top (never pressed here).
 bool pressOnce(PlaySession& session);
-// Frames until nothing covers the level, with a press every 20 frames (at most maxFrames).
+// Frames until nothing covers the level or an end screen is up, with a press every 20 frames
+// (at most maxFrames).
 void pressOnUntilThePlayShows(PlaySession& session, int maxFrames = 60 * 20);
 
 // ---- the steps, for scripts that walk further (the whole-game walk) ----
