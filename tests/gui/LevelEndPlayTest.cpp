@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,13 +207,16 @@ TEST_F(LevelEndPlay, TheFirstLevelFromTheMenuEndsOnTheVictoryScreenAndTheWireLev
     ASSERT_NE(level(), nullptr);
     EXPECT_NE(level(), lost) << "the level was entered again";
     EXPECT_EQ(level()->getIndex(), 3);
-    ASSERT_EQ(level()->hintBlocks().size(), 1u);
+    // The level's own hint (how it is won, offered from the start) and the lost try's hint.
+    const auto levelHints = level()->hintBlocks();
+    ASSERT_EQ(levelHints.size(), 2u);
     if (topIs("NotificationsPopupIntro")) pressNotice();
 
     // Two more hints: the list shows the latest at the top; Play again queues its block.
     std::vector<StoryBlock*> others;
     for (const auto& block : level()->getBlocks()) {
-        if (block.get() != level()->hintBlocks().front() && others.size() < 2) others.push_back(block.get());
+        const bool hint = std::find(levelHints.begin(), levelHints.end(), block.get()) != levelHints.end();
+        if (!hint && others.size() < 2) others.push_back(block.get());
     }
     ASSERT_EQ(others.size(), 2u);
     for (StoryBlock* block : others) {
@@ -223,7 +227,7 @@ TEST_F(LevelEndPlay, TheFirstLevelFromTheMenuEndsOnTheVictoryScreenAndTheWireLev
     ASSERT_NE(hints, nullptr);
     scene->getPopupStack().push(hints);
     frames(0.5f);
-    ASSERT_EQ(hints->getRows().size(), 3u);
+    ASSERT_EQ(hints->getRows().size(), levelHints.size() + 2);
     Node* top = hints->getRows().front()->getChildByName("ContainerHint");
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(dynamic_cast<ui::Text*>(top->getChildByName("LabelInfo"))->getString(), "Hint " + others[1]->getId());

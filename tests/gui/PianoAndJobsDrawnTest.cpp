@@ -115,10 +115,15 @@ TEST_F(PianoAndJobsDrawn, TheLevelSettingsShowLockedJobsDark)
     };
     const int walker = brightness("ContainerWalker");
     const int climber = brightness("ContainerClimb");
-    for (const char* offered : {"ContainerPolice", "ContainerDemo", "ContainerBuilder"}) {
+    for (const char* offered : {"ContainerPolice", "ContainerDemo", "ContainerBuilder"})
         EXPECT_GT(brightness(offered), walker * 3 / 2) << offered << " against the locked walker";
-        EXPECT_GT(brightness(offered), climber * 3 / 2) << offered << " against the locked climber";
-    }
+    // Each job's powder has a colour of its own (the blaster's is a dark grey): the climber is
+    // measured against itself, offered again by a click.
+    click(settings->getControl(jobs + "ContainerClimb/Button"));
+    EXPECT_TRUE(editor->isWorldUnlocked("ClimbPowder"));
+    step(2);
+    drawFrame();
+    EXPECT_GT(brightness("ContainerClimb"), climber * 3 / 2) << "the offered climber against the locked one";
     auto* spawn =
         dynamic_cast<cocos2d::ui::Text*>(settings->getControl("center/MainPanel/ValuesConfig/Spawn/Container/Value"));
     ASSERT_NE(spawn, nullptr);

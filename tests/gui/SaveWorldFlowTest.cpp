@@ -260,9 +260,8 @@ TEST_F(SaveWorldFlow, AFailedSaveShowsTheFailureAndKeepsTheOldFilesAndTheRecord)
     board->worldTitle = "Lake";
 
     testsupport::LogCapture log;
+    // The open world saved again under its own title: no question, straight to the failure.
     coordinator->saveWorld("Lake", "new words", nullptr);
-    ASSERT_EQ(topLayout(), "OverwritePopup");
-    press("center/MainPanel/ButtonOverwrite");
     wait(0.3f);
     EXPECT_EQ(topLayout(), "SavingFailedScreen");
     EXPECT_EQ(scene->getPopupStack().size(), 1u) << "the saving dialog closed";

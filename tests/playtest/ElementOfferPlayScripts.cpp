@@ -10,6 +10,7 @@
 
 #include "PlaySession.h"
 #include "PlaySteps.h"
+#include "gui/AlertOk.h"
 #include "gui/BasePopup.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
@@ -88,6 +89,11 @@ void elementOffers(PlaySession& session)
     locked = dynamic_cast<ElementLevelLocked*>(topPopup());
     ASSERT_TRUE(session.clickNode(locked->getControl("center/MainPanel/ButtonUnlockByCurrency")))
         << "no unlock button with enough karma";
+    // The unlock is confirmed by a notice; its OK leaves the board.
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<AlertOk*>(topPopup()) != nullptr; }, 120))
+        << "no message after the unlock";
+    session.frames(20);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOK")));
     ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 120)) << "the unlock left a popup open";
     EXPECT_TRUE(profile->isElementUnlocked(StringHash("Acid")));
     EXPECT_EQ(profile->getKarma(), karma - uint32_t(karmaCost));

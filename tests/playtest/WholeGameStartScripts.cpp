@@ -23,6 +23,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "foundation/Localization.h"
+#include "gui/AlertOk.h"
 #include "gui/BasePopup.h"
 #include "gui/LayoutTree.h"
 #include "gui/campaign/DialogScreen.h"
@@ -834,8 +835,8 @@ void earnAndBuy(PlaySession& session)
     session.frames(60);
     closePopups(session);
 
-    // An element pack: in the editor's picker a fighter sold in a pack offers the pack, which is
-    // bought with mana; the pack's elements show unlocked and one is painted.
+    // An element pack: in the editor's picker a fighter sold in a pack offers the pack. Its price
+    // is money, and this build has no shop behind the market: Buy says so and takes nothing.
     createWorldFromTheMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
     closeTheHelp(session);
@@ -856,28 +857,29 @@ void earnAndBuy(PlaySession& session)
     screenStep(session, "element-pack-offered", titleLabel(topPopup()));
     const uint32_t beforeBuying = profile->getMana();
     ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonBuy")));
-    ASSERT_TRUE(session.waitUntil([&] { return profile->hasBoughtPack(pack); }, 300))
-        << "the pack was not bought; on top: " << topName();
-    session.frames(60);
-    screenStep(session, "element-pack-bought", titleLabel(topPopup()));
-    EXPECT_LT(profile->getMana(), beforeBuying) << "the pack was paid with mana";
-    EXPECT_GT(beforeBuying - profile->getMana(), 0u);
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<AlertOk*>(topPopup()) != nullptr; }, 300))
+        << "the pack's Buy said nothing; on top: " << topName();
+    session.frames(30);
+    EXPECT_EQ(topPopup()->getControl<cocos2d::ui::Text>("center/MainPanel/LabelInfo")->getString(),
+              Localization::getInstance().get("Shop/PurchasesUnavailable"));
+    screenStep(session, "element-pack-not-available", titleLabel(topPopup()));
+    EXPECT_FALSE(profile->hasBoughtPack(pack)) << "a pack sold for money was granted";
+    EXPECT_EQ(profile->getMana(), beforeBuying) << "mana was taken for a pack sold for money";
+    EXPECT_FALSE(profile->isElementUnlocked(StringHash("Virus")));
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOK")));
+    session.frames(30);
     closePopups(session);
     for (int i = 0; i < 3 && topPopup() != nullptr; ++i) {
         session.key(EventKeyboard::KeyCode::KEY_ESCAPE);
         session.frames(40);
     }
-    EXPECT_TRUE(profile->isElementUnlocked(StringHash("Virus"))) << "the pack unlocked the virus";
-    pickElement(session, "life", "Virus", "virus-unlocked-in-the-picker");
-    if (::testing::Test::HasFatalFailure()) return;
+    // A stroke of the brush's element, then the world is left without saving it.
     painter.strokeAlongRow(width * 0.3f, width * 0.7f, 5.0f, 10);
     session.frames(20);
-    EXPECT_GT(cellsOf("Virus").size(), 0u) << "no virus painted";
-    screenStep(session, "virus-painted");
     leaveWithoutSaving(session);
 }
 
-TEST(WholeGame, 02_AFreshPlayerEarnsManaThroughPlayBuysASkinAndPutsItOnAndBuysAnElementPack)
+TEST(WholeGame, 02_AFreshPlayerEarnsManaThroughPlayBuysASkinAndPutsItOnAndMeetsAPackSoldForMoney)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::ServiceProcess service;
@@ -889,7 +891,7 @@ TEST(WholeGame, 02_AFreshPlayerEarnsManaThroughPlayBuysASkinAndPutsItOnAndBuysAn
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the store chapter");
     writeWholeGameIndex(repository);
-    expectStepPictures(pictures, 18);
+    expectStepPictures(pictures, 16);
 }
 
 } // namespace
