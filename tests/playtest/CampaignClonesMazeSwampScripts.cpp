@@ -1,17 +1,15 @@
-// Every level of three campaigns played as a player plays it, through the window's input only:
-// "16 - Clones" (the job powders dropped on workers from the quick bar), "17 - Maze Chase" (the
-// runner steered with the arrow keys) and "19 - Swamp Tales" (the knight walked and fought with
-// the keys). Each test opens its level from the menu's Play screen, wins it to the victory
-// screen and sees the next level open on the campaign's map; one test of each campaign loses a
-// level and reads the defeat screen's offers. The routes look at the board to steer, as a
-// player looks at the screen; nothing here moves an entity, harms an enemy or sets a flag.
-// The routes of the clones' levels 2 and 3, the swamp's levels 2 and 3 and the maze's level 3,
-// and the losses of the swamp and the maze, do not pass yet or were not run to their end: their
-// tests are kept, disabled, with what is still missing.
+// Every level of two campaigns played as a player plays it, through the window's input only:
+// "16 - Clones" (the job powders dropped on workers from the quick bar) and "17 - Maze Chase"
+// (the runner steered with the arrow keys). Each test opens its level from the menu's Play
+// screen, wins it to the victory screen and sees the next level open on the campaign's map; one
+// test of each campaign loses a level and reads the defeat screen's offers. The routes look at
+// the board to steer, as a player looks at the screen; nothing here moves an entity, harms an
+// enemy or sets a flag. The routes of the clones' levels 2 and 3 and the maze's level 3, and
+// the maze's loss, do not pass yet or were not run to their end: their tests are kept,
+// disabled, with what is still missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -44,27 +42,6 @@ using namespace playtest;
 
 const char* const kClones = "16 - Clones";
 const char* const kMazeChase = "17 - Maze Chase";
-const char* const kSwampTales = "19 - Swamp Tales";
-
-// ---------------------------------------------------------------- the board
-
-EntityManager* boardEntities()
-{
-    GameMode* mode = currentMode();
-    return mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
-}
-
-std::vector<Entity*> allOf(const char* type)
-{
-    EntityManager* entities = boardEntities();
-    return entities != nullptr ? entities->getEntitiesByType(StringHash(type)) : std::vector<Entity*>();
-}
-
-Entity* firstOf(const char* type)
-{
-    const std::vector<Entity*> found = allOf(type);
-    return found.empty() ? nullptr : found.front();
-}
 
 // ---------------------------------------------------------------- Clones
 
@@ -168,148 +145,6 @@ void playWorkerLevel(PlaySession& session, const PowderPlan& plan, const char* j
     ASSERT_NE(conditions, nullptr);
     ASSERT_TRUE(campaignLevelEnded()) << "the level did not end; " << conditions->getArrived() << " arrived";
     EXPECT_EQ(conditions->getCounterText(), std::to_string(target) + "/" + std::to_string(target));
-}
-
-} // namespace
-
-namespace {
-
-// ---------------------------------------------------------------- Swamp Tales
-
-bool steering(const char* type)
-{
-    Entity* body = firstOf(type);
-    return body != nullptr && controlling(body);
-}
-
-void press(PlaySession& session, Key key, bool down)
-{
-    session.view()->injectKey(key, down);
-}
-
-// The cells of the castle's wooden gate that still stand.
-int gateCells()
-{
-    ParticleGrid* cells = grid();
-    int n = 0;
-    if (cells == nullptr) return n;
-    for (uint32_t y = 4; y <= 10; ++y)
-        for (uint32_t x = 110; x <= 115; ++x) n += cells->getParticle(x, y) != nullptr ? 1 : 0;
-    return n;
-}
-
-// Level 1: the knight keeps behind the battering ram (D held a second at a time while he is at
-// its back) until the ram has broken the barricade and the gate, then walks into the yard.
-void followTheRam(PlaySession& session, const std::function<void()>& picture)
-{
-    Entity* ram = firstOf("BatteringRam");
-    Entity* knight = firstOf("Knight");
-    ASSERT_NE(ram, nullptr);
-    ASSERT_NE(knight, nullptr);
-    ASSERT_NE(firstOf("Barricade"), nullptr);
-    const int gate = gateCells();
-    EXPECT_GT(gate, 0) << "the gate stands";
-    bool pictured = false;
-    for (int stretch = 0; stretch < 150 && !campaignLevelEnded(); ++stretch) {
-        if (gateCells() == 0 || knight->x < ram->x + ram->width - 2.0f)
-            session.holdKey(Key::KEY_D, 60);
-        else
-            session.frames(60);
-        if (!pictured && gateCells() < gate) {
-            pictured = true;
-            picture();
-        }
-    }
-    EXPECT_EQ(firstOf("Barricade"), nullptr) << "the ram knocked the barricade down";
-    EXPECT_EQ(gateCells(), 0) << "a way through the gate";
-}
-
-// Level 2: the knight runs from shelter to shelter (the wooden roofs over cells 36-45, 66-75
-// and 91-100) and waits under each while a stone is in the air ahead, then on to the flower.
-void runUnderTheStones(PlaySession& session, const std::function<void()>& picture)
-{
-    Entity* knight = firstOf("Knight");
-    ASSERT_NE(knight, nullptr);
-    ASSERT_EQ(allOf("Catapult").size(), 2u);
-    const float shelters[3] = {40.5f, 70.5f, 95.5f};
-    bool pictured = false;
-    int waits = 0;
-    for (int frame = 0; frame < 60 * 90 && !campaignLevelEnded(); frame += 10) {
-        const float middle = knight->getCenterX();
-        bool underRoof = false;
-        for (float shelter : shelters) underRoof = underRoof || std::fabs(middle - shelter) < 2.0f;
-        bool stoneFlying = false;
-        for (Entity* stone : allOf("CatapultStone")) stoneFlying = stoneFlying || stone->x > middle - 4.0f;
-        if (underRoof && stoneFlying && waits < 60 * 20) {
-            press(session, Key::KEY_D, false);
-            session.frames(10);
-            waits += 10;
-            continue;
-        }
-        press(session, Key::KEY_D, true);
-        session.frames(10);
-        if (!pictured && knight->x > 60.0f) {
-            pictured = true;
-            picture();
-        }
-    }
-    press(session, Key::KEY_D, false);
-    session.frames(2);
-}
-
-// Level 3: the knight goes out to meet the castle's guards and archer, strikes (K) whoever is
-// within reach in front of him, and keeps between them and the princess until she is home.
-void guardThePrincess(PlaySession& session, const std::function<void()>& picture)
-{
-    Entity* knight = firstOf("Knight");
-    Entity* princess = firstOf("Princess");
-    ASSERT_NE(knight, nullptr);
-    ASSERT_NE(princess, nullptr);
-    const size_t enemies = allOf("SiegeGuard").size() + allOf("SiegeArcher").size();
-    ASSERT_EQ(enemies, 3u);
-    bool pictured = false;
-    Key held = Key::KEY_NONE;
-    const auto hold = [&](Key key) {
-        if (held == key) return;
-        if (held != Key::KEY_NONE) press(session, held, false);
-        if (key != Key::KEY_NONE) press(session, key, true);
-        held = key;
-    };
-    for (int frame = 0; frame < 60 * 120 && !campaignLevelEnded(); frame += 6) {
-        // The nearest enemy still standing.
-        Entity* nearest = nullptr;
-        for (const char* kind : {"SiegeGuard", "SiegeArcher"})
-            for (Entity* enemy : allOf(kind))
-                if (nearest == nullptr || std::fabs(enemy->getCenterX() - knight->getCenterX()) <
-                                              std::fabs(nearest->getCenterX() - knight->getCenterX()))
-                    nearest = enemy;
-        if (nearest == nullptr) {
-            // The road is clear: the knight waits at the hut for her.
-            hold(knight->getCenterX() > 40.0f ? Key::KEY_A : Key::KEY_NONE);
-            session.frames(6);
-            continue;
-        }
-        const float gap = nearest->getCenterX() - knight->getCenterX();
-        const float reach = (nearest->width + knight->width) / 2.0f + 2.0f;
-        if (std::fabs(gap) > reach) {
-            hold(gap > 0.0f ? Key::KEY_D : Key::KEY_A);
-            session.frames(6);
-            continue;
-        }
-        // In reach: face the enemy (a tap towards it) and strike.
-        hold(Key::KEY_NONE);
-        session.key(gap > 0.0f ? Key::KEY_D : Key::KEY_A);
-        session.key(Key::KEY_K);
-        session.frames(4);
-        if (!pictured) {
-            pictured = true;
-            picture();
-        }
-    }
-    hold(Key::KEY_NONE);
-    session.frames(2);
-    EXPECT_TRUE(allOf("SiegeGuard").empty() && allOf("SiegeArcher").empty())
-        << allOf("SiegeGuard").size() << " guards and " << allOf("SiegeArcher").size() << " archers left";
 }
 
 // ---------------------------------------------------------------- Clones
@@ -481,71 +316,6 @@ TEST(CampaignMazeChase, DISABLED_Level1IsLostWhenTheGhostsCatchTheRunnerThreeTim
                 60 * 120))
                 << "the ghosts did not end the chase";
             EXPECT_TRUE(pictured) << "no life was seen lost";
-        },
-        LevelEnd::Defeat);
-}
-
-// ---------------------------------------------------------------- Swamp Tales
-
-// The level hands the knight over; its notices are read and closed.
-void takeTheKnight(PlaySession& session)
-{
-    ASSERT_TRUE(session.waitUntil([] { return steering("Knight"); }, 240)) << "the level does not hand the knight over";
-    session.frames(30);
-    pressNoticesAway(session);
-}
-
-TEST(CampaignSwampTales, Level1IsWonBehindTheBatteringRam)
-{
-    playCampaignLevel(kSwampTales, 1, [](PlaySession& session) {
-        takeTheKnight(session);
-        if (::testing::Test::HasFatalFailure()) return;
-        followTheRam(session, [&session] { levelPicture(session, "play"); });
-    });
-}
-
-// Not yet passing: the knight has not reached the flower yet; the route's waits under the roofs want another look.
-TEST(CampaignSwampTales, DISABLED_Level2IsWonFromShelterToShelter)
-{
-    playCampaignLevel(kSwampTales, 2, [](PlaySession& session) {
-        takeTheKnight(session);
-        if (::testing::Test::HasFatalFailure()) return;
-        runUnderTheStones(session, [&session] { levelPicture(session, "play"); });
-    });
-}
-
-// Not yet passing: the guards fall, the archer is still left at the end.
-TEST(CampaignSwampTales, DISABLED_Level3IsWonByFightingOffTheGuards)
-{
-    playCampaignLevel(kSwampTales, 3, [](PlaySession& session) {
-        takeTheKnight(session);
-        if (::testing::Test::HasFatalFailure()) return;
-        guardThePrincess(session, [&session] { levelPicture(session, "play"); });
-    });
-}
-
-// The knight stays where he is: the guards meet the princess on her way home and she falls.
-// Not yet passing: not run to its end yet.
-TEST(CampaignSwampTales, DISABLED_Level3IsLostWhenNobodyGuardsThePrincess)
-{
-    playCampaignLevel(
-        kSwampTales, 3,
-        [](PlaySession& session) {
-            takeTheKnight(session);
-            if (::testing::Test::HasFatalFailure()) return;
-            Entity* princess = firstOf("Princess");
-            ASSERT_NE(princess, nullptr);
-            bool pictured = false;
-            ASSERT_TRUE(session.waitUntil(
-                [&] {
-                    if (!pictured && firstOf("Princess") != nullptr && firstOf("Princess")->x < 110.0f) {
-                        pictured = true;
-                        levelPicture(session, "play");
-                    }
-                    return campaignLevelOver();
-                },
-                60 * 120))
-                << "the princess was not harmed";
         },
         LevelEnd::Defeat);
 }

@@ -26,6 +26,8 @@
 #include "gui/gameplay/popups/HintScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
 #include "modes/GameMode.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
@@ -33,6 +35,7 @@
 #include "story/StoryLevel.h"
 #include "story/StoryManager.h"
 #include "support/TempStorage.h"
+#include "world/GameBoard.h"
 
 namespace playtest {
 
@@ -130,6 +133,24 @@ Picture levelPictureOf(PlaySession& session, const char* moment, const cocos2d::
 }
 
 } // namespace
+
+EntityManager* boardEntities()
+{
+    GameMode* mode = currentMode();
+    return mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
+}
+
+std::vector<Entity*> allOf(const char* type)
+{
+    EntityManager* entities = boardEntities();
+    return entities != nullptr ? entities->getEntitiesByType(StringHash(type)) : std::vector<Entity*>();
+}
+
+Entity* firstOf(const char* type)
+{
+    const std::vector<Entity*> found = allOf(type);
+    return found.empty() ? nullptr : found.front();
+}
 
 bool endScreenOnTop()
 {

@@ -33,8 +33,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "PlaySession.h"
+
+class Entity;
+class EntityManager;
 
 namespace cocos2d {
 class Node;
@@ -66,6 +70,15 @@ bool pressOnce(PlaySession& session);
 // Frames until nothing covers the level or an end screen is up, with a press every 20 frames
 // (at most maxFrames).
 void pressOnUntilThePlayShows(PlaySession& session, int maxFrames = 60 * 20);
+
+// ---- the board, as the screen shows it to the player (for the routes to steer by) ----
+
+// The running level's entities, or null when no level runs.
+EntityManager* boardEntities();
+// The running level's entities of the type (none when no level runs).
+std::vector<Entity*> allOf(const char* type);
+// The first of them, or null.
+Entity* firstOf(const char* type);
 
 // ---- the steps, for scripts that walk further (the whole-game walk) ----
 
