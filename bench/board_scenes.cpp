@@ -24,6 +24,8 @@
 // times say more: caller_cpu_ms, the calling thread's CPU time per step, cpu_ms and late_cpu_ms,
 // the whole process's (the pool's threads included) over all timed steps and over the late
 // phase, and cpu_per_particle, cpu_ms per live particle (ns).
+// BM_MixedAfterWarmUp: 1024 x 512 mixed on the steps right after 300 untimed ones, at 0 and 2
+// workers.
 // World files: writing (document tree and text) and reading (parse and board) a whole
 // 1024 x 512 mixed world.
 #include <benchmark/benchmark.h>
@@ -328,6 +330,51 @@ BENCHMARK(BM_BoardScenePasses)
     ->ArgNames({"scene", "workers"})
     ->ArgsProduct({{SandRain, Lake, Mixed}, {0, 1, 2}})
     ->Iterations(kPhaseSteps)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Mixed at 1024 x 512 as a player meets it after a while: the scene built, kSettled steps taken
+// untimed, then the steps right after them timed one by one (wall clock; one iteration a step).
+// first_ms: the first step after the warm-up; median_ms: the median of the timed steps;
+// caller_cpu_ms: the calling thread's CPU per step. Run with --benchmark_repetitions for medians
+// across runs: each repetition builds and warms its own board.
+constexpr int kSettled = 300;
+constexpr int kSettledTimed = 10;
+
+void BM_MixedAfterWarmUp(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const int workers = static_cast<int>(state.range(0));
+    auto board = buildScene(Mixed, 1024, 512);
+    useWorkers(workers);
+    for (int i = 0; i < kSettled; ++i) {
+        board->update(kStepTime);
+    }
+    std::vector<double> stepMs;
+    double callerCpu = 0.0;
+    for (auto _ : state) {
+        const double callerStart = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const Clock::time_point start = Clock::now();
+        board->update(kStepTime);
+        stepMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        callerCpu += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - callerStart;
+    }
+    useWorkers(0);
+    if (stepMs.empty()) return;
+    state.counters["first_ms"] = stepMs.front();
+    std::vector<double> sorted = stepMs;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["median_ms"] = sorted[sorted.size() / 2];
+    state.counters["caller_cpu_ms"] = callerCpu / static_cast<double>(stepMs.size());
+    state.counters["particles"] = static_cast<double>(liveParticles(*board->getGrid()));
+    state.counters["workers"] = workers;
+    state.counters["load"] = loadAverage();
+}
+BENCHMARK(BM_MixedAfterWarmUp)
+    ->ArgName("workers")
+    ->Arg(0)
+    ->Arg(2)
+    ->Iterations(kSettledTimed)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

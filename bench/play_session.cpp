@@ -2,9 +2,9 @@
 // throw-away storage folder: the time from the start to the main menu, a frame of the editor
 // in the gameplay scene on a full 1024 x 512 world (the game's 22 and 60 per second steps, the
 // scene and every render pass, as the frame loop runs them), and one brush stroke drawn with
-// the mouse through the window's input queue. Then a frame of the game's largest worlds (the
-// "huge" 300 x 300 world and the 2400 x 50 runner world, which the board makes 80 high), full of
-// moving sand, water and fire with 50 walking creatures, on the game's own worker pool:
+// the mouse through the window's input queue. Then a frame of a world of each size, full of
+// moving sand, water and fire with 50 walking creatures, on the game's own worker pool, for
+// every size the new-world dialog offers (12000 x 80 the widest):
 // cpu_ms is the CPU time of the calling thread per frame (board step, entities, scene, the CPU
 // side of rendering: all the game itself does on it, the time it spends inside GL calls
 // included), step_frame_cpu_ms the same for the frames that ran a board step (the 22 per second
@@ -338,10 +338,19 @@ void BM_LargestWorldFrame(benchmark::State& state)
         static_cast<double>(board->getEntityManager()->getEntitiesByType(StringHash("PatrolBeetle")).size());
     state.counters["load"] = getloadavg(load, 1) == 1 ? load[0] : -1.0;
 }
+// Every size the new-world dialog offers: each preset's named sizes (gui/editor/CreateWorld.cpp),
+// then the arrows' extremes, where only a "Runner" world passes 300 on a side: 120000 cells at
+// 10 rows (the board makes it 80 high) or at 10 columns.
+void worldSizes(benchmark::internal::Benchmark* b)
+{
+    const int sizes[][2] = {{48, 27},  {60, 40},   {72, 36},   {96, 48},   {120, 80},   {192, 96},
+                            {240, 160}, {300, 80},  {80, 300},  {120, 300}, {480, 80},   {80, 480},
+                            {300, 300}, {800, 50},  {1600, 50}, {2400, 50}, {12000, 80}, {10, 12000}};
+    for (const auto& size : sizes) b->Args({size[0], size[1]});
+}
 BENCHMARK(BM_LargestWorldFrame)
     ->ArgNames({"w", "h"})
-    ->Args({300, 300})
-    ->Args({2400, 50})
+    ->Apply(worldSizes)
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 
