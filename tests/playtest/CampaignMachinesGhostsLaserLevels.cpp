@@ -6,6 +6,7 @@
 //   Machines 2: into the submarine, dived under the rock to the flower at the bottom of the lake.
 //   Machines 3: the survivors led up the street, kept back while the zombies walk over the
 //               antidote mines, then brought to the rescue truck.
+//   Machines 2 lost: the hero climbs out of the submarine deep in the lake and drowns.
 //   Ghost Hunt 1-2: the beam tilted up (K with W) at each ghost, levelled again to drag it
 //               over a trap until the trap takes it.
 //   Laser 1-3: the emitter, mirror and elbow turned by clicks until the lamp lights.
@@ -40,24 +41,6 @@ const char* const kGhostHunt = "10 - Ghost Hunt";
 const char* const kLaser = "12 - Laser";
 
 // ---------------------------------------------------------------- the board, as the screen shows it
-
-EntityManager* boardEntities()
-{
-    GameMode* mode = currentMode();
-    return mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
-}
-
-std::vector<Entity*> allOf(const char* type)
-{
-    EntityManager* entities = boardEntities();
-    return entities != nullptr ? entities->getEntitiesByType(StringHash(type)) : std::vector<Entity*>();
-}
-
-Entity* firstOf(const char* type)
-{
-    const std::vector<Entity*> found = allOf(type);
-    return found.empty() ? nullptr : found.front();
-}
 
 bool isLive(const Entity* entity)
 {
@@ -202,6 +185,36 @@ void bringTheSurvivorsHome(PlaySession& session)
     EXPECT_TRUE(survivorsLeft().empty()) << streetPicture();
 }
 
+// Into the submarine and down into the lake; there the hero climbs out (L, the eject button)
+// far below the surface and drowns before he reaches the air.
+void leaveTheSubmarineUnderWater(PlaySession& session)
+{
+    closePopups(session);
+    Entity* submarine = firstOf("Submarine");
+    Entity* hero = firstOf("Hero");
+    ASSERT_NE(submarine, nullptr);
+    takeTheHero(session, hero);
+    if (::testing::Test::HasFatalFailure()) return;
+    Component_Vehicle* seat = Component_Vehicle::get(submarine);
+    ASSERT_NE(seat, nullptr);
+    ASSERT_TRUE(walkIntoTheVehicle(session, seat, Key::KEY_D, 60 * 6)) << "the hero never got into the submarine";
+    ASSERT_TRUE(session.waitUntil([submarine] { return controlling(submarine); }, 60)) << "the submarine is steered";
+    // Right and down, well under the surface (row 40) and short of the rock.
+    press(session, Key::KEY_D);
+    press(session, Key::KEY_S);
+    session.waitUntil([submarine] { return submarine->x > 30.0f && submarine->y < 20.0f; }, 60 * 20);
+    letGo(session, Key::KEY_D);
+    letGo(session, Key::KEY_S);
+    ASSERT_LT(submarine->y, 20.0f) << "the submarine did not dive";
+    levelPicture(session, "play");
+    session.key(Key::KEY_L);
+    ASSERT_TRUE(session.waitUntil([] { return controlling(firstOf("Hero")) || campaignLevelOver(); }, 120))
+        << "the hero did not leave the submarine";
+    ASSERT_TRUE(session.waitUntil(campaignLevelOver, 60 * 15)) << "the hero is still alive under water";
+    EXPECT_FALSE(campaignLevelEnded()) << "the level was won";
+    EXPECT_EQ(firstOf("Hero"), nullptr) << "the hero lives";
+}
+
 TEST(CampaignMachines, Level1IsWonByDrivingTheTankOverTheRocksToTheFlower)
 {
     playCampaignLevel(kMachines, 1, driveTheTankToTheFlower);
@@ -215,6 +228,11 @@ TEST(CampaignMachines, Level2IsWonByDivingTheSubmarineUnderTheRockToTheFlower)
 TEST(CampaignMachines, Level3IsWonByBringingTheSurvivorsPastTheCuredZombies)
 {
     playCampaignLevel(kMachines, 3, bringTheSurvivorsHome);
+}
+
+TEST(CampaignMachines, Level2IsLostWhenTheHeroLeavesTheSubmarineDeepUnderWater)
+{
+    playCampaignLevel(kMachines, 2, leaveTheSubmarineUnderWater, LevelEnd::Defeat);
 }
 
 // ---------------------------------------------------------------- Ghost Hunt
