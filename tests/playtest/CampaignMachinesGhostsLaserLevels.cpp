@@ -9,6 +9,7 @@
 //   Machines 2 lost: the hero climbs out of the submarine deep in the lake and drowns.
 //   Ghost Hunt 1-2: the beam tilted up (K with W) at each ghost, levelled again to drag it
 //               over a trap until the trap takes it.
+//   Ghost Hunt 3 lost: the hunter stands under the lantern head until its hands have beaten him.
 //   Laser 1-3: the emitter, mirror and elbow turned by clicks until the lamp lights.
 #include <gtest/gtest.h>
 
@@ -364,6 +365,22 @@ void clearTheCellar(PlaySession& session)
         << allOf("BlueWraith").size() + allOf("GreenWraith").size() + allOf("Slimer").size() << " ghosts left";
 }
 
+// The hunter walks up under the lantern head and stands there: its hands swipe and slam at him
+// until he is beaten.
+void standUnderTheLanternHead(PlaySession& session)
+{
+    closePopups(session);
+    Entity* hunter = firstOf("GhostHunter");
+    ASSERT_NE(firstOf("GhostBoss"), nullptr);
+    takeTheHero(session, hunter);
+    if (::testing::Test::HasFatalFailure()) return;
+    walkTo(session, hunter, 45.0f, true);
+    levelPicture(session, "play");
+    ASSERT_TRUE(session.waitUntil(campaignLevelOver, 60 * 60)) << "the hunter stood a minute under the head";
+    EXPECT_FALSE(campaignLevelEnded()) << "the level was won";
+    EXPECT_EQ(firstOf("GhostHunter"), nullptr) << "the hunter lives";
+}
+
 TEST(CampaignGhostHunt, Level1IsWonByDraggingBothWraithsOverTheTraps)
 {
     playCampaignLevel(kGhostHunt, 1, catchTheTwoWraiths);
@@ -372,6 +389,11 @@ TEST(CampaignGhostHunt, Level1IsWonByDraggingBothWraithsOverTheTraps)
 TEST(CampaignGhostHunt, Level2IsWonByTrappingTheWraithsAndTheSlimeGhost)
 {
     playCampaignLevel(kGhostHunt, 2, clearTheCellar);
+}
+
+TEST(CampaignGhostHunt, Level3IsLostWhenTheHunterStandsUnderTheLanternHead)
+{
+    playCampaignLevel(kGhostHunt, 3, standUnderTheLanternHead, LevelEnd::Defeat);
 }
 
 // ---------------------------------------------------------------- Laser
