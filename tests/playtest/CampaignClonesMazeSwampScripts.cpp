@@ -4,7 +4,7 @@
 // screen, wins it to the victory screen and sees the next level open on the campaign's map; one
 // test of each campaign loses a level and reads the defeat screen's offers. The routes look at
 // the board to steer, as a player looks at the screen; nothing here moves an entity, harms an
-// enemy or sets a flag. The routes of the clones' levels 2 and 3 and the maze's level 3, and
+// enemy or sets a flag. The routes of the clones' level 3 and the maze's level 3, and
 // the maze's loss, do not pass yet or were not run to their end: their tests are kept,
 // disabled, with what is still missing.
 #include <gtest/gtest.h>
@@ -196,9 +196,9 @@ TEST(CampaignClones, Level1IsLostWhenTheWorkersDrownInThePit)
         LevelEnd::Defeat);
 }
 
-// Not yet passing: the miner starts its tunnel, but no worker has reached the exit yet within the two minutes: the
-// route's drop place and the miner's tunnel through the settled ice want another look.
-TEST(CampaignClones, DISABLED_Level2IsWonByTunnellingThroughTheIceHill)
+// The miner digs a cell a tenth of a second: its tunnel through the hill takes about half a
+// minute, and the workers behind it walk through to the exit.
+TEST(CampaignClones, Level2IsWonByTunnellingThroughTheIceHill)
 {
     playCampaignLevel(kClones, 2, [](PlaySession& session) {
         workersSetOff(session, 5);
