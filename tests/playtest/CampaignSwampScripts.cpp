@@ -181,8 +181,7 @@ TEST(CampaignSwampTales, Level1IsWonBehindTheBatteringRam)
     });
 }
 
-// Not yet passing: the knight has not reached the flower yet; the route's waits under the roofs want another look.
-TEST(CampaignSwampTales, DISABLED_Level2IsWonFromShelterToShelter)
+TEST(CampaignSwampTales, Level2IsWonFromShelterToShelter)
 {
     playCampaignLevel(kSwampTales, 2, [](PlaySession& session) {
         takeTheKnight(session);

@@ -409,12 +409,12 @@ std::string swampLevel1(uint32_t x, uint32_t y)
 }
 
 // Level 2: the castle's outer wall (cells 120 to 159, up to row 20) with the catapults on top,
-// and three shelters of wood on the road (cells 40, 70 and 95, rows 4 to 12).
+// and three wooden roofs over the road (cells 36 to 45, 66 to 75 and 91 to 100, rows 13 and 14)
+// that the knight walks under: no post stands in his way.
 std::string swampLevel2(uint32_t x, uint32_t y)
 {
     if (y <= 3) return "DarkStone";
     if (x >= 120 && y <= 20) return "DulocWall";
-    if ((x == 40 || x == 41 || x == 70 || x == 71 || x == 95 || x == 96) && y <= 12) return "Wood";
     if (y >= 13 && y <= 14 && ((x >= 36 && x <= 45) || (x >= 66 && x <= 75) || (x >= 91 && x <= 100))) return "Wood";
     return "";
 }
