@@ -4,9 +4,8 @@
 // screen, wins it to the victory screen and sees the next level open on the campaign's map; one
 // test of each campaign loses a level and reads the defeat screen's offers. The routes look at
 // the board to steer, as a player looks at the screen; nothing here moves an entity, harms an
-// enemy or sets a flag. The routes of the clones' level 3 and the maze's level 3, and
-// the maze's loss, do not pass yet or were not run to their end: their tests are kept,
-// disabled, with what is still missing.
+// enemy or sets a flag. The routes of the clones' level 3 and the maze's level 3 do not pass
+// yet: their tests are kept, disabled, with what is still missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -280,8 +279,7 @@ TEST(CampaignMazeChase, DISABLED_Level3IsWonWithTheKeysThroughTheGates)
 
 // No arrow pressed: the runner runs on along its corridor until the ghosts have caught it
 // three times.
-// Not yet passing: not run to its end yet.
-TEST(CampaignMazeChase, DISABLED_Level1IsLostWhenTheGhostsCatchTheRunnerThreeTimes)
+TEST(CampaignMazeChase, Level1IsLostWhenTheGhostsCatchTheRunnerThreeTimes)
 {
     playCampaignLevel(
         kMazeChase, 1,
@@ -308,10 +306,10 @@ TEST(CampaignMazeChase, DISABLED_Level1IsLostWhenTheGhostsCatchTheRunnerThreeTim
                         pictured = true;
                         levelPicture(session, "play");
                     }
-                    if (topPopup() != nullptr && dynamic_cast<ArcadeScreen*>(topPopup()) == nullptr &&
-                        !campaignLevelEnded())
+                    if (campaignLevelOver()) return true;
+                    if (topPopup() != nullptr && dynamic_cast<ArcadeScreen*>(topPopup()) == nullptr)
                         pressNoticesAway(session);
-                    return campaignLevelOver();
+                    return false;
                 },
                 60 * 120))
                 << "the ghosts did not end the chase";

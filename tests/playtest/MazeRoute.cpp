@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "CampaignLevels.h"
 #include "PlaySteps.h"
 #include "components/body/Component_Physics.h"
 #include "components/devices/Component_Door.h"
@@ -32,16 +33,9 @@ namespace playtest {
 
 namespace {
 
-EntityManager* boardEntities()
-{
-    GameMode* mode = currentMode();
-    return mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
-}
-
 std::vector<Entity*> entitiesOf(const char* type)
 {
-    EntityManager* entities = boardEntities();
-    return entities != nullptr ? entities->getEntitiesByType(StringHash(type)) : std::vector<Entity*>();
+    return allOf(type);
 }
 
 // The maze as the runner's physics sees it. A place is a whole cell for a body's lower left
@@ -438,7 +432,8 @@ void pressNoticesAway(PlaySession& session)
 {
     for (int i = 0; i < 4; ++i) {
         BasePopup* top = topPopup();
-        if (top == nullptr || dynamic_cast<ArcadeScreen*>(top) != nullptr) return;
+        // The end screens are never pressed away here: they end the chase.
+        if (top == nullptr || dynamic_cast<ArcadeScreen*>(top) != nullptr || endScreenOnTop()) return;
         if (dynamic_cast<ControllersScreen*>(top) != nullptr) {
             closeTheHelp(session);
             continue;
@@ -491,6 +486,8 @@ void eatEveryPellet(PlaySession& session, const std::function<void(const char* s
         DrawnRarely& operator=(const DrawnRarely&) = delete;
     } drawnRarely(session);
     for (int frame = 0; session.frameCount() - firstFrame < 60 * maxSeconds && !campaignLevelEnded(); ++frame) {
+        // The last life lost: the defeat screen ends the chase.
+        if (endScreenOnTop()) break;
         if (topPopup() != nullptr && dynamic_cast<ArcadeScreen*>(topPopup()) == nullptr) {
             pressNoticesAway(session);
             if (::testing::Test::HasFailure()) return;
