@@ -244,6 +244,30 @@ TEST_F(GhostBossBoard, ASavedFightResumesOnlyWithItsTargetAndItsOwnHands)
     EXPECT_TRUE(hud.songs.empty());
 }
 
+// Left to itself, the boss keeps fighting the victim its hands have hit: it hovers back beside
+// it and attacks again and again, never going back to watching.
+TEST_F(GhostBossBoard, AfterAHitTheBossKeepsFightingTheSameVictim)
+{
+    fighting();
+    // It stands its ground (this board has no floor to stop a push).
+    victim->setComponentEnabled(StringHash("Physics"), false);
+    Component_Defense* defense = defenseOf(victim);
+    const float full = defense->getHealth();
+    int attacks = 0;
+    bool attacking = false;
+    for (float t = 0.0f; t < 40.0f && attacks < 4; t += DT) {
+        step(DT);
+        bool swinging = false;
+        for (Entity* hand : boss->getControlledHands()) swinging = swinging || hand->hasAnyCategory(categories::RAY_IGNORE);
+        attacks += swinging && !attacking ? 1 : 0;
+        attacking = swinging;
+        ASSERT_EQ(boss->getTarget(), victim) << "after " << attacks << " attacks, at " << t << " s";
+        ASSERT_NE(boss->getCurrentState()->id(), kClose) << "it went back to watching after " << attacks << " attacks";
+    }
+    EXPECT_EQ(attacks, 4);
+    EXPECT_LE(defense->getHealth(), full - 3.0f) << "its hands hit again and again";
+}
+
 TEST_F(GhostBossBoard, LosingTheTargetEndsTheFight)
 {
     fighting();
