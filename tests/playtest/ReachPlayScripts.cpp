@@ -6,8 +6,10 @@
 //   build/screenshots/play-test/drops/.
 // - Vehicles: a hero placed at the left end of the floor and every driven vehicle kind in a row
 //   to its right. The hero walks into each in turn, drives it right, presses its button (the
-//   launchers, the bathysphere's dive, the tyre's jump) and gets out with the eject key; the
-//   helicopter at the end is boarded. Pictures go to build/screenshots/play-test/driven-vehicles/.
+//   launchers, the bathysphere's dive, the tyre's jump) and gets out with the eject key. The
+//   helicopter at the end is flown up with W and right with D; its button held fires, and let
+//   go puts the hero out, who lands and walks on. Pictures go to
+//   build/screenshots/play-test/driven-vehicles/.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -166,17 +168,16 @@ struct Kind {
     // given) the bathysphere's dive.
     Key button;
     const char* made;
-    // Whether the eject key lets the driver out.
-    bool ejects;
-    // Whether D and the button are played: the helicopter is only boarded (driven, it answers
-    // neither D nor its button, and it has no eject button).
-    bool played = true;
+    // How the driver gets out: the eject key L, or (the helicopter) letting go of its button.
+    bool ejectKey;
+    // Flown rather than driven: W lifts it off the floor before D takes it right.
+    bool flies = false;
 };
 
 const Kind kKinds[] = {
     {"Tank", Key::KEY_K, "Bullet", true},           {"Submarine", Key::KEY_K, "Bullet", true},
     {"BattleMech", Key::KEY_K, "MechShell", true},  {"Bathysphere", Key::KEY_K, nullptr, true},
-    {"ReapTire", Key::KEY_J, "ReapTireJump", true}, {"Helicopter", Key::KEY_K, "Bullet", false, false},
+    {"ReapTire", Key::KEY_J, "ReapTireJump", true}, {"Helicopter", Key::KEY_L, "Bullet", false, true},
 };
 
 void everyVehicleKind(PlaySession& session)
@@ -222,9 +223,14 @@ void everyVehicleKind(PlaySession& session)
         ASSERT_TRUE(session.waitUntil([vehicle] { return controlling(vehicle); }, 60 * 2))
             << "the " << kind.type << " is not steered";
 
-        if (!kind.played) {
-            session.screenshot(std::string("driving-the-") + kind.type);
-            continue;
+        if (kind.flies) {
+            // W held: it rises off the floor.
+            const float startY = vehicle->y;
+            session.view()->injectKey(Key::KEY_W, true);
+            session.waitUntil([&] { return vehicle->y > startY + 8.0f; }, 60 * 3);
+            session.view()->injectKey(Key::KEY_W, false);
+            EXPECT_GT(vehicle->y, startY + 4.0f) << "W lifted it";
+            session.frames(10);
         }
         // Driven right with D.
         const float startX = vehicle->x;
@@ -235,7 +241,15 @@ void everyVehicleKind(PlaySession& session)
         session.frames(10);
 
         // Its button.
-        if (kind.made != nullptr) {
+        if (kind.made != nullptr && !kind.ejectKey) {
+            // Held, it fires; let go, the driver is out.
+            const size_t before = idsOf(kind.made).size();
+            session.view()->injectKey(kind.button, true);
+            EXPECT_TRUE(session.waitUntil([&] { return idsOf(kind.made).size() > before; }, 60))
+                << "holding its button made no " << kind.made;
+            session.screenshot(std::string("driving-the-") + kind.type);
+            session.view()->injectKey(kind.button, false);
+        } else if (kind.made != nullptr) {
             const size_t before = idsOf(kind.made).size();
             bool made = false;
             for (int press = 0; press < 4 && !made; ++press) {
@@ -245,6 +259,7 @@ void everyVehicleKind(PlaySession& session)
                 session.frames(10);
             }
             EXPECT_TRUE(made) << "its button made no " << kind.made;
+            session.screenshot(std::string("driving-the-") + kind.type);
         } else {
             Component_Immersion* immersion = Component_Immersion::get(vehicle);
             ASSERT_NE(immersion, nullptr);
@@ -252,13 +267,23 @@ void everyVehicleKind(PlaySession& session)
             session.key(kind.button);
             session.frames(5);
             EXPECT_NE(immersion->directionUp, before) << "its button turned the dive";
+            session.screenshot(std::string("driving-the-") + kind.type);
         }
-        session.screenshot(std::string("driving-the-") + kind.type);
 
-        if (!kind.ejects) continue;
-        session.key(Key::KEY_L);
-        ASSERT_TRUE(session.waitUntil([seat] { return !seat->hasDriver(); }, 60 * 2)) << "L let nobody out";
+        if (kind.ejectKey) session.key(Key::KEY_L);
+        ASSERT_TRUE(session.waitUntil([seat] { return !seat->hasDriver(); }, 60 * 2)) << "nobody got out";
         ASSERT_TRUE(session.waitUntil([] { return steered("Hero") != nullptr; }, 60)) << "the hero is steered again";
+        if (i + 1 == std::size(kKinds)) {
+            // Out of the last one: the hero lands on the floor and walks on.
+            Entity* out = steered("Hero");
+            session.waitUntil([out, floorTop] { return out->y < floorTop + 1.0f; }, 60 * 4);
+            EXPECT_LT(out->y, floorTop + 1.0f) << "the hero is down on the floor";
+            const float from = out->x;
+            walkToward(session, out, from + 20.0f, 60);
+            EXPECT_GT(out->x, from + 2.0f) << "and walks on";
+            session.screenshot("out-of-the-last-vehicle");
+            break;
+        }
         // Thrown out on top of the vehicle: off its right side, then the few seconds in which a
         // driver just thrown out boards nothing.
         Entity* out = steered("Hero");
@@ -277,7 +302,7 @@ TEST(VehiclesPlay, EveryVehicleKindIsBoardedDrivenWorkedAndLeft)
     const RunResult run = playOnce(repository, storage.storageBase(), pictures, everyVehicleKind, RunEnd::CloseWindow);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "every vehicle kind");
-    expectStepPictures(pictures, 8);
+    expectStepPictures(pictures, 9);
 }
 
 } // namespace

@@ -177,10 +177,14 @@ def _reaptire(animation, n):
 
 
 def _helicopter(animation, n):
-    """28 x 14: cabin with a window, tail and a rotor that blurs when flying."""
+    """28 x 14: cabin with a window, tail and a rotor that blurs when flying. "Collision" is the
+    body it flies with: the entity's 14 x 7 cells, filled, at the frame's lower left (a shape
+    takes one cell a pixel, the picture is drawn at half size)."""
     body = (60, 110, 170, 255)
 
     def pixel(x, y):
+        if animation == "Collision":
+            return OUTLINE if x < 14 and y >= 7 else CLEAR
         if y == 0:
             spin = animation == "Walk"
             span = [(2, 25), (6, 21), (10, 17), (6, 21)][n % 4] if spin else (4, 23)
@@ -353,7 +357,7 @@ def generate():
         ("Bathysphere", (16, 16), _bathysphere, (("IdleVehicle", 1), ("Idle", 1), ("Walk", 2))),
         ("BattleMech", (16, 24), _mech, (("IdleVehicle", 1), ("Idle", 1), ("Walk", 4), ("Enter", 4))),
         ("ReapTire", (16, 16), _reaptire, (("IdleVehicle", 1), ("Idle", 1), ("Walk", 4))),
-        ("Helicopter", (28, 14), _helicopter, (("IdleVehicle", 1), ("Idle", 1), ("Walk", 4))),
+        ("Helicopter", (28, 14), _helicopter, (("IdleVehicle", 1), ("Idle", 1), ("Walk", 4), ("Collision", 1))),
         ("BloatedZombie", (12, 20), _bloated, (("Walk", 4), ("Dead", 4), ("Explode", 3))),
     )
     for name, size, draw, books in vehicles:
