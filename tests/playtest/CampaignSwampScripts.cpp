@@ -139,9 +139,10 @@ void guardThePrincess(PlaySession& session, const std::function<void()>& picture
             session.frames(6);
             continue;
         }
+        // The space between the two, edge to edge: his blade reaches a few cells past his front.
         const float gap = nearest->getCenterX() - knight->getCenterX();
-        const float reach = (nearest->width + knight->width) / 2.0f + 2.0f;
-        if (std::fabs(gap) > reach) {
+        const float between = std::fabs(gap) - (nearest->width + knight->width) / 2.0f;
+        if (between > 3.0f) {
             hold(gap > 0.0f ? Key::KEY_D : Key::KEY_A);
             session.frames(6);
             continue;
@@ -190,8 +191,7 @@ TEST(CampaignSwampTales, Level2IsWonFromShelterToShelter)
     });
 }
 
-// Not yet passing: the guards fall, the archer is still left at the end.
-TEST(CampaignSwampTales, DISABLED_Level3IsWonByFightingOffTheGuards)
+TEST(CampaignSwampTales, Level3IsWonByFightingOffTheGuards)
 {
     playCampaignLevel(kSwampTales, 3, [](PlaySession& session) {
         takeTheKnight(session);
@@ -200,9 +200,9 @@ TEST(CampaignSwampTales, DISABLED_Level3IsWonByFightingOffTheGuards)
     });
 }
 
-// The knight stays where he is: the guards meet the princess on her way home and she falls.
-// Not yet passing: not run to its end yet.
-TEST(CampaignSwampTales, DISABLED_Level3IsLostWhenNobodyGuardsThePrincess)
+// The knight stays where he is: the archer's arrows fell him, and then nobody stands between the
+// castle's men and the princess on her way home: she falls.
+TEST(CampaignSwampTales, Level3IsLostWhenNobodyGuardsThePrincess)
 {
     playCampaignLevel(
         kSwampTales, 3,
@@ -214,10 +214,15 @@ TEST(CampaignSwampTales, DISABLED_Level3IsLostWhenNobodyGuardsThePrincess)
             bool pictured = false;
             ASSERT_TRUE(session.waitUntil(
                 [&] {
-                    if (!pictured && firstOf("Princess") != nullptr && firstOf("Princess")->x < 110.0f) {
-                        pictured = true;
-                        levelPicture(session, "play");
-                    }
+                    // The picture: a guard or an arrow has come up to her.
+                    Entity* her = firstOf("Princess");
+                    for (const char* danger : {"SiegeGuard", "SiegeArrow"})
+                        for (Entity* enemy : allOf(danger))
+                            if (!pictured && her != nullptr &&
+                                std::fabs(enemy->getCenterX() - her->getCenterX()) < 12.0f) {
+                                pictured = true;
+                                levelPicture(session, "play");
+                            }
                     return campaignLevelOver();
                 },
                 60 * 120))
