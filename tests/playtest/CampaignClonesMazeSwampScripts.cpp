@@ -4,8 +4,8 @@
 // screen, wins it to the victory screen and sees the next level open on the campaign's map; one
 // test of each campaign loses a level and reads the defeat screen's offers. The routes look at
 // the board to steer, as a player looks at the screen; nothing here moves an entity, harms an
-// enemy or sets a flag. The routes of the clones' level 3 and the maze's level 3 do not pass
-// yet: their tests are kept, disabled, with what is still missing.
+// enemy or sets a flag. The route of the maze's level 3 does not pass yet: its test is kept,
+// disabled, with what is still missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -222,27 +222,28 @@ TEST(CampaignClones, Level2IsWonByTunnellingThroughTheIceHill)
     });
 }
 
-// Not yet passing: no worker has reached the cellar's exit within the two minutes yet.
-TEST(CampaignClones, DISABLED_Level3IsWonByDrillingDownToTheCellar)
+// The ground has a shaft of ice over the cellar's exit: one driller opens it and the workers
+// behind it drop down to the exit.
+TEST(CampaignClones, Level3IsWonByDrillingDownToTheCellar)
 {
     playCampaignLevel(kClones, 3, [](PlaySession& session) {
         workersSetOff(session, 5);
         if (::testing::Test::HasFatalFailure()) return;
         choosePowder(session, "DigBelowPowder", "Drill");
         if (::testing::Test::HasFatalFailure()) return;
-        // The driller's powder on a worker walking the ice floor a little before the exit below
-        // (column 100); once a hole goes through the floor no more is needed.
+        // The cellar's shaft: the ice in the ground, looked for as a player sees it.
+        const Cells ice = cellsOf("Ice");
+        ASSERT_GT(ice.size(), 0u) << "no ice over the cellar";
+        const uint32_t left = std::min_element(ice.at.begin(), ice.at.end())->first;
+        // The driller's powder on a worker walking the ground towards the shaft, so that it
+        // stops with its whole body over the ice; once a driller is at work no more is needed.
         const PowderPlan plan{"DigBelowPowder",
-                              [](const Entity& body) { return body.y >= 21.5f && body.x > 84.0f && body.x < 90.0f; },
-                              [] {
-                                  if (anyWorkerDoing("Driller")) return true;
-                                  ParticleGrid* cells = grid();
-                                  for (uint32_t x = 80; x < 100 && cells != nullptr; ++x)
-                                      if (cells->getParticle(x, 18) == nullptr && cells->getParticle(x, 21) == nullptr)
-                                          return true;
-                                  return false;
-                              }};
+                              [left](const Entity& body) {
+                                  return body.y >= 20.5f && body.x > float(left) - 3.2f && body.x < float(left) - 2.0f;
+                              },
+                              [] { return anyWorkerDoing("Driller"); }};
         playWorkerLevel(session, plan, "Driller", 5, [&session] { levelPicture(session, "play"); });
+        EXPECT_LT(cellsOf("Ice").size(), ice.size() / 2) << "the shaft was not drilled down";
     });
 }
 

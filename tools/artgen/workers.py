@@ -217,9 +217,9 @@ def _scene(width, height, level):
             return (60, 110, 220, 255) if cy <= 3 else SKY
         if level == 2 and 50 <= cx <= 75 and 5 <= cy <= 24:
             return (190, 230, 250, 255)
-        if level == 3 and 15 <= cx <= 109 and 18 <= cy <= 21:
+        if level == 3 and 101 <= cx <= 104 and 5 <= cy <= 20:
             return (190, 230, 250, 255)
-        if cy <= 4:
+        if cy <= 4 or (level == 3 and cy <= 20):
             return GROUND
         if 98 <= cx <= 104 and 5 <= cy <= 11:
             return RED

@@ -386,14 +386,15 @@ std::string clonesLevel2(uint32_t x, uint32_t y)
     return y <= 4 ? "Wall" : "";
 }
 
-// Level 3: the exit lies in a cellar below an ice floor (cells 15 to 109, rows 18 to 21) that
-// joins the ledge; the workers drill down through it.
+// Level 3: the exit lies in a cellar below the ground, which runs level with the ledge (its top
+// at row 20); the cellar's shaft (cells 101 to 104, rows 5 to 20) is filled with ice, which the
+// workers drill down through. Ice is a falling solid: a floor of it over an open room would
+// fall in, and the sides of a wide shaft would crumble into the hole, so the shaft is no wider
+// than the driller's hole and walled on both sides.
 std::string clonesLevel3(uint32_t x, uint32_t y)
 {
-    if (x <= 14 && y <= 20) return "Wall";
-    if (x >= 15 && x <= 109 && y >= 18 && y <= 21) return "Ice";
-    if (x >= 110 && y <= 21) return "Wall";
-    return y <= 4 ? "Wall" : "";
+    if (x >= 101 && x <= 104 && y >= 5 && y <= 20) return "Ice";
+    return y <= 20 ? "Wall" : "";
 }
 
 // The swamp campaign "19 - Swamp Tales" (160 x 60): a floor of dark stone up to row 3.
