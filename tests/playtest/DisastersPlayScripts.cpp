@@ -3,9 +3,13 @@
 // the picker's disasters tab placed next to it. Held under the finger it pulls the sand in and
 // the sand rises in its funnel; a swipe then steers it away to the right. Pictures go to
 // build/screenshots/play-test/disasters/.
+// The hero of the same world taken over and walked right past the volcano with the keys alone
+// (D held, J where he stands still), the camera close enough that he stands tall on the screen.
+// Pictures go to build/screenshots/play-test/disasters-walk/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -122,6 +126,67 @@ TEST(DisastersPlay, ATornadoFromItsCardLiftsSandAndASwipeSteersIt)
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the tornado in the Disasters world");
     expectStepPictures(pictures, 6);
+}
+
+// ---------------------------------------------------------------- the hero past the volcano
+
+// The player's hero (a fresh copy once he has been hurt and healed is still of that type).
+Entity* steeredHero()
+{
+    GameMode* mode = currentMode();
+    if (mode == nullptr || mode->getBoard() == nullptr) return nullptr;
+    for (Entity* each : mode->getBoard()->getEntityManager()->getEntitiesByType(StringHash("Hero")))
+        if (controlling(each)) return each;
+    return nullptr;
+}
+
+// The hero's height on the screen in window pixels.
+float heroPixels(PlaySession& session, Entity* hero)
+{
+    Player player(session);
+    return std::abs(player.cell(hero->x, hero->y + hero->height).y - player.cell(hero->x, hero->y).y);
+}
+
+void heroWalksPastTheVolcano(PlaySession& session)
+{
+    disastersPresetWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    GameMode* mode = currentMode();
+    const std::vector<Entity*> heroes = mode->getBoard()->getEntityManager()->getEntitiesByType(StringHash("Hero"));
+    ASSERT_EQ(heroes.size(), 1u) << "one hero stands between the village and the volcano";
+    Entity* hero = heroes.front();
+    ASSERT_LT(hero->x, 40.0f) << "he starts left of the volcano's foot";
+    takeOverByLongTouch(session, hero);
+    if (::testing::Test::HasFatalFailure()) return;
+    session.seconds(1.5f);
+    session.screenshot("the-hero-taken-over");
+    EXPECT_GE(heroPixels(session, hero), 40.0f) << "the camera closes in on the hero it follows";
+
+    // D held; where he stands still at a ledge, J.
+    // The volcano stands on cells 40 to 79; the lake's dam rises at 84.
+    const float pastTheVolcano = 80.0f;
+    float highest = hero->y;
+    holdRightOverTheRocks(
+        session, hero, [&] { highest = std::max(highest, hero->y); },
+        [&] { return steeredHero() != hero || hero->x > pastTheVolcano; });
+    ASSERT_EQ(steeredHero(), hero) << "the hero was lost on the way; he was last at " << hero->x << ", " << hero->y;
+    EXPECT_GT(highest, 20.0f) << "he went over the crater's rim";
+    session.screenshot("the-hero-past-the-volcano");
+    EXPECT_GT(hero->x, pastTheVolcano) << "the hero stopped at " << hero->x << ", " << hero->y;
+    EXPECT_GE(heroPixels(session, hero), 40.0f) << "the camera stays close";
+}
+
+TEST(DisastersPlay, TheHeroWalksAndJumpsPastTheVolcano)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, "play-test/disasters-walk");
+    removeOldPictures(pictures);
+    const RunResult run =
+        playOnce(repository, storage.storageBase(), pictures, heroWalksPastTheVolcano, RunEnd::CloseWindow);
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the hero past the volcano");
+    expectStepPictures(pictures, 2);
 }
 
 } // namespace
