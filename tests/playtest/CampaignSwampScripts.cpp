@@ -74,14 +74,15 @@ void followTheRam(PlaySession& session, const std::function<void()>& picture)
     EXPECT_EQ(gateCells(), 0) << "a way through the gate";
 }
 
-// Level 2: the knight runs from shelter to shelter (the wooden roofs over cells 36-45, 66-75
-// and 91-100) and waits under each while a stone is in the air ahead, then on to the flower.
+// Level 2: the knight runs from shelter to shelter (the wooden roofs over cells 32-45, 62-75
+// and 87-100) and waits under the left half of each, where the stones that come down from the
+// right do not reach him, while a stone is in the air ahead; then on to the flower.
 void runUnderTheStones(PlaySession& session, const std::function<void()>& picture)
 {
     Entity* knight = firstOf("Knight");
     ASSERT_NE(knight, nullptr);
     ASSERT_EQ(allOf("Catapult").size(), 2u);
-    const float shelters[3] = {40.5f, 70.5f, 95.5f};
+    const float shelters[3] = {37.0f, 67.0f, 92.0f};
     bool pictured = false;
     int waits = 0;
     for (int frame = 0; frame < 60 * 90 && !campaignLevelEnded(); frame += 10) {

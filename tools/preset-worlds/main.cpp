@@ -410,13 +410,14 @@ std::string swampLevel1(uint32_t x, uint32_t y)
 }
 
 // Level 2: the castle's outer wall (cells 120 to 159, up to row 20) with the catapults on top,
-// and three wooden roofs over the road (cells 36 to 45, 66 to 75 and 91 to 100, rows 13 and 14)
-// that the knight walks under: no post stands in his way.
+// and three wooden roofs over the road (cells 32 to 45, 62 to 75 and 87 to 100, rows 11 and 12)
+// that the knight walks under: no post stands in his way, and the stones that come down steeply
+// from the right do not reach under a roof's left half.
 std::string swampLevel2(uint32_t x, uint32_t y)
 {
     if (y <= 3) return "DarkStone";
     if (x >= 120 && y <= 20) return "DulocWall";
-    if (y >= 13 && y <= 14 && ((x >= 36 && x <= 45) || (x >= 66 && x <= 75) || (x >= 91 && x <= 100))) return "Wood";
+    if (y >= 11 && y <= 12 && ((x >= 32 && x <= 45) || (x >= 62 && x <= 75) || (x >= 87 && x <= 100))) return "Wood";
     return "";
 }
 
