@@ -269,7 +269,10 @@ TEST(CampaignMazeChase, Level2IsWonPastTheGhostsOfTheLongWalls)
     playCampaignLevel(kMazeChase, 2, [](PlaySession& session) { chaseEveryPellet(session, 180); });
 }
 
-// Not yet passing: its first run stopped at the level's keys notice, which the route now presses away; not run since.
+// Not yet passing: the route eats about half the pellets of the left-hand part and loses its three
+// lives there, caught between two of the four house ghosts in the corners by the ledge and at the
+// ends of the corridors that stop at the gates' wall; the keys are never reached. Its escape rule
+// (the place farthest from every ghost) leads it into those corners.
 TEST(CampaignMazeChase, DISABLED_Level3IsWonWithTheKeysThroughTheGates)
 {
     playCampaignLevel(kMazeChase, 3, [](PlaySession& session) {
