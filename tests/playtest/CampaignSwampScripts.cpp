@@ -201,8 +201,8 @@ TEST(CampaignSwampTales, Level3IsWonByFightingOffTheGuards)
     });
 }
 
-// The knight stays where he is: the archer's arrows fell him, and then nobody stands between the
-// castle's men and the princess on her way home: she falls.
+// Nobody guards the princess: the knight stands where the level hands him over while the castle's
+// men come down the road. The archer's arrows fell him, and with him gone the level is lost.
 TEST(CampaignSwampTales, Level3IsLostWhenNobodyGuardsThePrincess)
 {
     playCampaignLevel(
@@ -210,24 +210,25 @@ TEST(CampaignSwampTales, Level3IsLostWhenNobodyGuardsThePrincess)
         [](PlaySession& session) {
             takeTheKnight(session);
             if (::testing::Test::HasFatalFailure()) return;
-            Entity* princess = firstOf("Princess");
-            ASSERT_NE(princess, nullptr);
+            ASSERT_NE(firstOf("Princess"), nullptr);
             bool pictured = false;
             ASSERT_TRUE(session.waitUntil(
                 [&] {
-                    // The picture: a guard or an arrow has come up to her.
-                    Entity* her = firstOf("Princess");
+                    // The picture: an arrow or a guard has come up to him.
+                    Entity* knight = firstOf("Knight");
                     for (const char* danger : {"SiegeGuard", "SiegeArrow"})
                         for (Entity* enemy : allOf(danger))
-                            if (!pictured && her != nullptr &&
-                                std::fabs(enemy->getCenterX() - her->getCenterX()) < 12.0f) {
+                            if (!pictured && knight != nullptr &&
+                                std::fabs(enemy->getCenterX() - knight->getCenterX()) < 8.0f) {
                                 pictured = true;
                                 levelPicture(session, "play");
                             }
                     return campaignLevelOver();
                 },
-                60 * 120))
-                << "the princess was not harmed";
+                60 * 60))
+                << "the level was not lost";
+            EXPECT_EQ(firstOf("Knight"), nullptr) << "the level ended with the knight standing";
+            EXPECT_NE(firstOf("Princess"), nullptr) << "she fell before him";
         },
         LevelEnd::Defeat);
 }
