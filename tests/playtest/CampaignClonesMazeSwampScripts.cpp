@@ -271,8 +271,10 @@ TEST(CampaignMazeChase, Level2IsWonPastTheGhostsOfTheLongWalls)
 
 // Not yet passing: the route eats about half the pellets of the left-hand part and loses its three
 // lives there, caught between two of the four house ghosts in the corners by the ledge and at the
-// ends of the corridors that stop at the gates' wall; the keys are never reached. Its escape rule
-// (the place farthest from every ghost) leads it into those corners.
+// ends of the corridors that stop at the gates' wall. Its escape rule (the place farthest from
+// every ghost) leads it into those corners. Tried: two more big pellets by the gates took it
+// through the keys and both gates, and it then lost its last lives going for the twenty pellets
+// behind them, where the charging ghost waits.
 TEST(CampaignMazeChase, DISABLED_Level3IsWonWithTheKeysThroughTheGates)
 {
     playCampaignLevel(kMazeChase, 3, [](PlaySession& session) {
