@@ -271,6 +271,9 @@ void Component_Animation::showIndex(int32_t index, bool rewinding)
         }
         return;
     }
+    // Each end is told with its own event: a listener that starts another animation which ends
+    // at once does not rename the end the later listeners hear of.
+    EventAnimationEnded ended;
     ended.animID = animID;
     ended.userData = userData;
     playing = false;

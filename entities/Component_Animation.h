@@ -81,5 +81,4 @@ private:
 
     // Never empty, every entry positive.
     std::vector<float> durations{1.0f};
-    EventAnimationEnded ended;
 };

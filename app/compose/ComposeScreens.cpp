@@ -19,6 +19,7 @@
 #include "gui/campaign/LoadingScreen.h"
 #include "gui/campaign/LevelEndScreens.h"
 #include "gui/quests/QuestScreens.h"
+#include "gui/quests/ShareScreen.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/EditorServices.h"
@@ -131,21 +132,26 @@ void fillCampaignServices()
     };
 }
 
+// The "totalTimePlayed" text of the current profile.
+std::string hoursPlayed()
+{
+    const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    const int32_t seconds = profile != nullptr ? profile->getFlags().getInteger("USER_PLAYING_TIME", 0) : 0;
+    return Analytics::hoursPlayedLabel(seconds > 0 ? seconds : 0);
+}
+
 // The account screens open the login controller's next steps; its registrations and logins are
-// reported with the hours played ("player_registration" also counts for the missions).
+// reported with the hours played ("player_registration" also counts for the missions), and so
+// is a world shared from the share popup.
 void fillAccountServices()
 {
     registerAccountScreens();
-    const auto hoursPlayed = [] {
-        const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
-        const int32_t seconds = profile != nullptr ? profile->getFlags().getInteger("USER_PLAYING_TIME", 0) : 0;
-        return Analytics::hoursPlayedLabel(seconds > 0 ? seconds : 0);
-    };
+    ShareScreen::shareReported() = [](const std::string& network) { Analytics::logShare(hoursPlayed(), network); };
     LoginController::Hooks& login = LoginController::hooks();
-    login.reportRegistration = [hoursPlayed](const std::string& source) {
+    login.reportRegistration = [](const std::string& source) {
         Analytics::logPlayerRegistration(hoursPlayed(), source);
     };
-    login.reportLogin = [hoursPlayed](const std::string& source) { Analytics::logLogin(hoursPlayed(), source); };
+    login.reportLogin = [](const std::string& source) { Analytics::logLogin(hoursPlayed(), source); };
 }
 
 } // namespace

@@ -53,8 +53,20 @@ ShareScreen* ShareScreen::create()
     return BasePopup::createPopup<ShareScreen>();
 }
 
+std::function<void(const std::string& network)>& ShareScreen::shareReported()
+{
+    static std::function<void(const std::string&)> report;
+    return report;
+}
+
+ShareScreen::ShareScreen()
+{
+    qz::sdk::ShareModuleInterface::registerListener(this);
+}
+
 ShareScreen::~ShareScreen()
 {
+    qz::sdk::ShareModuleInterface::unregisterListener(this);
     if (shareCaptureTarget() == this) {
         shareCaptureTarget() = nullptr;
         shareCaptureCommand().func = nullptr;
@@ -221,8 +233,12 @@ void ShareScreen::onCapturePicture()
 
 void ShareScreen::shareTo(int network)
 {
-    // No share module on this platform: nothing is sent and no answer comes.
-    qz::tools::log("[ShareScreen] sharing on network %d is not available here", network);
+    using qz::sdk::ShareModuleInterface;
+    ShareModuleInterface::setTitle(title);
+    ShareModuleInterface::setDescription(description);
+    ShareModuleInterface::setImagePath(getScreenshotPath(true));
+    // The answer, if one ever comes, arrives through onShareFinished.
+    ShareModuleInterface::share(network);
 }
 
 void ShareScreen::showErrorPopup(const std::string& titleKey, const std::string& infoKey)
@@ -239,6 +255,7 @@ void ShareScreen::showErrorPopup(const std::string& titleKey, const std::string&
 void ShareScreen::onShareFinished(ShareResult result)
 {
     if (result.success) {
+        if (shareReported()) shareReported()(result.network);
         close();
         return;
     }

@@ -2,35 +2,44 @@
 // The share popup of a finished world: a 480 x 320 picture of the world taken from the game's
 // renderer while the next frame is drawn, saved as "<game/paths/social>/screenshot.png" in
 // storage (removed again when the popup goes), and the buttons to share it on two networks, to
-// capture a video of the replay or a picture, and to close. This platform has no share module,
-// picture hook or video export: the network buttons only click, the picture button plays its
-// photo sound and the video button its video sound before closing.
+// capture a video of the replay or a picture, and to close. A network button hands the texts and
+// the picture's path to the share module (platform/sdk/AdServices.h), whose answer closes the
+// popup or puts an error over it; on this platform the module shares nothing and never answers.
+// There is no picture hook or video export: the picture button plays its photo sound and the
+// video button its video sound before closing.
 //
 // The capture runs from one render command shared by every share popup; a popup that leaves
 // before the frame is drawn is not touched by it (the command's callback is guarded by the
 // popup's scope and the popup unbinds it when it leaves).
 
+#include <functional>
 #include <string>
 
+#include "foundation/Device.h"
 #include "gui/BasePopup.h"
+#include "platform/sdk/AdServices.h"
 
 namespace cocos2d {
 class Image;
 }
 class GameRender;
 
-class ShareScreen : public BasePopup {
+class ShareScreen : public BasePopup,
+                    public qz::sdk::ShareModuleInterface::Listener,
+                    public qz::tools::system::SystemEventListener {
 public:
     static constexpr const char* LAYOUT = "ShareScreen";
     static constexpr int PICTURE_WIDTH = 480;
     static constexpr int PICTURE_HEIGHT = 320;
 
-    struct ShareResult {
-        std::string network;
-        bool success = false;
-    };
+    using ShareResult = qz::sdk::ShareModuleInterface::ShareResult;
+
+    // Told of each share that went through, with its network (the program reports it with the
+    // hours played); empty: nothing is reported.
+    static std::function<void(const std::string& network)>& shareReported();
 
     static ShareScreen* create();
+    ShareScreen();
     ~ShareScreen() override;
 
     const std::string& layoutName() override;
@@ -42,8 +51,8 @@ public:
     bool isButtonActive(const std::string& path);
     static std::string getScreenshotPath(bool absolute);
     void shareTo(int network);
-    void onShareFinished(ShareResult result);
-    void onSystemEvent(bool ok);
+    void onShareFinished(ShareResult result) override;
+    void onSystemEvent(bool ok) override;
 
     void onShareFacebook();
     void onShareTwitter();

@@ -1,5 +1,7 @@
 #include "platform/sdk/AdServices.h"
 
+#include <algorithm>
+
 namespace qz::sdk {
 
 namespace {
@@ -47,9 +49,56 @@ bool TapjoyInterface::showOfferwall(const std::string&)
 }
 void TapjoyInterface::preparePlacement(const std::string&) {}
 
-bool ShareModuleInterface::share(const std::string&, const std::string&)
+namespace {
+std::vector<ShareModuleInterface::Listener*> shareListeners;
+ShareModuleInterface::Request pendingShare;
+ShareModuleInterface::Request lastShare;
+} // namespace
+
+void ShareModuleInterface::registerListener(Listener* listener)
 {
+    if (listener == nullptr) return;
+    if (std::find(shareListeners.begin(), shareListeners.end(), listener) == shareListeners.end())
+        shareListeners.push_back(listener);
+}
+
+void ShareModuleInterface::unregisterListener(Listener* listener)
+{
+    shareListeners.erase(std::remove(shareListeners.begin(), shareListeners.end(), listener), shareListeners.end());
+}
+
+const std::vector<ShareModuleInterface::Listener*>& ShareModuleInterface::getListeners()
+{
+    return shareListeners;
+}
+
+void ShareModuleInterface::setTitle(const std::string& title)
+{
+    pendingShare.title = title;
+}
+
+void ShareModuleInterface::setDescription(const std::string& description)
+{
+    pendingShare.description = description;
+}
+
+void ShareModuleInterface::setImagePath(const std::string& path)
+{
+    pendingShare.imagePath = path;
+}
+
+bool ShareModuleInterface::share(int network)
+{
+    const int shares = lastShare.shares + 1;
+    lastShare = pendingShare;
+    lastShare.network = network;
+    lastShare.shares = shares;
     return false;
+}
+
+const ShareModuleInterface::Request& ShareModuleInterface::getLastRequest()
+{
+    return lastShare;
 }
 
 } // namespace qz::sdk

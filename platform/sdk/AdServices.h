@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qz::sdk {
 
@@ -77,11 +78,41 @@ public:
     static void preparePlacement(const std::string& placement);
 };
 
-// Sharing a picture or a text with another application: nothing to share with here.
+// Sharing a finished world's picture on a social network. There is no network to share with
+// here: a share asks nothing of anyone and no listener is ever called. The stand-in keeps what
+// the game handed it last, so a caller can be checked for what it would have shared.
 class ShareModuleInterface {
 public:
-    // True when the share sheet opened: never here.
-    static bool share(const std::string& text, const std::string& imagePath);
+    struct ShareResult {
+        std::string network;
+        bool success = false;
+    };
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void onShareFinished(ShareResult result) = 0;
+    };
+    // What the game handed over: the texts and picture set before the last share, the network
+    // it was asked for (-1 before any) and the number of shares asked since the start.
+    struct Request {
+        std::string title;
+        std::string description;
+        std::string imagePath;
+        int network = -1;
+        int shares = 0;
+    };
+
+    // A listener is held once; a null one is ignored.
+    static void registerListener(Listener* listener);
+    static void unregisterListener(Listener* listener);
+    static const std::vector<Listener*>& getListeners();
+    static void setTitle(const std::string& title);
+    static void setDescription(const std::string& description);
+    static void setImagePath(const std::string& path);
+    // Asks for a share on network 0 or 1 of the texts and picture set before; false: nothing
+    // opened, and no answer will come.
+    static bool share(int network);
+    static const Request& getLastRequest();
 };
 
 } // namespace qz::sdk

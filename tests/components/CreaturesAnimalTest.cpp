@@ -4,6 +4,7 @@
 #include "CreaturesTestSupport.h"
 #include "components/creatures/Component_Animal.h"
 #include "components/creatures/RandomMovers.h"
+#include "entities/Component_Animation.h"
 
 using namespace creaturestest;
 
@@ -279,6 +280,68 @@ TEST_F(CreaturesRandomMovers, ACopyKeepsItsOwnDirectionAndAVoidKillsAFlier)
     flierBody->dispatch(voidHit);
     manager->flushPending();
     EXPECT_FALSE(manager->isLive(flierBody));
+}
+
+// "RandomAnimation" plays its animation once after a first wait of at most three seconds, then
+// again every minTime to maxTime seconds; when that animation ends the creature goes back to
+// "Idle", and another animation's end leaves it be. (The test's creature has no frames: each
+// animation ends as soon as it starts.) A copy takes the animation's name only; a creature
+// without an Animation component just waits on.
+TEST_F(CreaturesRandomMovers, ARandomAnimationPlaysNowAndThenAndFallsBackToIdle)
+{
+    struct EndedLog : EntityEventListener {
+        std::vector<std::string> ended;
+        void onEntityEvent(const EntityEvent& event) override
+        {
+            if (const auto* end = dynamic_cast<const EventAnimationEnded*>(&event)) ended.push_back(end->animID);
+        }
+    };
+    addCreature("Blinker", R"({"type": "HitBox", "rect": [0, 0, 1, 1]}, {"type": "Animation"},
+        {"type": "RandomAnimation", "animID": "Blink", "minTime": 2, "maxTime": 2})");
+    auto* random = placeWith<Component_RandomAnimation>("Blinker", "RandomAnimation", 10.0f, 10.0f);
+    ASSERT_NE(random, nullptr);
+    Entity* blinker = random->getOwner();
+    auto* animation = componentOf<Component_Animation>(*blinker, "Animation");
+    ASSERT_NE(animation, nullptr);
+    EndedLog log;
+    blinker->addListener(&log, entity_events::AnimationEnded);
+    EXPECT_EQ(random->animID, "Blink");
+    EXPECT_LE(random->nextTime, 3.0f) << "the first wait is set on attaching, not by the template";
+    const auto stepsUntilBlink = [&] {
+        log.ended.clear();
+        int steps = 0;
+        while (log.ended.empty() && steps < 600) {
+            random->update(STEP);
+            ++steps;
+        }
+        return steps;
+    };
+    EXPECT_LE(stepsUntilBlink(), 3 * 60 + 1);
+    // Idle's end is told inside Blink's, so it reaches this listener first.
+    EXPECT_EQ(log.ended, (std::vector<std::string>{"Idle", "Blink"})) << "played, then back to Idle";
+    EXPECT_EQ(animation->animID, "Idle");
+    EXPECT_NEAR(stepsUntilBlink(), 2 * 60, 1) << "the next one comes after minTime .. maxTime";
+
+    animation->play("Wave", animation->frameRate, false, false);
+    EXPECT_EQ(animation->animID, "Wave") << "another animation's end";
+
+    addCreature("Blank", R"({"type": "HitBox", "rect": [0, 0, 1, 1]}, {"type": "Animation"},
+        {"type": "RandomAnimation"})");
+    auto* copy = placeWith<Component_RandomAnimation>("Blank", "RandomAnimation", 20.0f, 10.0f);
+    ASSERT_NE(copy, nullptr);
+    copy->minTime = 7.0f;
+    copy->maxTime = 9.0f;
+    ASSERT_TRUE(random->copyTo(copy));
+    EXPECT_EQ(copy->animID, "Blink");
+    EXPECT_FLOAT_EQ(copy->minTime, 7.0f);
+    EXPECT_FLOAT_EQ(copy->maxTime, 9.0f);
+
+    addCreature("Statue", R"({"type": "HitBox", "rect": [0, 0, 1, 1]},
+        {"type": "RandomAnimation", "animID": "Blink", "minTime": 1, "maxTime": 1})");
+    auto* statue = placeWith<Component_RandomAnimation>("Statue", "RandomAnimation", 30.0f, 10.0f);
+    for (int i = 0; i < 4 * 60; ++i) statue->update(STEP);
+    EXPECT_GT(statue->nextTime, 0.0f) << "it waits on without an Animation component";
+    blinker->removeListener(&log);
 }
 
 TEST_F(CreaturesRandomMovers, WindPushesAndDriftsStayInTheirBounds)

@@ -1,10 +1,12 @@
 // The mission tracker and the victory popup of worlds on their shipped layouts: the tracker's
 // order, progress, collecting once, shortcuts only over the main menu and the arrow keys; the
 // victory popup's variant for each campaign kind with the score banked and the rewards granted
-// (seeded generator, the test's rewards table), and the share popup opened and closed at once.
+// (seeded generator, the test's rewards table), and the share popup: opened and closed at once,
+// and its shares handed to the share module and answered.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +16,14 @@
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
 #include "gui/ScreenFactory.h"
+#include "gui/dialogs/GenericDialogs.h"
 #include "gui/quests/DailyQuestsScreen.h"
 #include "gui/quests/MissionTrackerPopup.h"
 #include "gui/quests/QuestScreens.h"
 #include "gui/quests/ShareScreen.h"
 #include "gui/quests/VictoryScreen.h"
 #include "online/OnlineManager.h"
+#include "platform/sdk/AdServices.h"
 #include "progress/Mission.h"
 #include "progress/MissionTracking.h"
 #include "progress/Profile.h"
@@ -416,6 +420,64 @@ TEST_F(VictoryScreenTest, ASharePopupOpenedAndClosedInOneTickRunsNoCapture)
     second->setButtonEnabled("center/MainPanel/ButtonCapturePic", false);
     EXPECT_FALSE(second->isButtonActive("center/MainPanel/ButtonCapturePic"));
     EXPECT_TRUE(second->getControl("center/MainPanel/ButtonCapturePic/Disabled")->isVisible());
+}
+
+// The network buttons hand the share module the popup's texts and the screenshot's whole path,
+// on network 0 or 1; the module answers through the popup it has registered: a failure puts the
+// network error over the popup, a success reports the network and closes it. A popup gone is no
+// longer told.
+TEST_F(VictoryScreenTest, AShareHandsTheShareModuleTheWorldAndItsAnswerClosesThePopupOrShowsTheError)
+{
+    using qz::sdk::ShareModuleInterface;
+    freshProfile(0);
+    std::vector<std::string> reported;
+    ShareScreen::shareReported() = [&reported](const std::string& network) { reported.push_back(network); };
+    ShareScreen* share = open(ShareScreen::create());
+    ASSERT_NE(share, nullptr);
+    const std::vector<ShareModuleInterface::Listener*>& listeners = ShareModuleInterface::getListeners();
+    ASSERT_EQ(std::count(listeners.begin(), listeners.end(), share), 1);
+    share->title = "My garden";
+
+    struct Case {
+        const char* button;
+        int network;
+    };
+    for (const Case& c : {Case{"center/MainPanel/ButtonTW", 1}, Case{"center/MainPanel/ButtonFB", 0}}) {
+        SCOPED_TRACE(c.button);
+        const int before = ShareModuleInterface::getLastRequest().shares;
+        press(share, c.button);
+        const ShareModuleInterface::Request& asked = ShareModuleInterface::getLastRequest();
+        EXPECT_EQ(asked.shares, before + 1);
+        EXPECT_EQ(asked.network, c.network);
+        EXPECT_EQ(asked.title, "My garden");
+        EXPECT_EQ(asked.description, Localization::getInstance().get("ShareScreen/shareDialogDescription"));
+        EXPECT_EQ(asked.imagePath, ShareScreen::getScreenshotPath(true));
+        EXPECT_EQ(stack().getTop(), share) << "no answer came: the popup stays";
+    }
+    // A button made unavailable asks nothing.
+    share->setButtonEnabled("center/MainPanel/ButtonFB", false);
+    const int before = ShareModuleInterface::getLastRequest().shares;
+    share->onShareFacebook();
+    EXPECT_EQ(ShareModuleInterface::getLastRequest().shares, before);
+
+    for (ShareModuleInterface::Listener* listener : listeners) listener->onShareFinished({"twitter", false});
+    advance(0.3f);
+    auto* error = dynamic_cast<OnlineErrorScreen*>(stack().getTop());
+    ASSERT_NE(error, nullptr) << "a failed share shows the network error";
+    EXPECT_EQ(stack().size(), 2u) << "over the share popup";
+    stack().pop(false);
+    advance(0.3f);
+    EXPECT_TRUE(reported.empty());
+
+    share->retain();
+    for (ShareModuleInterface::Listener* listener : std::vector(listeners)) listener->onShareFinished({"twitter", true});
+    advance(0.5f);
+    EXPECT_EQ(reported, std::vector<std::string>{"twitter"});
+    EXPECT_TRUE(stack().empty()) << "a share that went through closes the popup";
+    share->release();
+    step(2);
+    EXPECT_EQ(std::count(listeners.begin(), listeners.end(), share), 0);
+    ShareScreen::shareReported() = nullptr;
 }
 
 } // namespace

@@ -654,6 +654,36 @@ TEST_F(StoreOffersTest, TheBundlePaysWithKarmaFirstAndOpensTheNotEnoughPopups)
     EXPECT_EQ(textAt(stack().getTop(), "center/MainPanel/LabelNeed/AnchorPoint/LabelManaCost"), "6");
 }
 
+// The thanks that follow a pack's purchase: the pack named in the info line, the two packs of
+// everything by their own title (in the title line as well); its button closes it.
+TEST_F(StoreOffersTest, TheThanksForABoughtPackNameItAndTheirButtonClosesThem)
+{
+    struct Case {
+        const char* pack;
+        const char* title; // null: the layout's own title stays
+        const char* info;
+    };
+    const Case cases[] = {{"heroes_pack", nullptr, "Heroes is yours!"},
+                          {"all_skins_pack", "Every skin", "Every skin is yours!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        auto* offer = open(BuyPromoScreen::createWithItemId(c.pack));
+        ASSERT_NE(offer, nullptr);
+        // The title a thanks popup is made with.
+        const std::string layoutTitle = textAt(BuyPromoConfirmation::create(), "center/MainPanel/LabelTitle");
+        postCompletion(c.pack, "promo_pack");
+        tick(0.4f);
+        auto* thanks = topAs<BuyPromoConfirmation>();
+        ASSERT_NE(thanks, nullptr) << "the offer gives way to the thanks";
+        EXPECT_EQ(stack().size(), 1u);
+        EXPECT_EQ(textAt(thanks, "center/MainPanel/LabelInfo"), c.info);
+        EXPECT_EQ(textAt(thanks, "center/MainPanel/LabelTitle"), c.title != nullptr ? c.title : layoutTitle);
+        press(thanks, "center/MainPanel/ButtonAwesome");
+        tick(0.5f);
+        EXPECT_TRUE(stack().empty());
+    }
+}
+
 TEST_F(StoreOffersTest, AMarketPurchaseShowsTheWaitingScreenAndDropsIt)
 {
     std::vector<std::string> waiting;

@@ -548,7 +548,7 @@ TEST(WholeGame, 12c_TheAuthorReadsTheMessageFollowsBackAndSeesBothOnTheLeaderboa
 
 // ---------------------------------------------------------------- 13 offline
 
-// The menu after the intro, the login over and failed.
+// The menu after the intro, the login over and failed: its offline sign drawn.
 void reachTheMenuOffline(PlaySession& session, const char* picture)
 {
     playtest::reachMainMenu(session);
@@ -558,7 +558,10 @@ void reachTheMenuOffline(PlaySession& session, const char* picture)
         << "no login outcome";
     EXPECT_FALSE(online->isLoggedIn());
     session.frames(30);
-    screenStep(session, picture, playtest::runningMenu()->getControl("center/ButtonWorlds"));
+    cocos2d::Node* sign = playtest::runningMenu()->getControl("top/OfflineSign/Back/Label");
+    ASSERT_NE(sign, nullptr) << "the menu has no offline sign";
+    EXPECT_FALSE(textOf(sign).empty()) << "the offline sign says nothing";
+    screenStep(session, picture, sign);
 }
 
 // The gallery, the Friends hub, the quests and the account's login methods, each saying it is
@@ -584,21 +587,22 @@ void offlineEntriesAndASave(PlaySession& session, const std::string& cellsFile)
     backToTheMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
 
-    // The Friends hub: its connection error, under the invitation a guest meets there first.
+    // The Friends hub: the invitation a guest meets there first, declined; then the hub's
+    // connection error.
     ASSERT_TRUE(session.clickNode(playtest::runningMenu()->getControl("bottom/ButtonSocial"))) << "no Friends button";
     ASSERT_TRUE(session.waitUntil([] { return playtest::topPopupLayout() == "CreateAccount2"; }, 120))
         << "no invitation over the hub (" << popupLayouts() << ")";
     auto* hub = dynamic_cast<SocialMainScreen*>(playtest::currentScene()->getPopupStack().getPrevious());
     ASSERT_NE(hub, nullptr) << "the invitation is not over the hub (" << popupLayouts() << ")";
+    playtest::pressOnTop(session, "CreateAccount2", "center/MainPanel/ButtonGuest");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil([hub] { return playtest::topPopup() == hub; }, 120))
+        << "the hub is not on top once the invitation is declined (" << popupLayouts() << ")";
     ASSERT_TRUE(session.waitUntil([hub] { return hub->isErrorShown(); }, 240)) << "the hub does not say it is offline";
     session.frames(40);
     cocos2d::Node* error = visibleNamed(hub->getControl("top_left/EmptyStates/EmptyErrors"), "LabelEmpty");
     EXPECT_FALSE(textOf(error).empty()) << "the hub's message";
-    screenStep(session, "friends-offline", titleOfTop());
-    // Declined, the hub closes with the invitation.
-    playtest::pressOnTop(session, "CreateAccount2", "center/MainPanel/ButtonGuest");
-    if (::testing::Test::HasFatalFailure()) return;
-    session.frames(30);
+    screenStep(session, "friends-offline", error);
     backToTheMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
 
