@@ -181,9 +181,23 @@ std::vector<Component_Lemming*> workers()
     return found;
 }
 
+// The share of the cells whose window pixel differs clearly between two pictures of one view.
+double changedShare(const Player& player, const Picture& before, const Picture& after, const Cells& cells)
+{
+    if (cells.size() == 0) return 0.0;
+    int changed = 0;
+    for (const auto& [x, y] : cells.at) {
+        const Vec2 at = player.cell(float(x) + 0.5f, float(y) + 0.5f);
+        const Pixel a = before.at(at), b = after.at(at);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++changed;
+    }
+    return double(changed) / double(cells.size());
+}
+
 // Workers leave the door on the ledge and walk towards the pit of water (columns 50 to 69):
 // the builder's powder dropped on the first one a little before the pit; its stairs bridge the
-// pit and three reach the exit.
+// pit and three reach the exit. The stairs' picture is taken once a dozen steps are laid, and
+// their cells show something other than what the same view showed before them.
 void bridgeThePit(PlaySession& session)
 {
     closePopups(session);
@@ -191,10 +205,22 @@ void bridgeThePit(PlaySession& session)
     Component_LemmingLevelConditions* conditions = Component_LemmingLevelConditions::get(boardEntities());
     ASSERT_NE(conditions, nullptr);
     ASSERT_TRUE(session.waitUntil([] { return !workers().empty(); }, 60 * 6)) << "no worker came out of the door";
-    screenStep(session, "workers-leave-the-door");
-    const PitBridge bridge =
-        bridgeThePitWithStairs(session, 60 * 100, [&session] { screenStep(session, "a-builder-lays-stairs"); });
+    const Picture before = screenStep(session, "workers-leave-the-door");
+    Player player(session);
+    const Vec2 origin = player.cell(0.0f, 0.0f);
+    bool pictured = false;
+    const PitBridge bridge = bridgeThePitWithStairs(session, 60 * 100, {}, [&](int) {
+        if (pictured) return;
+        const Cells stairs = cellsOf("LemmingStair");
+        if (stairs.size() < 12) return;
+        pictured = true;
+        const Picture laid = screenStep(session, "a-builder-lays-stairs");
+        if (laid.empty() || before.empty()) return;
+        ASSERT_EQ(player.cell(0.0f, 0.0f), origin) << "the view moved between the two pictures";
+        EXPECT_GT(changedShare(player, before, laid, stairs), 0.8) << "the stairs' cells are not drawn";
+    });
     EXPECT_TRUE(bridge.building) << "no worker took the builder's powder";
+    EXPECT_TRUE(pictured) << "no stairs were laid";
     ASSERT_TRUE(campaignLevelEnded()) << "the level did not end; " << conditions->getArrived() << " arrived";
     EXPECT_EQ(conditions->getCounterText(), "3/3");
 }

@@ -383,8 +383,27 @@ TEST(WholeGame, 09_SwampTalesLevelOneIsWonFromThePlayScreen)
 
 // ---------------------------------------------------------------- 10: the caveman
 
+// The share of an entity's box in the picture whose pixels pass the test.
+double boxShare(const Player& player, const Picture& picture, const Entity* entity, bool (*test)(const Pixel&))
+{
+    const Vec2 a = player.cell(entity->x, entity->y);
+    const Vec2 b = player.cell(entity->x + entity->getWidth(), entity->y + entity->getHeight());
+    const int left = int(std::min(a.x, b.x)), top = int(std::min(a.y, b.y));
+    const int w = int(std::fabs(b.x - a.x)), h = int(std::fabs(b.y - a.y));
+    if (w < 2 || h < 2 || left < 0 || top < 0 || left + w > picture.getWidth() || top + h > picture.getHeight())
+        return 0.0;
+    return double(picture.count(left, top, w, h, test)) / double(w * h);
+}
+
+bool dinosaurGreen(const Pixel& p)
+{
+    return p.g > p.r + 15 && p.g > p.b + 15;
+}
+
 // The cave hero walks right down the valley, past the grazing dinosaurs (they leave a walker
-// alone; the jump key where one stands in his way), to the golden flower at its far end.
+// alone; the jump key where one stands in his way), to the golden flower at its far end. The
+// picture past them is taken once he is clear of the last one: both green grazers are drawn on
+// his left.
 void caveHeroWalksToTheFlower(PlaySession& session)
 {
     menuToTheFirstLevel(session, kCaveman, [] { return firstOf("CaveHero") != nullptr; });
@@ -398,19 +417,32 @@ void caveHeroWalksToTheFlower(PlaySession& session)
     ASSERT_NE(firstOf("Brachiosaurus"), nullptr);
     screenStep(session, "the-grazing-valley");
 
-    Entity* brachiosaurus = firstOf("Brachiosaurus");
-    const float grazing = brachiosaurus->getCenterX();
-    bool among = false;
+    const auto lastDinosaurEnd = [] {
+        float end = 0.0f;
+        for (const char* kind : {"Triceratops", "Brachiosaurus"})
+            for (const Entity* dinosaur : allOf(kind)) end = std::max(end, dinosaur->x + dinosaur->getWidth());
+        return end;
+    };
+    Player player(session);
+    bool past = false;
     holdRightOverTheRocks(
         session, hero,
         [&] {
-            if (!among && hero->getCenterX() > grazing) {
-                among = true;
-                screenStep(session, "past-the-grazing-dinosaurs");
+            // The grazers' heads are drawn a few cells past their boxes.
+            if (past || hero->x < lastDinosaurEnd() + 6.0f) return;
+            past = true;
+            const Picture picture = screenStep(session, "past-the-grazing-dinosaurs");
+            if (picture.empty()) return;
+            const float heroLeft = player.cell(hero->x, hero->y).x;
+            for (const Entity* grazer : allOf("Triceratops")) {
+                EXPECT_LT(player.cell(grazer->x + grazer->getWidth(), grazer->y).x, heroLeft + 1.0f)
+                    << "a grazer is not behind the hero";
+                EXPECT_GT(boxShare(player, picture, grazer, dinosaurGreen), 0.2)
+                    << "the grazer at " << grazer->x << " is not drawn behind the hero at " << hero->x;
             }
         },
         [] { return won() || lost(); });
-    EXPECT_TRUE(among) << "the hero is at " << hero->x;
+    EXPECT_TRUE(past) << "the hero is at " << hero->x;
     EXPECT_FALSE(lost()) << "the dinosaurs left the walker alone";
     victoryToThePlayScreen(session, kCaveman);
 }
