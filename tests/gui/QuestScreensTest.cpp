@@ -470,7 +470,8 @@ TEST_F(VictoryScreenTest, AShareHandsTheShareModuleTheWorldAndItsAnswerClosesThe
     EXPECT_TRUE(reported.empty());
 
     share->retain();
-    for (ShareModuleInterface::Listener* listener : std::vector(listeners)) listener->onShareFinished({"twitter", true});
+    for (ShareModuleInterface::Listener* listener : std::vector(listeners))
+        listener->onShareFinished({"twitter", true});
     advance(0.5f);
     EXPECT_EQ(reported, std::vector<std::string>{"twitter"});
     EXPECT_TRUE(stack().empty()) << "a share that went through closes the popup";

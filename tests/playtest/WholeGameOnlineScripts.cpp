@@ -4,8 +4,9 @@
 // finds the world in the gallery from the main menu, plays it, rates it, and writes to its
 // author from the author's profile; the first, started again, reads the message in the social
 // hub and opens the fans' leaderboard, where the players stand. With the service stopped, the
-// menu shows its offline sign and the gallery, quests and login methods their offline state, a world is still painted and saved, Quit
-// ends the program cleanly and a second start finds the world.
+// menu shows its offline sign and the gallery, quests and login methods their offline state, a
+// world is still painted and saved, Quit ends the program cleanly and a second start finds the
+// world.
 #include <gtest/gtest.h>
 
 #include <filesystem>
