@@ -445,13 +445,23 @@ std::string cavemanLevel1(uint32_t x, uint32_t y)
     return cavemanGround(x, y);
 }
 
-// Level 2: thin walls of dark rock (one cell, rows 4 to 13) every 16 cells from cell 44, which
-// the dome-head smashes, and a wall it cannot break before the flower (cell 136, rows 4 to 9).
+// Level 2: the valley falls to the right in five terraces, their tops at rows 20, 16, 12, 8 and 4
+// (the steps at cells 20, 48, 80 and 112, each four cells high), every terrace topped with a row
+// of wall that a charge does not eat into. Thin walls of dark rock (one cell, ten high above their
+// terrace) stand at cells 40, 60, 72, 88, 100 and 120. The dome-head starts on the second terrace:
+// charging right it smashes the walls and drops down the steps, charging left it stops at the step
+// behind it, so it never climbs back, and the hero waits on the terrace above it out of its way.
+// On the last terrace a low wall it cannot break (cell 136, rows 4 to 9) stands before the flower.
 std::string cavemanLevel2(uint32_t x, uint32_t y)
 {
-    if (x >= 44 && x <= 124 && (x - 44) % 16 == 0 && y >= 4 && y <= 13) return "DarkStone";
-    if (x == 136 && y >= 4 && y <= 9) return "Wall";
-    return cavemanGround(x, y);
+    const uint32_t surface = x < 20 ? 20 : x < 48 ? 16 : x < 80 ? 12 : x < 112 ? 8 : 4;
+    if (x == 0 || x == 159) return y < 40 ? "Wall" : "";
+    if (y + 1 == surface) return "Wall";
+    if (y < surface) return "DarkStone";
+    for (uint32_t wall : {40u, 60u, 72u, 88u, 100u, 120u})
+        if (x == wall && y < surface + 10) return "DarkStone";
+    if (x == 136 && y <= 9) return "Wall";
+    return "";
 }
 
 // Level 3: a plain with a mud pool and low rocks to jump.
