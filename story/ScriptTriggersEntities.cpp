@@ -53,7 +53,10 @@ bool compares(CountComparison comparison, int32_t count, int32_t target)
     return count == target;
 }
 
-// The distinct entities having one of the types whose box covers one of the points.
+// The distinct entities having one of the types whose box covers one of the points. An entity the
+// player still holds on the entity tool (disabled until it is let go) is not on the board yet:
+// counted, it would let a script lock the tool between the press and the release, and the entity
+// would stay a held picture without a body.
 int32_t countAt(EntityManager& entities, const std::vector<std::pair<float, float>>& area,
                 const std::vector<StringHash>& types)
 {
@@ -61,6 +64,7 @@ int32_t countAt(EntityManager& entities, const std::vector<std::pair<float, floa
     int32_t count = 0;
     for (const auto& point : area) {
         for (const Entity* entity : entities.getEntitiesAt(point.first, point.second)) {
+            if (!entity->isEnabled()) continue;
             if (std::find(types.begin(), types.end(), entity->getType()) == types.end()) continue;
             if (seen.insert(entity).second) ++count;
         }

@@ -127,20 +127,67 @@ void wireTheLamp(PlaySession& session)
 
 // ---------------------------------------------------------------- 5: the bridge
 
+// The entity's box stays where it is over `frames` frames in a row (at most maxFrames).
+bool liesStill(PlaySession& session, const char* type, int frames, int maxFrames)
+{
+    float lastX = -1.0f, lastY = -1.0f;
+    int still = 0;
+    return session.waitUntil(
+        [&] {
+            Entity* e = firstOf(type);
+            if (e == nullptr) return false;
+            still = (e->x == lastX && e->y == lastY) ? still + 1 : 0;
+            lastX = e->x;
+            lastY = e->y;
+            return still >= frames;
+        },
+        maxFrames);
+}
+
+// The plank laid over the pool, its top flush with the banks (cells 47 to 63, the banks' top at
+// row 20); once it lies still and the hero stands on the bank, the hero is walked across to the
+// flower, jumping where he stalls, and stopped there.
 void bridgeThePool(PlaySession& session)
 {
     pressOnUntilThePlayShows(session);
     EXPECT_EQ(currentMode()->getTool()->getKind(), GameBoardTool::EntityPlacing) << "the level hands over the plank";
     Player player(session);
     session.click(player.cell(55.5f, 18.5f));
-    session.frames(30);
-    ASSERT_EQ(countOf("FloatingPlank"), 1u) << "the touch laid no plank";
+    ASSERT_TRUE(liesStill(session, "FloatingPlank", 30, 60 * 3)) << "the touch laid no plank that lies still";
+    ASSERT_EQ(countOf("FloatingPlank"), 1u);
+    Entity* plank = firstOf("FloatingPlank");
+    EXPECT_GE(plank->x, 46.0f);
+    EXPECT_LE(plank->x + plank->width, 65.0f);
+    EXPECT_NEAR(plank->y + plank->height, 20.0f, 1.0f) << "the plank's top is not level with the banks";
+
     pressOnUntilThePlayShows(session, 60 * 3);
-    session.seconds(1.0f);
+    Entity* hero = firstOf("Hero");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60 * 5)) << "the level does not hand the hero over";
+    ASSERT_TRUE(liesStill(session, "Hero", 20, 60 * 5)) << "the hero does not stand on the bank";
+    pressOnUntilThePlayShows(session, 60 * 3);
     levelPicture(session, "play");
+    const uint32_t heroId = hero->getUID();
+    Entity* flower = firstOf("GoalFlower");
+    ASSERT_NE(flower, nullptr);
+    const float flowerX = flower->getCenterX();
     session.view()->injectKey(Key::KEY_D, true);
-    waitForTheEnd(session, 60 * 30);
+    float lastX = hero->x;
+    int stalled = 0;
+    for (int frame = 0; frame < 60 * 30 && !campaignLevelOver(); ++frame) {
+        session.frames(1);
+        hero = firstOf("Hero");
+        if (hero == nullptr || hero->getUID() != heroId || hero->getCenterX() > flowerX) break;
+        stalled = hero->x > lastX + 0.01f ? 0 : stalled + 1;
+        lastX = hero->x;
+        if (stalled > 20) {
+            session.key(Key::KEY_W);
+            stalled = 0;
+        }
+    }
     session.view()->injectKey(Key::KEY_D, false);
+    session.frames(1);
+    ASSERT_TRUE(waitForTheEnd(session, 60 * 15)) << "the hero at the flower did not win the level";
 }
 
 } // namespace
@@ -170,10 +217,7 @@ TEST(CampaignFirstSteps, Level4IsWonByWiringTheBatteryToTheLamp)
     playCampaignLevel(kFirstSteps, 4, wireTheLamp);
 }
 
-// Switched off: on a loaded two-core host the hero was once lost before the far bank (one run in
-// seven; the level ended without its win after 400 frames of play). The route has to wait until
-// the plank lies still before the hero walks onto it.
-TEST(CampaignFirstSteps, DISABLED_Level5IsWonByLayingThePlankAndCrossing)
+TEST(CampaignFirstSteps, Level5IsWonByLayingThePlankAndCrossing)
 {
     playCampaignLevel(kFirstSteps, 5, bridgeThePool);
 }

@@ -63,6 +63,21 @@ TEST_F(TriggerEntities, CountsDistinctEntitiesCoveringThePoints)
     });
 }
 
+TEST_F(TriggerEntities, AnEntityStillHeldOnTheToolIsNotCounted)
+{
+    // The entity tool holds what it places disabled until the press is let go.
+    Entity* held = place(10.0f, 10.0f, 4.0f, 2.0f);
+    ASSERT_NE(held, nullptr);
+    held->setEnabled(false);
+    const std::string area = "[(11, 11)]";
+    expectAll({
+        {"trigger/entityCountInArea " + area + " \"TriggerWalker\" 0 \"MORE\"", false},
+        {"trigger/entitiesCountInArea " + area + " [\"TriggerWalker\"] 0 \"EQUAL\"", true},
+    });
+    held->setEnabled(true);
+    expectAll({{"trigger/entityCountInArea " + area + " \"TriggerWalker\" 0 \"MORE\"", true}});
+}
+
 TEST_F(TriggerEntities, ClonesCountOnlyLemmingsWhateverTheJobs)
 {
     place(5.0f, 5.0f, 2.0f, 2.0f, "Lemming");
