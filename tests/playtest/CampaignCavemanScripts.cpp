@@ -1,8 +1,10 @@
 // "4 - Caveman" played level by level from the menu's Play screen, each level won with the keys
 // through the window's input queue (CampaignLevels.h), and the boss level lost once:
 //   1 the grazing valley: the cave hero walks right past the grazing dinosaurs to the flower;
-//   (levels 2 and 3 have no route yet: the dome-head's charges go either way at random, and the
-//   cave people fall behind a hero who walks on at his own pace);
+//   2 the dome-head's terraces: the hero waits on the terrace above the dome-head while it smashes
+//     the thin walls and drops down the steps, follows it down, crosses its back when it stands
+//     dazed below the last step and jumps the low wall to the flower;
+//   (level 3 has no route yet: the cave people fall behind a hero who walks on at his own pace);
 //   4 the dino chief: the hero keeps away while it charges or drops its bombs and clubs it while
 //     it stands dazed (lost: the hero stands in the arena and takes its blows).
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "CampaignLevels.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
+#include "components/dinosaurs/Component_Dino.h"
 #include "components/dinosaurs/Component_DinoBoss.h"
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
@@ -30,19 +33,6 @@ using Key = cocos2d::EventKeyboard::KeyCode;
 using namespace playtest;
 
 const char* const kCaveman = "4 - Caveman";
-
-std::vector<Entity*> allOf(const char* type)
-{
-    GameMode* mode = currentMode();
-    if (mode == nullptr || mode->getBoard() == nullptr) return {};
-    return mode->getBoard()->getEntityManager()->getEntitiesByType(StringHash(type));
-}
-
-Entity* firstOf(const char* type)
-{
-    const std::vector<Entity*> found = allOf(type);
-    return found.empty() ? nullptr : found.front();
-}
 
 // The live entity with the id, or null once it is gone.
 Entity* byId(uint32_t id)
@@ -116,6 +106,90 @@ void walkDownTheValley(PlaySession& session)
         }
     });
     EXPECT_TRUE(among) << "the hero did not pass the grazing dinosaurs";
+}
+
+// ---------------------------------------------------------------- 2: the dome-head's terraces
+
+// The cells where each lower terrace begins; the dome-head starts on terrace 1 of 0 to 4.
+constexpr float kTerraceSteps[] = {20.0f, 48.0f, 80.0f, 112.0f};
+constexpr int kLastTerrace = 4;
+
+int terraceAt(float x)
+{
+    int terrace = 0;
+    for (float step : kTerraceSteps)
+        if (x >= step) ++terrace;
+    return terrace;
+}
+
+Component_Dino* domeHeadBrain(Entity* dino)
+{
+    return dino != nullptr ? dynamic_cast<Component_Dino*>(dino->getComponent(Component_Dino::TYPE_NAME)) : nullptr;
+}
+
+// The hero keeps to the terrace above the dome-head's, where its charges to the left cannot reach
+// (they stop at the step), and walks to that terrace's end each time the dome-head has smashed
+// its way down a step. Once it is on the last terrace and stands dazed against the step, the hero
+// jumps from the terrace above onto its back, walks over it, drops down and jumps the low wall.
+void followTheDomeHead(PlaySession& session)
+{
+    const uint32_t heroId = heroHandedOver(session);
+    ASSERT_NE(heroId, 0u);
+    Entity* dino = firstOf("Pachycephalosaurus");
+    ASSERT_NE(dino, nullptr);
+    const uint32_t dinoId = dino->getUID();
+    bool pictured = false;
+    bool onItsBack = false;
+    float lastX = byId(heroId)->x;
+    int still = 0;
+    int charges = 0;
+    int32_t lastState = -1;
+    for (int frame = 0; frame < 60 * 150 && !campaignLevelOver(); ++frame) {
+        Entity* hero = byId(heroId);
+        dino = byId(dinoId);
+        Component_Dino* brain = domeHeadBrain(dino);
+        if (hero == nullptr || brain == nullptr) break;
+        const int32_t state = brain->stateNumber();
+        if (state != lastState && state == DinoBrain::CHARGE) ++charges;
+        lastState = state;
+        const int dinoTerrace = terraceAt(dino->x);
+        bool walk = false;
+        if (onItsBack || hero->x > dino->x + dino->width) {
+            // Over the dome-head: on to the low wall, jumped where the hero stalls.
+            onItsBack = true;
+            walk = true;
+        } else if (dinoTerrace == kLastTerrace && state == DinoBrain::VULNERABLE &&
+                   dino->x < kTerraceSteps[kLastTerrace - 1] + 2.0f &&
+                   hero->x + hero->width > kTerraceSteps[kLastTerrace - 1] - 5.0f) {
+            // Dazed against the step right below the hero: onto its back.
+            session.view()->injectKey(Key::KEY_D, true);
+            session.key(Key::KEY_W);
+            onItsBack = true;
+            continue;
+        } else {
+            // To the end of the terrace above the dome-head's.
+            const float end = kTerraceSteps[std::max(dinoTerrace - 1, 0)] - 1.0f;
+            walk = dinoTerrace > 0 && hero->x + hero->width < end;
+        }
+        session.view()->injectKey(Key::KEY_D, walk);
+        session.frames(1);
+        hero = byId(heroId);
+        if (hero == nullptr) break;
+        still = (walk && hero->x <= lastX + 0.01f) ? still + 1 : 0;
+        lastX = hero->x;
+        if (still > 20) {
+            session.key(Key::KEY_W);
+            still = 0;
+        }
+        if (!pictured && dinoTerrace >= 2) {
+            pictured = true;
+            levelPicture(session, "play");
+        }
+    }
+    session.view()->injectKey(Key::KEY_D, false);
+    session.frames(1);
+    std::printf("[PlayTest] the dome-head charged %d times\n", charges);
+    EXPECT_TRUE(pictured) << "the dome-head never smashed its way down";
 }
 
 // ---------------------------------------------------------------- 4: the dino chief
@@ -270,6 +344,11 @@ void standBeforeTheChief(PlaySession& session)
 TEST(CampaignCaveman, Level1IsWonByWalkingPastTheGrazingDinosaurs)
 {
     playCampaignLevel(kCaveman, 1, walkDownTheValley);
+}
+
+TEST(CampaignCaveman, Level2IsWonByFollowingTheDomeHeadDownTheTerraces)
+{
+    playCampaignLevel(kCaveman, 2, followTheDomeHead);
 }
 
 TEST(CampaignCaveman, Level4IsWonByClubbingTheDazedDinoChief)
