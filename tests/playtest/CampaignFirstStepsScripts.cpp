@@ -163,7 +163,8 @@ void bridgeThePool(PlaySession& session)
     pressOnUntilThePlayShows(session, 60 * 3);
     Entity* hero = firstOf("Hero");
     ASSERT_NE(hero, nullptr);
-    ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60 * 5)) << "the level does not hand the hero over";
+    ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60 * 5))
+        << "the level does not hand the hero over";
     ASSERT_TRUE(liesStill(session, "Hero", 20, 60 * 5)) << "the hero does not stand on the bank";
     pressOnUntilThePlayShows(session, 60 * 3);
     levelPicture(session, "play");
