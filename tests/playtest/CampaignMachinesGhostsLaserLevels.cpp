@@ -10,7 +10,8 @@
 //   Ghost Hunt 1-2: the beam tilted up (K with W) at each ghost, levelled again to drag it
 //               over a trap until the trap takes it.
 //   Ghost Hunt 3 lost: the hunter stands under the lantern head until its hands have beaten him.
-//   Laser 1-3: the emitter, mirror and elbow turned by clicks until the lamp lights.
+//   Laser 1 and 3: the emitter and the elbow turned by clicks until the lamp lights (the lens
+//               lab, level 2, has a file of its own).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -430,16 +431,6 @@ TEST(CampaignLaser, Level1IsWonByTurningTheEmitterAtTheSensor)
         Entity* emitter = firstOf("LaserEmitter");
         ASSERT_NE(emitter, nullptr);
         tapUntilWon(session, emitter);
-    });
-}
-
-TEST(CampaignLaser, Level2IsWonByTurningTheMirrorOverTheWall)
-{
-    playCampaignLevel(kLaser, 2, [](PlaySession& session) {
-        closePopups(session);
-        Entity* mirror = firstOf("LaserMirror");
-        ASSERT_NE(mirror, nullptr);
-        tapUntilWon(session, mirror);
     });
 }
 

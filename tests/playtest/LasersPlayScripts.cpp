@@ -1,7 +1,8 @@
 // The laser pieces played as a player plays them, by clicks on the board through the window's
 // input queue. The laser campaign "12 - Laser": lab 1 is won by turning its emitter towards the
-// sensor, lab 2 by turning the mirror over the emitter, lab 3 by turning the emitter at the
-// elbow and the elbow up to the sensor bar, each lab opened from its level detail's Play. The
+// sensor, lab 2 by turning the mirror over the emitter and then the lens upright, lab 3 by
+// turning the emitter at the elbow and the elbow up to the sensor bar, each lab opened from its
+// level detail's Play. The
 // "Laser" preset's lab in the editor: two taps turn the first emitter at the sensor on the right
 // wall; a long touch on the emitter starts the laser puzzle (its script charges the beams, the
 // charged beam on the sensor lights the lamp and the scene starts the world's countdown), a
@@ -16,6 +17,7 @@
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "components/laser/Component_LaserEmitter.h"
+#include "components/laser/LaserInteractors.h"
 #include "components/laser/LaserRay.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
@@ -91,21 +93,37 @@ void theThreeLabs(PlaySession& session)
     EXPECT_TRUE(campaignLevelEnded()) << "lab 1 is won";
     session.screenshot("lab-1-won");
 
-    // Lab 2: the emitter is fixed under a mirror; the mirror is turned until the beam goes over
-    // the wall to the sensor high on the right.
+    // Lab 2: the emitter is fixed under a mirror; the mirror is turned until the beam goes right
+    // into the lens, which holds it back until it is turned upright and splits it: the upper
+    // beam goes over the wall to the sensor high on the right.
     openCampaignLevel(session, kLaserCampaign, 1);
     if (::testing::Test::HasFatalFailure()) return;
     closePopups(session);
     emitters = entitiesOf("LaserEmitter");
     const std::vector<Entity*> mirrors = entitiesOf("LaserMirror");
+    const std::vector<Entity*> lenses = entitiesOf("LaserMagnifier");
     ASSERT_EQ(emitters.size(), 1u);
     ASSERT_EQ(mirrors.size(), 1u);
+    ASSERT_EQ(lenses.size(), 1u);
     const int fixed = directionOf(emitters[0]);
     session.screenshot("lab-2-the-mirror");
     tapOn(session, emitters[0]);
     EXPECT_EQ(directionOf(emitters[0]), fixed) << "the lab's emitter does not turn";
-    const int taps = tapUntilWon(session, mirrors[0]);
-    EXPECT_TRUE(campaignLevelEnded()) << "lab 2 is won after " << taps << " taps on the mirror";
+    // The mirror turned until it sends the beam right, at the lens.
+    auto* mirror = dynamic_cast<Component_LaserMirror*>(mirrors[0]->getComponent(StringHash("Mirror")));
+    ASSERT_NE(mirror, nullptr);
+    const auto beamGoesRight = [mirror] {
+        for (const auto& ray : mirror->getRays())
+            if (ray != nullptr && ray->dirIndex == 2) return true;
+        return false;
+    };
+    int taps = 0;
+    for (; taps < 8 && !beamGoesRight(); ++taps) tapOn(session, mirrors[0]);
+    EXPECT_TRUE(beamGoesRight()) << "a whole turn of the mirror never sent the beam right";
+    EXPECT_FALSE(campaignLevelEnded()) << "the mirror alone won lab 2";
+    const int lensTaps = tapUntilWon(session, lenses[0]);
+    EXPECT_TRUE(campaignLevelEnded()) << "lab 2 is won after " << taps << " taps on the mirror and " << lensTaps
+                                      << " on the lens";
     session.screenshot("lab-2-won");
 
     // Lab 3: the emitter is turned right at the elbow, and the elbow until the beam reaches the

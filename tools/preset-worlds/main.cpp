@@ -192,14 +192,16 @@ std::string laserLab1(uint32_t x, uint32_t y)
     return "";
 }
 
-// Lab 2: the sensor high on the right (cell 85, rows 40 to 44), a wall between it and the emitter.
+// Lab 2: the sensor high on the right (cell 85, rows 40 to 44), a wall between it and the
+// emitter up to row 42, the row the mirror over the emitter sends the beam along: only the upper
+// of the three beams that the lens splits it into passes over the wall, in row 43.
 std::string laserLab2(uint32_t x, uint32_t y)
 {
     if (y < 3) return "Stone";
     if (x == 85 && y >= 40 && y <= 44) return "LaserSensor";
     if (x == 86 && y >= 5 && y <= 44) return "Metal";
     if (x >= 85 && x <= 87 && (y == 3 || y == 4)) return "Bulb";
-    if (x >= 50 && x <= 52 && y < 30) return "Wall";
+    if (x >= 50 && x <= 52 && y <= 42) return "Wall";
     return "";
 }
 
@@ -577,7 +579,7 @@ int main(int argc, char** argv)
         {firstSteps, "level4", "", "Light the lamp.", 100, 60, {}, firstStepsLevel4, "first_steps_4"},
         {firstSteps, "level5", "", "A bridge for the hero.", 120, 60, {}, firstStepsLevel5, "first_steps_5"},
         {laserLabs, "level1", "", "Aim the beam at the sensor.", 100, 60, {"laser"}, laserLab1, "laser_1"},
-        {laserLabs, "level2", "", "Turn the mirror.", 100, 60, {"laser"}, laserLab2, "laser_2"},
+        {laserLabs, "level2", "", "Turn the mirror and the lens.", 100, 60, {"laser"}, laserLab2, "laser_2"},
         {laserLabs, "level3", "", "Turn the elbow.", 100, 60, {"laser"}, laserLab3, "laser_3"},
         {mazeChase,
          "level1",
