@@ -246,8 +246,9 @@ TEST_F(Attack, SavedMidSwingResumesWithItsArmedActionsAndPendingQuake)
     }
 }
 
-// "removeCategories" takes the categories off the attacker for its swing (a charging brute is
-// no ENEMY to what senses enemies while it swings) and gives them back when the swing ends.
+// "removeCategories" (its RemoveCategoriesAttackAction) takes the categories off the attacker
+// for its swing (a charging brute is no ENEMY to what senses enemies while it swings) and gives
+// them back when the swing ends.
 TEST_F(Attack, RemoveCategoriesTakesThemForTheSwingAndGivesThemBack)
 {
     Component_Attack* attack =

@@ -16,6 +16,27 @@ using reactiontest::componentOf;
 using reactiontest::JSONNode;
 using reactiontest::RemovalLog;
 
+// The removal's cause and the wave as it was when it left: the entity and its component are
+// gone once the step that removed it is over.
+class WaveEnd : public RemovalLog {
+public:
+    explicit WaveEnd(const Component_Tsunami* wave) : wave(wave) {}
+    void onEntityEvent(const EntityEvent& event) override
+    {
+        RemovalLog::onEntityEvent(event);
+        leftToRight = wave->leftToRight;
+        lifetime = wave->lifetime;
+        lifetimeTotal = wave->lifetimeTotal;
+        waveHeight = wave->waveHeight;
+    }
+
+    const Component_Tsunami* wave;
+    bool leftToRight = false;
+    float lifetime = 0.0f;
+    float lifetimeTotal = 0.0f;
+    int32_t waveHeight = -1;
+};
+
 class DisastersTestTsunami : public disastertest::DisasterBoard {
 protected:
     uint32_t tsunamiBoardWidth = 60;
@@ -63,13 +84,13 @@ TEST_F(DisastersTestTsunami, CrossesTheWholeBoardInWidthOverSpeedSeconds)
         SCOPED_TRACE(c.x);
         clearCells();
         Component_Tsunami* wave = waveAt(c.x, 0.0f);
-        RemovalLog removals;
-        const int steps = runOut(wave->getOwner(), removals);
-        EXPECT_TRUE(removals.removedAs(removal_causes::finished));
-        EXPECT_EQ(wave->leftToRight, c.rightward);
-        EXPECT_FLOAT_EQ(wave->lifetimeTotal, 1.0f); // 60 columns at 60 per second
+        WaveEnd end(wave);
+        const int steps = runOut(wave->getOwner(), end);
+        EXPECT_TRUE(end.removedAs(removal_causes::finished));
+        EXPECT_EQ(end.leftToRight, c.rightward);
+        EXPECT_FLOAT_EQ(end.lifetimeTotal, 1.0f); // 60 columns at 60 per second
         EXPECT_NEAR(steps, 61, 2);
-        EXPECT_EQ(wave->waveHeight, 6);
+        EXPECT_EQ(end.waveHeight, 6);
         // The wave grows from three rows to six: every column holds water in its three lowest
         // rows, the last one in all six, and nothing lies above the wave.
         const std::set<reactiontest::Cell> water = cellsOf("Water");
@@ -106,11 +127,11 @@ TEST_F(DisastersTestTsunami, ObstaclesShapeAndStopTheWaveOnlyAfterWaveBlock)
     paint(50, 0, 50, 5, "Wall"); // a dam with no opening at all
     paint(10, 0, 10, 5, "Wall"); // before the block share: flowed around
     Component_Tsunami* wave = waveAt(0.0f, 0.0f);
-    RemovalLog removals;
-    runOut(wave->getOwner(), removals);
-    EXPECT_TRUE(removals.removedAs(removal_causes::finished));
-    EXPECT_EQ(wave->waveHeight, 3) << "the row under the wall that closes the opening";
-    EXPECT_LT(wave->lifetime, wave->lifetimeTotal) << "the dam ended the wave";
+    WaveEnd end(wave);
+    runOut(wave->getOwner(), end);
+    EXPECT_TRUE(end.removedAs(removal_causes::finished));
+    EXPECT_EQ(end.waveHeight, 3) << "the row under the wall that closes the opening";
+    EXPECT_LT(end.lifetime, end.lifetimeTotal) << "the dam ended the wave";
     for (const reactiontest::Cell& cell : cellsOf("Water")) EXPECT_LT(cell.first, 50);
     EXPECT_EQ(cellsOf("Wall").size(), 14u) << "walls are never destroyed";
 }
@@ -188,10 +209,10 @@ TEST_F(DisastersTestTsunamiWide, CrossesIn600OverSpeedSeconds)
         clearCells();
         Component_Tsunami* wave = waveAt(0.0f, 0.0f);
         wave->speed = speed; // read by the wave's first step
-        RemovalLog removals;
-        const int steps = runOut(wave->getOwner(), removals);
-        EXPECT_TRUE(removals.removedAs(removal_causes::finished));
-        EXPECT_FLOAT_EQ(wave->lifetimeTotal, 600.0f / speed);
+        WaveEnd end(wave);
+        const int steps = runOut(wave->getOwner(), end);
+        EXPECT_TRUE(end.removedAs(removal_causes::finished));
+        EXPECT_FLOAT_EQ(end.lifetimeTotal, 600.0f / speed);
         EXPECT_NEAR(float(steps), 600.0f / speed * 60.0f + 1.0f, 2.0f);
         const std::set<reactiontest::Cell> water = cellsOf("Water");
         size_t flooded = 0;
