@@ -29,6 +29,8 @@ namespace {
 
 const std::string kCampaignMapLayout = "Maps";
 const char* const kCampaignMapTutorial = "1 - Tutorial";
+const char* const kWonMarkName = "Won";
+const char* const kWonMarkPicture = "GameResources/GUI/CampaignGallery1/IconFinished.png";
 
 // clang-format off
 const FocusNavigationRule kCampaignMapGenesisRules[] = {
@@ -206,6 +208,7 @@ void CampaignMap::setup()
             addTouchCallback(
                 dynamic_cast<cocos2d::ui::Widget*>(button), [this, stage] { onStageTapped(stage); },
                 audio::getButtonSound());
+            if (stage <= progress) markWonStage(button);
         } else {
             button->setVisible(false);
         }
@@ -238,6 +241,20 @@ void CampaignMap::setup()
         }
     }
     firstUpdate = true;
+}
+
+void CampaignMap::markWonStage(cocos2d::Node* button)
+{
+    // A won stage carries a tick on its upper right rim, above its number.
+    if (button->getChildByName(kWonMarkName) != nullptr) return;
+    cocos2d::Sprite* tick = cocos2d::Sprite::create(kWonMarkPicture);
+    if (tick == nullptr) return;
+    if (tick->getTexture() != nullptr) tick->getTexture()->setAliasTexParameters();
+    const cocos2d::Size size = button->getContentSize();
+    tick->setName(kWonMarkName);
+    tick->setScale(1.0f);
+    tick->setPosition(cocos2d::Vec2(size.width * 0.85f, size.height * 0.85f));
+    button->addChild(tick, 10);
 }
 
 void CampaignMap::buildRoute()

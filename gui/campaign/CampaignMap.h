@@ -73,6 +73,7 @@ private:
     void buildRoute();
     void buildWalkPath(int from, int to);
     void placeMarkerAtStage(int stage);
+    void markWonStage(cocos2d::Node* button);
     void moveMarker();
     const MapArt* art() const;
 

@@ -1,6 +1,8 @@
 #include "gui/menu/SettingsCreditsScreen.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr float kTitleSize = 30.0f;
 constexpr float kLineSize = 20.0f;
 constexpr float kLineSpacing = 1.2f;
+constexpr float kSideMargin = 20.0f;
 const cocos2d::Color4B kTitleColour(255, 214, 90, 255);
 
 } // namespace
@@ -84,25 +87,42 @@ void SettingsCreditsScreen::setup()
     auto* scroll = getControl<cocos2d::ui::ScrollView>("center/Scroll");
     if (scroll == nullptr) return;
     const cocos2d::Size inner = scroll->getInnerContainerSize();
-    const float height = (credits.lineCount + 4) * kLineSize * kLineSpacing + inner.height +
-                         (credits.titleCount + 4) * kTitleSize * kLineSpacing * 2.5f;
+    // Each entry wraps within the scroll's width; a line that wraps takes the room of its rows.
+    const float wrapWidth = std::max(1.0f, inner.width - 2.0f * kSideMargin);
+    std::vector<cocos2d::Label*> labels;
+    int extraLines = 0;
+    int extraTitleLines = 0;
+    for (const Entry& entry : credits.entries) {
+        const bool title = entry.kind == Entry::TITLE;
+        cocos2d::Label* label =
+            cocos2d::Label::createWithTTF(entry.text, FONT, title ? kTitleSize : kLineSize, cocos2d::Size(wrapWidth, 0),
+                                          cocos2d::TextHAlignment::CENTER, cocos2d::TextVAlignment::CENTER);
+        labels.push_back(label);
+        const int rows = label != nullptr ? std::max(1, label->getStringNumLines()) : 1;
+        (title ? extraTitleLines : extraLines) += rows - 1;
+    }
+    const float height = (credits.lineCount + extraLines + 4) * kLineSize * kLineSpacing + inner.height +
+                         (credits.titleCount + extraTitleLines + 4) * kTitleSize * kLineSpacing * 2.5f;
     scroll->setInnerContainerSize(cocos2d::Size(inner.width, height));
     scroll->setTouchEnabled(true);
 
     cocos2d::Vec2 cursor(inner.width * 0.5f, height - 36.0f - inner.height);
-    for (const Entry& entry : credits.entries) {
+    for (size_t i = 0; i < credits.entries.size(); ++i) {
+        const Entry& entry = credits.entries[i];
         const bool title = entry.kind == Entry::TITLE;
         const float lineHeight = (title ? kTitleSize : kLineSize) * kLineSpacing;
+        cocos2d::Label* label = labels[i];
+        const float extra = label != nullptr ? float(std::max(1, label->getStringNumLines()) - 1) * lineHeight : 0.0f;
         if (entry.position != 0) cursor.y -= title ? 2.0f * lineHeight : lineHeight;
-        cocos2d::Label* label =
-            cocos2d::Label::createWithTTF(entry.text, FONT, title ? kTitleSize : kLineSize, cocos2d::Size::ZERO,
-                                          cocos2d::TextHAlignment::CENTER, cocos2d::TextVAlignment::CENTER);
+        // A wrapped entry is centred on its rows: half of its extra height above the cursor's row, half below.
+        cursor.y -= extra / 2.0f;
         if (label != nullptr) {
             label->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
             label->setPosition(cursor);
             if (title) label->setTextColor(kTitleColour);
             scroll->addChild(label);
         }
+        cursor.y -= extra / 2.0f;
         if (title) cursor.y -= lineHeight / 2.0f;
     }
     scroll->scrollToBottom(60.0f, true);

@@ -113,7 +113,6 @@ void SocialMainScreen::setup()
 
     for (const char* button : {"ButtonScoreCup", "ButtonScoreShoe", "ButtonScoreFans"})
         social::setLabel(getControl(std::string(kHubPanel) + button + "/LabelScore"), "0");
-    refreshUserPanel();
     OnlineManager* online = OnlineManager::getInstance();
     if (online->isLoggedIn()) requestOwnProfile();
     dragCancel = true;
@@ -156,8 +155,8 @@ void SocialMainScreen::setup()
     hideEmptyStates();
     if (Node* errors = getControl("top_left/EmptyStates/EmptyErrors")) errors->setPositionX(300.0f);
     social::showNode(getControl("top_left/UserPanel"), false);
-    social::showNode(getControl(std::string(kHubPanel) + "LabelName"), false);
     social::showNode(getControl("top_left/UserPanel_0"), true);
+    refreshUserPanel();
 
     Node* icon = getControl(std::string(kHubPanel) + "ContainerUser/Icon");
     if (online->isAccountCreated()) {
@@ -332,10 +331,13 @@ void SocialMainScreen::cancelPoll()
 void SocialMainScreen::refreshUserPanel()
 {
     const auto& own = SocialProfileManager::ownProfile;
-    if (own == nullptr) return;
+    // Before the service answers (or without it) the account's stored nickname stands in.
+    std::string nickname = own != nullptr ? own->nickname : std::string();
+    if (nickname.empty() && OnlineManager::getInstance()->isAccountCreated()) nickname = qz::api::getPlayerNickname();
     Node* name = getControl(std::string(kHubPanel) + "LabelName");
-    social::showNode(name, true);
-    social::setLabel(name, own->nickname);
+    social::showNode(name, !nickname.empty());
+    social::setLabel(name, nickname);
+    if (own == nullptr) return;
     social::setLabel(getControl(std::string(kHubPanel) + "ButtonScoreCup/LabelScore"),
                      hubScoreText(*own, Leaderboard::CUPS));
     social::setLabel(getControl(std::string(kHubPanel) + "ButtonScoreShoe/LabelScore"),

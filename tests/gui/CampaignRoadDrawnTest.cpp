@@ -142,6 +142,40 @@ TEST_F(CampaignRoadDrawn, TheMarkerStandsOnItsStageOnTheMap)
     EXPECT_FALSE(map->getControl("center/Map/Stage04")->isVisible());
 }
 
+TEST_F(CampaignRoadDrawn, WonStagesCarryATickAndTheNextStageNone)
+{
+    profile->setCampaignProgress(kDrawnCampaign, 1);
+    CampaignMap::campaignName = kDrawnCampaign;
+    CampaignMap* map = CampaignMap::create();
+    ASSERT_NE(map, nullptr);
+    show(map, "map-won-stages");
+    // The tick's white stroke and green disc over the upper right rim of a stage's button: the
+    // gold disc, its brown rim and the map around hold neither white nor that green.
+    auto tickPixels = [&](const char* stage, bool& green) {
+        Node* button = map->getControl(std::string("center/Map/") + stage);
+        EXPECT_NE(button, nullptr) << stage;
+        if (button == nullptr) return 0;
+        int white = 0;
+        green = false;
+        for (int y = 28; y <= 46; y += 2) {
+            for (int x = 28; x <= 46; x += 2) {
+                const RoadPixel p = pixelAt(button, Vec2(float(x), float(y)));
+                if (p.r > 225 && p.g > 225 && p.b > 225) ++white;
+                if (p.g > 150 && p.r < 80 && p.b < 110) green = true;
+            }
+        }
+        return white;
+    };
+    for (const char* won : {"Stage01", "Stage02"}) {
+        bool green = false;
+        EXPECT_GT(tickPixels(won, green), 2) << won << " was won and shows no tick";
+        EXPECT_TRUE(green) << won;
+    }
+    bool green = false;
+    EXPECT_EQ(tickPixels("Stage03", green), 0) << "the stage still to win shows a tick";
+    EXPECT_FALSE(green);
+}
+
 TEST_F(CampaignRoadDrawn, TheLevelDetailShowsThePictureOfTheLevelsWorldAndItsBadge)
 {
     for (const char* file : {"level1.png", "cover.png"}) {

@@ -349,7 +349,9 @@ TEST_F(PresetTutorials, GameWorldBuildsGroundAndPlacesTheHeroAndASpringboard)
     frames(1.0f);
     stroke(Vec2(10, 8), Vec2(45, 8));
     EXPECT_GT(count("Stone"), 0);
-    pressNotice();
+    // The hero's step says what to do beside the bar; no notice waits for Done over the world.
+    frames(0.5f);
+    EXPECT_EQ(top(), nullptr) << top()->layoutName() << " stands between the player and the world";
     EXPECT_EQ(mode->getTool()->getKind(), GameBoardTool::EntityPlacing);
     tapBoard(24, 14);
     EXPECT_EQ(entities("Hero"), 1u);
@@ -414,7 +416,8 @@ TEST_F(PresetTutorials, RunnerWorldDrawsATrackPlacesTheRunnerAndLooksAhead)
     frames(1.0f);
     stroke(Vec2(10, 10), Vec2(60, 10));
     EXPECT_GT(count("Stone"), 0);
-    pressNotice();
+    frames(0.5f);
+    EXPECT_EQ(top(), nullptr) << top()->layoutName() << " stands between the player and the track";
     tapBoard(25, 12);
     EXPECT_EQ(entities("Hero"), 1u);
     frames(0.5f);

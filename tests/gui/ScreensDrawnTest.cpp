@@ -18,9 +18,11 @@
 #include "gui/accounts/AccountScreens.h"
 #include "gui/campaign/CampaignScreens.h"
 #include "gui/campaign/LevelEndScreens.h"
+#include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/SaveDialogs.h"
 #include "gui/gameplay/arcade/PlayScreens.h"
+#include "gui/gameplay/popups/SkinScreen.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/online/WorldsGallery.h"
 #include "gui/quests/QuestScreens.h"
@@ -41,19 +43,36 @@ using namespace textboxes;
 const char* const kWaysBack[] = {"ButtonClose",    "ButtonBack", "ButtonCancel", "ButtonLater",     "ButtonOk",
                                  "ButtonContinue", "ButtonNo",   "ButtonSkip",   "ButtonListLevels"};
 
+// A screen opened by its name through the screen factory, or, for one its opener makes itself,
+// by its own maker.
+struct Screen {
+    const char* name;
+    BasePopup* (*make)() = nullptr;
+};
+
 struct Family {
     const char* name;
-    std::vector<const char*> screens;
+    std::vector<Screen> screens;
 };
 
 const Family kFamilies[] = {
-    {"menu", {"SettingsScreen", "SettingsLanguageScreen"}},
-    {"play", {"PlayModeScreen"}},
-    {"quests", {"DailyQuestsScreen", "MissionTrackerPopup", "ShareScreen"}},
-    {"gallery", {"WorldDetailScreen", "RateScreen", "TagScreen"}},
-    {"social", {"AddFriendsPopup"}},
-    {"store", {"ShopScreen"}},
-    {"editor", {"CreateWorld", "OverwritePopup", "UnsavedChangesPopup", "ValidateLevelPopup", "WorldNameScreen"}},
+    {"menu", {{"SettingsScreen"}, {"SettingsLanguageScreen"}, {"SettingsCreditsScreen"}}},
+    {"play",
+     {{"PlayModeScreen"},
+      {"ControllersScreen"},
+      {"DefeatScreen"},
+      {"SkinScreen", [] { return static_cast<BasePopup*>(SkinScreen::create()); }}}},
+    {"quests", {{"DailyQuestsScreen"}, {"MissionTrackerPopup"}, {"ShareScreen"}}},
+    {"gallery", {{"WorldDetailScreen"}, {"RateScreen"}, {"TagScreen"}}},
+    {"social", {{"AddFriendsPopup"}}},
+    {"store", {{"ShopScreen"}}},
+    {"editor",
+     {{"CreateWorld"},
+      {"OverwritePopup"},
+      {"UnsavedChangesPopup"},
+      {"ValidateLevelPopup"},
+      {"WorldNameScreen"},
+      {"DisclaimerScreen", [] { return static_cast<BasePopup*>(DisclaimerScreen::create()); }}}},
 };
 
 // The window image, rows from the bottom, four bytes a pixel.
@@ -141,10 +160,17 @@ protected:
         return count;
     }
 
-    void checkScreen(const char* family, const char* name)
+    void checkScreen(const char* family, const Screen& shown)
     {
+        const char* name = shown.name;
         SCOPED_TRACE(std::string(GetParam()) + " " + name);
-        BasePopup* screen = screens::open(*scene, name);
+        BasePopup* screen = nullptr;
+        if (shown.make != nullptr) {
+            screen = shown.make();
+            if (screen != nullptr) scene->getPopupStack().push(screen);
+        } else {
+            screen = screens::open(*scene, name);
+        }
         ASSERT_NE(screen, nullptr) << name << " could not be made";
         director->stepFrames(60, 1.0f / 60.0f);
         ASSERT_EQ(scene->getPopupStack().getTop(), screen);
@@ -192,7 +218,7 @@ protected:
     {
         for (const Family& each : kFamilies) {
             if (std::string(each.name) != family) continue;
-            for (const char* name : each.screens) checkScreen(family, name);
+            for (const Screen& screen : each.screens) checkScreen(family, screen);
         }
     }
 

@@ -479,6 +479,32 @@ TEST_F(CreditsTest, ATitleAndTwoLinesAreSpacedByTheirLineHeights)
     EXPECT_TRUE(scroll->isAutoScrolling()) << "scrolling slowly to the end";
 }
 
+TEST_F(CreditsTest, AnEntryWiderThanTheListWrapsWithinItAndTheNextKeepsClearOfIt)
+{
+    std::string words;
+    for (int i = 0; i < 14; ++i) words += "licence and notice ";
+    writeCredits(R"({"credits": [{"text": "Libraries", "style": "title"}, {"text": ")" + words +
+                 R"("}, {"text": "After"}]})");
+    SettingsCreditsScreen* credits = openCredits();
+    ASSERT_NE(credits, nullptr);
+    auto* scroll = credits->getControl<cocos2d::ui::ScrollView>("center/Scroll");
+    ASSERT_NE(scroll, nullptr);
+    const std::vector<cocos2d::Label*> shown = labels(credits);
+    ASSERT_EQ(shown.size(), 3u);
+    const float width = scroll->getInnerContainerSize().width;
+    for (cocos2d::Label* label : shown) {
+        const cocos2d::Rect box = label->getBoundingBox();
+        EXPECT_GE(box.getMinX(), 0.0f) << label->getString();
+        EXPECT_LE(box.getMaxX(), width) << label->getString();
+    }
+    EXPECT_GT(shown[1]->getStringNumLines(), 1);
+    EXPECT_LE(shown[1]->getBoundingBox().getMaxY(), shown[0]->getBoundingBox().getMinY() + 1.0f)
+        << "the wrapped entry runs into the title above";
+    EXPECT_LE(shown[2]->getBoundingBox().getMaxY(), shown[1]->getBoundingBox().getMinY() + 1.0f)
+        << "the entry after a wrapped one is drawn over its last rows";
+    EXPECT_GE(shown[2]->getPositionY(), 0.0f) << "the list is tall enough for the wrapped rows";
+}
+
 TEST_F(CreditsTest, ABrokenOrMissingDocumentLeavesTheListEmpty)
 {
     struct Case {

@@ -20,6 +20,7 @@
 #include "gui/social/SocialMainScreen.h"
 #include "gui/social/TabGroup.h"
 #include "online/OnlineManager.h"
+#include "online/SocialProfileManager.h"
 #include "online/UserProfile.h"
 #include "online/api/Api.h"
 #include "online/api/requests/MessagingRequests.h"
@@ -664,9 +665,14 @@ TEST_F(SocialHubTest, ConnectionLossShowsTheErrorOnceButNeverOverTheMessagesAndG
 TEST_F(SocialHubTest, PagesThatArriveAfterTheHubFoundThePlayerOfflineLeaveTheConnectionStateOverTheLists)
 {
     online.online = false;
+    preferences::saveInPreferences(qz::api::KEY_PLAYER_NICK, "Builder Ann", true);
+    SocialProfileManager::ownProfile = nullptr;
     SocialMainScreen* hub = openHub();
     ASSERT_NE(hub, nullptr);
     ASSERT_TRUE(hub->isErrorShown());
+    // Without the service the account's own nickname stays on its panel.
+    EXPECT_TRUE(shown(hub, "top_left/UserPanel_0/LabelName"));
+    EXPECT_EQ(label(hub, "top_left/UserPanel_0/LabelName"), "Builder Ann");
     // The hub asked for both lists while it was built; their answers come after it showed.
     const RequestPtr followingPage = lastTo("/user/following");
     const RequestPtr followersPage = lastTo("/user/followers");
