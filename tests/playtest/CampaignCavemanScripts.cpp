@@ -4,7 +4,8 @@
 //   2 the dome-head's terraces: the hero waits on the terrace above the dome-head while it smashes
 //     the thin walls and drops down the steps, follows it down, crosses its back when it stands
 //     dazed below the last step and jumps the low wall to the flower;
-//   (level 3 has no route yet: the cave people fall behind a hero who walks on at his own pace);
+//   3 the cave people: the hero walks up to each of them and stands by until that one follows,
+//     waits for those who fall behind, and stops past the cave until they have walked into it;
 //   4 the dino chief: the hero keeps away while it charges or drops its bombs and clubs it while
 //     it stands dazed (lost: the hero stands in the arena and takes its blows).
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "PlaySteps.h"
 #include "components/dinosaurs/Component_Dino.h"
 #include "components/dinosaurs/Component_DinoBoss.h"
+#include "components/rescue/Component_Survivor.h"
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
@@ -192,6 +194,87 @@ void followTheDomeHead(PlaySession& session)
     EXPECT_TRUE(pictured) << "the dome-head never smashed its way down";
 }
 
+// ---------------------------------------------------------------- 3: the cave people
+
+// The cave people on the board.
+std::vector<Entity*> cavePeople()
+{
+    std::vector<Entity*> people = allOf("MaleCaveman");
+    for (Entity* e : allOf("FemaleCaveman")) people.push_back(e);
+    return people;
+}
+
+bool follows(Entity* person, Entity* hero)
+{
+    const Component_Survivor* survivor = Component_Survivor::get(person);
+    return survivor != nullptr && survivor->getLeader() == hero;
+}
+
+// The hero walks right up to each of the cave people in turn and stands by until that one follows
+// him (one who has lost sight of him notices him only as he comes near again: after two seconds
+// of standing by in vain he steps back a few strides and comes again); on the way he waits whenever one of those
+// following has fallen more than a few steps behind, until the last of them has caught up. Past the cave he stops, and
+// they walk into it after him.
+void leadTheCavePeopleHome(PlaySession& session)
+{
+    const uint32_t heroId = heroHandedOver(session);
+    ASSERT_NE(heroId, 0u);
+    ASSERT_EQ(cavePeople().size(), 4u);
+    Entity* cave = firstOf("RescueCave");
+    ASSERT_NE(cave, nullptr);
+    const float home = cave->x + cave->width - 2.0f;
+    bool pictured = false;
+    bool waiting = false;
+    float lastX = byId(heroId)->x;
+    int still = 0;
+    size_t mostFollowing = 0;
+    int standingBy = 0;
+    for (int frame = 0; frame < 60 * 120 && !campaignLevelOver(); ++frame) {
+        Entity* hero = byId(heroId);
+        if (hero == nullptr) break;
+        float behind = 0.0f;
+        size_t following = 0;
+        // The nearest one ahead who does not follow yet: walked up to and waited by.
+        Entity* nextOne = nullptr;
+        for (Entity* person : cavePeople()) {
+            if (follows(person, hero)) {
+                ++following;
+                behind = std::max(behind, hero->getCenterX() - person->getCenterX());
+            } else if (nextOne == nullptr || person->x < nextOne->x) {
+                nextOne = person;
+            }
+        }
+        mostFollowing = std::max(mostFollowing, following);
+        waiting = waiting ? behind > 8.0f : behind > 14.0f;
+        const float stopAt = nextOne != nullptr ? nextOne->getCenterX() - 3.0f : home;
+        const bool walk = !waiting && hero->getCenterX() < stopAt;
+        standingBy = (!walk && !waiting && nextOne != nullptr) ? standingBy + 1 : 0;
+        if (standingBy > 120) {
+            session.holdKey(Key::KEY_A, 75);
+            standingBy = 0;
+            continue;
+        }
+        session.view()->injectKey(Key::KEY_D, walk);
+        session.frames(1);
+        hero = byId(heroId);
+        if (hero == nullptr) break;
+        still = (walk && hero->x <= lastX + 0.01f) ? still + 1 : 0;
+        lastX = hero->x;
+        if (still > 20) {
+            session.key(Key::KEY_W);
+            still = 0;
+        }
+        if (!pictured && following >= 2) {
+            pictured = true;
+            levelPicture(session, "play");
+        }
+    }
+    session.view()->injectKey(Key::KEY_D, false);
+    session.frames(1);
+    std::printf("[PlayTest] at most %zu cave people followed the hero at once\n", mostFollowing);
+    EXPECT_TRUE(pictured) << "the cave people never followed the hero";
+}
+
 // ---------------------------------------------------------------- 4: the dino chief
 
 // The cave hero's side of the fight, one short move at a time.
@@ -349,6 +432,11 @@ TEST(CampaignCaveman, Level1IsWonByWalkingPastTheGrazingDinosaurs)
 TEST(CampaignCaveman, Level2IsWonByFollowingTheDomeHeadDownTheTerraces)
 {
     playCampaignLevel(kCaveman, 2, followTheDomeHead);
+}
+
+TEST(CampaignCaveman, Level3IsWonByLeadingTheCavePeopleHome)
+{
+    playCampaignLevel(kCaveman, 3, leadTheCavePeopleHome);
 }
 
 TEST(CampaignCaveman, Level4IsWonByClubbingTheDazedDinoChief)

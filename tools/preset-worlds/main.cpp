@@ -466,12 +466,18 @@ std::string cavemanLevel2(uint32_t x, uint32_t y)
     return "";
 }
 
-// Level 3: a plain with a mud pool and low rocks to jump.
+// Level 3: a plain raised to row 24 with a low rock for the hero to jump before the first of the
+// cave people (none of them has to cross it: mud or a rock in their way stops them following).
+// Under its middle (cells 64 to 99) lies the spinosaurus's den, rows 4 to 21, roofed by two rows
+// of wall that carry the plain over it: the beast prowls below while the hero leads them across.
 std::string cavemanLevel3(uint32_t x, uint32_t y)
 {
-    if (y == 3 && x >= 90 && x <= 105) return "Mud";
-    if (y == 4 && ((x >= 30 && x <= 33) || (x >= 118 && x <= 120))) return "Stone";
-    return cavemanGround(x, y);
+    if (x == 0 || x == 159) return y < 40 ? "Wall" : "";
+    if (y < 4) return "DarkStone";
+    if (x >= 64 && x <= 99 && y < 24) return y >= 22 ? "Wall" : "";
+    if (y < 24) return "DarkStone";
+    if (y == 24 && x >= 30 && x <= 33) return "Stone";
+    return "";
 }
 
 // Level 4: the boss's arena, walled on both sides up to row 60.
