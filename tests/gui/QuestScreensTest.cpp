@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DialogFixture.h"
+#include "TextBoxes.h"
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Random.h"
@@ -118,6 +119,12 @@ TEST_F(MissionTrackerTest, CompletedMissionsComeFirstWithTheirCollectButtonAndTh
     EXPECT_TRUE(done->getChildByName("ButtonCollect")->isVisible());
     EXPECT_FALSE(done->getChildByName("LoadingBar")->isVisible());
     EXPECT_FALSE(running->getChildByName("ButtonCollect")->isVisible());
+    // The Collect of a completed mission leaves its reward, its value and its text in view.
+    const Rect collect = textboxes::worldRect(done->getChildByName("ButtonCollect"));
+    Node* reward = done->getChildByName("LabelReward");
+    Node* value = reward->getChildByName("Anchor")->getChildByName("LabelValue");
+    for (Node* kept : {reward, value, value->getChildByName("IconMana"), done->getChildByName("LabelInfo")})
+        EXPECT_FALSE(collect.intersectsRect(textboxes::worldRect(kept))) << kept->getName() << " lies under Collect";
     EXPECT_FLOAT_EQ(dynamic_cast<ui::LoadingBar*>(running->getChildByName("LoadingBar"))->getPercent(), 60.0f);
     EXPECT_EQ(dynamic_cast<ui::Text*>(running->getChildByName("LabelProgress"))->getString(), "3/5");
     EXPECT_EQ(textAt(tracker, "center/MainPanel/LabelTitle"), "Level 1");

@@ -121,8 +121,8 @@ def mission_tracker():
 def mission_item():
     w, h = ITEM
     # A completed mission's Collect takes the place of its progress bar, clear of the reward.
-    collect = button("ButtonCollect", None, [310, 21], size=(140, 36))
-    collect["children"] = [text("Label", "", [70, 18], size=18, area=[128, 30], shrink=True)]
+    collect = button("ButtonCollect", None, [310, 20], size=(140, 30))
+    collect["children"] = [text("Label", "", [70, 15], size=18, area=[128, 26], shrink=True)]
     collect["visible"] = False
     reward = dict(text("LabelReward", "", [w - 120, 20], size=14, colour=DIM_TEXT), children=[
         node("Anchor", (70, 10), [dict(text("LabelValue", "0", [0, 0], size=18, colour=MANA_BLUE), children=[
