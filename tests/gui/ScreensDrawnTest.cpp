@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,11 @@ protected:
     {
         if (!openWindow("screens")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
         useGuiResources(false);
+        // The credits the game ships, for the credits screen's list.
+        const std::string credits = "GameResources/Config/credits.json";
+        std::filesystem::create_directories(storage->bundle() + "/GameResources/Config");
+        std::filesystem::copy_file(repository + "/" + credits, storage->bundle() + "/" + credits,
+                                   std::filesystem::copy_options::overwrite_existing);
         Localization::getInstance().setLanguage(GetParam());
         profile = Profile::createDefault();
         profile->getFlags().markTutorialDone();
