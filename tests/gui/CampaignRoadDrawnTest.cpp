@@ -92,6 +92,16 @@ protected:
         saveScreenshot("campaign", name);
     }
 
+    // The campaign's map after its first two stages were won, drawn and saved as `picture`.
+    CampaignMap* openMapWithTwoStagesWon(const std::string& picture)
+    {
+        profile->setCampaignProgress(kDrawnCampaign, 1);
+        CampaignMap::campaignName = kDrawnCampaign;
+        CampaignMap* map = CampaignMap::create();
+        if (map != nullptr) show(map, picture);
+        return map;
+    }
+
     std::shared_ptr<Profile> profile;
     RoadDrawnStoreHost host;
     guitest::TestScene* scene = nullptr;
@@ -117,11 +127,8 @@ TEST_F(CampaignRoadDrawn, TheCampaignCardShowsItsPictureAndItsTitle)
 
 TEST_F(CampaignRoadDrawn, TheMarkerStandsOnItsStageOnTheMap)
 {
-    profile->setCampaignProgress(kDrawnCampaign, 1);
-    CampaignMap::campaignName = kDrawnCampaign;
-    CampaignMap* map = CampaignMap::create();
+    CampaignMap* map = openMapWithTwoStagesWon("map");
     ASSERT_NE(map, nullptr);
-    show(map, "map");
     Node* center = map->getControl("center");
     ASSERT_NE(center, nullptr);
     // The map's grass away from the road, the stage's gold disc, and the marker's white robe
@@ -144,11 +151,8 @@ TEST_F(CampaignRoadDrawn, TheMarkerStandsOnItsStageOnTheMap)
 
 TEST_F(CampaignRoadDrawn, WonStagesCarryATickAndTheNextStageNone)
 {
-    profile->setCampaignProgress(kDrawnCampaign, 1);
-    CampaignMap::campaignName = kDrawnCampaign;
-    CampaignMap* map = CampaignMap::create();
+    CampaignMap* map = openMapWithTwoStagesWon("map-won-stages");
     ASSERT_NE(map, nullptr);
-    show(map, "map-won-stages");
     // The tick's white stroke and green disc over the upper right rim of a stage's button: the
     // gold disc, its brown rim and the map around hold neither white nor that green.
     auto tickPixels = [&](const char* stage, bool& green) {
