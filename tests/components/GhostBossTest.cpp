@@ -258,7 +258,8 @@ TEST_F(GhostBossBoard, AfterAHitTheBossKeepsFightingTheSameVictim)
     for (float t = 0.0f; t < 40.0f && attacks < 4; t += DT) {
         step(DT);
         bool swinging = false;
-        for (Entity* hand : boss->getControlledHands()) swinging = swinging || hand->hasAnyCategory(categories::RAY_IGNORE);
+        for (Entity* hand : boss->getControlledHands())
+            swinging = swinging || hand->hasAnyCategory(categories::RAY_IGNORE);
         attacks += swinging && !attacking ? 1 : 0;
         attacking = swinging;
         ASSERT_EQ(boss->getTarget(), victim) << "after " << attacks << " attacks, at " << t << " s";

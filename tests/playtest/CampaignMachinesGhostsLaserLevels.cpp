@@ -9,6 +9,8 @@
 //   Machines 2 lost: the hero climbs out of the submarine deep in the lake and drowns.
 //   Ghost Hunt 1-2: the beam tilted up (K with W) at each ghost, levelled again to drag it
 //               over a trap until the trap takes it.
+//   Ghost Hunt 3: the lantern head's hands caught (or taken by a trap) and beaten over the traps
+//               as the ghosts are; then the handless head burnt with the tilted beam.
 //   Ghost Hunt 3 lost: the hunter stands under the lantern head until its hands have beaten him.
 //   Laser 1 and 3: the emitter and the elbow turned by clicks until the lamp lights (the lens
 //               lab, level 2, has a file of its own).
@@ -24,10 +26,12 @@
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "components/combat/Component_RayLauncher.h"
+#include "components/ghosts/Component_GhostBoss.h"
 #include "components/laser/Component_LaserEmitter.h"
 #include "components/laser/LaserRay.h"
 #include "components/rescue/Component_EntityCountLevelCondition.h"
 #include "components/vehicles/Component_Vehicle.h"
+#include "entities/Component_Defense.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "modes/GameMode.h"
@@ -264,7 +268,8 @@ void walkTo(PlaySession& session, Entity* hunter, float x, bool faceRight, int m
 // the tilt. Once the beam holds the ghost, W is let go; the levelled beam holds it at its hold
 // length, and the hunter walks, K still down, until the beam's end is over the trap, and waits
 // there until the trap takes the ghost. False when the ghost is still about after `tries`.
-bool trapTheGhost(PlaySession& session, Entity* hunter, Entity* ghost, Entity* trap, int tries)
+bool trapTheGhost(PlaySession& session, Entity* hunter, Entity* ghost, Entity* trap, int tries,
+                  const Entity* away = nullptr)
 {
     Component_RayLauncher* ray = rayOf(hunter);
     if (ray == nullptr) return false;
@@ -275,6 +280,8 @@ bool trapTheGhost(PlaySession& session, Entity* hunter, Entity* ghost, Entity* t
         const float reach = high ? rise : 8.0f;
         // From the side of the ghost that faces the trap, when there is room on it.
         bool fromLeft = ghost->getCenterX() > trapMiddle;
+        // Or from its side away from what would stop the beam before it.
+        if (away != nullptr) fromLeft = ghost->getCenterX() < away->getCenterX();
         if (fromLeft && ghost->getCenterX() - reach < 4.0f) fromLeft = false;
         if (!fromLeft && ghost->getCenterX() + reach > 89.0f) fromLeft = true;
         walkTo(session, hunter, ghost->getCenterX() + (fromLeft ? -reach : reach), fromLeft);
@@ -337,6 +344,13 @@ void catchTheTwoWraiths(PlaySession& session)
     ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 3)) << allOf("VioletWraith").size() << " wraiths left";
 }
 
+float healthOf(Entity* entity)
+{
+    auto* defense =
+        entity != nullptr ? dynamic_cast<Component_Defense*>(entity->getComponent(StringHash("Defense"))) : nullptr;
+    return defense != nullptr ? defense->getHealth() : -1.0f;
+}
+
 // The slime cellar: the blue and the green wraith and the slime ghost each dragged over the trap
 // nearest to it, the nearest first; the little imp too when it comes for the hunter.
 void clearTheCellar(PlaySession& session)
@@ -366,6 +380,75 @@ void clearTheCellar(PlaySession& session)
         << allOf("BlueWraith").size() + allOf("GreenWraith").size() + allOf("Slimer").size() << " ghosts left";
 }
 
+Component_GhostBoss* bossOf(Entity* head)
+{
+    return head != nullptr ? dynamic_cast<Component_GhostBoss*>(head->getComponent(StringHash("GhostBoss"))) : nullptr;
+}
+
+std::string fightPicture(Entity* hunter, Entity* head)
+{
+    char line[160];
+    Component_GhostBoss* boss = isLive(head) ? bossOf(head) : nullptr;
+    std::snprintf(line, sizeof line, " hunter@%.0f,%.0f health %.1f; head@%.0f,%.0f health %.1f, %zu hands",
+                  double(hunter->getCenterX()), double(hunter->getCenterY()), double(healthOf(hunter)),
+                  double(head->getCenterX()), double(head->getCenterY()), double(healthOf(head)),
+                  boss != nullptr ? boss->countHands() : size_t(0));
+    return line;
+}
+
+// The lantern head. While it has hands they shield it: each hand not swinging at the hunter (or
+// one a trap holds) is caught in the beam and dragged over the trap nearest to it, as a wraith
+// is, the beam aimed from the hand's side away from the head. Without hands the head is burnt:
+// the hunter stands in the open facing it, the head comes to hover beside him, an eighth of a
+// turn up, and K with W burns it until it is beaten or its hands are back.
+void beatTheLanternHead(PlaySession& session)
+{
+    closePopups(session);
+    Entity* hunter = firstOf("GhostHunter");
+    Entity* head = firstOf("GhostBoss");
+    ASSERT_NE(head, nullptr);
+    takeTheHero(session, hunter);
+    if (::testing::Test::HasFatalFailure()) return;
+    Component_RayLauncher* ray = rayOf(hunter);
+    ASSERT_NE(ray, nullptr);
+    // The head grows its hands first (a head burnt before that grows them at once all the same).
+    ASSERT_TRUE(session.waitUntil([head] { return bossOf(head)->countHands() == 2; }, 60 * 10))
+        << "the head grew no hands";
+    bool pictured = false;
+    for (int round = 0; round < 60 && isLive(head) && !campaignLevelOver(); ++round) {
+        Component_GhostBoss* boss = bossOf(head);
+        Entity* hand = nullptr;
+        std::vector<Entity*> hands = boss->getControlledHands();
+        for (Entity* each : boss->getTrappedHands()) hands.push_back(each);
+        for (Entity* each : hands)
+            if (!each->hasAnyCategory(categories::RAY_IGNORE) &&
+                (hand == nullptr || std::fabs(each->getCenterX() - hunter->getCenterX()) <
+                                        std::fabs(hand->getCenterX() - hunter->getCenterX())))
+                hand = each;
+        if (hand != nullptr) {
+            trapTheGhost(session, hunter, hand, nearestTrap(hand), 1, head);
+        } else if (boss->countHands() == 0) {
+            // Out in the open, clear of the two perches: the head comes to hover beside him.
+            if (hunter->getCenterX() < 32.0f || hunter->getCenterX() > 68.0f)
+                walkTo(session, hunter, std::min(std::max(hunter->getCenterX(), 32.0f), 68.0f),
+                       head->getCenterX() > hunter->getCenterX());
+            walkTo(session, hunter, hunter->getCenterX(), head->getCenterX() > hunter->getCenterX());
+            press(session, Key::KEY_K);
+            session.frames(2);
+            press(session, Key::KEY_W);
+            session.waitUntil([&] { return !isLive(head) || bossOf(head)->countHands() > 0; }, 60 * 5);
+            letGo(session, Key::KEY_W);
+            letGo(session, Key::KEY_K);
+        } else {
+            session.frames(20);
+        }
+        if (!pictured && round > 0) levelPicture(session, "play");
+        pictured = pictured || round > 0;
+    }
+    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 5))
+        << "the head is not beaten:" << fightPicture(hunter, head);
+}
+
 // The hunter walks up under the lantern head and stands there: its hands swipe and slam at him
 // until he is beaten.
 void standUnderTheLanternHead(PlaySession& session)
@@ -390,6 +473,15 @@ TEST(CampaignGhostHunt, Level1IsWonByDraggingBothWraithsOverTheTraps)
 TEST(CampaignGhostHunt, Level2IsWonByTrappingTheWraithsAndTheSlimeGhost)
 {
     playCampaignLevel(kGhostHunt, 2, clearTheCellar);
+}
+
+// Switched off: the route wins only when the hunter lives through a blow or two of the hands. He
+// has no health of his own, so the first blow of a hand takes him (the wraiths' touches do
+// nothing to him); with five points of health this route wins in 1241 frames, but then the
+// imp and the wraiths of level 2 wear him down on that level's route.
+TEST(CampaignGhostHunt, DISABLED_Level3IsWonByTrappingTheHandsAndBurningTheLanternHead)
+{
+    playCampaignLevel(kGhostHunt, 3, beatTheLanternHead);
 }
 
 TEST(CampaignGhostHunt, Level3IsLostWhenTheHunterStandsUnderTheLanternHead)

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/CompositionRoot.h"
+#include "components/ghosts/Component_GhostBoss.h"
 #include "components/workers/Component_LemmingLevelConditions.h"
 #include "entities/Entity.h"
 #include "foundation/FileSystem.h"
@@ -490,9 +491,9 @@ std::string cavemanLevel4(uint32_t x, uint32_t y)
 // The ghost hunt's campaign "10 - Ghost Hunt" (100 x 50): a floor of stone and soil up to row 4
 // between two walls of dark rock. Level 1: broken ruin walls hanging over the floor and a wooden
 // beam overhead; level 2: a cellar with a slime pool on the right, ruin pillars and a low ceiling;
-// level 3: the open hill of the boss, with two perches. The ruins break under the beam. What
-// stands above the floor is dark rock, which stays where it is: stone is a powder, and walls of
-// it slid down over the hunter's start and buried him.
+// level 3: the open hill of the boss, with two perches, and the boss itself (lanternHead). The ruins break under the
+// beam. What stands above the floor is dark rock, which stays where it is: stone is a powder, and walls of it slid down
+// over the hunter's start and buried him.
 std::string ghostHuntLevel(uint32_t x, uint32_t y, int level)
 {
     if (y < 2) return "Stone";
@@ -523,6 +524,27 @@ void clonesManager(EntityManager& manager, int32_t arrivals)
         std::exit(1);
     }
     conditions->setArriveTargetCount(arrivals);
+}
+
+// Level 3's lantern head over the hill, with its two hands from the start. Here a hand it has lost
+// comes back after 8 seconds (not 3), and the head grows its hands back at once only when it
+// has lost all its health without them: a hunter who has beaten both hands has the time to burn
+// it down.
+void lanternHead(EntityManager& manager)
+{
+    Entity* entity = manager.createEntity(60.0f, 22.0f, "GhostBoss");
+    auto* boss =
+        entity != nullptr ? dynamic_cast<Component_GhostBoss*>(entity->getComponent(StringHash("GhostBoss"))) : nullptr;
+    if (boss == nullptr) {
+        std::fprintf(stderr, "make-preset-worlds: no GhostBoss template\n");
+        std::exit(1);
+    }
+    boss->respawnHandTime = 8.0f;
+    boss->maxHealthRemovedWithoutHands = 10.0;
+    // It starts with both hands, which it keeps in the world by their ids.
+    manager.flushPending();
+    boss->recreateHands();
+    manager.flushPending();
 }
 
 } // namespace
@@ -691,7 +713,8 @@ int main(int argc, char** argv)
          50,
          {},
          [](uint32_t x, uint32_t y) { return ghostHuntLevel(x, y, 3); },
-         "ghost_hunt_3"},
+         "ghost_hunt_3",
+         lanternHead},
         {"tests/playtest/data",
          "QuestWalk",
          "",
