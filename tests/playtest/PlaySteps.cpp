@@ -280,9 +280,21 @@ bool startGame(PlaySession& session)
     return true;
 }
 
+bool waitForFirstMenu(PlaySession& session)
+{
+    const auto menuRuns = [] { return runningMenu() != nullptr; };
+    if (session.waitUntil(menuRuns, 600)) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (session.waitUntil(menuRuns, 1)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return menuRuns();
+}
+
 void reachMainMenu(PlaySession& session)
 {
-    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 600)) << "the main menu never came";
+    ASSERT_TRUE(waitForFirstMenu(session)) << "the main menu never came";
     std::printf("[PlayTest] start to main menu: %.0f ms, %d frames\n", session.elapsedMs(), session.frameCount());
     MainMenu* menu = runningMenu();
     VideoNode* intro = menu->getIntroVideo();

@@ -90,6 +90,10 @@ void expectStepPictures(const std::string& folder, int steps);
 void removeOldPictures(const std::string& folder);
 // The bare game with its start-up timed: false (and the run skipped) where it cannot draw.
 bool startGame(PlaySession& session);
+// Frames from the program's start until its first menu runs: false if none came. The loading
+// before it runs on threads of its own in real time, so on a busy machine it may take more
+// frames than usual; up to a minute is waited.
+bool waitForFirstMenu(PlaySession& session);
 // From the program's start to the main menu with its intro skipped.
 void reachMainMenu(PlaySession& session);
 // Closes the popups on top, each by its OK or close button (Back where it has neither).

@@ -104,7 +104,7 @@ void nameTheService(const testsupport::TempStorage& storage, const testsupport::
 // From the program's start: the intro's clip shown, then skipped with a click; the menu.
 void introThenMenu(PlaySession& session)
 {
-    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 600)) << "the main menu never came";
+    ASSERT_TRUE(waitForFirstMenu(session)) << "the main menu never came";
     VideoNode* intro = runningMenu()->getIntroVideo();
     ASSERT_NE(intro, nullptr) << "each start plays the intro";
     // The clip is decoded in real time on a thread of its own: frames until its first picture.
