@@ -131,6 +131,8 @@ void SunlightWalk(benchmark::State& state)
     GameRender& layer = *world.layer;
     LightingPass& pass = *layer.lightingPass;
     ThreadsManager& workers = ThreadsManager::getInstance();
+    layer.lightMaskFrom = 0;
+    layer.lightMaskTo = layer.lightMask->getWidth();
     for (auto _ : state) {
         layer.lightMask->fill(0);
         workers.runOnAllWorkers([&](uint8_t index, uint8_t count) { pass.fillLightMaskSlice(layer, index, count); });

@@ -162,6 +162,9 @@ bool GameRender::init()
     materialLayer = DataTexture::create(boardWidth, boardHeight);
     effectLayer = DataTexture::create(boardWidth, boardHeight);
     lightMask = AlphaDataTexture::create(boardWidth, boardHeight);
+    lightMaskFrom = 0;
+    lightMaskTo = lightMask->getWidth();
+    lightMaskWanted = true;
     miniMapTexture = DataTexture::create(boardWidth, boardHeight);
     colorLayer->uploadToUnit(1);
     materialLayer->uploadToUnit(2);
@@ -487,6 +490,9 @@ void GameRender::readConfiguration(bool withForeground)
     if (lightMask) {
         lightMask->fill(0);
         lightMask->upload();
+        // Dark everywhere, and so right for every column until the lighting pass draws.
+        lightMaskFrom = 0;
+        lightMaskTo = lightMask->getWidth();
     }
     scatteringEnabled = rendersettings::flag("rendering-user/scattering-enabled", false) ? 1 : 0;
     readVisualHelpers();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -123,6 +124,13 @@ public:
     std::unique_ptr<DataTexture> foregroundLayer;
     std::unique_ptr<DataTexture> miniMapTexture;
     std::unique_ptr<AlphaDataTexture> lightMask;
+    // The light mask's columns [lightMaskFrom, lightMaskTo) hold the light of the last drawn
+    // frame: the columns the camera shows, or every column on the frame after a light reader
+    // (LightCounter) asked for one beyond them, which sets lightMaskWanted. Readers run on the
+    // board step's workers; the lighting pass writes these between steps.
+    std::atomic<uint32_t> lightMaskFrom{0};
+    std::atomic<uint32_t> lightMaskTo{0};
+    std::atomic<bool> lightMaskWanted{true};
     uint32_t boardWidth = 0;
     uint32_t boardHeight = 0;
 

@@ -18,14 +18,23 @@ float configNumber(const char* path, float fallback)
     return node != nullptr ? static_cast<float>(node->as_double()) : fallback;
 }
 
-// The light picture the render layer last drew for this board; empty while none draws it.
-LightMaskView lightMaskFor(const GameBoard& board)
+// The light picture the render layer last drew for this board, for a read of columns
+// [left, right); empty while none draws it, or when it drew only the columns the camera shows
+// and the read goes beyond them: the layer then draws every column from the next frame on.
+LightMaskView lightMaskFor(const GameBoard& board, int64_t left, int64_t right)
 {
-    const GameRender* layer = GameRender::current;
+    GameRender* layer = GameRender::current;
     if (layer == nullptr || layer->getBoard() != &board || !layer->lightMask) {
         return {};
     }
     const AlphaDataTexture& mask = *layer->lightMask;
+    // The columns sampleMaskWindow reads.
+    const int64_t x0 = std::max<int64_t>(left, 0);
+    const int64_t x1 = std::min<int64_t>(std::min(board.getWidth(), mask.getWidth()), right);
+    if (x1 > x0 && (x0 < int64_t(layer->lightMaskFrom) || x1 > int64_t(layer->lightMaskTo))) {
+        layer->lightMaskWanted = true;
+        return {};
+    }
     return {mask.data(), mask.getStorageWidth(), mask.getWidth(), mask.getHeight()};
 }
 
@@ -98,7 +107,8 @@ uint8_t LightCounter::getLight(const GameBoard& board, const Vec2f& point) const
     const int32_t x = cellOf(point.x);
     const int32_t y = cellOf(point.y);
     if (sampler == Sampler::Mask) {
-        const LightMaskView mask = lightMaskFor(board);
+        const int64_t half = sampleWidth / 2;
+        const LightMaskView mask = lightMaskFor(board, int64_t(x) - half, int64_t(x) + half + 1);
         if (mask.bytes != nullptr) {
             return sampleMask(mask, board.getWidth(), board.getHeight(), x, y, sampleWidth, sampleHeight);
         }
@@ -112,7 +122,7 @@ uint8_t LightCounter::getLightOver(const GameBoard& board, int32_t x0, int32_t y
         return 0;
     }
     if (sampler == Sampler::Mask) {
-        const LightMaskView mask = lightMaskFor(board);
+        const LightMaskView mask = lightMaskFor(board, x0, x1);
         if (mask.bytes != nullptr) {
             return sampleMaskWindow(mask, board.getWidth(), board.getHeight(), x0, y0, x1, y1);
         }

@@ -160,12 +160,13 @@ void LightingPass::fillLightMaskSlice(GameRender& layer, uint8_t workerIndex, ui
     if (board == nullptr || board->getGrid() == nullptr || !layer.lightMask) {
         return;
     }
-    const uint32_t width = std::min(layer.boardWidth, layer.lightMask->getWidth());
     const uint32_t height = std::min(layer.boardHeight, layer.lightMask->getHeight());
+    const uint32_t from = layer.lightMaskFrom;
+    const uint32_t to = layer.lightMaskTo;
     uint32_t begin = 0;
     uint32_t end = 0;
-    ThreadsManager::computeRange(width, workerIndex, workerCount, begin, end);
-    lightColumns(begin, end, *layer.lightMask, *board->getGrid(), height);
+    ThreadsManager::computeRange(to - from, workerIndex, workerCount, begin, end);
+    lightColumns(from + begin, from + end, *layer.lightMask, *board->getGrid(), height);
 }
 
 void LightingPass::visibleLights(const std::vector<std::unique_ptr<OmniLight>>& lights, const CellRect& rect,
@@ -269,6 +270,19 @@ void LightingPass::render(GameRender& layer)
             easeSunLevel(weather != nullptr ? weather->humidity : 0.0f, layer.director->getDeltaTime());
         }
         layer.lightMask->fill(0);
+        // The columns the camera shows (its visible cells, margin included); every column when
+        // a light reader asked beyond them since the last frame.
+        const uint32_t width = std::min(layer.boardWidth, layer.lightMask->getWidth());
+        uint32_t from = 0;
+        uint32_t to = width;
+        KRVCamera* camera = layer.getCamera();
+        if (!layer.lightMaskWanted.exchange(false) && camera != nullptr) {
+            const VisibleCells& cells = camera->getVisibleCells();
+            from = std::min(cells.minX, width);
+            to = std::max(from, std::min(cells.maxX + 1, width));
+        }
+        layer.lightMaskFrom = from;
+        layer.lightMaskTo = to;
         // A stopped pool runs no job: the main thread walks every column itself.
         if (layer.workers != nullptr && layer.workers->isRunning() && layer.workers->getWorkerCount() > 0) {
             layer.workers->runOnAllWorkers(

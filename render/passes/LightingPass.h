@@ -34,7 +34,8 @@ public:
     void init(GameRender& layer) override;
     void render(GameRender& layer) override;
 
-    // The worker job: sunlight for this worker's share of the columns.
+    // The worker job: sunlight for this worker's share of the layer's columns [lightMaskFrom,
+    // lightMaskTo).
     void fillLightMaskSlice(GameRender& layer, uint8_t workerIndex, uint8_t workerCount);
     // One column of sunlight, from the top row down, into the mask.
     void lightColumn(uint32_t column, AlphaDataTexture& mask, const ParticleGrid& grid, uint32_t height) const;

@@ -15,6 +15,8 @@
 #include "pictures/LaserDrawable.h"
 #include "pictures/RayInstance.h"
 #include "render/passes/EntitiesPass.h"
+#include "render/KRVCamera.h"
+#include "render/LightCounter.h"
 #include "render/passes/LightingPass.h"
 #include "render/passes/MainPass.h"
 #include "renderer/GLProgram.h"
@@ -124,6 +126,58 @@ TEST_F(LitScene, ACellUnderOpenSkyIsBrighterThanTheSameUnderThreeSolidCells)
     layer->lightingPass->lightsOn = false;
     frame("sunlight-off");
     EXPECT_NEAR(brightness(around(44, 21)), brightness(around(84, 21)), 6);
+}
+
+// Sunlight is walked over the columns the camera shows; a light reader (a growing element, a
+// plant) asking beyond them reads the column walk once and has every column walked from the
+// next frame on. What is walked is what a walk of the whole board gives, byte for byte.
+TEST_F(LitScene, SunlightIsWalkedOverTheColumnsShownUntilAReaderLooksBeyondThem)
+{
+    boardWidth = 600;
+    GameRender* layer = open();
+    if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    fill(20, 20, 29, 25, "Metal");   // shown
+    fill(500, 20, 509, 22, "Metal"); // far right, never shown
+    KRVCamera* camera = mode->getCamera();
+    camera->setZoom(camera->getMinZoom() * 4.0f);
+    camera->setPosition(cocos2d::Vec2(-100000.0f, 0.0f));
+    camera->updateVisibleCells();
+    const GameBoard& board = *mode->getBoard();
+
+    // The whole board's walk as the pass walks it, for the mask as it stands.
+    auto wholeWalk = [&] {
+        std::unique_ptr<AlphaDataTexture> mask = AlphaDataTexture::create(boardWidth, boardHeight);
+        mask->fill(0);
+        layer->lightingPass->lightColumns(0, boardWidth, *mask, *board.getGrid(), boardHeight);
+        return mask;
+    };
+    auto expectSameColumns = [&](const AlphaDataTexture& whole, uint32_t from, uint32_t to) {
+        for (uint32_t y = 0; y < boardHeight; ++y)
+            for (uint32_t x = from; x < to; ++x)
+                ASSERT_EQ(layer->lightMask->at(x, y), whole.at(x, y)) << "column " << x << ", row " << y;
+    };
+
+    // The frames the scene steps through, then one drawn: the columns shown.
+    frame("sunlight-shown-columns");
+    const VisibleCells& shown = camera->getVisibleCells();
+    ASSERT_LT(shown.maxX + 1, 500u) << "the camera shows the left part only";
+    EXPECT_EQ(layer->lightMaskFrom, shown.minX);
+    EXPECT_EQ(layer->lightMaskTo, shown.maxX + 1);
+    expectSameColumns(*wholeWalk(), layer->lightMaskFrom, layer->lightMaskTo);
+    EXPECT_EQ(layer->lightMask->at(550, 60), 0) << "columns not shown are not walked";
+
+    // A reader over open sky far right: the column walk now, every column on the next frame.
+    LightCounter counter;
+    const uint8_t now = counter.getLightOver(board, 548, 60, 552, 62);
+    EXPECT_EQ(now, LightCounter::sampleColumn(*board.getGrid(), boardWidth, boardHeight, 550, 60));
+    drawFrame();
+    EXPECT_EQ(layer->lightMaskTo - layer->lightMaskFrom, boardWidth);
+    expectSameColumns(*wholeWalk(), 0, boardWidth);
+    EXPECT_GT(counter.getLightOver(board, 548, 60, 552, 62), 0);
+    EXPECT_EQ(counter.getLightOver(board, 502, 10, 507, 15), 0) << "under the far slab, read from the mask";
+    EXPECT_FALSE(layer->lightMaskWanted) << "reads inside the walked columns ask for nothing more";
+    drawFrame();
+    EXPECT_EQ(layer->lightMaskTo, shown.maxX + 1) << "no reader beyond them: back to the columns shown";
 }
 
 TEST_F(LitScene, AnOmniLightAtNightBrightensItsSurroundings)
