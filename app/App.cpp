@@ -20,6 +20,7 @@
 #include "foundation/Strings.h"
 #include "gui/input/EngineFocusWidgets.h"
 #include "gui/store/KRVRewardsController.h"
+#include "modes/WorldSaves.h"
 #include "online/ConfigVariables.h"
 #include "online/SyncResources.h"
 #include "platform/sdk/MiniDmpSender.h"
@@ -370,6 +371,7 @@ void App::applicationWillTerminate()
     qz::tools::log("App::applicationWillTerminate\n");
     KeyboardLighting::getInstance()->stop();
     restoreSystemCursors();
+    worldsaves::waitForAll();
     std::exit(0);
 }
 

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "foundation/Log.h"
 #include "foundation/audio/SoundEngine.h"
+#include "modes/WorldSaves.h"
 #include "online/api/Api.h"
 #include "platform/os/OsSystem.h"
 #include "platform/steam/steam_api.h"
@@ -92,6 +93,8 @@ int runGame()
         return 1;
     }
     App::getInstance()->run();
+    // A world still being written when the window closed is finished before the process ends.
+    worldsaves::waitForAll();
     stopPlatformServices();
     return 0;
 }

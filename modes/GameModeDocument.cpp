@@ -3,10 +3,14 @@
 //
 // A save builds every text on the calling (main) thread; only compressing and writing the
 // files may run on a thread of their own, which then hands the outcome back through the
-// event queue. The map and the metadata are written next to their targets and renamed over
+// event queue. Detached writers write in the order their saves were made, one at a time, and
+// the program waits for the last of them before it ends. The map and the metadata are written next to their targets and renamed over
 // them together, map first, only once both were written: a failed save leaves the previous
 // pair as it was.
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,6 +24,7 @@
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
 #include "modes/GameMode.h"
+#include "modes/WorldSaves.h"
 #include "render/KRVCamera.h"
 #include "world/GameBoard.h"
 #include "world/WorldModel.h"
@@ -63,6 +68,51 @@ bool writeWorldFiles(SaveJob& job)
     // The map first: a metadata file never names a map that is not there yet.
     return fs::writeFilesToStorageTogether({{job.mapPath, packed}, {job.metaPath, job.metaText}});
 }
+
+// The detached writers in the order of their saves: each takes a ticket when its save is made
+// and writes when its ticket comes up, so an older save never lands over a newer one.
+class WriterQueue {
+public:
+    static WriterQueue& get()
+    {
+        static WriterQueue queue;
+        return queue;
+    }
+    uint64_t take()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return issued++;
+    }
+    void waitForTurn(uint64_t ticket)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        turn.wait(lock, [&] { return served == ticket; });
+    }
+    void done()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++served;
+        }
+        turn.notify_all();
+    }
+    void waitForAll()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        turn.wait(lock, [&] { return served == issued; });
+    }
+    std::size_t running()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return static_cast<std::size_t>(issued - served);
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable turn;
+    uint64_t issued = 0;
+    uint64_t served = 0;
+};
 
 // Main thread, after the files were written: the mode's world counts as saved and the
 // missions hear of it.
@@ -313,8 +363,12 @@ void GameMode::save(const std::string& folder, bool detached)
         return;
     }
     SaveCompletion::ensureListening();
-    std::thread([job] {
+    const uint64_t ticket = WriterQueue::get().take();
+    std::thread([job, ticket] {
+        WriterQueue& queue = WriterQueue::get();
+        queue.waitForTurn(ticket);
         job->written = writeWorldFiles(*job);
+        queue.done();
         qz::tools::GlobalNotifier& bus = qz::tools::GlobalNotifier::getInstance();
         // The mode's part first, then the announcement, both at the next dispatch.
         bus.postEventFromAnyThread(kSaveWrittenEvent, qz::tools::Any(job));
@@ -324,4 +378,14 @@ void GameMode::save(const std::string& folder, bool detached)
             bus.postEventFromAnyThread(WORLD_SAVE_FAILED_EVENT);
         }
     }).detach();
+}
+
+void worldsaves::waitForAll()
+{
+    WriterQueue::get().waitForAll();
+}
+
+std::size_t worldsaves::beingWritten()
+{
+    return WriterQueue::get().running();
 }

@@ -14,6 +14,7 @@
 #include "WorldFilesFixture.h"
 #include "render/KRVCamera.h"
 #include "modes/GameModePlay.h"
+#include "modes/WorldSaves.h"
 #include "platform/os/OsFiles.h"
 #include "support/EventRecorder.h"
 #include "support/GameEventLog.h"
@@ -301,6 +302,37 @@ TEST_F(WorldDocumentFilesTest, ASaveOnItsOwnThreadReportsAtATickWhileTheGameGoes
         std::this_thread::yield();
     }
     EXPECT_EQ(events.count("world_save_succeded"), 1);
+}
+
+// Saves on their own threads land in the order they were made, and waiting for them (as the
+// program does before it ends) leaves the files a save on the main thread would write, byte
+// for byte: the same document, compressed at the same level.
+TEST_F(WorldDocumentFilesTest, DetachedSavesLandInOrderAndQuittingWaitsForThem)
+{
+    auto editor = editorWith(worldNamed("Queued", "queued.map"), 200, 120);
+    for (uint32_t y = 0; y < 60; ++y)
+        for (uint32_t x = 0; x < 200; ++x) put(*editor->getBoard(), x, y, (x + y) % 3 == 0 ? "Water" : "Sand");
+    editor->save("Worlds", false);
+    const std::string first = readStorage("Worlds/queued.map");
+    ASSERT_FALSE(first.empty());
+
+    // Two saves in a row, the world different in each: the later one's map stays.
+    put(*editor->getBoard(), 5, 100, "Rock");
+    editor->save("Worlds", true);
+    put(*editor->getBoard(), 6, 100, "Rock");
+    editor->save("Worlds", true);
+    worldsaves::waitForAll();
+    EXPECT_EQ(worldsaves::beingWritten(), 0u);
+    const std::string detached = readStorage("Worlds/queued.map");
+    EXPECT_NE(detached, first);
+
+    editor->save("Worlds", false);
+    EXPECT_EQ(readStorage("Worlds/queued.map"), detached)
+        << "the last save's world, written as the main thread writes it";
+
+    events.dispatch();
+    EXPECT_EQ(events.count("world_save_succeded"), 4) << "every save reports at the next tick";
+    EXPECT_FALSE(editor->isModifiedSinceSave());
 }
 
 // --------------------------------------------------------------------- hostile maps
