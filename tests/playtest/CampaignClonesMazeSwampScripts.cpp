@@ -269,13 +269,10 @@ TEST(CampaignMazeChase, Level2IsWonPastTheGhostsOfTheLongWalls)
     playCampaignLevel(kMazeChase, 2, [](PlaySession& session) { chaseEveryPellet(session, 180); });
 }
 
-// Not yet passing: the route eats about half the pellets of the left-hand part and loses its three
-// lives there, caught between two of the four house ghosts in the corners by the ledge and at the
-// ends of the corridors that stop at the gates' wall. Its escape rule (the place farthest from
-// every ghost) leads it into those corners. Tried: two more big pellets by the gates took it
-// through the keys and both gates, and it then lost its last lives going for the twenty pellets
-// behind them, where the charging ghost waits.
-TEST(CampaignMazeChase, DISABLED_Level3IsWonWithTheKeysThroughTheGates)
+// Both keys are picked up on the way; when the house ghosts close the way to the last pellets of
+// the left-hand part, the runner opens a gate, and eats the pellets behind the gates past the
+// watching ghost and the sleeper.
+TEST(CampaignMazeChase, Level3IsWonWithTheKeysThroughTheGates)
 {
     playCampaignLevel(kMazeChase, 3, [](PlaySession& session) {
         chaseEveryPellet(session, 200);

@@ -19,6 +19,7 @@
 #include "components/maze/Component_BaseGhost.h"
 #include "components/maze/Component_PacmanGame.h"
 #include "components/maze/Component_PacmanMotion.h"
+#include "components/maze/MazeGhosts.h"
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
@@ -166,6 +167,31 @@ const char* const kMazeGhosts[] = {"BlinkyGhost", "PinkyGhost", "InkyGhost",  "C
                                    "SueGhost",    "FunkyGhost", "PunkyGhost", "SpunkyGhost"};
 constexpr int kDanger = 400;
 
+// How far a ghost reaches now: the whole maze, or, for the one that keeps watch until it sees the
+// runner down a corridor, the straight lines from where it stands, and for the sleeper, the
+// few cells round it in which the runner wakes it.
+enum class Reach { Everywhere, InLine, Near };
+Reach reachOf(const Component_BaseGhost* ghost)
+{
+    if (const auto* watcher = dynamic_cast<const Component_PunkyGhost*>(ghost))
+        return watcher->searching ? Reach::InLine : Reach::Everywhere;
+    if (const auto* sleeper = dynamic_cast<const Component_SpunkyGhost*>(ghost))
+        return sleeper->awake ? Reach::Everywhere : Reach::Near;
+    return Reach::Everywhere;
+}
+
+// Whether a place is within a ghost's reach as it stands now (`steps`: the ghost's cheapest way there).
+bool withinReach(const Maze& maze, Reach reach, int ghostAt, int at, int steps)
+{
+    if (reach == Reach::Near) return steps <= 5;
+    if (reach == Reach::InLine) {
+        const int dx = std::abs(maze.xOf(at) - maze.xOf(ghostAt));
+        const int dy = std::abs(maze.yOf(at) - maze.yOf(ghostAt));
+        return steps <= 3 || ((dx <= 1 || dy <= 1) && steps <= dx + dy + 1);
+    }
+    return true;
+}
+
 // The places a ghost that still bites gets to no later than the runner (with a margin for
 // the touch of two bodies), as far as the next dozen cells of its way.
 std::vector<int> dangerFor(const Maze& maze, const Entity* runner, int start, float runnerSpeed, int& nearestGhost,
@@ -187,9 +213,11 @@ std::vector<int> dangerFor(const Maze& maze, const Entity* runner, int start, fl
             if (reach.empty()) reach = costs(maze, maze.runnerSteps, {start}, false);
             const std::vector<int> ghostReach = costs(maze, maze.ghostSteps, {at}, false);
             const float ratio = ghost->getSpeed() / std::max(0.05f, runnerSpeed);
-            nearestGhost = std::min(nearestGhost, ghostReach[size_t(start)]);
+            const Reach ghostReachNow = reachOf(ghost);
+            if (ghostReachNow == Reach::Everywhere) nearestGhost = std::min(nearestGhost, ghostReach[size_t(start)]);
             for (size_t i = 0; i < danger.size(); ++i) {
                 if (ghostReach[i] > 16 || reach[i] >= kFar) continue;
+                if (!withinReach(maze, ghostReachNow, at, int(i), ghostReach[i])) continue;
                 if (float(ghostReach[i]) <= float(reach[i]) * ratio + 4.0f) danger[i] = kDanger;
             }
         }
@@ -396,6 +424,18 @@ std::array<int, 2> nextArrow(const Maze& maze, Entity* runner, MazeRoute& route)
         route.goal = *best;
         route.hasGoal = true;
         ++route.goals;
+    }
+    if (costOf(route.goal) >= kDanger) {
+        // The ghosts close the way to the pellets: a key in hand opens a gate to the pellets
+        // behind it, when the way to the gate is safe.
+        const auto* inventory = Component_Inventory::of(runner);
+        if (inventory != nullptr && inventory->getCount(StringHash("PacKey")) > 0) {
+            const std::vector<int> places = gatePlaces(maze, runner);
+            int toGate = kFar;
+            for (int at : places) toGate = std::min(toGate, fromRunner[size_t(at)]);
+            if (toGate < kDanger)
+                return steer(maze, runner, *motion, costs(maze, maze.runnerSteps, places, true, &danger));
+        }
     }
     if (costOf(route.goal) >= kDanger && !bitingAt.empty()) {
         // Every way to a pellet passes a ghost: keep away from them until one opens, at the place

@@ -251,9 +251,14 @@ void mazeChaseEntities(EntityManager& manager, int level)
     };
     const int corners[4][2] = {{1, 25}, {43, 25}, {43, 1}, {1, 1}};
     for (const auto& corner : corners) manager.createEntity(float(corner[0]), float(corner[1]), "PelletBig");
+    // Level 3: a big pellet before each gate, for the runner the house ghosts follow there.
+    const auto beforeGate = [level](int x, int y) { return level == 3 && x == 34 && (y == 1 || y == 25); };
     for (int y = 1; y <= 25; y += 4) {
         for (int x = 4; x <= 45; x += 3) {
-            if (!taken(x, y)) manager.createEntity(float(x), float(y), "Pellet");
+            if (beforeGate(x, y))
+                manager.createEntity(float(x), float(y), "PelletBig");
+            else if (!taken(x, y))
+                manager.createEntity(float(x), float(y), "Pellet");
         }
     }
     for (int x = 1; x <= 43; x += 6) {
