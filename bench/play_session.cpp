@@ -343,9 +343,9 @@ void BM_LargestWorldFrame(benchmark::State& state)
 // 10 rows (the board makes it 80 high) or at 10 columns.
 void worldSizes(benchmark::internal::Benchmark* b)
 {
-    const int sizes[][2] = {{48, 27},  {60, 40},   {72, 36},   {96, 48},   {120, 80},   {192, 96},
-                            {240, 160}, {300, 80},  {80, 300},  {120, 300}, {480, 80},   {80, 480},
-                            {300, 300}, {800, 50},  {1600, 50}, {2400, 50}, {12000, 80}, {10, 12000}};
+    const int sizes[][2] = {{48, 27},   {60, 40},  {72, 36},   {96, 48},   {120, 80},   {192, 96},
+                            {240, 160}, {300, 80}, {80, 300},  {120, 300}, {480, 80},   {80, 480},
+                            {300, 300}, {800, 50}, {1600, 50}, {2400, 50}, {12000, 80}, {10, 12000}};
     for (const auto& size : sizes) b->Args({size[0], size[1]});
 }
 BENCHMARK(BM_LargestWorldFrame)

@@ -4,9 +4,9 @@
 // A save builds every text on the calling (main) thread; only compressing and writing the
 // files may run on a thread of their own, which then hands the outcome back through the
 // event queue. Detached writers write in the order their saves were made, one at a time, and
-// the program waits for the last of them before it ends. The map and the metadata are written next to their targets and renamed over
-// them together, map first, only once both were written: a failed save leaves the previous
-// pair as it was.
+// the program waits for the last of them before it ends. The map and the metadata are written
+// next to their targets and renamed over them together, map first, only once both were written:
+// a failed save leaves the previous pair as it was.
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
