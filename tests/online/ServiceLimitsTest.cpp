@@ -102,7 +102,13 @@ TEST_P(ServiceLimitsTest, BadRequestsAreRefusedWithAnErrorAndChangeNothing)
         {"a file name with a path", "/deleteplayerfile", R"({"filename":"../Kept.map"})", 400},
         {"an endpoint that does not exist", "/admin/drop", "{}", 404},
     };
-    for (const Case& item : cases) expectRefusal(player->post(item.path, item.body), item.status, item.name);
+    for (const Case& item : cases) {
+        const ServiceReply reply = player->post(item.path, item.body);
+        // A body over the service's limit is refused from its length alone, without being read:
+        // a client still sending it may find the connection closed before the answer arrives.
+        if (item.status == 413 && item.body.size() > (1u << 20) && reply.status == 0) continue;
+        expectRefusal(reply, item.status, item.name);
+    }
     expectRefusal(player->upload("a/b.map", "x"), 400, "an upload named with a path");
     expectRefusal(player->upload("..", "x"), 400, "an upload named \"..\"");
 

@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <csignal>
 
 using qz::tools::JSONNode;
 
@@ -56,6 +57,10 @@ ServiceClient::ServiceClient(const std::string& baseUrl, const std::string& cert
         http->set_ca_cert_path(certificate.c_str());
         http->enable_server_certificate_verification(true);
     }
+    // A service that refuses a request may close the connection while its body is still being
+    // sent: the write then fails instead of ending the test program, as in the game (libcurl) and
+    // the service itself.
+    std::signal(SIGPIPE, SIG_IGN);
     http->set_keep_alive(true);
     // As the game's transfers (libcurl) do.
     http->set_tcp_nodelay(true);
