@@ -103,6 +103,16 @@ void PopupStack::push(BasePopup* popup)
         // Only the top popup shows a dim; a loading screen keeps its own.
         if (!isLoadingScreen(top) && popup->getDimOpacity() > 0.0f) top->setVertexAlpha(0.0f);
         top->setActive(false);
+        // A dimmed popup covers what it opens over: the popup below the old top would otherwise
+        // show its buttons through two dims and between the panels above it.
+        if (popup->getDimOpacity() > 0.0f) {
+            for (size_t below = 0; below + 1 < popups.size(); ++below) {
+                BasePopup* under = popups[below];
+                if (!under->isVisible()) continue;
+                under->setVisible(false);
+                covered.push_back(under);
+            }
+        }
     }
 
     const int32_t type = popup->enterTransition();
@@ -178,12 +188,20 @@ void PopupStack::dropTop()
 {
     popups.pop_back();
     if (popups.empty()) {
+        covered.clear();
         top = nullptr;
         if (scene != nullptr) scene->onLastPopupClosed();
     } else {
         top = popups.back();
         top->setActive(true);
         top->setVertexAlpha(top->getDimOpacity());
+        // The new top and the popup right below it show again.
+        for (size_t from = popups.size() >= 2 ? popups.size() - 2 : 0; from < popups.size(); ++from) {
+            auto hidden = std::find(covered.begin(), covered.end(), popups[from]);
+            if (hidden == covered.end()) continue;
+            popups[from]->setVisible(true);
+            covered.erase(hidden);
+        }
     }
 }
 

@@ -17,7 +17,9 @@ class BaseScene;
 // push and pop run the dim fade and the enter and exit animations, deactivate the
 // covered popup and reactivate it, tell the scene when the first popup opens and the
 // last one closes, and report open and close as events. Only the top popup shows its
-// dim. isPausingGame() tells the game mode whether to stop stepping the world.
+// dim; under a dimmed top only the popup right below it is drawn, those further down are
+// hidden until they come second again. isPausingGame() tells the game mode whether to stop
+// stepping the world.
 //
 // Transition types (popup's enterTransition / exitTransition; all movements 0.2 s,
 // eased back-out in and back-in out):
@@ -98,6 +100,8 @@ private:
     // Popups running their exit animation (retained until it ends).
     std::vector<BasePopup*> leaving;
     std::deque<BasePopup*> popups;
+    // Popups hidden because two dimmed popups lie above them (shown again when one of those goes).
+    std::vector<BasePopup*> covered;
     BasePopup* top = nullptr;
     std::string screenNameOverride;
     bool closingAll = false;

@@ -136,15 +136,7 @@ protected:
     {
         Node* node = popup->getControl(path);
         ASSERT_NE(node, nullptr) << path;
-        const Size size = node->getContentSize();
-        const Vec2 design = node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
-        const float x = design.x * view->getScaleX();
-        const float y = float(kHeight) - design.y * view->getScaleY();
-        view->injectCursorMove(x, y);
-        view->injectMouseButton(0, true, x, y);
-        director->stepFrame(1.0f / 60.0f);
-        view->injectMouseButton(0, false, x, y);
-        director->stepFrames(40, 1.0f / 60.0f);
+        clickNode(node, 40);
     }
     // Types into the popup's field as the keyboard does.
     void type(AccountFieldPopup* popup, const std::string& text)

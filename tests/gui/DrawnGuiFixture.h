@@ -56,6 +56,21 @@ protected:
         view = nullptr;
     }
 
+    // A left click at the middle of a node through the window's input queue, then `frames`
+    // frames for what it opens or closes.
+    void clickNode(cocos2d::Node* node, int frames = 60)
+    {
+        const cocos2d::Size size = node->getContentSize();
+        const cocos2d::Vec2 at = node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
+        const float x = at.x * view->getScaleX();
+        const float y = float(kHeight) - at.y * view->getScaleY();
+        view->injectCursorMove(x, y);
+        view->injectMouseButton(0, true, x, y);
+        director->stepFrame(1.0f / 60.0f);
+        view->injectMouseButton(0, false, x, y);
+        director->stepFrames(frames, 1.0f / 60.0f);
+    }
+
     void saveScreenshot(const std::string& suite, const std::string& name)
     {
         testsupport::saveWindowPicture(repository, suite, name);

@@ -88,6 +88,46 @@ TEST_F(PopupStackTest, LowerDimStaysUnderAnUndimmedPopupOrWhenItIsTheLoadingScre
     }
 }
 
+TEST_F(PopupStackTest, ADimmedPopupHidesWhatLiesBelowThePopupItOpensOver)
+{
+    TestPopup* bottom = push("Bottom");
+    TestPopup* middle = push("Middle");
+    EXPECT_TRUE(bottom->isVisible()) << "the popup under the top shows through its dim";
+    TestPopup* upper = push("Upper");
+    EXPECT_FALSE(bottom->isVisible());
+    EXPECT_TRUE(middle->isVisible());
+    push("Tip", 0.0f);
+    EXPECT_TRUE(middle->isVisible()) << "an undimmed popup covers nothing";
+    EXPECT_TRUE(upper->isVisible());
+
+    stack->pop(true);
+    stack->pop(false);
+    EXPECT_EQ(stack->getTop(), middle);
+    EXPECT_TRUE(bottom->isVisible()) << "shown again when the popup above its neighbour goes";
+
+    // One its screen hid itself stays hidden.
+    bottom->setVisible(false);
+    push("Upper");
+    stack->pop(true);
+    EXPECT_FALSE(bottom->isVisible());
+    bottom->setVisible(true);
+
+    // Closing from the top of a deep stack shows each popup again as it comes second.
+    TestPopup* second = push("Second");
+    push("Third");
+    push("Fourth");
+    EXPECT_FALSE(bottom->isVisible());
+    EXPECT_FALSE(middle->isVisible());
+    EXPECT_FALSE(second->isVisible());
+    stack->pop(true);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(middle->isVisible());
+    stack->pop(true);
+    EXPECT_TRUE(middle->isVisible());
+    EXPECT_FALSE(bottom->isVisible());
+    stack->closeAll();
+}
+
 TEST_F(PopupStackTest, LastCloseReportsBeforeTheExitAnimationEnds)
 {
     TestPopup* popup = push("Only");

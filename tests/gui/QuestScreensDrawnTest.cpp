@@ -7,6 +7,8 @@
 
 #include "DrawnGuiFixture.h"
 #include "GuiFixture.h"
+#include "gui/online/WorldDetailScreen.h"
+#include "gui/online/WorldsGallery.h"
 #include "gui/quests/DailyQuestsScreen.h"
 #include "gui/quests/VictoryScreen.h"
 #include "online/OnlineManager.h"
@@ -70,6 +72,32 @@ protected:
         saveScreenshot("play-flow", name);
     }
 
+    // The window image; rows from the bottom, four bytes a pixel.
+    std::vector<uint8_t> frame()
+    {
+        render_test::drawScene(director, scene);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
+        return gl::readPixels(0, 0, kWidth, kHeight);
+    }
+    static int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+    {
+        int count = 0;
+        for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+            count += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24;
+        return count;
+    }
+    VictoryScreen* victoryOverWorld()
+    {
+        VictoryScreen::Facts facts;
+        facts.level.world.setId("drawn-world");
+        facts.level.world.setDifficulty("medium");
+        facts.level.campaignKind = StoryCampaign::SINGLE_WORLD;
+        facts.owned = false;
+        VictoryScreen* screen = VictoryScreen::create();
+        if (screen != nullptr) screen->fill(facts);
+        return screen;
+    }
+
     std::shared_ptr<Profile> profile;
     guitest::TestScene* scene = nullptr;
 };
@@ -102,14 +130,8 @@ TEST_F(QuestScreensDrawn, OfflineTheQuestsScreenSaysTheConnectionIsLost)
 TEST_F(QuestScreensDrawn, TheVictoryPopupOfAnotherPlayersWorldShowsItsRewardRows)
 {
     profile->addScore(5);
-    VictoryScreen::Facts facts;
-    facts.level.world.setId("drawn-world");
-    facts.level.world.setDifficulty("medium");
-    facts.level.campaignKind = StoryCampaign::SINGLE_WORLD;
-    facts.owned = false;
-    VictoryScreen* screen = VictoryScreen::create();
+    VictoryScreen* screen = victoryOverWorld();
     ASSERT_NE(screen, nullptr);
-    screen->fill(facts);
     show(screen, "victory-world");
     ASSERT_EQ(screen->getRowCount(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -125,6 +147,43 @@ TEST_F(QuestScreensDrawn, TheVictoryPopupOfAnotherPlayersWorldShowsItsRewardRows
     ASSERT_NE(worlds, nullptr);
     const QuestPixel face = pixelAt(worlds, Vec2(8, worlds->getContentSize().height / 2));
     EXPECT_FALSE(face.r == 38 && face.g == 70 && face.b == 140) << "the button, not the panel";
+}
+
+// Worlds, then a world's detail over the victory popup: nothing of the victory popup shows
+// through the gallery and the detail, nor takes a click; closing the detail brings it back, dimmed
+// under the gallery.
+TEST_F(QuestScreensDrawn, AWorldsDetailOverTheGalleryCoversTheVictoryPopup)
+{
+    VictoryScreen* victory = victoryOverWorld();
+    ASSERT_NE(victory, nullptr);
+    show(victory, "victory-under");
+    Node* worlds = victory->getControl("center/MainPanel/Victory/ButtonsPlayOnly/ButtonWorlds");
+    ASSERT_NE(worlds, nullptr);
+    WorldsGallery* gallery = WorldsGallery::create(0);
+    ASSERT_NE(gallery, nullptr);
+    show(gallery, "gallery-over-victory");
+    WorldDetailScreen* detail = WorldDetailScreen::create();
+    ASSERT_NE(detail, nullptr);
+    show(detail, "detail-over-gallery-over-victory");
+
+    const std::vector<uint8_t> stacked = frame();
+    victory->setVisible(false);
+    const std::vector<uint8_t> withoutVictory = frame();
+    victory->setVisible(true);
+    EXPECT_EQ(differing(stacked, withoutVictory), 0) << "the victory popup shows through";
+    clickNode(worlds);
+    EXPECT_EQ(scene->getPopupStack().getTop(), detail) << "a click where Worlds lies below reaches nothing";
+    EXPECT_EQ(scene->getPopupStack().size(), 3u);
+
+    scene->getPopupStack().pop(true);
+    director->stepFrames(90, 1.0f / 60.0f);
+    ASSERT_EQ(scene->getPopupStack().getTop(), gallery);
+    const std::vector<uint8_t> underGallery = frame();
+    saveScreenshot("play-flow", "gallery-over-victory-again");
+    victory->setVisible(false);
+    const std::vector<uint8_t> galleryAlone = frame();
+    victory->setVisible(true);
+    EXPECT_GT(differing(underGallery, galleryAlone), 1000) << "the victory popup shows again under the gallery";
 }
 
 } // namespace
