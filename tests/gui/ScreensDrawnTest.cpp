@@ -66,6 +66,7 @@ const Family kFamilies[] = {
     {"quests", {{"DailyQuestsScreen"}, {"MissionTrackerPopup"}, {"ShareScreen"}}},
     {"gallery", {{"WorldDetailScreen"}, {"RateScreen"}, {"TagScreen"}}},
     {"social", {{"AddFriendsPopup"}}},
+    {"accounts", {{"AnonymousLoginScreen"}, {"CreateAccountScreen"}, {"NewAccountScreen"}}},
     {"store", {{"ShopScreen"}}},
     {"editor",
      {{"CreateWorld"},
@@ -228,6 +229,12 @@ protected:
         }
     }
 
+    std::string topLayout()
+    {
+        return scene->getPopupStack().empty() ? std::string("(none)")
+                                              : scene->getPopupStack().getTop()->getLoadedLayout();
+    }
+
     std::shared_ptr<Profile> profile;
     guitest::TestScene* scene = nullptr;
 };
@@ -265,6 +272,63 @@ TEST_P(ScreensDrawn, Store)
 TEST_P(ScreensDrawn, Editor)
 {
     checkFamily("editor");
+}
+
+// The popups that make an account: besides the checks every screen gets, each shows its create
+// button, drawn with its caption from the game's texts and clear of the icons beside it, and a
+// click on it leads on (to the ways to log in, to the nickname, or to the nickname's refusal).
+TEST_P(ScreensDrawn, AccountPopupsAndTheirCreateButtons)
+{
+    checkFamily("accounts");
+    struct Create {
+        const char* screen;
+        const char* button;
+        const char* next; // the popup the click opens; none: the popup stays and refuses
+    };
+    for (const Create& c : {Create{"AnonymousLoginScreen", "ButtonLogin", "LoginMethodScreen"},
+                            Create{"CreateAccountScreen", "ButtonLogin", "NewAccountScreen"},
+                            Create{"NewAccountScreen", "ButtonCreate", nullptr}}) {
+        SCOPED_TRACE(std::string(GetParam()) + " " + c.screen);
+        BasePopup* screen = screens::open(*scene, c.screen);
+        ASSERT_NE(screen, nullptr);
+        director->stepFrames(60, 1.0f / 60.0f);
+        const std::string path = std::string("center/MainPanel/") + c.button;
+        auto* button = screen->getControl<cocos2d::ui::Widget>(path);
+        auto* caption = screen->getControl<cocos2d::ui::Text>(path + "/Text");
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(button->isVisible() && button->isTouchEnabled());
+        const std::string key = screen->getLoadedLayout() + "/center.MainPanel." + c.button + ".Text";
+        ASSERT_TRUE(Localization::getInstance().hasExactKey(key)) << key;
+        EXPECT_EQ(caption->getString(), Localization::getInstance().get(key));
+
+        const Frame shown = frame();
+        caption->setVisible(false);
+        EXPECT_GT(changed(shown, frame(), worldRect(caption), true), 40) << "the caption is not seen";
+        caption->setVisible(true);
+        button->setVisible(false);
+        EXPECT_GT(changed(shown, frame(), worldRect(button), true), 400) << "the button is not seen";
+        button->setVisible(true);
+        if (cocos2d::Node* icons = screen->getControl(path + "/Label")) {
+            for (cocos2d::Node* icon : icons->getChildren()) {
+                if (dynamic_cast<cocos2d::Sprite*>(icon) == nullptr || !icon->isVisible()) continue;
+                EXPECT_FALSE(worldRect(icon).intersectsRect(worldRect(caption)))
+                    << icon->getName() << " covers \"" << caption->getString() << "\"";
+            }
+        }
+
+        clickNode(button);
+        if (c.next != nullptr) {
+            EXPECT_EQ(topLayout(), c.next);
+        } else {
+            ASSERT_EQ(scene->getPopupStack().getTop(), screen) << "an empty nickname keeps the popup";
+            auto* info = screen->getControl<cocos2d::ui::Text>("center/MainPanel/LabelInfo");
+            ASSERT_NE(info, nullptr);
+            EXPECT_EQ(info->getString(), Localization::getInstance().get("LoginError/invalidNickname"));
+        }
+        scene->getPopupStack().closeAll();
+        director->stepFrames(2, 1.0f / 60.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ScreensDrawn,
