@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "entities/Component_Defense.h"
 #include "entities/Component_Render.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
@@ -75,6 +76,7 @@ TEST_F(BeamsDataCheck, TheSoundsAreShipped)
 {
     for (const auto& [type, hook] : {std::pair<const char*, const char*>{"GhostHunter", "on_launch"},
                                      {"GhostHunterVac", "on_launch"},
+                                     {"ArmoredGhostHunter", "on_launch"},
                                      {"TntBarrel", "on_explode"}}) {
         SCOPED_TRACE(type);
         const qz::tools::JSONNode* root = EntityNodeDepot::getInstance().getTemplate(StringHash(type));
@@ -86,6 +88,25 @@ TEST_F(BeamsDataCheck, TheSoundsAreShipped)
     }
     for (const char* file : {"GameResources/SFX/Entities/on_trapped.ogg", "GameResources/SFX/Entities/on_fire.ogg"})
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+}
+
+// The hunter of the lantern head's level is the ghost hunter with health of his own: every
+// component of the hunter (his beam, keys, sheet and body), and a defense that takes more than
+// one blow, which the hunter of the other levels has not (their ghosts' touches would wear him down).
+TEST_F(BeamsDataCheck, TheArmoredHunterIsTheHunterWithHealth)
+{
+    Entity* hunter = place("GhostHunter");
+    Entity* armored = place("ArmoredGhostHunter");
+    ASSERT_NE(hunter, nullptr);
+    ASSERT_NE(armored, nullptr);
+    for (const Component* component : hunter->getAttachedComponents())
+        EXPECT_EQ(armored->getComponents(component->typeName()).size(),
+                  hunter->getComponents(component->typeName()).size())
+            << component->typeName().text();
+    EXPECT_EQ(hunter->getComponent(StringHash("Defense")), nullptr) << "the hunter of the other levels has health";
+    auto* defense = entitytest::componentOf<Component_Defense>(*armored, "Defense");
+    ASSERT_NE(defense, nullptr);
+    EXPECT_GE(defense->getHealth(), 3.0f);
 }
 
 TEST_F(BeamsDataCheck, EveryCardHasItsNameDescriptionAndSkillsInEveryLanguage)

@@ -93,7 +93,7 @@ TEST_F(GhostHuntCampaignPlay, TheRuinHandsOverTheHunterAndIsWonWhenTheWraithsAre
 TEST_F(GhostHuntCampaignPlay, TheBossLevelIsWonWhenTheLanternHeadIsBeaten)
 {
     start(2);
-    Entity* hunter = first("GhostHunter");
+    Entity* hunter = first("ArmoredGhostHunter");
     Entity* head = first("GhostBoss");
     ASSERT_NE(hunter, nullptr);
     ASSERT_NE(head, nullptr);

@@ -380,6 +380,9 @@ void clearTheCellar(PlaySession& session)
         << allOf("BlueWraith").size() + allOf("GreenWraith").size() + allOf("Slimer").size() << " ghosts left";
 }
 
+// The lantern head's level gives the player a hunter who lives through a few of its blows.
+const char* const kLanternHeadHunter = "ArmoredGhostHunter";
+
 Component_GhostBoss* bossOf(Entity* head)
 {
     return head != nullptr ? dynamic_cast<Component_GhostBoss*>(head->getComponent(StringHash("GhostBoss"))) : nullptr;
@@ -404,7 +407,7 @@ std::string fightPicture(Entity* hunter, Entity* head)
 void beatTheLanternHead(PlaySession& session)
 {
     closePopups(session);
-    Entity* hunter = firstOf("GhostHunter");
+    Entity* hunter = firstOf(kLanternHeadHunter);
     Entity* head = firstOf("GhostBoss");
     ASSERT_NE(head, nullptr);
     takeTheHero(session, hunter);
@@ -449,20 +452,30 @@ void beatTheLanternHead(PlaySession& session)
         << "the head is not beaten:" << fightPicture(hunter, head);
 }
 
-// The hunter walks up under the lantern head and stands there: its hands swipe and slam at him
-// until he is beaten.
+// The hunter walks up under the lantern head and stands there: its hands swipe and slam at him,
+// he lives through the first blows and is beaten in the end.
 void standUnderTheLanternHead(PlaySession& session)
 {
     closePopups(session);
-    Entity* hunter = firstOf("GhostHunter");
+    Entity* hunter = firstOf(kLanternHeadHunter);
     ASSERT_NE(firstOf("GhostBoss"), nullptr);
     takeTheHero(session, hunter);
     if (::testing::Test::HasFatalFailure()) return;
+    const float fullHealth = healthOf(hunter);
+    ASSERT_GT(fullHealth, 1.0f) << "the hunter of this level has health of his own";
     walkTo(session, hunter, 45.0f, true);
     levelPicture(session, "play");
-    ASSERT_TRUE(session.waitUntil(campaignLevelOver, 60 * 60)) << "the hunter stood a minute under the head";
+    float lowestAlive = fullHealth;
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            if (isLive(hunter) && healthOf(hunter) > 0.0f) lowestAlive = std::min(lowestAlive, healthOf(hunter));
+            return campaignLevelOver();
+        },
+        60 * 60))
+        << "the hunter stood a minute under the head";
     EXPECT_FALSE(campaignLevelEnded()) << "the level was won";
-    EXPECT_EQ(firstOf("GhostHunter"), nullptr) << "the hunter lives";
+    EXPECT_EQ(firstOf(kLanternHeadHunter), nullptr) << "the hunter lives";
+    EXPECT_LT(lowestAlive, fullHealth) << "the first blow took the hunter at once";
 }
 
 TEST(CampaignGhostHunt, Level1IsWonByDraggingBothWraithsOverTheTraps)
@@ -475,11 +488,7 @@ TEST(CampaignGhostHunt, Level2IsWonByTrappingTheWraithsAndTheSlimeGhost)
     playCampaignLevel(kGhostHunt, 2, clearTheCellar);
 }
 
-// Switched off: the route wins only when the hunter lives through a blow or two of the hands. He
-// has no health of his own, so the first blow of a hand takes him (the wraiths' touches do
-// nothing to him); with five points of health this route wins in 1241 frames, but then the
-// imp and the wraiths of level 2 wear him down on that level's route.
-TEST(CampaignGhostHunt, DISABLED_Level3IsWonByTrappingTheHandsAndBurningTheLanternHead)
+TEST(CampaignGhostHunt, Level3IsWonByTrappingTheHandsAndBurningTheLanternHead)
 {
     playCampaignLevel(kGhostHunt, 3, beatTheLanternHead);
 }

@@ -1,0 +1,71 @@
+// The game's own magpie and coins (GameResources/Entities) on a board with the game's
+// components: a coin that falls onto the flying magpie, wherever along its body, ends up in
+// its inventory; a coin that falls past it lands on the ground.
+#include <string>
+
+#include "BodyTestSupport.h"
+#include "components/items/Component_Inventory.h"
+#include "entities/EntityEvents.h"
+#include "entities/EntityNodeDepot.h"
+#include "entities/StandInComponents.h"
+
+namespace {
+
+class ShippedMagpie : public bodytest::BodyBoard {
+protected:
+    void SetUp() override
+    {
+        boardWidth = 64;
+        boardHeight = 48;
+        BodyBoard::SetUp();
+        EntityNodeDepot::getInstance().clear();
+        EntityNodeDepot::getInstance().loadFromDisk();
+        paint(0, 0, 63, 2, "Wall");
+    }
+};
+
+TEST_F(ShippedMagpie, TakesTheCoinsThatFallOntoItAndNoneThatFallPast)
+{
+    Entity* magpie = place("Magpie", 28.0f, 24.0f);
+    ASSERT_NE(magpie, nullptr);
+    Component_Inventory* bag = Component_Inventory::of(magpie);
+    ASSERT_NE(bag, nullptr);
+    const float bird = magpie->width;
+    ASSERT_GT(bird, 4.0f) << "the magpie's box comes from its hit box";
+
+    // Each coin is dropped from two cells above the bird, at an offset from its left edge
+    // (the coin is two cells wide), and watched until it has fallen well below the bird.
+    struct Case {
+        const char* where;
+        float dx;
+        bool taken;
+    } cases[] = {
+        {"onto its left end", 0.0f, true},         {"onto its middle", 0.5f * bird - 1.0f, true},
+        {"onto its right end", bird - 2.0f, true}, {"far to its right", bird + 6.0f, false},
+        {"far to its left", -8.0f, false},
+    };
+    int expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        entitytest::RemovalRecorder removals;
+        Entity* coin = place("Coin", magpie->x + c.dx, magpie->y + magpie->height + 2.0f);
+        ASSERT_NE(coin, nullptr);
+        removals.watch(coin);
+        const float startY = coin->y;
+        for (int s = 0; s < 90 && removals.seen.empty(); ++s) step();
+
+        if (c.taken) {
+            ++expected;
+            ASSERT_EQ(removals.seen.size(), 1u) << "the coin fell through the magpie";
+            EXPECT_EQ(removals.seen[0].cause, removal_causes::grabbed);
+        } else {
+            EXPECT_TRUE(removals.seen.empty()) << "a coin that missed the magpie was taken";
+            EXPECT_LT(coin->y, startY - 15.0f) << "the coin did not fall";
+            coin->remove(removal_causes::erased);
+            manager->flushPending();
+        }
+        EXPECT_EQ(bag->getCount("Coin"), expected);
+    }
+}
+
+} // namespace
