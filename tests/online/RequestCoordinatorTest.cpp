@@ -269,13 +269,15 @@ TEST_F(RequestCoordinatorTest, A401LogsInAgainAndSendsTheSameRequestAtMostThreeT
 
 TEST_F(RequestCoordinatorTest, OneLoginAnswersEvery401OfRequestsSentBeforeItAndEachIsSentAgainOnce)
 {
-    // Three requests refused together: one login, each sent again once.
-    gates.release("/a401once");
-    gates.release("/b401once");
-    gates.release("/c401once");
+    // Three requests refused together: one login, each sent again once. They are answered only
+    // once all three are in flight, so that no answer is collected by the update that starts them.
     std::vector<std::shared_ptr<ApiRequest>> together = {enqueue("/a401once"), enqueue("/b401once"),
                                                          enqueue("/c401once")};
     coordinator.update();
+    ASSERT_EQ(coordinator.inFlightCount(), 3u);
+    gates.release("/a401once");
+    gates.release("/b401once");
+    gates.release("/c401once");
     ASSERT_TRUE(coordinator.waitForFinishedTransfer(kLimit, 3));
     for (const auto& request : together) runUntilDone(request);
     EXPECT_EQ(relogins, 1);
