@@ -91,6 +91,34 @@ void walkRight(PlaySession& session, uint32_t heroId, float seconds, const std::
     session.frames(1);
 }
 
+// The hero's way right a frame at a time: D held while he should walk, and a jump (W) where he
+// has stood still for a third of a second while walking.
+class RightSteps {
+public:
+    explicit RightSteps(uint32_t heroId) : heroId(heroId), lastX(byId(heroId)->x) {}
+
+    // One frame; the hero after it, null once he is gone.
+    Entity* step(PlaySession& session, bool walk)
+    {
+        session.view()->injectKey(Key::KEY_D, walk);
+        session.frames(1);
+        Entity* hero = byId(heroId);
+        if (hero == nullptr) return nullptr;
+        still = (walk && hero->x <= lastX + 0.01f) ? still + 1 : 0;
+        lastX = hero->x;
+        if (still > 20) {
+            session.key(Key::KEY_W);
+            still = 0;
+        }
+        return hero;
+    }
+
+private:
+    uint32_t heroId;
+    float lastX;
+    int still = 0;
+};
+
 // ---------------------------------------------------------------- 1: the grazing valley
 
 void walkDownTheValley(PlaySession& session)
@@ -142,8 +170,7 @@ void followTheDomeHead(PlaySession& session)
     const uint32_t dinoId = dino->getUID();
     bool pictured = false;
     bool onItsBack = false;
-    float lastX = byId(heroId)->x;
-    int still = 0;
+    RightSteps steps(heroId);
     int charges = 0;
     int32_t lastState = -1;
     for (int frame = 0; frame < 60 * 150 && !campaignLevelOver(); ++frame) {
@@ -173,16 +200,8 @@ void followTheDomeHead(PlaySession& session)
             const float end = kTerraceSteps[std::max(dinoTerrace - 1, 0)] - 1.0f;
             walk = dinoTerrace > 0 && hero->x + hero->width < end;
         }
-        session.view()->injectKey(Key::KEY_D, walk);
-        session.frames(1);
-        hero = byId(heroId);
+        hero = steps.step(session, walk);
         if (hero == nullptr) break;
-        still = (walk && hero->x <= lastX + 0.01f) ? still + 1 : 0;
-        lastX = hero->x;
-        if (still > 20) {
-            session.key(Key::KEY_W);
-            still = 0;
-        }
         if (!pictured && dinoTerrace >= 2) {
             pictured = true;
             levelPicture(session, "play");
@@ -225,8 +244,7 @@ void leadTheCavePeopleHome(PlaySession& session)
     const float home = cave->x + cave->width - 2.0f;
     bool pictured = false;
     bool waiting = false;
-    float lastX = byId(heroId)->x;
-    int still = 0;
+    RightSteps steps(heroId);
     size_t mostFollowing = 0;
     int standingBy = 0;
     for (int frame = 0; frame < 60 * 120 && !campaignLevelOver(); ++frame) {
@@ -254,16 +272,8 @@ void leadTheCavePeopleHome(PlaySession& session)
             standingBy = 0;
             continue;
         }
-        session.view()->injectKey(Key::KEY_D, walk);
-        session.frames(1);
-        hero = byId(heroId);
+        hero = steps.step(session, walk);
         if (hero == nullptr) break;
-        still = (walk && hero->x <= lastX + 0.01f) ? still + 1 : 0;
-        lastX = hero->x;
-        if (still > 20) {
-            session.key(Key::KEY_W);
-            still = 0;
-        }
         if (!pictured && following >= 2) {
             pictured = true;
             levelPicture(session, "play");
