@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignLevels.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "components/items/Component_Inventory.h"
@@ -37,18 +38,6 @@ namespace {
 namespace stdfs = std::filesystem;
 using namespace playtest;
 using Key = cocos2d::EventKeyboard::KeyCode;
-
-EntityManager* boardEntities()
-{
-    GameMode* mode = currentMode();
-    return mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
-}
-
-std::vector<Entity*> allOf(const char* type)
-{
-    EntityManager* entities = boardEntities();
-    return entities != nullptr ? entities->getEntitiesByType(StringHash(type)) : std::vector<Entity*>();
-}
 
 bool alive(uint32_t id)
 {
