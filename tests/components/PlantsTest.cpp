@@ -327,6 +327,40 @@ TEST_F(ShippedGarden, ASunflowerInAcidShrinksBackThroughItsGrowthFramesAndMeltsA
     EXPECT_EQ(growth.back(), "Grow0");
 }
 
+// The sunflower's "Split" listens for "PixelRemoved", which nothing in the game sends: acid that
+// eats the flower away (its cells absorbed from the grid, its frames shrinking) leaves its saved
+// "checkSplit" at 0 at every step, and Split never looks for a picture. It has no visible effect.
+TEST_F(ShippedGarden, AcidEatingASunflowerAwayNeverLeavesASplitCheckPending)
+{
+    paint(0, 0, 39, 4, "Soil");
+    Entity* flower = place("Sunflower", 20.0f, 5.0f);
+    ASSERT_NE(flower, nullptr);
+    auto* split = componentOf<Component_Split>(*flower, "Split");
+    ASSERT_NE(split, nullptr);
+    testsupport::LogCapture log;
+    size_t acidTaken = 0;
+    int pending = 0;
+    bool removed = false;
+    for (int i = 0; i < 600 && !removed; ++i) {
+        // Acid drips over the flower's foot, a drop a step.
+        const int x = int(flower->getCenterX());
+        if (grid->getParticle(uint32_t(x), 5) == nullptr) grid->addParticle(x, 5, StringHash("Acid"));
+        step();
+        acidTaken += grid->getParticle(uint32_t(x), 5) == nullptr ? 1 : 0;
+        removed = !manager->isLive(flower);
+        if (removed) break;
+        std::unique_ptr<JSONNode> saved(split->serialize());
+        ASSERT_NE(saved, nullptr);
+        const JSONNode* flag = saved->get("checkSplit");
+        ASSERT_TRUE(flag != nullptr && flag->isNumber()) << "always saved as a number";
+        pending += flag->as_double() != 0.0 ? 1 : 0;
+    }
+    EXPECT_TRUE(removed) << "the acid took the flower";
+    EXPECT_GT(acidTaken, 3u) << "the flower took the acid's cells";
+    EXPECT_EQ(pending, 0) << "steps that saved a split check pending";
+    EXPECT_EQ(log.count("No render component available for split check!"), 0);
+}
+
 // What a tornado does to a sunflower it takes hold of: carried off, the flower neither falls nor
 // grows; let go, it falls back onto the soil, stands upright and grows on.
 TEST_F(ShippedGarden, ASunflowerHeldByAnotherNeitherFallsNorGrowsUntilItIsLetGo)
