@@ -1,5 +1,6 @@
 #include "online/transport/RequestCoordinator.h"
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -133,6 +134,15 @@ bool RequestCoordinator::waitForFinishedTransfer(std::chrono::milliseconds limit
     if (inFlight.size() < count) return false;
     std::unique_lock<std::mutex> lock(finished->mutex);
     return finished->raised.wait_for(lock, limit, [this, count] { return finishedCount() >= count; });
+}
+
+bool RequestCoordinator::waitForFinishedTransfer(const RequestPtr& request, std::chrono::milliseconds limit) const
+{
+    const auto entry = std::find_if(inFlight.begin(), inFlight.end(),
+                                    [&request](const InFlightRequest& started) { return started.request == request; });
+    if (entry == inFlight.end()) return false;
+    std::unique_lock<std::mutex> lock(finished->mutex);
+    return finished->raised.wait_for(lock, limit, [&entry] { return ready(entry->result); });
 }
 
 void RequestCoordinator::clear()

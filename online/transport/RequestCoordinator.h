@@ -41,6 +41,10 @@ public:
     // Blocks until `count` started transfers have finished (or the limit has passed); true when
     // they have. It does not collect them.
     bool waitForFinishedTransfer(std::chrono::milliseconds limit, std::size_t count = 1) const;
+    // Blocks until the transfer of this started request has finished (or the limit has passed);
+    // true when it has. False at once when the request is not in flight (waiting to start, or
+    // collected): then no transfer of its can end. It does not collect it.
+    bool waitForFinishedTransfer(const RequestPtr& request, std::chrono::milliseconds limit) const;
     // Drops the waiting and started requests unanswered (running transfers keep their request
     // alive until they end).
     void clear();

@@ -140,12 +140,14 @@ protected:
         coordinator.enqueue(request);
         return request;
     }
-    // Updates until the request is done, waiting on its transfers.
+    // Updates until the request is done, waiting on its own transfer whenever it runs (other
+    // requests may stay held meanwhile; one sent back to the queue after a 401 starts again at
+    // the next update).
     void runUntilDone(const RequestPtr& request)
     {
         for (int round = 0; round < 20 && !request->isDone(); ++round) {
             coordinator.update();
-            if (!request->isDone()) coordinator.waitForFinishedTransfer(kLimit);
+            if (!request->isDone()) coordinator.waitForFinishedTransfer(request, kLimit);
         }
     }
 
@@ -200,6 +202,23 @@ TEST_F(RequestCoordinatorTest, AnswersReadyTogetherCompleteInLaunchOrder)
     ASSERT_TRUE(coordinator.waitForFinishedTransfer(kLimit, 2));
     coordinator.update();
     EXPECT_EQ(completed, (std::vector<std::string>{"/first", "/second"}));
+}
+
+TEST_F(RequestCoordinatorTest, AWaitForOneRequestEndsWithItsTransferWhileAnotherIsHeld)
+{
+    std::shared_ptr<ApiRequest> held = enqueue("/held");
+    std::shared_ptr<ApiRequest> answered = enqueue("/answered");
+    std::shared_ptr<ApiRequest> waiting = make("/waiting");
+    EXPECT_FALSE(coordinator.waitForFinishedTransfer(held, kLimit)) << "not started yet: nothing to wait for";
+    coordinator.update();
+    coordinator.enqueue(waiting);
+    gates.release("/answered");
+    ASSERT_TRUE(coordinator.waitForFinishedTransfer(answered, kLimit));
+    EXPECT_FALSE(coordinator.waitForFinishedTransfer(waiting, kLimit)) << "queued, not started";
+    coordinator.update();
+    EXPECT_EQ(completed, std::vector<std::string>{"/answered"});
+    EXPECT_FALSE(coordinator.waitForFinishedTransfer(answered, kLimit)) << "collected: no longer in flight";
+    EXPECT_FALSE(held->isDone());
 }
 
 TEST_F(RequestCoordinatorTest, ACancelledRequestIsNeverCompletedAndLeavesWhenItsTransferEnds)

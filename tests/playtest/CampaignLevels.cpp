@@ -36,6 +36,7 @@
 #include "story/StoryManager.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
+#include "world/ParticleGrid.h"
 
 namespace playtest {
 
@@ -150,6 +151,16 @@ Entity* firstOf(const char* type)
 {
     const std::vector<Entity*> found = allOf(type);
     return found.empty() ? nullptr : found.front();
+}
+
+int castleGateCells()
+{
+    ParticleGrid* cells = grid();
+    int n = 0;
+    if (cells == nullptr) return n;
+    for (uint32_t y = 4; y <= 10; ++y)
+        for (uint32_t x = 110; x <= 115; ++x) n += cells->getParticle(x, y) != nullptr ? 1 : 0;
+    return n;
 }
 
 bool endScreenOnTop()

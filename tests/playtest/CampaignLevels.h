@@ -79,6 +79,10 @@ EntityManager* boardEntities();
 std::vector<Entity*> allOf(const char* type);
 // The first of them, or null.
 Entity* firstOf(const char* type);
+// The cells of the castle's wooden gate in the swamp campaign's first level that still stand
+// (columns 110 to 115, rows 4 to 10: the way through, as high as the battering ram; 42 while
+// the gate is whole, 0 once the ram has broken through).
+int castleGateCells();
 
 // ---- the steps, for scripts that walk further (the whole-game walk) ----
 

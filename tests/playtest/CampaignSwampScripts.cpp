@@ -37,17 +37,6 @@ void press(PlaySession& session, Key key, bool down)
     session.view()->injectKey(key, down);
 }
 
-// The cells of the castle's wooden gate that still stand.
-int gateCells()
-{
-    ParticleGrid* cells = grid();
-    int n = 0;
-    if (cells == nullptr) return n;
-    for (uint32_t y = 4; y <= 10; ++y)
-        for (uint32_t x = 110; x <= 115; ++x) n += cells->getParticle(x, y) != nullptr ? 1 : 0;
-    return n;
-}
-
 // Level 1: the knight keeps behind the battering ram (D held a second at a time while he is at
 // its back) until the ram has broken the barricade and the gate, then walks into the yard.
 void followTheRam(PlaySession& session, const std::function<void()>& picture)
@@ -57,21 +46,21 @@ void followTheRam(PlaySession& session, const std::function<void()>& picture)
     ASSERT_NE(ram, nullptr);
     ASSERT_NE(knight, nullptr);
     ASSERT_NE(firstOf("Barricade"), nullptr);
-    const int gate = gateCells();
+    const int gate = castleGateCells();
     EXPECT_GT(gate, 0) << "the gate stands";
     bool pictured = false;
     for (int stretch = 0; stretch < 150 && !campaignLevelEnded(); ++stretch) {
-        if (gateCells() == 0 || knight->x < ram->x + ram->width - 2.0f)
+        if (castleGateCells() == 0 || knight->x < ram->x + ram->width - 2.0f)
             session.holdKey(Key::KEY_D, 60);
         else
             session.frames(60);
-        if (!pictured && gateCells() < gate) {
+        if (!pictured && castleGateCells() < gate) {
             pictured = true;
             picture();
         }
     }
     EXPECT_EQ(firstOf("Barricade"), nullptr) << "the ram knocked the barricade down";
-    EXPECT_EQ(gateCells(), 0) << "a way through the gate";
+    EXPECT_EQ(castleGateCells(), 0) << "a way through the gate";
 }
 
 // Level 2: the knight runs from shelter to shelter (the wooden roofs over cells 32-45, 62-75

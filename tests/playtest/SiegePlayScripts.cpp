@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignLevels.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "components/siege/Component_BatteringRam.h"
@@ -31,24 +32,6 @@ using namespace playtest;
 
 const char* const kPictures = "play-test/siege";
 const char* const kSwampCampaign = "19 - Swamp Tales";
-
-Entity* firstOf(const char* type)
-{
-    GameMode* mode = currentMode();
-    if (mode == nullptr) return nullptr;
-    const std::vector<Entity*> found = mode->getBoard()->getEntityManager()->getEntitiesByType(StringHash(type));
-    return found.empty() ? nullptr : found.front();
-}
-
-int gateCells()
-{
-    ParticleGrid* cells = grid();
-    int n = 0;
-    if (cells == nullptr) return n;
-    for (uint32_t y = 4; y <= 10; ++y)
-        for (uint32_t x = 110; x <= 115; ++x) n += cells->getParticle(x, y) != nullptr ? 1 : 0;
-    return n;
-}
 
 bool won()
 {
@@ -80,7 +63,7 @@ void knightFollowsTheRamThroughTheGate(PlaySession& session)
                << (StoryManager::getInstance().getCurrentCampaign() != nullptr ? "running" : "none");
     }
     ASSERT_NE(firstOf("Barricade"), nullptr);
-    const int gate = gateCells();
+    const int gate = castleGateCells();
     EXPECT_EQ(gate, 6 * 7) << "the gate stands whole";
     session.screenshot("level-one-the-ram-sets-off");
 
@@ -90,7 +73,7 @@ void knightFollowsTheRamThroughTheGate(PlaySession& session)
     // The right key held in stretches of a second, the knight a little behind the ram's back
     // until the gate is open.
     for (int stretch = 0; stretch < 150 && !won(); ++stretch) {
-        const bool gateOpen = gateCells() == 0;
+        const bool gateOpen = castleGateCells() == 0;
         if (gateOpen || knight->x < ram->x + ram->width - 2.0f) {
             session.holdKey(EventKeyboard::KeyCode::KEY_D, 60);
         } else {
@@ -100,14 +83,14 @@ void knightFollowsTheRamThroughTheGate(PlaySession& session)
             barricadePicture = true;
             session.screenshot("the-barricade-knocked-down");
         }
-        if (!gatePicture && gateCells() < gate) {
+        if (!gatePicture && castleGateCells() < gate) {
             gatePicture = true;
             session.screenshot("the-ram-knocks-at-the-gate");
         }
     }
     EXPECT_TRUE(barricadePicture) << "the barricade still stands";
     EXPECT_GE(cycle->getKnockCount(), 2) << "the barricade and the gate";
-    EXPECT_EQ(gateCells(), 0) << "a way through the gate";
+    EXPECT_EQ(castleGateCells(), 0) << "a way through the gate";
     ASSERT_TRUE(won()) << "the knight is at " << knight->x << ", the ram at " << ram->x;
     EXPECT_GT(knight->x, 120.0f) << "the knight is in the yard";
     session.screenshot("level-one-won");

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignLevels.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "WholeGame.h"
@@ -55,21 +56,6 @@ const char* const kCaveman = "4 - Caveman";
 const char* const kGhostHunt = "10 - Ghost Hunt";
 
 // ---------------------------------------------------------------- what the game holds
-
-Entity* firstOf(const char* type)
-{
-    GameMode* mode = currentMode();
-    if (mode == nullptr || mode->getBoard() == nullptr) return nullptr;
-    const std::vector<Entity*> found = mode->getBoard()->getEntityManager()->getEntitiesByType(StringHash(type));
-    return found.empty() ? nullptr : found.front();
-}
-
-std::vector<Entity*> allOf(const char* type)
-{
-    GameMode* mode = currentMode();
-    if (mode == nullptr || mode->getBoard() == nullptr) return {};
-    return mode->getBoard()->getEntityManager()->getEntitiesByType(StringHash(type));
-}
 
 std::string onTop()
 {
@@ -322,17 +308,6 @@ TEST(WholeGame, 08_MachinesLevelOneIsWonFromThePlayScreen)
 
 // ---------------------------------------------------------------- 09: the swamp tales
 
-// The cells of the castle's wooden gate that still stand.
-int gateCells()
-{
-    ParticleGrid* cells = grid();
-    int n = 0;
-    if (cells == nullptr) return n;
-    for (uint32_t y = 4; y <= 10; ++y)
-        for (uint32_t x = 110; x <= 115; ++x) n += cells->getParticle(x, y) != nullptr ? 1 : 0;
-    return n;
-}
-
 // The knight walks behind the battering ram (the right key held a second at a time, as long as
 // he is at the ram's back) until the ram has broken the barricade and the gate, then through
 // the gate into the castle's yard.
@@ -347,24 +322,24 @@ void knightFollowsTheRam(PlaySession& session)
         << "the level does not hand the knight over; on top: " << onTop();
     closeTheLevelsNotices(session);
     ASSERT_NE(firstOf("Barricade"), nullptr);
-    const int gate = gateCells();
+    const int gate = castleGateCells();
     EXPECT_GT(gate, 0) << "the gate stands";
     screenStep(session, "the-ram-sets-off");
 
     bool gatePicture = false;
     for (int stretch = 0; stretch < 150 && !won() && !lost(); ++stretch) {
-        if (gateCells() == 0 || knight->x < ram->x + ram->width - 2.0f) {
+        if (castleGateCells() == 0 || knight->x < ram->x + ram->width - 2.0f) {
             session.holdKey(Key::KEY_D, 60);
         } else {
             session.frames(60);
         }
-        if (!gatePicture && gateCells() < gate) {
+        if (!gatePicture && castleGateCells() < gate) {
             gatePicture = true;
             screenStep(session, "the-ram-knocks-at-the-gate");
         }
     }
     EXPECT_EQ(firstOf("Barricade"), nullptr) << "the ram knocked the barricade down";
-    EXPECT_EQ(gateCells(), 0) << "a way through the gate";
+    EXPECT_EQ(castleGateCells(), 0) << "a way through the gate";
     victoryToThePlayScreen(session, kSwampTales);
 }
 
