@@ -28,6 +28,9 @@ using qz::tools::JSONNode;
 // powders' colours carry the alpha 254 (they mark loose grains for the drawing).
 constexpr uint64_t kSteppedWorld = 4213336848242866530ull;
 constexpr uint64_t kRestingLake = 3538885399819943155ull;
+// The world ten bands wide after 150 steps, stored before the step learnt to skip work that
+// changes nothing: a skip that changed a single draw or move would show here.
+constexpr uint64_t kWideWorld = 16806790323716653434ull;
 
 uint64_t fnv1a(const std::string& text, uint64_t h = 14695981039346656037ull)
 {
@@ -205,14 +208,16 @@ TEST_F(BoardStepPin, BothWorldsStepTheSameWithOneOrTwoWorkers)
 }
 
 // Ten bands of a world that mixes elements whose rules keep to their columns with others that
-// reach the whole board come out the same whatever the pool: the bands' generators, the order in
-// which they run and what is left to the calling thread do not depend on the workers.
+// reach the whole board come out the same whatever the pool, and as stored: the bands'
+// generators, the order in which they run and what is left to the calling thread do not depend
+// on the workers.
 TEST_F(BoardStepPin, AWorldTenBandsWideStepsTheSameWithZeroOneTwoOrFourWorkers)
 {
     ThreadsManager& pool = ThreadsManager::getInstance();
     checkElements = true;
     const uint64_t calling = wideWorldDigest();
     checkElements = false;
+    EXPECT_EQ(calling, kWideWorld) << "stored digest of the wide world";
     // Four workers as well: more bands run at once, side by side at every band edge.
     for (unsigned workers : {1u, 2u, 2u, 4u}) {
         pool.startWith(workers);
