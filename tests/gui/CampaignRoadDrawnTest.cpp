@@ -1,12 +1,17 @@
 // The play menu and the first campaign's map drawn off-screen (EGL) over a test scene: the
 // campaign's card with its picture, the map with the marker standing on its stage, the level
-// detail with its world's picture, the campaign detail's cover and the loading screen's avatar. Pictures
-// are saved under build/screenshots/campaign/. Skips without an off-screen GL context.
+// detail with its world's picture, the campaign detail's cover and the loading screen's avatar;
+// every campaign's map over the play menu, which nothing of shows through. Pictures are saved
+// under build/screenshots/campaign/. Skips without an off-screen GL context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DrawnGuiFixture.h"
 #include "GuiFixture.h"
@@ -23,6 +28,7 @@
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
 #include "store/StoreHost.h"
+#include "2d/Layer.h"
 #include "support/TempStorage.h"
 
 using namespace cocos2d;
@@ -233,6 +239,85 @@ TEST_F(CampaignRoadDrawn, TheCampaignDetailShowsItsCoverAndTheLoadingScreenItsAv
         robe = p.g > p.r + 60 && p.g > p.b + 40;
     }
     EXPECT_TRUE(robe) << "no avatar drawn";
+}
+
+// Every campaign's map covers the screen it opens over (the play menu with its cards and their
+// counters): drawn once over the menu on a black ground and once with the menu gone and a
+// magenta ground, without a frame between, the window's pixels are the same. A see-through
+// pixel of a map picture, or a map smaller than the window, would let the ground through.
+TEST_F(CampaignRoadDrawn, NothingOfTheScreenBelowShowsThroughAnyCampaignMap)
+{
+    std::vector<std::string> campaigns;
+    for (const auto& entry : std::filesystem::directory_iterator(repository + "/GameResources/Story"))
+        if (entry.is_directory() && CampaignMap::mapsByCampaign().count(entry.path().filename().string()) > 0)
+            campaigns.push_back(entry.path().filename().string());
+    std::sort(campaigns.begin(), campaigns.end());
+    ASSERT_GE(campaigns.size(), 8u) << "the shipped campaigns, each with its map";
+
+    auto* ground = LayerColor::create(Color4B(0, 0, 0, 255));
+    ASSERT_NE(ground, nullptr);
+    scene->addChild(ground, -100);
+    Node* sceneLayout = scene->getChildByName("Layer");
+    auto windowPixels = [] {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
+        return gl::readPixels(0, 0, kWidth, kHeight);
+    };
+    for (const std::string& campaign : campaigns) {
+        for (const char* file : {"campaign.meta", "path.json", "thumbnail.png"}) {
+            const std::string relative = "Story/" + campaign + "/" + file;
+            if (std::filesystem::exists(repository + "/GameResources/" + relative))
+                storage->writeStorageFile(relative,
+                                          testsupport::TempStorage::readAll(repository + "/GameResources/" + relative));
+        }
+        profile->unlockCampaign(campaign, false);
+    }
+    PlayModeScreen* menu = PlayModeScreen::create(1);
+    ASSERT_NE(menu, nullptr);
+    scene->getPopupStack().push(menu);
+    director->stepFrames(10, 1.0f / 60.0f);
+    for (const std::string& campaign : campaigns) {
+        SCOPED_TRACE(campaign);
+        CampaignMap::campaignName = campaign;
+        CampaignMap* map = CampaignMap::create();
+        ASSERT_NE(map, nullptr);
+        scene->getPopupStack().push(map);
+        director->stepFrames(20, 1.0f / 60.0f);
+
+        ground->setColor(Color3B(0, 0, 0));
+        render_test::drawScene(director, scene);
+        std::string slug;
+        for (char c : campaign.substr(campaign.find(" - ") + 3))
+            slug +=
+                std::isalnum(static_cast<unsigned char>(c)) ? char(std::tolower(static_cast<unsigned char>(c))) : '-';
+        saveScreenshot("campaign", "map-" + slug + "-over-the-play-menu");
+        const std::vector<uint8_t> overTheMenu = windowPixels();
+
+        menu->setVisible(false);
+        if (sceneLayout != nullptr) sceneLayout->setVisible(false);
+        ground->setColor(Color3B(255, 0, 255));
+        render_test::drawScene(director, scene);
+        const std::vector<uint8_t> overMagenta = windowPixels();
+        menu->setVisible(true);
+        if (sceneLayout != nullptr) sceneLayout->setVisible(true);
+
+        ASSERT_EQ(overTheMenu.size(), overMagenta.size());
+        int through = 0;
+        int firstX = -1, firstY = -1;
+        for (size_t i = 0; i + 3 < overTheMenu.size(); i += 4) {
+            const int d = std::abs(overTheMenu[i] - overMagenta[i]) +
+                          std::abs(overTheMenu[i + 1] - overMagenta[i + 1]) +
+                          std::abs(overTheMenu[i + 2] - overMagenta[i + 2]);
+            if (d <= 3) continue;
+            if (through++ == 0) {
+                firstX = int(i / 4) % kWidth;
+                firstY = kHeight - 1 - int(i / 4) / kWidth;
+            }
+        }
+        EXPECT_EQ(through, 0) << "pixels of the screen below show through the map, the first at " << firstX << ","
+                              << firstY << " (from the window's top left)";
+        scene->getPopupStack().pop(true);
+        director->stepFrames(2, 1.0f / 60.0f);
+    }
 }
 
 } // namespace

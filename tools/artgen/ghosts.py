@@ -239,15 +239,24 @@ def _hill(width, height, moon=(0.8, 0.2)):
     return pixel
 
 
+def _over(top, bottom):
+    """A pixel laid over another: the bottom shows through as much as the top lets it."""
+    a = top[3] / 255.0
+    rgb = tuple(int(round(t * a + b * (1.0 - a))) for t, b in zip(top[:3], bottom[:3]))
+    return rgb + (max(top[3], bottom[3]),)
+
+
 def _with_spirits(base, spirits, width, height):
-    """The base picture with wraiths drawn over it: (colour, left, top, scale)."""
+    """The base picture with wraiths drawn over it: (colour, left, top, scale). A wraith is
+    blended into the picture, so a picture that covers its screen stays opaque where a
+    see-through wraith hovers."""
     def pixel(x, y):
         for colour, left, top, scale in spirits:
             fx, fy = (x - left) // scale, (y - top) // scale
             if 0 <= fx < 5 and 0 <= fy < 6:
                 p = _wraith(colour, 0)(fx, fy)
                 if p[3]:
-                    return p
+                    return _over(p, base(x, y))
         return base(x, y)
     return pixel
 
