@@ -8,6 +8,7 @@ ICONS = "GameResources/GUI/MainMenuPC/"
 SIZE = [560, 340]
 BUTTON = (170, 48)
 STAR_TAG, RAYS_TAG = 10, 11
+LEVEL_UP_PANEL = [520, 420]
 
 
 def sprite(name, texture, position, scale=1.0, children=None, visible=True, tag=0):
@@ -62,15 +63,24 @@ def reward_popup():
 
 
 def level_up():
-    return screen({"center": [{"type": "Node", "name": "LevelUp", "children": [
-        sprite("Rays", ART + "LevelRays.png", [0, 10], scale=3.0, tag=RAYS_TAG),
-        sprite("Star", ART + "LevelStar.png", [0, 10], scale=2.5, tag=STAR_TAG),
-        text("LabelTitle", "Level up!", [0, 140], size=40, colour=(255, 230, 120, 255)),
-        {"type": "Node", "name": "Anchor", "position": [0, 4], "children": [
+    # The celebration stands on a panel of its own: it opens over other popups (the mission
+    # tracker whose collection raised the level), and their rows must not cross the star or the
+    # texts. The rays turn inside the panel: their picture at this scale reaches at most
+    # 128 x 2.2 / sqrt(2) (about 199 points) from the middle in any turn.
+    w, h = LEVEL_UP_PANEL
+    level = panel([
+        sprite("Rays", ART + "LevelRays.png", [w / 2, h / 2 + 10], scale=2.2, tag=RAYS_TAG),
+        sprite("Star", ART + "LevelStar.png", [w / 2, h / 2 + 10], scale=2.5, tag=STAR_TAG),
+        text("LabelTitle", "Level up!", [w / 2, h / 2 + 150], size=40, colour=(255, 230, 120, 255)),
+        {"type": "Node", "name": "Anchor", "position": [w / 2, h / 2 + 4], "children": [
             text("LabelLevelValue", "1", [0, 0], size=44, colour=(120, 60, 10, 255)),
         ]},
-        text("LabelInfo", "New missions are waiting for you.", [0, -130], size=20),
-    ]}]})
+        text("LabelInfo", "New missions are waiting for you.", [w / 2, h / 2 - 150], size=20, area=[w - 40, 28],
+             shrink=True),
+    ], size=LEVEL_UP_PANEL, name="LevelUp")
+    level["clipping"] = True
+    level["clippingType"] = "scissor"
+    return screen({"center": [level]})
 
 
 def level_up_timeline():
