@@ -19,6 +19,33 @@ inline uint32_t advanceRandomState(uint32_t state)
     return state * 1103515245u + 12345u;
 }
 
+// The generator's steps taken `count` at a time: state -> state * multiplier + increment is
+// `count` single steps in one (the steps compose into one step of the same form).
+struct RandomLeap {
+    uint32_t count = 0;
+    uint32_t multiplier = 1u;
+    uint32_t increment = 0u;
+
+    static RandomLeap of(uint32_t count)
+    {
+        RandomLeap leap;
+        leap.count = count;
+        // Square-and-multiply over the one-step map (a, c): x -> a x + c.
+        uint32_t a = 1103515245u;
+        uint32_t c = 12345u;
+        for (uint32_t n = count; n != 0; n >>= 1) {
+            if ((n & 1u) != 0) {
+                leap.multiplier *= a;
+                leap.increment = leap.increment * a + c;
+            }
+            c = c * a + c;
+            a *= a;
+        }
+        return leap;
+    }
+    uint32_t apply(uint32_t state) const { return state * multiplier + increment; }
+};
+
 inline int randomValueOf(uint32_t state)
 {
     return static_cast<int>((state >> 16) & 0x7FFFu);

@@ -21,6 +21,8 @@ public:
         state = advanceRandomState(state);
         return randomValueOf(state);
     }
+    // Passes over leap.count numbers, as that many draws whose numbers are not looked at.
+    void skip(const RandomLeap& leap) { state = leap.apply(state); }
     void handBack() const { srand(state); }
     void takeBack() { state = randomState(); }
 

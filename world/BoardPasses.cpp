@@ -550,6 +550,10 @@ void densitySwapJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
     const int32_t lastColumn = static_cast<int32_t>(grid.getWidth()) - 1;
     // One draw per cell, taken from the chunk's generator without a call each.
     qz::tools::RandomStream draw;
+    // Where a span's two rows hold the same element in every column, no pair is heavier above:
+    // its draws are passed over in one leap (spans are mostly one spatial cell wide, so the
+    // leap of the last width is kept).
+    qz::tools::RandomLeap leap;
     for (uint32_t y = height - 1; y >= 1 && y < height; --y) {
         const uint32_t upperRow = y << shift;
         const uint32_t lowerRow = (y - 1) << shift;
@@ -562,6 +566,18 @@ void densitySwapJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
                 const uint16_t* ahead = elements + ((y - 1u - static_cast<uint32_t>(kRowLookAhead)) << shift);
                 __builtin_prefetch(ahead + x0);
                 __builtin_prefetch(ahead + x1);
+            }
+            if (x0 > x1) {
+                continue;
+            }
+            const auto width = static_cast<uint32_t>(x1 - x0 + 1);
+            if (std::memcmp(elements + upperRow + static_cast<uint32_t>(x0),
+                            elements + lowerRow + static_cast<uint32_t>(x0), width * sizeof(uint16_t)) == 0) {
+                if (leap.count != width) {
+                    leap = qz::tools::RandomLeap::of(width);
+                }
+                draw.skip(leap);
+                continue;
             }
             for (int32_t x = x0; x <= x1; ++x) {
                 if (draw() > kSwapChance) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/Random.h"
+#include "foundation/RandomStream.h"
 
 TEST(Random, RangeAndSpread)
 {
@@ -70,4 +71,30 @@ TEST(Random, EachThreadHasItsOwnState)
     // Seeding in other threads left the main thread's state alone.
     qz::tools::srand(7);
     EXPECT_EQ(qz::tools::rand(), mainFirst);
+}
+
+// A stream that passes over n numbers in one leap goes on exactly where n draws would have left
+// it: for lengths around the powers of two the leap is built from, and from several states.
+TEST(Random, ALeapOverNumbersGoesOnWhereThatManyDrawsWould)
+{
+    for (const uint32_t seed : {1u, 42u, 0xDEADBEEFu}) {
+        for (const uint32_t count : {0u, 1u, 2u, 3u, 19u, 20u, 21u, 64u, 1000u, 65537u}) {
+            qz::tools::srand(seed);
+            {
+                qz::tools::RandomStream drawn;
+                for (uint32_t i = 0; i < count; ++i) {
+                    drawn();
+                }
+            }
+            const uint32_t afterDraws = qz::tools::randomState();
+            const int nextAfterDraws = qz::tools::rand();
+            qz::tools::srand(seed);
+            {
+                qz::tools::RandomStream leapt;
+                leapt.skip(qz::tools::RandomLeap::of(count));
+            }
+            EXPECT_EQ(qz::tools::randomState(), afterDraws) << seed << " " << count;
+            EXPECT_EQ(qz::tools::rand(), nextAfterDraws) << seed << " " << count;
+        }
+    }
 }
