@@ -1,12 +1,11 @@
 // The whole game as the program starts it, in its off-screen window (EGL, 1152 x 648) on a
 // throw-away storage folder: the time from the start to the main menu, a frame of the editor
 // in the gameplay scene on a full 1024 x 512 world (the game's 22 and 60 per second steps, the
-// scene and every render pass, as the frame loop runs them), and one brush stroke drawn with
-// the mouse through the window's input queue. Then a frame of a world of each size, full of
-// moving sand, water and fire with 50 walking creatures, on the game's own worker pool, for
-// every size the new-world dialog offers (12000 x 80 the widest):
-// cpu_ms is the CPU time of the calling thread per frame (board step, entities, scene, the CPU
-// side of rendering: all the game itself does on it, the time it spends inside GL calls
+// scene and every render pass, as the frame loop runs them), one brush stroke drawn with the
+// mouse through the window's input queue, and the editor's Save of that world. Then a frame of a world of each size,
+// full of moving sand, water and fire with 50 walking creatures, on the game's own worker pool, for every size the
+// new-world dialog offers (12000 x 80 the widest): cpu_ms is the CPU time of the calling thread per frame (board step,
+// entities, scene, the CPU side of rendering: all the game itself does on it, the time it spends inside GL calls
 // included), step_frame_cpu_ms the same for the frames that ran a board step (the 22 per second
 // step falls in about one frame of three), workers_cpu_ms the CPU time of the worker pool's
 // threads per frame; the GL driver's own time is reported apart: driver_cpu_ms, the CPU time per
@@ -19,12 +18,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Game.h"
@@ -38,6 +39,7 @@
 #include "foundation/StringHash.h"
 #include "foundation/ThreadsManager.h"
 #include "gui/BaseScene.h"
+#include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "modes/GameMode.h"
@@ -281,6 +283,61 @@ bool enterBusyWorld(uint32_t w, uint32_t h)
     if (!frameUntil([] { return Gameplay::getCurrent() != nullptr; }, 60)) return false;
     return closeNotices();
 }
+
+// The editor's Save of a busy 1024 x 512 world (the largest worlds' frame below, after 120
+// frames of play), as the name dialog's OK starts it, to its end (the flow idle and its dialogs
+// gone), one save an iteration, frame after frame of 1/60 s: main_cpu_ms is the calling
+// thread's CPU over the whole save, longest_frame_cpu_ms and longest_frame_ms the CPU and wall
+// time of its longest frame (the stall a player sees), median_frame_cpu_ms a frame's usual CPU
+// meanwhile, frames the frames the save took. The first save writes new files; the others
+// save the world over its own files.
+void BM_EditorSave(benchmark::State& state)
+{
+    static const bool entered = [] {
+        if (!enterBusyWorld(kWidth, kHeight)) return false;
+        director()->stepFrames(120, kFrame);
+        return true;
+    }();
+    if (!entered) {
+        state.SkipWithError("the editor on a busy world could not be reached");
+        return;
+    }
+    SaveWorldCoordinator* coordinator = SaveWorldCoordinator::getInstance();
+    std::vector<double> frameCpu;
+    double cpu = 0.0;
+    double longestCpu = 0.0;
+    double longestWall = 0.0;
+    for (auto _ : state) {
+        frameCpu.clear();
+        const double start = threadCpuMs();
+        coordinator->saveWorld("Bench save", "", nullptr);
+        bool over = false;
+        for (int i = 0; i < 6000 && !over; ++i) {
+            const double frameStart = threadCpuMs();
+            const auto wall = std::chrono::steady_clock::now();
+            director()->stepFrame(kFrame);
+            const double wallMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+            frameCpu.push_back(threadCpuMs() - frameStart);
+            longestCpu = std::max(longestCpu, frameCpu.back());
+            longestWall = std::max(longestWall, wallMs);
+            over = coordinator->getCurrentState() == SaveWorldCoordinator::IDLE &&
+                   BaseScene::getCurrent()->getPopupStack().getTop() == nullptr;
+        }
+        cpu = threadCpuMs() - start;
+        if (!over) state.SkipWithError("the save did not end");
+    }
+    std::sort(frameCpu.begin(), frameCpu.end());
+    double load[1] = {0.0};
+    state.counters["main_cpu_ms"] = cpu;
+    state.counters["longest_frame_cpu_ms"] = longestCpu;
+    state.counters["longest_frame_ms"] = longestWall;
+    state.counters["median_frame_cpu_ms"] = frameCpu.empty() ? 0.0 : frameCpu[frameCpu.size() / 2];
+    state.counters["frames"] = static_cast<double>(frameCpu.size());
+    state.counters["workers"] = ThreadsManager::getInstance().getWorkerCount();
+    state.counters["load"] = getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+BENCHMARK(BM_EditorSave)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // Args: world width and height (as the world list names them). 60 frames to settle, then the
 // timed frames, one iteration a frame.

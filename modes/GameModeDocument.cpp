@@ -368,15 +368,17 @@ void GameMode::save(const std::string& folder, bool detached)
         WriterQueue& queue = WriterQueue::get();
         queue.waitForTurn(ticket);
         job->written = writeWorldFiles(*job);
-        queue.done();
         qz::tools::GlobalNotifier& bus = qz::tools::GlobalNotifier::getInstance();
-        // The mode's part first, then the announcement, both at the next dispatch.
+        // The mode's part first, then the announcement, both at the next dispatch. They are
+        // queued before the ticket is served, so whoever waited for the save finds its outcome
+        // waiting for the next dispatch.
         bus.postEventFromAnyThread(kSaveWrittenEvent, qz::tools::Any(job));
         if (job->written) {
             bus.postEventFromAnyThread(WORLD_SAVE_SUCCEEDED_EVENT, qz::tools::Any(job->metaPath));
         } else {
             bus.postEventFromAnyThread(WORLD_SAVE_FAILED_EVENT);
         }
+        queue.done();
     }).detach();
 }
 

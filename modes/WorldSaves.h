@@ -6,8 +6,9 @@
 
 namespace worldsaves {
 
-// Blocks until every detached save made so far has written its files (or failed); the program
-// calls it before it ends, so quitting never loses a save under way. Any thread.
+// Blocks until every detached save made so far has written its files (or failed) and queued its
+// outcome events for the main thread's next dispatch; the program calls it before it ends, so
+// quitting never loses a save under way. Any thread.
 void waitForAll();
 
 // Detached saves whose files are not written yet.

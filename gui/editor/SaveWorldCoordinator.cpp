@@ -346,16 +346,23 @@ void SaveWorldCoordinator::performSave()
     // The thumbnail follows the files once they are written, so a failed save changes nothing.
     thumbnailTarget = world.getThumbnailPath();
 
-    mode->save(folder, false);
+    // The first-run tutorial's world goes into the profile once its files are written.
+    keepInProfile = !tutorialDone();
 
-    if (!tutorialDone()) {
-        if (const std::shared_ptr<Profile> profile = currentProfile()) {
-            std::unique_ptr<qz::tools::JSONNode> node(world.serialize());
-            profile->getFlags().setString("FTUE_MAIN_SAVED_WORLD", qz::tools::JSONNode::toString(node.get()));
-            profile->markDirty();
-            profile->requestSave();
-        }
-    }
+    // The texts are made here; compressing and writing them runs on a thread of its own while
+    // the frames go on under the saving dialog, which stays until the outcome event comes.
+    mode->save(folder, true);
+}
+
+void SaveWorldCoordinator::keepTutorialWorld()
+{
+    GameBoard* board = currentGameBoard();
+    const std::shared_ptr<Profile> profile = currentProfile();
+    if (board == nullptr || profile == nullptr) return;
+    std::unique_ptr<qz::tools::JSONNode> node(board->getWorldModel().serialize());
+    profile->getFlags().setString("FTUE_MAIN_SAVED_WORLD", qz::tools::JSONNode::toString(node.get()));
+    profile->markDirty();
+    profile->requestSave();
 }
 
 bool SaveWorldCoordinator::writeThumbnail(const std::string& path)
@@ -593,6 +600,10 @@ void SaveWorldCoordinator::onSaveSucceeded(const std::string& metaPath)
 {
     if (currentState == SAVING) {
         beforeSave.reset();
+        if (keepInProfile) {
+            keepInProfile = false;
+            keepTutorialWorld();
+        }
         if (!thumbnailTarget.empty()) {
             const std::string path = thumbnailTarget;
             thumbnailTarget.clear();
@@ -627,6 +638,7 @@ void SaveWorldCoordinator::onSaveSucceeded(const std::string& metaPath)
 void SaveWorldCoordinator::onSaveFailed()
 {
     thumbnailTarget.clear();
+    keepInProfile = false;
     if (beforeSave) {
         // The board's record and flags as they were: nothing new is on disk either.
         if (GameBoard* board = currentGameBoard(); board != nullptr && board == beforeSave->board) {

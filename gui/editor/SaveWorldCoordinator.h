@@ -26,7 +26,10 @@ class GameBoard;
 //
 // Every entry point starts from a reset, so a flow abandoned half-way never blocks the next.
 // Main thread only; the short delays before the save and before a retried share are
-// scheduler timers.
+// scheduler timers. The world's files are compressed and written on a thread of their own
+// (the frames go on meanwhile); the flow stays in state 2, under the saving dialog, until the
+// save's outcome event arrives on the main thread, and only then writes the thumbnail, starts
+// the cloud copy or shows the failure.
 class SaveWorldCoordinator : public qz::tools::GlobalListener {
 public:
     static constexpr int IDLE = 0;
@@ -117,6 +120,8 @@ private:
 
     void onSaveSucceeded(const std::string& metaPath);
     void onSaveFailed();
+    // The tutorial's saved world recorded in the profile.
+    void keepTutorialWorld();
     void onCloudSaveFinished(const qz::tools::Any& data);
     void onAccountEvent();
     void onUploadFinished(const qz::tools::Any& data);
@@ -144,6 +149,8 @@ private:
     bool performSaveSubscribed = false;
     // Set while a save runs; its thumbnail is written once the files are.
     std::string thumbnailTarget;
+    // Set while the tutorial's save runs; its record goes into the profile once it is written.
+    bool keepInProfile = false;
     std::unique_ptr<SavedBoardState> beforeSave;
 };
 

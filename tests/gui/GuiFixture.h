@@ -15,6 +15,7 @@
 #include "foundation/GlobalNotifier.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
+#include "modes/WorldSaves.h"
 #include "support/EngineFixture.h"
 #include "support/GameEventLog.h"
 #include "support/TempStorage.h"
@@ -132,6 +133,8 @@ protected:
     {
         EngineFixture::TearDown();
         cocos2d::FileUtils::destroyInstance();
+        // A world save still being written lands in this test's storage, not in the next one's.
+        worldsaves::waitForAll();
         qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
         storage.reset();
     }

@@ -2,9 +2,7 @@
 // in the play modes, and Clone: a remake written under the title, the overwrite question, its
 // cancel and a title that tries to leave the worlds folder.
 #include <filesystem>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "EditorFixture.h"
 #include "foundation/FileSystem.h"
@@ -13,6 +11,7 @@
 #include "gui/ScreenEvents.h"
 #include "gui/editor/InfoScreenOnline.h"
 #include "gui/editor/SaveDialogs.h"
+#include "modes/WorldSaves.h"
 #include "support/GameEventLog.h"
 #include "support/ParticleTestElements.h"
 #include "world/ParticleGrid.h"
@@ -74,14 +73,12 @@ protected:
     {
         return info = open([] { return InfoScreenOnline::create(); });
     }
-    // The detached save's thread and the events it posts, until the popups are gone.
+    // The detached save written, then the events it posted delivered as the tick delivers them.
     void finishSave()
     {
-        for (int i = 0; i < 200 && scene->getPopupStack().getTop() != nullptr; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
-            advance(0.05f);
-        }
+        worldsaves::waitForAll();
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        advance(0.05f);
     }
     std::string worldsPath(const std::string& name) { return fs::getStoragePath("Worlds/" + name); }
     WorldModel readMeta(const std::string& name)

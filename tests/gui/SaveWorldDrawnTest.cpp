@@ -14,6 +14,7 @@
 #include "gui/editor/SaveDialogs.h"
 #include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/editor/WorldNameScreen.h"
+#include "modes/WorldSaves.h"
 #include "support/GameEventLog.h"
 
 using testsupport::Pixel;
@@ -92,8 +93,10 @@ TEST_F(SaveWorldDrawn, ATitleTypedIntoTheNameDialogSavesTheWorldWithItsThumbnail
     EXPECT_NEAR(inPanel.b, 140, 12) << inPanel;
     ASSERT_NE(SaveWorldCoordinator::getInstance()->getThumbnail(), nullptr) << "captured from a drawn frame";
 
-    // The save's delay has passed (20 frames of 1/60 s): its events are delivered with the tick.
+    // The save's delay has passed (20 frames of 1/60 s): the tick's events start the save, whose
+    // files are written on their own thread; its outcome comes with the tick after it landed.
     dispatch();
+    worldsaves::waitForAll();
     dispatch();
     ASSERT_TRUE(fs::existsInStorage("Worlds/Sandbox.meta"));
     ASSERT_TRUE(fs::existsInStorage("Worlds/Sandbox.map"));

@@ -22,6 +22,7 @@
 #include "gui/editor/SaveDialogs.h"
 #include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/editor/WorldNameScreen.h"
+#include "modes/WorldSaves.h"
 #include "modes/worlds/DeleteLocalWorldTask.h"
 #include "online/OnlineManager.h"
 #include "story/StoryManager.h"
@@ -111,6 +112,14 @@ protected:
         dispatch();
         dispatch();
     }
+    // The save the flow has asked for, to its outcome: the delay's timer starts it, its files
+    // are written on their own thread, and its outcome events arrive at the next tick.
+    void finishSave()
+    {
+        wait(SaveWorldCoordinator::DELAY + 0.05f);
+        worldsaves::waitForAll();
+        dispatch();
+    }
 
     std::string topLayout()
     {
@@ -171,8 +180,16 @@ TEST_F(SaveWorldFlow, SaveShowsTheDialogThenWritesTheWorldAfterTheDelay)
 
     wait(0.15f);
     EXPECT_FALSE(exists("Worlds/My world.meta")) << "not before the delay";
-    wait(0.1f);
+    advance(0.1f);
+    dispatch(); // the delay's event: the save starts
+    EXPECT_EQ(worldsaves::beingWritten(), 1u) << "the files are written off the main thread";
+    worldsaves::waitForAll();
     ASSERT_TRUE(exists("Worlds/My world.meta"));
+    // Written, but the flow only goes on when the outcome reaches the main thread.
+    EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::SAVING);
+    EXPECT_EQ(topLayout(), "SavingPopup") << "the player is told until the save has landed";
+    EXPECT_EQ(eventLog.count("savedWorld"), 0);
+    dispatch();
     EXPECT_TRUE(exists("Worlds/My world.map"));
     EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::IDLE);
     EXPECT_TRUE(scene->getPopupStack().empty()) << topLayout();
@@ -206,7 +223,7 @@ TEST_F(SaveWorldFlow, OverwritingKeepsTheFilesIdAndRaisesItsRevisionWhileCancelL
     ASSERT_EQ(topLayout(), "OverwritePopup");
     press("center/MainPanel/ButtonOverwrite");
     EXPECT_EQ(topLayout(), "SavingPopup");
-    wait(0.3f);
+    finishSave();
     const WorldModel saved = readMeta("Worlds/Castle.meta");
     EXPECT_EQ(saved.getId(), "srv-42");
     EXPECT_EQ(saved.getRevision(), 4);
@@ -223,7 +240,7 @@ TEST_F(SaveWorldFlow, TheWorldOpenedFromItsFileIsSavedOverItWithoutAQuestion)
     board->worldTitle = "Castle";
     coordinator->saveWorld("Castle", "", nullptr);
     EXPECT_EQ(topLayout(), "SavingPopup") << "no overwrite question for the world's own file";
-    wait(0.3f);
+    finishSave();
     const WorldModel saved = readMeta("Worlds/Castle.meta");
     EXPECT_EQ(saved.getId(), "srv-42");
     EXPECT_EQ(saved.getRevision(), 4);
@@ -235,7 +252,10 @@ TEST_F(SaveWorldFlow, TheTutorialsSaveNeverAsksAndKeepsTheWorldInTheProfile)
     writeWorld("First", "srv-1", 7);
     coordinator->saveWorld("First", "", nullptr);
     EXPECT_EQ(topLayout(), "SavingPopup") << "no overwrite question";
-    wait(0.3f);
+    wait(SaveWorldCoordinator::DELAY + 0.05f);
+    worldsaves::waitForAll();
+    EXPECT_EQ(profile->getFlags().getText("FTUE_MAIN_SAVED_WORLD"), "") << "not before the save has landed";
+    dispatch();
     const WorldModel saved = readMeta("Worlds/First.meta");
     EXPECT_EQ(saved.getId(), "") << "a new world replaced the file";
     EXPECT_EQ(saved.getRevision(), 1);
@@ -262,7 +282,7 @@ TEST_F(SaveWorldFlow, AFailedSaveShowsTheFailureAndKeepsTheOldFilesAndTheRecord)
     testsupport::LogCapture log;
     // The open world saved again under its own title: no question, straight to the failure.
     coordinator->saveWorld("Lake", "new words", nullptr);
-    wait(0.3f);
+    finishSave();
     EXPECT_EQ(topLayout(), "SavingFailedScreen");
     EXPECT_EQ(scene->getPopupStack().size(), 1u) << "the saving dialog closed";
     EXPECT_EQ(testsupport::TempStorage::readAll(fs::getStoragePath("Worlds/Lake.meta")), oldMeta);
@@ -301,7 +321,7 @@ TEST_F(SaveWorldFlow, TheAccountPromptWaitsForAnyAccountEvent)
         dispatch();
         EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::SAVING);
         EXPECT_EQ(topLayout(), "SavingPopup");
-        wait(0.3f);
+        finishSave();
         EXPECT_TRUE(exists(std::string("Worlds/Acc ") + event + ".meta"));
     }
     // An account event in another state only removes the top state.
@@ -319,7 +339,7 @@ TEST_F(SaveWorldFlow, ALoggedInShareSavesCopiesAndUploadsABlankNameAsUntitled)
     coordinator->shareWorld("   ", "shared words", nullptr, false);
     EXPECT_EQ(coordinator->getWorldName(), "Untitled");
     EXPECT_EQ(coordinator->getStates(), (std::deque<int>{SaveWorldCoordinator::SHARING, SaveWorldCoordinator::SAVING}));
-    wait(0.3f);
+    finishSave();
     ASSERT_TRUE(exists("Worlds/Untitled.meta"));
     EXPECT_EQ(online.cloudSaved, std::vector<std::string>{"Worlds/Untitled.meta"});
     EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::SHARING);
@@ -349,7 +369,7 @@ TEST_F(SaveWorldFlow, SharingAsPlayOnlySendsTheGameTagAndBothMissionEvents)
 {
     useFakeOnline();
     coordinator->shareWorld("Game", "", nullptr, true);
-    wait(0.3f);
+    finishSave();
     qz::tools::GlobalNotifier::getInstance().postEvent(
         "online_world_cloudsave_finished", qz::tools::Any(WorldResult(true, mode->getBoard()->getWorldModel())));
     dispatch();
@@ -368,7 +388,7 @@ TEST_F(SaveWorldFlow, ShareFailuresEndInTheOnlineError)
     useFakeOnline();
     // The cloud copy fails.
     coordinator->shareWorld("Fails", "", nullptr, false);
-    wait(0.3f);
+    finishSave();
     qz::tools::GlobalNotifier::getInstance().postEvent("online_world_cloudsave_finished",
                                                        qz::tools::Any(WorldResult(false, WorldModel())));
     dispatch();
@@ -379,7 +399,7 @@ TEST_F(SaveWorldFlow, ShareFailuresEndInTheOnlineError)
 
     // The upload fails.
     coordinator->shareWorld("Fails", "", nullptr, false);
-    wait(0.3f);
+    finishSave();
     qz::tools::GlobalNotifier::getInstance().postEvent(
         "online_world_cloudsave_finished", qz::tools::Any(WorldResult(true, mode->getBoard()->getWorldModel())));
     dispatch();
@@ -393,7 +413,7 @@ TEST_F(SaveWorldFlow, ShareFailuresEndInTheOnlineError)
 TEST_F(SaveWorldFlow, WithoutTheOnlineServiceAShareSavesHereAndOffersATryAgain)
 {
     coordinator->shareWorld("Offline", "", nullptr, false);
-    wait(0.3f);
+    finishSave();
     EXPECT_TRUE(exists("Worlds/Offline.meta"));
     auto* error = top<UploadFailedScreen>();
     ASSERT_NE(error, nullptr) << topLayout();
@@ -636,7 +656,7 @@ TEST_F(SaveWorldFlow, TheNameDialogRefusesABlankTitleAndHandsOnTheTitleAsTyped)
     EXPECT_EQ(coordinator->getWorldName(), " Spaced out ") << "handed on with its spaces";
     EXPECT_EQ(coordinator->getDescription(), "typed words");
     EXPECT_EQ(topLayout(), "SavingPopup");
-    wait(0.3f);
+    finishSave();
     EXPECT_TRUE(exists("Worlds/ Spaced out .meta"));
 }
 

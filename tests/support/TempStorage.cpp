@@ -10,6 +10,7 @@
 #include "foundation/FileSystem.h"
 #include "foundation/PlayerNotices.h"
 #include "foundation/Preferences.h"
+#include "modes/WorldSaves.h"
 #include "platform/os/OsSystem.h"
 
 namespace testsupport {
@@ -46,6 +47,8 @@ TempStorage::TempStorage(const std::string& userFolder) : m_userFolder(userFolde
 
 TempStorage::~TempStorage()
 {
+    // A world save still being written lands here, not in the storage of whatever comes next.
+    worldsaves::waitForAll();
     fs::setUserFolder(m_previousUserFolder);
     preferences::resetForTesting();
     PlayerNotices::resetForTesting();
