@@ -9,6 +9,7 @@
 #include "desktop/GLView.h"
 #include "renderer/Texture2D.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
+#include "gui/widgets/WorldOverlays.h"
 #include "modes/GameMode.h"
 #include "render/KRVCamera.h"
 
@@ -75,5 +76,5 @@ void GameItemHost::showCollectFeedback(const std::string& image, float boardX, f
     cocos2d::Sprite* sprite = makeCollectSprite(image, start, target, seconds);
     if (sprite == nullptr) return;
     sprite->setScale(2.0f);
-    scene->addChild(sprite);
+    worldOverlayLayer(scene)->addChild(sprite, kWorldOverlayDepth);
 }

@@ -24,22 +24,27 @@ namespace {
 
 const char* const kSignOpenEvent = "open_sign";
 const char* const kSignUndoRedo = "undo_redo_world";
-// Above the world and the scene's own layers, below nothing a popup adds later.
+// Above the world and the scene's own bars, inside the scene's layout: the popups layer comes
+// after the layout, so a popup opened over the sign covers its marker and message.
 constexpr int kSignNodeDepth = 40;
 constexpr float kSignMessageScale = 3.0f;
 
-cocos2d::Scene* signScene()
+// The running scene's interface layer: its layout ("Layer"), or the scene when it has none.
+cocos2d::Node* signLayer()
 {
-    return cocos2d::Director::getInstance()->getRunningScene();
+    cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return nullptr;
+    cocos2d::Node* layout = scene->getChildByName("Layer");
+    return layout != nullptr ? layout : scene;
 }
 
-// Puts a retained node into the running scene (again, when the scene changed).
+// Puts a retained node into the running scene's interface layer (again, when the scene changed).
 void showInScene(cocos2d::Node* node)
 {
-    cocos2d::Scene* scene = signScene();
-    if (node == nullptr || scene == nullptr || node->getParent() == scene) return;
+    cocos2d::Node* layer = signLayer();
+    if (node == nullptr || layer == nullptr || node->getParent() == layer) return;
     if (node->getParent() != nullptr) node->removeFromParentAndCleanup(false);
-    scene->addChild(node, kSignNodeDepth);
+    layer->addChild(node, kSignNodeDepth);
 }
 
 void dropNode(cocos2d::Node*& node)

@@ -30,6 +30,13 @@ bool worldPointToLayout(const cocos2d::Vec2& boardPoint, cocos2d::Vec2& layout)
     return true;
 }
 
+cocos2d::Node* worldOverlayLayer(cocos2d::Node* scene)
+{
+    if (scene == nullptr) return nullptr;
+    cocos2d::Node* layout = scene->getChildByName("Layer");
+    return layout != nullptr ? layout : scene;
+}
+
 // ---------------------------------------------------------------- WorldNode
 
 WorldNode* WorldNode::create()
@@ -88,7 +95,7 @@ WorldNode* showRisingScore(const cocos2d::Vec2& boardPoint, const std::string& t
         label->setScale(kShownScale);
         node->getContent()->addChild(label);
     }
-    scene->addChild(node);
+    worldOverlayLayer(scene)->addChild(node, kWorldOverlayDepth);
     auto* rise = cocos2d::Spawn::create(cocos2d::MoveBy::create(1.2f, cocos2d::Vec2(0.0f, 25.0f)),
                                         cocos2d::FadeOut::create(1.0f), nullptr);
     node->getContent()->runAction(rise);

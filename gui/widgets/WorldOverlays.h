@@ -34,9 +34,16 @@ private:
     cocos2d::Vec2 worldPosition;
 };
 
-// A rising score text over a board point ("+25", "MAX"), added to the running scene: the text in
-// the score font with a black outline rises by 25 layout units over 1.2 s while it fades out
-// over 1.0 s, then the node leaves the scene. Null when no scene runs.
+// Where a scene's pieces tied to the world go (rising scores, collected items on their way):
+// its layout ("Layer"), above the scene's own controls and below the popups layer, so a popup
+// opened over the world covers them. The scene itself when it has no layout.
+cocos2d::Node* worldOverlayLayer(cocos2d::Node* scene);
+// Their depth in that layout: above the world's render and the scene's bars.
+constexpr int kWorldOverlayDepth = 40;
+
+// A rising score text over a board point ("+25", "MAX"), added to the running scene's world
+// overlay layer: the text in the score font with a black outline rises by 25 layout units over
+// 1.2 s while it fades out over 1.0 s, then the node leaves the scene. Null when no scene runs.
 WorldNode* showRisingScore(const cocos2d::Vec2& boardPoint, const std::string& text);
 
 class WorldTip : public cocos2d::Node {
