@@ -1,5 +1,5 @@
 // The ghost hunter in play: a new world is created with the "GhostBusters" preset through the
-// new-world dialog, the player takes control of the hunter waiting at the door and holds the
+// new-world dialog, the player takes control of the hunter waiting in the ruin and holds the
 // first action button at a wooden wall built in front of him: the beam shows from his gun and
 // breaks the wall. In a "Free" world the nuke's card places a nuke that falls, flashes the
 // screen and leaves the wasteland. Drawn off-screen; pictures go to build/screenshots/beams/.
@@ -93,17 +93,18 @@ TEST_F(BeamsPlay, TheHunterFiresAtAWallAndTheBeamBreaksIt)
     play(0.5f);
 
     GameBoard* board = mode->getBoard();
-    const std::vector<Entity*> hunters = board->getEntityManager()->getEntitiesByType(StringHash("GhostHunter"));
-    ASSERT_EQ(hunters.size(), 1u) << "the preset's hunter waits at the door";
+    const std::vector<Entity*> hunters = board->getEntityManager()->getEntitiesByType(StringHash("ArmoredGhostHunter"));
+    ASSERT_EQ(hunters.size(), 1u) << "the preset's hunter waits in the ruin";
     Entity* hunter = hunters.front();
     auto* ray = dynamic_cast<Component_RayLauncher*>(hunter->getComponent(StringHash("RayLauncher")));
     ASSERT_NE(ray, nullptr);
-    // A wooden wall ten cells ahead of him.
+    // A wooden wall six cells thick, two cells ahead of him on the hall's floor.
     ParticleGrid* grid = board->getGrid();
-    const uint32_t wallX = uint32_t(hunter->getX() + hunter->getWidth() + 10.0f);
+    const uint32_t thickness = 6;
+    const uint32_t wallX = uint32_t(hunter->getX() + hunter->getWidth() + 2.0f);
     const uint32_t bottom = uint32_t(hunter->getY());
     for (uint32_t y = bottom; y < bottom + 10; ++y)
-        for (uint32_t x = wallX; x < wallX + 3; ++x) {
+        for (uint32_t x = wallX; x < wallX + thickness; ++x) {
             grid->removeParticleAt(x, y);
             grid->addParticle(x, y, StringHash("Wood"));
         }
@@ -120,17 +121,17 @@ TEST_F(BeamsPlay, TheHunterFiresAtAWallAndTheBeamBreaksIt)
     play(1.0f);
     EXPECT_TRUE(ray->isActive()) << "the beam is on while the button is held";
     ASSERT_NE(ray->getRay(), nullptr) << "the beam is drawn";
-    EXPECT_LT(ray->endPoint.x, float(wallX + 3)) << "it ends inside the wall, breaking its way in";
+    EXPECT_LT(ray->endPoint.x, float(wallX + thickness)) << "it ends inside the wall, breaking its way in";
     drawFrame();
     saveScreenshot("hunter-fires-at-a-wall", "beams");
     play(2.0f);
     int wood = 0;
     for (uint32_t y = bottom; y < bottom + 10; ++y)
-        for (uint32_t x = wallX; x < wallX + 3; ++x) {
+        for (uint32_t x = wallX; x < wallX + thickness; ++x) {
             const Particle* cell = grid->getParticle(x, y);
             wood += cell != nullptr && cell->getType() == StringHash("Wood") ? 1 : 0;
         }
-    EXPECT_LT(wood, 30) << "the beam broke the wall";
+    EXPECT_LT(wood, int(10 * thickness)) << "the beam broke the wall";
     drawFrame();
     saveScreenshot("hunter-breaks-the-wall", "beams");
     control->release(buttons::ACTION_1);

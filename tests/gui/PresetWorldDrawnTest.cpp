@@ -101,7 +101,7 @@ const std::vector<DrawnPreset>& drawnPresets()
         {"HumanJobs", 9, 1, {{43, 2, &kWater}, {7, 12, &kGrey}}},
         {"Runner", 8, 2, {{10, 4, &kBrown}, {41, 6, &kGrey}}},
         {"Pacman", 6, 0, {{12, 11, &kBluishWall}, {20, 5, &kDark}, {35, 17, &kBlack}}},
-        {"GhostBusters", 4, 0, {{44, 15, &kBrown}, {4, 13, &kGrey}}},
+        {"GhostBusters", 4, 0, {{104, 15, &kBrown}, {4, 13, &kGrey}}},
         {"Laser", 5, 0, {{109, 6, &kBright}, {116, 21, &kGrey}}},
         // No script: the recipe lays the grid under the empty board.
         {"Pixel Art",

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "CampaignLevels.h"
+#include "GhostHuntSteps.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "components/combat/Component_RayLauncher.h"
@@ -45,27 +46,6 @@ using Key = cocos2d::EventKeyboard::KeyCode;
 const char* const kMachines = "9 - Machines";
 const char* const kGhostHunt = "10 - Ghost Hunt";
 const char* const kLaser = "12 - Laser";
-
-// ---------------------------------------------------------------- the board, as the screen shows it
-
-bool isLive(const Entity* entity)
-{
-    EntityManager* entities = boardEntities();
-    if (entities == nullptr || entity == nullptr) return false;
-    for (Entity* each : entities->getLiveEntities())
-        if (each == entity) return true;
-    return false;
-}
-
-// A key held down or let go, as the window's keyboard sends it.
-void press(PlaySession& session, Key key)
-{
-    session.view()->injectKey(key, true);
-}
-void letGo(PlaySession& session, Key key)
-{
-    session.view()->injectKey(key, false);
-}
 
 // ---------------------------------------------------------------- Machines
 
@@ -107,8 +87,8 @@ void diveToTheFlower(PlaySession& session)
     Key vertical = Key::KEY_NONE;
     const auto hold = [&session](Key& held, Key wanted) {
         if (held == wanted) return;
-        if (held != Key::KEY_NONE) letGo(session, held);
-        if (wanted != Key::KEY_NONE) press(session, wanted);
+        if (held != Key::KEY_NONE) letGoKey(session, held);
+        if (wanted != Key::KEY_NONE) pressKey(session, wanted);
         held = wanted;
     };
     for (int frame = 0; frame < 60 * 60 && !campaignLevelEnded(); frame += 10) {
@@ -206,11 +186,11 @@ void leaveTheSubmarineUnderWater(PlaySession& session)
     ASSERT_TRUE(walkIntoTheVehicle(session, seat, Key::KEY_D, 60 * 6)) << "the hero never got into the submarine";
     ASSERT_TRUE(session.waitUntil([submarine] { return controlling(submarine); }, 60)) << "the submarine is steered";
     // Right and down, well under the surface (row 40) and short of the rock.
-    press(session, Key::KEY_D);
-    press(session, Key::KEY_S);
+    pressKey(session, Key::KEY_D);
+    pressKey(session, Key::KEY_S);
     session.waitUntil([submarine] { return submarine->x > 30.0f && submarine->y < 20.0f; }, 60 * 20);
-    letGo(session, Key::KEY_D);
-    letGo(session, Key::KEY_S);
+    letGoKey(session, Key::KEY_D);
+    letGoKey(session, Key::KEY_S);
     ASSERT_LT(submarine->y, 20.0f) << "the submarine did not dive";
     levelPicture(session, "play");
     session.key(Key::KEY_L);
@@ -243,85 +223,17 @@ TEST(CampaignMachines, Level2IsLostWhenTheHeroLeavesTheSubmarineDeepUnderWater)
 
 // ---------------------------------------------------------------- Ghost Hunt
 
-Component_RayLauncher* rayOf(Entity* hunter)
+// The campaign's levels: the hunter walks between the walls of dark rock (short of the cellar's
+// slime pool on the right); on the lantern head's hill the open floor lies between the perches.
+GhostArena ghostHuntArena()
 {
-    return hunter != nullptr ? dynamic_cast<Component_RayLauncher*>(hunter->getComponent(StringHash("RayLauncher")))
-                             : nullptr;
-}
-
-// The hunter walks (A or D) until his middle is near x, inside the board's walls and short of the
-// cellar's slime pool on the right; then a tap
-// turns him to face `faceRight` if he does not yet.
-void walkTo(PlaySession& session, Entity* hunter, float x, bool faceRight, int maxSteps = 80)
-{
-    x = std::min(std::max(x, 4.0f), 89.0f);
-    for (int step = 0; step < maxSteps && std::fabs(hunter->getCenterX() - x) > 1.0f && !campaignLevelEnded(); ++step)
-        session.holdKey(hunter->getCenterX() < x ? Key::KEY_D : Key::KEY_A, 3);
-    Component_RayLauncher* ray = rayOf(hunter);
-    if (ray != nullptr && (ray->getDirection().x > 0.0f) != faceRight)
-        session.holdKey(faceRight ? Key::KEY_D : Key::KEY_A, 1);
-    session.frames(6);
-}
-
-// One ghost caught and trapped. The hunter walks to where the ghost is ahead of him at about an
-// eighth of a turn up (level when the ghost is as low as the muzzle) and fires: K, with W for
-// the tilt. Once the beam holds the ghost, W is let go; the levelled beam holds it at its hold
-// length, and the hunter walks, K still down, until the beam's end is over the trap, and waits
-// there until the trap takes the ghost. False when the ghost is still about after `tries`.
-bool trapTheGhost(PlaySession& session, Entity* hunter, Entity* ghost, Entity* trap, int tries,
-                  const Entity* away = nullptr)
-{
-    Component_RayLauncher* ray = rayOf(hunter);
-    if (ray == nullptr) return false;
-    const float trapMiddle = trap->getCenterX();
-    for (int attempt = 0; attempt < tries && isLive(ghost) && !campaignLevelEnded(); ++attempt) {
-        const float rise = ghost->getCenterY() - ray->getMuzzle().y;
-        const bool high = rise > 3.0f;
-        const float reach = high ? rise : 8.0f;
-        // From the side of the ghost that faces the trap, when there is room on it.
-        bool fromLeft = ghost->getCenterX() > trapMiddle;
-        // Or from its side away from what would stop the beam before it.
-        if (away != nullptr) fromLeft = ghost->getCenterX() < away->getCenterX();
-        if (fromLeft && ghost->getCenterX() - reach < 4.0f) fromLeft = false;
-        if (!fromLeft && ghost->getCenterX() + reach > 89.0f) fromLeft = true;
-        walkTo(session, hunter, ghost->getCenterX() + (fromLeft ? -reach : reach), fromLeft);
-        if (!isLive(ghost)) break;
-        press(session, Key::KEY_K);
-        if (high) press(session, Key::KEY_W);
-        const bool caught = session.waitUntil([&] { return ray->getHeldEntity() == ghost; }, 100);
-        if (high) letGo(session, Key::KEY_W);
-        if (caught) {
-            // The beam's end over the trap: the hunter its hold length short of the trap's
-            // middle, on the side he stands on.
-            session.frames(40);
-            const bool leftOfTrap = hunter->getCenterX() < trapMiddle;
-            const float stand = trapMiddle + (leftOfTrap ? -1.0f : 1.0f) * (Component_RayLauncher::HOLD_LENGTH + 1.0f);
-            for (int step = 0; step < 60 && ray->getHeldEntity() == ghost && ray->getKillZone() != trap; ++step) {
-                const float gap = stand - hunter->getCenterX();
-                if (std::fabs(gap) > 1.0f)
-                    session.holdKey(gap > 0.0f ? Key::KEY_D : Key::KEY_A, 2);
-                else
-                    session.holdKey(leftOfTrap ? Key::KEY_D : Key::KEY_A, 1);
-                session.frames(4);
-            }
-            session.waitUntil([&] { return !isLive(ghost) || ray->getHeldEntity() != ghost; }, 60 * 4);
-        }
-        letGo(session, Key::KEY_K);
-        session.frames(20);
-    }
-    session.frames(30);
-    return !isLive(ghost);
-}
-
-// The trap nearest the entity.
-Entity* nearestTrap(const Entity* entity)
-{
-    Entity* best = nullptr;
-    for (Entity* trap : allOf("GhostTrap"))
-        if (best == nullptr ||
-            std::fabs(trap->getCenterX() - entity->getCenterX()) < std::fabs(best->getCenterX() - entity->getCenterX()))
-            best = trap;
-    return best;
+    GhostArena arena;
+    arena.left = 4.0f;
+    arena.right = 89.0f;
+    arena.openLeft = 32.0f;
+    arena.openRight = 68.0f;
+    arena.over = campaignLevelOver;
+    return arena;
 }
 
 void catchTheTwoWraiths(PlaySession& session)
@@ -338,17 +250,11 @@ void catchTheTwoWraiths(PlaySession& session)
         const std::vector<Entity*> left = allOf("VioletWraith");
         ASSERT_FALSE(left.empty()) << "the wraiths are gone too early";
         Entity* wraith = left.front();
-        EXPECT_TRUE(trapTheGhost(session, hunter, wraith, nearestTrap(wraith), 6)) << "wraith " << k << " got away";
+        EXPECT_TRUE(trapTheGhost(session, ghostHuntArena(), hunter, wraith, nearestTrap(wraith), 6))
+            << "wraith " << k << " got away";
         if (k == 0) levelPicture(session, "play");
     }
     ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 3)) << allOf("VioletWraith").size() << " wraiths left";
-}
-
-float healthOf(Entity* entity)
-{
-    auto* defense =
-        entity != nullptr ? dynamic_cast<Component_Defense*>(entity->getComponent(StringHash("Defense"))) : nullptr;
-    return defense != nullptr ? defense->getHealth() : -1.0f;
 }
 
 // The slime cellar: the blue and the green wraith and the slime ghost each dragged over the trap
@@ -372,7 +278,7 @@ void clearTheCellar(PlaySession& session)
             }
         }
         if (target == nullptr) break;
-        trapTheGhost(session, hunter, target, nearestTrap(target), 3);
+        trapTheGhost(session, ghostHuntArena(), hunter, target, nearestTrap(target), 3);
         if (!pictured) levelPicture(session, "play");
         pictured = true;
     }
@@ -383,15 +289,10 @@ void clearTheCellar(PlaySession& session)
 // The lantern head's level gives the player a hunter who lives through a few of its blows.
 const char* const kLanternHeadHunter = "ArmoredGhostHunter";
 
-Component_GhostBoss* bossOf(Entity* head)
-{
-    return head != nullptr ? dynamic_cast<Component_GhostBoss*>(head->getComponent(StringHash("GhostBoss"))) : nullptr;
-}
-
 std::string fightPicture(Entity* hunter, Entity* head)
 {
     char line[160];
-    Component_GhostBoss* boss = isLive(head) ? bossOf(head) : nullptr;
+    Component_GhostBoss* boss = isOnTheBoard(head) ? bossOf(head) : nullptr;
     std::snprintf(line, sizeof line, " hunter@%.0f,%.0f health %.1f; head@%.0f,%.0f health %.1f, %zu hands",
                   double(hunter->getCenterX()), double(hunter->getCenterY()), double(healthOf(hunter)),
                   double(head->getCenterX()), double(head->getCenterY()), double(healthOf(head)),
@@ -399,11 +300,7 @@ std::string fightPicture(Entity* hunter, Entity* head)
     return line;
 }
 
-// The lantern head. While it has hands they shield it: each hand not swinging at the hunter (or
-// one a trap holds) is caught in the beam and dragged over the trap nearest to it, as a wraith
-// is, the beam aimed from the hand's side away from the head. Without hands the head is burnt:
-// the hunter stands in the open facing it, the head comes to hover beside him, an eighth of a
-// turn up, and K with W burns it until it is beaten or its hands are back.
+// The lantern head, fought on the hill between the two perches until it is beaten.
 void beatTheLanternHead(PlaySession& session)
 {
     closePopups(session);
@@ -418,36 +315,10 @@ void beatTheLanternHead(PlaySession& session)
     ASSERT_TRUE(session.waitUntil([head] { return bossOf(head)->countHands() == 2; }, 60 * 10))
         << "the head grew no hands";
     bool pictured = false;
-    for (int round = 0; round < 60 && isLive(head) && !campaignLevelOver(); ++round) {
-        Component_GhostBoss* boss = bossOf(head);
-        Entity* hand = nullptr;
-        std::vector<Entity*> hands = boss->getControlledHands();
-        for (Entity* each : boss->getTrappedHands()) hands.push_back(each);
-        for (Entity* each : hands)
-            if (!each->hasAnyCategory(categories::RAY_IGNORE) &&
-                (hand == nullptr || std::fabs(each->getCenterX() - hunter->getCenterX()) <
-                                        std::fabs(hand->getCenterX() - hunter->getCenterX())))
-                hand = each;
-        if (hand != nullptr) {
-            trapTheGhost(session, hunter, hand, nearestTrap(hand), 1, head);
-        } else if (boss->countHands() == 0) {
-            // Out in the open, clear of the two perches: the head comes to hover beside him.
-            if (hunter->getCenterX() < 32.0f || hunter->getCenterX() > 68.0f)
-                walkTo(session, hunter, std::min(std::max(hunter->getCenterX(), 32.0f), 68.0f),
-                       head->getCenterX() > hunter->getCenterX());
-            walkTo(session, hunter, hunter->getCenterX(), head->getCenterX() > hunter->getCenterX());
-            press(session, Key::KEY_K);
-            session.frames(2);
-            press(session, Key::KEY_W);
-            session.waitUntil([&] { return !isLive(head) || bossOf(head)->countHands() > 0; }, 60 * 5);
-            letGo(session, Key::KEY_W);
-            letGo(session, Key::KEY_K);
-        } else {
-            session.frames(20);
-        }
-        if (!pictured && round > 0) levelPicture(session, "play");
-        pictured = pictured || round > 0;
-    }
+    fightTheLanternHead(session, ghostHuntArena(), hunter, head, [&] {
+        if (!pictured) levelPicture(session, "play");
+        pictured = true;
+    });
     ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 5))
         << "the head is not beaten:" << fightPicture(hunter, head);
 }
@@ -463,12 +334,12 @@ void standUnderTheLanternHead(PlaySession& session)
     if (::testing::Test::HasFatalFailure()) return;
     const float fullHealth = healthOf(hunter);
     ASSERT_GT(fullHealth, 1.0f) << "the hunter of this level has health of his own";
-    walkTo(session, hunter, 45.0f, true);
+    walkTo(session, ghostHuntArena(), hunter, 45.0f, true);
     levelPicture(session, "play");
     float lowestAlive = fullHealth;
     ASSERT_TRUE(session.waitUntil(
         [&] {
-            if (isLive(hunter) && healthOf(hunter) > 0.0f) lowestAlive = std::min(lowestAlive, healthOf(hunter));
+            if (isOnTheBoard(hunter) && healthOf(hunter) > 0.0f) lowestAlive = std::min(lowestAlive, healthOf(hunter));
             return campaignLevelOver();
         },
         60 * 60))

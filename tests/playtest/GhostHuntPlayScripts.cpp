@@ -1,68 +1,47 @@
 // The ghost hunt played as the player plays it: the menu's Create, the "GhostBusters" preset, a
-// long touch on the ghost hunter takes him over; a wraith drifts in front of him, his beam (the
-// "K" key) catches it and holds it over a ghost trap until the trap and the beam finish it.
-// Then the lantern head comes: it grows its hands and starts the fight; without its hands the
-// beam wears it down until it is beaten ("bossDefeated"). Pictures go to build/screenshots/play-test/ghosts/.
+// long touch on the armoured ghost hunter in the ruin's left hall takes him over. His beam (K,
+// tilted up with W) catches the violet wraith and drags it over the ghost trap nearest to it
+// until the trap takes it. Then he walks to the hall's right end, where the lantern head over
+// the slime cellar sees him and comes with its two hands: the hands are caught and dragged over
+// the traps, and the handless head is burnt until it is beaten ("bossDefeated"). Keys only; the
+// board is read to steer. Pictures go to build/screenshots/play-test/ghosts/.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "CampaignLevels.h"
+#include "GhostHuntSteps.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
-#include "components/combat/Component_RayLauncher.h"
 #include "components/ghosts/Component_GhostBoss.h"
-#include "components/ghosts/Component_GhostTrap.h"
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
-#include "entities/EntityManager.h"
-#include "modes/GameMode.h"
 #include "support/GameEventLog.h"
 #include "support/TempStorage.h"
-#include "world/GameBoard.h"
-#include "world/ParticleGrid.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
-using cocos2d::EventKeyboard;
 using namespace playtest;
 
 const char* const kGhostPictures = "play-test/ghosts";
 // The GhostBusters preset's place in the Create list.
 const int kGhostPresetIndex = 4;
 
-EntityManager* ghostEntities()
+std::string fightState(Entity* hunter, Entity* head)
 {
-    GameMode* mode = currentMode();
-    return mode != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
-}
-
-Entity* firstOf(const char* type)
-{
-    EntityManager* manager = ghostEntities();
-    if (manager == nullptr) return nullptr;
-    const std::vector<Entity*> found = manager->getEntitiesByType(StringHash(type));
-    return found.empty() ? nullptr : found.front();
-}
-
-bool isLive(const Entity* entity)
-{
-    EntityManager* manager = ghostEntities();
-    if (manager == nullptr) return false;
-    for (Entity* each : manager->getLiveEntities())
-        if (each == entity) return true;
-    return false;
-}
-
-// Air in a band of the board (the ruin's furniture out of the beam's way).
-void clearBand(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1)
-{
-    ParticleGrid* cells = grid();
-    if (cells == nullptr) return;
-    for (uint32_t y = y0; y <= y1; ++y)
-        for (uint32_t x = x0; x <= x1; ++x) cells->removeParticleAt(x, y);
+    char line[200];
+    const bool hunterLive = isOnTheBoard(hunter);
+    const bool headLive = isOnTheBoard(head);
+    std::snprintf(line, sizeof line, " hunter %s@%.0f,%.0f health %.1f; head %s@%.0f,%.0f health %.1f, %zu hands",
+                  hunterLive ? "" : "gone ", hunterLive ? double(hunter->getCenterX()) : 0.0,
+                  hunterLive ? double(hunter->getCenterY()) : 0.0, double(hunterLive ? healthOf(hunter) : 0.0f),
+                  headLive ? "" : "gone ", headLive ? double(head->getCenterX()) : 0.0,
+                  headLive ? double(head->getCenterY()) : 0.0, double(headLive ? healthOf(head) : 0.0f),
+                  headLive ? bossOf(head)->countHands() : size_t(0));
+    return line;
 }
 
 void hunterTrapsAWraithAndBeatsTheBoss(PlaySession& session)
@@ -74,78 +53,56 @@ void hunterTrapsAWraithAndBeatsTheBoss(PlaySession& session)
     createPresetWorld(session, kGhostPresetIndex, "GhostBusters");
     if (::testing::Test::HasFatalFailure()) return;
 
-    Entity* hunter = firstOf("GhostHunter");
-    Entity* trapEntity = firstOf("GhostTrap");
+    Entity* hunter = firstOf("ArmoredGhostHunter");
     Entity* wraith = firstOf("VioletWraith");
-    ASSERT_NE(hunter, nullptr) << "the hunter waits at the ruin's door";
-    ASSERT_NE(trapEntity, nullptr) << "the preset's traps";
+    Entity* head = firstOf("GhostBoss");
+    ASSERT_NE(hunter, nullptr) << "the hunter waits in the ruin's left hall";
     ASSERT_NE(wraith, nullptr) << "the preset's wraiths";
+    ASSERT_NE(head, nullptr) << "the lantern head over the cellar";
+    ASSERT_EQ(allOf("GhostTrap").size(), 2u) << "the preset's traps";
+    Component_GhostBoss* boss = bossOf(head);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->countHands(), 2u) << "the head has its hands from the start";
     session.screenshot("ruin-with-wraiths-and-traps");
 
     takeOverByLongTouch(session, hunter);
     if (::testing::Test::HasFatalFailure()) return;
-    session.frames(30);
-    closeTheHelp(session);
+    const float fullHealth = healthOf(hunter);
+    EXPECT_GT(fullHealth, 1.0f) << "the preset's hunter lives through a blow";
 
-    // The hunter on the floor at the left, a trap twelve cells ahead, and the wraith drifting
-    // down between them, short of the trap.
-    const float floor = hunter->getY();
-    clearBand(20, 70, uint32_t(floor), uint32_t(floor) + 12);
-    hunter->setPosition(24.0f, floor);
-    trapEntity->setPosition(36.0f, floor);
-    wraith->setPosition(28.0f, floor + 20.0f);
-    session.key(EventKeyboard::KeyCode::KEY_D);
-    session.frames(5);
-    auto* trap = dynamic_cast<Component_GhostTrap*>(trapEntity->getComponent(StringHash("GhostTrap")));
-    ASSERT_NE(trap, nullptr);
+    // The left hall: from the stone at its door to the edge of the slime cellar.
+    GhostArena hall;
+    hall.left = 33.0f;
+    hall.right = 57.0f;
+    hall.openLeft = 44.0f;
+    hall.openRight = 54.0f;
+    hall.over = [&events, hunter] { return events.count("bossDefeated") > 0 || !isOnTheBoard(hunter); };
 
-    // The beam catches the wraith and brings it over the trap; a second there finishes it.
-    bool held = false;
-    for (int burst = 0; burst < 6 && isLive(wraith); ++burst) {
-        // Right in front of the muzzle as the button goes down.
-        if (!held) wraith->setPosition(28.0f, floor + 1.0f);
-        session.holdKey(EventKeyboard::KeyCode::KEY_K, 90);
-        auto* ray = dynamic_cast<Component_RayLauncher*>(hunter->getComponent(StringHash("RayLauncher")));
-        held = held || (ray != nullptr && ray->getKillZone() == trapEntity);
-        if (burst == 0) session.screenshot("after-the-first-burst");
-    }
-    session.frames(120);
-    EXPECT_FALSE(isLive(wraith)) << "the wraith was finished over the trap";
-    EXPECT_NE(trap->getState(), Component_GhostTrap::State::Holding);
+    // The wraith patrols the hall's left half; the hunter keeps out of the head's sight until it
+    // is trapped.
+    GhostArena leftHalf = hall;
+    leftHalf.right = 52.0f;
+    EXPECT_TRUE(trapTheGhost(session, leftHalf, hunter, wraith, nearestTrap(wraith), 6)) << "the wraith got away";
+    EXPECT_EQ(boss->getTarget(), nullptr) << "the head saw the hunter too early";
     session.screenshot("wraith-trapped");
 
-    // The lantern head floats in; once it sees the hunter it grows its hands and fights.
-    EntityManager* manager = ghostEntities();
-    ASSERT_NE(manager, nullptr);
-    Entity* head = manager->createEntity(hunter->getX() + 14.0f, floor + 8.0f, "GhostBoss");
-    ASSERT_NE(head, nullptr);
-    manager->flushPending();
-    head->dispatch(EventBoardReady(currentMode()->getBoard(), &board_ready_reasons::Created));
-    auto* boss = dynamic_cast<Component_GhostBoss*>(head->getComponent(StringHash("GhostBoss")));
-    ASSERT_NE(boss, nullptr);
-    ASSERT_TRUE(session.waitUntil([boss] { return boss->countHands() == 2 && boss->getTarget() != nullptr; }, 400))
-        << "the boss grew no hands or saw no hunter";
-    session.screenshot("boss-fights-with-both-hands");
+    // At the hall's right end the head sees him and comes with its hands.
+    walkTo(session, hall, hunter, hall.right, true);
+    ASSERT_TRUE(session.waitUntil([&] { return boss->getTarget() == hunter || hall.over(); }, 60 * 10))
+        << "the head never saw the hunter:" << fightState(hunter, head);
+    ASSERT_TRUE(isOnTheBoard(hunter));
+    session.screenshot("boss-comes-with-both-hands");
 
-    // While it has hands their resistance shields it from the beam. Both hands go (as the
-    // wraith went, over a trap), and the handless head is held in front of the hunter (its body
-    // stopped) with little health left, so the beam growing from the muzzle reaches it and
-    // beats it before its hands come back.
-    auto* headDefense = dynamic_cast<Component_Defense*>(head->getComponent(StringHash("Defense")));
-    ASSERT_NE(headDefense, nullptr);
-    for (Entity* hand : boss->getControlledHands()) hand->remove(removal_causes::died);
-    headDefense->healthCount = 1.5f;
-    if (auto* hunterDefense = dynamic_cast<Component_Defense*>(hunter->getComponent(StringHash("Defense"))))
-        hunterDefense->makeInvulnerableForever();
-    head->setComponentEnabled(StringHash("Physics"), false);
-    head->setPosition(hunter->getX() + 8.0f, hunter->getY() - 2.0f);
-    session.holdKey(EventKeyboard::KeyCode::KEY_K, 150);
-    // (A beaten head may be gone from the board already: its components with it.)
-    EXPECT_TRUE(!isLive(head) || headDefense->isDead()) << "the beam beat the head";
-    ASSERT_TRUE(session.waitUntil([&events] { return events.count("bossDefeated") > 0; }, 600))
-        << "no bossDefeated after the head's death";
+    bool pictured = false;
+    fightTheLanternHead(session, hall, hunter, head, [&] {
+        if (!pictured) session.screenshot("hunter-fights-the-head");
+        pictured = true;
+    });
+    ASSERT_TRUE(session.waitUntil([&events] { return events.count("bossDefeated") > 0; }, 60 * 10))
+        << "the head is not beaten:" << fightState(hunter, head);
     session.frames(10);
     EXPECT_EQ(events.count("bossDefeated"), 1);
+    EXPECT_TRUE(isOnTheBoard(hunter)) << "the hunter lives";
     EXPECT_EQ(firstOf("GhostBossHand"), nullptr) << "the hands went with the head";
     session.screenshot("boss-beaten");
 }
@@ -160,7 +117,7 @@ TEST(GhostHuntPlay, TheHunterTrapsAWraithAndBeatsTheLanternHead)
         playOnce(repository, storage.storageBase(), pictures, hunterTrapsAWraithAndBeatsTheBoss, RunEnd::CloseWindow);
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the ghost hunt");
-    expectStepPictures(pictures, 5);
+    expectStepPictures(pictures, 6);
 }
 
 } // namespace

@@ -71,18 +71,19 @@ std::string music(uint32_t x, uint32_t y)
     return "";
 }
 
-// A haunted ruin: broken stone walls and a pool of slime in its cellar.
+// A haunted ruin: broken walls and roof of dark rock (which stays where it is: stone is a powder
+// and fell onto the hall's floor in steps) and a pool of slime in its cellar.
 std::string ghosts(uint32_t x, uint32_t y)
 {
     if (y < 4) return "Stone";
-    // The goal past the table: a human sensor in the floor that powers the victory element at
-    // the end of its wire when a hunter steps on it.
-    if (y == 11 && x >= 50 && x <= 53) return x == 50 ? "HumanSensor" : x == 53 ? "E.Victory" : "Metal";
+    // The goal past the cellar, outside the ruin's far wall: a human sensor in the floor that
+    // powers the victory element at the end of its wire when a hunter steps on it.
+    if (y == 11 && x >= 131 && x <= 134) return x == 131 ? "HumanSensor" : x == 134 ? "E.Victory" : "Metal";
     if (y < 12 && x > 60 && x < 100) return y < 10 ? "EctoplasmSlime" : "";
     if (y < 12) return "Soil";
     const bool wall = (x == 30 || x == 130) && y < 60;
-    if (wall && (y / 7) % 3 != 2) return "Stone";
-    if (y == 60 && x >= 30 && x <= 130 && (x / 9) % 4 != 1) return "Stone";
+    if (wall && (y / 7) % 3 != 2) return "DarkStone";
+    if (y == 60 && x >= 30 && x <= 130 && (x / 9) % 4 != 1) return "DarkStone";
     return "";
 }
 
@@ -531,13 +532,12 @@ void clonesManager(EntityManager& manager, int32_t arrivals)
     conditions->setArriveTargetCount(arrivals);
 }
 
-// Level 3's lantern head over the hill, with its two hands from the start. Here a hand it has lost
-// comes back after 8 seconds (not 3), and the head grows its hands back at once only when it
-// has lost all its health without them: a hunter who has beaten both hands has the time to burn
-// it down.
-void lanternHead(EntityManager& manager)
+// A lantern head at (x, y), with its two hands from the start. Here a hand it has lost comes back
+// after 8 seconds (not 3), and the head grows its hands back at once only when it has lost all
+// its health without them: a hunter who has beaten both hands has the time to burn it down.
+void lanternHead(EntityManager& manager, float x, float y)
 {
-    Entity* entity = manager.createEntity(60.0f, 22.0f, "GhostBoss");
+    Entity* entity = manager.createEntity(x, y, "GhostBoss");
     auto* boss =
         entity != nullptr ? dynamic_cast<Component_GhostBoss*>(entity->getComponent(StringHash("GhostBoss"))) : nullptr;
     if (boss == nullptr) {
@@ -592,7 +592,18 @@ int main(int argc, char** argv)
     const char* clones = "Story/16 - Clones";
     const PresetWorld worlds[] = {
         {presets, "Music", "Music", "Walk over the notes and make a tune.", 160, 90, {"music"}, music},
-        {presets, "GB", "GhostBusters", "Something lives in the old ruin.", 160, 90, {}, ghosts},
+        // The lantern head floats over the slime cellar, out of sight of the hunter in the left hall
+        // until he comes to its right end.
+        {presets,
+         "GB",
+         "GhostBusters",
+         "Something lives in the old ruin.",
+         160,
+         90,
+         {},
+         ghosts,
+         "",
+         [](EntityManager& manager) { lanternHead(manager, 88.0f, 30.0f); }},
         {presets, "Laser", "Laser", "Guide the beam across the lab.", 120, 80, {"laser"}, laser},
         {presets, "OnCreate", "OnCreate", "A first world to build on.", 80, 45, {"tutorial"}, onCreate},
         {presets,
@@ -719,7 +730,7 @@ int main(int argc, char** argv)
          {},
          [](uint32_t x, uint32_t y) { return ghostHuntLevel(x, y, 3); },
          "ghost_hunt_3",
-         lanternHead},
+         [](EntityManager& manager) { lanternHead(manager, 60.0f, 22.0f); }},
         {"tests/playtest/data",
          "QuestWalk",
          "",
