@@ -18,6 +18,7 @@
 #include "components/ghosts/Component_GhostBoss.h"
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
+#include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "support/GameEventLog.h"
 #include "support/TempStorage.h"
 
@@ -29,6 +30,18 @@ using namespace playtest;
 const char* const kGhostPictures = "play-test/ghosts";
 // The GhostBusters preset's place in the Create list.
 const int kGhostPresetIndex = 4;
+
+// How many pixels of the middle of the lantern head's health bar (at the top of the arcade
+// screen) are red in the picture: the bar is up while the head fights.
+int redInTheBossBar(PlaySession& session, const Picture& picture)
+{
+    ArcadeScreen* arcade = ArcadeScreen::getCurrent();
+    cocos2d::Node* bar = arcade != nullptr ? arcade->getControl("top/HPBoss") : nullptr;
+    if (bar == nullptr || picture.empty()) return 0;
+    const cocos2d::Vec2 middle = session.windowPointOf(bar);
+    return picture.count(int(middle.x) - 40, int(middle.y) - 3, 80, 6,
+                         [](const Pixel& p) { return p.r > 150 && p.g < 90 && p.b < 90; });
+}
 
 std::string fightState(Entity* hunter, Entity* head)
 {
@@ -91,7 +104,8 @@ void hunterTrapsAWraithAndBeatsTheBoss(PlaySession& session)
     ASSERT_TRUE(session.waitUntil([&] { return boss->getTarget() == hunter || hall.over(); }, 60 * 10))
         << "the head never saw the hunter:" << fightState(hunter, head);
     ASSERT_TRUE(isOnTheBoard(hunter));
-    session.screenshot("boss-comes-with-both-hands");
+    const Picture fight = session.screenshot("boss-comes-with-both-hands");
+    EXPECT_GT(redInTheBossBar(session, fight), 200) << "the head's health bar shows while it fights";
 
     bool pictured = false;
     fightTheLanternHead(session, hall, hunter, head, [&] {
@@ -104,7 +118,8 @@ void hunterTrapsAWraithAndBeatsTheBoss(PlaySession& session)
     EXPECT_EQ(events.count("bossDefeated"), 1);
     EXPECT_TRUE(isOnTheBoard(hunter)) << "the hunter lives";
     EXPECT_EQ(firstOf("GhostBossHand"), nullptr) << "the hands went with the head";
-    session.screenshot("boss-beaten");
+    const Picture beaten = session.screenshot("boss-beaten");
+    EXPECT_EQ(redInTheBossBar(session, beaten), 0) << "the health bar went with the head";
 }
 
 TEST(GhostHuntPlay, TheHunterTrapsAWraithAndBeatsTheLanternHead)
