@@ -236,4 +236,23 @@ bool isSafeId(const std::string& id)
     return true;
 }
 
+size_t utf8Length(const std::string& text)
+{
+    size_t count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+std::string utf8Prefix(const std::string& text, size_t characters)
+{
+    size_t begun = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (begun == characters) return text.substr(0, i);
+        ++begun;
+    }
+    return text;
+}
+
 } // namespace qz::tools::strings

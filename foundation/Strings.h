@@ -61,6 +61,12 @@ std::string getExtension(const std::string& path);
 std::string lastPathComponent(const std::string& path);
 std::string removeLastPathComponent(const std::string& path);
 
+// Texts as the player reads them: UTF-8 characters, not bytes. The length counts the bytes
+// that begin a character; the prefix is the first `characters` characters whole (the text
+// itself when it has no more).
+size_t utf8Length(const std::string& text);
+std::string utf8Prefix(const std::string& text, size_t characters);
+
 // Parses "%Y-%m-%d %H:%M"; fields the parse did not reach stay zero.
 std::tm parseDate(const std::string& text);
 

@@ -130,10 +130,12 @@ std::string SocialProfileManager::sanitizeUserId(const std::string& userId)
 
 std::string SocialProfileManager::getShortName(const std::string& name)
 {
-    if (name.size() < 12) return name;
+    // Counted in characters: a name in another script than Latin takes two to four bytes a letter.
+    namespace strings = qz::tools::strings;
+    if (strings::utf8Length(name) < 12) return name;
     const size_t blank = name.find(' ');
-    if (blank != std::string::npos && blank < 12) return name.substr(0, blank);
-    return name.substr(0, 12);
+    if (blank != std::string::npos && strings::utf8Length(name.substr(0, blank)) < 12) return name.substr(0, blank);
+    return strings::utf8Prefix(name, 12);
 }
 
 std::string SocialProfileManager::avatarPath(const std::string& userId)

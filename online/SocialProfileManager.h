@@ -48,6 +48,8 @@ public:
     static cocos2d::Sprite* createAvatarSpriteForUser(const std::string& userId);
     // Every "__" becomes "-".
     static std::string sanitizeUserId(const std::string& userId);
+    // A player's name as the lists show it: a name of 12 or more characters ends before its first
+    // blank when that blank lies among the first 12, else it keeps its first 12 characters.
     static std::string getShortName(const std::string& name);
     // The storage path of a user's cached avatar; empty when the id cannot name a file.
     static std::string avatarPath(const std::string& userId);

@@ -39,6 +39,7 @@ const std::string kRankPanel = "center/MainPanel/RankPanel/";
 constexpr float kRewardRowScale = 0.67f;
 constexpr float kManaFlightSeconds = 0.75f;
 constexpr int kRankRows = 4;
+// Characters of a player's name a ranking row shows.
 constexpr size_t kRankNameLength = 14;
 const cocos2d::Color4B kOwnRankColour(56, 229, 244, 255);
 
@@ -330,8 +331,8 @@ void NewVictoryScreen::onRankEntries(const std::shared_ptr<qz::api::Request>& re
         if (entry == nullptr) continue;
         const std::string row = panel + "/Rank" + std::to_string(i + 1);
         show(row, true);
-        std::string text = qz::tools::strings::Formatter("#1-#2").format(entry->rank + 1,
-                                                                         entry->playerName.substr(0, kRankNameLength));
+        std::string text = qz::tools::strings::Formatter("#1-#2").format(
+            entry->rank + 1, qz::tools::strings::utf8Prefix(entry->playerName, kRankNameLength));
         auto* user = dynamic_cast<cocos2d::ui::Text*>(getControl(row + "/User"));
         auto* score = dynamic_cast<cocos2d::ui::Text*>(getControl(row + "/Score"));
         if (account) {

@@ -382,7 +382,7 @@ void DailyQuestsScreen::fillSlot(int slot, const WorldModel& world, bool tutoria
     }
     showThumbnail(slot);
     if (cocos2d::Node* title = getControl(slotPath(slot, "LabelTitle"))) {
-        setText(title, world.getTitle().substr(0, kTitleLength));
+        setText(title, qz::tools::strings::utf8Prefix(world.getTitle(), kTitleLength));
         title->setVisible(true);
     }
 

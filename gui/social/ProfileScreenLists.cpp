@@ -163,13 +163,9 @@ void ProfileScreen::showUserList()
         const auto& profile = list[i];
         auto* button = dynamic_cast<cocos2d::ui::Widget*>(tile->getChildByName("ButtonUser"));
         if (button != nullptr) button->setSwallowTouches(false);
-        if (auto* label = dynamic_cast<cocos2d::ui::Text*>(layouttree::getControl(tile, "LabelName"))) {
-            label->setString(SocialProfileManager::getShortName(profile->nickname));
-            if (button != nullptr && label->getContentSize().width > button->getContentSize().width) {
-                label->ignoreContentAdaptWithSize(false);
-                label->setTextAreaSize(button->getContentSize());
-            }
-        }
+        // The tile's name area is one line inside the tile; a longer name is drawn smaller.
+        social::setLabel(layouttree::getControl(tile, "LabelName"),
+                         SocialProfileManager::getShortName(profile->nickname));
         const std::string id = SocialProfileManager::sanitizeUserId(profile->userId);
         tile->setName(id);
         if (button != nullptr) {

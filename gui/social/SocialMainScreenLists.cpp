@@ -230,13 +230,8 @@ void SocialMainScreen::buildUserGrid()
         const std::string id = SocialProfileManager::sanitizeUserId(profile->userId);
         auto* button = dynamic_cast<cocos2d::ui::Widget*>(tile->getChildByName("ButtonUser"));
         if (button != nullptr) button->setSwallowTouches(false);
-        if (auto* label = dynamic_cast<cocos2d::ui::Text*>(tile->getChildByName("LabelName"))) {
-            label->setString(SocialProfileManager::getShortName(profile->nickname));
-            if (button != nullptr && label->getContentSize().width > button->getContentSize().width) {
-                label->ignoreContentAdaptWithSize(false);
-                label->setTextAreaSize(button->getContentSize());
-            }
-        }
+        // The tile's name area is one line inside the tile; a longer name is drawn smaller.
+        social::setLabel(tile->getChildByName("LabelName"), SocialProfileManager::getShortName(profile->nickname));
         tile->setName(id);
         if (button != nullptr) {
             const std::string nickname = profile->nickname;

@@ -101,6 +101,25 @@ TEST(Strings, ReplaceAllGoesOnAfterEachReplacement)
     EXPECT_EQ(strings::replaceAll("", "a", "b"), "");
 }
 
+TEST(Strings, Utf8LengthAndPrefixCountCharactersNotBytes)
+{
+    struct Case {
+        const char* text;
+        size_t length;
+        size_t characters;
+        const char* prefix;
+    };
+    for (const Case& c : {Case{"", 0, 3, ""}, Case{"Ada", 3, 0, ""}, Case{"Ada", 3, 5, "Ada"},
+                          Case{"\u00C9lodie", 6, 1, "\u00C9"}, // two-byte first letter
+                          Case{"\u00C9milie-\u00C9l\u00E9onore", 15, 12, "\u00C9milie-\u00C9l\u00E9on"},
+                          Case{"\u738B\u5C0F\u660E", 3, 2, "\u738B\u5C0F"}, // three bytes each
+                          Case{"\U0001F600x", 2, 1, "\U0001F600"}}) {       // four bytes
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(strings::utf8Length(c.text), c.length);
+        EXPECT_EQ(strings::utf8Prefix(c.text, c.characters), c.prefix);
+    }
+}
+
 TEST(Strings, PathPieces)
 {
     const std::string path = "GameResources/Config/config_game.json";

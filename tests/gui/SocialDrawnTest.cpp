@@ -3,12 +3,16 @@
 // without a connection. Pictures go to build/screenshots/social/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "DrawnGuiFixture.h"
+#include "TextBoxes.h"
 #include "SocialServiceSupport.h"
 #include "gui/social/ProfileScreen.h"
 #include "gui/social/SocialMainScreen.h"
+#include "online/SocialProfileManager.h"
 #include "online/api/requests/SocialRequests.h"
 #include "platform/RenderFixture.h"
 #include "progress/Profile.h"
@@ -59,6 +63,36 @@ protected:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, cocos2d::gl::defaultFramebuffer());
         const std::vector<uint8_t> p = cocos2d::gl::readPixels(int(at.x), int(at.y), 1, 1);
         return {p[0], p[1], p[2]};
+    }
+    // The design rectangle of the window pixels a label draws: those that change when it is
+    // hidden (empty when none).
+    cocos2d::Rect inkOf(cocos2d::ui::Text* label)
+    {
+        const auto frame = [&] {
+            render_test::drawScene(director, world->scene);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, cocos2d::gl::defaultFramebuffer());
+            return cocos2d::gl::readPixels(0, 0, kWidth, kHeight);
+        };
+        const std::vector<uint8_t> shown = frame();
+        label->setVisible(false);
+        const std::vector<uint8_t> hidden = frame();
+        label->setVisible(true);
+        int left = kWidth, right = -1, bottom = kHeight, top = -1;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t at = (size_t(y) * kWidth + size_t(x)) * 4;
+                if (std::abs(shown[at] - hidden[at]) + std::abs(shown[at + 1] - hidden[at + 1]) +
+                        std::abs(shown[at + 2] - hidden[at + 2]) <=
+                    24)
+                    continue;
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+        if (right < 0) return cocos2d::Rect();
+        const float sx = director->getWinSize().width / float(kWidth);
+        const float sy = director->getWinSize().height / float(kHeight);
+        return cocos2d::Rect(float(left) * sx, float(bottom) * sy, float(right + 1 - left) * sx,
+                             float(top + 1 - bottom) * sy);
     }
     // A picture for shared worlds: one of the game's own thumbnails.
     std::string thumbnail() const
@@ -175,6 +209,84 @@ TEST_F(SocialDrawn, OfflineTheProfileAndTheHubShowTheConnectionState)
     ASSERT_NE(hub, nullptr);
     draw("hub-offline");
     EXPECT_TRUE(hub->isErrorShown());
+}
+
+// Players' names of every length and script on the tiles of the hub's Friends and Fans and of a
+// profile's Fans: each shows its short form in whole characters, drawn inside its own tile, so
+// that the list, which clips at its left edge, takes no letter of a name in its first column.
+TEST_F(SocialDrawn, PlayersNamesAreDrawnWholeInsideTheirTiles)
+{
+    struct Name {
+        const char* nickname;
+        const char* shown;
+    };
+    const Name names[] = {
+        {"Wolfgangmaximilian", "Wolfgangmaxi"}, // the widest, first in the first column
+        {"\u00C9lodie", "\u00C9lodie"},
+        {"\u00D6laf", "\u00D6laf"},
+        {"\u0410\u043B\u0435\u043A\u0441\u0430\u043D\u0434\u0440\u0430 \u041F\u0435\u0442\u0440\u043E\u0432\u0430",
+         "\u0410\u043B\u0435\u043A\u0441\u0430\u043D\u0434\u0440\u0430"},
+        {"\u738B\u5C0F\u660E", "\u738B\u5C0F\u660E"},
+        {"Bj\u00F6rnsd\u00F3ttir", "Bj\u00F6rnsd\u00F3ttir"},
+        {"\u00C9milie-\u00C9l\u00E9onore", "\u00C9milie-\u00C9l\u00E9on"},
+        {"\u674E", "\u674E"},
+        {"WWWWWWWWWWWWWW", "WWWWWWWWWWWW"}, // the second row's first tile
+    };
+    const std::string viewer = qz::api::getKivId();
+    auto idol = world->newPlayer("Idol");
+    ASSERT_NE(idol, nullptr);
+    std::map<std::string, std::string> shownById;
+    std::vector<std::unique_ptr<testsupport::ServiceClient>> players;
+    for (const Name& name : names) {
+        players.push_back(world->newPlayer(name.nickname));
+        ASSERT_NE(players.back(), nullptr) << name.nickname;
+        auto follow = qz::api::Api::call<qz::api::requests::social::Follow>(players.back()->kivid, nullptr);
+        ASSERT_TRUE(world->harness->runUntilDone(follow));
+        for (const std::string& followed : {viewer, idol->kivid})
+            ASSERT_TRUE(players.back()->post("/user/follow", "{\"userid\":\"" + followed + "\"}").ok());
+        shownById[SocialProfileManager::sanitizeUserId(players.back()->kivid)] = name.shown;
+    }
+
+    // Every tile of the list: its name as expected, its box inside the tile, and its letters
+    // (the pixels that change when the name is hidden) inside the tile around its middle.
+    const auto checkTiles = [&](cocos2d::ui::ScrollView* list, const char* picture) {
+        ASSERT_NE(list, nullptr);
+        draw(picture);
+        ASSERT_EQ(list->getChildrenCount(), ssize_t(std::size(names))) << picture;
+        for (cocos2d::Node* tile : list->getChildren()) {
+            auto* label = dynamic_cast<cocos2d::ui::Text*>(tile->getChildByName("LabelName"));
+            cocos2d::Node* button = tile->getChildByName("ButtonUser");
+            ASSERT_TRUE(label != nullptr && button != nullptr);
+            SCOPED_TRACE(std::string(picture) + " " + label->getString());
+            ASSERT_EQ(shownById.count(tile->getName()), 1u);
+            EXPECT_EQ(label->getString(), shownById[tile->getName()]);
+            const cocos2d::Rect box = textboxes::worldRect(button);
+            EXPECT_TRUE(textboxes::inside(textboxes::worldRect(label), box)) << "the name's box leaves its tile";
+            const cocos2d::Rect letters = inkOf(label);
+            ASSERT_GT(letters.size.width, 2.0f) << "no letters drawn";
+            EXPECT_GE(letters.getMinX(), box.getMinX()) << "a letter is cut at the tile's left";
+            EXPECT_LE(letters.getMaxX(), box.getMaxX()) << "a letter is cut at the tile's right";
+            EXPECT_NEAR(letters.getMidX(), box.getMidX(), 4.0f) << "the name is not whole around the middle";
+        }
+    };
+
+    SocialMainScreen* hub = world->push(SocialMainScreen::create());
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(world->pumpUntil([&] { return hub->getFollowing().size() == std::size(names); }));
+    checkTiles(hub->getScroll(), "names-friends");
+    hub->getTabs().select(SocialMainScreen::TAB_FANS);
+    ASSERT_TRUE(world->pumpUntil([&] { return hub->getFollowers().size() == std::size(names); }));
+    hub->getTabs().select(SocialMainScreen::TAB_FANS);
+    checkTiles(hub->getScroll(), "names-fans");
+    hub->close();
+    world->pump(40);
+
+    ProfileScreen* profile = world->push(ProfileScreen::create({{"id", idol->kivid}, {"name", "Idol"}}));
+    ASSERT_NE(profile, nullptr);
+    profile->getTabs().select(ProfileScreen::TAB_FANS);
+    ASSERT_TRUE(
+        world->pumpUntil([&] { return profile->getScroll()->getChildrenCount() == ssize_t(std::size(names)); }));
+    checkTiles(profile->getScroll(), "names-profile-fans");
 }
 
 } // namespace

@@ -160,7 +160,10 @@ public:
         if (!player->signUp()) return nullptr;
         if (!nickname.empty()) {
             std::string mailbox;
-            for (const char c : nickname) mailbox += std::isalnum(static_cast<unsigned char>(c)) ? c : '.';
+            for (const char c : nickname)
+                if (std::isalnum(static_cast<unsigned char>(c))) mailbox += c;
+            // Names in other scripts give their address from the player's id.
+            mailbox += "." + player->kivid.substr(0, 8);
             const testsupport::ServiceReply created =
                 player->post("/createaccount", "{\"nickname\":" + testsupport::jsonText(nickname) + ",\"email\":" +
                                                    testsupport::jsonText(mailbox + "@example.org") + "}");

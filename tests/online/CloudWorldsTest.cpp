@@ -127,7 +127,16 @@ TEST(CloudWorldsTest, SocialProfileNamesAndAvatarFiles)
     for (const Case& c : {Case{"Alexandra Q. Longname", "Alexandra"}, // 21 characters, blank at 9
                           Case{"Abcdefghijklmnop", "Abcdefghijkl"},   // 16 without blanks
                           Case{"Short name!", "Short name!"},         // 11 characters
-                          Case{"Abcdefghijkl mn", "Abcdefghijkl"}}) { // first blank at 12
+                          Case{"Abcdefghijkl mn", "Abcdefghijkl"},    // first blank at 12
+                          // Characters, not bytes: whole letters of any script are kept.
+                          Case{"\u00C9lodie", "\u00C9lodie"},
+                          Case{"Bj\u00F6rnsd\u00F3ttir", "Bj\u00F6rnsd\u00F3ttir"}, // 12 characters, 14 bytes
+                          Case{"\u00C9milie-\u00C9l\u00E9onore", "\u00C9milie-\u00C9l\u00E9on"},
+                          Case{"\u0410\u043B\u0435\u043A\u0441\u0430\u043D\u0434\u0440\u0430 "
+                               "\u041F\u0435\u0442\u0440\u043E\u0432\u0430",
+                               "\u0410\u043B\u0435\u043A\u0441\u0430\u043D\u0434\u0440\u0430"}, // blank at 10
+                          Case{"\u738B\u5C0F\u660E\u738B\u5C0F\u660E\u738B\u5C0F\u660E\u738B\u5C0F\u660E\u738B",
+                               "\u738B\u5C0F\u660E\u738B\u5C0F\u660E\u738B\u5C0F\u660E\u738B\u5C0F\u660E"}}) {
         EXPECT_EQ(SocialProfileManager::getShortName(c.in), c.out) << c.in;
     }
     testsupport::TempStorage storage;

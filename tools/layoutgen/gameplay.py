@@ -12,6 +12,8 @@ ART = "GameResources/GUI/Gameplay/"
 TOOLS = "GameResources/Graphics/Common/"
 BAR_Y = -27
 BAR_HEIGHT = 54
+# Texts that begin at their position and grow to the right.
+LEFT = {"anchor": [0, 0.5]}
 RECORDING_TAG, HOURGLASS_TAG = 901, 911
 
 # The pixel-art bar's tool buttons with the icon of their tool.
@@ -115,10 +117,12 @@ def exit_button(x):
 
 
 def user_box(x):
+    # The texts begin right of the author's picture (33 points wide around the box's origin) and
+    # a long title or name is drawn smaller inside its area.
     return {"type": "Node", "name": "User", "position": [x, BAR_Y], "children": [
-        text("LabelWorld", "World", [30, 9], size=16, align="left", area=[220, 20]),
-        text("LabelUser", "Author", [30, -11], size=13, align="left", area=[220, 18],
-             colour=(200, 214, 246, 255)),
+        text("LabelWorld", "World", [24, 9], size=16, align="left", area=[220, 20], shrink=True) | LEFT,
+        text("LabelUser", "Author", [24, -11], size=13, align="left", area=[220, 18], shrink=True,
+             colour=(200, 214, 246, 255)) | LEFT,
         {"type": "Node", "name": "Container", "position": [0, 0], "children": [
             {"type": "Node", "name": "Icon", "children": [
                 sprite("IconPix", ART + "IconHuman.png", (0, 0), visible=False),

@@ -179,7 +179,9 @@ def user_tile():
         picture_button("ButtonUser", SOCIAL + "UserTile.png", SOCIAL + "UserTilePressed.png", (w / 2, h / 2), (w, h)),
         {"type": "Node", "name": "Container", "position": [w / 2, 60], "children": [
             {"type": "Node", "name": "Icon", "position": [0, 0], "scale": 1.5}]},
-        text("LabelName", "", [w / 2, 16], size=14, colour=GOLD),
+        # A player's name keeps inside the tile (a longer one is drawn smaller): the list clips
+        # what leaves a tile of its first column.
+        text("LabelName", "", [w / 2, 16], size=14, area=[w - 4, 20], shrink=True, colour=GOLD),
         {"type": "Node", "name": "ContainerValue", "position": [w - 12, h - 12], "visible": False, "children": [
             sprite("Badge", SOCIAL + "Badge.png", (0, 0)),
             text("Label", "0", [0, 0], size=13)]},

@@ -210,7 +210,8 @@ def info_online():
             sprite("IconGC", ONLINE + "Avatar.png", (0, 0), visible=False)]}]}
     user = {"type": "Button", "name": "ButtonUser", "normal": ONLINE + "UserButton.png",
             "pressed": ONLINE + "UserButton.png", "position": [590, 370], "size": [260, 44], "children": [
-                avatar, dict(text("LabelUser", "Author", [56, 22], size=18, align="left"), anchor=[0, 0.5])]}
+                avatar, dict(text("LabelUser", "Author", [56, 22], size=18, align="left", area=[196, 30],
+                                  shrink=True), anchor=[0, 0.5])]}
     rate = {"type": "Button", "name": "ButtonRate", "normal": ONLINE + "RateTrack.png",
             "pressed": ONLINE + "RateTrack.png", "position": [120, -22], "size": [200, 32], "children": [
                 {"type": "LoadingBar", "name": "RateState", "texture": ONLINE + "RateFill.png", "percent": 0,
@@ -223,7 +224,10 @@ def info_online():
     tags = [{"type": "Node", "name": "IconTag%d" % i, "position": [44 + 40 * i, 130], "size": [24, 24]}
             for i in range(3)]
     return screen({"center": [panel([
-        dict(text("LabelName", "World", [290, 330], size=24, align="left"), anchor=[0, 0.5]),
+        # The title keeps below the author's button (its lower edge at 348) and inside the panel;
+        # a long one wraps to two lines or is drawn smaller.
+        dict(text("LabelName", "World", [290, 322], size=24, align="left", area=[440, 44], shrink=True),
+             anchor=[0, 0.5]),
         close_button(panel_size=size),
         world,
         hot,
