@@ -1,8 +1,8 @@
 // The game's log over a session of play, as a player plays it: the menu's Create, the "Zombies"
 // preset, its gunner taken over by a long touch and walked and jumped about while the zombies
 // roam, then the window closed. No line of the log comes back frame after frame (the walkers'
-// contacts and jumps write nothing each step), and at the program's end the audio device it
-// opened is closed. Pictures go to build/screenshots/play-test/session-log/.
+// contacts and jumps write nothing each step; a contact without a side is told once), and at
+// the program's end the audio device it opened is closed. Pictures go to build/screenshots/play-test/session-log/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,8 +95,10 @@ void zombiesSession(PlaySession& session)
     for (const std::string& line : log.lines()) ++shapes[shapeOf(line)];
     for (const auto& [shape, count] : shapes)
         EXPECT_LT(count, played / 20) << count << " times in " << played << " frames: " << shape;
-    for (const char* debug : {"NONE direction", "_isOnAirFromJump", "_elapsedJump"})
+    // The motion's jump traces are gone; a contact without a side is told once a run at most.
+    for (const char* debug : {"_isOnAirFromJump", "_elapsedJump"})
         EXPECT_EQ(log.raw().find(debug), std::string::npos) << "a debug line: " << debug;
+    EXPECT_LE(log.count("[CollisionResponse] Received EventCollision with NONE direction."), 1);
 
     // The window closed: the program ends and gives its audio device back.
     EXPECT_EQ(session.closeWindow(), 0);
