@@ -387,6 +387,29 @@ def tag_badge(rows, colour, mark):
                 rows[y][x] = WHITE
 
 
+def star_badge(rows):
+    """A gold five-pointed star with a dark rim."""
+    def star(outer, inner):
+        return [((outer if k % 2 == 0 else inner) * math.sin(k * math.pi / 5),
+                 -(outer if k % 2 == 0 else inner) * math.cos(k * math.pi / 5)) for k in range(10)]
+
+    def inside(points, x, y):
+        hit = False
+        for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                hit = not hit
+        return hit
+
+    rim, face = star(15, 6.5), star(12.5, 5)
+    for y in range(32):
+        for x in range(32):
+            dx, dy = x - 15.5, y - 17
+            if inside(rim, dx, dy):
+                rows[y][x] = (60, 40, 10, 255)
+            if inside(face, dx, dy):
+                rows[y][x] = (250, 200, 40, 255)
+
+
 def portrait(robe, skin, hair):
     w, h = 48, 64
     rows = canvas(w, h)
@@ -444,6 +467,9 @@ def generate():
     for name, colour, mark in TAG_BADGES:
         icons.append(("zGuiAtlas/%s.png" % name, 32, 32, canvas(32, 32)))
         tag_badge(icons[-1][3], colour, mark)
+    # The star on the picture of a player with a role (the avatars' badge).
+    icons.append(("IconStarNews.png", 32, 32, canvas(32, 32)))
+    star_badge(icons[-1][3])
     write_sheet("GuiAtlas.png", "GuiAtlas.json", icons)
 
     write_sheet("DialogChars.png", "DialogChars.json", [
