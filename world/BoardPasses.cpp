@@ -1381,6 +1381,7 @@ void visitLevelled(ParticleGrid& grid, uint32_t x, int64_t top, int64_t bottom, 
     }
     uint64_t* words = grid.levelBitData() + static_cast<size_t>(x) * grid.getLevelWords();
     Particle* const* cells = grid.cellData();
+    uint32_t* looks = grid.lookData();
     const uint8_t shift = grid.getRowShift();
     for (int64_t w = top / 64; w >= bottom / 64; --w) {
         uint64_t bits = words[w];
@@ -1401,6 +1402,7 @@ void visitLevelled(ParticleGrid& grid, uint32_t x, int64_t top, int64_t bottom, 
             }
             if (p == nullptr || p->transitionLevel == -1) {
                 words[w] &= ~bit;
+                looks[(y << shift) + x] = 0;
             }
         }
     }
@@ -1415,12 +1417,21 @@ void applyLevels(ParticleGrid& grid, const TransitionDepot::LevelList& levels, u
     // A particle keeps its level in 16 bits: no board is that high.
     const int64_t levelled =
         std::min<int64_t>({static_cast<int64_t>(levels.size()), top - bottom + 1, int64_t{INT16_MAX}});
+    uint32_t* looks = grid.lookData();
     for (int64_t k = 0; k < levelled; ++k) {
         const int64_t y = top - k;
-        Particle* p = grid.getParticle(x, static_cast<uint32_t>(y));
+        const uint32_t index = grid.cellIndex(x, static_cast<uint32_t>(y));
+        const uint32_t look = ParticleGrid::lookOf(number, static_cast<int16_t>(k));
+        // The particle kept the level this pass gave it last time: its record holds what the
+        // checks below would find, and its level bit is set.
+        if (looks[index] == look) {
+            continue;
+        }
+        Particle* p = grid.cellData()[index];
         if (p == nullptr || p->descriptor == nullptr || p->transX) {
             continue;
         }
+        looks[index] = look;
         if (p->transition != number || p->transitionLevel != k) {
             const TransitionLevel& level = levels[static_cast<size_t>(k)];
             p->transition = number;

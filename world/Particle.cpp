@@ -166,6 +166,9 @@ bool Particle::bindType(const StringHash& name, const StringHash* variant)
     }
 
     transitionLevel = -1;
+    if (grid != nullptr) {
+        grid->forgetLook(this);
+    }
     stillSteps = 0;
     if (variant != nullptr) {
         behaviour->configure(*variant);
@@ -337,6 +340,9 @@ void Particle::makeTransX()
         applyDescriptorTextureScale();
         pickTexture();
     }
+    if (grid != nullptr) {
+        grid->forgetLook(this);
+    }
     if (textureScale == 0) {
         return;
     }
@@ -353,6 +359,9 @@ void Particle::clearTransX()
 {
     if (!transX) {
         return;
+    }
+    if (grid != nullptr) {
+        grid->forgetLook(this);
     }
     pickTexture();
     applyDescriptorTextureScale();

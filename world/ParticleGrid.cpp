@@ -98,6 +98,7 @@ void ParticleGrid::init(uint32_t w, uint32_t h)
 
     cells.assign(cellCount, nullptr);
     elements.assign(cellCount, ElementIndex::Empty);
+    looks.assign(cellCount, 0);
     levelWords = (height + 63) / 64;
     levelBits.assign(static_cast<size_t>(width) * levelWords, 0);
     movingBits.assign(static_cast<size_t>(width) * levelWords, 0);
@@ -176,6 +177,7 @@ void ParticleGrid::setCell(uint32_t index, Particle* particle, bool levelled)
 {
     cells[index] = particle;
     elements[index] = elementIndexOf(particle);
+    looks[index] = 0;
     setLevelBit(index, levelled);
     setMovingBit(index, particle != nullptr && isMoving(particle));
 }
@@ -201,6 +203,15 @@ void ParticleGrid::noteElement(const Particle* particle)
     const CellCoord cell = particle->cell;
     if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
         elements[cellIndex(cell.x, cell.y)] = elementIndexOf(particle);
+        looks[cellIndex(cell.x, cell.y)] = 0;
+    }
+}
+
+void ParticleGrid::forgetLook(const Particle* particle)
+{
+    const CellCoord cell = particle->cell;
+    if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
+        looks[cellIndex(cell.x, cell.y)] = 0;
     }
 }
 
@@ -209,6 +220,7 @@ void ParticleGrid::noteTransitionLevel(const Particle* particle)
     const CellCoord cell = particle->cell;
     if (isInside(cell.x, cell.y) && cells[cellIndex(cell.x, cell.y)] == particle) {
         setLevelBit(cellIndex(cell.x, cell.y), particle->transitionLevel != -1);
+        looks[cellIndex(cell.x, cell.y)] = 0;
     }
 }
 
@@ -676,6 +688,7 @@ void ParticleGrid::clear()
     std::fill(elements.begin(), elements.end(), ElementIndex::Empty);
     std::fill(levelBits.begin(), levelBits.end(), 0);
     std::fill(movingBits.begin(), movingBits.end(), 0);
+    std::fill(looks.begin(), looks.end(), 0);
 }
 
 bool ParticleGrid::copyTo(ParticleGrid& target)

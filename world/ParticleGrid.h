@@ -110,6 +110,21 @@ public:
     // A particle on the grid was given a surface level by other means than the surface pass:
     // its cell's bit follows.
     void noteTransitionLevel(const Particle* particle);
+    // The surface level the surface pass last found or gave the particle of each cell, laid out
+    // like the cell array: lookOf(number, level), or 0 when not known. Every write of the cell,
+    // a change of the particle's element or level by other means (noteElement,
+    // noteTransitionLevel, forgetLook) and a level the pass takes away forget it, so an entry
+    // that matches says the particle there still carries that level and has an element and no
+    // fixed look: the pass need not read its record. Written by the surface pass's workers for
+    // the columns they own.
+    uint32_t* lookData() { return looks.data(); }
+    static uint32_t lookOf(uint16_t transition, int16_t level)
+    {
+        return (static_cast<uint32_t>(transition) << 16) | static_cast<uint32_t>(level + 1);
+    }
+    // The particle's surface look changed by other means than the surface pass (its look fixed or
+    // freed, its element set again): its cell's entry is forgotten.
+    void forgetLook(const Particle* particle);
     // One bit per cell, laid out as the level bits, set where the particle has a velocity other
     // than (+0, +0): the velocity pass passes over a resting particle on a support without
     // reading its record. Placing a particle sets the bit from its velocity, emptying a cell
@@ -330,6 +345,7 @@ private:
     std::vector<uint16_t> elements;
     std::vector<uint64_t> levelBits;
     std::vector<uint64_t> movingBits;
+    std::vector<uint32_t> looks;
     uint32_t levelWords = 1;
     std::unique_ptr<SpatialHashCell[]> spatialCells;
     std::vector<Entity*> entityResults;

@@ -31,6 +31,9 @@ constexpr uint64_t kRestingLake = 3538885399819943155ull;
 // The world ten bands wide after 150 steps, stored before the step learnt to skip work that
 // changes nothing: a skip that changed a single draw or move would show here.
 constexpr uint64_t kWideWorld = 16806790323716653434ull;
+// The surface looks of that world's particles (levels, textures), which its records' text does
+// not hold; stored likewise.
+constexpr uint64_t kWideWorldLooks = 6403021281523594264ull;
 
 uint64_t fnv1a(const std::string& text, uint64_t h = 14695981039346656037ull)
 {
@@ -166,6 +169,22 @@ protected:
             for (uint32_t x = x0; x < x1; ++x) grid->addParticle(x, y, type);
         }
     }
+    // Every cell's surface look, row by row: its level and where its texture is read.
+    uint64_t looksDigest() const
+    {
+        std::string looks;
+        for (uint32_t y = 0; y < grid->getHeight(); ++y) {
+            for (uint32_t x = 0; x < grid->getWidth(); ++x) {
+                const Particle* p = grid->getParticle(x, y);
+                looks += p == nullptr
+                             ? std::string("-;")
+                             : std::to_string(p->transition) + "," + std::to_string(p->transitionLevel) + "," +
+                                   std::to_string(p->textureScale) + "," + std::to_string(p->textureIndexes[0]) + "," +
+                                   std::to_string(p->textureIndexes[1]) + (p->transX ? "x;" : ";");
+            }
+        }
+        return fnv1a(looks);
+    }
     uint64_t digestAfter(int steps)
     {
         for (int step = 0; step < steps; ++step) {
@@ -216,12 +235,15 @@ TEST_F(BoardStepPin, AWorldTenBandsWideStepsTheSameWithZeroOneTwoOrFourWorkers)
     ThreadsManager& pool = ThreadsManager::getInstance();
     checkElements = true;
     const uint64_t calling = wideWorldDigest();
+    const uint64_t callingLooks = looksDigest();
     checkElements = false;
     EXPECT_EQ(calling, kWideWorld) << "stored digest of the wide world";
+    EXPECT_EQ(callingLooks, kWideWorldLooks) << "stored looks of the wide world";
     // Four workers as well: more bands run at once, side by side at every band edge.
     for (unsigned workers : {1u, 2u, 2u, 4u}) {
         pool.startWith(workers);
         EXPECT_EQ(wideWorldDigest(), calling) << workers << " workers";
+        EXPECT_EQ(looksDigest(), callingLooks) << workers << " workers";
         pool.stop();
     }
 }

@@ -114,6 +114,34 @@ TEST_F(SurfaceTransitionTest, MarkedParticlesAndSleepingColumnsKeepTheirLook)
     EXPECT_EQ(grid->getParticle(12, 2)->transitionLevel, -1);
 }
 
+// The pass passes over a run's top whose particle kept the level it last gave it; a look fixed
+// and freed again, or an element set anew, takes the level away, and the next pass gives it back.
+TEST_F(SurfaceTransitionTest, ALevelTakenAwayByOtherMeansIsGivenAgain)
+{
+    auto grid = makeGrid(8, 8);
+    column(*grid, 2, 0, 3, "Soil");
+    prepare(*grid);
+    boardpasses::runSurfaceTransitions(*grid);
+    Particle* top = grid->getParticle(2, 3);
+    Particle* second = grid->getParticle(2, 2);
+    expectLook(top, 0, 12, 1, 255, "top levelled");
+    expectLook(second, 1, 22, 2, 204, "second levelled");
+
+    top->makeTransX();
+    boardpasses::runSurfaceTransitions(*grid);
+    EXPECT_TRUE(top->transX);
+    EXPECT_EQ(top->transitionLevel, -1);
+    top->clearTransX();
+    boardpasses::runSurfaceTransitions(*grid);
+    expectLook(top, 0, 12, 1, 255, "top with its look freed");
+
+    ASSERT_TRUE(second->setType("Soil"));
+    EXPECT_EQ(second->transitionLevel, -1);
+    boardpasses::runSurfaceTransitions(*grid);
+    expectLook(second, 1, 22, 2, 204, "second set to its element again");
+    expectLook(top, 0, 12, 1, 255, "top left alone");
+}
+
 TEST_F(SurfaceTransitionTest, TwoWorkersGiveTheSameLooksAsOne)
 {
     auto run = [](unsigned workers) {
