@@ -10,7 +10,9 @@
 #include "foundation/FileSystem.h"
 #include "foundation/PlayerNotices.h"
 #include "foundation/Preferences.h"
+#ifndef TEMP_STORAGE_WITHOUT_GAME
 #include "modes/WorldSaves.h"
+#endif
 #include "platform/os/OsSystem.h"
 
 namespace testsupport {
@@ -47,8 +49,10 @@ TempStorage::TempStorage(const std::string& userFolder) : m_userFolder(userFolde
 
 TempStorage::~TempStorage()
 {
+#ifndef TEMP_STORAGE_WITHOUT_GAME
     // A world save still being written lands here, not in the storage of whatever comes next.
     worldsaves::waitForAll();
+#endif
     fs::setUserFolder(m_previousUserFolder);
     preferences::resetForTesting();
     PlayerNotices::resetForTesting();
