@@ -1,6 +1,10 @@
 #include "app/ProgramEntry.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <string>
@@ -36,14 +40,57 @@ bool debuggerAttached()
     return false;
 }
 
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+bool g_minidumpOnFatalSignal = true;
+
+void writeText(const char* text)
+{
+    // Nothing to do about a short write here: the process is about to end.
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, std::strlen(text));
+}
+
 void onFatalSignal(int signal)
 {
-    writeCrashMinidump(static_cast<uint32_t>(signal), nullptr);
+    writeCrashStack(signal);
+    if (g_minidumpOnFatalSignal) writeCrashMinidump(static_cast<uint32_t>(signal), nullptr);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
 } // namespace
+
+void writeCrashStack(int signal)
+{
+    // Only calls that neither allocate nor lock: the fault may have struck inside the allocator.
+    char number[12];
+    char* digit = number + sizeof(number) - 1;
+    *digit = '\0';
+    unsigned value = signal > 0 ? static_cast<unsigned>(signal) : 0u;
+    do {
+        *--digit = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && digit > number);
+    writeText("[crash] signal ");
+    writeText(digit);
+    writeText(", the stack of the thread that met it:\n");
+    void* frames[64];
+    const int count = ::backtrace(frames, 64);
+    ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
+}
+
+void guardFatalSignals(bool minidump)
+{
+    if (debuggerAttached()) return;
+    g_minidumpOnFatalSignal = minidump;
+    // The first walk of a stack loads the unwinder, which allocates: done here, not in a handler.
+    void* warmUp[1];
+    ::backtrace(warmUp, 1);
+    for (int signal : kFatalSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        std::signal(signal, &onFatalSignal);
+    }
+}
 
 void writeCrashMinidump(uint32_t exceptionCode, void* exceptionInformation)
 {
@@ -104,9 +151,7 @@ int runProgram()
     if (debuggerAttached()) {
         return runGame();
     }
-    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-        std::signal(signal, &onFatalSignal);
-    }
+    guardFatalSignals(true);
     try {
         return runGame();
     } catch (const std::exception& error) {

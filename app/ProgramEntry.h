@@ -15,10 +15,20 @@ void stopPlatformServices();
 int runGame();
 
 // runGame guarded as the program entry: a thrown exception that escapes it gives -1, and a
-// fatal signal leaves a crash dump first. Under a debugger nothing is guarded, so every fault
-// stops there.
+// fatal signal leaves the crash stack and a crash dump first (guardFatalSignals). Under a
+// debugger nothing is guarded, so every fault stops there.
 int runProgram();
 
+// From here on a fatal signal (a segmentation fault, a bus error, an arithmetic fault, an
+// illegal instruction, an abort) writes the crash stack and, with `minidump`, leaves a crash
+// dump through the Steam client; then the process ends by that signal as it would have without.
+// Nothing is installed under a debugger, nor for a signal that already has a handler (a
+// sanitizer's keeps its own report).
+void guardFatalSignals(bool minidump);
+// Writes the signal's number and the stack of the calling thread (one frame a line: the
+// program or library, the function or offset, the address) to the standard error, with calls
+// that neither allocate nor lock, so it is safe inside the handler of a fault.
+void writeCrashStack(int signal);
 // Leaves a crash dump through the Steam client for a fault with that code.
 void writeCrashMinidump(uint32_t exceptionCode, void* exceptionInformation);
 // The warning hook handed to the Steam client.

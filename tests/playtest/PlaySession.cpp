@@ -227,6 +227,10 @@ bool PlaySession::start()
     // The window is an off-screen GL context: the same drawing, no display needed.
     ::setenv("QZ_GL_BACKEND", "egl", 1);
     qz::tools::srand(kSeed);
+    // A fault in the game leaves its stack in the test's output, as the program's entry does.
+    // No crash dump: the Steam stand-in's logs through a lock and allocates, which would hang a
+    // run that faulted inside the allocator instead of ending it.
+    guardFatalSignals(false);
     if (!firstRunTutorial) ConfigVariables::set("FTUEVersion", qz::tools::Any(std::string("None")));
 
     App* app = App::getInstance();
