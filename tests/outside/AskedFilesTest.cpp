@@ -83,6 +83,19 @@ void collectBare(const stdfs::path& file, std::vector<Asked>& asked)
     }
 }
 
+// Calls visit with every source and header of the game's code folders.
+template <typename Visit>
+void forEachCodeFile(Visit visit)
+{
+    for (const char* folder : kCodeFolders) {
+        if (!stdfs::exists(folder)) continue;
+        for (const auto& entry : stdfs::recursive_directory_iterator(folder)) {
+            const stdfs::path& path = entry.path();
+            if (entry.is_regular_file() && (path.extension() == ".cpp" || path.extension() == ".h")) visit(path);
+        }
+    }
+}
+
 // The frame names of every sprite sheet of the interface ("frames" keys of GUI/*.json sheets).
 std::set<std::string> sheetFrames()
 {
@@ -101,14 +114,7 @@ TEST(AskedFilesTest, EveryFileTheCodeAndTheDataNameIsShipped)
 {
     ASSERT_TRUE(stdfs::exists("GameResources")) << "run from the repository";
     std::vector<Asked> asked;
-    for (const char* folder : kCodeFolders) {
-        if (!stdfs::exists(folder)) continue;
-        for (const auto& entry : stdfs::recursive_directory_iterator(folder)) {
-            const stdfs::path& path = entry.path();
-            if (entry.is_regular_file() && (path.extension() == ".cpp" || path.extension() == ".h"))
-                collect(path, asked);
-        }
-    }
+    forEachCodeFile([&](const stdfs::path& path) { collect(path, asked); });
     const size_t fromCode = asked.size();
     for (const auto& entry : stdfs::recursive_directory_iterator("GameResources")) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") collect(entry.path(), asked);
@@ -130,14 +136,7 @@ TEST(AskedFilesTest, EveryFileAndFrameTheCodeNamesWithoutItsFolderIsShipped)
 {
     ASSERT_TRUE(stdfs::exists("GameResources")) << "run from the repository";
     std::vector<Asked> asked;
-    for (const char* folder : kCodeFolders) {
-        if (!stdfs::exists(folder)) continue;
-        for (const auto& entry : stdfs::recursive_directory_iterator(folder)) {
-            const stdfs::path& path = entry.path();
-            if (entry.is_regular_file() && (path.extension() == ".cpp" || path.extension() == ".h"))
-                collectBare(path, asked);
-        }
-    }
+    forEachCodeFile([&](const stdfs::path& path) { collectBare(path, asked); });
     EXPECT_GT(asked.size(), 40u) << "the code's names were not found";
     std::vector<std::string> shipped;
     for (const auto& entry : stdfs::recursive_directory_iterator("GameResources"))
