@@ -436,3 +436,20 @@ TEST_F(PresetTutorials, RunnerWorldDrawsATrackPlacesTheRunnerAndLooksAhead)
 }
 
 } // namespace
+
+// The scripts the game starts over a world the player goes on editing: when the first-run
+// lesson's win is left, and when a maze-chase world is opened from the gallery. The script
+// campaign locks everything as it loads; each script opens the world again, and is shipped.
+TEST_F(PresetTutorials, TheScriptsStartedOverAnEditedWorldLeaveItsElementsAndToolsOpen)
+{
+    for (const char* script : {"GeneralScripts/FTUE_AfterOnCreate.script", "GeneralScripts/PacManLoadHelper.script"}) {
+        SCOPED_TRACE(script);
+        create("Free", 120.0f, 80.0f);
+        StoryManager::getInstance().startScript(script);
+        frames(1.0f);
+        EXPECT_EQ(scriptPath(), script);
+        EXPECT_FALSE(log->contains("File not found")) << "the script is shipped";
+        for (const char* name : {"Brush", "Line", "Bucket", "Eraser", "Zoom", "Water", "Sand"})
+            EXPECT_TRUE(mode->isUnlocked(name)) << name;
+    }
+}

@@ -36,9 +36,9 @@ std::string readText(const stdfs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Pictures, sounds, layouts, sheets, fonts and clips named without their folder.
+// Pictures, sounds, layouts, sheets, fonts, clips and scripts named without their folder.
 // A name beginning with '_' is the end of a name made at run time ("_BG.png").
-const std::regex kBareName(R"re("([A-Za-z0-9][A-Za-z0-9_ ./-]*\.(?:png|ogg|wav|csb|plist|ttf|ogv))")re");
+const std::regex kBareName(R"re("([A-Za-z0-9][A-Za-z0-9_ ./-]*\.(?:png|ogg|wav|csb|plist|ttf|ogv|script))")re");
 // Files the game writes into the player's storage itself: not shipped.
 const char* const kWrittenFiles[] = {"avatar.png", "screenshot.png"};
 
