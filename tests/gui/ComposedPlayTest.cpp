@@ -34,6 +34,7 @@
 #include "gui/editor/BatteryScreen.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/scene/GameplayHost.h"
+#include "gui/widgets/WorldOverlays.h"
 #include "modes/GameModePlay.h"
 #include "modes/PlayFlow.h"
 #include "progress/MissionTracking.h"
@@ -248,8 +249,10 @@ TEST_F(ComposedPlay, ScorePointsRiseOverTheBoardAndLeave)
     const int32_t before = profile->getScore();
     hero->addScore(25, true);
     EXPECT_EQ(profile->getScore(), before + 25);
-    Node* label = director->getRunningScene()->getChildByName("ScoreLabel");
-    ASSERT_NE(label, nullptr) << "the label is on the running scene";
+    // Over the world and its bars, in the scene's layout, where a popup opened later covers it.
+    Node* overlays = worldOverlayLayer(director->getRunningScene());
+    Node* label = overlays->getChildByName("ScoreLabel");
+    ASSERT_NE(label, nullptr) << "the label is over the running scene's world";
     auto* text = dynamic_cast<Label*>(label->getChildren().front()->getChildren().front());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getString(), "+25");
@@ -257,7 +260,7 @@ TEST_F(ComposedPlay, ScorePointsRiseOverTheBoardAndLeave)
     step(36); // 0.6 s
     EXPECT_GT(label->getChildren().front()->getPosition().y, start.y) << "it rises";
     step(48);
-    EXPECT_EQ(director->getRunningScene()->getChildByName("ScoreLabel"), nullptr) << "and leaves after 1.2 s";
+    EXPECT_EQ(overlays->getChildByName("ScoreLabel"), nullptr) << "and leaves after 1.2 s";
 }
 
 TEST_F(ComposedPlay, TheSwitchScreenSetsTheIntervalOfTheSwitchOnTheBoard)
