@@ -66,15 +66,8 @@ void zombiesSession(PlaySession& session)
     EXPECT_TRUE(qz::tools::SoundEngine::getInstance().isDeviceOpen()) << "the game plays its sounds";
 
     // A long touch takes the gunner over; it walks left and right and jumps.
-    Player player(session);
-    session.moveTo(player.cell(gunner->x + gunner->width / 2.0f, gunner->y + gunner->height / 2.0f));
-    session.buttonDown(0);
-    session.frames(45);
-    session.buttonUp(0);
-    ASSERT_TRUE(session.waitUntil([gunner] { return controlling(gunner); }, 30))
-        << "the long touch did not take the gunner over";
-    session.frames(30);
-    closeTheHelp(session);
+    takeOverByLongTouch(session, gunner);
+    if (::testing::Test::HasFatalFailure()) return;
     const int firstFrame = session.frameCount();
     const float startX = gunner->x;
     for (int round = 0; round < 4; ++round) {
