@@ -154,16 +154,7 @@ protected:
         // The game's own setting: the bar over the world, with the author's box.
         ConfigManager::get("ui")->addNodeToObject("render-behind-top-bar-pc", qz::tools::JSONNode::newNumber(0));
         copyBackgroundsToStorage();
-        auto* play = new GameModePlatformer();
-        Game::getInstance()->setGameMode(play);
-        EXPECT_TRUE(play->createGameBoard(int32_t(boardWidth), int32_t(boardHeight)));
-        mode = play;
-        GameBoard* board = mode->getBoard();
-        board->setCamera(mode->getCamera());
-        KRVCamera* camera = mode->getCamera();
-        camera->setViewport(0.0f, 0.0f, float(view->getFrameSize().width), float(view->getFrameSize().height));
-        camera->setBoard(*board);
-        camera->setZoom(camera->getMinZoom());
+        GameBoard* board = placeMode(new GameModePlatformer());
         WorldModel& world = board->getWorldModel();
         world.setId("quest-7");
         world.setAuthor("Ann");

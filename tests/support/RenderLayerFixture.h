@@ -135,10 +135,10 @@ protected:
         return true;
     }
 
-    // The editor mode on a board of the fixture's size, its camera showing the whole board.
-    GameMode* makeMode(const std::string& backgroundName = "")
+    // The given mode made the game's, on a board of the fixture's size, its camera at its
+    // widest over the window.
+    GameBoard* placeMode(GameMode* created)
     {
-        auto* created = new GameModeCreate();
         Game::getInstance()->setGameMode(created);
         EXPECT_TRUE(created->createGameBoard(int32_t(boardWidth), int32_t(boardHeight)));
         mode = created;
@@ -148,6 +148,14 @@ protected:
         camera->setViewport(0.0f, 0.0f, float(view->getFrameSize().width), float(view->getFrameSize().height));
         camera->setBoard(*board);
         camera->setZoom(camera->getMinZoom());
+        return board;
+    }
+
+    // The editor mode on a board of the fixture's size, its camera showing the whole board.
+    GameMode* makeMode(const std::string& backgroundName = "")
+    {
+        GameBoard* board = placeMode(new GameModeCreate());
+        KRVCamera* camera = mode->getCamera();
         camera->setPosition(cocos2d::Vec2(0, 0));
         camera->updateVisibleCells();
         board->getClock().setHour(12);
