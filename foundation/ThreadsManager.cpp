@@ -15,6 +15,9 @@ constexpr uint32_t kOpen = 0x80000000u;
 // closely (the temperature passes) find the pool's threads awake, and a piece finishing on
 // another thread is seen at once.
 constexpr auto kSpin = std::chrono::microseconds(50);
+// The calling thread, which waits for a whole run, spins only long enough to see a short run end
+// at once: its CPU belongs to the frame, not to waiting.
+constexpr auto kCallerSpin = std::chrono::microseconds(10);
 
 void relax()
 {
@@ -26,7 +29,7 @@ void relax()
 }
 
 // Waits until word no longer holds seen and returns what it holds.
-uint32_t waitForChange(const std::atomic<uint32_t>& word, uint32_t seen)
+uint32_t waitForChange(const std::atomic<uint32_t>& word, uint32_t seen, std::chrono::microseconds spin = kSpin)
 {
     const auto start = std::chrono::steady_clock::now();
     for (uint32_t i = 1;; ++i) {
@@ -34,7 +37,7 @@ uint32_t waitForChange(const std::atomic<uint32_t>& word, uint32_t seen)
         if (value != seen) {
             return value;
         }
-        if (i % 64 == 0 && std::chrono::steady_clock::now() - start > kSpin) {
+        if (i % 64 == 0 && std::chrono::steady_clock::now() - start > spin) {
             break;
         }
         relax();
@@ -88,12 +91,14 @@ void ThreadsManager::startWith(unsigned reportedHardwareThreads)
         m_sliceRandom.push_back(static_cast<uint32_t>(qz::tools::rand()));
     }
     const uint32_t generation = m_generation.load();
-    for (uint8_t i = 1; i < m_workerCount; ++i) {
-        m_threads.emplace_back([this, generation] { workerLoop(generation); });
+    for (uint8_t i = 0; i < m_workerCount; ++i) {
+        // The first thread works up from the first piece, the second down from the last.
+        const bool fromFront = i % 2 == 0;
+        m_threads.emplace_back([this, generation, fromFront] { workerLoop(generation, fromFront); });
     }
 }
 
-void ThreadsManager::workerLoop(uint32_t seenGeneration)
+void ThreadsManager::workerLoop(uint32_t seenGeneration, bool fromFront)
 {
     for (;;) {
         seenGeneration = waitForChange(m_generation, seenGeneration);
@@ -112,7 +117,7 @@ void ThreadsManager::workerLoop(uint32_t seenGeneration)
         // No run opens before this thread has left the one it joined (perhaps a later one
         // than the generation it woke for).
         seenGeneration = m_generation.load(std::memory_order_acquire);
-        takePieces(false);
+        takePieces(fromFront);
         m_left.fetch_add(1, std::memory_order_release);
         m_left.notify_one();
     }
@@ -131,6 +136,10 @@ void ThreadsManager::takePieces(bool fromFront)
         const uint64_t rest = fromFront ? (untaken + 1u) : (untaken - (uint64_t{1} << 32));
         if (m_untaken.compare_exchange_weak(untaken, rest, std::memory_order_relaxed)) {
             m_piece(*this, index);
+            // The last piece done wakes the calling thread.
+            if (m_done.fetch_add(1, std::memory_order_acq_rel) + 1u == m_count) {
+                m_done.notify_one();
+            }
             untaken = m_untaken.load(std::memory_order_relaxed);
         }
     }
@@ -141,22 +150,23 @@ void ThreadsManager::run(uint32_t count, Piece piece)
     m_count = count;
     m_piece = piece;
     m_left.store(0, std::memory_order_relaxed);
-    // Piece 0 is the calling thread's.
-    m_untaken.store((uint64_t{count} << 32) | (count > 0 ? 1u : 0u), std::memory_order_relaxed);
-    const bool helped = !m_threads.empty() && count > 1;
-    if (helped) {
-        m_gate.store(kOpen, std::memory_order_release);
-        m_generation.fetch_add(1, std::memory_order_release);
-        m_generation.notify_all();
-    }
-    if (count > 0) {
-        piece(*this, 0);
-    }
-    takePieces(true);
-    if (!helped) {
+    m_done.store(0, std::memory_order_relaxed);
+    m_untaken.store(uint64_t{count} << 32, std::memory_order_relaxed);
+    if (m_threads.empty() || count == 0) {
+        // No pool: every piece in order, here.
+        takePieces(true);
         return;
     }
-    // Nobody joins from here on; wait for those that did to finish the pieces they took.
+    m_gate.store(kOpen, std::memory_order_release);
+    m_generation.fetch_add(1, std::memory_order_release);
+    m_generation.notify_all();
+    // The calling thread takes no piece: its own frame's work is not held up by the run's, and
+    // it sleeps until the pool's threads have done every piece.
+    uint32_t done = m_done.load(std::memory_order_acquire);
+    while (done != count) {
+        done = waitForChange(m_done, done, kCallerSpin);
+    }
+    // Nobody joins from here on; wait for those that did to leave the run.
     const uint32_t joined = m_gate.fetch_and(~kOpen, std::memory_order_acq_rel) & ~kOpen;
     uint32_t left = m_left.load(std::memory_order_acquire);
     while (left != joined) {

@@ -1,18 +1,18 @@
 #pragma once
-// The pool of workers (at most two) that splits one job across every worker. The calling thread
-// is the first worker: it opens the run and starts on the work at once; the pool's threads join
-// as soon as they wake and take whatever is left. Work is handed out a piece at a time, so a
-// thread that wakes late or runs slowly (another program on its core) holds nobody up: the
-// calling thread does the rest itself and never waits for a thread that has not started. The
-// calling thread takes the pieces from the first up, the pool's threads from the last down: each
-// works through neighbouring pieces (the board's neighbouring bands, whose data lie side by side)
-// and the two meet once, instead of writing beside each other at every piece.
+// The pool of worker threads (at most two) that splits one job across every worker. The calling
+// thread opens a run, wakes the pool and sleeps until every piece is done; it takes no piece
+// itself, so the main thread's time goes to its own frame while the workers carry the run. Work
+// is handed out a piece at a time, so a thread that wakes late or runs slowly (another program on
+// its core) holds nobody up: the other takes what is left. The first thread takes the pieces from
+// the first up, the second from the last down: each works through neighbouring pieces (the
+// board's neighbouring bands, whose data lie side by side) and the two meet once, instead of
+// writing beside each other at every piece.
 //
 // Two kinds of run:
-// - runOnAllWorkers(job): one slice per worker, job(index, count). Slice 0 always runs on the
-//   calling thread; any other slice runs on whichever thread takes it first. Each slice draws
-//   from its own random generator (seeded from successive draws of the calling thread's
-//   generator at start), whichever thread runs it: the numbers do not depend on timing.
+// - runOnAllWorkers(job): one slice per worker, job(index, count), each on whichever thread of
+//   the pool takes it first. Each slice draws from its own random generator (seeded from
+//   successive draws of the calling thread's generator at start), whichever thread runs it: the
+//   numbers do not depend on timing.
 // - runChunks(count, seed, task): task(chunk) for every chunk 0 .. count - 1, each run with the
 //   thread's generator seeded from (seed, chunk) and the thread's own generator put back after
 //   it. The outcome does not depend on the number of workers nor on which thread ran what, as
@@ -41,9 +41,8 @@ public:
     ThreadsManager(const ThreadsManager&) = delete;
     ThreadsManager& operator=(const ThreadsManager&) = delete;
 
-    // Starts min(hardware threads, 2) workers, at least one (one thread fewer: the calling
-    // thread is worker 0). Each slice's random generator is seeded from successive draws of the
-    // calling thread's generator.
+    // Starts min(hardware threads, 2) worker threads, at least one. Each slice's random
+    // generator is seeded from successive draws of the calling thread's generator.
     void start();
     // The same with the hardware thread count given.
     void startWith(unsigned reportedHardwareThreads);
@@ -75,10 +74,9 @@ private:
     // One piece of a run: the run's own function over the piece's index.
     using Piece = void (*)(ThreadsManager& pool, uint32_t index);
 
-    void workerLoop(uint32_t seenGeneration);
-    // Opens a run of `count` pieces, of which the calling thread takes the first at once and
-    // then any other left, and returns once every piece is done and no thread of the pool is
-    // still in the run.
+    void workerLoop(uint32_t seenGeneration, bool fromFront);
+    // Opens a run of `count` pieces for the pool's threads and returns once every piece is done
+    // and no thread of the pool is still in the run; with no pool the calling thread runs them.
     void run(uint32_t count, Piece piece);
     // Takes and runs pieces until none is left: the first left when fromFront, else the last.
     void takePieces(bool fromFront);
@@ -99,6 +97,8 @@ private:
     // The pieces not yet handed out: the first of them in the low half, one past the last in the
     // high half.
     std::atomic<uint64_t> m_untaken{0};
+    // Pieces of the current run done.
+    std::atomic<uint32_t> m_done{0};
 
     // The current run, written before it opens.
     uint32_t m_count = 0;

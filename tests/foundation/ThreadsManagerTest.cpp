@@ -131,10 +131,11 @@ TEST(ThreadsManagerRuns, WorkersDrawReproducibleNumbersFromTheMainSeed)
     EXPECT_NE(drawsAfterSeed(99), first);
 }
 
-// The calling thread runs slice 0 with worker 0's generator (seeded from the first draw after
-// the caller's seed, worker 1's from the second) and gets its own generator back untouched;
-// while slice 0 is busy the other slices run on a thread of the pool.
-TEST(ThreadsManagerRuns, TheCallingThreadRunsTheFirstSliceWithThatWorkersGenerator)
+// Every slice runs on a thread of the pool, never on the calling thread, with its own slice's
+// generator (slice 0's seeded from the first draw after the caller's seed, slice 1's from the
+// second), and the caller gets its own generator back untouched; with two workers the two slices
+// can run at once on the pool's two threads.
+TEST(ThreadsManagerRuns, SlicesRunOnThePoolsThreadsWithTheirOwnGenerators)
 {
     for (unsigned threads : {1u, 2u}) {
         qz::tools::srand(77);
@@ -159,19 +160,16 @@ TEST(ThreadsManagerRuns, TheCallingThreadRunsTheFirstSliceWithThatWorkersGenerat
         std::vector<std::vector<int>> draws(pool.getWorkerCount());
         std::vector<std::thread::id> ran(pool.getWorkerCount());
         for (int run = 0; run < 3; ++run) {
-            std::atomic<bool> secondDone{false};
+            std::atomic<int> started{0};
             pool.runOnAllWorkers([&](uint8_t index, uint8_t count) {
                 EXPECT_EQ(count, threads);
                 draws[index].push_back(qz::tools::rand());
                 ran[index] = std::this_thread::get_id();
-                if (index == 1) {
-                    secondDone = true;
-                } else if (count == 2) {
-                    // Slice 0 stays busy until the pool's thread has taken slice 1.
-                    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                    while (!secondDone && std::chrono::steady_clock::now() < limit) {
-                        std::this_thread::yield();
-                    }
+                // Every slice stays busy until all have started, so no thread runs two.
+                ++started;
+                const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (started < count && std::chrono::steady_clock::now() < limit) {
+                    std::this_thread::yield();
                 }
             });
             pool.waitForWorkers();
@@ -179,9 +177,10 @@ TEST(ThreadsManagerRuns, TheCallingThreadRunsTheFirstSliceWithThatWorkersGenerat
         pool.stop();
         EXPECT_EQ(draws, expected) << threads << " workers";
         EXPECT_EQ(qz::tools::rand(), callerNext) << "the caller's own generator is left as it was";
-        EXPECT_EQ(ran[0], std::this_thread::get_id());
+        EXPECT_NE(ran[0], std::this_thread::get_id()) << threads << " workers";
         if (threads == 2) {
             EXPECT_NE(ran[1], std::this_thread::get_id());
+            EXPECT_NE(ran[0], ran[1]) << "the two slices ran side by side";
         }
     }
 }
@@ -223,14 +222,15 @@ TEST(ThreadsManagerChunks, EveryChunkRunsOnceWithItsOwnGeneratorWhateverThePool)
 }
 
 // Many short runs over data that lives only as long as its run: no thread of the pool touches a
-// run after it returned (the thread tests run this under the thread sanitizer), the threads
-// share the work, and slices and chunks mix freely.
+// run after it returned (the thread tests run this under the thread sanitizer), the calling
+// thread takes no chunk, and slices and chunks mix freely.
 TEST(ThreadsManagerChunks, ShortRunsBackToBackEndWithEveryPieceDone)
 {
     ThreadsManager pool;
     pool.startWith(2);
     const std::thread::id caller = std::this_thread::get_id();
     int chunksOffCaller = 0;
+    int chunksRun = 0;
     for (int run = 0; run < 5000; ++run) {
         const uint32_t chunks = 1u + static_cast<uint32_t>(run % 40);
         std::vector<int> cells(chunks, 0);
@@ -243,6 +243,7 @@ TEST(ThreadsManagerChunks, ShortRunsBackToBackEndWithEveryPieceDone)
         ASSERT_EQ(std::accumulate(cells.begin(), cells.end(), 0), static_cast<int>(chunks)) << "run " << run;
         ASSERT_EQ(*std::max_element(cells.begin(), cells.end()), 1) << "run " << run;
         chunksOffCaller += std::accumulate(offCaller.begin(), offCaller.end(), 0);
+        chunksRun += static_cast<int>(chunks);
         if (run % 7 == 0) {
             std::atomic<int> slices{0};
             pool.runOnAllWorkers([&](uint8_t, uint8_t) { ++slices; });
@@ -250,7 +251,7 @@ TEST(ThreadsManagerChunks, ShortRunsBackToBackEndWithEveryPieceDone)
         }
     }
     pool.stop();
-    EXPECT_GT(chunksOffCaller, 0) << "the pool's thread never helped";
+    EXPECT_EQ(chunksOffCaller, chunksRun) << "the calling thread ran chunks itself";
 }
 
 TEST(ThreadsManagerLifecycle, StopWhileIdleEndsEveryThread)
@@ -273,11 +274,11 @@ TEST(ThreadsManagerLifecycle, StopWhileIdleEndsEveryThread)
     EXPECT_EQ(&ThreadsManager::getInstance(), &ThreadsManager::getInstance());
 }
 
-// The calling thread takes the chunks from the first up and the pool's thread from the last
-// down, so each works through neighbouring chunks (neighbouring bands of the board) and the two
-// meet once: in every run the calling thread's chunks are the first few and the rest are the
-// pool's, however the two threads happened to share the run.
-TEST(ThreadsManagerChunks, TheCallingThreadTakesTheFirstChunksAndThePoolTheLast)
+// The pool's first thread takes the chunks from the first up and its second from the last down,
+// so each works through neighbouring chunks (neighbouring bands of the board) and the two meet
+// once: in every run the chunks fall into at most two stretches, one thread each, however the
+// two threads happened to share the run, and none ran on the calling thread.
+TEST(ThreadsManagerChunks, ThePoolsTwoThreadsTakeTheChunksFromEitherEnd)
 {
     ThreadsManager pool;
     pool.startWith(2);
@@ -285,22 +286,21 @@ TEST(ThreadsManagerChunks, TheCallingThreadTakesTheFirstChunksAndThePoolTheLast)
     int runsShared = 0;
     for (int run = 0; run < 2000; ++run) {
         const uint32_t chunks = 2u + static_cast<uint32_t>(run % 30);
-        std::vector<char> onCaller(chunks, 0);
+        std::vector<std::thread::id> ranOn(chunks);
         pool.runChunks(chunks, 0, [&](uint32_t c) {
-            onCaller[c] = std::this_thread::get_id() == caller ? 1 : 0;
+            ranOn[c] = std::this_thread::get_id();
             workAFewMicroseconds();
         });
-        const auto firstOfPool =
-            static_cast<uint32_t>(std::find(onCaller.begin(), onCaller.end(), 0) - onCaller.begin());
-        ASSERT_GE(firstOfPool, 1u) << "run " << run << ": chunk 0 is the calling thread's";
-        for (uint32_t c = firstOfPool; c < chunks; ++c) {
-            ASSERT_EQ(onCaller[c], 0) << "run " << run << ": chunk " << c << " of " << chunks
-                                      << " ran on the calling thread after one of the pool's";
+        int changes = 0;
+        for (uint32_t c = 0; c < chunks; ++c) {
+            ASSERT_NE(ranOn[c], caller) << "run " << run << ": chunk " << c << " ran on the calling thread";
+            changes += c > 0 && ranOn[c] != ranOn[c - 1] ? 1 : 0;
         }
-        runsShared += firstOfPool < chunks ? 1 : 0;
+        ASSERT_LE(changes, 1) << "run " << run << ": the threads took " << chunks << " chunks in turns";
+        runsShared += changes;
     }
     pool.stop();
-    EXPECT_GT(runsShared, 0) << "the pool's thread never helped";
+    EXPECT_GT(runsShared, 0) << "the pool's second thread never helped";
 }
 
 } // namespace
