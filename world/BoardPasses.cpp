@@ -248,12 +248,12 @@ VelocityScratch& velocityScratch()
 // The points of a path from `start` with velocity (vx, vy): start + velocity * t for t = stride,
 // 2 * stride, ... up to 1, each given to visit(point, cell column, cell row) until visit returns
 // false or a point lies off the board. The one home of that arithmetic: a path walked in the
-// first half of the pass must end on the very bits a mover's walk would give.
+// first half of the pass must end on the very bits a mover's walk would give. The stride is
+// strideOf(vx, vy), given by a caller that has it at hand.
 template <typename Visit>
-[[gnu::always_inline]] inline void walkPath(Vec2f start, float vx, float vy, float width, float height,
+[[gnu::always_inline]] inline void walkPath(Vec2f start, float vx, float vy, float stride, float width, float height,
                                             const Visit& visit)
 {
-    const float stride = strideOf(vx, vy);
     for (float t = stride; t <= 1.0f; t += stride) {
         const Vec2f p{start.x + vx * t, start.y + vy * t};
         if (p.x < 0.0f || p.y < 0.0f || p.x >= width || p.y >= height) {
@@ -268,11 +268,11 @@ template <typename Visit>
 // True when no point of the path of a particle standing at its position with velocity (vx, vy),
 // before the first one off the board, lies outside the particle's cell; `end` is then the last
 // point on the board (its position when there is none).
-bool pathStaysInCell(const Particle* b, float vx, float vy, float width, float height, Vec2f& end)
+bool pathStaysInCell(const Particle* b, float vx, float vy, float stride, float width, float height, Vec2f& end)
 {
     end = b->position;
     bool stays = true;
-    walkPath(b->position, vx, vy, width, height, [b, &end, &stays](const Vec2f& p, uint32_t cx, uint32_t cy) {
+    walkPath(b->position, vx, vy, stride, width, height, [b, &end, &stays](const Vec2f& p, uint32_t cx, uint32_t cy) {
         if (cx != b->cell.x || cy != b->cell.y) {
             stays = false;
             return false;
@@ -324,10 +324,11 @@ void takeVelocity(ParticleGrid& grid, uint32_t index, Particle* p, std::vector<M
         // A path that never leaves the particle's own cell meets no other particle, and nothing
         // in the second half reads where in its cell a particle stands: walked here, while the
         // record is at hand, it ends where the second half would have left it. A particle whose
-        // element hears its moves is told of them in the second half's order.
+        // element hears its moves is told of them in the second half's order. The end lies in the
+        // particle's own cell and nothing hears the move: the position is all there is to write.
         Vec2f end;
-        if (!p->hearsMoves && pathStaysInCell(p, vx, vy, width, height, end)) {
-            p->setPosition(end);
+        if (!p->hearsMoves && pathStaysInCell(p, vx, vy, stride, width, height, end)) {
+            p->position = end;
         } else {
             pushKept(movers, Mover{p, vx, vy});
         }
@@ -398,7 +399,8 @@ void moveAlong(ParticleGrid& grid, const Mover& m)
     Particle* b = m.particle;
     const float width = static_cast<float>(grid.getWidth());
     const float height = static_cast<float>(grid.getHeight());
-    walkPath(b->position, m.vx, m.vy, width, height, [&grid, b](const Vec2f& p, uint32_t cx, uint32_t cy) {
+    const float stride = strideOf(m.vx, m.vy);
+    walkPath(b->position, m.vx, m.vy, stride, width, height, [&grid, b](const Vec2f& p, uint32_t cx, uint32_t cy) {
         if (cx == b->cell.x && cy == b->cell.y) {
             b->setPosition(p);
             return true;
