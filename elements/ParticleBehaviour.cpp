@@ -207,6 +207,12 @@ qz::tools::JSONNode* ParticleBehaviour::serialize()
     return node;
 }
 
+bool ParticleBehaviour::savesState() const
+{
+    const FieldTable* fields = fieldTable();
+    return fields != nullptr && fields->savesAnything();
+}
+
 bool ParticleBehaviour::deserialize(const qz::tools::JSONNode* node)
 {
     if (const FieldTable* fields = fieldTable()) fields->loadPlain(*this, node);

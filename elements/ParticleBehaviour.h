@@ -34,6 +34,9 @@ public:
     // Extra state saved with the particle: the saved fields of the field table, or a JSON
     // null node when there is nothing to save.
     qz::tools::JSONNode* serialize() override;
+    // False when serialize gives a null node whatever the state: the world's text then does not
+    // ask for it. A behaviour that overrides serialize overrides this too.
+    virtual bool savesState() const;
     // Reads the saved fields of the field table from the saved object alone; true.
     bool deserialize(const qz::tools::JSONNode* node) override;
     // Instead of setup when the element name carries a variant ("Base/variant").

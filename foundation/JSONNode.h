@@ -33,6 +33,27 @@ private:
     std::unordered_map<const JSONNode*, std::pair<size_t, Writer>> hooks;
 };
 
+// A tree's text with its hooked members still to be written: the tree's own text is written
+// when it is made, the hooked members' texts only by finish(). Hooks whose writers read copies
+// of their data (not the live objects) may so be finished on any thread.
+class PendingText {
+public:
+    // The whole text, as toString(node, hooks) writes it.
+    std::string finish() const;
+
+    // A hooked member: where its text goes into the tree's text, and who writes it.
+    struct Cut {
+        size_t at = 0;
+        size_t sizeHint = 0;
+        TextHooks::Writer writer;
+    };
+
+private:
+    friend class qz::tools::JSONNode;
+    std::string tree;
+    std::vector<Cut> cuts;
+};
+
 } // namespace json
 
 // The one JSON tree of the game. Booleans are numbers (1 and 0). Accessors used on the
@@ -111,6 +132,9 @@ public:
     static std::string toString(const JSONNode* node);
     // The same, with the members in hooks written by their writers.
     static std::string toString(const JSONNode* node, const json::TextHooks& hooks);
+    // The same in two steps: the tree's text now, the hooked members' texts when the result is
+    // finished. The tree is not needed after this returns.
+    static json::PendingText toPendingString(const JSONNode* node, const json::TextHooks& hooks);
 
     // For a long text kept in the document it was parsed from: true, and its characters as
     // they stand there between the quotes (escapes not undone; no raw quote, every escape

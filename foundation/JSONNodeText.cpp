@@ -140,7 +140,11 @@ namespace {
 
 class TextWriter {
 public:
-    TextWriter(std::string& text, const json::TextHooks* hooks) : out(text), hooks(hooks) {}
+    // With cuts, hooked members are not written but marked where they stand.
+    TextWriter(std::string& text, const json::TextHooks* hooks, std::vector<json::PendingText::Cut>* cuts = nullptr)
+        : out(text), hooks(hooks), cuts(cuts)
+    {
+    }
 
     void write(const JSONNode* node)
     {
@@ -149,8 +153,13 @@ public:
             return;
         }
         if (hooks != nullptr) {
-            if (const json::TextHooks::Writer* writer = hooks->find(node)) {
-                (*writer)(out);
+            size_t hint = 0;
+            if (const json::TextHooks::Writer* writer = hooks->find(node, &hint)) {
+                if (cuts != nullptr) {
+                    cuts->push_back({out.size(), hint, *writer});
+                } else {
+                    (*writer)(out);
+                }
                 return;
             }
         }
@@ -234,6 +243,7 @@ private:
 
     std::string& out;
     const json::TextHooks* hooks;
+    std::vector<json::PendingText::Cut>* cuts;
 };
 
 std::string writeText(const JSONNode* node, const json::TextHooks* hooks)
@@ -256,6 +266,31 @@ std::string JSONNode::toString(const JSONNode* node)
 std::string JSONNode::toString(const JSONNode* node, const json::TextHooks& hooks)
 {
     return writeText(node, hooks.empty() ? nullptr : &hooks);
+}
+
+json::PendingText JSONNode::toPendingString(const JSONNode* node, const json::TextHooks& hooks)
+{
+    json::PendingText pending;
+    TextWriter writer(pending.tree, &hooks, &pending.cuts);
+    writer.write(node);
+    pending.tree += '\n';
+    return pending;
+}
+
+std::string json::PendingText::finish() const
+{
+    size_t size = tree.size();
+    for (const Cut& cut : cuts) size += cut.sizeHint;
+    std::string text;
+    reserveText(text, size);
+    size_t from = 0;
+    for (const Cut& cut : cuts) {
+        text.append(tree, from, cut.at - from);
+        cut.writer(text);
+        from = cut.at;
+    }
+    text.append(tree, from, std::string::npos);
+    return text;
 }
 
 // ---------------------------------------------------------------- reading

@@ -1,12 +1,14 @@
 // The world document of a game mode: a world's map file read into the mode, and the mode's
 // world written to storage as its map and metadata files.
 //
-// A save builds every text on the calling (main) thread; only compressing and writing the
-// files may run on a thread of their own, which then hands the outcome back through the
-// event queue. Detached writers write in the order their saves were made, one at a time, and
-// the program waits for the last of them before it ends. The map and the metadata are written
-// next to their targets and renamed over them together, map first, only once both were written:
-// a failed save leaves the previous pair as it was.
+// A save reads the world on the calling (main) thread: the document's tree, its metadata, and
+// copies of the particle records and the temperature field. Writing the long texts from those
+// copies, compressing and writing the files may run on a thread of their own, which reads
+// nothing live and hands the outcome back through the event queue. Detached writers write in
+// the order their saves were made, one at a time, and the program waits for the last of them
+// before it ends. The map and the metadata are written next to their targets and renamed over
+// them together, map first, only once both were written: a failed save leaves the previous
+// pair as it was.
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -40,7 +42,8 @@ const char* const kSaveWrittenEvent = "world_save_files_written";
 struct SaveJob {
     std::string mapPath;
     std::string metaPath;
-    std::string documentText;
+    // The document's text but for the members written from copies when the job runs.
+    qz::tools::json::PendingText document;
     std::string metaText;
     // Game events of a successful save, in order.
     std::vector<std::string> gameEvents;
@@ -50,8 +53,8 @@ struct SaveJob {
     bool written = false;
 };
 
-// Compresses the document and writes both files. Touches nothing but the job and the files,
-// so it may run on any thread.
+// Finishes and compresses the document and writes both files. Touches nothing but the job
+// (with its copies) and the files, so it may run on any thread.
 bool writeWorldFiles(SaveJob& job)
 {
     if (job.mapPath.empty()) {
@@ -60,11 +63,12 @@ bool writeWorldFiles(SaveJob& job)
     }
     std::string packed;
     try {
-        packed = qz::tools::strings::compress(job.documentText);
+        packed = qz::tools::strings::compress(job.document.finish());
     } catch (const std::exception& error) {
-        qz::tools::log("[GameMode::save] cannot compress the world: %s", error.what());
+        qz::tools::log("[GameMode::save] cannot write the world's text: %s", error.what());
         return false;
     }
+    job.document = {}; // the copies are not needed any more
     // The map first: a metadata file never names a map that is not there yet.
     return fs::writeFilesToStorageTogether({{job.mapPath, packed}, {job.metaPath, job.metaText}});
 }
@@ -335,10 +339,11 @@ void GameMode::save(const std::string& folder, bool detached)
             document->addNodeToObject(name, node);
         }
         board->bringGlobalBehavioursUpToDate();
-        // The particle records go straight into the text.
+        // The particle records and the temperature field go straight into the text, from
+        // copies, when the job writes it.
         qz::tools::json::TextHooks hooks;
         document->addNodeToObject("GameBoard", board->serialize(hooks));
-        job->documentText = JSONNode::toString(document.get(), hooks);
+        job->document = JSONNode::toPendingString(document.get(), hooks);
     }
     WorldModel& world = board->getWorldModel();
     world.setFolder(WORLDS_FOLDER);

@@ -143,9 +143,10 @@ public:
 
     // The world document.
     qz::tools::JSONNode* serialize() override;
-    // The same, with the particle records left to hooks that write them straight into the
-    // document's text (JSONNode::toString with the hooks), which must happen before the board
-    // changes.
+    // The same, with the particle records and the temperature field left to hooks that write
+    // them straight into the document's text (JSONNode::toString or toPendingString with the
+    // hooks). The hooks write from copies taken now: the text may be finished later, on any
+    // thread, whatever the board does meanwhile.
     qz::tools::JSONNode* serialize(qz::tools::json::TextHooks& hooks);
     // False, with the board untouched, when "size" is missing or names a size that cannot be
     // held; true otherwise, whatever else the document lacked.

@@ -470,7 +470,10 @@ JSONNode* GameBoard::writeDocument(qz::tools::json::TextHooks* hooks)
     document->addNodeToObject("entities", entityManager->serializeEntities());
 
     document->addNodeToObject("electroField", electroField ? electroField->serialize() : JSONNode::newObject());
-    document->addNodeToObject("temperature", temperature ? temperature->serialize() : JSONNode::newObject());
+    JSONNode* temperatureState = !temperature       ? JSONNode::newObject()
+                                 : hooks != nullptr ? temperature->serialize(*hooks)
+                                                    : temperature->serialize();
+    document->addNodeToObject("temperature", temperatureState);
     document->addNodeToObject("weather", weather ? weather->serialize() : JSONNode::newObject());
 
     if (!globalBehaviours.empty()) {

@@ -403,17 +403,6 @@ JSONNode* Particle::toJSON() const
 
 namespace {
 
-// A number as the document text writes it; false for infinities and NaN, which are left to
-// the tree.
-bool appendNumber(std::string& out, double v)
-{
-    if (!std::isfinite(v)) {
-        return false;
-    }
-    qz::tools::json::appendNumberText(out, v);
-    return true;
-}
-
 // Names the text carries as they are (no character the writer would escape).
 bool isPlainName(const std::string& name)
 {
@@ -425,38 +414,93 @@ bool isPlainName(const std::string& name)
 
 } // namespace
 
+std::string Particle::stateText() const
+{
+    if (!behaviour || !behaviour->savesState()) {
+        return {};
+    }
+    std::unique_ptr<JSONNode> state(behaviour->serialize());
+    if (state == nullptr || state->isNull()) {
+        return {};
+    }
+    std::string text = JSONNode::toString(state.get());
+    text.pop_back(); // the line feed ends the whole text only
+    return text;
+}
+
+bool Particle::isPlainRecord(const RecordParts& parts, const std::string& name)
+{
+    // The colour's channels are whole numbers and always plain.
+    return std::isfinite(parts.position.x) && std::isfinite(parts.position.y) && std::isfinite(parts.velocity.x) &&
+           std::isfinite(parts.velocity.y) && isPlainName(name);
+}
+
+bool Particle::appendRecordText(std::string& out, const RecordParts& parts, const std::string& name,
+                                const std::string& state, bool escaped)
+{
+    // The text the document tree would print, written straight out: keys in byte order, every
+    // quote of it escaped when it goes inside a quoted text (numbers and plain names need none).
+    struct Keys {
+        const char* behaviour;
+        const char* color;
+        const char* position;
+        const char* fixedLook;
+        const char* type;
+        const char* velocity;
+        const char* end;
+    };
+    static constexpr Keys kPlain{
+        "\"behaviour\":",    "\"color\":[", "],\"position\":[", "],\"transXParticle\":", ",\"type\":\"",
+        "\",\"velocity\":[", "]}\n"};
+    static constexpr Keys kEscaped{"\\\"behaviour\\\":",
+                                   "\\\"color\\\":[",
+                                   "],\\\"position\\\":[",
+                                   "],\\\"transXParticle\\\":",
+                                   ",\\\"type\\\":\\\"",
+                                   "\\\",\\\"velocity\\\":[",
+                                   "]}\\n"};
+    if (!isPlainRecord(parts, name)) {
+        return false;
+    }
+    const Keys& keys = escaped ? kEscaped : kPlain;
+    out += '{';
+    if (!state.empty()) {
+        out += keys.behaviour;
+        if (escaped) {
+            qz::tools::json::appendEscapedText(out, state.data(), state.size());
+        } else {
+            out += state;
+        }
+        out += ',';
+    }
+    using qz::tools::json::appendNumberText;
+    out += keys.color;
+    appendNumberText(out, parts.color.r);
+    out += ',';
+    appendNumberText(out, parts.color.g);
+    out += ',';
+    appendNumberText(out, parts.color.b);
+    out += ',';
+    appendNumberText(out, parts.color.a);
+    out += keys.position;
+    appendNumberText(out, parts.position.x);
+    out += ',';
+    appendNumberText(out, parts.position.y);
+    out += keys.fixedLook;
+    out += parts.transX ? '1' : '0';
+    out += keys.type;
+    out += name;
+    out += keys.velocity;
+    appendNumberText(out, parts.velocity.x);
+    out += ',';
+    appendNumberText(out, parts.velocity.y);
+    out += keys.end;
+    return true;
+}
+
 void Particle::appendText(std::string& out) const
 {
-    // The text the document tree would print, written straight out: keys in byte order,
-    // the element's state (when it has one) through the tree.
-    const size_t start = out.size();
-    out += '{';
-    if (behaviour) {
-        std::unique_ptr<JSONNode> state(behaviour->serialize());
-        if (state != nullptr && !state->isNull()) {
-            std::string text = JSONNode::toString(state.get());
-            text.pop_back(); // the line feed ends the whole text only
-            out += "\"behaviour\":";
-            out += text;
-            out += ',';
-        }
-    }
-    const std::string& name = getType().text();
-    bool plain = isPlainName(name);
-    out += "\"color\":[";
-    plain = plain && appendNumber(out, color.r) && (out += ',', appendNumber(out, color.g)) &&
-            (out += ',', appendNumber(out, color.b)) && (out += ',', appendNumber(out, color.a));
-    out += "],\"position\":[";
-    plain = plain && appendNumber(out, position.x) && (out += ',', appendNumber(out, position.y));
-    out += "],\"transXParticle\":";
-    out += transX ? '1' : '0';
-    out += ",\"type\":\"";
-    out += name;
-    out += "\",\"velocity\":[";
-    plain = plain && appendNumber(out, velocity.x) && (out += ',', appendNumber(out, velocity.y));
-    out += "]}\n";
-    if (!plain) {
-        out.resize(start);
+    if (!appendRecordText(out, recordParts(), getType().text(), stateText(), false)) {
         std::unique_ptr<JSONNode> node(toJSON());
         out += JSONNode::toString(node.get());
     }

@@ -94,6 +94,25 @@ public:
     std::string toText() const;
     // Appends the text form to `out`.
     void appendText(std::string& out) const;
+
+    // What the text form holds of the particle besides its element and its behaviour's state,
+    // copied out so that the text may be written later from the copy, on any thread.
+    struct RecordParts {
+        ParticleColor color;
+        Vec2f position;
+        Vec2f velocity;
+        bool transX = false;
+    };
+    RecordParts recordParts() const { return {color, position, velocity, transX}; }
+    // The behaviour's state as the text form writes it (no line feed); empty when it has none.
+    std::string stateText() const;
+    // Appends the text form made of its parts (name: the element's name; state: as stateText
+    // gives it), or, with escaped, that text as it stands inside a quoted text. False, and
+    // nothing appended, for parts only the tree writes (a name the text would escape, a number
+    // that is not finite; isPlainRecord tells): the particle's toJSON then gives its text.
+    static bool isPlainRecord(const RecordParts& parts, const std::string& name);
+    static bool appendRecordText(std::string& out, const RecordParts& parts, const std::string& name,
+                                 const std::string& state, bool escaped);
     // What a saved record gives the particle, applied as deserialize applies it: the position
     // (the behaviour hears of the move), the colour (the element's own when the record has
     // none; one is drawn either way), the fixed look and the velocity.

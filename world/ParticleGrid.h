@@ -180,8 +180,9 @@ public:
     // --- the world document's "particles" value ------------------------------------------
     // Writes the flat encoding ("particleFlat") after applying pending changes.
     void writeParticles(qz::tools::JSONNode& particles);
-    // The same, with the records written straight into the document's text by a hook: the
-    // text is right only while the grid does not change between this and the writing.
+    // The same, with the records written straight into the document's text by a hook. The hook
+    // writes the records as they are now, from a copy: it may run later, on any thread, while
+    // the grid changes.
     void writeParticles(qz::tools::JSONNode& particles, qz::tools::json::TextHooks& hooks);
     // Reads the flat or the per-type encoding. Records of no known element, that do not read,
     // whose cell lies outside the grid or is taken go back to the pool unplaced. Returns the

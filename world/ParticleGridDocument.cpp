@@ -4,13 +4,16 @@
 #include <cmath>
 #include <cstring>
 #include <charconv>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "foundation/HugePages.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
+#include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
 using qz::tools::JSONNode;
@@ -34,30 +37,97 @@ void ParticleGrid::writeParticles(JSONNode& particles)
     particles.addNodeToObject("particleFlat", JSONNode::newString(std::move(flat)));
 }
 
+namespace {
+
+// The particles' records as they stood when a world's text was begun: what the text needs of
+// each particle, copied, so that the text is written from the copy later on any thread while
+// the grid plays on.
+struct FrozenRecords {
+    static constexpr uint32_t kNoText = UINT32_MAX;
+    struct Record {
+        Particle::RecordParts parts;
+        uint32_t name = 0;       // in names
+        uint32_t text = kNoText; // in texts: the behaviour's state, or with whole the record's text
+        bool whole = false;
+    };
+    std::vector<Record> records;
+    std::vector<std::string> names;
+    std::vector<std::string> texts;
+
+    // The records' text as the document's quoted text holds it, quotes included.
+    void write(std::string& out) const
+    {
+        static const std::string kNoState;
+        out += '"';
+        for (const Record& record : records) {
+            if (record.whole) {
+                const std::string& text = texts[record.text];
+                qz::tools::json::appendEscapedText(out, text.data(), text.size());
+            } else {
+                const std::string& state = record.text == kNoText ? kNoState : texts[record.text];
+                Particle::appendRecordText(out, record.parts, names[record.name], state, true);
+            }
+            out += '|';
+        }
+        out += '"';
+    }
+};
+
+} // namespace
+
 void ParticleGrid::writeParticles(JSONNode& particles, qz::tools::json::TextHooks& hooks)
 {
     commitChanges(true);
+    auto frozen = std::make_shared<FrozenRecords>();
     size_t count = 0;
     for (uint32_t i = 0; i < hashCellCount; ++i) {
         count += spatialCells[i].particles.size();
+    }
+    frozen->records.reserve(count);
+    const size_t bytes = frozen->records.capacity() * sizeof(FrozenRecords::Record);
+    if (bytes >= qz::tools::kHugePageWorthy) qz::tools::adviseHugePages(frozen->records.data(), bytes);
+    // The element's name by its descriptor, looked up once per run of the same element.
+    std::vector<std::pair<const ParticleDescriptor*, uint32_t>> nameIndex;
+    const ParticleDescriptor* lastDescriptor = nullptr;
+    uint32_t lastName = UINT32_MAX;
+    for (uint32_t i = 0; i < hashCellCount; ++i) {
+        for (const Particle* particle : spatialCells[i].particles) {
+            FrozenRecords::Record& record = frozen->records.emplace_back();
+            if (lastName == UINT32_MAX || particle->descriptor != lastDescriptor) {
+                lastDescriptor = particle->descriptor;
+                const auto known = std::find_if(nameIndex.begin(), nameIndex.end(),
+                                                [&](const auto& entry) { return entry.first == lastDescriptor; });
+                if (known != nameIndex.end()) {
+                    lastName = known->second;
+                } else {
+                    lastName = static_cast<uint32_t>(frozen->names.size());
+                    frozen->names.push_back(particle->getType().text());
+                    nameIndex.emplace_back(lastDescriptor, lastName);
+                }
+            }
+            record.name = lastName;
+            record.parts = particle->recordParts();
+            if (particle->behaviour && particle->behaviour->savesState()) {
+                std::string state = particle->stateText();
+                if (!state.empty()) {
+                    record.text = static_cast<uint32_t>(frozen->texts.size());
+                    frozen->texts.push_back(std::move(state));
+                }
+            }
+            // Records only the tree writes (a name or number the plain text cannot carry) are
+            // written now.
+            if (!Particle::isPlainRecord(record.parts, frozen->names[record.name])) {
+                record.whole = true;
+                record.text = static_cast<uint32_t>(frozen->texts.size());
+                frozen->texts.push_back(particle->toText());
+            }
+        }
     }
     JSONNode* flat = JSONNode::newEmptyString();
     particles.addNodeToObject("particleFlat", flat);
     // The same records as above, each escaped as it goes into the document's quoted text (its
     // quotes take about ten bytes more).
-    hooks.add(flat, count * 176 + 2, [this](std::string& out) {
-        std::string record;
-        out += '"';
-        for (uint32_t i = 0; i < hashCellCount; ++i) {
-            for (const Particle* particle : spatialCells[i].particles) {
-                record.clear();
-                particle->appendText(record);
-                record += '|';
-                qz::tools::json::appendEscapedText(out, record.data(), record.size());
-            }
-        }
-        out += '"';
-    });
+    hooks.add(flat, count * 176 + 2, [frozen](std::string& out) { frozen->write(out); });
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #if defined(__SSE2__)
@@ -741,15 +742,12 @@ float readTemperature(const char* from, const char* end, const char*& next)
 
 } // namespace
 
-JSONNode* TemperatureBehaviour::serialize()
+namespace {
+
+// The field's text: every cell's temperature with two decimals, each followed by a blank (no
+// character of it needs escaping in a quoted text).
+void appendFieldText(std::string& text, const std::vector<float>& field)
 {
-    writeOut();
-    JSONNode* node = JSONNode::newObject();
-    node->addNodeToObject("visible", JSONNode::newNumber(visible ? 1 : 0));
-    node->addNodeToObject("roomTemp", JSONNode::newNumber(roomTemp));
-    const std::vector<float>& field = grids[readIndex];
-    std::string text;
-    text.reserve(field.size() * 6);
     char buffer[64];
     for (float t : field) {
         const auto result = std::to_chars(buffer, buffer + sizeof(buffer) - 1, t, std::chars_format::fixed, 2);
@@ -761,7 +759,38 @@ JSONNode* TemperatureBehaviour::serialize()
         *end++ = ' ';
         text.append(buffer, end);
     }
-    node->addNodeToObject("grid", JSONNode::newString(text));
+}
+
+} // namespace
+
+JSONNode* TemperatureBehaviour::serialize()
+{
+    writeOut();
+    JSONNode* node = JSONNode::newObject();
+    node->addNodeToObject("visible", JSONNode::newNumber(visible ? 1 : 0));
+    node->addNodeToObject("roomTemp", JSONNode::newNumber(roomTemp));
+    const std::vector<float>& field = grids[readIndex];
+    std::string text;
+    text.reserve(field.size() * 6);
+    appendFieldText(text, field);
+    node->addNodeToObject("grid", JSONNode::newString(std::move(text)));
+    return node;
+}
+
+JSONNode* TemperatureBehaviour::serialize(qz::tools::json::TextHooks& hooks)
+{
+    writeOut();
+    JSONNode* node = JSONNode::newObject();
+    node->addNodeToObject("visible", JSONNode::newNumber(visible ? 1 : 0));
+    node->addNodeToObject("roomTemp", JSONNode::newNumber(roomTemp));
+    auto field = std::make_shared<const std::vector<float>>(grids[readIndex]);
+    JSONNode* grid = JSONNode::newEmptyString();
+    node->addNodeToObject("grid", grid);
+    hooks.add(grid, field->size() * 6 + 2, [field](std::string& out) {
+        out += '"';
+        appendFieldText(out, *field);
+        out += '"';
+    });
     return node;
 }
 

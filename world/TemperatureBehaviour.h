@@ -11,6 +11,9 @@
 
 class Particle;
 class ParticleGrid;
+namespace qz::tools::json {
+class TextHooks;
+}
 class Tweaking;
 namespace elementbands {
 struct Band;
@@ -49,6 +52,9 @@ public:
     bool copyTo(TemperatureBehaviour& target) const;
 
     qz::tools::JSONNode* serialize() override;
+    // The same, with the field's text written into the document's text by a hook, from a copy
+    // of the field as it is now (the hook may run later, on any thread).
+    qz::tools::JSONNode* serialize(qz::tools::json::TextHooks& hooks);
     bool deserialize(const qz::tools::JSONNode* node) override;
 
     // --- direct access to the current field -------------------------------------------------

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 
 #include "ElementBoardFixture.h"
@@ -367,6 +368,47 @@ TEST_F(BoardStepPin, TheWorldTextWrittenAndReadWithoutTheTreeIsTheTreesText)
     qz::tools::srand(9);
     EXPECT_TRUE(fromKept == readBoard(tree.get())) << "the same board";
     EXPECT_NE(fromKept.find("\\\"type\\\":\\\"Water\\\""), std::string::npos);
+}
+
+// A world's text begun on one thread and finished on another, while the board plays on and
+// changes: the text is the world as it was when begun, byte for byte the tree's text then,
+// records only the tree writes (numbers that are not finite) included.
+TEST_F(BoardStepPin, AWorldTextFinishedOnAnotherThreadIsTheWorldAsItWasWhenBegun)
+{
+    steppedDigest(40);
+    Particle* odd = nullptr;
+    for (uint32_t i = 0; i < grid->getHashCellCount() && odd == nullptr; ++i) {
+        for (Particle* particle : grid->getSpatialCell(i).particles) {
+            odd = particle;
+            break;
+        }
+    }
+    ASSERT_NE(odd, nullptr);
+    const Vec2f speed = odd->velocity;
+    odd->velocity = Vec2f{INFINITY, NAN};
+    std::unique_ptr<JSONNode> tree(board->serialize());
+    const std::string then = JSONNode::toString(tree.get());
+    ASSERT_NE(then.find("1e+9999,null"), std::string::npos);
+
+    qz::tools::json::TextHooks hooks;
+    qz::tools::json::PendingText pending;
+    {
+        std::unique_ptr<JSONNode> begun(board->serialize(hooks));
+        pending = JSONNode::toPendingString(begun.get(), hooks);
+    }
+    std::string finished;
+    std::thread writer([&] { finished = pending.finish(); });
+    odd->velocity = speed;
+    for (int step = 0; step < 20; ++step) board->update(1.0f / 22.0f);
+    writer.join();
+
+    EXPECT_TRUE(finished == then) << "the world as it was when the text was begun";
+    std::unique_ptr<JSONNode> now(board->serialize());
+    EXPECT_NE(now->get("particles")->get("particleFlat")->as_string(),
+              tree->get("particles")->get("particleFlat")->as_string())
+        << "the board changed meanwhile";
+    EXPECT_NE(now->get("temperature")->get("grid")->as_string(), tree->get("temperature")->get("grid")->as_string());
+    EXPECT_TRUE(pending.finish() == then) << "finished again, the same text";
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "support/GameEventLog.h"
 #include "support/LogCapture.h"
 #include "support/ZlibBomb.h"
+#include "world/TemperatureBehaviour.h"
 
 using namespace modetest;
 using qz::tools::JSONNode;
@@ -333,6 +334,42 @@ TEST_F(WorldDocumentFilesTest, DetachedSavesLandInOrderAndQuittingWaitsForThem)
     events.dispatch();
     EXPECT_EQ(events.count("world_save_succeded"), 4) << "every save reports at the next tick";
     EXPECT_FALSE(editor->isModifiedSinceSave());
+}
+
+// A detached save writes the world as it was when saved, whatever the board does while the
+// files are written: its map holds the board's text made the plain way (the whole tree printed)
+// at that moment, byte for byte, compressed as the main thread compresses it.
+TEST_F(WorldDocumentFilesTest, ADetachedSaveWritesTheWorldAsItWasWhenSaved)
+{
+    auto editor = editorWith(worldNamed("Frozen", "frozen.map"), 160, 90);
+    GameBoard& board = *editor->getBoard();
+    const char* types[] = {"Water", "Sand", "Steam", "Busy", "Rock"};
+    for (uint32_t y = 0; y < 40; ++y)
+        for (uint32_t x = 0; x < 160; ++x) put(board, x, y, types[(x / 7 + y / 5) % 5]);
+    for (uint32_t x = 0; x < 160; x += 3) {
+        // A state of its own, escaped in the records' text.
+        static_cast<testsupport::RecordingBehaviour*>(board.getGrid()->getParticle(x, 10)->getBehaviour())->counter =
+            static_cast<int>(x) + 1;
+    }
+    for (int i = 0; i < 160 * 90; i += 13) board.getTemperature()->data()[i] = static_cast<float>(i % 700) - 40.5f;
+    board.bringGlobalBehavioursUpToDate();
+    std::unique_ptr<JSONNode> tree(board.serialize());
+    std::string plain = JSONNode::toString(tree.get());
+    plain.pop_back();
+    ASSERT_NE(plain.find(R"(\"behaviour\":{\"counter\":4})"), std::string::npos) << "records with a state";
+
+    editor->save("Worlds", true);
+    for (uint32_t x = 0; x < 160; ++x) put(board, x, 60, "Rock");
+    for (uint32_t x = 0; x < 160; x += 2) board.getGrid()->removeParticleAt(x, 3);
+    board.getTemperature()->data()[5] = 999.0f;
+    worldsaves::waitForAll();
+
+    const std::string map = readStorage("Worlds/frozen.map");
+    const std::string text = qz::tools::strings::decompress(map);
+    EXPECT_NE(text.find("\"GameBoard\":" + plain + ","), std::string::npos) << "the board's text when saved";
+    EXPECT_TRUE(qz::tools::strings::compress(text) == map) << "the same stream";
+    events.dispatch();
+    EXPECT_EQ(events.count("world_save_succeded"), 1);
 }
 
 // --------------------------------------------------------------------- hostile maps

@@ -50,6 +50,7 @@ public:
     explicit RecordingBehaviour(std::string name, bool quiet = true);
     ~RecordingBehaviour() override;
     qz::tools::JSONNode* serialize() override;
+    bool savesState() const override { return true; }
     bool deserialize(const qz::tools::JSONNode* node) override;
     void configure(const StringHash& variant) override;
     void setup() override;
