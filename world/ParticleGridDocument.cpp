@@ -107,19 +107,13 @@ void ParticleGrid::writeParticles(JSONNode& particles, qz::tools::json::TextHook
             }
             record.name = lastName;
             record.parts = particle->recordParts();
-            if (particle->behaviour && particle->behaviour->savesState()) {
-                std::string state = particle->stateText();
-                if (!state.empty()) {
-                    record.text = static_cast<uint32_t>(frozen->texts.size());
-                    frozen->texts.push_back(std::move(state));
-                }
-            }
             // Records only the tree writes (a name or number the plain text cannot carry) are
-            // written now.
-            if (!Particle::isPlainRecord(record.parts, frozen->names[record.name])) {
-                record.whole = true;
+            // written now; the others keep their behaviour's state, if any.
+            record.whole = !Particle::isPlainRecord(record.parts, frozen->names[record.name]);
+            std::string text = record.whole ? particle->toText() : particle->stateText();
+            if (!text.empty()) {
                 record.text = static_cast<uint32_t>(frozen->texts.size());
-                frozen->texts.push_back(particle->toText());
+                frozen->texts.push_back(std::move(text));
             }
         }
     }
