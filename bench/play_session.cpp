@@ -332,6 +332,9 @@ void BM_EditorSave(benchmark::State& state)
     state.counters["main_cpu_ms"] = cpu;
     state.counters["longest_frame_cpu_ms"] = longestCpu;
     state.counters["longest_frame_ms"] = longestWall;
+    // The Save's own frame and the frame its outcome arrives in were once about as long: the
+    // second longest tells whether only one stall is left.
+    state.counters["second_frame_cpu_ms"] = frameCpu.size() > 1 ? frameCpu[frameCpu.size() - 2] : 0.0;
     state.counters["median_frame_cpu_ms"] = frameCpu.empty() ? 0.0 : frameCpu[frameCpu.size() / 2];
     state.counters["frames"] = static_cast<double>(frameCpu.size());
     state.counters["workers"] = ThreadsManager::getInstance().getWorkerCount();

@@ -368,20 +368,32 @@ void GameMode::save(const std::string& folder, bool detached)
         return;
     }
     SaveCompletion::ensureListening();
-    const uint64_t ticket = WriterQueue::get().take();
-    std::thread([job, ticket] {
-        WriterQueue& queue = WriterQueue::get();
-        queue.waitForTurn(ticket);
+    worldsaves::queueWrite([job] {
         job->written = writeWorldFiles(*job);
         qz::tools::GlobalNotifier& bus = qz::tools::GlobalNotifier::getInstance();
-        // The mode's part first, then the announcement, both at the next dispatch. They are
-        // queued before the ticket is served, so whoever waited for the save finds its outcome
-        // waiting for the next dispatch.
+        // The mode's part first, then the announcement, both at the next dispatch.
         bus.postEventFromAnyThread(kSaveWrittenEvent, qz::tools::Any(job));
         if (job->written) {
             bus.postEventFromAnyThread(WORLD_SAVE_SUCCEEDED_EVENT, qz::tools::Any(job->metaPath));
         } else {
             bus.postEventFromAnyThread(WORLD_SAVE_FAILED_EVENT);
+        }
+    });
+}
+
+void worldsaves::queueWrite(std::function<void()> write)
+{
+    const uint64_t ticket = WriterQueue::get().take();
+    std::thread([write = std::move(write), ticket] {
+        WriterQueue& queue = WriterQueue::get();
+        queue.waitForTurn(ticket);
+        // The write's outcome is queued before the ticket is served, so whoever waited for it
+        // finds the outcome waiting for the next dispatch. A write that throws still lets the
+        // writes after it go.
+        try {
+            write();
+        } catch (const std::exception& error) {
+            qz::tools::log("[worldsaves] a queued write stopped: %s", error.what());
         }
         queue.done();
     }).detach();

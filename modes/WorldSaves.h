@@ -3,6 +3,7 @@
 // written on threads of their own, one save at a time in the order the saves were made.
 
 #include <cstddef>
+#include <functional>
 
 namespace worldsaves {
 
@@ -11,7 +12,13 @@ namespace worldsaves {
 // quitting never loses a save under way. Any thread.
 void waitForAll();
 
-// Detached saves whose files are not written yet.
+// Detached saves and queued writes not finished yet.
 std::size_t beingWritten();
+
+// Runs the write on a thread of its own once every detached save and every write queued before
+// it has finished, so what it writes lands after them. It touches nothing the main thread uses
+// and posts its outcome with postEventFromAnyThread before it returns: waitForAll() covers it,
+// and whoever waited finds the outcome waiting for the next dispatch. Main thread.
+void queueWrite(std::function<void()> write);
 
 } // namespace worldsaves

@@ -19,6 +19,7 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "modes/GameMode.h"
 #include "modes/GameModeCreate.h"
+#include "modes/WorldSaves.h"
 #include "modes/worlds/BoardPredicate.h"
 #include "modes/worlds/DeleteLocalWorldTask.h"
 #include "online/OnlineManager.h"
@@ -44,9 +45,17 @@ const char* const kEvents[] = {"world_save_succeded",
                                "account_created_or_logged",
                                "account_created_and_okeyed",
                                "account_create_later",
-                               "local_world_delete_finished"};
+                               "local_world_delete_finished",
+                               SaveWorldCoordinator::THUMBNAIL_WRITTEN_EVENT};
 
 using WorldResult = std::pair<bool, WorldModel>;
+
+// What the writers' thread hands back about a thumbnail.
+struct ThumbnailOutcome {
+    int serial = 0;
+    bool written = false;
+    std::string path;
+};
 
 std::shared_ptr<Profile> currentProfile()
 {
@@ -158,6 +167,8 @@ void SaveWorldCoordinator::reset()
     description.clear();
     targetPath.clear();
     shareAsPlayOnly = false;
+    awaitedThumbnail = 0;
+    savedMetaPath.clear();
 }
 
 void SaveWorldCoordinator::pushPopup(BasePopup* popup)
@@ -365,9 +376,22 @@ void SaveWorldCoordinator::keepTutorialWorld()
     profile->requestSave();
 }
 
-bool SaveWorldCoordinator::writeThumbnail(const std::string& path)
+int SaveWorldCoordinator::queueThumbnail(const std::string& path)
 {
-    return thumbnail && !path.empty() && thumbnail->saveToFile(fs::getStoragePath(path), true);
+    if (!thumbnail || path.empty()) return 0;
+    // The writer encodes a copy of its own: the image held here stays the main thread's.
+    auto pixels = std::make_shared<cocos2d::Image>();
+    if (!pixels->initWithRawData(thumbnail->getData(), thumbnail->getDataLen(), thumbnail->getWidth(),
+                                 thumbnail->getHeight(), 8))
+        return 0;
+    const int serial = ++thumbnailWrites;
+    const std::string file = fs::getStoragePath(path);
+    worldsaves::queueWrite([pixels, file, path, serial] {
+        ThumbnailOutcome outcome{serial, pixels->saveToFile(file, true), path};
+        qz::tools::GlobalNotifier::getInstance().postEventFromAnyThread(THUMBNAIL_WRITTEN_EVENT,
+                                                                        qz::tools::Any(std::move(outcome)));
+    });
+    return serial;
 }
 
 void SaveWorldCoordinator::requestThumbnail()
@@ -398,9 +422,7 @@ void SaveWorldCoordinator::captureThumbnail()
 
 void SaveWorldCoordinator::thumbSaveCB(const std::string& path)
 {
-    if (!thumbnail) return;
-    if (!writeThumbnail(path))
-        qz::tools::log("[SaveWorldCoordinator::thumbSaveCB] Failed to save thumb file (%s)", path.c_str());
+    queueThumbnail(path);
 }
 
 // ---------------------------------------------------------------- sharing
@@ -578,6 +600,8 @@ void SaveWorldCoordinator::onGlobalEvent(const std::string& name, const qz::tool
     } else if (name == GameMode::WORLD_SAVE_SUCCEEDED_EVENT) {
         const std::string* path = data.getIf<std::string>();
         onSaveSucceeded(path != nullptr ? *path : std::string());
+    } else if (name == THUMBNAIL_WRITTEN_EVENT) {
+        onThumbnailWritten(data);
     } else if (name == GameMode::WORLD_SAVE_FAILED_EVENT) {
         onSaveFailed();
     } else if (name == "online_world_cloudsave_finished") {
@@ -598,35 +622,64 @@ void SaveWorldCoordinator::onGlobalEvent(const std::string& name, const qz::tool
 
 void SaveWorldCoordinator::onSaveSucceeded(const std::string& metaPath)
 {
-    if (currentState == SAVING) {
-        beforeSave.reset();
-        if (keepInProfile) {
-            keepInProfile = false;
-            keepTutorialWorld();
-        }
-        if (!thumbnailTarget.empty()) {
-            const std::string path = thumbnailTarget;
-            thumbnailTarget.clear();
-            if (thumbnail) {
-                if (!writeThumbnail(path))
-                    qz::tools::log("[SaveWorldCoordinator] Failed to save thumbnail file (%s)", path.c_str());
-            } else {
-                pendingThumbnailWriter = [this, path] { thumbSaveCB(path); };
-            }
-        }
-        OnlineManager* online = OnlineManager::getInstance();
-        const bool started = online->cloudSaveWorld(metaPath);
-        popState();
-        if (currentState != SHARING) {
-            BasePopup::closeAll();
-        } else if (!started && !online->isLoggedIn()) {
-            // Saved here; sharing waits for the online service.
-            closeTopPopup();
-            showOfflineDialog("ShareWorld/OfflineInfo", [this] { scheduleRetry(); });
-        } else if (!started) {
-            failShare();
-        }
+    if (currentState != SAVING || awaitedThumbnail != 0) {
+        // A save this flow is not waiting for: counted as it lands.
+        countSavedWorld();
+        return;
     }
+    beforeSave.reset();
+    if (keepInProfile) {
+        keepInProfile = false;
+        keepTutorialWorld();
+    }
+    const std::string path = thumbnailTarget;
+    thumbnailTarget.clear();
+    // The thumbnail goes to disk after the world's files, and the cloud copy, which sends both,
+    // starts only once it is there.
+    awaitedThumbnail = queueThumbnail(path);
+    if (awaitedThumbnail != 0) {
+        savedMetaPath = metaPath;
+        return;
+    }
+    // No thumbnail captured yet: the world goes on without one, and the capture, if a frame
+    // still brings it, is written then.
+    if (!path.empty()) pendingThumbnailWriter = [this, path] { thumbSaveCB(path); };
+    finishSavedWorld(metaPath);
+}
+
+void SaveWorldCoordinator::onThumbnailWritten(const qz::tools::Any& data)
+{
+    const ThumbnailOutcome* outcome = data.getIf<ThumbnailOutcome>();
+    if (outcome == nullptr) return;
+    if (!outcome->written)
+        qz::tools::log("[SaveWorldCoordinator] the thumbnail %s could not be written; the world is saved without it",
+                       outcome->path.c_str());
+    if (awaitedThumbnail == 0 || outcome->serial != awaitedThumbnail) return;
+    awaitedThumbnail = 0;
+    const std::string metaPath = std::move(savedMetaPath);
+    savedMetaPath.clear();
+    if (currentState == SAVING) finishSavedWorld(metaPath);
+}
+
+void SaveWorldCoordinator::finishSavedWorld(const std::string& metaPath)
+{
+    OnlineManager* online = OnlineManager::getInstance();
+    const bool started = online->cloudSaveWorld(metaPath);
+    popState();
+    if (currentState != SHARING) {
+        BasePopup::closeAll();
+    } else if (!started && !online->isLoggedIn()) {
+        // Saved here; sharing waits for the online service.
+        closeTopPopup();
+        showOfflineDialog("ShareWorld/OfflineInfo", [this] { scheduleRetry(); });
+    } else if (!started) {
+        failShare();
+    }
+    countSavedWorld();
+}
+
+void SaveWorldCoordinator::countSavedWorld()
+{
     postGameEvent(StringHash("savedWorld"));
     if (const std::shared_ptr<Profile> profile = currentProfile()) {
         profile->incrementWorldsCount();

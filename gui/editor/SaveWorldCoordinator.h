@@ -20,7 +20,8 @@ class GameBoard;
 // on when the asynchronous answers arrive as named events:
 //
 //  save   idle -> 9 (name settled, overwrite asked) [-> 5 account dialog -> 9] -> 2 (saving)
-//         -> "world_save_succeded" / "world_save_failed" -> idle
+//         -> "world_save_succeded" -> THUMBNAIL_WRITTEN_EVENT -> idle
+//         -> "world_save_failed" -> idle
 //  share  idle -> 10 [-> 5] -> 10,2 (saving) -> 10 (cloud copy) -> 1 (uploading) -> result
 //  delete idle -> 12 -> 4 (cloud copy, then the local files) -> idle
 //
@@ -28,8 +29,10 @@ class GameBoard;
 // Main thread only; the short delays before the save and before a retried share are
 // scheduler timers. The world's files are compressed and written on a thread of their own
 // (the frames go on meanwhile); the flow stays in state 2, under the saving dialog, until the
-// save's outcome event arrives on the main thread, and only then writes the thumbnail, starts
-// the cloud copy or shows the failure.
+// save's outcome event arrives on the main thread. A failure is shown then. A written world
+// has its thumbnail encoded and written after it on the same writers' queue, and only once
+// that is on disk (or has failed, which is logged and leaves the world saved) do the cloud
+// copy, the share's next step, the dialog's closing and the counters follow.
 class SaveWorldCoordinator : public qz::tools::GlobalListener {
 public:
     static constexpr int IDLE = 0;
@@ -46,6 +49,8 @@ public:
     static constexpr const char* RETRY_SHARING_EVENT = "retry_sharing_world";
     // Sent (at once) when a deletion removed the world's local files.
     static constexpr const char* WORLD_DELETED_EVENT = "world_deleted_successful";
+    // Posted from the writers' thread when a thumbnail was written or could not be.
+    static constexpr const char* THUMBNAIL_WRITTEN_EVENT = "swc_thumbnail_written";
     // The delay of both timers, in seconds.
     static constexpr float DELAY = 0.2f;
     // The thumbnail's size in pixels.
@@ -100,6 +105,8 @@ public:
     cocos2d::Image* getThumbnail() const { return thumbnail.get(); }
     bool isShareAsPlayOnly() const { return shareAsPlayOnly; }
     bool hasPendingThumbnailWriter() const { return static_cast<bool>(pendingThumbnailWriter); }
+    // The saved world's follow-ups wait for its thumbnail to be written.
+    bool isWaitingForThumbnail() const { return awaitedThumbnail != 0; }
 
 private:
     struct ImageDeleter {
@@ -119,6 +126,12 @@ private:
     SaveWorldCoordinator();
 
     void onSaveSucceeded(const std::string& metaPath);
+    void onThumbnailWritten(const qz::tools::Any& data);
+    // What follows a saved world once its thumbnail is on disk: the cloud copy or the share's
+    // next step, the dialogs, the counters.
+    void finishSavedWorld(const std::string& metaPath);
+    // "savedWorld" and the profile's worlds count.
+    void countSavedWorld();
     void onSaveFailed();
     // The tutorial's saved world recorded in the profile.
     void keepTutorialWorld();
@@ -133,9 +146,10 @@ private:
     void showOfflineDialog(const std::string& infoKey, std::function<void()> retry);
     // A one-shot timer that posts the event after DELAY.
     void postAfterDelay(const char* eventName);
-    // Writes the thumbnail held now to a storage path (RGB); false (logged by the caller) when
-    // it could not be written.
-    bool writeThumbnail(const std::string& path);
+    // Queues a copy of the thumbnail held now to be encoded and written (RGB) to a storage path
+    // on the writers' thread, after every world file queued before it; its outcome comes as
+    // THUMBNAIL_WRITTEN_EVENT with the number returned. 0 when there is nothing to write.
+    int queueThumbnail(const std::string& path);
 
     std::deque<int> states;
     int currentState = IDLE;
@@ -149,6 +163,11 @@ private:
     bool performSaveSubscribed = false;
     // Set while a save runs; its thumbnail is written once the files are.
     std::string thumbnailTarget;
+    // The thumbnails queued so far, and the one a written world's follow-ups wait for (0: none)
+    // with the world's metadata file.
+    int thumbnailWrites = 0;
+    int awaitedThumbnail = 0;
+    std::string savedMetaPath;
     // Set while the tutorial's save runs; its record goes into the profile once it is written.
     bool keepInProfile = false;
     std::unique_ptr<SavedBoardState> beforeSave;

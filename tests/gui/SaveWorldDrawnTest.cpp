@@ -94,7 +94,11 @@ TEST_F(SaveWorldDrawn, ATitleTypedIntoTheNameDialogSavesTheWorldWithItsThumbnail
     ASSERT_NE(SaveWorldCoordinator::getInstance()->getThumbnail(), nullptr) << "captured from a drawn frame";
 
     // The save's delay has passed (20 frames of 1/60 s): the tick's events start the save, whose
-    // files are written on their own thread; its outcome comes with the tick after it landed.
+    // files are written on their own thread; its outcome comes with the tick after it landed and
+    // queues the thumbnail there, whose own outcome ends the flow a tick later.
+    dispatch();
+    worldsaves::waitForAll();
+    ASSERT_FALSE(fs::existsInStorage("Worlds/Sandbox.png")) << "the thumbnail follows the world";
     dispatch();
     worldsaves::waitForAll();
     dispatch();

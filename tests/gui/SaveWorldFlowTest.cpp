@@ -1,6 +1,6 @@
 // The save, share and delete flows of the world saving coordinator over the gameplay scene
-// (headless: no render layer, so no thumbnail), with the online stand-in or a logged-in fake
-// online manager, and the dialogs they open.
+// (headless: no render layer, so no thumbnail unless a test hands one in), with the online
+// stand-in or a logged-in fake online manager, and the dialogs they open.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +27,7 @@
 #include "online/OnlineManager.h"
 #include "story/StoryManager.h"
 #include "support/LogCapture.h"
+#include "support/ParticleTestElements.h"
 #include "world/ParticleGrid.h"
 
 namespace {
@@ -47,6 +48,9 @@ public:
     {
         if (!loggedIn) return false;
         cloudSaved.push_back(metaPath);
+        // The copy sends the world's thumbnail with it: was it there to be sent?
+        const std::string stem = metaPath.substr(0, metaPath.rfind('.'));
+        thumbnailThere.push_back(fs::existsInStorage(stem + ".png"));
         return true;
     }
     bool shareWorld(const WorldModel& world) override
@@ -74,6 +78,7 @@ public:
     int prompts = 0;
     int reconnects = 0;
     std::vector<std::string> cloudSaved;
+    std::vector<bool> thumbnailThere;
     std::vector<WorldModel> shared;
     std::vector<std::string> cloudDeleted;
 };
@@ -113,12 +118,32 @@ protected:
         dispatch();
     }
     // The save the flow has asked for, to its outcome: the delay's timer starts it, its files
-    // are written on their own thread, and its outcome events arrive at the next tick.
+    // are written on their own thread, and its outcome events arrive at the next tick; a
+    // thumbnail queued then is written on that thread too and answers at the tick after.
     void finishSave()
     {
         wait(SaveWorldCoordinator::DELAY + 0.05f);
-        worldsaves::waitForAll();
-        dispatch();
+        do {
+            worldsaves::waitForAll();
+            dispatch();
+        } while (worldsaves::beingWritten() > 0);
+    }
+    // A thumbnail as the name dialog hands it in: its own size, left half red, right half blue.
+    static cocos2d::Image* thumbnailImage()
+    {
+        const int w = SaveWorldCoordinator::THUMBNAIL_WIDTH;
+        const int h = SaveWorldCoordinator::THUMBNAIL_HEIGHT;
+        std::vector<unsigned char> rgba(size_t(w) * size_t(h) * 4, 255);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                unsigned char* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                p[0] = x < w / 2 ? 200 : 10;
+                p[1] = 30;
+                p[2] = x < w / 2 ? 10 : 220;
+            }
+        auto* image = new cocos2d::Image();
+        image->initWithRawData(rgba.data(), ssize_t(rgba.size()), w, h, 8);
+        return image;
     }
 
     std::string topLayout()
@@ -205,6 +230,103 @@ TEST_F(SaveWorldFlow, SaveShowsTheDialogThenWritesTheWorldAfterTheDelay)
     EXPECT_TRUE(mode->getBoard()->loaded);
     EXPECT_EQ(mode->getBoard()->worldTitle, "My world");
     EXPECT_TRUE(coordinator->hasPendingThumbnailWriter()) << "no render layer: the thumbnail waits for a capture";
+}
+
+// The world's files land first, then its thumbnail, and only then do the cloud copy (which
+// sends both), the share's next step, the dialog's closing and the counters follow.
+TEST_F(SaveWorldFlow, TheThumbnailLandsAfterTheWorldAndBeforeTheCloudCopyStarts)
+{
+    useFakeOnline();
+    struct Case {
+        const char* title;
+        bool share;
+        int stateAfter;
+    };
+    const Case cases[] = {{"Pictured", false, SaveWorldCoordinator::IDLE},
+                          {"Shared picture", true, SaveWorldCoordinator::SHARING}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string stem = std::string("Worlds/") + c.title;
+        online.cloudSaved.clear();
+        online.thumbnailThere.clear();
+        eventLog.names.clear();
+        mode->getBoard()->getGrid()->addParticle(12, 12, StringHash("Sand"));
+        if (c.share)
+            coordinator->shareWorld(c.title, "", thumbnailImage(), false);
+        else
+            coordinator->saveWorld(c.title, "", thumbnailImage());
+        wait(SaveWorldCoordinator::DELAY + 0.05f);
+        worldsaves::waitForAll();
+        ASSERT_TRUE(exists(stem + ".meta"));
+        ASSERT_TRUE(exists(stem + ".map"));
+        EXPECT_FALSE(exists(stem + ".png")) << "the thumbnail is written after the world";
+
+        dispatch(); // the world's outcome: its thumbnail is queued
+        EXPECT_TRUE(coordinator->isWaitingForThumbnail());
+        EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::SAVING);
+        EXPECT_EQ(topLayout(), "SavingPopup") << "the player is told until the thumbnail has landed";
+        EXPECT_TRUE(online.cloudSaved.empty()) << "no cloud copy before the thumbnail is on disk";
+        EXPECT_EQ(eventLog.count("savedWorld"), 0);
+        EXPECT_EQ(worldsaves::beingWritten(), 1u) << "encoded and written off the main thread";
+
+        worldsaves::waitForAll();
+        ASSERT_TRUE(exists(stem + ".png"));
+        EXPECT_TRUE(online.cloudSaved.empty()) << "not before the main thread hears of it";
+        dispatch(); // the thumbnail's outcome: the follow-ups
+        EXPECT_FALSE(coordinator->isWaitingForThumbnail());
+        EXPECT_EQ(online.cloudSaved, std::vector<std::string>{stem + ".meta"});
+        EXPECT_EQ(online.thumbnailThere, std::vector<bool>{true});
+        EXPECT_EQ(coordinator->getCurrentState(), c.stateAfter);
+        EXPECT_EQ(eventLog.count("savedWorld"), 1);
+
+        cocos2d::Image written;
+        ASSERT_TRUE(written.initWithImageFile(fs::getStoragePath(stem + ".png")));
+        ASSERT_EQ(written.getWidth(), SaveWorldCoordinator::THUMBNAIL_WIDTH);
+        ASSERT_EQ(written.getHeight(), SaveWorldCoordinator::THUMBNAIL_HEIGHT);
+        const unsigned char* left = written.getData() + (80 * size_t(written.getWidth()) + 20) * 4;
+        const unsigned char* right = written.getData() + (80 * size_t(written.getWidth()) + 220) * 4;
+        EXPECT_EQ(std::vector<int>(left, left + 3), (std::vector<int>{200, 30, 10}));
+        EXPECT_EQ(std::vector<int>(right, right + 3), (std::vector<int>{10, 30, 220}));
+        coordinator->reset();
+        scene->getPopupStack().closeAll();
+    }
+    EXPECT_EQ(profile->getWorldsCount(), 2u);
+}
+
+TEST_F(SaveWorldFlow, AThumbnailThatCannotBeWrittenIsLoggedAndTheWorldStaysSaved)
+{
+    useFakeOnline();
+    // The thumbnail's name is taken by a folder.
+    std::filesystem::create_directories(fs::getStoragePath("Worlds/Blocked.png"));
+    testsupport::useTestElements();
+    struct Restore {
+        ~Restore() { testsupport::registerGameElementsAfresh(); }
+    } restore;
+    ASSERT_NE(mode->getBoard()->getGrid()->addParticle(10, 10, StringHash("Rock")), nullptr);
+    testsupport::LogCapture log;
+    coordinator->saveWorld("Blocked", "kept words", thumbnailImage());
+    finishSave();
+    EXPECT_EQ(log.count("[SaveWorldCoordinator] the thumbnail Worlds/Blocked.png could not be written"), 1)
+        << log.raw();
+    EXPECT_TRUE(std::filesystem::is_directory(fs::getStoragePath("Worlds/Blocked.png")));
+
+    // The world is saved as if the thumbnail had been: no failure shown, the copy and the counts.
+    EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::IDLE);
+    EXPECT_TRUE(scene->getPopupStack().empty()) << topLayout();
+    EXPECT_EQ(eventLog.count("savedWorld"), 1);
+    EXPECT_EQ(profile->getWorldsCount(), 1u);
+    EXPECT_EQ(online.cloudSaved, std::vector<std::string>{"Worlds/Blocked.meta"});
+    EXPECT_EQ(mode->getBoard()->worldTitle, "Blocked");
+
+    // Its files read back into the world that was saved.
+    const WorldModel saved = readMeta("Worlds/Blocked.meta");
+    EXPECT_EQ(saved.getTitle(), "Blocked");
+    EXPECT_EQ(saved.getDescription(), "kept words");
+    mode->getBoard()->getGrid()->removeParticleAt(CellCoord{10, 10});
+    ASSERT_TRUE(mode->load(saved));
+    const Particle* rock = mode->getBoard()->getGrid()->getParticle(10, 10);
+    ASSERT_NE(rock, nullptr);
+    EXPECT_EQ(rock->getType(), StringHash("Rock"));
 }
 
 TEST_F(SaveWorldFlow, OverwritingKeepsTheFilesIdAndRaisesItsRevisionWhileCancelLeavesItIdle)
