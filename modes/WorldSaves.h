@@ -1,6 +1,7 @@
 #pragma once
 // The detached world saves (GameMode::save with detached set): their files are compressed and
-// written on threads of their own, one save at a time in the order the saves were made.
+// written on threads of their own, one save at a time in the order the saves were made. Other
+// files that belong with a save (its thumbnail) queue behind it the same way.
 
 #include <cstddef>
 #include <functional>
