@@ -4,12 +4,23 @@
 #include "platform/os/OsSystem.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 
 namespace {
 
 // Set in the gate while threads may join the current run; the rest counts those that did.
 constexpr uint32_t kOpen = 0x80000000u;
+
+// The untaken pieces' word: first and end of the open stage, and the stage.
+constexpr uint32_t kEndShift = 28;
+constexpr uint32_t kStageShift = 56;
+constexpr uint64_t kIndexMask = (uint64_t{1} << kEndShift) - 1u;
+
+uint64_t packUntaken(uint32_t stage, uint32_t count)
+{
+    return (uint64_t{stage} << kStageShift) | (uint64_t{count} << kEndShift);
+}
 
 // How long a thread spins on a word it waits for before it sleeps: runs that follow each other
 // closely (the temperature passes) find the pool's threads awake, and a piece finishing on
@@ -125,36 +136,77 @@ void ThreadsManager::workerLoop(uint32_t seenGeneration, bool fromFront)
 
 void ThreadsManager::takePieces(bool fromFront)
 {
-    uint64_t untaken = m_untaken.load(std::memory_order_relaxed);
+    uint64_t untaken = m_untaken.load(std::memory_order_acquire);
     for (;;) {
-        const auto first = static_cast<uint32_t>(untaken);
-        const auto end = static_cast<uint32_t>(untaken >> 32);
+        const auto stage = static_cast<uint32_t>(untaken >> kStageShift);
+        const auto first = static_cast<uint32_t>(untaken & kIndexMask);
+        const auto end = static_cast<uint32_t>((untaken >> kEndShift) & kIndexMask);
         if (first >= end) {
-            return;
+            if (stage + 1u >= m_stageCount) {
+                return;
+            }
+            // The stage's last pieces are still running elsewhere: wait until the one that
+            // finishes them opens the next.
+            for (uint32_t open = m_stage.load(std::memory_order_acquire); open <= stage;) {
+                open = waitForChange(m_stage, open);
+            }
+            untaken = m_untaken.load(std::memory_order_acquire);
+            continue;
         }
         const uint32_t index = fromFront ? first : end - 1u;
-        const uint64_t rest = fromFront ? (untaken + 1u) : (untaken - (uint64_t{1} << 32));
-        if (m_untaken.compare_exchange_weak(untaken, rest, std::memory_order_relaxed)) {
-            m_piece(*this, index);
-            // The last piece done wakes the calling thread.
-            if (m_done.fetch_add(1, std::memory_order_acq_rel) + 1u == m_count) {
-                m_done.notify_one();
+        const uint64_t rest = fromFront ? (untaken + 1u) : (untaken - (uint64_t{1} << kEndShift));
+        // Acquire: a piece of a later stage sees everything the earlier stages' pieces wrote.
+        if (m_untaken.compare_exchange_weak(untaken, rest, std::memory_order_acquire, std::memory_order_acquire)) {
+            const Stage& own = m_stages[stage];
+            own.piece(*this, own, index);
+            if (m_done.fetch_add(1, std::memory_order_acq_rel) + 1u == own.doneAfter) {
+                if (stage + 1u < m_stageCount) {
+                    // The stage's last piece opens the next stage.
+                    m_untaken.store(packUntaken(stage + 1u, m_stages[stage + 1u].count), std::memory_order_release);
+                    m_stage.store(stage + 1u, std::memory_order_release);
+                    m_stage.notify_all();
+                } else {
+                    // The run's last piece wakes the calling thread.
+                    m_done.notify_one();
+                }
             }
-            untaken = m_untaken.load(std::memory_order_relaxed);
+            untaken = m_untaken.load(std::memory_order_acquire);
         }
     }
 }
 
-void ThreadsManager::run(uint32_t count, Piece piece)
+void ThreadsManager::addStage(uint32_t count, Piece piece, const ChunkTask* task, uint32_t seed)
 {
-    m_count = count;
-    m_piece = piece;
+    if (count == 0) {
+        return;
+    }
+    if (m_stageCount == kMaxStages) {
+        run();
+    }
+    assert(count < kMaxChunks);
+    Stage& stage = m_stages[m_stageCount];
+    stage.count = count;
+    stage.doneAfter = (m_stageCount == 0 ? 0u : m_stages[m_stageCount - 1u].doneAfter) + count;
+    stage.piece = piece;
+    stage.task = task;
+    stage.seed = seed;
+    ++m_stageCount;
+}
+
+void ThreadsManager::run()
+{
+    if (m_stageCount == 0) {
+        return;
+    }
+    const uint32_t count = m_stages[m_stageCount - 1u].doneAfter;
     m_left.store(0, std::memory_order_relaxed);
     m_done.store(0, std::memory_order_relaxed);
-    m_untaken.store(uint64_t{count} << 32, std::memory_order_relaxed);
-    if (m_threads.empty() || count == 0) {
+    m_stage.store(0, std::memory_order_relaxed);
+    m_untaken.store(packUntaken(0, m_stages[0].count), std::memory_order_relaxed);
+    if (m_threads.empty()) {
         // No pool: every piece in order, here.
         takePieces(true);
+        m_stageCount = 0;
         return;
     }
     m_gate.store(kOpen, std::memory_order_release);
@@ -172,9 +224,10 @@ void ThreadsManager::run(uint32_t count, Piece piece)
     while (left != joined) {
         left = waitForChange(m_left, left);
     }
+    m_stageCount = 0;
 }
 
-void ThreadsManager::runSlice(ThreadsManager& pool, uint32_t index)
+void ThreadsManager::runSlice(ThreadsManager& pool, const Stage&, uint32_t index)
 {
     const uint32_t own = qz::tools::randomState();
     qz::tools::srand(pool.m_sliceRandom[index]);
@@ -183,11 +236,11 @@ void ThreadsManager::runSlice(ThreadsManager& pool, uint32_t index)
     qz::tools::srand(own);
 }
 
-void ThreadsManager::runChunk(ThreadsManager& pool, uint32_t index)
+void ThreadsManager::runChunk(ThreadsManager&, const Stage& stage, uint32_t index)
 {
     const uint32_t own = qz::tools::randomState();
-    qz::tools::srand(chunkSeed(pool.m_seed, index));
-    (*pool.m_task)(index);
+    qz::tools::srand(chunkSeed(stage.seed, index));
+    (*stage.task)(index);
     qz::tools::srand(own);
 }
 
@@ -209,7 +262,8 @@ void ThreadsManager::runOnAllWorkers(const Job& job)
         return;
     }
     m_job = &job;
-    run(m_workerCount, &runSlice);
+    addStage(m_workerCount, &runSlice, nullptr, 0);
+    run();
     m_job = nullptr;
 }
 
@@ -220,10 +274,16 @@ void ThreadsManager::waitForWorkers()
 
 void ThreadsManager::runChunks(uint32_t chunkCount, uint32_t seed, const ChunkTask& task)
 {
-    m_task = &task;
-    m_seed = seed;
-    run(chunkCount, &runChunk);
-    m_task = nullptr;
+    addStage(chunkCount, &runChunk, &task, seed);
+    run();
+}
+
+void ThreadsManager::runPhases(const Phase* phases, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        addStage(phases[i].chunkCount, &runChunk, phases[i].task, phases[i].seed);
+    }
+    run();
 }
 
 void ThreadsManager::stop()

@@ -18,13 +18,20 @@
 //   it. The outcome does not depend on the number of workers nor on which thread ran what, as
 //   long as every chunk touches only what it owns. With no running pool every chunk runs on the
 //   calling thread, in order, with the same seeds.
+// - runPhases({...}): several runs of chunks one after another in a single run. The pool's
+//   threads wait for each other between two phases (no chunk of a phase starts before every
+//   chunk of the phase before it is done), so the calling thread, which sleeps through the run,
+//   is woken once instead of once a phase. Each chunk is seeded as runChunks seeds it.
 //
 // One run at a time, from the main thread only. runOnAllWorkers returns once every slice is
 // done; waitForWorkers is kept for the callers that pair the two and returns at once.
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -57,6 +64,19 @@ public:
     // The generator state chunk c of a run seeded with seed starts from.
     static uint32_t chunkSeed(uint32_t seed, uint32_t chunk);
 
+    // One phase of runPhases: task(c) for every chunk c below chunkCount, seeded from (seed, c).
+    struct Phase {
+        uint32_t chunkCount = 0;
+        uint32_t seed = 0;
+        const ChunkTask* task = nullptr;
+    };
+    // Runs the phases in order in one run and returns when the last is done; every chunk of a
+    // phase is done before the first of the next starts. Phases without chunks are passed over.
+    // A phase holds fewer than kMaxChunks chunks.
+    void runPhases(const Phase* phases, size_t count);
+    void runPhases(std::initializer_list<Phase> phases) { runPhases(phases.begin(), phases.size()); }
+    static constexpr uint32_t kMaxChunks = 1u << 28;
+
     uint8_t getWorkerCount() const { return m_workerCount; }
     bool isRunning() const { return m_running.load(); }
 
@@ -71,18 +91,33 @@ public:
                                       uint32_t& begin, uint32_t& end);
 
 private:
-    // One piece of a run: the run's own function over the piece's index.
-    using Piece = void (*)(ThreadsManager& pool, uint32_t index);
+    struct Stage;
+    // One piece of a run: the stage's own function over the piece's index.
+    using Piece = void (*)(ThreadsManager& pool, const Stage& stage, uint32_t index);
+    // One phase of the current run.
+    struct Stage {
+        uint32_t count = 0;
+        // Pieces of the run done once this stage's last one is.
+        uint32_t doneAfter = 0;
+        Piece piece = nullptr;
+        const ChunkTask* task = nullptr;
+        uint32_t seed = 0;
+    };
+    static constexpr size_t kMaxStages = 8;
 
     void workerLoop(uint32_t seenGeneration, bool fromFront);
-    // Opens a run of `count` pieces for the pool's threads and returns once every piece is done
-    // and no thread of the pool is still in the run; with no pool the calling thread runs them.
-    void run(uint32_t count, Piece piece);
-    // Takes and runs pieces until none is left: the first left when fromFront, else the last.
+    // Adds a stage to the run being put together; a full run is run first.
+    void addStage(uint32_t count, Piece piece, const ChunkTask* task, uint32_t seed);
+    // Opens a run of the stages put together for the pool's threads and returns once every
+    // piece is done and no thread of the pool is still in the run; with no pool the calling
+    // thread runs them.
+    void run();
+    // Takes and runs pieces until none is left in the last stage: the first left when
+    // fromFront, else the last; between two stages it waits for the one before to be done.
     void takePieces(bool fromFront);
 
-    static void runSlice(ThreadsManager& pool, uint32_t index);
-    static void runChunk(ThreadsManager& pool, uint32_t index);
+    static void runSlice(ThreadsManager& pool, const Stage& stage, uint32_t index);
+    static void runChunk(ThreadsManager& pool, const Stage& stage, uint32_t index);
 
     uint8_t m_workerCount = 0;
     std::vector<std::thread> m_threads;
@@ -94,18 +129,18 @@ private:
     std::atomic<uint32_t> m_gate{0};
     // Threads of the pool that joined the current run and have left it.
     std::atomic<uint32_t> m_left{0};
-    // The pieces not yet handed out: the first of them in the low half, one past the last in the
-    // high half.
+    // The pieces of the open stage not yet handed out: the first of them in the low 28 bits, one
+    // past the last in the next 28, the stage in the top 8.
     std::atomic<uint64_t> m_untaken{0};
+    // The open stage; threads that find its pieces all handed out wait for it to change.
+    std::atomic<uint32_t> m_stage{0};
     // Pieces of the current run done.
     std::atomic<uint32_t> m_done{0};
 
     // The current run, written before it opens.
-    uint32_t m_count = 0;
-    Piece m_piece = nullptr;
+    std::array<Stage, kMaxStages> m_stages;
+    uint32_t m_stageCount = 0;
     const Job* m_job = nullptr;
-    const ChunkTask* m_task = nullptr;
-    uint32_t m_seed = 0;
     // Each slice's generator between runs.
     std::vector<uint32_t> m_sliceRandom;
 };

@@ -1,6 +1,7 @@
 #include "world/BoardBands.h"
 
 #include <algorithm>
+#include <array>
 
 #include "foundation/ThreadsManager.h"
 #include "world/ElementReach.h"
@@ -28,18 +29,42 @@ uint32_t BoardBands::endSpatialColumn(uint32_t band) const
     return std::min(hashColumns, (band + 1) * spatialColumns);
 }
 
-void BoardBands::runAlternating(uint32_t seed, const std::function<void(uint32_t band)>& job) const
+void BoardBands::runAlternating(uint32_t seed, const Job& job) const
 {
-    ThreadsManager& pool = ThreadsManager::getInstance();
-    // Chunk c of the even run is band 2c, of the odd run band 2c + 1; each run is seeded so
-    // that band b starts from ThreadsManager::chunkSeed(seed ^ parity, c).
-    const uint32_t even = (bands + 1) / 2;
-    const uint32_t odd = bands / 2;
-    pool.runChunks(even, seed, [&job](uint32_t c) { job(2 * c); });
-    pool.runChunks(odd, seed ^ 0x9E3779B9u, [&job](uint32_t c) { job(2 * c + 1); });
+    run({alternating(seed, job)});
 }
 
-void BoardBands::runAll(const std::function<void(uint32_t band)>& job) const
+void BoardBands::runAll(const Job& job) const
 {
-    ThreadsManager::getInstance().runChunks(bands, 0, job);
+    run({all(job)});
+}
+
+void BoardBands::run(std::initializer_list<Part> parts) const
+{
+    // Chunk c of an alternating part's even half is band 2c, of its odd half band 2c + 1; the
+    // halves are seeded so that band b starts from ThreadsManager::chunkSeed(seed ^ parity, c).
+    constexpr size_t kMaxParts = 4;
+    std::array<ThreadsManager::ChunkTask, 2 * kMaxParts> halves;
+    std::array<ThreadsManager::Phase, 2 * kMaxParts> phases;
+    ThreadsManager& pool = ThreadsManager::getInstance();
+    size_t count = 0;
+    for (const Part& part : parts) {
+        if (count + 2 > phases.size()) {
+            // More parts than one run holds: the ones so far go first.
+            pool.runPhases(phases.data(), count);
+            count = 0;
+        }
+        if (!part.alternating) {
+            phases[count++] = {bands, 0, &part.job};
+            continue;
+        }
+        const Job& job = part.job;
+        halves[count] = [&job](uint32_t c) { job(2 * c); };
+        phases[count] = {(bands + 1) / 2, part.seed, &halves[count]};
+        ++count;
+        halves[count] = [&job](uint32_t c) { job(2 * c + 1); };
+        phases[count] = {bands / 2, part.seed ^ 0x9E3779B9u, &halves[count]};
+        ++count;
+    }
+    pool.runPhases(phases.data(), count);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class ParticleGrid;
@@ -31,13 +32,29 @@ public:
     uint32_t firstSpatialColumn(uint32_t band) const { return band * spatialColumns; }
     uint32_t endSpatialColumn(uint32_t band) const;
 
+    using Job = std::function<void(uint32_t band)>;
+
     // Runs job(band) for every band: the even bands side by side on the workers, then the odd
     // ones. Band b draws from a generator seeded from (seed, b). With no workers every band runs
     // on the calling thread in that order, with the same seeds.
-    void runAlternating(uint32_t seed, const std::function<void(uint32_t band)>& job) const;
+    void runAlternating(uint32_t seed, const Job& job) const;
     // Runs job(band) for every band side by side, for work in which a band writes only what lies
     // in its own columns and reads nothing another band writes. No random numbers.
-    void runAll(const std::function<void(uint32_t band)>& job) const;
+    void runAll(const Job& job) const;
+
+    // One part of a run of several: a job over every band as runAll runs it, or over the bands
+    // as runAlternating runs it.
+    struct Part {
+        const Job& job;
+        bool alternating = false;
+        uint32_t seed = 0;
+    };
+    static Part all(const Job& job) { return Part{job, false, 0}; }
+    static Part alternating(uint32_t seed, const Job& job) { return Part{job, true, seed}; }
+    // Runs the parts one after another, each as its own run would, in a single hand-off to the
+    // workers: every band of a part (both halves of an alternating one) is done before the next
+    // part starts, and each band draws from the same generator as in a run of its own.
+    void run(std::initializer_list<Part> parts) const;
 
 private:
     uint32_t bands = 1;

@@ -254,6 +254,81 @@ TEST(ThreadsManagerChunks, ShortRunsBackToBackEndWithEveryPieceDone)
     EXPECT_EQ(chunksOffCaller, chunksRun) << "the calling thread ran chunks itself";
 }
 
+// A phased run: every chunk of a phase starts only after every chunk of the phase before it has
+// finished, each chunk draws from the generator seeded for it (its phase's seed and its number),
+// none runs on the calling thread when the pool has threads, and phases without chunks are
+// passed over. The same draws with no pool, one worker or two.
+TEST(ThreadsManagerPhases, PhasesFollowEachOtherAndEveryChunkKeepsItsSeed)
+{
+    struct Plan {
+        std::vector<uint32_t> chunks;
+        std::vector<uint32_t> seeds;
+    };
+    const std::vector<Plan> plans = {
+        {{5}, {9}},
+        {{3, 4}, {1, 2}},
+        {{1, 0, 6, 2}, {7, 7, 8, 9}},
+        {{0, 0}, {1, 2}},
+        {{2, 9, 1}, {3, 3, 3}},
+        // More phases than one run of the pool holds.
+        {{2, 1, 3, 1, 2, 1, 3, 1, 2, 4}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (const Plan& plan : plans) {
+        const size_t phases = plan.chunks.size();
+        std::vector<std::vector<std::vector<int>>> expected(phases);
+        for (size_t k = 0; k < phases; ++k) {
+            for (uint32_t c = 0; c < plan.chunks[k]; ++c) {
+                qz::tools::srand(ThreadsManager::chunkSeed(plan.seeds[k], c));
+                expected[k].push_back({qz::tools::rand(), qz::tools::rand()});
+            }
+        }
+        for (unsigned threads : {0u, 1u, 2u}) {
+            ThreadsManager pool;
+            if (threads > 0) pool.startWith(threads);
+            const std::thread::id caller = std::this_thread::get_id();
+            for (int run = 0; run < 300; ++run) {
+                std::vector<std::vector<std::vector<int>>> draws(phases);
+                std::vector<std::atomic<uint32_t>> started(phases);
+                std::vector<std::atomic<uint32_t>> finished(phases);
+                std::atomic<int> early{0};
+                std::atomic<int> onCaller{0};
+                std::vector<ThreadsManager::ChunkTask> tasks;
+                for (size_t k = 0; k < phases; ++k) {
+                    draws[k].resize(plan.chunks[k]);
+                    tasks.emplace_back([&, k](uint32_t c) {
+                        ++started[k];
+                        // Every chunk of the phases before is done, and none of the phases after began.
+                        for (size_t j = 0; j < phases; ++j) {
+                            if ((j < k && finished[j].load() != plan.chunks[j]) || (j > k && started[j].load() != 0)) {
+                                ++early;
+                            }
+                        }
+                        onCaller += std::this_thread::get_id() == caller ? 1 : 0;
+                        draws[k][c] = {qz::tools::rand(), qz::tools::rand()};
+                        if (c % 2 == 0) workAFewMicroseconds();
+                        ++finished[k];
+                    });
+                }
+                std::vector<ThreadsManager::Phase> list;
+                for (size_t k = 0; k < phases; ++k) list.push_back({plan.chunks[k], plan.seeds[k], &tasks[k]});
+                qz::tools::srand(31);
+                pool.runPhases(list.data(), list.size());
+                ASSERT_EQ(qz::tools::randomState(), 31u) << "the caller's own generator is left as it was";
+                ASSERT_EQ(early.load(), 0) << threads << " workers, run " << run << ": phases overlapped";
+                for (size_t k = 0; k < phases; ++k) {
+                    ASSERT_EQ(finished[k].load(), plan.chunks[k]) << "phase " << k << ", " << threads << " workers";
+                }
+                ASSERT_EQ(draws, expected) << threads << " workers, run " << run;
+                const uint32_t total = std::accumulate(plan.chunks.begin(), plan.chunks.end(), 0u);
+                ASSERT_EQ(onCaller.load(), threads == 0 ? static_cast<int>(total) : 0)
+                    << threads << " workers, run " << run;
+                if (threads == 0) break;
+            }
+            pool.stop();
+        }
+    }
+}
+
 TEST(ThreadsManagerLifecycle, StopWhileIdleEndsEveryThread)
 {
     ThreadsManager pool;

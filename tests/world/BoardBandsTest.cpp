@@ -27,6 +27,16 @@ ParticleGrid gridOf(uint32_t width, uint32_t spatialWidth)
 class BoardBandsTest : public ::testing::Test {
 protected:
     void TearDown() override { ThreadsManager::getInstance().stop(); }
+
+    // The game's pool with the given number of workers (none: not running).
+    static void usePool(unsigned workers)
+    {
+        ThreadsManager& pool = ThreadsManager::getInstance();
+        pool.stop();
+        if (workers > 0) {
+            pool.startWith(workers);
+        }
+    }
 };
 
 // Two bands that run at once lie a whole band apart: more than twice the reach of a local rule
@@ -73,11 +83,7 @@ TEST_F(BoardBandsTest, EvenBandsRunFirstAndEachDrawsFromItsOwnGenerator)
     ASSERT_GT(bands.count(), 4u);
     std::map<uint32_t, std::vector<int>> drawsByWorkers[3];
     for (unsigned workers : {0u, 1u, 2u}) {
-        ThreadsManager& pool = ThreadsManager::getInstance();
-        pool.stop();
-        if (workers > 0) {
-            pool.startWith(workers);
-        }
+        usePool(workers);
         std::mutex lock;
         std::vector<uint32_t> order;
         std::map<uint32_t, std::vector<int>>& draws = drawsByWorkers[workers];
@@ -99,6 +105,58 @@ TEST_F(BoardBandsTest, EvenBandsRunFirstAndEachDrawsFromItsOwnGenerator)
     // Bands start from different places of the generator's cycle.
     EXPECT_NE(drawsByWorkers[0][0], drawsByWorkers[0][1]);
     EXPECT_NE(drawsByWorkers[0][0], drawsByWorkers[0][2]);
+}
+
+// Parts run in one hand-off keep the order of separate runs: every band of a part (both halves
+// of an alternating one) is done before the next part starts, and each band draws what it draws
+// in a run of its own, with 0, 1 or 2 workers.
+TEST_F(BoardBandsTest, PartsOfOneRunFollowEachOtherAndDrawAsSeparateRuns)
+{
+    const ParticleGrid grid = gridOf(1024, 20);
+    const BoardBands bands(grid);
+    ASSERT_GT(bands.count(), 4u);
+    using Draws = std::map<std::pair<int, uint32_t>, std::vector<int>>;
+    Draws separate;
+    Draws together[3];
+    for (unsigned workers : {0u, 1u, 2u}) {
+        usePool(workers);
+        std::mutex lock;
+        std::vector<std::pair<int, uint32_t>> order;
+        Draws* into = nullptr;
+        auto jobOf = [&](int part) {
+            return [&, part](uint32_t band) {
+                std::vector<int> mine = {qz::tools::rand(), qz::tools::rand()};
+                const std::lock_guard<std::mutex> hold(lock);
+                order.emplace_back(part, band);
+                (*into)[{part, band}] = mine;
+            };
+        };
+        const BoardBands::Job first = jobOf(0);
+        const BoardBands::Job second = jobOf(1);
+        const BoardBands::Job third = jobOf(2);
+        qz::tools::srand(31);
+        if (workers == 0) {
+            into = &separate;
+            bands.runAll(first);
+            bands.runAlternating(555u, second);
+            bands.runAll(third);
+            order.clear();
+        }
+        into = &together[workers];
+        bands.run({BoardBands::all(first), BoardBands::alternating(555u, second), BoardBands::all(third)});
+        EXPECT_EQ(qz::tools::randomState(), 31u) << workers;
+        ASSERT_EQ(order.size(), 3 * bands.count()) << workers;
+        // Parts in order; inside the alternating part, the even bands before the odd ones.
+        auto rank = [](const std::pair<int, uint32_t>& item) {
+            return item.first == 1 ? 1 + static_cast<int>(item.second % 2) : 2 * item.first;
+        };
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+            return rank(a) < rank(b);
+        })) << workers;
+    }
+    EXPECT_EQ(together[0], separate);
+    EXPECT_EQ(together[1], separate);
+    EXPECT_EQ(together[2], separate);
 }
 
 // An element is local while every particle bound to it said so; one that did not makes it not
