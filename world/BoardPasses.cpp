@@ -498,10 +498,10 @@ void runVelocityPass(ParticleGrid& grid)
     }
     const ParticleGrid::SideBySide workers(grid);
     // Velocities and paths: each band reads and writes only its own particles and cells.
-    bands.runAll([&grid, &scratch](uint32_t band) { collectMovers(grid, scratch, band); });
+    const BoardBands::Job collect = [&grid, &scratch](uint32_t band) { collectMovers(grid, scratch, band); };
     // Moves, band by band; the movers a band cannot move beside others go last, on the calling
     // thread.
-    bands.runAlternating(0, [&grid, &scratch](uint32_t band) {
+    const BoardBands::Job move = [&grid, &scratch](uint32_t band) {
         BandList<Mover> moversOfBand(scratch.movers[band]);
         BandList<Mover> leftOfBand(scratch.left[band]);
         std::vector<Mover>& movers = *moversOfBand;
@@ -526,7 +526,8 @@ void runVelocityPass(ParticleGrid& grid)
             }
         }
         keepRoomFor(movers);
-    });
+    };
+    bands.run({BoardBands::all(collect), BoardBands::alternating(0, move)});
     for (uint32_t band = 0; band < bands.count(); ++band) {
         for (const Mover& m : scratch.left[band]) {
             moveAlong(grid, m);

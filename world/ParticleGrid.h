@@ -18,6 +18,7 @@
 #include "world/Particle.h"
 #include "world/SpatialHashCell.h"
 
+class BoardBands;
 class GameBoard;
 class Entity;
 struct ParticleDescriptor;
@@ -316,7 +317,10 @@ private:
     }
     // The particle step's parts (ParticleGridStep.cpp).
     void collectStepSets();
-    void findLocalCells(StepScratch& scratch);
+    // The local boxes of a band's own spatial columns, then which of its stepped cells step on
+    // a worker (this reads the boxes of the neighbouring bands: all bands' boxes come first).
+    void findLocalBoxes(StepScratch& scratch, const BoardBands& bands, uint32_t band);
+    void findLocalCells(StepScratch& scratch, const BoardBands& bands, uint32_t band);
     void stepBand(StepScratch& scratch, uint32_t band, float dt);
     void finishBand(StepScratch& scratch, uint32_t band, float dt);
     // The pool and the list of removed particles are shared by the bands that step side by

@@ -43,56 +43,69 @@ void ParticleGrid::collectStepSets()
 // A stepped spatial cell may step beside other bands when every particle a local rule in it
 // could reach (elementreach::kColumns around its box) is of a local element: then every hook
 // such a rule sets off is a local element's. The boxes around the stepped cells are asked once,
-// each band for its own columns, reading the element array only.
-void ParticleGrid::findLocalCells(StepScratch& scratch)
+// each band for its own columns, reading the element array only. A stepped cell's reach is less
+// than a band wide, so only the stepped cells of the band and its two neighbours reach into it.
+void ParticleGrid::findLocalBoxes(StepScratch& scratch, const BoardBands& bands, uint32_t band)
 {
     const uint32_t reachColumns = (elementreach::kColumns + settings.hashCellWidth - 1) / settings.hashCellWidth;
     const uint32_t reachRows = (elementreach::kColumns + settings.hashCellHeight - 1) / settings.hashCellHeight;
-    std::vector<uint8_t>& box = scratch.boxLocal;
-    box.assign(hashCellCount, kBoxUnasked);
+    const uint32_t first = bands.firstSpatialColumn(band);
+    const uint32_t end = bands.endSpatialColumn(band);
+    uint8_t* box = scratch.boxLocal.data();
+    for (uint32_t r = 0; r < hashRows; ++r) {
+        std::fill(box + r * hashColumns + first, box + r * hashColumns + end, kBoxUnasked);
+    }
     // The cells to ask: every one within reach of a stepped one, marked first.
-    for (SpatialHashCell* cell : steppedCells) {
-        const uint32_t c0 = cell->column > reachColumns ? cell->column - reachColumns : 0;
-        const uint32_t c1 = std::min(hashColumns - 1, cell->column + reachColumns);
-        const uint32_t r0 = cell->row > reachRows ? cell->row - reachRows : 0;
-        const uint32_t r1 = std::min(hashRows - 1, cell->row + reachRows);
-        for (uint32_t r = r0; r <= r1; ++r) {
-            for (uint32_t c = c0; c <= c1; ++c) {
-                box[r * hashColumns + c] = kBoxShared;
+    const uint32_t from = band > 0 ? band - 1 : 0;
+    const uint32_t to = std::min(bands.count() - 1, band + 1);
+    for (uint32_t near = from; near <= to; ++near) {
+        for (SpatialHashCell* cell : scratch.cells[near]) {
+            const uint32_t c0 = std::max(first, cell->column > reachColumns ? cell->column - reachColumns : 0);
+            const uint32_t c1 = std::min(end - 1, cell->column + reachColumns);
+            const uint32_t r0 = cell->row > reachRows ? cell->row - reachRows : 0;
+            const uint32_t r1 = std::min(hashRows - 1, cell->row + reachRows);
+            for (uint32_t r = r0; r <= r1; ++r) {
+                for (uint32_t c = c0; c <= c1; ++c) {
+                    box[r * hashColumns + c] = kBoxShared;
+                }
             }
         }
     }
     const uint8_t* localOf = scratch.localOf.data();
     const size_t known = scratch.localOf.size();
-    const BoardBands bands(*this);
-    bands.runAll([&](uint32_t band) {
-        for (uint32_t c = bands.firstSpatialColumn(band); c < bands.endSpatialColumn(band); ++c) {
-            for (uint32_t r = 0; r < hashRows; ++r) {
-                const uint32_t index = r * hashColumns + c;
-                if (box[index] == kBoxUnasked) {
-                    continue;
-                }
-                const SpatialHashCell& cell = spatialCells[index];
-                bool local = true;
-                // An element already looked at (most cells repeat the one before) adds nothing.
-                uint16_t seen = ElementIndex::Empty;
-                for (uint32_t y = cell.minY; y <= cell.maxY && local; ++y) {
-                    const uint16_t* row = elements.data() + (static_cast<size_t>(y) << rowShift);
-                    for (uint32_t x = cell.minX; x <= cell.maxX; ++x) {
-                        const uint16_t e = row[x];
-                        if (e != seen) {
-                            local &= e == ElementIndex::Empty || (e < known && localOf[e] != 0);
-                            seen = e;
-                        }
+    for (uint32_t c = first; c < end; ++c) {
+        for (uint32_t r = 0; r < hashRows; ++r) {
+            const uint32_t index = r * hashColumns + c;
+            if (box[index] == kBoxUnasked) {
+                continue;
+            }
+            const SpatialHashCell& cell = spatialCells[index];
+            bool local = true;
+            // An element already looked at (most cells repeat the one before) adds nothing.
+            uint16_t seen = ElementIndex::Empty;
+            for (uint32_t y = cell.minY; y <= cell.maxY && local; ++y) {
+                const uint16_t* row = elements.data() + (static_cast<size_t>(y) << rowShift);
+                for (uint32_t x = cell.minX; x <= cell.maxX; ++x) {
+                    const uint16_t e = row[x];
+                    if (e != seen) {
+                        local &= e == ElementIndex::Empty || (e < known && localOf[e] != 0);
+                        seen = e;
                     }
                 }
-                box[index] = local ? kBoxLocal : kBoxShared;
             }
+            box[index] = local ? kBoxLocal : kBoxShared;
         }
-    });
-    // Each stepped cell: on a worker when every box within reach holds local elements only.
-    scratch.onWorker.assign(hashCellCount, 0);
-    for (SpatialHashCell* cell : steppedCells) {
+    }
+}
+
+// Each stepped cell of the band: on a worker when every box within reach holds local elements
+// only.
+void ParticleGrid::findLocalCells(StepScratch& scratch, const BoardBands&, uint32_t band)
+{
+    const uint32_t reachColumns = (elementreach::kColumns + settings.hashCellWidth - 1) / settings.hashCellWidth;
+    const uint32_t reachRows = (elementreach::kColumns + settings.hashCellHeight - 1) / settings.hashCellHeight;
+    const uint8_t* box = scratch.boxLocal.data();
+    for (SpatialHashCell* cell : scratch.cells[band]) {
         const uint32_t c0 = cell->column > reachColumns ? cell->column - reachColumns : 0;
         const uint32_t c1 = std::min(hashColumns - 1, cell->column + reachColumns);
         const uint32_t r0 = cell->row > reachRows ? cell->row - reachRows : 0;
@@ -176,7 +189,6 @@ void ParticleGrid::step(float dt)
     for (size_t e = 0; e < known; ++e) {
         scratch.localOf[e] = reach[e].load(std::memory_order_relaxed) == elementreach::kLocal ? 1 : 0;
     }
-    findLocalCells(scratch);
     const BoardBands bands(*this);
     scratch.cells.resize(bands.count());
     scratch.left.resize(bands.count());
@@ -186,12 +198,18 @@ void ParticleGrid::step(float dt)
     for (SpatialHashCell* cell : steppedCells) {
         scratch.cells[bands.bandOfSpatialColumn(cell->column)].push_back(cell);
     }
-    // The bands side by side, each from a generator of its own; then, on the calling thread,
-    // what they left.
+    // Only the stepped cells' entries are read, each written first.
+    scratch.boxLocal.resize(hashCellCount);
+    scratch.onWorker.resize(hashCellCount);
+    // The boxes, then the cells that step on a worker, then the bands side by side, each from a
+    // generator of its own, in one hand-off; then, on the calling thread, what they left.
     {
         const SideBySide workers(*this);
-        bands.runAlternating(boardpasses::chunkSeedFromCaller(),
-                             [this, &scratch, dt](uint32_t band) { stepBand(scratch, band, dt); });
+        const BoardBands::Job boxes = [this, &scratch, &bands](uint32_t band) { findLocalBoxes(scratch, bands, band); };
+        const BoardBands::Job cells = [this, &scratch, &bands](uint32_t band) { findLocalCells(scratch, bands, band); };
+        const BoardBands::Job steps = [this, &scratch, dt](uint32_t band) { stepBand(scratch, band, dt); };
+        bands.run({BoardBands::all(boxes), BoardBands::all(cells),
+                   BoardBands::alternating(boardpasses::chunkSeedFromCaller(), steps)});
     }
     for (uint32_t band = 0; band < bands.count(); ++band) {
         finishBand(scratch, band, dt);
