@@ -825,6 +825,10 @@ struct FluidScratch {
         // The bodies (indexes into `bodies`) that lie in the band's columns alone and move
         // locally, in the order of their seeds; they are levelled beside the other bands.
         std::vector<uint32_t> own;
+        // The particles in the band's columns that bodies levelled on the calling thread left to
+        // fall or slide, in the order they were left: they move beside the other bands after the
+        // band's own bodies.
+        std::vector<Particle*> falls;
         Leveller leveller;
     };
     std::vector<BandFlood> bands;
@@ -842,8 +846,14 @@ struct FluidScratch {
     // The records of the bodies of more than one piece, one body after the other.
     std::vector<FluidBoundary> joined;
     std::vector<std::span<FluidBoundary>> bodies;
-    // The other bodies, levelled on the calling thread afterwards, in the order of their seeds.
-    std::vector<uint32_t> shared;
+    // The other bodies, levelled on the calling thread first, in the order of their seeds; a
+    // body whose particles' moves are heard only near them leaves its falls and slides to the
+    // bands.
+    struct SharedBody {
+        uint32_t body;
+        bool movesLocally;
+    };
+    std::vector<SharedBody> shared;
     Leveller leveller;
     std::vector<uint32_t> bodySeed;
     std::vector<std::pair<size_t, size_t>> joinedSpans;
@@ -876,13 +886,37 @@ void fallOrSlide(ParticleGrid& grid, Particle* p)
     }
 }
 
-void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, Leveller& leveller)
+// Where a body levelled on the calling thread leaves the particles that fall or slide: with the
+// band of each particle's column. A particle falls or slides at most a column beyond its band, as
+// the band's own bodies' particles do, so the bands move them side by side with their own bodies.
+struct FallsLater {
+    const BoardBands& bands;
+    std::vector<FluidScratch::BandFlood>& floods;
+
+    void add(Particle* p) const { floods[bands.bandOfColumn(p->cell.x)].falls.push_back(p); }
+};
+
+void fallOrSlideAll(ParticleGrid& grid, const std::vector<Particle*>& particles)
+{
+    for (size_t i = 0; i < particles.size(); ++i) {
+        prefetchAhead(grid, i, particles.size(), [&particles](size_t j) { return particles[j]; });
+        fallOrSlide(grid, particles[i]);
+    }
+}
+
+// Levels one body; its falls and slides are made at once, or left to the bands when `later` is
+// given.
+void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, Leveller& leveller, const FallsLater* later)
 {
     if (records.empty()) {
         return;
     }
     if (records.size() == 1) {
-        fallOrSlide(grid, records[0].particle);
+        if (later != nullptr) {
+            later->add(records[0].particle);
+        } else {
+            fallOrSlide(grid, records[0].particle);
+        }
         return;
     }
     // The particles of a body stay in their cells until the body is levelled (the bodies
@@ -897,6 +931,13 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, Leveller& l
         }
     }
     if (canFall && heads()) {
+        if (later != nullptr) {
+            // Each falls, or else slides as fallOrSlide would: the fall is tried once.
+            for (const FluidBoundary& r : records) {
+                later->add(r.particle);
+            }
+            return;
+        }
         for (size_t i = 0; i < records.size(); ++i) {
             prefetchAhead(grid, i, records.size(), [&records](size_t j) { return records[j].particle; });
             Particle* p = records[i].particle;
@@ -974,9 +1015,12 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, Leveller& l
         }
     }
     if (!tried) {
-        for (size_t i = 0; i < surface.size(); ++i) {
-            prefetchAhead(grid, i, surface.size(), [&surface](size_t j) { return surface[j]; });
-            fallOrSlide(grid, surface[i]);
+        if (later != nullptr) {
+            for (Particle* p : surface) {
+                later->add(p);
+            }
+        } else {
+            fallOrSlideAll(grid, surface);
         }
     }
 }
@@ -1219,6 +1263,7 @@ void joinPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
     scratch.shared.clear();
     for (FluidScratch::BandFlood& flood : scratch.bands) {
         flood.own.clear();
+        flood.falls.clear();
     }
     // First every body of more than one piece into the joined list (which then no longer moves),
     // then the spans of all bodies in order.
@@ -1242,12 +1287,20 @@ void joinPieces(const ParticleGrid& grid, FluidScratch& scratch, const BoardBand
         if (scratch.firstInBody[root] != scratch.lastInBody[root]) {
             const auto [start, count] = joinedSpans[nextJoined++];
             scratch.bodies.push_back(std::span<FluidBoundary>(scratch.joined).subspan(start, count));
-            scratch.shared.push_back(index);
+            bool movesLocally = true;
+            for (uint32_t p = scratch.firstInBody[root]; p != kNoPiece; p = scratch.nextInBody[p]) {
+                movesLocally &= pieceOf(p).second->movesLocally;
+            }
+            scratch.shared.push_back(FluidScratch::SharedBody{index, movesLocally});
         } else {
             const auto [band, piece] = pieceOf(scratch.firstInBody[root]);
             scratch.bodies.push_back(
                 std::span<FluidBoundary>(scratch.bands[band].records).subspan(piece->first, piece->end - piece->first));
-            (piece->movesLocally ? scratch.bands[band].own : scratch.shared).push_back(index);
+            if (piece->movesLocally) {
+                scratch.bands[band].own.push_back(index);
+            } else {
+                scratch.shared.push_back(FluidScratch::SharedBody{index, false});
+            }
         }
     }
 }
@@ -1276,21 +1329,28 @@ void runFluidLevelling(ParticleGrid& grid)
     }
     bands.runAlternating(0, [&grid, &scratch, &bands](uint32_t band) { findPieces(grid, scratch, bands, band); });
     joinPieces(grid, scratch, bands);
+    const uint32_t seed = chunkSeedFromCaller();
+    // The calling thread first levels the bodies that reach over a band's edge or hold particles
+    // whose moves are heard beyond their band, in order. Of a body whose moves are heard only
+    // near them it makes the rounds' few moves; its falls and slides, most of its moves, it
+    // leaves to the bands of the particles' columns.
+    const FallsLater later{bands, scratch.bands};
+    for (const FluidScratch::SharedBody& shared : scratch.shared) {
+        levelBody(grid, scratch.bodies[shared.body], scratch.leveller, shared.movesLocally ? &later : nullptr);
+    }
     // A body in one band's columns moves its particles at most a column beyond them, into cells
-    // no band running beside it touches: the bands level their own bodies side by side, each
-    // drawing from a generator of its own; then the calling thread levels the bodies that reach
-    // over a band's edge or hold particles whose moves are heard beyond their band.
+    // no band running beside it touches, and so does a particle left to fall or slide: the bands
+    // level their own bodies and then move what was left to them side by side, each drawing from
+    // a generator of its own.
     {
         const ParticleGrid::SideBySide workers(grid);
-        bands.runAlternating(chunkSeedFromCaller(), [&grid, &scratch](uint32_t band) {
+        bands.runAlternating(seed, [&grid, &scratch](uint32_t band) {
             FluidScratch::BandFlood& flood = scratch.bands[band];
             for (uint32_t body : flood.own) {
-                levelBody(grid, scratch.bodies[body], flood.leveller);
+                levelBody(grid, scratch.bodies[body], flood.leveller, nullptr);
             }
+            fallOrSlideAll(grid, flood.falls);
         });
-    }
-    for (uint32_t body : scratch.shared) {
-        levelBody(grid, scratch.bodies[body], scratch.leveller);
     }
     scratch.bodies.clear();
     for (FluidScratch::BandFlood& flood : scratch.bands) {

@@ -27,14 +27,14 @@ using qz::tools::JSONNode;
 // particles are stepped and moved and bodies levelled, and the generators their rules draw from,
 // are the bands' (the same with 0, 1 or 2 workers), no longer one walk of the whole board. The
 // powders' colours carry the alpha 254 (they mark loose grains for the drawing).
-constexpr uint64_t kSteppedWorld = 4213336848242866530ull;
-constexpr uint64_t kRestingLake = 3538885399819943155ull;
+constexpr uint64_t kSteppedWorld = 5435860641850582098ull;
+constexpr uint64_t kRestingLake = 13196592608169029506ull;
 // The world ten bands wide after 150 steps, stored before the step learnt to skip work that
 // changes nothing: a skip that changed a single draw or move would show here.
-constexpr uint64_t kWideWorld = 16806790323716653434ull;
+constexpr uint64_t kWideWorld = 15729726402911668573ull;
 // The surface looks of that world's particles (levels, textures), which its records' text does
 // not hold; stored likewise.
-constexpr uint64_t kWideWorldLooks = 6403021281523594264ull;
+constexpr uint64_t kWideWorldLooks = 10148198800570712143ull;
 
 uint64_t fnv1a(const std::string& text, uint64_t h = 14695981039346656037ull)
 {

@@ -434,6 +434,71 @@ TEST_F(FluidLevellingTest, WideBoardsAreLevelledWhole)
     EXPECT_LT(surfaceOf(*grid, 2980, 2999), 11);
 }
 
+// A lake across every band of the board on a floor with gaps, over empty cells, and pools over
+// the bands' edges on shelves: the bodies that reach over an edge pour through the gaps and level
+// out to the same board whatever the pool, without losing a particle.
+TEST_F(FluidLevellingTest, BodiesOverBandEdgesLevelTheSameWithZeroOneTwoOrFourWorkers)
+{
+    constexpr uint32_t kWidth = 120;
+    constexpr uint32_t kHeight = 30;
+    constexpr uint32_t kFloor = 10;
+    struct Outcome {
+        uint64_t digest = 14695981039346656037ull;
+        size_t water = 0;
+        size_t waterBelowFloor = 0;
+    };
+    auto run = [&](unsigned workers) {
+        ThreadsManager& pool = ThreadsManager::getInstance();
+        pool.stop();
+        if (workers > 0) {
+            pool.startWith(workers);
+        }
+        qz::tools::srand(9);
+        auto grid = makeGrid(kWidth, kHeight);
+        for (uint32_t x = 0; x < kWidth; ++x) {
+            if (x % 17 != 5) {
+                add(*grid, x, kFloor, "Rock");
+            }
+            for (uint32_t y = kFloor + 1; y < kFloor + 6; ++y) {
+                add(*grid, x, y, "Water");
+            }
+        }
+        // Shelves under pools that straddle band edges (the bands here are 24 columns wide).
+        for (const uint32_t edge : {24u, 72u}) {
+            for (uint32_t x = edge - 6; x < edge + 6; ++x) {
+                add(*grid, x, 20, "Rock");
+                add(*grid, x, 21 + x % 3, "Water");
+            }
+        }
+        for (int step = 0; step < 60; ++step) {
+            boardpasses::runFluidLevelling(*grid);
+        }
+        Outcome out;
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                const Particle* p = grid->getParticle(x, y);
+                const uint64_t v = p == nullptr ? 0u : (static_cast<uint64_t>(p->getType().hash()) << 1) | 1u;
+                out.digest = (out.digest ^ v) * 1099511628211ull;
+                if (typeAt(*grid, x, y) == "Water") {
+                    ++out.water;
+                    out.waterBelowFloor += y < kFloor ? 1 : 0;
+                }
+            }
+        }
+        out.digest = (out.digest ^ static_cast<uint64_t>(qz::tools::rand())) * 1099511628211ull;
+        pool.stop();
+        return out;
+    };
+    const Outcome calling = run(0);
+    EXPECT_EQ(calling.water, kWidth * 5 + 2 * 12);
+    EXPECT_GT(calling.waterBelowFloor, 20u) << "the lake pours through the gaps in its floor";
+    for (const unsigned workers : {1u, 2u, 4u}) {
+        const Outcome pooled = run(workers);
+        EXPECT_EQ(pooled.digest, calling.digest) << workers << " workers";
+        EXPECT_EQ(pooled.water, calling.water) << workers << " workers";
+    }
+}
+
 // Bodies of water and oil against every edge of boards whose width fills their rows or not,
 // moved by their velocity and levelled step after step: the boards come out as they always
 // have (the stored digests of the cells' types and positions).
@@ -445,7 +510,7 @@ TEST_F(FluidLevellingTest, BodiesAgainstTheEdgesComeOutAsStored)
         uint64_t digest;
     };
     const Board boards[] = {
-        {64, 24, 11650316827785156585ull}, {50, 24, 323345958333509057ull}, {33, 17, 16094311829564061429ull}};
+        {64, 24, 10431216292940055438ull}, {50, 24, 2606033460382421523ull}, {33, 17, 2911619610934918854ull}};
     for (const Board& b : boards) {
         qz::tools::srand(77);
         auto grid = makeGrid(b.w, b.h);
