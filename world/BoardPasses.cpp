@@ -893,6 +893,8 @@ struct FallsLater {
     const BoardBands& bands;
     std::vector<FluidScratch::BandFlood>& floods;
 
+    // The particle of a record, still in its cell (the record's column).
+    void add(const FluidBoundary& r) const { floods[bands.bandOfColumn(r.x)].falls.push_back(r.particle); }
     void add(Particle* p) const { floods[bands.bandOfColumn(p->cell.x)].falls.push_back(p); }
 };
 
@@ -913,7 +915,7 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, Leveller& l
     }
     if (records.size() == 1) {
         if (later != nullptr) {
-            later->add(records[0].particle);
+            later->add(records[0]);
         } else {
             fallOrSlide(grid, records[0].particle);
         }
@@ -934,7 +936,7 @@ void levelBody(ParticleGrid& grid, std::span<FluidBoundary> records, Leveller& l
         if (later != nullptr) {
             // Each falls, or else slides as fallOrSlide would: the fall is tried once.
             for (const FluidBoundary& r : records) {
-                later->add(r.particle);
+                later->add(r);
             }
             return;
         }
