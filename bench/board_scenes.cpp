@@ -336,8 +336,10 @@ BENCHMARK(BM_BoardScenePasses)
 // Mixed at 1024 x 512 as a player meets it after a while: the scene built, kSettled steps taken
 // untimed, then the steps right after them timed one by one (wall clock; one iteration a step).
 // first_ms: the first step after the warm-up; median_ms: the median of the timed steps;
-// caller_cpu_ms: the calling thread's CPU per step. Run with --benchmark_repetitions for medians
-// across runs: each repetition builds and warms its own board.
+// caller_cpu_ms: the calling thread's CPU per step; handoffs: runs handed to the pool's threads
+// per step, phases: the phases they held (each was a run of its own before runs held phases).
+// Run with --benchmark_repetitions for medians across runs: each repetition builds and warms its
+// own board.
 constexpr int kSettled = 300;
 constexpr int kSettledTimed = 10;
 
@@ -352,6 +354,8 @@ void BM_MixedAfterWarmUp(benchmark::State& state)
     }
     std::vector<double> stepMs;
     double callerCpu = 0.0;
+    const uint64_t handOffs = ThreadsManager::getInstance().handOffs();
+    const uint64_t phases = ThreadsManager::getInstance().phasesHandedOff();
     for (auto _ : state) {
         const double callerStart = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         const Clock::time_point start = Clock::now();
@@ -359,9 +363,14 @@ void BM_MixedAfterWarmUp(benchmark::State& state)
         stepMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         callerCpu += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - callerStart;
     }
+    const uint64_t handedOff = ThreadsManager::getInstance().handOffs() - handOffs;
+    const uint64_t phasesHandedOff = ThreadsManager::getInstance().phasesHandedOff() - phases;
     useWorkers(0);
     if (stepMs.empty()) return;
     state.counters["first_ms"] = stepMs.front();
+    // How often a step woke the pool's threads and then the calling thread.
+    state.counters["handoffs"] = static_cast<double>(handedOff) / static_cast<double>(stepMs.size());
+    state.counters["phases"] = static_cast<double>(phasesHandedOff) / static_cast<double>(stepMs.size());
     std::vector<double> sorted = stepMs;
     std::sort(sorted.begin(), sorted.end());
     state.counters["median_ms"] = sorted[sorted.size() / 2];

@@ -209,6 +209,8 @@ void ThreadsManager::run()
         m_stageCount = 0;
         return;
     }
+    ++m_handOffs;
+    m_phasesHandedOff += m_stageCount;
     m_gate.store(kOpen, std::memory_order_release);
     m_generation.fetch_add(1, std::memory_order_release);
     m_generation.notify_all();

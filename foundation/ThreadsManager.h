@@ -78,6 +78,10 @@ public:
     static constexpr uint32_t kMaxChunks = 1u << 28;
 
     uint8_t getWorkerCount() const { return m_workerCount; }
+    // Runs handed to the pool's threads so far (each wakes them and then the calling thread),
+    // and the phases they held.
+    uint64_t handOffs() const { return m_handOffs; }
+    uint64_t phasesHandedOff() const { return m_phasesHandedOff; }
     bool isRunning() const { return m_running.load(); }
 
     // Workers for a reported hardware thread count: between 1 and 2.
@@ -140,6 +144,8 @@ private:
     // The current run, written before it opens.
     std::array<Stage, kMaxStages> m_stages;
     uint32_t m_stageCount = 0;
+    uint64_t m_handOffs = 0;
+    uint64_t m_phasesHandedOff = 0;
     const Job* m_job = nullptr;
     // Each slice's generator between runs.
     std::vector<uint32_t> m_sliceRandom;
