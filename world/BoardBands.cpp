@@ -54,8 +54,12 @@ void BoardBands::run(std::initializer_list<Part> parts) const
             pool.runPhases(phases.data(), count);
             count = 0;
         }
-        if (!part.alternating) {
+        if (part.kind == Part::Kind::All) {
             phases[count++] = {bands, 0, &part.job};
+            continue;
+        }
+        if (part.kind == Part::Kind::Chunks) {
+            phases[count++] = {part.count, part.seed, &part.job};
             continue;
         }
         const Job& job = part.job;

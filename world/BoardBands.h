@@ -42,15 +42,22 @@ public:
     // in its own columns and reads nothing another band writes. No random numbers.
     void runAll(const Job& job) const;
 
-    // One part of a run of several: a job over every band as runAll runs it, or over the bands
-    // as runAlternating runs it.
+    // One part of a run of several: a job over every band as runAll runs it, over the bands as
+    // runAlternating runs it, or over `count` chunks of other work as ThreadsManager::runChunks
+    // runs it (job(chunk), chunk c seeded from (seed, c)).
     struct Part {
+        enum class Kind : uint8_t { All, Alternating, Chunks };
         const Job& job;
-        bool alternating = false;
+        Kind kind = Kind::All;
         uint32_t seed = 0;
+        uint32_t count = 0;
     };
-    static Part all(const Job& job) { return Part{job, false, 0}; }
-    static Part alternating(uint32_t seed, const Job& job) { return Part{job, true, seed}; }
+    static Part all(const Job& job) { return Part{job, Part::Kind::All, 0, 0}; }
+    static Part alternating(uint32_t seed, const Job& job) { return Part{job, Part::Kind::Alternating, seed, 0}; }
+    static Part chunks(uint32_t count, uint32_t seed, const Job& job)
+    {
+        return Part{job, Part::Kind::Chunks, seed, count};
+    }
     // Runs the parts one after another, each as its own run would, in a single hand-off to the
     // workers: every band of a part (both halves of an alternating one) is done before the next
     // part starts, and each band draws from the same generator as in a run of its own.

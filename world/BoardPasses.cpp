@@ -471,13 +471,29 @@ bool movesInBand(const Mover& m)
     return !p->hearsMoves || (p->descriptor != nullptr && elementreach::isLocal(p->descriptor->index));
 }
 
-} // namespace
-
-void runVelocityPass(ParticleGrid& grid)
+// The density swap made ready on the calling thread: its spans and table. False when it has
+// nothing to do.
+bool prepareDensitySwap(const ParticleGrid& grid)
 {
-    if (grid.steppedCells.empty()) {
-        return;
+    if (grid.getHeight() < 2) {
+        return false;
     }
+    collectSpans(grid);
+    // Nothing stepped: no cell to draw for, and no hand-off to the workers.
+    if (spanScratch().empty()) {
+        return false;
+    }
+    elementTable(densityScratch(), [](const ParticleDescriptor& d) { return d.density; });
+    return true;
+}
+
+// The velocity pass; with withSwap, the density swap after it, made ready. When no band leaves
+// a mover to the calling thread, the swap's chunks follow the moves in the same hand-off to the
+// workers; otherwise they run after those movers, as the swap alone would. Either way the swap's
+// seed is drawn from the calling thread's generator after the movers, so the world is the one
+// the two passes make one after the other.
+void velocityPass(ParticleGrid& grid, bool withSwap)
+{
     VelocityScratch& scratch = velocityScratch();
     elementTable(scratch.kind, [](const ParticleDescriptor& d) -> uint8_t {
         return d.dynamic ? (d.floating ? kFloating : kFalling) : kStill;
@@ -527,13 +543,56 @@ void runVelocityPass(ParticleGrid& grid)
         }
         keepRoomFor(movers);
     };
-    bands.run({BoardBands::all(collect), BoardBands::alternating(0, move)});
+    const auto anyLeft = [&scratch] {
+        return std::any_of(scratch.left.begin(), scratch.left.end(), [](const auto& list) { return !list.empty(); });
+    };
+    if (!withSwap) {
+        bands.run({BoardBands::all(collect), BoardBands::alternating(0, move)});
+    } else {
+        // The seed as if drawn after the movers; drawn again there if there are any.
+        const uint32_t callerState = qz::tools::randomState();
+        const uint32_t seed = chunkSeedFromCaller();
+        const auto spans = static_cast<uint32_t>(spanScratch().size());
+        const BoardBands::Job swap = [&grid, &anyLeft, spans](uint32_t chunk) {
+            if (!anyLeft()) {
+                densitySwapJob(grid, chunk, spans);
+            }
+        };
+        bands.run({BoardBands::all(collect), BoardBands::alternating(0, move), BoardBands::chunks(spans, seed, swap)});
+        withSwap = anyLeft();
+        if (withSwap) {
+            qz::tools::srand(callerState);
+        }
+    }
     for (uint32_t band = 0; band < bands.count(); ++band) {
         for (const Mover& m : scratch.left[band]) {
             moveAlong(grid, m);
         }
         scratch.left[band].clear();
     }
+    if (withSwap) {
+        const uint32_t seed = chunkSeedFromCaller();
+        runChunks(static_cast<uint32_t>(spanScratch().size()), seed,
+                  [&grid](uint32_t chunk, uint32_t count) { densitySwapJob(grid, chunk, count); });
+    }
+}
+
+} // namespace
+
+void runVelocityPass(ParticleGrid& grid)
+{
+    if (!grid.steppedCells.empty()) {
+        velocityPass(grid, false);
+    }
+}
+
+void runVelocityPassAndDensitySwap(ParticleGrid& grid)
+{
+    if (grid.steppedCells.empty()) {
+        runDensitySwap(grid);
+        return;
+    }
+    velocityPass(grid, prepareDensitySwap(grid));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -603,15 +662,9 @@ void densitySwapJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
 
 void runDensitySwap(ParticleGrid& grid)
 {
-    if (grid.getHeight() < 2) {
+    if (!prepareDensitySwap(grid)) {
         return;
     }
-    collectSpans(grid);
-    // Nothing stepped: no cell to draw for, and no hand-off to the workers.
-    if (spanScratch().empty()) {
-        return;
-    }
-    elementTable(densityScratch(), [](const ParticleDescriptor& d) { return d.density; });
     // One chunk per column span (a column of spatial cells): a swap moves particles between
     // the spatial cells of its own column only. Each span draws from a generator of its own.
     const uint32_t seed = chunkSeedFromCaller();

@@ -46,6 +46,10 @@ void runChunks(uint32_t chunkCount, uint32_t seed, const std::function<void(uint
 // its moves and is not local, moves afterwards on the calling thread, band by band. Draws no
 // random numbers. From the main thread, one pass at a time.
 void runVelocityPass(ParticleGrid& grid);
+// The velocity pass and then the density swap, with the world both make one after the other;
+// the swap's chunks go to the workers with the pass's moves when no mover is left to the calling
+// thread.
+void runVelocityPassAndDensitySwap(ParticleGrid& grid);
 
 // Denser particles sink through lighter ones in the columns stepped by the particle step.
 // Runs on the worker pool, one chunk per stepped column range, each drawing from its own

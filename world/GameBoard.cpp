@@ -241,8 +241,7 @@ void GameBoard::stepFull(float dt)
     grid->step(dt);
     grid->commitChanges(true);
     pointSprites->update(dt);
-    runVelocityPass(dt);
-    runDensitySwap(dt);
+    runVelocityPassAndDensitySwap(dt);
     runFluidLevelling(dt);
     runSurfaceTransitions(dt);
     temperature->update(dt);
@@ -281,14 +280,9 @@ void GameBoard::advanceClockAndCountdown(float dt)
     }
 }
 
-void GameBoard::runVelocityPass(float)
+void GameBoard::runVelocityPassAndDensitySwap(float)
 {
-    boardpasses::runVelocityPass(*grid);
-}
-
-void GameBoard::runDensitySwap(float)
-{
-    boardpasses::runDensitySwap(*grid);
+    boardpasses::runVelocityPassAndDensitySwap(*grid);
 }
 
 void GameBoard::runFluidLevelling(float)

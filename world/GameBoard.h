@@ -206,8 +206,8 @@ public:
 
 private:
     // Whole-board passes of the full step, in their order after the particle step.
-    void runVelocityPass(float dt);
-    void runDensitySwap(float dt);
+    // The velocity pass and the density swap, in one hand-off to the workers where they can.
+    void runVelocityPassAndDensitySwap(float dt);
     void runFluidLevelling(float dt);
     void runSurfaceTransitions(float dt);
 

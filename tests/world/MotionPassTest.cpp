@@ -1,9 +1,13 @@
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "PassTestSupport.h"
 #include "world/BoardPasses.h"
+#include "world/ElementReach.h"
 
 using passtest::PassFixture;
 
@@ -99,6 +103,75 @@ TEST_F(DensitySwapTest, TwoWorkersKeepEveryParticleAndTheGridConsistent)
         }
     }
     EXPECT_GT(sandLow, 0u);
+}
+
+// The velocity pass and the density swap run as one hand-off make the world the two make in
+// turn: the same cells, places and velocities, and the calling thread's generator left where
+// they leave it. With a mover too fast to move beside other bands (left to the calling thread,
+// so the swap has to wait for it) and without one; with no pool and with two workers.
+TEST_F(DensitySwapTest, TheSwapInTheVelocityPassesHandOffMakesTheWorldOfTheTwoInTurn)
+{
+    auto world = [](ParticleGrid& grid, bool fastMover) {
+        for (uint32_t x = 0; x < grid.getWidth(); ++x) {
+            for (uint32_t y = 0; y < 10; ++y) {
+                add(grid, x, y, "Water");
+            }
+            for (uint32_t y = 10; y < 16; ++y) {
+                add(grid, x, y, x % 3 == 0 ? "Sand" : "Ball");
+            }
+        }
+        for (uint32_t x = 4; x < 120; x += 9) {
+            add(grid, x, 24, "Drift")->setVelocity(0.7f, -0.4f);
+        }
+        if (fastMover) {
+            add(grid, 2, 28, "Drift")->setVelocity(static_cast<float>(elementreach::kColumns) + 3.0f, 0.0f);
+        }
+    };
+    auto snapshot = [](const ParticleGrid& grid) {
+        std::vector<std::string> cells;
+        for (uint32_t y = 0; y < grid.getHeight(); ++y) {
+            for (uint32_t x = 0; x < grid.getWidth(); ++x) {
+                const Particle* p = grid.getParticle(x, y);
+                std::ostringstream text;
+                text << typeAt(grid, x, y);
+                if (p != nullptr) {
+                    text << ' ' << p->position.x << ' ' << p->position.y << ' ' << p->velocity.x << ' '
+                         << p->velocity.y;
+                }
+                cells.push_back(text.str());
+            }
+        }
+        return cells;
+    };
+    for (bool fastMover : {false, true}) {
+        for (unsigned workers : {0u, 2u}) {
+            std::vector<std::string> worlds[2];
+            uint32_t callerAfter[2] = {0, 0};
+            for (int together = 0; together < 2; ++together) {
+                ThreadsManager::getInstance().stop();
+                if (workers > 0) {
+                    startWorkers(workers, 5);
+                }
+                auto grid = makeGrid(128, 32);
+                world(*grid, fastMover);
+                qz::tools::srand(99);
+                for (int step = 0; step < 12; ++step) {
+                    prepare(*grid);
+                    if (together == 1) {
+                        boardpasses::runVelocityPassAndDensitySwap(*grid);
+                    } else {
+                        boardpasses::runVelocityPass(*grid);
+                        boardpasses::runDensitySwap(*grid);
+                    }
+                }
+                callerAfter[together] = qz::tools::randomState();
+                worlds[together] = snapshot(*grid);
+            }
+            EXPECT_EQ(worlds[1], worlds[0]) << "fast mover " << fastMover << ", " << workers << " workers";
+            EXPECT_EQ(callerAfter[1], callerAfter[0]) << "fast mover " << fastMover << ", " << workers << " workers";
+        }
+    }
+    ThreadsManager::getInstance().stop();
 }
 
 struct PathCase {
