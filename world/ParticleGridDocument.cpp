@@ -39,6 +39,10 @@ void ParticleGrid::writeParticles(JSONNode& particles)
 
 namespace {
 
+// How far ahead the copy of the records asks for a record, and for its behaviour.
+constexpr size_t kCopyRecordsAhead = 8;
+constexpr size_t kCopyBehavioursAhead = 4;
+
 // The particles' records as they stood when a world's text was begun: what the text needs of
 // each particle, copied, so that the text is written from the copy later on any thread while
 // the grid plays on.
@@ -88,10 +92,20 @@ void ParticleGrid::writeParticles(JSONNode& particles, qz::tools::json::TextHook
     if (bytes >= qz::tools::kHugePageWorthy) qz::tools::adviseHugePages(frozen->records.data(), bytes);
     // The element's name by its descriptor, looked up once per run of the same element.
     std::vector<std::pair<const ParticleDescriptor*, uint32_t>> nameIndex;
+    // Whether each name may be written plain, told once per name.
+    std::vector<char> plainName;
     const ParticleDescriptor* lastDescriptor = nullptr;
     uint32_t lastName = UINT32_MAX;
+    static const std::string kNoName;
     for (uint32_t i = 0; i < hashCellCount; ++i) {
-        for (const Particle* particle : spatialCells[i].particles) {
+        const CommittedParticles& cell = spatialCells[i].particles;
+        const size_t n = cell.size();
+        for (size_t k = 0; k < n; ++k) {
+            // The records lie spread over memory: the ones a few steps on are asked for now,
+            // and the behaviour of a nearer one, whose record has come in meanwhile.
+            if (k + kCopyRecordsAhead < n) __builtin_prefetch(cell[k + kCopyRecordsAhead]);
+            if (k + kCopyBehavioursAhead < n) __builtin_prefetch(cell[k + kCopyBehavioursAhead]->getBehaviour());
+            const Particle* particle = cell[k];
             FrozenRecords::Record& record = frozen->records.emplace_back();
             if (lastName == UINT32_MAX || particle->descriptor != lastDescriptor) {
                 lastDescriptor = particle->descriptor;
@@ -102,6 +116,7 @@ void ParticleGrid::writeParticles(JSONNode& particles, qz::tools::json::TextHook
                 } else {
                     lastName = static_cast<uint32_t>(frozen->names.size());
                     frozen->names.push_back(particle->getType().text());
+                    plainName.push_back(Particle::isPlainRecord({}, frozen->names.back()) ? 1 : 0);
                     nameIndex.emplace_back(lastDescriptor, lastName);
                 }
             }
@@ -109,7 +124,7 @@ void ParticleGrid::writeParticles(JSONNode& particles, qz::tools::json::TextHook
             record.parts = particle->recordParts();
             // Records only the tree writes (a name or number the plain text cannot carry) are
             // written now; the others keep their behaviour's state, if any.
-            record.whole = !Particle::isPlainRecord(record.parts, frozen->names[record.name]);
+            record.whole = plainName[record.name] == 0 || !Particle::isPlainRecord(record.parts, kNoName);
             std::string text = record.whole ? particle->toText() : particle->stateText();
             if (!text.empty()) {
                 record.text = static_cast<uint32_t>(frozen->texts.size());

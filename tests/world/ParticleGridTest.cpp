@@ -697,6 +697,32 @@ TEST_F(GridTest, ReadingAWorldMakesItsRecordsInOneGo)
     EXPECT_EQ(indexes.back(), 2999u) << "the record given back was taken again";
 }
 
+// The records copied for a world's text finished later give the text the tree gives, records
+// whose element's name the plain text cannot carry (a quote in it) among plain ones included.
+TEST_F(GridTest, ACopiedTextIsTheTreesTextWithOddNamesAmongPlainOnes)
+{
+    const std::string odd = "Odd\"Rock";
+    ASSERT_TRUE(ParticleDescriptorDepot::getInstance()->loadFromText(
+        "{\"descriptors\": [" + testsupport::descriptorJSON("Outside", ", \"density\": 0") + "," +
+        testsupport::descriptorJSON("Rock", ", \"solid\": true, \"density\": 0") + "," +
+        testsupport::descriptorJSON("Odd\\\"Rock", ", \"solid\": true, \"density\": 0") + "]}"));
+    testsupport::replaceBehaviour(StringHash(odd), [odd] { return new RecordingBehaviour(odd); });
+    ParticleGrid grid(40, 20, settings());
+    for (uint32_t x = 0; x < 30; ++x)
+        ASSERT_NE(grid.addParticle(x, 3, StringHash(x % 3 == 1 ? odd : std::string("Rock"))), nullptr) << x;
+    grid.commitChanges(false);
+
+    std::unique_ptr<qz::tools::JSONNode> tree(qz::tools::JSONNode::newObject());
+    grid.writeParticles(*tree);
+    const std::string plain = qz::tools::JSONNode::toString(tree.get());
+    ASSERT_NE(plain.find(R"(Odd\\\"Rock)"), std::string::npos) << plain.substr(0, 300);
+    ASSERT_NE(plain.find(R"(\"Rock\")"), std::string::npos);
+    qz::tools::json::TextHooks hooks;
+    std::unique_ptr<qz::tools::JSONNode> copied(qz::tools::JSONNode::newObject());
+    grid.writeParticles(*copied, hooks);
+    EXPECT_TRUE(qz::tools::JSONNode::toString(copied.get(), hooks) == plain) << "the same bytes";
+}
+
 TEST_F(GridTest, ClearReturnsEveryRecord)
 {
     ParticleGrid grid(10, 10, settings());
