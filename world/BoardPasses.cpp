@@ -1087,8 +1087,9 @@ constexpr uint8_t kFluid = 1;
 constexpr uint8_t kTaken = 2;
 constexpr uint8_t kFree = 3;
 
-// Marks every cell of the board from its element, each band its own columns.
-void markCells(const ParticleGrid& grid, FluidScratch& scratch, const BoardBands& bands)
+// Makes room for the marks of the board and returns the job that marks every cell of a band's
+// columns from its element.
+BoardBands::Job markingJob(const ParticleGrid& grid, FluidScratch& scratch, const BoardBands& bands)
 {
     const uint32_t width = grid.getWidth();
     const uint32_t height = grid.getHeight();
@@ -1112,7 +1113,7 @@ void markCells(const ParticleGrid& grid, FluidScratch& scratch, const BoardBands
     const size_t known = markOf.size();
     const uint16_t* elements = grid.elementData();
     uint8_t* marks = scratch.marks.data();
-    bands.runAll([&](uint32_t band) {
+    return [=, &bands](uint32_t band) {
         const uint32_t x0 = bands.firstColumn(band);
         const uint32_t x1 = bands.endColumn(band);
         for (uint32_t y = 0; y < height; ++y) {
@@ -1123,7 +1124,7 @@ void markCells(const ParticleGrid& grid, FluidScratch& scratch, const BoardBands
                 to[x] = e < known ? table[e] : kOther;
             }
         }
-    });
+    };
 }
 
 } // namespace
@@ -1373,16 +1374,18 @@ void runFluidLevelling(ParticleGrid& grid)
     FluidScratch& scratch = fluidScratch();
     const BoardBands bands(grid);
     scratch.bands.resize(bands.count());
-    markCells(grid, scratch, bands);
-    // Each band floods its own columns; a band reads the edge columns of its neighbours, so the
-    // neighbours flood at other times.
     size_t known = 0;
     const std::atomic<uint8_t>* reach = elementreach::table(known);
     scratch.localOf.resize(known);
     for (size_t e = 0; e < known; ++e) {
         scratch.localOf[e] = reach[e].load(std::memory_order_relaxed) == elementreach::kLocal ? 1 : 0;
     }
-    bands.runAlternating(0, [&grid, &scratch, &bands](uint32_t band) { findPieces(grid, scratch, bands, band); });
+    // The bands mark their columns side by side; then each floods its own columns, in one
+    // hand-off. A band reads the edge columns of its neighbours, so the neighbours flood at other
+    // times.
+    const BoardBands::Job mark = markingJob(grid, scratch, bands);
+    const BoardBands::Job find = [&grid, &scratch, &bands](uint32_t band) { findPieces(grid, scratch, bands, band); };
+    bands.run({BoardBands::all(mark), BoardBands::alternating(0, find)});
     joinPieces(grid, scratch, bands);
     const uint32_t seed = chunkSeedFromCaller();
     // The calling thread first levels the bodies that reach over a band's edge or hold particles
