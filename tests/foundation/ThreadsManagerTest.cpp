@@ -352,13 +352,40 @@ TEST(ThreadsManagerLifecycle, StopWhileIdleEndsEveryThread)
 // The pool's first thread takes the chunks from the first up and its second from the last down,
 // so each works through neighbouring chunks (neighbouring bands of the board) and the two meet
 // once: in every run the chunks fall into at most two stretches, one thread each, however the
-// two threads happened to share the run, and none ran on the calling thread.
+// two threads happened to share the run, and none ran on the calling thread. On a busy machine
+// one thread may take a whole short run before the other wakes, so the run that shows both ends
+// holds its first chunk until the other thread has taken one too.
 TEST(ThreadsManagerChunks, ThePoolsTwoThreadsTakeTheChunksFromEitherEnd)
 {
     ThreadsManager pool;
     pool.startWith(2);
     const std::thread::id caller = std::this_thread::get_id();
-    int runsShared = 0;
+    {
+        constexpr uint32_t kChunks = 9;
+        std::vector<std::thread::id> ranOn(kChunks);
+        std::atomic<int> started{0};
+        std::atomic<bool> bothIn{false};
+        pool.runChunks(kChunks, 0, [&](uint32_t c) {
+            ranOn[c] = std::this_thread::get_id();
+            if (started.fetch_add(1) == 0) {
+                // The first chunk taken waits (for at most ten seconds) for the other thread's.
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!bothIn.load() && std::chrono::steady_clock::now() < giveUp) {
+                    std::this_thread::yield();
+                }
+            } else {
+                bothIn.store(true);
+            }
+        });
+        ASSERT_TRUE(bothIn.load()) << "the pool's second thread never helped";
+        EXPECT_NE(ranOn.front(), ranOn.back()) << "one thread took both ends of the run";
+        int changes = 0;
+        for (uint32_t c = 0; c < kChunks; ++c) {
+            EXPECT_NE(ranOn[c], caller) << "chunk " << c << " ran on the calling thread";
+            changes += c > 0 && ranOn[c] != ranOn[c - 1] ? 1 : 0;
+        }
+        EXPECT_EQ(changes, 1) << "the two threads took the chunks in turns";
+    }
     for (int run = 0; run < 2000; ++run) {
         const uint32_t chunks = 2u + static_cast<uint32_t>(run % 30);
         std::vector<std::thread::id> ranOn(chunks);
@@ -372,10 +399,8 @@ TEST(ThreadsManagerChunks, ThePoolsTwoThreadsTakeTheChunksFromEitherEnd)
             changes += c > 0 && ranOn[c] != ranOn[c - 1] ? 1 : 0;
         }
         ASSERT_LE(changes, 1) << "run " << run << ": the threads took " << chunks << " chunks in turns";
-        runsShared += changes;
     }
     pool.stop();
-    EXPECT_GT(runsShared, 0) << "the pool's second thread never helped";
 }
 
 } // namespace
