@@ -487,6 +487,16 @@ bool prepareDensitySwap(const ParticleGrid& grid)
     return true;
 }
 
+// The density swap made ready, on the workers: one chunk per column span (a column of spatial
+// cells), since a swap moves particles between the spatial cells of its own column only. Each
+// span draws from a generator of its own.
+void runPreparedDensitySwap(ParticleGrid& grid)
+{
+    const uint32_t seed = chunkSeedFromCaller();
+    runChunks(static_cast<uint32_t>(spanScratch().size()), seed,
+              [&grid](uint32_t chunk, uint32_t count) { densitySwapJob(grid, chunk, count); });
+}
+
 // The velocity pass; with withSwap, the density swap after it, made ready. When no band leaves
 // a mover to the calling thread, the swap's chunks follow the moves in the same hand-off to the
 // workers; otherwise they run after those movers, as the swap alone would. Either way the swap's
@@ -571,9 +581,7 @@ void velocityPass(ParticleGrid& grid, bool withSwap)
         scratch.left[band].clear();
     }
     if (withSwap) {
-        const uint32_t seed = chunkSeedFromCaller();
-        runChunks(static_cast<uint32_t>(spanScratch().size()), seed,
-                  [&grid](uint32_t chunk, uint32_t count) { densitySwapJob(grid, chunk, count); });
+        runPreparedDensitySwap(grid);
     }
 }
 
@@ -662,14 +670,9 @@ void densitySwapJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
 
 void runDensitySwap(ParticleGrid& grid)
 {
-    if (!prepareDensitySwap(grid)) {
-        return;
+    if (prepareDensitySwap(grid)) {
+        runPreparedDensitySwap(grid);
     }
-    // One chunk per column span (a column of spatial cells): a swap moves particles between
-    // the spatial cells of its own column only. Each span draws from a generator of its own.
-    const uint32_t seed = chunkSeedFromCaller();
-    runChunks(static_cast<uint32_t>(spanScratch().size()), seed,
-              [&grid](uint32_t chunk, uint32_t count) { densitySwapJob(grid, chunk, count); });
 }
 
 } // namespace boardpasses

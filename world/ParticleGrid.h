@@ -320,7 +320,7 @@ private:
     // The local boxes of a band's own spatial columns, then which of its stepped cells step on
     // a worker (this reads the boxes of the neighbouring bands: all bands' boxes come first).
     void findLocalBoxes(StepScratch& scratch, const BoardBands& bands, uint32_t band);
-    void findLocalCells(StepScratch& scratch, const BoardBands& bands, uint32_t band);
+    void findLocalCells(StepScratch& scratch, uint32_t band);
     void stepBand(StepScratch& scratch, uint32_t band, float dt);
     void finishBand(StepScratch& scratch, uint32_t band, float dt);
     // The pool and the list of removed particles are shared by the bands that step side by

@@ -100,7 +100,7 @@ void ParticleGrid::findLocalBoxes(StepScratch& scratch, const BoardBands& bands,
 
 // Each stepped cell of the band: on a worker when every box within reach holds local elements
 // only.
-void ParticleGrid::findLocalCells(StepScratch& scratch, const BoardBands&, uint32_t band)
+void ParticleGrid::findLocalCells(StepScratch& scratch, uint32_t band)
 {
     const uint32_t reachColumns = (elementreach::kColumns + settings.hashCellWidth - 1) / settings.hashCellWidth;
     const uint32_t reachRows = (elementreach::kColumns + settings.hashCellHeight - 1) / settings.hashCellHeight;
@@ -206,7 +206,7 @@ void ParticleGrid::step(float dt)
     {
         const SideBySide workers(*this);
         const BoardBands::Job boxes = [this, &scratch, &bands](uint32_t band) { findLocalBoxes(scratch, bands, band); };
-        const BoardBands::Job cells = [this, &scratch, &bands](uint32_t band) { findLocalCells(scratch, bands, band); };
+        const BoardBands::Job cells = [this, &scratch](uint32_t band) { findLocalCells(scratch, band); };
         const BoardBands::Job steps = [this, &scratch, dt](uint32_t band) { stepBand(scratch, band, dt); };
         bands.run({BoardBands::all(boxes), BoardBands::all(cells),
                    BoardBands::alternating(boardpasses::chunkSeedFromCaller(), steps)});
