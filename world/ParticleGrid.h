@@ -183,7 +183,8 @@ public:
     void writeParticles(qz::tools::JSONNode& particles);
     // The same, with the records written straight into the document's text by a hook. The hook
     // writes the records as they are now, from a copy: it may run later, on any thread, while
-    // the grid changes.
+    // the grid changes. The copy is made on the game's worker pool (ThreadsManager), range by
+    // range of spatial cells, so it is asked for from the main thread outside any other run.
     void writeParticles(qz::tools::JSONNode& particles, qz::tools::json::TextHooks& hooks);
     // Reads the flat or the per-type encoding. Records of no known element, that do not read,
     // whose cell lies outside the grid or is taken go back to the pool unplaced. Returns the

@@ -5,14 +5,17 @@
 #include <cstring>
 #include <charconv>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "foundation/HugePages.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Log.h"
+#include "foundation/ThreadsManager.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
 
@@ -42,36 +45,56 @@ namespace {
 // How far ahead the copy of the records asks for a record, and for its behaviour.
 constexpr size_t kCopyRecordsAhead = 8;
 constexpr size_t kCopyBehavioursAhead = 4;
+// The ranges of spatial cells the copy is cut into for the pool's threads: enough that the
+// thread that takes the last one waits little for the other, few enough that each holds
+// thousands of records on a large world.
+constexpr uint32_t kCopyChunks = 32;
 
 // The particles' records as they stood when a world's text was begun: what the text needs of
 // each particle, copied, so that the text is written from the copy later on any thread while
-// the grid plays on.
+// the grid plays on. The copy is made in parts, each a range of spatial cells copied by one
+// chunk of a run of the pool; a part's records name its own element names and texts, and the
+// parts follow each other in spatial-cell order, so the text is the one a single walk gives.
 struct FrozenRecords {
     static constexpr uint32_t kNoText = UINT32_MAX;
     struct Record {
         Particle::RecordParts parts;
-        uint32_t name = 0;       // in names
-        uint32_t text = kNoText; // in texts: the behaviour's state, or with whole the record's text
-        bool whole = false;
+        uint32_t name; // in the part's names
+        uint32_t text; // in the part's texts: the behaviour's state, or with whole the record's text
+        bool whole;
     };
-    std::vector<Record> records;
-    std::vector<std::string> names;
-    std::vector<std::string> texts;
+    static_assert(std::is_trivially_destructible_v<Record>, "the records' storage is freed without destroying them");
+    struct Part {
+        size_t begin = 0; // the part's records in records
+        size_t end = 0;
+        std::vector<std::string> names;
+        std::vector<std::string> texts;
+    };
+
+    // Every part's records side by side, each part writing its own range in place.
+    struct Storage {
+        void operator()(Record* records) const { ::operator delete(records); }
+    };
+    std::unique_ptr<Record, Storage> records;
+    std::vector<Part> parts;
 
     // The records' text as the document's quoted text holds it, quotes included.
     void write(std::string& out) const
     {
         static const std::string kNoState;
         out += '"';
-        for (const Record& record : records) {
-            if (record.whole) {
-                const std::string& text = texts[record.text];
-                qz::tools::json::appendEscapedText(out, text.data(), text.size());
-            } else {
-                const std::string& state = record.text == kNoText ? kNoState : texts[record.text];
-                Particle::appendRecordText(out, record.parts, names[record.name], state, true);
+        for (const Part& part : parts) {
+            for (size_t k = part.begin; k < part.end; ++k) {
+                const Record& record = records.get()[k];
+                if (record.whole) {
+                    const std::string& text = part.texts[record.text];
+                    qz::tools::json::appendEscapedText(out, text.data(), text.size());
+                } else {
+                    const std::string& state = record.text == kNoText ? kNoState : part.texts[record.text];
+                    Particle::appendRecordText(out, record.parts, part.names[record.name], state, true);
+                }
+                out += '|';
             }
-            out += '|';
         }
         out += '"';
     }
@@ -83,55 +106,90 @@ void ParticleGrid::writeParticles(JSONNode& particles, qz::tools::json::TextHook
 {
     commitChanges(true);
     auto frozen = std::make_shared<FrozenRecords>();
-    size_t count = 0;
+    // The records before each spatial cell.
+    std::vector<size_t> before(size_t(hashCellCount) + 1, 0);
     for (uint32_t i = 0; i < hashCellCount; ++i) {
-        count += spatialCells[i].particles.size();
+        before[i + 1] = before[i] + spatialCells[i].particles.size();
     }
-    frozen->records.reserve(count);
-    const size_t bytes = frozen->records.capacity() * sizeof(FrozenRecords::Record);
-    if (bytes >= qz::tools::kHugePageWorthy) qz::tools::adviseHugePages(frozen->records.data(), bytes);
-    // The element's name by its descriptor, looked up once per run of the same element.
-    std::vector<std::pair<const ParticleDescriptor*, uint32_t>> nameIndex;
-    // Whether each name may be written plain, told once per name.
-    std::vector<char> plainName;
-    const ParticleDescriptor* lastDescriptor = nullptr;
-    uint32_t lastName = UINT32_MAX;
-    static const std::string kNoName;
-    for (uint32_t i = 0; i < hashCellCount; ++i) {
-        const CommittedParticles& cell = spatialCells[i].particles;
-        const size_t n = cell.size();
-        for (size_t k = 0; k < n; ++k) {
-            // The records lie spread over memory: the ones a few steps on are asked for now,
-            // and the behaviour of a nearer one, whose record has come in meanwhile.
-            if (k + kCopyRecordsAhead < n) __builtin_prefetch(cell[k + kCopyRecordsAhead]);
-            if (k + kCopyBehavioursAhead < n) __builtin_prefetch(cell[k + kCopyBehavioursAhead]->getBehaviour());
-            const Particle* particle = cell[k];
-            FrozenRecords::Record& record = frozen->records.emplace_back();
-            if (lastName == UINT32_MAX || particle->descriptor != lastDescriptor) {
-                lastDescriptor = particle->descriptor;
-                const auto known = std::find_if(nameIndex.begin(), nameIndex.end(),
-                                                [&](const auto& entry) { return entry.first == lastDescriptor; });
-                if (known != nameIndex.end()) {
-                    lastName = known->second;
-                } else {
-                    lastName = static_cast<uint32_t>(frozen->names.size());
-                    frozen->names.push_back(particle->getType().text());
-                    plainName.push_back(Particle::isPlainRecord({}, frozen->names.back()) ? 1 : 0);
-                    nameIndex.emplace_back(lastDescriptor, lastName);
+    const size_t count = before[hashCellCount];
+    const size_t bytes = std::max<size_t>(count, 1) * sizeof(FrozenRecords::Record);
+    frozen->records.reset(static_cast<FrozenRecords::Record*>(::operator new(bytes)));
+    if (bytes >= qz::tools::kHugePageWorthy) qz::tools::adviseHugePages(frozen->records.get(), bytes);
+
+    // Parts of about the same number of records, each a run of whole spatial cells.
+    const uint32_t partCount = std::max<uint32_t>(1, std::min(hashCellCount, kCopyChunks));
+    std::vector<uint32_t> firstCell(size_t(partCount) + 1, hashCellCount);
+    frozen->parts.resize(partCount);
+    for (uint32_t c = 0; c < partCount; ++c) {
+        const size_t share = count * c / partCount;
+        firstCell[c] =
+            c == 0 ? 0
+                   : static_cast<uint32_t>(std::lower_bound(before.begin(), before.end() - 1, share) - before.begin());
+    }
+    for (uint32_t c = 0; c < partCount; ++c) {
+        frozen->parts[c].begin = before[firstCell[c]];
+        frozen->parts[c].end = before[firstCell[c + 1]];
+    }
+
+    // Each chunk copies its part alone: it reads the particles and their behaviours (whose
+    // state texts only read them) and writes nothing but its own part. Nothing else runs on the
+    // board meanwhile: the calling thread waits for the run.
+    FrozenRecords& copy = *frozen;
+    const ThreadsManager::ChunkTask copyPart = [&](uint32_t c) {
+        FrozenRecords::Part& part = copy.parts[c];
+        FrozenRecords::Record* out = copy.records.get() + part.begin;
+        // Filled here and handed to the part at the end: the parts lie side by side, and
+        // growing them in place would have the two threads write into the same cache lines.
+        std::vector<std::string> names;
+        std::vector<std::string> texts;
+        // The element's name by its descriptor, looked up once per run of the same element.
+        std::vector<std::pair<const ParticleDescriptor*, uint32_t>> nameIndex;
+        // Whether each name may be written plain, told once per name.
+        std::vector<char> plainName;
+        const ParticleDescriptor* lastDescriptor = nullptr;
+        uint32_t lastName = UINT32_MAX;
+        static const std::string kNoName;
+        for (uint32_t i = firstCell[c]; i < firstCell[c + 1]; ++i) {
+            const CommittedParticles& cell = spatialCells[i].particles;
+            const size_t n = cell.size();
+            for (size_t k = 0; k < n; ++k) {
+                // The records lie spread over memory: the ones a few steps on are asked for now,
+                // and the behaviour of a nearer one, whose record has come in meanwhile.
+                if (k + kCopyRecordsAhead < n) __builtin_prefetch(cell[k + kCopyRecordsAhead]);
+                if (k + kCopyBehavioursAhead < n) __builtin_prefetch(cell[k + kCopyBehavioursAhead]->getBehaviour());
+                const Particle* particle = cell[k];
+                if (lastName == UINT32_MAX || particle->descriptor != lastDescriptor) {
+                    lastDescriptor = particle->descriptor;
+                    const auto known = std::find_if(nameIndex.begin(), nameIndex.end(),
+                                                    [&](const auto& entry) { return entry.first == lastDescriptor; });
+                    if (known != nameIndex.end()) {
+                        lastName = known->second;
+                    } else {
+                        lastName = static_cast<uint32_t>(names.size());
+                        names.push_back(particle->getType().text());
+                        plainName.push_back(Particle::isPlainRecord({}, names.back()) ? 1 : 0);
+                        nameIndex.emplace_back(lastDescriptor, lastName);
+                    }
+                }
+                FrozenRecords::Record* record = new (out++) FrozenRecords::Record;
+                record->name = lastName;
+                record->parts = particle->recordParts();
+                // Records only the tree writes (a name or number the plain text cannot carry)
+                // are written now; the others keep their behaviour's state, if any.
+                record->whole = plainName[lastName] == 0 || !Particle::isPlainRecord(record->parts, kNoName);
+                std::string text = record->whole ? particle->toText() : particle->stateText();
+                record->text = FrozenRecords::kNoText;
+                if (!text.empty()) {
+                    record->text = static_cast<uint32_t>(texts.size());
+                    texts.push_back(std::move(text));
                 }
             }
-            record.name = lastName;
-            record.parts = particle->recordParts();
-            // Records only the tree writes (a name or number the plain text cannot carry) are
-            // written now; the others keep their behaviour's state, if any.
-            record.whole = plainName[record.name] == 0 || !Particle::isPlainRecord(record.parts, kNoName);
-            std::string text = record.whole ? particle->toText() : particle->stateText();
-            if (!text.empty()) {
-                record.text = static_cast<uint32_t>(frozen->texts.size());
-                frozen->texts.push_back(std::move(text));
-            }
         }
-    }
+        part.names = std::move(names);
+        part.texts = std::move(texts);
+    };
+    ThreadsManager::getInstance().runChunks(partCount, 0, copyPart);
+
     JSONNode* flat = JSONNode::newEmptyString();
     particles.addNodeToObject("particleFlat", flat);
     // The same records as above, each escaped as it goes into the document's quoted text (its
