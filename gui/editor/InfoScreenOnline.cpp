@@ -1,6 +1,7 @@
 #include "gui/editor/InfoScreenOnline.h"
 
 #include <map>
+#include <memory>
 
 #include "foundation/ConfigManager.h"
 #include "foundation/FileSystem.h"
@@ -17,6 +18,7 @@
 #include "gui/editor/EditorServices.h"
 #include "gui/editor/SaveDialogs.h"
 #include "modes/GameMode.h"
+#include "modes/WorldSaves.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
@@ -51,6 +53,15 @@ void reportClone(const WorldModel& world)
     postGameEvent(StringHash(screen_events::game::WORLD_CLONED));
     if (editorAnalytics().logWorld) editorAnalytics().logWorld(world.getTitle(), world.getId());
 }
+
+// What the writer hands back about a clone's thumbnail.
+struct ThumbnailOutcome {
+    int serial = 0;
+};
+
+// Thumbnail writes queued by any of these popups, so that one popup never takes another's
+// outcome for its own.
+int thumbnailWrites = 0;
 
 } // namespace
 
@@ -94,6 +105,7 @@ void InfoScreenOnline::setup()
     qz::tools::GlobalNotifier& events = notifier();
     events.addListener(this, GameMode::WORLD_SAVE_SUCCEEDED_EVENT);
     events.addListener(this, GameMode::WORLD_SAVE_FAILED_EVENT);
+    events.addListener(this, THUMBNAIL_WRITTEN_EVENT);
     events.addListener(this, screen_events::WORLD_RATED);
 
     addTouchCallbackByName(
@@ -183,9 +195,14 @@ void InfoScreenOnline::onEvent(const std::string& name, const qz::tools::Any& da
     if (name == GameMode::WORLD_SAVE_SUCCEEDED_EVENT) {
         if (!cloning) return;
         cloning = false;
-        writeThumbnail();
-        qz::tools::log("\nWorld has been saved successfully");
-        closeAll();
+        // The picture goes to disk after the clone's files; the popups close once it is there.
+        awaitedThumbnail = queueThumbnail();
+        if (awaitedThumbnail == 0) finishClone();
+    } else if (name == THUMBNAIL_WRITTEN_EVENT) {
+        const ThumbnailOutcome* outcome = data.getIf<ThumbnailOutcome>();
+        if (outcome == nullptr || awaitedThumbnail == 0 || outcome->serial != awaitedThumbnail) return;
+        awaitedThumbnail = 0;
+        finishClone();
     } else if (name == GameMode::WORLD_SAVE_FAILED_EVENT) {
         if (!cloning) return;
         cloning = false;
@@ -351,14 +368,33 @@ void InfoScreenOnline::saveWorld(bool overwriting)
     mode->save(folder, true);
 }
 
-void InfoScreenOnline::writeThumbnail()
+int InfoScreenOnline::queueThumbnail()
 {
     cocos2d::Image* preview = getPreviewImage();
-    if (preview == nullptr || thumbnailPath.empty()) return;
+    if (preview == nullptr || thumbnailPath.empty()) return 0;
+    // The writer encodes a copy of its own: the preview stays the popup's.
+    auto pixels = std::make_shared<cocos2d::Image>();
+    if (!pixels->initWithRawData(preview->getData(), preview->getDataLen(), preview->getWidth(), preview->getHeight(),
+                                 8, preview->hasPremultipliedAlpha()))
+        return 0;
+    const int serial = ++thumbnailWrites;
     const std::string target = fs::getStoragePath(thumbnailPath);
-    if (!preview->saveToFile(target, true)) {
-        qz::tools::log("[InfoScreenOnline::saveWorld] Failed to save thumbnail file (%s)", target.c_str());
-    }
+    worldsaves::queueWrite([pixels, target, serial] {
+        if (!pixels->saveToFile(target, true)) {
+            qz::tools::log("[InfoScreenOnline] the clone's thumbnail %s could not be written; the world is saved "
+                           "without it",
+                           target.c_str());
+        }
+        qz::tools::GlobalNotifier::getInstance().postEventFromAnyThread(THUMBNAIL_WRITTEN_EVENT,
+                                                                        qz::tools::Any(ThumbnailOutcome{serial}));
+    });
+    return serial;
+}
+
+void InfoScreenOnline::finishClone()
+{
+    qz::tools::log("\nWorld has been saved successfully");
+    closeAll();
 }
 
 void InfoScreenOnline::restoreBeforeClone()

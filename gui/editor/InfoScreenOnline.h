@@ -15,6 +15,8 @@ class InfoScreenOnline : public WorldInfoPopup, public qz::tools::GlobalListener
 public:
     static const std::string LAYOUT_NAME;
     static constexpr const char* AVATAR_ICON = "center/MainPanel/ButtonUser/ContainerAvatar/Icon";
+    // Posted by the world saves' writer once a clone's thumbnail is written (or could not be).
+    static constexpr const char* THUMBNAIL_WRITTEN_EVENT = "info_online_thumbnail_written";
 
     static InfoScreenOnline* create();
     InfoScreenOnline();
@@ -47,7 +49,12 @@ public:
 
 private:
     void showAvatarLoading();
-    void writeThumbnail();
+    // Queues the clone's picture (a copy of the preview's pixels) to be encoded and written on
+    // the world saves' writer, after the clone's own files; the number of the write, 0 when
+    // there is no picture to write.
+    int queueThumbnail();
+    // The clone is on disk with its picture (or without one): the popups close.
+    void finishClone();
     // Puts the board's record back as it was before a clone that could not be written.
     void restoreBeforeClone();
 
@@ -58,4 +65,6 @@ private:
     WorldModel recordBefore;
     bool loadedBefore = false;
     std::string thumbnailPath;
+    // The thumbnail write the popups wait for before they close; 0 when none.
+    int awaitedThumbnail = 0;
 };

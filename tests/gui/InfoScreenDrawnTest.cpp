@@ -1,15 +1,21 @@
 // The world popup over the gameplay scene drawn off-screen (EGL): its preview is a picture of
 // the world taken from the next frame, and a popup closed before that frame leaves the capture
-// alone. A quest's long title keeps clear of its author's picture on the bar, the world popup
-// and the quest's detail in each language. Pictures go to build/screenshots/InfoScreenDrawn/.
-// Skips without an off-screen GL context.
+// alone; a clone's thumbnail is that picture, written after the clone's files. A quest's long
+// title keeps clear of its author's picture on the bar, the world popup and the quest's detail
+// in each language. Pictures go to build/screenshots/InfoScreenDrawn/. Skips without an
+// off-screen GL context.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "app/Game.h"
 #include "app/GameModeHost.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/FileSystem.h"
+#include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
 #include "gui/ScreenFactory.h"
@@ -23,11 +29,14 @@
 #include "GameplayDrawnFixture.h"
 #include "TextBoxes.h"
 #include "gui/editor/InfoScreenOnline.h"
+#include "gui/editor/SaveDialogs.h"
 #include "gui/online/WorldDetailScreen.h"
 #include "modes/GameModePlay.h"
+#include "modes/WorldSaves.h"
 #include "render/KRVCamera.h"
 #include "ui/UIText.h"
 #include "world/GameBoard.h"
+#include "support/LogCapture.h"
 #include "support/RenderLayerFixture.h"
 
 using testsupport::Pixel;
@@ -120,6 +129,74 @@ TEST_F(InfoScreenDrawn, APopupClosedBeforeTheFrameLeavesTheCaptureAlone)
     gameplay->getPopupStack().push(again);
     step(5);
     EXPECT_NE(again->getPreviewImage(), nullptr);
+}
+
+// Clone over the drawn editor, of a world with its picture taken: the clone's files land first,
+// then its thumbnail, encoded and written on the world saves' writer (the bytes the preview
+// encodes to), and the saving dialog stays up until the thumbnail is there. A thumbnail that
+// cannot be written is logged and the clone stays saved; the popups close all the same.
+TEST_F(InfoScreenDrawn, ACloneWritesItsThumbnailAfterItsFilesAndThePopupsCloseOnceItIsThere)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    auto dispatch = [] { qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents(); };
+    struct Case {
+        const char* title;
+        bool blocked; // a folder where the thumbnail goes
+    };
+    for (const Case& c : {Case{"Castle", false}, Case{"Blocked", true}}) {
+        SCOPED_TRACE(c.title);
+        const std::string stem = std::string("Worlds/") + c.title;
+        if (c.blocked) std::filesystem::create_directories(fs::getStoragePath(stem + ".png"));
+        GameBoard* board = mode->getBoard();
+        WorldModel& world = board->getWorldModel();
+        world.setTitle(c.title);
+        world.setId("shared-42");
+        world.setAuthor("Ann");
+        world.setAccountId("ann-account");
+        board->worldTitle = c.title;
+        board->loaded = true;
+
+        InfoScreenOnline* info = InfoScreenOnline::create();
+        ASSERT_NE(info, nullptr);
+        gameplay->getPopupStack().push(info);
+        step(40);
+        cocos2d::Image* preview = info->getPreviewImage();
+        ASSERT_NE(preview, nullptr) << "the picture of the drawn frame";
+        const std::vector<unsigned char> encoded =
+            cocos2d::Image::encodePNG(preview->getData(), preview->getWidth(), preview->getHeight(), false);
+        ASSERT_FALSE(encoded.empty());
+
+        testsupport::LogCapture log;
+        info->onClone(); // as its button does; no frame runs before the checks below
+        ASSERT_NE(dynamic_cast<SavingPopup*>(gameplay->getPopupStack().getTop()), nullptr);
+        worldsaves::waitForAll();
+        EXPECT_TRUE(fs::existsInStorage(stem + ".meta"));
+        EXPECT_TRUE(fs::existsInStorage(stem + ".map"));
+        EXPECT_EQ(c.blocked, fs::existsInStorage(stem + ".png")) << "the thumbnail follows the files";
+
+        dispatch(); // the clone's outcome: its thumbnail is queued
+        EXPECT_NE(dynamic_cast<SavingPopup*>(gameplay->getPopupStack().getTop()), nullptr)
+            << "the player is told until the thumbnail has landed";
+        worldsaves::waitForAll();
+        EXPECT_EQ(gameplay->getPopupStack().size(), 2u) << "not before the main thread hears of it";
+        dispatch(); // the thumbnail's outcome
+        EXPECT_TRUE(gameplay->getPopupStack().empty());
+        EXPECT_TRUE(board->getWorldModel().isOwnedByCurrentUser()) << "the clone is the player's own";
+
+        if (c.blocked) {
+            EXPECT_EQ(log.count("[InfoScreenOnline] the clone's thumbnail"), 1) << log.raw();
+            EXPECT_TRUE(std::filesystem::is_directory(fs::getStoragePath(stem + ".png")));
+        } else {
+            EXPECT_EQ(log.count("[InfoScreenOnline] the clone's thumbnail"), 0) << log.raw();
+            std::ifstream in(fs::getStoragePath(stem + ".png"), std::ios::binary);
+            const std::vector<unsigned char> written((std::istreambuf_iterator<char>(in)),
+                                                     std::istreambuf_iterator<char>());
+            EXPECT_TRUE(written == encoded) << "the preview's picture, " << written.size() << " bytes";
+        }
+        step(5);
+    }
 }
 
 } // namespace
