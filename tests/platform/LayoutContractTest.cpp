@@ -53,6 +53,44 @@ TEST_F(LayoutContract, EveryLayoutLoadsAndScreensHaveTheirAnchors)
     }
 }
 
+// Buttons a layout deliberately draws over one another, by file and pair, with the reason.
+struct AllowedOverlap {
+    const char* file;
+    const char* pair;
+    const char* reason;
+};
+const AllowedOverlap kAllowedOverlaps[] = {
+    {"MyWallScreen2/ButtonMessage169.csb", "Layer/Container: Selected and Thumbnail",
+     "the unread mark is the row's whole background; the sender's picture sits on it"},
+    {"ProfileScreen/ButtonOnlineWorlds.csb", "Layer: ButtonWorld and ButtonFav",
+     "the favourite button is a small corner of the world's tile"},
+};
+
+// Two buttons side by side that are both shown as the layout loads never cover each other: one
+// drawn half under its neighbour cannot be read or pressed. Buttons that take turns in one place
+// start with all but one hidden.
+TEST_F(LayoutContract, VisibleSiblingButtonsDoNotOverlap)
+{
+    std::vector<std::string> overlaps;
+    std::vector<bool> used(std::size(kAllowedOverlaps), false);
+    for (const std::string& file : testsupport::listLayoutFiles(kLayoutFolder)) {
+        testsupport::LogCapture quiet; // timeline-only files say they have no root
+        for (const std::string& pair : testsupport::findOverlappingButtons(CSLoader::createNode(file))) {
+            bool allowed = false;
+            for (size_t i = 0; i < std::size(kAllowedOverlaps); ++i) {
+                const AllowedOverlap& a = kAllowedOverlaps[i];
+                if (file != std::string(kLayoutFolder) + "/" + a.file || pair != a.pair) continue;
+                allowed = used[i] = true;
+            }
+            if (!allowed) overlaps.push_back(file + ": " + pair);
+        }
+    }
+    EXPECT_EQ(overlaps, std::vector<std::string>{});
+    for (size_t i = 0; i < std::size(kAllowedOverlaps); ++i)
+        EXPECT_TRUE(used[i]) << "allowed overlap no longer there: " << kAllowedOverlaps[i].file << ": "
+                             << kAllowedOverlaps[i].pair;
+}
+
 TEST_F(LayoutContract, ScreensFindEveryControlTheyLookUp)
 {
     std::vector<std::string> problems;

@@ -281,4 +281,37 @@ TEST(LayoutContractCheck, FindsMissingAnchorsAndWrongRoot)
     EXPECT_FALSE(testsupport::isScreenLayoutPath("GameResources/GUI/QuickBar/QuickBarElementSlot.csb"));
 }
 
+TEST(LayoutContractCheck, FindsSiblingButtonsThatShareMoreThanAnEdge)
+{
+    auto button = [](Node* parent, const char* name, Vec2 at, Vec2 anchor = Vec2(0.5f, 0.5f)) {
+        auto* made = ui::Button::create();
+        made->ignoreContentAdaptWithSize(false);
+        made->setContentSize(Size(40, 40));
+        made->setAnchorPoint(anchor);
+        made->setPosition(at);
+        made->setName(name);
+        parent->addChild(made);
+        return made;
+    };
+    auto* root = Node::create();
+    root->setName("Bar");
+    button(root, "A", Vec2(50, 50));
+    button(root, "B", Vec2(90, 50));  // beside A, sharing its edge
+    button(root, "C", Vec2(100, 50)); // half over B
+    button(root, "D", Vec2(50, 50))->setVisible(false);
+    auto* mark = Sprite::create();
+    mark->setContentSize(Size(40, 40));
+    mark->setPosition(Vec2(50, 50));
+    root->addChild(mark);
+    // The anchor point counts: Q ends where it is placed, on P.
+    auto* group = Node::create();
+    group->setName("Group");
+    root->addChild(group);
+    button(group, "P", Vec2(200, 0), Vec2(0, 0));
+    button(group, "Q", Vec2(240, 0), Vec2(1, 0));
+    button(group, "R", Vec2(50, 50)); // where A is, but not A's sibling
+    EXPECT_EQ(testsupport::findOverlappingButtons(root),
+              (std::vector<std::string>{"Bar: B and C", "Bar/Group: P and Q"}));
+}
+
 } // namespace

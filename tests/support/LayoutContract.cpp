@@ -106,6 +106,34 @@ std::vector<std::string> listLayoutFiles(const std::string& folder)
     return files;
 }
 
+namespace {
+void collectOverlaps(cocos2d::Node* parent, const std::string& path, std::vector<std::string>& out)
+{
+    std::vector<cocos2d::Node*> buttons;
+    for (cocos2d::Node* child : parent->getChildren())
+        if (child->isVisible() && dynamic_cast<cocos2d::ui::Button*>(child)) buttons.push_back(child);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const cocos2d::Rect a = buttons[i]->getBoundingBox();
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            const cocos2d::Rect b = buttons[j]->getBoundingBox();
+            // A shared edge, or less than a hundredth of a point of rounding, is no overlap.
+            const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+            const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+            if (w > 0.01f && h > 0.01f)
+                out.push_back(path + ": " + buttons[i]->getName() + " and " + buttons[j]->getName());
+        }
+    }
+    for (cocos2d::Node* child : parent->getChildren()) collectOverlaps(child, path + "/" + child->getName(), out);
+}
+} // namespace
+
+std::vector<std::string> findOverlappingButtons(cocos2d::Node* root)
+{
+    std::vector<std::string> overlaps;
+    if (root) collectOverlaps(root, root->getName(), overlaps);
+    return overlaps;
+}
+
 bool isScreenLayoutPath(const std::string& path)
 {
     std::filesystem::path p(path);

@@ -36,4 +36,9 @@ std::vector<std::string> listLayoutFiles(const std::string& folder);
 // A screen layout is "<Name>/<Name>.csb": it must have the anchors. Other files are parts.
 bool isScreenLayoutPath(const std::string& path);
 
+// Sibling Buttons anywhere below root, both visible as loaded, whose rectangles in their parent
+// (position, size, anchor point and scale, as the node reports its bounding box) share more
+// than an edge: one "<parent path>: <name> and <name>" per pair, in child order.
+std::vector<std::string> findOverlappingButtons(cocos2d::Node* root);
+
 } // namespace testsupport

@@ -174,14 +174,16 @@ def campaign_bar():
     left = [element_button(-450), bar_button("Tool", -400, [{"type": "Node", "name": "Icon", "position": [22, 22]},
                                                             selected()]),
             eraser_button(-350), undo_button(-300)]
-    return top_bar(left, [menu_button("Missions", 130, "Missions"), bar_button("Reload", 180, [icon("IconReload",
+    # The right group keeps the standard bar's 50-point steps, ending at Options (210).
+    return top_bar(left, [menu_button("Missions", 110, "Missions"), bar_button("Reload", 160, [icon("IconReload",
                                                                                                      "Reload")]),
                           menu_button("Options", 210, "Options", with_world_icon=True)] + RIGHT)
 
 
 def campaign_play_only_bar():
-    return top_bar([user_box(-440)], [menu_button("Missions", 180, "Missions"),
-                                      bar_button("Reload", 230, [icon("IconReload", "Reload")])] + RIGHT)
+    # Reload takes the place of Options, left of the shop's counters (from 244).
+    return top_bar([user_box(-440)], [menu_button("Missions", 160, "Missions"),
+                                      bar_button("Reload", 210, [icon("IconReload", "Reload")])] + RIGHT)
 
 
 def play_only_bar():

@@ -28,9 +28,10 @@ def back_button():
 
 
 def counters(y=BAR_Y):
-    """The mana and karma counters (a "Shop" node) with room for seven-digit balances."""
+    """The mana and karma counters (a "Shop" node) with room for seven-digit balances, ending a
+    few points left of the level button (from 363)."""
     size = (150, 44)
-    return bar_button("Shop", 290, [
+    return bar_button("Shop", 284, [
         {"type": "Node", "name": "ContainerMana", "position": [0, 22], "children": [
             {"type": "Sprite", "name": "IconMana", "texture": BAR + "IconMana.png", "position": [14, 0],
              "scale": 0.7},
@@ -39,7 +40,7 @@ def counters(y=BAR_Y):
             {"type": "Sprite", "name": "IconKarma", "texture": BAR + "IconKarma.png", "position": [12, 0],
              "scale": 0.7},
             text("LabelKarmaCount", "0", [42, 0], size=16, align="left", area=[28, 20], shrink=True)]},
-    ], size=size) | {"position": [290, y]}
+    ], size=size) | {"position": [284, y]}
 
 
 def shop_banner():

@@ -51,6 +51,14 @@ def icon_button(name, icon, position, words=None, size=(64, 64), visible=True):
     return picture_button(name, SOCIAL + "Tab.png", SOCIAL + "TabPressed.png", position, size, children, visible)
 
 
+def face_caption(node):
+    """A dialog button whose caption is drawn smaller rather than run over its frame."""
+    w, h = node["size"]
+    node["children"][0]["textArea"] = [w * 0.75 - 6, h * 0.75]
+    node["children"][0]["overflow"] = "shrink"
+    return node
+
+
 def score_button(name, icon, x, y):
     node = icon_button(name, icon, (x, y), size=(68, 68))
     node["children"] = [sprite("Icon", SOCIAL + icon + ".png", (34, 42)),
@@ -130,8 +138,11 @@ def hub():
         panel_back(),
         avatar(-160),
         text("LabelName", "", [130, -222], size=20, area=[220, 26], shrink=True, colour=GOLD),
-        button("ButtonLogin", "Log in", [130, -256], size=(150, 36)),
-        button("ButtonChangeAvatar", "Change avatar", [130, -256], size=(150, 36), grey=True),
+        # One of the two at a time, by whether the player has an account; the caption keeps to
+        # the button's face (the stretched picture's frame takes an eighth of its width each side).
+        face_caption(button("ButtonLogin", "Log in", [130, -256], size=(200, 36))),
+        face_caption(button("ButtonChangeAvatar", "Change avatar", [130, -256], size=(200, 36), grey=True))
+        | {"visible": False},
         score_button("ButtonScoreCup", "IconCup", 55, -316),
         score_button("ButtonScoreShoe", "IconShoe", 130, -316),
         score_button("ButtonScoreFans", "IconFans", 205, -316),
@@ -215,8 +226,9 @@ def message_row():
                 text("LabelDate", "", [w - 140, 44], size=13, align="right", colour=PALE) | {"anchor": [1, 0.5]},
                 picture_button("ButtonReply", SOCIAL + "Tab.png", SOCIAL + "TabPressed.png", (w - 100, h / 2),
                                (40, 40), [sprite("Icon", SOCIAL + "IconReply.png", (20, 20))]),
+                # Reply for a message received, Delete for one sent: one of them at a time.
                 picture_button("ButtonDelete", SOCIAL + "Tab.png", SOCIAL + "TabPressed.png", (w - 100, h / 2),
-                               (40, 40), [sprite("Icon", SOCIAL + "IconDelete.png", (20, 20))]),
+                               (40, 40), [sprite("Icon", SOCIAL + "IconDelete.png", (20, 20))], visible=False),
             ]},
         ]),
         sprite("IconCheckMessageOn", SOCIAL + "IconCheck.png", (w - 14, 14), visible=False),
