@@ -1,6 +1,7 @@
 // The editor's world and the top bar at several window sizes, with the game's own interface
 // configuration: the world's view begins where the drawn bar ends, so no empty band shows
-// between them and no part of the world hides under the bar. Pictures go to
+// between them and no part of the world hides under the bar; the bar's ends keep its full
+// height where they meet its middle. Pictures go to
 // build/screenshots/GameplayTopBar/. Skips without an off-screen GL context.
 #include <cmath>
 #include <cstdio>
@@ -64,6 +65,24 @@ TEST_P(GameplayTopBar, TheWorldBeginsWhereTheBarEnds)
     int dark = 0;
     for (const Pixel& p : read(0, row, width, 1)) dark += p.r + p.g + p.b < 30 ? 1 : 0;
     EXPECT_LT(dark, width / 20) << "dark pixels in the row under the bar";
+}
+
+TEST_P(GameplayTopBar, TheBarsRightEndIsFullHeightBetweenTheLevelAndTheExit)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    gameplay->relayout();
+    step(2);
+    drawFrame();
+    cocos2d::Node* bar = gameplay->getControl("top/TopBar");
+    ASSERT_NE(bar, nullptr);
+    // Between the level button (to 407) and the exit (from 428) the bar's end piece shows from
+    // its top to its bottom edge (at -54); the empty window behind it would be dark.
+    for (float y : {-10.0f, -27.0f, -45.0f}) {
+        const Pixel p = pixelOf(bar, cocos2d::Vec2(417, y));
+        EXPECT_GT(p.r + p.g + p.b, 60) << "the bar's end is cut away " << -y << " points below its top: " << p;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, GameplayTopBar,

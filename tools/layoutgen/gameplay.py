@@ -53,12 +53,15 @@ def disabled_mark(name="Disabled"):
 
 
 def bar_back():
+    # The corner picture is the left end (its full-height edge on its right, rounding off towards
+    # the screen's edge); the right end is that picture mirrored, so both meet the middle strip
+    # at its full height.
     return [
         {"type": "Sprite", "name": "Middle", "texture": ART + "Bar.png", "position": [0, -BAR_HEIGHT / 2],
          "scale": [800 / 64.0, BAR_HEIGHT / 64.0], "zOrder": -2},
-        {"type": "Sprite", "name": "CornerL", "texture": ART + "BarCorner.png", "flip": [1, 0],
+        {"type": "Sprite", "name": "CornerL", "texture": ART + "BarCorner.png",
          "position": [-440, -BAR_HEIGHT / 2], "scale": [80 / 64.0, BAR_HEIGHT / 64.0], "zOrder": -1},
-        {"type": "Sprite", "name": "CornerR", "texture": ART + "BarCorner.png",
+        {"type": "Sprite", "name": "CornerR", "texture": ART + "BarCorner.png", "flip": [1, 0],
          "position": [440, -BAR_HEIGHT / 2], "scale": [80 / 64.0, BAR_HEIGHT / 64.0], "zOrder": -1},
     ]
 
