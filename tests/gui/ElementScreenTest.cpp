@@ -17,6 +17,7 @@
 #include "modes/worlds/TemplateDepot.h"
 #include "store/Store.h"
 #include "store/StoreItem.h"
+#include "ui/UILayout.h"
 #include "world/ColorPaletteDepot.h"
 #include "world/ElementCategoryDepot.h"
 
@@ -195,6 +196,11 @@ TEST_F(ElementScreenTest, StandardGridsRunSixPerColumnAndBigCardsTwo)
         if (!columns.empty()) {
             EXPECT_EQ(columns.rbegin()->second, c.lastColumn);
         }
+        // The grid scrolls sideways only: a column taller than the view would be cut off.
+        auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(screen->getControl("top_left/ScrollElements"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_LE(list->getInnerContainerSize().height, list->getContentSize().height)
+            << "the lowest row runs out of the grid";
     }
     // Eleven shown: unlock Sand again and the first tab makes 6 + 5.
     mode->unlock("Sand");

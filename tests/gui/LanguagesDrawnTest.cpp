@@ -163,10 +163,23 @@ TEST_P(LanguagesDrawn, TheElementPickerShowsEveryNameInsideItsBox)
     auto* picker = dynamic_cast<ElementScreen*>(gameplay->getPopupStack().getTop());
     ASSERT_NE(picker, nullptr);
     step(2);
-    // Each category's list in turn: its element names, or its cards with names and skills.
+    // Each category in turn as its tab opens it: its element names, its cards with names and
+    // skills, or the palette. The backgrounds' tab leaves the picker for a screen of its own.
     size_t names = 0;
     for (const auto& [id, category] : categories.modes.at("Free").categories) {
-        picker->showElementList(id, true);
+        switch (category.layout) {
+        case ElementCategory::LAYOUT_BIG:
+            picker->showAssetList(id, true);
+            break;
+        case ElementCategory::LAYOUT_PALETTE:
+            picker->showPalette(id, true);
+            break;
+        case ElementCategory::LAYOUT_BACKGROUNDS:
+            continue;
+        default:
+            picker->showElementList(id, true);
+            break;
+        }
         step(1);
         names += checkScreen(picker, "picker-" + id, log, false);
     }

@@ -13,10 +13,12 @@ UI = "GameResources/GUI/ElementScreen/"
 HUD = "GameResources/GUI/Gameplay/"
 
 SLOT = (150, 56)
-CARD = (300, 192)
 TAB = (52, 48)
 GRID_TOP = -118
 GRID_HEIGHT = 6 * SLOT[1] + 5 * 8
+# Two cards and the 8 points between them fill the grid's height (GRID_HEIGHT + 8),
+# so the lower card's name and edge are not cut off.
+CARD = (300, GRID_HEIGHT // 2)
 COLOURS = 32
 
 
