@@ -11,6 +11,7 @@
 
 #include "DialogFixture.h"
 #include "ShopTestSupport.h"
+#include "TextBoxes.h"
 #include "gui/AlertOk.h"
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/GenericDialogs.h"
@@ -630,6 +631,36 @@ TEST_F(StoreScreensTest, UsingKarmaTakesTheKarmaFirstAndOnlyThenAddsTheMana)
         EXPECT_TRUE(stack().empty());
         EXPECT_EQ(profile->getKarma(), c.karmaAfter);
         EXPECT_EQ(profile->getMana(), mana + c.manaAdded);
+    }
+}
+
+TEST_F(StoreScreensTest, EachAmountOfTheShortOfCurrencyPopupsStandsRightOfItsIconAndItsWords)
+{
+    struct Line {
+        BasePopup* (*make)();
+        const char* line;
+        const char* amount;
+    };
+    const Line lines[] = {
+        {[]() -> BasePopup* { return NotEnoughKarmaOpenShopScreen::create(12); }, "LabelNeed", "LabelManaCost"},
+        {[]() -> BasePopup* { return NotEnoughManaOpenShopScreen::create(300); }, "LabelNeed", "LabelManaCost"},
+        {[]() -> BasePopup* { return NotEnoughManaUseKarmaScreen::create(1200, 3, nullptr); }, "LabelNeed",
+         "LabelManaCost"},
+        {[]() -> BasePopup* { return NotEnoughManaUseKarmaScreen::create(1200, 3, nullptr); }, "LabelUse",
+         "LabelKarmaCost"},
+    };
+    for (const Line& l : lines) {
+        BasePopup* popup = open(l.make());
+        ASSERT_NE(popup, nullptr);
+        SCOPED_TRACE(popup->getScreenName() + " " + l.line);
+        const std::string line = std::string("center/MainPanel/") + l.line;
+        const Rect words = textboxes::worldRect(popup->getControl(line + "/LabelText"));
+        const Rect icon = textboxes::worldRect(popup->getControl(line + "/AnchorPoint/Icon"));
+        const Rect amount = textboxes::worldRect(popup->getControl(line + "/AnchorPoint/" + l.amount));
+        EXPECT_LE(words.getMaxX(), icon.getMinX()) << "the words run under the icon";
+        EXPECT_LE(icon.getMaxX(), amount.getMinX()) << "the amount starts under or left of its icon";
+        stack().pop(false);
+        tick(0.5f);
     }
 }
 

@@ -140,12 +140,13 @@ def shop_screen():
 
 
 def need_line(name, label, icon, y, words):
-    """The amount the popup talks about, with the currency's icon beside it."""
+    """The amount the popup talks about: its words right-aligned in an area ending at 20 from the
+    panel's middle, the currency's icon (32 wide) centred at 40, the amount beginning at 64."""
     return {"type": "Node", "name": name, "position": [260, y], "children": [
-        text("LabelText", words, [-40, 0], size=20, align="right", area=[300, 30], shrink=True),
+        text("LabelText", words, [-110, 0], size=20, align="right", area=[260, 30], shrink=True),
         {"type": "Node", "name": "AnchorPoint", "position": [40, 0], "children": [
             {"type": "Sprite", "name": "Icon", "texture": icon, "position": [0, 0]},
-            text(label, "0", [24, 0], size=22, align="left", area=[120, 30], colour=GOLD)]},
+            text(label, "0", [84, 0], size=22, align="left", area=[120, 30], colour=GOLD)]},
     ]}
 
 
