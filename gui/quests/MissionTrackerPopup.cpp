@@ -171,6 +171,8 @@ void MissionTrackerPopup::fillMissionItem(Mission* mission, cocos2d::Node* item)
     setText(trackerChild(collectButton, "Label"), texts.get("MissionTrackerScreen/Collect"));
     auto* button = dynamic_cast<cocos2d::ui::Widget*>(trackerChild(item, "Button"));
     if (mission->isCompleted()) {
+        // Collect takes the progress bar's place: the bar, its track and its count go.
+        trackerShow(trackerChild(item, "Track"), false);
         trackerShow(trackerChild(item, "LoadingBar"), false);
         trackerShow(trackerChild(item, "LabelProgress"), false);
         trackerShow(collectButton, true);

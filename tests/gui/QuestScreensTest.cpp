@@ -118,7 +118,21 @@ TEST_F(MissionTrackerTest, CompletedMissionsComeFirstWithTheirCollectButtonAndTh
     Node* running = items[2]->getChildByName("ContainerMission");
     EXPECT_TRUE(done->getChildByName("ButtonCollect")->isVisible());
     EXPECT_FALSE(done->getChildByName("LoadingBar")->isVisible());
+    EXPECT_FALSE(done->getChildByName("Track")->isVisible()) << "the empty bar's track beside Collect";
     EXPECT_FALSE(running->getChildByName("ButtonCollect")->isVisible());
+    EXPECT_TRUE(running->getChildByName("Track")->isVisible());
+    // The currency's icon stands between the word and the amount, over neither.
+    for (Node* row : {done, running}) {
+        Node* word = row->getChildByName("LabelReward");
+        Node* amount = word->getChildByName("Anchor")->getChildByName("LabelValue");
+        const Rect icon = textboxes::worldRect(amount->getChildByName("IconMana"));
+        EXPECT_FALSE(icon.intersectsRect(textboxes::worldRect(word))) << "the icon covers the reward's word";
+        EXPECT_FALSE(icon.intersectsRect(textboxes::worldRect(amount))) << "the icon covers the amount";
+        Node* karma = amount->getChildByName("Anchor");
+        EXPECT_FALSE(
+            textboxes::worldRect(karma->getChildByName("IconKarma")).intersectsRect(textboxes::worldRect(amount)))
+            << "the second currency's icon covers the first amount";
+    }
     // The Collect of a completed mission leaves its reward, its value and its text in view.
     const Rect collect = textboxes::worldRect(done->getChildByName("ButtonCollect"));
     Node* reward = done->getChildByName("LabelReward");

@@ -124,11 +124,16 @@ def mission_item():
     collect = button("ButtonCollect", None, [310, 20], size=(140, 30))
     collect["children"] = [text("Label", "", [70, 15], size=18, area=[128, 26], shrink=True)]
     collect["visible"] = False
-    reward = dict(text("LabelReward", "", [w - 120, 20], size=14, colour=DIM_TEXT), children=[
-        node("Anchor", (70, 10), [dict(text("LabelValue", "0", [0, 0], size=18, colour=MANA_BLUE), children=[
-            sprite("IconMana", ICONS + "IconMana.png", (-24, 10), 0.5, visible=False),
-            sprite("IconKarma", ICONS + "IconKarma.png", (-24, 10), 0.5, visible=False),
-            node("Anchor", (64, 0), [
+    # The reward's word right-aligned in a box of its own (402 to 482), so that what hangs from
+    # it keeps its place whatever the word's length: the currency's icon at 494, the amount in
+    # 506 to 546, a second currency's icon at 558 and its amount at 582.
+    reward = dict(text("LabelReward", "", [w - 150, 20], size=14, align="right", area=[80, 20], shrink=True,
+                       colour=DIM_TEXT), children=[
+        node("Anchor", (124, 10), [dict(text("LabelValue", "0", [0, 0], size=18, align="left", area=[40, 22],
+                                             shrink=True, colour=MANA_BLUE), children=[
+            sprite("IconMana", ICONS + "IconMana.png", (-12, 11), 0.5, visible=False),
+            sprite("IconKarma", ICONS + "IconKarma.png", (-12, 11), 0.5, visible=False),
+            node("Anchor", (76, 0), [
                 sprite("IconKarma", ICONS + "IconKarma.png", (-24, 10), 0.5),
                 text("LabelValue", "0", [0, 10], size=18, colour=KARMA_ORANGE),
             ], visible=False),
