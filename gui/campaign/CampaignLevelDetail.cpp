@@ -88,8 +88,13 @@ void CampaignLevelDetail::setup()
             cocos2d::Node* won = getControl(rewards + "LabelText");
             if (won != nullptr) won->setVisible(true);
             setText(won, texts.get("Generic/LevelAlreadyWon"));
-            setText(getControl(rewards + "LabelReward"), "");
-            setText(getControl(rewards + "LabelRewardAmount"), "");
+            // Hidden, not emptied: the layout's texts are filled in after setup, which would
+            // write "Reward" back over the words in the same place.
+            for (const char* label : {"LabelReward", "LabelRewardAmount"}) {
+                cocos2d::Node* node = getControl(rewards + label);
+                setText(node, "");
+                if (node != nullptr) node->setVisible(false);
+            }
         }
     } else {
         setText(getControl(rewards + "LabelRewardAmount"), "0");

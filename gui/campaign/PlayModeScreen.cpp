@@ -266,6 +266,8 @@ bool PlayModeScreen::setupCampaignButton(cocos2d::Node* card, const std::string&
         cocos2d::Node* manaLabel = playModeChild(reward, "LabelMana");
         setText(manaLabel, std::to_string(mana));
         playModeShow(manaLabel, mana > 0);
+        // "Earn" goes with its amount: levels that give nothing leave the line empty.
+        playModeShow(playModeChild(reward, "LabelGet"), mana > 0);
         playModeShow(playModeChild(reward, "LabelKarma"), false);
         playModeShow(playModeChild(card, "IconNew"), false);
 

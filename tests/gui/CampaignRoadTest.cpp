@@ -209,6 +209,31 @@ TEST(PlayModeCampaignList, ProgressPercentStaysInsideZeroToHundred)
     }
 }
 
+TEST_F(CampaignRoadTest, ACardWhoseLevelsLeftGiveNoManaShowsNoEarnLine)
+{
+    ASSERT_EQ(OnlineManager::getInstance()->getCampaignRewardInMana("unrated"), 0u)
+        << "a difficulty without a reward gives no mana";
+    storage->writeStorageFile("Story/Plain/campaign.meta",
+                              "{\"campaign\": {\"name\": \"P\", \"levels\": ["
+                              "{\"filename\": \"level1\", \"difficulty\": \"unrated\"},"
+                              "{\"filename\": \"level2\", \"difficulty\": \"unrated\"}]}}");
+    storage->writeStorageFile("Story/Paid/campaign.meta", roadMeta(2));
+    useStore(R"({"Plain": {"priority": 2, "price": 0, "price_currency": "mana"},
+                 "Paid": {"priority": 1, "price": 0, "price_currency": "mana"}})");
+    profile->unlockCampaign("Plain", false);
+    profile->unlockCampaign("Paid", false);
+    PlayModeScreen* menu = open(PlayModeScreen::create(1));
+    ASSERT_NE(menu, nullptr);
+    const auto& cards = menu->getCards();
+    ASSERT_GE(cards.size(), 2u);
+    for (Node* card : {cards[0], cards[1]}) {
+        const bool plain = cardText(card, "LabelTitle") == "P";
+        SCOPED_TRACE(plain ? "no mana left to earn" : "mana left to earn");
+        EXPECT_EQ(shown(card, "Container/Reward/LabelMana"), !plain);
+        EXPECT_EQ(shown(card, "Container/Reward/LabelGet"), !plain) << "\"Earn\" without an amount";
+    }
+}
+
 TEST_F(CampaignRoadTest, CardsShowOrderLockPriceProgressAndBadgeAndOpenTheirScreens)
 {
     storage->writeStorageFile("Story/Owned/campaign.meta", roadMeta(4, ", \"difficulty\": \"hard\""));
@@ -481,12 +506,21 @@ TEST_F(CampaignRoadTest, TheLevelDetailShowsTheRewardOfTheNextLevelAndAlreadyWon
     next->close();
     advance(0.5f);
 
+    // With the game's texts, as the localisation of the layout runs after the popup's setup.
+    Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
     CampaignLevelDetail::levelIndex = 0;
     CampaignLevelDetail* won = open(CampaignLevelDetail::create());
     ASSERT_NE(won, nullptr);
     EXPECT_EQ(textAt(won, "center/MainPanel/ContainerRewards/LabelText"),
               Localization::getInstance().get("Generic/LevelAlreadyWon"));
-    EXPECT_EQ(textAt(won, "center/MainPanel/ContainerRewards/LabelRewardAmount"), "");
+    // Nothing else is drawn where those words are.
+    for (const char* label : {"LabelReward", "LabelRewardAmount"}) {
+        cocos2d::Node* node = won->getControl(std::string("center/MainPanel/ContainerRewards/") + label);
+        ASSERT_NE(node, nullptr) << label;
+        EXPECT_TRUE(!node->isVisible() ||
+                    textAt(won, std::string("center/MainPanel/ContainerRewards/") + label).empty())
+            << label << " shows \"" << textAt(won, std::string("center/MainPanel/ContainerRewards/") + label) << "\"";
+    }
 }
 
 TEST_F(CampaignRoadTest, PlayStartsTheStoryLevelOnceAndReplacesTheMenuScene)
