@@ -55,9 +55,10 @@ const std::string& LeaderboardScreen::layoutName()
 
 std::string LeaderboardScreen::ownLine(int32_t rank, int32_t score)
 {
-    if (rank < 0) return "NO RANK - 000";
-    return qz::tools::strings::Formatter("RANK: #1 - #2")
-        .format(rank + 1, qz::tools::strings::formatNumber(static_cast<uint32_t>(std::max(0, score))));
+    const Localization& texts = Localization::getInstance();
+    if (rank < 0) return texts.get("LeaderboardsScreen/NoRank");
+    return texts.format("LeaderboardsScreen/Rank", rank + 1,
+                        qz::tools::strings::formatNumber(static_cast<uint32_t>(std::max(0, score))));
 }
 
 std::string LeaderboardScreen::countdownText(int64_t secondsLeft)

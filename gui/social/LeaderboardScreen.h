@@ -41,7 +41,8 @@ public:
                            const qz::api::requests::social::ProfileBase* profile) override;
     void onAvatarReceived(const std::string& userId, bool ok, cocos2d::Sprite* sprite) override;
 
-    // The own line: "NO RANK - 000" for a negative rank, else "RANK: <rank + 1> - <score>".
+    // The own line, in the player's language: "Not ranked yet" for a negative rank, else
+    // "Rank <rank + 1> - <score>".
     static std::string ownLine(int32_t rank, int32_t score);
     // The countdown text of the seconds left (hours, minutes and seconds; days left out).
     static std::string countdownText(int64_t secondsLeft);

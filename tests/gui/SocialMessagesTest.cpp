@@ -392,9 +392,15 @@ TEST_F(SocialMessagesTest, InvitationsAreRewardedUpToTheLimitAndSteamFriendsAreF
 
 TEST_F(SocialMessagesTest, TheOwnLineAndTheCountdownReadAsTheBoardSays)
 {
-    EXPECT_EQ(LeaderboardScreen::ownLine(-1, 50), "NO RANK - 000");
-    EXPECT_EQ(LeaderboardScreen::ownLine(0, 1200), "RANK: 1 - " + qz::tools::strings::formatNumber(1200));
-    const Localization& texts = Localization::getInstance();
+    Localization& texts = Localization::getInstance();
+    texts.addStringsFromBundle("GameResources/Localization/gui.str");
+    EXPECT_EQ(LeaderboardScreen::ownLine(-1, 50), "Not ranked yet");
+    EXPECT_EQ(LeaderboardScreen::ownLine(0, 1200), "Rank 1 - " + qz::tools::strings::formatNumber(1200));
+    // In the player's language, as every text of the board.
+    texts.setLanguage("de");
+    EXPECT_EQ(LeaderboardScreen::ownLine(-1, 50), "Noch kein Rang");
+    EXPECT_EQ(LeaderboardScreen::ownLine(4, 30), "Rang 5 - 30");
+    texts.setLanguage("en");
     EXPECT_EQ(LeaderboardScreen::countdownText(3660), texts.format("Timer/Hour", 1) + texts.format("Timer/Minute", 1));
     EXPECT_EQ(LeaderboardScreen::countdownText(25 * 3600), texts.format("Timer/Hour", 1)) << "whole days are not shown";
     EXPECT_EQ(LeaderboardScreen::countdownText(2 * 3600 + 5 * 60 + 7),
@@ -416,7 +422,7 @@ TEST_F(SocialMessagesTest, TheCupsBoardOpensOnItsDailyBoardAndTheFansBoardOnAllT
            R"({"result":true,"total":2,"expire":3660000,"me":{"rank":1,"score":40},"entries":[)"
            R"({"rank":0,"score":90,"player_id":"a-1","player_name":"Ann"},)"
            R"({"rank":1,"score":40,"player_id":"me-1","player_name":"Me"}]})");
-    EXPECT_EQ(label(cups, "top/LabelScore"), "RANK: 2 - 40");
+    EXPECT_EQ(label(cups, "top/LabelScore"), LeaderboardScreen::ownLine(1, 40));
     EXPECT_TRUE(cups->getControl("top/ButtonLastMonth/ContainerCount")->isVisible());
     const Localization& texts = Localization::getInstance();
     EXPECT_EQ(label(cups, "top/ButtonLastMonth/ContainerCount/Timer"),

@@ -332,7 +332,7 @@ TEST_P(SocialServiceTest, TheLeaderboardListsSubmittedScoresInRankOrderWithTheOw
         names.push_back(dynamic_cast<cocos2d::ui::Text*>(row->getChildByName("LabelRankPosition"))->getString() +
                         dynamic_cast<cocos2d::ui::Text*>(row->getChildByName("LabelXpValue"))->getString());
     EXPECT_EQ(names, (std::vector<std::string>{"1.900", "2.700", "3.500", "4.300"}));
-    EXPECT_EQ(label(board, "top/LabelScore"), "RANK: 2 - 700");
+    EXPECT_EQ(label(board, "top/LabelScore"), LeaderboardScreen::ownLine(1, 700));
     EXPECT_TRUE(board->getControl("top/ButtonLastMonth/ContainerCount")->isVisible());
     EXPECT_FALSE(label(board, "top/ButtonLastMonth/ContainerCount/Timer").empty()) << "time to the daily reset";
     const double left = board->getEndTime() - double(OnlineManager::getInstance()->getServerTime());
@@ -341,7 +341,7 @@ TEST_P(SocialServiceTest, TheLeaderboardListsSubmittedScoresInRankOrderWithTheOw
 
     board->onTabSelected(LeaderboardScreen::AllTime);
     ASSERT_TRUE(world->pumpUntil([&] { return list->getChildrenCount() == 4 && board->getEndTime() <= 0.0; }));
-    EXPECT_EQ(label(board, "top/LabelScore"), "RANK: 2 - 700");
+    EXPECT_EQ(label(board, "top/LabelScore"), LeaderboardScreen::ownLine(1, 700));
 }
 
 INSTANTIATE_SERVICE_BACKENDS(SocialServiceTest);

@@ -401,7 +401,7 @@ def leaderboards():
         sprite("IconTrophy", SOCIAL + "IconCup.png", (120, -104)),
         sprite("IconShoe", SOCIAL + "IconShoe.png", (120, -104), visible=False),
         sprite("IconFans", SOCIAL + "IconFans.png", (120, -104), visible=False),
-        text("LabelScore", "NO RANK - 000", [150, -104], size=18, align="left", colour=GOLD) | {"anchor": [0, 0.5]},
+        text("LabelScore", "Not ranked yet", [150, -104], size=18, align="left", colour=GOLD) | {"anchor": [0, 0.5]},
     ] + board_marks("ContainerScore", -104)
     leaders = {"type": "Node", "name": "ContainerLeaders", "position": [0, 0], "children": [
         {"type": "ScrollView", "name": "ScrollView", "size": [620, 320], "anchor": [0.5, 0.5], "position": [0, -50],
