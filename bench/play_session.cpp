@@ -288,9 +288,10 @@ bool enterBusyWorld(uint32_t w, uint32_t h)
 // frames of play), as the name dialog's OK starts it, to its end (the flow idle and its dialogs
 // gone), one save an iteration, frame after frame of 1/60 s: main_cpu_ms is the calling
 // thread's CPU over the whole save, longest_frame_cpu_ms and longest_frame_ms the CPU and wall
-// time of its longest frame (the stall a player sees), median_frame_cpu_ms a frame's usual CPU
-// meanwhile, frames the frames the save took. The first save writes new files; the others
-// save the world over its own files.
+// time of its longest frame (the stall a player sees), save_frame_ms the wall time of the frame
+// whose CPU is longest (the Save's own, which waits for the pool's threads while they copy the
+// records), median_frame_cpu_ms a frame's usual CPU meanwhile, frames the frames the save took.
+// The first save writes new files; the others save the world over its own files.
 void BM_EditorSave(benchmark::State& state)
 {
     static const bool entered = [] {
@@ -307,6 +308,7 @@ void BM_EditorSave(benchmark::State& state)
     double cpu = 0.0;
     double longestCpu = 0.0;
     double longestWall = 0.0;
+    double saveFrameWall = 0.0;
     for (auto _ : state) {
         frameCpu.clear();
         const double start = threadCpuMs();
@@ -319,6 +321,7 @@ void BM_EditorSave(benchmark::State& state)
             const double wallMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
             frameCpu.push_back(threadCpuMs() - frameStart);
+            if (frameCpu.back() > longestCpu) saveFrameWall = wallMs;
             longestCpu = std::max(longestCpu, frameCpu.back());
             longestWall = std::max(longestWall, wallMs);
             over = coordinator->getCurrentState() == SaveWorldCoordinator::IDLE &&
@@ -332,6 +335,7 @@ void BM_EditorSave(benchmark::State& state)
     state.counters["main_cpu_ms"] = cpu;
     state.counters["longest_frame_cpu_ms"] = longestCpu;
     state.counters["longest_frame_ms"] = longestWall;
+    state.counters["save_frame_ms"] = saveFrameWall;
     // The Save's own frame and the frame its outcome arrives in were once about as long: the
     // second longest tells whether only one stall is left.
     state.counters["second_frame_cpu_ms"] = frameCpu.size() > 1 ? frameCpu[frameCpu.size() - 2] : 0.0;
