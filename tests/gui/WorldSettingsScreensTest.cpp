@@ -7,6 +7,7 @@
 #include <set>
 
 #include "EditorFixture.h"
+#include "TextBoxes.h"
 #include "elements/PowerBehaviours.h"
 #include "elements/PuzzleBehaviours.h"
 #include "entities/Component.h"
@@ -129,6 +130,34 @@ TEST_F(WorldSettingsTest, OpeningPostsTheThreeSelectionsOnceAndReturningToWeathe
               (std::vector<std::string>{screen_events::game::selected("Noon"), screen_events::game::selected("Normal"),
                                         screen_events::game::selected("Rain")}));
     EXPECT_NE(config->getControl("center/MainPanelA/ButtonClose"), nullptr);
+}
+
+TEST_F(WorldSettingsTest, EverySwitchKeepsItsCaptionAndItsSwitchOnTheButtonsFace)
+{
+    ConfigScreen* config = openConfig();
+    ASSERT_NE(config, nullptr);
+    size_t switches = 0;
+    for (const char* tab : {"ButtonTabWeather", "ButtonTabAesthetic", "ButtonTabSystem"}) {
+        click(config, std::string("center/MainPanelA/") + tab);
+        cocos2d::Node* inner = config->getControl(kB.substr(0, kB.size() - 1));
+        ASSERT_NE(inner, nullptr) << tab;
+        for (cocos2d::Node* button : inner->getChildren()) {
+            cocos2d::Node* caption = button->getChildByName("Label");
+            cocos2d::Node* mark = button->getChildByName("SwitchON");
+            if (caption == nullptr || mark == nullptr) continue;
+            ++switches;
+            SCOPED_TRACE(button->getName());
+            // The dialogs' button picture is stretched with its frame: an eighth of the width
+            // and of the height on each side is frame, the rest the face.
+            const cocos2d::Rect box = textboxes::worldRect(button);
+            const cocos2d::Rect face(box.getMinX() + box.size.width / 8, box.getMinY() + box.size.height / 8,
+                                     box.size.width * 3 / 4, box.size.height * 3 / 4);
+            EXPECT_TRUE(textboxes::inside(textboxes::worldRect(caption), face)) << "the caption runs over the frame";
+            EXPECT_TRUE(textboxes::inside(textboxes::worldRect(mark), face)) << "the switch runs over the frame";
+            EXPECT_FALSE(textboxes::worldRect(caption).intersectsRect(textboxes::worldRect(mark)));
+        }
+    }
+    EXPECT_GE(switches, 11u) << "three weather, two aesthetic and six system switches";
 }
 
 TEST_F(WorldSettingsTest, HourBandsAndTemperaturePresetsSelectTheirButtons)

@@ -16,7 +16,7 @@ ONLINE = "GameResources/GUI/InfoScreenOnline/"
 
 CONFIG_PANEL = [640, 400]
 INNER_PANEL = [600, 300]
-TOGGLE_SIZE = (250, 40)
+TOGGLE_SIZE = (270, 40)
 PRESET_SIZE = (104, 40)
 SPEEDS = [4, 5, 6, 7, 16, 32]
 
@@ -31,13 +31,19 @@ def labelled_button(name, words, position, size, grey=False):
 
 
 def toggle(name, words, position):
-    """An on/off button: its caption at the left, the switch picture at the right."""
+    """An on/off button: its caption at the left, the switch picture (48 wide) at the right, both
+    on the button's face (the stretched picture's frame takes an eighth of its width each side);
+    a long caption is drawn smaller."""
     w, h = TOGGLE_SIZE
+    face_left, face_right = w / 8, w - w / 8
+    switch_x = face_right - 6 - 24
+    caption_left = face_left + 7
     node = button(name, None, position, size=TOGGLE_SIZE)
     node["children"] = [
-        dict(text("Label", words, [14, h / 2], size=17, align="left"), anchor=[0, 0.5]),
-        sprite("SwitchON", CONFIG + "SwitchOn.png", (w - 30, h / 2)),
-        sprite("SwitchOFF", CONFIG + "SwitchOff.png", (w - 30, h / 2), visible=False),
+        dict(text("Label", words, [caption_left, h / 2], size=17, align="left",
+                  area=[switch_x - 24 - 5 - caption_left, 24], shrink=True), anchor=[0, 0.5]),
+        sprite("SwitchON", CONFIG + "SwitchOn.png", (switch_x, h / 2)),
+        sprite("SwitchOFF", CONFIG + "SwitchOff.png", (switch_x, h / 2), visible=False),
     ]
     return node
 
