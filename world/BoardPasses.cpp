@@ -220,7 +220,12 @@ static_assert(sizeof(Mover) == 16);
 
 float strideOf(float vx, float vy)
 {
-    return std::min(1.0f, 1.0f / std::sqrt(vx * vx + vy * vy));
+    // Below one cell a step (most paths), the reciprocal is at least 1: the root is not needed.
+    const float square = vx * vx + vy * vy;
+    if (square <= 1.0f) {
+        return 1.0f;
+    }
+    return std::min(1.0f, 1.0f / std::sqrt(square));
 }
 
 // What the first half of the pass needs to know of an element, by element index.
@@ -283,18 +288,50 @@ bool pathStaysInCell(const Particle* b, float vx, float vy, float stride, float 
     return stays;
 }
 
+// What the first half of the pass reads of the grid for every candidate, held by the band's walk:
+// read through the grid, each would be read again after every write to a record, which the
+// compiler cannot tell apart from the grid's own fields.
+struct VelocityView {
+    const uint16_t* elements;
+    uint64_t* moving;
+    uint32_t rowStride;
+    uint32_t words;
+    uint8_t shift;
+    float width;
+    float height;
+
+    explicit VelocityView(ParticleGrid& grid)
+        : elements(grid.elementData()),
+          moving(grid.movingBitData()),
+          rowStride(grid.getRowStride()),
+          words(grid.getLevelWords()),
+          shift(grid.getRowShift()),
+          width(static_cast<float>(grid.getWidth())),
+          height(static_cast<float>(grid.getHeight()))
+    {
+    }
+    // The moving bit of the cell at `index` follows the particle's velocity (as
+    // ParticleGrid::noteVelocityAt writes it).
+    void noteVelocityAt(uint32_t index, const Particle* p) const
+    {
+        const uint32_t y = index >> shift;
+        const uint64_t bit = uint64_t{1} << (y % 64);
+        uint64_t& word = moving[static_cast<size_t>(index & (rowStride - 1u)) * words + y / 64];
+        word = std::bit_cast<uint64_t>(p->velocity) != 0 ? (word | bit) : (word & ~bit);
+    }
+};
+
 // Gravity or friction on one dynamic particle, the one at `index` of the cell array, and, when
 // it is to move, its mover. The particle sits in that cell: its moving bit is written directly.
-void takeVelocity(ParticleGrid& grid, uint32_t index, Particle* p, std::vector<Mover>& movers)
+void takeVelocity(const VelocityView& view, uint32_t index, Particle* p, std::vector<Mover>& movers)
 {
     const ParticleDescriptor* d = p->descriptor;
     if (d == nullptr || !d->dynamic) {
         return;
     }
     if (!d->floating) {
-        const uint16_t* elements = grid.elementData();
         // Below row 0 lies the outside: the bottom supports.
-        if (index < grid.getRowStride() || elements[index - grid.getRowStride()] != ElementIndex::Empty) {
+        if (index < view.rowStride || view.elements[index - view.rowStride] != ElementIndex::Empty) {
             // At rest on its support (both speeds +0, as the friction would leave them):
             // nothing to write, no path.
             if (std::bit_cast<uint64_t>(p->velocity) == 0) {
@@ -305,7 +342,7 @@ void takeVelocity(ParticleGrid& grid, uint32_t index, Particle* p, std::vector<M
         } else {
             p->velocity = Particle::filteredVelocity(p->velocity.x, p->velocity.y + kGravityStep);
         }
-        grid.noteVelocityAt(index, p);
+        view.noteVelocityAt(index, p);
     }
     const float vx = p->velocity.x;
     const float vy = p->velocity.y;
@@ -313,28 +350,27 @@ void takeVelocity(ParticleGrid& grid, uint32_t index, Particle* p, std::vector<M
         return;
     }
     const float stride = strideOf(vx, vy);
-    const float sx = p->position.x;
-    const float sy = p->position.y;
-    const float width = static_cast<float>(grid.getWidth());
-    const float height = static_cast<float>(grid.getHeight());
-    const float px = sx + vx * stride;
-    const float py = sy + vy * stride;
+    const float px = p->position.x + vx * stride;
+    const float py = p->position.y + vy * stride;
     // A path with no point on the board stops the particle.
-    if (stride <= 1.0f && !(px < 0.0f || py < 0.0f || px >= width || py >= height)) {
+    if (stride <= 1.0f && !(px < 0.0f || py < 0.0f || px >= view.width || py >= view.height)) {
         // A path that never leaves the particle's own cell meets no other particle, and nothing
         // in the second half reads where in its cell a particle stands: walked here, while the
         // record is at hand, it ends where the second half would have left it. A particle whose
         // element hears its moves is told of them in the second half's order. The end lies in the
         // particle's own cell and nothing hears the move: the position is all there is to write.
-        Vec2f end;
-        if (!p->hearsMoves && pathStaysInCell(p, vx, vy, stride, width, height, end)) {
+        // Below one cell a step the path is its one point (px, py), on the board as told above.
+        Vec2f end{px, py};
+        const bool stays = stride == 1.0f ? toCellIndex(px) == p->cell.x && toCellIndex(py) == p->cell.y
+                                          : pathStaysInCell(p, vx, vy, stride, view.width, view.height, end);
+        if (!p->hearsMoves && stays) {
             p->position = end;
         } else {
             pushKept(movers, Mover{p, vx, vy});
         }
     } else {
         p->velocity = Vec2f{0.0f, 0.0f};
-        grid.noteVelocityAt(index, p);
+        view.noteVelocityAt(index, p);
     }
 }
 
@@ -348,11 +384,12 @@ void collectMovers(ParticleGrid& grid, VelocityScratch& scratch, uint32_t band)
     std::vector<Mover>& movers = *moversOfBand;
     std::vector<uint32_t>& candidates = *candidatesOfBand;
     movers.clear();
-    const uint16_t* elements = grid.elementData();
-    const uint64_t* moving = grid.movingBitData();
+    const VelocityView view(grid);
+    const uint16_t* elements = view.elements;
+    const uint64_t* moving = view.moving;
     Particle* const* cells = grid.cellData();
-    const uint32_t words = grid.getLevelWords();
-    const uint8_t shift = grid.getRowShift();
+    const uint32_t words = view.words;
+    const uint8_t shift = view.shift;
     const uint8_t* kind = scratch.kind.data();
     const size_t known = scratch.kind.size();
     for (SpatialHashCell* spatial : scratch.cells[band]) {
@@ -388,7 +425,7 @@ void collectMovers(ParticleGrid& grid, VelocityScratch& scratch, uint32_t band)
             if (k + kCandidateLookAhead < count) {
                 prefetchRecord(cells[candidates[k + kCandidateLookAhead]]);
             }
-            takeVelocity(grid, candidates[k], cells[candidates[k]], movers);
+            takeVelocity(view, candidates[k], cells[candidates[k]], movers);
         }
     }
 }

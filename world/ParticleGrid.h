@@ -131,6 +131,8 @@ public:
     // reading its record. Placing a particle sets the bit from its velocity, emptying a cell
     // clears it, and every change of a placed particle's velocity comes through noteVelocity.
     const uint64_t* movingBitData() const { return movingBits.data(); }
+    // For the velocity pass's workers, which write the bits of the cells of their own columns.
+    uint64_t* movingBitData() { return movingBits.data(); }
     bool isMovingAt(uint32_t x, uint32_t y) const;
     // A particle's velocity changed: its cell's bit follows when the particle sits in it.
     // Inline: every collision of the velocity pass comes through here twice.
