@@ -301,12 +301,8 @@ struct VelocityView {
     float height;
 
     explicit VelocityView(ParticleGrid& grid)
-        : elements(grid.elementData()),
-          moving(grid.movingBitData()),
-          rowStride(grid.getRowStride()),
-          words(grid.getLevelWords()),
-          shift(grid.getRowShift()),
-          width(static_cast<float>(grid.getWidth())),
+        : elements(grid.elementData()), moving(grid.movingBitData()), rowStride(grid.getRowStride()),
+          words(grid.getLevelWords()), shift(grid.getRowShift()), width(static_cast<float>(grid.getWidth())),
           height(static_cast<float>(grid.getHeight()))
     {
     }
