@@ -142,9 +142,11 @@ def difficulty_icon(name, texture):
 
 def reward_row():
     w, h = REWARD_ROW
+    # The count begins right of the cup (51 points wide around 92), however many figures it has.
     collectibles = node("ContainerCollectibles", (0, 0), [
-        text("Label", "+0", [150, 150], size=34, colour=GOLD),
-    ] + trophies((84, 150), 1.6) + [
+        dict(text("Label", "+0", [122, 150], size=34, align="left", area=[110, 44], shrink=True, colour=GOLD),
+             anchor=[0, 0.5]),
+    ] + trophies((92, 150), 1.6) + [
         sprite("Track", BADGES + "ProgressTrack.png", (w / 2, 70), [1.6, 1.6]),
         {"type": "LoadingBar", "name": "ProgressBarFull", "texture": BADGES + "ProgressFill.png",
          "position": [w / 2, 70], "scale": [1.6, 1.6], "percent": 0, "direction": "left"},
@@ -169,8 +171,11 @@ def reward_row():
 
 def defeat_screen():
     w, h = DEFEAT_PANEL
-    skip = button("ButtonSkip", "Skip", [w - 100, 46], size=(160, 48), grey=True)
-    skip["children"].append(sprite("Icon", DEFEAT + "IconSkip.png", (20, 24), 0.8))
+    # The dialogs' button picture is stretched with its frame (an eighth of the width each
+    # side): the skip mark and the words share the face, the words drawn smaller if need be.
+    skip = button("ButtonSkip", "Skip", [w - 100, 46], size=(180, 48), grey=True)
+    skip["children"][0].update({"position": [106, 24], "textArea": [96, 26], "overflow": "shrink"})
+    skip["children"].append(sprite("Icon", DEFEAT + "IconSkip.png", (40, 24), 0.8))
     return screen({"center": [panel([
         sprite("Icon", DEFEAT + "BrokenHeart.png", (w / 2, h - 70)),
         text("LabelTitle", "Level failed", [w / 2, h - 130], size=30),
@@ -185,14 +190,15 @@ def defeat_screen():
 
 
 def paid_continue(name, words, x):
-    """A paid continue of the lost level: its words, and its karma price inside the button."""
+    """A paid continue of the lost level: its words, then its karma price against the karma icon,
+    all on the button's face (21 to 149 of its 170 points)."""
     size = (170, 40)
     node = button(name, None, [x, 102], size=size)
     node["visible"] = False
-    node["children"] = [text("Text", words, [58, size[1] / 2], size=16, area=[100, 22], shrink=True),
-                        text("LabelPrice", "0", [122, size[1] / 2], size=17, align="left", area=[20, 22],
+    node["children"] = [text("Text", words, [63, size[1] / 2], size=16, area=[76, 22], shrink=True),
+                        text("LabelPrice", "0", [115, size[1] / 2], size=17, align="right", area=[22, 22],
                              shrink=True),
-                        sprite("IconKarma", ICONS + "IconKarma.png", (150, size[1] / 2), 0.55)]
+                        sprite("IconKarma", ICONS + "IconKarma.png", (137, size[1] / 2), 0.55)]
     return node
 
 
