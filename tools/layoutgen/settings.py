@@ -71,10 +71,12 @@ def settings_layout():
 
 
 def language_button(name, words, position):
+    # The globe and the language's name share the button's face (25 to 175: the stretched
+    # picture's frame takes an eighth of the width each side).
     node = button(name, None, position, size=(200, 48))
     node["children"] = [
-        {"type": "Sprite", "name": "Icon", "texture": ART + "Language.png", "position": [28, 24]},
-        text("Text", words, [112, 24], size=20),
+        {"type": "Sprite", "name": "Icon", "texture": ART + "Language.png", "position": [44, 24]},
+        text("Text", words, [116, 24], size=20, area=[106, 30], shrink=True),
     ]
     return node
 
