@@ -331,6 +331,42 @@ TEST_F(SkinScreenTest, InAPlatformerWorldTheChosenCharacterAsksForControl)
     EXPECT_TRUE(controllable->isPending() || controllable->isControlling());
 }
 
+// In a platformer world the scene opens the chooser by itself before the player takes the hero.
+// Its close button and the Back key leave it: the hero keeps its look and asks for control, so
+// the chooser does not open again over the next frames.
+TEST_F(SkinScreenTest, ClosingTheChooserInAPlatformerWorldKeepsTheLookAndHandsTheHeroOver)
+{
+    profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", true);
+    for (const char* way : {"close button", "Back key"}) {
+        SCOPED_TRACE(way);
+        startMode<GameModePlatformer>(GameMode::CAMPAIGN_GAME, true);
+        enter();
+        Entity* hero = place("HeroBlue");
+        step(2);
+        auto* screen = dynamic_cast<SkinScreen*>(scene->getPopupStack().getTop());
+        ASSERT_NE(screen, nullptr) << "the scene did not offer the looks before the hero is taken";
+        step(30);
+        if (std::string(way) == "close button") {
+            clickInPopup(screen, "center/MainPanel/ButtonClose");
+        } else {
+            view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, true);
+            view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE, false);
+        }
+        step(30);
+        EXPECT_FALSE(scene->isTopPopup("SkinScreen")) << "the chooser opened again";
+        EXPECT_EQ(entities().getActiveControllable(), hero) << "the hero keeps its look";
+        EXPECT_FALSE(entities().isPendingRemoval(hero));
+        const Component_Controllable* controllable = Component_Controllable::get(hero);
+        ASSERT_NE(controllable, nullptr);
+        EXPECT_TRUE(controllable->isPending() || controllable->isControlling()) << "the hero was not handed over";
+        scene->getPopupStack().closeAll();
+        step(30);
+        GameMode* mode = GameMode::getCurrent();
+        GameMode::setCurrent(nullptr);
+        delete mode;
+    }
+}
+
 // The game's own purchase confirmation over the chooser: the look's price named, the purchase
 // paid with mana, the look the player's and put on at once; the chooser after a cancelled
 // purchase shows the grid again.

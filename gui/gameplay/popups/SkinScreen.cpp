@@ -244,6 +244,15 @@ void SkinScreen::selectSkin(const std::string& skin)
     }
 }
 
+void SkinScreen::onBackKey()
+{
+    close();
+    Entity* entity = controlledEntity();
+    if (entity == nullptr || !isPlatformer()) return;
+    if (auto* controllable = dynamic_cast<Component_Controllable*>(entity->getComponent(StringHash("Controllable"))))
+        controllable->requestControl();
+}
+
 void SkinScreen::openSkinInfo(const std::string& skin)
 {
     BaseScene* scene = BaseScene::getCurrent();

@@ -34,6 +34,10 @@ public:
     // character then asks for control. Without a controlled character nothing happens; when the
     // new character cannot be made, the old one stays and no skin is reported chosen.
     void selectSkin(const std::string& skin);
+    // The close button and Back: the character keeps the look it has. In platformer worlds,
+    // where the chooser opens before the player takes the character, the character then asks
+    // for control as after a choice (else the scene would open the chooser again at once).
+    void onBackKey() override;
     void openSkinInfo(const std::string& skin);
     void buySkin(const std::string& skin);
     void buyAllSkins();
