@@ -45,6 +45,16 @@ def button(name, words, position, size=(150, 44), grey=False):
     return node
 
 
+def face_caption(node):
+    """A dialog button (of button()) whose caption is drawn smaller rather than run over its
+    frame: the stretched picture's frame takes an eighth of the width and of the height on each
+    side, the rest is the face."""
+    w, h = node["size"]
+    node["children"][0]["textArea"] = [w * 0.75 - 6, h * 0.75]
+    node["children"][0]["overflow"] = "shrink"
+    return node
+
+
 def close_button(name="ButtonClose", panel_size=None):
     """The close cross in the top-right corner of a panel (of PANEL_SIZE unless given)."""
     width, height = panel_size or PANEL_SIZE

@@ -80,14 +80,18 @@ def generate():
     ]}
     # Its button makes the account (through the ways to log in, where a new address gets one).
     login = button("ButtonLogin", "Create", [RIGHT_X, BUTTON_Y], size=(170, 44))
-    login["children"].append({"type": "Node", "name": "Label", "position": [150, 22], "children": [
+    # The caption on the left of the face (21 to 149 of 170 points), the karma mark of the
+    # welcome gift at its right.
+    login["children"][0] = text("Text", "Create", [68, 22], size=18, area=[88, 24], shrink=True)
+    login["children"].append({"type": "Node", "name": "Label", "position": [130, 22], "children": [
         {"type": "Node", "name": "Anchor", "visible": False},
         sprite("IconKarma", MENU + "IconKarma.png", [0, 0], visible=False),
     ]})
     guest = button("ButtonGuest", "Play as guest", [LEFT_X, BUTTON_Y], size=(170, 44), grey=True)
-    # The caption keeps clear of the icon on the left (shrunk where a translation is longer).
-    guest["children"][0] = text("Text", "Play as guest", [99, 22], size=18, area=[134, 24], shrink=True)
-    guest["children"].append({"type": "Node", "name": "Label", "position": [20, 22], "children": [
+    # The icon at the left of the face, the caption right of it (shrunk where a translation is
+    # longer), both clear of the frame.
+    guest["children"][0] = text("Text", "Play as guest", [99, 22], size=18, area=[94, 24], shrink=True)
+    guest["children"].append({"type": "Node", "name": "Label", "position": [37, 22], "children": [
         sprite("Icon", ACCOUNTS + "IconPlatform.png", [0, 0]),
     ]})
     write_layout("CreateAccount2", screen({"center": [panel([

@@ -1,6 +1,6 @@
 """The shared dialogs and the message banner."""
-from layoutgen import (PANEL_SIZE, button, close_button, info, panel, picture, screen, text, timeline,
-                       title, write_layout)
+from layoutgen import (PANEL_SIZE, button, close_button, face_caption, info, panel, picture, screen, text,
+                       timeline, title, write_layout)
 
 # ---- layouts ----------------------------------------------------------------------------------
 
@@ -30,7 +30,7 @@ def generate():
         title("Before you share"),
         info("Worlds you share can be seen and played by everyone. By sharing you agree to our privacy policy."),
         button("ButtonAgree", "I agree", [RIGHT_X, BUTTON_Y]),
-        button("ButtonCancel", "Privacy policy", [LEFT_X, BUTTON_Y], grey=True),
+        face_caption(button("ButtonCancel", "Privacy policy", [LEFT_X, BUTTON_Y], size=(170, 44), grey=True)),
         close_button(),
     ])]}))
 

@@ -14,7 +14,7 @@ tile) and tools/artgen/dialogs.py (buttons).
 The lists sit right of the player's panel: a scroll view of 685 x 400 points whose top-left
 corner is 265 points from the left edge and 125 below the top.
 """
-from layoutgen import button, close_button, info, panel, screen, text, title, write_layout
+from layoutgen import button, close_button, face_caption, info, panel, screen, text, title, write_layout
 from layoutgen.gameplay import ART as BAR, bar_back, bar_button, sprite
 from layoutgen.shop import counters
 
@@ -49,14 +49,6 @@ def icon_button(name, icon, position, words=None, size=(64, 64), visible=True):
     if words is not None:
         children.append(text("Label", words, [size[0] / 2, 10], size=13, area=[size[0] + 12, 18], shrink=True))
     return picture_button(name, SOCIAL + "Tab.png", SOCIAL + "TabPressed.png", position, size, children, visible)
-
-
-def face_caption(node):
-    """A dialog button whose caption is drawn smaller rather than run over its frame."""
-    w, h = node["size"]
-    node["children"][0]["textArea"] = [w * 0.75 - 6, h * 0.75]
-    node["children"][0]["overflow"] = "shrink"
-    return node
 
 
 def score_button(name, icon, x, y):
@@ -138,8 +130,7 @@ def hub():
         panel_back(),
         avatar(-160),
         text("LabelName", "", [130, -222], size=20, area=[220, 26], shrink=True, colour=GOLD),
-        # One of the two at a time, by whether the player has an account; the caption keeps to
-        # the button's face (the stretched picture's frame takes an eighth of its width each side).
+        # One of the two at a time, by whether the player has an account.
         face_caption(button("ButtonLogin", "Log in", [130, -256], size=(200, 36))),
         face_caption(button("ButtonChangeAvatar", "Change avatar", [130, -256], size=(200, 36), grey=True))
         | {"visible": False},
