@@ -82,12 +82,15 @@ TEST_F(ElementIconTest, ColourShowsThePalettesCurrentColourUnderItsOverlay)
 {
     ColorPaletteDepot& palette = ColorPaletteDepot::getInstance();
     const ColorPaletteDepot::Color4 saved = palette.currentColor;
-    for (const ColorPaletteDepot::Color4 colour :
-         {ColorPaletteDepot::Color4{30, 200, 60, 255}, ColorPaletteDepot::Color4{220, 40, 180, 255}}) {
+    const struct {
+        ColorPaletteDepot::Color4 colour;
+        const char* picture;
+    } cases[] = {{{30, 200, 60, 255}, "color_green"}, {{220, 40, 180, 255}, "color_magenta"}};
+    for (const auto& [colour, picture] : cases) {
         palette.currentColor = colour;
         ElementIcon* icon = show("Color");
         ASSERT_NE(icon, nullptr);
-        saveScreenshot("color_" + std::to_string(colour[0]));
+        saveScreenshot(picture);
         ASSERT_NE(icon->getChildByName("Icon"), nullptr);
         ASSERT_NE(icon->getChildByName("Overlay"), nullptr);
         const Rgba expected{colour[0], colour[1], colour[2], 255};
