@@ -145,6 +145,16 @@ void ThreadsManager::takePieces(bool fromFront)
             if (stage + 1u >= m_stageCount) {
                 return;
             }
+            if (m_stages[stage + 1u].afterNeighbours) {
+                // Every piece of the stage is taken: the next one opens now, each of its pieces
+                // waiting for its neighbours of this stage only (the first thread here opens it).
+                const uint64_t next = packUntaken(stage + 1u, m_stages[stage + 1u].count);
+                if (m_untaken.compare_exchange_strong(untaken, next, std::memory_order_acq_rel,
+                                                      std::memory_order_acquire)) {
+                    untaken = next;
+                }
+                continue;
+            }
             // The stage's last pieces are still running elsewhere: wait until the one that
             // finishes them opens the next.
             for (uint32_t open = m_stage.load(std::memory_order_acquire); open <= stage;) {
@@ -158,16 +168,29 @@ void ThreadsManager::takePieces(bool fromFront)
         // Acquire: a piece of a later stage sees everything the earlier stages' pieces wrote.
         if (m_untaken.compare_exchange_weak(untaken, rest, std::memory_order_acquire, std::memory_order_acquire)) {
             const Stage& own = m_stages[stage];
+            if (own.afterNeighbours) {
+                waitForNeighbours(stage, index);
+            }
             own.piece(*this, own, index);
-            if (m_done.fetch_add(1, std::memory_order_acq_rel) + 1u == own.doneAfter) {
-                if (stage + 1u < m_stageCount) {
-                    // The stage's last piece opens the next stage.
-                    m_untaken.store(packUntaken(stage + 1u, m_stages[stage + 1u].count), std::memory_order_release);
-                    m_stage.store(stage + 1u, std::memory_order_release);
+            if (own.bandStep != 0) {
+                // Release: the pieces waiting for this one see what it wrote.
+                std::atomic<uint32_t>& flag = m_pieceDone[stage][index];
+                flag.store(m_run, std::memory_order_release);
+                flag.notify_all();
+            }
+            const uint32_t done = m_done.fetch_add(1, std::memory_order_acq_rel) + 1u;
+            if (done == m_stages[m_stageCount - 1u].doneAfter) {
+                // The run's last piece wakes the calling thread.
+                m_done.notify_one();
+            } else {
+                // The stages opened so far (those after neighbours open before the ones they
+                // follow are done): once all their pieces are done, the last piece opens the next.
+                const auto open = static_cast<uint32_t>(m_untaken.load(std::memory_order_acquire) >> kStageShift);
+                if (done == m_stages[open].doneAfter && open + 1u < m_stageCount &&
+                    !m_stages[open + 1u].afterNeighbours) {
+                    m_untaken.store(packUntaken(open + 1u, m_stages[open + 1u].count), std::memory_order_release);
+                    m_stage.store(open + 1u, std::memory_order_release);
                     m_stage.notify_all();
-                } else {
-                    // The run's last piece wakes the calling thread.
-                    m_done.notify_one();
                 }
             }
             untaken = m_untaken.load(std::memory_order_acquire);
@@ -175,7 +198,30 @@ void ThreadsManager::takePieces(bool fromFront)
     }
 }
 
-void ThreadsManager::addStage(uint32_t count, Piece piece, const ChunkTask* task, uint32_t seed)
+void ThreadsManager::waitForNeighbours(uint32_t stage, uint32_t index)
+{
+    const Stage& own = m_stages[stage];
+    const Stage& before = m_stages[stage - 1u];
+    const uint32_t band = index * own.bandStep + own.bandOffset;
+    // The pieces of the stage before on bands band - 1 .. band + 1.
+    const uint32_t low = band > 0 ? band - 1u : 0u;
+    for (uint32_t b = low; b <= band + 1u; ++b) {
+        if (b < before.bandOffset || (b - before.bandOffset) % before.bandStep != 0) {
+            continue;
+        }
+        const uint32_t piece = (b - before.bandOffset) / before.bandStep;
+        if (piece >= before.count) {
+            continue;
+        }
+        std::atomic<uint32_t>& flag = m_pieceDone[stage - 1u][piece];
+        for (uint32_t seen = flag.load(std::memory_order_acquire); seen != m_run;) {
+            seen = waitForChange(flag, seen);
+        }
+    }
+}
+
+void ThreadsManager::addStage(uint32_t count, Piece piece, const ChunkTask* task, uint32_t seed, uint8_t bandStep,
+                              uint8_t bandOffset)
 {
     if (count == 0) {
         return;
@@ -190,6 +236,13 @@ void ThreadsManager::addStage(uint32_t count, Piece piece, const ChunkTask* task
     stage.piece = piece;
     stage.task = task;
     stage.seed = seed;
+    stage.bandStep = bandStep;
+    stage.bandOffset = bandStep != 0 ? bandOffset : 0;
+    stage.afterNeighbours = bandStep != 0 && m_stageCount > 0 && m_stages[m_stageCount - 1u].bandStep != 0;
+    if (bandStep != 0 && m_pieceDone[m_stageCount].size() < count) {
+        // A new vector of flags starts at 0, a number no run has.
+        m_pieceDone[m_stageCount] = std::vector<std::atomic<uint32_t>>(count);
+    }
     ++m_stageCount;
 }
 
@@ -199,6 +252,16 @@ void ThreadsManager::run()
         return;
     }
     const uint32_t count = m_stages[m_stageCount - 1u].doneAfter;
+    ++m_run;
+    if (m_run == 0) {
+        // After 2^32 runs the numbers come round: the flags start again from 0.
+        for (auto& flags : m_pieceDone) {
+            for (auto& flag : flags) {
+                flag.store(0, std::memory_order_relaxed);
+            }
+        }
+        m_run = 1;
+    }
     m_left.store(0, std::memory_order_relaxed);
     m_done.store(0, std::memory_order_relaxed);
     m_stage.store(0, std::memory_order_relaxed);
@@ -283,7 +346,8 @@ void ThreadsManager::runChunks(uint32_t chunkCount, uint32_t seed, const ChunkTa
 void ThreadsManager::runPhases(const Phase* phases, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
-        addStage(phases[i].chunkCount, &runChunk, phases[i].task, phases[i].seed);
+        addStage(phases[i].chunkCount, &runChunk, phases[i].task, phases[i].seed, phases[i].bandStep,
+                 phases[i].bandOffset);
     }
     run();
 }

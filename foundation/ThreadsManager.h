@@ -22,6 +22,13 @@
 //   threads wait for each other between two phases (no chunk of a phase starts before every
 //   chunk of the phase before it is done), so the calling thread, which sleeps through the run,
 //   is woken once instead of once a phase. Each chunk is seeded as runChunks seeds it.
+//   Phases over bands (the board's vertical strips, of which only neighbours ever touch the same
+//   data) may say which band each chunk is: a chunk of such a phase that follows another such
+//   phase waits only for the chunks of the phase before it on its own band and the two beside
+//   it, so a thread that ends its part of a phase goes on with the next one at its own end of the
+//   board instead of waiting for the other thread's last chunk. Every two chunks of different
+//   phases on bands at most one apart still run one after the other, in the order of their
+//   phases, so the outcome is the one the plain phases give.
 //
 // One run at a time, from the main thread only. runOnAllWorkers returns once every slice is
 // done; waitForWorkers is kept for the callers that pair the two and returns at once.
@@ -65,10 +72,14 @@ public:
     static uint32_t chunkSeed(uint32_t seed, uint32_t chunk);
 
     // One phase of runPhases: task(c) for every chunk c below chunkCount, seeded from (seed, c).
+    // With a band step, chunk c is band c * bandStep + bandOffset (see above); 0 for chunks that
+    // are no bands.
     struct Phase {
         uint32_t chunkCount = 0;
         uint32_t seed = 0;
         const ChunkTask* task = nullptr;
+        uint8_t bandStep = 0;
+        uint8_t bandOffset = 0;
     };
     // Runs the phases in order in one run and returns when the last is done; every chunk of a
     // phase is done before the first of the next starts. Phases without chunks are passed over.
@@ -106,12 +117,21 @@ private:
         Piece piece = nullptr;
         const ChunkTask* task = nullptr;
         uint32_t seed = 0;
+        // Piece i is band i * bandStep + bandOffset; bandStep 0 for pieces that are no bands.
+        uint8_t bandStep = 0;
+        uint8_t bandOffset = 0;
+        // Its pieces wait for the stage before it on their own band and its neighbours only.
+        bool afterNeighbours = false;
     };
     static constexpr size_t kMaxStages = 8;
 
     void workerLoop(uint32_t seenGeneration, bool fromFront);
     // Adds a stage to the run being put together; a full run is run first.
-    void addStage(uint32_t count, Piece piece, const ChunkTask* task, uint32_t seed);
+    void addStage(uint32_t count, Piece piece, const ChunkTask* task, uint32_t seed, uint8_t bandStep = 0,
+                  uint8_t bandOffset = 0);
+    // Waits until the pieces of the stage before `stage` on the band of piece `index` and the
+    // bands beside it are done.
+    void waitForNeighbours(uint32_t stage, uint32_t index);
     // Opens a run of the stages put together for the pool's threads and returns once every
     // piece is done and no thread of the pool is still in the run; with no pool the calling
     // thread runs them.
@@ -143,6 +163,10 @@ private:
 
     // The current run, written before it opens.
     std::array<Stage, kMaxStages> m_stages;
+    // Per stage, per piece of a stage over bands: the number of the run in which it was last
+    // done (runs are numbered from 1), so the flags need no clearing between runs.
+    std::array<std::vector<std::atomic<uint32_t>>, kMaxStages> m_pieceDone;
+    uint32_t m_run = 0;
     uint32_t m_stageCount = 0;
     uint64_t m_handOffs = 0;
     uint64_t m_phasesHandedOff = 0;

@@ -54,8 +54,10 @@ void BoardBands::run(std::initializer_list<Part> parts) const
             pool.runPhases(phases.data(), count);
             count = 0;
         }
+        // The pool is told which band each chunk is: a band's chunk of one part then waits only
+        // for the part before it on its own band and the two beside it.
         if (part.kind == Part::Kind::All) {
-            phases[count++] = {bands, 0, &part.job};
+            phases[count++] = {bands, 0, &part.job, 1, 0};
             continue;
         }
         if (part.kind == Part::Kind::Chunks) {
@@ -64,10 +66,10 @@ void BoardBands::run(std::initializer_list<Part> parts) const
         }
         const Job& job = part.job;
         halves[count] = [&job](uint32_t c) { job(2 * c); };
-        phases[count] = {(bands + 1) / 2, part.seed, &halves[count]};
+        phases[count] = {(bands + 1) / 2, part.seed, &halves[count], 2, 0};
         ++count;
         halves[count] = [&job](uint32_t c) { job(2 * c + 1); };
-        phases[count] = {bands / 2, part.seed ^ 0x9E3779B9u, &halves[count]};
+        phases[count] = {bands / 2, part.seed ^ 0x9E3779B9u, &halves[count], 2, 1};
         ++count;
     }
     pool.runPhases(phases.data(), count);

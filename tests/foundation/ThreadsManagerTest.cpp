@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -322,6 +324,100 @@ TEST(ThreadsManagerPhases, PhasesFollowEachOtherAndEveryChunkKeepsItsSeed)
                 const uint32_t total = std::accumulate(plan.chunks.begin(), plan.chunks.end(), 0u);
                 ASSERT_EQ(onCaller.load(), threads == 0 ? static_cast<int>(total) : 0)
                     << threads << " workers, run " << run;
+                if (threads == 0) break;
+            }
+            pool.stop();
+        }
+    }
+}
+
+// Phases over bands: a chunk of a band phase that follows another band phase starts once the
+// chunks of that phase on its own band and the two beside it are done, so a thread may go on at
+// its end of the board while the other still works at the other end; but two chunks of
+// different phases on bands at most one apart never overlap, and each runs after the other in
+// the order of their phases (a chunk phase among them still waits for everything before it and
+// holds up everything after it). Every chunk keeps the draws of its seed, with no pool, one
+// worker or two.
+TEST(ThreadsManagerPhases, BandPhasesKeepNeighboursInOrderWhateverThePool)
+{
+    // A phase: all bands (step 1), the even or the odd ones (step 2, offset 0 or 1), or chunks
+    // that are no bands (step 0).
+    struct Shape {
+        uint8_t step;
+        uint8_t offset;
+        uint32_t chunks;
+    };
+    struct Plan {
+        uint32_t bands;
+        std::vector<Shape> phases;
+    };
+    const auto all = [](uint32_t bands) { return Shape{1, 0, bands}; };
+    const auto even = [](uint32_t bands) { return Shape{2, 0, (bands + 1) / 2}; };
+    const auto odd = [](uint32_t bands) { return Shape{2, 1, bands / 2}; };
+    std::vector<Plan> plans;
+    for (uint32_t bands : {1u, 2u, 5u, 26u}) {
+        plans.push_back({bands, {all(bands), even(bands), odd(bands)}});
+        plans.push_back({bands, {even(bands), odd(bands), all(bands), Shape{0, 0, 7}, all(bands)}});
+        plans.push_back({bands, {all(bands), all(bands), even(bands), odd(bands), even(bands), odd(bands)}});
+    }
+    for (const Plan& plan : plans) {
+        const size_t phases = plan.phases.size();
+        std::vector<std::vector<std::vector<int>>> expected(phases);
+        for (size_t k = 0; k < phases; ++k) {
+            for (uint32_t c = 0; c < plan.phases[k].chunks; ++c) {
+                qz::tools::srand(ThreadsManager::chunkSeed(static_cast<uint32_t>(k + 1), c));
+                expected[k].push_back({qz::tools::rand(), qz::tools::rand()});
+            }
+        }
+        for (unsigned threads : {0u, 1u, 2u}) {
+            ThreadsManager pool;
+            if (threads > 0) pool.startWith(threads);
+            for (int run = 0; run < 300; ++run) {
+                // Each chunk's start and end as numbers of one clock of events.
+                std::atomic<uint32_t> clock{0};
+                std::vector<std::vector<uint32_t>> started(phases), ended(phases);
+                std::vector<std::vector<std::vector<int>>> draws(phases);
+                std::vector<ThreadsManager::ChunkTask> tasks;
+                std::vector<ThreadsManager::Phase> list;
+                for (size_t k = 0; k < phases; ++k) {
+                    started[k].assign(plan.phases[k].chunks, 0);
+                    ended[k].assign(plan.phases[k].chunks, 0);
+                    draws[k].resize(plan.phases[k].chunks);
+                }
+                for (size_t k = 0; k < phases; ++k) {
+                    tasks.emplace_back([&, k](uint32_t c) {
+                        started[k][c] = ++clock;
+                        draws[k][c] = {qz::tools::rand(), qz::tools::rand()};
+                        if (c % 3 == 0) workAFewMicroseconds();
+                        ended[k][c] = ++clock;
+                    });
+                }
+                for (size_t k = 0; k < phases; ++k) {
+                    const Shape& shape = plan.phases[k];
+                    list.push_back({shape.chunks, static_cast<uint32_t>(k + 1), &tasks[k], shape.step, shape.offset});
+                }
+                pool.runPhases(list.data(), list.size());
+                ASSERT_EQ(draws, expected) << threads << " workers, run " << run;
+                // Every pair of chunks of different phases that must not overlap ran in order.
+                for (size_t j = 0; j < phases; ++j) {
+                    for (size_t k = j + 1; k < phases; ++k) {
+                        const Shape& a = plan.phases[j];
+                        const Shape& b = plan.phases[k];
+                        // A chunk phase between two phases orders everything across it.
+                        bool across = a.step == 0 || b.step == 0;
+                        for (size_t m = j + 1; m < k; ++m) across |= plan.phases[m].step == 0;
+                        for (uint32_t x = 0; x < a.chunks; ++x) {
+                            for (uint32_t y = 0; y < b.chunks; ++y) {
+                                const int64_t bandX = int64_t{x} * a.step + a.offset;
+                                const int64_t bandY = int64_t{y} * b.step + b.offset;
+                                if (!across && std::abs(bandX - bandY) > 1) continue;
+                                ASSERT_LT(ended[j][x], started[k][y])
+                                    << threads << " workers, run " << run << ": phase " << j << " chunk " << x
+                                    << " and phase " << k << " chunk " << y << " of " << plan.bands << " bands";
+                            }
+                        }
+                    }
+                }
                 if (threads == 0) break;
             }
             pool.stop();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -74,9 +76,10 @@ TEST_F(BoardBandsTest, BandsAreWholeSpatialColumnsWideEnoughForTwiceTheReach)
     }
 }
 
-// Every band runs once, the even ones all before any odd one, and each draws the same numbers
-// whether the pool has 0, 1 or 2 workers and whichever thread ran it.
-TEST_F(BoardBandsTest, EvenBandsRunFirstAndEachDrawsFromItsOwnGenerator)
+// Every band runs once, each odd one after the even ones beside it (an odd band far from the
+// even ones still running may go first), and each draws the same numbers whether the pool has
+// 0, 1 or 2 workers and whichever thread ran it.
+TEST_F(BoardBandsTest, OddBandsRunAfterTheEvenOnesBesideThemAndEachDrawsFromItsOwnGenerator)
 {
     const ParticleGrid grid = gridOf(1024, 20);
     const BoardBands bands(grid);
@@ -95,8 +98,17 @@ TEST_F(BoardBandsTest, EvenBandsRunFirstAndEachDrawsFromItsOwnGenerator)
             draws[band] = mine;
         });
         ASSERT_EQ(order.size(), bands.count()) << workers;
-        const auto firstOdd = std::find_if(order.begin(), order.end(), [](uint32_t b) { return b % 2 == 1; });
-        EXPECT_TRUE(std::all_of(firstOdd, order.end(), [](uint32_t b) { return b % 2 == 1; })) << workers;
+        std::vector<size_t> place(bands.count());
+        for (size_t i = 0; i < order.size(); ++i) place[order[i]] = i;
+        for (uint32_t b = 1; b < bands.count(); b += 2) {
+            EXPECT_LT(place[b - 1], place[b]) << workers << " workers, band " << b;
+            if (b + 1 < bands.count()) EXPECT_LT(place[b + 1], place[b]) << workers << " workers, band " << b;
+        }
+        if (workers == 0) {
+            // With no pool the bands run in order: the even ones, then the odd ones.
+            const auto firstOdd = std::find_if(order.begin(), order.end(), [](uint32_t b) { return b % 2 == 1; });
+            EXPECT_TRUE(std::all_of(firstOdd, order.end(), [](uint32_t b) { return b % 2 == 1; }));
+        }
         // The calling thread's own generator is left as it was.
         EXPECT_EQ(qz::tools::randomState(), 31u) << workers;
     }
@@ -107,10 +119,11 @@ TEST_F(BoardBandsTest, EvenBandsRunFirstAndEachDrawsFromItsOwnGenerator)
     EXPECT_NE(drawsByWorkers[0][0], drawsByWorkers[0][2]);
 }
 
-// Parts run in one hand-off keep the order of separate runs: every band of a part (both halves
-// of an alternating one) is done before the next part starts, and each band draws what it draws
-// in a run of its own, with 0, 1 or 2 workers.
-TEST_F(BoardBandsTest, PartsOfOneRunFollowEachOtherAndDrawAsSeparateRuns)
+// Parts run in one hand-off keep the order of separate runs where it matters: a band of a part
+// (of either half of an alternating one) runs after the bands of the parts and halves before it
+// on the same band and the two beside it, and each band draws what it draws in a run of its own,
+// with 0, 1 or 2 workers.
+TEST_F(BoardBandsTest, PartsOfOneRunFollowEachOtherBesideEachBandAndDrawAsSeparateRuns)
 {
     const ParticleGrid grid = gridOf(1024, 20);
     const BoardBands bands(grid);
@@ -146,13 +159,22 @@ TEST_F(BoardBandsTest, PartsOfOneRunFollowEachOtherAndDrawAsSeparateRuns)
         bands.run({BoardBands::all(first), BoardBands::alternating(555u, second), BoardBands::all(third)});
         EXPECT_EQ(qz::tools::randomState(), 31u) << workers;
         ASSERT_EQ(order.size(), 3 * bands.count()) << workers;
-        // Parts in order; inside the alternating part, the even bands before the odd ones.
+        // The phases in order: the first part, the even then the odd half of the alternating one,
+        // the third part. Of two runs of bands at most one apart, the one of the earlier phase
+        // is done first; with no pool every phase is done before the next.
         auto rank = [](const std::pair<int, uint32_t>& item) {
-            return item.first == 1 ? 1 + static_cast<int>(item.second % 2) : 2 * item.first;
+            return item.first == 1 ? 1 + static_cast<int>(item.second % 2) : 3 * item.first / 2;
         };
-        EXPECT_TRUE(std::is_sorted(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-            return rank(a) < rank(b);
-        })) << workers;
+        for (size_t i = 0; i < order.size(); ++i) {
+            for (size_t j = i + 1; j < order.size(); ++j) {
+                const int64_t apart = std::abs(int64_t{order[i].second} - int64_t{order[j].second});
+                if (workers == 0 || apart <= 1) {
+                    EXPECT_LE(rank(order[i]), rank(order[j]))
+                        << workers << " workers: part " << order[j].first << " band " << order[j].second
+                        << " ran before part " << order[i].first << " band " << order[i].second;
+                }
+            }
+        }
     }
     EXPECT_EQ(together[0], separate);
     EXPECT_EQ(together[1], separate);
