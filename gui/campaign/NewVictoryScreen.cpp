@@ -457,6 +457,11 @@ void NewVictoryScreen::applyTutorialQuestReward()
     // The quests' first slot offers the tutorial stage "stage 2": its mana and karma are this
     // win's currency reward (the karma turned into mana with the rows), whatever the world is
     // worth by the table (the tutorial's world is a local one, which on its own earns nothing).
+    // The world is then counted as won, so that its later wins (the victory popup of worlds
+    // during the rest of the tutorial) do not pay the stage again.
+    std::shared_ptr<Profile> profile = victoryProfile();
+    if (profile == nullptr || profile->isUserLevelFinished(context.world)) return;
+    profile->setUserLevelFinished(context.world);
     const TutorialRewards::Stage stage = OnlineManager::getInstance()->getFtueRewards()->get("stage 2");
     manaReward = uint32_t(std::max(0, stage.mana));
     karmaReward = uint32_t(std::max(0, stage.karma));

@@ -1,6 +1,7 @@
 #include "gui/quests/DailyQuestsScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
@@ -29,6 +30,7 @@
 #include "progress/ProfileManager.h"
 #include "progress/RewardsSettings.h"
 #include "render/KRVASpectRatio.h"
+#include "store/Store.h"
 #include "2d/Sprite.h"
 #include "2d/Transition.h"
 #include "base/Director.h"
@@ -396,7 +398,10 @@ void DailyQuestsScreen::fillSlot(int slot, const WorldModel& world, bool tutoria
         bool karma = false;
         OnlineManager* online = OnlineManager::getInstance();
         if (slot == 0 && tutorialRunning()) {
-            amount = online->getFtueRewards()->get("stage 2").mana;
+            // The tutorial stage "stage 2" as its win pays it: the mana, and the karma as mana.
+            const TutorialRewards::Stage stage = online->getFtueRewards()->get("stage 2");
+            const float perKarma = float(Store::getInstance()->getManaPerKarma());
+            amount = std::max(0, stage.mana) + int32_t(std::floor(perKarma * float(std::max(0, stage.karma))));
         } else {
             const int32_t karmaReward = online->getRewardsSettings()->getKarma("daily_quest", world.getDifficulty());
             karma = karmaReward >= 1;

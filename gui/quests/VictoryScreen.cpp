@@ -80,6 +80,11 @@ VictoryScreen::Variant VictoryScreen::variantFor(int32_t campaignKind, bool owne
     return Variant::Share;
 }
 
+bool VictoryScreen::comesWithTheGame(const WorldModel& world)
+{
+    return world.getFolder().rfind("GameResources/", 0) == 0;
+}
+
 // ---- the popup ----------------------------------------------------------------------------
 
 VictoryScreen* VictoryScreen::create()
@@ -196,17 +201,24 @@ void VictoryScreen::fill(const Facts& given)
         show("center/MainPanel/Victory", true);
         show(kPlayButtons.substr(0, kPlayButtons.size() - 1), true);
         show(kPlayButtons + "ButtonWorlds", true);
-        show(kVictoryPanel + "LabelInfo", false);
         show(REWARD_CONTAINER, false);
         setUpReplayButton(kPlayButtons + "ButtonReplay");
         show(kPlayButtons + "ButtonRate", false);
         show(kPlayButtons + "ButtonReload", true);
-        show("center/MainPanel/Share", true);
-        for (const char* button : {"ButtonReplay", "ButtonShare", "ButtonEdit"}) show(kSharePanel + button, false);
-        show(kSharePanel + "LabelInfoA", true);
-        setText(getControl(kSharePanel + "LabelInfoA"), texts.get("VictoryScreenV76/InfoAWonOwnLevel"));
-        show(kSharePanel + "LabelInfoB", true);
-        setText(getControl(kSharePanel + "LabelInfoB"), texts.get("VictoryScreenV76/InfoBWonOwnLevel"));
+        if (comesWithTheGame(facts.level.world)) {
+            // Not a level the player made: no "your own level" and no invitation to share it.
+            show(kVictoryPanel + "LabelInfo", true);
+            setText(getControl(kVictoryPanel + "LabelInfo"), texts.get("VictoryScreenV76/MessageWorldWon"));
+            show("center/MainPanel/Share", false);
+        } else {
+            show(kVictoryPanel + "LabelInfo", false);
+            show("center/MainPanel/Share", true);
+            for (const char* button : {"ButtonReplay", "ButtonShare", "ButtonEdit"}) show(kSharePanel + button, false);
+            show(kSharePanel + "LabelInfoA", true);
+            setText(getControl(kSharePanel + "LabelInfoA"), texts.get("VictoryScreenV76/InfoAWonOwnLevel"));
+            show(kSharePanel + "LabelInfoB", true);
+            setText(getControl(kSharePanel + "LabelInfoB"), texts.get("VictoryScreenV76/InfoBWonOwnLevel"));
+        }
         addTouchCallbackByName(kPlayButtons + "ButtonReload", reload, audio::getButtonSound());
         addTouchCallbackByName(kPlayButtons + "ButtonWorlds", worlds, audio::getButtonSound());
         addTouchCallbackByName(kPlayButtons + "ButtonReplay", replay, audio::getButtonSound());
@@ -298,8 +310,11 @@ void VictoryScreen::onEvent(const std::string& name, const qz::tools::Any& data)
 void VictoryScreen::onExit()
 {
     BasePopup::onExit();
+    // The first-run lesson is a world of the editor: leaving its win opens every element and
+    // tool again. A world played (the tutorial quest, played again during the tutorial) keeps
+    // its own script, which a Reload has just started again.
     std::shared_ptr<Profile> profile = victoryProfileOf();
-    if (profile != nullptr && profile->getFlags().has(kFinishedFlag) &&
+    if (facts.modeId == GameMode::CREATE && profile != nullptr && profile->getFlags().has(kFinishedFlag) &&
         !profile->getFlags().getBool(kFinishedFlag, true)) {
         StoryManager::getInstance().startScript(kAfterCreateScript);
         audio::restartMusic();

@@ -52,6 +52,9 @@ public:
     void onEvent(const std::string& name, const qz::tools::Any& data) override;
 
     static Variant variantFor(int32_t campaignKind, bool owned);
+    // A world that comes with the game (the tutorial quest's): it has no author, so it counts
+    // as the player's own, but the player did not make it and cannot share it.
+    static bool comesWithTheGame(const WorldModel& world);
     // The show sequence on the given facts.
     void fill(const Facts& facts);
 

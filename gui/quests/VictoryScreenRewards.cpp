@@ -154,11 +154,20 @@ void VictoryScreen::showRewards()
         ProfileFlags* flags = profile != nullptr ? &profile->getFlags() : nullptr;
         const bool worldTutorial = flags != nullptr && flags->has("FLAG_FTUE_MAIN_MENU_WORLD_DONE") &&
                                    !flags->getBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
-        if (worldTutorial) {
+        const bool wonBefore = profile != nullptr && profile->isUserLevelFinished(world);
+        if (worldTutorial && wonBefore) {
+            // The tutorial's stage is paid once for a world: a world won again (the tutorial
+            // quest played again after its win) pays nothing.
+            chance = 0.0f;
+        } else if (worldTutorial) {
+            if (campaign != nullptr)
+                campaign->markUserLevelFinished();
+            else if (profile != nullptr)
+                profile->setUserLevelFinished(world);
             const TutorialRewards::Stage stage = OnlineManager::getInstance()->getFtueRewards()->get("stage 2");
             manaReward = stage.mana;
             karmaReward = stage.karma;
-        } else if ((profile != nullptr && profile->isUserLevelFinished(world)) || facts.owned) {
+        } else if (wonBefore || facts.owned) {
             chance = 0.0f;
         } else {
             if (campaign != nullptr)

@@ -340,6 +340,16 @@ TEST_F(LevelEndScreens, TheTutorialQuestsWinPaysTheStageItsSlotOffersOnce)
     EXPECT_EQ(profile->getMana(), before + 600u);
     stack().closeAll();
     step(2);
+
+    // Won again while the Play step is open (a profile whose step was opened again): the stage
+    // was paid for this world already.
+    profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", false);
+    screen = showVictory(tutorialWorld);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getManaReward(), 0u);
+    EXPECT_EQ(profile->getMana(), before + 600u);
+    stack().closeAll();
+    step(2);
     storage->writeBundleFile("GameResources/Config/ftue_config.json", "[]");
     OnlineManager::getInstance()->loadFtueRewards();
 }

@@ -15,6 +15,7 @@
 #include "TextBoxes.h"
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
+#include "foundation/Localization.h"
 #include "foundation/Random.h"
 #include "gui/ScreenFactory.h"
 #include "gui/dialogs/GenericDialogs.h"
@@ -23,6 +24,7 @@
 #include "gui/quests/QuestScreens.h"
 #include "gui/quests/ShareScreen.h"
 #include "gui/quests/VictoryScreen.h"
+#include "modes/GameMode.h"
 #include "online/OnlineManager.h"
 #include "platform/sdk/AdServices.h"
 #include "progress/Mission.h"
@@ -33,6 +35,7 @@
 #include "store/CurrencyEffects.h"
 #include "story/StoryCampaign.h"
 #include "story/StoryCampaignKinds.h"
+#include "story/StoryManager.h"
 #include "support/HostScope.h"
 #include "ui/UILoadingBar.h"
 #include "ui/UIWidget.h"
@@ -419,6 +422,89 @@ TEST_F(VictoryScreenTest, ThreeKarmaArePaidAsOneManaRowOf1500AndAScoreOfZeroMake
     EXPECT_EQ(screen->getRowCount(), 0);
     EXPECT_EQ(screen->getFilledRowCount(), 0);
     EXPECT_EQ(profile->getMana() - before, 1500u);
+}
+
+// While the tutorial runs, a world's first win pays the tutorial stage "stage 2" (its karma as
+// mana) and a later win of it pays nothing. The tutorial quest's world (it comes with the game,
+// no author: the player's own by the ownership test) was paid by its first win on the end-of-level
+// screen: won again it pays nothing and is not called a level of the player's own to share.
+TEST_F(VictoryScreenTest, DuringTheTutorialAWorldPaysTheTutorialStageOnceAndTheQuestsWorldIsNotCalledYourOwn)
+{
+    storage->writeBundleFile("GameResources/Config/ftue_config.json",
+                             R"({"rewards": {"stage 2": {"score": 250, "mana": 100, "karma": 1}}})");
+    OnlineManager::getInstance()->loadFtueRewards();
+    struct Case {
+        const char* name;
+        const char* folder;
+        bool owned;
+        bool wonBefore;
+        uint32_t mana; // granted
+        bool shareInvitation;
+    };
+    const Case cases[] = {
+        {"the tutorial quest won again", "GameResources/PresetWorlds", true, true, 0, false},
+        {"another player's world", "Online", false, false, 600, false},
+        {"another player's world again", "Online", false, true, 0, false},
+        {"a world the player made", "Worlds", true, false, 600, true},
+        {"a world the player made, again", "Worlds", true, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto profile = freshProfile(0);
+        for (const char* flag : {"FLAG_FTUE_MAIN_MENU_WORLD_DONE", "FLAG_FTUE_FINISHED"})
+            profile->getFlags().setBool(flag, false);
+        VictoryScreen::Facts facts;
+        facts.level.world = world(std::string("w-") + c.folder);
+        facts.level.world.setFolder(c.folder);
+        facts.level.campaignKind = StoryCampaign::SINGLE_WORLD;
+        facts.owned = c.owned;
+        facts.modeId = GameMode::PLATFORMER;
+        if (c.wonBefore) profile->setUserLevelFinished(facts.level.world);
+        const uint32_t before = profile->getMana();
+        VictoryScreen* screen = showVictory(facts);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(profile->getMana() - before, c.mana);
+        EXPECT_TRUE(profile->isUserLevelFinished(facts.level.world));
+        EXPECT_EQ(shown(screen, "center/MainPanel/Share/LabelInfoA"), c.shareInvitation);
+        if (c.owned && !c.shareInvitation) {
+            EXPECT_TRUE(shown(screen, "center/MainPanel/Victory/LabelInfo"));
+            EXPECT_EQ(textAt(screen, "center/MainPanel/Victory/LabelInfo"),
+                      Localization::getInstance().get("VictoryScreenV76/MessageWorldWon"));
+        }
+        stack().closeAll();
+        step(30);
+    }
+    storage->writeBundleFile("GameResources/Config/ftue_config.json", "[]");
+    OnlineManager::getInstance()->loadFtueRewards();
+}
+
+// Leaving a win during the tutorial opens every element and tool again (the after-lesson script)
+// only after a world of the editor; a world played keeps its own script, so that its Play again
+// can be won again.
+TEST_F(VictoryScreenTest, OnlyAWinInTheEditorStartsTheAfterLessonScriptWhenLeft)
+{
+    for (const int32_t mode : {GameMode::CREATE, GameMode::PLATFORMER}) {
+        SCOPED_TRACE(mode);
+        auto profile = freshProfile(0);
+        profile->getFlags().setBool("FLAG_FTUE_FINISHED", false);
+        StoryManager::getInstance().stopCampaign();
+        VictoryScreen::Facts facts;
+        facts.level.world = world("w");
+        facts.level.campaignKind = StoryCampaign::SINGLE_WORLD;
+        facts.owned = true;
+        facts.modeId = mode;
+        ASSERT_NE(showVictory(facts), nullptr);
+        stack().closeAll();
+        step(30);
+        const StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
+        if (mode == GameMode::CREATE) {
+            ASSERT_NE(campaign, nullptr);
+            EXPECT_EQ(campaign->getType(), StoryCampaign::SCRIPT);
+        } else {
+            EXPECT_EQ(campaign, nullptr) << "the played world's script was replaced";
+        }
+        StoryManager::getInstance().stopCampaign();
+    }
 }
 
 // ---- the share popup ------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "gui/quests/MissionTrackerPopup.h"
 #include "gui/quests/ShareScreen.h"
 #include "gui/quests/VictoryScreen.h"
+#include "gui/gameplay/popups/SkinScreen.h"
 #include "gui/online/WorldDetailScreen.h"
 #include "gui/online/WorldsGallery.h"
 #include "foundation/Localization.h"
@@ -70,6 +71,12 @@ T* shown()
     return dynamic_cast<T*>(playtest::topPopup());
 }
 
+std::string textOf(cocos2d::Node* node)
+{
+    auto* label = dynamic_cast<cocos2d::ui::Text*>(node);
+    return label != nullptr ? label->getString() : std::string("(no label)");
+}
+
 void questsStep(PlaySession& session)
 {
     using namespace playtest;
@@ -77,9 +84,12 @@ void questsStep(PlaySession& session)
     if (::testing::Test::HasFatalFailure()) return;
     std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
     ASSERT_NE(profile, nullptr);
-    // The Create step of the tutorial is behind the player: the menu's next step is the quests.
+    // The Create step of the tutorial is behind the player: the menu's next step is the quests,
+    // and the tutorial as a whole is not over.
     profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
     profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", false);
+    profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", false);
+    profile->getFlags().setBool("FLAG_FTUE_FINISHED", false);
     closePopups(session);
     cocos2d::Director::getInstance()->replaceScene(mainmenu::create());
     ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 120));
@@ -108,6 +118,9 @@ void questsStep(PlaySession& session)
     EXPECT_EQ(quests->getQuestWorld(0)->getFolder(), DailyQuestsScreen::TUTORIAL_FOLDER);
     EXPECT_EQ(quests->getQuestWorld(0)->getTitle(), "The Golden Flower") << "the tutorial quest's own title";
     session.screenshot("quests-tutorial");
+    const std::string offered =
+        textOf(quests->getControl(DailyQuestsScreen::slotPath(0, "Container/LabelReward/AnchorPoint/LabelAmount")));
+    const uint32_t manaBefore = profile->getMana();
     ASSERT_TRUE(session.clickNode(quests->getControl(DailyQuestsScreen::slotPath(0, "ButtonCampaign"))));
     ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 300))
         << "the tutorial quest did not start";
@@ -133,6 +146,62 @@ void questsStep(PlaySession& session)
     session.screenshot("quest-won");
     EXPECT_TRUE(profile->getFlags().getBool("FTUE_MAIN_MENU_PLAY_DONE", false))
         << "the tutorial quest's win ends the menu's Play step";
+    EXPECT_EQ(std::to_string(profile->getMana() - manaBefore), offered) << "the win pays what the quest's card shows";
+}
+
+// The hero of a quest played again is walked right until the quest is won.
+bool walkToTheFlower(PlaySession& session)
+{
+    using namespace playtest;
+    for (int i = 0; i < 40 && shown<VictoryScreen>() == nullptr && shown<NewVictoryScreen>() == nullptr; ++i)
+        session.holdKey(cocos2d::EventKeyboard::KeyCode::KEY_D, 20);
+    if (Entity* hero = currentMode()->getBoard()->getEntityManager()->getControlledEntity())
+        std::printf("[QuestsPlay] the hero is at %.1f, %.1f\n", double(hero->x), double(hero->y));
+    return session.waitUntil([] { return shown<VictoryScreen>() != nullptr; }, 600);
+}
+
+// Played again (the won quest's Replay, then the victory popup's Play again), still during the
+// tutorial: each run opens the look chooser, whose close button or Back keeps the hero's look
+// and hands the hero over; each run is won again, pays nothing more and does not call the
+// tutorial's world the player's own level.
+void replayStep(PlaySession& session)
+{
+    using namespace playtest;
+    std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    const uint32_t mana = profile->getMana();
+    NewVictoryScreen* won = shown<NewVictoryScreen>();
+    ASSERT_NE(won, nullptr);
+    ASSERT_TRUE(session.clickNode(won->getControl("center/MainPanel/NewVictory/ButtonsPlayOnly/ButtonReplay")));
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ASSERT_TRUE(session.waitUntil([] { return shown<SkinScreen>() != nullptr; }, 120))
+            << "the look chooser did not open; on top: " << (topPopup() ? topPopup()->getLoadedLayout() : "-");
+        session.frames(30);
+        session.screenshot(("replay-" + std::to_string(run) + "-looks").c_str());
+        if (run == 2)
+            ASSERT_TRUE(session.clickNode(shown<SkinScreen>()->getControl("center/MainPanel/ButtonClose")));
+        else
+            session.key(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
+        session.frames(60);
+        EXPECT_EQ(shown<SkinScreen>(), nullptr) << "the look chooser opened again";
+        Entity* hero = currentMode()->getBoard()->getEntityManager()->getControlledEntity();
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->getType().text(), "Hero") << "the hero keeps its look";
+        ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60)) << "the hero was not handed over";
+        closeTheHelp(session);
+        ASSERT_TRUE(walkToTheFlower(session)) << "the quest played again was not won";
+        session.frames(90);
+        session.screenshot(("replay-" + std::to_string(run) + "-won").c_str());
+        VictoryScreen* victory = shown<VictoryScreen>();
+        EXPECT_EQ(profile->getMana(), mana) << "the tutorial's reward is paid once";
+        EXPECT_EQ(textOf(victory->getControl("center/MainPanel/Victory/LabelInfo")),
+                  Localization::getInstance().get("VictoryScreenV76/MessageWorldWon"));
+        EXPECT_FALSE(victory->getControl("center/MainPanel/Share")->isVisible())
+            << "the tutorial's world is not the player's own level to share";
+        if (run == 2)
+            ASSERT_TRUE(
+                session.clickNode(victory->getControl("center/MainPanel/Victory/ButtonsPlayOnly/ButtonReload")));
+    }
 }
 
 void missionsStep(PlaySession& session)
@@ -272,6 +341,8 @@ TEST(QuestsPlay, TheTutorialQuestIsPlayedFromTheMenuAndAMissionCollected)
 {
     playWithService("play-test/quests", [](PlaySession& session) {
         questsStep(session);
+        if (::testing::Test::HasFatalFailure()) return;
+        replayStep(session);
         if (::testing::Test::HasFatalFailure()) return;
         missionsStep(session);
     });
