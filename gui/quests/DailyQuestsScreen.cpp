@@ -314,6 +314,7 @@ void DailyQuestsScreen::requestNewQuest(int slot)
                 onNewQuest(slot, quest->world);
             } else {
                 questRequested[slot] = false;
+                if (quest != nullptr && quest->errorCode == qz::api::GetDailyQuestWorlds::NO_WORLD) showNoQuest(slot);
             }
         }));
     track(request);
@@ -329,6 +330,7 @@ void DailyQuestsScreen::onNewQuest(int slot, const WorldModel& world)
     if (!oldId.empty() && oldId != world.getId() && !oldPath.empty())
         OnlineManager::getInstance()->addTask(new DeleteLocalWorldTask(oldPath));
     questWorlds[slot] = world;
+    if (noQuest.erase(slot) != 0 && messageShown) hideMessage();
     profile->setDailyQuestId(world, which);
     loadSlot(slot);
     questRequested[slot] = false;
@@ -546,7 +548,9 @@ void DailyQuestsScreen::updateSlotTimer(int slot)
         requestNewQuest(slot);
     } else if (slotReady) {
         if (nextLevel != nullptr) nextLevel->setVisible(false);
-        if (auto* button = getControl<cocos2d::ui::Widget>(slotPath(slot, "ButtonCampaign"))) button->setEnabled(true);
+        // A slot without a quest (none given yet, or none to give) has nothing to open.
+        if (auto* button = getControl<cocos2d::ui::Widget>(slotPath(slot, "ButtonCampaign")))
+            button->setEnabled(hasQuestWorld(slot));
         if (hasQuestWorld(slot)) setSlotLabelsVisible(slot, true);
         if (ownNextLevel != nullptr) ownNextLevel->setVisible(false);
     } else {
@@ -608,6 +612,21 @@ void DailyQuestsScreen::showMessage(const std::string& key)
     } else if (cocos2d::Node* first = getControl(slotPath(0))) {
         first->setVisible(true);
     }
+}
+
+void DailyQuestsScreen::showNoQuest(int slot)
+{
+    noQuest.insert(slot);
+    clearThumbnailWait(slot);
+    setSlotLabelsVisible(slot, false);
+    if (auto* button = getControl<cocos2d::ui::Widget>(slotPath(slot, "ButtonCampaign"))) button->setEnabled(false);
+    if (cocos2d::Node* title = getControl(slotPath(slot, "LabelTitle"))) {
+        setText(title, Localization::getInstance().get("DailyQuestScreen/NoQuestInSlot"));
+        title->setVisible(true);
+    }
+    bool anyQuest = false;
+    for (int other = 0; other < SLOT_COUNT; ++other) anyQuest = anyQuest || noQuest.count(other) == 0;
+    if (!anyQuest) showMessage("NoQuest");
 }
 
 void DailyQuestsScreen::hideMessage()

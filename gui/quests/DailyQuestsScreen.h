@@ -7,6 +7,9 @@
 // when it fails) and starts the world. Until the first-run play tutorial is done, slot 0 holds
 // the tutorial world of the resources and a dialogue points at it.
 //
+// When the service has no quest for a slot (none is marked as a quest, or the player has had
+// them all), the slot says so instead of waiting; with none in any slot, the screen says so.
+//
 // Quest ids come from the service and name files: an id that cannot name a file leaves its slot
 // on the hourglass and touches no file. Failed thumbnail and description downloads are asked
 // again after 2 s, doubling up to 60 s, at most 5 times per slot while the screen is open.
@@ -15,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -67,6 +71,9 @@ public:
     void updateSlotTimer(int slot);
     void showMessage(const std::string& key);
     void hideMessage();
+    // The service has no quest for the slot (it answered with none): the slot's hourglass gives
+    // way to "no quest now"; with no quest in any slot the whole screen says so.
+    void showNoQuest(int slot);
     void cancelRequests();
 
     // ---- playing ----
@@ -87,6 +94,7 @@ public:
     bool isMessageShown() const { return messageShown; }
     bool isReady() const { return ready; }
     bool isQuestRequested(int slot) const;
+    bool hasNoQuest(int slot) const { return noQuest.count(slot) != 0; }
     bool hasQuestWorld(int slot) const { return questWorlds.count(slot) != 0; }
     const WorldModel* getQuestWorld(int slot) const;
     std::size_t getPendingRequestCount() const { return pendingRequests.size(); }
@@ -120,6 +128,8 @@ private:
     bool ready = false;
     std::map<int, WorldModel> questWorlds;
     std::map<int, bool> questRequested;
+    // The slots for which the service had no quest on this visit.
+    std::set<int> noQuest;
     std::unordered_map<const qz::api::Request*, std::shared_ptr<qz::api::Request>> pendingRequests;
     int openedFrom = 1;
     bool leftToMainMenu = false;

@@ -66,7 +66,7 @@ void GetDailyQuestWorlds::onResponse(const Response& answer)
         if ((hits != nullptr && !hits->isArray()) || !answer::optionalInteger(response.get(), "total", total, reader)) {
             qz::tools::log("[%s] the answer's worlds are unreadable", reader);
         } else if (total <= 0) {
-            errorCode = 2;
+            errorCode = NO_WORLD;
         } else if (hits != nullptr) {
             for (const JSONNode* hit : hits->as_array()) {
                 if (hit == nullptr || !hit->isObject()) continue;

@@ -22,6 +22,8 @@ namespace qz::api {
 class GetDailyQuestWorlds : public ApiRequest {
 public:
     static constexpr const char* QUEST_FOLDER = "Quests";
+    // errorCode of an answer that gives no world: the service has no quest for the slot.
+    static constexpr int32_t NO_WORLD = 2;
 
     explicit GetDailyQuestWorlds(int32_t slot);
     ~GetDailyQuestWorlds() override;

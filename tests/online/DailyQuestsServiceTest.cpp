@@ -13,6 +13,7 @@
 #include "gui/DialogFixture.h"
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
+#include "foundation/Localization.h"
 #include "gui/editor/SaveDialogs.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/online/WorldsGallery.h"
@@ -304,6 +305,63 @@ TEST_F(DailyQuestsServiceTest, AQuestWithItsMapHereStartsAfterTheShortWaitAndAMi
         return dynamic_cast<WaitingScreen*>(stack().getTop()) != nullptr ||
                dynamic_cast<UploadFailedScreen*>(stack().getTop()) != nullptr;
     }));
+}
+
+// The service answers a slot it has no quest for with none (no world is marked as a quest, or
+// the player has had them all): the slot says so instead of showing its hourglass forever, and
+// with no quest in any slot the screen says so. A quest that comes later takes its slot.
+TEST_F(DailyQuestsServiceTest, WithoutAQuestToGiveTheSlotsAndTheScreenSaySoInsteadOfWaiting)
+{
+    const auto waiting = [](DailyQuestsScreen* screen, int slot) {
+        return screen->getControl(DailyQuestsScreen::slotPath(slot, "Container/Thumbnail"))
+                   ->getChildByName("waitIcon") != nullptr;
+    };
+    const std::string noQuest = Localization::getInstance().get("DailyQuestScreen/NoQuestInSlot");
+
+    // No world is a quest.
+    DailyQuestsScreen* screen = openQuests();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(pump([&] { return screen->hasNoQuest(0) && screen->hasNoQuest(1) && screen->hasNoQuest(2); }));
+    EXPECT_TRUE(screen->isMessageShown());
+    EXPECT_TRUE(screen->getControl("center/MainPanel/Container/Empty")->isVisible());
+    EXPECT_EQ(textAt(screen, "center/MainPanel/Container/Empty/Label"),
+              Localization::getInstance().get("DailyQuestScreen/NoQuest"));
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_FALSE(waiting(screen, slot));
+        EXPECT_FALSE(screen->isQuestRequested(slot));
+    }
+
+    // One quest, already in slot 0: the two other slots have none to get.
+    const std::string only = shareQuest("Only quest", "map", "\x89PNG x");
+    stack().closeAll();
+    step(30);
+    WorldModel quest;
+    quest.setId(only);
+    profile->setDailyQuestId(quest, Profile::DailyQuestSlot::Slot0);
+    screen = openQuests();
+    ASSERT_TRUE(pump([&] { return screen->hasQuestWorld(0) && screen->hasNoQuest(1) && screen->hasNoQuest(2); }));
+    advance(1.1f);
+    EXPECT_FALSE(screen->isMessageShown()) << "the quest there is shown";
+    EXPECT_EQ(textAt(screen, DailyQuestsScreen::slotPath(0, "LabelTitle")), "Only quest");
+    for (int slot = 1; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_FALSE(waiting(screen, slot));
+        EXPECT_EQ(textAt(screen, DailyQuestsScreen::slotPath(slot, "LabelTitle")), noQuest);
+        EXPECT_TRUE(screen->getControl(DailyQuestsScreen::slotPath(slot, "LabelTitle"))->isVisible());
+        EXPECT_FALSE(screen->getControl(DailyQuestsScreen::slotPath(slot, "Container/LabelReward"))->isVisible());
+        auto* button = screen->getControl<cocos2d::ui::Widget>(DailyQuestsScreen::slotPath(slot, "ButtonCampaign"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isEnabled()) << "nothing to open";
+    }
+    EXPECT_TRUE(screen->getControl<cocos2d::ui::Widget>(DailyQuestsScreen::slotPath(0, "ButtonCampaign"))->isEnabled());
+
+    // A quest given later to a slot that had none takes its place.
+    WorldModel later;
+    later.setId(only);
+    later.setTitle("Later quest");
+    screen->onNewQuest(1, later);
+    EXPECT_FALSE(screen->hasNoQuest(1));
 }
 
 TEST_F(DailyQuestsServiceTest, WithTheServiceStoppedTheSlotsGiveWayToTheLostConnectionMessage)
