@@ -1,8 +1,8 @@
 // The game's online side as a player meets it, each start of the game in a process of its own:
 // with the local service running, the game logs in at start (the player gets an account id)
 // and the menu is there as always; with the service stopped, the game reports the login as
-// failed, stays offline and plays on. The player's "config_api.json" names the test's service.
-// Pictures go to build/screenshots/play-test/online/.
+// failed, stays offline and plays on, its menu's sign saying so. The player's "config_api.json"
+// names the test's service. Pictures go to build/screenshots/play-test/online/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 
 #include "PlaySession.h"
 #include "PlaySteps.h"
+#include "WholeGame.h"
 #include "foundation/Preferences.h"
 #include "gui/menu/MainMenu.h"
 #include "online/OnlineManager.h"
@@ -94,8 +95,12 @@ TEST(OnlinePlay, WithTheServiceStoppedTheGameStaysOfflineAndPlaysOn)
             // The game plays on: the editor opens and the menu comes back.
             playtest::createWorldFromTheMenu(session);
             playtest::leaveToTheMenu(session);
-            EXPECT_NE(playtest::runningMenu(), nullptr);
-            session.screenshot("offline-menu");
+            ASSERT_NE(playtest::runningMenu(), nullptr);
+            // The menu's offline sign (its first update after the menu came in shows it).
+            session.frames(2);
+            cocos2d::Node* sign = playtest::runningMenu()->getControl("top/OfflineSign/Back/Label");
+            ASSERT_NE(sign, nullptr) << "the menu has no offline sign";
+            playtest::screenStep(session, "offline-menu", sign);
         },
         playtest::RunEnd::CloseWindow);
     if (playtest::cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
