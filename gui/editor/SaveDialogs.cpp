@@ -388,12 +388,38 @@ void ReloadScreen::confirm()
 
 namespace {
 
+// A popup that takes nothing from its opener. An opener that hands it something anyway has
+// lost what it meant to tell: that goes to the log.
 template <class Popup>
 void registerPopup(const std::string& className)
 {
     // Start-up may run again (tests compose the game more than once).
     if (screens::isRegistered(className)) return;
-    screens::registerScreen(className, [](const qz::tools::Any&) -> BasePopup* { return Popup::create(); });
+    screens::registerScreen(className, [className](const qz::tools::Any& argument) -> BasePopup* {
+        if (!argument.empty())
+            qz::tools::log("[registerSaveScreens] '%s' takes nothing from its opener; what was handed over is unused",
+                           className.c_str());
+        return Popup::create();
+    });
+}
+
+// A popup that is about what its opener hands over (the world a question names): it is given
+// the value before it is pushed, and without one it is not made (logged).
+template <class Popup, class Argument>
+void registerPopupOf(const std::string& className, void (Popup::*give)(const Argument&))
+{
+    if (screens::isRegistered(className)) return;
+    screens::registerScreen(className, [className, give](const qz::tools::Any& argument) -> BasePopup* {
+        const Argument* value = argument.getIf<Argument>();
+        if (value == nullptr) {
+            qz::tools::log("[registerSaveScreens] '%s' was opened without what it is about; not opened",
+                           className.c_str());
+            return nullptr;
+        }
+        Popup* popup = Popup::create();
+        if (popup != nullptr) (popup->*give)(*value);
+        return popup;
+    });
 }
 
 } // namespace
@@ -411,6 +437,7 @@ void registerSaveScreens()
     registerPopup<UploadFailedScreen>("UploadFailedScreen");
     registerPopup<ReloadScreen>("ReloadScreen");
     registerPopup<WorldNameScreen>("WorldNameScreen");
-    registerPopup<DeleteWorldConfirmationScreen>("DeleteWorldConfirmationScreen");
+    // The question names the world it deletes: the opener hands over the world's record.
+    registerPopupOf("DeleteWorldConfirmationScreen", &DeleteWorldConfirmationScreen::setModel);
     registerPopup<DeletingScreen>("DeletingScreen");
 }

@@ -587,8 +587,19 @@ void SaveWorldCoordinator::onLocalDeleteFinished(const qz::tools::Any& data)
     if (currentState != DELETING) return;
     popState();
     const bool* removed = data.getIf<bool>();
-    if (removed != nullptr && *removed) notifier().sendEvent(WORLD_DELETED_EVENT);
+    if (removed != nullptr && *removed) {
+        notifier().sendEvent(WORLD_DELETED_EVENT);
+        closeTopPopup();
+        return;
+    }
+    // The task has logged which file stayed; the player is told the world is still there.
+    qz::tools::log("[SaveWorldCoordinator] the world \"%s\" could not be deleted", record.getTitle().c_str());
     closeTopPopup();
+    if (AlertOk* notice = AlertOk::create()) {
+        notice->setTitle(localized("LoadWorld/DeleteFailedTitle"));
+        notice->setInfo(localized("LoadWorld/DeleteFailedInfo"));
+        pushPopup(notice);
+    }
 }
 
 // ---------------------------------------------------------------- events

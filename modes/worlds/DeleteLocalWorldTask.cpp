@@ -102,7 +102,8 @@ void DeleteLocalWorldTask::run()
 {
     result = false;
     if (fromPath && !loadRecord()) return;
-    if (!removeWorldFile(record.getThumbnailPath(), worlds)) return;
+    // A world saved without a picture has none to remove.
+    if (!record.getThumbnail().empty() && !removeWorldFile(record.getThumbnailPath(), worlds)) return;
     if (!removeWorldFile(record.getMapPath(), worlds)) return;
     if (!removeWorldFile(metaPath, worlds)) return;
     result = true;

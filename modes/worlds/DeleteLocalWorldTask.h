@@ -7,8 +7,9 @@
 
 // Removes a world's three local files (thumbnail, map, metadata, in that order) on a worker of
 // the online layer's background queue, then posts "local_world_delete_finished" with a bool:
-// true when all three are gone. A file that is already missing counts as removed. Only files
-// of the world folders in storage are removed, never a directory.
+// true when all three are gone. A file that is already missing counts as removed, and so does
+// the thumbnail of a record that names none. Only files of the world folders in storage are
+// removed, never a directory.
 class DeleteLocalWorldTask : public qz::tools::Task {
 public:
     static constexpr const char* FINISHED_EVENT = "local_world_delete_finished";

@@ -9,8 +9,13 @@
 #include "foundation/FileSystem.h"
 #include "gui/ScreenEvents.h"
 #include "gui/editor/CreateWorld.h"
+#include "gui/editor/DeleteWorldScreens.h"
 #include "gui/AlertOk.h"
 #include "gui/editor/LoadWorld.h"
+#include "gui/editor/SaveDialogs.h"
+#include "gui/editor/SaveWorldCoordinator.h"
+#include "foundation/Task.h"
+#include "online/OnlineManager.h"
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
 
@@ -282,6 +287,161 @@ TEST_F(LoadWorldTest, DeleteAsksAndTheListIsRebuiltWhenTheWorldIsGone)
     qz::tools::GlobalNotifier::getInstance().sendEvent("world_deleted_successful");
     ASSERT_EQ(list->getTiles().size(), 1u);
     EXPECT_EQ(titleOf(list->getTiles()[0]), "Keep");
+}
+
+// ---- deleting through the game's own question ------------------------------------------------
+
+// A logged-in player whose cloud answers at once; the background tasks run at once.
+class DeletingOnline : public OnlineManager {
+public:
+    bool isLoggedIn() const override { return true; }
+    void deleteCloudWorld(const WorldModel& world) override
+    {
+        cloudDeleted.push_back(world.getTitle());
+        qz::tools::GlobalNotifier::getInstance().postEvent("online_world_cloudsave_delete_finished",
+                                                           qz::tools::Any(true));
+    }
+    void addTask(qz::tools::Task* task) override
+    {
+        std::unique_ptr<qz::tools::Task> owned(task);
+        owned->run();
+        owned->finish();
+    }
+    std::vector<std::string> cloudDeleted;
+};
+
+// The list with the game's delete question and deletion flow instead of a stand-in popup.
+class LoadWorldDeleteTest : public LoadWorldTest {
+protected:
+    void SetUp() override
+    {
+        LoadWorldTest::SetUp();
+        screens::clearRegistry();
+        registerEditorScreens();
+        registerSaveScreens();
+        OnlineManager::setInstance(&online);
+        SaveWorldCoordinator::getInstance()->reset();
+    }
+    void TearDown() override
+    {
+        OnlineManager::setInstance(nullptr);
+        SaveWorldCoordinator::getInstance()->reset();
+        LoadWorldTest::TearDown();
+    }
+    void dispatch()
+    {
+        for (int i = 0; i < 3; ++i) qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    }
+    // The ✕ of the tile showing the title, clicked: the question on top.
+    BasePopup* askToDelete(const std::string& title)
+    {
+        cocos2d::Node* tile = nullptr;
+        for (cocos2d::Node* each : list->getTiles())
+            if (titleOf(each) == title) tile = each;
+        EXPECT_NE(tile, nullptr) << title;
+        if (tile == nullptr) return nullptr;
+        tapAt(centreOf(layouttree::getControl(tile, "ButtonWorld/ButtonDelete")));
+        advance(1.0f);
+        BasePopup* question = scene->getPopupStack().getTop();
+        EXPECT_NE(question, list);
+        return question != list ? question : nullptr;
+    }
+    static bool exists(const std::string& path) { return fs::existsInStorage(path); }
+
+    DeletingOnline online;
+};
+
+TEST_F(LoadWorldDeleteTest, TheQuestionNamesTheWorldAndDeleteRemovesItHereAndInTheCloud)
+{
+    tutorialDone();
+    saveWorld("Keep", 200);
+    saveWorld("Drop", 100);
+    // As the game's save leaves it: the record names its picture beside it.
+    {
+        bool failed = false;
+        std::unique_ptr<qz::tools::JSONNode> node(
+            qz::tools::JSONNode::parse(fs::readFileFromStorage("Worlds/Drop.meta", failed), &failed));
+        ASSERT_FALSE(failed);
+        node->addNodeToObject("image", qz::tools::JSONNode::newString("Drop.png"));
+        storage->writeStorageFile("Worlds/Drop.meta", qz::tools::JSONNode::toString(node.get()));
+        storage->writeStorageFile("Worlds/Drop.png", "thumbnail");
+    }
+    openList();
+    ASSERT_EQ(list->getTiles().size(), 2u);
+
+    BasePopup* question = askToDelete("Drop");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getLoadedLayout(), "DeleteWorldScreen");
+    EXPECT_EQ(textOf(question, "center/MainPanel/LabelInfo1"), "Delete Drop for good? This cannot be undone.");
+
+    testsupport::LogCapture log;
+    click(question, "center/MainPanel/ButtonYes");
+    dispatch();
+    advance(1.0f);
+    EXPECT_EQ(online.cloudDeleted, std::vector<std::string>{"Drop"});
+    for (const char* file : {"Worlds/Drop.meta", "Worlds/Drop.map", "Worlds/Drop.png"})
+        EXPECT_FALSE(exists(file)) << file << " is still there";
+    EXPECT_TRUE(exists("Worlds/Keep.meta"));
+    EXPECT_EQ(log.raw().find("refused"), std::string::npos) << log.raw();
+    EXPECT_EQ(scene->getPopupStack().getTop(), list) << "the busy dialog is gone";
+    ASSERT_EQ(list->getTiles().size(), 1u) << "the list is rebuilt";
+    EXPECT_EQ(titleOf(list->getTiles()[0]), "Keep");
+
+    // Keep: nothing is deleted.
+    question = askToDelete("Keep");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(textOf(question, "center/MainPanel/LabelInfo1"), "Delete Keep for good? This cannot be undone.");
+    click(question, "center/MainPanel/ButtonNo");
+    dispatch();
+    advance(1.0f);
+    EXPECT_EQ(scene->getPopupStack().getTop(), list);
+    EXPECT_TRUE(exists("Worlds/Keep.meta"));
+    EXPECT_EQ(online.cloudDeleted.size(), 1u);
+}
+
+TEST_F(LoadWorldDeleteTest, AWorldThatCannotBeDeletedStaysListedAndThePlayerIsTold)
+{
+    tutorialDone();
+    saveWorld("Stuck", 100);
+    openList();
+    BasePopup* question = askToDelete("Stuck");
+    ASSERT_NE(question, nullptr);
+    // The map cannot go: a folder stands where its file was.
+    std::filesystem::remove(fs::getStoragePath("Worlds/Stuck.map"));
+    std::filesystem::create_directories(fs::getStoragePath("Worlds/Stuck.map") + "/inside");
+    testsupport::LogCapture log;
+    click(question, "center/MainPanel/ButtonYes");
+    dispatch();
+    advance(1.0f);
+    EXPECT_TRUE(exists("Worlds/Stuck.meta"));
+    EXPECT_NE(log.raw().find("could not be deleted"), std::string::npos) << log.raw();
+    auto* notice = dynamic_cast<AlertOk*>(scene->getPopupStack().getTop());
+    ASSERT_NE(notice, nullptr) << "the player is told";
+    EXPECT_EQ(textOf(notice, "center/MainPanel/LabelInfo"), "This world could not be deleted. It stays in My worlds.");
+    click(notice, "center/MainPanel/ButtonOK");
+    advance(1.0f);
+    EXPECT_EQ(scene->getPopupStack().getTop(), list);
+    ASSERT_EQ(list->getTiles().size(), 1u);
+    EXPECT_EQ(titleOf(list->getTiles()[0]), "Stuck");
+}
+
+TEST_F(LoadWorldDeleteTest, EveryPopupOfTheSaveFlowKeepsWhatItsOpenerHandsOver)
+{
+    // The question cannot be made without its world, and says so.
+    testsupport::LogCapture log;
+    EXPECT_EQ(screens::create("DeleteWorldConfirmationScreen"), nullptr);
+    EXPECT_NE(log.raw().find("'DeleteWorldConfirmationScreen' was opened without"), std::string::npos) << log.raw();
+    WorldModel world;
+    world.setTitle("Named");
+    auto* question = dynamic_cast<DeleteWorldConfirmationScreen*>(
+        screens::create("DeleteWorldConfirmationScreen", qz::tools::Any(world)));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getModel().getTitle(), "Named");
+    // The popups that take nothing say so when an opener hands them something.
+    log.clear();
+    BasePopup* notice = screens::create("SavingFailedScreen", qz::tools::Any(world));
+    EXPECT_NE(notice, nullptr);
+    EXPECT_NE(log.raw().find("'SavingFailedScreen' takes nothing from its opener"), std::string::npos) << log.raw();
 }
 
 } // namespace

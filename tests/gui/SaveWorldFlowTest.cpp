@@ -685,6 +685,15 @@ TEST_F(DeleteLocalWorld, AMissingThumbnailStillSucceeds)
     EXPECT_TRUE(runTask(task));
     EXPECT_FALSE(exists("Worlds/Meadow.meta"));
     EXPECT_FALSE(exists("Worlds/Meadow.map"));
+
+    // A record that names no thumbnail at all (a world saved without a picture) goes too.
+    writeWorld("Bare", "", 1);
+    WorldModel bare = readMeta("Worlds/Bare.meta");
+    bare.setThumbnail(std::string());
+    DeleteLocalWorldTask bareTask(bare);
+    EXPECT_TRUE(runTask(bareTask));
+    EXPECT_FALSE(exists("Worlds/Bare.meta"));
+    EXPECT_FALSE(exists("Worlds/Bare.map"));
 }
 
 TEST_F(DeleteLocalWorld, ByPathReadsTheRecordAndABrokenFileLosesItsStemButReportsFalse)

@@ -14,6 +14,8 @@
 #include "foundation/Preferences.h"
 #include "gui/PopupStack.h"
 #include "gui/ScreenFactory.h"
+#include "gui/editor/DeleteWorldScreens.h"
+#include "gui/editor/SaveDialogs.h"
 #include "gui/social/ProfileScreen.h"
 #include "gui/social/ProfileWorlds.h"
 #include "gui/social/SocialConfirmations.h"
@@ -640,6 +642,32 @@ TEST_F(SocialHubTest, TheWorldsTabListsTheSavedWorldsWithTutorialArrowsUntilTheT
     hub->getTabs().select(SocialMainScreen::TAB_WORLDS);
     EXPECT_EQ(scroll->getChildrenCount(), 0) << "not logged in, the tab shows the error state";
     EXPECT_TRUE(shown(hub, "top_left/EmptyStates/EmptyErrors"));
+}
+
+// The ✕ of a world opens the game's own question, about that world and named after it.
+TEST_F(SocialHubTest, TheWorldsTabsDeleteAsksAboutThatWorldByName)
+{
+    registerSaveScreens();
+    auto profile = std::make_shared<Profile>();
+    profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", true);
+    ProfileManager::getInstance().setCurrentProfile(profile);
+    storage->writeStorageFile("Worlds/Dunes.meta",
+                              R"({"version":"1.0.0","title":"Dunes","image":"Dunes.png","blob":"Dunes.map"})");
+    SocialMainScreen* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    hub->getTabs().select(SocialMainScreen::TAB_WORLDS);
+    ASSERT_EQ(hub->getScroll()->getChildrenCount(), 1);
+    cocos2d::Node* remove =
+        hub->getScroll()->getChildren().at(0)->getChildByName("ButtonWorld")->getChildByName("ButtonDelete");
+    ASSERT_TRUE(remove->isVisible());
+    const cocos2d::Size size = remove->getContentSize();
+    tapAt(remove->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
+    advance(1.0f);
+    auto* question = dynamic_cast<DeleteWorldConfirmationScreen*>(scene->getPopupStack().getTop());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getModel().getTitle(), "Dunes");
+    EXPECT_EQ(question->getModel().getMapPath(), "Worlds/Dunes.map");
+    EXPECT_EQ(label(question, "center/MainPanel/LabelInfo1"), "Delete Dunes for good? This cannot be undone.");
 }
 
 TEST_F(SocialHubTest, ConnectionLossShowsTheErrorOnceButNeverOverTheMessagesAndGuestLeavesWithoutAnimation)
