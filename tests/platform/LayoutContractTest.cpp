@@ -91,6 +91,18 @@ TEST_F(LayoutContract, VisibleSiblingButtonsDoNotOverlap)
                              << kAllowedOverlaps[i].pair;
 }
 
+// A button stretched with a framed picture keeps its frame at the picture's width (nine
+// slices), and its caption, icons and counters sit on the face inside that frame, in every
+// layout as it loads.
+TEST_F(LayoutContract, FramedButtonsKeepTheirFrameClearOfWhatTheyShow)
+{
+    for (const std::string& file : testsupport::listLayoutFiles(kLayoutFolder)) {
+        testsupport::LogCapture quiet; // timeline-only files say they have no root
+        for (const std::string& fault : testsupport::findContentOverFrames(CSLoader::createNode(file)))
+            ADD_FAILURE() << file << ": " << fault;
+    }
+}
+
 TEST_F(LayoutContract, ScreensFindEveryControlTheyLookUp)
 {
     std::vector<std::string> problems;

@@ -72,6 +72,14 @@ TEST_F(LayoutLoader, SampleLoadsWithItsKindsAndFindsControlsByPath)
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->getContentSize(), Size(120, 40));
     EXPECT_NE(dynamic_cast<Sprite*>(ok->getChildByName("Icon")), nullptr);
+    // Its cap insets: both pictures in nine slices at the button's size, unscaled.
+    EXPECT_TRUE(ok->isScale9Enabled());
+    EXPECT_EQ(ok->getCapInsetsNormalRenderer(), Rect(2, 2, 12, 4));
+    for (Sprite* picture : {ok->getRendererNormal(), ok->getRendererClicked()}) {
+        EXPECT_TRUE(picture->isSliced());
+        EXPECT_EQ(picture->getContentSize(), Size(120, 40));
+        EXPECT_FLOAT_EQ(picture->getScaleX(), 1.0f);
+    }
     // A path naming the wrong anchor still finds the control; empty components are skipped.
     EXPECT_NE(dynamic_cast<ui::Button*>(findControl(root, "top_left/ButtonClose")), nullptr);
     EXPECT_EQ(findControl(root, "center//MainPanel/ButtonOK"), ok);
@@ -261,6 +269,8 @@ TEST_F(LayoutLoader, OddNodesBecomePlaceholdersWithALogLine)
     auto* bad = root->getChildByName("BadPosition");
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->getPosition(), Vec2::ZERO);
+    EXPECT_FALSE(static_cast<ui::Button*>(bad)->isScale9Enabled());
+    EXPECT_TRUE(logs.contains(file + "node \"Layer/BadPosition\": \"capInsets\" must be [x, y, width, height]"));
     EXPECT_TRUE(logs.contains(file + "node below \"Layer\" is not an object"));
     EXPECT_EQ(root->getChildrenCount(), 4);
 }

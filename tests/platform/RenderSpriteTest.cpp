@@ -93,6 +93,68 @@ TEST_F(RenderSprite, RotatedFrameShowsThePictureUpright)
     EXPECT_TRUE(pixel(44, 32).near(kBlue)) << pixel(44, 32);
 }
 
+// 8 × 8: a red left border and a green right one two pixels wide, a white top and a yellow
+// bottom border two rows high, a blue middle.
+Texture2D* framedPicture()
+{
+    return RenderTest::makeTexture(8, 8, [](int x, int y) {
+        if (x < 2) return std::array<int, 4>{255, 0, 0, 255};
+        if (x >= 6) return std::array<int, 4>{0, 255, 0, 255};
+        if (y < 2) return std::array<int, 4>{255, 255, 255, 255};
+        if (y >= 6) return std::array<int, 4>{255, 255, 0, 255};
+        return std::array<int, 4>{0, 0, 255, 255};
+    });
+}
+
+TEST_F(RenderSprite, NineSlicesKeepTheBordersAtTheirWidth)
+{
+    constexpr Rgba kYellow{255, 255, 0, 255};
+    struct Case {
+        const char* name;
+        Size size;
+        bool flipX, flipY;
+        Rgba left, right, top, bottom;
+        int border; // shown width of each border
+    };
+    const Case cases[] = {
+        {"wide", Size(48, 32), false, false, kRed, kGreen, kWhite, kYellow, 2},
+        {"flipped across", Size(48, 32), true, false, kGreen, kRed, kWhite, kYellow, 2},
+        {"flipped upside down", Size(48, 32), false, true, kRed, kGreen, kYellow, kWhite, 2},
+        {"narrower than its borders", Size(2, 2), false, false, kRed, kGreen, kWhite, kYellow, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::createWithTexture(framedPicture());
+        sprite->setCenterRect(Rect(2, 2, 4, 4));
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        sprite->setContentSize(c.size);
+        sprite->setScale(c.border == 1 ? 16.0f : 1.0f); // the small one drawn 32 × 32
+        sprite->setPosition(32, 32);
+        scene->addChild(sprite);
+        drawFrame();
+        const int w = int(c.size.width * sprite->getScaleX()), h = int(c.size.height * sprite->getScaleY());
+        const int x0 = 32 - w / 2, x1 = 32 + w / 2, y0 = 32 - h / 2, y1 = 32 + h / 2;
+        const int edge = c.border * int(sprite->getScaleX());
+        EXPECT_TRUE(pixel(x0, 32).near(c.left)) << "left border " << pixel(x0, 32);
+        EXPECT_TRUE(pixel(x1 - 1, 32).near(c.right)) << "right border " << pixel(x1 - 1, 32);
+        if (c.border == 1) {
+            // No middle left: the two borders share the width half and half.
+            EXPECT_TRUE(pixel(x0 + edge - 1, 32).near(c.left)) << pixel(x0 + edge - 1, 32);
+            EXPECT_TRUE(pixel(x0 + edge, 32).near(c.right)) << pixel(x0 + edge, 32);
+            continue;
+        }
+        EXPECT_TRUE(pixel(32, y1 - 1).near(c.top)) << "top border " << pixel(32, y1 - 1);
+        EXPECT_TRUE(pixel(32, y0).near(c.bottom)) << "bottom border " << pixel(32, y0);
+        // The borders end after their own width; the middle fills the rest.
+        for (const auto& [x, y] : {std::pair{x0 + edge, 32}, std::pair{x1 - edge - 1, 32}, std::pair{32, y0 + edge},
+                                   std::pair{32, y1 - edge - 1}, std::pair{32, 32}})
+            EXPECT_TRUE(pixel(x, y).near(kBlue)) << "middle at " << x << ", " << y << ": " << pixel(x, y);
+        EXPECT_TRUE(pixel(x0 - 1, 32).near(kBlack)) << "nothing left of it " << pixel(x0 - 1, 32);
+    }
+}
+
 TEST_F(RenderSprite, SubRectangleUpdatesReachTheScreen)
 {
     Texture2D* texture = solid({255, 255, 255, 255});

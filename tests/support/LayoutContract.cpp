@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "cocos2d.h"
@@ -132,6 +133,109 @@ std::vector<std::string> findOverlappingButtons(cocos2d::Node* root)
     std::vector<std::string> overlaps;
     if (root) collectOverlaps(root, root->getName(), overlaps);
     return overlaps;
+}
+
+namespace {
+// Whether a picture file has a frame: the middle of its left and of its top edge differ from its
+// middle. Answers are kept per file.
+bool isFramedPicture(const std::string& file)
+{
+    static std::map<std::string, bool> known;
+    auto found = known.find(file);
+    if (found != known.end()) return found->second;
+    bool framed = false;
+    cocos2d::Image image;
+    const std::string path = cocos2d::FileUtils::getInstance()->fullPathForFilename(file);
+    if (!path.empty() && image.initWithImageFile(path) && image.getWidth() > 2 && image.getHeight() > 2) {
+        const int w = image.getWidth(), h = image.getHeight();
+        const int bytes = int(image.getDataLen() / (w * h));
+        auto at = [&](int x, int y) {
+            const unsigned char* p = image.getData() + (size_t(y) * size_t(w) + size_t(x)) * size_t(bytes);
+            return std::vector<unsigned char>(p, p + bytes);
+        };
+        framed = at(0, h / 2) != at(w / 2, h / 2) && at(w / 2, 0) != at(w / 2, h / 2);
+    }
+    return known[file] = framed;
+}
+
+bool drawsSomething(cocos2d::Node* node)
+{
+    return dynamic_cast<cocos2d::Sprite*>(node) || dynamic_cast<cocos2d::ui::Text*>(node) ||
+           dynamic_cast<cocos2d::ui::ImageView*>(node) || dynamic_cast<cocos2d::ui::Button*>(node);
+}
+
+// The rectangles, in `button`'s space, of what its visible descendants draw.
+void collectContent(cocos2d::Node* node, cocos2d::Node* button, const std::string& path,
+                    std::vector<std::pair<std::string, cocos2d::Rect>>& out)
+{
+    for (cocos2d::Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        const std::string childPath = path + "/" + child->getName();
+        const cocos2d::Size size = child->getContentSize();
+        if (drawsSomething(child) && size.width > 0 && size.height > 0) {
+            cocos2d::Rect box;
+            bool first = true;
+            for (const cocos2d::Vec2& corner :
+                 {cocos2d::Vec2(0, 0), cocos2d::Vec2(size.width, 0), cocos2d::Vec2(0, size.height),
+                  cocos2d::Vec2(size.width, size.height)}) {
+                const cocos2d::Vec2 p = button->convertToNodeSpace(child->convertToWorldSpace(corner));
+                box = first ? cocos2d::Rect(p.x, p.y, 0, 0) : box.unionWithRect(cocos2d::Rect(p.x, p.y, 0, 0));
+                first = false;
+            }
+            out.emplace_back(childPath, box);
+        }
+        if (!dynamic_cast<cocos2d::ui::Button*>(child)) collectContent(child, button, childPath, out);
+    }
+}
+
+void collectFrameFaults(cocos2d::Node* node, const std::string& path, std::vector<std::string>& out)
+{
+    for (cocos2d::Node* child : node->getChildren()) {
+        const std::string childPath = path + "/" + child->getName();
+        auto* button = dynamic_cast<cocos2d::ui::Button*>(child);
+        cocos2d::Sprite* picture = button ? button->getRendererNormal() : nullptr;
+        const std::string file = button ? button->getNormalTextureName() : "";
+        if (child->isVisible() && picture && !file.empty() && isFramedPicture(file)) {
+            const cocos2d::Size own = picture->getTextureRect().size;
+            const cocos2d::Size size = button->getContentSize();
+            // More than three times its size one way: its frame then looks like a border of its
+            // own (a picture drawn about the size it was made at keeps its look, frame and all).
+            const bool stretched =
+                own.width > 0 && own.height > 0 && (size.width > own.width * 3.0f || size.height > own.height * 3.0f);
+            if (stretched && !button->isScale9Enabled()) {
+                out.push_back(childPath + ": " + file + " stretched without cap insets");
+            } else if (stretched) {
+                const cocos2d::Rect middle = picture->getCenterRect();
+                const float left = middle.getMinX(), right = own.width - middle.getMaxX();
+                const float top = middle.getMinY(), bottom = own.height - middle.getMaxY();
+                const cocos2d::Rect face(left, bottom, size.width - left - right, size.height - top - bottom);
+                std::vector<std::pair<std::string, cocos2d::Rect>> content;
+                collectContent(button, button, childPath, content);
+                for (const auto& [what, box] : content) {
+                    // The mark of a chosen tab is a ring drawn round the whole button.
+                    if (what.size() >= 9 && what.compare(what.size() - 9, 9, "/Selected") == 0) continue;
+                    // A hundredth of a point of rounding is no overlap.
+                    if (box.getMinX() >= face.getMinX() - 0.01f && box.getMaxX() <= face.getMaxX() + 0.01f &&
+                        box.getMinY() >= face.getMinY() - 0.01f && box.getMaxY() <= face.getMaxY() + 0.01f)
+                        continue;
+                    std::ostringstream fault;
+                    fault << what << " (" << box.origin.x << ", " << box.origin.y << ", " << box.size.width << " x "
+                          << box.size.height << ") over the frame of " << child->getName() << " (face " << face.origin.x
+                          << ", " << face.origin.y << ", " << face.size.width << " x " << face.size.height << ")";
+                    out.push_back(fault.str());
+                }
+            }
+        }
+        collectFrameFaults(child, childPath, out);
+    }
+}
+} // namespace
+
+std::vector<std::string> findContentOverFrames(cocos2d::Node* root)
+{
+    std::vector<std::string> faults;
+    if (root) collectFrameFaults(root, root->getName(), faults);
+    return faults;
 }
 
 bool isScreenLayoutPath(const std::string& path)

@@ -41,4 +41,11 @@ bool isScreenLayoutPath(const std::string& path);
 // than an edge: one "<parent path>: <name> and <name>" per pair, in child order.
 std::vector<std::string> findOverlappingButtons(cocos2d::Node* root);
 
+// Buttons below root that show a framed picture (its left and top edge pixels unlike its
+// middle) at more than half as large again as the picture: each must draw it in nine slices
+// (cap insets), so the frame keeps its width, and what it shows as loaded (texts, pictures,
+// other buttons) must sit on the face inside that frame. One "<button path>: <fault>" per
+// fault. Pictures are read from the files the buttons name.
+std::vector<std::string> findContentOverFrames(cocos2d::Node* root);
+
 } // namespace testsupport

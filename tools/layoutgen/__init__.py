@@ -35,22 +35,33 @@ def text(name, words, position, size=20, area=None, colour=(255, 255, 255, 255),
     return node
 
 
+# The dialog buttons' pictures (16 x 16, tools/artgen/dialogs.py) have a frame this wide; they
+# are drawn in nine slices, so the frame keeps its width on a button of any size.
+BUTTON_FRAME = 2
+BUTTON_INSETS = [BUTTON_FRAME, BUTTON_FRAME, 16 - 2 * BUTTON_FRAME, 16 - 2 * BUTTON_FRAME]
+
+
+def face(size):
+    """The face of a dialog button of this size: (left, bottom, right, top) inside its frame."""
+    w, h = size
+    return BUTTON_FRAME, BUTTON_FRAME, w - BUTTON_FRAME, h - BUTTON_FRAME
+
+
 def button(name, words, position, size=(150, 44), grey=False):
     art = "ButtonGrey" if grey else "ButtonBlue"
     node = {"type": "Button", "name": name, "normal": picture(art), "pressed": picture(art + "Pressed"),
-            "position": position, "size": list(size)}
+            "capInsets": BUTTON_INSETS, "position": position, "size": list(size)}
     if words is not None:
         # The caption is a text child, so the layout's localisation fills it.
         node["children"] = [text("Text", words, [size[0] / 2, size[1] / 2], size=18)]
     return node
 
 
-def face_caption(node):
-    """A dialog button (of button()) whose caption is drawn smaller rather than run over its
-    frame: the stretched picture's frame takes an eighth of the width and of the height on each
-    side, the rest is the face."""
-    w, h = node["size"]
-    node["children"][0]["textArea"] = [w * 0.75 - 6, h * 0.75]
+def face_caption(node, margin=6):
+    """A dialog button (of button()) whose caption wraps or is drawn smaller rather than run
+    over its frame: its text area is the face, `margin` points in from each side."""
+    left, bottom, right, top = face(node["size"])
+    node["children"][0]["textArea"] = [right - left - 2 * margin, top - bottom - 4]
     node["children"][0]["overflow"] = "shrink"
     return node
 

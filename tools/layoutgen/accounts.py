@@ -80,8 +80,7 @@ def generate():
     ]}
     # Its button makes the account (through the ways to log in, where a new address gets one).
     login = button("ButtonLogin", "Create", [RIGHT_X, BUTTON_Y], size=(170, 44))
-    # The caption on the left of the face (21 to 149 of 170 points), the karma mark of the
-    # welcome gift at its right.
+    # The caption on the left of the face, the karma mark of the welcome gift at its right.
     login["children"][0] = text("Text", "Create", [68, 22], size=18, area=[88, 24], shrink=True)
     login["children"].append({"type": "Node", "name": "Label", "position": [130, 22], "children": [
         {"type": "Node", "name": "Anchor", "visible": False},

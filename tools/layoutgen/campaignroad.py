@@ -61,9 +61,11 @@ def card():
         badges((width - 18, height - 18)),
     ])
     root = {"type": "Node", "name": "Card", "size": list(CARD), "children": [
+        # The card's picture (40 x 40, tools/artgen/campaignroad.py) in nine slices: its two-pixel
+        # frame stays two pixels round the whole card.
         {"type": "Button", "name": "ButtonCampaign", "normal": GALLERY + "CardBack.png",
-         "pressed": GALLERY + "CardBack.png", "position": [width / 2, height / 2], "size": list(CARD),
-         },
+         "pressed": GALLERY + "CardBack.png", "capInsets": [2, 2, 36, 36], "position": [width / 2, height / 2],
+         "size": list(CARD)},
         text("LabelTitle", "", [width / 2, height - 16], size=18, shrink=True, area=[width - 44, 24]),
         sprite("IconFinished", GALLERY + "IconFinished.png", (18, height - 18), visible=False),
         sprite("IconNew", GALLERY + "BadgeGift.png", (18, height - 18), visible=False),

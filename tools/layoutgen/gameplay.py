@@ -42,10 +42,15 @@ def selected(size=(44, 44)):
                   scale=[size[0] / 44.0, size[1] / 44.0] if size != (44, 44) else 1)
 
 
+# The bar buttons' pictures (44 x 44, tools/artgen/gameplay.py): a two-pixel frame and a light
+# band six rows high at the top, kept at that size on a wider button.
+BAR_BUTTON_INSETS = [2, 6, 40, 36]
+
+
 def bar_button(name, x, children, size=(44, 44)):
     return {"type": "Button", "name": name, "normal": ART + "Button.png", "pressed": ART + "ButtonPressed.png",
-            "disabled": ART + "ButtonDisabled.png", "position": [x, BAR_Y], "size": list(size),
-            "children": children}
+            "disabled": ART + "ButtonDisabled.png", "capInsets": BAR_BUTTON_INSETS, "position": [x, BAR_Y],
+            "size": list(size), "children": children}
 
 
 def disabled_mark(name="Disabled"):

@@ -171,8 +171,7 @@ def reward_row():
 
 def defeat_screen():
     w, h = DEFEAT_PANEL
-    # The dialogs' button picture is stretched with its frame (an eighth of the width each
-    # side): the skip mark and the words share the face, the words drawn smaller if need be.
+    # The skip mark and the words share the button's face, the words drawn smaller if need be.
     skip = button("ButtonSkip", "Skip", [w - 100, 46], size=(180, 48), grey=True)
     skip["children"][0].update({"position": [106, 24], "textArea": [96, 26], "overflow": "shrink"})
     skip["children"].append(sprite("Icon", DEFEAT + "IconSkip.png", (40, 24), 0.8))
@@ -191,7 +190,7 @@ def defeat_screen():
 
 def paid_continue(name, words, x):
     """A paid continue of the lost level: its words, then its karma price against the karma icon,
-    all on the button's face (21 to 149 of its 170 points)."""
+    all on the button's face inside its frame."""
     size = (170, 40)
     node = button(name, None, [x, 102], size=size)
     node["visible"] = False

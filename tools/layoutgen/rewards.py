@@ -1,7 +1,7 @@
 """The reward popup "GenericPopup4" (one or two rewards with their icons) and the level-up
 celebration "LevelUpScreen" with its looping timeline "AniLevelUp". Pictures come from
 tools/artgen/rewards.py and tools/artgen/menu.py (the currency icons)."""
-from layoutgen import close_button, panel, screen, text, timeline, write_layout
+from layoutgen import BUTTON_INSETS, close_button, panel, screen, text, timeline, write_layout
 
 ART = "GameResources/GUI/Rewards/"
 ICONS = "GameResources/GUI/MainMenuPC/"
@@ -47,7 +47,8 @@ def case(name, slots):
         text("LabelInfo", "You received", [SIZE[0] / 2, 245], size=18, area=[SIZE[0] - 80, 48]),
         {"type": "Node", "name": "Container", "children": [reward(slot, x) for slot, x in slots]},
         {"type": "Button", "name": "ButtonA", "normal": "GameResources/GUI/Dialogs/ButtonBlue.png",
-         "pressed": "GameResources/GUI/Dialogs/ButtonBluePressed.png", "position": [SIZE[0] / 2, 44],
+         "pressed": "GameResources/GUI/Dialogs/ButtonBluePressed.png", "capInsets": BUTTON_INSETS,
+         "position": [SIZE[0] / 2, 44],
          "size": list(BUTTON), "children": [text("Label", "OK", [BUTTON[0] / 2, BUTTON[1] / 2], size=20)]},
     ]}
 

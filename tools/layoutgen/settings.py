@@ -71,8 +71,7 @@ def settings_layout():
 
 
 def language_button(name, words, position):
-    # The globe and the language's name share the button's face (25 to 175: the stretched
-    # picture's frame takes an eighth of the width each side).
+    # The globe and the language's name share the button's face.
     node = button(name, None, position, size=(200, 48))
     node["children"] = [
         {"type": "Sprite", "name": "Icon", "texture": ART + "Language.png", "position": [44, 24]},

@@ -411,7 +411,9 @@ def leader_row():
     marks = [sprite(name, SOCIAL + icon + ".png", (w - 30, h / 2), visible=False, scale=0.8)
              for name, icon in (("IconTrophy", "IconCup"), ("IconShoe", "IconShoe"), ("IconFans", "IconFans"))]
     return document({"type": "Node", "name": "Layer", "size": [w, h], "children": [
-        picture_button("ButtonLeader", SOCIAL + "Row.png", SOCIAL + "RowUnread.png", (w / 2, h / 2), (w, h)),
+        # The row picture's rounded corners (eight points) keep their shape along the whole row.
+        dict(picture_button("ButtonLeader", SOCIAL + "Row.png", SOCIAL + "RowUnread.png", (w / 2, h / 2), (w, h)),
+             capInsets=[8, 8, 184, 44]),
         text("LabelRankPosition", "", [40, h / 2], size=20, colour=GOLD),
         {"type": "Node", "name": "ContainerUser", "position": [100, h / 2], "children": [
             {"type": "Node", "name": "Icon", "position": [0, 0]}]},

@@ -7,7 +7,7 @@ curators' bar "center/WorldSetting" that the gallery's world detail screens incl
 its own as "WorldSetting" too). Pictures come from tools/artgen/worldconfig.py and the shared
 dialog art.
 """
-from layoutgen import PANEL_COLOUR, button, close_button, panel, screen, text, write_layout
+from layoutgen import PANEL_COLOUR, button, close_button, face, panel, screen, text, write_layout
 from layoutgen.editor import sprite
 from layoutgen.gameplay import ART as BAR
 
@@ -32,10 +32,9 @@ def labelled_button(name, words, position, size, grey=False):
 
 def toggle(name, words, position):
     """An on/off button: its caption at the left, the switch picture (48 wide) at the right, both
-    on the button's face (the stretched picture's frame takes an eighth of its width each side);
-    a long caption is drawn smaller."""
+    on the button's face inside its frame; a long caption is drawn smaller."""
     w, h = TOGGLE_SIZE
-    face_left, face_right = w / 8, w - w / 8
+    face_left, _, face_right, _ = face(TOGGLE_SIZE)
     switch_x = face_right - 6 - 24
     caption_left = face_left + 7
     node = button(name, None, position, size=TOGGLE_SIZE)

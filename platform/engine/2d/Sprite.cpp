@@ -10,6 +10,7 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace cocos2d {
@@ -161,6 +162,81 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     _offsetPosition.x = relativeOffset.x + (_contentSize.width - _rect.size.width) / 2;
     _offsetPosition.y = relativeOffset.y + (_contentSize.height - _rect.size.height) / 2;
     updateQuadVertices();
+    updateSlices();
+}
+
+void Sprite::setCenterRect(const Rect& rect)
+{
+    _centerRect = rect;
+    updateSlices();
+}
+
+void Sprite::setContentSize(const Size& size)
+{
+    Node::setContentSize(size);
+    updateSlices();
+}
+
+void Sprite::updateSlices()
+{
+    _slices.clear();
+    if (!_texture || _centerRect.size.width <= 0 || _centerRect.size.height <= 0) return;
+    const float texW = float(_texture->getPixelsWide());
+    const float texH = float(_texture->getPixelsHigh());
+    const Size picture = _rect.size;
+    if (texW <= 0 || texH <= 0 || picture.width <= 0 || picture.height <= 0) return;
+    // The picture's column and row edges (points from its top-left), the middle kept inside it.
+    const float x0 = std::clamp(_centerRect.origin.x, 0.0f, picture.width);
+    const float y0 = std::clamp(_centerRect.origin.y, 0.0f, picture.height);
+    const float columns[4] = {0, x0, std::clamp(x0 + _centerRect.size.width, x0, picture.width), picture.width};
+    const float rows[4] = {0, y0, std::clamp(y0 + _centerRect.size.height, y0, picture.height), picture.height};
+    // Where those edges are drawn: the borders keep their size, shrunk together only when the
+    // sprite is smaller than both; a flip shows the far border first.
+    auto shownEdges = [](const float(&edges)[4], bool flipped, float length, float(&shown)[4]) {
+        float first = edges[1] - edges[0];
+        float last = edges[3] - edges[2];
+        if (flipped) std::swap(first, last);
+        const float borders = first + last;
+        const float shrink = (borders > length && borders > 0) ? length / borders : 1.0f;
+        shown[0] = 0;
+        shown[1] = first * shrink;
+        shown[2] = length - last * shrink;
+        shown[3] = length;
+    };
+    float shownX[4], shownY[4]; // shownY from the top
+    shownEdges(columns, _flippedX, _contentSize.width, shownX);
+    shownEdges(rows, _flippedY, _contentSize.height, shownY);
+    // A point of the picture (from its top-left) in texture coordinates.
+    auto texel = [&](float x, float y) {
+        if (_rectRotated) // stored turned 90° clockwise: the shown left column is the stored top row
+            return Tex2F{(_rect.origin.x + picture.height - y) / texW, (_rect.origin.y + x) / texH};
+        return Tex2F{(_rect.origin.x + x) / texW, (_rect.origin.y + y) / texH};
+    };
+    const Color4B colour = _quad.tl.colors;
+    for (int row = 0; row < 3; ++row) {
+        const int pictureRow = _flippedY ? 2 - row : row;
+        const float top = _flippedY ? rows[pictureRow + 1] : rows[pictureRow];
+        const float bottom = _flippedY ? rows[pictureRow] : rows[pictureRow + 1];
+        for (int column = 0; column < 3; ++column) {
+            if (shownX[column + 1] <= shownX[column] || shownY[row + 1] <= shownY[row]) continue;
+            const int pictureColumn = _flippedX ? 2 - column : column;
+            const float left = _flippedX ? columns[pictureColumn + 1] : columns[pictureColumn];
+            const float right = _flippedX ? columns[pictureColumn] : columns[pictureColumn + 1];
+            V3F_C4B_T2F_Quad quad;
+            const float x1 = shownX[column], x2 = shownX[column + 1];
+            const float y1 = _contentSize.height - shownY[row + 1], y2 = _contentSize.height - shownY[row];
+            quad.bl.vertices = Vec3(x1, y1, 0);
+            quad.br.vertices = Vec3(x2, y1, 0);
+            quad.tl.vertices = Vec3(x1, y2, 0);
+            quad.tr.vertices = Vec3(x2, y2, 0);
+            quad.tl.texCoords = texel(left, top);
+            quad.tr.texCoords = texel(right, top);
+            quad.bl.texCoords = texel(left, bottom);
+            quad.br.texCoords = texel(right, bottom);
+            quad.tl.colors = quad.tr.colors = quad.bl.colors = quad.br.colors = colour;
+            _slices.push_back(quad);
+        }
+    }
 }
 
 void Sprite::updateQuadVertices()
@@ -279,6 +355,8 @@ void Sprite::updateColor()
         colour.b = GLubyte(colour.b * _displayedOpacity / 255);
     }
     _quad.tl.colors = _quad.bl.colors = _quad.tr.colors = _quad.br.colors = colour;
+    for (V3F_C4B_T2F_Quad& slice : _slices)
+        slice.tl.colors = slice.bl.colors = slice.tr.colors = slice.br.colors = colour;
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/)
@@ -288,9 +366,15 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/)
     _drawCommand.init(_globalZOrder);
     GLProgramState* state = getGLProgramState();
     GLProgram* program = state ? state->getGLProgram() : nullptr;
-    _drawCommand.func = [quad = _quad, name = _texture->getName(), program, state, blend = _blendFunc, transform]() {
-        gl::drawQuads(&quad, 1, name, program, blend, transform, state);
-    };
+    if (!_slices.empty()) {
+        _drawCommand.func = [slices = _slices, name = _texture->getName(), program, state, blend = _blendFunc,
+                             transform]() {
+            gl::drawQuads(slices.data(), slices.size(), name, program, blend, transform, state);
+        };
+    } else {
+        _drawCommand.func = [quad = _quad, name = _texture->getName(), program, state, blend = _blendFunc,
+                             transform]() { gl::drawQuads(&quad, 1, name, program, blend, transform, state); };
+    }
     renderer->addCommand(&_drawCommand);
 }
 

@@ -5,6 +5,7 @@
 #include "renderer/RenderCommand.h"
 
 #include <string>
+#include <vector>
 
 namespace cocos2d {
 
@@ -13,6 +14,9 @@ class Texture2D;
 
 // A textured quad: a rectangle of a texture (possibly a rotated sheet frame), tinted by the
 // node's displayed colour and opacity, optionally flipped. Row 0 of the texture is its top.
+// With a centre rectangle it is drawn in nine slices: given a content size other than the
+// picture's, the corners keep their size, the edges stretch along their side and the middle
+// both ways, so a frame keeps its width however large the sprite is made.
 class Sprite : public Node, public BlendProtocol {
 public:
     static Sprite* create();
@@ -52,6 +56,14 @@ public:
     virtual SpriteFrame* getSpriteFrame() const;
     virtual bool isFrameDisplayed(SpriteFrame* frame) const;
 
+    // The middle of the picture, in its points from its top-left corner; an empty rectangle
+    // (the default) draws the picture whole, stretched with the content size's changes only
+    // through the node's scale.
+    void setCenterRect(const Rect& rect);
+    const Rect& getCenterRect() const { return _centerRect; }
+    bool isSliced() const { return !_slices.empty(); }
+    void setContentSize(const Size& size) override;
+
     void setFlippedX(bool flipped);
     void setFlippedY(bool flipped);
     bool isFlippedX() const { return _flippedX; }
@@ -74,6 +86,7 @@ protected:
     void updateQuadVertices();
     void updateQuadTexCoords();
     void updateBlendFunc();
+    void updateSlices();
 
     Texture2D* _texture = nullptr;
     Rect _rect;
@@ -85,6 +98,8 @@ protected:
     bool _opacityModifyRGB = false;
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     V3F_C4B_T2F_Quad _quad;
+    Rect _centerRect;
+    std::vector<V3F_C4B_T2F_Quad> _slices; // the nine quads of a sliced sprite, else empty
     CustomCommand _drawCommand;
 };
 

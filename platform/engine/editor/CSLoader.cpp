@@ -210,6 +210,21 @@ std::string picture(const LoadContext& ctx, const std::string& nodePath, const J
     return checkPicture(ctx, nodePath, name, type) ? name : std::string();
 }
 
+// "capInsets" [x, y, w, h]: the picture's middle, turning nine slices on. Another shape is
+// ignored with a log line.
+bool readCapInsets(const LoadContext& ctx, const std::string& nodePath, const Json::Value& node, Rect& out)
+{
+    if (!node.isMember("capInsets")) return false;
+    float v[4];
+    if (!readFloats(node["capInsets"], v, 4) || v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0) {
+        log("layout \"%s\": node \"%s\": \"capInsets\" must be [x, y, width, height]; ignored", ctx.file.c_str(),
+            nodePath.c_str());
+        return false;
+    }
+    out = Rect(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
 // ---- timelines
 
 tl::Frame* buildFrame(const std::string& property, const Json::Value& value)
@@ -382,6 +397,11 @@ Node* createImageView(const Json::Value& v, LoadContext& ctx, const std::string&
     auto* view = ui::ImageView::create();
     std::string tex = picture(ctx, nodePath, v, "texture", readResType(v));
     if (!tex.empty()) view->loadTexture(tex, readResType(v));
+    Rect insets;
+    if (readCapInsets(ctx, nodePath, v, insets)) {
+        view->setScale9Enabled(true);
+        view->setCapInsets(insets);
+    }
     return view;
 }
 
@@ -394,6 +414,11 @@ Node* createButton(const Json::Value& v, LoadContext& ctx, const std::string& no
     std::string pressed = picture(ctx, nodePath, v, "pressed", res);
     std::string disabled = picture(ctx, nodePath, v, "disabled", res);
     button->loadTextures(normal, pressed, disabled, res);
+    Rect insets;
+    if (readCapInsets(ctx, nodePath, v, insets)) {
+        button->setScale9Enabled(true);
+        button->setCapInsets(insets);
+    }
     if (v.isMember("title")) {
         button->setTitleFontName(readString(v, "font"));
         button->setTitleFontSize(readFloat(v, "fontSize", 14.0f));

@@ -1,5 +1,7 @@
 #pragma once
-// A push button: a normal, a pressed and a disabled picture, and an optional title.
+// A push button: a normal, a pressed and a disabled picture, and an optional title. With nine
+// slices on, the pictures take the button's size with their borders (the cap insets' outside)
+// kept at their own width.
 
 #include "ui/UIWidget.h"
 
@@ -27,6 +29,13 @@ public:
     const std::string& getPressedTextureName() const { return _pressedName; }
     const std::string& getDisabledTextureName() const { return _disabledName; }
 
+    void setScale9Enabled(bool enabled);
+    bool isScale9Enabled() const { return _scale9Enabled; }
+    // The pictures' middle in their points from the top-left; an empty rectangle takes the
+    // middle third of the normal picture.
+    void setCapInsets(const Rect& capInsets);
+    const Rect& getCapInsetsNormalRenderer() const { return _capInsets; }
+
     void setTitleText(const std::string& text);
     std::string getTitleText() const;
     void setTitleColor(const Color3B& color);
@@ -50,6 +59,7 @@ protected:
     void onPressStateChangedToDisabled() override;
     void onSizeChanged() override;
     void ensureTitle();
+    void applyCapInsets();
 
     Sprite* _normalRenderer = nullptr;
     Sprite* _pressedRenderer = nullptr;
@@ -60,6 +70,8 @@ protected:
                    _disabledType = TextureResType::LOCAL;
     bool _pressedLoaded = false;
     bool _disabledLoaded = false;
+    bool _scale9Enabled = false;
+    Rect _capInsets;
     std::string _titleFontName;
     float _titleFontSize = 14.0f;
 };

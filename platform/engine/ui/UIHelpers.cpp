@@ -48,6 +48,12 @@ void fitPicture(Sprite* sprite, const Size& size, bool stretch)
 {
     if (!sprite) return;
     sprite->setPosition(size.width / 2, size.height / 2);
+    if (sprite->getCenterRect().size.width > 0 && sprite->getCenterRect().size.height > 0) {
+        // Nine slices: the sprite itself takes the size, so its corners keep theirs.
+        sprite->setScale(1.0f);
+        sprite->setContentSize(stretch ? size : sprite->getTextureRect().size);
+        return;
+    }
     const Size& own = sprite->getContentSize();
     if (stretch && own.width > 0 && own.height > 0)
         sprite->setScale(size.width / own.width, size.height / own.height);

@@ -18,7 +18,8 @@ namespace detail {
 // Shows the file or sprite frame `name` in `sprite`. A missing picture leaves the sprite empty
 // and writes a log line naming `owner` and the picture.
 bool loadPicture(Sprite* sprite, const std::string& name, TextureResType type, const std::string& owner);
-// Centres the picture in a widget of `size`; `stretch` scales it to fill the size.
+// Centres the picture in a widget of `size`; `stretch` scales it to fill the size, or for a
+// sprite with a centre rectangle (nine slices) gives it that size.
 void fitPicture(Sprite* sprite, const Size& size, bool stretch);
 // A text renderer in `fontName`, or in the default font when that one cannot be loaded.
 Label* createTextRenderer(const std::string& fontName, float fontSize);

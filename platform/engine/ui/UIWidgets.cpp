@@ -32,6 +32,22 @@ Sprite* addPicture(Widget* owner, int z)
     return sprite;
 }
 
+// The centre rectangle a picture is sliced with: the insets given, else its middle third; none
+// when slicing is off.
+void sliceWith(Sprite* sprite, bool enabled, const Rect& insets)
+{
+    if (!sprite) return;
+    if (!enabled) {
+        sprite->setCenterRect(Rect());
+        return;
+    }
+    const Size picture = sprite->getTextureRect().size;
+    if (insets.size.width > 0 && insets.size.height > 0)
+        sprite->setCenterRect(insets);
+    else
+        sprite->setCenterRect(Rect(picture.width / 3, picture.height / 3, picture.width / 3, picture.height / 3));
+}
+
 std::string ownerName(const char* kind, const Node* node)
 {
     return node->getName().empty() ? std::string(kind) : std::string(kind) + " '" + node->getName() + "'";
@@ -86,6 +102,7 @@ void Button::loadTextureNormal(const std::string& name, TextureResType type)
     _normalName = name;
     _normalType = type;
     detail::loadPicture(_normalRenderer, name, type, ownerName("Button", this));
+    applyCapInsets();
     adaptRenderers();
 }
 
@@ -94,6 +111,7 @@ void Button::loadTexturePressed(const std::string& name, TextureResType type)
     _pressedName = name;
     _pressedType = type;
     _pressedLoaded = detail::loadPicture(_pressedRenderer, name, type, ownerName("Button", this));
+    applyCapInsets();
     adaptRenderers();
 }
 
@@ -102,7 +120,28 @@ void Button::loadTextureDisabled(const std::string& name, TextureResType type)
     _disabledName = name;
     _disabledType = type;
     _disabledLoaded = detail::loadPicture(_disabledRenderer, name, type, ownerName("Button", this));
+    applyCapInsets();
     adaptRenderers();
+}
+
+void Button::setScale9Enabled(bool enabled)
+{
+    _scale9Enabled = enabled;
+    if (enabled) _ignoreSize = false;
+    applyCapInsets();
+    adaptRenderers();
+}
+
+void Button::setCapInsets(const Rect& capInsets)
+{
+    _capInsets = capInsets;
+    applyCapInsets();
+    adaptRenderers();
+}
+
+void Button::applyCapInsets()
+{
+    for (Sprite* s : {_normalRenderer, _pressedRenderer, _disabledRenderer}) sliceWith(s, _scale9Enabled, _capInsets);
 }
 
 Size Button::getVirtualRendererSize() const
@@ -194,6 +233,8 @@ void Button::copySpecialProperties(Widget* model)
     if (!button) return;
     _titleFontName = button->_titleFontName;
     _titleFontSize = button->_titleFontSize;
+    _scale9Enabled = button->_scale9Enabled;
+    _capInsets = button->_capInsets;
     bool ignore = _ignoreSize;
     loadTextureNormal(button->_normalName, button->_normalType);
     loadTexturePressed(button->_pressedName, button->_pressedType);
@@ -386,6 +427,7 @@ void ImageView::loadTexture(const std::string& name, TextureResType type)
     _textureName = name;
     _textureType = type;
     _loaded = detail::loadPicture(_imageRenderer, name, type, ownerName("ImageView", this));
+    applyCapInsets();
     adaptRenderers();
 }
 
@@ -393,6 +435,26 @@ void ImageView::setTextureRect(const Rect& rect)
 {
     _imageRenderer->setTextureRect(rect);
     adaptRenderers();
+}
+
+void ImageView::setScale9Enabled(bool enabled)
+{
+    _scale9Enabled = enabled;
+    if (enabled) _ignoreSize = false;
+    applyCapInsets();
+    adaptRenderers();
+}
+
+void ImageView::setCapInsets(const Rect& capInsets)
+{
+    _capInsets = capInsets;
+    applyCapInsets();
+    adaptRenderers();
+}
+
+void ImageView::applyCapInsets()
+{
+    sliceWith(_imageRenderer, _scale9Enabled, _capInsets);
 }
 
 Size ImageView::getVirtualRendererSize() const
@@ -409,6 +471,8 @@ void ImageView::copySpecialProperties(Widget* model)
 {
     auto* view = dynamic_cast<ImageView*>(model);
     if (!view) return;
+    _scale9Enabled = view->_scale9Enabled;
+    _capInsets = view->_capInsets;
     bool ignore = _ignoreSize;
     loadTexture(view->_textureName, view->_textureType);
     _ignoreSize = ignore;
