@@ -25,22 +25,24 @@ namespace {
 const char* const kDrivenStartedControl = "started_control";
 const StringHash kDrivenLauncher("Launcher");
 
-// The key label, key code and lighting key of the three keys the kinds use.
+// The key label, key code, lighting key and colour of the three keys the kinds use. The
+// colour tints the button's white circle (and lights the key), so the white icon on it shows.
 struct DrivenKey {
     const char* label;
     int32_t code;
     int32_t lighting;
+    uint8_t red, green, blue;
 };
 
 DrivenKey drivenKey(char key)
 {
     switch (key) {
     case 'J':
-        return {"J", Component_VehicleButtons::KEY_J, 0x308};
+        return {"J", Component_VehicleButtons::KEY_J, 0x308, 56, 150, 80};
     case 'L':
-        return {"L", Component_VehicleButtons::KEY_L, 0x30A};
+        return {"L", Component_VehicleButtons::KEY_L, 0x30A, 56, 104, 200};
     default:
-        return {"K", Component_VehicleButtons::KEY_K, 0x309};
+        return {"K", Component_VehicleButtons::KEY_K, 0x309, 210, 64, 56};
     }
 }
 
@@ -84,6 +86,9 @@ void Component_VehicleButtons::showButtons()
         shown.label = key.label;
         shown.keyCode = key.code;
         shown.lightingKey = key.lighting;
+        shown.red = key.red;
+        shown.green = key.green;
+        shown.blue = key.blue;
         const std::string name = button.name;
         shown.callback = [this, name](int32_t touchType) { onButton(name, touchType); };
         host.addButton(shown);

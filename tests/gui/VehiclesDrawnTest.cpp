@@ -1,21 +1,26 @@
 // The tank with its driver inside and the rescue counter drawn off-screen over the gameplay
 // scene: the hero boards the game's tank where the scene's camera looks, the tank's green hull
-// shows with the driver's face in its hatch, two survivors are counted and the counter shows
-// 0/2 with the survivor icon. Pictures go to build/screenshots/vehicles/.
+// shows with the driver's face in its hatch, its three action buttons show their white icons on
+// coloured circles, two survivors are counted and the counter shows 0/2 with the survivor icon.
+// Pictures go to build/screenshots/vehicles/.
 
 #include <gtest/gtest.h>
 
 #include "GameplayDrawnFixture.h"
+#include "app/GameCarrierHost.h"
 #include "app/GameControlHost.h"
 #include "app/GameMachinesHost.h"
 #include "components/control/Component_Controllable.h"
+#include "components/creatures/CarrierControlsHost.h"
 #include "components/rescue/Component_EntityCountLevelCondition.h"
 #include "components/vehicles/Component_Vehicle.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "entities/EntityTestSupport.h"
+#include "foundation/GlobalNotifier.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ArcadeServices.h"
+#include "gui/widgets/KRVArcadeButton.h"
 #include "base/Director.h"
 #include "ui/UIText.h"
 #include "world/ParticleGrid.h"
@@ -61,6 +66,7 @@ protected:
         EntityNodeDepot::getInstance().clear();
         EntityNodeDepot::getInstance().loadFromDisk();
         ControlHost::set(&GameControlHost::getInstance());
+        CarrierControlsHost::set(&GameCarrierHost::getInstance());
         GameMachinesHost::installRescueHud();
         installArcadeScreen();
     }
@@ -68,6 +74,7 @@ protected:
     {
         GameplayDrawnTest::TearDown();
         ControlHost::set(nullptr);
+        CarrierControlsHost::set(nullptr);
         ArcadeHudHost::set(nullptr);
         sceneHooks().arcadeKey = nullptr;
         sceneHooks().arcadeMouse = nullptr;
@@ -109,9 +116,11 @@ TEST_F(VehiclesDrawn, TheTankWithItsDriverAndTheRescueCounter)
     condition->setVictoryCount(condition->getRemainingCount());
     condition->setupHud();
     ASSERT_TRUE(condition->hasHudCounter());
-    // Past the hatch's "Enter": the driven tank.
+    // Past the hatch's "Enter": the driven tank, its buttons put on the arcade screen as the
+    // game's loop hands the control's start round.
     for (int frame = 0; frame < 90; ++frame) {
         mode->updateHR(1.0f / 60.0f);
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
         step(1);
     }
     step(5);
@@ -144,6 +153,37 @@ TEST_F(VehiclesDrawn, TheTankWithItsDriverAndTheRescueCounter)
         return p.r > 170 && p.g > 130 && p.b > 90 && p.r > p.b + 50 && p.r > p.g + 20;
     });
     EXPECT_GT(face, 2) << "the driver's face looks out of the hatch";
+
+    // The tank's fire, jump and eject buttons: each circle takes a colour of its own, so its
+    // white icon shows on it.
+    ArcadeScreen* steering = ArcadeScreen::getCurrent();
+    ASSERT_NE(steering, nullptr);
+    ASSERT_EQ(steering->getActionButtons().size(), 3u) << "fire, jump and eject";
+    std::vector<testsupport::Pixel> circles;
+    for (const DynamicButton& record : steering->getActionButtons()) {
+        KRVArcadeButton* button = record.button;
+        ASSERT_NE(button, nullptr);
+        SCOPED_TRACE(record.keyLabel);
+        const cocos2d::Size size = button->getContentSize();
+        // The ring between the icon and the circle's edge.
+        const testsupport::Pixel circle = pixelOf(button, cocos2d::Vec2(size.width * 0.5f, size.height * 0.12f));
+        const int spread = std::max({circle.r, circle.g, circle.b}) - std::min({circle.r, circle.g, circle.b});
+        EXPECT_GT(spread, 80) << "a coloured circle, not a pale one: " << circle;
+        circles.push_back(circle);
+        int white = 0;
+        for (float fx = 0.3f; fx <= 0.7f; fx += 0.05f)
+            for (float fy = 0.3f; fy <= 0.7f; fy += 0.05f) {
+                const testsupport::Pixel p = pixelOf(button, cocos2d::Vec2(size.width * fx, size.height * fy));
+                white += p.r > 220 && p.g > 220 && p.b > 220 ? 1 : 0;
+            }
+        EXPECT_GT(white, 4) << "the white icon shows on the circle";
+    }
+    for (size_t i = 1; i < circles.size(); ++i) {
+        const testsupport::Pixel& a = circles[i - 1];
+        const testsupport::Pixel& b = circles[i];
+        EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 90)
+            << "neighbouring keys take different colours: " << a << " and " << b;
+    }
 
     // The counter reads 0/2 with the survivor's icon (its blue shirt) beside it.
     EXPECT_EQ(condition->getCounterText(), "0/2");
