@@ -36,6 +36,9 @@ cocos2d::Scene* PlayFlow::startPresetWorld(const WorldModel& world, const std::s
     if (mode == nullptr || mode->getBoard() == nullptr) return nullptr;
     WorldModel preset = world;
     preset.setFolder(folder);
+    // Each load of the level gives the board this record's title: none, so that the player's
+    // save asks for a name and never files the world under the preset's own.
+    preset.setTitle(std::string());
     GameMode::startWorldCampaign(preset, script, false);
     if (!mode->getBoard()->loaded) {
         qz::tools::log("[PlayFlow::startPresetWorld] the world '%s' cannot be read; a new 160 x 90 world instead",

@@ -26,10 +26,6 @@ public:
     // A new gameplay scene over the running mode, or null. Base: null.
     virtual cocos2d::Scene* createGameplayScene();
 
-    // The tutorial's first world in the editor: a new create mode whose board the story
-    // runtime fills from the world (taken from that folder) as the level of a single-world
-    // campaign with that script. A world that cannot be read gives a new 160 x 90 world under
-    // its metadata (logged). The scene to show, or null when no mode or no scene could start.
     // Whether the game runs a mode now (the player is in the gameplay scene). Base: false.
     virtual bool hasRunningMode();
     // Ends the game's running mode, if any. Base: nothing.
@@ -38,6 +34,12 @@ public:
     // new mode, or null when none could start. Base: null.
     virtual GameMode* startStoryLevel(const std::string& campaign, int32_t level);
 
+    // The tutorial's first world in the editor: a new create mode whose board the story
+    // runtime fills from the world (taken from that folder) as the level of a single-world
+    // campaign with that script. A world that cannot be read gives a new 160 x 90 world under
+    // its metadata (logged). The preset's title is the name of its file, not one the player
+    // gave: the world starts without a title, so that its first save asks for one. The scene
+    // to show, or null when no mode or no scene could start.
     virtual cocos2d::Scene* startPresetWorld(const WorldModel& world, const std::string& folder,
                                              const std::string& script);
 };

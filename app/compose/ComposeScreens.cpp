@@ -37,8 +37,6 @@
 #include "gui/store/StoreScreens.h"
 #include "gui/social/ProfileWorlds.h"
 #include "gui/social/SocialScreens.h"
-#include "modes/worlds/DeleteLocalWorldTask.h"
-#include "world/WorldModel.h"
 #include "online/LoginController.h"
 #include "online/OnlineManager.h"
 #include "progress/Profile.h"
@@ -102,10 +100,6 @@ void fillMainMenuServices()
     };
     menu.showKeyboardLighting = [] { KeyboardLighting::getInstance()->showDefault(); };
     menu.logScreenFrom = [](const std::string& id, const std::string& from) { Analytics::logScreenFrom(id, from); };
-    // The world the tutorial saved goes in the background queue, as every local deletion does.
-    menu.deleteLocalWorld = [](const WorldModel& world) {
-        OnlineManager::getInstance()->addTask(new DeleteLocalWorldTask(world));
-    };
     menu.isCampaignUnlocked = [](const std::string& campaign) {
         const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
         return profile != nullptr && profile->isCampaignUnlocked(campaign);

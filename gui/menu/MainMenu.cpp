@@ -310,7 +310,7 @@ void MainMenu::onEnterTransitionDidFinish()
         openPlayMenuRequested = false;
         screens::open(*this, "PlayModeScreen");
     }
-    cleanUpTutorialWorld();
+    forgetTutorialWorld();
     if (popupStack.empty()) runTutorialStep();
     grantStartCurrencies();
     showDailyBonus();
@@ -325,22 +325,19 @@ void MainMenu::showPlayerNotices()
     PlayerNoticeAlerts::showWaiting(popupStack);
 }
 
-void MainMenu::cleanUpTutorialWorld()
+void MainMenu::forgetTutorialWorld()
 {
+    // The world saved during the tutorial is one the player asked to keep, under the name they
+    // gave it: it stays in My worlds. Once the Create step is done the profile no longer needs
+    // to remember which one it was.
     Profile* profile = currentProfile();
     if (profile == nullptr || !flag(kCreateDone)) return;
     const std::string saved = profile->getFlags().getText(kSavedWorld);
     if (saved.empty()) return;
     WorldModel world;
-    if (!readWorldModel(saved, world)) {
-        qz::tools::log("[MainMenu] the tutorial's saved world cannot be read; it is tried again next time");
-        return;
-    }
-    if (!mainMenuServices().deleteLocalWorld) {
-        qz::tools::log("[MainMenu] worlds cannot be deleted yet; the tutorial's saved world is kept");
-        return;
-    }
-    mainMenuServices().deleteLocalWorld(world);
+    if (readWorldModel(saved, world))
+        qz::tools::log("[MainMenu] the world \"%s\" saved during the tutorial stays in My worlds",
+                       world.getTitle().c_str());
     profile->getFlags().remove(kSavedWorld);
     profile->requestSave();
 }

@@ -117,7 +117,8 @@ private:
     // configuration names none.
     void openPage(const std::string& address, const char* what);
     void runFirstRunSkip();
-    void cleanUpTutorialWorld();
+    // Drops the profile's note of the world saved during the tutorial (the world itself stays).
+    void forgetTutorialWorld();
     // Shows what the player must be told since the start (PlayerNotices), each once.
     void showPlayerNotices();
     void highlightControl(cocos2d::Node* node);

@@ -6,12 +6,7 @@
 #include <functional>
 #include <string>
 
-class WorldModel;
-
 struct MainMenuServices {
-    // Queues the deletion of a world's local files. Empty: nothing is deleted and the saved
-    // tutorial world is kept for a later entry.
-    std::function<void(const WorldModel& world)> deleteLocalWorld;
     // Asks the messaging service for a page of the player's messages. Empty: nothing asked.
     std::function<void(int page, int perPage)> requestMessages;
     // Whether a campaign is unlocked in the profile. Empty: none is.

@@ -58,7 +58,10 @@ TEST_F(PresetWorldStartTest, CreateOpensTheTutorialWorldInTheEditorUnderTheGamep
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->getGrid()->getWidth(), 80u);
     EXPECT_EQ(board->getGrid()->getHeight(), 45u);
-    EXPECT_EQ(board->getWorldModel().getTitle(), "OnCreate");
+    // The preset's file title is not the player's name for the world: none until the first save.
+    EXPECT_EQ(board->getWorldModel().getTitle(), "");
+    EXPECT_EQ(board->worldTitle, "");
+    EXPECT_EQ(board->getWorldModel().getMapFile(), "OnCreate.map");
     EXPECT_FALSE(getModeHost().isGameplayRunning()) << "not before the scene runs";
     runScene(gameplay);
     step();
@@ -101,7 +104,8 @@ TEST_F(PresetWorldStartTest, TheMenusCreateStepOpensTheTutorialsOwnWorld)
     GameMode* mode = Game::getCurrentMode();
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->getBoard()->getGrid()->getWidth(), 80u) << "the map of OnCreate.meta, not a new empty world";
-    EXPECT_EQ(mode->getBoard()->getWorldModel().getTitle(), "OnCreate");
+    EXPECT_EQ(mode->getBoard()->getWorldModel().getPreset(), "OnCreate");
+    EXPECT_EQ(mode->getBoard()->worldTitle, "") << "the player names the world when saving it";
 }
 
 } // namespace

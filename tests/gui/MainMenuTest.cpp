@@ -6,6 +6,7 @@
 #include "MainMenuFixture.h"
 #include "gui/Audio.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/FileSystem.h"
 #include "foundation/Localization.h"
 #include "foundation/audio/StreamedSound.h"
 #include "gui/InterfaceSounds.h"
@@ -250,29 +251,29 @@ TEST_F(MainMenuTest, BackDuringThePlayStepOpensOneExitConfirmationWithItsPanelHi
     EXPECT_EQ(menu->getPostSprite(), nullptr);
 }
 
-TEST_F(MainMenuTest, TheSavedTutorialWorldIsDeletedOnceAndAnUnreadableRecordIsKept)
+// The world saved during the tutorial is the player's: the menu only forgets the note of it.
+TEST_F(MainMenuTest, TheWorldSavedDuringTheTutorialStaysAndOnlyItsNoteIsDropped)
 {
-    std::vector<std::string> deleted;
-    mainMenuServices().deleteLocalWorld = [&](const WorldModel& world) { deleted.push_back(world.getTitle()); };
-    profile->getFlags().setText("FTUE_MAIN_SAVED_WORLD",
-                                R"({"version": "1.0.0", "title": "My first world", "blob": "x.map"})");
-    ASSERT_NE(enterMenu(), nullptr);
-    EXPECT_EQ(deleted, std::vector<std::string>{"My first world"});
-    EXPECT_FALSE(profile->getFlags().has("FTUE_MAIN_SAVED_WORLD"));
-    EXPECT_TRUE(profile->getFlags().isDirty()) << "the removal reaches the next save";
-    ASSERT_NE(enterMenu(), nullptr);
-    EXPECT_EQ(deleted.size(), 1u);
-
-    profile->getFlags().setText("FTUE_MAIN_SAVED_WORLD", "{not json");
-    ASSERT_NE(enterMenu(), nullptr);
-    EXPECT_EQ(deleted.size(), 1u);
-    EXPECT_EQ(profile->getFlags().getText("FTUE_MAIN_SAVED_WORLD"), "{not json") << "tried again next time";
-
-    // Without world deletion nothing is lost: the record stays.
-    mainMenuServices().deleteLocalWorld = nullptr;
-    profile->getFlags().setText("FTUE_MAIN_SAVED_WORLD", R"({"title": "Kept"})");
-    ASSERT_NE(enterMenu(), nullptr);
-    EXPECT_EQ(profile->getFlags().getText("FTUE_MAIN_SAVED_WORLD"), R"({"title": "Kept"})");
+    const std::string record = R"({"version": "1.0.0", "title": "My first world", "blob": "My first world.map",
+                                   "image": "My first world.png", "folder": "Worlds"})";
+    for (const char* file : {"Worlds/My first world.meta", "Worlds/My first world.map", "Worlds/My first world.png"})
+        storage->writeStorageFile(file, "kept");
+    // The note as the save wrote it, and one that cannot be read: both go, and no file with them.
+    for (const std::string& note : {record, std::string("{not json")}) {
+        SCOPED_TRACE(note);
+        profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
+        profile->getFlags().setText("FTUE_MAIN_SAVED_WORLD", note);
+        testsupport::LogCapture log;
+        ASSERT_NE(enterMenu(), nullptr);
+        step(30);
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+        EXPECT_FALSE(profile->getFlags().has("FTUE_MAIN_SAVED_WORLD"));
+        EXPECT_TRUE(profile->getFlags().isDirty()) << "the dropped note reaches the next save";
+        for (const char* file :
+             {"Worlds/My first world.meta", "Worlds/My first world.map", "Worlds/My first world.png"})
+            EXPECT_TRUE(fs::existsInStorage(file)) << file << " was deleted";
+        EXPECT_EQ(log.raw().find("DeleteLocalWorldTask"), std::string::npos) << log.raw();
+    }
 }
 
 TEST_F(MainMenuTest, ButtonsOpenTheirScreensAndAMissingScreenShowsANotice)

@@ -3,7 +3,8 @@
 // every button of the menu's bottom row and its counters answering; the controls help's keys
 // beside their texts; leaving an edited world asks whether to save it, and Save keeps the
 // strokes for the next start; the mouse wheel zooms without losing the painted spot; fire
-// painted on wood sets it alight; the window carries the game's name. Pictures go to
+// painted on wood sets it alight; the window carries the game's name; the tutorial's first world
+// saved on the way out keeps the name the player typed, and the menu keeps it. Pictures go to
 // build/screenshots/play-test/new-player/.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "entities/EntityManager.h"
 #include "foundation/Localization.h"
 #include "gui/BasePopup.h"
+#include "gui/campaign/DialogScreen.h"
 #include "gui/dialogs/ExitScreen.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/ElementScreen.h"
@@ -32,6 +34,8 @@
 #include "gui/menu/MainMenu.h"
 #include "gui/widgets/VideoNode.h"
 #include "modes/GameMode.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
 #include "render/KRVCamera.h"
 #include "support/LogCapture.h"
 #include "support/TempStorage.h"
@@ -550,6 +554,111 @@ TEST(NewPlayer, FirePaintedOnWoodSetsItAlight)
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the run with fire on wood");
     expectStepPictures(pictures, 4);
+}
+
+// ---------------------------------------------------------------- the tutorial's world
+
+const char* const kTutorialTitle = "My First Dunes";
+
+bool anyWorldFileNamed(const std::string& worlds, const std::string& stem)
+{
+    for (const char* suffix : {".meta", ".map", ".png"})
+        if (stdfs::exists(worlds + stem + suffix)) return true;
+    return false;
+}
+
+// A new player's first world: the tutorial's Create step, sand painted until every tool is
+// handed over, then Back, the question about the changes, Save: the name is asked, typed, and
+// the world is saved under it. The menu that opens keeps it.
+void saveTheTutorialWorldOnTheWayOut(PlaySession& session, const std::string& worlds)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<DialogScreen*>(topPopup()) != nullptr; }, 180))
+        << "a new profile sees no tutorial";
+    session.frames(90);
+    for (int i = 0; i < 6 && dynamic_cast<DialogScreen*>(topPopup()) != nullptr; ++i) {
+        session.click(Vec2(576.0f, 324.0f));
+        session.frames(40);
+    }
+    ASSERT_EQ(topPopup(), nullptr) << topLayout();
+    session.frames(30);
+    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
+    ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 300))
+        << "Create did not open the tutorial's world";
+    session.frames(30);
+    closePopups(session);
+    ASSERT_EQ(currentMode()->getBoard()->getWorldModel().getPreset(), "OnCreate");
+
+    Player painter(session);
+    const float width = float(grid()->getWidth());
+    const float top = painter.visibleTopRow();
+    std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    for (int stroke = 0; stroke < 5 && !profile->getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false); ++stroke) {
+        const float left = width * (0.2f + 0.12f * float(stroke));
+        painter.strokeAlongRow(left, left + width * 0.08f, top - 4.0f, 4);
+        session.seconds(1.0f);
+    }
+    // Nobody looks at the frames while the tutorial waits.
+    session.drawOneFrameIn(600);
+    const bool handedOver = session.waitUntil(
+        [profile] { return profile->getFlags().getBool("FTUE_MAIN_MENU_CREATE_DONE", false); }, 60 * 25);
+    session.drawOneFrameIn(0);
+    ASSERT_TRUE(handedOver) << "the tutorial's world never handed over every tool";
+    session.frames(30);
+    closePopups(session);
+
+    askToLeaveAnEditedWorld(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonSave")));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<WorldNameScreen*>(topPopup()) != nullptr; }, 60))
+        << "Save filed the tutorial's world without asking its name; top: " << topLayout();
+    session.frames(20);
+    session.typeText(kTutorialTitle);
+    session.frames(1);
+    session.screenshot("tutorial-world-named");
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOK")));
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 600))
+        << "the world was not left after its save; top: " << topLayout();
+    // The menu's entry and whatever it hands to the background queue.
+    session.seconds(3.0f);
+    expectSavedFiles(worlds, kTutorialTitle);
+    EXPECT_FALSE(anyWorldFileNamed(worlds, "OnCreate")) << "a world filed under the preset's name";
+    EXPECT_EQ(profile->getFlags().getText("FTUE_MAIN_SAVED_WORLD"), "");
+    session.screenshot("tutorial-world-kept");
+}
+
+TEST(NewPlayer, TheTutorialsWorldSavedOnTheWayOutKeepsTheTypedNameAndStays)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kPictures) + "/tutorial-world";
+    removeOldPictures(pictures);
+    const std::string worlds = storage.storage() + "Worlds/";
+    const RunResult run = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage.storageBase(), pictures);
+        session.firstRunTutorial = true;
+        if (!startGame(session)) return kCannotDraw;
+        saveTheTutorialWorldOnTheWayOut(session, worlds);
+        return session.closeWindow();
+    });
+    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(run, "the tutorial's run");
+    if (HasFailure()) return;
+    // The next start's menu leaves it where it is.
+    const RunResult again = runInOwnProcess([&]() -> int {
+        stdfs::current_path(repository);
+        PlaySession session(storage.storageBase(), pictures, 10);
+        session.firstRunTutorial = true;
+        if (!startGame(session)) return kCannotDraw;
+        reachMainMenu(session);
+        session.seconds(3.0f);
+        expectSavedFiles(worlds, kTutorialTitle);
+        return session.closeWindow();
+    });
+    expectCleanEnd(again, "the next start");
 }
 
 } // namespace

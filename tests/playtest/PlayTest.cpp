@@ -928,7 +928,7 @@ void meetTheTutorialAndTheMiniMap(PlaySession& session)
     session.frames(30);
     closePopups(session);
     ASSERT_EQ(currentMode()->getModeId(), GameMode::CREATE);
-    EXPECT_EQ(currentMode()->getBoard()->getWorldModel().getTitle(), "OnCreate");
+    EXPECT_EQ(currentMode()->getBoard()->getWorldModel().getPreset(), "OnCreate");
     EXPECT_EQ(grid()->getWidth(), 80u) << "the tutorial's own world, not an empty one";
     session.frames(10);
     const Picture without = session.screenshot("tutorial-world");

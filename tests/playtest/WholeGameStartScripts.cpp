@@ -160,7 +160,7 @@ void paintTheTutorialWorld(PlaySession& session)
     session.frames(30);
     closePopups(session);
     ASSERT_EQ(currentMode()->getModeId(), GameMode::CREATE);
-    EXPECT_EQ(currentMode()->getBoard()->getWorldModel().getTitle(), "OnCreate") << "the tutorial's own world";
+    EXPECT_EQ(currentMode()->getBoard()->getWorldModel().getPreset(), "OnCreate") << "the tutorial's own world";
 
     // The brush it hands over paints sand: strokes across the sky while the tutorial waits.
     Player painter(session);
