@@ -85,9 +85,10 @@ void catchWaterOnTheShelves(PlaySession& session)
     EXPECT_EQ(currentMode()->getTool()->getKind(), GameBoardTool::Line) << "and the line tool";
     for (int round = 0; round < 6 && !campaignLevelOver(); ++round) {
         strokeThrough(session, {Vec2(13.0f, 27.0f), Vec2(36.0f, 27.0f)}, 20);
+        // The first shelf's water falling while the second shelf waits: a full round wins.
+        if (round == 0) levelPicture(session, "play");
         strokeThrough(session, {Vec2(74.0f, 42.0f), Vec2(105.0f, 42.0f)}, 20);
         session.seconds(1.5f);
-        if (round == 0) levelPicture(session, "play");
         pressOnUntilThePlayShows(session);
     }
 }
@@ -101,7 +102,8 @@ void walkTheValley(PlaySession& session)
     session.seconds(1.0f);
     closeTheHelp(session);
     session.view()->injectKey(Key::KEY_D, true);
-    session.seconds(4.0f);
+    // On the way: by four seconds the hero has reached the flower and the level is won.
+    session.seconds(2.0f);
     levelPicture(session, "play");
     waitForTheEnd(session, 60 * 30);
     session.view()->injectKey(Key::KEY_D, false);

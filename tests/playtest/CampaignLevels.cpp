@@ -128,6 +128,11 @@ Picture levelPictureOf(PlaySession& session, const char* moment, const cocos2d::
 {
     const PlayedLevel& level = playedLevel();
     const std::string path = level.folder + "/" + level.prefix + moment + ".png";
+    // A picture of play shows the level being played: not over, and no end screen over it.
+    if (std::string(moment) == "play") {
+        EXPECT_FALSE(endScreenOnTop()) << path << " is taken over the end screen (" << onTop() << "), not play";
+        EXPECT_FALSE(campaignLevelOver()) << path << " is taken after the level has ended, not during play";
+    }
     const Picture picture = session.screenshotAs(path);
     expectRealScreen(session, picture, path, title);
     return picture;

@@ -58,7 +58,8 @@ using LevelRoute = std::function<void(PlaySession&)>;
 void playCampaignLevel(const char* campaign, int level, const LevelRoute& route, LevelEnd end = LevelEnd::Victory);
 
 // The picture "level<N>-<moment>.png" of the level being played, in its campaign's folder,
-// checked as a screen with real content. A route takes "play" once.
+// checked as a screen with real content. A route takes "play" once, while the level runs: the
+// check fails on a "play" taken once the level has ended or under its end screen.
 Picture levelPicture(PlaySession& session, const char* moment);
 
 // Whether the victory or the defeat screen is on top.
