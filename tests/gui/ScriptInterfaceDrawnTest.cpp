@@ -166,6 +166,12 @@ TEST_F(ScriptInterfaceDrawn, ABlackSplashEndsBlackWithItsPictureInTheMiddle)
     const Pixel water = pixelAtWindow(kWidth / 2 - 100, kHeight / 2 - 60);
     EXPECT_GT(water.b, water.r);
     EXPECT_LT(pixelAtWindow(kWidth / 2 - 200, kHeight / 2).sum(), 8) << "beyond the picture's edge";
+    // Under it, the line saying how to go on: white glyphs on the black, near the bottom.
+    const int line = int(48.0f * float(kHeight) / 540.0f);
+    int lit = 0;
+    for (int y = line - 10; y <= line + 10; y += 2)
+        for (int x = kWidth / 2 - 200; x <= kWidth / 2 + 200; x += 2) lit += pixelAtWindow(x, y).sum() > 600 ? 1 : 0;
+    EXPECT_GT(lit, 20) << "no line under the picture";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "GuiFixture.h"
+#include "foundation/Localization.h"
+#include "2d/Label.h"
 #include "gui/gameplay/popups/SplashScreen.h"
 #include "story/StoryBlock.h"
 #include "story/StoryLevel.h"
@@ -72,6 +74,31 @@ TEST_F(SplashScreenTest, ShowsThePictureCentredOverTheColour)
     // A second picture replaces the first.
     splash->showPicture("Sunrise");
     EXPECT_EQ(center->getChildrenCount(), 1u);
+}
+
+// The picture waits for a click or a key: a line under it says so, in the player's language.
+TEST_F(SplashScreenTest, ALineUnderThePictureSaysHowToGoOnInThePlayersLanguage)
+{
+    Localization& texts = Localization::getInstance();
+    texts.addStringsFromBundle(repository + "/GameResources/Localization/gui.str");
+    for (const char* language : {"en", "fr", "ja"}) {
+        SCOPED_TRACE(language);
+        texts.setLanguage(language);
+        ASSERT_TRUE(texts.hasExactKey("SplashScreen/Continue"));
+        SplashScreen* splash = pushSplash();
+        auto* prompt =
+            dynamic_cast<cocos2d::Label*>(splash->getControl("bottom")->getChildByName(SplashScreen::PROMPT));
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_TRUE(prompt->isVisible());
+        EXPECT_EQ(prompt->getString(), texts.get("SplashScreen/Continue"));
+        cocos2d::Node* picture = splash->getControl("center")->getChildren().at(0);
+        EXPECT_LT(prompt->getParent()->convertToWorldSpace(prompt->getPosition()).y,
+                  picture->getParent()->convertToWorldSpace(picture->getBoundingBox().origin).y)
+            << "the line stands under the picture";
+        splash->dismiss();
+        step(40);
+    }
+    texts.setLanguage("en");
 }
 
 TEST_F(SplashScreenTest, APictureWithoutAFileLeavesTheBackgroundAlone)

@@ -1,6 +1,8 @@
 #include "gui/gameplay/popups/SplashScreen.h"
 
+#include "foundation/Localization.h"
 #include "foundation/Log.h"
+#include "2d/Label.h"
 #include "2d/Sprite.h"
 #include "base/EventDispatcher.h"
 #include "base/EventListener.h"
@@ -9,6 +11,11 @@ namespace {
 
 const std::string kLayout = "SplashScreen";
 const std::string kPictureFolder = "GameResources/Graphics/Splashes/";
+const std::string kPromptFont = "GameResources/GUI/KRV2.ttf";
+const char* const kPromptKey = "SplashScreen/Continue";
+constexpr float kPromptSize = 20.0f;
+// Above the bottom edge, under the picture (which stands in the middle).
+constexpr float kPromptHeight = 48.0f;
 
 } // namespace
 
@@ -48,6 +55,21 @@ void SplashScreen::setup()
     touchListener->onTouchCancelled = [this](cocos2d::Touch*, cocos2d::Event*) { dismiss(); };
     touchListener->setSwallowTouches(false);
     getEventDispatcher()->addEventListenerWithFixedPriority(touchListener, TOUCH_PRIORITY);
+
+    // The picture waits for the player: the line under it says how to go on. Outlined, it reads
+    // over any colour the script gives the background.
+    if (cocos2d::Node* bottom = getControl("bottom")) {
+        cocos2d::Label* prompt =
+            cocos2d::Label::createWithTTF(Localization::getInstance().get(kPromptKey), kPromptFont, kPromptSize);
+        if (prompt != nullptr) {
+            prompt->setName(PROMPT);
+            prompt->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+            prompt->setPosition(cocos2d::Vec2(0.0f, kPromptHeight));
+            prompt->setTextColor(cocos2d::Color4B(255, 255, 255, 255));
+            prompt->enableOutline(cocos2d::Color4B(0, 0, 0, 255), 2);
+            bottom->addChild(prompt);
+        }
+    }
 }
 
 bool SplashScreen::onKeyEvent(KeyEvent)

@@ -6,8 +6,9 @@
 #include "story/StoryBlock.h"
 
 // One full-screen picture ("GameResources/Graphics/Splashes/<name>.png") over a coloured
-// background while a story script waits on it. The first touch or key dismisses it: the
-// popup closes and the waiting block goes on to its next command. Back does not close it.
+// background while a story script waits on it, a line below it saying how to go on. The first
+// touch or key dismisses it: the popup closes and the waiting block goes on to its next command.
+// Back does not close it.
 //
 // The script command makes it, calls showPicture, setBackgroundColour and setBlock in that
 // order and pushes it on the running scene's popup stack.
@@ -39,6 +40,9 @@ public:
 
     // The fixed priority of the dismissing touch listener: ahead of the popup's own listeners.
     static constexpr int TOUCH_PRIORITY = -2;
+    // The name of the line under the picture ("SplashScreen/Continue" in the player's language),
+    // a child of the "bottom" container.
+    static constexpr const char* PROMPT = "Prompt";
 
 private:
     cocos2d::EventListenerTouchOneByOne* touchListener = nullptr;
