@@ -1,10 +1,11 @@
 // Every screen family (menu popups, play flow, quests, gallery, social, store, editor) drawn
 // off-screen (EGL) in each of the game's eight languages, each screen opened as its opener does,
-// by its class name. From the pixels read back: hiding the texts of a screen's panel changes no
-// pixel outside that panel (no text leaves it), and the screen's way back (its close, back or
-// cancel button) shows on screen; each text also fits its own box, and Back leaves the screen.
-// Pictures go to build/screenshots/screens/<language>/<screen>.png.
-// Skips without an off-screen GL context.
+// by its class name, with what a player has there (the shipped campaigns for the play menu, a
+// controlled hero and its looks for the skin chooser). From the pixels read back: hiding the
+// texts of a screen's panel changes no pixel outside that panel (no text leaves it), and the
+// screen's way back (its close, back or cancel button) shows on screen; each text also fits its
+// own box, and Back leaves the screen. Pictures go to
+// build/screenshots/screens/<language>/<screen>.png. Skips without an off-screen GL context.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,10 +16,14 @@
 #include "DrawnGuiFixture.h"
 #include "GuiFixture.h"
 #include "TextBoxes.h"
+#include "entities/EntityManager.h"
+#include "entities/EntityTestSupport.h"
+#include "foundation/FileSystem.h"
 #include "gui/ScreenFactory.h"
 #include "gui/accounts/AccountScreens.h"
 #include "gui/campaign/CampaignScreens.h"
 #include "gui/campaign/LevelEndScreens.h"
+#include "gui/campaign/PlayModeScreen.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/SaveDialogs.h"
@@ -29,16 +34,55 @@
 #include "gui/quests/QuestScreens.h"
 #include "gui/social/SocialScreens.h"
 #include "gui/store/StoreScreens.h"
+#include "modes/GameModeCreate.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
+#include "store/SkinDepot.h"
+#include "store/StoreHost.h"
+#include "support/TempStorage.h"
 #include "support/WindowPicture.h"
+#include "world/GameBoard.h"
 #include "ui/UIWidget.h"
 
 namespace {
 
 using namespace textboxes;
+
+// The campaign prices the play menu lists its cards from: the game's own.
+class ShippedPrices : public StoreHost {
+public:
+    std::string readDocument(const std::string& name, bool& failed) override
+    {
+        failed = name != "campaigns.campaigns_prices";
+        return failed ? std::string() : fs::readFile(prices, failed);
+    }
+    std::string prices;
+};
+
+// The skin chooser as the player meets it: over a world whose hero the player controls, with
+// the looks the game ships for that hero (GameResources/Config/skins.json in the bundle).
+BasePopup* skinChooserOverTheHero()
+{
+    auto* mode = new GameModeCreate();
+    GameMode::setCurrent(mode);
+    if (!mode->createGameBoard(120, 80)) return nullptr;
+    entitytest::registerTestComponents();
+    SkinDepot::getInstance().loadFromDisk();
+    for (const StringHash& skin : SkinDepot::getInstance().getFamily(StringHash("Hero"))) {
+        bool error = false;
+        std::unique_ptr<qz::tools::JSONNode> look(qz::tools::JSONNode::parse(
+            R"({"type": ")" + skin.text() +
+                R"(", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 3}, {"type": "Controllable"}]})",
+            &error));
+        if (error || !EntityNodeDepot::getInstance().addTemplate(look.release(), "test")) return nullptr;
+    }
+    EntityManager* entities = mode->getBoard()->getEntityManager();
+    if (entities->createEntity(40.0f, 30.0f, "Hero") == nullptr) return nullptr;
+    entities->flushPending();
+    return SkinScreen::create();
+}
 
 // The names a screen's way back goes by.
 const char* const kWaysBack[] = {"ButtonClose",    "ButtonBack", "ButtonCancel", "ButtonLater",     "ButtonOk",
@@ -58,11 +102,7 @@ struct Family {
 
 const Family kFamilies[] = {
     {"menu", {{"SettingsScreen"}, {"SettingsLanguageScreen"}, {"SettingsCreditsScreen"}}},
-    {"play",
-     {{"PlayModeScreen"},
-      {"ControllersScreen"},
-      {"DefeatScreen"},
-      {"SkinScreen", [] { return static_cast<BasePopup*>(SkinScreen::create()); }}}},
+    {"play", {{"PlayModeScreen"}, {"ControllersScreen"}, {"DefeatScreen"}, {"SkinScreen", skinChooserOverTheHero}}},
     {"quests", {{"DailyQuestsScreen"}, {"MissionTrackerPopup"}, {"ShareScreen"}}},
     {"gallery", {{"WorldDetailScreen"}, {"RateScreen"}, {"TagScreen"}}},
     {"social", {{"AddFriendsPopup"}}},
@@ -106,11 +146,23 @@ protected:
     {
         if (!openWindow("screens")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
         useGuiResources(false);
-        // The credits the game ships, for the credits screen's list.
-        const std::string credits = "GameResources/Config/credits.json";
+        // The credits and the heroes' looks the game ships, for the credits screen's list and the
+        // skin chooser's tiles.
         std::filesystem::create_directories(storage->bundle() + "/GameResources/Config");
-        std::filesystem::copy_file(repository + "/" + credits, storage->bundle() + "/" + credits,
-                                   std::filesystem::copy_options::overwrite_existing);
+        for (const char* shipped : {"GameResources/Config/credits.json", "GameResources/Config/skins.json"})
+            std::filesystem::copy_file(repository + "/" + shipped, storage->bundle() + "/" + shipped,
+                                       std::filesystem::copy_options::overwrite_existing);
+        // The campaigns the game ships, for the play menu's cards.
+        for (const auto& campaign : std::filesystem::directory_iterator(repository + "/GameResources/Story")) {
+            if (!campaign.is_directory()) continue;
+            const std::string story = "Story/" + campaign.path().filename().string() + "/";
+            for (const char* file : {"campaign.meta", "path.json", "thumbnail.png"})
+                if (std::filesystem::exists(campaign.path() / file))
+                    storage->writeStorageFile(story + file,
+                                              testsupport::TempStorage::readAll((campaign.path() / file).string()));
+        }
+        prices.prices = repository + "/GameResources/Config/campaigns.json";
+        StoreHost::set(&prices);
         Localization::getInstance().setLanguage(GetParam());
         profile = Profile::createDefault();
         profile->getFlags().markTutorialDone();
@@ -138,6 +190,11 @@ protected:
         scene->getPopupStack().closeAll();
         director->stepFrames(2, 1.0f / 60.0f);
         closeWindow();
+        StoreHost::set(nullptr);
+        GameMode* mode = GameMode::getCurrent();
+        GameMode::setCurrent(nullptr);
+        delete mode;
+        EntityNodeDepot::getInstance().clear();
         screens::clearRegistry();
         Localization::getInstance().setLanguage("en");
         ProfileManager::getInstance().setCurrentProfile(nullptr);
@@ -181,6 +238,10 @@ protected:
         ASSERT_NE(screen, nullptr) << name << " could not be made";
         director->stepFrames(60, 1.0f / 60.0f);
         ASSERT_EQ(scene->getPopupStack().getTop(), screen);
+        // Filled as the player sees it: the play menu with the shipped campaigns' cards, the
+        // skin chooser with the hero's looks.
+        if (auto* play = dynamic_cast<PlayModeScreen*>(screen)) EXPECT_GE(play->getCards().size(), 8u);
+        if (auto* looks = dynamic_cast<SkinScreen*>(screen)) EXPECT_GE(looks->getTiles().size(), 2u);
 
         cocos2d::Node* panel = screen->getControl("center/MainPanel");
         const cocos2d::Rect box =
@@ -236,6 +297,7 @@ protected:
     }
 
     std::shared_ptr<Profile> profile;
+    ShippedPrices prices;
     guitest::TestScene* scene = nullptr;
 };
 
