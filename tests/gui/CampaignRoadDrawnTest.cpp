@@ -1,4 +1,4 @@
-// The play menu and the first campaign's map drawn off-screen (EGL) over a test scene: the
+// The play menu and the first campaign's map drawn off-screen (EGL) over the main menu: the
 // campaign's card with its picture, the map with the marker standing on its stage, the level
 // detail with its world's picture, the campaign detail's cover and the loading screen's avatar;
 // every campaign's map over the play menu, which nothing of shows through. Pictures are saved
@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         if (!openWindow("campaign road")) GTEST_SKIP() << "no off-screen GL context on this machine: " << whyNot;
-        useGuiResources(true);
+        useGuiResources(false);
         profile = Profile::createDefault();
         profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", true);
         profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
@@ -69,8 +69,11 @@ protected:
             storage->writeStorageFile(relative,
                                       testsupport::TempStorage::readAll(repository + "/GameResources/" + relative));
         }
-        scene = guitest::TestScene::create(nullptr);
+        // The screens open over the main menu, as the player opens them; its featured campaign
+        // stays hidden, as the running menu keeps it.
+        scene = guitest::TestScene::create(nullptr, "MainMenuPC");
         ASSERT_NE(scene, nullptr);
+        if (Node* featured = scene->getControl("top_left/Feature")) featured->setVisible(false);
         director->runWithScene(scene);
         director->stepFrame(1.0f / 60.0f);
     }
@@ -117,7 +120,7 @@ TEST_F(CampaignRoadDrawn, TheCampaignCardShowsItsPictureAndItsTitle)
 {
     PlayModeScreen* menu = PlayModeScreen::create(1);
     ASSERT_NE(menu, nullptr);
-    show(menu, "gallery");
+    show(menu, "play-menu");
     ASSERT_FALSE(menu->getCards().empty());
     Node* thumbnail = menu->getCards().front()->getChildByName("Container")->getChildByName("Thumbnail");
     ASSERT_NE(thumbnail, nullptr);
