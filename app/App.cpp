@@ -18,6 +18,7 @@
 #include "foundation/Log.h"
 #include "foundation/audio/SoundEngine.h"
 #include "foundation/Strings.h"
+#include "gui/gameplay/scene/Gameplay.h"
 #include "gui/input/EngineFocusWidgets.h"
 #include "gui/store/KRVRewardsController.h"
 #include "modes/WorldSaves.h"
@@ -222,6 +223,14 @@ void installWindowHooks(cocos2d::GLViewImpl* view)
         } else {
             KeyboardLighting::getInstance()->resume();
         }
+    });
+    // Closing the window goes the game's own way: a world with changes that are not saved asks
+    // first, as the exit button does; otherwise the game ends as Quit ends it.
+    view->setCloseCallback([] {
+        Gameplay* gameplay = Gameplay::getCurrent();
+        if (gameplay != nullptr && !gameplay->mayCloseWindow()) return;
+        qz::tools::log("[App] the window closes: the game ends");
+        cocos2d::Director::getInstance()->end();
     });
 }
 

@@ -88,5 +88,6 @@ void applyCustomCursor();
 void restoreSystemCursors();
 
 // Makes the custom cursor and the keyboard lighting follow the window's activation and
-// minimising (what a system-wide window hook would watch).
+// minimising (what a system-wide window hook would watch), and a close of the window go the
+// game's way (a world with unsaved changes asks first, Gameplay::mayCloseWindow).
 void installWindowHooks(cocos2d::GLViewImpl* view);

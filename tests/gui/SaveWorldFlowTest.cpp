@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameplayFixture.h"
+#include "app/App.h"
 #include "entities/Component.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/EntityManager.h"
@@ -660,6 +661,131 @@ TEST_F(SaveWorldFlow, TheConfirmationNamesTheWorldAndYesStartsTheDeletion)
     dispatch();
     dispatch();
     EXPECT_FALSE(exists("Worlds/Old.meta"));
+}
+
+// ---- closing the window ----------------------------------------------------------------------
+
+// The game's own window hooks on the scene's window; the window system's close goes through its
+// input queue.
+class WindowClose : public SaveWorldFlow {
+protected:
+    void SetUp() override
+    {
+        SaveWorldFlow::SetUp();
+        installWindowHooks(view);
+        useFakeOnline();
+    }
+    void closeWindow()
+    {
+        view->injectCloseRequest();
+        step();
+    }
+    bool ended() const { return director->isEnding(); }
+    // Sand painted: the world has changes that are not saved.
+    void edit()
+    {
+        mode->getBoard()->getGrid()->addParticle(10, 10, StringHash("Sand"));
+        mode->giveBackup();
+        ASSERT_TRUE(scene->hasUnsavedWork());
+    }
+};
+
+TEST_F(WindowClose, AWorldWithoutChangesClosesAtOnce)
+{
+    closeWindow();
+    EXPECT_TRUE(ended());
+}
+
+struct CloseAnswer {
+    const char* button;
+    bool ends;
+    bool saved;
+};
+
+class WindowCloseAnswer : public WindowClose, public ::testing::WithParamInterface<CloseAnswer> {};
+
+TEST_P(WindowCloseAnswer, TheFirstCloseAsksAboutTheChangesAndTheAnswerDecides)
+{
+    mode->getBoard()->worldTitle = "Dunes";
+    edit();
+    closeWindow();
+    advance(0.5f);
+    EXPECT_FALSE(ended()) << "the first close is refused";
+    ASSERT_NE(top<UnsavedChangesPopup>(), nullptr) << topLayout();
+    press(std::string("center/MainPanel/") + GetParam().button);
+    finishSave();
+    step(2);
+    EXPECT_EQ(ended(), GetParam().ends);
+    EXPECT_EQ(exists("Worlds/Dunes.meta"), GetParam().saved);
+    EXPECT_EQ(GameMode::getCurrent(), mode) << "the world is not left for the menu";
+    if (!GetParam().ends) {
+        EXPECT_TRUE(scene->hasUnsavedWork()) << "Cancel keeps the changes";
+        EXPECT_TRUE(scene->getPopupStack().empty()) << topLayout();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WindowCloseAnswer,
+                         ::testing::Values(CloseAnswer{"ButtonSave", true, true},
+                                           CloseAnswer{"ButtonDiscard", true, false},
+                                           CloseAnswer{"ButtonCancel", false, false}),
+                         [](const ::testing::TestParamInfo<CloseAnswer>& info) {
+                             return std::string(info.param.button + 6);
+                         });
+
+TEST_F(WindowClose, ASecondCloseWhileTheQuestionIsUpEndsTheGame)
+{
+    edit();
+    closeWindow();
+    advance(0.5f);
+    ASSERT_NE(top<UnsavedChangesPopup>(), nullptr) << topLayout();
+    EXPECT_FALSE(ended());
+    closeWindow();
+    EXPECT_TRUE(ended());
+}
+
+// After a Cancel the exit button's own question leads to the menu again, not out of the game.
+TEST_F(WindowClose, AfterCancelTheExitQuestionLeavesForTheMenu)
+{
+    edit();
+    closeWindow();
+    press("center/MainPanel/ButtonCancel");
+    advance(0.5f);
+    scene->leaveToMainMenu();
+    ASSERT_NE(top<UnsavedChangesPopup>(), nullptr) << topLayout();
+    press("center/MainPanel/ButtonDiscard");
+    step(2);
+    EXPECT_FALSE(ended());
+    EXPECT_EQ(GameMode::getCurrent(), nullptr) << "the world was left for the menu";
+}
+
+TEST_F(WindowClose, ACloseWhileTheWorldIsWrittenEndsTheGameOnceItHasLanded)
+{
+    edit();
+    coordinator->saveWorld("Lake", "", nullptr);
+    ASSERT_EQ(topLayout(), "SavingPopup");
+    closeWindow();
+    EXPECT_FALSE(ended()) << "not before the world is written";
+    EXPECT_EQ(topLayout(), "SavingPopup") << "the saving dialog stays";
+    finishSave();
+    step(2);
+    EXPECT_TRUE(exists("Worlds/Lake.meta"));
+    EXPECT_TRUE(ended());
+}
+
+TEST_F(WindowClose, ASaveThatFailsOnTheWayOutKeepsTheGameAndTheChanges)
+{
+    mode->getBoard()->worldTitle = "Lake";
+    edit();
+    // The map's name is taken by a folder: the files cannot be written.
+    std::filesystem::create_directories(fs::getStoragePath("Worlds/Lake.map"));
+    testsupport::LogCapture log;
+    closeWindow();
+    press("center/MainPanel/ButtonSave");
+    finishSave();
+    step(2);
+    EXPECT_FALSE(ended());
+    EXPECT_EQ(topLayout(), "SavingFailedScreen");
+    EXPECT_TRUE(scene->hasUnsavedWork());
 }
 
 // ---- the local deletion task -----------------------------------------------------------------

@@ -295,4 +295,29 @@ TEST_F(Events, TypedTextGoesToTheAttachedField)
     field.detachWithIME();
 }
 
+// The window system's close comes through the queue in turn with the rest of the input: without
+// a handler the loop ends; a handler decides, and the window stays open unless it ends it.
+TEST_F(Events, AWindowCloseIsQueuedInTurnAndItsHandlerDecides)
+{
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode, Event*) { log.push_back(view->windowShouldClose() ? "key:closed" : "key"); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
+
+    int asked = 0;
+    view->setCloseCallback([&asked] { ++asked; });
+    view->injectKey(KeyCode::KEY_A, true);
+    view->injectCloseRequest();
+    EXPECT_EQ(asked, 0) << "not before the queue is dispatched";
+    step();
+    EXPECT_EQ(log, std::vector<std::string>{"key"}) << "the key before it went first";
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(view->windowShouldClose()) << "the handler kept the window";
+    EXPECT_FALSE(director->isEnding());
+
+    view->setCloseCallback(nullptr);
+    view->injectCloseRequest();
+    step();
+    EXPECT_TRUE(view->windowShouldClose()) << "without a handler the loop ends";
+}
+
 } // namespace

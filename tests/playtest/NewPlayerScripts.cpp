@@ -4,8 +4,9 @@
 // beside their texts; leaving an edited world asks whether to save it, and Save keeps the
 // strokes for the next start; the mouse wheel zooms without losing the painted spot; fire
 // painted on wood sets it alight; the window carries the game's name; the tutorial's first world
-// saved on the way out keeps the name the player typed, and the menu keeps it. Pictures go to
-// build/screenshots/play-test/new-player/.
+// saved on the way out keeps the name the player typed, and the menu keeps it; closing the
+// window over an edited world asks the same question first, and its answer decides. Pictures go
+// to build/screenshots/play-test/new-player/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -659,6 +660,110 @@ TEST(NewPlayer, TheTutorialsWorldSavedOnTheWayOutKeepsTheTypedNameAndStays)
         return session.closeWindow();
     });
     expectCleanEnd(again, "the next start");
+}
+
+// ---------------------------------------------------------------- closing the window
+
+const char* const kClosedTitle = "Closed Dunes";
+
+bool gameEnded()
+{
+    return cocos2d::Director::getInstance()->hasEnded();
+}
+
+size_t savedWorlds(const std::string& worlds)
+{
+    size_t count = 0;
+    std::error_code ignored;
+    for (const auto& entry : stdfs::directory_iterator(worlds, ignored))
+        if (entry.path().extension() == ".meta") ++count;
+    return count;
+}
+
+// A new world painted, then the window's close: the game stays and asks about the changes.
+void paintThenCloseTheWindow(PlaySession& session, const char* picture)
+{
+    Player player(session);
+    createWorldFromTheMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    pickElement(session, "powders", "Sand");
+    if (::testing::Test::HasFatalFailure()) return;
+    const float width = float(grid()->getWidth());
+    player.strokeAlongRow(width * 0.3f, width * 0.7f, player.visibleTopRow() - 8.0f, 10);
+    session.seconds(2.0f);
+    ASSERT_TRUE(currentMode()->isModifiedSinceSave());
+    session.pressWindowClose();
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<UnsavedChangesPopup*>(topPopup()) != nullptr; }, 60))
+        << "the window's close asked nothing; top: " << topLayout();
+    session.frames(60);
+    EXPECT_FALSE(gameEnded()) << "the first close is refused";
+    ASSERT_NE(Gameplay::getCurrent(), nullptr);
+    session.screenshot(picture);
+}
+
+// Cancel stays with the changes; closed again, Save asks the name, saves, and then the game ends
+// by itself.
+void closeTheWindowAndSave(PlaySession& session, const std::string& worlds)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    paintThenCloseTheWindow(session, "close-question");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonCancel")));
+    session.frames(60);
+    EXPECT_EQ(topPopup(), nullptr) << topLayout();
+    ASSERT_NE(Gameplay::getCurrent(), nullptr) << "Cancel stays in the world";
+    EXPECT_FALSE(gameEnded());
+    EXPECT_GT(cellsOf("Sand").size(), 0u);
+    EXPECT_TRUE(currentMode()->isModifiedSinceSave());
+
+    session.pressWindowClose();
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<UnsavedChangesPopup*>(topPopup()) != nullptr; }, 60))
+        << "the second close asked nothing; top: " << topLayout();
+    session.frames(60);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonSave")));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<WorldNameScreen*>(topPopup()) != nullptr; }, 60))
+        << "Save asked no name for a world without one; top: " << topLayout();
+    session.frames(20);
+    session.typeText(kClosedTitle);
+    session.frames(1);
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOK")));
+    declineAccountInvitation(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil(gameEnded, 600)) << "the game did not end after the save; top: " << topLayout();
+    expectSavedFiles(worlds, kClosedTitle);
+}
+
+// Closed twice while the question is up: the game ends, nothing saved.
+void closeTheWindowTwice(PlaySession& session, const std::string& worlds)
+{
+    reachMainMenu(session);
+    if (::testing::Test::HasFatalFailure()) return;
+    const size_t before = savedWorlds(worlds);
+    paintThenCloseTheWindow(session, "close-question-again");
+    if (::testing::Test::HasFatalFailure()) return;
+    session.pressWindowClose();
+    ASSERT_TRUE(session.waitUntil(gameEnded, 60)) << "a second close while the question is up did not end the game";
+    EXPECT_EQ(savedWorlds(worlds), before) << "nothing was saved";
+}
+
+TEST(NewPlayer, ClosingTheWindowOverAnEditedWorldAsksFirstAndTheAnswerDecides)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string pictures = screenshotFolder(repository, kPictures) + "/closing";
+    removeOldPictures(pictures);
+    const std::string worlds = storage.storage() + "Worlds/";
+    const RunResult saved = playOnce(
+        repository, storage.storageBase(), pictures,
+        [&](PlaySession& session) { closeTheWindowAndSave(session, worlds); }, RunEnd::Finish);
+    if (cannotDraw(saved)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(saved, "the run closed after Save");
+    if (HasFailure()) return;
+    const RunResult twice = playOnce(
+        repository, storage.storageBase(), pictures,
+        [&](PlaySession& session) { closeTheWindowTwice(session, worlds); }, RunEnd::Finish, 10);
+    expectCleanEnd(twice, "the run closed twice");
 }
 
 } // namespace

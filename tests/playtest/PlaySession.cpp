@@ -430,6 +430,11 @@ Picture PlaySession::screenshotAs(const std::string& path)
                    std::vector<uint8_t>(data, data + static_cast<size_t>(image->getDataLen())));
 }
 
+void PlaySession::pressWindowClose()
+{
+    if (cocos2d::GLView* glView = view()) glView->injectCloseRequest();
+}
+
 int PlaySession::closeWindow()
 {
     auto* window = dynamic_cast<cocos2d::GLViewImpl*>(view());

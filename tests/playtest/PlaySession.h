@@ -149,9 +149,14 @@ public:
     // stretch of play nobody looks at: it plays out the same, and a picture is drawn afresh.
     void drawOneFrameIn(unsigned every);
 
+    // The window's close button (or the window manager's close), pressed while the game runs:
+    // the request goes into the window's input queue as the window system's does, and the game
+    // answers it at the next frame (it may ask first, or end).
+    void pressWindowClose();
+
     // ---- the end ----
-    // Closes the window as its close button does and lets the loop end as the program's does:
-    // the program's exit code.
+    // Ends the program as a closed window does, without asking the game, and lets the loop end
+    // as the program's does: the program's exit code.
     int closeWindow();
     // After the game ended its loop itself (Quit): the rest of the program's end; its exit
     // code.

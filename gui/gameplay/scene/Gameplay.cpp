@@ -348,9 +348,19 @@ void Gameplay::onGlobalEvent(const std::string& name, const qz::tools::Any& data
     } else if (name == screen_events::CURRENCY_CHANGED) {
         refreshCurrencyLabels();
     } else if (name == screen_events::LEAVE_WITHOUT_SAVING) {
-        leaveRequested = true;
+        if (quitOnAnswer) {
+            quitOnAnswer = false;
+            qz::tools::log("[Gameplay] the window closes without saving, as the player answered");
+            cocos2d::Director::getInstance()->end();
+        } else {
+            leaveRequested = true;
+        }
     } else if (name == screen_events::LEAVE_AFTER_SAVE) {
         leaveAfterSave = true;
+        if (quitOnAnswer) {
+            quitOnAnswer = false;
+            quitAfterSave = true;
+        }
     }
 }
 
@@ -414,12 +424,25 @@ void Gameplay::update(float dt)
         quitRequested = false;
         leaveToMainMenu();
     }
+    const bool saveIdle = SaveWorldCoordinator::getInstance()->getCurrentState() == SaveWorldCoordinator::IDLE;
     // A save asked for on the way out is over when its flow is idle and its dialogs are gone.
-    if (leaveAfterSave && popupStack.empty() &&
-        SaveWorldCoordinator::getInstance()->getCurrentState() == SaveWorldCoordinator::IDLE) {
+    if (leaveAfterSave && popupStack.empty() && saveIdle) {
         leaveAfterSave = false;
-        if (!hasUnsavedWork()) leaveRequested = true;
+        if (!hasUnsavedWork() && !quitAfterSave) leaveRequested = true;
     }
+    // The window's close waits for the save under way: the game ends once the world is written,
+    // and stays when the save failed or was given up (its changes are still not saved).
+    if (quitAfterSave && !leaveAfterSave && saveIdle) {
+        quitAfterSave = false;
+        if (!hasUnsavedWork()) {
+            qz::tools::log("[Gameplay] the world is saved: the window closes");
+            cocos2d::Director::getInstance()->end();
+        } else {
+            qz::tools::log("[Gameplay] the world was not saved: the window stays open");
+        }
+    }
+    // The question asked by the window's close was answered with Cancel (or closed).
+    if (quitOnAnswer && !isQuestionUp()) quitOnAnswer = false;
     if (leaveRequested) {
         leaveRequested = false;
         if (cocos2d::Scene* menu = mainmenu::create())
@@ -492,6 +515,34 @@ bool Gameplay::hasUnsavedWork() const
     const GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
     return board != nullptr && mode->getModeId() == GameMode::CREATE && !board->getWorldModel().isPlayOnly() &&
            mode->isModifiedSinceSave();
+}
+
+bool Gameplay::isQuestionUp() const
+{
+    for (const BasePopup* popup : popupStack.getPopups())
+        if (popup->getName() == "UnsavedChangesPopup") return true;
+    return false;
+}
+
+bool Gameplay::mayCloseWindow()
+{
+    if (SaveWorldCoordinator::getInstance()->getCurrentState() != SaveWorldCoordinator::IDLE) {
+        // A save under way: the game ends once it has landed. Closed again meanwhile, the
+        // player will not wait (what is being written still lands before the program ends).
+        if (quitAfterSave) return true;
+        qz::tools::log("[Gameplay] the window closes once the save under way has landed");
+        quitAfterSave = true;
+        return false;
+    }
+    if (!hasUnsavedWork()) return true;
+    if (quitOnAnswer && isQuestionUp()) return true;
+    // Asked (again, over a name dialog or a notice of the way out): the answer decides.
+    qz::tools::log("[Gameplay] the window's close waits for the answer about the unsaved changes");
+    leaveAfterSave = false;
+    quitAfterSave = false;
+    openScreen("UnsavedChangesPopup", true);
+    quitOnAnswer = isQuestionUp();
+    return !quitOnAnswer;
 }
 
 void Gameplay::leaveToMainMenu()

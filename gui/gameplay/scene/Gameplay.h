@@ -115,6 +115,17 @@ public:
     // The editor's own world has changes since it was last saved (story levels and play-only
     // worlds come back as their campaign made them, so they never count).
     bool hasUnsavedWork() const;
+    // The window is asked to close (its button, the window manager's close): true when the game
+    // may end now. With changes that are not saved the close is refused and the exit button's
+    // question is asked; the answer decides (Save saves and the game ends once the world is
+    // written, Don't save ends it, Cancel stays). A close while a save is under way ends the
+    // game once it has landed. Asked again while the question (or that save) is up: true.
+    // A save that is refused or fails leaves the game running with the world and its changes.
+    bool mayCloseWindow();
+    // The game ends once the save under way has landed (a window close waits for it).
+    bool isQuittingAfterSave() const { return quitAfterSave; }
+    // The question about the unsaved changes is on the stack.
+    bool isQuestionUp() const;
     void setExitIcons(bool exitVisible, bool closeVisible);
     void showPlaytestExitIcon();
     // On the running gameplay scene, when there is one.
@@ -219,6 +230,12 @@ public:
     // The player chose to save before leaving: the scene leaves once that save is over and
     // stays when it failed or was given up.
     bool leaveAfterSave = false;
+    // The question about the unsaved changes was asked by a close of the window: its answer
+    // ends the game instead of leaving for the menu.
+    bool quitOnAnswer = false;
+    // A save under way, then the end of the game (a window close asked for it meanwhile); given
+    // up when the save fails or is given up.
+    bool quitAfterSave = false;
     bool authorAnonymous = true;
     cocos2d::Node* stopwatch = nullptr;
     cocos2d::ui::Text* countdownLabel = nullptr;

@@ -181,6 +181,18 @@ void GLView::injectChar(unsigned int codePoint)
     queueInput(e);
 }
 
+void GLView::injectCloseRequest()
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::CLOSE;
+    queueInput(e);
+}
+
+void GLView::handleCloseRequest()
+{
+    end();
+}
+
 void GLView::processQueuedInput()
 {
     // Handlers may queue more input (the controller code does): it waits for the next poll.
@@ -206,6 +218,9 @@ void GLView::processQueuedInput()
             break;
         case InputEvent::Kind::CHAR:
             handleChar(e.codePoint);
+            break;
+        case InputEvent::Kind::CLOSE:
+            handleCloseRequest();
             break;
         }
     }

@@ -17,9 +17,10 @@ class Touch;
 // The number is stored by game code: FIXED_HEIGHT is 3.
 enum class ResolutionPolicy { EXACT_FIT = 0, NO_BORDER = 1, SHOW_ALL = 2, FIXED_HEIGHT = 3, FIXED_WIDTH = 4, UNKNOWN };
 
-// One input event waiting in the view's queue. Positions are window pixels, y down.
+// One input event waiting in the view's queue. Positions are window pixels, y down. CLOSE is the
+// window system asking the window to close (its close button, the window manager's close).
 struct InputEvent {
-    enum class Kind { MOUSE_BUTTON, CURSOR_MOVE, SCROLL, KEY, CHAR };
+    enum class Kind { MOUSE_BUTTON, CURSOR_MOVE, SCROLL, KEY, CHAR, CLOSE };
     Kind kind = Kind::CURSOR_MOVE;
     int button = 0;           // MOUSE_BUTTON: 0 left, 1 right, 2 middle
     bool pressed = false;     // MOUSE_BUTTON, KEY
@@ -75,6 +76,8 @@ public:
     void injectScroll(float x, float y);
     void injectKey(EventKeyboard::KeyCode key, bool pressed, bool synthesized = false);
     void injectChar(unsigned int codePoint);
+    // The window system's request to close the window, queued like the rest of its input.
+    void injectCloseRequest();
     // Dispatches everything queued, in order.
     void processQueuedInput();
     size_t queuedInputCount() const { return _inputQueue.size(); }
@@ -94,6 +97,8 @@ protected:
     void handleScroll(float x, float y);
     void handleKey(EventKeyboard::KeyCode key, bool pressed, bool synthesized);
     void handleChar(unsigned int codePoint);
+    // A close request reached the front of the queue. Base: the view ends (the loop stops).
+    virtual void handleCloseRequest();
     void dispatchTouch(EventTouch::EventCode code);
     void fillMouseEvent(EventMouse& event) const;
 

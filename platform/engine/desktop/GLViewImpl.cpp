@@ -384,9 +384,18 @@ void GLViewImpl::onGlfwFramebufferSize(GLFWwindow* window, int width, int height
 void GLViewImpl::onGlfwClose(GLFWwindow* window)
 {
     GLViewImpl* view = viewOf(window);
-    if (view && view->_closeCallback) {
-        glfwSetWindowShouldClose(window, GLFW_FALSE);
-        view->_closeCallback();
+    if (view == nullptr) return;
+    // The window stays open until the request is handled in turn with the rest of the input.
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    view->injectCloseRequest();
+}
+
+void GLViewImpl::handleCloseRequest()
+{
+    if (_closeCallback) {
+        _closeCallback();
+    } else {
+        end();
     }
 }
 

@@ -70,7 +70,9 @@ public:
     // Window hooks (besides the application's background/foreground handlers).
     void setFocusCallback(std::function<void(bool focused)> callback) { _focusCallback = std::move(callback); }
     void setIconifyCallback(std::function<void(bool iconified)> callback) { _iconifyCallback = std::move(callback); }
-    // What the window's close button does; by default the loop ends.
+    // What a request to close the window does (its close button, the window manager's close:
+    // they come through the input queue, also injectCloseRequest()); by default the loop ends.
+    // The callback decides: the window stays open unless it ends the loop itself.
     void setCloseCallback(std::function<void()> callback) { _closeCallback = std::move(callback); }
 
     // Window events as the window system delivers them (also used by tests without a window).
@@ -80,6 +82,9 @@ public:
 
     // Key translation from the window system's key numbers; KEY_NONE when unknown.
     static EventKeyboard::KeyCode keyCodeFromGlfw(int glfwKey);
+
+protected:
+    void handleCloseRequest() override;
 
 private:
     GLViewImpl() = default;
