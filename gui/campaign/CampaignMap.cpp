@@ -29,6 +29,8 @@ namespace {
 
 const std::string kCampaignMapLayout = "Maps";
 const char* const kCampaignMapTutorial = "1 - Tutorial";
+// The game's first campaign: the play menu's first card, where the tutorial's finger points.
+const char* const kCampaignMapFirst = "1 - First Steps";
 const char* const kWonMarkName = "Won";
 const char* const kWonMarkPicture = "GameResources/GUI/CampaignGallery1/IconFinished.png";
 
@@ -171,7 +173,8 @@ void CampaignMap::setup()
 {
     campaign = campaignName;
     std::shared_ptr<Profile> profile = campaignMapProfile();
-    if (campaign == kCampaignMapTutorial && profile) {
+    // The finger on the first card has led the player here: it goes.
+    if ((campaign == kCampaignMapTutorial || campaign == kCampaignMapFirst) && profile) {
         profile->getFlags().remove("FLAG_FTUE_MAIN_MENU_SHOW_FINISH");
         profile->requestSave();
     }

@@ -458,6 +458,18 @@ TEST_F(CampaignRoadTest, EscapeReleaseClosesTheMapAndTheTutorialMapOpensItsFirst
     EXPECT_EQ(CampaignLevelDetail::campaignName, "1 - Tutorial");
 }
 
+// The tutorial's finger points at the play menu's first card, the game's first campaign: once
+// that campaign's map has been open, the play menu shows the finger no more.
+TEST_F(CampaignRoadTest, OpeningTheFirstCampaignsMapTakesTheTutorialsFingerOffThePlayMenu)
+{
+    copyFirstCampaign();
+    profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_SHOW_FINISH", true);
+    profile->setCampaignProgress(kRoadCampaign, 4);
+    ASSERT_NE(openMap(kRoadCampaign), nullptr);
+    EXPECT_FALSE(profile->getFlags().getBool("FLAG_FTUE_MAIN_MENU_SHOW_FINISH", false));
+    EXPECT_EQ(topAs<CampaignLevelDetail>(), nullptr) << "the first campaign's map opens no level by itself";
+}
+
 TEST_F(CampaignRoadTest, TheFirstMapHasItsNavigationRulesAndEveryListedCampaignItsMap)
 {
     const FocusNavigationRule* rules = CampaignMap::navigationRules("MapGenesis01");
