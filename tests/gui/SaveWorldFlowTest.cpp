@@ -788,6 +788,68 @@ TEST_F(WindowClose, ASaveThatFailsOnTheWayOutKeepsTheGameAndTheChanges)
     EXPECT_TRUE(scene->hasUnsavedWork());
 }
 
+// A hero without a goal: the world needs a goal before it is saved, so no Save goes through, and
+// no way out loses it either. The leave and the window's close are called off with the world
+// open and its changes kept; once a goal is there the same Save keeps the world.
+TEST_F(WindowClose, AHeroWithoutAGoalIsNeitherSavedNorLostOnTheWayOut)
+{
+    ComponentRegistry& registry = ComponentRegistry::getInstance();
+    if (!registry.isRegistered("Controllable"))
+        registry.registerFactory("Controllable", [] { return new ControllableMarker(); });
+    const char* const templates[] = {
+        R"({"type": "TestHero", "properties": {"categories": ["CONTROLLED"]}, "components": [{"type": "Controllable"}]})",
+        R"({"type": "RescueCave"})",
+        R"({"type": "MaleCaveman"})",
+    };
+    for (const char* text : templates) {
+        bool error = false;
+        qz::tools::JSONNode* node = qz::tools::JSONNode::parse(text, &error);
+        ASSERT_FALSE(error) << text;
+        EntityNodeDepot::getInstance().addTemplate(node, "test");
+    }
+    EntityManager* entities = mode->getBoard()->getEntityManager();
+    ASSERT_NE(entities->createEntity(30.0f, 30.0f, "TestHero"), nullptr);
+    entities->flushPending();
+    mode->getBoard()->worldTitle = "Hero";
+    edit();
+
+    // The exit button's question: Save is refused, the world stays open.
+    scene->leaveToMainMenu();
+    ASSERT_NE(top<UnsavedChangesPopup>(), nullptr) << topLayout();
+    press("center/MainPanel/ButtonSave");
+    step(2);
+    EXPECT_EQ(topLayout(), "PortalMissingScreen");
+    press("center/MainPanel/ButtonOk");
+    advance(0.5f);
+    EXPECT_TRUE(scene->getPopupStack().empty()) << topLayout();
+    EXPECT_EQ(GameMode::getCurrent(), mode) << "the world was not left";
+    EXPECT_TRUE(scene->hasUnsavedWork()) << "its changes are still there, still to be saved";
+    EXPECT_TRUE(entities->hasControlledEntity());
+
+    // The window's close: the same, and the game goes on.
+    closeWindow();
+    ASSERT_NE(top<UnsavedChangesPopup>(), nullptr) << topLayout();
+    press("center/MainPanel/ButtonSave");
+    step(2);
+    EXPECT_EQ(topLayout(), "PortalMissingScreen");
+    press("center/MainPanel/ButtonOk");
+    advance(0.5f);
+    EXPECT_FALSE(ended()) << "a refused save does not end the game";
+    EXPECT_TRUE(scene->hasUnsavedWork());
+    EXPECT_FALSE(exists("Worlds/Hero.meta"));
+
+    // A goal (a cave to bring the caveman to): Save keeps the world, and the close goes on.
+    ASSERT_NE(entities->createEntity(60.0f, 30.0f, "RescueCave"), nullptr);
+    ASSERT_NE(entities->createEntity(80.0f, 30.0f, "MaleCaveman"), nullptr);
+    entities->flushPending();
+    closeWindow();
+    press("center/MainPanel/ButtonSave");
+    finishSave();
+    step(2);
+    EXPECT_TRUE(exists("Worlds/Hero.meta"));
+    EXPECT_TRUE(ended());
+}
+
 // ---- the local deletion task -----------------------------------------------------------------
 
 class DeleteLocalWorld : public SaveWorldFlow {
