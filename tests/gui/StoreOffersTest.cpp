@@ -14,6 +14,7 @@
 #include "DialogFixture.h"
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
+#include "foundation/JSONNode.h"
 #include "store/StoreItemPromoPack.h"
 #include "ui/UIText.h"
 #include "gui/BaseScene.h"
@@ -569,6 +570,38 @@ TEST_F(StoreOffersTest, ACatalogueReadAgainWhileMissingElementsAreOpenLeavesNoDa
 
 // ---- bundle offer ------------------------------------------------------------------------------
 
+// The bundles that have an offer title of their own are titled as their shop card names them
+// ("name" and "name_<language>" of the game's promotion packs in store_assets_pc.json), in every
+// language.
+TEST_F(StoreOffersTest, ABundlesOfferIsTitledAsItsShopCardInEveryLanguage)
+{
+    bool failed = false;
+    const std::string text = fs::readFile(repository + "/GameResources/Config/store_assets_pc.json", failed);
+    ASSERT_FALSE(failed);
+    bool error = false;
+    std::unique_ptr<qz::tools::JSONNode> root(qz::tools::JSONNode::parse(text, &error));
+    ASSERT_FALSE(error);
+    ASSERT_TRUE(root != nullptr && root->isObject());
+    const qz::tools::JSONNode* items = root->get("promo_packs");
+    ASSERT_TRUE(items != nullptr && items->isArray());
+    const std::pair<const char*, const char*> titled[] = {
+        {"heroes_pack", "BuyAllElementsPackScreen/heroes_pack.title"}};
+    Localization& texts = Localization::getInstance();
+    for (const auto& [id, title] : titled) {
+        const qz::tools::JSONNode* pack = nullptr;
+        for (const qz::tools::JSONNode* item : items->as_array())
+            if (qz::tools::json::getStringOrDefault(item->get("id"), "") == id) pack = item;
+        ASSERT_NE(pack, nullptr) << id;
+        for (const char* language : {"en", "fr", "it", "de", "es", "pt", "zh_HANS", "ja"}) {
+            texts.setLanguage(language);
+            const std::string key = std::string(language) == "en" ? "name" : std::string("name_") + language;
+            EXPECT_EQ(texts.get(title), qz::tools::json::getStringOrDefault(pack->get(key), ""))
+                << id << " " << language;
+        }
+    }
+    texts.setLanguage("en");
+}
+
 TEST_F(StoreOffersTest, TheBundleCountsDownUnderTheClockAndEndsAsItsOfferSays)
 {
     const std::string flag = "heroes_pack_start_time";
@@ -579,7 +612,8 @@ TEST_F(StoreOffersTest, TheBundleCountsDownUnderTheClockAndEndsAsItsOfferSays)
     auto* offer = open(BuyPromoScreen::createWithItemId("heroes_pack"));
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(textAt(offer, "center/MainPanel/ContainerCount/Label"), "00:00:03");
-    EXPECT_EQ(textAt(offer, "center/MainPanel/LabelTitle"), "Heroes and foes");
+    // Titled as the game's shop names the pack on its card ("name" in store_assets.json).
+    EXPECT_EQ(textAt(offer, "center/MainPanel/LabelTitle"), "Fighters");
     EXPECT_EQ(textAt(offer, "center/MainPanel/ButtonBuy/Label"), "Buy for 1200");
     EXPECT_FALSE(offer->getControl("center/MainPanel/ContainerPromo/Thumbnail")->getChildren().empty());
     now += 1;
