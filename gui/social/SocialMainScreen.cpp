@@ -56,6 +56,14 @@ std::string hubScoreText(const social_requests::ProfileBase& profile, int32_t bo
         static_cast<uint32_t>(std::max(0, profile.getScore(Leaderboard::getName(board)))));
 }
 
+// The player's worlds in the gallery, as the service counted them in the player's own profile
+// ("worlds_shared"); 0 until it has answered.
+std::string hubGalleryWorlds()
+{
+    const auto* own = dynamic_cast<const UserProfile*>(SocialProfileManager::ownProfile.get());
+    return std::to_string(own != nullptr ? std::max(0, own->worldsShared) : 0);
+}
+
 } // namespace
 
 float SocialMainScreen::pollInterval()
@@ -344,6 +352,7 @@ void SocialMainScreen::refreshUserPanel()
                      hubScoreText(*own, Leaderboard::SHOES));
     social::setLabel(getControl(std::string(kHubPanel) + "ButtonScoreFans/LabelScore"),
                      hubScoreText(*own, Leaderboard::FANS));
+    social::setLabel(getControl(std::string(kHubPanel) + "LabelWorldsValue"), hubGalleryWorlds());
 }
 
 void SocialMainScreen::refreshLocalStats()
@@ -356,7 +365,7 @@ void SocialMainScreen::refreshLocalStats()
                      std::to_string(profile->getLevelsFinished("medium")));
     social::setLabel(getControl(std::string(kHubPanel) + "LabelScoreValue"),
                      std::to_string(profile->getLevelsFinished("hard")));
-    social::setLabel(getControl(std::string(kHubPanel) + "LabelWorldsValue"), "0");
+    social::setLabel(getControl(std::string(kHubPanel) + "LabelWorldsValue"), hubGalleryWorlds());
     social::setLabel(getControl(std::string(kHubPanel) + "LabelWinValue"), std::to_string(profile->getSharedCount()));
 }
 

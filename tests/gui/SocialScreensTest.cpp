@@ -690,6 +690,36 @@ TEST_F(SocialHubTest, ConnectionLossShowsTheErrorOnceButNeverOverTheMessagesAndG
     EXPECT_EQ(hub->exitTransition(), 5);
 }
 
+// "Worlds in the gallery" counts the player's worlds in the gallery as the service tells them in
+// the player's own profile ("worlds_shared"): shown when the hub opens, not reset when it has
+// come in, and the next count that arrives (after the player shared one more) replaces it.
+TEST_F(SocialHubTest, WorldsInTheGalleryCountsThePlayersSharedWorldsAsTheServiceTellsThem)
+{
+    const auto ownProfile = [](int shared) {
+        std::unique_ptr<qz::tools::JSONNode> json(qz::tools::JSONNode::parse(
+            R"({"userid":"me-1","nickname":"Ann","worlds_shared":)" + std::to_string(shared) + "}"));
+        return std::make_shared<UserProfile>(json.get());
+    };
+    ProfileManager::getInstance().setCurrentProfile(std::make_shared<Profile>());
+    SocialProfileManager::ownProfile = nullptr;
+    SocialMainScreen* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(label(hub, "top_left/UserPanel_0/LabelWorldsValue"), "0") << "before the service has answered";
+    hub->close();
+    advance(1.0f);
+
+    SocialProfileManager::ownProfile = ownProfile(2);
+    hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(label(hub, "top_left/UserPanel_0/LabelWorldsValue"), "2");
+    SocialProfileManager::ownProfile = ownProfile(3);
+    hub->onProfileReceived(SocialProfileManager::sanitizeUserId(qz::api::getKivId()), true, "",
+                           SocialProfileManager::ownProfile.get());
+    EXPECT_EQ(label(hub, "top_left/UserPanel_0/LabelWorldsValue"), "3");
+    EXPECT_EQ(label(hub, "top_left/UserPanel_0/LabelWinValue"), "0") << "the shares counted on this computer";
+    SocialProfileManager::ownProfile = nullptr;
+}
+
 TEST_F(SocialHubTest, PagesThatArriveAfterTheHubFoundThePlayerOfflineLeaveTheConnectionStateOverTheLists)
 {
     online.online = false;
