@@ -208,11 +208,13 @@ std::set<SystemEventListener*>& listeners()
 
 } // namespace
 
-void openURL(const std::string& url)
+std::shared_ptr<const platform::os::UrlOpening> openURL(const std::string& url)
 {
-    if (!platform::os::openUrl(url)) {
+    std::shared_ptr<const platform::os::UrlOpening> opening = platform::os::openUrl(url);
+    if (opening == nullptr) {
         qz::tools::log("[system::openURL] refused a link that is not an http or https address: %s", url.c_str());
     }
+    return opening;
 }
 
 void copyToClipboard(const std::string& text)

@@ -6,7 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
+
+namespace platform::os {
+class UrlOpening;
+}
 
 namespace device {
 
@@ -68,8 +73,9 @@ DurationParts splitDuration(std::time_t from, std::time_t to);
 
 namespace qz::tools::system {
 
-// Opens an http or https link in the desktop's browser; anything else is logged and ignored.
-void openURL(const std::string& url);
+// Opens an http or https link in the desktop's browser; anything else is logged and ignored
+// (null). The opening tells, a moment later, whether a browser could be started.
+std::shared_ptr<const platform::os::UrlOpening> openURL(const std::string& url);
 void copyToClipboard(const std::string& text);
 
 // Base of objects that want to hear about system events (a finished share, for instance).

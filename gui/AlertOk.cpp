@@ -1,5 +1,10 @@
 #include "gui/AlertOk.h"
 
+#include "foundation/Localization.h"
+#include "foundation/Log.h"
+#include "gui/BaseScene.h"
+#include "gui/PopupStack.h"
+
 namespace {
 const std::string kLayout = "ConfirmationPopup";
 } // namespace
@@ -7,6 +12,22 @@ const std::string kLayout = "ConfirmationPopup";
 AlertOk* AlertOk::create()
 {
     return BasePopup::createPopup<AlertOk>();
+}
+
+AlertOk* AlertOk::tell(const std::string& titleKey, const std::string& infoKey)
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    AlertOk* alert = scene != nullptr ? create() : nullptr;
+    if (alert == nullptr) {
+        qz::tools::log("[AlertOk::tell] no scene to tell \"%s\" on", infoKey.c_str());
+        return nullptr;
+    }
+    Localization& texts = Localization::getInstance();
+    alert->setTitle(texts.get(titleKey));
+    alert->setInfo(texts.get(infoKey));
+    alert->setIcon(WARNING_ICON);
+    scene->getPopupStack().push(alert);
+    return alert;
 }
 
 const std::string& AlertOk::layoutName()

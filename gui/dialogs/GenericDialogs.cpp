@@ -2,6 +2,7 @@
 
 #include "foundation/Device.h"
 #include "gui/InterfaceSounds.h"
+#include "gui/WebPageLink.h"
 #include "online/ConfigVariables.h"
 #include "progress/Profile.h"
 
@@ -32,7 +33,7 @@ void DisclaimerScreen::setup()
     addTouchCallbackByName(
         "center/MainPanel/ButtonAgree", [this] { onAgree(); }, nullptr);
     addTouchCallbackByName(
-        "center/MainPanel/ButtonCancel", [] { qz::tools::system::openURL(PRIVACY_POLICY_URL); }, nullptr);
+        "center/MainPanel/ButtonCancel", [] { WebPageLink::open(PRIVACY_POLICY_URL); }, nullptr);
     addTouchCallbackByName(
         "center/MainPanel/ButtonClose",
         [this] {

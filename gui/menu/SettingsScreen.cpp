@@ -15,6 +15,7 @@
 #include "gui/PlayerNoticeAlerts.h"
 #include "gui/ScreenEvents.h"
 #include "gui/ScreenFactory.h"
+#include "gui/WebPageLink.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/MainMenuServices.h"
 #include "online/OnlineManager.h"
@@ -43,11 +44,8 @@ Profile* currentProfile()
 void openAddress(const std::string& setting)
 {
     const std::string address = SettingsPopup::webAddress(setting);
-    if (address.empty()) {
-        qz::tools::log("[SettingsScreen] no address is set in '%s'", setting.c_str());
-        return;
-    }
-    qz::tools::system::openURL(address);
+    if (address.empty()) qz::tools::log("[SettingsScreen] no address is set in '%s'", setting.c_str());
+    WebPageLink::open(address);
 }
 
 } // namespace

@@ -159,10 +159,11 @@ void KRVInterstitialsManager::prepareShopPlacements()
     qz::sdk::TapjoyInterface::preparePlacement("ShopScreenOfferwallButton");
 }
 
-void KRVInterstitialsManager::showOfferwall(const std::string& placement)
+bool KRVInterstitialsManager::showOfferwall(const std::string& placement)
 {
     offerwallPending = false;
     offerwallPending = !qz::sdk::TapjoyInterface::showOfferwall(placement);
+    return !offerwallPending;
 }
 
 void KRVInterstitialsManager::onEvent(const std::string& name, const qz::tools::Any& /*data*/)

@@ -31,7 +31,8 @@ public:
     bool showRewardedVideo(const std::string& placement, bool showPopup, PopupStack* stack, int32_t source,
                            std::function<void(bool)> completion);
     void prepareShopPlacements();
-    void showOfferwall(const std::string& placement);
+    // True when the offer wall opened (never on this platform: no offer-wall service exists).
+    bool showOfferwall(const std::string& placement);
 
     void onEvent(const std::string& name, const qz::tools::Any& data) override;
 

@@ -5,6 +5,7 @@
 #include "foundation/Device.h"
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
+#include "gui/AlertOk.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/PopupStack.h"
@@ -313,7 +314,9 @@ void ShopScreen::onFreeVideoPressed()
 
 void ShopScreen::onOfferWallPressed()
 {
-    KRVInterstitialsManager::getInstance().showOfferwall("ShopScreenOfferwallButton");
+    // The partners' offers need an offer-wall service, which this platform does not have.
+    if (!KRVInterstitialsManager::getInstance().showOfferwall("ShopScreenOfferwallButton"))
+        AlertOk::tell("Generic/NotAvailable", "Shop/OfferWallNotAvailable");
 }
 
 void ShopScreen::onShown()

@@ -3,6 +3,7 @@
 #include "platform/os/OsFiles.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <spawn.h>
@@ -23,6 +24,7 @@ namespace {
 std::mutex gHookMutex;
 MessageBoxHook gMessageBoxHook;
 UrlLauncher gUrlLauncher;
+AnsweringUrlLauncher gAnsweringUrlLauncher;
 ClipboardHandler gClipboardHandler;
 std::string gClipboard;
 int gInternetOverride = -1;
@@ -65,7 +67,7 @@ bool parseSteamId(std::string text, uint64_t& id)
     return true;
 }
 
-void spawnOpener(const std::string& url)
+void spawnOpener(const std::string& url, const std::shared_ptr<UrlOpening>& opening)
 {
     pid_t pid = 0;
     char program[] = "xdg-open";
@@ -73,12 +75,18 @@ void spawnOpener(const std::string& url)
     char* argv[] = {program, argument.data(), nullptr};
     if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
         std::fprintf(stderr, "[system::openURL] could not start xdg-open\n");
+        opening->set(UrlOpening::Failed);
         return;
     }
-    // Reap the opener so it does not linger as a zombie; nothing waits for its answer.
-    std::thread([pid] {
+    // Reap the opener so it does not linger as a zombie, and note how it ended. The thread
+    // shares the opening with whoever watches it and touches nothing else.
+    const auto started = std::chrono::steady_clock::now();
+    std::thread([pid, started, opening] {
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        const bool reaped = ::waitpid(pid, &status, 0) == pid;
+        const bool failed = reaped && !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const bool quick = std::chrono::steady_clock::now() - started < std::chrono::milliseconds(kUrlOpenerAnswerMs);
+        opening->set(failed && quick ? UrlOpening::Failed : UrlOpening::Opened);
     }).detach();
 }
 
@@ -126,28 +134,42 @@ bool isOpenableUrl(const std::string& url)
     return true;
 }
 
-bool openUrl(const std::string& url)
+std::shared_ptr<const UrlOpening> openUrl(const std::string& url)
 {
     if (!isOpenableUrl(url)) {
-        return false;
+        return nullptr;
     }
     UrlLauncher launcher;
+    AnsweringUrlLauncher answering;
     {
         std::lock_guard<std::mutex> lock(gHookMutex);
         launcher = gUrlLauncher;
+        answering = gAnsweringUrlLauncher;
     }
-    if (launcher) {
+    auto opening = std::make_shared<UrlOpening>();
+    if (answering) {
+        opening->set(answering(url) ? UrlOpening::Opened : UrlOpening::Failed);
+    } else if (launcher) {
         launcher(url);
+        opening->set(UrlOpening::Opened);
     } else if (environment("PIXELWORLD_TEST").empty()) {
-        spawnOpener(url);
+        spawnOpener(url, opening);
+    } else {
+        opening->set(UrlOpening::Opened);
     }
-    return true;
+    return opening;
 }
 
 void setUrlLauncher(UrlLauncher launcher)
 {
     std::lock_guard<std::mutex> lock(gHookMutex);
     gUrlLauncher = std::move(launcher);
+}
+
+void setAnsweringUrlLauncher(AnsweringUrlLauncher launcher)
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gAnsweringUrlLauncher = std::move(launcher);
 }
 
 void setClipboardText(const std::string& text)

@@ -3,8 +3,10 @@
 // the clipboard, the Internet connection state, the program's version and the processor
 // count, and the settings that name the per-user storage folder.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform::os {
@@ -20,12 +22,31 @@ void setMessageBoxHook(MessageBoxHook hook);
 // Whether a link may be handed to the desktop: only absolute http:// or https:// addresses
 // with a host and without spaces or control characters.
 bool isOpenableUrl(const std::string& url);
+// What became of a link handed to the desktop. The opener's thread writes it; any thread
+// reads it.
+class UrlOpening {
+public:
+    enum State : int { Waiting, Opened, Failed };
+    State get() const { return static_cast<State>(state.load()); }
+    void set(State value) { state.store(value); }
+
+private:
+    std::atomic<int> state{Waiting};
+};
+// How long a failing xdg-open takes at most to say so: it ends at once, in failure, when it
+// finds no browser, while one that runs the browser itself ends only with the browser.
+constexpr int kUrlOpenerAnswerMs = 5000;
 // Opens an accepted link with xdg-open, started without a shell, the URL as one argument.
-// Refused links are ignored (false). Under tests (PIXELWORLD_TEST set) nothing is started;
-// the launcher hook, when set, receives the accepted link instead.
-bool openUrl(const std::string& url);
+// Refused links are ignored (null). The opening is Failed when xdg-open could not be started
+// or ended in failure within kUrlOpenerAnswerMs, Opened when it ended well or later. Under
+// tests (PIXELWORLD_TEST set) nothing is started and the link counts as opened. A launcher
+// hook, when set, receives the accepted link instead: the plain one opens every link, the
+// answering one says whether it opened it (a desktop without a browser, in tests).
+std::shared_ptr<const UrlOpening> openUrl(const std::string& url);
 using UrlLauncher = std::function<void(const std::string& url)>;
 void setUrlLauncher(UrlLauncher launcher);
+using AnsweringUrlLauncher = std::function<bool(const std::string& url)>;
+void setAnsweringUrlLauncher(AnsweringUrlLauncher launcher);
 
 // ---- clipboard -----------------------------------------------------------------------
 // Hands the text to the clipboard handler installed by the window stand-in; without one the

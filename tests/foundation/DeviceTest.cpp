@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "support/LogCapture.h"
 #include "foundation/Device.h"
 #include "foundation/GlobalNotifier.h"
@@ -98,6 +104,48 @@ TEST(DeviceChecksum, MatchesTheStandardCrc32)
     EXPECT_EQ(crc32::compute("123456789", 9), 0xCBF43926u);
     const std::string fox = "The quick brown fox jumps over the lazy dog";
     EXPECT_EQ(crc32::compute(fox.data(), fox.size()), 0x414FA339u);
+}
+
+// The desktop's opener as it runs: a stand-in xdg-open first on the search path ends well or
+// in failure (as xdg-open does at once when it finds no browser), or there is no opener at all.
+// The opening says which, a moment after the link was handed over.
+TEST(DeviceSystem, TheOpeningSaysWhetherTheDesktopCouldOpenTheLink)
+{
+    namespace stdfs = std::filesystem;
+    char folderTemplate[] = "/tmp/pixelworld-opener-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
+    const stdfs::path folder = folderTemplate;
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    const std::string oldTest = std::getenv("PIXELWORLD_TEST") != nullptr ? std::getenv("PIXELWORLD_TEST") : "";
+    struct Case {
+        const char* name;
+        const char* opener; // the stand-in's script; none when null
+        platform::os::UrlOpening::State state;
+    };
+    const Case cases[] = {
+        {"a browser started", "#!/bin/sh\nexit 0\n", platform::os::UrlOpening::Opened},
+        {"no browser found", "#!/bin/sh\nexit 3\n", platform::os::UrlOpening::Failed},
+        {"no opener", nullptr, platform::os::UrlOpening::Failed},
+    };
+    ::unsetenv("PIXELWORLD_TEST");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stdfs::remove(folder / "xdg-open");
+        if (c.opener != nullptr) {
+            std::ofstream(folder / "xdg-open") << c.opener;
+            stdfs::permissions(folder / "xdg-open", stdfs::perms::owner_all);
+        }
+        ::setenv("PATH", folder.c_str(), 1);
+        std::shared_ptr<const platform::os::UrlOpening> opening = qz::tools::system::openURL("https://example.org/");
+        ::setenv("PATH", oldPath.c_str(), 1);
+        ASSERT_NE(opening, nullptr);
+        for (int i = 0; i < 300 && opening->get() == platform::os::UrlOpening::Waiting; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(opening->get(), c.state);
+    }
+    if (!oldTest.empty()) ::setenv("PIXELWORLD_TEST", oldTest.c_str(), 1);
+    stdfs::remove_all(folder);
+    EXPECT_EQ(qz::tools::system::openURL("file:///etc/passwd"), nullptr) << "a refused link has no opening";
 }
 
 TEST(DeviceSystem, OnlyWebLinksAreOpened)

@@ -2,11 +2,13 @@
 // world, lock states and tutorial flags, the tool and size choices, the countdown stopwatch,
 // the exit flow, the level counters and the GUI atlas the scene holds.
 #include "GameplayFixture.h"
+#include "foundation/Localization.h"
 #include "renderer/TextureCache.h"
 #include "components/control/PlayerControl.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ArcadeServices.h"
 #include "gui/ScreenEvents.h"
+#include "gui/widgets/MessageWidget.h"
 
 namespace {
 
@@ -513,6 +515,21 @@ TEST_F(GameplayTest, TheSceneAnswersTheNavigationHostOnlyWhileItRuns)
     step();
     EXPECT_EQ(Gameplay::getCurrent(), nullptr);
     EXPECT_FALSE(getNavigationHost()->isGameplayScene());
+}
+
+// Play (the P key's action) in a world with no character to take over does not pass in
+// silence: the banner says there is none, once however often it is asked while it shows.
+TEST_F(GameplayTest, PlayWithNoCharacterToTakeOverSaysSoOnTheBanner)
+{
+    enterEditor();
+    MessageWidget* banner = scene->getMessageWidget();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->getQueue().empty());
+    getNavigationHost()->runGameplayAction(NavigationHost::GameplayAction::Play);
+    getNavigationHost()->runGameplayAction(NavigationHost::GameplayAction::Play);
+    ASSERT_EQ(banner->getQueue().size(), 1u);
+    EXPECT_EQ(banner->getQueue().front().id, Gameplay::NOTHING_TO_PLAY_ID);
+    EXPECT_EQ(banner->getQueue().front().text, Localization::getInstance().get("Gameplay/NothingToPlay"));
 }
 
 TEST_F(GameplayTest, LeavingLetsGoOfTheAtlasItHeldNotOneTheCacheLoadedSince)

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "DialogFixture.h"
+#include "foundation/Localization.h"
+#include "gui/AlertOk.h"
 #include "gui/dialogs/GenericDialogs.h"
 #include "online/ConfigVariables.h"
+#include "platform/os/OsSystem.h"
 #include "progress/Profile.h"
 #include "support/LogCapture.h"
 
@@ -117,6 +122,35 @@ TEST_F(GenericDialogs, DisclaimerLeavesClosingToItsOpener)
     press(disclaimer, "center/MainPanel/ButtonClose");
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(stack().size(), 0u);
+}
+
+// The disclaimer's privacy link on a desktop that starts no browser says so over the disclaimer;
+// with a browser it opens the policy and nothing is told.
+TEST_F(GenericDialogs, DisclaimerPrivacyLinkTellsWhenNoBrowserOpensIt)
+{
+    std::vector<std::string> asked;
+    bool browser = false;
+    platform::os::setAnsweringUrlLauncher([&](const std::string& url) {
+        asked.push_back(url);
+        return browser;
+    });
+    DisclaimerScreen* disclaimer = open(DisclaimerScreen::create());
+    press(disclaimer, "center/MainPanel/ButtonCancel");
+    step(2);
+    ASSERT_EQ(stack().size(), 2u);
+    auto* alert = dynamic_cast<AlertOk*>(stack().getTop());
+    ASSERT_NE(alert, nullptr) << "nothing told";
+    EXPECT_EQ(textAt(alert, "center/MainPanel/LabelInfo"), Localization::getInstance().get("WebPage/NoBrowser"));
+    press(alert, "center/MainPanel/ButtonOK");
+    step(30);
+    EXPECT_EQ(stack().getTop(), disclaimer);
+
+    browser = true;
+    press(disclaimer, "center/MainPanel/ButtonCancel");
+    step(2);
+    EXPECT_EQ(stack().getTop(), disclaimer);
+    EXPECT_EQ(asked, std::vector<std::string>(2, DisclaimerScreen::PRIVACY_POLICY_URL));
+    platform::os::setAnsweringUrlLauncher(nullptr);
 }
 
 TEST_F(GenericDialogs, UpdateNoticeOpensOnlyATextAddressAndStaysOpen)

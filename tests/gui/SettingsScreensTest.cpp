@@ -257,6 +257,11 @@ TEST_F(SettingsScreensTest, WebLinksOpenOnlyTheirConfiguredHttpAddresses)
     ASSERT_NE(settings, nullptr);
     clickOn(settings, "center/MainPanel/ButtonHelp");
     EXPECT_TRUE(launched.empty()) << "no address by default";
+    // The player is told that there is no such page; the alert is closed.
+    step(2);
+    ASSERT_NE(dynamic_cast<AlertOk*>(menu->getPopupStack().getTop()), nullptr);
+    clickOn(menu->getPopupStack().getTop(), "center/MainPanel/ButtonOK");
+    step(30);
     ConfigManager::clearForTesting();
     ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(
         R"({"settings": {"privacy-url": "https://example.org/privacy", "website-url": "file:///etc/passwd"}})",
@@ -265,6 +270,53 @@ TEST_F(SettingsScreensTest, WebLinksOpenOnlyTheirConfiguredHttpAddresses)
     clickOn(settings, "center/MainPanel/ButtonWebsite");
     EXPECT_EQ(launched, std::vector<std::string>{"https://example.org/privacy"});
     platform::os::setUrlLauncher(nullptr);
+    ConfigManager::clearForTesting();
+}
+
+// A link button that cannot open its page says so: the game has no address for the page (the
+// shipped configuration has none), the address is refused, or no browser could be started.
+TEST_F(SettingsScreensTest, ALinkThatCannotOpenItsPageTellsThePlayerWhy)
+{
+    const std::string noPage = Localization::getInstance().get("WebPage/NotAvailable");
+    const std::string noBrowser = Localization::getInstance().get("WebPage/NoBrowser");
+    bool browser = true;
+    std::vector<std::string> asked;
+    platform::os::setAnsweringUrlLauncher([&](const std::string& url) {
+        asked.push_back(url);
+        return browser;
+    });
+    ConfigManager::clearForTesting();
+    ASSERT_TRUE(ConfigManager::LoadConfigManagerFile(
+        R"({"settings": {"help-url": "", "privacy-url": "https://example.org/privacy",
+            "website-url": "file:///etc/passwd"}})",
+        "game"));
+    struct Case {
+        const char* button;
+        bool browser;
+        std::string told; // "" when nothing is told
+    };
+    const Case cases[] = {
+        {"ButtonHelp", true, noPage},
+        {"ButtonWebsite", true, noPage},
+        {"ButtonPrivacy", false, noBrowser},
+        {"ButtonPrivacy", true, ""},
+    };
+    SettingsScreen* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.browser ? "" : " without a browser"));
+        browser = c.browser;
+        clickOn(settings, std::string("center/MainPanel/") + c.button);
+        step(2);
+        EXPECT_EQ(alertText(), c.told);
+        if (!c.told.empty()) {
+            clickOn(menu->getPopupStack().getTop(), "center/MainPanel/ButtonOK");
+            step(30);
+        }
+        EXPECT_EQ(menu->getPopupStack().getTop(), settings);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"https://example.org/privacy", "https://example.org/privacy"}));
+    platform::os::setAnsweringUrlLauncher(nullptr);
     ConfigManager::clearForTesting();
 }
 

@@ -586,6 +586,7 @@ TEST_F(StoreScreensTest, OfflineTheShopIsGoneAndTheShopErrorIsOnTop)
     EXPECT_EQ(stack().size(), 1u);
 }
 
+// Neither service exists on this platform: the free video and the partners' offers each say so.
 TEST_F(StoreScreensTest, TheFreeVideoOfTheShopShowsTheNotAvailableAlert)
 {
     auto* shop = dynamic_cast<ShopScreen*>(screens::open(*scene, "ShopScreen", qz::tools::Any(int32_t(3))));
@@ -596,8 +597,16 @@ TEST_F(StoreScreensTest, TheFreeVideoOfTheShopShowsTheNotAvailableAlert)
     ASSERT_EQ(stack().size(), 2u);
     EXPECT_EQ(label(stack().getTop(), "center/MainPanel/LabelTitle"),
               Localization::getInstance().get("Generic/NotAvailable"));
+    press(stack().getTop(), "center/MainPanel/ButtonOK");
+    tick(0.5f);
+    ASSERT_EQ(stack().getTop(), shop);
     press(shop, "top/MenuFree/OfferWall/ButtonPromo");
-    EXPECT_EQ(stack().size(), 2u) << "the offer wall never opens and shows nothing";
+    tick(0.5f);
+    ASSERT_EQ(stack().size(), 2u) << "the offer wall opens nothing and says nothing";
+    EXPECT_EQ(label(stack().getTop(), "center/MainPanel/LabelTitle"),
+              Localization::getInstance().get("Generic/NotAvailable"));
+    EXPECT_EQ(label(stack().getTop(), "center/MainPanel/LabelInfo"),
+              Localization::getInstance().get("Shop/OfferWallNotAvailable"));
 }
 
 // ---- not enough currency ----------------------------------------------------------------------

@@ -38,6 +38,9 @@ public:
 
     // Tool kinds of the board tools the bar offers, with their lock names.
     static constexpr int32_t TOOL_KINDS = 5;
+    // The banner of a Play (P) in a world without a character to take over.
+    static constexpr const char* NOTHING_TO_PLAY_ID = "NothingToPlay";
+    static constexpr float NOTHING_TO_PLAY_SECONDS = 2.5f;
 
     // The colours of the countdown label by the seconds left (red, green, blue, alpha).
     static cocos2d::Color4B countdownColour(float remaining);

@@ -8,6 +8,7 @@
 #include "entities/Component.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
+#include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "foundation/StringHash.h"
 #include "foundation/Strings.h"
@@ -192,6 +193,10 @@ void Gameplay::onPlayEditButton()
     if (controllable == nullptr) {
         qz::tools::log("[Gameplay::onPlayEditButton] nothing to play: the world has no character that can be taken "
                        "over");
+        // The key (P) or the button does something the player sees: the banner says why not.
+        if (messageWidget != nullptr)
+            messageWidget->pushMessage(MessageWidget::Message(Localization::getInstance().get("Gameplay/NothingToPlay"),
+                                                              NOTHING_TO_PLAY_SECONDS, NOTHING_TO_PLAY_ID));
         return;
     }
     // Taken over with a checkpoint: leaving the character brings the world back as it was.
