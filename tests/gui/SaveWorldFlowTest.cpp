@@ -3,6 +3,7 @@
 // stand-in or a logged-in fake online manager, and the dialogs they open.
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -701,6 +702,12 @@ struct CloseAnswer {
     bool ends;
     bool saved;
 };
+
+// The answer's name (not the pointer of its text): the test's name is the same every build.
+void PrintTo(const CloseAnswer& answer, std::ostream* out)
+{
+    *out << (answer.button + 6);
+}
 
 class WindowCloseAnswer : public WindowClose, public ::testing::WithParamInterface<CloseAnswer> {};
 
