@@ -690,6 +690,21 @@ TEST_F(SocialHubTest, ConnectionLossShowsTheErrorOnceButNeverOverTheMessagesAndG
     EXPECT_EQ(hub->exitTransition(), 5);
 }
 
+// The header names the screen as the main menu's button that opens it does ("Social"), whichever
+// tab is shown; the tabs name themselves.
+TEST_F(SocialHubTest, TheHeaderNamesTheSocialScreenOnEveryTab)
+{
+    SocialMainScreen* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    const std::string social = Localization::getInstance().get("MainMenuPC/bottom.ButtonSocial.Text");
+    ASSERT_EQ(social, "Social");
+    for (const int32_t tab : {SocialMainScreen::TAB_FRIENDS, SocialMainScreen::TAB_FANS, SocialMainScreen::TAB_WORLDS,
+                              SocialMainScreen::TAB_MESSAGES}) {
+        hub->getTabs().select(tab);
+        EXPECT_EQ(label(hub, "top/Node/LabelTitle"), social) << "tab " << tab;
+    }
+}
+
 // "Worlds in the gallery" counts the player's worlds in the gallery as the service tells them in
 // the player's own profile ("worlds_shared"): shown when the hub opens, not reset when it has
 // come in, and the next count that arrives (after the player shared one more) replaces it.
