@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
 #include <set>
+#include <string>
 
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
@@ -195,6 +199,70 @@ TEST(ElementData, EveryElementHasItsPictureAndEveryListedSoundExists)
                 EXPECT_TRUE(stdfs::is_regular_file(pictures + name->as_string() + ".png")) << name->as_string();
             }
         }
+    }
+}
+
+// The small icon of every name the game shows one for: each element of every category of the
+// element list (a card of a "big" category also has its backdrop and large picture), each look
+// of the skin families, and each name the level scripts hand to the player (on the brush, in the
+// quick bar). An entity of a level's brush that no category lists is the easiest to leave out.
+TEST(ElementData, EveryNameTheListsTheLooksAndTheLevelsHandOutHasItsPicture)
+{
+    namespace stdfs = std::filesystem;
+    const std::string pictures = "GameResources/Graphics/Elements/";
+    std::set<std::string> special;
+    std::unique_ptr<JSONNode> categories = readConfigFile("elements.json");
+    ASSERT_NE(categories, nullptr);
+    for (const JSONNode* entry : categories->get("specialIcons")->as_array())
+        special.insert(entry->get("type")->as_string());
+    // What needs a picture, and where the need comes from.
+    std::map<std::string, std::string> needed;
+    for (const auto& [mode, list] : categories->get("modes")->as_object()) {
+        for (const JSONNode* category : list->as_array()) {
+            const bool cards = category->get("layout")->as_string() == "big";
+            const JSONNode* elements = category->contains_node_at_key("elements") ? category->get("elements") : nullptr;
+            if (elements == nullptr) continue;
+            for (const JSONNode* element : elements->as_array()) {
+                const std::string name = element->as_string();
+                const std::string from = "category " + category->get("id")->as_string() + " of " + mode;
+                needed.emplace(name, from);
+                if (cards) {
+                    needed.emplace(name + "_BG", from);
+                    needed.emplace(name + "_BIG", from);
+                }
+            }
+        }
+    }
+    std::unique_ptr<JSONNode> skins = readConfigFile("skins.json");
+    ASSERT_NE(skins, nullptr);
+    for (const JSONNode* family : skins->get("skins")->as_array()) {
+        needed.emplace(family->get("base")->as_string(), "the looks");
+        if (family->contains_node_at_key("alternatives")) {
+            for (const JSONNode* look : family->get("alternatives")->as_array())
+                needed.emplace(look->as_string(), "the looks");
+        }
+    }
+    size_t scripts = 0;
+    const std::regex handing(R"(^\s*script/(elementSet|elementUnlock|elementUnlockGroup|allowUseElements)\s+(.*)$)");
+    const std::regex quoted("\"([^\"]+)\"");
+    for (const auto& entry : stdfs::recursive_directory_iterator("content/scripts")) {
+        if (!entry.is_regular_file() || entry.path().string().find(".script.txt") == std::string::npos) continue;
+        ++scripts;
+        std::ifstream source(entry.path());
+        for (std::string line; std::getline(source, line);) {
+            std::smatch command;
+            if (!std::regex_match(line, command, handing)) continue;
+            const std::string names = command[2].str();
+            for (std::sregex_iterator it(names.begin(), names.end(), quoted), end; it != end; ++it)
+                needed.emplace((*it)[1].str(), entry.path().filename().string());
+        }
+    }
+    EXPECT_GT(scripts, 10u);
+    EXPECT_GT(needed.count("FloatingPlank"), 0u) << "the first campaign's bridge level hands out its plank";
+    for (const auto& [name, from] : needed) {
+        if (special.count(name) != 0) continue; // the special icons' pictures: checked above
+        EXPECT_TRUE(stdfs::is_regular_file(pictures + name + ".png"))
+            << "no picture for " << name << " (" << from << ")";
     }
 }
 

@@ -8,7 +8,7 @@ GameResources/Graphics/Elements/<name>_BG.png, <name>_BIG.png      the backdrop 
 GameResources/Graphics/Elements/<name>.png                         the icon of every character of the
                                                                    skin families (Config/skins.json), of
                                                                    every entity card and of the entities
-                                                                   the lessons put on the brush
+                                                                   the level scripts hand to the player
 GameResources/GUI/ElementScreen/Tab.png, TabSelected.png           a category tab and its mark
 GameResources/GUI/ElementScreen/Slot.png, SlotPressed.png          an element button
 GameResources/GUI/ElementScreen/Card.png, CardPressed.png          a large asset card
@@ -30,9 +30,26 @@ UI = "GameResources/GUI/ElementScreen/"
 ELEMENTS = "GameResources/Graphics/Elements/"
 # Entity cards whose small icon is drawn by another module (storeoffers, arcade).
 ICONS_DRAWN_ELSEWHERE = {"Brute", "Snapper", "Key", "PacKey"}
-# Entities a lesson puts on the brush ("elementSet") without a category listing them: the top
-# bar shows their small icon too.
-LESSON_CARDS = {"Springboard"}
+# The script commands that hand an element or an entity to the player (on the brush, in the
+# quick bar): the top bar and the quick bar show its small icon.
+HANDING_COMMANDS = ("script/elementSet", "script/elementUnlock", "script/elementUnlockGroup",
+                    "script/allowUseElements")
+
+
+def lesson_cards():
+    """The entities the scripts of content/scripts/ hand to the player (a level's plank on the
+    brush), listed by no category."""
+    import glob
+    import os
+    import re
+    names = set()
+    for script in glob.glob(path("content/scripts/**/*.script.txt"), recursive=True):
+        with open(script, encoding="utf-8") as source:
+            for line in source:
+                words = line.split(None, 1)
+                if len(words) == 2 and words[0] in HANDING_COMMANDS:
+                    names.update(re.findall(r'"([^"]+)"', words[1]))
+    return {name for name in names if os.path.exists(path("GameResources/Entities/%s.json" % name))}
 
 
 def inside_rounded(x, y, w, h, r):
@@ -353,7 +370,7 @@ def generate():
     characters = {f["base"] for f in families} | {a for f in families for a in f["alternatives"]}
     # The small icon of the top bar and the quick bar: the characters of the skin families and
     # every entity card, except the few whose icon another module draws.
-    for name in sorted(characters | ((big | LESSON_CARDS) - ICONS_DRAWN_ELSEWHERE)):
+    for name in sorted(characters | ((big | lesson_cards()) - ICONS_DRAWN_ELSEWHERE)):
         picture = entity_card_picture(name, 32, 32, trim=name in characters)
         if picture is not None:
             write_png(ELEMENTS + "%s.png" % name, 32, 32, picture)
