@@ -89,6 +89,20 @@ void showShareFailure()
     }
 }
 
+// The notices that confirm a new account or a login, which the player closes.
+const char* const kAccountNotices[] = {"RegisterMailSuccessfullScreen", "LoggedScreen"};
+const char* const kAccountNoticeKey = "after_account_notice";
+
+bool accountNoticeOnTop()
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    BasePopup* top = scene != nullptr ? scene->getPopupStack().getTop() : nullptr;
+    if (top == nullptr) return false;
+    for (const char* notice : kAccountNotices)
+        if (top->getLoadedLayout() == notice) return true;
+    return false;
+}
+
 void closeTopPopup()
 {
     if (BaseScene* scene = BaseScene::getCurrent()) {
@@ -160,6 +174,8 @@ int SaveWorldCoordinator::popState()
 
 void SaveWorldCoordinator::reset()
 {
+    if (cocos2d::Director* director = cocos2d::Director::getInstance())
+        director->getScheduler()->unschedule(kAccountNoticeKey, this);
     states.clear();
     currentState = IDLE;
     thumbnail.reset();
@@ -749,6 +765,23 @@ void SaveWorldCoordinator::onCloudSaveFinished(const qz::tools::Any& data)
 void SaveWorldCoordinator::onAccountEvent()
 {
     if (popState() != ACCOUNT) return;
+    // A new account or a login is confirmed by a notice of its own: the player reads it first,
+    // and the save's and share's popups ("World shared") come once it is closed, not over it.
+    if (accountNoticeOnTop()) {
+        cocos2d::Director::getInstance()->getScheduler()->schedule(
+            [this](float) {
+                if (accountNoticeOnTop()) return;
+                cocos2d::Director::getInstance()->getScheduler()->unschedule(kAccountNoticeKey, this);
+                continueAfterAccount();
+            },
+            this, 0.0f, false, kAccountNoticeKey);
+        return;
+    }
+    continueAfterAccount();
+}
+
+void SaveWorldCoordinator::continueAfterAccount()
+{
     if (currentState == SAVE_REQUESTED) {
         prepareSave();
     } else if (currentState == SHARING) {

@@ -137,6 +137,8 @@ private:
     void keepTutorialWorld();
     void onCloudSaveFinished(const qz::tools::Any& data);
     void onAccountEvent();
+    // The save or share that waited for the account goes on.
+    void continueAfterAccount();
     void onUploadFinished(const qz::tools::Any& data);
     void onCloudDeleteFinished();
     void onLocalDeleteFinished(const qz::tools::Any& data);

@@ -20,6 +20,7 @@
 #include "gui/AlertOk.h"
 #include "gui/ScreenEvents.h"
 #include "gui/dialogs/GenericDialogs.h"
+#include "gui/accounts/AccountScreens.h"
 #include "gui/editor/DeleteWorldScreens.h"
 #include "gui/editor/SaveDialogs.h"
 #include "gui/editor/SaveWorldCoordinator.h"
@@ -30,6 +31,7 @@
 #include "story/StoryManager.h"
 #include "support/LogCapture.h"
 #include "support/ParticleTestElements.h"
+#include "ui/UIText.h"
 #include "world/ParticleGrid.h"
 
 namespace {
@@ -455,6 +457,51 @@ TEST_F(SaveWorldFlow, TheAccountPromptWaitsForAnyAccountEvent)
     dispatch();
     EXPECT_EQ(coordinator->getStates(), (std::deque<int>{SaveWorldCoordinator::SAVE_REQUESTED}));
     EXPECT_TRUE(scene->getPopupStack().empty());
+}
+
+// An account made (or a login) while sharing: the player reads "Account created" first; the
+// share's popups, "World shared" last, come once that notice is closed, never over it.
+TEST_F(SaveWorldFlow, AnAccountMadeWhileSharingIsConfirmedBeforeTheShareGoesOn)
+{
+    useFakeOnline();
+    registerAccountScreens();
+    online.opensAccountDialog = true;
+    for (const char* notice : {"SignUpSuccessScreen", "LoggedScreen"}) {
+        SCOPED_TRACE(notice);
+        coordinator->reset();
+        online.shared.clear();
+        coordinator->shareWorld(std::string("Shared after ") + notice, "", nullptr, false);
+        ASSERT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::ACCOUNT);
+        // The login controller shows its notice, then tells of the account.
+        BasePopup* confirmation = screens::open(*scene, notice);
+        ASSERT_NE(confirmation, nullptr);
+        qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::ACCOUNT_CREATED_OR_LOGGED);
+        dispatch();
+        wait(1.0f);
+        EXPECT_EQ(scene->getPopupStack().getTop(), confirmation) << "the share waits under nothing of its own";
+        EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::SHARING);
+
+        press("center/MainPanel/ButtonContinue");
+        wait(0.5f);
+        EXPECT_EQ(topLayout(), "SavingPopup") << "the share goes on once the notice is closed";
+        EXPECT_EQ(coordinator->getCurrentState(), SaveWorldCoordinator::SAVING);
+        finishSave();
+        qz::tools::GlobalNotifier::getInstance().postEvent(
+            "online_world_cloudsave_finished", qz::tools::Any(WorldResult(true, mode->getBoard()->getWorldModel())));
+        dispatch();
+        ASSERT_EQ(online.shared.size(), 1u);
+        qz::tools::GlobalNotifier::getInstance().postEvent("online_world_upload_finished",
+                                                           qz::tools::Any(WorldResult(true, online.shared[0])));
+        dispatch();
+        BasePopup* shared = scene->getPopupStack().getTop();
+        ASSERT_NE(shared, nullptr);
+        auto* info = shared->getControl<cocos2d::ui::Text>("center/MainPanel/LabelInfo");
+        ASSERT_NE(info, nullptr) << topLayout();
+        EXPECT_EQ(info->getString(), Localization::getInstance().get("ShareWorld/ShareOk"));
+        EXPECT_EQ(scene->getPopupStack().getPrevious(), nullptr) << "nothing of the account is left under it";
+        scene->getPopupStack().closeAll();
+        wait(0.5f);
+    }
 }
 
 TEST_F(SaveWorldFlow, ALoggedInShareSavesCopiesAndUploadsABlankNameAsUntitled)
