@@ -360,6 +360,11 @@ void OnlineManager::reconnect()
     connect();
 }
 
+bool OnlineManager::takesRatingOf(const WorldModel& world)
+{
+    return !world.getAccountId().empty() && !world.isOwnedByCurrentUser();
+}
+
 void OnlineManager::rateWorld(const WorldModel& world, int32_t rating, std::function<void(bool)> done)
 {
     if (const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile()) {

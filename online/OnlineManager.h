@@ -137,6 +137,9 @@ public:
     void onSyncFinished(bool showResult);
     static constexpr const char* SYNC_FINISHED_EVENT = "online_worlds_sync_finished";
 
+    // Whether the service takes the player's rating of the world: a shared world (it has an
+    // account) of another account. Players do not rate their own worlds.
+    static bool takesRatingOf(const WorldModel& world);
     // Counts the player's rating (1 to 5) in the profile and sends it for a shared world;
     // `done` (when given) hears whether the service took it.
     virtual void rateWorld(const WorldModel& world, int32_t rating, std::function<void(bool)> done = {});

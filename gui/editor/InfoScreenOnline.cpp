@@ -10,6 +10,7 @@
 #include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "foundation/Strings.h"
+#include "gui/AlertOk.h"
 #include "gui/BaseScene.h"
 #include "gui/InterfaceSounds.h"
 #include "gui/ScreenEvents.h"
@@ -254,6 +255,13 @@ void InfoScreenOnline::onReload()
 
 void InfoScreenOnline::onRate()
 {
+    // Players do not rate their own worlds (the service refuses it): the bar says so.
+    GameMode* mode = GameMode::getCurrent();
+    GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
+    if (board != nullptr && !OnlineManager::takesRatingOf(board->getWorldModel())) {
+        AlertOk::tell("Generic/NotAvailable", "DetailWorldScreen/OwnWorldNotRated");
+        return;
+    }
     if (BaseScene* scene = BaseScene::getCurrent()) screens::open(*scene, "RateScreen");
     const std::shared_ptr<Profile> profile = ProfileManager::currentProfile();
     if (profile != nullptr && profile->getRatedCount() == 0) OnlineManager::getInstance()->promptAccountCreation();

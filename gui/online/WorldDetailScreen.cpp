@@ -98,10 +98,21 @@ void WorldDetailScreen::bindButtons()
         "center/MainPanel/ButtonPlay", [this] { onPlay(); }, audio::getButtonSound());
     addTouchCallbackByName(
         "center/MainPanel/ButtonUser", [this] { onUser(); }, audio::getButtonSound());
+    // The player's own world has no Rate (the service refuses it); its rating bar says why.
+    const bool rateable = OnlineManager::takesRatingOf(shownWorld());
+    if (Node* rate = getControl("center/MainPanel/ButtonRate")) rate->setVisible(rateable);
+    if (rateable)
+        addTouchCallbackByName(
+            "center/MainPanel/ButtonRate", [] { openRatePopup(); }, audio::getButtonSound());
     addTouchCallbackByName(
-        "center/MainPanel/ButtonRate", [] { openRatePopup(); }, audio::getButtonSound());
-    addTouchCallbackByName(
-        "center/MainPanel/ContainerWorld/ButtonRate", [] { openRatePopup(); }, audio::getButtonSound());
+        "center/MainPanel/ContainerWorld/ButtonRate",
+        [rateable] {
+            if (rateable)
+                openRatePopup();
+            else
+                AlertOk::tell("Generic/NotAvailable", OWN_WORLD_NOT_RATED);
+        },
+        audio::getButtonSound());
     if (Node* favourite = getControl("center/MainPanel/ButtonFav")) favourite->setVisible(false);
 }
 

@@ -19,6 +19,8 @@ class WorldDetailScreen : public qz::tools::GlobalListener,
 public:
     static WorldModel selectedWorld;
     static const std::string LAYOUT_NAME;
+    // What the rating bar of the player's own world says when pressed.
+    static constexpr const char* OWN_WORLD_NOT_RATED = "DetailWorldScreen/OwnWorldNotRated";
 
     static WorldDetailScreen* create();
     WorldDetailScreen();

@@ -8,6 +8,8 @@
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/JSONNode.h"
+#include "foundation/Localization.h"
+#include "gui/AlertOk.h"
 #include "gui/ScreenEvents.h"
 #include "gui/editor/InfoScreenOnline.h"
 #include "gui/editor/SaveDialogs.h"
@@ -121,6 +123,30 @@ TEST_F(InfoScreenOnlineTest, ShowsTheWorldAndItsAuthorWhileTheProfileNeverArrive
     advance(1.0f);
     EXPECT_EQ(profileArgument["id"], "ann-account");
     EXPECT_EQ(profileArgument["name"], "Ann");
+}
+
+// The rating bar opens the stars for another player's world; for the player's own (the service
+// refuses the rating) it says so instead.
+TEST_F(InfoScreenOnlineTest, TheRatingBarRatesAnotherPlayersWorldButNotThePlayersOwn)
+{
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own world" : "another player's");
+        if (own) mode->getBoard()->getWorldModel().setAccountId("");
+        openOnline();
+        click(info, kPanel + "ContainerWorld/ButtonRate");
+        step(2);
+        BasePopup* top = scene->getPopupStack().getTop();
+        if (own) {
+            ASSERT_NE(dynamic_cast<AlertOk*>(top), nullptr) << "the bar says nothing";
+            EXPECT_EQ(textOf(top, kPanel + "LabelInfo"),
+                      Localization::getInstance().get("DetailWorldScreen/OwnWorldNotRated"));
+        } else {
+            ASSERT_NE(dynamic_cast<guitest::TestPopup*>(top), nullptr) << "no stars to choose";
+            EXPECT_EQ(top->layoutName(), "RateScreen");
+        }
+        scene->getPopupStack().closeAll();
+        step(30);
+    }
 }
 
 TEST_F(InfoScreenOnlineTest, FeaturedAndReadOnlyWorldsShowTheirTagAndLockClone)

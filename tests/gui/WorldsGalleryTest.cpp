@@ -12,6 +12,9 @@
 #include "EditorFixture.h"
 #include "foundation/FileSystem.h"
 #include "foundation/GlobalNotifier.h"
+#include "foundation/Localization.h"
+#include "foundation/Preferences.h"
+#include "gui/AlertOk.h"
 #include "gui/online/GalleryEvents.h"
 #include "gui/online/GalleryPopups.h"
 #include "gui/online/WorldDetailScreen.h"
@@ -399,6 +402,45 @@ TEST_F(WorldsGalleryTest, TheDetailPopupShowsTheWorldAndRatesIt)
     ASSERT_EQ(play.received().size(), 1u);
     EXPECT_EQ(play.received()[0].data.get<WorldModel>().getId(), "w7");
     EXPECT_EQ(online.downloads, std::vector<std::string>{"w7"});
+}
+
+// Players do not rate their own worlds (the service refuses them): the detail of a world of the
+// player's account has no Rate, and its rating bar says why instead of opening the stars; a
+// world of another account keeps both, each opening the stars.
+TEST_F(WorldsGalleryTest, TheDetailOfThePlayersOwnWorldOffersNoRating)
+{
+    const std::string me = "my-account";
+    ASSERT_TRUE(preferences::saveInPreferences("api_kivid", me, true));
+    struct Case {
+        const char* name;
+        const char* account;
+        bool rateable;
+    };
+    const Case cases[] = {{"the player's own", "my-account", false}, {"another player's", "someone-else", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorldModel world = sharedWorld(3);
+        world.setAccountId(c.account);
+        WorldDetailScreen::selectedWorld = world;
+        WorldDetailScreen* detail = open([] { return WorldDetailScreen::create(); });
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(visible(detail, "center/MainPanel/ButtonRate"), c.rateable);
+        EXPECT_TRUE(visible(detail, "center/MainPanel/ContainerWorld/ButtonRate/RateState")) << "the rating shows";
+        click(detail, "center/MainPanel/ContainerWorld/ButtonRate");
+        step(2);
+        BasePopup* top = scene->getPopupStack().getTop();
+        if (c.rateable) {
+            EXPECT_NE(dynamic_cast<RateScreen*>(top), nullptr) << "no stars to choose";
+        } else {
+            EXPECT_EQ(dynamic_cast<RateScreen*>(top), nullptr);
+            ASSERT_NE(dynamic_cast<AlertOk*>(top), nullptr) << "the bar says nothing";
+            EXPECT_EQ(textOf(top, "center/MainPanel/LabelInfo"),
+                      Localization::getInstance().get(WorldDetailScreen::OWN_WORLD_NOT_RATED));
+        }
+        scene->getPopupStack().closeAll();
+        step(30);
+    }
+    preferences::saveInPreferences("api_kivid", "", true);
 }
 
 TEST_F(WorldsGalleryTest, AFinishedPlayOnlyWorldShowsItsMarkAndBadgeWithoutAReward)
