@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/JSONNode.h"
+#include "foundation/Localization.h"
 #include "foundation/Log.h"
 #include "gui/InterfaceSounds.h"
 #include "2d/Label.h"
@@ -68,6 +69,7 @@ bool SettingsCreditsScreen::readCredits(const std::string& text, Credits& credit
         const qz::tools::JSONNode* item = items[i];
         Entry entry;
         entry.text = qz::tools::json::getStringOrDefault(item != nullptr ? item->get("text") : nullptr, "");
+        entry.key = qz::tools::json::getStringOrDefault(item != nullptr ? item->get("key") : nullptr, "");
         const std::string style =
             qz::tools::json::getStringOrDefault(item != nullptr ? item->get("style") : nullptr, "");
         entry.kind = style == "title" ? Entry::TITLE : Entry::LINE;
@@ -76,6 +78,12 @@ bool SettingsCreditsScreen::readCredits(const std::string& text, Credits& credit
         credits.entries.push_back(std::move(entry));
     }
     return true;
+}
+
+std::string SettingsCreditsScreen::shownText(const Entry& entry)
+{
+    const Localization& texts = Localization::getInstance();
+    return !entry.key.empty() && texts.hasExactKey(entry.key) ? texts.get(entry.key) : entry.text;
 }
 
 void SettingsCreditsScreen::setup()
@@ -94,9 +102,9 @@ void SettingsCreditsScreen::setup()
     int extraTitleLines = 0;
     for (const Entry& entry : credits.entries) {
         const bool title = entry.kind == Entry::TITLE;
-        cocos2d::Label* label =
-            cocos2d::Label::createWithTTF(entry.text, FONT, title ? kTitleSize : kLineSize, cocos2d::Size(wrapWidth, 0),
-                                          cocos2d::TextHAlignment::CENTER, cocos2d::TextVAlignment::CENTER);
+        cocos2d::Label* label = cocos2d::Label::createWithTTF(
+            shownText(entry), FONT, title ? kTitleSize : kLineSize, cocos2d::Size(wrapWidth, 0),
+            cocos2d::TextHAlignment::CENTER, cocos2d::TextVAlignment::CENTER);
         labels.push_back(label);
         const int rows = label != nullptr ? std::max(1, label->getStringNumLines()) : 1;
         (title ? extraTitleLines : extraLines) += rows - 1;

@@ -1,6 +1,8 @@
 #pragma once
 // The credits, opened from the settings: section titles and lines of the credits document,
-// centred in a scroll view that scrolls itself slowly to the end, with a skip button.
+// centred in a scroll view that scrolls itself slowly to the end, with a skip button. An entry
+// may name a text of the localisation table ("key"): it then reads in the player's language,
+// and its "text" stands in where the table has no such text.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +15,8 @@ public:
     struct Entry {
         enum Kind : int32_t { TITLE = 0, LINE = 1 };
         std::string text;
+        // The entry's text in the localisation table ("Credits/..."); empty: the text as written.
+        std::string key;
         int32_t kind = LINE;
         // Index in the document's "credits" array.
         int32_t position = 0;
@@ -42,6 +46,8 @@ public:
     void parseCreditsFromJson();
 
     const std::vector<Entry>& getEntries() const { return credits.entries; }
+    // What the entry shows in the player's language.
+    static std::string shownText(const Entry& entry);
     int32_t getTitleCount() const { return credits.titleCount; }
     int32_t getLineCount() const { return credits.lineCount; }
 

@@ -6,6 +6,7 @@
 #include "MainMenuFixture.h"
 #include "foundation/audio/SimpleSound.h"
 #include "foundation/FileSystem.h"
+#include "foundation/Localization.h"
 #include "foundation/PlayerNotices.h"
 #include "gui/AlertOk.h"
 #include "gui/ScreenEvents.h"
@@ -555,6 +556,62 @@ TEST_F(CreditsTest, AnEntryWiderThanTheListWrapsWithinItAndTheNextKeepsClearOfIt
     EXPECT_LE(shown[2]->getBoundingBox().getMaxY(), shown[1]->getBoundingBox().getMinY() + 1.0f)
         << "the entry after a wrapped one is drawn over its last rows";
     EXPECT_GE(shown[2]->getPositionY(), 0.0f) << "the list is tall enough for the wrapped rows";
+}
+
+// An entry naming a text of the table reads in the player's language; one without, or with a
+// name the table lacks (a delivered document newer than the table), shows its text as written.
+TEST_F(CreditsTest, EntriesNamingATextReadInThePlayersLanguage)
+{
+    Localization& texts = Localization::getInstance();
+    texts.addStringsFromText("key,name,en,fr\nCredits,Tools,Tools,Outils\n");
+    texts.setLanguage("fr");
+    writeCredits(R"({"credits": [{"text": "Pixel World", "style": "title"},
+                                 {"text": "Tools", "key": "Credits/Tools", "style": "title"},
+                                 {"text": "Written as is", "key": "Credits/NoSuchText"}]})");
+    SettingsCreditsScreen* credits = openCredits();
+    ASSERT_NE(credits, nullptr);
+    const std::vector<cocos2d::Label*> shown = labels(credits);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0]->getString(), "Pixel World");
+    EXPECT_EQ(shown[1]->getString(), "Outils");
+    EXPECT_EQ(shown[2]->getString(), "Written as is");
+    texts.setLanguage("en");
+}
+
+// The credits the game ships read in every language: each entry but a name names a text, and
+// the table has it in each language, where it differs from English.
+TEST_F(CreditsTest, TheShippedCreditsAreInEveryLanguage)
+{
+    Localization& texts = Localization::getInstance();
+    texts.addStringsFromBundle(repository + "/GameResources/Localization/gui.str");
+    std::filesystem::copy_file(repository + "/GameResources/Config/credits.json",
+                               storage->bundle() + "/GameResources/Config/credits.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    texts.setLanguage("en");
+    std::vector<std::string> englishTexts;
+    {
+        SettingsCreditsScreen* credits = openCredits();
+        ASSERT_NE(credits, nullptr);
+        ASSERT_GT(credits->getEntries().size(), 20u);
+        for (const auto& entry : credits->getEntries()) {
+            englishTexts.push_back(SettingsCreditsScreen::shownText(entry));
+            if (entry.text != "Pixel World")
+                EXPECT_FALSE(entry.key.empty()) << "\"" << entry.text << "\" names no text";
+            if (!entry.key.empty()) EXPECT_EQ(texts.get(entry.key), entry.text) << "the English text is the document's";
+        }
+    }
+    for (const char* language : {"fr", "it", "de", "es", "pt", "zh_HANS", "ja"}) {
+        texts.setLanguage(language);
+        SettingsCreditsScreen* credits = openCredits();
+        ASSERT_NE(credits, nullptr);
+        const auto& entries = credits->getEntries();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].key.empty()) continue;
+            EXPECT_NE(SettingsCreditsScreen::shownText(entries[i]), englishTexts[i])
+                << language << " " << entries[i].key;
+        }
+    }
+    texts.setLanguage("en");
 }
 
 TEST_F(CreditsTest, ABrokenOrMissingDocumentLeavesTheListEmpty)
