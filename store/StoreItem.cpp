@@ -275,6 +275,24 @@ std::string StoreItem::formatMoney(float amount)
     return qz::tools::strings::Formatter(form, "##").format(text);
 }
 
+std::string StoreItem::formatAmount(uint32_t amount)
+{
+    // The languages' own thousands separators: a point, a no-break space in French, else a comma.
+    const std::string language = Localization::getInstance().getCurrentLanguage();
+    std::string separator = ",";
+    for (const char* point : {"it", "de", "es", "pt"}) {
+        if (language == point) separator = ".";
+    }
+    if (language == "fr") separator = "\u00a0";
+    const std::string digits = std::to_string(amount);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += separator;
+        text += digits[i];
+    }
+    return text;
+}
+
 std::string StoreItem::getPriceText() const
 {
     if (isMoneyOffer()) {

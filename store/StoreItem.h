@@ -134,6 +134,9 @@ public:
     static std::string formatPrice(float price);
     // A money amount in the current language's form, two decimals ("$4.99", "4,99 $").
     static std::string formatMoney(float amount);
+    // An amount (of mana, karma) in the current language's form, its thousands grouped as the
+    // language groups them: "5,000" in English, "5.000" in German, "5 000" in French.
+    static std::string formatAmount(uint32_t amount);
 
 protected:
     StoreItemContent content;

@@ -285,7 +285,7 @@ void ShopScreen::fillPackMenu(const Tab& tab)
         card->setVisible(item != nullptr);
         if (item == nullptr) continue;
         setText(card->getChildByName("LabelName"), item->getName());
-        setText(card->getChildByName("LabelAmount"), qz::tools::strings::formatNumber(item->getAmount()));
+        setText(card->getChildByName("LabelAmount"), StoreItem::formatAmount(item->getAmount()));
         setText(card->getChildByName("LabelPrice"), item->getPriceText());
         // The id, not the item: the catalogue may be read again while the shop is open.
         const std::string id = item->getId();

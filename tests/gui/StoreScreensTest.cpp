@@ -524,6 +524,37 @@ TEST_F(StoreScreensTest, TheShopSelectsItsTabsReportsThemAndClosesByItsBackButto
     EXPECT_TRUE(stack().empty());
 }
 
+// A mana pack's card writes its amount as the player's language writes numbers, beside its price
+// in that language's form: "5.000" next to "0,99 $" in German, never "5,000".
+TEST_F(StoreScreensTest, APacksAmountIsGroupedAsThePlayersLanguageGroupsNumbers)
+{
+    testsupport::HostScope<StoreHost> hostInPlace(host);
+    useCatalogue();
+    struct Case {
+        const char* language;
+        const char* amount;
+        const char* price;
+    };
+    const Case cases[] = {{"en", "5,000", "$0.99"},    {"de", "5.000", "0,99 $"},   {"fr", "5\u00a0000", "0,99 $"},
+                          {"it", "5.000", "0,99 $"},   {"es", "5.000", "0,99 US$"}, {"pt", "5.000", "US$ 0,99"},
+                          {"ja", "5,000", "0.99 ドル"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Localization::getInstance().setLanguage(c.language);
+        auto* shop = dynamic_cast<ShopScreen*>(screens::open(*scene, "ShopScreen", qz::tools::Any(int32_t(1))));
+        ASSERT_NE(shop, nullptr);
+        tick(0.6f);
+        EXPECT_EQ(label(shop, "top/MenuMana/Pack0/LabelAmount"), c.amount);
+        EXPECT_EQ(label(shop, "top/MenuMana/Pack0/LabelPrice"), c.price);
+        stack().closeAll();
+        tick(0.6f);
+    }
+    Localization::getInstance().setLanguage("en");
+    EXPECT_EQ(StoreItem::formatAmount(999), "999");
+    EXPECT_EQ(StoreItem::formatAmount(1234567), "1,234,567");
+    EXPECT_EQ(StoreItem::formatAmount(0), "0");
+}
+
 TEST_F(StoreScreensTest, AManaPackIsPaidInMoneyThroughTheMarketAndWithoutAShopGrantsNothing)
 {
     testsupport::HostScope<StoreHost> hostInPlace(host);
