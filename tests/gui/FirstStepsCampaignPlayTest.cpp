@@ -22,7 +22,9 @@
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "story/StoryCampaignKinds.h"
+#include "world/GameBoard.h"
 #include "world/WorldModel.h"
+#include "ui/UIText.h"
 
 using namespace cocos2d;
 
@@ -310,6 +312,32 @@ TEST_F(FirstStepsCampaignPlay, ASecondRunLosesEachLevelThatCanBeLostAndTriesItAg
     ASSERT_NE(waitForPopup("SplashScreen", 10.0f), nullptr);
     tapAt(Vec2(300, 200));
     takeVictory();
+}
+
+// The wire level's time limit is the world's countdown: the stopwatch at the top shows it from
+// the start and counts it down, and the level is lost when it reaches zero.
+TEST_F(FirstStepsCampaignPlay, TheWireLevelsNinetySecondsCountDownOnTheStopwatch)
+{
+    startAt(3);
+    EXPECT_FLOAT_EQ(current()->getBoard()->getCountdownTotalTime(), 90.0f);
+    cocos2d::Node* stopwatch = scene->findControl("top/CountdownStopwatch");
+    ASSERT_NE(stopwatch, nullptr);
+    EXPECT_TRUE(stopwatch->isVisible()) << "the time limit is not shown";
+    auto* label = dynamic_cast<cocos2d::ui::Text*>(scene->findControl("top/CountdownStopwatch/LabelCountdown"));
+    ASSERT_NE(label, nullptr);
+    // The label follows the seconds left, refreshed every whole second.
+    const auto shownSeconds = [label] {
+        const std::string text = label->getString();
+        return text.size() == 5 ? std::stoi(text.substr(0, 2)) * 60 + std::stoi(text.substr(3)) : -1;
+    };
+    EXPECT_NEAR(shownSeconds(), 90, 1);
+    frames(60.0f);
+    EXPECT_NEAR(shownSeconds(), current()->getBoard()->getCountdownRemainingTime(), 1.0);
+    EXPECT_NEAR(shownSeconds(), 30, 1);
+    EXPECT_TRUE(endScreens().empty());
+    frames(31.0f);
+    EXPECT_EQ(endScreens(), std::vector<std::string>{"DefeatScreen"}) << "the time ran out";
+    EXPECT_FLOAT_EQ(current()->getBoard()->getCountdownRemainingTime(), 0.0f);
 }
 
 TEST_F(FirstStepsCampaignPlay, TheWireLevelsHintOutlastsARestartOfTheProgram)

@@ -59,6 +59,9 @@ struct PresetWorld {
     std::function<void(EntityManager&)> entities = nullptr;
     // The title players see (the file name when none is given).
     const char* title = nullptr;
+    // The world's countdown in seconds (none when 0): the stopwatch at the top shows it, and
+    // the level's script hears when it runs out.
+    float countdownSeconds = 0.0f;
 };
 
 // A stage of stone with a row of lights to play over and glass at the sides.
@@ -347,6 +350,10 @@ bool writeWorld(const PresetWorld& world, const stdfs::path& output)
         }
     }
     if (world.entities) world.entities(*board->getEntityManager());
+    if (world.countdownSeconds > 0.0f) {
+        board->setCountdownTotalTime(world.countdownSeconds);
+        board->setCountdownRemainingTime(world.countdownSeconds);
+    }
     WorldModel& model = board->getWorldModel();
     const std::string title = world.title != nullptr ? world.title : world.file;
     model.setTitle(title);
@@ -620,7 +627,18 @@ int main(int argc, char** argv)
         {firstSteps, "level1", "", "Fill the basin with sand.", 100, 70, {}, firstStepsLevel1, "first_steps_1"},
         {firstSteps, "level2", "", "Tools, elements and the view.", 120, 70, {}, firstStepsLevel2, "first_steps_2"},
         {firstSteps, "level3", "", "A valley to shape.", 120, 70, {}, firstStepsLevel3, "first_steps_3"},
-        {firstSteps, "level4", "", "Light the lamp.", 100, 60, {}, firstStepsLevel4, "first_steps_4"},
+        {firstSteps,
+         "level4",
+         "",
+         "Light the lamp.",
+         100,
+         60,
+         {},
+         firstStepsLevel4,
+         "first_steps_4",
+         nullptr,
+         nullptr,
+         90.0f},
         {firstSteps, "level5", "", "A bridge for the hero.", 120, 60, {}, firstStepsLevel5, "first_steps_5"},
         {laserLabs, "level1", "", "Aim the beam at the sensor.", 100, 60, {"laser"}, laserLab1, "laser_1"},
         {laserLabs, "level2", "", "Turn the mirror and the lens.", 100, 60, {"laser"}, laserLab2, "laser_2"},
