@@ -232,7 +232,9 @@ void ShopScreen::fillOfferCard(Node* card, const StoreItem& item)
     const int32_t mana = item.getContentMana();
     std::string info;
     Localization& texts = Localization::getInstance();
-    if (count > 0) info = texts.format("Shop/OfferHolds", int(count));
+    // One thing in the pack reads in the singular ("1 item", "1 Inhalt").
+    if (count == 1) info = texts.get("Shop/OfferHoldsOne");
+    if (count > 1) info = texts.format("Shop/OfferHolds", int(count));
     if (mana > 0) info += (info.empty() ? "" : "\n") + texts.format("PromoPackScreen/ManaCount", mana);
     setText(card->getChildByName("LabelInfo"), info);
     // The pack's own picture, fitted to the card, in place of the generic bundle icon.

@@ -555,6 +555,44 @@ TEST_F(StoreScreensTest, APacksAmountIsGroupedAsThePlayersLanguageGroupsNumbers)
     EXPECT_EQ(StoreItem::formatAmount(0), "0");
 }
 
+// An offer's card counts what its pack holds, one thing in the singular: "1 item", "1 Inhalt".
+TEST_F(StoreScreensTest, AnOfferHoldingOneThingSaysSoInTheSingular)
+{
+    testsupport::HostScope<StoreHost> hostInPlace(host);
+    useCatalogue();
+    const std::vector<std::string> offers = ShopScreen::offerIds();
+    for (const auto& [language, one, many] :
+         {std::tuple{"en", "1 item", "2 items"}, std::tuple{"de", "1 Inhalt", "2 Inhalte"},
+          std::tuple{"fr", "1 article", "2 articles"}}) {
+        SCOPED_TRACE(language);
+        Localization::getInstance().setLanguage(language);
+        auto* shop = dynamic_cast<ShopScreen*>(screens::open(*scene, "ShopScreen", qz::tools::Any(int32_t(0))));
+        ASSERT_NE(shop, nullptr);
+        tick(0.6f);
+        int singles = 0;
+        int several = 0;
+        for (size_t i = 0; i < offers.size() && int(i) < ShopScreen::OFFER_CARDS; ++i) {
+            const size_t count = Store::getInstance()->getItem(offers[i])->getContentCount();
+            const std::string info =
+                label(shop, ("top/MenuPromo/Scroll/Offer" + std::to_string(i) + "/LabelInfo").c_str());
+            const std::string first = info.substr(0, info.find('\n'));
+            if (count == 1) {
+                EXPECT_EQ(first, one) << offers[i];
+                ++singles;
+            }
+            if (count == 2) {
+                EXPECT_EQ(first, many) << offers[i];
+                ++several;
+            }
+        }
+        EXPECT_GT(singles, 0) << "the catalogue has a pack of one thing";
+        EXPECT_GT(several, 0) << "and one of two";
+        stack().closeAll();
+        tick(0.6f);
+    }
+    Localization::getInstance().setLanguage("en");
+}
+
 TEST_F(StoreScreensTest, AManaPackIsPaidInMoneyThroughTheMarketAndWithoutAShopGrantsNothing)
 {
     testsupport::HostScope<StoreHost> hostInPlace(host);
