@@ -234,4 +234,34 @@ TEST_F(LabelMetrics, AShrinkingLabelGetsSmallerUntilItsTextFits)
     EXPECT_GT(hopeless->getTextWidth(), 40.0f) << "it overflows, and the layout check sees it";
 }
 
+// An area one line high (a title in the top bar, a caption on a button) keeps its text on one
+// line drawn smaller, never two lines of half the size; a text too long even for that wraps.
+TEST_F(LabelMetrics, AShrinkingLabelInAnAreaOneLineHighStaysOnOneLine)
+{
+    struct Case {
+        const char* text;
+        Size area;
+        bool oneLine;
+    };
+    const Case cases[] = {
+        {"Die Schatzsuche im Vulkan der Drachen", Size(220, 22), true},
+        {"Level überspringen", Size(120, 26), true},
+        // Two lines' height: the words wrap as before.
+        {"Level überspringen", Size(120, 60), false},
+        // More than twice the width: one line would stay too wide even at half the size.
+        {"Die Schatzsuche im Vulkan der Drachen und der Riesen", Size(120, 22), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label* label = make(c.text, 20, c.area);
+        label->setOverflow(Label::Overflow::SHRINK);
+        EXPECT_EQ(label->getStringNumLines() == 1, c.oneLine) << label->getStringNumLines() << " lines";
+        if (c.oneLine) {
+            EXPECT_LE(label->getTextWidth(), c.area.width);
+            EXPECT_GE(label->getRenderingFontSize(), 10.0f);
+            EXPECT_LE(label->getLineHeight(), c.area.height + 0.5f);
+        }
+    }
+}
+
 } // namespace

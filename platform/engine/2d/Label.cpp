@@ -333,8 +333,17 @@ void Label::updateLayout()
     layOutLines(_config.fontSize, wrap);
     if (shrinks) {
         const float smallest = std::max(1.0f, std::floor(_config.fontSize * kSmallestShrink));
-        while (!fitsDimensions() && _renderingFontSize > smallest)
-            layOutLines(std::max(smallest, _renderingFontSize - 1.0f), wrap);
+        auto shrinkToFit = [&](float width) {
+            layOutLines(_config.fontSize, width);
+            while (!fitsDimensions() && _renderingFontSize > smallest)
+                layOutLines(std::max(smallest, _renderingFontSize - 1.0f), width);
+        };
+        // An area too low for two lines of the full size keeps its text on one line, drawn
+        // smaller, rather than wrapped onto two lines of half the size; only a text too long for
+        // that wraps.
+        const bool oneLineHigh = _dimensions.height > 0 && _dimensions.height < 2 * lineAdvance();
+        if (oneLineHigh) shrinkToFit(0.0f);
+        if (!oneLineHigh || !fitsDimensions()) shrinkToFit(wrap);
     }
 
     const float pad = float(_outlineSize);
@@ -403,7 +412,9 @@ void Label::layOutLines(float fontSize, float wrap)
 
 bool Label::fitsDimensions() const
 {
-    if (_dimensions.height > 0) return !_cutWord && lineAdvance() * float(_lines.size()) <= _dimensions.height;
+    if (_dimensions.height > 0)
+        return !_cutWord && lineAdvance() * float(_lines.size()) <= _dimensions.height &&
+               _textWidth <= _dimensions.width;
     return _textWidth <= _dimensions.width;
 }
 
