@@ -10,19 +10,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "2d/FontFreeType.h"
 #include "GameplayDrawnFixture.h"
+#include "ScriptText.h"
 #include "TextBoxes.h"
+#include "editor/CSLoader.h"
 #include "foundation/Strings.h"
+#include "gui/LayoutTree.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/SettingsScreen.h"
+#include "support/LayoutContract.h"
 #include "support/LogCapture.h"
 #include "world/ElementCategoryDepot.h"
 
@@ -90,7 +98,8 @@ protected:
         std::vector<ShownText> texts;
         collectTexts(root, root, texts);
         for (const ShownText& shown : texts) {
-            const std::string why = overflowOf(shown);
+            std::string why = overflowOf(shown);
+            if (why.empty()) why = iconOver(shown);
             EXPECT_TRUE(why.empty()) << shown.path << " \"" << shown.node->getString() << "\": " << why;
         }
         EXPECT_FALSE(log.contains("no font has a glyph")) << log.raw();
@@ -157,6 +166,8 @@ TEST_P(LanguagesDrawn, TheElementPickerShowsEveryNameInsideItsBox)
     categories.setResourcePath("GameResources/Config/elements.json");
     ASSERT_TRUE(categories.loadJSON());
     ElementScreen::setCategoryMode("Free");
+    // Past the first steps, each owned element carries its info mark beside its name.
+    profile->getFlags().setBool("FLAG_FTUE_FINISHED", true);
     testsupport::LogCapture log;
     useLanguage();
     gameplay->openElementMenu();
@@ -184,6 +195,161 @@ TEST_P(LanguagesDrawn, TheElementPickerShowsEveryNameInsideItsBox)
         names += checkScreen(picker, "picker-" + id, log, false);
     }
     EXPECT_GT(names, 60u) << "the element names of every category";
+}
+
+// The localisation prefixes of a layout file "<folder>/<Name>.csb": its name, and its folder and
+// name, each with or without the "169" of the wide layouts ("TopBars/TopBarTabs169.csb" is
+// localised as "TopBarTabs").
+std::vector<std::string> localisationPrefixes(const std::string& file)
+{
+    const std::filesystem::path path(file);
+    const std::string stem = path.stem().string();
+    const std::string folder = path.parent_path().filename().string();
+    std::vector<std::string> prefixes;
+    for (const std::string& name :
+         {stem, stem.size() > 3 && stem.compare(stem.size() - 3, 3, "169") == 0 ? stem.substr(0, stem.size() - 3)
+                                                                                : std::string()}) {
+        if (name.empty()) continue;
+        prefixes.push_back(name + "/");
+        prefixes.push_back(folder + "/" + name + "/");
+    }
+    return prefixes;
+}
+
+// Texts a layout deliberately draws past their button, by file and path, with the reason.
+struct AllowedOverhang {
+    const char* file;
+    const char* path;
+    const char* reason;
+};
+const AllowedOverhang kAllowedOverhangs[] = {
+    {"GameResources/GUI/MyWallScreen2/MyWallScreen2.csb",
+     "top_left/TabsPlayerProfile/ButtonMessages/Notification/Label",
+     "the unread count's badge sits on the tab's corner"},
+};
+
+// Every text of every layout, in the words of the language's table (hidden ones too: each is
+// shown in some state), fits the box its layout gives it: it keeps inside its text area (wrapped
+// or drawn smaller), a caption on a button inside its face, and no icon beside it covers it.
+TEST_P(LanguagesDrawn, EveryTextOfEveryLayoutFitsItsBox)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+    useLanguage();
+    size_t checked = 0;
+    for (const std::string& file : testsupport::listLayoutFiles("GameResources/GUI")) {
+        testsupport::LogCapture quiet; // timeline-only files have no root
+        cocos2d::Node* root = cocos2d::CSLoader::createNode(file);
+        if (root == nullptr) continue;
+        for (const std::string& prefix : localisationPrefixes(file)) layouttree::localize(prefix, root);
+        std::vector<ShownText> texts;
+        collectTexts(root, root, texts, true);
+        for (const ShownText& shown : texts) {
+            std::string why = overflowOf(shown);
+            // A counter or a title free on the screen has no box to fit.
+            if (why == "no text area and no button or panel around it") continue;
+            if (why.empty()) why = iconOver(shown);
+            for (const AllowedOverhang& allowed : kAllowedOverhangs)
+                if (file == allowed.file && shown.path == allowed.path) why.clear();
+            EXPECT_TRUE(why.empty()) << file << ": " << shown.path << " \"" << shown.node->getString() << "\": " << why;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500u) << "the texts of the game's layouts";
+}
+
+// The campaigns' texts (campaign.str) and the keys their levels' scripts show in the notice bar
+// ("gui/notification").
+struct CampaignTexts {
+    std::vector<std::string> titles;  // each campaign's "<prefix>/Title"
+    std::vector<std::string> notices; // the notice bar's texts of every level
+};
+
+CampaignTexts campaignTexts()
+{
+    CampaignTexts found;
+    for (const auto& entry : std::filesystem::directory_iterator("GameResources/Story")) {
+        if (!entry.is_directory()) continue;
+        const std::string table = (entry.path() / "campaign.str").string();
+        Localization::getInstance().addStringsFromBundle(table);
+        std::ifstream in(table);
+        for (std::string line; std::getline(in, line);) {
+            const size_t comma = line.find(',');
+            if (comma != std::string::npos && line.compare(comma, 7, ",Title,") == 0)
+                found.titles.push_back(line.substr(0, comma) + "/Title");
+        }
+        for (const auto& file : std::filesystem::directory_iterator(entry.path())) {
+            if (file.path().extension() != ".script") continue;
+            std::ifstream script(file.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+            std::string text, error;
+            if (!scripttext::disassemble(bytes, text, error)) continue;
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);) {
+                const size_t at = line.find("gui/notification \"");
+                if (at == std::string::npos) continue;
+                const size_t from = at + std::strlen("gui/notification \"");
+                found.notices.push_back(line.substr(from, line.find('"', from) - from));
+            }
+        }
+    }
+    std::sort(found.titles.begin(), found.titles.end());
+    std::sort(found.notices.begin(), found.notices.end());
+    found.notices.erase(std::unique(found.notices.begin(), found.notices.end()), found.notices.end());
+    return found;
+}
+
+// The texts screens fill in from the campaigns: every campaign's name on its card, between the
+// finished mark and the difficulty badge, and every notice a level shows in the notice bar,
+// each inside its box.
+TEST_P(LanguagesDrawn, TheCampaignsNamesAndNoticesFitTheirBoxes)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
+    useLanguage();
+    const CampaignTexts texts = campaignTexts();
+    ASSERT_GE(texts.titles.size(), 8u) << "every campaign's name";
+    ASSERT_GE(texts.notices.size(), 20u) << "the levels' notices";
+    testsupport::LogCapture quiet;
+    struct Box {
+        const char* layout;
+        const char* text;                    // path of the text the screen fills in
+        std::vector<const char*> shownMarks; // pictures shown beside it
+        const std::vector<std::string>* keys;
+    };
+    const Box boxes[] = {
+        {"CampaignGallery1/ButtonCampaign.csb",
+         "LabelTitle",
+         {"IconFinished", "Container/Difficult/Hard"},
+         &texts.titles},
+        {"NotificationsPopupIntro/NotificationsPopupIntro.csb",
+         "top/AniNotifyPopupIntro/NotificationPanel/Label",
+         {},
+         &texts.notices},
+    };
+    for (const Box& box : boxes) {
+        cocos2d::Node* root = cocos2d::CSLoader::createNode(box.layout);
+        ASSERT_NE(root, nullptr) << box.layout;
+        auto* text = dynamic_cast<cocos2d::ui::Text*>(testsupport::findControl(root, box.text));
+        ASSERT_NE(text, nullptr) << box.layout << " " << box.text;
+        text->setVisible(true);
+        for (const char* mark : box.shownMarks) {
+            cocos2d::Node* shown = testsupport::findControl(root, mark);
+            ASSERT_NE(shown, nullptr) << box.layout << " " << mark;
+            for (cocos2d::Node* n = shown; n != root && n != nullptr; n = n->getParent()) n->setVisible(true);
+        }
+        for (const std::string& key : *box.keys) {
+            text->setString(Localization::getInstance().get(key));
+            std::vector<ShownText> shown;
+            collectTexts(text->getParent(), root, shown);
+            for (const ShownText& each : shown) {
+                if (each.node != text) continue;
+                std::string why = overflowOf(each);
+                if (why.empty()) why = iconOver(each);
+                EXPECT_TRUE(why.empty()) << box.layout << ": " << key << " \"" << text->getString() << "\": " << why;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, LanguagesDrawn,

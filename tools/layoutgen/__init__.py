@@ -52,8 +52,10 @@ def button(name, words, position, size=(150, 44), grey=False):
     node = {"type": "Button", "name": name, "normal": picture(art), "pressed": picture(art + "Pressed"),
             "capInsets": BUTTON_INSETS, "position": position, "size": list(size)}
     if words is not None:
-        # The caption is a text child, so the layout's localisation fills it.
+        # The caption is a text child, so the layout's localisation fills it; a translation
+        # longer than the face wraps or is drawn smaller.
         node["children"] = [text("Text", words, [size[0] / 2, size[1] / 2], size=18)]
+        face_caption(node)
     return node
 
 

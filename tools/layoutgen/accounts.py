@@ -36,7 +36,8 @@ def notice(name, heading, words, buttons):
 
 def login_button(name, words, y, icon, extra):
     node = button(name, words, [MIDDLE_X, y], size=(240, 44))
-    node["children"][0]["position"] = [140, 22]
+    # The caption right of the icon, in the rest of the face.
+    node["children"][0].update({"position": [142, 22], "textArea": [176, 36]})
     if icon:
         node["children"].append(sprite("Icon", icon, [30, 22]))
     node["children"] += extra
@@ -56,7 +57,8 @@ def side(letter, x, heading):
         stats.append(text("Label" + key, "", [-10, 0], size=16))
         stats.append(text("Label" + key + "Value", "", [60, 0], size=16))
     return [
-        text("LabelSide" + letter, heading, [x, 292], size=18, colour=(200, 220, 255, 255)),
+        text("LabelSide" + letter, heading, [x, 292], size=18, area=[330, 44], colour=(200, 220, 255, 255),
+             shrink=True),
         {"type": "Node", "name": "ContainerUser" + letter, "position": [x, 250], "children": [
             {"type": "Node", "name": "Icon", "scale": 1.5, "children": [
                 {"type": "Sprite", "name": "Placeholder", "texture": AVATARS + "IconAvatar01.png", "visible": False},

@@ -66,7 +66,8 @@ def card():
         {"type": "Button", "name": "ButtonCampaign", "normal": GALLERY + "CardBack.png",
          "pressed": GALLERY + "CardBack.png", "capInsets": [2, 2, 36, 36], "position": [width / 2, height / 2],
          "size": list(CARD)},
-        text("LabelTitle", "", [width / 2, height - 16], size=18, shrink=True, area=[width - 44, 24]),
+        # The name between the finished (or new) mark at the left and the badge at the right.
+        text("LabelTitle", "", [width / 2, height - 16], size=18, shrink=True, area=[width - 64, 24]),
         sprite("IconFinished", GALLERY + "IconFinished.png", (18, height - 18), visible=False),
         sprite("IconNew", GALLERY + "BadgeGift.png", (18, height - 18), visible=False),
         container,

@@ -79,8 +79,9 @@ def generate():
         "position": [0, NOTICE_OUT_Y], "actionTag": NOTICE_TAG,
         "backgroundColor": [20, 30, 55], "backgroundOpacity": 230,
         "children": [
-            text("LabelCenter", "", [310, 32], size=20, area=[560, 56]),
-            text("Label", "", [260, 32], size=18, area=[460, 56]),
+            # A longer text (three lines of a translation) is drawn smaller, never cut.
+            text("LabelCenter", "", [310, 32], size=20, area=[560, 56], shrink=True),
+            text("Label", "", [260, 32], size=18, area=[460, 56], shrink=True),
             button("ButtonDone", "Done", [560, 32], size=(96, 40)),
         ],
     }

@@ -102,7 +102,7 @@ def size_row(container, label_name, caption, y, less, more):
         text("Caption" + container[-1], caption, [150, y], size=18, align="right", area=[120, 24]),
         arrow(less, "Left", (250, y)),
         {"type": "Node", "name": container, "position": [320, y], "children": [
-            text(label_name, "0", [0, 0], size=22)]},
+            text(label_name, "0", [0, 0], size=22, area=[100, 30], shrink=True)]},
         arrow(more, "Right", (390, y)),
     ]
 
@@ -111,8 +111,9 @@ def create_popup():
     panel_size = [600, 220]
     size_panel = {"type": "Node", "name": "ContainerSize", "children": [
         arrow("ButtonPressetLess", "Left", (250, 180)),
+        # The chosen size's name between its two arrows (a longer translation drawn smaller).
         {"type": "Node", "name": "ContainerPressets", "position": [320, 180], "children": [
-            text("LabelPressets", "Big", [0, 0], size=22)]},
+            text("LabelPressets", "Big", [0, 0], size=22, area=[100, 30], shrink=True)]},
         arrow("ButtonPressetMore", "Right", (390, 180)),
         text("CaptionSize", "Size", [150, 180], size=18, align="right", area=[120, 24]),
     ] + size_row("ContainerW", "LabelCustomSizeH", "Width", 135, "ButtonLessW", "ButtonMoreW")

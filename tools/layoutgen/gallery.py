@@ -7,7 +7,7 @@ Pictures come from tools/artgen/gallery.py, the bar's from tools/artgen/gameplay
 panels' and buttons' from tools/artgen/dialogs.py.
 """
 from layoutgen import button, close_button, panel, screen, text, timeline, write_layout
-from layoutgen.gameplay import ART as BAR, bar_back, bar_button, level_button, selected, shop_button
+from layoutgen.gameplay import ART as BAR, BAR_BUTTON_INSETS, bar_back, bar_button, level_button, selected, shop_button
 from layoutgen.worldconfig import world_setting
 
 ART = "GameResources/GUI/OnlineGalleryScreen/"
@@ -97,11 +97,13 @@ def toggles():
         x += 62 if name != "ToggleTagPop" else 74
     for name in HIDDEN_TOGGLES:
         nodes.append(check_box(name, (0, -82), size, visible=False))
+    # The chosen tags' icons at the left, the word right of them (drawn smaller where a
+    # translation is longer).
     icons = {"type": "Node", "name": "ContainerTag", "position": [0, 0], "children": [
-        {"type": "Node", "name": "IconTag%d" % i, "position": [14 + 20 * i, 15], "scale": 0.6} for i in range(3)]}
+        {"type": "Node", "name": "IconTag%d" % i, "position": [12 + 18 * i, 15], "scale": 0.6} for i in range(3)]}
     tags = {"type": "Button", "name": "ButtonTags", "normal": BAR + "Button.png", "pressed": BAR + "ButtonPressed.png",
-            "position": [x + 34, -82], "size": [96, 30],
-            "children": [icons, label("Label", "Tags", (76, 15), size=12)]}
+            "capInsets": BAR_BUTTON_INSETS, "position": [x + 42, -82], "size": [112, 30],
+            "children": [icons, label("Label", "Tags", (84, 15), size=12, area=[46, 16])]}
     return nodes + [tags]
 
 

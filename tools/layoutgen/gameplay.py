@@ -42,9 +42,9 @@ def selected(size=(44, 44)):
                   scale=[size[0] / 44.0, size[1] / 44.0] if size != (44, 44) else 1)
 
 
-# The bar buttons' pictures (44 x 44, tools/artgen/gameplay.py): a two-pixel frame and a light
-# band six rows high at the top, kept at that size on a wider button.
-BAR_BUTTON_INSETS = [2, 6, 40, 36]
+# The bar buttons' pictures (44 x 44, tools/artgen/gameplay.py): a two-pixel frame, kept at that
+# width on a wider button.
+BAR_BUTTON_INSETS = [2, 2, 40, 40]
 
 
 def bar_button(name, x, children, size=(44, 44)):
@@ -126,10 +126,11 @@ def exit_button(x):
 
 def user_box(x):
     # The texts begin right of the author's picture (33 points wide around the box's origin) and
-    # a long title or name is drawn smaller inside its area.
+    # reach to the first button of the bar (from 30 points right of the bar's middle); a long
+    # title or name is drawn smaller on its one line.
     return {"type": "Node", "name": "User", "position": [x, BAR_Y], "children": [
-        text("LabelWorld", "World", [24, 9], size=16, align="left", area=[220, 20], shrink=True) | LEFT,
-        text("LabelUser", "Author", [24, -11], size=13, align="left", area=[220, 18], shrink=True,
+        text("LabelWorld", "World", [24, 9], size=16, align="left", area=[380, 20], shrink=True) | LEFT,
+        text("LabelUser", "Author", [24, -11], size=13, align="left", area=[380, 18], shrink=True,
              colour=(200, 214, 246, 255)) | LEFT,
         {"type": "Node", "name": "Container", "position": [0, 0], "children": [
             {"type": "Node", "name": "Icon", "children": [

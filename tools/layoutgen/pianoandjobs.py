@@ -92,7 +92,7 @@ def stepper_button(name, sign, x):
 
 def stepper(name, caption, value, y):
     return {"type": "Node", "name": name, "position": [360, y], "children": [
-        text("Label", caption, [-120, 0], size=20, align="right", area=[240, 30]),
+        text("Label", caption, [-120, 0], size=20, align="right", area=[240, 30], shrink=True),
         stepper_button("ButtonLess", "-", 20),
         {"type": "Node", "name": "Container", "position": [90, 0], "children": [
             sprite("Back", SETTINGS + "ValueBox.png", (0, 0)),

@@ -105,7 +105,8 @@ def element_button():
         {"type": "Button", "name": "ButtonElement", "normal": UI + "Slot.png", "pressed": UI + "SlotPressed.png",
          "disabled": UI + "Slot.png", "position": [w / 2, h / 2], "size": [w, h], "children": [
              node("IconElement", [28, h / 2], []),
-             text("LabelElementName", "", [96, h / 2], size=15, area=[96, 40], shrink=True),
+             # The name between the element's icon and the info mark in the top-right corner.
+             text("LabelElementName", "", [88, h / 2], size=15, area=[80, 40], shrink=True),
              sprite("IconElementDisabled", HUD + "IconDisabled.png", (28, h / 2), visible=False),
              node("ContainerCost", [96, 12], [
                  dict(text("Label", "", [8, 0], size=13), children=currency_icons(-14))], visible=False),
@@ -115,7 +116,7 @@ def element_button():
                  sprite("Lock", HUD + "IconLock.png", (0, 0), scale=0.8),
                  text("LabelValue", "", [14, -14], size=13)], visible=False),
              {"type": "Button", "name": "ContainerPlusInfo", "normal": UI + "Info.png", "pressed": UI + "Info.png",
-              "position": [w - 12, h - 12], "size": [22, 22], "visible": False},
+              "position": [w - 11, h - 11], "size": [20, 20], "visible": False},
          ]}]}
 
 

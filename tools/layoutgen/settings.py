@@ -48,7 +48,7 @@ def settings_layout():
         text("LabelTitle", "Settings", [w / 2, h - 36], size=28),
         slider_row("ContainerMusic", "Music", 340),
         slider_row("ContainerSound", "Sound", 290),
-        left_text("LabelFullscreen", "Full screen", [40, 232], area=(180, 30)),
+        left_text("LabelFullscreen", "Full screen", [40, 232], area=(170, 30)),
         switch("ButtonFullscreen", [250, 232]),
         left_text("LabelMouseScroll", "Wheel scrolling", [330, 232], area=(200, 30)),
         switch("ButtonReplays", [570, 232]),

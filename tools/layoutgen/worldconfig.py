@@ -117,7 +117,8 @@ def config_weather():
 
 def config_aesthetic():
     change = labelled_button("ButtonChangeBackground", "Change background", (450, 170), (240, 200))
-    change["children"][0]["position"] = [120, 22]
+    # The caption under the thumbnail.
+    change["children"][0].update({"position": [120, 24], "textArea": [224, 36]})
     change["children"] += [
         {"type": "Layout", "name": "ContainerThumbnail", "position": [24, 48], "size": [192, 128],
          "backgroundColor": [0, 0, 0], "backgroundOpacity": 255, "children": [
