@@ -2,6 +2,7 @@
 // finishes at once, except the notice and the splash picture, which hold their block until they
 // close, and a node path that begins with "[" and has no "]", which holds its block there.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -21,6 +22,7 @@
 #include "2d/Label.h"
 #include "2d/Node.h"
 #include "2d/Sprite.h"
+#include "base/Director.h"
 #include "math/Color.h"
 #include "math/Geometry.h"
 #include "renderer/Texture2D.h"
@@ -31,6 +33,8 @@ namespace {
 const std::string kTipsFolder = "GameResources/Graphics/Tips/";
 const std::string kRectangleMask = "GameResources/Graphics/Rendering/RectangleMaskFull.png";
 const std::string kTextTipFont = "editundo.ttf";
+// How far (scene points) a text tip keeps from the screen's edges.
+constexpr float kTipScreenMargin = 6.0f;
 
 StoryLevel* currentLevel()
 {
@@ -71,6 +75,48 @@ void addTip(cocos2d::Node* control, cocos2d::Node* tip, bool outsidePopup)
     control->addChild(tip);
     if (!outsidePopup) return;
     if (StoryLevel* level = currentLevel()) level->addTip(tip);
+}
+
+// Where a node's content is drawn, in scene coordinates.
+cocos2d::Rect sceneRect(cocos2d::Node* node)
+{
+    const cocos2d::Size size = node->getContentSize();
+    const cocos2d::Vec2 a = node->convertToWorldSpace(cocos2d::Vec2::ZERO);
+    const cocos2d::Vec2 b = node->convertToWorldSpace(cocos2d::Vec2(size.width, size.height));
+    return cocos2d::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+// A text tip beside a control near the screen's edge is moved back onto the screen, its bobbing
+// included, and one wider than the screen is drawn smaller: the player reads all of it.
+void keepOnScreen(cocos2d::Node* tip, const StoryPoint& bob)
+{
+    cocos2d::Node* parent = tip->getParent();
+    if (parent == nullptr) return;
+    const cocos2d::Director* director = cocos2d::Director::getInstance();
+    const cocos2d::Vec2 origin = director->getVisibleOrigin();
+    const cocos2d::Size visible = director->getVisibleSize();
+    const float marginX = kTipScreenMargin + std::fabs(bob.x), marginY = kTipScreenMargin + std::fabs(bob.y);
+    if (visible.width <= 2 * marginX || visible.height <= 2 * marginY) return;
+    cocos2d::Rect box = sceneRect(tip);
+    const float room = visible.width - 2 * marginX;
+    if (box.size.width > room) {
+        const float shrink = room / box.size.width;
+        tip->setScale(tip->getScaleX() * shrink, tip->getScaleY() * shrink);
+        box = sceneRect(tip);
+    }
+    cocos2d::Vec2 by;
+    if (box.getMinX() < origin.x + marginX)
+        by.x = origin.x + marginX - box.getMinX();
+    else if (box.getMaxX() > origin.x + visible.width - marginX)
+        by.x = origin.x + visible.width - marginX - box.getMaxX();
+    if (box.getMinY() < origin.y + marginY)
+        by.y = origin.y + marginY - box.getMinY();
+    else if (box.getMaxY() > origin.y + visible.height - marginY)
+        by.y = origin.y + visible.height - marginY - box.getMaxY();
+    if (by.x == 0.0f && by.y == 0.0f) return;
+    const cocos2d::Vec2 from = parent->convertToNodeSpace(box.origin);
+    const cocos2d::Vec2 to = parent->convertToNodeSpace(box.origin + by);
+    tip->setPosition(tip->getPosition() + (to - from));
 }
 
 // The control's box in scene coordinates: lower-left and upper-right corners.
@@ -266,8 +312,9 @@ void Gui_ScreenTextTip::start()
             label->setPosition(size.width * 0.5f + offset.x, size.height * 0.5f + offset.y);
             label->setScale(0.17f, 0.2f);
             label->enableOutline(cocos2d::Color4B(0, 0, 0, 255), 8);
-            bobForever(label, bob, period);
             addTip(control, label, target.outsidePopup);
+            keepOnScreen(label, bob);
+            bobForever(label, bob, period);
         }
     }
     block->advance();

@@ -259,6 +259,50 @@ TEST_F(ScriptScreen, ScreenTipsReplaceTheirNamesakeAndOnlyTipsOutsidePopupsBelon
     EXPECT_EQ(bar->getChildrenCount(), 0u);
 }
 
+// A text tip beside a control in a corner of the screen (the lesson's goal beside the top bar's
+// element button) is moved back onto the screen whichever side of the control it takes.
+TEST_F(ScriptScreen, TextTipsBesideAControlInACornerStayOnTheScreen)
+{
+    Localization::getInstance().setLanguage("es");
+    const std::string words = Localization::getInstance().get("Tutorials/Game_GoalHero");
+    ASSERT_GT(words.size(), 30u) << "a long goal";
+    struct Case {
+        const char* anchor;
+        const char* align; // the tip's side of the control
+        const char* bob;
+    };
+    const Case cases[] = {
+        {"top_left", "(1, 1)", "(0, 4)"},   // from the control leftwards, past the left edge
+        {"top_right", "(-1, 1)", "(6, 0)"}, // rightwards, past the right edge, bobbing sideways
+        {"bottom_left", "(1, -1)", "(0, 4)"},
+    };
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    const Size visible = Director::getInstance()->getVisibleSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        Node* corner = scene->getControl(c.anchor);
+        ASSERT_NE(corner, nullptr);
+        Node* control = addControl(corner, "Element", Size(40, 40));
+        control->setPosition(std::string(c.anchor).find("left") != std::string::npos ? 8.0f : -48.0f,
+                             std::string(c.anchor).find("top") != std::string::npos ? -48.0f : 8.0f);
+        play(std::string("block \"setup\"\n gui/screenTextTip \"Tutorials/Game_GoalHero\" \"") + c.anchor +
+             "/Element\" " + c.align + " (0, 0) " + c.bob + " 2\n test/mark \"done\"\nend\n");
+        update();
+        auto* label = dynamic_cast<Label*>(control->getChildByName("Tutorials/Game_GoalHero"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), words);
+        const Size size = label->getContentSize();
+        const Vec2 a = label->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 b = label->convertToWorldSpace(Vec2(size.width, size.height));
+        EXPECT_GE(std::min(a.x, b.x), origin.x) << "its start is on the screen";
+        EXPECT_LE(std::max(a.x, b.x), origin.x + visible.width) << "its end is on the screen";
+        EXPECT_GE(std::min(a.y, b.y), origin.y);
+        EXPECT_LE(std::max(a.y, b.y), origin.y + visible.height);
+        control->removeFromParent();
+    }
+    Localization::getInstance().setLanguage("en");
+}
+
 TEST_F(ScriptScreen, WorldTipsAreNamedByTheWholePartsOfTheirCell)
 {
     // The scene's world layer is its layout's root.
