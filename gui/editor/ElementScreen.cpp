@@ -274,6 +274,36 @@ void ElementScreen::updateCategoryHighlights()
 {
     for (cocos2d::Node* item : tabItems)
         showNode(child(child(item, "Button"), "Selected"), item->getName() == s_selectedCategory);
+    revealSelectedTab();
+}
+
+void ElementScreen::revealSelectedTab()
+{
+    auto* tabs = dynamic_cast<cocos2d::ui::ScrollView*>(getControl(kTabs));
+    if (tabs == nullptr) return;
+    cocos2d::Node* inner = tabs->getInnerContainer();
+    const float view = tabs->getContentSize().width;
+    const float length = tabs->getInnerContainerSize().width;
+    if (inner == nullptr || length <= view) return;
+    for (cocos2d::Node* item : tabItems) {
+        cocos2d::Node* button = child(item, "Button");
+        if (item->getName() != s_selectedCategory || button == nullptr) continue;
+        // The tab's span along the strip, and the part of the strip in view.
+        const cocos2d::Size size = button->getContentSize();
+        const float left = inner->convertToNodeSpace(button->convertToWorldSpace(cocos2d::Vec2::ZERO)).x;
+        const float right = inner->convertToNodeSpace(button->convertToWorldSpace(cocos2d::Vec2(size.width, 0))).x;
+        cocos2d::Vec2 at = tabs->getInnerContainerPosition();
+        const float margin = 8.0f;
+        if (left < -at.x)
+            at.x = margin - left;
+        else if (right > view - at.x)
+            at.x = view - margin - right;
+        else
+            return;
+        at.x = std::clamp(at.x, view - length, 0.0f);
+        tabs->setInnerContainerPosition(at);
+        return;
+    }
 }
 
 void ElementScreen::openCategory(const ElementCategory* category)

@@ -67,6 +67,8 @@ public:
     // ---- tabs and lists ----
     void createCategoryTabs();
     void updateCategoryHighlights();
+    // Scrolls the tab strip so that the chosen category's tab is in view.
+    void revealSelectedTab();
     // Opens the category by its layout, forced (null: nothing to open).
     void openCategory(const ElementCategory* category);
     void showElementList(const std::string& id, bool force);

@@ -121,6 +121,55 @@ protected:
 
 // ---------------------------------------------------------------- opening and picking
 
+// The tab strip holds more tabs than it shows: the chosen category's tab is scrolled into view
+// when the picker opens on a remembered category at the strip's far end, and when a category
+// is chosen from the other end again.
+TEST_F(ElementScreenTest, TheChosenCategorysTabIsInViewOfTheTabStrip)
+{
+    const ElementMode& mode = ElementCategoryDepot::getInstance().modes.at("Free");
+    ASSERT_GT(mode.order.size(), 20u);
+    // The tabs that open in the picker (the backgrounds' tab opens a screen of its own).
+    std::vector<std::string> shown;
+    for (const std::string& id : mode.order)
+        if (!ElementCategoryDepot::getInstance().isCategoryHidden(mode, id) &&
+            mode.categories.at(id).layout != ElementCategory::LAYOUT_BACKGROUNDS)
+            shown.push_back(id);
+    ElementScreen::s_selectedCategory = shown[shown.size() - 2];
+    ElementScreen* screen = openPicker();
+    ASSERT_NE(screen, nullptr);
+    auto* strip = dynamic_cast<cocos2d::ui::ScrollView*>(screen->getControl("top_left/ScrollCategories2"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_GT(strip->getInnerContainerSize().width, strip->getContentSize().width) << "more tabs than in view";
+    auto inView = [&](const std::string& id) {
+        for (cocos2d::Node* item : screen->getTabItems()) {
+            if (item->getName() != id) continue;
+            cocos2d::Node* button = item->getChildByName("Button");
+            const cocos2d::Size size = button->getContentSize();
+            const cocos2d::Vec2 a = button->convertToWorldSpace(cocos2d::Vec2::ZERO);
+            const cocos2d::Vec2 b = button->convertToWorldSpace(cocos2d::Vec2(size.width, size.height));
+            const cocos2d::Size view = strip->getContentSize();
+            const cocos2d::Vec2 low = strip->convertToWorldSpace(cocos2d::Vec2::ZERO);
+            const cocos2d::Vec2 high = strip->convertToWorldSpace(cocos2d::Vec2(view.width, view.height));
+            return a.x >= low.x - 0.5f && b.x <= high.x + 0.5f && button->getChildByName("Selected")->isVisible();
+        }
+        return false;
+    };
+    for (const std::string& id : {shown[shown.size() - 2], shown.front(), shown.back()}) {
+        SCOPED_TRACE(id);
+        if (ElementScreen::s_selectedCategory != id) {
+            const ElementCategory& category = mode.categories.at(id);
+            if (category.layout == ElementCategory::LAYOUT_BIG)
+                screen->showAssetList(id, true);
+            else if (category.layout == ElementCategory::LAYOUT_PALETTE)
+                screen->showPalette(id, true);
+            else
+                screen->showElementList(id, true);
+        }
+        step(1);
+        EXPECT_TRUE(inView(id)) << "the chosen tab is in view and marked";
+    }
+}
+
 TEST_F(ElementScreenTest, TheElementButtonOpensThePickerAndWaterIsPickedWithClicks)
 {
     ElementScreen* screen = openPicker();
