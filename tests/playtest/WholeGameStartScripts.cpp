@@ -142,6 +142,38 @@ void readTheTutorialDialog(PlaySession& session, const char* key, const char* st
 
 // ---------------------------------------------------------------- the tutorial
 
+// The mean of r + g + b over the middle half of a node's window box in the picture.
+int brightnessOf(PlaySession& session, const Picture& picture, const cocos2d::Node* node)
+{
+    const cocos2d::Size size = node->getContentSize();
+    const cocos2d::Vec2 a = session.windowPointOf(node, cocos2d::Vec2(size.width * 0.25f, size.height * 0.25f));
+    const cocos2d::Vec2 b = session.windowPointOf(node, cocos2d::Vec2(size.width * 0.75f, size.height * 0.75f));
+    const int left = int(std::min(a.x, b.x));
+    const int top = int(std::min(a.y, b.y));
+    const int width = std::max(1, int(std::abs(b.x - a.x)));
+    const int height = std::max(1, int(std::abs(b.y - a.y)));
+    long sum = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const Pixel p = picture.at(x, y);
+            sum += p.r + p.g + p.b;
+        }
+    return int(sum / (long(width) * long(height)));
+}
+
+// The tutorial points at a button: in the picture the button shows in full light while a button
+// beside it stays under the tutorial's dim.
+void expectPointedAt(PlaySession& session, const Picture& picture, const cocos2d::Node* target,
+                     const cocos2d::Node* beside, const char* step)
+{
+    ASSERT_NE(target, nullptr) << step;
+    ASSERT_NE(beside, nullptr) << step;
+    const int lit = brightnessOf(session, picture, target);
+    const int dimmed = brightnessOf(session, picture, beside);
+    EXPECT_GT(lit, dimmed * 3 / 2) << step << ": nothing points at " << target->getName() << " (" << lit << " against "
+                                   << dimmed << " beside it)";
+}
+
 // Create step: the tutorial's world opens in the editor with the brush on sand; the player
 // paints until the tutorial hands over every tool, then goes back to the menu.
 void paintTheTutorialWorld(PlaySession& session)
@@ -153,7 +185,8 @@ void paintTheTutorialWorld(PlaySession& session)
     ASSERT_NE(menu, nullptr);
     cocos2d::Node* create = menu->getControl("center/ButtonCreate");
     ASSERT_NE(create, nullptr);
-    screenStep(session, "tutorial-points-at-create", create->getChildByName("Text"));
+    const Picture pointing = screenStep(session, "tutorial-points-at-create", create->getChildByName("Text"));
+    expectPointedAt(session, pointing, create, menu->getControl("center/ButtonWorlds"), "tutorial-points-at-create");
     ASSERT_TRUE(session.clickNode(create));
     ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 300))
         << "Create did not open the tutorial's world";
@@ -188,9 +221,17 @@ void paintTheTutorialWorld(PlaySession& session)
 // hero is walked to the flower and the win pays the tutorial's reward.
 void winTheTutorialQuest(PlaySession& session)
 {
-    readTheTutorialDialog(session, "FTUE/Menu_Rewards", "tutorial-points-at-quests");
+    // The line about the quests, then, the line read, the light on the Quests button.
+    readTheTutorialDialog(session, "FTUE/Menu_Rewards", "tutorial-speaks-of-quests");
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
+    MainMenu* menu = runningMenu();
+    ASSERT_NE(menu, nullptr);
+    cocos2d::Node* questsButton = menu->getControl("bottom/ButtonQuests");
+    ASSERT_NE(questsButton, nullptr);
+    const Picture pointing = screenStep(session, "tutorial-points-at-quests", questsButton->getChildByName("Text"));
+    expectPointedAt(session, pointing, questsButton, menu->getControl("bottom/ButtonControls"),
+                    "tutorial-points-at-quests");
     ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom/ButtonQuests"))) << "no quests button";
     ASSERT_TRUE(session.waitUntil([] { return onTop<DailyQuestsScreen>() != nullptr; }, 120))
         << "the quests did not open; on top: " << topName();
@@ -471,7 +512,7 @@ void secondStart(PlaySession& session, const Kept& kept)
     quitFromTheMenu(session);
 }
 
-constexpr int kTutorialPictures = 10;
+constexpr int kTutorialPictures = 11;
 constexpr int kMenuPictures = 17;
 
 TEST(WholeGame, 01_FirstStartPlaysTheTutorialOpensEveryMenuEntryAndTheNextStartKeepsIt)
