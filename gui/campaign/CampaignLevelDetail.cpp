@@ -68,6 +68,15 @@ void CampaignLevelDetail::setup()
     std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
     const int32_t progress = profile ? profile->getCampaignProgress(campaignName) : -1;
     const std::string rewards = kLevelDetailRewards;
+    // Hidden, not emptied: the layout's texts are filled in after setup, which would write
+    // "Reward" back over whatever is shown in the same place.
+    auto hideReward = [this, &rewards] {
+        for (const char* label : {"LabelReward", "LabelRewardAmount"}) {
+            cocos2d::Node* node = getControl(rewards + label);
+            setText(node, "");
+            if (node != nullptr) node->setVisible(false);
+        }
+    };
     const JSONNode* difficultyNode = level != nullptr ? level->get("difficulty") : nullptr;
     if (difficultyNode != nullptr && difficultyNode->isString()) {
         const std::string difficulty = difficultyNode->as_string();
@@ -79,25 +88,24 @@ void CampaignLevelDetail::setup()
             const uint32_t karma = 0;
             cocos2d::Node* amount = getControl(rewards + "LabelRewardAmount");
             const bool inMana = karma < 1;
-            if (cocos2d::Node* icon =
-                    getControl(rewards + (inMana ? "LabelRewardAmount/IconMana" : "LabelRewardAmount/IconKarma"))) {
-                icon->setVisible(true);
+            if (mana == 0 && karma == 0) {
+                // A level that pays nothing shows no reward line.
+                hideReward();
+            } else {
+                if (cocos2d::Node* icon =
+                        getControl(rewards + (inMana ? "LabelRewardAmount/IconMana" : "LabelRewardAmount/IconKarma"))) {
+                    icon->setVisible(true);
+                }
+                setText(amount, std::to_string(inMana ? mana : karma));
             }
-            setText(amount, std::to_string(inMana ? mana : karma));
         } else {
             cocos2d::Node* won = getControl(rewards + "LabelText");
             if (won != nullptr) won->setVisible(true);
             setText(won, texts.get("Generic/LevelAlreadyWon"));
-            // Hidden, not emptied: the layout's texts are filled in after setup, which would
-            // write "Reward" back over the words in the same place.
-            for (const char* label : {"LabelReward", "LabelRewardAmount"}) {
-                cocos2d::Node* node = getControl(rewards + label);
-                setText(node, "");
-                if (node != nullptr) node->setVisible(false);
-            }
+            hideReward();
         }
     } else {
-        setText(getControl(rewards + "LabelRewardAmount"), "0");
+        hideReward();
     }
     addTouchCallbackByName(
         "center/MainPanel/ButtonClose", [this] { close(); }, audio::getCloseSound());

@@ -535,6 +535,56 @@ TEST_F(CampaignRoadTest, TheLevelDetailShowsTheRewardOfTheNextLevelAndAlreadyWon
     }
 }
 
+// The next level's reward line shows what the level pays; a level that pays nothing (its
+// difficulty has no reward) shows no reward line at all, not "Reward 0".
+TEST_F(CampaignRoadTest, TheLevelDetailShowsNoRewardLineForALevelThatPaysNothing)
+{
+    copyFirstCampaign();
+    Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
+    // The game's reward table (read through the link to the game's resources).
+    OnlineManager::getInstance()->loadRewardsSettings();
+    const std::string metaPath = std::string("Story/") + kRoadCampaign + "/campaign.meta";
+    const std::string meta = testsupport::TempStorage::readAll(repository + "/GameResources/" + metaPath);
+    const std::string secondLevel = R"("filename": "level2", "difficulty": "easy")";
+    ASSERT_NE(meta.find(secondLevel), std::string::npos);
+    profile->setCampaignProgress(kRoadCampaign, 0);
+    CampaignLevelDetail::campaignName = kRoadCampaign;
+    CampaignLevelDetail::levelIndex = 1;
+    const uint32_t easy = OnlineManager::getInstance()->getCampaignRewardInMana("easy");
+    ASSERT_GT(easy, 0u) << "the game's reward table pays for an easy level";
+    ASSERT_EQ(OnlineManager::getInstance()->getCampaignRewardInMana("unrated"), 0u);
+    struct Case {
+        const char* difficulty;
+        bool paid; // false: no reward line
+    };
+    for (const Case& c : {Case{"easy", true}, Case{"unrated", false}}) {
+        SCOPED_TRACE(c.difficulty);
+        std::string changed = meta;
+        changed.replace(changed.find(secondLevel), secondLevel.size(),
+                        std::string(R"("filename": "level2", "difficulty": ")") + c.difficulty + "\"");
+        storage->writeStorageFile(metaPath, changed);
+        CampaignLevelDetail* detail = open(CampaignLevelDetail::create());
+        ASSERT_NE(detail, nullptr);
+        advance(0.5f);
+        Node* word = detail->getControl("center/MainPanel/ContainerRewards/LabelReward");
+        Node* amount = detail->getControl("center/MainPanel/ContainerRewards/LabelRewardAmount");
+        ASSERT_NE(word, nullptr);
+        ASSERT_NE(amount, nullptr);
+        if (c.paid) {
+            EXPECT_TRUE(word->isVisible() && amount->isVisible());
+            EXPECT_EQ(textAt(detail, "center/MainPanel/ContainerRewards/LabelRewardAmount"), std::to_string(easy));
+            EXPECT_FALSE(textAt(detail, "center/MainPanel/ContainerRewards/LabelReward").empty());
+        } else {
+            EXPECT_FALSE(word->isVisible())
+                << "\"" << textAt(detail, "center/MainPanel/ContainerRewards/LabelReward") << "\" shown";
+            EXPECT_FALSE(amount->isVisible())
+                << "\"" << textAt(detail, "center/MainPanel/ContainerRewards/LabelRewardAmount") << "\" shown";
+        }
+        detail->close();
+        advance(0.5f);
+    }
+}
+
 TEST_F(CampaignRoadTest, PlayStartsTheStoryLevelOnceAndReplacesTheMenuScene)
 {
     copyFirstCampaign();
