@@ -56,14 +56,24 @@ void expectIconAndManaPrice(ElementPurchaseConfirmation* popup,
     EXPECT_EQ(cost->getString(), "2500");
     EXPECT_TRUE(popup->getControl("center/MainPanel/ContainerCost/LabelCost/IconMana")->isVisible());
     int gold = 0;
+    float firstGold = -1.0f;
     const Size size = cost->getContentSize();
     for (float x = 0.0f; x < size.width; x += 1.0f) {
         for (float y = 0.0f; y < size.height; y += 2.0f) {
             const testsupport::Pixel p = read(cost, Vec2(x, y));
-            if (p.r > 180 && p.g > 160 && p.b < 170) ++gold;
+            if (p.r > 180 && p.g > 160 && p.b < 170) {
+                ++gold;
+                if (firstGold < 0.0f) firstGold = x;
+            }
         }
     }
     EXPECT_GT(gold, 5) << "the price is drawn in gold";
+    // The mana icon sits just left of the amount, not across the box from it.
+    Node* mana = popup->getControl("center/MainPanel/ContainerCost/LabelCost/IconMana");
+    const float iconRight = mana->convertToWorldSpace(Vec2(mana->getContentSize().width, 0)).x;
+    const float amountLeft = cost->convertToWorldSpace(Vec2(firstGold, 0)).x;
+    EXPECT_GT(amountLeft - iconRight, -2.0f) << "the icon is not drawn over the amount";
+    EXPECT_LT(amountLeft - iconRight, 12.0f) << "the icon is beside the amount";
 }
 
 class StoreOffersDrawn : public guitest::DrawnGuiTest {

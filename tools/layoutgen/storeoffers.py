@@ -29,12 +29,14 @@ def element_purchase():
         {"type": "Node", "name": "Container", "position": [110, 250], "children": [
             {"type": "Node", "name": "Icon", "position": [0, 0]}]},
         description(),
+        # The currency's icon just left of the amount, the pair about the middle under the words.
         {"type": "Node", "name": "ContainerCost", "position": [400, 135], "children": [
             text("Label", "", [0, 20], size=16, area=[360, 24], shrink=True),
-            {"type": "Text", "name": "LabelCost", "text": "", "fontSize": 24, "position": [0, -10],
-                           "textColor": list(GOLD), "hAlign": "center", "vAlign": "center", "textArea": [200, 30],
-                           "overflow": "shrink", "children": [icon("IconMana", "mana", [-20, 15], False),
-                                                              icon("IconKarma", "karma", [-20, 15], False)]}]},
+            {"type": "Text", "name": "LabelCost", "text": "", "fontSize": 24, "position": [-14, -10],
+                           "anchor": [0, 0.5], "textColor": list(GOLD), "hAlign": "left", "vAlign": "center",
+                           "textArea": [150, 30], "overflow": "shrink",
+                           "children": [icon("IconMana", "mana", [-18, 15], False),
+                                        icon("IconKarma", "karma", [-18, 15], False)]}]},
         {"type": "Node", "name": "Regular", "children": [
             button("ButtonCancel", "Cancel", [200, 50], grey=True),
             button("ButtonUnlock", "Unlock", [420, 50])]},
