@@ -6,7 +6,8 @@
 #
 # The server listens on 127.0.0.1 only, on a free port, and trusts local connections: it holds
 # test data only. PostgreSQL refuses to run as root, so under root it runs as a throw-away
-# system user (created once, named pixelworld-pg).
+# system user (created once, named pixelworld-pg). It takes many clients: every test runs a
+# service of its own against it, and a machine with many cores runs dozens of tests at once.
 set -euo pipefail
 
 command="${1:-}"
@@ -44,7 +45,7 @@ case "$command" in
     run_as_owner "$bin/initdb" -D "$folder/data" -U pixelworld -A trust -E UTF8 --locale=C >"$folder/initdb.log" 2>&1 ||
       { cat "$folder/initdb.log" >&2; exit 1; }
     run_as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
-      -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c max_connections=200" start >/dev/null ||
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c max_connections=1000" start >/dev/null ||
       { cat "$folder/server.log" >&2; exit 1; }
     echo "postgresql://pixelworld@127.0.0.1:$port/postgres"
     ;;

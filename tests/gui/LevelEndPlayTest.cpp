@@ -320,8 +320,8 @@ TEST_F(LevelEndPlay, ALostLevelOffersAPaidExtraLifeRefusedWithoutTheKarma)
     auto* defeat = dynamic_cast<DefeatScreen*>(waitForPopup("DefeatScreen", 3.0f));
     ASSERT_NE(defeat, nullptr);
     const StoryLevel* lost = level();
-    // The extra life, with the price list's karma price inside its button; more time only for a
-    // level played on the board's countdown, which this one (lost on its script's clock) is not.
+    // The extra life, with the price list's karma price inside its button; and more time, as this
+    // level is lost when the board's countdown of 90 seconds runs out: a fifth of it.
     const StoreItem* life = Store::getInstance()->getItem(DefeatScreen::EXTRA_LIFE_ITEM);
     ASSERT_NE(life, nullptr);
     ASSERT_EQ(life->getPriceCurrency(), PurchaseType::Karma);
@@ -331,8 +331,8 @@ TEST_F(LevelEndPlay, ALostLevelOffersAPaidExtraLifeRefusedWithoutTheKarma)
     auto* label = dynamic_cast<ui::Text*>(defeat->getControl("center/MainPanel/ButtonExtraLife/LabelPrice"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), std::to_string(price));
-    EXPECT_EQ(DefeatScreen::extraTimeSeconds(), 0);
-    EXPECT_FALSE(defeat->getControl("center/MainPanel/ButtonExtraTime")->isVisible());
+    EXPECT_EQ(DefeatScreen::extraTimeSeconds(), 18);
+    EXPECT_TRUE(defeat->getControl("center/MainPanel/ButtonExtraTime")->isVisible());
 
     // Without the karma: the form's button opens the not-enough popup, nothing is taken.
     profile->spendKarma(profile->getKarma());

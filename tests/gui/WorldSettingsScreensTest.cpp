@@ -147,11 +147,21 @@ TEST_F(WorldSettingsTest, EverySwitchKeepsItsCaptionAndItsSwitchOnTheButtonsFace
             if (caption == nullptr || mark == nullptr) continue;
             ++switches;
             SCOPED_TRACE(button->getName());
-            // The dialogs' button picture is stretched with its frame: an eighth of the width
-            // and of the height on each side is frame, the rest the face.
+            // The dialogs' button picture is drawn in nine slices: its frame keeps the picture's
+            // own border width round the face (the picture drawn unsliced would stretch it).
+            auto* framed = dynamic_cast<cocos2d::ui::Button*>(button);
+            ASSERT_NE(framed, nullptr);
+            ASSERT_TRUE(framed->isScale9Enabled()) << "the switch's picture stretches its frame";
+            cocos2d::Sprite* picture = framed->getRendererNormal();
+            ASSERT_NE(picture, nullptr);
+            const cocos2d::Size own = picture->getTextureRect().size;
+            const cocos2d::Rect middle = picture->getCenterRect();
             const cocos2d::Rect box = textboxes::worldRect(button);
-            const cocos2d::Rect face(box.getMinX() + box.size.width / 8, box.getMinY() + box.size.height / 8,
-                                     box.size.width * 3 / 4, box.size.height * 3 / 4);
+            const float scale = box.size.width / button->getContentSize().width;
+            const float left = middle.getMinX() * scale, right = (own.width - middle.getMaxX()) * scale;
+            const float top = middle.getMinY() * scale, bottom = (own.height - middle.getMaxY()) * scale;
+            const cocos2d::Rect face(box.getMinX() + left, box.getMinY() + bottom, box.size.width - left - right,
+                                     box.size.height - top - bottom);
             EXPECT_TRUE(textboxes::inside(textboxes::worldRect(caption), face)) << "the caption runs over the frame";
             EXPECT_TRUE(textboxes::inside(textboxes::worldRect(mark), face)) << "the switch runs over the frame";
             EXPECT_FALSE(textboxes::worldRect(caption).intersectsRect(textboxes::worldRect(mark)));

@@ -158,7 +158,10 @@ std::vector<std::string> ServiceProcess::commandLine() const
     std::vector<std::string> command = {PIXELWORLD_SERVICE_BINARY, "--data", dataFolder, "--database", database,
                                         "--listen", "127.0.0.1", "--port", std::to_string(port),
                                         // Fast password hashes: the tests make many accounts.
-                                        "--password-iterations", "1000"};
+                                        "--password-iterations", "1000",
+                                        // Four database connections, not the service's sixteen:
+                                        // many tests run side by side against one server.
+                                        "--threads", "4"};
     if (!options.https) command.push_back("--http");
     for (const std::string& argument : options.arguments) command.push_back(argument);
     return command;
