@@ -1,6 +1,7 @@
 // The main menu headless with a scripted clock: the intro and the music, the first-run
 // tutorial and its flags, the buttons and the screens they open.
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "MainMenuFixture.h"
@@ -205,6 +206,61 @@ TEST_F(MainMenuTest, TheTutorialDialogWaitsForAnOpenPopupThenEndsInAHighlight)
     step(30);
     menu->getPopupStack().closeAll();
     EXPECT_TRUE(menu->getPopupStack().empty());
+}
+
+// The Play step's line names the button it then lights, in the words on that button, and does
+// not send the player to the missions, which live behind the level button. A line speaking of
+// missions over the Quests button would send a new player looking in the wrong place.
+TEST_F(MainMenuTest, ThePlayStepsLineNamesTheButtonItLightsInEveryLanguage)
+{
+    // Only ASCII letters change case: the other scripts' words are compared as written.
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return text;
+    };
+    Localization& texts = Localization::getInstance();
+    struct English {
+        ~English() { Localization::getInstance().setLanguage("en"); }
+    } backToEnglish;
+    for (const char* language : {"en", "fr", "it", "de", "es", "pt", "zh_HANS", "ja"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(texts.setLanguage(language));
+        ASSERT_NE(enterMenu(), nullptr);
+        reopenTutorial(true, false);
+        profile->getFlags().setBool("FLAG_FTUE_DIALOG_PLAY", false);
+        EXPECT_FALSE(menu->runTutorialStep());
+        step(90);
+        auto* dialog = dynamic_cast<DialogScreen*>(menu->getPopupStack().getTop());
+        ASSERT_NE(dialog, nullptr) << "the Play step's dialog";
+        ASSERT_EQ(dialog->getCharacterName(), "GaiaExplaining");
+        const std::string line = lower(dialog->getText());
+        dialog->onTap();
+        step(30);
+
+        ASSERT_NE(menu->getPostSprite(), nullptr) << "a button is lit after the line";
+        cocos2d::Node* lit = nullptr;
+        for (const char* path :
+             {"bottom/ButtonQuests", "top_right/Level", "center/ButtonPlay", "center/ButtonCreate"}) {
+            cocos2d::Node* node = menu->getControl(path);
+            ASSERT_NE(node, nullptr) << path;
+            const cocos2d::Rect box = cocos2d::utils::getCascadeBoundingBox(node);
+            if (std::abs(menu->getEllipse().x - box.getMidX()) < 1.0f &&
+                std::abs(menu->getEllipse().y - box.getMidY()) < 1.0f)
+                lit = node;
+        }
+        ASSERT_NE(lit, nullptr) << "the light is on none of the menu's buttons";
+        EXPECT_EQ(lit, menu->getControl("bottom/ButtonQuests")) << "the daily quests are where the step leads";
+        auto* caption = dynamic_cast<cocos2d::ui::Text*>(lit->getChildByName("Text"));
+        ASSERT_NE(caption, nullptr);
+        const std::string word = lower(caption->getString());
+        ASSERT_FALSE(word.empty());
+        EXPECT_NE(line.find(word), std::string::npos)
+            << "\"" << line << "\" does not name the lit button \"" << word << "\"";
+        const std::string missions = lower(texts.get("LevelLockScreen/center.MainPanel.ButtonMissions.Text"));
+        EXPECT_EQ(line.find(missions), std::string::npos) << "\"" << line << "\" speaks of " << missions;
+        menu->clearHighlight();
+    }
 }
 
 TEST_F(MainMenuTest, FinishingTheTutorialDropsTheDialogFlagsAndReturnsToNormalMode)
