@@ -122,6 +122,11 @@ void InfoScreenOnline::setup()
         for (const char* name : {"ButtonNew", "ButtonShare", "ButtonClone"}) {
             if (Node* button = getControl(kPanel + name)) button->setVisible(false);
         }
+        // Reload is then the row's only button: it moves to the middle of the panel instead of
+        // keeping its place beside the empty ones.
+        Node* reload = getControl(kPanel + "ButtonReload");
+        if (reload != nullptr && reload->getParent() != nullptr)
+            reload->setPositionX(reload->getParent()->getContentSize().width / 2.0f);
     } else {
         addTouchCallbackByName(
             kPanel + "ButtonNew", [this] { onNew(); }, audio::getButtonSound());

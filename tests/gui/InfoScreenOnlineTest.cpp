@@ -159,7 +159,7 @@ TEST_F(InfoScreenOnlineTest, FeaturedAndReadOnlyWorldsShowTheirTagAndLockClone)
     EXPECT_FALSE(info->getControl<cocos2d::ui::Widget>(kPanel + "ButtonClone")->isEnabled());
 }
 
-TEST_F(InfoScreenOnlineTest, NewShareAndCloneAreHiddenInThePlatformerAndPuzzleModes)
+TEST_F(InfoScreenOnlineTest, NewShareAndCloneAreHiddenInThePlatformerAndPuzzleModesAndReloadMovesToTheMiddle)
 {
     struct Case {
         int32_t id;
@@ -178,6 +178,20 @@ TEST_F(InfoScreenOnlineTest, NewShareAndCloneAreHiddenInThePlatformerAndPuzzleMo
         for (const char* name : {"ButtonNew", "ButtonShare", "ButtonClone"}) {
             EXPECT_EQ(visible(info, kPanel + name), c.shown) << name << " in mode " << c.id;
         }
+        // Alone in its row, Reload sits in the middle of the panel, clear of the gallery's
+        // button below it; with the others it keeps its place in the row.
+        cocos2d::Node* reload = info->getControl(kPanel + "ButtonReload");
+        cocos2d::Node* gallery = info->getControl(kPanel + "ButtonOWorld");
+        ASSERT_TRUE(reload != nullptr && gallery != nullptr);
+        const float middle = reload->getParent()->getContentSize().width / 2.0f;
+        const cocos2d::Rect box = reload->getBoundingBox();
+        EXPECT_TRUE(reload->isVisible());
+        if (c.shown) {
+            EXPECT_LT(box.getMaxX(), middle) << "the second of four, left of the middle, in mode " << c.id;
+        } else {
+            EXPECT_NEAR(box.getMidX(), middle, 0.5f) << "mode " << c.id;
+        }
+        EXPECT_FALSE(box.intersectsRect(gallery->getBoundingBox())) << "mode " << c.id;
         click(info, kPanel + "ButtonClose");
         advance(1.0f);
     }
