@@ -26,6 +26,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -36,17 +37,20 @@ def run_once(program, args):
         command += ["xvfb-run", "-a", "-s", "-screen 0 1280x800x24"]
     if args.cores:
         command += ["taskset", "-c", args.cores]
-    command += [program, "--benchmark_filter=" + args.filter, "--benchmark_format=json"]
-    command += args.extra
-    environment = dict(os.environ, ALSOFT_DRIVERS="null")
-    done = subprocess.run(command, cwd=ROOT, capture_output=True, text=True, env=environment)
-    if done.returncode != 0:
-        sys.exit("%s failed (exit %d):\n%s" % (program, done.returncode, done.stderr[-2000:]))
-    # The program may print lines of its own before the report.
-    start = done.stdout.find("{")
-    if start < 0:
-        sys.exit("%s printed no report:\n%s" % (program, done.stderr[-2000:]))
-    return json.loads(done.stdout[start:])
+    # The report goes to a file of its own: the game may print log lines to the standard output
+    # in the middle of the program's own report.
+    with tempfile.NamedTemporaryFile(suffix=".json") as report:
+        command += [program, "--benchmark_filter=" + args.filter, "--benchmark_out=" + report.name,
+                    "--benchmark_out_format=json"]
+        command += args.extra
+        environment = dict(os.environ, ALSOFT_DRIVERS="null")
+        done = subprocess.run(command, cwd=ROOT, capture_output=True, text=True, env=environment)
+        if done.returncode != 0:
+            sys.exit("%s failed (exit %d):\n%s" % (program, done.returncode, done.stderr[-2000:]))
+        try:
+            return json.load(open(report.name))
+        except ValueError:
+            sys.exit("%s wrote no report:\n%s" % (program, done.stderr[-2000:]))
 
 
 def figure_of(benchmark, name):
