@@ -329,8 +329,8 @@ void ShopScreen::onShown()
     BaseScene* scene = BaseScene::getCurrent();
     OnlineErrorScreen* error = scene != nullptr ? OnlineErrorScreen::create() : nullptr;
     if (error == nullptr) return;
-    // The title is the shop's name as the game writes it everywhere, not a translated text.
-    setText(error->getControl("center/MainPanel/LabelTitle"), "Shop");
+    // Titled with the shop's name in the player's language, as the shop's other errors are.
+    setText(error->getControl("center/MainPanel/LabelTitle"), Localization::getInstance().get("Shop/ErrorTitle"));
     scene->getPopupStack().push(error);
 }
 

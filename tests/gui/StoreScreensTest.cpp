@@ -642,17 +642,25 @@ TEST_F(StoreScreensTest, AManaPackIsPaidInMoneyThroughTheMarketAndWithoutAShopGr
     EXPECT_EQ(label(shop, kManaCounter), std::to_string(mana + pack->getAmount()));
 }
 
-TEST_F(StoreScreensTest, OfflineTheShopIsGoneAndTheShopErrorIsOnTop)
+TEST_F(StoreScreensTest, OfflineTheShopIsGoneAndTheShopErrorIsOnTopTitledInThePlayersLanguage)
 {
     platform::os::setInternetConnectedOverride(0);
-    ShopScreen* shop = ShopScreen::create();
-    ASSERT_NE(shop, nullptr);
-    stack().push(shop);
-    tick(1.0f);
-    auto* error = topAs<OnlineErrorScreen>();
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(label(error, "center/MainPanel/LabelTitle"), "Shop");
-    EXPECT_EQ(stack().size(), 1u);
+    for (const auto& [language, title] : std::vector<std::pair<std::string, std::string>>{
+             {"en", "Shop"}, {"es", "Tienda"}, {"de", "Shop"}, {"ja", "ショップ"}}) {
+        SCOPED_TRACE(language);
+        Localization::getInstance().setLanguage(language);
+        ShopScreen* shop = ShopScreen::create();
+        ASSERT_NE(shop, nullptr);
+        stack().push(shop);
+        tick(1.0f);
+        auto* error = topAs<OnlineErrorScreen>();
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(label(error, "center/MainPanel/LabelTitle"), title);
+        EXPECT_EQ(stack().size(), 1u);
+        stack().pop(false);
+        tick(0.6f);
+    }
+    Localization::getInstance().setLanguage("en");
 }
 
 // Neither service exists on this platform: the free video and the partners' offers each say so.
