@@ -110,6 +110,11 @@ public:
         const std::lock_guard<std::mutex> lock(mutex);
         return static_cast<std::size_t>(issued - served);
     }
+    std::size_t taken()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return static_cast<std::size_t>(issued);
+    }
 
 private:
     std::mutex mutex;
@@ -407,4 +412,9 @@ void worldsaves::waitForAll()
 std::size_t worldsaves::beingWritten()
 {
     return WriterQueue::get().running();
+}
+
+std::size_t worldsaves::queuedSoFar()
+{
+    return WriterQueue::get().taken();
 }

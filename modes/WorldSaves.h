@@ -16,6 +16,11 @@ void waitForAll();
 // Detached saves and queued writes not finished yet.
 std::size_t beingWritten();
 
+// Detached saves and queued writes since the program started, finished or not: a caller that
+// handles outcomes, each of which may queue a further write, knows it has seen the last one
+// when no write was queued while it handled them and none is being written.
+std::size_t queuedSoFar();
+
 // Runs the write on a thread of its own once every detached save and every write queued before
 // it has finished, so what it writes lands after them. It touches nothing the main thread uses
 // and posts its outcome with postEventFromAnyThread before it returns: waitForAll() covers it,

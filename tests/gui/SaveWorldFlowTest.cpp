@@ -127,10 +127,14 @@ protected:
     void finishSave()
     {
         wait(SaveWorldCoordinator::DELAY + 0.05f);
+        // An outcome may queue the next write (the thumbnail after the world), which can end
+        // before anyone looks: done once a dispatch after every write queued nothing new.
+        std::size_t queued = 0;
         do {
+            queued = worldsaves::queuedSoFar();
             worldsaves::waitForAll();
             dispatch();
-        } while (worldsaves::beingWritten() > 0);
+        } while (worldsaves::queuedSoFar() != queued);
     }
     // A thumbnail as the name dialog hands it in: its own size, left half red, right half blue.
     static cocos2d::Image* thumbnailImage()
