@@ -12,7 +12,7 @@ namespace cocos2d {
 class Action;
 class ParticleSystemQuad;
 class Sprite;
-class Vec2;
+struct Vec2;
 } // namespace cocos2d
 
 class CurrencyEffects {
