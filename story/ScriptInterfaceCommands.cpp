@@ -2,7 +2,6 @@
 // finishes at once, except the notice and the splash picture, which hold their block until they
 // close, and a node path that begins with "[" and has no "]", which holds its block there.
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -77,13 +76,22 @@ void addTip(cocos2d::Node* control, cocos2d::Node* tip, bool outsidePopup)
     if (StoryLevel* level = currentLevel()) level->addTip(tip);
 }
 
-// Where a node's content is drawn, in scene coordinates.
+// The control's box in scene coordinates: lower-left and upper-right corners.
+void sceneBox(cocos2d::Node* control, cocos2d::Vec2& lower, cocos2d::Vec2& upper)
+{
+    const cocos2d::Rect box = control->getBoundingBox();
+    cocos2d::Node* parent = control->getParent();
+    lower = parent != nullptr ? parent->convertToWorldSpace(box.origin) : box.origin;
+    const cocos2d::Vec2 far(box.origin.x + box.size.width, box.origin.y + box.size.height);
+    upper = parent != nullptr ? parent->convertToWorldSpace(far) : far;
+}
+
+// The same box as a rectangle.
 cocos2d::Rect sceneRect(cocos2d::Node* node)
 {
-    const cocos2d::Size size = node->getContentSize();
-    const cocos2d::Vec2 a = node->convertToWorldSpace(cocos2d::Vec2::ZERO);
-    const cocos2d::Vec2 b = node->convertToWorldSpace(cocos2d::Vec2(size.width, size.height));
-    return cocos2d::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    cocos2d::Vec2 lower, upper;
+    sceneBox(node, lower, upper);
+    return cocos2d::Rect(lower.x, lower.y, upper.x - lower.x, upper.y - lower.y);
 }
 
 // A text tip beside a control near the screen's edge is moved back onto the screen, its bobbing
@@ -117,16 +125,6 @@ void keepOnScreen(cocos2d::Node* tip, const StoryPoint& bob)
     const cocos2d::Vec2 from = parent->convertToNodeSpace(box.origin);
     const cocos2d::Vec2 to = parent->convertToNodeSpace(box.origin + by);
     tip->setPosition(tip->getPosition() + (to - from));
-}
-
-// The control's box in scene coordinates: lower-left and upper-right corners.
-void sceneBox(cocos2d::Node* control, cocos2d::Vec2& lower, cocos2d::Vec2& upper)
-{
-    const cocos2d::Rect box = control->getBoundingBox();
-    cocos2d::Node* parent = control->getParent();
-    lower = parent != nullptr ? parent->convertToWorldSpace(box.origin) : box.origin;
-    const cocos2d::Vec2 far(box.origin.x + box.size.width, box.origin.y + box.size.height);
-    upper = parent != nullptr ? parent->convertToWorldSpace(far) : far;
 }
 
 // A mask shape over the box: anchored at its lower-left corner and stretched by the box's size

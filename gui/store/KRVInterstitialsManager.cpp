@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* const kNotAvailableIcon = "zGuiAtlas/IconBigWarning.png";
-
 std::string localized(const std::string& key)
 {
     return Localization::getInstance().get(key);
@@ -128,7 +126,7 @@ void KRVInterstitialsManager::showNotAvailableAlert(PopupStack* stack, std::func
     }
     alert->setTitle(localized("Generic/NotAvailable"));
     alert->setInfo(localized("VideoAds/NotAvailable"));
-    alert->setIcon(kNotAvailableIcon);
+    alert->setIcon(AlertOk::WARNING_ICON);
     alert->setCallback([callback = std::move(callback)] {
         if (callback) callback();
     });

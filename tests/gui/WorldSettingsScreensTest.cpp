@@ -32,6 +32,7 @@
 #include "world/BackgroundDepot.h"
 #include "render/GameRender.h"
 #include "support/GameEventLog.h"
+#include "support/LayoutContract.h"
 #include "support/ParticleTestElements.h"
 #include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
@@ -152,16 +153,10 @@ TEST_F(WorldSettingsTest, EverySwitchKeepsItsCaptionAndItsSwitchOnTheButtonsFace
             auto* framed = dynamic_cast<cocos2d::ui::Button*>(button);
             ASSERT_NE(framed, nullptr);
             ASSERT_TRUE(framed->isScale9Enabled()) << "the switch's picture stretches its frame";
-            cocos2d::Sprite* picture = framed->getRendererNormal();
-            ASSERT_NE(picture, nullptr);
-            const cocos2d::Size own = picture->getTextureRect().size;
-            const cocos2d::Rect middle = picture->getCenterRect();
-            const cocos2d::Rect box = textboxes::worldRect(button);
-            const float scale = box.size.width / button->getContentSize().width;
-            const float left = middle.getMinX() * scale, right = (own.width - middle.getMaxX()) * scale;
-            const float top = middle.getMinY() * scale, bottom = (own.height - middle.getMaxY()) * scale;
-            const cocos2d::Rect face(box.getMinX() + left, box.getMinY() + bottom, box.size.width - left - right,
-                                     box.size.height - top - bottom);
+            const cocos2d::Rect own = testsupport::buttonFace(framed);
+            const cocos2d::Vec2 low = button->convertToWorldSpace(own.origin);
+            const cocos2d::Vec2 high = button->convertToWorldSpace(cocos2d::Vec2(own.getMaxX(), own.getMaxY()));
+            const cocos2d::Rect face(low.x, low.y, high.x - low.x, high.y - low.y);
             EXPECT_TRUE(textboxes::inside(textboxes::worldRect(caption), face)) << "the caption runs over the frame";
             EXPECT_TRUE(textboxes::inside(textboxes::worldRect(mark), face)) << "the switch runs over the frame";
             EXPECT_FALSE(textboxes::worldRect(caption).intersectsRect(textboxes::worldRect(mark)));

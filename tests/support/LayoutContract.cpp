@@ -205,10 +205,7 @@ void collectFrameFaults(cocos2d::Node* node, const std::string& path, std::vecto
             if (stretched && !button->isScale9Enabled()) {
                 out.push_back(childPath + ": " + file + " stretched without cap insets");
             } else if (stretched) {
-                const cocos2d::Rect middle = picture->getCenterRect();
-                const float left = middle.getMinX(), right = own.width - middle.getMaxX();
-                const float top = middle.getMinY(), bottom = own.height - middle.getMaxY();
-                const cocos2d::Rect face(left, bottom, size.width - left - right, size.height - top - bottom);
+                const cocos2d::Rect face = buttonFace(button);
                 std::vector<std::pair<std::string, cocos2d::Rect>> content;
                 collectContent(button, button, childPath, content);
                 for (const auto& [what, box] : content) {
@@ -230,6 +227,18 @@ void collectFrameFaults(cocos2d::Node* node, const std::string& path, std::vecto
     }
 }
 } // namespace
+
+cocos2d::Rect buttonFace(cocos2d::ui::Button* button)
+{
+    const cocos2d::Size size = button->getContentSize();
+    cocos2d::Sprite* picture = button->getRendererNormal();
+    if (!button->isScale9Enabled() || picture == nullptr) return cocos2d::Rect(0, 0, size.width, size.height);
+    const cocos2d::Size own = picture->getTextureRect().size;
+    const cocos2d::Rect middle = picture->getCenterRect();
+    const float left = middle.getMinX(), right = own.width - middle.getMaxX();
+    const float top = middle.getMinY(), bottom = own.height - middle.getMaxY();
+    return cocos2d::Rect(left, bottom, size.width - left - right, size.height - top - bottom);
+}
 
 std::vector<std::string> findContentOverFrames(cocos2d::Node* root)
 {

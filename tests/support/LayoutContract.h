@@ -8,7 +8,11 @@
 
 namespace cocos2d {
 class Node;
+struct Rect;
+namespace ui {
+class Button;
 }
+} // namespace cocos2d
 
 namespace testsupport {
 
@@ -47,5 +51,9 @@ std::vector<std::string> findOverlappingButtons(cocos2d::Node* root);
 // other buttons) must sit on the face inside that frame. One "<button path>: <fault>" per
 // fault. Pictures are read from the files the buttons name.
 std::vector<std::string> findContentOverFrames(cocos2d::Node* root);
+
+// The face of a button drawn in nine slices, in the button's own space: inside the frame its
+// normal picture keeps at the picture's own width. The whole button when it is not sliced.
+cocos2d::Rect buttonFace(cocos2d::ui::Button* button);
 
 } // namespace testsupport
