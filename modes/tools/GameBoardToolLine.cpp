@@ -52,6 +52,7 @@ void GameBoardToolLine::applyAt(const qz::tools::Vector2<float>& point)
     static const StringHash used("used_Line");
     postGameEvent(used);
     postGameEvent(getCreatedEvent());
+    strokePainted = true;
     GameMode* mode = GameMode::getCurrent();
     GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
     if (board == nullptr) {
@@ -81,6 +82,13 @@ void GameBoardToolLine::beginStroke()
 
 void GameBoardToolLine::endStroke()
 {
+    // endStroke may come more than once for one stroke (the pointer leaving the view, then
+    // released): the line is counted at the first.
+    if (strokePainted) {
+        static const StringHash drawn("drawn_Line");
+        postGameEvent(drawn);
+        strokePainted = false;
+    }
     lock.reset();
     soundLoop.stop();
 }

@@ -44,12 +44,14 @@ public:
     std::string getIconFile() const override;
     const std::string& getName() const override;
     // Posts "used_Line" and "created_<element>", then stamps at the point projected on the axis
-    // (new particles in empty cells only; maze tiles convert nothing here).
+    // (new particles in empty cells only; maze tiles convert nothing here). "used_Line" comes
+    // with every point of a stroke; what counts whole lines is "drawn_Line" (endStroke).
     void applyAt(const qz::tools::Vector2<float>& point) override;
     // The brush's erase at the projected point.
     void eraseAt(const qz::tools::Vector2<float>& point) override;
     void beginStroke() override;
-    // Forgets the anchor and the axis: the next stroke starts a new line.
+    // Forgets the anchor and the axis: the next stroke starts a new line. A stroke that painted
+    // posts "drawn_Line" once (the missions count lines by it).
     void endStroke() override;
 
     int32_t getAxis() const { return lock.getAxis(); }
@@ -58,4 +60,6 @@ public:
 private:
     LineAxisLock lock;
     ToolSoundLoop soundLoop;
+    // The stroke under way has painted a point (an erasing one has not).
+    bool strokePainted = false;
 };

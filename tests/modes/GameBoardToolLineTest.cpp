@@ -1,11 +1,14 @@
-// The line and pickaxe tools: the line's anchor and axis lock through whole strokes, the
-// pickaxe's hole with its rim of wall (or of the selected rim material), at a board corner.
+// The line and pickaxe tools: the line's anchor and axis lock through whole strokes, the lines
+// the mission "Draw 3 lines" counts, the pickaxe's hole with its rim of wall (or of the selected
+// rim material), at a board corner.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "ToolBoardFixture.h"
+#include "foundation/FileSystem.h"
+#include "foundation/JSONNode.h"
 #include "modes/tools/GameBoardToolLine.h"
 #include "modes/tools/GameBoardToolPickaxe.h"
 #include "render/KRVCamera.h"
@@ -63,6 +66,40 @@ TEST_F(GameBoardToolLineTest, TheFirstMoveOffTheAnchorLocksTheAxis)
     grid->clear();
     drag(line, {{10.5f, 12.5f}, {14.5f, 12.5f}});
     EXPECT_EQ(occupied(), row(12, 10, 14));
+}
+
+// The shipped mission counts one line a stroke, however many points the stroke paints; a stroke
+// of the eraser draws no line.
+TEST_F(GameBoardToolLineTest, EachStrokeCountsOneLineForTheLineMission)
+{
+    bool failed = false;
+    const std::string file = fs::readFile("GameResources/Missions/m_line.meta", failed);
+    ASSERT_FALSE(failed);
+    std::unique_ptr<qz::tools::JSONNode> mission(qz::tools::JSONNode::parse(file, &failed));
+    ASSERT_FALSE(failed);
+    const qz::tools::JSONNode* fields = mission->get("mission");
+    ASSERT_NE(fields, nullptr);
+    ASSERT_TRUE(fields->get("event")->isString());
+    const std::string counted = fields->get("event")->as_string();
+    ASSERT_EQ(fields->get("goal")->as_int(), 3);
+
+    GameBoardToolLine line;
+    line.setElement(StringHash("Stone"));
+    line.setBrushSize(1);
+    line.setSaveForUndo(false);
+    testsupport::GameEventLog events;
+    drag(line, {{2.5f, 2.5f}, {9.5f, 2.5f}, {20.5f, 2.5f}});
+    EXPECT_GT(events.count("used_Line"), 3) << "every point of the stroke is a use of the tool";
+    EXPECT_EQ(events.count(counted), 1) << "one stroke, one line";
+    // The pointer leaving the view ends the stroke before its release does.
+    line.endStroke();
+    EXPECT_EQ(events.count(counted), 1);
+    drag(line, {{2.5f, 6.5f}, {12.5f, 6.5f}});
+    drag(line, {{2.5f, 9.5f}, {2.5f, 19.5f}});
+    EXPECT_EQ(events.count(counted), 3);
+    line.setEraseMode(true);
+    drag(line, {{2.5f, 6.5f}, {12.5f, 6.5f}});
+    EXPECT_EQ(events.count(counted), 3) << "erasing draws no line";
 }
 
 TEST_F(GameBoardToolLineTest, TheLineAddsOnlyIntoEmptyCellsAndErasesAlongItsAxis)
