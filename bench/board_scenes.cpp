@@ -24,7 +24,7 @@
 // times say more: caller_cpu_ms, the calling thread's CPU time per step, cpu_ms and late_cpu_ms,
 // the whole process's (the pool's threads included) over all timed steps and over the late
 // phase, and cpu_per_particle, cpu_ms per live particle (ns).
-// BM_MixedAfterWarmUp: 1024 x 512 mixed on the steps right after 300 untimed ones, at 0 and 2
+// BM_MixedAfterWarmUp: 1024 x 512 mixed on the steps right after 300 untimed ones, at 0, 1 and 2
 // workers.
 // World files: writing (document tree and text) and reading (parse and board) a whole
 // 1024 x 512 mixed world.
@@ -382,6 +382,7 @@ void BM_MixedAfterWarmUp(benchmark::State& state)
 BENCHMARK(BM_MixedAfterWarmUp)
     ->ArgName("workers")
     ->Arg(0)
+    ->Arg(1)
     ->Arg(2)
     ->Iterations(kSettledTimed)
     ->UseRealTime()

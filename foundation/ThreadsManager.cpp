@@ -101,6 +101,12 @@ void ThreadsManager::startWith(unsigned reportedHardwareThreads)
     for (uint8_t i = 0; i < m_workerCount; ++i) {
         m_sliceRandom.push_back(static_cast<uint32_t>(qz::tools::rand()));
     }
+    if (m_workerCount < 2) {
+        // The calling thread sleeps through a run: one thread of the pool would only do what the
+        // calling thread does itself, later (woken, then waking it) and on a core the game's other
+        // threads need. A pool of one runs every piece on the calling thread, as with none.
+        return;
+    }
     const uint32_t generation = m_generation.load();
     for (uint8_t i = 0; i < m_workerCount; ++i) {
         // The first thread works up from the first piece, the second down from the last.
@@ -111,6 +117,8 @@ void ThreadsManager::startWith(unsigned reportedHardwareThreads)
 
 void ThreadsManager::workerLoop(uint32_t seenGeneration, bool fromFront)
 {
+    // Named for the system's thread lists (and the frame benchmark, which reads each one's CPU).
+    platform::os::nameThisThread(fromFront ? "pw-worker-1" : "pw-worker-2");
     for (;;) {
         seenGeneration = waitForChange(m_generation, seenGeneration);
         if (!m_running.load()) {
@@ -267,7 +275,7 @@ void ThreadsManager::run()
     m_stage.store(0, std::memory_order_relaxed);
     m_untaken.store(packUntaken(0, m_stages[0].count), std::memory_order_relaxed);
     if (m_threads.empty()) {
-        // No pool: every piece in order, here.
+        // No pool, or a pool of one: every piece in order, here.
         takePieces(true);
         m_stageCount = 0;
         return;

@@ -30,6 +30,10 @@
 //   phases on bands at most one apart still run one after the other, in the order of their
 //   phases, so the outcome is the one the plain phases give.
 //
+// A pool of one worker starts no thread: the calling thread, which would only sleep while that
+// thread works, runs every piece itself, as with no pool, so one worker is never slower than none.
+// Its runs have one slice, drawing from the slice's own generator, as a pool thread would.
+//
 // One run at a time, from the main thread only. runOnAllWorkers returns once every slice is
 // done; waitForWorkers is kept for the callers that pair the two and returns at once.
 
@@ -55,8 +59,9 @@ public:
     ThreadsManager(const ThreadsManager&) = delete;
     ThreadsManager& operator=(const ThreadsManager&) = delete;
 
-    // Starts min(hardware threads, 2) worker threads, at least one. Each slice's random
-    // generator is seeded from successive draws of the calling thread's generator.
+    // Starts min(hardware threads, 2) workers, at least one (a thread each when there are two).
+    // Each slice's random generator is seeded from successive draws of the calling thread's
+    // generator.
     void start();
     // The same with the hardware thread count given.
     void startWith(unsigned reportedHardwareThreads);
@@ -94,6 +99,8 @@ public:
     uint64_t handOffs() const { return m_handOffs; }
     uint64_t phasesHandedOff() const { return m_phasesHandedOff; }
     bool isRunning() const { return m_running.load(); }
+    // The pieces of a run may run side by side on the pool's threads (a pool of two).
+    bool runsSideBySide() const { return m_running.load() && !m_threads.empty(); }
 
     // Workers for a reported hardware thread count: between 1 and 2.
     static uint8_t workerCountFor(unsigned reportedHardwareThreads);

@@ -159,7 +159,7 @@ ParticleGrid::SideBySide::SideBySide(ParticleGrid& grid) : grid(grid)
     if (grid.board != nullptr) {
         grid.board->prepareForWorkers();
     }
-    grid.sideBySide = ThreadsManager::getInstance().isRunning();
+    grid.sideBySide = ThreadsManager::getInstance().runsSideBySide();
 }
 
 ParticleGrid::SideBySide::~SideBySide()

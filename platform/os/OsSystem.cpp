@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -217,6 +218,13 @@ void setInternetConnectedOverride(int state)
 unsigned hardwareThreads()
 {
     return std::thread::hardware_concurrency();
+}
+
+void nameThisThread(const char* name)
+{
+    char cut[16] = {};
+    std::snprintf(cut, sizeof(cut), "%s", name);
+    pthread_setname_np(pthread_self(), cut);
 }
 
 std::string storageBase()

@@ -75,6 +75,8 @@ ProgramVersion programVersion();
 
 // Number of hardware threads the system reports (0 when it cannot tell).
 unsigned hardwareThreads();
+// Names the calling thread for the system's thread lists (cut to 15 characters).
+void nameThisThread(const char* name);
 
 // ---- per-user storage ----------------------------------------------------------------
 // Name of the game's folder below the user's data folder.

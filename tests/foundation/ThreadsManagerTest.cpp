@@ -133,10 +133,10 @@ TEST(ThreadsManagerRuns, WorkersDrawReproducibleNumbersFromTheMainSeed)
     EXPECT_NE(drawsAfterSeed(99), first);
 }
 
-// Every slice runs on a thread of the pool, never on the calling thread, with its own slice's
-// generator (slice 0's seeded from the first draw after the caller's seed, slice 1's from the
-// second), and the caller gets its own generator back untouched; with two workers the two slices
-// can run at once on the pool's two threads.
+// Every slice draws from its own slice's generator (slice 0's seeded from the first draw after the
+// caller's seed, slice 1's from the second), and the caller gets its own generator back untouched;
+// with two workers the slices run on the pool's two threads, at once, never on the calling thread;
+// with one the calling thread runs it.
 TEST(ThreadsManagerRuns, SlicesRunOnThePoolsThreadsWithTheirOwnGenerators)
 {
     for (unsigned threads : {1u, 2u}) {
@@ -179,8 +179,11 @@ TEST(ThreadsManagerRuns, SlicesRunOnThePoolsThreadsWithTheirOwnGenerators)
         pool.stop();
         EXPECT_EQ(draws, expected) << threads << " workers";
         EXPECT_EQ(qz::tools::rand(), callerNext) << "the caller's own generator is left as it was";
-        EXPECT_NE(ran[0], std::this_thread::get_id()) << threads << " workers";
-        if (threads == 2) {
+        if (threads == 1) {
+            // One worker starts no thread: the calling thread, which would only wait, runs the slice.
+            EXPECT_EQ(ran[0], std::this_thread::get_id());
+        } else {
+            EXPECT_NE(ran[0], std::this_thread::get_id());
             EXPECT_NE(ran[1], std::this_thread::get_id());
             EXPECT_NE(ran[0], ran[1]) << "the two slices ran side by side";
         }
@@ -322,9 +325,10 @@ TEST(ThreadsManagerPhases, PhasesFollowEachOtherAndEveryChunkKeepsItsSeed)
                 }
                 ASSERT_EQ(draws, expected) << threads << " workers, run " << run;
                 const uint32_t total = std::accumulate(plan.chunks.begin(), plan.chunks.end(), 0u);
-                ASSERT_EQ(onCaller.load(), threads == 0 ? static_cast<int>(total) : 0)
+                // With no pool or a pool of one the calling thread runs every chunk, with two none.
+                ASSERT_EQ(onCaller.load(), threads < 2 ? static_cast<int>(total) : 0)
                     << threads << " workers, run " << run;
-                if (threads == 0) break;
+                if (threads < 2) break;
             }
             pool.stop();
         }

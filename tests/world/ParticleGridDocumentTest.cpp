@@ -119,9 +119,9 @@ TEST_F(ParticleGridDocumentTest, TheCopiedTextIsThePlainWalksTextWithZeroOneOrTw
             std::unique_ptr<JSONNode> copied(JSONNode::newObject());
             grid.writeParticles(*copied, hooks);
             EXPECT_EQ(qz::tools::randomState(), 4242u) << "the calling thread's numbers are left alone";
-            if (workers > 0) {
-                EXPECT_EQ(ThreadsManager::getInstance().handOffs(), handOffs + 1) << "one run on the pool";
-            }
+            // A pool of one leaves the copy to the calling thread: no hand-off.
+            EXPECT_EQ(ThreadsManager::getInstance().handOffs(), handOffs + (workers > 1 ? 1 : 0))
+                << "one run on the pool";
             const std::string text = finished(copied.get(), hooks);
             EXPECT_TRUE(text == plain) << "the same bytes; " << text.size() << " against " << plain.size();
         }
