@@ -2,15 +2,16 @@
 // throw-away storage folder: the time from the start to the main menu, a frame of the editor
 // in the gameplay scene on a full 1024 x 512 world (the game's 22 and 60 per second steps, the
 // scene and every render pass, as the frame loop runs them), one brush stroke drawn with the
-// mouse through the window's input queue, and the editor's Save of that world. Then a frame of a world of each size,
-// full of moving sand, water and fire with 50 walking creatures, on the game's own worker pool, for every size the
-// new-world dialog offers (12000 x 80 the widest): cpu_ms is the CPU time of the calling thread per frame (board step,
-// entities, scene, the CPU side of rendering: all the game itself does on it, the time it spends inside GL calls
-// included), step_frame_cpu_ms the same for the frames that ran a board step (the 22 per second
-// step falls in about one frame of three), workers_cpu_ms the CPU time of the worker pool's
-// threads per frame; the GL driver's own time is reported apart: driver_cpu_ms, the CPU time per
-// frame of llvmpipe's threads (the rasterising that a graphics card would do), and finish_ms,
-// the wall time per frame of a glFinish after the frame (what the driver still had to do).
+// mouse through the window's input queue, and the editor's Save of that world. Then a frame of a
+// world of each size the new-world dialog offers (12000 x 80 the widest), full of moving sand,
+// water and fire with 50 walking creatures, with the game's pool of two workers and with none:
+// the frame's wall time as a player gets it (p50 and p99) and the frames a second, and the CPU a
+// frame of every thread: the main thread's (board step when it runs there, entities, scene, the
+// CPU side of rendering, the time it spends inside GL calls included; step_frame_cpu_ms the same
+// for the frames that ran a board step, the 22 per second step falling in about one frame of
+// three), each of the pool's threads, the GL driver's (llvmpipe's threads: the rasterising a
+// graphics card would do) and the rest; finish_ms is the wall time per frame of the glFinish after
+// the frame (what the driver still had to do).
 // The benchmarks run in this order in one process: the game starts once.
 #include <benchmark/benchmark.h>
 
@@ -200,7 +201,10 @@ double threadCpuMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// CPU of the process's threads but the calling one, in milliseconds, by kind: the worker pool's
+// threads (named pw-worker-1 and pw-worker-2), llvmpipe's, and the rest (sound, the saves' writer).
 struct OtherThreads {
+    double workers[2] = {0.0, 0.0};
     double driver = 0.0;
     double rest = 0.0;
 };
@@ -232,7 +236,11 @@ OtherThreads otherThreadsCpuMs()
         if (std::sscanf(close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
             continue;
         const double ms = static_cast<double>(utime + stime) * 1e3 / static_cast<double>(ticks);
-        (name.rfind("llvmpipe", 0) == 0 ? total.driver : total.rest) += ms;
+        if (name == "pw-worker-1" || name == "pw-worker-2") {
+            total.workers[name.back() - '1'] += ms;
+        } else {
+            (name.rfind("llvmpipe", 0) == 0 ? total.driver : total.rest) += ms;
+        }
     }
     closedir(dir);
     return total;
@@ -346,12 +354,28 @@ void BM_EditorSave(benchmark::State& state)
 }
 BENCHMARK(BM_EditorSave)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
-// Args: world width and height (as the world list names them). 60 frames to settle, then the
-// timed frames, one iteration a frame.
+// Args: world width and height (as the world list names them) and the worker pool's workers (0:
+// the board steps on the main thread). 60 frames to settle, then the timed frames, one iteration a
+// frame, each as a player gets it: the game's frame and then a glFinish, so that what the frame drew
+// is on the screen (the benchmark's time). frame_p50_ms and frame_p99_ms: the median and the 99th
+// percentile of the frames' wall time, fps the frames a second they come to by the clock; the
+// CPU a frame of each thread: main_cpu_ms (cpu_ms, the calling thread), worker1_cpu_ms and
+// worker2_cpu_ms (the pool's two threads; workers_cpu_ms both), driver_cpu_ms (llvmpipe's threads,
+// the rasterising a graphics card would do), rest_cpu_ms (every other thread: sound, writers).
 void BM_LargestWorldFrame(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     const auto w = static_cast<uint32_t>(state.range(0));
     const auto h = static_cast<uint32_t>(state.range(1));
+    const auto workers = static_cast<unsigned>(state.range(2));
+    ThreadsManager& pool = ThreadsManager::getInstance();
+    if (!startGame()) {
+        state.SkipWithError("the game cannot start or draw here");
+        return;
+    }
+    // Between two frames no run is open: the pool may stop and start again with another count.
+    pool.stop();
+    if (workers > 0) pool.startWith(workers);
     if (!enterBusyWorld(w, h)) {
         state.SkipWithError("the editor on a busy world could not be reached");
         return;
@@ -362,10 +386,14 @@ void BM_LargestWorldFrame(benchmark::State& state)
     double stepCpu = 0.0;
     double finish = 0.0;
     int stepFrames = 0;
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<size_t>(state.max_iterations));
     const OtherThreads before = otherThreadsCpuMs();
+    const Clock::time_point first = Clock::now();
     for (auto _ : state) {
         const float clock = board->getClock().getTimeAcc();
         const double start = threadCpuMs();
+        const Clock::time_point wall = Clock::now();
         director()->stepFrame(kFrame);
         const double spent = threadCpuMs() - start;
         cpu += spent;
@@ -373,25 +401,40 @@ void BM_LargestWorldFrame(benchmark::State& state)
             stepCpu += spent;
             ++stepFrames;
         }
-        state.PauseTiming();
-        const auto wall = std::chrono::steady_clock::now();
+        const Clock::time_point drawn = Clock::now();
         glFinish();
-        finish += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
-        state.ResumeTiming();
+        const Clock::time_point end = Clock::now();
+        finish += std::chrono::duration<double, std::milli>(end - drawn).count();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(end - wall).count());
     }
+    const double seconds = std::chrono::duration<double>(Clock::now() - first).count();
     const OtherThreads after = otherThreadsCpuMs();
     const auto frames = static_cast<double>(state.iterations());
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const auto percentile = [&sorted](double p) {
+        return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
+    };
     double load[1] = {0.0};
+    state.counters["frame_p50_ms"] = percentile(0.50);
+    state.counters["frame_p99_ms"] = percentile(0.99);
+    state.counters["frame_max_ms"] = sorted.empty() ? 0.0 : sorted.back();
+    state.counters["fps"] = seconds > 0.0 ? frames / seconds : 0.0;
     state.counters["cpu_ms"] = cpu / frames;
+    state.counters["main_cpu_ms"] = cpu / frames;
     state.counters["step_frame_cpu_ms"] = stepFrames > 0 ? stepCpu / stepFrames : 0.0;
     // Frames without a board step: the entities, the scene and the CPU side of rendering alone.
     state.counters["other_frame_cpu_ms"] =
         frames > stepFrames ? (cpu - stepCpu) / (frames - static_cast<double>(stepFrames)) : 0.0;
     state.counters["step_frames"] = stepFrames;
     state.counters["driver_cpu_ms"] = (after.driver - before.driver) / frames;
-    state.counters["workers_cpu_ms"] = (after.rest - before.rest) / frames;
+    state.counters["worker1_cpu_ms"] = (after.workers[0] - before.workers[0]) / frames;
+    state.counters["worker2_cpu_ms"] = (after.workers[1] - before.workers[1]) / frames;
+    state.counters["workers_cpu_ms"] =
+        (after.workers[0] + after.workers[1] - before.workers[0] - before.workers[1]) / frames;
+    state.counters["rest_cpu_ms"] = (after.rest - before.rest) / frames;
     state.counters["finish_ms"] = finish / frames;
-    state.counters["workers"] = ThreadsManager::getInstance().getWorkerCount();
+    state.counters["workers"] = pool.getWorkerCount() > 0 && pool.isRunning() ? pool.getWorkerCount() : 0;
     state.counters["particles"] = static_cast<double>([&] {
         size_t n = 0;
         ParticleGrid* grid = board->getGrid();
@@ -401,6 +444,9 @@ void BM_LargestWorldFrame(benchmark::State& state)
     state.counters["creatures"] =
         static_cast<double>(board->getEntityManager()->getEntitiesByType(StringHash("PatrolBeetle")).size());
     state.counters["load"] = getloadavg(load, 1) == 1 ? load[0] : -1.0;
+    // The game's own pool again for what runs next.
+    pool.stop();
+    pool.start();
 }
 // Every size the new-world dialog offers: each preset's named sizes (gui/editor/CreateWorld.cpp),
 // then the arrows' extremes, where only a "Runner" world passes 300 on a side: 120000 cells at
@@ -410,10 +456,12 @@ void worldSizes(benchmark::internal::Benchmark* b)
     const int sizes[][2] = {{48, 27},   {60, 40},  {72, 36},   {96, 48},   {120, 80},   {192, 96},
                             {240, 160}, {300, 80}, {80, 300},  {120, 300}, {480, 80},   {80, 480},
                             {300, 300}, {800, 50}, {1600, 50}, {2400, 50}, {12000, 80}, {10, 12000}};
-    for (const auto& size : sizes) b->Args({size[0], size[1]});
+    for (int workers : {2, 0}) {
+        for (const auto& size : sizes) b->Args({size[0], size[1], workers});
+    }
 }
 BENCHMARK(BM_LargestWorldFrame)
-    ->ArgNames({"w", "h"})
+    ->ArgNames({"w", "h", "workers"})
     ->Apply(worldSizes)
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
