@@ -399,8 +399,9 @@ void MainMenu::playIntro()
     addChild(video, 1000);
 }
 
-void MainMenu::onIntroFinished(bool)
+void MainMenu::onIntroFinished(bool skipped)
 {
+    qz::tools::log(skipped ? "[MainMenu] the intro was skipped" : "[MainMenu] the intro ended");
     if (cocos2d::Node* video = getChildByName("Video")) removeChild(video);
     qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::MAIN_MENU_LOADED);
     showPlayerNotices();
