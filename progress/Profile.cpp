@@ -243,6 +243,9 @@ JSONNode* Profile::serialize()
     text("install_version", installVersion);
     text("game_version", gameVersion);
     number("_revision", revision);
+    if (cloudRevision >= 0) {
+        number("_cloudRevision", cloudRevision);
+    }
     node->addNodeToObject("flags", flags.serialize());
     if (missions) {
         node->addNodeToObject("missions", missions.copy());
@@ -261,6 +264,7 @@ bool Profile::deserialize(const JSONNode* node)
     installVersion = readText(node, "install_version", running);
     gameVersion = readText(node, "game_version", running);
     revision = readInt(node, "_revision", 0);
+    cloudRevision = std::max<int32_t>(-1, readInt(node, "_cloudRevision", -1));
     score = readInt(node, "score", 0);
     if (!node->contains_node_at_key("_cupsDelta")) {
         cupsDeltaKnown = false;
@@ -405,6 +409,7 @@ void Profile::reset()
     unlockElement(StringHash("Mud"), false);
     installVersion = gameVersion = getRunningVersion();
     revision = 0;
+    cloudRevision = -1;
     cupsDelta = 0;
     shoesDelta = 0;
     validityMarker = VALIDITY_MARKER;

@@ -250,6 +250,10 @@ public:
     const std::string& getGameVersion() const { return gameVersion; }
     int32_t getRevision() const { return revision; }
     void setRevision(int32_t value) { revision = value; }
+    // The revision of the account's copy this record last matched (uploaded, fetched or merged
+    // in), which an upload names as the copy it replaces; -1 when none is known.
+    int32_t getCloudRevision() const { return cloudRevision; }
+    void setCloudRevision(int32_t value) { cloudRevision = value; }
 
     const std::unordered_map<std::string, int32_t>& getUnlockedCampaigns() const { return unlockedCampaigns; }
     const std::unordered_set<StringHash>& getUnlockedElements() const { return unlockedElements; }
@@ -336,6 +340,7 @@ private:
     std::string installVersion;
     std::string gameVersion;
     int32_t revision = 0;
+    int32_t cloudRevision = -1;
     OwnedJSON missions;
     bool dirty = false;
     uint32_t mana = 0;

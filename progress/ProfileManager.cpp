@@ -652,7 +652,21 @@ void ProfileManager::onProfileAnswer(const ProfileHost::ServiceAnswer& answer)
         return;
     }
     const bool restoring = restorePending;
-    if (!setProfile(candidate)) {
+    const int32_t storedRevision = candidate->getRevision();
+    const bool adopted = setProfile(candidate);
+    // Whichever copy stays current, it now holds the account's copy: the next upload names it
+    // as the copy it replaces.
+    if (const std::shared_ptr<Profile> profile = getCurrentProfile()) {
+        profile->setCloudRevision(std::max(profile->getCloudRevision(), storedRevision));
+    }
+    const bool rewrite = rewriteAfterFetch;
+    rewriteAfterFetch = false;
+    if (!adopted) {
+        // An upload was refused because another installation wrote first: the merged profile
+        // goes up at once, over that installation's copy.
+        if (rewrite) {
+            saveProfile();
+        }
         return;
     }
     onAdopted();
@@ -665,17 +679,34 @@ void ProfileManager::onProfileAnswer(const ProfileHost::ServiceAnswer& answer)
 
 void ProfileManager::uploadProfile(const std::string& text)
 {
+    std::unique_ptr<JSONNode> node(JSONNode::parse(text));
+    const int32_t revision = node != nullptr && node->isObject() && node->contains_node_at_key("_revision")
+                                 ? node->get("_revision")->as_int()
+                                 : -1;
     std::weak_ptr<bool> token = alive;
-    ProfileHost::get().callService("/profile/update", text, [this, token](const ProfileHost::ServiceAnswer& answer) {
-        if (!token.expired()) {
-            onUpdateAnswer(answer);
-        }
-    });
+    ProfileHost::get().callService("/profile/update", text,
+                                   [this, token, revision](const ProfileHost::ServiceAnswer& answer) {
+                                       if (token.expired()) {
+                                           return;
+                                       }
+                                       if (answer.succeeded) {
+                                           noteStoredRevision(revision);
+                                       }
+                                       onUpdateAnswer(answer);
+                                   });
+}
+
+void ProfileManager::noteStoredRevision(int32_t revision)
+{
+    if (const std::shared_ptr<Profile> profile = getCurrentProfile()) {
+        profile->setCloudRevision(std::max(profile->getCloudRevision(), revision));
+    }
 }
 
 void ProfileManager::onUpdateAnswer(const ProfileHost::ServiceAnswer& answer)
 {
     if (!answer.succeeded && answer.httpStatus == 409) {
+        rewriteAfterFetch = true;
         fetchIfOnline();
     }
 }

@@ -37,9 +37,11 @@ class Profile;
 // With an online account, each save is uploaded ("/profile/update") and the account's copy is
 // fetched ("/profile/get") at start, when the network comes back, back in the foreground and
 // after a rejected upload: the copy with the higher revision becomes current and the other is
-// merged into it. A restore (the player logged into an existing account) takes the account's
-// copy as it is; saves wait until it has come, and failed asks are repeated after 2 s, doubling
-// up to 60 s. Main thread only, except getCurrentProfile.
+// merged into it. An upload names the account's copy it replaces (the profile's cloud
+// revision); the service refuses it when another installation wrote since, and then the
+// fetched copy is merged in and the merged profile saved and uploaded at once. A restore (the player logged into an
+// existing account) takes the account's copy as it is; saves wait until it has come, and failed asks are repeated after
+// 2 s, doubling up to 60 s. Main thread only, except getCurrentProfile.
 class ProfileManager : public qz::tools::GlobalListener {
 public:
     static ProfileManager& getInstance();
@@ -144,6 +146,8 @@ private:
     bool setAside(const std::string& path);
     // After adoption: activation and the restore's account link.
     void onAdopted();
+    // An upload of that revision was stored as the account's copy.
+    void noteStoredRevision(int32_t revision);
 
     bool loaded = false;
     mutable std::mutex mutex;
@@ -151,6 +155,8 @@ private:
     bool restorePending = false;
     float secondsSinceSave = 0.0f;
     bool fetchPending = false;
+    // An upload was refused: the answer of the fetch it asked for is merged and saved at once.
+    bool rewriteAfterFetch = false;
     bool reportPending = false;
     float retryIn = 0.0f;
     float nextRetryDelay = FIRST_RETRY_DELAY;

@@ -73,6 +73,13 @@ const std::vector<std::vector<const char*>> kSteps = {
         "CREATE TABLE social_devices (network TEXT NOT NULL, social_id TEXT NOT NULL, gappid TEXT NOT NULL,"
         " created BIGINT NOT NULL, PRIMARY KEY (network, social_id, gappid))",
     },
+    // 4: the installation that wrote each versioned copy last, which may replace its own
+    // write and whose write sent again is recognised.
+    {
+        "ALTER TABLE profiles ADD COLUMN writer TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE records ADD COLUMN writer TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE files ADD COLUMN writer TEXT NOT NULL DEFAULT ''",
+    },
 };
 
 std::string forBackend(const char* statement, Database::Backend backend)

@@ -176,6 +176,33 @@ ApiError staleWrite(int64_t storedRevision, const std::string& text)
     return ApiError(409, text).with("status", "409").with("revision", storedRevision);
 }
 
+std::string VersionedWrite::replaces(std::vector<SqlValue>& params) const
+{
+    std::string condition;
+    params.push_back(revision);
+    if (read) {
+        params.push_back(*read);
+        condition = replacesOlderThanRead ? "(revision < ? AND revision <= ?)" : "(revision < ? AND revision = ?)";
+    } else {
+        condition = "revision < ?";
+    }
+    if (writer.empty()) return condition;
+    params.push_back(writer);
+    params.push_back(revision);
+    return "(" + condition + " OR (writer = ? AND revision <= ?))";
+}
+
+bool VersionedWrite::repeats(int64_t storedRevision, const std::string& storedWriter, bool sameContent) const
+{
+    return sameContent && storedRevision == revision && !writer.empty() && storedWriter == writer;
+}
+
+std::optional<int64_t> revisionRead(const JSONNode* body, const char* key)
+{
+    const int64_t read = fields::integer(body, key, -1, INT32_MAX, -1);
+    return read >= 0 ? std::optional<int64_t>(read) : std::nullopt;
+}
+
 std::string playerIdForm(const std::string& account)
 {
     return qz::tools::strings::replaceAll(account, "-", "__");

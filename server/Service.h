@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,31 @@ private:
     bool dieAfterAccountCommit = false;
     int port = 0;
 };
+
+// A write of a versioned copy (a profile, a world record, a player file). Each writer sends
+// the revision it writes and, when it knows it, the revision of the stored copy it read: the
+// write replaces the stored copy only while that is still the copy read, so of two
+// installations that read one copy and both write, one is stored and the other refused with
+// the stored revision (it reads, merges and writes again). A writer that names no revision
+// read replaces only an older copy. An installation may always replace its own last write
+// (not by an older one), so the same write sent again after its answer was lost is done.
+struct VersionedWrite {
+    int64_t revision = 0;
+    std::optional<int64_t> read;
+    // The installation (its device id) that writes; empty for none.
+    std::string writer;
+    // Player files uploaded before their revisions were counted carry 0: such a copy, older
+    // than the one read, is replaced as well.
+    bool replacesOlderThanRead = false;
+
+    // The condition on the stored row (columns "revision" and "writer") under which this write
+    // replaces it; its values are appended to params.
+    std::string replaces(std::vector<SqlValue>& params) const;
+    // Whether the stored copy is this very write, sent again (a creation).
+    bool repeats(int64_t storedRevision, const std::string& storedWriter, bool sameContent) const;
+};
+// The revision a writer read, from a member of its body (absent or negative: none).
+std::optional<int64_t> revisionRead(const qz::tools::JSONNode* body, const char* key);
 
 // The answer object of a plain success.
 JsonPtr okAnswer();

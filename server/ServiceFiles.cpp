@@ -72,17 +72,20 @@ JsonPtr Service::sendPlayerFile(Call& call)
     std::string type = file.content_type.size() <= 64 ? file.content_type : std::string();
     if (!fields::isValidUtf8(type) || type.find('\0') != std::string::npos) type.clear();
     const int64_t size = static_cast<int64_t>(file.content.size());
-    // The revision of the world the file belongs to, when the game names one: an upload must
-    // not replace the file of a newer save.
-    int64_t revision = 0;
-    if (call.request.has_file("revision")) {
-        const std::string text = call.request.get_file_value("revision").content;
+    // The revision of the world the file belongs to, when the game names one, and the revision
+    // of the stored copy it read: an upload of a world's file is versioned as the world is.
+    // An upload that names no revision replaces only a file that was never versioned.
+    auto numberPart = [&](const char* part) -> std::optional<int64_t> {
+        if (!call.request.has_file(part)) return std::nullopt;
+        const std::string text = call.request.get_file_value(part).content;
         if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos ||
             std::stoll(text) > INT32_MAX) {
-            throw ApiError(400, "bad part \"revision\"");
+            throw ApiError(400, std::string("bad part \"") + part + "\"");
         }
-        revision = std::stoll(text);
-    }
+        return std::stoll(text);
+    };
+    const std::optional<int64_t> revision = numberPart("revision");
+    VersionedWrite write{revision.value_or(0), numberPart("cloud_revision"), call.session.device, true};
 
     int64_t storedRevision = -1;
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
@@ -106,18 +109,25 @@ JsonPtr Service::sendPlayerFile(Call& call)
                 .with("quota", std::to_string(options.fileQuotaBytes))
                 .with("used", std::to_string(used));
         }
-        const int64_t written =
-            sql.execute("INSERT INTO files (owner, name, content, content_type, size, updated, revision) VALUES (?, ?, "
-                        "?, ?, ?, ?, ?)"
-                        " ON CONFLICT (owner, name) DO UPDATE SET content = excluded.content,"
-                        " content_type = excluded.content_type, size = excluded.size, updated = excluded.updated,"
-                        " revision = excluded.revision WHERE files.revision <= excluded.revision",
-                        {call.account(), name, Blob{file.content}, type, size, call.now, revision});
-        if (written == 0)
-            storedRevision =
-                sql.queryInt("SELECT revision FROM files WHERE owner = ? AND name = ?", {call.account(), name});
+        if (replaced == nullptr) {
+            sql.execute("INSERT INTO files (owner, name, content, content_type, size, updated, revision, writer)"
+                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        {call.account(), name, Blob{file.content}, type, size, call.now, write.revision, write.writer});
+            return;
+        }
+        std::vector<SqlValue> params{Blob{file.content}, type,         size,           call.now,
+                                     write.revision,     write.writer, call.account(), name};
+        const std::string condition = revision ? write.replaces(params) : "revision = 0";
+        if (sql.execute("UPDATE files SET content = ?, content_type = ?, size = ?, updated = ?, revision = ?,"
+                        " writer = ? WHERE owner = ? AND name = ? AND " +
+                            condition,
+                        params) > 0) {
+            return;
+        }
+        storedRevision =
+            sql.queryInt("SELECT revision FROM files WHERE owner = ? AND name = ?", {call.account(), name});
     });
-    if (storedRevision >= 0) throw staleWrite(storedRevision, "a newer copy of the file is stored");
+    if (storedRevision >= 0) throw staleWrite(storedRevision, "another copy of the file is stored");
     JsonPtr answer = okAnswer();
     answer->addNodeToObject("path", JSONNode::newString(playerIdForm(call.account()) + "/" + name));
     return answer;

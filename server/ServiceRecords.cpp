@@ -28,9 +28,10 @@ constexpr int64_t kMaxRecordsPerOwner = 2000;
 
 // Members the service keeps for every record; whatever a client sends under these names is
 // dropped.
-const char* const kServiceMembers[] = {"id",           "_id",          "kivid",    "timestamp",       "downloads",
-                                       "rating",       "rating_count", "featured", "_questPlayCount", "_questWinCount",
-                                       "special_tags", "_difficulty"};
+const char* const kServiceMembers[] = {
+    "id",           "_id",          "kivid",         "timestamp",       "downloads",
+    "rating",       "rating_count", "featured",      "_questPlayCount", "_questWinCount",
+    "special_tags", "_difficulty",  "_cloudRevision"};
 
 struct Counter {
     const char* field;
@@ -62,7 +63,7 @@ std::string member(const JSONNode* body, const char* key)
 }
 
 struct StoredRecord {
-    // The world's own revision (its "revision" member): a write must not lower it.
+    // The world's own revision (its "revision" member).
     int64_t revision = 0;
     std::string body;
     std::string searchText;
@@ -191,12 +192,20 @@ JsonPtr Service::createRecord(Call& call, const std::string& entity)
     if (!chosenId) id = crypto::randomHex(12);
 
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+        const StoredRecord record = storedRecordOf(body, nicknameOf(sql, call.account()));
+        if (auto same = sql.queryOne("SELECT owner, revision, writer, body FROM records WHERE entity = ? AND id = ?",
+                                     {entity, id})) {
+            // The same creation sent again by the installation that made it is done already.
+            VersionedWrite again{record.revision, std::nullopt, call.session.device};
+            if (same->getText(0) == call.account() &&
+                again.repeats(same->getInt(1), same->getText(2), same->getText(3) == record.body)) {
+                return;
+            }
+            throw ApiError(409, "record exists").with("status", "409");
+        }
         if (sql.queryInt("SELECT COUNT(*) FROM records WHERE entity = ? AND owner = ?", {entity, call.account()}) >=
             kMaxRecordsPerOwner) {
             throw ApiError(403, "too many records");
-        }
-        if (sql.queryOne("SELECT id FROM records WHERE entity = ? AND id = ?", {entity, id})) {
-            throw ApiError(409, "record exists").with("status", "409");
         }
         if (chosenId) {
             // An id is one world's, in the player's list and in the gallery alike: nobody
@@ -209,11 +218,10 @@ JsonPtr Service::createRecord(Call& call, const std::string& entity)
                 throw ApiError(403, "not your world");
             }
         }
-        const StoredRecord record = storedRecordOf(body, nicknameOf(sql, call.account()));
         sql.execute("INSERT INTO records (entity, id, owner, body, created, updated, search_text, tags, map_path,"
-                    " image_path, revision) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    " image_path, revision, writer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     {entity, id, call.account(), record.body, call.now, call.now, record.searchText, record.tags,
-                     record.mapPath, record.imagePath, record.revision});
+                     record.mapPath, record.imagePath, record.revision, call.session.device});
     });
     return stored(id, call.now);
 }
@@ -229,17 +237,21 @@ JsonPtr Service::updateRecord(Call& call, const std::string& entity)
         if (row == nullptr) throw notFound();
         if (row->getText(0) != call.account()) throw ApiError(403, "not the owner");
         const StoredRecord record = storedRecordOf(body, nicknameOf(sql, call.account()));
+        const VersionedWrite write{record.revision, revisionRead(body, "_cloudRevision"), call.session.device};
         // The revision is compared in the statement that writes: a writer of another process
         // that got there first is seen, whatever this transaction read before.
-        const int64_t written =
-            sql.execute("UPDATE records SET body = ?, updated = ?, search_text = ?, tags = ?, map_path = ?,"
-                        " image_path = ?, revision = ? WHERE entity = ? AND id = ? AND revision <= ?",
-                        {record.body, call.now, record.searchText, record.tags, record.mapPath, record.imagePath,
-                         record.revision, entity, id, record.revision});
-        if (written == 0)
-            storedRevision = sql.queryInt("SELECT revision FROM records WHERE entity = ? AND id = ?", {entity, id});
+        std::vector<SqlValue> params{record.body,      call.now,        record.searchText, record.tags, record.mapPath,
+                                     record.imagePath, record.revision, write.writer,      entity,      id};
+        const std::string condition = write.replaces(params);
+        if (sql.execute("UPDATE records SET body = ?, updated = ?, search_text = ?, tags = ?, map_path = ?,"
+                        " image_path = ?, revision = ?, writer = ? WHERE entity = ? AND id = ? AND " +
+                            condition,
+                        params) > 0) {
+            return;
+        }
+        storedRevision = sql.queryInt("SELECT revision FROM records WHERE entity = ? AND id = ?", {entity, id});
     });
-    if (storedRevision >= 0) throw staleWrite(storedRevision, "a newer copy of the world is stored");
+    if (storedRevision >= 0) throw staleWrite(storedRevision, "another copy of the world is stored");
     return stored(id, call.now);
 }
 

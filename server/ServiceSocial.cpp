@@ -143,28 +143,37 @@ JsonPtr Service::getProfile(Call& call)
 
 JsonPtr Service::updateProfile(Call& call)
 {
-    // The whole body is the profile.
-    const int64_t revision = fields::integer(call.body.get(), "_revision", 0, INT32_MAX, 0);
+    // The whole body is the profile, with the revision the game last read from here.
+    VersionedWrite write;
+    write.revision = fields::integer(call.body.get(), "_revision", 0, INT32_MAX, 0);
+    write.read = revisionRead(call.body.get(), "_cloudRevision");
+    write.writer = call.session.device;
     JsonPtr profile(JSONNode::newObject());
     for (const auto& [key, value] : call.body->as_object()) {
-        if (key != "userRole") profile->addNodeToObject(key, value->deepCopy());
+        if (key != "userRole" && key != "_cloudRevision") profile->addNodeToObject(key, value->deepCopy());
     }
     const std::string text = JSONNode::toString(profile.get());
-    // One statement decides and writes, so that no other writer (another process included)
-    // can come between: a copy older than the stored one is refused, and the game fetches,
-    // merges and sends again.
+    // The statement that writes decides, so that no other writer (another process included)
+    // can come between: a refused writer fetches, merges and sends again.
     int64_t storedRevision = -1;
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
         storedRevision = -1;
-        const int64_t written =
-            sql.execute("INSERT INTO profiles (account_id, body, revision, updated) VALUES (?, ?, ?, ?)"
-                        " ON CONFLICT (account_id) DO UPDATE SET body = excluded.body, revision = excluded.revision,"
-                        " updated = excluded.updated WHERE profiles.revision <= excluded.revision",
-                        {call.account(), text, revision, call.now});
-        if (written == 0)
-            storedRevision = sql.queryInt("SELECT revision FROM profiles WHERE account_id = ?", {call.account()});
+        std::vector<SqlValue> params{text, write.revision, call.now, write.writer, call.account()};
+        const std::string update = "UPDATE profiles SET body = ?, revision = ?, updated = ?, writer = ?"
+                                   " WHERE account_id = ? AND " +
+                                   write.replaces(params);
+        if (sql.execute(update, params) > 0) return;
+        if (sql.execute("INSERT INTO profiles (account_id, body, revision, updated, writer) VALUES (?, ?, ?, ?, ?)"
+                        " ON CONFLICT (account_id) DO NOTHING",
+                        {call.account(), text, write.revision, call.now, write.writer}) > 0) {
+            return;
+        }
+        // The account's first copy, written by another request between the two statements, is
+        // judged as any stored copy.
+        if (sql.execute(update, params) > 0) return;
+        storedRevision = sql.queryInt("SELECT revision FROM profiles WHERE account_id = ?", {call.account()});
     });
-    if (storedRevision >= 0) throw staleWrite(storedRevision, "a newer profile is stored");
+    if (storedRevision >= 0) throw staleWrite(storedRevision, "another copy of the profile is stored");
     return okAnswer();
 }
 

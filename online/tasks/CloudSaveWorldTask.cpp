@@ -75,13 +75,15 @@ bool CloudSaveWorldTask::writeWorld(const std::string& metaPath, WorldModel& wor
 }
 
 bool CloudSaveWorldTask::uploadFile(const std::string& path, const std::string& name, const char* contentType,
-                                    std::string& stored)
+                                    std::string& stored, const WorldModel* of, bool* refused)
 {
     if (path.empty() || name.empty()) return false;
     qz::api::requests::files::SendFile send(fs::getStoragePath(path), name, contentType);
-    send.execute();
+    if (of != nullptr) send.setRevisions(of->getRevision(), of->getCloudRevision());
+    const qz::api::Response answer = send.execute();
     if (send.state != qz::api::ApiRequest::OK || send.storedPath.empty()) {
-        qz::tools::log("[CloudWorld] upload of %s failed", path.c_str());
+        qz::tools::log("[CloudWorld] upload of %s failed (status %d)", path.c_str(), answer.status);
+        if (refused != nullptr) *refused = answer.status == 409;
         return false;
     }
     stored = send.storedPath;
@@ -169,6 +171,21 @@ void CloudSaveWorldTask::run()
 
 bool CloudSaveWorldTask::save(const std::vector<WorldModel>* listed)
 {
+    refused = false;
+    if (saveOnce(listed)) return true;
+    if (!refused) return false;
+    // Saved by another installation after the listing: both are kept, this copy as a world of
+    // its own, under a title of its own, listed afresh.
+    qz::tools::log("[CloudSaveWorldTask] \"%s\" was saved by another installation meanwhile: both are kept",
+                   world.getTitle().c_str());
+    refused = false;
+    world.setId(std::string());
+    world.setCloudRevision(-1);
+    return saveOnce(nullptr);
+}
+
+bool CloudSaveWorldTask::saveOnce(const std::vector<WorldModel>* listed)
+{
     result = 2;
     std::vector<WorldModel> cloud;
     if (listed != nullptr) {
@@ -211,7 +228,8 @@ bool CloudSaveWorldTask::uploadMap()
     const std::string path = world.getMapPath();
     if (!waitForFile(path)) return false;
     std::string stored;
-    if (!uploadFile(path, qz::tools::strings::lastPathComponent(path), "bytes/octetstream", stored)) return false;
+    if (!uploadFile(path, qz::tools::strings::lastPathComponent(path), "bytes/octetstream", stored, &world, &refused))
+        return false;
     world.setMapFile(stored);
     return true;
 }
@@ -220,14 +238,14 @@ bool CloudSaveWorldTask::uploadThumbnail()
 {
     const std::string path = world.getThumbnailPath();
     std::string stored;
-    if (!uploadFile(path, qz::tools::strings::lastPathComponent(path), "image/png", stored)) return false;
+    if (!uploadFile(path, qz::tools::strings::lastPathComponent(path), "image/png", stored, &world, &refused))
+        return false;
     world.setThumbnail(stored);
     return true;
 }
 
 bool CloudSaveWorldTask::createRecord()
 {
-    world.setCloudRevision(world.getRevision());
     qz::api::requests::db::CreateDB create("world", world.getId(), recordOf(world));
     create.execute();
     if (create.state != qz::api::ApiRequest::OK || create.id.empty()) {
@@ -235,17 +253,23 @@ bool CloudSaveWorldTask::createRecord()
         return false;
     }
     world.setId(create.id);
+    world.setCloudRevision(world.getRevision());
     return writeWorld(metaPath, world);
 }
 
 bool CloudSaveWorldTask::updateRecord()
 {
-    world.setCloudRevision(world.getRevision());
+    // The record names the cloud revision it replaces; once stored, it is the one matched.
     qz::api::requests::db::UpdateDB update("world", world.getId(), recordOf(world));
     const qz::api::Response answer = update.execute();
-    if (update.state == qz::api::ApiRequest::OK) return writeWorld(metaPath, world);
+    if (update.state == qz::api::ApiRequest::OK) {
+        world.setCloudRevision(world.getRevision());
+        return writeWorld(metaPath, world);
+    }
     if (answer.status == 404) return createRecord();
-    qz::tools::log("[CloudSaveWorldTask] the record of \"%s\" could not be updated", world.getTitle().c_str());
+    refused = answer.status == 409;
+    qz::tools::log("[CloudSaveWorldTask] the record of \"%s\" could not be updated (status %d)",
+                   world.getTitle().c_str(), answer.status);
     return false;
 }
 

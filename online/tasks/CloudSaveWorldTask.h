@@ -9,7 +9,10 @@
 // Nothing another installation of the account put in the cloud is replaced: first the cloud
 // worlds are listed; when the world's record has changed since this copy last matched it, or
 // a new world's file names belong to another cloud world, the world moves to a free title and
-// is saved as a new world beside the other one (as the synchronisation keeps both).
+// is saved as a new world beside the other one (as the synchronisation keeps both). Each file
+// and the record name the cloud revision this copy last matched, so that the service refuses
+// them (HTTP 409) when another installation saved the world in the meantime, after the
+// listing; the world is then saved beside the other one in the same way.
 //
 // The static steps are shared by the publication and the synchronisation, which run them on
 // their own worker.
@@ -51,9 +54,11 @@ public:
     static bool readWorld(const std::string& metaPath, WorldModel& world);
     // Writes the world's JSON to a ".meta" path in storage.
     static bool writeWorld(const std::string& metaPath, WorldModel& world);
-    // Uploads a storage file under a name; the service path is stored in `stored`.
+    // Uploads a storage file under a name; the service path is stored in `stored`. A file of
+    // a world names the world (its revision and cloud revision); `refused` then tells whether
+    // the service refused the upload because another installation wrote the file since.
     static bool uploadFile(const std::string& path, const std::string& name, const char* contentType,
-                           std::string& stored);
+                           std::string& stored, const WorldModel* of = nullptr, bool* refused = nullptr);
     // The world's JSON with the author set to the player's nickname.
     static qz::tools::JSONNode* recordOf(WorldModel& world);
     // The player's "world" records; false (logged) when they could not be listed. Damaged
@@ -64,6 +69,7 @@ public:
     static bool moveClearOfCloudNames(WorldModel& world, const std::vector<WorldModel>& cloud);
 
 private:
+    bool saveOnce(const std::vector<WorldModel>* listed);
     bool uploadMap();
     bool uploadThumbnail();
     bool createRecord();
@@ -73,4 +79,7 @@ private:
     WorldModel world;
     int32_t result = 0;
     bool loadFromMeta = false;
+    // A step was refused because another installation saved the world since this copy
+    // last matched the cloud.
+    bool refused = false;
 };

@@ -44,6 +44,8 @@ void ShareWorldTask::run()
     }
     progress(10.0f);
     publicWorld = world;
+    // The gallery's copy is versioned by its revision alone: it names no copy it replaces.
+    publicWorld.setCloudRevision(-1);
     if (!qz::tools::strings::isSafeId(world.getId())) {
         qz::tools::log("[ShareWorldTask] \"%s\" has no usable cloud id: not shared", world.getTitle().c_str());
         return;
@@ -111,13 +113,15 @@ bool ShareWorldTask::updateOwnRecord()
 {
     world.isPublic = true;
     world.setRevision(world.getRevision() + 1);
-    world.setCloudRevision(world.getRevision());
+    // The record names the cloud revision it replaces; once stored, it is the one matched.
     qz::api::requests::db::UpdateDB update("world", world.getId(), CloudSaveWorldTask::recordOf(world));
-    update.execute();
+    const qz::api::Response answer = update.execute();
     if (update.state != qz::api::ApiRequest::OK) {
-        qz::tools::log("[ShareWorldTask] the record of \"%s\" could not be marked public", world.getTitle().c_str());
+        qz::tools::log("[ShareWorldTask] the record of \"%s\" could not be marked public (status %d)",
+                       world.getTitle().c_str(), answer.status);
         return false;
     }
+    world.setCloudRevision(world.getRevision());
     if (!CloudSaveWorldTask::writeWorld(metaPath, world)) return false;
     progress(100.0f);
     return true;

@@ -154,20 +154,7 @@ protected:
     }
 
     // The password the service mailed for an account.
-    std::string mailedPassword(const std::string& email) const
-    {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(service->outboxFolder(), error)) {
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string mail = text.str();
-            if (mail.find("To: " + email) == std::string::npos) continue;
-            const size_t at = mail.find("\n    ");
-            if (at != std::string::npos) return mail.substr(at + 5, mail.find('\n', at + 5) - at - 5);
-        }
-        return std::string();
-    }
+    std::string mailedPassword(const std::string& email) const { return service->mailedPassword(email); }
     template <class R, class... Args>
     static bool send(RestClientHarness& client, Args&&... args)
     {
@@ -412,6 +399,66 @@ TEST_P(CloudWorldsServiceTest, ACloudSaveKeepsBothWhenAnotherInstallationUploade
     EXPECT_EQ(localTitles(), (std::vector<std::string>{"Gate", "Gate (1)", "Tower", "Tower (1)"}));
     EXPECT_EQ(localMap("Tower"), "laptop tower");
     EXPECT_EQ(cloudWorlds().size(), 4u);
+}
+
+TEST_P(CloudWorldsServiceTest, ASaveRefusedBecauseAnotherInstallationSavedAfterItsListingKeepsBoth)
+{
+    std::unique_ptr<RestClientHarness> laptop = install();
+    ASSERT_TRUE(send<qz::api::requests::account::Create>(*laptop, "Ada", "ada@example.org"));
+    writeLocalWorld(*laptop, "Tower", "laptop tower");
+    ASSERT_TRUE(cloudSave("Tower"));
+    const WorldModel saved = localWorld("Tower");
+    ASSERT_EQ(saved.getCloudRevision(), 0);
+
+    // The laptop lists the cloud as its next save begins...
+    const std::vector<WorldModel> listed = cloudWorlds();
+
+    // ... the desktop, logged into the same account, saves its change of the tower meanwhile
+    // (its map, then the record, each naming the copy it replaces, as the game sends them) ...
+    testsupport::ServiceClient desktop(*service);
+    ASSERT_TRUE(desktop.signUp());
+    ASSERT_TRUE(desktop
+                    .post("/login", R"({"email":"ada@example.org","password":)" +
+                                        testsupport::jsonText(mailedPassword("ada@example.org")) + "}")
+                    .ok());
+    const ServiceReply map = desktop.upload("Tower.map", "desktop tower 2", "bytes/octetstream", 1, 0);
+    ASSERT_TRUE(map.ok()) << map.body;
+    WorldModel changed = saved;
+    changed.setMapFile(map.text("path"));
+    changed.setRevision(1);
+    std::unique_ptr<qz::tools::JSONNode> record(changed.serialize());
+    const std::string body = qz::tools::JSONNode::toString(record.get());
+    ASSERT_TRUE(desktop
+                    .post("/query", queryBody("update", "world",
+                                              "\"id\":" + testsupport::jsonText(saved.getId()) + ",\"body\":" + body))
+                    .ok());
+
+    // ... and the laptop's save of its own change, by that listing an update, is refused by the
+    // service: the laptop's tower is kept beside the desktop's, under a title of its own.
+    WorldModel world = localWorld("Tower");
+    world.setRevision(1);
+    ASSERT_TRUE(CloudSaveWorldTask::writeWorld(world.getMetaPath(), world));
+    laptop->storage.writeStorageFile("Worlds/Tower.map", "laptop tower 2");
+    CloudSaveWorldTask fromListing(world);
+    ASSERT_TRUE(fromListing.save(&listed));
+    EXPECT_EQ(fromListing.getWorld().getTitle(), "Tower (1)");
+    EXPECT_NE(fromListing.getWorld().getId(), saved.getId());
+    EXPECT_EQ(localTitles(), std::vector<std::string>{"Tower (1)"});
+    EXPECT_EQ(localMap("Tower (1)"), "laptop tower 2");
+
+    std::vector<WorldModel> cloud = cloudWorlds();
+    ASSERT_EQ(cloud.size(), 2u);
+    std::sort(cloud.begin(), cloud.end(),
+              [](const WorldModel& a, const WorldModel& b) { return a.getTitle() < b.getTitle(); });
+    EXPECT_EQ(cloud[0].getId(), saved.getId());
+    EXPECT_EQ(cloud[0].getRevision(), 1) << "the desktop's save stays";
+    EXPECT_EQ(cloud[1].getTitle(), "Tower (1)");
+    // The next synchronisation brings the desktop's tower to the laptop: both are there.
+    SyncWorldsTask sync("Worlds", false);
+    sync.run();
+    EXPECT_EQ(localTitles(), (std::vector<std::string>{"Tower", "Tower (1)"}));
+    EXPECT_EQ(localMap("Tower"), "desktop tower 2");
+    EXPECT_EQ(localMap("Tower (1)"), "laptop tower 2");
 }
 
 TEST_P(CloudWorldsServiceTest, AvatarsGoUpOnceAndComeDownToOtherPlayers)

@@ -187,24 +187,7 @@ protected:
         return opened.size() > before ? opened.back() : Screen();
     }
     // The password the service mailed to an address (the newest mail).
-    std::string mailedPassword(const std::string& email) const
-    {
-        std::string found;
-        std::filesystem::file_time_type newest;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(service->outboxFolder(), error)) {
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string mail = text.str();
-            const size_t at = mail.find("\n    ");
-            if (mail.find("To: " + email) == std::string::npos || at == std::string::npos) continue;
-            if (!found.empty() && entry.last_write_time() < newest) continue;
-            newest = entry.last_write_time();
-            found = mail.substr(at + 5, mail.find('\n', at + 5) - at - 5);
-        }
-        return found;
-    }
+    std::string mailedPassword(const std::string& email) const { return service->mailedPassword(email); }
 
     ServiceProfileHost host;
     testsupport::EventRecorder events{kEvents};
@@ -466,6 +449,65 @@ TEST(LoginControllerStatus, EachStatusClosesTheWaitingPopupAndPostsOneChange)
     login->reset();
     OnlineManager::setInstance(nullptr);
     ProfileManager::getInstance().setCurrentProfile(nullptr);
+}
+
+TEST_P(LoginControllerServiceTest, TwoInstallationsSavingTheProfileAtOnceKeepBothPlayersProgress)
+{
+    LoginController* login = LoginController::getInstance();
+    std::unique_ptr<Installation> game = install();
+    login->checkEmail("ada@example.org");
+    ASSERT_EQ(next(*game).screen, "CreateAccountScreen");
+    login->createAccount("Ada");
+    ASSERT_EQ(next(*game).screen, "SignUpSuccessScreen");
+    settle(*game);
+    const int32_t first = game->profile().getRevision();
+    ASSERT_EQ(game->profile().getCloudRevision(), first) << "the account's copy is the one saved";
+
+    // The same account on a desktop: it reads that copy, earns something and saves it.
+    testsupport::ServiceClient desktop(*service);
+    desktop.handshakeSalt = RestClientHarness::SALT;
+    ASSERT_TRUE(desktop.signUp());
+    const std::string password = mailedPassword("ada@example.org");
+    ASSERT_TRUE(
+        desktop.post("/login", R"({"email":"ada@example.org","password":)" + testsupport::jsonText(password) + "}")
+            .ok());
+    const std::string userid = "{\"userid\":" + testsupport::jsonText(game->online->getUserId()) + "}";
+    const testsupport::ServiceReply read = desktop.post("/profile/get", userid);
+    ASSERT_TRUE(read.ok()) << read.body;
+    std::shared_ptr<Profile> desktopProfile = Profile::createFromJSON(read.get("profile"));
+    ASSERT_EQ(desktopProfile->getRevision(), first);
+    desktopProfile->unlockElement(StringHash("DesktopOnly"), false);
+    desktopProfile->getFlags().setBool("DESKTOP_MARK", true);
+    desktopProfile->setRevision(first + 1);
+    desktopProfile->setCloudRevision(first);
+    std::unique_ptr<qz::tools::JSONNode> desktopText(desktopProfile->serialize());
+    ASSERT_TRUE(desktop.post("/profile/update", qz::tools::JSONNode::toString(desktopText.get())).ok());
+
+    // This installation, which read the same copy, saves its own progress under the same
+    // revision: refused, it fetches the desktop's copy, merges it and saves again.
+    game->profile().unlockElement(StringHash("LaptopOnly"), false);
+    game->profile().getFlags().setBool("LAPTOP_MARK", true);
+    game->profile().setDirty(true);
+    ASSERT_TRUE(game->profiles->saveProfile());
+    EXPECT_EQ(game->profile().getRevision(), first + 1);
+    settle(*game);
+    EXPECT_TRUE(tickUntil(*game, [&] { return game->profile().getCloudRevision() == first + 2; }))
+        << "the merged profile was not stored (cloud revision " << game->profile().getCloudRevision() << ")";
+    settle(*game);
+    for (const char* element : {"DesktopOnly", "LaptopOnly"}) {
+        EXPECT_TRUE(game->profile().isElementUnlocked(StringHash(element))) << element;
+    }
+
+    // The account's copy holds both players' progress, as the desktop reads it next.
+    const testsupport::ServiceReply stored = desktop.post("/profile/get", userid);
+    ASSERT_TRUE(stored.ok()) << stored.body;
+    std::shared_ptr<Profile> merged = Profile::createFromJSON(stored.get("profile"));
+    EXPECT_EQ(merged->getRevision(), first + 2);
+    for (const char* element : {"DesktopOnly", "LaptopOnly"}) {
+        EXPECT_TRUE(merged->isElementUnlocked(StringHash(element))) << element;
+    }
+    EXPECT_TRUE(merged->getFlags().getBool("DESKTOP_MARK", false));
+    EXPECT_TRUE(merged->getFlags().getBool("LAPTOP_MARK", false));
 }
 
 INSTANTIATE_SERVICE_BACKENDS(LoginControllerServiceTest);

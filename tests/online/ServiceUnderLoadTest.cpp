@@ -2,8 +2,10 @@
 // normal client waiting and are dropped when their time is up; connections from one address
 // are bounded; a request whose Content-Length or headers are out of bounds is refused at
 // once; of two writers of one versioned record (a profile, a world record, a player file)
-// through two service processes on one database, the older write never replaces the newer;
-// an account whose creation was cut short by a kill still gets its password mail.
+// through two service processes on one database, the older write never replaces the newer,
+// and of two installations that read one copy and both write the next revision, exactly one
+// is stored and the other refused; an account whose creation was cut short by a kill still
+// gets its password mail.
 
 #include "support/ServiceFixture.h"
 
@@ -230,8 +232,45 @@ TEST_P(ServiceListenerTest, RequestsWithHostileLengthsOrHeadersAreRefusedAtOnce)
 INSTANTIATE_TEST_SUITE_P(Backends, ServiceListenerTest, ::testing::Values(ServiceBackend::Sqlite),
                          testsupport::serviceBackendTestName);
 
-// Two service processes on one database, one player writing through both at once.
-class ServiceConcurrentWritesTest : public ServiceFixture {
+// Two sides that act at the same moment, round after round: run() has each side call the
+// action with its number at once and returns when both are done.
+class TwoAtOnce {
+public:
+    TwoAtOnce()
+    {
+        for (int side = 0; side < 2; ++side) {
+            threads.emplace_back([this, side] {
+                for (;;) {
+                    meet.arrive_and_wait();
+                    if (stop) return;
+                    action(side);
+                    meet.arrive_and_wait();
+                }
+            });
+        }
+    }
+    ~TwoAtOnce()
+    {
+        stop = true;
+        meet.arrive_and_wait();
+        for (std::thread& thread : threads) thread.join();
+    }
+    void run(std::function<void(int side)> act)
+    {
+        action = std::move(act);
+        meet.arrive_and_wait();
+        meet.arrive_and_wait();
+    }
+
+private:
+    std::barrier<> meet{3};
+    std::function<void(int)> action;
+    bool stop = false;
+    std::vector<std::thread> threads;
+};
+
+// Two service processes on one database.
+class ServiceTwoProcessesFixture : public ServiceFixture {
 protected:
     void SetUp() override
     {
@@ -242,6 +281,18 @@ protected:
         options.sharedDatabase = service->getDatabase();
         second = std::make_unique<ServiceProcess>(options);
         ASSERT_TRUE(second->start()) << second->getError();
+    }
+
+    std::unique_ptr<ServiceProcess> second;
+};
+
+// One player writing through both processes at once.
+class ServiceConcurrentWritesTest : public ServiceTwoProcessesFixture {
+protected:
+    void SetUp() override
+    {
+        ServiceTwoProcessesFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         player = newPlayer();
         for (ServiceProcess* process : {service.get(), second.get()}) {
             writers.push_back(std::make_unique<ServiceClient>(*process));
@@ -258,28 +309,15 @@ protected:
              const std::function<std::pair<int64_t, bool>()>& read)
     {
         int refused = 0;
-        std::barrier meet(3);
+        TwoAtOnce both;
         int64_t revisions[2] = {0, 0};
         ServiceReply replies[2];
-        bool stop = false;
-        std::vector<std::thread> threads;
-        for (int side = 0; side < 2; ++side) {
-            threads.emplace_back([&, side] {
-                for (;;) {
-                    meet.arrive_and_wait();
-                    if (stop) return;
-                    replies[side] = write(*writers[side], revisions[side]);
-                    meet.arrive_and_wait();
-                }
-            });
-        }
         for (int trial = 0; trial < trials; ++trial) {
             const int64_t older = 2 * trial + 1;
             const int older_side = trial % 2;
             revisions[older_side] = older;
             revisions[1 - older_side] = older + 1;
-            meet.arrive_and_wait();
-            meet.arrive_and_wait();
+            both.run([&](int side) { replies[side] = write(*writers[side], revisions[side]); });
             const ServiceReply& olderReply = replies[older_side];
             const ServiceReply& newerReply = replies[1 - older_side];
             EXPECT_TRUE(newerReply.ok()) << "trial " << trial << ": " << newerReply.status << " " << newerReply.body;
@@ -293,15 +331,11 @@ protected:
             EXPECT_TRUE(whole) << "trial " << trial << ": the stored content is not the stored revision's";
             if (stored != older + 1) break;
         }
-        stop = true;
-        meet.arrive_and_wait();
-        for (std::thread& thread : threads) thread.join();
         return refused;
     }
 
     int trials() const { return GetParam() == ServiceBackend::Postgres ? 200 : 50; }
 
-    std::unique_ptr<ServiceProcess> second;
     std::unique_ptr<ServiceClient> player;
     std::vector<std::unique_ptr<ServiceClient>> writers;
 };
@@ -365,6 +399,152 @@ TEST_P(ServiceConcurrentWritesTest, AnOlderPlayerFileNeverReplacesANewerOne)
 }
 
 INSTANTIATE_SERVICE_BACKENDS(ServiceConcurrentWritesTest);
+
+// Two installations of one account (the second logged in with the mailed password), each
+// writing through its own service process on one database.
+class ServiceTwoInstallationsTest : public ServiceTwoProcessesFixture {
+protected:
+    void SetUp() override
+    {
+        ServiceTwoProcessesFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        desktop = std::make_unique<ServiceClient>(*service);
+        ASSERT_TRUE(desktop->signUp());
+        ASSERT_TRUE(desktop->post("/createaccount", R"({"nickname":"Ada","email":"ada@example.org"})").ok());
+        const std::string password = service->mailedPassword("ada@example.org");
+        ASSERT_FALSE(password.empty());
+        laptop = std::make_unique<ServiceClient>(*second);
+        ASSERT_TRUE(laptop->signUp());
+        const ServiceReply login =
+            laptop->post("/login", R"({"email":"ada@example.org","password":)" + jsonText(password) + "}");
+        ASSERT_TRUE(login.ok()) << login.body;
+        ASSERT_NE(desktop->gappid, laptop->gappid);
+    }
+
+    // What one side sends: the revision written, the revision read (-1: none named, as a
+    // writer that does not say sends) and the content's mark.
+    using Write = std::function<ServiceReply(ServiceClient&, int64_t revision, int64_t read, const std::string& mark)>;
+    // The stored revision and mark.
+    using Read = std::function<std::pair<int64_t, std::string>()>;
+
+    // Trials of both installations writing revision n + 1 over the stored n at once (every
+    // other trial naming no revision read): exactly one is stored each time, the other refused
+    // with HTTP 409 naming n + 1, and the stored content is the one answered as stored. The
+    // very same write sent again by the installation that stored it is answered as done and
+    // changes nothing; the refused one sent again is refused again.
+    void race(int64_t first, const Write& write, const Read& read)
+    {
+        ServiceClient* sides[2] = {desktop.get(), laptop.get()};
+        TwoAtOnce both;
+        int64_t revision = first;
+        ServiceReply replies[2];
+        int wins[2] = {0, 0};
+        for (int trial = 0; trial < kTrials; ++trial) {
+            const int64_t stored = revision;
+            revision = stored + 1;
+            const int64_t base = trial % 2 == 0 ? stored : -1;
+            both.run([&](int side) {
+                replies[side] =
+                    write(*sides[side], revision, base, std::to_string(revision) + "/" + std::to_string(side));
+            });
+            const int winner = replies[0].ok() ? 0 : 1;
+            const ServiceReply& won = replies[winner];
+            const ServiceReply& lost = replies[1 - winner];
+            EXPECT_TRUE(won.ok()) << "trial " << trial << ": neither was stored: " << won.status << " " << won.body;
+            EXPECT_FALSE(lost.ok()) << "trial " << trial << ": both were answered as stored";
+            EXPECT_EQ(lost.status, 409) << "trial " << trial << ": " << lost.body;
+            EXPECT_EQ(lost.number("revision"), static_cast<double>(revision)) << lost.body;
+            const std::string mark = std::to_string(revision) + "/" + std::to_string(winner);
+            EXPECT_EQ(read(), std::pair(revision, mark)) << "trial " << trial;
+            if (!won.ok() || lost.ok()) break;
+            ++wins[winner];
+            if (trial % 50 == 1) {
+                const ServiceReply again = write(*sides[winner], revision, base, mark);
+                EXPECT_TRUE(again.ok()) << "trial " << trial << ": the same write again: " << again.body;
+                const ServiceReply refused = write(*sides[1 - winner], revision, base,
+                                                   std::to_string(revision) + "/" + std::to_string(1 - winner));
+                EXPECT_EQ(refused.status, 409) << "trial " << trial << ": the refused write again: " << refused.body;
+                EXPECT_EQ(read(), std::pair(revision, mark)) << "trial " << trial;
+            }
+        }
+        RecordProperty("desktop_stored", wins[0]);
+        RecordProperty("laptop_stored", wins[1]);
+    }
+
+    static constexpr int kTrials = 200;
+    std::unique_ptr<ServiceClient> desktop;
+    std::unique_ptr<ServiceClient> laptop;
+};
+
+TEST_P(ServiceTwoInstallationsTest, OfTwoProfilesWrittenOverTheSameCopyOneIsStoredTheOtherRefused)
+{
+    auto profile = [](int64_t revision, int64_t read, const std::string& mark) {
+        return "{\"_revision\":" + std::to_string(revision) +
+               (read >= 0 ? ",\"_cloudRevision\":" + std::to_string(read) : std::string()) +
+               ",\"note\":" + jsonText(mark) + "}";
+    };
+    ASSERT_TRUE(desktop->post("/profile/update", profile(1, -1, "1/0")).ok());
+    race(
+        1,
+        [&](ServiceClient& writer, int64_t revision, int64_t read, const std::string& mark) {
+            return writer.post("/profile/update", profile(revision, read, mark));
+        },
+        [&] {
+            const ServiceReply got = laptop->post("/profile/get", "{\"userid\":" + jsonText(desktop->kivid) + "}");
+            const qz::tools::JSONNode* stored = got.get("profile");
+            if (stored == nullptr || !stored->contains_node_at_key("note"))
+                return std::pair<int64_t, std::string>(-1, "");
+            EXPECT_FALSE(stored->contains_node_at_key("_cloudRevision")) << "the revision read is not stored";
+            return std::pair<int64_t, std::string>(stored->get("_revision")->as_int(),
+                                                   stored->get("note")->as_string());
+        });
+}
+
+TEST_P(ServiceTwoInstallationsTest, OfTwoWorldRecordsWrittenOverTheSameCopyOneIsStoredTheOtherRefused)
+{
+    auto world = [](int64_t revision, int64_t read, const std::string& mark) {
+        return "{\"title\":" + jsonText(mark) + ",\"revision\":" + std::to_string(revision) +
+               (read >= 0 ? ",\"_cloudRevision\":" + std::to_string(read) : std::string()) + "}";
+    };
+    const ServiceReply created =
+        desktop->post("/query", queryBody("create", "world", "\"body\":" + world(1, -1, "1/0")));
+    ASSERT_TRUE(created.ok()) << created.body;
+    const std::string id = created.text("_id");
+    race(
+        1,
+        [&](ServiceClient& writer, int64_t revision, int64_t read, const std::string& mark) {
+            return writer.post(
+                "/query",
+                queryBody("update", "world", "\"id\":" + jsonText(id) + ",\"body\":" + world(revision, read, mark)));
+        },
+        [&] {
+            const ServiceReply got = laptop->post("/query", searchById("world", id));
+            const qz::tools::JSONNode* hits = got.get("hits");
+            if (hits == nullptr || hits->as_array().size() != 1) return std::pair<int64_t, std::string>(-1, "");
+            const qz::tools::JSONNode* stored = hits->as_array().front();
+            return std::pair<int64_t, std::string>(stored->get("revision")->as_int(),
+                                                   stored->get("title")->as_string());
+        });
+}
+
+TEST_P(ServiceTwoInstallationsTest, OfTwoFilesOfAWorldWrittenOverTheSameCopyOneIsStoredTheOtherRefused)
+{
+    ASSERT_TRUE(desktop->upload("castle.map", "1/0", "bytes/octetstream", 1).ok());
+    race(
+        1,
+        [&](ServiceClient& writer, int64_t revision, int64_t read, const std::string& mark) {
+            return writer.upload("castle.map", mark, "bytes/octetstream", revision, read);
+        },
+        [&] {
+            // The file holds its mark, which begins with its revision.
+            const std::string stored = laptop->get("/getplayerfile/" + desktop->kivid + "/castle.map").body;
+            return std::pair<int64_t, std::string>(std::atoll(stored.c_str()), stored);
+        });
+    // An upload that names no revision does not replace a versioned file.
+    EXPECT_EQ(laptop->upload("castle.map", "unversioned").status, 409);
+}
+
+INSTANTIATE_SERVICE_BACKENDS(ServiceTwoInstallationsTest);
 
 class ServiceMailRecoveryTest : public ServiceFixture {
 protected:

@@ -70,10 +70,20 @@ ServiceClient::ServiceClient(const std::string& baseUrl, const std::string& cert
 
 ServiceClient::~ServiceClient() = default;
 
+std::string ServiceClient::defaultSalt()
+{
+    return service::defaultHandshakeSalt();
+}
+
 std::string ServiceClient::sign(const std::string& cookie)
 {
+    return sign(cookie, service::defaultHandshakeSalt());
+}
+
+std::string ServiceClient::sign(const std::string& cookie, const std::string& salt)
+{
     qz::tools::SHA1Digest digest;
-    const std::string text = cookie + service::defaultHandshakeSalt();
+    const std::string text = cookie + salt;
     digest.init();
     digest.update(text.data(), text.size());
     return digest.hexDigest();
@@ -120,12 +130,13 @@ ServiceReply ServiceClient::get(const std::string& path)
 }
 
 ServiceReply ServiceClient::upload(const std::string& fileName, const std::string& bytes,
-                                   const std::string& contentType, int64_t revision)
+                                   const std::string& contentType, int64_t revision, int64_t cloudRevision)
 {
     httplib::Headers headers;
     if (!cookie.empty()) headers.emplace("Cookie", "connect.sid=" + cookie);
     httplib::MultipartFormDataItems items = {{"file", bytes, fileName, contentType}, {"filename", fileName, "", ""}};
     if (revision >= 0) items.push_back({"revision", std::to_string(revision), "", ""});
+    if (cloudRevision >= 0) items.push_back({"cloud_revision", std::to_string(cloudRevision), "", ""});
     return timed([&] { return http->Post("/api/sendplayerfile", headers, items); });
 }
 
@@ -134,7 +145,8 @@ bool ServiceClient::signUp()
     cookie.clear();
     if (post("/createtmpaccount", "").status != 401) return false;
     if (post("/hello", R"({"gappid":"","deviceid":"","gameid":"3"})").status != 200) return false;
-    const ServiceReply authenticated = post("/authenticate", "{\"data\":" + jsonText(sign(cookie)) + "}");
+    const ServiceReply authenticated =
+        post("/authenticate", "{\"data\":" + jsonText(sign(cookie, handshakeSalt)) + "}");
     if (!authenticated.ok()) return false;
     gappid = authenticated.text("gappid");
     deviceid = authenticated.text("deviceid");
@@ -153,8 +165,8 @@ bool ServiceClient::signIn(const std::string& version)
     const ServiceReply hello = post("/hello", "{\"gappid\":" + jsonText(gappid) +
                                                   ",\"deviceid\":" + jsonText(deviceid) + ",\"gameid\":\"3\"}");
     if (!hello.ok()) return false;
-    return post("/authenticate", "{\"data\":" + jsonText(sign(cookie)) + ",\"version\":" + jsonText(version) +
-                                     R"(,"lang":"en","timezone":"Europe/Paris","syscode":"4.4.2"})")
+    return post("/authenticate", "{\"data\":" + jsonText(sign(cookie, handshakeSalt)) + ",\"version\":" +
+                                     jsonText(version) + R"(,"lang":"en","timezone":"Europe/Paris","syscode":"4.4.2"})")
         .ok();
 }
 

@@ -49,22 +49,28 @@ public:
 
     ServiceReply post(const std::string& path, const std::string& body);
     ServiceReply get(const std::string& path);
-    // "/sendplayerfile": the parts "file" and "filename", as the game sends them, and the part
-    // "revision" when one is given (not negative).
+    // "/sendplayerfile": the parts "file" and "filename", as the game sends them, and the parts
+    // "revision" and "cloud_revision" (the revision read) when they are given (not negative).
     ServiceReply upload(const std::string& fileName, const std::string& bytes,
-                        const std::string& contentType = "bytes/octetstream", int64_t revision = -1);
+                        const std::string& contentType = "bytes/octetstream", int64_t revision = -1,
+                        int64_t cloudRevision = -1);
 
-    // The signature "/authenticate" expects for a session cookie.
+    // The signature "/authenticate" expects for a session cookie (with the service's default
+    // salt, or the one given).
     static std::string sign(const std::string& cookie);
+    static std::string sign(const std::string& cookie, const std::string& salt);
 
     std::string cookie;
     std::string kivid;
     std::string gappid;
     std::string deviceid;
+    // The handshake salt of the service (its default unless the service was given another).
+    std::string handshakeSalt = defaultSalt();
     // When set, the time of every exchange in milliseconds is appended to it.
     std::vector<double>* latencies = nullptr;
 
 private:
+    static std::string defaultSalt();
     template <class Exchange>
     ServiceReply timed(Exchange exchange);
     ServiceReply reply(int status, const std::string& body, const std::string& setCookie);

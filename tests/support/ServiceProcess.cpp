@@ -273,4 +273,24 @@ std::string ServiceProcess::baseUrl() const
     return std::string(options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port);
 }
 
+std::string ServiceProcess::mailedPassword(const std::string& email) const
+{
+    std::string found;
+    std::filesystem::file_time_type newest;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(outboxFolder(), error)) {
+        if (entry.path().extension() != ".eml") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string mail = text.str();
+        const size_t at = mail.find("\n    ");
+        if (mail.find("To: " + email) == std::string::npos || at == std::string::npos) continue;
+        if (!found.empty() && entry.last_write_time() < newest) continue;
+        newest = entry.last_write_time();
+        found = mail.substr(at + 5, mail.find('\n', at + 5) - at - 5);
+    }
+    return found;
+}
+
 } // namespace testsupport

@@ -65,6 +65,9 @@ public:
     // The certificate an HTTPS service answers with (its own self-signed one).
     std::string certificateFile() const { return dataFolder + "/cert.pem"; }
     std::string outboxFolder() const { return dataFolder + "/outbox"; }
+    // The password (the line indented by four blanks) of the newest mail in the outbox to an
+    // address; empty when there is none.
+    std::string mailedPassword(const std::string& email) const;
     // The SQLite file, or the PostgreSQL connection string with the test's schema.
     const std::string& getDatabase() const { return database; }
     const std::string& getError() const { return error; }

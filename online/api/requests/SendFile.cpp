@@ -10,9 +10,18 @@ SendFile::SendFile(std::string localPath, std::string fileName, std::string cont
 {
 }
 
+void SendFile::setRevisions(int32_t fileRevision, int32_t readRevision)
+{
+    revision = fileRevision;
+    cloudRevision = fileRevision >= 0 ? readRevision : -1;
+}
+
 void SendFile::prepare()
 {
     http.formParts = {FormPart{"file", localPath, contentType, true}, FormPart{"filename", fileName, "", false}};
+    if (revision >= 0) http.formParts.push_back(FormPart{"revision", std::to_string(revision), "", false});
+    if (cloudRevision >= 0)
+        http.formParts.push_back(FormPart{"cloud_revision", std::to_string(cloudRevision), "", false});
     http.method = HttpRequestData::POST;
 }
 

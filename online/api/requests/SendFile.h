@@ -13,9 +13,17 @@ class SendFile : public ApiRequest {
 public:
     SendFile(std::string localPath, std::string fileName, std::string contentType);
 
+    // The file belongs to a world (its map or thumbnail): the upload carries the world's
+    // revision ("revision") and, when known, the revision of the copy it replaces
+    // ("cloud_revision"), and the service refuses it (HTTP 409) when another installation
+    // wrote the file since. Negative: not sent.
+    void setRevisions(int32_t revision, int32_t cloudRevision);
+
     std::string localPath;
     std::string fileName;
     std::string contentType;
+    int32_t revision = -1;
+    int32_t cloudRevision = -1;
     // Filled from the answer's "path".
     std::string storedPath;
 
