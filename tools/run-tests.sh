@@ -10,9 +10,11 @@ JOBS="${JOBS:-$(nproc)}"
 export ALSOFT_DRIVERS=null PIXELWORLD_TEST=1
 cd "$BUILD_DIR"
 echo "=== $(date +%T): tests"
+# Each test's outcome, skips included, in Testing/results.xml (CI counts the play tests that ran).
+CTEST=(ctest --output-on-failure -j "$JOBS" --output-junit "$PWD/Testing/results.xml")
 # Rendering tests need a display; run under a virtual X server when none is present.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j "$JOBS"
+  xvfb-run -a -s "-screen 0 1280x800x24" "${CTEST[@]}"
 else
-  ctest --output-on-failure -j "$JOBS"
+  "${CTEST[@]}"
 fi

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -625,7 +626,11 @@ RunResult playOnce(const std::string& repository, const std::string& storage, co
 
 bool cannotDraw(const RunResult& result)
 {
-    return result.exited && result.exitCode == playtest::kCannotDraw;
+    const bool cannot = result.exited && result.exitCode == playtest::kCannotDraw;
+    const char* ci = std::getenv("CI");
+    if (cannot && ci != nullptr && *ci != '\0')
+        ADD_FAILURE() << "no off-screen GL context, and under CI every play test runs";
+    return cannot;
 }
 
 void expectCleanEnd(const RunResult& result, const char* what)

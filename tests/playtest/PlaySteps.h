@@ -184,7 +184,8 @@ enum class RunEnd { CloseWindow, Finish };
 // then the end. kCannotDraw where the game could not draw.
 RunResult playOnce(const std::string& repository, const std::string& storage, const std::string& pictures,
                    const std::function<void(PlaySession&)>& script, RunEnd end, int firstStep = 1);
-// False when the run could not draw on this machine.
+// Whether the run could not draw on this machine: the test then skips, except under CI (the
+// variable CI set), where it has failed already, since a play test that does not run hides faults.
 bool cannotDraw(const RunResult& result);
 void expectCleanEnd(const RunResult& result, const char* what);
 
