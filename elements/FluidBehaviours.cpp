@@ -74,10 +74,27 @@ void WaterBehaviour::setup()
 void WaterBehaviour::onTemperatureTransition(float t)
 {
     if (t > owner->getHighThreshold()) {
-        setTemperatureAt(owner->cell.x, owner->cell.y, tweak(Tweak::WaterToSteamExo));
+        const float steamCell = tweak(Tweak::WaterToSteamExo);
+        quenchLava(steamCell);
+        setTemperatureAt(owner->cell.x, owner->cell.y, steamCell);
         convertTo("Steam");
     } else {
         convertTo("Ice");
+    }
+}
+
+// Lava heats its own cell by far more every step than the field's exchange can draw out of it
+// through a neighbour, so boiling water cools it here: the water takes the heat of the lava
+// beside and under it, which sets into stone as cool as the new steam. Lava already below its
+// setting point is left to set by itself (its crossing is on its way).
+void WaterBehaviour::quenchLava(float steamCell)
+{
+    static const StringHash lava("Lava");
+    for (Particle* p : getNeighbours4OfType(lava)) {
+        const CellCoord at = p->cell;
+        if (temperatureAt(at.x, at.y) >= p->getLowThreshold() && getGrid()->convertParticle(p, "Stone")) {
+            setTemperatureAt(at.x, at.y, steamCell);
+        }
     }
 }
 

@@ -26,6 +26,8 @@ public:
     // when the water boils.
 
 private:
+    // Boiling against lava: the lava beside and under the water sets into stone.
+    void quenchLava(float steamCell);
     // isAtRest with the depot's numbered elements at hand.
     bool restsAmong(const std::vector<const ParticleDescriptor*>& numbered) const;
 };

@@ -26,15 +26,17 @@ using qz::tools::JSONNode;
 // and the fluid levelling came to run in bands of the board side by side: the order in which
 // particles are stepped and moved and bodies levelled, and the generators their rules draw from,
 // are the bands' (the same with 0, 1 or 2 workers), no longer one walk of the whole board. The
-// powders' colours carry the alpha 254 (they mark loose grains for the drawing).
-constexpr uint64_t kSteppedWorld = 5435860641850582098ull;
+// powders' colours carry the alpha 254 (they mark loose grains for the drawing). Stored again
+// when boiling stopped heating its cell and water boiling on lava came to set it into stone.
+constexpr uint64_t kSteppedWorld = 8726959681106740203ull;
 constexpr uint64_t kRestingLake = 13196592608169029506ull;
 // The world ten bands wide after 150 steps, stored before the step learnt to skip work that
-// changes nothing: a skip that changed a single draw or move would show here.
-constexpr uint64_t kWideWorld = 15729726402911668573ull;
+// changes nothing: a skip that changed a single draw or move would show here. Stored again, with
+// its looks, when boiling stopped heating its cell (its lava lies by ice that melts).
+constexpr uint64_t kWideWorld = 6954352084459490048ull;
 // The surface looks of that world's particles (levels, textures), which its records' text does
 // not hold; stored likewise.
-constexpr uint64_t kWideWorldLooks = 10148198800570712143ull;
+constexpr uint64_t kWideWorldLooks = 5093740634366979741ull;
 
 uint64_t fnv1a(const std::string& text, uint64_t h = 14695981039346656037ull)
 {
@@ -292,13 +294,14 @@ TEST_F(BoardStepPin, RecordsAreTheTreesTextAndReadBackAsTheJSONReaderReadsThem)
         }
     }
     EXPECT_GT(withState, 0u);
+    // Most of them stand in the top row, which the stepped world leaves empty.
     const char* handWritten[] = {
         R"({"color":[1,2,3,4],"position":[-0,5],"transXParticle":1,"type":"Sand","velocity":[0,-0.5]})",
-        R"({"color":[300,2.9,3,4],"position":[1.5e1,6E0],"transXParticle":0,"type":"Stone","velocity":[1e-2,0]})",
-        R"({"color":[1,2,3,4],"position":[2,7],"transXParticle":0,"type":"NoSuchElement","velocity":[0,0]})",
-        R"({"color":[1,2,3,4],"position":[3,7],"transXParticle":0,"type":"Sand","velocity":[0,0]} x)",
-        R"({"color":[1,2,3,4],"position":[4,7],"transXParticle":0,"type":"Sa\u006ed","velocity":[0,0]})",
-        "{\"color\":[1,2,3,4],\"position\":[5,7],\"transXParticle\":0,\"type\":\"Sand\",\"velocity\":[0,0]} \t\r\n",
+        R"({"color":[300,2.9,3,4],"position":[1.5e1,6.3E1],"transXParticle":0,"type":"Stone","velocity":[1e-2,0]})",
+        R"({"color":[1,2,3,4],"position":[2,63],"transXParticle":0,"type":"NoSuchElement","velocity":[0,0]})",
+        R"({"color":[1,2,3,4],"position":[3,63],"transXParticle":0,"type":"Sand","velocity":[0,0]} x)",
+        R"({"color":[1,2,3,4],"position":[4,63],"transXParticle":0,"type":"Sa\u006ed","velocity":[0,0]})",
+        "{\"color\":[1,2,3,4],\"position\":[5,63],\"transXParticle\":0,\"type\":\"Sand\",\"velocity\":[0,0]} \t\r\n",
         // Whole numbers of up to 15 digits, then 16 and 17, negative ones and leading zeros.
         R"({"color":[123456789012345,999999999999999,-1,-255],"position":[90,62],"transXParticle":0,"type":"Sand",)"
         R"("velocity":[-3,12]})",
@@ -334,9 +337,9 @@ TEST_F(BoardStepPin, RecordsAreTheTreesTextAndReadBackAsTheJSONReaderReadsThem)
     EXPECT_EQ(std::get<2>(viaQuick), std::get<2>(viaGeneral));
     EXPECT_EQ(viaKept, viaGeneral);
     EXPECT_EQ(readBack(general, true), viaGeneral);
-    EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[15,6])"), std::string::npos);
-    EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[4,7])"), std::string::npos);
-    EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[5,7])"), std::string::npos);
+    EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[15,63],"transXParticle":0,"type":"Stone")"), std::string::npos);
+    EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[4,63],"transXParticle":0,"type":"Sand")"), std::string::npos);
+    EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[5,63],"transXParticle":0,"type":"Sand")"), std::string::npos);
     EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[90,62],"transXParticle":0,"type":"Sand","velocity":[-3,12])"),
               std::string::npos);
     EXPECT_NE(std::get<1>(viaQuick).find(R"("position":[91,62])"), std::string::npos);

@@ -33,10 +33,51 @@ TEST_F(Fluids, WaterBoilsIntoSteamAfterHeatingItsCellAndFreezesIntoIce)
     EXPECT_EQ(typeAt(8, 4), "Ice");
 }
 
-// A glass box of water standing on heaters, stepped as the game steps it: the water boils,
-// its steam rises above the pool and the pool sinks. Boiling writes "Water -> Steam Exo" into
-// the cell, so the new steam is hot enough to stay steam.
-TEST_F(Fluids, AGlassBoxOfWaterOnHeatersBoilsAway)
+// Boiling leaves its cell no hotter than the boiling point: water that falls into a cell just
+// boiled does not boil again until something heats the cell once more. Were the new steam's
+// cell hotter, each drop entering it would boil without any heat given: a layer of steam would
+// keep itself up over a pool with nothing under it.
+TEST_F(Fluids, BoilingTakesHeatAndMakesNone)
+{
+    EXPECT_LE(tweak("Water -> Steam Exo"), tweak("Water -> Steam"));
+    const float boiling = tweak("Water -> Steam");
+    Particle* water = put(4, 4, "Water");
+    water->onTemperatureTransition(boiling + 1.0f);
+    ASSERT_EQ(typeAt(4, 4), "Steam");
+    EXPECT_LE(field->get(4, 4), boiling);
+    grid->removeParticle(grid->getParticle(4, 4));
+    put(4, 4, "Water");
+    board->getTemperature()->update(0.0f);
+    EXPECT_EQ(typeAt(4, 4), "Water");
+}
+
+// Water boiling against lava takes the lava's heat: the lava beside and under it sets into
+// stone as cool as the new steam; lava only touching the boiling cell at a corner stays.
+TEST_F(Fluids, WaterBoilingOnLavaSetsTheLavaBesideItIntoStone)
+{
+    for (uint32_t x = 3; x <= 7; ++x) put(x, 3, "Lava");
+    put(4, 4, "Lava");
+    put(6, 4, "Lava");
+    Particle* water = put(5, 4, "Water");
+    water->onTemperatureTransition(tweak("Water -> Steam") + 500.0f);
+    EXPECT_EQ(typeAt(5, 4), "Steam");
+    for (const auto& [x, y] : {std::pair{5u, 3u}, std::pair{4u, 4u}, std::pair{6u, 4u}}) {
+        EXPECT_EQ(typeAt(x, y), "Stone") << x << "," << y;
+        EXPECT_FLOAT_EQ(field->get(x, y), tweak("Water -> Steam Exo")) << x << "," << y;
+    }
+    EXPECT_EQ(typeAt(4, 3), "Lava");
+    EXPECT_EQ(typeAt(6, 3), "Lava");
+    // Water freezing beside lava does nothing to it.
+    Particle* cold = put(3, 4, "Water");
+    cold->onTemperatureTransition(tweak("Water -> Ice") - 1.0f);
+    EXPECT_EQ(typeAt(3, 4), "Ice");
+    EXPECT_EQ(typeAt(3, 3), "Lava");
+}
+
+// A glass box of water standing on heaters, stepped as the game steps it: the water boils at the
+// bottom, its steam bubbles up through the pool and turns back into water in the cool air over
+// it, so the pool keeps its water. (Heat belongs to the cells, not to the steam.)
+TEST_F(Fluids, AGlassBoxOfWaterOnHeatersBoilsAtTheBottomAndKeepsItsWater)
 {
     constexpr uint32_t kLeft = 4, kRight = 27, kSurface = 9;
     for (uint32_t x = kLeft; x <= kRight; ++x) {
@@ -49,22 +90,21 @@ TEST_F(Fluids, AGlassBoxOfWaterOnHeatersBoilsAway)
     }
     for (uint32_t x = kLeft + 1; x < kRight; ++x)
         for (uint32_t y = 2; y <= kSurface; ++y) put(x, y, "Water");
-    auto count = [&](const char* type, uint32_t fromRow) {
+    auto count = [&](const char* type) {
         int n = 0;
         for (uint32_t x = kLeft + 1; x < kRight; ++x)
-            for (uint32_t y = fromRow; y < grid->getHeight(); ++y) n += typeAt(x, y) == type ? 1 : 0;
+            for (uint32_t y = 2; y < grid->getHeight(); ++y) n += typeAt(x, y) == type ? 1 : 0;
         return n;
     };
-    const int pool = count("Water", 2);
-    int mostSteamAbove = 0;
+    const int pool = count("Water");
+    int mostSteam = 0;
     for (int i = 0; i < 22 * 40; ++i) {
         board->update(1.0f / 22.0f);
-        mostSteamAbove = std::max(mostSteamAbove, count("Steam", kSurface + 1));
+        mostSteam = std::max(mostSteam, count("Steam"));
+        ASSERT_EQ(count("Water") + count("Steam"), pool) << "after step " << i;
     }
-    EXPECT_GE(mostSteamAbove, 10) << "steam rises above the pool";
-    const int left = count("Water", 2);
-    EXPECT_LT(left, pool - 2 * int(kRight - kLeft - 1))
-        << "the pool sank by more than two rows: " << left << " of " << pool;
+    EXPECT_GE(mostSteam, 5) << "the pool boils";
+    EXPECT_GE(count("Water"), pool * 4 / 5);
 }
 
 TEST_F(Fluids, WaterSoaksIntoItsNeighboursAndIsUsedUp)

@@ -110,9 +110,10 @@ TEST(ElementData, TweaksCoverEveryNameTheSimulationReads)
     EXPECT_LT(t("Water -> Ice"), t("Normal Temp"));
     EXPECT_LT(t("Normal Temp"), t("Steam -> Water"));
     EXPECT_LT(t("Steam -> Water"), t("Water -> Steam"));
-    // New steam starts hot enough to stay steam in its cell.
-    EXPECT_GE(t("Water -> Steam Exo"), t("Water -> Steam"));
-    EXPECT_LT(t("Water -> Steam Exo"), t("Max Temp"));
+    // New steam starts hot enough to stay steam in its cell, and no hotter than the boiling
+    // point: a cell left hotter would boil every drop that falls into it, heat or no heat.
+    EXPECT_GT(t("Water -> Steam Exo"), t("Steam -> Water"));
+    EXPECT_LE(t("Water -> Steam Exo"), t("Water -> Steam"));
     EXPECT_LT(t("Water -> Steam"), t("Lava -> Stone"));
     EXPECT_LT(t("Lava -> Stone"), t("Lava Temp"));
     EXPECT_LT(t("Lava Temp"), t("Max Temp"));
