@@ -80,6 +80,11 @@ const std::vector<std::vector<const char*>> kSteps = {
         "ALTER TABLE records ADD COLUMN writer TEXT NOT NULL DEFAULT ''",
         "ALTER TABLE files ADD COLUMN writer TEXT NOT NULL DEFAULT ''",
     },
+    // 5: the game's own quest worlds the service has shared, each once: one an editor took out
+    // of the gallery later is not shared again at the next start.
+    {
+        "CREATE TABLE shared_quest_worlds (id TEXT PRIMARY KEY, shared BIGINT NOT NULL)",
+    },
 };
 
 std::string forBackend(const char* statement, Database::Backend backend)

@@ -4,6 +4,7 @@
 #include "server/Crypto.h"
 #include "server/JsonFields.h"
 #include "server/Listener.h"
+#include "server/QuestWorlds.h"
 #include "server/Schema.h"
 
 #include "foundation/Log.h"
@@ -224,6 +225,7 @@ Service::Service(ServiceOptions givenOptions) : options(std::move(givenOptions))
     makeDataFolder(options.dataFolder);
     database = Database::open(options.databaseLocation(), static_cast<size_t>(options.threads));
     migrateSchema(*database);
+    shareGameQuestWorlds(*database, options.questWorldsFolder, nowMilliseconds());
     // Mail of accounts committed by a process that died before writing it.
     deliverQueuedMail();
     if (const char* fault = std::getenv("PIXELWORLD_SERVICE_FAULT"); fault != nullptr)
@@ -435,6 +437,8 @@ int Service::runAdministration(const ServiceOptions& options)
     makeDataFolder(options.dataFolder);
     std::unique_ptr<Database> database = Database::open(options.databaseLocation(), 1);
     migrateSchema(*database);
+    if (isDailyQuestCommand(options.adminCommand))
+        return runDailyQuestCommand(*database, options.adminCommand, options.adminArgument, stdout);
     if (options.adminCommand == "maintenance") {
         const std::string value = options.adminArgument == "on" ? "1" : "0";
         database->transaction(Database::Access::Write, [&](SqlSession& sql) {

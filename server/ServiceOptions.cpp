@@ -1,5 +1,7 @@
 #include "server/ServiceOptions.h"
 
+#include "server/QuestWorlds.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -92,8 +94,19 @@ std::string serviceUsage()
            "  --handshake-salt TEXT   16 characters shared with the game (or $PIXELWORLD_HANDSHAKE_SALT)\n"
            "  --kivid-passphrase TEXT shared with the game (or $PIXELWORLD_KIVID_PASSPHRASE); it\n"
            "                          opens no account by itself\n"
+           "  --quest-worlds DIR      the game's own quest worlds (default: GameResources/QuestWorlds\n"
+           "                          of the working directory, else of the source tree); each\n"
+           "                          one the database has not had is shared at the start, as the\n"
+           "                          editors' account \"Pixel World\", in the gallery and as a\n"
+           "                          daily quest; one an editor removes is not shared again\n"
+           "  --no-quest-worlds       share none of them\n"
            "Administration (runs once on the database and exits):\n"
            "  --grant-editor ACCOUNT  --revoke-editor ACCOUNT  --maintenance on|off\n"
+           "  --add-daily-quest WORLD     makes the shared world a daily quest (tag quest100)\n"
+           "  --remove-daily-quest WORLD  makes it an ordinary shared world again\n"
+           "  --list-daily-quests     prints each daily quest: id, difficulty, title\n"
+           "  Editors mark daily quests from the game too (\"/world/editorialupdate\" with the\n"
+           "  special tag quest100).\n"
            "Texts holding a NUL or text that is not UTF-8 are refused (HTTP 400). Every limit and\n"
            "refusal: docs/online-service.md.\n";
 }
@@ -112,6 +125,7 @@ bool parseServiceOptions(const std::vector<std::string>& arguments, ServiceOptio
         options.kividPassphrase = defaultKividPassphrase();
     }
 
+    bool questWorldsGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
         auto value = [&](std::string& out) {
@@ -177,9 +191,18 @@ bool parseServiceOptions(const std::vector<std::string>& arguments, ServiceOptio
             ok = value(options.handshakeSalt);
         } else if (name == "--kivid-passphrase") {
             ok = value(options.kividPassphrase);
-        } else if (name == "--grant-editor" || name == "--revoke-editor" || name == "--maintenance") {
+        } else if (name == "--quest-worlds") {
+            ok = value(options.questWorldsFolder) && !options.questWorldsFolder.empty();
+            questWorldsGiven = true;
+        } else if (name == "--no-quest-worlds") {
+            options.questWorldsFolder.clear();
+            questWorldsGiven = true;
+        } else if (name == "--grant-editor" || name == "--revoke-editor" || name == "--maintenance" ||
+                   name == "--add-daily-quest" || name == "--remove-daily-quest") {
             options.adminCommand = name.substr(2);
             ok = value(options.adminArgument);
+        } else if (name == "--list-daily-quests") {
+            options.adminCommand = name.substr(2);
         } else {
             error = "unknown option " + name;
             return false;
@@ -201,6 +224,7 @@ bool parseServiceOptions(const std::vector<std::string>& arguments, ServiceOptio
         error = "--maintenance takes on or off";
         return false;
     }
+    if (!questWorldsGiven) options.questWorldsFolder = defaultQuestWorldsFolder();
     return true;
 }
 

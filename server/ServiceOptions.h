@@ -48,8 +48,13 @@ struct ServiceOptions {
     std::string handshakeSalt;
     std::string kividPassphrase;
 
+    // The game's own quest worlds, shared as daily quests at a start that has not shared them
+    // yet (server/QuestWorlds.h); empty: none. The command line's default is the game's folder.
+    std::string questWorldsFolder;
+
     // One-off administration instead of serving: "grant-editor", "revoke-editor" with an
-    // account id, or "maintenance" with "on"/"off".
+    // account id, "maintenance" with "on"/"off", "add-daily-quest", "remove-daily-quest" with a
+    // shared world's id, or "list-daily-quests".
     std::string adminCommand;
     std::string adminArgument;
 

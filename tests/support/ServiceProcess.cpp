@@ -163,6 +163,7 @@ std::vector<std::string> ServiceProcess::commandLine() const
                                         // many tests run side by side against one server.
                                         "--threads", "4"};
     if (!options.https) command.push_back("--http");
+    if (!options.gameQuestWorlds) command.push_back("--no-quest-worlds");
     for (const std::string& argument : options.arguments) command.push_back(argument);
     return command;
 }

@@ -29,6 +29,9 @@ public:
         std::string sharedDatabase;
         // Environment settings ("NAME=value") for the program, besides the test's own.
         std::vector<std::string> environment;
+        // The program's own default: the game's quest worlds shared at the first start. Off, a
+        // test's service starts with an empty gallery.
+        bool gameQuestWorlds = false;
     };
 
     // The PostgreSQL server for tests (PIXELWORLD_TEST_POSTGRES); empty when none is set.

@@ -14,12 +14,14 @@
 // (seeded colours, particles written in the order they were placed, no time stamps) and
 // committed; writing into another folder and comparing shows whether the committed worlds are
 // still what the game writes.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CompositionRoot.h"
 #include "components/ghosts/Component_GhostBoss.h"
@@ -32,8 +34,10 @@
 #include "entities/EntityManager.h"
 #include "entities/EntityNodeDepot.h"
 #include "modes/GameModeCreate.h"
+#include "platform/Image.h"
 #include "platform/os/OsSystem.h"
 #include "world/GameBoard.h"
+#include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
 #include "world/ParticleGrid.h"
 #include "world/WorldModel.h"
@@ -62,6 +66,9 @@ struct PresetWorld {
     // The world's countdown in seconds (none when 0): the stopwatch at the top shows it, and
     // the level's script hears when it runs out.
     float countdownSeconds = 0.0f;
+    // The difficulty of a daily quest of the game's own ("" for a world that is none): the
+    // world is written with its thumbnail and listed in the quests' list.
+    const char* questDifficulty = "";
 };
 
 // A stage of stone with a row of lights to play over and glass at the sides.
@@ -318,22 +325,94 @@ std::string machinesLevel3(uint32_t x, uint32_t y)
     return "";
 }
 
-// The quest of the quests' play test (tests/playtest/data, not shipped; 100 x 50): a flat ground
-// of wall on stone (its top at row 9), the hero on the left, and in the ground a human sensor
-// (cell 40) whose metal wire powers the victory element at cell 46 when the hero steps on it.
-std::string questWalk(uint32_t x, uint32_t y)
+// The game's own daily quests (120 x 80, the hero on the left): a ground of wall on stone (its
+// top at row 9) and a human sensor in the surface the hero reaches last, whose metal wire powers
+// the victory element six cells to its right. Sensor Walk: a flat walk to the sensor at cell 60.
+std::string questSensorWalk(uint32_t x, uint32_t y)
 {
     if (y < 6) return "Stone";
-    if (y == 9 && x >= 40 && x <= 46) return x == 40 ? "HumanSensor" : x == 46 ? "E.Victory" : "Metal";
+    if (y == 9 && x >= 60 && x <= 66) return x == 60 ? "HumanSensor" : x == 66 ? "E.Victory" : "Metal";
     if (y < 10) return "Wall";
     return "";
 }
 
+// Over the Wall: a wall of three rows (cells 50 to 53, rows 10 to 12) to jump over on the way to
+// the sensor at cell 80.
+std::string questOverTheWall(uint32_t x, uint32_t y)
+{
+    if (y < 6) return "Stone";
+    if (y == 9 && x >= 80 && x <= 86) return x == 80 ? "HumanSensor" : x == 86 ? "E.Victory" : "Metal";
+    if (y < 10) return "Wall";
+    if (x >= 50 && x <= 53 && y <= 12) return "Wall";
+    return "";
+}
+
+// Up the Steps: three steps of two rows each (from cells 40, 56 and 72) up to a ledge whose top
+// is row 15, with the sensor at cell 96 of it.
+std::string questUpTheSteps(uint32_t x, uint32_t y)
+{
+    if (y < 6) return "Stone";
+    const uint32_t top = x >= 72 ? 15 : x >= 56 ? 13 : x >= 40 ? 11 : 9;
+    if (y == top && x >= 96 && x <= 102) return x == 96 ? "HumanSensor" : x == 102 ? "E.Victory" : "Metal";
+    if (y <= top) return "Wall";
+    return "";
+}
+
+// A daily quest's thumbnail, 480 x 320 as the game's share pictures are: each cell 4 pixels wide
+// in its particle's colour over a sky, and the hero as its box.
+bool writeThumbnail(GameBoard& board, const stdfs::path& file)
+{
+    ParticleGrid* grid = board.getGrid();
+    const int scale = 4;
+    const int width = static_cast<int>(grid->getWidth()) * scale;
+    const int height = static_cast<int>(grid->getHeight()) * scale;
+    std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 4));
+    const auto paint = [&](int px, int py, unsigned char r, unsigned char g, unsigned char b) {
+        // Rows of the picture from the top.
+        unsigned char* at = &pixels[static_cast<size_t>(((height - 1 - py) * width + px) * 4)];
+        at[0] = r;
+        at[1] = g;
+        at[2] = b;
+        at[3] = 255;
+    };
+    for (int py = 0; py < height; ++py) {
+        for (int px = 0; px < width; ++px) {
+            const Particle* p = grid->getParticle(static_cast<uint32_t>(px / scale), static_cast<uint32_t>(py / scale));
+            if (p != nullptr && p->hasType()) {
+                const ParticleColor c = p->recordParts().color;
+                paint(px, py, c.r, c.g, c.b);
+            } else {
+                const int shade = 60 * py / height;
+                paint(px, py, static_cast<unsigned char>(190 - shade), static_cast<unsigned char>(225 - shade / 2),
+                      250);
+            }
+        }
+    }
+    for (const Entity* entity : board.getEntityManager()->getEntitiesByTypes({StringHash("Hero")}, true)) {
+        const int left = static_cast<int>(entity->x * scale);
+        const int bottom = static_cast<int>(entity->y * scale);
+        const int w = std::max(1, static_cast<int>(entity->getWidth() * scale));
+        const int h = std::max(1, static_cast<int>(entity->getHeight() * scale));
+        for (int py = bottom; py < bottom + h && py < height; ++py) {
+            for (int px = left; px < left + w && px < width; ++px) {
+                if (px < 0 || py < 0) continue;
+                // A pale head over a red body.
+                if (py >= bottom + h * 3 / 4)
+                    paint(px, py, 245, 205, 170);
+                else
+                    paint(px, py, 200, 40, 40);
+            }
+        }
+    }
+    cocos2d::Image image;
+    if (!image.initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), width, height, 8, false))
+        return false;
+    return image.saveToFile(file.string(), true);
+}
+
 bool writeWorld(const PresetWorld& world, const stdfs::path& output)
 {
-    // Worlds of the tests live in their folders; the game's below GameResources/.
-    const bool forTests = std::string(world.folder).rfind("tests/", 0) == 0;
-    const stdfs::path target = forTests ? output / world.folder : output / "GameResources" / world.folder;
+    const stdfs::path target = output / "GameResources" / world.folder;
     stdfs::create_directories(target);
     qz::tools::srand(12345);
     auto mode = std::make_unique<GameModeCreate>();
@@ -379,8 +458,34 @@ bool writeWorld(const PresetWorld& world, const stdfs::path& output)
                          error.message().c_str());
             return false;
         }
-        std::printf("%s%s/%s\n", forTests ? "" : "GameResources/", world.folder, name.c_str());
+        std::printf("GameResources/%s/%s\n", world.folder, name.c_str());
     }
+    if (*world.questDifficulty != '\0') {
+        const std::string picture = std::string(world.file) + ".png";
+        if (!writeThumbnail(*board, target / picture)) {
+            std::fprintf(stderr, "make-preset-worlds: %s was not written\n", picture.c_str());
+            return false;
+        }
+        std::printf("GameResources/%s/%s\n", world.folder, picture.c_str());
+    }
+    return true;
+}
+
+// The list the online service shares the game's daily quests from, in their order.
+bool writeQuestList(const std::vector<const PresetWorld*>& quests, const stdfs::path& folder)
+{
+    std::string text = "{\n  \"worlds\": [\n";
+    for (size_t i = 0; i < quests.size(); ++i) {
+        text += std::string("    {\"file\": \"") + quests[i]->file + "\", \"difficulty\": \"" +
+                quests[i]->questDifficulty + "\"}" + (i + 1 < quests.size() ? "," : "") + "\n";
+    }
+    text += "  ]\n}\n";
+    const stdfs::path file = folder / "quest_worlds.json";
+    if (!fs::writeFile(text, file.string())) {
+        std::fprintf(stderr, "make-preset-worlds: %s was not written\n", file.string().c_str());
+        return false;
+    }
+    std::printf("GameResources/QuestWorlds/quest_worlds.json\n");
     return true;
 }
 
@@ -597,6 +702,9 @@ int main(int argc, char** argv)
     const char* laserLabs = "Story/12 - Laser";
     const char* mazeChase = "Story/17 - Maze Chase";
     const char* clones = "Story/16 - Clones";
+    const char* quests = "QuestWorlds";
+    // The hero of a daily quest stands on the ground at the left.
+    const auto hero = [](EntityManager& manager) { manager.createEntity(14.0f, 12.0f, "Hero"); };
     const PresetWorld worlds[] = {
         {presets, "Music", "Music", "Walk over the notes and make a tune.", 160, 90, {"music"}, music},
         // The lantern head floats over the slime cellar, out of sight of the hunter in the left hall
@@ -749,23 +857,57 @@ int main(int argc, char** argv)
          [](uint32_t x, uint32_t y) { return ghostHuntLevel(x, y, 3); },
          "ghost_hunt_3",
          [](EntityManager& manager) { lanternHead(manager, 60.0f, 22.0f); }},
-        {"tests/playtest/data",
-         "QuestWalk",
+        {quests,
+         "SensorWalk",
          "",
-         "Step on the sensor.",
-         100,
-         50,
+         "Walk to the sensor in the ground.",
+         120,
+         80,
          {},
-         questWalk,
-         "quest_walk",
-         [](EntityManager& manager) { manager.createEntity(14.0f, 12.0f, "Hero"); },
-         "Sensor Walk"},
+         questSensorWalk,
+         "quest_sensor_walk",
+         hero,
+         "Sensor Walk",
+         0.0f,
+         "easy"},
+        {quests,
+         "OverTheWall",
+         "",
+         "Jump over the wall to the sensor.",
+         120,
+         80,
+         {},
+         questOverTheWall,
+         "quest_over_the_wall",
+         hero,
+         "Over the Wall",
+         0.0f,
+         "medium"},
+        {quests,
+         "UpTheSteps",
+         "",
+         "Climb the steps to the sensor on the ledge.",
+         120,
+         80,
+         {},
+         questUpTheSteps,
+         "quest_up_the_steps",
+         hero,
+         "Up the Steps",
+         0.0f,
+         "hard"},
     };
+    std::vector<const PresetWorld*> questList;
     for (const PresetWorld& world : worlds) {
         if (!writeWorld(world, output)) {
             stdfs::remove_all(scratch, error);
             return 1;
         }
+        if (*world.questDifficulty != '\0') questList.push_back(&world);
+    }
+    if (!writeQuestList(questList, output / "GameResources" / quests)) {
+        stdfs::remove_all(scratch, error);
+        return 1;
     }
     stdfs::remove_all(scratch, error);
     return 0;
