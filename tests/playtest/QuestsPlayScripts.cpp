@@ -1,67 +1,74 @@
 // The quests, missions and the victory of a world of the player's own, as a player meets them
-// with the local service running: after the Create step of the first-run tutorial the menu
-// points at the quests; the quests screen holds the tutorial quest in its first slot, which
-// plays and is won by walking the hero to the flower. The mission list opens from the menu's
-// level button and a completed mission is collected. A new world with a victory element wired
-// to a battery is won: the victory popup of worlds shows, and its Share asks for the world's
-// name first; the share popup of the gameplay scene takes its 480 x 320 picture. Pictures go to
-// build/screenshots/play-test/quests/. Then a daily quest of the service (a world another player
-// shared and a curator made a quest) is played from the quests screen through its detail, won
-// by walking the hero onto the sensor of its goal and left by the victory popup's close button;
-// the mission "Win a daily quest" is collected and the gallery counts the play.
+// with the local service running, at a person's pace (PlayerPace.h). What a script needs in the
+// profile is in a save written before the program starts, holding what a player earns by
+// playing: the tutorial's Create step done, the whole tutorial done, or a player level.
+//
+// - The tutorial's quest: after the Create step the menu points at the quests; the quests screen
+//   holds the tutorial quest in its first slot, which plays and is won by walking the hero to
+//   the flower, then again twice. The mission list opens from the menu's level button, which
+//   completes "Open the missions", and its reward is collected.
+// - A world of the player's own with a victory element wired to a battery is won: the victory
+//   popup of worlds shows, and its Share asks for the world's name first.
+// - On a fresh service: the quests screen lists the daily quests the service offers out of the
+//   box (the game's own quest worlds); each is played through its detail and won by walking the
+//   hero to the sensor of its goal. The first one's victory popup shares a picture of the world;
+//   "Win a daily quest" is collected from the mission list, and the gallery counts the play.
+// Pictures go to build/screenshots/play-test/quests*/ and play-test/daily-quest/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 
 #include "PlaySession.h"
 #include "PlaySteps.h"
-#include "foundation/FileSystem.h"
+#include "PlayerPace.h"
+#include "elements/ElectroField.h"
+#include "entities/Entity.h"
+#include "entities/EntityManager.h"
+#include "foundation/Compression.h"
+#include "foundation/JSONNode.h"
+#include "foundation/Localization.h"
 #include "gui/BasePopup.h"
-#include "gui/MainMenuLink.h"
-#include "gui/ScreenFactory.h"
 #include "gui/campaign/DialogScreen.h"
 #include "gui/campaign/NewVictoryScreen.h"
+#include "gui/dialogs/ExitScreen.h"
 #include "gui/editor/WorldNameScreen.h"
+#include "gui/gameplay/popups/SkinScreen.h"
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
+#include "gui/online/WorldDetailScreen.h"
+#include "gui/online/WorldsGallery.h"
 #include "gui/quests/DailyQuestsScreen.h"
 #include "gui/quests/MissionTrackerPopup.h"
 #include "gui/quests/ShareScreen.h"
 #include "gui/quests/VictoryScreen.h"
-#include "gui/gameplay/popups/SkinScreen.h"
-#include "gui/online/WorldDetailScreen.h"
-#include "gui/online/WorldsGallery.h"
-#include "foundation/Localization.h"
-#include "online/OnlineManager.h"
-#include "support/ServiceClient.h"
-#include "ui/UIText.h"
 #include "modes/GameMode.h"
-#include "entities/Entity.h"
-#include "entities/EntityManager.h"
+#include "online/OnlineManager.h"
+#include "online/api/Api.h"
+#include "platform/Image.h"
+#include "progress/Profile.h"
+#include "progress/ProfileManager.h"
+#include "server/ServiceOptions.h"
+#include "support/ServiceProcess.h"
+#include "support/TempStorage.h"
+#include "ui/UIText.h"
+#include "ui/UITextField.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
 #include "world/ParticleGrid.h"
-#include "elements/ElectroField.h"
-#include "platform/Image.h"
-#include "progress/Mission.h"
-#include "progress/MissionTracking.h"
-#include "progress/Profile.h"
-#include "progress/ProfileHost.h"
-#include "progress/ProfileManager.h"
-#include "server/ServiceOptions.h"
-#include "online/api/Api.h"
-#include "support/ServiceProcess.h"
-#include "support/TempStorage.h"
-#include "2d/Transition.h"
-#include "base/Director.h"
+#include "world/WorldModel.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
+using Key = cocos2d::EventKeyboard::KeyCode;
+using playtest::Pace;
 using playtest::PlaySession;
 using playtest::RunResult;
 
@@ -71,77 +78,205 @@ T* shown()
     return dynamic_cast<T*>(playtest::topPopup());
 }
 
-std::string textOf(cocos2d::Node* node)
+template <class T>
+bool isA(BasePopup* popup)
 {
-    auto* label = dynamic_cast<cocos2d::ui::Text*>(node);
+    return dynamic_cast<T*>(popup) != nullptr;
+}
+
+std::string textOf(const cocos2d::Node* node)
+{
+    auto* label = dynamic_cast<const cocos2d::ui::Text*>(node);
     return label != nullptr ? label->getString() : std::string("(no label)");
 }
 
-void questsStep(PlaySession& session)
+bool visible(const cocos2d::Node* node)
+{
+    for (const cocos2d::Node* at = node; at != nullptr; at = at->getParent())
+        if (!at->isVisible()) return false;
+    return node != nullptr;
+}
+
+// ---------------------------------------------------------------- saves written before the start
+
+// The player's save as the game writes it, with the given members.
+void writeProfile(const testsupport::TempStorage& storage, const std::string& members)
+{
+    const std::string json = "{\"_revision\": 1, " + members + "}";
+    stdfs::create_directories(storage.storage() + "saves");
+    testsupport::TempStorage::writeAll(storage.storage() + "saves/profile1.sav", qz::tools::strings::compress(json));
+}
+
+// The tutorial's first step (a world of one's own) is behind the player; the quests are next.
+const char* const kCreateStepDone =
+    R"("flags": {"FTUE_MAIN_MENU_CREATE_DONE": true, "FTUE_MAIN_MENU_PLAY_DONE": false,)"
+    R"( "FLAG_FTUE_MAIN_MENU_WORLD_DONE": false, "FLAG_FTUE_FINISHED": false})";
+// The whole tutorial is, the first visits of the presets included (as the game marks them when
+// the tutorial ends or is skipped).
+const char* const kTutorialDone =
+    R"("flags": {"FTUE_MAIN_MENU_CREATE_DONE": true, "FTUE_MAIN_MENU_PLAY_DONE": true,)"
+    R"( "FLAG_FTUE_MAIN_MENU_WORLD_DONE": true, "FLAG_FTUE_FINISHED": true, "FTUE_PRESET_TRELLOW_DONE": true,)"
+    R"( "FTUE_PRESET_MUSIC_DONE": true, "FTUE_PRESET_PIXEL_ART_DONE": true, "FTUE_PRESET_AVATAR_DONE": true,)"
+    R"( "FTUE_PRESET_CAVEMAN_DONE": true, "FTUE_PRESET_LASER_DONE": true, "FTUE_PRESET_PACMAN_DONE": true,)"
+    R"( "FTUE_PRESET_RUNNER_DONE": true})";
+
+// ---------------------------------------------------------------- one run against a service
+
+struct Run {
+    const char* pictures;
+    // The save before the start ("" for a new player).
+    std::string profile;
+    std::function<void(PlaySession&)> steps;
+    testsupport::ServiceProcess::Options service;
+};
+
+void playWithService(const Run& run)
+{
+    testsupport::ServiceProcess service(run.service);
+    ASSERT_TRUE(service.start()) << service.getError();
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage{"42"};
+    const std::string pictures = playtest::screenshotFolder(repository, run.pictures);
+    storage.writeStorageFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + service.baseUrl() +
+                                                       "\", \"handshake-salt\": \"" + service::defaultHandshakeSalt() +
+                                                       "\"}");
+    if (!run.profile.empty()) writeProfile(storage, run.profile);
+    playtest::removeOldPictures(pictures);
+    const RunResult result =
+        playtest::playOnce(repository, storage.storageBase(), pictures, run.steps, playtest::RunEnd::CloseWindow);
+    if (playtest::cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    playtest::expectCleanEnd(result, run.pictures);
+}
+
+// ---------------------------------------------------------------- the menu and its popups
+
+void openTheQuests(PlaySession& session, Pace& pace)
 {
     using namespace playtest;
-    reachMainMenu(session);
+    pace.react();
+    ASSERT_TRUE(pace.click(runningMenu()->getControl("bottom/ButtonQuests"))) << "no quests button";
+    ASSERT_NE(waitForPopup(session, isA<DailyQuestsScreen>, 120), nullptr) << "the quests did not open from the menu";
+    session.frames(60);
+}
+
+MissionTrackerPopup* openTheMissions(PlaySession& session, Pace& pace)
+{
+    using namespace playtest;
+    pace.react();
+    EXPECT_TRUE(pace.click(runningMenu()->getControl("top_right/Level"))) << "no level button";
+    auto* tracker = dynamic_cast<MissionTrackerPopup*>(waitForPopup(session, isA<MissionTrackerPopup>, 120));
+    EXPECT_NE(tracker, nullptr) << "the mission list did not open from the menu";
+    session.frames(60);
+    return tracker;
+}
+
+// The item of the mission list that shows the text, or null.
+cocos2d::Node* missionItem(MissionTrackerPopup* tracker, const std::string& text)
+{
+    for (cocos2d::Node* item : tracker->getItems()) {
+        cocos2d::Node* mission = item->getChildByName("ContainerMission");
+        if (mission != nullptr && textOf(mission->getChildByName("LabelInfo")) == text) return mission;
+    }
+    return nullptr;
+}
+
+// The mission's Collect pressed: its reward reaches the player's mana.
+void collect(PlaySession& session, Pace& pace, MissionTrackerPopup* tracker, const std::string& text,
+             const char* picture)
+{
+    cocos2d::Node* mission = missionItem(tracker, text);
+    ASSERT_NE(mission, nullptr) << "\"" << text << "\" is not in the list";
+    cocos2d::Node* button = mission->getChildByName("ButtonCollect");
+    ASSERT_TRUE(visible(button)) << "\"" << text << "\" shows no Collect";
+    session.screenshot(picture);
+    std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
+    const uint32_t mana = profile->getMana();
+    pace.react();
+    ASSERT_TRUE(pace.click(button));
+    ASSERT_TRUE(session.waitUntil([&] { return profile->getMana() > mana; }, 240)) << "the reward did not come";
+    session.frames(60);
+}
+
+// Closes the popups on top by their OK or close button (Back where they have neither).
+void closePopupsAtPace(PlaySession& session, Pace& pace)
+{
+    using namespace playtest;
+    for (int i = 0; i < 4 && topPopup() != nullptr; ++i) {
+        BasePopup* popup = topPopup();
+        cocos2d::Node* ok = popup->getControl("center/MainPanel/ButtonOK");
+        if (ok == nullptr) ok = popup->getControl("center/MainPanel/ButtonClose");
+        pace.react();
+        if (!pace.click(ok)) pace.tap(Key::KEY_ESCAPE);
+        session.frames(30);
+    }
+}
+
+// ---------------------------------------------------------------- the hero's way
+
+// The hero walked right with D held until `done` (at most `seconds`); where it stands still for
+// half a second, a jump (J) to get up or over what stops it. D is let go at the end.
+bool walkRight(PlaySession& session, Pace& pace, Entity* hero, const std::function<bool()>& done, int seconds)
+{
+    pace.press(Key::KEY_D);
+    float lastX = hero->x;
+    int still = 0;
+    for (int frame = 0; frame < 60 * seconds && !done(); ++frame) {
+        session.frames(1);
+        still = hero->x > lastX + 0.01f ? 0 : still + 1;
+        lastX = hero->x;
+        if (still >= 30) {
+            pace.tap(Key::KEY_J);
+            still = 0;
+        }
+    }
+    pace.release(Key::KEY_D);
+    session.frames(2);
+    return done();
+}
+
+// ---------------------------------------------------------------- the tutorial's quest
+
+void tutorialQuestStep(PlaySession& session, Pace& pace)
+{
+    using namespace playtest;
+    reachTheMenuAtPace(session, pace);
     if (::testing::Test::HasFatalFailure()) return;
     std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
     ASSERT_NE(profile, nullptr);
-    // The Create step of the tutorial is behind the player: the menu's next step is the quests,
-    // and the tutorial as a whole is not over.
-    profile->getFlags().setBool("FTUE_MAIN_MENU_CREATE_DONE", true);
-    profile->getFlags().setBool("FTUE_MAIN_MENU_PLAY_DONE", false);
-    profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", false);
-    profile->getFlags().setBool("FLAG_FTUE_FINISHED", false);
-    closePopups(session);
-    cocos2d::Director::getInstance()->replaceScene(mainmenu::create());
-    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 120));
-    session.frames(60);
-    if (auto* dialog = shown<DialogScreen>()) {
-        session.screenshot("menu-points-at-quests");
-        for (int i = 0; i < 6 && shown<DialogScreen>() != nullptr; ++i) {
-            session.click(cocos2d::Vec2(576.0f, 324.0f));
-            session.frames(40);
-        }
-        (void)dialog;
-    }
-    closePopups(session);
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom/ButtonQuests"))) << "no quests button";
-    ASSERT_TRUE(session.waitUntil([] { return shown<DailyQuestsScreen>() != nullptr; }, 120))
-        << "the quests did not open from the menu";
-    session.frames(90);
-    // The quests' own dialogue points at the first slot.
-    for (int i = 0; i < 6 && shown<DialogScreen>() != nullptr; ++i) {
-        session.click(cocos2d::Vec2(576.0f, 324.0f));
-        session.frames(40);
-    }
+    // The menu's guide points at the quests.
+    ASSERT_NE(waitForPopup(session, isA<DialogScreen>, 240), nullptr) << "the menu shows no step of the tutorial";
+    session.frames(40);
+    session.screenshot("menu-points-at-quests");
+    readTheDialogues(session, pace);
+    openTheQuests(session, pace);
+    if (::testing::Test::HasFatalFailure()) return;
+    // The quests' own guide points at the first slot.
+    readTheDialogues(session, pace);
     DailyQuestsScreen* quests = shown<DailyQuestsScreen>();
     ASSERT_NE(quests, nullptr);
-    ASSERT_NE(quests->getQuestWorld(0), nullptr) << "the tutorial quest in slot 0";
-    EXPECT_EQ(quests->getQuestWorld(0)->getFolder(), DailyQuestsScreen::TUTORIAL_FOLDER);
-    EXPECT_EQ(quests->getQuestWorld(0)->getTitle(), "The Golden Flower") << "the tutorial quest's own title";
+    EXPECT_EQ(textOf(quests->getControl(DailyQuestsScreen::slotPath(0, "LabelTitle"))), "The Golden Flower")
+        << "the tutorial quest in the first slot";
     session.screenshot("quests-tutorial");
     const std::string offered =
         textOf(quests->getControl(DailyQuestsScreen::slotPath(0, "Container/LabelReward/AnchorPoint/LabelAmount")));
     const uint32_t manaBefore = profile->getMana();
-    ASSERT_TRUE(session.clickNode(quests->getControl(DailyQuestsScreen::slotPath(0, "ButtonCampaign"))));
+    pace.react();
+    ASSERT_TRUE(pace.click(quests->getControl(DailyQuestsScreen::slotPath(0, "ButtonCampaign"))));
     ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 300))
         << "the tutorial quest did not start";
     session.frames(90);
     session.screenshot("quest-playing");
     EntityManager* entities = currentMode()->getBoard()->getEntityManager();
-    ASSERT_NE(entities, nullptr);
-    EXPECT_TRUE(entities->hasControlledEntity()) << "the quest's script gives the hero to the player";
-    // The player takes the hero over as in any world, then walks.
-    if (Entity* hero = entities->getControlledEntity()) {
-        if (!controlling(hero)) takeOverByLongTouch(session, hero);
-        if (::testing::Test::HasFatalFailure()) return;
-    }
-    // The hero walks right to the flower.
-    for (int i = 0; i < 40 && shown<NewVictoryScreen>() == nullptr; ++i)
-        session.holdKey(cocos2d::EventKeyboard::KeyCode::KEY_D, 20);
-    if (Entity* hero = entities->getControlledEntity())
-        std::printf("[QuestsPlay] the hero is at %.1f, %.1f\n", double(hero->x), double(hero->y));
-    session.screenshot("quest-walked");
-    ASSERT_TRUE(session.waitUntil([] { return shown<NewVictoryScreen>() != nullptr; }, 600))
-        << "the tutorial quest was not won";
+    ASSERT_TRUE(entities->hasControlledEntity()) << "the quest's script gives the hero to the player";
+    // The player takes the hero over as in any world, then walks to the flower.
+    Entity* hero = entities->getControlledEntity();
+    if (!controlling(hero)) takeOverAtPace(session, pace, hero);
+    if (::testing::Test::HasFatalFailure()) return;
+    closeTheHelpAtPace(session, pace);
+    const bool won = walkRight(
+        session, pace, hero, [] { return shown<NewVictoryScreen>() != nullptr; }, 40);
+    std::printf("[QuestsPlay] the hero is at %.1f, %.1f\n", double(hero->x), double(hero->y));
+    ASSERT_TRUE(won) << "the tutorial quest was not won";
     session.frames(90);
     session.screenshot("quest-won");
     EXPECT_TRUE(profile->getFlags().getBool("FTUE_MAIN_MENU_PLAY_DONE", false))
@@ -149,47 +284,40 @@ void questsStep(PlaySession& session)
     EXPECT_EQ(std::to_string(profile->getMana() - manaBefore), offered) << "the win pays what the quest's card shows";
 }
 
-// The hero of a quest played again is walked right until the quest is won.
-bool walkToTheFlower(PlaySession& session)
-{
-    using namespace playtest;
-    for (int i = 0; i < 40 && shown<VictoryScreen>() == nullptr && shown<NewVictoryScreen>() == nullptr; ++i)
-        session.holdKey(cocos2d::EventKeyboard::KeyCode::KEY_D, 20);
-    if (Entity* hero = currentMode()->getBoard()->getEntityManager()->getControlledEntity())
-        std::printf("[QuestsPlay] the hero is at %.1f, %.1f\n", double(hero->x), double(hero->y));
-    return session.waitUntil([] { return shown<VictoryScreen>() != nullptr; }, 600);
-}
-
 // Played again (the won quest's Replay, then the victory popup's Play again), still during the
 // tutorial: each run opens the look chooser, whose close button or Back keeps the hero's look
 // and hands the hero over; each run is won again, pays nothing more and does not call the
 // tutorial's world the player's own level.
-void replayStep(PlaySession& session)
+void replayStep(PlaySession& session, Pace& pace)
 {
     using namespace playtest;
     std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
     const uint32_t mana = profile->getMana();
     NewVictoryScreen* won = shown<NewVictoryScreen>();
     ASSERT_NE(won, nullptr);
-    ASSERT_TRUE(session.clickNode(won->getControl("center/MainPanel/NewVictory/ButtonsPlayOnly/ButtonReplay")));
+    pace.react();
+    ASSERT_TRUE(pace.click(won->getControl("center/MainPanel/NewVictory/ButtonsPlayOnly/ButtonReplay")));
     for (int run = 2; run <= 3; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        ASSERT_TRUE(session.waitUntil([] { return shown<SkinScreen>() != nullptr; }, 120))
+        ASSERT_NE(waitForPopup(session, isA<SkinScreen>, 120), nullptr)
             << "the look chooser did not open; on top: " << (topPopup() ? topPopup()->getLoadedLayout() : "-");
         session.frames(30);
         session.screenshot(("replay-" + std::to_string(run) + "-looks").c_str());
-        if (run == 2)
-            ASSERT_TRUE(session.clickNode(shown<SkinScreen>()->getControl("center/MainPanel/ButtonClose")));
-        else
-            session.key(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
+        if (run == 2) {
+            ASSERT_TRUE(pace.click(shown<SkinScreen>()->getControl("center/MainPanel/ButtonClose")));
+        } else {
+            pace.tap(Key::KEY_ESCAPE);
+        }
         session.frames(60);
         EXPECT_EQ(shown<SkinScreen>(), nullptr) << "the look chooser opened again";
         Entity* hero = currentMode()->getBoard()->getEntityManager()->getControlledEntity();
         ASSERT_NE(hero, nullptr);
         EXPECT_EQ(hero->getType().text(), "Hero") << "the hero keeps its look";
         ASSERT_TRUE(session.waitUntil([hero] { return controlling(hero); }, 60)) << "the hero was not handed over";
-        closeTheHelp(session);
-        ASSERT_TRUE(walkToTheFlower(session)) << "the quest played again was not won";
+        closeTheHelpAtPace(session, pace);
+        const bool won = walkRight(
+            session, pace, hero, [] { return shown<VictoryScreen>() != nullptr; }, 40);
+        ASSERT_TRUE(won) << "the quest played again was not won";
         session.frames(90);
         session.screenshot(("replay-" + std::to_string(run) + "-won").c_str());
         VictoryScreen* victory = shown<VictoryScreen>();
@@ -198,47 +326,67 @@ void replayStep(PlaySession& session)
                   Localization::getInstance().get("VictoryScreenV76/MessageWorldWon"));
         EXPECT_FALSE(victory->getControl("center/MainPanel/Share")->isVisible())
             << "the tutorial's world is not the player's own level to share";
-        if (run == 2)
-            ASSERT_TRUE(
-                session.clickNode(victory->getControl("center/MainPanel/Victory/ButtonsPlayOnly/ButtonReload")));
+        pace.react();
+        if (run == 2) {
+            ASSERT_TRUE(pace.click(victory->getControl("center/MainPanel/Victory/ButtonsPlayOnly/ButtonReload")));
+        }
     }
 }
 
-void missionsStep(PlaySession& session)
+// The victory popup's close button leads to the menu, where the tutorial is over; the mission
+// list opens from the level button, which is a mission of its own, and that one is collected.
+void missionsStep(PlaySession& session, Pace& pace)
 {
     using namespace playtest;
-    closePopups(session);
-    cocos2d::Director::getInstance()->replaceScene(mainmenu::create());
-    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240));
+    // The victory popup's close goes back into the world (and its look chooser); the top bar's
+    // exit then asks whether to leave it.
+    ASSERT_TRUE(pace.click(shown<VictoryScreen>()->getControl("center/MainPanel/ButtonClose")));
+    session.frames(30);
+    for (int i = 0; i < 3 && shown<ExitScreen>() == nullptr; ++i) {
+        pace.react();
+        ASSERT_TRUE(pace.click(Gameplay::getCurrent()->getControl("top/TopBar/Exit"))) << "no exit in the top bar";
+        session.frames(30);
+    }
+    ASSERT_NE(shown<ExitScreen>(), nullptr) << "the exit did not ask whether to leave; on top: " << topPopupLayout();
+    pace.react();
+    ASSERT_TRUE(pace.click(shown<ExitScreen>()->getControl("center/MainPanel/ButtonYes")));
+    ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240))
+        << "leaving led to no menu; on top: " << topPopupLayout();
     session.frames(60);
     // The Play step is behind the player: the menu no longer points at the quests.
     EXPECT_EQ(shown<DialogScreen>(), nullptr) << "the menu still shows the Play step";
     EXPECT_TRUE(ProfileManager::getInstance().getCurrentProfile()->getFlags().getBool("FLAG_FTUE_FINISHED", false));
     session.screenshot("menu-after-the-tutorial-quest");
-    closePopups(session);
-    MissionTracking* tracking = ProfileHost::get().getMissionTracking();
-    ASSERT_NE(tracking, nullptr);
-    std::vector<Mission*> active = tracking->getActiveMissions("create");
-    ASSERT_FALSE(active.empty()) << "no mission on offer";
-    Mission* mission = active.front();
-    tracking->addProgress(mission->getId(), mission->getGoal(), true);
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("top_right/Level")));
-    ASSERT_TRUE(session.waitUntil([] { return shown<MissionTrackerPopup>() != nullptr; }, 120))
-        << "the mission list did not open from the menu";
-    session.frames(90);
+    closePopupsAtPace(session, pace);
+    MissionTrackerPopup* tracker = openTheMissions(session, pace);
+    if (::testing::Test::HasFatalFailure() || tracker == nullptr) return;
     session.screenshot("missions");
-    MissionTrackerPopup* tracker = shown<MissionTrackerPopup>();
-    ASSERT_FALSE(tracker->getItems().empty());
-    std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
-    const uint32_t mana = profile->getMana();
-    cocos2d::Node* collect =
-        tracker->getItems()[0]->getChildByName("ContainerMission")->getChildByName("ButtonCollect");
-    ASSERT_TRUE(session.clickNode(collect)) << "no Collect button";
-    ASSERT_TRUE(session.waitUntil([&] { return profile->getMana() > mana; }, 240)) << "the reward did not come";
-    session.frames(60);
+    // The tutorial's quest is no daily quest: "Win a daily quest" waits for one.
+    cocos2d::Node* daily = missionItem(tracker, Localization::getInstance().get("Missions/WinDailyQuest"));
+    ASSERT_NE(daily, nullptr) << "\"Win a daily quest\" is not in the list";
+    EXPECT_FALSE(visible(daily->getChildByName("ButtonCollect"))) << "the tutorial's quest counted as a daily quest";
+    collect(session, pace, tracker, Localization::getInstance().get("Missions/OpenMissions"), "mission-complete");
+    if (::testing::Test::HasFatalFailure()) return;
     session.screenshot("mission-collected");
-    closePopups(session);
+    closePopupsAtPace(session, pace);
 }
+
+TEST(QuestsPlay, TheTutorialQuestIsPlayedFromTheMenuAndAMissionCollected)
+{
+    playWithService({"play-test/quests",
+                     kCreateStepDone,
+                     [](PlaySession& session) {
+                         Pace pace(session);
+                         tutorialQuestStep(session, pace);
+                         if (::testing::Test::HasFatalFailure()) return;
+                         replayStep(session, pace);
+                         if (::testing::Test::HasFatalFailure()) return;
+                         missionsStep(session, pace);
+                     },
+                     {}});
+}
+
+// ---------------------------------------------------------------- a world of the player's own
 
 // The painted circuit around the given row: element initials, the wire's field values as digits.
 void printCircuit(int fromX, int toX, int row)
@@ -266,46 +414,146 @@ void printCircuit(int fromX, int toX, int row)
     }
 }
 
-void victoryStep(PlaySession& session)
+void victoryStep(PlaySession& session, Pace& pace)
 {
     using namespace playtest;
-    std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
-    profile->setLevel(2);
-    closePopups(session);
-    createWorldFromTheMenu(session);
+    reachTheMenuAtPace(session, pace);
+    if (::testing::Test::HasFatalFailure()) return;
+    closePopupsAtPace(session, pace);
+    createWorldAtPace(session, pace);
     if (::testing::Test::HasFatalFailure()) return;
     Player player(session);
     const float row = player.visibleTopRow() - 20.0f;
-    pickElement(session, "electricity", "E.Victory");
+    pickElementAtPace(session, pace, "electricity", "E.Victory");
     if (::testing::Test::HasFatalFailure()) return;
-    session.click(player.cell(60.0f, row));
+    pace.react();
+    pace.clickAt(player.cell(60.0f, row));
     session.frames(10);
-    pickElement(session, "solids", "Metal");
+    pickElementAtPace(session, pace, "solids", "Metal");
     if (::testing::Test::HasFatalFailure()) return;
-    player.strokeAlongRow(30.0f, 60.0f, row, 16);
-    pickElement(session, "electricity", "Battery");
+    strokeAlongRowAtPace(session, pace, 30.0f, 60.0f, row, 16);
+    pickElementAtPace(session, pace, "electricity", "Battery");
     if (::testing::Test::HasFatalFailure()) return;
-    player.strokeAlongRow(24.0f, 30.0f, row, 6);
+    strokeAlongRowAtPace(session, pace, 24.0f, 30.0f, row, 6);
     session.frames(30);
     printCircuit(18, 66, int(row));
-    ASSERT_TRUE(session.waitUntil([] { return shown<VictoryScreen>() != nullptr; }, 900))
+    ASSERT_NE(waitForPopup(session, isA<VictoryScreen>, 900), nullptr)
         << "the powered victory element did not win the world";
     session.frames(90);
     VictoryScreen* victory = shown<VictoryScreen>();
     EXPECT_EQ(victory->getVariant(), VictoryScreen::Variant::Share);
     session.screenshot("world-won");
-    ASSERT_TRUE(session.clickNode(victory->getControl("center/MainPanel/Share/ButtonShare")));
-    ASSERT_TRUE(session.waitUntil([] { return shown<WorldNameScreen>() != nullptr; }, 120))
+    pace.react();
+    ASSERT_TRUE(pace.click(victory->getControl("center/MainPanel/Share/ButtonShare")));
+    ASSERT_NE(waitForPopup(session, isA<WorldNameScreen>, 120), nullptr)
         << "an untitled world is named before it is shared";
     session.frames(60);
     session.screenshot("share-names-the-world");
-    closePopups(session);
+    closePopupsAtPace(session, pace);
+}
 
-    // The share popup over the gameplay scene takes the world's picture while the next frame
-    // is drawn.
-    ASSERT_NE(screens::open(*Gameplay::getCurrent(), "ShareScreen"), nullptr);
+// The circuit is printed to the log, so that a world that is not won shows what was painted. The
+// elements of the circuit come with the third player level.
+TEST(QuestsPlay, AWorldWonByItsVictoryElementIsSharedFromTheVictoryPopup)
+{
+    playWithService({"play-test/quests-victory",
+                     std::string(kTutorialDone) + R"(, "level": 2)",
+                     [](PlaySession& session) {
+                         Pace pace(session);
+                         victoryStep(session, pace);
+                     },
+                     {}});
+}
+
+// ---------------------------------------------------------------- daily quests of a fresh service
+
+// The titles of the game's own quest worlds, which a fresh service offers.
+std::set<std::string> gameQuestTitles(const std::string& repository)
+{
+    std::set<std::string> titles;
+    const stdfs::path folder = stdfs::path(repository) / "GameResources/QuestWorlds";
+    const auto read = [](const stdfs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        bool error = false;
+        return std::unique_ptr<qz::tools::JSONNode>(qz::tools::JSONNode::parse(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), &error));
+    };
+    const std::unique_ptr<qz::tools::JSONNode> list = read(folder / "quest_worlds.json");
+    if (list == nullptr || list->get("worlds") == nullptr) return titles;
+    for (const qz::tools::JSONNode* entry : list->get("worlds")->as_array()) {
+        const std::unique_ptr<qz::tools::JSONNode> meta = read(folder / (entry->get("file")->as_string() + ".meta"));
+        if (meta != nullptr && meta->get("title") != nullptr) titles.insert(meta->get("title")->as_string());
+    }
+    return titles;
+}
+
+// A slot's quest as its card shows it: a title, and a button that can be pressed.
+bool slotShowsAQuest(int slot)
+{
+    DailyQuestsScreen* quests = shown<DailyQuestsScreen>();
+    if (quests == nullptr) return false;
+    const cocos2d::Node* title = quests->getControl(DailyQuestsScreen::slotPath(slot, "LabelTitle"));
+    auto* button = dynamic_cast<const cocos2d::ui::Widget*>(
+        quests->getControl(DailyQuestsScreen::slotPath(slot, "ButtonCampaign")));
+    return visible(title) && !textOf(title).empty() && button != nullptr && button->isEnabled() &&
+           button->isTouchEnabled();
+}
+
+// From the quests screen: the slot's card, the detail's Play, and the quest's world with its
+// hero; the hero walked to the goal: the daily quest's victory popup on top.
+void winTheQuestOfSlot(PlaySession& session, Pace& pace, int slot, const std::string& title)
+{
+    using namespace playtest;
+    SCOPED_TRACE(title);
+    DailyQuestsScreen* quests = shown<DailyQuestsScreen>();
+    ASSERT_NE(quests, nullptr);
+    pace.react();
+    ASSERT_TRUE(pace.click(quests->getControl(DailyQuestsScreen::slotPath(slot, "ButtonCampaign"))));
+    auto* detail = dynamic_cast<WorldDetailQuestScreen*>(waitForPopup(session, isA<WorldDetailQuestScreen>, 120));
+    ASSERT_NE(detail, nullptr) << "the slot did not open the quest's detail";
+    session.frames(40);
+    session.screenshot("quest-detail-" + std::to_string(slot));
+    EXPECT_EQ(textOf(detail->getControl("center/MainPanel/ContainerDescription/LabelName")), title)
+        << "the detail shows the slot's quest";
+
+    // Play: the quest's own world opens, its hero given to the player.
+    pace.react();
+    ASSERT_TRUE(pace.click(detail->getControl("center/MainPanel/ButtonPlay")));
     ASSERT_TRUE(session.waitUntil(
-        [] { return shown<ShareScreen>() != nullptr && shown<ShareScreen>()->getCaptureCount() > 0; }, 120));
+        [&title] {
+            return Gameplay::getCurrent() != nullptr && currentMode() != nullptr &&
+                   currentMode()->getBoard()->getWorldModel().getTitle() == title;
+        },
+        kServiceFrames))
+        << "the quest's world did not start";
+    session.frames(60);
+    closeTheHelpAtPace(session, pace);
+    EntityManager* entities = currentMode()->getBoard()->getEntityManager();
+    ASSERT_TRUE(entities->hasControlledEntity()) << "the quest gives the hero to the player";
+    Entity* hero = entities->getControlledEntity();
+    session.screenshot("quest-playing-" + std::to_string(slot));
+    const bool won = walkRight(
+        session, pace, hero, [] { return shown<NewVictoryScreen>() != nullptr; }, 60);
+    std::printf("[QuestsPlay] %s: the hero is at %.1f, %.1f\n", title.c_str(), double(hero->x), double(hero->y));
+    ASSERT_TRUE(won) << "the hero did not reach the sensor of the quest's goal";
+    session.frames(120);
+    EXPECT_EQ(shown<NewVictoryScreen>()->getMode(), "daily_quest");
+    session.screenshot("quest-won-" + std::to_string(slot));
+}
+
+// The victory popup's Share: the share popup takes its picture of the world while the next frame
+// is drawn, and the picture goes with the popup.
+void shareThePicture(PlaySession& session, Pace& pace)
+{
+    using namespace playtest;
+    NewVictoryScreen* victory = shown<NewVictoryScreen>();
+    ASSERT_NE(victory, nullptr);
+    pace.react();
+    ASSERT_TRUE(pace.click(victory->getControl("center/MainPanel/NewVictory/ButtonsPlayOnly/ButtonShare")))
+        << "the daily quest's victory popup has no Share";
+    ASSERT_TRUE(session.waitUntil(
+        [] { return shown<ShareScreen>() != nullptr && shown<ShareScreen>()->getCaptureCount() > 0; }, 120))
+        << "no share popup with its picture";
     session.frames(60);
     session.screenshot("share-popup");
     const std::string picture = ShareScreen::getScreenshotPath(true);
@@ -314,203 +562,125 @@ void victoryStep(PlaySession& session)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->getWidth(), ShareScreen::PICTURE_WIDTH);
     EXPECT_EQ(image->getHeight(), ShareScreen::PICTURE_HEIGHT);
-    closePopups(session);
+    pace.react();
+    ASSERT_TRUE(pace.click(shown<ShareScreen>()->getControl("center/MainPanel/ButtonClose")));
     session.frames(30);
     EXPECT_FALSE(stdfs::exists(picture)) << "the picture goes with the popup";
+    EXPECT_NE(shown<NewVictoryScreen>(), nullptr) << "the victory popup is back on top";
 }
 
-// One run of the game against a local service, playing the given steps.
-void playWithService(const char* folder, const std::function<void(PlaySession&)>& steps)
-{
-    testsupport::ServiceProcess service;
-    ASSERT_TRUE(service.start()) << service.getError();
-    const std::string repository = stdfs::current_path().string();
-    testsupport::TempStorage storage{"42"};
-    const std::string pictures = playtest::screenshotFolder(repository, folder);
-    storage.writeStorageFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + service.baseUrl() +
-                                                       "\", \"handshake-salt\": \"" + service::defaultHandshakeSalt() +
-                                                       "\"}");
-    playtest::removeOldPictures(pictures);
-    const RunResult result =
-        playtest::playOnce(repository, storage.storageBase(), pictures, steps, playtest::RunEnd::CloseWindow);
-    if (playtest::cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
-    playtest::expectCleanEnd(result, folder);
-}
-
-TEST(QuestsPlay, TheTutorialQuestIsPlayedFromTheMenuAndAMissionCollected)
-{
-    playWithService("play-test/quests", [](PlaySession& session) {
-        questsStep(session);
-        if (::testing::Test::HasFatalFailure()) return;
-        replayStep(session);
-        if (::testing::Test::HasFatalFailure()) return;
-        missionsStep(session);
-    });
-}
-
-// The circuit is printed to the log, so that a world that is not won shows what was painted.
-TEST(QuestsPlay, AWorldWonByItsVictoryElementIsSharedFromTheVictoryPopup)
-{
-    playWithService("play-test/quests-victory", [](PlaySession& session) {
-        playtest::reachMainMenu(session);
-        if (::testing::Test::HasFatalFailure()) return;
-        if (auto profile = ProfileManager::getInstance().getCurrentProfile()) {
-            for (const char* flag : {"FTUE_MAIN_MENU_CREATE_DONE", "FTUE_MAIN_MENU_PLAY_DONE"})
-                profile->getFlags().setBool(flag, true);
-        }
-        victoryStep(session);
-    });
-}
-
-// ---------------------------------------------------------------- a daily quest of the service
-
-constexpr const char* kQuestTitle = "Sensor Walk";
-
-std::string repositoryFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Another player shares the quest world (tests/playtest/data/QuestWalk, written by the preset
-// world tool) and a curator marks it as a quest; false when the service refused a step.
-bool shareTheQuest(testsupport::ServiceProcess& service, const std::string& repository)
-{
-    using testsupport::jsonText;
-    const auto query = [](const char* action, const char* entity, const std::string& rest) {
-        return "{\"action\":" + jsonText(action) + ",\"entity\":" + jsonText(entity) +
-               ",\"game_version\":\"1.0.0(1)\"," + rest + "}";
-    };
-    testsupport::ServiceClient author(service);
-    if (!author.signUp()) return false;
-    const std::string map = repositoryFile(repository + "/tests/playtest/data/QuestWalk.map");
-    const std::string picture = repositoryFile(repository + "/GameResources/Graphics/MenuWorlds/DefaultThumbnail.png");
-    if (map.empty() || picture.empty()) return false;
-    const std::string mapPath = author.upload("QuestWalk.map", map).text("path");
-    const std::string picturePath = author.upload("QuestWalk.png", picture, "image/png").text("path");
-    const std::string body = "{\"title\":" + jsonText(kQuestTitle) + ",\"blob\":" + jsonText(mapPath) +
-                             ",\"image\":" + jsonText(picturePath) +
-                             ",\"tags\":[],\"revision\":1,\"public\":1,\"play_only\":1,\"version\":\"1.0.0(1)\"}";
-    const std::string id = author.post("/query", query("create", "world", "\"body\":" + body)).text("_id");
-    if (id.empty()) return false;
-    if (!author.post("/query", query("create", "public_worlds", "\"id\":" + jsonText(id) + ",\"body\":" + body)).ok())
-        return false;
-    if (!service.administer({"--grant-editor", author.kivid})) return false;
-    return author
-        .post("/world/editorialupdate",
-              "{\"id\":" + jsonText(id) +
-                  ",\"op\":\"update\",\"content\":{\"special_tags\":[\"quest100\"],\"_difficulty\":\"easy\"}}")
-        .ok();
-}
-
-void dailyQuestStep(PlaySession& session)
+// The victory popup's close button: the menu.
+void leaveTheVictory(PlaySession& session, Pace& pace)
 {
     using namespace playtest;
-    reachTheMenuLoggedIn(session);
-    if (::testing::Test::HasFatalFailure()) return;
-    std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
-    ASSERT_NE(profile, nullptr);
-    profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
-    runningMenu()->setupButtons();
-    closePopups(session);
-
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom/ButtonQuests"))) << "no quests button";
-    ASSERT_TRUE(session.waitUntil([] { return shown<DailyQuestsScreen>() != nullptr; }, 120));
-    ASSERT_TRUE(session.waitUntil(
-        [] { return shown<DailyQuestsScreen>() != nullptr && shown<DailyQuestsScreen>()->hasQuestWorld(0); },
-        kServiceFrames))
-        << "the service's quest did not come to the first slot";
-    session.frames(60);
-    session.screenshot("daily-quests");
-    DailyQuestsScreen* quests = shown<DailyQuestsScreen>();
-    EXPECT_EQ(quests->getQuestWorld(0)->getTitle(), kQuestTitle);
-    ASSERT_TRUE(session.clickNode(quests->getControl(DailyQuestsScreen::slotPath(0, "ButtonCampaign"))));
-    ASSERT_TRUE(session.waitUntil([] { return shown<WorldDetailQuestScreen>() != nullptr; }, 120))
-        << "the slot did not open the quest's detail";
-    session.frames(40);
-    session.screenshot("quest-detail");
-    auto* name = shown<WorldDetailQuestScreen>()->getControl<cocos2d::ui::Text>(
-        "center/MainPanel/ContainerDescription/LabelName");
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->getString(), kQuestTitle) << "the detail shows the slot's quest";
-
-    // Play: the quest's own world opens, its hero given to the player.
-    ASSERT_TRUE(session.clickNode(shown<WorldDetailQuestScreen>()->getControl("center/MainPanel/ButtonPlay")));
-    ASSERT_TRUE(session.waitUntil(
-        [] {
-            return Gameplay::getCurrent() != nullptr && currentMode() != nullptr &&
-                   currentMode()->getBoard()->getWorldModel().getTitle() == kQuestTitle;
-        },
-        kServiceFrames))
-        << "the quest's world did not start";
-    session.frames(60);
-    closeTheHelp(session);
-    EntityManager* entities = currentMode()->getBoard()->getEntityManager();
-    ASSERT_TRUE(entities->hasControlledEntity()) << "the quest gives the hero to the player";
-    session.screenshot("quest-playing");
-    for (int i = 0; i < 30 && shown<NewVictoryScreen>() == nullptr; ++i)
-        session.holdKey(cocos2d::EventKeyboard::KeyCode::KEY_D, 20);
-    ASSERT_TRUE(session.waitUntil([] { return shown<NewVictoryScreen>() != nullptr; }, 600))
-        << "the hero on the sensor did not win the quest";
-    session.frames(120);
-    NewVictoryScreen* victory = shown<NewVictoryScreen>();
-    EXPECT_EQ(victory->getMode(), "daily_quest");
-    cocos2d::Node* close = victory->getControl("center/MainPanel/ButtonClose");
-    session.screenshot("quest-won");
-    ASSERT_TRUE(session.clickNode(close)) << "the victory popup has no close button";
+    pace.react();
+    ASSERT_TRUE(pace.click(shown<NewVictoryScreen>()->getControl("center/MainPanel/ButtonClose")))
+        << "the victory popup has no close button";
     ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240))
         << "the close button did not lead back to the menu";
     session.frames(60);
-    closePopups(session);
+    closePopupsAtPace(session, pace);
+}
 
-    // The mission "Win a daily quest" is complete; its reward is collected from the list.
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("top_right/Level")));
-    ASSERT_TRUE(session.waitUntil([] { return shown<MissionTrackerPopup>() != nullptr; }, 120));
-    session.frames(60);
-    MissionTrackerPopup* tracker = shown<MissionTrackerPopup>();
-    const std::vector<Mission*>& listed = tracker->getListedMissions();
-    size_t index = listed.size();
-    for (size_t i = 0; i < listed.size(); ++i)
-        if (listed[i]->getDescription() == "Missions/WinDailyQuest") index = i;
-    ASSERT_LT(index, listed.size()) << "\"Win a daily quest\" is not in the list";
-    EXPECT_TRUE(listed[index]->isCompleted()) << "the won quest did not count";
-    session.screenshot("quest-mission-complete");
-    const uint32_t mana = profile->getMana();
-    cocos2d::Node* collect =
-        tracker->getItems()[index]->getChildByName("ContainerMission")->getChildByName("ButtonCollect");
-    ASSERT_TRUE(session.clickNode(collect)) << "no Collect button on \"Win a daily quest\"";
-    ASSERT_TRUE(session.waitUntil([&] { return profile->getMana() > mana; }, 240)) << "the reward did not come";
+// The gallery's search for the title (typed at a person's pace) finds the quest alone, whose
+// detail counts one play.
+void expectOnePlayInTheGallery(PlaySession& session, Pace& pace, const std::string& title)
+{
+    using namespace playtest;
+    pace.react();
+    ASSERT_TRUE(pace.click(runningMenu()->getControl("center/ButtonWorlds"))) << "no gallery button";
+    ASSERT_TRUE(session.waitUntil([] { return galleryOnTop() != nullptr && galleryOnTop()->isEntered(); }, 120))
+        << "the gallery did not open";
+    ASSERT_TRUE(session.waitUntil([] { return !galleryOnTop()->isWaitingShown(); }, kServiceFrames))
+        << "the gallery's first page never came";
+    pace.react();
+    ASSERT_TRUE(pace.click(galleryOnTop()->getControl("top/Node/Container/Search/Container/TextField")));
+    session.frames(10);
+    pace.type(title);
+    pace.tap(Key::KEY_ENTER);
+    const auto onlyResult = [] {
+        WorldsGallery* gallery = galleryOnTop();
+        return gallery != nullptr && gallery->getLoadedWorlds().size() == 1 ? galleryCell(gallery, 0) : nullptr;
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return onlyResult() != nullptr; }, kServiceFrames))
+        << "the search did not find the quest alone";
+    session.frames(20);
+    EXPECT_EQ(textOf(onlyResult()->getChildByName("LabelName")), title);
+    pace.react();
+    ASSERT_TRUE(pace.click(onlyResult()));
+    ASSERT_NE(waitForPopup(session, isA<WorldDetailScreen>, 120), nullptr) << "no detail popup";
     session.frames(30);
-    closePopups(session);
-
-    // The gallery counts the play.
-    openTheGallery(session);
-    if (::testing::Test::HasFatalFailure()) return;
-    searchTheGallery(session, "sensor walk");
-    openTheOnlyResult(session, kQuestTitle, nullptr);
-    if (::testing::Test::HasFatalFailure()) return;
-    auto* played = topPopup()->getControl<cocos2d::ui::Text>("center/MainPanel/ContainerStats/LabelPlayed");
-    ASSERT_NE(played, nullptr);
-    EXPECT_EQ(played->getString(), Localization::getInstance().format("DetailWorldScreen/WorldPlayCount", 1));
+    EXPECT_EQ(textOf(topPopup()->getControl("center/MainPanel/ContainerStats/LabelPlayed")),
+              Localization::getInstance().format("DetailWorldScreen/WorldPlayCount", 1));
     session.screenshot("quest-played-in-the-gallery");
 }
 
-TEST(QuestsPlay, ADailyQuestIsWonFromTheQuestsScreenAndCounted)
+void dailyQuestsStep(PlaySession& session, Pace& pace, const std::set<std::string>& shipped)
 {
-    testsupport::ServiceProcess service;
-    ASSERT_TRUE(service.start()) << service.getError();
-    const std::string repository = stdfs::current_path().string();
-    ASSERT_TRUE(shareTheQuest(service, repository)) << "the quest could not be prepared on the service";
-    testsupport::TempStorage storage{"42"};
-    const std::string pictures = playtest::screenshotFolder(repository, "play-test/daily-quest");
-    storage.writeStorageFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + service.baseUrl() +
-                                                       "\", \"handshake-salt\": \"" + service::defaultHandshakeSalt() +
-                                                       "\"}");
-    playtest::removeOldPictures(pictures);
-    const RunResult result =
-        playtest::playOnce(repository, storage.storageBase(), pictures, dailyQuestStep, playtest::RunEnd::CloseWindow);
-    if (playtest::cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
-    playtest::expectCleanEnd(result, "the daily quest");
+    using namespace playtest;
+    reachTheMenuAtPace(session, pace);
+    if (::testing::Test::HasFatalFailure()) return;
+    OnlineManager* online = OnlineManager::getInstance();
+    ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kServiceFrames))
+        << "the game never logged in (state " << online->getState() << ")";
+    closePopupsAtPace(session, pace);
+    openTheQuests(session, pace);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(session.waitUntil([] { return slotShowsAQuest(0) && slotShowsAQuest(1) && slotShowsAQuest(2); },
+                                  kServiceFrames))
+        << "the service's quests did not come to the three slots";
+    session.frames(60);
+    session.screenshot("daily-quests");
+    std::vector<std::string> titles;
+    for (int slot = 0; slot < DailyQuestsScreen::SLOT_COUNT; ++slot) {
+        titles.push_back(
+            textOf(shown<DailyQuestsScreen>()->getControl(DailyQuestsScreen::slotPath(slot, "LabelTitle"))));
+        EXPECT_EQ(shipped.count(titles.back()), 1u) << titles.back() << " is not one of the game's quests";
+    }
+    EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(), titles.size()) << "a quest a slot";
+
+    for (int slot = 0; slot < DailyQuestsScreen::SLOT_COUNT; ++slot) {
+        if (slot > 0) {
+            openTheQuests(session, pace);
+            if (::testing::Test::HasFatalFailure()) return;
+            // The won quests' slots count down to their next quest.
+            for (int won = 0; won < slot; ++won) EXPECT_FALSE(slotShowsAQuest(won)) << "slot " << won;
+            ASSERT_TRUE(slotShowsAQuest(slot));
+        }
+        winTheQuestOfSlot(session, pace, slot, titles[slot]);
+        if (::testing::Test::HasFatalFailure()) return;
+        if (slot == 0) {
+            shareThePicture(session, pace);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        leaveTheVictory(session, pace);
+        if (::testing::Test::HasFatalFailure()) return;
+        if (slot == 0) {
+            // "Win a daily quest" is complete; its reward is collected from the list.
+            MissionTrackerPopup* tracker = openTheMissions(session, pace);
+            if (::testing::Test::HasFatalFailure() || tracker == nullptr) return;
+            collect(session, pace, tracker, Localization::getInstance().get("Missions/WinDailyQuest"),
+                    "quest-mission-complete");
+            if (::testing::Test::HasFatalFailure()) return;
+            closePopupsAtPace(session, pace);
+        }
+    }
+
+    expectOnePlayInTheGallery(session, pace, titles[0]);
+}
+
+TEST(QuestsPlay, OnAFreshServiceTheDailyQuestsAreListedWonAndCounted)
+{
+    const std::set<std::string> shipped = gameQuestTitles(stdfs::current_path().string());
+    ASSERT_GE(shipped.size(), 3u) << "the game ships a daily quest for each slot";
+    testsupport::ServiceProcess::Options fresh;
+    fresh.gameQuestWorlds = true;
+    playWithService({"play-test/daily-quest", kTutorialDone,
+                     [&shipped](PlaySession& session) {
+                         Pace pace(session);
+                         dailyQuestsStep(session, pace, shipped);
+                     },
+                     fresh});
 }
 
 } // namespace
