@@ -246,21 +246,33 @@ int shareGameQuestWorlds(Database& database, const std::string& folder, int64_t 
 {
     if (folder.empty()) return 0;
     const std::vector<QuestWorld> worlds = readQuestWorlds(folder);
-    // Most starts find every world shared: one look before any write.
+    // Most starts find every world shared: one look before any write. A database fault leaves a
+    // world unshared for this start (with a log line), not the service unstarted; the next start
+    // shares it.
     std::vector<const QuestWorld*> pending;
-    database.transaction(Database::Access::Read, [&](SqlSession& sql) {
-        pending.clear();
-        for (const QuestWorld& world : worlds) {
-            if (!sql.queryOne("SELECT id FROM shared_quest_worlds WHERE id = ?", {world.id})) pending.push_back(&world);
-        }
-    });
+    try {
+        database.transaction(Database::Access::Read, [&](SqlSession& sql) {
+            pending.clear();
+            for (const QuestWorld& world : worlds) {
+                if (!sql.queryOne("SELECT id FROM shared_quest_worlds WHERE id = ?", {world.id}))
+                    pending.push_back(&world);
+            }
+        });
+    } catch (const DatabaseError& error) {
+        qz::tools::log("[service] the quest worlds are not shared: %s", error.what());
+        return 0;
+    }
     int shared = 0;
     for (const QuestWorld* world : pending) {
-        if (shareQuestWorld(database, *world, now)) {
-            ++shared;
-            qz::tools::log("[service] shared the quest world \"%s\" (%s) as a daily quest", world->id.c_str(),
-                           world->title.c_str());
+        try {
+            if (!shareQuestWorld(database, *world, now)) continue;
+        } catch (const DatabaseError& error) {
+            qz::tools::log("[service] the quest world \"%s\" is not shared: %s", world->id.c_str(), error.what());
+            continue;
         }
+        ++shared;
+        qz::tools::log("[service] shared the quest world \"%s\" (%s) as a daily quest", world->id.c_str(),
+                       world->title.c_str());
     }
     return shared;
 }
