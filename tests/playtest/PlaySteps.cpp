@@ -293,7 +293,7 @@ bool waitForFirstMenu(PlaySession& session)
     return menuRuns();
 }
 
-void reachMainMenu(PlaySession& session)
+void waitForTheIntroPicture(PlaySession& session)
 {
     ASSERT_TRUE(waitForFirstMenu(session)) << "the main menu never came";
     std::printf("[PlayTest] start to main menu: %.0f ms, %d frames\n", session.elapsedMs(), session.frameCount());
@@ -310,6 +310,12 @@ void reachMainMenu(PlaySession& session)
     }
     // How many frames that took depends on the machine: the rest of the run does not.
     session.alignToTicks();
+}
+
+void reachMainMenu(PlaySession& session)
+{
+    waitForTheIntroPicture(session);
+    if (::testing::Test::HasFatalFailure()) return;
     session.frames(1);
     const Picture shown = session.screenshot("intro");
     EXPECT_NE(shown.at(576, 324), (Pixel{0, 0, 0})) << "the intro shows its clip";

@@ -94,6 +94,8 @@ bool startGame(PlaySession& session);
 // before it runs on threads of its own in real time, so on a busy machine it may take more
 // frames than usual; up to a minute is waited.
 bool waitForFirstMenu(PlaySession& session);
+// From the program's start to the main menu while its intro shows its first picture (no input).
+void waitForTheIntroPicture(PlaySession& session);
 // From the program's start to the main menu with its intro skipped.
 void reachMainMenu(PlaySession& session);
 // Closes the popups on top, each by its OK or close button (Back where it has neither).

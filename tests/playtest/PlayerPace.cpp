@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "PlaySteps.h"
 #include "entities/Entity.h"
 #include "gui/BasePopup.h"
@@ -13,10 +10,8 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/editor/ElementScreen.h"
-#include "gui/widgets/VideoNode.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
-#include "pictures/DataTexture.h"
 #include "support/PickerTabs.h"
 #include "world/ParticleGrid.h"
 
@@ -112,19 +107,8 @@ void Pace::type(const std::string& text)
 
 void reachTheMenuAtPace(PlaySession& session, Pace& pace)
 {
-    ASSERT_TRUE(waitForFirstMenu(session)) << "the main menu never came";
-    VideoNode* intro = runningMenu()->getIntroVideo();
-    ASSERT_NE(intro, nullptr) << "the first menu of a run plays the intro";
-    // The clip is decoded on a thread of its own, in real time: frames until its first picture.
-    const DataTexture* picture = intro->getFrameTexture();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (picture->at(picture->getWidth() / 2, picture->getHeight() / 2) == DataTexture::rgba(0, 0, 0, 255) &&
-           std::chrono::steady_clock::now() < deadline) {
-        session.frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    // How many frames that took depends on the machine: the rest of the run does not.
-    session.alignToTicks();
+    waitForTheIntroPicture(session);
+    if (::testing::Test::HasFatalFailure()) return;
     pace.react();
     session.screenshot("intro");
     pace.clickAt(cocos2d::Vec2(576.0f, 324.0f));
