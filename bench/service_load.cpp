@@ -3,9 +3,11 @@
 // service on SQLite and against two service processes sharing one PostgreSQL database (the
 // players split between them). Reports requests per second, the 99th-percentile latency, the
 // longest wait and how many requests waited over 2 s (the goal is none), and checks afterwards
-// that every shared world is found again (through the other process, for PostgreSQL). The
-// PostgreSQL run needs PIXELWORLD_TEST_POSTGRES (tools/test-postgres.sh). Each run ends by
-// itself after its fixed work.
+// that every shared world is found again (through the other process, for PostgreSQL). Each
+// runs with the service's own number of request threads (argument 0) and with --threads set
+// to the argument. The PostgreSQL run needs PIXELWORLD_TEST_POSTGRES (tools/test-postgres.sh); another
+// build of the service is measured with PIXELWORLD_SERVICE_PROGRAM. Each run ends by itself
+// after its fixed work.
 #include <benchmark/benchmark.h>
 
 #include "support/ServiceClient.h"
@@ -93,20 +95,26 @@ public:
 
 void runLoad(benchmark::State& state, ServiceBackend backend, int processes)
 {
+    const int64_t requestThreads = state.range(0);
     if (backend == ServiceBackend::Postgres && ServiceProcess::postgresUrl().empty()) {
         state.SkipWithError("PIXELWORLD_TEST_POSTGRES is not set (tools/test-postgres.sh start <folder>)");
         return;
     }
     // Every simulated player comes from this machine's address: the per-address bounds are
     // lifted, the others are the service's own.
-    const std::vector<std::string> arguments = {
-        "--rate-limit", "1000000", "--address-rate-limit", "1000000", "--connections-per-address", "1024",
-        "--threads",    "24"};
+    std::vector<std::string> arguments = {
+        "--rate-limit", "1000000", "--address-rate-limit", "1000000", "--connections-per-address", "1024"};
+    if (requestThreads > 0) {
+        arguments.push_back("--threads");
+        arguments.push_back(std::to_string(requestThreads));
+    }
     std::vector<std::unique_ptr<ServiceProcess>> services;
     ServiceProcess::Options options;
     options.backend = backend;
     options.https = true;
     options.arguments = arguments;
+    options.fewConnections = false;
+    options.gameQuestWorlds = true;
     services.push_back(std::make_unique<ServiceProcess>(options));
     for (int p = 1; p < processes; ++p) {
         options.sharedDatabase = services.front()->getDatabase();
@@ -221,19 +229,26 @@ void runLoad(benchmark::State& state, ServiceBackend backend, int processes)
         state.counters["worlds_found"] = static_cast<double>(shared.size() - std::min<size_t>(shared.size(), missing));
         state.counters["players"] = kPlayers;
         state.counters["processes"] = processes;
+        state.counters["threads_option"] = static_cast<double>(requestThreads);
     }
+}
+
+// Once each: the service's own number of request threads, then 24 and 64.
+void loadRuns(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(0)->Arg(24)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 void BM_ServiceLoadSqlite(benchmark::State& state)
 {
     runLoad(state, ServiceBackend::Sqlite, 1);
 }
-BENCHMARK(BM_ServiceLoadSqlite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceLoadSqlite)->Apply(loadRuns);
 
 void BM_ServiceLoadTwoProcessesPostgres(benchmark::State& state)
 {
     runLoad(state, ServiceBackend::Postgres, 2);
 }
-BENCHMARK(BM_ServiceLoadTwoProcessesPostgres)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceLoadTwoProcessesPostgres)->Apply(loadRuns);
 
 } // namespace

@@ -1,13 +1,14 @@
 #pragma once
 // The service's side of every connection, in front of the HTTP library's request handling.
-// Each connection has a thread of its own (up to a bound; later connections wait in the accept
-// queue) that reads one whole request, headers and body, under deadlines and limits before
-// anything parses it: a client that sends slowly is dropped when its time is up and only ever
-// holds its own thread, never one that another client needs. The Content-Length is judged as
-// soon as the headers are in (absent where a body is expected, negative, unparsable or too
-// large: refused at once, nothing of the body read). Connections from one address are bounded.
-// The complete request is then handed to the library, which routes it to the service's
-// handlers; the answer goes out under a deadline as well.
+// One thread waits on every open connection at once and reads each request whole, headers and
+// body, under deadlines and limits before anything parses it: a client that sends slowly is
+// dropped when its time is up and holds no request thread meanwhile. The Content-Length is
+// judged as soon as the headers are in (absent where a body is expected, negative, unparsable
+// or too large: refused at once, nothing of the body read). Connections from one address are
+// bounded, and so are all open connections (the one kept waiting longest goes for a new one).
+// A complete request goes to one of the request threads, which has the library route it to the
+// service's handlers; an answer the client is slow to take goes back to the waiting thread,
+// under a deadline as well.
 
 #include "server/Certificate.h"
 
@@ -23,8 +24,11 @@ class Server;
 namespace service {
 
 struct ListenerLimits {
-    // Connections served at once (one thread each); more wait in the accept queue.
-    int connections = 256;
+    // Connections open at once; a new one beyond them takes the place of the one that has
+    // waited longest inside an unfinished request (or idle).
+    int connections = 2048;
+    // Requests handled at once, a thread each.
+    int requestThreads = 16;
     // Connections one address may hold open at once; more are closed at once.
     int connectionsPerAddress = 32;
     // The time a client has for a request's headers, and then for its body (plus a second
@@ -49,7 +53,8 @@ public:
     httplib::Server& server();
     // Once the server is bound: a long queue of connections not yet accepted.
     void afterBind();
-    // Stops accepting, ends every connection at its next wait and returns when all are done.
+    // Stops accepting, lets the requests being handled finish, closes every connection and
+    // returns.
     void stop();
 
 private:

@@ -12,9 +12,11 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 
 using qz::tools::JSONNode;
 
@@ -93,6 +95,16 @@ void makeDataFolder(const std::string& folder)
     if (std::filesystem::create_directories(folder, error)) {
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
     }
+}
+
+// Every open connection is a file: the process may hold as many as it may serve (within the
+// system's hard limit).
+void allowOpenFiles(rlim_t wanted)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = std::min(wanted, limit.rlim_max);
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) qz::tools::log("[service] cannot raise the open file limit");
 }
 
 std::string transportRefusal(int status)
@@ -223,6 +235,7 @@ int64_t nowMilliseconds()
 Service::Service(ServiceOptions givenOptions) : options(std::move(givenOptions)), outbox(options.outbox())
 {
     makeDataFolder(options.dataFolder);
+    allowOpenFiles(static_cast<rlim_t>(options.connections) + 512);
     database = Database::open(options.databaseLocation(), static_cast<size_t>(options.threads));
     migrateSchema(*database);
     shareGameQuestWorlds(*database, options.questWorldsFolder, nowMilliseconds());
@@ -233,6 +246,7 @@ Service::Service(ServiceOptions givenOptions) : options(std::move(givenOptions))
 
     ListenerLimits limits;
     limits.connections = options.connections;
+    limits.requestThreads = options.threads;
     limits.connectionsPerAddress = options.connectionsPerAddress;
     limits.readTimeoutSeconds = options.readTimeoutSeconds;
     limits.keepAliveSeconds = options.keepAliveSeconds;

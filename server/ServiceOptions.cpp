@@ -69,10 +69,10 @@ std::string serviceUsage()
            "  --hostname NAME         a host name or address the self-signed certificate also\n"
            "                          names (besides localhost and 127.0.0.1), when it is made\n"
            "  --outbox DIR            where mail is written (default: outbox in the data folder)\n"
-           "  --threads N             requests working on the database at once (its\n"
-           "                          connections; default 16)\n"
-           "  --connections N         connections served at once, a thread each (default 256);\n"
-           "                          later ones wait in the accept queue\n"
+           "  --threads N             requests handled at once, each by a thread with a database\n"
+           "                          connection of its own (default 16)\n"
+           "  --connections N         connections open at once (default 2048); a new one beyond\n"
+           "                          them takes the place of the one kept waiting longest\n"
            "  --connections-per-address N  open connections one address may hold (default 32);\n"
            "                          more are closed at once\n"
            "  --read-timeout SECONDS  time for a request's headers, then for its body plus a\n"
@@ -166,7 +166,7 @@ bool parseServiceOptions(const std::vector<std::string>& arguments, ServiceOptio
         } else if (name == "--threads") {
             ok = value(text) && parseNumber(text, options.threads, 1, 256);
         } else if (name == "--connections") {
-            ok = value(text) && parseNumber(text, options.connections, 1, 4096);
+            ok = value(text) && parseNumber(text, options.connections, 1, 65536);
         } else if (name == "--connections-per-address") {
             ok = value(text) && parseNumber(text, options.connectionsPerAddress, 1, 4096);
         } else if (name == "--read-timeout") {

@@ -23,10 +23,10 @@ struct ServiceOptions {
     std::vector<std::string> certificateNames;
     // Empty: "outbox" in the data folder.
     std::string outboxFolder;
-    // Requests working on the database at once (its connections).
+    // Requests handled at once: the request threads, each with a database connection of its own.
     int threads = 16;
-    // Connections served at once, each with a thread of its own; later ones wait to be taken.
-    int connections = 256;
+    // Connections open at once (reading a request, waiting for the next, taking an answer).
+    int connections = 2048;
     int connectionsPerAddress = 32;
     // A client's time for a request's headers, and then for its body (plus a second per 128 KiB).
     int readTimeoutSeconds = 10;

@@ -168,12 +168,13 @@ SqliteDatabase::~SqliteDatabase() = default;
 
 void SqliteDatabase::runOnce(Access access, const std::function<void(SqlSession&)>& work)
 {
-    ConnectionPool<Connection>::Lease connection = pool.lease();
-
     // A writer takes the write lock at once, so two writers never deadlock upgrading; within
-    // the process they queue on a mutex (SQLite's own wait polls in steps of up to 100 ms).
+    // the process they queue on a lock of their own (SQLite's own wait polls in steps of up to
+    // 100 ms), before they take a connection: writers waiting their turn hold none that a
+    // reader could use.
     std::unique_lock<TurnLock> turn(writer, std::defer_lock);
     if (access == Access::Write) turn.lock();
+    ConnectionPool<Connection>::Lease connection = pool.lease();
     connection->run(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN");
     try {
         work(*connection);

@@ -1,6 +1,7 @@
-// The service under slow, hostile and concurrent clients: slow connections do not keep a
-// normal client waiting and are dropped when their time is up; connections from one address
-// are bounded; a request whose Content-Length or headers are out of bounds is refused at
+// The service under slow, hostile and concurrent clients: slow connections (six hundred from
+// twenty addresses among them) do not keep a normal client waiting and are dropped when their
+// time is up; connections from one address are bounded, and so are all open connections (the
+// one kept waiting longest goes); a request whose Content-Length or headers are out of bounds is refused at
 // once; of two writers of one versioned record (a profile, a world record, a player file)
 // through two service processes on one database, the older write never replaces the newer,
 // and of two installations that read one copy and both write the next revision, exactly one
@@ -42,9 +43,16 @@ double millisecondsSince(Clock::time_point start)
 // A raw TCP connection to the service, for clients the HTTP library would not be.
 class RawConnection {
 public:
-    explicit RawConnection(int port)
+    // From the loopback address given (127.0.0.1 when none).
+    explicit RawConnection(int port, const std::string& from = std::string())
     {
         fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (!from.empty()) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+            ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local));
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -149,6 +157,76 @@ TEST_P(ServiceListenerTest, SixteenSlowClientsLeaveANormalClientAnsweredAndAreDr
         EXPECT_TRUE(answer.empty() || statusOf(answer) == 408) << answer;
     }
     EXPECT_GE(millisecondsSince(slowStart), 2000.0) << "dropped before its time";
+}
+
+// Slow connections from many addresses, each as many as an address may hold: half stopped
+// inside their headers, half inside their bodies.
+std::vector<std::unique_ptr<RawConnection>> slowConnections(int port, int addresses, int each)
+{
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int a = 0; a < addresses; ++a) {
+        for (int i = 0; i < each; ++i) {
+            slow.push_back(std::make_unique<RawConnection>(port, "127.0.0." + std::to_string(2 + a)));
+            if (!slow.back()->connected) return slow;
+            slow.back()->send(i % 2 == 0 ? "POST /api/servertime HTTP/1.1\r\nHost: a\r\nX-Slow: "
+                                         : "POST /api/servertime HTTP/1.1\r\nHost: a\r\nContent-Length: 64\r\n\r\nx");
+        }
+    }
+    return slow;
+}
+
+TEST_P(ServiceListenerTest, SixHundredSlowClientsFromTwentyAddressesLeaveANormalClientAnsweredAtOnce)
+{
+    startService({"--read-timeout", "60"});
+    std::vector<std::unique_ptr<RawConnection>> slow = slowConnections(service->getPort(), 20, 30);
+    ASSERT_EQ(slow.size(), 600u);
+    for (const auto& connection : slow) ASSERT_TRUE(connection->connected);
+    // A byte more from each, so that all are surely in before the normal client comes.
+    for (auto& connection : slow) connection->send("y");
+
+    ServiceClient normal(*service);
+    double longest = 0;
+    for (int i = 0; i < 5; ++i) {
+        const Clock::time_point asked = Clock::now();
+        const ServiceReply time = normal.post("/servertime", "");
+        longest = std::max(longest, millisecondsSince(asked));
+        EXPECT_TRUE(time.ok()) << time.status << " " << time.body;
+        EXPECT_LT(millisecondsSince(asked), 1000.0) << "request " << i << " waited behind the slow ones";
+        if (!time.ok()) break;
+    }
+    RecordProperty("longest_normal_ms", static_cast<int>(longest));
+    const Clock::time_point started = Clock::now();
+    EXPECT_TRUE(normal.signUp()) << "a whole handshake goes through beside them";
+    EXPECT_LT(millisecondsSince(started), 5000.0);
+    // None of the slow ones was answered: each is still waiting for its own request.
+    int answered = 0;
+    for (auto& connection : slow) {
+        bool closed = false;
+        if (!connection->readUntilClosed(1, closed).empty() || closed) ++answered;
+    }
+    EXPECT_EQ(answered, 0);
+}
+
+TEST_P(ServiceListenerTest, AFullServiceDropsTheConnectionKeptWaitingLongestForANewOne)
+{
+    startService({"--read-timeout", "60", "--connections", "100"});
+    std::vector<std::unique_ptr<RawConnection>> slow = slowConnections(service->getPort(), 5, 30);
+    ASSERT_EQ(slow.size(), 150u);
+    ServiceClient normal(*service);
+    const Clock::time_point asked = Clock::now();
+    const ServiceReply time = normal.post("/servertime", "");
+    EXPECT_TRUE(time.ok()) << time.status << " " << time.body;
+    EXPECT_LT(millisecondsSince(asked), 1000.0);
+    // The first ones went to make room, the last ones are still open.
+    int closedFirst = 0;
+    int closedLast = 0;
+    for (size_t i = 0; i < slow.size(); ++i) {
+        bool closed = false;
+        slow[i]->readUntilClosed(i < 40 ? 2000 : 1, closed);
+        if (closed) ++(i < 75 ? closedFirst : closedLast);
+    }
+    EXPECT_GE(closedFirst, 40) << "the connections kept waiting longest are dropped first";
+    EXPECT_EQ(closedLast, 0);
 }
 
 TEST_P(ServiceListenerTest, ConnectionsFromOneAddressAreBounded)

@@ -153,15 +153,22 @@ ServiceProcess::~ServiceProcess()
     }
 }
 
+std::string ServiceProcess::program()
+{
+    const char* other = std::getenv("PIXELWORLD_SERVICE_PROGRAM");
+    return other != nullptr && *other != '\0' ? std::string(other) : std::string(PIXELWORLD_SERVICE_BINARY);
+}
+
 std::vector<std::string> ServiceProcess::commandLine() const
 {
-    std::vector<std::string> command = {PIXELWORLD_SERVICE_BINARY, "--data", dataFolder, "--database", database,
-                                        "--listen", "127.0.0.1", "--port", std::to_string(port),
+    std::vector<std::string> command = {program(), "--data", dataFolder, "--database", database, "--listen",
+                                        "127.0.0.1", "--port", std::to_string(port),
                                         // Fast password hashes: the tests make many accounts.
-                                        "--password-iterations", "1000",
-                                        // Four database connections, not the service's sixteen:
-                                        // many tests run side by side against one server.
-                                        "--threads", "4"};
+                                        "--password-iterations", "1000"};
+    if (options.fewConnections) {
+        command.push_back("--threads");
+        command.push_back("4");
+    }
     if (!options.https) command.push_back("--http");
     if (!options.gameQuestWorlds) command.push_back("--no-quest-worlds");
     for (const std::string& argument : options.arguments) command.push_back(argument);
@@ -251,7 +258,7 @@ void ServiceProcess::kill()
 
 bool ServiceProcess::administer(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> command = {PIXELWORLD_SERVICE_BINARY, "--data", dataFolder, "--database", database};
+    std::vector<std::string> command = {program(), "--data", dataFolder, "--database", database};
     for (const std::string& argument : arguments) command.push_back(argument);
     return runAndWait(command, dataFolder + "/administration.log") == 0;
 }

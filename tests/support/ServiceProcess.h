@@ -32,10 +32,16 @@ public:
         // The program's own default: the game's quest worlds shared at the first start. Off, a
         // test's service starts with an empty gallery.
         bool gameQuestWorlds = false;
+        // Four database connections, as many tests run side by side against one server; false
+        // leaves the service's own number (a load measurement of the defaults).
+        bool fewConnections = true;
     };
 
     // The PostgreSQL server for tests (PIXELWORLD_TEST_POSTGRES); empty when none is set.
     static std::string postgresUrl();
+    // The service program run: the one built beside the tests, or another build named by
+    // PIXELWORLD_SERVICE_PROGRAM (to measure one build against another).
+    static std::string program();
 
     explicit ServiceProcess(Options options);
     ServiceProcess() : ServiceProcess(Options()) {}
