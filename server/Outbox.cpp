@@ -2,9 +2,13 @@
 
 #include "server/Crypto.h"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +24,49 @@ std::string oneLine(const std::string& text)
     return line;
 }
 
+constexpr const char* kTemporaryEnding = ".tmp";
+constexpr int64_t kLeftoverSeconds = 10 * 60;
+
+bool endsWith(const std::string& text, const std::string& ending)
+{
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// The writing process a temporary file names ("<message>.eml.<pid>-<random>.tmp"); 0 when it
+// names none.
+pid_t writerOf(const std::string& name)
+{
+    const size_t dash = name.rfind('-');
+    const size_t dot = name.rfind('.', dash == std::string::npos ? std::string::npos : dash);
+    if (dash == std::string::npos || dot == std::string::npos || dot + 1 >= dash) return 0;
+    const std::string digits = name.substr(dot + 1, dash - dot - 1);
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return static_cast<pid_t>(std::stol(digits));
+}
+
 } // namespace
+
+int Outbox::removeLeftovers() const
+{
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return 0;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!endsWith(name, kTemporaryEnding)) continue;
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        const pid_t writer = writerOf(name);
+        const bool writerGone = writer <= 0 || writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH);
+        if (writerGone || now - info.st_mtime > kLeftoverSeconds) {
+            if (std::remove(path.c_str()) == 0) ++removed;
+        }
+    }
+    ::closedir(listing);
+    return removed;
+}
 
 Outbox::Outbox(std::string folder) : folder(std::move(folder)) {}
 
@@ -44,8 +90,10 @@ bool Outbox::deliver(const std::string& id, int64_t created, const std::string& 
     std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &utc);
 
     const std::string name = folder + "/" + stamp + "-" + id + ".eml";
-    // A name of this writer's own: two writers of one message never share a half-written file.
-    const std::string temporary = name + "." + crypto::randomHex(4) + ".tmp";
+    // A name of this writer's own: two writers of one message never share a half-written file,
+    // and the next start knows whether its writer is still at work.
+    const std::string temporary =
+        name + "." + std::to_string(::getpid()) + "-" + crypto::randomHex(4) + kTemporaryEnding;
     const std::string message = "From: Pixel World <no-reply@pixelworld.invalid>\r\nTo: " + oneLine(to) +
                                 "\r\nSubject: " + oneLine(subject) + "\r\nDate: " + date +
                                 "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + text;
@@ -62,6 +110,12 @@ bool Outbox::deliver(const std::string& id, int64_t created, const std::string& 
     if (!synced || !closed || std::rename(temporary.c_str(), name.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
+    }
+    // The new name on disk as well.
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
     }
     return true;
 }

@@ -239,7 +239,10 @@ Service::Service(ServiceOptions givenOptions) : options(std::move(givenOptions))
     database = Database::open(options.databaseLocation(), static_cast<size_t>(options.threads));
     migrateSchema(*database);
     shareGameQuestWorlds(*database, options.questWorldsFolder, nowMilliseconds());
-    // Mail of accounts committed by a process that died before writing it.
+    // Half-written mail of a process that was killed, then the mail of accounts committed by a
+    // process that died before writing it.
+    if (const int removed = outbox.removeLeftovers(); removed > 0)
+        qz::tools::log("[service] %d half-written mail files of an earlier run removed", removed);
     deliverQueuedMail();
     if (const char* fault = std::getenv("PIXELWORLD_SERVICE_FAULT"); fault != nullptr)
         dieAfterAccountCommit = std::string(fault) == "after-account-commit";

@@ -56,9 +56,20 @@ JsonPtr Service::sendMessage(Call& call)
             sql.queryOne("SELECT banned FROM bans WHERE account_id = ? AND banned = ?", {recipient, call.account()})) {
             throw ApiError(403, "the player does not take messages from you");
         }
-        // A player's messages keep the order they were sent in, also within one millisecond.
-        const int64_t sent =
-            std::max(call.now, sql.queryInt("SELECT MAX(sent) FROM messages WHERE sender = ?", {call.account()}) + 1);
+        // A conversation keeps the order its messages were sent in, and so do a player's
+        // messages, also within one millisecond and from several processes at once: the
+        // conversation's and then the sender's messages take turns (SQLite's writers take
+        // turns anyway), and each is sent after the last of both.
+        if (database->backend() == Database::Backend::Postgres) {
+            const std::string conversation =
+                std::min(call.account(), recipient) + ":" + std::max(call.account(), recipient);
+            sql.query("SELECT pg_advisory_xact_lock(hashtext(?))", {"conversation:" + conversation});
+            sql.query("SELECT pg_advisory_xact_lock(hashtext(?))", {"sender:" + call.account()});
+        }
+        const int64_t last = std::max(sql.queryInt("SELECT MAX(sent) FROM messages WHERE sender = ?", {call.account()}),
+                                      sql.queryInt("SELECT MAX(sent) FROM messages WHERE sender = ? AND recipient = ?",
+                                                   {recipient, call.account()}));
+        const int64_t sent = std::max(call.now, last + 1);
         sql.execute("INSERT INTO messages (id, sender, recipient, content, sent) VALUES (?, ?, ?, ?, ?)",
                     {id, call.account(), recipient, content, sent});
     });

@@ -14,13 +14,17 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <barrier>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -624,6 +628,61 @@ TEST_P(ServiceTwoInstallationsTest, OfTwoFilesOfAWorldWrittenOverTheSameCopyOneI
 
 INSTANTIATE_SERVICE_BACKENDS(ServiceTwoInstallationsTest);
 
+// Two players writing to each other through two processes at once.
+class ServiceConversationTest : public ServiceTwoProcessesFixture {};
+
+TEST_P(ServiceConversationTest, AConversationSentAtOnceThroughTwoProcessesKeepsItsOrder)
+{
+    auto alice = newPlayer();
+    auto bob = newPlayer();
+    // Each through both processes: alice 16 messages, bob 8, all at once.
+    std::vector<std::unique_ptr<ServiceClient>> writers;
+    for (ServiceProcess* process : {service.get(), second.get()}) {
+        for (ServiceClient* player : {alice.get(), bob.get()}) {
+            writers.push_back(std::make_unique<ServiceClient>(*process));
+            writers.back()->cookie = player->cookie;
+            writers.back()->kivid = player->kivid;
+        }
+    }
+    std::vector<std::thread> threads;
+    std::atomic<int> refused{0};
+    for (size_t w = 0; w < writers.size(); ++w) {
+        threads.emplace_back([&, w] {
+            ServiceClient& writer = *writers[w];
+            const bool fromAlice = writer.kivid == alice->kivid;
+            const std::string to = fromAlice ? bob->kivid : alice->kivid;
+            for (int i = 0; i < (fromAlice ? 8 : 4); ++i) {
+                const std::string text = (fromAlice ? "a" : "b") + std::to_string(w) + "-" + std::to_string(i);
+                if (!writer.post("/message/send", "{\"kivid\":" + jsonText(to) + ",\"content\":" + jsonText(text) + "}")
+                         .ok()) {
+                    ++refused;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(refused.load(), 0);
+
+    const ServiceReply page = alice->post("/message/list", R"({"type":"all","from":0,"count":100})");
+    ASSERT_TRUE(page.ok()) << page.body;
+    const auto& messages = page.get("messages")->as_array();
+    ASSERT_EQ(messages.size(), 24u);
+    std::set<double> times;
+    std::map<std::string, int> lastOf;
+    // Newest first: each writer's messages come in the reverse of the order it sent them.
+    for (const qz::tools::JSONNode* message : messages) {
+        times.insert(message->get("date")->as_double());
+        const std::string text = message->get("content")->as_string();
+        const std::string writer = text.substr(0, text.find('-'));
+        const int index = std::stoi(text.substr(text.find('-') + 1));
+        if (lastOf.count(writer) != 0) EXPECT_EQ(index, lastOf[writer] - 1) << text;
+        lastOf[writer] = index;
+    }
+    EXPECT_EQ(times.size(), messages.size()) << "two messages of the conversation share a send time";
+}
+
+INSTANTIATE_SERVICE_BACKENDS(ServiceConversationTest);
+
 class ServiceMailRecoveryTest : public ServiceFixture {
 protected:
     std::vector<std::string> mails() const
@@ -670,6 +729,37 @@ TEST_P(ServiceMailRecoveryTest, AnAccountWhoseCreationWasKilledGetsItsMailAtTheN
     service->stop();
     ASSERT_TRUE(service->start()) << service->getError();
     EXPECT_EQ(mails().size(), 1u);
+}
+
+TEST_P(ServiceMailRecoveryTest, HalfWrittenMailOfAKilledWriterIsRemovedAtTheNextStart)
+{
+    service->stop();
+    const std::string folder = service->outboxFolder();
+    std::filesystem::create_directories(folder);
+    // A process that has ended, for the name of a writer that is gone.
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    auto write = [&](const std::string& name) {
+        std::ofstream(folder + "/" + name) << "To: kim@example.org\r\n\r\nyour password is\n    half";
+        return folder + "/" + name;
+    };
+    const std::string stem = "20260101-120000-0123456789ab.eml";
+    const std::string kept = write("20260101-120000-feedfeedfeed.eml");
+    const std::string ofEnded = write(stem + "." + std::to_string(ended) + "-0a0b.tmp");
+    const std::string ofEarlier = write(stem + ".0a0b0c0d.tmp");
+    // A writer still at work (this test's own process) keeps its file, unless it is old.
+    const std::string ofLive = write(stem + "." + std::to_string(::getpid()) + "-0c0d.tmp");
+    const std::string ofLiveLongAgo = write(stem + "." + std::to_string(::getpid()) + "-0e0f.tmp");
+    std::filesystem::last_write_time(ofLiveLongAgo,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11));
+
+    ASSERT_TRUE(service->start()) << service->getError();
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "a whole mail stays";
+    EXPECT_FALSE(std::filesystem::exists(ofEnded)) << "its writer has ended";
+    EXPECT_FALSE(std::filesystem::exists(ofEarlier)) << "it names no writer";
+    EXPECT_TRUE(std::filesystem::exists(ofLive)) << "its writer may still finish it";
+    EXPECT_FALSE(std::filesystem::exists(ofLiveLongAgo)) << "no writer takes ten minutes";
 }
 
 INSTANTIATE_SERVICE_BACKENDS(ServiceMailRecoveryTest);
