@@ -40,6 +40,60 @@ void setFileAside()
     }
 }
 
+// The end of the JSON string that starts at text[start] (a '"'): the index past its closing
+// quote, or npos when it does not end.
+size_t stringEnd(const std::string& text, size_t start)
+{
+    for (size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i + 1;
+        } else if (static_cast<unsigned char>(text[i]) < 0x20) {
+            return std::string::npos;
+        }
+    }
+    return std::string::npos;
+}
+
+// The JSON string at text[start..end) as text, when it reads as one.
+bool readString(const std::string& text, size_t start, size_t end, std::string& out)
+{
+    bool error = false;
+    std::unique_ptr<qz::tools::JSONNode> node(qz::tools::JSONNode::parse(text.substr(start, end - start), &error));
+    if (error || node == nullptr || !node->isString()) return false;
+    out = node->as_string();
+    return true;
+}
+
+// What still reads in a damaged file: every "name": "text" entry whose two texts are whole (an
+// installation's device key among them, so that its guest account stays its own).
+qz::tools::JSONNode* salvage(const std::string& text)
+{
+    qz::tools::JSONNode* kept = qz::tools::JSONNode::newObject();
+    size_t at = text.find('"');
+    while (at != std::string::npos) {
+        const size_t keyEnd = stringEnd(text, at);
+        if (keyEnd == std::string::npos) break;
+        size_t next = text.find_first_not_of(" \t\r\n", keyEnd);
+        std::string key;
+        if (next != std::string::npos && text[next] == ':' && readString(text, at, keyEnd, key)) {
+            const size_t value = text.find_first_not_of(" \t\r\n", next + 1);
+            if (value != std::string::npos && text[value] == '"') {
+                const size_t valueEnd = stringEnd(text, value);
+                std::string read;
+                if (valueEnd != std::string::npos && readString(text, value, valueEnd, read) &&
+                    !kept->contains_node_at_key(key)) {
+                    kept->addNodeToObject(key, qz::tools::JSONNode::newString(read));
+                }
+                next = valueEnd;
+            }
+        }
+        at = next == std::string::npos ? std::string::npos : text.find('"', next);
+    }
+    return kept;
+}
+
 void loadLocked()
 {
     if (gLoaded) {
@@ -61,7 +115,10 @@ void loadLocked()
         if (error || !gRoot || !gRoot->isObject()) {
             qz::tools::log("[preferences::checkPreferencesLoadedFromFile] Couldn't parse file, Starting afresh!");
             setFileAside();
-            gRoot.reset(qz::tools::JSONNode::newObject());
+            gRoot.reset(salvage(text));
+            if (const size_t kept = gRoot->as_object().size(); kept > 0) {
+                qz::tools::log("[preferences::checkPreferencesLoadedFromFile] %zu entries read back from it", kept);
+            }
         }
     }
     gLoaded = true;

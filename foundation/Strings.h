@@ -65,6 +65,8 @@ std::string removeLastPathComponent(const std::string& path);
 // that begin a character; the prefix is the first `characters` characters whole (the text
 // itself when it has no more).
 size_t utf8Length(const std::string& text);
+// The whole text is valid UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool isValidUtf8(const std::string& text);
 std::string utf8Prefix(const std::string& text, size_t characters);
 
 // Parses "%Y-%m-%d %H:%M"; fields the parse did not reach stay zero.

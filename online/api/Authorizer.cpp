@@ -10,6 +10,7 @@
 #include "foundation/Log.h"
 #include "foundation/Preferences.h"
 #include "online/api/Api.h"
+#include "online/api/Identity.h"
 #include "online/api/Sha1.h"
 #include "online/transport/HttpTransfer.h"
 #include "online/transport/TransferThreads.h"
@@ -191,8 +192,7 @@ bool Authorizer::createTmpAccount()
         const std::string kivid = textOf(*answer, "kivid");
         // An answer without an account id gives no account: nothing is stored.
         if (kivid.empty()) return false;
-        store(KEY_KIVID, kivid);
-        return true;
+        return identity::store(KEY_KIVID, identity::Kind::Account, kivid, "Authorizer::createTmpAccount");
     }
     case 401:
         // The service first wants a session for this installation.
@@ -207,9 +207,10 @@ bool Authorizer::createTmpAccount()
 
 bool Authorizer::hello()
 {
-    const std::string body = compact({{"gappid", preferences::getFromPreferences(KEY_GAPPID, "")},
-                                      {"deviceid", preferences::getFromPreferences(KEY_DEVICEID, "")},
-                                      {"gameid", kGameId}});
+    const std::string body =
+        compact({{"gappid", identity::stored(KEY_GAPPID, identity::Kind::Installation, "Authorizer::hello")},
+                 {"deviceid", identity::stored(KEY_DEVICEID, identity::Kind::DeviceKey, "Authorizer::hello")},
+                 {"gameid", kGameId}});
     const Response response = exchange("/hello", body);
     if (response.status != 200) {
         // A hello refused for an old version fails too: the version is told at authenticate.
@@ -251,14 +252,27 @@ bool Authorizer::authenticate()
     }
     std::unique_ptr<JSONNode> answer = trueAnswer(response);
     if (answer == nullptr) return false;
-    // The installation's identity: an answer that leaves one out keeps the stored one.
+    // The installation's identity: an answer that leaves one out keeps the stored one, and an
+    // answer with one of no usable shape is refused whole.
+    const char* reader = "Authorizer::authenticate";
     const std::string gappid = textOf(*answer, "gappid");
-    if (!gappid.empty()) store(KEY_GAPPID, gappid);
-    if (answer->contains_node_at_key("deviceid") && answer->get("deviceid")->isString()) {
-        store(KEY_DEVICEID, answer->get("deviceid")->as_string());
+    const bool hasDevice = answer->contains_node_at_key("deviceid") && answer->get("deviceid")->isString();
+    const std::string device = hasDevice ? answer->get("deviceid")->as_string() : std::string();
+    const bool hasNickname = answer->contains_node_at_key("nickname");
+    const std::string nickname = hasNickname ? textOf(*answer, "nickname") : std::string();
+    const bool hasEmail = answer->contains_node_at_key("email");
+    const std::string email = hasEmail ? textOf(*answer, "email") : std::string();
+    if ((!gappid.empty() && !identity::check(identity::Kind::Installation, gappid, "gappid", reader)) ||
+        (hasDevice && !identity::check(identity::Kind::DeviceKey, device, "deviceid", reader)) ||
+        !identity::check(identity::Kind::Nickname, nickname, "nickname", reader) ||
+        !identity::check(identity::Kind::Email, email, "email", reader)) {
+        status = AuthStatus::Failed;
+        return false;
     }
-    if (answer->contains_node_at_key("nickname")) store(KEY_PLAYER_NICK, textOf(*answer, "nickname"));
-    if (answer->contains_node_at_key("email")) store(KEY_PLAYER_EMAIL, textOf(*answer, "email"));
+    if (!gappid.empty()) store(KEY_GAPPID, gappid);
+    if (hasDevice) store(KEY_DEVICEID, device);
+    if (hasNickname) store(KEY_PLAYER_NICK, nickname);
+    if (hasEmail) store(KEY_PLAYER_EMAIL, email);
     return true;
 }
 
@@ -274,16 +288,17 @@ std::string Authorizer::sign()
 
 bool Authorizer::identify()
 {
-    const std::string body = compact({{"gappid", preferences::getFromPreferences(KEY_GAPPID, "")},
-                                      {"deviceid", preferences::getFromPreferences(KEY_DEVICEID, "")},
-                                      {"gameid", kGameId},
-                                      {"pushtoken", preferences::getFromPreferences(KEY_PUSH_TOKEN, "0")},
-                                      {"version", device::getApplicationVersion()},
-                                      {"lang", device::getLanguage()},
-                                      {"timezone", device::getTimeZone()},
-                                      {"syscode", device::getOperatingSystemVersion()},
-                                      {"system", device::getOperatingSystemName()},
-                                      {"model", device::getDeviceModelName()}});
+    const std::string body =
+        compact({{"gappid", identity::stored(KEY_GAPPID, identity::Kind::Installation, "Authorizer::identify")},
+                 {"deviceid", identity::stored(KEY_DEVICEID, identity::Kind::DeviceKey, "Authorizer::identify")},
+                 {"gameid", kGameId},
+                 {"pushtoken", preferences::getFromPreferences(KEY_PUSH_TOKEN, "0")},
+                 {"version", device::getApplicationVersion()},
+                 {"lang", device::getLanguage()},
+                 {"timezone", device::getTimeZone()},
+                 {"syscode", device::getOperatingSystemVersion()},
+                 {"system", device::getOperatingSystemName()},
+                 {"model", device::getDeviceModelName()}});
     const Response response = exchange("/identify", body);
     if (response.status == 200) return true;
     if (response.status == 427) {

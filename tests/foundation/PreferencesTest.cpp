@@ -113,6 +113,25 @@ TEST_F(PreferencesTest, ABrokenFileIsSetAsideAndReplacedByTheFirstSave)
     EXPECT_EQ(TempStorage::readAll(temp.storage() + "preferences.dat.bad"), "this is not json");
 }
 
+TEST_F(PreferencesTest, ADamagedFileSetAsideGivesBackTheEntriesThatStillRead)
+{
+    // Cut short in the middle of its last entry, with a damaged one inside.
+    const std::string damaged = "{\"api_deviceid\":\"0123abcd\",\"api_gappid\":\"g-7\",\"api_kivid\":12,"
+                                "\"api_player_nick\":\"Ann\\u00e9\",\"api_player_email\":\"ann@exa";
+    temp.writeStorageFile("preferences.dat", damaged);
+    LogCapture log;
+    EXPECT_EQ(preferences::getFromPreferences("api_deviceid", "-"), "0123abcd") << "the device key stays";
+    EXPECT_EQ(preferences::getFromPreferences("api_gappid", "-"), "g-7");
+    EXPECT_EQ(preferences::getFromPreferences("api_player_nick", "-"), "Ann\u00e9");
+    EXPECT_EQ(preferences::getFromPreferences("api_kivid", "-"), "-") << "no text";
+    EXPECT_EQ(preferences::getFromPreferences("api_player_email", "-"), "-") << "cut short";
+    EXPECT_TRUE(log.contains("[preferences::checkPreferencesLoadedFromFile] 3 entries read back"));
+    EXPECT_EQ(TempStorage::readAll(temp.storage() + "preferences.dat.bad"), damaged) << "kept whole";
+    preferences::saveInPreferences("api_player_email", "ann@example.org", true);
+    EXPECT_EQ(fileText(), "{\"api_deviceid\":\"0123abcd\",\"api_gappid\":\"g-7\",\"api_player_email\":"
+                          "\"ann@example.org\",\"api_player_nick\":\"Ann\u00e9\"}\n");
+}
+
 TEST_F(PreferencesTest, AMemberThatIsNotTextReadsAsEmpty)
 {
     temp.writeStorageFile("preferences.dat", "{\"profile_hash\":12}\n");

@@ -225,6 +225,55 @@ TEST(Authorizer, WhatIsSentSignedAndStored)
     EXPECT_EQ(preferences::getFromPreferences(qz::api::KEY_GAPPID, ""), "g-1");
 }
 
+TEST(Authorizer, IdentitiesOfNoUsableShapeAreRefusedAndNothingIsStored)
+{
+    const std::string longKey(100000, 'd');
+    struct Case {
+        const char* name;
+        std::string endpoint;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"a device key of 100,000 characters", "/authenticate",
+         R"({"result": true, "gappid": "g-1", "deviceid": ")" + longKey + "\"}"},
+        {"an installation id that climbs folders", "/authenticate",
+         R"({"result": true, "gappid": "../../etc", "deviceid": "d-1"})"},
+        {"a NUL in the device key", "/authenticate", R"({"result": true, "gappid": "g-1", "deviceid": "d\u00001"})"},
+        {"a nickname with a line break", "/authenticate",
+         R"({"result": true, "gappid": "g-1", "deviceid": "d-1", "nickname": "Mia\nX"})"},
+        {"an account id with a slash", "/createtmpaccount", R"({"result": true, "kivid": "k/1"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedService service;
+        service.answers["/hello"] = {
+            ScriptedHttpServer::answer(200, R"({"other": 1})", {"Set-Cookie: connect.sid=s%3Aone; Path=/"})};
+        service.answers[c.endpoint] = {ScriptedHttpServer::answer(200, c.answer)};
+        RestClientHarness client(service.server.baseUrl());
+        if (c.endpoint == "/authenticate") preferences::saveInPreferences(qz::api::KEY_KIVID, "k-0", true);
+        testsupport::LogCapture log;
+        EXPECT_EQ(client.login(), AuthStatus::Failed);
+        EXPECT_NE(log.raw().find("the answer is refused"), std::string::npos);
+        EXPECT_EQ(log.raw().find(longKey), std::string::npos) << "the value never reaches the log";
+        EXPECT_EQ(preferences::getFromPreferences(qz::api::KEY_GAPPID, "-"), "-");
+        EXPECT_EQ(preferences::getFromPreferences(qz::api::KEY_DEVICEID, "-"), "-");
+        EXPECT_EQ(preferences::getFromPreferences(qz::api::KEY_PLAYER_NICK, "-"), "-");
+        EXPECT_EQ(preferences::getFromPreferences(qz::api::KEY_KIVID, "-"),
+                  c.endpoint == "/authenticate" ? "k-0" : "-");
+    }
+
+    // An identity of no usable shape already stored (by an older game) is not sent: the
+    // installation is introduced afresh.
+    ScriptedService service;
+    RestClientHarness client(service.server.baseUrl());
+    preferences::saveInPreferences(qz::api::KEY_KIVID, "k-0", true);
+    preferences::saveInPreferences(qz::api::KEY_GAPPID, "../../etc", true);
+    preferences::saveInPreferences(qz::api::KEY_DEVICEID, longKey, true);
+    EXPECT_EQ(client.login(), AuthStatus::Authorized);
+    EXPECT_EQ(member(service.bodies["/hello"].at(0), "gappid"), "");
+    EXPECT_EQ(member(service.bodies["/hello"].at(0), "deviceid"), "");
+}
+
 TEST(Authorizer, AStartWhileAHandshakeRunsChangesNothing)
 {
     ScriptedService service;

@@ -4,15 +4,21 @@
 #include "foundation/Preferences.h"
 #include "online/api/AnswerFields.h"
 #include "online/api/Api.h"
+#include "online/api/Identity.h"
 #include "online/api/JsonBody.h"
 
 namespace qz::api::requests::account {
 
 namespace {
 
-void storeIdentity(const char* key, const std::string& value)
+using identity::Kind;
+
+// The account's identity from an answer, all of it or (a member of no usable shape) none.
+bool storeAccount(std::initializer_list<identity::Entry> entries, const char* reader)
 {
-    preferences::saveInPreferences(key, value, true);
+    if (!identity::storeAll(entries, reader)) return false;
+    preferences::saveInPreferences(KEY_ACCOUNT_CREATED, "true", true);
+    return true;
 }
 
 // The refusal text of an answer; empty when it has none (logged).
@@ -80,10 +86,12 @@ void Create::onResponse(const Response& answer)
     if (verdict != answer::Verdict::Yes || !answer::text(response.get(), "playerid", playerId, "account::Create")) {
         return;
     }
-    storeIdentity(KEY_KIVID, playerId);
-    storeIdentity(KEY_PLAYER_NICK, nickname);
-    storeIdentity(KEY_PLAYER_EMAIL, email);
-    storeIdentity(KEY_ACCOUNT_CREATED, "true");
+    if (!storeAccount({{KEY_KIVID, Kind::Account, playerId},
+                       {KEY_PLAYER_NICK, Kind::Nickname, nickname},
+                       {KEY_PLAYER_EMAIL, Kind::Email, email}},
+                      "account::Create")) {
+        return;
+    }
     errorCode = 0;
     state = OK;
 }
@@ -119,10 +127,12 @@ void Login::onResponse(const Response& answer)
         !answer::text(response.get(), "email", address, "account::Login")) {
         return;
     }
-    storeIdentity(KEY_KIVID, kivid);
-    storeIdentity(KEY_PLAYER_NICK, nick);
-    storeIdentity(KEY_PLAYER_EMAIL, address);
-    storeIdentity(KEY_ACCOUNT_CREATED, "true");
+    if (!storeAccount({{KEY_KIVID, Kind::Account, kivid},
+                       {KEY_PLAYER_NICK, Kind::Nickname, nick},
+                       {KEY_PLAYER_EMAIL, Kind::Email, address}},
+                      "account::Login")) {
+        return;
+    }
     state = OK;
 }
 
@@ -152,9 +162,10 @@ void KivIdLogin::onResponse(const Response& answer)
     if (verdict != answer::Verdict::Yes || !answer::text(response.get(), "kivid", kivid, "account::KivIdLogin")) {
         return;
     }
-    storeIdentity(KEY_KIVID, kivid);
-    storeIdentity(KEY_PLAYER_NICK, nickname);
-    storeIdentity(KEY_ACCOUNT_CREATED, "true");
+    if (!storeAccount({{KEY_KIVID, Kind::Account, kivid}, {KEY_PLAYER_NICK, Kind::Nickname, nickname}},
+                      "account::KivIdLogin")) {
+        return;
+    }
     errorCode = 0;
     state = OK;
 }
@@ -174,9 +185,9 @@ void Update::onResponse(const Response& answer)
 {
     state = FAILED;
     if (answer.status == 200 && parseBody(answer) &&
-        answer::verdictOf(response.get(), "account::Update") == answer::Verdict::Yes) {
-        storeIdentity(KEY_PLAYER_NICK, nickname);
-        storeIdentity(KEY_PLAYER_EMAIL, email);
+        answer::verdictOf(response.get(), "account::Update") == answer::Verdict::Yes &&
+        identity::storeAll({{KEY_PLAYER_NICK, Kind::Nickname, nickname}, {KEY_PLAYER_EMAIL, Kind::Email, email}},
+                           "account::Update")) {
         state = OK;
     }
     finished = true;

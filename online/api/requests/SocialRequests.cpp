@@ -5,6 +5,7 @@
 #include "foundation/Preferences.h"
 #include "online/api/AnswerFields.h"
 #include "online/api/Api.h"
+#include "online/api/Identity.h"
 #include "online/api/JsonBody.h"
 #include "online/api/requests/SocialConflict.h"
 
@@ -47,9 +48,12 @@ void Associate::onResponse(const Response& answer)
         errorCode = 1;
         return;
     }
-    preferences::saveInPreferences(KEY_KIVID, kivId, true);
+    if (!identity::storeAll(
+            {{KEY_KIVID, identity::Kind::Account, kivId}, {KEY_PLAYER_NICK, identity::Kind::Nickname, name}},
+            "social::Associate")) {
+        return;
+    }
     preferences::saveInPreferences(KEY_ACCOUNT_CREATED, "true", true);
-    preferences::saveInPreferences(KEY_PLAYER_NICK, name, true);
     errorCode = 0;
     state = OK;
 }
