@@ -81,7 +81,13 @@ BaseScene::~BaseScene()
         pinTimelineFrames(loopTimeline, nullptr, false);
         CC_SAFE_RELEASE_NULL(loopTimeline);
     }
-    // The popup stack closes its popups as it is destroyed.
+    // Closed at cleanup when the scene ran; otherwise the popup stack closes them as it goes.
+}
+
+void BaseScene::cleanup()
+{
+    popupStack.closeForGood();
+    cocos2d::Scene::cleanup();
 }
 
 BaseScene* BaseScene::getCurrent()

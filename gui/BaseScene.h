@@ -84,6 +84,9 @@ public:
     bool init() override;
     void update(float dt) override;
     void onExitTransitionDidStart() override;
+    // The scene is leaving for good (replaced, or the game closing): its popups close now,
+    // while the whole scene is still there for what their closing calls back.
+    void cleanup() override;
     void visit(cocos2d::Renderer* renderer, const cocos2d::Mat4& parentTransform, uint32_t parentFlags) override;
     // Named events reach scenes that registered for them; the base ignores them.
     void onEvent(const std::string& /*name*/, const qz::tools::Any& /*data*/) override {}

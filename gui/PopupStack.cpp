@@ -57,15 +57,7 @@ cocos2d::ActionFloat* dimFade(BasePopup* popup, float duration, float from, floa
 
 PopupStack::~PopupStack()
 {
-    closeAll();
-    // Popups still moving out would otherwise never finish once the container is gone.
-    for (BasePopup* popup : leaving) {
-        popup->stopAllActions();
-        popup->removeFromParentAndCleanup(true);
-        popup->onClosed();
-        popup->release();
-    }
-    leaving.clear();
+    closeForGood();
     CC_SAFE_RELEASE_NULL(clipper);
     CC_SAFE_RELEASE_NULL(container);
     CC_SAFE_RELEASE_NULL(stencil);
@@ -242,6 +234,21 @@ void PopupStack::runExitTransition(BasePopup* popup)
     steps.push_back(finish);
     leaving.push_back(popup);
     popup->runAction(cocos2d::Sequence::create(steps));
+}
+
+void PopupStack::closeForGood()
+{
+    scene = nullptr;
+    closeAll();
+    // Popups still moving out would otherwise never finish once the container is gone.
+    std::vector<BasePopup*> moving;
+    moving.swap(leaving);
+    for (BasePopup* popup : moving) {
+        popup->stopAllActions();
+        popup->removeFromParentAndCleanup(true);
+        popup->onClosed();
+        popup->release();
+    }
 }
 
 void PopupStack::closeAll()

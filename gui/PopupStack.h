@@ -46,6 +46,9 @@ public:
     void pop(bool immediate);
     // Closes every popup at once, top first.
     void closeAll();
+    // The scene is going: every popup closes at once, those still moving out too, and the
+    // scene hears nothing more of the stack (its hooks are for a scene that stays).
+    void closeForGood();
     // True while closeAll empties the stack (a popup opened then would be closed at once).
     bool isClosingAll() const { return closingAll; }
 

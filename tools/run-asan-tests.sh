@@ -6,9 +6,10 @@
 # tests that read damaged sprite sheets, the game modes' world files (hostile maps, undo
 # boards, play-test restores), the lasers (mirror loops, removed emitters, the puzzle restored
 # from its emitter's handler), the profile's tests (damaged saves set aside, copies that
-# share no node) and the walkers whose platform graph is rebuilt under them, all in one test
-# program (test_damaged_files) built from just those sources. Set SKIP_ASAN_TESTS=1 to skip,
-# BUILD_ONLY=1 to build the program without running it.
+# share no node), the walkers whose platform graph is rebuilt under them and the scenes torn
+# down with popups still open (the game closed while the main menu's tutorial dialog speaks),
+# all in one test program (test_damaged_files) built from just those sources. Set
+# SKIP_ASAN_TESTS=1 to skip, BUILD_ONLY=1 to build the program without running it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${SKIP_ASAN_TESTS:-0}" = "1" ]; then

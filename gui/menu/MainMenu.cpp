@@ -537,11 +537,12 @@ bool MainMenu::runTutorialStep()
     popupStack.push(dialog);
     tutorialDialog = dialog;
     const std::string stepFlag = dialogFlag;
-    dialog->setOnContinue([this, stepFlag] { onStepDialogEnd(stepFlag); });
-    dialog->setOnClosed([this, targetPath] {
+    // The dialog may close as the menu goes (the game closing): the menu is not called then.
+    dialog->setOnContinue(scope().guard([this, stepFlag] { onStepDialogEnd(stepFlag); }));
+    dialog->setOnClosed(scope().guard([this, targetPath] {
         tutorialDialog = nullptr;
         highlightControl(getControl(targetPath));
-    });
+    }));
     dialog->say(false, character, Localization::getInstance().get(textKey));
     return false;
 }

@@ -4,6 +4,8 @@
 
 #include "gui/GuiFixture.h"
 
+#include <algorithm>
+
 #include "foundation/Device.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
@@ -217,6 +219,54 @@ TEST_F(BaseSceneTest, CurrentSceneLooksThroughATransition)
     director->replaceScene(cocos2d::Scene::create());
     step();
     EXPECT_EQ(BaseScene::getCurrent(), nullptr);
+}
+
+// A scene of the game's kind, with something of its own that its destructor lets go before
+// the base's runs: what a popup's closing calls back must find the whole scene.
+class OwningScene : public TestScene {
+public:
+    static OwningScene* create(Journal* journal) { return createScene<OwningScene>(journal); }
+    explicit OwningScene(Journal* journal) : TestScene(journal, "TestScene"), events(journal) {}
+    ~OwningScene() override { events->push_back("scene:destroyed"); }
+
+private:
+    Journal* events;
+};
+
+TEST_F(BaseSceneTest, ItsPopupsCloseWhileTheSceneIsWholeWhetherItIsReplacedOrTheGameCloses)
+{
+    // The game closing ends the director, so it comes last.
+    for (const bool gameCloses : {false, true}) {
+        SCOPED_TRACE(gameCloses ? "the game closes" : "another scene replaces it");
+        Journal events;
+        OwningScene* owner = OwningScene::create(&events);
+        director->replaceScene(owner);
+        step();
+        owner->getPopupStack().push(TestPopup::create(&events, "Dialog"));
+        TestPopup::Options moving;
+        moving.name = "Leaving";
+        owner->getPopupStack().push(TestPopup::create(&events, moving));
+        step(2);
+        owner->getPopupStack().pop(false); // still moving out as the scene goes
+        events.clear();
+        if (gameCloses) {
+            director->end();
+        } else {
+            director->replaceScene(TestScene::create(nullptr));
+        }
+        step();
+        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        const auto at = [&events](const std::string& what) {
+            return std::find(events.begin(), events.end(), what) - events.begin();
+        };
+        ASSERT_LT(at("scene:destroyed"), static_cast<long>(events.size())) << "the scene is still there";
+        EXPECT_LT(at("Dialog:closed"), at("scene:destroyed"));
+        EXPECT_LT(at("Leaving:closed"), at("scene:destroyed"));
+        EXPECT_EQ(std::count(events.begin(), events.end(), "Dialog:closed"), 1);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "Leaving:closed"), 1);
+        // A leaving scene is told nothing of its popups any more.
+        EXPECT_EQ(at("scene:lastPopupClosed"), static_cast<long>(events.size()));
+    }
 }
 
 TEST_F(BaseSceneTest, HighlightSetsTheEllipseUniformsAndClears)

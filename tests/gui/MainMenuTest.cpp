@@ -208,6 +208,26 @@ TEST_F(MainMenuTest, TheTutorialDialogWaitsForAnOpenPopupThenEndsInAHighlight)
     EXPECT_TRUE(menu->getPopupStack().empty());
 }
 
+// The window closed while the tutorial's dialog speaks: the dialog closes, and says so to the
+// menu, while the menu is still whole. The sanitized run (tools/run-asan-tests.sh) holds this
+// case: a call into a menu half torn down is found there.
+TEST_F(MainMenuTest, ClosingTheGameWithTheTutorialDialogUpClosesItWhileTheMenuIsWhole)
+{
+    ASSERT_NE(enterMenu(), nullptr);
+    reopenTutorial(false, false);
+    EXPECT_FALSE(menu->runTutorialStep());
+    step(30);
+    auto* dialog = dynamic_cast<DialogScreen*>(menu->getPopupStack().getTop());
+    ASSERT_NE(dialog, nullptr) << "the step's dialog speaks";
+    EXPECT_EQ(menu->getPostSprite(), nullptr);
+
+    director->end();
+    tick();
+    EXPECT_EQ(director->getRunningScene(), nullptr) << "the game has closed";
+    cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    menu = nullptr;
+}
+
 // The Play step's line names the button it then lights, in the words on that button, and does
 // not send the player to the missions, which live behind the level button. A line speaking of
 // missions over the Quests button would send a new player looking in the wrong place.
@@ -225,7 +245,9 @@ TEST_F(MainMenuTest, ThePlayStepsLineNamesTheButtonItLightsInEveryLanguage)
     } backToEnglish;
     for (const char* language : {"en", "fr", "it", "de", "es", "pt", "zh_HANS", "ja"}) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(texts.setLanguage(language));
+        // An earlier test of the same program may have chosen the language already.
+        texts.setLanguage(language);
+        ASSERT_EQ(texts.getCurrentLanguage(), language);
         ASSERT_NE(enterMenu(), nullptr);
         reopenTutorial(true, false);
         profile->getFlags().setBool("FLAG_FTUE_DIALOG_PLAY", false);
