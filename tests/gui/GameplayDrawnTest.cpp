@@ -463,3 +463,38 @@ TEST_F(GameplayDrawn, TheCampaignSetsTabsShowTheirEntityCards)
     }
     categories.loadJSON();
 }
+
+// The garden's plants that grow after they are placed (the sunflower, the sapling): their cards
+// show them grown, their leaves and flowers filling the card, not the sprout they start as.
+TEST_F(GameplayDrawn, TheGardensGrowingPlantsShowThemselvesGrownOnTheirCards)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    ElementScreen* picker = openFreePicker();
+    ASSERT_NE(picker, nullptr);
+    picker->showAssetList("garden", true);
+    step(2);
+    drawFrame();
+    saveScreenshot("picker-garden", "GameplayDrawn");
+    const float scale = float(width) / director->getWinSize().width;
+    for (const char* card : {"Sunflower", "Sapling"}) {
+        SCOPED_TRACE(card);
+        cocos2d::Node* item = nullptr;
+        for (cocos2d::Node* each : picker->getListItems())
+            if (each->getName() == card) item = each;
+        ASSERT_NE(item, nullptr) << card << " has no card";
+        cocos2d::Node* picture = descendant(item, "Thumbnails");
+        ASSERT_TRUE(picture != nullptr && picture->getChildrenCount() >= 1) << card << " shows no picture";
+        const cocos2d::Rect box = cocos2d::utils::getCascadeBoundingBox(picture);
+        const cocos2d::Vec2 from = box.origin * scale;
+        int plant = 0;
+        for (const Pixel& p :
+             read(int(from.x), int(from.y), int(box.size.width * scale), int(box.size.height * scale))) {
+            const bool leaf = p.g > p.r + 30 && p.g > p.b + 30;
+            const bool petal = p.r > 200 && p.g > 160 && p.b < 90;
+            plant += leaf || petal ? 1 : 0;
+        }
+        // Grown, a plant covers a few hundred of the card's pixels; its sprout a few dozen.
+        EXPECT_GT(plant, 400) << "the plant drawn on the card";
+    }
+    ElementCategoryDepot::getInstance().loadJSON();
+}

@@ -4,6 +4,7 @@
 // pictures are saved under build/screenshots/store/. Skips without an off-screen GL context.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/store/ElementOfferScreens.h"
+#include "gui/store/PackScreens.h"
+#include "gui/widgets/ElementIcon.h"
 #include "gui/store/StoreScreens.h"
 #include "platform/RenderFixture.h"
 #include "platform/os/OsSystem.h"
@@ -144,6 +147,76 @@ TEST_F(StoreOffersDrawn, TheElementPurchasePopupShowsTheElementAndItsManaPrice)
         const std::vector<uint8_t> p = pixelAt(node, at);
         return testsupport::Pixel{p[0], p[1], p[2], p[3]};
     });
+}
+
+// The clones pack as the spawner's offer opens it: the popup's panel holds its title and its
+// price button (the panel's blue drawn all around the button), and the spawner's card shows
+// the element's sign (a figure and its copy) on its block, not a bare grey square.
+TEST_F(StoreOffersDrawn, ThePackPopupHoldsItsPriceButtonAndTheSpawnersCardShowsItsSign)
+{
+    guitest::ShopStoreHost host(repository);
+    testsupport::HostScope<StoreHost> hostInPlace(host);
+    store = std::make_unique<guitest::ShopTestStore>();
+    Store::setInstance(store.get());
+    store->init();
+    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+
+    PromoPackScreen* pack = PromoPackScreen::createWithItemId("clones_pack");
+    ASSERT_NE(pack, nullptr);
+    scene->getPopupStack().push(pack);
+    frames(60);
+    render_test::drawScene(director, scene);
+    saveScreenshot("store", "clones-pack");
+    const auto read = [this](Node* node, Vec2 at) {
+        const std::vector<uint8_t> p = pixelAt(node, at);
+        return testsupport::Pixel{p[0], p[1], p[2], p[3]};
+    };
+    const auto panelBlue = [](const testsupport::Pixel& p) {
+        return std::abs(p.r - 38) < 12 && std::abs(p.g - 70) < 12 && std::abs(p.b - 140) < 12;
+    };
+
+    Node* panel = pack->getControl("center/MainPanel3");
+    ASSERT_TRUE(panel != nullptr && panel->isVisible());
+    for (const char* path : {"center/ButtonPurchase", "center/LabelTitle"}) {
+        SCOPED_TRACE(path);
+        Node* part = pack->getControl(path);
+        ASSERT_NE(part, nullptr);
+        const Size size = part->getContentSize();
+        // Just outside the part on each side: the panel it lies on.
+        const Vec2 around[] = {{size.width / 2, -6.0f},
+                               {size.width / 2, size.height + 6.0f},
+                               {-6.0f, size.height / 2},
+                               {size.width + 6.0f, size.height / 2}};
+        for (const Vec2& at : around) {
+            EXPECT_TRUE(panelBlue(read(part, at))) << "at (" << at.x << ", " << at.y << ") " << read(part, at);
+        }
+    }
+
+    // The second card is the spawner's: its picture has the sign's white and yellow.
+    Node* scroll = pack->getControl("center/MainPanel3/ContainerMissing/Scroll");
+    ASSERT_NE(scroll, nullptr);
+    Node* icon = nullptr;
+    std::function<void(Node*)> find = [&](Node* node) {
+        for (Node* child : node->getChildren()) {
+            if (dynamic_cast<ElementIcon*>(child) != nullptr) icon = child->getChildByName("Icon");
+            if (icon == nullptr) find(child);
+        }
+    };
+    find(scroll);
+    ASSERT_NE(icon, nullptr) << "the spawner's card shows its element's icon";
+    int white = 0, yellow = 0, grey = 0;
+    const Size box = icon->getContentSize();
+    for (float x = 0.5f; x < box.width; x += 1.0f) {
+        for (float y = 0.5f; y < box.height; y += 1.0f) {
+            const testsupport::Pixel p = read(icon, Vec2(x, y));
+            if (p.r > 235 && p.g > 235 && p.b > 235) ++white;
+            if (p.r > 220 && p.g > 180 && p.b < 120) ++yellow;
+            if (std::abs(p.r - p.g) < 8 && std::abs(p.g - p.b) < 8 && p.r > 90 && p.r < 170) ++grey;
+        }
+    }
+    EXPECT_GT(white, 12) << "the figure of the sign";
+    EXPECT_GT(yellow, 5) << "the spark of the sign";
+    EXPECT_GT(grey, 200) << "the block the sign is on";
 }
 
 // The picker of a new world's editor, its locked virus card clicked: the purchase popup over it.

@@ -8,6 +8,8 @@ GameResources/Graphics/Elements/<name>.png   one for every element of
                                              the workers' job powders each a heap of its own colour
                                              under the sign of its job (stairs, a pick, ...), so
                                              that no two of their buttons look alike
+                                             the devices with a sign of their own (the spawner) a
+                                             metal block with its seams under that sign
 GameResources/Graphics/Elements/ColorIcon.png      a white drop the interface tints with the
                                                    palette's current colour
 GameResources/Graphics/Elements/ColorOverlay.png   its outline and shine, drawn over it
@@ -134,10 +136,74 @@ def job_powder_picture(name):
     return outline(rows)
 
 
+# Devices whose grey block would say nothing of what they do: the sign drawn on their metal
+# block, centred ("W" white, "C" a pale blue, "Y" yellow; each mark gets a dark edge).
+DEVICE_SIGNS = {
+    # The spawner makes copies of what it learned: a figure, the spark of the current, and its
+    # copy.
+    "E.Spawner": [
+        ".WWW.......CCC.",
+        ".WWW...Y...CCC.",
+        "WWWWW..YY.CCCCC",
+        ".WWW.YYYYY.CCC.",
+        ".WWW...YY..CCC.",
+        ".W.W...Y...C.C.",
+        ".W.W.......C.C.",
+    ],
+    # The goal of a world: a flag on its pole, the spark that wins under it.
+    "E.Victory": [
+        "W.........",
+        "WGGGGGG...",
+        "WGGGGGGG..",
+        "WGGGGGG...",
+        "W.........",
+        "W....Y....",
+        "W...YYY...",
+        "W....Y....",
+    ],
+}
+SIGN_COLOURS = {"W": WHITE, "C": (150, 215, 255, 255), "Y": (250, 215, 70, 255), "G": (90, 220, 110, 255)}
+
+
+def device_picture(name, palette):
+    """A metal block of four plates, its seams darker and a rivet in each plate, with the
+    device's sign in the middle."""
+    sign = DEVICE_SIGNS[name]
+    base = palette[0]
+    rows = blank()
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if not in_block(x, y):
+                continue
+            c = base
+            if x in (15, 16) or y in (15, 16):
+                c = shade(base, 0.72)  # the seams between the plates
+            elif (x % 16 - 8) ** 2 + (y % 16 - 8) ** 2 <= 1 and (x // 16 + y // 16) % 2 == 0:
+                c = shade(base, 1.3)
+            if not in_block(x - 1, y) or not in_block(x, y - 1):
+                c = shade(base, 1.25)
+            elif not in_block(x + 1, y) or not in_block(x, y + 1):
+                c = shade(base, 0.7)
+            rows[y][x] = c
+    left, top = (SIZE - len(sign[0])) // 2, (SIZE - len(sign)) // 2
+    marks = {(left + dx, top + dy): SIGN_COLOURS[m] for dy, line in enumerate(sign)
+             for dx, m in enumerate(line) if m != "."}
+    for (x, y) in marks:
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                if (x + dx, y + dy) not in marks:
+                    rows[y + dy][x + dx] = OUTLINE
+    for (x, y), colour in marks.items():
+        rows[y][x] = colour
+    return outline(rows)
+
+
 def element_picture(descriptor):
     name = descriptor["type"]
     if name in JOB_POWDERS:
         return job_powder_picture(name)
+    if name in DEVICE_SIGNS:
+        return device_picture(name, [tuple(c) for c in descriptor["palette"]])
     palette = [tuple(c) for c in descriptor["palette"]]
     palette = [(r, g, b, max(a, 215)) for r, g, b, a in palette]
     props = descriptor.get("props", [])

@@ -279,6 +279,10 @@ def entity_card_picture(name, w=128, h=96, trim=False):
     with open(path(render["pfg"]), "rb") as source:
         _, _, width, _, rows, frames = read_pfg(source.read())
     wanted = render.get("frame", "")
+    # A plant starts as a sprout and grows to its "Idle" frame: its card shows it grown.
+    grows = any(c.get("type") == "Animation" and c.get("animID") == "Grow" for c in entity.get("components", []))
+    if grows and any(f[0] == "Idle" for f in frames):
+        wanted = "Idle"
     _, fx, fy, fw, fh, _, _ = next((f for f in frames if f[0] == wanted), frames[0])
     if trim:
         seen = [(u, v) for v in range(fh) for u in range(fw) if rows[fy + v][fx + u][3] > 0]

@@ -175,10 +175,12 @@ def pack_card():
 
 
 def pack_panel(name, width):
-    size = [width, 260]
-    return {"type": "Layout", "name": name, "size": size, "anchor": [0.5, 0.5], "position": [0, 10],
+    # The panel holds the whole popup: the title above the cards and the price button below
+    # them (both are the popup's own, drawn at the same place whatever the panel's width).
+    size = [width, 420]
+    return {"type": "Layout", "name": name, "size": size, "anchor": [0.5, 0.5], "position": [0, 0],
             "backgroundColor": [38, 70, 140], "backgroundOpacity": 255, "visible": False, "children": [
-                {"type": "Node", "name": "ContainerMissing", "position": [width / 2, 120], "children": [
+                {"type": "Node", "name": "ContainerMissing", "position": [width / 2, 230], "children": [
                     {"type": "ScrollView", "name": "Scroll", "size": [width - 40, 190], "anchor": [0.5, 0.5],
                      "position": [0, 0], "direction": "horizontal", "innerSize": [width - 40, 190]}]},
                 close_button(panel_size=size)]}
@@ -194,8 +196,8 @@ def promo_pack():
         {"type": "Text", "name": "LabelKarma", "text": "", "fontSize": 18, "position": [110, 24], "visible": False,
          "textColor": list(GOLD), "hAlign": "center", "vAlign": "center", "children": [icon("Icon", "karma", [-16, 10])]}]
     document = screen({"center": [
-        pack_panel("MainPanel1", 220), pack_panel("MainPanel2", 460), pack_panel("MainPanel3", 760),
-        text("LabelTitle", "", [0, 170], size=28, area=[600, 36], shrink=True),
+        pack_panel("MainPanel1", 340), pack_panel("MainPanel2", 460), pack_panel("MainPanel3", 760),
+        text("LabelTitle", "", [0, 172], size=28, area=[300, 36], shrink=True),
         purchase]})
     # The mana and karma cards' pictures (tools/artgen/storeoffers.py).
     document["atlases"] = ["GameResources/GUI/ShopThumbnails.json"]
