@@ -198,6 +198,15 @@ void SaveWorldCoordinator::pushPopup(BasePopup* popup)
     scene->getPopupStack().push(popup);
 }
 
+void SaveWorldCoordinator::refuseWithoutGoal(GameBoard& board, const std::string& name, const std::string& text)
+{
+    qz::tools::log("[SaveWorldCoordinator] \"%s\" has a character to play and no goal: not saved", name.c_str());
+    board.worldTitle = name;
+    board.worldDescription = text;
+    if (BaseScene* scene = BaseScene::getCurrent()) scene->getPopupStack().closeAll();
+    pushPopup(PortalMissingPopup::create());
+}
+
 void SaveWorldCoordinator::postAfterDelay(const char* eventName)
 {
     const std::string name = eventName;
@@ -223,8 +232,8 @@ bool lessonRunning()
 void SaveWorldCoordinator::saveWorld(const std::string& name, const std::string& text, cocos2d::Image* image)
 {
     ImagePtr taken(image);
-    if (const GameBoard* board = currentGameBoard(); board != nullptr && isGoalMissing(*board) && !lessonRunning()) {
-        pushPopup(PortalMissingPopup::create());
+    if (GameBoard* board = currentGameBoard(); board != nullptr && isGoalMissing(*board) && !lessonRunning()) {
+        refuseWithoutGoal(*board, name, text);
         return;
     }
     reset();
@@ -459,8 +468,8 @@ void SaveWorldCoordinator::shareWorld(const std::string& name, const std::string
         }
         return;
     }
-    if (const GameBoard* board = currentGameBoard(); board != nullptr && isGoalMissing(*board)) {
-        pushPopup(PortalMissingPopup::create());
+    if (GameBoard* board = currentGameBoard(); board != nullptr && isGoalMissing(*board)) {
+        refuseWithoutGoal(*board, name, text);
         return;
     }
     reset();

@@ -94,6 +94,11 @@ public:
     void reset();
     // On the running scene's popup stack; a popup without a scene to show it is dropped (logged).
     static void pushPopup(BasePopup* popup);
+    // A world with a character under the player's control but no goal is neither saved nor
+    // shared: the board keeps the name and description typed (the world popup shows them
+    // again), the popups of the save close, and the notice saying what to add shows over the
+    // world.
+    static void refuseWithoutGoal(GameBoard& board, const std::string& name, const std::string& description);
 
     // ---- what screens and tests look at ------------------------------------------------------
     int getCurrentState() const { return currentState; }

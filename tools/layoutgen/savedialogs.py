@@ -64,10 +64,12 @@ def generate():
         close_button(),
     ])]}))
 
+    # What to add and where to find it: a long text in some languages, drawn smaller to fit.
     write_layout("PortalMissingScreen", screen({"center": [panel([
         title("No goal yet"),
-        info("A character is under your control but your world has no goal to reach. "
-             "Add a goal before you save or share it."),
+        text("LabelInfo", "Your world has a character to play but no goal to win. Paint E-Victory from the "
+             "lightning tab, or place a Goal flag from the gear tab beside a swordsman, then save again.",
+             [PANEL_SIZE[0] / 2, 155], size=18, area=[PANEL_SIZE[0] - 50, 150], shrink=True),
         button("ButtonOk", "OK", [MIDDLE_X, BUTTON_Y]),
         close_button(),
     ])]}))
