@@ -75,6 +75,10 @@ public:
     // Transition types 0-5 (see PopupStack).
     virtual int32_t enterTransition() { return 0; }
     virtual int32_t exitTransition() { return 0; }
+    // A screen of its own that fills the window (the shop, the social hub, the gallery): the
+    // dialogs opened over it (its confirmations, its results) never hide it. Such screens come
+    // in from the right.
+    virtual bool fillsTheWindow() { return enterTransition() == 2; }
     // While an open popup answers true, the game mode does not step the world.
     virtual bool pausesGame() { return true; }
     const std::string& layoutName() override = 0;

@@ -94,6 +94,8 @@ public:
     // ---- hooks ----
     virtual void onFirstPopupOpened() {}
     virtual void onLastPopupClosed() {}
+    // A popup has come onto the stack or left it.
+    virtual void onPopupsChanged() {}
     const std::string& layoutName() override = 0;
     virtual void onKeyPressed(cocos2d::EventKeyboard::KeyCode /*keyCode*/, cocos2d::Event* /*event*/) {}
     // Escape goes to onBack.

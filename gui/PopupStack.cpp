@@ -96,9 +96,11 @@ void PopupStack::push(BasePopup* popup)
         if (!isLoadingScreen(top) && popup->getDimOpacity() > 0.0f) top->setVertexAlpha(0.0f);
         top->setActive(false);
         // A dimmed popup covers what it opens over: the popup below the old top would otherwise
-        // show its buttons through two dims and between the panels above it.
+        // show its buttons through two dims and between the panels above it. A screen that
+        // fills the window stays with the dialogs opened over it: those are its own.
         if (popup->getDimOpacity() > 0.0f) {
-            for (size_t below = 0; below + 1 < popups.size(); ++below) {
+            const size_t shownFrom = lowestShown(popups.size() - 1);
+            for (size_t below = 0; below < shownFrom; ++below) {
                 BasePopup* under = popups[below];
                 if (!under->isVisible()) continue;
                 under->setVisible(false);
@@ -118,6 +120,7 @@ void PopupStack::push(BasePopup* popup)
 
     runEnterTransition(popup, type);
 
+    if (scene != nullptr) scene->onPopupsChanged();
     const std::string& name = popup->layoutName();
     qz::tools::GlobalNotifier::getInstance().postEvent(screen_events::POPUP_PUSHED, qz::tools::Any(name));
     postGameEvent(StringHash(screen_events::game::opened(name)));
@@ -179,6 +182,7 @@ void PopupStack::pop(bool immediate)
 void PopupStack::dropTop()
 {
     popups.pop_back();
+    if (scene != nullptr) scene->onPopupsChanged();
     if (popups.empty()) {
         covered.clear();
         top = nullptr;
@@ -187,14 +191,23 @@ void PopupStack::dropTop()
         top = popups.back();
         top->setActive(true);
         top->setVertexAlpha(top->getDimOpacity());
-        // The new top and the popup right below it show again.
-        for (size_t from = popups.size() >= 2 ? popups.size() - 2 : 0; from < popups.size(); ++from) {
+        // The new top, the popup right below it and the dialogs over the screen they belong to
+        // show again.
+        for (size_t from = lowestShown(popups.size() >= 2 ? popups.size() - 2 : 0); from < popups.size(); ++from) {
             auto hidden = std::find(covered.begin(), covered.end(), popups[from]);
             if (hidden == covered.end()) continue;
             popups[from]->setVisible(true);
             covered.erase(hidden);
         }
     }
+}
+
+size_t PopupStack::lowestShown(size_t under) const
+{
+    for (size_t at = under + 1; at-- > 0;) {
+        if (popups[at]->fillsTheWindow()) return at;
+    }
+    return under;
 }
 
 void PopupStack::runExitTransition(BasePopup* popup)

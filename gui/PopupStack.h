@@ -17,9 +17,10 @@ class BaseScene;
 // push and pop run the dim fade and the enter and exit animations, deactivate the
 // covered popup and reactivate it, tell the scene when the first popup opens and the
 // last one closes, and report open and close as events. Only the top popup shows its
-// dim; under a dimmed top only the popup right below it is drawn, those further down are
-// hidden until they come second again. isPausingGame() tells the game mode whether to stop
-// stepping the world.
+// dim; under a dimmed top only the popup right below it is drawn, with the screen filling the
+// window that it belongs to and the dialogs between them (BasePopup::fillsTheWindow); those
+// further down are hidden until they come back. isPausingGame() tells the game mode whether to
+// stop stepping the world.
 //
 // Transition types (popup's enterTransition / exitTransition; all movements 0.2 s,
 // eased back-out in and back-in out):
@@ -92,6 +93,9 @@ private:
     void runExitTransition(BasePopup* popup);
     // Takes the popup off the top of `popups` and makes the one below the top.
     void dropTop();
+    // Under a dimmed popup opened over the one at `under`: the lowest popup still shown, the
+    // highest screen that fills the window at or below `under` (else `under` itself).
+    size_t lowestShown(size_t under) const;
     static std::string screenNameOf(BasePopup* popup);
 
     cocos2d::Node* layer = nullptr;

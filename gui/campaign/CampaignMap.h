@@ -46,6 +46,7 @@ public:
     static std::string stageName(int stage);
 
     const std::string& layoutName() override;
+    bool fillsTheWindow() override { return true; }
     void initScreenName() override { screenName = "Campaign Maps"; }
     void setup() override;
     void defaultFocus() override;

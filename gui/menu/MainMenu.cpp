@@ -472,6 +472,15 @@ void MainMenu::onLastPopupClosed()
     }
 }
 
+void MainMenu::onPopupsChanged()
+{
+    // A screen that fills the window (the play screen, the shop) shows the counters in its own
+    // top bar: the menu's counters and level would show under that bar.
+    bool covered = false;
+    for (BasePopup* popup : popupStack.getPopups()) covered = covered || popup->fillsTheWindow();
+    if (cocos2d::Node* corner = getControl("top_right")) corner->setVisible(!covered);
+}
+
 // ---- tutorial -----------------------------------------------------------------------------
 
 void MainMenu::highlightControl(cocos2d::Node* node)

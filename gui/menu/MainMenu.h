@@ -49,6 +49,7 @@ public:
     void onExitTransitionDidStart() override;
     void update(float dt) override;
     void onLastPopupClosed() override;
+    void onPopupsChanged() override;
     const std::string& layoutName() override;
     void customAction(const ActionParams& params) override;
     void relayout() override;

@@ -27,6 +27,7 @@ public:
     ~LeaderboardScreen() override;
 
     const std::string& layoutName() override;
+    bool fillsTheWindow() override { return true; }
     void setup() override;
     void onClosed() override;
     void update(float dt) override;

@@ -11,15 +11,21 @@
 #include <thread>
 
 #include "DrawnGuiFixture.h"
+#include "ShopTestSupport.h"
 #include "foundation/GlobalNotifier.h"
 #include "foundation/Localization.h"
 #include "gui/ScreenFactory.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/menu/SettingsScreen.h"
+#include "gui/store/ShopScreen.h"
 #include "gui/widgets/VideoNode.h"
 #include "pictures/DataTexture.h"
+#include "platform/os/OsSystem.h"
 #include "platform/RenderFixture.h"
 #include "progress/Profile.h"
+#include "store/Store.h"
+#include "store/StoreHost.h"
+#include "support/HostScope.h"
 #include "renderer/DrawingSetup.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLHeaders.h"
@@ -180,6 +186,97 @@ TEST_F(MainMenuDrawn, TheSettingsPopupDimsTheMenuAndShowsTheMusicThumbInTheMiddl
     const Pixel filled = pixel(quarter.x, quarter.y);
     EXPECT_GT(filled.g, filled.r + 40);
     screens::clearRegistry();
+}
+
+// Over a whole cycle of their flight the birds never pass over the corner's counters and level:
+// that corner is drawn the same in every frame, while the sky below it changes as they pass.
+TEST_F(MainMenuDrawn, TheBirdsCrossTheSkyBelowTheCornersCountersAndLevel)
+{
+    MainMenu* menu = enter(false);
+    ASSERT_NE(menu, nullptr);
+    director->stepFrames(60, 1.0f / 60.0f);
+    Node* corner = menu->getControl("top_right");
+    Node* box = menu->getControl("top_right/Shop");
+    Node* level = menu->getControl("top_right/Level");
+    ASSERT_TRUE(corner != nullptr && box != nullptr && level != nullptr);
+    // The window rectangle from the level button's left to the box's right, over both.
+    const Rect boxArea = utils::getCascadeBoundingBox(box);
+    const Rect levelArea = utils::getCascadeBoundingBox(level);
+    const Rect area = boxArea.unionWithRect(levelArea);
+    const auto read = [&](const Rect& r) {
+        drawFrame();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
+        return gl::readPixels(int(r.getMinX()), int(r.getMinY()), int(r.size.width), int(r.size.height));
+    };
+    const auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+            n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24;
+        return n;
+    };
+    // The sky the birds cross, the width of the window below the corner.
+    const Rect sky(0.0f, area.getMinY() - 90.0f, float(kWidth), 80.0f);
+    const std::vector<uint8_t> firstCorner = read(area);
+    const std::vector<uint8_t> firstSky = read(sky);
+    int cornerChanges = 0;
+    int skyChanges = 0;
+    for (int step = 0; step < 24; ++step) {
+        director->stepFrames(10, 1.0f / 60.0f);
+        cornerChanges += differing(firstCorner, read(area));
+        skyChanges += differing(firstSky, read(sky));
+        if (step == 12) saveScreenshot("birds-in-flight");
+    }
+    EXPECT_EQ(cornerChanges, 0) << "a bird passed over the counters or the level";
+    EXPECT_GT(skyChanges, 50) << "the birds fly across the sky below";
+}
+
+// The shop open over the menu: its own top bar shows the counters, and the menu's counters and
+// level, which lie just below that bar, are not drawn under it.
+TEST_F(MainMenuDrawn, UnderTheShopTheMenusCountersAndLevelAreNotDrawn)
+{
+    platform::os::setInternetConnectedOverride(1);
+    guitest::ShopStoreHost host(repository);
+    testsupport::HostScope<StoreHost> hostInPlace(host);
+    guitest::ShopTestStore store;
+    Store::setInstance(&store);
+    store.init();
+    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    MainMenu* menu = enter(false);
+    ASSERT_NE(menu, nullptr);
+    director->stepFrames(30, 1.0f / 60.0f);
+    ShopScreen* shop = ShopScreen::create();
+    ASSERT_NE(shop, nullptr);
+    menu->getPopupStack().push(shop);
+    director->stepFrames(120, 1.0f / 60.0f);
+    drawFrame();
+    saveScreenshot("shop-over-the-menu");
+
+    Node* corner = menu->getControl("top_right");
+    ASSERT_NE(corner, nullptr);
+    const auto frame = [&] {
+        drawFrame();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
+        return gl::readPixels(0, 0, kWidth, kHeight);
+    };
+    const std::vector<uint8_t> shown = frame();
+    const bool wasVisible = corner->isVisible();
+    corner->setVisible(false);
+    const std::vector<uint8_t> withoutCorner = frame();
+    corner->setVisible(wasVisible);
+    int differing = 0;
+    for (size_t i = 0; i + 3 < shown.size(); i += 4)
+        differing += std::abs(shown[i] - withoutCorner[i]) + std::abs(shown[i + 1] - withoutCorner[i + 1]) +
+                         std::abs(shown[i + 2] - withoutCorner[i + 2]) >
+                     12;
+    EXPECT_EQ(differing, 0) << "the menu's corner shows under the shop";
+
+    // Back on the menu, the corner shows again.
+    shop->close();
+    director->stepFrames(60, 1.0f / 60.0f);
+    EXPECT_TRUE(corner->isVisible());
+    menu->getPopupStack().closeAll();
+    Store::setInstance(nullptr);
+    platform::os::setInternetConnectedOverride(-1);
 }
 
 } // namespace

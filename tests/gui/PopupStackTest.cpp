@@ -128,6 +128,49 @@ TEST_F(PopupStackTest, ADimmedPopupHidesWhatLiesBelowThePopupItOpensOver)
     stack->closeAll();
 }
 
+// The shop's purchase result over the purchase's own popup, the hub's "Delete the message?"
+// over an open message: the screen they belong to stays drawn under them, while a popup below
+// that screen, which the screen covers, stays hidden.
+TEST_F(PopupStackTest, AScreenThatFillsTheWindowStaysShownUnderTheDialogsOpenedOverIt)
+{
+    TestPopup* notice = push("Notice");
+    TestPopup::Options whole;
+    whole.name = "Shop";
+    whole.enter = 2;
+    TestPopup* shop = push(whole);
+    EXPECT_TRUE(shop->fillsTheWindow());
+    TestPopup* offer = push("Offer");
+    TestPopup* result = push("Result");
+    EXPECT_TRUE(shop->isVisible()) << "the shop under its offer and the offer's result";
+    EXPECT_TRUE(offer->isVisible());
+    EXPECT_FALSE(notice->isVisible()) << "what lies under the shop";
+    TestPopup* more = push("More");
+    EXPECT_TRUE(shop->isVisible());
+    EXPECT_TRUE(result->isVisible());
+
+    // A second screen over them: the first one and its dialogs are behind it.
+    whole.name = "Gallery";
+    push(whole);
+    push("Detail");
+    EXPECT_FALSE(shop->isVisible());
+    EXPECT_FALSE(more->isVisible());
+
+    // Closed back down to the result: the shop and its dialogs show again, the notice does not.
+    stack->pop(true);
+    stack->pop(true);
+    EXPECT_TRUE(more->isVisible());
+    EXPECT_TRUE(shop->isVisible());
+    stack->pop(true);
+    stack->pop(true);
+    EXPECT_EQ(stack->getTop(), offer);
+    EXPECT_TRUE(shop->isVisible());
+    EXPECT_FALSE(notice->isVisible());
+    stack->pop(true);
+    stack->pop(true);
+    EXPECT_TRUE(notice->isVisible()) << "the notice is the top again";
+    stack->closeAll();
+}
+
 TEST_F(PopupStackTest, LastCloseReportsBeforeTheExitAnimationEnds)
 {
     TestPopup* popup = push("Only");

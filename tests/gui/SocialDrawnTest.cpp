@@ -10,6 +10,7 @@
 #include "DrawnGuiFixture.h"
 #include "TextBoxes.h"
 #include "SocialServiceSupport.h"
+#include "gui/social/MessageScreens.h"
 #include "gui/social/ProfileScreen.h"
 #include "gui/social/SocialMainScreen.h"
 #include "online/SocialProfileManager.h"
@@ -287,6 +288,43 @@ TEST_F(SocialDrawn, PlayersNamesAreDrawnWholeInsideTheirTiles)
     ASSERT_TRUE(
         world->pumpUntil([&] { return profile->getScroll()->getChildrenCount() == ssize_t(std::size(names)); }));
     checkTiles(profile->getScroll(), "names-profile-fans");
+}
+
+// A message opened from the hub and its "Delete the message?" over it: the hub is still drawn
+// under both (the window differs where the hub is when the hub is hidden), not the menu behind.
+TEST_F(SocialDrawn, TheHubStaysDrawnUnderAnOpenMessageAndItsDeleteQuestion)
+{
+    SocialMainScreen* hub = world->push(SocialMainScreen::create());
+    ASSERT_NE(hub, nullptr);
+    auto message = std::make_shared<qz::api::requests::messaging::MessageBase>();
+    message->id = "message-1";
+    message->outgoing = 0;
+    message->from = "someone";
+    message->content = "Hello from the dunes";
+    MessageDetailScreen* detail = MessageDetailScreen::create();
+    ASSERT_NE(detail, nullptr);
+    detail->setMessage(0, message);
+    world->push(detail);
+    detail->onDelete();
+    world->pump(40);
+    ASSERT_EQ(world->scene->getPopupStack().getTop()->layoutName(), "DeleteMessageScreen");
+    draw("delete-question-over-the-hub");
+
+    const auto frame = [&] {
+        render_test::drawScene(director, world->scene);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cocos2d::gl::defaultFramebuffer());
+        return cocos2d::gl::readPixels(0, 0, kWidth, kHeight);
+    };
+    const std::vector<uint8_t> shown = frame();
+    hub->setVisible(false);
+    const std::vector<uint8_t> withoutHub = frame();
+    hub->setVisible(true);
+    int differing = 0;
+    for (size_t i = 0; i + 3 < shown.size(); i += 4)
+        differing += std::abs(shown[i] - withoutHub[i]) + std::abs(shown[i + 1] - withoutHub[i + 1]) +
+                         std::abs(shown[i + 2] - withoutHub[i + 2]) >
+                     12;
+    EXPECT_GT(differing, kWidth * kHeight / 10) << "the hub is drawn under the question";
 }
 
 } // namespace

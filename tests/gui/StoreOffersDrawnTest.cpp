@@ -14,12 +14,14 @@
 #include "GuiFixture.h"
 #include "ShopTestSupport.h"
 #include "foundation/GlobalNotifier.h"
+#include "gui/AlertOk.h"
 #include "gui/editor/EditorScreens.h"
 #include "gui/editor/ElementScreen.h"
 #include "gui/store/ElementOfferScreens.h"
 #include "gui/store/PackScreens.h"
-#include "gui/widgets/ElementIcon.h"
+#include "gui/store/ShopScreen.h"
 #include "gui/store/StoreScreens.h"
+#include "gui/widgets/ElementIcon.h"
 #include "platform/RenderFixture.h"
 #include "platform/os/OsSystem.h"
 #include "progress/Profile.h"
@@ -217,6 +219,45 @@ TEST_F(StoreOffersDrawn, ThePackPopupHoldsItsPriceButtonAndTheSpawnersCardShowsI
     EXPECT_GT(white, 12) << "the figure of the sign";
     EXPECT_GT(yellow, 5) << "the spark of the sign";
     EXPECT_GT(grey, 200) << "the block the sign is on";
+}
+
+// The shop, a pack's popup opened from it and the purchase's result over the pack: the shop is
+// still drawn under both (the window differs where the shop is when the shop is hidden).
+TEST_F(StoreOffersDrawn, TheShopStaysDrawnUnderAPacksPopupAndThePurchasesResult)
+{
+    guitest::ShopStoreHost host(repository);
+    testsupport::HostScope<StoreHost> hostInPlace(host);
+    store = std::make_unique<guitest::ShopTestStore>();
+    Store::setInstance(store.get());
+    store->init();
+    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+
+    ShopScreen* shop = ShopScreen::create();
+    ASSERT_NE(shop, nullptr);
+    scene->getPopupStack().push(shop);
+    frames(60);
+    scene->getPopupStack().push(PromoPackScreen::createWithItemId("clones_pack"));
+    frames(30);
+    ASSERT_NE(AlertOk::tell("Generic/NotAvailable", "Shop/PurchasesUnavailable"), nullptr);
+    frames(60);
+    render_test::drawScene(director, scene);
+    saveScreenshot("store", "purchase-result-over-the-shop");
+
+    const auto frame = [&] {
+        render_test::drawScene(director, scene);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
+        return gl::readPixels(0, 0, kWidth, kHeight);
+    };
+    const std::vector<uint8_t> shown = frame();
+    shop->setVisible(false);
+    const std::vector<uint8_t> withoutShop = frame();
+    shop->setVisible(true);
+    int differing = 0;
+    for (size_t i = 0; i + 3 < shown.size(); i += 4)
+        differing += std::abs(shown[i] - withoutShop[i]) + std::abs(shown[i + 1] - withoutShop[i + 1]) +
+                         std::abs(shown[i + 2] - withoutShop[i + 2]) >
+                     12;
+    EXPECT_GT(differing, kWidth * kHeight / 20) << "the shop is drawn under the result";
 }
 
 // The picker of a new world's editor, its locked virus card clicked: the purchase popup over it.

@@ -53,7 +53,9 @@ def menu_layout():
         {"type": "Node", "name": "AniWaterLights", "position": [0, -215], "children": [
             frame_sprite("Light%d" % i, "MainMenu/Sparkle%d.png" % (1 + i % 2), [-380 + 190 * i, (i % 2) * 24],
                          scale=3, tag=SPARKLE_TAG + i, opacity=0) for i in range(5)]},
-        {"type": "Node", "name": "AniBirds", "position": [0, 190], "children": [
+        # The birds cross the sky below the corners' counters and level (their boxes let the
+        # sky show through).
+        {"type": "Node", "name": "AniBirds", "position": [0, 100], "children": [
             frame_sprite("Bird1", "MainMenu/Bird1.png", [0, 0], scale=4, tag=BIRD_TAG),
             frame_sprite("Bird2", "MainMenu/Bird2.png", [40, 16], scale=3, tag=BIRD_TAG + 1)]},
         big_button("ButtonCreate", "Create", -220),
