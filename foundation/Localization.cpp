@@ -142,6 +142,19 @@ bool Localization::setLanguageFromDevice()
     return setLanguage(device::getLanguage());
 }
 
+bool Localization::isSingular(const std::string& language, long long count)
+{
+    if (language == "zh_HANS" || language == "ja") return false;
+    if (language == "fr" || language == "pt") return count == 0 || count == 1;
+    return count == 1;
+}
+
+std::string Localization::getCounted(const std::string& key, long long count) const
+{
+    if (isSingular(m_currentLanguage, count) && hasKey(key + "_one")) return get(key + "_one");
+    return get(key);
+}
+
 std::string Localization::get(const std::string& key) const
 {
     if (m_current != nullptr) {

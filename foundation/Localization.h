@@ -47,6 +47,19 @@ public:
         return qz::tools::strings::Formatter(get(key), "##").format(args...);
     }
 
+    // The text of key for a count of things, in the form the selected language uses for that
+    // count: key + "_one" where the language says it in the singular ("1 rating"; French and
+    // Portuguese also for 0) and the table has that entry, else key ("4 ratings"). Chinese and
+    // Japanese use one form for every count.
+    std::string getCounted(const std::string& key, long long count) const;
+    template <typename... Args>
+    std::string formatCounted(const std::string& key, long long count, const Args&... args) const
+    {
+        return qz::tools::strings::Formatter(getCounted(key, count), "##").format(args...);
+    }
+    // Whether the language says that count in the singular.
+    static bool isSingular(const std::string& language, long long count);
+
     // One record of the ".str" format, split into its fields.
     static std::vector<std::string> parseRecord(const std::string& line);
 

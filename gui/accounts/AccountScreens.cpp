@@ -199,18 +199,6 @@ void AnonymousLoginScreen::defaultFocus()
     selectFocusButton("ButtonLogin");
 }
 
-void AnonymousLoginScreen::onEnterTransitionDidFinish()
-{
-    BasePopup::onEnterTransitionDidFinish();
-    cocos2d::Node* label = getControl("center/MainPanel/ButtonLogin/Label");
-    if (label == nullptr) return;
-    if (cocos2d::Node* anchor = label->getChildByName("Anchor")) anchor->setVisible(true);
-    if (cocos2d::Node* karma = label->getChildByName("IconKarma")) {
-        karma->setVisible(true);
-        karma->setPosition(0, 0);
-    }
-}
-
 // ---- the login methods ------------------------------------------------------------------------
 
 LoginMethodScreen* LoginMethodScreen::create()

@@ -43,7 +43,6 @@ public:
     const std::string& layoutName() override;
     void setup() override;
     void defaultFocus() override;
-    void onEnterTransitionDidFinish() override;
     void onEvent(const std::string&, const qz::tools::Any&) override {}
     void onLogin();
 };

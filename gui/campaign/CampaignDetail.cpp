@@ -156,7 +156,8 @@ void CampaignDetail::setCampaign(const std::string& name)
         if (online != nullptr) manaSum += online->getCampaignRewardInMana(difficulty);
         // Levels give no karma on this platform.
     }
-    setText(getControl(descriptionPath + "LabelLevel"), texts.format("CampaignDetail/CampaignInfo1", levelCount));
+    setText(getControl(descriptionPath + "LabelLevel"),
+            texts.formatCounted("CampaignDetail/CampaignInfo1", levelCount, levelCount));
     Store* store = Store::getInstance();
     const int32_t rate = store != nullptr ? store->getManaPerKarma() : 0;
     manaToEarn = int64_t(std::floor(double(rate) * double(karmaSum))) + manaSum;

@@ -77,17 +77,20 @@ WorldDetailScreen::~WorldDetailScreen()
 std::string WorldDetailScreen::rateText(const WorldModel& world)
 {
     const double rounded = std::round(double(world.rating) * 10.0) / 10.0;
-    return Localization::getInstance().format("DetailWorldScreen/WorldRate", detailDecimal(rounded), world.ratingCount);
+    return Localization::getInstance().formatCounted("DetailWorldScreen/WorldRate", world.ratingCount,
+                                                     detailDecimal(rounded), world.ratingCount);
 }
 
 std::string WorldDetailScreen::playedText(const WorldModel& world)
 {
-    return Localization::getInstance().format("DetailWorldScreen/WorldPlayCount", world.questPlayCount);
+    return Localization::getInstance().formatCounted("DetailWorldScreen/WorldPlayCount", world.questPlayCount,
+                                                     world.questPlayCount);
 }
 
 std::string WorldDetailScreen::victoriesText(const WorldModel& world)
 {
-    return Localization::getInstance().format("DetailWorldScreen/WorldWinCount", world.questWinCount);
+    return Localization::getInstance().formatCounted("DetailWorldScreen/WorldWinCount", world.questWinCount,
+                                                     world.questWinCount);
 }
 
 void WorldDetailScreen::bindButtons()

@@ -637,7 +637,8 @@ void PromoPackScreen::fillContents()
         card("SetElement", &text, shop + elements[i] + ".png", elements[i], 1.45f, value(5 + i));
     }
     if (!groups.empty()) {
-        const std::string text = texts.format("PromoPackScreen/ElementGroupCount", int(groups.size()));
+        const std::string text =
+            texts.formatCounted("PromoPackScreen/ElementGroupCount", int(groups.size()), int(groups.size()));
         card("SetElement", &text, shop + "elements.png", "", 1.0f, value(1));
     }
 }

@@ -137,6 +137,42 @@ TEST(LocalizationTables, PlaceholdersUseTheDoubleMarker)
     EXPECT_EQ(table.format("Shop/Nothing", "x"), "Shop/Nothing");
 }
 
+// A count picks the singular row ("_one") where its language says that count in the singular,
+// else the plural row; a table without the singular row says every count with the plural.
+TEST(LocalizationTables, ACountPicksItsLanguagesFormFromTheTable)
+{
+    Localization table;
+    table.addStringsFromText("key,name,en,fr,pt,de,ja\n"
+                             "Stats,Plays,##1 plays,##1 parties,##1 partidas,##1 Spiele,プレイ ##1\n"
+                             "Stats,Plays_one,##1 play,##1 partie,##1 partida,##1 Spiel,プレイ ##1 回\n"
+                             "Stats,Wins,##1 wins,##1 victoires,##1 vitórias,##1 Siege,勝ち ##1\n");
+    struct Case {
+        const char* language;
+        int count;
+        const char* plays;
+        const char* wins;
+    };
+    const Case cases[] = {
+        {"en", 1, "1 play", "1 wins"},        {"en", 0, "0 plays", "0 wins"},
+        {"en", 2, "2 plays", "2 wins"},       {"fr", 0, "0 partie", "0 victoires"},
+        {"fr", 1, "1 partie", "1 victoires"}, {"fr", 2, "2 parties", "2 victoires"},
+        {"pt", 1, "1 partida", "1 vitórias"}, {"de", 1, "1 Spiel", "1 Siege"},
+        {"de", 0, "0 Spiele", "0 Siege"},     {"ja", 1, "プレイ 1", "勝ち 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.count));
+        table.setLanguage(c.language);
+        EXPECT_EQ(table.formatCounted("Stats/Plays", c.count, c.count), c.plays);
+        EXPECT_EQ(table.formatCounted("Stats/Wins", c.count, c.count), c.wins);
+    }
+    for (const char* language : {"en", "it", "de", "es"}) {
+        EXPECT_TRUE(Localization::isSingular(language, 1)) << language;
+        EXPECT_FALSE(Localization::isSingular(language, 0)) << language;
+    }
+    for (const char* language : {"fr", "pt"}) EXPECT_TRUE(Localization::isSingular(language, 0)) << language;
+    for (const char* language : {"zh_HANS", "ja"}) EXPECT_FALSE(Localization::isSingular(language, 1)) << language;
+}
+
 TEST(LocalizationFiles, BundleAndStorageFiles)
 {
     TempStorage temp;

@@ -5,6 +5,7 @@
 // build/screenshots/accounts/. Skips without an off-screen GL context.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,11 @@ protected:
     // Pixels of a control's box that are drawn red (an error text).
     int redPixels(BasePopup* popup, const std::string& path)
     {
+        return pixelsOf(popup, path, [](const uint8_t* p) { return p[0] > 170 && p[1] < 90 && p[2] < 90; });
+    }
+    // Pixels of a control's box that pass the test (given the pixel's red, green and blue).
+    int pixelsOf(BasePopup* popup, const std::string& path, const std::function<bool(const uint8_t*)>& test)
+    {
         Node* node = popup->getControl(path);
         if (node == nullptr) return -1;
         render_test::drawScene(director, scene);
@@ -179,10 +185,9 @@ protected:
         const int w = std::max(1, int(std::fabs(b.x - a.x) * view->getScaleX()));
         const int h = std::max(1, int(std::fabs(b.y - a.y) * view->getScaleY()));
         const std::vector<uint8_t> bytes = gl::readPixels(x, y, w, h);
-        int red = 0;
-        for (size_t i = 0; i + 3 < bytes.size(); i += 4)
-            red += bytes[i] > 170 && bytes[i + 1] < 90 && bytes[i + 2] < 90 ? 1 : 0;
-        return red;
+        int passing = 0;
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4) passing += test(&bytes[i]) ? 1 : 0;
+        return passing;
     }
     int declines() { return events.count("account_create_later"); }
     std::string english(const std::string& key) { return Localization::getInstance().get(key); }
@@ -230,6 +235,11 @@ TEST_F(AccountScreensDrawn, TheAnonymousLoginScreenShowsTheRewardAndLeadsToTheLo
     EXPECT_EQ(textOf(top(), "center/MainPanel/Container/LabelA"), "0");
     EXPECT_EQ(textOf(top(), "center/MainPanel/LabelTitle"), "Create an account");
     show("invitation");
+    // Making the account costs nothing: the gift's karma coin is drawn in the gift's row, and no
+    // coin on Create, where it would read as a price.
+    const auto gold = [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 110; };
+    EXPECT_GT(pixelsOf(top(), "center/MainPanel/Container/IconKarma", gold), 20) << "the gift's coin";
+    EXPECT_EQ(pixelsOf(top(), "center/MainPanel/ButtonLogin", gold), 0) << "a coin on Create";
 
     click(top(), "center/MainPanel/ButtonGuest");
     events.dispatch();

@@ -5,6 +5,7 @@
 // off-screen GL context.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "GameplayDrawnFixture.h"
 #include "foundation/FileSystem.h"
@@ -133,6 +134,42 @@ TEST_F(GalleryDrawn, TheGridShowsThumbnailsAndTheDetailShowsTheWorld)
         light += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
     }
     EXPECT_GT(light, 2) << "the title's letters";
+}
+
+// A world rated once, played once and won once: its detail says each in the singular, and each
+// of those lines is drawn (its letters light over the panel).
+TEST_F(GalleryDrawn, TheDetailOfAWorldRatedPlayedAndWonOnceSaysEachInTheSingular)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    WorldModel once = world(1);
+    once.rating = 4.0f;
+    once.questPlayCount = 1;
+    WorldDetailScreen::selectedWorld = once;
+    WorldDetailScreen* detail = WorldDetailScreen::create();
+    ASSERT_NE(detail, nullptr);
+    gameplay->getPopupStack().push(detail);
+    step(60);
+    drawFrame();
+    saveScreenshot("detail-once", "GalleryDrawn");
+    const std::pair<const char*, const char*> lines[] = {
+        {"center/MainPanel/ContainerStats/LabelRanked", "4 (1 rating)"},
+        {"center/MainPanel/ContainerStats/LabelPlayed", "1 play"},
+        {"center/MainPanel/ContainerStats/LabelVictories", "1 win"}};
+    for (const auto& [path, shown] : lines) {
+        SCOPED_TRACE(path);
+        auto* label = detail->getControl<cocos2d::ui::Text>(path);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), shown);
+        const cocos2d::Size size = label->getContentSize();
+        int light = 0;
+        for (int x = 0; x < int(size.width); ++x) {
+            const Pixel p = pixelOf(label, cocos2d::Vec2(float(x), size.height / 2));
+            light += p.r > 170 && p.g > 170 && p.b > 170 ? 1 : 0;
+        }
+        EXPECT_GT(light, 3) << "the line's letters";
+    }
 }
 
 TEST_F(GalleryDrawn, TheEmptyAndOfflineMessagesShow)

@@ -395,11 +395,13 @@ TEST_F(SocialMessagesTest, TheOwnLineAndTheCountdownReadAsTheBoardSays)
     Localization& texts = Localization::getInstance();
     texts.addStringsFromBundle("GameResources/Localization/gui.str");
     EXPECT_EQ(LeaderboardScreen::ownLine(-1, 50), "Not ranked yet");
-    EXPECT_EQ(LeaderboardScreen::ownLine(0, 1200), "Rank 1 - " + qz::tools::strings::formatNumber(1200));
+    // The rank and the score told apart, not read as a range ("Rank 1 - 2").
+    EXPECT_EQ(LeaderboardScreen::ownLine(0, 2), "Your rank: 1 · score 2");
+    EXPECT_EQ(LeaderboardScreen::ownLine(0, 1200), "Your rank: 1 · score " + qz::tools::strings::formatNumber(1200));
     // In the player's language, as every text of the board.
     texts.setLanguage("de");
     EXPECT_EQ(LeaderboardScreen::ownLine(-1, 50), "Noch kein Rang");
-    EXPECT_EQ(LeaderboardScreen::ownLine(4, 30), "Rang 5 - 30");
+    EXPECT_EQ(LeaderboardScreen::ownLine(4, 30), "Dein Rang: 5 · Punkte 30");
     texts.setLanguage("en");
     EXPECT_EQ(LeaderboardScreen::countdownText(3660), texts.format("Timer/Hour", 1) + texts.format("Timer/Minute", 1));
     EXPECT_EQ(LeaderboardScreen::countdownText(25 * 3600), texts.format("Timer/Hour", 1)) << "whole days are not shown";

@@ -383,6 +383,33 @@ TEST_F(WorldsGalleryTest, TheDetailPopupShowsTheWorldAndRatesIt)
     EXPECT_EQ(textOf(detail, "center/MainPanel/ContainerStats/LabelRanked"), "3.5 (12 ratings)");
     EXPECT_EQ(textOf(detail, "center/MainPanel/ContainerStats/LabelPlayed"), "30 plays");
     EXPECT_EQ(textOf(detail, "center/MainPanel/ContainerStats/LabelVictories"), "9 wins");
+    // One of each is said in the singular, in each language's own way.
+    struct Counted {
+        const char* language;
+        int32_t count;
+        const char* rated;
+        const char* played;
+        const char* won;
+    };
+    const Counted counted[] = {
+        {"en", 1, "3.5 (1 rating)", "1 play", "1 win"},
+        {"en", 0, "3.5 (0 ratings)", "0 plays", "0 wins"},
+        {"fr", 0, "3.5 (0 note)", "0 partie", "0 victoire"},
+        {"fr", 2, "3.5 (2 notes)", "2 parties", "2 victoires"},
+        {"de", 1, "3.5 (1 Bewertung)", "1-mal gespielt", "1 Sieg"},
+        {"ja", 1, "3.5（評価 1 件）", "プレイ数 1", "クリア数 1"},
+    };
+    for (const Counted& c : counted) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.count));
+        Localization::getInstance().setLanguage(c.language);
+        world.ratingCount = c.count;
+        world.questPlayCount = c.count;
+        world.questWinCount = c.count;
+        EXPECT_EQ(WorldDetailScreen::rateText(world), c.rated);
+        EXPECT_EQ(WorldDetailScreen::playedText(world), c.played);
+        EXPECT_EQ(WorldDetailScreen::victoriesText(world), c.won);
+    }
+    Localization::getInstance().setLanguage("en");
     // Two tags with icons: the first in slot 2, the next in slot 1.
     EXPECT_EQ(detail->getControl("center/MainPanel/ContainerWorld/Tags/IconTag2")->getChildrenCount(), 1);
     EXPECT_EQ(detail->getControl("center/MainPanel/ContainerWorld/Tags/IconTag1")->getChildrenCount(), 1);

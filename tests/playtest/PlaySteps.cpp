@@ -1030,8 +1030,9 @@ void rateFromTheDetail(PlaySession& session, int stars, const StepPicture& pictu
     ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<WorldDetailScreen*>(topPopup()) != nullptr; }, 120));
     auto* ranked = topPopup()->getControl<cocos2d::ui::Text>("center/MainPanel/ContainerStats/LabelRanked");
     ASSERT_NE(ranked, nullptr);
-    EXPECT_NE(ranked->getString().find(Localization::getInstance().format("DetailWorldScreen/WorldRate", stars, 1)),
-              std::string::npos)
+    EXPECT_NE(
+        ranked->getString().find(Localization::getInstance().formatCounted("DetailWorldScreen/WorldRate", 1, stars, 1)),
+        std::string::npos)
         << "the detail does not count the rating: " << ranked->getString();
 }
 

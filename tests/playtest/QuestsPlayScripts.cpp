@@ -611,7 +611,7 @@ void expectOnePlayInTheGallery(PlaySession& session, Pace& pace, const std::stri
     ASSERT_NE(waitForPopup(session, isA<WorldDetailScreen>, 120), nullptr) << "no detail popup";
     session.frames(30);
     EXPECT_EQ(textOf(topPopup()->getControl("center/MainPanel/ContainerStats/LabelPlayed")),
-              Localization::getInstance().format("DetailWorldScreen/WorldPlayCount", 1));
+              Localization::getInstance().formatCounted("DetailWorldScreen/WorldPlayCount", 1, 1));
     session.screenshot("quest-played-in-the-gallery");
 }
 

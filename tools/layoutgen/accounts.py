@@ -81,13 +81,8 @@ def generate():
         text("LabelA", "0", [90, 0], size=24, colour=(255, 220, 120, 255)),
     ]}
     # Its button makes the account (through the ways to log in, where a new address gets one).
+    # It costs nothing: the caption alone, with no currency mark that would read as a price.
     login = button("ButtonLogin", "Create", [RIGHT_X, BUTTON_Y], size=(170, 44))
-    # The caption on the left of the face, the karma mark of the welcome gift at its right.
-    login["children"][0] = text("Text", "Create", [68, 22], size=18, area=[88, 24], shrink=True)
-    login["children"].append({"type": "Node", "name": "Label", "position": [130, 22], "children": [
-        {"type": "Node", "name": "Anchor", "visible": False},
-        sprite("IconKarma", MENU + "IconKarma.png", [0, 0], visible=False),
-    ]})
     guest = button("ButtonGuest", "Play as guest", [LEFT_X, BUTTON_Y], size=(170, 44), grey=True)
     # The icon at the left of the face, the caption right of it (shrunk where a translation is
     # longer), both clear of the frame.

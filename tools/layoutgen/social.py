@@ -392,7 +392,9 @@ def leaderboards():
         sprite("IconTrophy", SOCIAL + "IconCup.png", (120, -104)),
         sprite("IconShoe", SOCIAL + "IconShoe.png", (120, -104), visible=False),
         sprite("IconFans", SOCIAL + "IconFans.png", (120, -104), visible=False),
-        text("LabelScore", "Not ranked yet", [150, -104], size=18, align="left", colour=GOLD) | {"anchor": [0, 0.5]},
+        # The player's rank and score: drawn smaller where a language's words would pass the edge.
+        text("LabelScore", "Not ranked yet", [150, -104], size=18, align="left", colour=GOLD, area=[320, 24],
+             shrink=True) | {"anchor": [0, 0.5]},
     ] + board_marks("ContainerScore", -104)
     leaders = {"type": "Node", "name": "ContainerLeaders", "position": [0, 0], "children": [
         {"type": "ScrollView", "name": "ScrollView", "size": [620, 320], "anchor": [0.5, 0.5], "position": [0, -50],
