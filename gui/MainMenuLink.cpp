@@ -11,6 +11,12 @@ std::function<cocos2d::Scene*()>& factory()
     static std::function<cocos2d::Scene*()> maker;
     return maker;
 }
+
+std::string& screenOnEntry()
+{
+    static std::string screen;
+    return screen;
+}
 } // namespace
 
 bool isRunning()
@@ -31,6 +37,18 @@ cocos2d::Scene* create()
         return nullptr;
     }
     return factory()();
+}
+
+void openOnEntry(const std::string& screen)
+{
+    screenOnEntry() = screen;
+}
+
+std::string takeScreenOnEntry()
+{
+    std::string screen;
+    screen.swap(screenOnEntry());
+    return screen;
 }
 
 } // namespace mainmenu

@@ -19,5 +19,9 @@ bool isRunning();
 void setFactory(std::function<cocos2d::Scene*()> factory);
 // A new main menu scene; null (with a log line) when none is registered.
 cocos2d::Scene* create();
+// The screen the next main menu opens once it has come in (a player leaving a gallery's world
+// goes back to the gallery); taken by that menu.
+void openOnEntry(const std::string& screen);
+std::string takeScreenOnEntry();
 
 } // namespace mainmenu

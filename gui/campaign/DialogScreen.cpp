@@ -25,6 +25,7 @@
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/EventListener.h"
+#include "base/Touch.h"
 #include "editor/ActionTimeline.h"
 #include "editor/CSLoader.h"
 #include "renderer/Texture2D.h"
@@ -103,6 +104,7 @@ DialogScreen::~DialogScreen()
     }
     onContinue = nullptr;
     onClosedCallback = nullptr;
+    CC_SAFE_RELEASE_NULL(passage);
     qz::tools::GlobalNotifier::getInstance().removeListenerFromAllEvents(this);
 }
 
@@ -131,7 +133,7 @@ void DialogScreen::setup()
 {
     scheduleUpdate();
     touchListener = cocos2d::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [](cocos2d::Touch*, cocos2d::Event*) { return true; };
+    touchListener->onTouchBegan = [this](cocos2d::Touch* touch, cocos2d::Event*) { return !onPassage(touch); };
     touchListener->onTouchEnded = [this](cocos2d::Touch*, cocos2d::Event*) { onTap(); };
     touchListener->onTouchCancelled = [this](cocos2d::Touch*, cocos2d::Event*) { onTap(); };
     touchListener->setSwallowTouches(false);
@@ -269,6 +271,24 @@ void DialogScreen::playVoice()
     // The load is queued on the sound thread before the play, which then finds the file.
     voice->load(voiceFile);
     voice->play();
+}
+
+void DialogScreen::letTouchesThrough(cocos2d::Node* control)
+{
+    CC_SAFE_RELEASE_NULL(passage);
+    passage = control;
+    CC_SAFE_RETAIN(passage);
+    if (cocos2d::EventListenerTouchOneByOne* blocking = getBlockingListener())
+        blocking->onTouchBegan = [this](cocos2d::Touch* touch, cocos2d::Event*) { return !onPassage(touch); };
+}
+
+bool DialogScreen::onPassage(const cocos2d::Touch* touch) const
+{
+    if (passage == nullptr || touch == nullptr || !passage->isVisible() || passage->getParent() == nullptr)
+        return false;
+    const cocos2d::Vec2 local = passage->convertToNodeSpace(touch->getLocation());
+    const cocos2d::Size size = passage->getContentSize();
+    return cocos2d::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(local);
 }
 
 void DialogScreen::onTap()

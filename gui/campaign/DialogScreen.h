@@ -18,6 +18,9 @@
 #include "story/StoryBlock.h"
 #include "story/StoryInterface.h"
 
+namespace cocos2d {
+class Touch;
+}
 namespace qz::tools {
 class Sound;
 }
@@ -51,6 +54,11 @@ public:
     // A tap: completes a line still appearing, else goes on after a complete line.
     void onTap();
 
+    // A control of the screen below that stays within reach while the dialogue speaks (the
+    // menu's Skip tutorial): a touch that begins on it, while it shows, goes to it and is no tap
+    // of the dialogue.
+    void letTouchesThrough(cocos2d::Node* control);
+
     void setOnContinue(std::function<void()> callback) { onContinue = std::move(callback); }
     void setOnClosed(std::function<void()> callback) { onClosedCallback = std::move(callback); }
 
@@ -77,6 +85,7 @@ public:
     static constexpr float kRevealSpeed = 45.0f;
 
 private:
+    bool onPassage(const cocos2d::Touch* touch) const;
     void showSpeaker(bool right, const std::string& character, const std::string& line);
     void startLine(const std::string& line);
     void playVoice();
@@ -92,6 +101,8 @@ private:
 
     StoryBlockHandle block;
     cocos2d::EventListenerTouchOneByOne* touchListener = nullptr;
+    // The control below that touches reach through the dialogue (retained), or null.
+    cocos2d::Node* passage = nullptr;
     std::string text;
     size_t revealedCount = 0;
     float revealTime = 0.0f;

@@ -16,6 +16,7 @@
 namespace {
 const std::string kLayout = "ExitScreen";
 const char* const kInfo = "center/MainPanel/LabelInfo";
+const char* const kGallery = "WorldsGallery";
 } // namespace
 
 ExitScreen* ExitScreen::create()
@@ -86,6 +87,8 @@ void ExitScreen::onYes()
         closeAll();
         return;
     }
+    // A world from the gallery leads back to the gallery, over the menu it was opened from.
+    if (leadsToGallery()) mainmenu::openOnEntry(kGallery);
     closeAll();
     if (BaseScene* scene = BaseScene::getCurrent()) scene->leaveToMainMenu();
 }

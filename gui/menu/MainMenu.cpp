@@ -310,6 +310,7 @@ void MainMenu::onEnterTransitionDidFinish()
         openPlayMenuRequested = false;
         screens::open(*this, "PlayModeScreen");
     }
+    if (const std::string screen = mainmenu::takeScreenOnEntry(); !screen.empty()) screens::open(*this, screen);
     forgetTutorialWorld();
     if (popupStack.empty()) runTutorialStep();
     grantStartCurrencies();
@@ -543,6 +544,8 @@ bool MainMenu::runTutorialStep()
     DialogScreen* dialog = DialogScreen::create();
     if (dialog == nullptr) return false;
     dialog->setDimOpacity(0.8f);
+    // Skip tutorial stays within reach: its first click skips, it does not only end the line.
+    dialog->letTouchesThrough(getControl("top_left/ButtonSkipTutorial"));
     popupStack.push(dialog);
     tutorialDialog = dialog;
     const std::string stepFlag = dialogFlag;

@@ -33,16 +33,11 @@ namespace {
 const char* const kHubPanel = "top_left/UserPanel_0/";
 const char* const kHubTabs = "top_left/TabsPlayerProfile/";
 const char* const kHubWaitIcon = "waitIcon";
-const char* const kHubEvents[] = {"account_create_later",
-                                  "account_created_or_logged",
-                                  "UserFollowed",
-                                  "UserUnfollowed",
-                                  "network_disabled_event",
-                                  "network_enabled_event",
-                                  "currency_balance_changed",
-                                  "MESSAGE_DELETED",
-                                  "MESSAGE_SENT",
-                                  screen_events::WORLD_DELETED};
+// A player who puts the account off stays in the hub as a guest: its lists, and its Log in
+// button for later. So the hub does not listen for that answer.
+const char* const kHubEvents[] = {"account_created_or_logged", "UserFollowed",          "UserUnfollowed",
+                                  "network_disabled_event",    "network_enabled_event", "currency_balance_changed",
+                                  "MESSAGE_DELETED",           "MESSAGE_SENT",          screen_events::WORLD_DELETED};
 
 float& hubPollSeconds()
 {
@@ -604,9 +599,6 @@ void SocialMainScreen::onEvent(const std::string& name, const qz::tools::Any& pa
         if (SocialProfileManager::exists()) SocialProfileManager::getInstance().addListener(this);
         requestOwnProfile();
         refreshLocalStats();
-    } else if (name == "account_create_later") {
-        exitTransitionType = 5;
-        close();
     } else if (name == "UserFollowed" || name == "UserUnfollowed") {
         hideEmptyStates();
     } else if (name == "network_disabled_event") {

@@ -55,7 +55,7 @@ public:
     void onClosed() override;
     void setActive(bool active) override;
     int32_t enterTransition() override { return 2; }
-    int32_t exitTransition() override { return exitTransitionType; }
+    int32_t exitTransition() override { return 2; }
     void onMouseEvent(cocos2d::EventMouse* event) override;
 
     // ---- listeners ----
@@ -151,6 +151,5 @@ private:
     bool followersLoading = false;
     bool waitPending = false;
     bool listening = false;
-    int32_t exitTransitionType = 2;
     int32_t unreadMessages = 0;
 };

@@ -670,7 +670,7 @@ TEST_F(SocialHubTest, TheWorldsTabsDeleteAsksAboutThatWorldByName)
     EXPECT_EQ(label(question, "center/MainPanel/LabelInfo1"), "Delete Dunes for good? This cannot be undone.");
 }
 
-TEST_F(SocialHubTest, ConnectionLossShowsTheErrorOnceButNeverOverTheMessagesAndGuestLeavesWithoutAnimation)
+TEST_F(SocialHubTest, ConnectionLossShowsTheErrorOnceButNeverOverTheMessagesAndAGuestStaysInTheHub)
 {
     SocialMainScreen* hub = openHub();
     ASSERT_NE(hub, nullptr);
@@ -686,8 +686,10 @@ TEST_F(SocialHubTest, ConnectionLossShowsTheErrorOnceButNeverOverTheMessagesAndG
     EXPECT_EQ(hub->getTabs().current, SocialMainScreen::TAB_FRIENDS);
     EXPECT_EQ(hub->getControl("top_left/EmptyStates/EmptyErrors")->getChildrenCount(), 1);
 
+    // The account put off: the hub stays.
     qz::tools::GlobalNotifier::getInstance().sendEvent("account_create_later");
-    EXPECT_EQ(hub->exitTransition(), 5);
+    advance(1.0f);
+    EXPECT_EQ(scene->getPopupStack().getTop(), hub);
 }
 
 // The header names the screen as the main menu's button that opens it does ("Social"), whichever
