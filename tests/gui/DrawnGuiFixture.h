@@ -3,13 +3,17 @@
 // the director, a throw-away storage and the GUI's resources. Tests skip where no window opens.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/FileUtils.h"
 #include "foundation/Localization.h"
 #include "platform/RenderFixture.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLHeaders.h"
 #include "support/TempStorage.h"
 #include "support/WindowPicture.h"
 
@@ -74,6 +78,28 @@ protected:
     void saveScreenshot(const std::string& suite, const std::string& name)
     {
         testsupport::saveWindowPicture(repository, suite, name);
+    }
+
+    // The window pixels a node draws in the scene as it stands: those whose colour changes (by
+    // more than 12 over the three channels) when the node is hidden. 0 when nothing of it shows.
+    int pixelsDrawnBy(cocos2d::Node* node, cocos2d::Scene* scene)
+    {
+        const auto frame = [&] {
+            render_test::drawScene(director, scene);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, cocos2d::gl::defaultFramebuffer());
+            return cocos2d::gl::readPixels(0, 0, kWidth, kHeight);
+        };
+        const bool visible = node->isVisible();
+        const std::vector<uint8_t> shown = frame();
+        node->setVisible(false);
+        const std::vector<uint8_t> hidden = frame();
+        node->setVisible(visible);
+        int drawn = 0;
+        for (size_t i = 0; i + 3 < shown.size() && i + 3 < hidden.size(); i += 4)
+            drawn += std::abs(shown[i] - hidden[i]) + std::abs(shown[i + 1] - hidden[i + 1]) +
+                         std::abs(shown[i + 2] - hidden[i + 2]) >
+                     12;
+        return drawn;
     }
 
     std::string repository;

@@ -253,22 +253,7 @@ TEST_F(MainMenuDrawn, UnderTheShopTheMenusCountersAndLevelAreNotDrawn)
 
     Node* corner = menu->getControl("top_right");
     ASSERT_NE(corner, nullptr);
-    const auto frame = [&] {
-        drawFrame();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
-        return gl::readPixels(0, 0, kWidth, kHeight);
-    };
-    const std::vector<uint8_t> shown = frame();
-    const bool wasVisible = corner->isVisible();
-    corner->setVisible(false);
-    const std::vector<uint8_t> withoutCorner = frame();
-    corner->setVisible(wasVisible);
-    int differing = 0;
-    for (size_t i = 0; i + 3 < shown.size(); i += 4)
-        differing += std::abs(shown[i] - withoutCorner[i]) + std::abs(shown[i + 1] - withoutCorner[i + 1]) +
-                         std::abs(shown[i + 2] - withoutCorner[i + 2]) >
-                     12;
-    EXPECT_EQ(differing, 0) << "the menu's corner shows under the shop";
+    EXPECT_EQ(pixelsDrawnBy(corner, menu), 0) << "the menu's corner shows under the shop";
 
     // Back on the menu, the corner shows again.
     shop->close();

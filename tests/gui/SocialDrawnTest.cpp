@@ -310,21 +310,7 @@ TEST_F(SocialDrawn, TheHubStaysDrawnUnderAnOpenMessageAndItsDeleteQuestion)
     ASSERT_EQ(world->scene->getPopupStack().getTop()->layoutName(), "DeleteMessageScreen");
     draw("delete-question-over-the-hub");
 
-    const auto frame = [&] {
-        render_test::drawScene(director, world->scene);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, cocos2d::gl::defaultFramebuffer());
-        return cocos2d::gl::readPixels(0, 0, kWidth, kHeight);
-    };
-    const std::vector<uint8_t> shown = frame();
-    hub->setVisible(false);
-    const std::vector<uint8_t> withoutHub = frame();
-    hub->setVisible(true);
-    int differing = 0;
-    for (size_t i = 0; i + 3 < shown.size(); i += 4)
-        differing += std::abs(shown[i] - withoutHub[i]) + std::abs(shown[i + 1] - withoutHub[i + 1]) +
-                         std::abs(shown[i + 2] - withoutHub[i + 2]) >
-                     12;
-    EXPECT_GT(differing, kWidth * kHeight / 10) << "the hub is drawn under the question";
+    EXPECT_GT(pixelsDrawnBy(hub, world->scene), kWidth * kHeight / 10) << "the hub is drawn under the question";
 }
 
 } // namespace

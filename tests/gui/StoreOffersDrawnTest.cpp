@@ -103,6 +103,8 @@ protected:
         closeWindow();
         Store::setInstance(nullptr);
         store.reset();
+        catalogueInPlace.reset();
+        catalogueHost.reset();
         ProfileManager::getInstance().setCurrentProfile(nullptr);
         qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
         storage.reset();
@@ -124,19 +126,27 @@ protected:
         return gl::readPixels(int(at.x), int(at.y), 1, 1);
     }
 
+    // The game's own catalogue in the store, for the rest of the test.
+    void openTheCatalogue()
+    {
+        catalogueHost = std::make_unique<guitest::ShopStoreHost>(repository);
+        catalogueInPlace = std::make_unique<testsupport::HostScope<StoreHost>>(*catalogueHost);
+        store = std::make_unique<guitest::ShopTestStore>();
+        Store::setInstance(store.get());
+        store->init();
+        qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    }
+
     std::shared_ptr<Profile> profile;
+    std::unique_ptr<guitest::ShopStoreHost> catalogueHost;
+    std::unique_ptr<testsupport::HostScope<StoreHost>> catalogueInPlace;
     std::unique_ptr<Store> store;
     guitest::TestScene* scene = nullptr;
 };
 
 TEST_F(StoreOffersDrawn, TheElementPurchasePopupShowsTheElementAndItsManaPrice)
 {
-    guitest::ShopStoreHost host(repository);
-    testsupport::HostScope<StoreHost> hostInPlace(host);
-    store = std::make_unique<guitest::ShopTestStore>();
-    Store::setInstance(store.get());
-    store->init();
-    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    openTheCatalogue();
 
     ElementPurchaseConfirmation* popup = ElementPurchaseConfirmation::create("Virus", nullptr);
     ASSERT_NE(popup, nullptr);
@@ -156,12 +166,7 @@ TEST_F(StoreOffersDrawn, TheElementPurchasePopupShowsTheElementAndItsManaPrice)
 // the element's sign (a figure and its copy) on its block, not a bare grey square.
 TEST_F(StoreOffersDrawn, ThePackPopupHoldsItsPriceButtonAndTheSpawnersCardShowsItsSign)
 {
-    guitest::ShopStoreHost host(repository);
-    testsupport::HostScope<StoreHost> hostInPlace(host);
-    store = std::make_unique<guitest::ShopTestStore>();
-    Store::setInstance(store.get());
-    store->init();
-    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    openTheCatalogue();
 
     PromoPackScreen* pack = PromoPackScreen::createWithItemId("clones_pack");
     ASSERT_NE(pack, nullptr);
@@ -225,12 +230,7 @@ TEST_F(StoreOffersDrawn, ThePackPopupHoldsItsPriceButtonAndTheSpawnersCardShowsI
 // still drawn under both (the window differs where the shop is when the shop is hidden).
 TEST_F(StoreOffersDrawn, TheShopStaysDrawnUnderAPacksPopupAndThePurchasesResult)
 {
-    guitest::ShopStoreHost host(repository);
-    testsupport::HostScope<StoreHost> hostInPlace(host);
-    store = std::make_unique<guitest::ShopTestStore>();
-    Store::setInstance(store.get());
-    store->init();
-    qz::tools::GlobalNotifier::getInstance().dispatchPendingEvents();
+    openTheCatalogue();
 
     ShopScreen* shop = ShopScreen::create();
     ASSERT_NE(shop, nullptr);
@@ -243,21 +243,7 @@ TEST_F(StoreOffersDrawn, TheShopStaysDrawnUnderAPacksPopupAndThePurchasesResult)
     render_test::drawScene(director, scene);
     saveScreenshot("store", "purchase-result-over-the-shop");
 
-    const auto frame = [&] {
-        render_test::drawScene(director, scene);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl::defaultFramebuffer());
-        return gl::readPixels(0, 0, kWidth, kHeight);
-    };
-    const std::vector<uint8_t> shown = frame();
-    shop->setVisible(false);
-    const std::vector<uint8_t> withoutShop = frame();
-    shop->setVisible(true);
-    int differing = 0;
-    for (size_t i = 0; i + 3 < shown.size(); i += 4)
-        differing += std::abs(shown[i] - withoutShop[i]) + std::abs(shown[i + 1] - withoutShop[i + 1]) +
-                         std::abs(shown[i + 2] - withoutShop[i + 2]) >
-                     12;
-    EXPECT_GT(differing, kWidth * kHeight / 20) << "the shop is drawn under the result";
+    EXPECT_GT(pixelsDrawnBy(shop, scene), kWidth * kHeight / 20) << "the shop is drawn under the result";
 }
 
 // The picker of a new world's editor, its locked virus card clicked: the purchase popup over it.

@@ -25,7 +25,6 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/social/SocialMainScreen.h"
-#include "gui/store/MissingElementScreen.h"
 #include "modes/GameMode.h"
 #include "online/OnlineManager.h"
 #include "online/api/Api.h"
@@ -71,28 +70,6 @@ bool refusalOnTop()
     return topPopupLayout() == "PortalMissingScreen";
 }
 
-// The top bar's World button, then the world popup's Save. A world using elements the player
-// does not own asks first to buy them: bought with the mana the player has.
-void worldPopupSave(PlaySession& session)
-{
-    Gameplay* gameplay = Gameplay::getCurrent();
-    ASSERT_NE(gameplay, nullptr);
-    ASSERT_TRUE(session.clickNode(gameplay->getControl("top/TopBar/World"))) << "no World button";
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<InfoScreen*>(topPopup()) != nullptr; }, 60))
-        << "the World button opened no world popup";
-    session.frames(20);
-    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonSave"))) << "no Save button";
-    session.frames(20);
-    if (dynamic_cast<MissingElementScreen*>(topPopup()) != nullptr) {
-        session.frames(20);
-        ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonPurchase")))
-            << "no purchase button";
-        ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<MissingElementScreen*>(topPopup()) == nullptr; }, 600))
-            << "buying the missing elements did not go on";
-        session.frames(20);
-    }
-}
-
 void heroWorldSavedOnceItHasAGoal(PlaySession& session, const std::string& worlds)
 {
     Player player(session);
@@ -109,15 +86,8 @@ void heroWorldSavedOnceItHasAGoal(PlaySession& session, const std::string& world
     session.screenshot("knight-taken-over");
 
     // Saved under a name: refused, with what to add and where.
-    worldPopupSave(session);
+    saveUnderANewTitle(session, kHeroWorldTitle, "", nullptr);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<WorldNameScreen*>(topPopup()) != nullptr; }, 60))
-        << "Save asked no name; on top: " << topPopupLayout();
-    session.frames(20);
-    session.typeText(kHeroWorldTitle);
-    session.frames(20);
-    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonOK"))) << "no OK button";
-    declineAccountInvitation(session);
     ASSERT_TRUE(session.waitUntil(refusalOnTop, 120)) << "no refusal; on top: " << topPopupLayout();
     session.frames(30);
     session.screenshot("refused-without-a-goal");
@@ -152,16 +122,20 @@ void heroWorldSavedOnceItHasAGoal(PlaySession& session, const std::string& world
     if (::testing::Test::HasFatalFailure()) return;
 
     // Saved again: the world popup shows the name typed before the refusal, and Save saves.
-    worldPopupSave(session);
-    if (::testing::Test::HasFatalFailure()) return;
-    const auto saved = [] { return saveOver(); };
-    if (dynamic_cast<WorldNameScreen*>(topPopup()) != nullptr) {
-        ADD_FAILURE() << "the name typed before the refusal was forgotten";
-        return;
-    }
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_TRUE(session.clickNode(gameplay->getControl("top/TopBar/World"))) << "no World button";
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<InfoScreen*>(topPopup()) != nullptr; }, 60))
+        << "the World button opened no world popup";
+    session.frames(20);
+    auto* title = topPopup()->getControl<cocos2d::ui::TextField>(InfoScreen::TITLE_FIELD);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), kHeroWorldTitle) << "the name typed before the refusal";
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonSave"))) << "no Save button";
+    session.frames(20);
     declineAccountInvitation(session);
     ASSERT_FALSE(refusalOnTop()) << "refused with its goal";
-    ASSERT_TRUE(session.waitUntil(saved, 600)) << "the save did not end; on top: " << topPopupLayout();
+    ASSERT_TRUE(session.waitUntil(saveOver, 600)) << "the save did not end; on top: " << topPopupLayout();
     session.frames(30);
     session.screenshot("saved-with-its-goal");
     expectSavedFiles(worlds, kHeroWorldTitle);
