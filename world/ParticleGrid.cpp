@@ -173,11 +173,11 @@ bool ParticleGrid::levelBit(uint32_t index) const
     return (levelBits[levelWordOf(index, rowShift, levelWords, bit)] & bit) != 0;
 }
 
-void ParticleGrid::setCell(uint32_t index, Particle* particle, bool levelled)
+void ParticleGrid::setCell(uint32_t index, Particle* particle, bool levelled, uint32_t look)
 {
     cells[index] = particle;
     elements[index] = elementIndexOf(particle);
-    looks[index] = 0;
+    looks[index] = look;
     setLevelBit(index, levelled);
     setMovingBit(index, particle != nullptr && isMoving(particle));
 }
@@ -461,8 +461,9 @@ bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
     SpatialHashCell* oldSpatial = particle->getSpatialCell();
     wakeAround(particle);
     const bool levelled = levelBit(cellIndex(from.x, from.y));
+    const uint32_t look = looks[cellIndex(from.x, from.y)];
     setCell(cellIndex(from.x, from.y), nullptr, false);
-    setCell(cellIndex(target.x, target.y), particle, levelled);
+    setCell(cellIndex(target.x, target.y), particle, levelled, look);
     if (oldSpatial != nullptr) {
         oldSpatial->requestWake();
     }
@@ -486,9 +487,10 @@ bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, con
     SpatialHashCell* oldSpatial = particle->getSpatialCell();
     wakeAround(particle);
     const bool levelled = levelBit(cellIndex(from.x, from.y));
+    const uint32_t look = lookCarried(cellIndex(from.x, from.y), particle);
     setCell(cellIndex(from.x, from.y), nullptr, false);
     if (fillTargetFirst) {
-        setCell(cellIndex(x, y), particle, levelled);
+        setCell(cellIndex(x, y), particle, levelled, look);
     }
     if (particle->hearsMoves) {
         particle->behaviour->onMoved(Vec2f{static_cast<float>(from.x), static_cast<float>(from.y)}, position);
@@ -498,7 +500,7 @@ bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, con
     }
     particle->setPosition(position);
     if (!fillTargetFirst) {
-        setCell(cellIndex(x, y), particle, levelled);
+        setCell(cellIndex(x, y), particle, levelled, look);
     }
     refileMoved(particle, oldSpatial, x, y, true);
     return true;
@@ -533,8 +535,12 @@ bool ParticleGrid::swapParticles(Particle* a, Particle* b)
     }
     const bool levelledA = levelBit(cellIndex(ca.x, ca.y));
     const bool levelledB = levelBit(cellIndex(cb.x, cb.y));
-    setCell(cellIndex(ca.x, ca.y), b, levelledB);
-    setCell(cellIndex(cb.x, cb.y), a, levelledA);
+    // Either element object hearing of its move could change the other particle's look too.
+    const bool carried = !a->hearsMoves && !b->hearsMoves;
+    const uint32_t lookA = carried ? looks[cellIndex(ca.x, ca.y)] : 0u;
+    const uint32_t lookB = carried ? looks[cellIndex(cb.x, cb.y)] : 0u;
+    setCell(cellIndex(ca.x, ca.y), b, levelledB, lookB);
+    setCell(cellIndex(cb.x, cb.y), a, levelledA, lookA);
     const Vec2f pa{static_cast<float>(ca.x), static_cast<float>(ca.y)};
     const Vec2f pb{static_cast<float>(cb.x), static_cast<float>(cb.y)};
     if (a->hearsMoves) {

@@ -112,12 +112,13 @@ public:
     // its cell's bit follows.
     void noteTransitionLevel(const Particle* particle);
     // The surface level the surface pass last found or gave the particle of each cell, laid out
-    // like the cell array: lookOf(number, level), or 0 when not known. Every write of the cell,
-    // a change of the particle's element or level by other means (noteElement,
-    // noteTransitionLevel, forgetLook) and a level the pass takes away forget it, so an entry
-    // that matches says the particle there still carries that level and has an element and no
-    // fixed look: the pass need not read its record. Written by the surface pass's workers for
-    // the columns they own.
+    // like the cell array: lookOf(number, level), or 0 when not known. A particle that moves or
+    // swaps takes its entry along when nothing can change its look on the way (its element object
+    // hears no moves); every other write of the cell, a change of the particle's element or level
+    // by other means (noteElement, noteTransitionLevel, forgetLook) and a level the pass takes
+    // away forget it, so an entry that matches says the particle there still carries that level
+    // and has an element and no fixed look: the pass need not read its record (a falling heap
+    // keeps its looks). Written by the surface pass's workers for the columns they own.
     uint32_t* lookData() { return looks.data(); }
     static uint32_t lookOf(uint16_t transition, int16_t level)
     {
@@ -297,7 +298,14 @@ private:
     {
         setCell(index, particle, particle != nullptr && particle->transitionLevel != -1);
     }
-    void setCell(uint32_t index, Particle* particle, bool levelled);
+    void setCell(uint32_t index, Particle* particle, bool levelled, uint32_t look = 0);
+    // The surface pass's look entry a particle takes along to the cell it moves to: the one of the
+    // cell it leaves, when nothing can change its look on the way (its element object hears no
+    // moves), else none.
+    uint32_t lookCarried(uint32_t from, const Particle* particle) const
+    {
+        return particle->hearsMoves ? 0u : looks[from];
+    }
     // The level bit of the cell at `index` (a cell array index).
     bool levelBit(uint32_t index) const;
     void setLevelBit(uint32_t index, bool levelled);
