@@ -28,8 +28,9 @@ struct ParticleBehaviourRelease {
 // Records are pooled by their grid and never leave it. A record is 128 bytes, two cache lines,
 // in four parts of 32: what the whole-board passes read of every particle (element, position,
 // velocity, cell), then what the particle step and every move read (element object, grid,
-// spatial cell, still steps, flags), then the look and the rest, then room for a small element
-// object (most elements' objects fit), which the step then finds in the record's own lines.
+// spatial cell, still steps, surface level, flags), then the look and the rest, then room for a
+// small element object (most elements' objects fit), which the step then finds in the record's
+// own lines.
 class alignas(64) Particle {
 public:
     // physicsSleepSteps is read from "game/spatialHash/physicsSleepSteps".
@@ -153,9 +154,12 @@ public:
     static constexpr uint32_t kNoSpatialCell = UINT32_MAX;
 
     uint32_t stillSteps = 0;
-    // Where the particle is committed in its spatial hash (kept by CommittedParticles): its
-    // place in the list, and the index of the spatial cell (kNoSpatialCell when none).
-    uint32_t committedSlot = 0;
+    // The surface level the particle shows (-1 for none): a place in a level list, which is
+    // never longer than the tallest board's column. In the first line: the surface pass reads it
+    // beside the element and the fixed look of every particle it looks at.
+    int16_t transitionLevel = -1;
+    // The level list that level comes from: its number in the transition depot, 0 for none.
+    uint16_t transition = 0;
     // The behaviour acts on moves (its hearsMoves); moves of other particles are not reported.
     bool hearsMoves = false;
     bool transX = false;
@@ -179,12 +183,10 @@ private:
     float highThreshold = FLT_MAX;
 
 public:
+    // Where the particle is committed in its spatial hash (kept by CommittedParticles): the index
+    // of the spatial cell (kNoSpatialCell when none), and its place in the list.
     uint32_t committedCell = kNoSpatialCell;
-    // The surface level the particle shows (-1 for none): a place in a level list, which is
-    // never longer than the tallest board's column.
-    int16_t transitionLevel = -1;
-    // The level list that level comes from: its number in the transition depot, 0 for none.
-    uint16_t transition = 0;
+    uint32_t committedSlot = 0;
 
 private:
     friend struct ParticleBehaviourRelease;
