@@ -369,7 +369,9 @@ void BM_LargestWorldFrame(benchmark::State& state)
     const auto h = static_cast<uint32_t>(state.range(1));
     const auto workers = static_cast<unsigned>(state.range(2));
     ThreadsManager& pool = ThreadsManager::getInstance();
-    if (!startGame()) {
+    // The game makes its pool on the way to the main menu: reached first, so that the count set
+    // here holds.
+    if (!startGame() || (Gameplay::getCurrent() == nullptr && !frameUntil(menuEntered, 600))) {
         state.SkipWithError("the game cannot start or draw here");
         return;
     }
