@@ -437,14 +437,23 @@ void writeCampaignIndex(const std::string& repository)
     writeIndexPage(root, page);
 }
 
-void playCampaignLevel(const char* campaign, int level, const LevelRoute& route, LevelEnd end)
+namespace {
+
+// The whole test of one level: the menu, the level's start, `play` until the level has ended, the
+// end screen and its way on.
+void playLevel(const char* campaign, int level, LevelEnd end, uint32_t seed,
+               const std::function<void(PlaySession&)>& play)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::TempStorage storage("42");
     if (level > 1) writeCampaignProgress(storage.storage(), campaign, level - 1);
     PlayedLevel& played = playedLevel();
     played.folder = campaignPictureFolder(repository, campaign);
-    played.prefix = "level" + std::to_string(level) + (end == LevelEnd::Defeat ? "-lost-" : "-");
+    // A run on another seed than the fixed one keeps its pictures apart ("level3-seed4242-").
+    PlaySession::useSeed(seed);
+    const uint32_t runSeed = PlaySession::seed();
+    const std::string seedPart = runSeed == PlaySession::kDefaultSeed ? "" : "seed" + std::to_string(runSeed) + "-";
+    played.prefix = "level" + std::to_string(level) + "-" + seedPart + (end == LevelEnd::Defeat ? "lost-" : "");
     std::error_code ignored;
     for (const char* moment : {"start", "play", "end"})
         stdfs::remove(played.folder + "/" + played.prefix + moment + ".png", ignored);
@@ -463,9 +472,10 @@ void playCampaignLevel(const char* campaign, int level, const LevelRoute& route,
             levelPicture(session, "start");
             const int firstFrame = session.frameCount();
             const double firstMs = session.elapsedMs();
-            route(session);
-            std::printf("[PlayTest] %s, level %d: %d frames of play in %.1f s\n", campaign, level,
-                        session.frameCount() - firstFrame, (session.elapsedMs() - firstMs) / 1000.0);
+            play(session);
+            std::printf("[PlayTest] %s, level %d, seed %u: %d frames of play in %.1f s\n", campaign, level,
+                        unsigned(PlaySession::seed()), session.frameCount() - firstFrame,
+                        (session.elapsedMs() - firstMs) / 1000.0);
             if (::testing::Test::HasFatalFailure()) return;
             ASSERT_TRUE(waitForTheEnd(session, 60 * 15)) << "the level did not end";
             // The end screen's own picture is the level's "end".
@@ -480,12 +490,36 @@ void playCampaignLevel(const char* campaign, int level, const LevelRoute& route,
                 checkTheDefeatOffers(session, level, picture);
         },
         RunEnd::CloseWindow);
+    PlaySession::useSeed(0);
     if (cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(result, campaign);
     writeCampaignIndex(repository);
     for (const char* moment : {"start", "play", "end"})
         EXPECT_TRUE(stdfs::exists(played.folder + "/" + played.prefix + moment + ".png"))
             << "no picture " << played.prefix << moment;
+}
+
+} // namespace
+
+void playCampaignLevel(const char* campaign, int level, const LevelRoute& route, LevelEnd end)
+{
+    playLevel(campaign, level, end, 0, route);
+}
+
+void playCampaignLevel(const char* campaign, int level, const paced::PacedRoute& route, LevelEnd end, uint32_t seed)
+{
+    playLevel(campaign, level, end, seed, [&](PlaySession& session) {
+        const int firstFrame = session.frameCount();
+        paced::PacedPlayer player(session, [&session](const char* moment) { levelPicture(session, moment); });
+        route(player);
+        if (::testing::Test::HasFatalFailure()) return;
+        // What the level says at its end is read on at the same pace, until its end screen is up.
+        for (const int until = player.now() + 60 * 15;
+             player.now() < until && !campaignLevelOver() && !player.screen().endScreen();)
+            if (!player.dismiss()) player.wait(1);
+        std::printf("[PlayTest] %d key and button changes in %d frames\n", player.changes(),
+                    session.frameCount() - firstFrame);
+    });
 }
 
 } // namespace playtest

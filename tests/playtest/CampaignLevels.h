@@ -26,7 +26,8 @@
 //   text (picture "end"); its Restart starts the level again from its beginning.
 //
 // Pictures: build/screenshots/campaigns/<campaign>/level<N>-start.png, -play.png and -end.png
-// (the loss test's: level<N>-lost-start.png ...); the menu steps on the way go to a folder of
+// (the loss test's: level<N>-lost-start.png ...; a run on another seed than the fixed one puts
+// "seed<S>-" after "level<N>-"); the menu steps on the way go to a folder of
 // their own beside them. After each test the index page build/screenshots/campaigns/index.html
 // is written afresh from the pictures on disk, every campaign in its number's order, every level
 // in play order, so each campaign's tests add to it.
@@ -35,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "PacedPlayer.h"
 #include "PlaySession.h"
 
 class Entity;
@@ -46,21 +48,25 @@ class Node;
 
 namespace playtest {
 
-// How a level test expects its level to end.
-enum class LevelEnd { Victory, Defeat };
-
 // The level's own play, from its start (the level running, its opening help or dialog possibly
-// on top) until it has ended.
+// on top) until it has ended. To be removed once every route plays at a person's pace: a route
+// is a paced::PacedRoute (PacedPlayer.h), which sees only the screen.
 using LevelRoute = std::function<void(PlaySession&)>;
 
 // The whole test of one level (`level` counts from 1) of the campaign (its folder name below
-// "GameResources/Story/", e.g. "4 - Caveman"). Skipped where the machine cannot draw.
+// "GameResources/Story/", e.g. "4 - Caveman"), on the run's seed. Skipped where the machine
+// cannot draw. The paced routes' overload is in PacedPlayer.h.
 void playCampaignLevel(const char* campaign, int level, const LevelRoute& route, LevelEnd end = LevelEnd::Victory);
 
 // The picture "level<N>-<moment>.png" of the level being played, in its campaign's folder,
 // checked as a screen with real content. A route takes "play" once, while the level runs: the
 // check fails on a "play" taken once the level has ended or under its end screen.
 Picture levelPicture(PlaySession& session, const char* moment);
+
+// ---- the old routes' helpers ----
+// They read the game's own state and act within a frame. To be removed once every campaign
+// route is a paced route (PacedPlayer.h), which sees and acts as a player does; a paced route
+// uses none of them.
 
 // Whether the victory or the defeat screen is on top.
 bool endScreenOnTop();
@@ -72,7 +78,7 @@ bool pressOnce(PlaySession& session);
 // (at most maxFrames).
 void pressOnUntilThePlayShows(PlaySession& session, int maxFrames = 60 * 20);
 
-// ---- the board, as the screen shows it to the player (for the routes to steer by) ----
+// ---- the board's own objects, for the old routes to steer by (to be removed with them) ----
 
 // The running level's entities, or null when no level runs.
 EntityManager* boardEntities();
@@ -85,7 +91,7 @@ Entity* firstOf(const char* type);
 // the gate is whole, 0 once the ram has broken through).
 int castleGateCells();
 
-// ---- the steps, for scripts that walk further (the whole-game walk) ----
+// ---- the steps, for the harness and for scripts that walk further (the whole-game walk) ----
 
 // A picture a step may take: the step's name and the node whose glyphs it shows (may be null).
 // Returns the picture, or an empty one when the script takes none at that step.

@@ -28,8 +28,8 @@ namespace playtest {
 
 namespace {
 
-// The run's random numbers are the same every time.
-constexpr uint32_t kSeed = 20261215;
+// The seed given to useSeed (0: none).
+uint32_t chosenSeed = 0;
 const char* const kSteamId = "42";
 
 // Drawing in software is most of a play test's time, and most frames are never looked at.
@@ -218,6 +218,27 @@ PlaySession::PlaySession(std::string storageRoot, std::string screenshots, int f
 
 PlaySession::~PlaySession() = default;
 
+void PlaySession::useSeed(uint32_t seed)
+{
+    chosenSeed = seed;
+}
+
+uint32_t PlaySession::seed()
+{
+    if (chosenSeed != 0) return chosenSeed;
+    // A run's random numbers are the same every time it is started with the same seed.
+    if (const char* text = std::getenv("PIXELWORLD_PLAYTEST_SEED"); text != nullptr && *text != '\0') {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(text, &end, 10);
+        if (end != nullptr && *end == '\0' && value > 0 && value <= 0xFFFFFFFFul) return uint32_t(value);
+        std::fprintf(stderr,
+                     "[PlayTest] PIXELWORLD_PLAYTEST_SEED \"%s\" is no seed (a whole number from 1); the fixed "
+                     "seed is used\n",
+                     text);
+    }
+    return kDefaultSeed;
+}
+
 bool PlaySession::start()
 {
     startTime = std::chrono::steady_clock::now();
@@ -226,7 +247,9 @@ bool PlaySession::start()
     ::setenv("ALSOFT_DRIVERS", "null", 1);
     // The window is an off-screen GL context: the same drawing, no display needed.
     ::setenv("QZ_GL_BACKEND", "egl", 1);
-    qz::tools::srand(kSeed);
+    const uint32_t runSeed = seed();
+    std::printf("[PlayTest] random seed %u\n", unsigned(runSeed));
+    qz::tools::srand(runSeed);
     // A fault in the game leaves its stack in the test's output, as the program's entry does.
     // No crash dump: the Steam stand-in's logs through a lock and allocates, which would hang a
     // run that faulted inside the allocator instead of ending it.

@@ -2,7 +2,8 @@
 // One start of the whole game, driven like a player drives it: the program's own start-up
 // (Steam stand-in, the application delegate, the loading scene, the main menu, the game's 22
 // and 60 per second steps) in an off-screen window, on a storage folder of the test's, with
-// the null audio device and a fixed random seed. Input goes into the window's event queue, the
+// the null audio device and a random seed of the run's (the same one every time unless the run
+// chooses another: PlaySession::seed). Input goes into the window's event queue, the
 // path a real window's mouse and keys take; frames run at a fixed 1/60 s. Each step can save
 // a picture of the whole window and read its pixels back.
 //
@@ -90,6 +91,11 @@ public:
     // Starts the game as the program does, up to the loop; false when it cannot start or
     // cannot draw (the reason in `failure()`).
     bool start();
+    // The random seed the next start() uses: the one given to useSeed, else
+    // PIXELWORLD_PLAYTEST_SEED when set, else kDefaultSeed. A start prints the seed it used.
+    static constexpr uint32_t kDefaultSeed = 20261215;
+    static void useSeed(uint32_t seed);
+    static uint32_t seed();
     // Whether a new profile meets the first-run tutorial, as with the game's own configuration.
     // Scripts that do not play the tutorial start as under a delivered configuration that skips
     // it ("FTUEVersion" "None": the tutorial done, the starting currencies granted).

@@ -1,0 +1,100 @@
+// The paced player keeps to a person's pace: in First Steps' valley, with the hero walking, what
+// it sees of him is where he was drawn a quarter of a second before, never where he is; and
+// twenty key changes asked for at once take the three seconds that five a second allow.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "CampaignLevels.h"
+#include "PacedPlayer.h"
+#include "PlaySession.h"
+#include "PlaySteps.h"
+#include "entities/Component_Render.h"
+#include "entities/Entity.h"
+#include "support/TempStorage.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using namespace playtest;
+using paced::Key;
+using paced::PacedPlayer;
+using paced::Screen;
+
+const char* const kFirstSteps = "1 - First Steps";
+
+// Where the hero's picture is drawn now (board cells), or -1 without one.
+float drawnLeft(const Entity* hero)
+{
+    const auto* render =
+        hero != nullptr ? dynamic_cast<const Component_Render*>(hero->getComponent("Render")) : nullptr;
+    if (render == nullptr) return -1.0f;
+    float rect[4];
+    render->getSpriteRect(rect);
+    return rect[0];
+}
+
+void walkAndPress(PlaySession& session)
+{
+    openLevelFromTheMenu(session, kFirstSteps, 3, {});
+    if (::testing::Test::HasFatalFailure()) return;
+    PacedPlayer player(session, {});
+    EXPECT_EQ(player.screen().frame, player.now() - PacedPlayer::kReactionFrames)
+        << "the first screen seen is not a reaction time old";
+    ASSERT_TRUE(player.waitReadingOn([](const Screen& seen) { return seen.steered() != nullptr; }, 60 * 4))
+        << "the level does not hand the hero over";
+    player.waitReadingOn([](const Screen&) { return false; }, 60);
+    Entity* hero = firstOf("Hero");
+    ASSERT_NE(hero, nullptr);
+
+    // The hero walks: each frame's seen box against the drawn one of fifteen frames before.
+    player.press(Key::D);
+    std::map<int, float> drawn;
+    int compared = 0, behind = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        player.wait(1);
+        drawn[player.now()] = drawnLeft(hero);
+        const auto then = drawn.find(player.now() - PacedPlayer::kReactionFrames);
+        const paced::SeenEntity* seen = player.screen().steered();
+        if (then == drawn.end() || seen == nullptr) continue;
+        ++compared;
+        EXPECT_FLOAT_EQ(seen->box.x, then->second) << "at frame " << player.now();
+        if (seen->box.x != drawn[player.now()]) ++behind;
+    }
+    EXPECT_GE(compared, 60) << "the walking hero was not seen";
+    EXPECT_GE(behind, 40) << "the hero is seen where he is, not where he was";
+    player.release(Key::D);
+    player.wait(PacedPlayer::kChangeWindow);
+
+    // Twenty changes at once, a second after the last: the first five at once, then five a
+    // second.
+    const int before = player.now();
+    const int changes = player.changes();
+    for (int tap = 0; tap < 10; ++tap) player.tap(Key::S, 1);
+    EXPECT_EQ(player.changes() - changes, 20);
+    EXPECT_GE(player.now() - before, 3 * PacedPlayer::kChangeWindow) << "more than five changes a second";
+    EXPECT_LE(player.now() - before, 3 * PacedPlayer::kChangeWindow + 20) << "slower than the pace asks";
+}
+
+} // namespace
+
+TEST(PacedPlayer, SeesAQuarterSecondLateAndChangesFiveTimesASecondAtMost)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    writeCampaignProgress(storage.storage(), kFirstSteps, 2);
+    const std::string pictures = screenshotFolder(repository, "paced-player");
+    stdfs::create_directories(pictures);
+    removeOldPictures(pictures);
+    const RunResult result = playOnce(
+        repository, storage.storageBase(), pictures,
+        [](PlaySession& session) {
+            reachMainMenu(session);
+            if (!::testing::Test::HasFatalFailure()) walkAndPress(session);
+        },
+        RunEnd::CloseWindow);
+    if (cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(result, "the paced player's walk");
+}
