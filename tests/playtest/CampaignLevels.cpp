@@ -441,7 +441,7 @@ namespace {
 
 // The whole test of one level: the menu, the level's start, `play` until the level has ended, the
 // end screen and its way on.
-void playLevel(const char* campaign, int level, LevelEnd end, uint32_t seed,
+void playLevel(const char* campaign, int level, LevelEnd end, uint32_t seed, const char* tag,
                const std::function<void(PlaySession&)>& play)
 {
     const std::string repository = stdfs::current_path().string();
@@ -453,7 +453,9 @@ void playLevel(const char* campaign, int level, LevelEnd end, uint32_t seed,
     PlaySession::useSeed(seed);
     const uint32_t runSeed = PlaySession::seed();
     const std::string seedPart = runSeed == PlaySession::kDefaultSeed ? "" : "seed" + std::to_string(runSeed) + "-";
-    played.prefix = "level" + std::to_string(level) + "-" + seedPart + (end == LevelEnd::Defeat ? "lost-" : "");
+    const std::string tagPart = tag != nullptr && *tag != '\0' ? std::string(tag) + "-" : "";
+    played.prefix =
+        "level" + std::to_string(level) + "-" + tagPart + seedPart + (end == LevelEnd::Defeat ? "lost-" : "");
     std::error_code ignored;
     for (const char* moment : {"start", "play", "end"})
         stdfs::remove(played.folder + "/" + played.prefix + moment + ".png", ignored);
@@ -503,12 +505,13 @@ void playLevel(const char* campaign, int level, LevelEnd end, uint32_t seed,
 
 void playCampaignLevel(const char* campaign, int level, const LevelRoute& route, LevelEnd end)
 {
-    playLevel(campaign, level, end, 0, route);
+    playLevel(campaign, level, end, 0, nullptr, route);
 }
 
-void playCampaignLevel(const char* campaign, int level, const paced::PacedRoute& route, LevelEnd end, uint32_t seed)
+void playCampaignLevel(const char* campaign, int level, const paced::PacedRoute& route, LevelEnd end, uint32_t seed,
+                       const char* tag)
 {
-    playLevel(campaign, level, end, seed, [&](PlaySession& session) {
+    playLevel(campaign, level, end, seed, tag, [&](PlaySession& session) {
         const int firstFrame = session.frameCount();
         paced::PacedPlayer player(session, [&session](const char* moment) { levelPicture(session, moment); });
         route(player);

@@ -246,8 +246,9 @@ using PacedRoute = std::function<void(PacedPlayer&)>;
 using paced::LevelEnd;
 
 // The whole test of one level (see CampaignLevels.h), played by a paced route. `seed` 0: the
-// run's seed (PIXELWORLD_PLAYTEST_SEED, else the fixed one).
+// run's seed (PIXELWORLD_PLAYTEST_SEED, else the fixed one). `tag` names the pictures of a
+// second test of the same level and end ("level1-<tag>-start.png").
 void playCampaignLevel(const char* campaign, int level, const paced::PacedRoute& route,
-                       LevelEnd end = LevelEnd::Victory, uint32_t seed = 0);
+                       LevelEnd end = LevelEnd::Victory, uint32_t seed = 0, const char* tag = nullptr);
 
 } // namespace playtest
