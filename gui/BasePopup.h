@@ -81,6 +81,12 @@ public:
     virtual bool fillsTheWindow() { return enterTransition() == 2; }
     // While an open popup answers true, the game mode does not step the world.
     virtual bool pausesGame() { return true; }
+    // A popup that lies over play without holding it (a script's notice): the pointer, the keys
+    // it does not take and the play controls below it work as if it were not there.
+    virtual bool letsPlayThrough() const { return false; }
+    // Whether a press at that point of the scene (design units) is this popup's own, for one that
+    // lets play through (on its panel); every press is a holding popup's.
+    virtual bool takesPoint(const cocos2d::Vec2& /*scenePoint*/) { return !letsPlayThrough(); }
     const std::string& layoutName() override = 0;
     // For detaching from listener lists kept elsewhere; the framework never calls it.
     virtual void removeListeners() {}

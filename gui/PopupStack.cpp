@@ -290,6 +290,19 @@ bool PopupStack::isPausingGame() const
     return false;
 }
 
+BasePopup* PopupStack::getTopHolding() const
+{
+    for (auto popup = popups.rbegin(); popup != popups.rend(); ++popup)
+        if (!(*popup)->letsPlayThrough()) return *popup;
+    return nullptr;
+}
+
+size_t PopupStack::holdingCount() const
+{
+    return static_cast<size_t>(
+        std::count_if(popups.begin(), popups.end(), [](const BasePopup* popup) { return !popup->letsPlayThrough(); }));
+}
+
 BasePopup* PopupStack::getPrevious() const
 {
     return popups.size() < 2 ? nullptr : popups[popups.size() - 2];

@@ -55,6 +55,10 @@ public:
 
     bool isPausingGame() const;
     BasePopup* getTop() const { return top; }
+    // The highest popup that holds play (one that does not let it through), or null.
+    BasePopup* getTopHolding() const;
+    // How many open popups hold play.
+    size_t holdingCount() const;
     // The popup just below the top, or null.
     BasePopup* getPrevious() const;
     size_t size() const { return popups.size(); }

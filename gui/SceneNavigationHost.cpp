@@ -23,7 +23,17 @@ void SceneNavigationHost::install()
 int SceneNavigationHost::popupCount() const
 {
     BaseScene* scene = BaseScene::getCurrent();
-    return scene != nullptr ? static_cast<int>(scene->getPopupStack().size()) : 0;
+    // A notice that lets play through is no popup for the pointer and the keys.
+    return scene != nullptr ? static_cast<int>(scene->getPopupStack().holdingCount()) : 0;
+}
+
+bool SceneNavigationHost::isOnPopupOverPlay(const cocos2d::Vec2& scenePoint) const
+{
+    BaseScene* scene = BaseScene::getCurrent();
+    if (scene == nullptr) return false;
+    for (BasePopup* popup : scene->getPopupStack().getPopups())
+        if (popup->letsPlayThrough() && popup->takesPoint(scenePoint)) return true;
+    return false;
 }
 
 std::string SceneNavigationHost::topPopupName() const

@@ -11,6 +11,7 @@ public:
     static void install();
 
     int popupCount() const override;
+    bool isOnPopupOverPlay(const cocos2d::Vec2& scenePoint) const override;
     std::string topPopupName() const override;
     bool isTopPopupLoadingScreen() const override;
     bool isTopPopupControllersScreen() const override;

@@ -142,13 +142,14 @@ void FocusManager::handleMouse(cocos2d::EventMouse& event, bool& consume, bool& 
     const bool gameplay = host->isGameplayScene();
 
     bool overButton = false;
-    if (currentMenu != nullptr) {
-        cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
-        if (view != nullptr && view->getScaleX() != 0.0f && view->getScaleY() != 0.0f) {
-            const cocos2d::Rect& port = view->getViewPortRect();
-            overButton = currentMenu->isPointOverWidget(
-                cocos2d::Vec2((x - port.origin.x) / view->getScaleX(), (y - port.origin.y) / view->getScaleY()));
-        }
+    cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
+    if (view != nullptr && view->getScaleX() != 0.0f && view->getScaleY() != 0.0f) {
+        const cocos2d::Rect& port = view->getViewPortRect();
+        const cocos2d::Vec2 scenePoint((x - port.origin.x) / view->getScaleX(),
+                                       (y - port.origin.y) / view->getScaleY());
+        if (currentMenu != nullptr) overButton = currentMenu->isPointOverWidget(scenePoint);
+        // A notice over the play takes the presses on its panel, as a button does.
+        overButton = overButton || host->isOnPopupOverPlay(scenePoint);
     }
 
     GameMode* mode = GameMode::getCurrent();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "math/Vec2.h"
+
 namespace cocos2d {
 class EventMouse;
 }
@@ -42,8 +44,12 @@ public:
 
     virtual ~NavigationHost() = default;
 
-    // Running scene (a base scene with a popup stack).
+    // Running scene (a base scene with a popup stack): its open popups that hold play (a notice
+    // that lets play through does not).
     virtual int popupCount() const { return 0; }
+    // A point of the scene (design units) lies on a popup that lets play through (its panel):
+    // a press there is the popup's, not the board's.
+    virtual bool isOnPopupOverPlay(const cocos2d::Vec2& /*scenePoint*/) const { return false; }
     virtual std::string topPopupName() const { return {}; }
     virtual bool isTopPopupLoadingScreen() const { return false; }
     virtual bool isTopPopupControllersScreen() const { return false; }

@@ -1,5 +1,9 @@
 #include "gui/widgets/MessageWidget.h"
 
+#include <algorithm>
+
+#include "gui/BaseScene.h"
+#include "modes/GameMode.h"
 #include "base/EventListener.h"
 #include "editor/ActionTimeline.h"
 #include "ui/UIText.h"
@@ -10,6 +14,9 @@ const char* const kTimeline = "AniNotifyPopupIntro";
 const char* const kCenterLabel = "top/AniNotifyPopupIntro/NotificationPanel/LabelCenter";
 const char* const kDoneButton = "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone";
 const char* const kNoticeLabel = "top/AniNotifyPopupIntro/NotificationPanel/Label";
+const char* const kPausedLabel = "top/AniNotifyPopupIntro/NotificationPanel/LabelPaused";
+constexpr int32_t kKeyEnter = 164;
+constexpr int32_t kKeySpace = 59;
 const std::string kLayout = "NotificationsPopupIntro";
 
 void showNode(cocos2d::Node* node, bool visible)
@@ -41,6 +48,7 @@ void MessageWidget::setup()
     showNode(getControl(kCenterLabel), true);
     showNode(getControl(kDoneButton), false);
     showNode(getControl(kNoticeLabel), false);
+    showNode(getControl(kPausedLabel), false);
 }
 
 void MessageWidget::onClosed()
@@ -165,9 +173,67 @@ const std::string& Notification::layoutName()
 
 void Notification::setup()
 {
+    // The notice lies over play: touches go on to what is below it, its Done button aside.
+    if (blockingListener) blockingListener->setSwallowTouches(false);
+    dimOpacity = 0.0f;
     addTouchCallbackByName(
         kDoneButton, [this] { onDone(); }, nullptr);
     if (cocos2d::Node* panel = getControl(kPanel)) playTimelineOnce(panel, kTimeline, "Intro");
+    showNode(getControl(kPausedLabel), showsPaused());
+    scheduleUpdate();
+}
+
+bool Notification::showsPaused() const
+{
+    const GameMode* mode = GameMode::getCurrent();
+    if (mode != nullptr && mode->isPaused()) return true;
+    const BaseScene* scene = BaseScene::getCurrent();
+    return scene != nullptr && scene->getPopupStack().isPausingGame();
+}
+
+void Notification::update(float)
+{
+    showNode(getControl(kPausedLabel), !leaving && showsPaused());
+}
+
+bool Notification::onKeyEvent(KeyEvent event)
+{
+    bool space = false;
+    if (event.keyCode == kKeySpace) {
+        // While the player steers, Space is a play key.
+        const BaseScene* scene = BaseScene::getCurrent();
+        space = true;
+        if (scene != nullptr)
+            for (const BasePopup* popup : scene->getPopupStack().getPopups())
+                if (popup->getName() == "ArcadeScreen") space = false;
+    }
+    if (event.keyCode != kKeyEnter && !space) return false;
+    if (event.down != 0) onDone();
+    return true;
+}
+
+bool Notification::onTouchEvent(TouchEvent)
+{
+    return false;
+}
+
+bool Notification::takesPoint(const cocos2d::Vec2& scenePoint)
+{
+    cocos2d::Node* panel = getControl(kPanel);
+    panel = panel != nullptr ? panel->getChildByName("NotificationPanel") : nullptr;
+    if (panel == nullptr || !panel->isVisible()) return false;
+    const cocos2d::Size size = panel->getContentSize();
+    const cocos2d::Vec2 low = panel->convertToWorldSpace(cocos2d::Vec2::ZERO);
+    const cocos2d::Vec2 high = panel->convertToWorldSpace(cocos2d::Vec2(size.width, size.height));
+    return scenePoint.x >= std::min(low.x, high.x) && scenePoint.x <= std::max(low.x, high.x) &&
+           scenePoint.y >= std::min(low.y, high.y) && scenePoint.y <= std::max(low.y, high.y);
+}
+
+void Notification::onPop()
+{
+    const StoryBlockHandle block = continuation;
+    continuation = StoryBlockHandle();
+    block.advance();
 }
 
 void Notification::setText(const std::string& text)

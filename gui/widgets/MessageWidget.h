@@ -5,8 +5,12 @@
 //   stack, never pausing the game) that shows queued, timed messages one at a time, first in
 //   first out. An Intro animation brings the panel in when a message arrives at an idle banner
 //   and an Outro takes it away when the last message ends. Touches pass through it.
-// - Notification, a notice pushed on the popup stack by a script: its Done button plays the
-//   Outro, closes the popup and lets the waiting script step go on.
+// - Notification, a notice pushed on the popup stack by a script: its Done button (or Enter,
+//   or Space while the player steers nothing) plays the Outro, closes the popup and lets the
+//   waiting script step go on. It lies over play without holding it: the game goes on
+//   stepping, the pointer reaches the board and the play controls below it, and the keys it
+//   does not take reach the play. While the game stands still for another reason (a script
+//   paused the world, another popup holds it) the notice says so.
 
 #include <deque>
 #include <string>
@@ -89,8 +93,26 @@ public:
 
     int32_t enterTransition() override { return 5; }
     int32_t exitTransition() override { return 5; }
+    bool pausesGame() override { return false; }
+    bool letsPlayThrough() const override { return true; }
     const std::string& layoutName() override;
     void setup() override;
+    void update(float dt) override;
+    // Enter is Done; so is Space while no play controls are below (Space jumps there).
+    bool onKeyEvent(KeyEvent event) override;
+    // No touch of the game's own input path is the notice's: its Done button takes its click
+    // as a button does.
+    bool onTouchEvent(TouchEvent event) override;
+    // A press on the panel is the notice's, not the board's.
+    bool takesPoint(const cocos2d::Vec2& scenePoint) override;
+    // Back is Done too.
+    void onBackKey() override { onDone(); }
+    // Closed by other means (Exit, every popup closed at once): the waiting step goes on all the
+    // same.
+    void onPop() override;
+
+    // Whether the notice shows that the game stands still.
+    bool showsPaused() const;
 
 private:
     StoryBlockHandle continuation;

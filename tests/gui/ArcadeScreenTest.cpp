@@ -14,7 +14,10 @@
 #include "gui/ScreenEvents.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
 #include "gui/gameplay/arcade/ArcadeServices.h"
+#include "entities/ComponentRegistry.h"
 #include "gui/gameplay/arcade/ControllersScreen.h"
+#include "foundation/Localization.h"
+#include "gui/widgets/MessageWidget.h"
 #include "gui/widgets/KRVArcadeButton.h"
 #include "gui/widgets/KRVArcadeGesture.h"
 #include "progress/ProfileHost.h"
@@ -29,6 +32,9 @@ namespace b = buttons;
 
 const char* const HERO = R"({"type": "Hero", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 3,
     "listen": ["EventRestoreState"]}, {"type": "Controllable"}]})";
+// A hero with a beam he aims with the vertical keys (a probe standing for the ray gun).
+const char* const HUNTER = R"({"type": "Hunter", "components": [{"type": "TestProbe", "boxW": 2, "boxH": 3},
+    {"type": "RayLauncher"}, {"type": "Controllable"}]})";
 const char* const HELICOPTER = R"({"type": "Helicopter", "components": [{"type": "TestProbe", "boxW": 4, "boxH": 2}]})";
 const char* const CRATE = R"({"type": "Crate", "components": [{"type": "TestProbe", "boxW": 1, "boxH": 1,
     "listen": ["EventRestoreState"]}]})";
@@ -40,7 +46,9 @@ protected:
         GameplayFixture::SetUp();
         EntityNodeDepot::getInstance().clear();
         entitytest::registerTestComponents();
-        for (const char* text : {HERO, HELICOPTER, CRATE}) addTemplate(text);
+        ComponentRegistry::getInstance().registerFactory("RayLauncher",
+                                                         [] { return new entitytest::ProbeComponent(); });
+        for (const char* text : {HERO, HUNTER, HELICOPTER, CRATE}) addTemplate(text);
         // The layout's timeline is found below the GUI folder, as at launch.
         cocos2d::FileUtils::getInstance()->addSearchPath(repository + "/GameResources/GUI");
         profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", true);
@@ -180,6 +188,42 @@ TEST_F(ArcadeScreenTest, ClosingStopsControlAndRestoresAPlayTestsWorld)
     }
 }
 
+// Letting go of the steered hero (the Exit button or Back over the play controls) says how to
+// take him back; with nothing left to take over, nothing is said.
+TEST_F(ArcadeScreenTest, LettingGoOfTheHeroSaysThatPTakesHimBack)
+{
+    Localization::getInstance().addStringsFromBundle(repository + "/GameResources/Localization/gui.str");
+    Localization::getInstance().setLanguage("en");
+    enterEditor();
+    MessageWidget* banner = scene->getMessageWidget();
+    ASSERT_NE(banner, nullptr);
+    const std::string told = Localization::getInstance().get("Gameplay/LetGo");
+    EXPECT_NE(told.find(" P "), std::string::npos) << told;
+
+    for (const char* how : {"Exit", "Back"}) {
+        SCOPED_TRACE(how);
+        Entity* hero = place("Hero");
+        ASSERT_NE(open(), nullptr);
+        control().setControlledEntity(hero);
+        if (std::string(how) == "Exit")
+            scene->onExitButton();
+        else
+            scene->onBack();
+        step(30);
+        EXPECT_EQ(ArcadeScreen::getCurrent(), nullptr) << "the play controls stay";
+        ASSERT_FALSE(banner->getQueue().empty()) << "nothing says how to take the hero back";
+        EXPECT_EQ(banner->getQueue().front().text, told);
+        banner->removeMessage(Gameplay::LET_GO_ID);
+        GameMode::getCurrent()->getBoard()->getEntityManager()->removeEntity(hero);
+        GameMode::getCurrent()->getBoard()->getEntityManager()->flushPending();
+    }
+
+    ASSERT_NE(open(), nullptr);
+    scene->onExitButton();
+    step(30);
+    EXPECT_TRUE(banner->getQueue().empty()) << "the banner promises a hero that is not there";
+}
+
 TEST_F(ArcadeScreenTest, TheControlsHelpOpensOncePerProfileOnThePlayPage)
 {
     profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", false);
@@ -283,6 +327,49 @@ TEST_F(ArcadeScreenTest, KeysWorkTheHeldButtonsAndTheStick)
         control().closeArcade();
         step(10);
     }
+}
+
+// A hero with a beam: W (or the up arrow) only tilts the beam up, Space only jumps, as J does;
+// his first control shows the help's hunting page, once.
+TEST_F(ArcadeScreenTest, AHeroWithABeamTiltsItWithWAndJumpsWithSpace)
+{
+    enterEditor();
+    Entity* hunter = place("Hunter");
+    profile->getFlags().setBool("SHOWED_BEAM_CONTROLS", false);
+    control().setControlledEntity(hunter);
+    control().openArcade(b::MASK_DPAD_H);
+    step(2);
+    auto* help = dynamic_cast<ControllersScreen*>(scene->getPopupStack().getTop());
+    ASSERT_NE(help, nullptr) << "no help for the hunter's keys";
+    EXPECT_EQ(help->getCurrentPage(), "BeamMode");
+    help->close();
+    step(30);
+    ASSERT_NE(ArcadeScreen::getCurrent(), nullptr);
+
+    struct Case {
+        const char* what;
+        Key code;
+        uint32_t held;
+        cocos2d::Vec2 stick;
+    };
+    for (const Case& c :
+         {Case{"W tilts up", Key::KEY_W, b::STICK_UP, {0, 1}},
+          Case{"the up arrow tilts up", Key::KEY_UP_ARROW, b::STICK_UP, {0, 1}},
+          Case{"Space jumps", Key::KEY_SPACE, b::ACTION_2, {0, 0}}, Case{"J jumps", Key::KEY_J, b::ACTION_2, {0, 0}},
+          Case{"S tilts down", Key::KEY_S, b::DPAD_DOWN, {0, -1}}}) {
+        SCOPED_TRACE(c.what);
+        key(c.code, true);
+        EXPECT_EQ(control().held, c.held);
+        EXPECT_EQ(control().stick, c.stick);
+        key(c.code, false);
+        EXPECT_EQ(control().held, 0u);
+    }
+    control().closeArcade();
+    step(10);
+    control().setControlledEntity(hunter);
+    control().openArcade(b::MASK_DPAD_H);
+    step(2);
+    EXPECT_TRUE(scene->isTopPopup("ArcadeScreen")) << "the hunting page came twice";
 }
 
 TEST_F(ArcadeScreenTest, EveryKeyThatReachesTheDirectionsRewritesTheStick)

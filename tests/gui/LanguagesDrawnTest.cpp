@@ -263,6 +263,7 @@ TEST_P(LanguagesDrawn, EveryTextOfEveryLayoutFitsItsBox)
 struct CampaignTexts {
     std::vector<std::string> titles;  // each campaign's "<prefix>/Title"
     std::vector<std::string> notices; // the notice bar's texts of every level
+    std::vector<std::string> hints;   // the hint list's texts of every level ("script/hint")
 };
 
 CampaignTexts campaignTexts()
@@ -286,6 +287,13 @@ CampaignTexts campaignTexts()
             if (!scripttext::disassemble(bytes, text, error)) continue;
             std::istringstream lines(text);
             for (std::string line; std::getline(lines, line);) {
+                // script/hint "<block>" "<text>": the text is the second argument.
+                if (const size_t hint = line.find("script/hint \""); hint != std::string::npos) {
+                    const size_t blockEnd = line.find('"', hint + std::strlen("script/hint \""));
+                    const size_t from = line.find('"', blockEnd + 1) + 1;
+                    if (blockEnd != std::string::npos && from != 0)
+                        found.hints.push_back(line.substr(from, line.find('"', from) - from));
+                }
                 const size_t at = line.find("gui/notification \"");
                 if (at == std::string::npos) continue;
                 const size_t from = at + std::strlen("gui/notification \"");
@@ -294,14 +302,17 @@ CampaignTexts campaignTexts()
         }
     }
     std::sort(found.titles.begin(), found.titles.end());
-    std::sort(found.notices.begin(), found.notices.end());
-    found.notices.erase(std::unique(found.notices.begin(), found.notices.end()), found.notices.end());
+    for (std::vector<std::string>* keys : {&found.notices, &found.hints}) {
+        std::sort(keys->begin(), keys->end());
+        keys->erase(std::unique(keys->begin(), keys->end()), keys->end());
+    }
     return found;
 }
 
 // The texts screens fill in from the campaigns: every campaign's name on its card, between the
-// finished mark and the difficulty badge, and every notice a level shows in the notice bar,
-// each inside its box.
+// finished mark and the difficulty badge, every notice a level shows in the notice bar and every
+// hint in its row of the hint list, each inside its box; a hint, a few sentences, is drawn no
+// smaller than 14 points to be read.
 TEST_P(LanguagesDrawn, TheCampaignsNamesAndNoticesFitTheirBoxes)
 {
     if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
@@ -310,12 +321,14 @@ TEST_P(LanguagesDrawn, TheCampaignsNamesAndNoticesFitTheirBoxes)
     const CampaignTexts texts = campaignTexts();
     ASSERT_GE(texts.titles.size(), 8u) << "every campaign's name";
     ASSERT_GE(texts.notices.size(), 20u) << "the levels' notices";
+    ASSERT_GE(texts.hints.size(), 27u) << "every level's hint";
     testsupport::LogCapture quiet;
     struct Box {
         const char* layout;
         const char* text;                    // path of the text the screen fills in
         std::vector<const char*> shownMarks; // pictures shown beside it
         const std::vector<std::string>* keys;
+        float leastFontSize = 0.0f;
     };
     const Box boxes[] = {
         {"CampaignGallery1/ButtonCampaign.csb",
@@ -326,6 +339,7 @@ TEST_P(LanguagesDrawn, TheCampaignsNamesAndNoticesFitTheirBoxes)
          "top/AniNotifyPopupIntro/NotificationPanel/Label",
          {},
          &texts.notices},
+        {"HintListScreen/Hint.csb", "ContainerHint/LabelInfo", {}, &texts.hints, 14.0f},
     };
     for (const Box& box : boxes) {
         cocos2d::Node* root = cocos2d::CSLoader::createNode(box.layout);
@@ -348,6 +362,8 @@ TEST_P(LanguagesDrawn, TheCampaignsNamesAndNoticesFitTheirBoxes)
                 if (why.empty()) why = iconOver(each);
                 EXPECT_TRUE(why.empty()) << box.layout << ": " << key << " \"" << text->getString() << "\": " << why;
             }
+            EXPECT_GE(text->getVirtualRenderer()->getRenderingFontSize(), box.leastFontSize)
+                << box.layout << ": " << key << " is drawn too small to be read";
         }
     }
 }

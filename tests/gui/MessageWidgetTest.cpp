@@ -276,7 +276,8 @@ TEST_F(ScriptNotice, DoneClosesTheNoticeAfterItsOutroAndLetsTheScriptGoOnOnce)
     notice->setText("Build a bridge");
     notice->setContinuation(StoryBlockHandle(waiting));
     open(notice);
-    EXPECT_TRUE(stack().isPausingGame());
+    EXPECT_FALSE(stack().isPausingGame()) << "the game goes on under a notice";
+    EXPECT_EQ(stack().getTopHolding(), nullptr) << "the notice lets play through";
     EXPECT_EQ(textAt(notice, "top/AniNotifyPopupIntro/NotificationPanel/Label"), "Build a bridge");
     notice->retain();
 
@@ -300,6 +301,60 @@ TEST_F(ScriptNotice, ANoticeWhoseLevelIsGoneClosesWithoutTouchingIt)
     press(notice, "top/AniNotifyPopupIntro/NotificationPanel/ButtonDone");
     advance(0.4f);
     EXPECT_EQ(stack().size(), 0u);
+}
+
+// Done by a key: Enter, or Space where no play controls are below it; closed otherwise (Back),
+// its waiting step goes on all the same.
+TEST_F(ScriptNotice, EnterSpaceOrBackCloseItAndTheScriptGoesOn)
+{
+    using Key = cocos2d::EventKeyboard::KeyCode;
+    struct Case {
+        const char* what;
+        Key key;
+    };
+    for (const Case& each :
+         {Case{"Enter", Key::KEY_ENTER}, Case{"Space", Key::KEY_SPACE}, Case{"Back", Key::KEY_NONE}}) {
+        std::unique_ptr<StoryLevel> level = waitingLevel();
+        StoryBlock* waiting = level->getBlocks()[0].get();
+        Notification* notice = open(Notification::create());
+        notice->setContinuation(StoryBlockHandle(waiting));
+        if (each.key == Key::KEY_NONE) {
+            scene->onBack();
+        } else {
+            view->injectKey(each.key, true);
+            step(1);
+            view->injectKey(each.key, false);
+        }
+        advance(0.4f);
+        EXPECT_EQ(stack().size(), 0u) << each.what << " left the notice up";
+        EXPECT_EQ(waiting->getIndex(), 1) << each.what << " did not let the script go on once";
+    }
+}
+
+// Over the play controls Space is a play key; a notice over a popup that holds the game says
+// that the game stands still.
+TEST_F(ScriptNotice, OverThePlayControlsSpaceIsTheirsAndAHeldGameIsShownPaused)
+{
+    guitest::TestPopup* controls = open(guitest::TestPopup::create(&journal, "Controls"));
+    controls->setName("ArcadeScreen");
+    Notification* notice = open(Notification::create());
+    EXPECT_EQ(stack().getTopHolding(), controls) << "the play controls below the notice still work";
+    cocos2d::Node* paused = notice->getControl("top/AniNotifyPopupIntro/NotificationPanel/LabelPaused");
+    ASSERT_NE(paused, nullptr);
+    step(2);
+    EXPECT_TRUE(paused->isVisible()) << "the game stands still under the notice and nothing says so";
+    EXPECT_EQ(textAt(notice, "top/AniNotifyPopupIntro/NotificationPanel/LabelPaused"), "Paused");
+
+    view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_SPACE, true);
+    step(1);
+    view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_SPACE, false);
+    advance(0.4f);
+    EXPECT_EQ(stack().getTop(), notice) << "Space closed the notice over the play controls";
+    view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ENTER, true);
+    step(1);
+    view->injectKey(cocos2d::EventKeyboard::KeyCode::KEY_ENTER, false);
+    advance(0.4f);
+    EXPECT_EQ(stack().getTop(), controls) << "Enter did not close the notice";
 }
 
 TEST_F(ScriptNotice, ANoticeWithoutAWaitingStepJustCloses)

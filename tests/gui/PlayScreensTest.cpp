@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "GameplayFixture.h"
 #include "foundation/Localization.h"
+#include "gui/BasePopup.h"
 #include "gui/gameplay/arcade/ControllersScreen.h"
 #include "gui/gameplay/arcade/PlayScreens.h"
 #include "gui/gameplay/popups/TimerScreen.h"
@@ -176,12 +179,13 @@ TEST_F(PlayScreensTest, TheHelpPagesFormARingBothWays)
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(shownPages(help), std::vector<std::string>{"EditMode"});
 
-    const std::vector<std::string> forward = {"PlayMode", "BrainiacMode", "VehicleMode", "EditMode", "PlayMode"};
+    const std::vector<std::string> forward = {"PlayMode", "BrainiacMode", "VehicleMode",
+                                              "BeamMode", "EditMode",     "PlayMode"};
     for (const std::string& page : forward) {
         clickInPopup(help, "center/ArrowR");
         EXPECT_EQ(shownPages(help), std::vector<std::string>{page});
     }
-    const std::vector<std::string> backward = {"EditMode", "VehicleMode", "BrainiacMode"};
+    const std::vector<std::string> backward = {"EditMode", "BeamMode", "VehicleMode"};
     for (const std::string& page : backward) {
         clickInPopup(help, "center/ArrowL");
         EXPECT_EQ(shownPages(help), std::vector<std::string>{page});
@@ -191,13 +195,45 @@ TEST_F(PlayScreensTest, TheHelpPagesFormARingBothWays)
     FocusManager* focus = FocusManager::getInstance();
     focus->onKeyEvent(FocusManager::KeyRight, true, false);
     focus->onKeyEvent(FocusManager::KeyRight, false, false);
-    EXPECT_EQ(help->getCurrentPage(), "VehicleMode");
+    EXPECT_EQ(help->getCurrentPage(), "BeamMode");
     focus->onKeyEvent(FocusManager::KeyLeft, false, false);
-    EXPECT_EQ(help->getCurrentPage(), "BrainiacMode");
+    EXPECT_EQ(help->getCurrentPage(), "VehicleMode");
 
-    clickInPopup(help, "top_right/ButtonClose");
+    clickInPopup(help, "center/ButtonClose");
     step(30);
     EXPECT_TRUE(scene->getPopupStack().empty());
+}
+
+// The help's close cross lies over no button of the scene under it: a second click, once the
+// help has gone, would land on that button (the top bar's Exit drops the steered hero).
+TEST_F(PlayScreensTest, TheHelpsCloseCrossLiesOverNoButtonOfTheScene)
+{
+    ControllersScreen* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    const auto worldBox = [](const cocos2d::Node* node) {
+        const cocos2d::Size size = node->getContentSize();
+        const cocos2d::Vec2 low = node->convertToWorldSpace(cocos2d::Vec2::ZERO);
+        const cocos2d::Vec2 high = node->convertToWorldSpace(cocos2d::Vec2(size.width, size.height));
+        return cocos2d::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                             std::fabs(high.y - low.y));
+    };
+    cocos2d::Node* close = help->getControl("center/ButtonClose");
+    ASSERT_NE(close, nullptr);
+    const cocos2d::Rect cross = worldBox(close);
+    std::vector<std::string> under;
+    std::function<void(cocos2d::Node*, const std::string&)> walk = [&](cocos2d::Node* node, const std::string& path) {
+        if (node == nullptr || !node->isVisible() || dynamic_cast<BasePopup*>(node) != nullptr) return;
+        const std::string here = path + "/" + node->getName();
+        if (auto* widget = dynamic_cast<cocos2d::ui::Widget*>(node);
+            widget != nullptr && widget->isTouchEnabled() && worldBox(widget).intersectsRect(cross))
+            under.push_back(here);
+        for (cocos2d::Node* child : node->getChildren()) walk(child, here);
+    };
+    walk(scene, "");
+    EXPECT_TRUE(under.empty()) << "under the close cross: " << under.front();
+    // It is the panel's own: inside the help's page.
+    const cocos2d::Rect page = worldBox(help->getControl("center/EditMode"));
+    EXPECT_TRUE(page.containsPoint(cocos2d::Vec2(cross.getMidX(), cross.getMidY())));
 }
 
 // The README's "How to play" table says what the help's playing page says: each of the page's

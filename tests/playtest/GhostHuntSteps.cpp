@@ -111,9 +111,16 @@ bool trapTheGhost(PlaySession& session, const GhostArena& arena, Entity* hunter,
         walkTo(session, arena, hunter, ghost->getCenterX() + (fromLeft ? -reach : reach), fromLeft);
         if (!isOnTheBoard(ghost)) break;
         pressKey(session, Key::KEY_K);
-        if (high) pressKey(session, Key::KEY_W);
+        // Up at a ghost above: the beam tilted (W) from a jump (J).
+        if (high) {
+            pressKey(session, Key::KEY_W);
+            pressKey(session, Key::KEY_J);
+        }
         const bool caught = session.waitUntil([&] { return ray->getHeldEntity() == ghost; }, 100);
-        if (high) letGoKey(session, Key::KEY_W);
+        if (high) {
+            letGoKey(session, Key::KEY_W);
+            letGoKey(session, Key::KEY_J);
+        }
         if (caught) {
             // The beam's end over the trap: the hunter its hold length short of the trap's
             // middle, on the side he stands on.
@@ -162,8 +169,10 @@ void fightTheLanternHead(PlaySession& session, const GhostArena& arena, Entity* 
             pressKey(session, Key::KEY_K);
             session.frames(2);
             pressKey(session, Key::KEY_W);
+            pressKey(session, Key::KEY_J);
             session.waitUntil([&] { return !isOnTheBoard(head) || bossOf(head)->countHands() > 0; }, 60 * 5);
             letGoKey(session, Key::KEY_W);
+            letGoKey(session, Key::KEY_J);
             letGoKey(session, Key::KEY_K);
         } else {
             session.frames(20);

@@ -328,7 +328,7 @@ void reachMainMenu(PlaySession& session)
 void closeTheHelp(PlaySession& session)
 {
     if (dynamic_cast<ControllersScreen*>(topPopup()) == nullptr) return;
-    session.clickNode(topPopup()->getControl("top_right/ButtonClose"));
+    session.clickNode(topPopup()->getControl("center/ButtonClose"));
     session.frames(40);
 }
 

@@ -1,7 +1,7 @@
 """The arcade head-up display and the play screens: "ArcadeScreen" (the head-up display while
 the player controls an entity, with its looping timeline), "SplashScreen" (a script's
 full-screen picture, placed on the "center" anchor), "TimerScreen" (the countdown chooser) and
-"Controllers" (the controls help, four pages in a ring). Pictures come from
+"Controllers" (the controls help, five pages in a ring). Pictures come from
 tools/artgen/arcade.py and, for the chooser's check boxes, tools/artgen/worldconfig.py.
 """
 from layoutgen import button, close_button, panel, screen, text, write_layout
@@ -47,6 +47,14 @@ PAGES = [
         (["K"], "Fire"),
         (["J"], "Second weapon"),
         (["L"], "Get out"),
+        (["Esc"], "Menu"),
+    ]),
+    # A hero with a beam (the ghost hunter): W and S aim, so Space and J jump.
+    ("BeamMode", "Hunting", [
+        (["A", "D"], "Walk"),
+        (["J", "Space"], "Jump"),
+        (["K"], "Hold to fire the beam"),
+        (["W", "S"], "Tilt the beam up or down"),
         (["Esc"], "Menu"),
     ]),
 ]
@@ -110,10 +118,12 @@ def controllers_screen():
          "position": [width / 2 + 44, 0], "size": [56, 72]},
     ]
     pages = [help_page(name, words, rows) for name, words, rows in PAGES]
+    # The close cross sits in the panel's own corner, clear of the scene's top bar below the help
+    # (its Exit button would take a second click once the help has gone).
     close = close_button()
-    close["position"] = [-40, -40]
+    close["position"] = [width / 2 - 30, HELP_PANEL[1] / 2 - 30]
     close["size"] = [48, 48]
-    return screen({"center": pages + arrows, "top_right": [close]})
+    return screen({"center": pages + arrows + [close]})
 
 
 HUD = "GameResources/GUI/ArcadeScreen/"

@@ -83,6 +83,9 @@ def generate():
             text("LabelCenter", "", [310, 32], size=20, area=[560, 56], shrink=True),
             text("Label", "", [260, 32], size=18, area=[460, 56], shrink=True),
             button("ButtonDone", "Done", [560, 32], size=(96, 40)),
+            # Shown while the game stands still under the notice for another reason.
+            text("LabelPaused", "Paused", [560, 58], size=12, area=[110, 12], colour=(255, 214, 90, 255),
+                 shrink=True) | {"visible": False},
         ],
     }
     write_layout("NotificationsPopupIntro", screen({"top": [

@@ -16,8 +16,9 @@ MISSION_PANEL = [680, 440]
 ROW = [640, 68]
 # The objective text is laid out at font size 80 (its measuring label's size) and shown scaled.
 ROW_TEXT_SCALE = 0.3
-HINT_PANEL = [600, 400]
-HINT_ROW = [560, 56]
+# A hint is a few sentences: its row holds seven lines of 18-point text.
+HINT_PANEL = [760, 480]
+HINT_ROW = [720, 170]
 SKIN_PANEL = [720, 420]
 TILE = [128, 128]
 
@@ -94,7 +95,7 @@ def hint_row():
                 {"type": "Layout", "name": "ContainerHint", "position": [0, 3], "size": [w, h - 6],
                  "backgroundColor": [34, 58, 118], "backgroundOpacity": 255, "children": [
                      dict(text("LabelInfo", "Hint", [16, (h - 6) / 2], size=18, align="left",
-                               area=[w - 170, h - 10], shrink=True), anchor=[0, 0.5]),
+                               area=[w - 170, h - 16], shrink=True), anchor=[0, 0.5]),
                      again, buy]}]}}
 
 

@@ -47,6 +47,15 @@ bool isDownKey(int32_t code)
     return code == ArcadeScreen::KeyDown || code == ArcadeScreen::KeyS;
 }
 
+// A hero who aims a beam with the vertical keys (the ghost hunter's ray gun, the ghost vacuum):
+// W and the up arrow only tilt the beam, Space (like J) only jumps; one key, one action.
+bool aimsWithTheVerticalKeys(const PlayerControl* control)
+{
+    const Entity* hero = control != nullptr ? control->getControlledEntity() : nullptr;
+    return hero != nullptr &&
+           (hero->hasComponent(StringHash("RayLauncher")) || hero->hasComponent(StringHash("Chipper")));
+}
+
 cocos2d::Sprite* crispSprite(const std::string& path)
 {
     cocos2d::Sprite* sprite = cocos2d::Sprite::create(path);
@@ -171,7 +180,8 @@ ArcadeScreen* ArcadeScreen::getCurrent()
 {
     Gameplay* gameplay = Gameplay::getCurrent();
     if (gameplay == nullptr) return nullptr;
-    return dynamic_cast<ArcadeScreen*>(gameplay->getPopupStack().getTop());
+    // A notice over it lets play through: the controls still work.
+    return dynamic_cast<ArcadeScreen*>(gameplay->getPopupStack().getTopHolding());
 }
 
 ArcadeScreen::ArcadeScreen() = default;
@@ -235,15 +245,19 @@ void ArcadeScreen::onEnterTransitionDidFinish()
 {
     BasePopup::onEnterTransitionDidFinish();
     const std::shared_ptr<Profile> profile = ProfileManager::getInstance().getCurrentProfile();
-    if (profile == nullptr || profile->getFlags().getBool("SHOWED_PLAY_CONTROLS", false)) return;
-    profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", true);
-    profile->requestSave();
+    if (profile == nullptr) return;
     // The help comes over the screen on the next frame: whoever opens the screen (the player's
     // control starting) still finds it on top and gives it the start delay, so the delay counts
-    // down under the help and the maze's "ready" tip goes with it.
+    // down under the help and the maze's "ready" tip goes with it. By then the steered entity is
+    // known: a hero with a beam has keys of his own, and their page, shown once as well.
     scheduleOnce(
-        [](float) {
-            ControllersScreen::setRequestedPage("PlayMode");
+        [this, profile](float) {
+            const bool beam = aimsWithTheVerticalKeys(playerControl());
+            const char* const flag = beam ? "SHOWED_BEAM_CONTROLS" : "SHOWED_PLAY_CONTROLS";
+            if (profile->getFlags().getBool(flag, false)) return;
+            profile->getFlags().setBool(flag, true);
+            profile->requestSave();
+            ControllersScreen::setRequestedPage(beam ? "BeamMode" : "PlayMode");
             BaseScene* scene = BaseScene::getCurrent();
             ControllersScreen* help = ControllersScreen::create();
             if (scene != nullptr && help != nullptr) scene->getPopupStack().push(help);
@@ -267,6 +281,15 @@ void ArcadeScreen::onExit()
         control->stick = cocos2d::Vec2(0.0f, 0.0f);
         control->release(kDirectionPad);
     }
+}
+
+void ArcadeScreen::onBackKey()
+{
+    Gameplay* gameplay = Gameplay::getCurrent();
+    if (gameplay != nullptr && gameplay->getPopupStack().getTop() == this)
+        gameplay->letGoOfTheSteered();
+    else
+        close();
 }
 
 void ArcadeScreen::onClosed()
@@ -471,13 +494,14 @@ void ArcadeScreen::onKey(int32_t code, bool pressed)
         return;
     }
 
+    PlayerControl* control = playerControl();
+    const bool aims = aimsWithTheVerticalKeys(control);
     const int32_t state = pressed ? 1 : 0;
     if (isLeftKey(code)) keyLeft = state;
     if (isRightKey(code)) keyRight = state;
-    if (isUpKey(code)) keyUp = state;
+    if (isUpKey(code) && !(aims && code == KeySpace)) keyUp = state;
     if (isDownKey(code)) keyDown = state;
 
-    PlayerControl* control = playerControl();
     if (control != nullptr)
         control->stick = cocos2d::Vec2(static_cast<float>(keyRight - keyLeft), static_cast<float>(keyUp - keyDown));
 
@@ -491,7 +515,10 @@ void ArcadeScreen::onKey(int32_t code, bool pressed)
     } else if (isUpKey(code)) {
         if (mazeMode) return onDirectionGesture(nullptr, KRVGestureEvent{2});
         const bool helicopter = control != nullptr && control->getControlledType() == StringHash("Helicopter");
-        if (!helicopter) bits = kUpBits;
+        if (aims)
+            bits = code == KeySpace ? buttons::ACTION_2 : buttons::STICK_UP;
+        else if (!helicopter)
+            bits = kUpBits;
     } else if (isDownKey(code)) {
         if (mazeMode) return onDirectionGesture(nullptr, KRVGestureEvent{3});
         if (!runnerMode) bits = buttons::DPAD_DOWN;

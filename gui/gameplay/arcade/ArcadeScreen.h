@@ -99,7 +99,7 @@ public:
     // A new screen with its layout loaded and set up, named "ArcadeScreen"; null on failure.
     static ArcadeScreen* create();
     // The screen when the running scene is the gameplay scene and the screen is the top of its
-    // popups; null otherwise.
+    // popups (notices that let play through above it looked through); null otherwise.
     static ArcadeScreen* getCurrent();
 
     ArcadeScreen();
@@ -114,6 +114,8 @@ public:
     // ---- popup ----
     void onShown() override;
     void onClosed() override;
+    // Back lets go of what the player steers, as the Exit button does.
+    void onBackKey() override;
     int32_t enterTransition() override { return 5; }
     int32_t exitTransition() override { return 5; }
     // While the start delay runs.

@@ -47,7 +47,7 @@ void ControllersScreen::setup()
     addTouchCallbackByName(
         "center/ArrowR", [this] { nextPage(); }, audio::getButtonSound());
     addTouchCallbackByName(
-        "top_right/ButtonClose", [this] { close(); }, audio::getButtonSound());
+        "center/ButtonClose", [this] { close(); }, audio::getButtonSound());
 }
 
 void ControllersScreen::defaultFocus()

@@ -6,12 +6,13 @@
 #include "gui/BasePopup.h"
 
 // A small paged help on how to control the game: editing, playing, carrying a creature,
-// driving a vehicle. It opens on the page its opener asked for and steps through the pages
+// driving a vehicle, hunting with a beam. It opens on the page its opener asked for and steps through the pages
 // in a ring with two arrows.
 class ControllersScreen : public BasePopup {
 public:
     // Page names in ring order; each is the node "center/<name>" of the layout.
-    static constexpr std::array<const char*, 4> PAGES = {"EditMode", "PlayMode", "BrainiacMode", "VehicleMode"};
+    static constexpr std::array<const char*, 5> PAGES = {"EditMode", "PlayMode", "BrainiacMode", "VehicleMode",
+                                                         "BeamMode"};
 
     // The page the next screen opens on, shared by every opener; the screen resets it to the
     // first page once it has used it.

@@ -41,6 +41,9 @@ public:
     // The banner of a Play (P) in a world without a character to take over.
     static constexpr const char* NOTHING_TO_PLAY_ID = "NothingToPlay";
     static constexpr float NOTHING_TO_PLAY_SECONDS = 2.5f;
+    // The banner when the player lets go of what he steers: P takes it back.
+    static constexpr const char* LET_GO_ID = "LetGo";
+    static constexpr float LET_GO_SECONDS = 5.0f;
 
     // The colours of the countdown label by the seconds left (red, green, blue, alpha).
     static cocos2d::Color4B countdownColour(float remaining);
@@ -112,6 +115,9 @@ public:
     void refreshCountdownWidget();
     void refreshCountdownLabel();
     void onExitButton();
+    // The player lets go of what he steers (the Exit button or Back over the play controls):
+    // the play controls close, and a banner says that P takes it back.
+    void letGoOfTheSteered();
     // To the main menu at the next frame; an editor's world with changes that are not saved
     // asks first whether to save them, leave them or stay.
     void leaveToMainMenu() override;

@@ -129,7 +129,10 @@ void Gameplay::onExitButton()
             return;
         }
     } else if (!popupStack.empty()) {
-        popupStack.pop(false);
+        if (isTopPopup("ArcadeScreen"))
+            letGoOfTheSteered();
+        else
+            popupStack.pop(false);
         return;
     }
     if (id == GameMode::CREATE) {
@@ -148,6 +151,18 @@ void Gameplay::onExitButton()
         }
     }
     if (ExitScreen* exit = ExitScreen::create()) popupStack.push(exit);
+}
+
+void Gameplay::letGoOfTheSteered()
+{
+    if (isTopPopup("ArcadeScreen")) popupStack.pop(false);
+    GameMode* mode = GameMode::getCurrent();
+    GameBoard* board = mode != nullptr ? mode->getBoard() : nullptr;
+    Entity* active = board != nullptr ? board->getEntityManager()->getActiveControllable() : nullptr;
+    // Only where the play key finds something to take over again.
+    if (Component_Controllable::get(active) == nullptr || messageWidget == nullptr) return;
+    messageWidget->pushMessage(
+        MessageWidget::Message(Localization::getInstance().get("Gameplay/LetGo"), LET_GO_SECONDS, LET_GO_ID));
 }
 
 void Gameplay::setExitIcons(bool exitVisible, bool closeVisible)
