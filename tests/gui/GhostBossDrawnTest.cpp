@@ -34,6 +34,7 @@ protected:
     {
         GameplayDrawnTest::SetUp();
         profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", true);
+        profile->getFlags().setBool("SHOWED_BEAM_CONTROLS", true);
         registerGameFactories();
         EntityNodeDepot::getInstance().clear();
         EntityNodeDepot::getInstance().loadFromDisk();

@@ -34,6 +34,7 @@ protected:
         BossHudHost::set(&GameCarrierHost::getInstance());
         installArcadeScreen();
         profile->getFlags().setBool("SHOWED_PLAY_CONTROLS", true);
+        profile->getFlags().setBool("SHOWED_BEAM_CONTROLS", true);
     }
     void TearDown() override
     {
