@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds what the sanitizer runs run (build-tsan/ and build-fuzz/: the thread tests, the
-# damaged-files program and every fuzz target) without running anything. .ci/run starts it
+# damaged-files program, the service with its own tests and every fuzz target) without running
+# anything. .ci/run starts it
 # in the background at the lowest priority; a build that fails here fails again, with its
 # whole message, when its run builds.
 set -uo pipefail
