@@ -75,7 +75,13 @@ LoginController::Hooks& LoginController::hooks()
 
 LoginController* LoginController::getInstance()
 {
-    static LoginController* controller = new LoginController();
+    static LoginController* controller = [] {
+        // The service ties a Steam identity to an account only with Steam's ticket for it.
+        qz::api::requests::social::Associate::setTicketSource([](const std::string& network) {
+            return network == "steam" ? qz::sdk::SocialGaming::getInstance()->getAuthTicket() : std::string();
+        });
+        return new LoginController();
+    }();
     return controller;
 }
 

@@ -150,4 +150,16 @@ void SocialGaming::reset()
     loginState = LOGGED_OUT;
 }
 
+std::string SocialGaming::getAuthTicket() const
+{
+    char ticket[1024];
+    uint32 length = 0;
+    if (SteamUser() == nullptr ||
+        SteamUser()->GetAuthSessionTicket(ticket, sizeof(ticket), &length) == k_HAuthTicketInvalid) {
+        qz::tools::log("[SocialGaming::getAuthTicket] Steam made no ticket");
+        return std::string();
+    }
+    return std::string(ticket, length);
+}
+
 } // namespace qz::sdk

@@ -44,6 +44,9 @@ public:
 
     std::string getUserId() const { return userId; }
     std::string getUserName() const { return userName; }
+    // A fresh ticket by which Steam vouches for the logged-on user, for the service to check
+    // before it ties the Steam id to an account; empty when Steam makes none.
+    std::string getAuthTicket() const;
     int loginState = LOGGED_OUT;
 
     // Tests: back to a wrapper never logged in, without listeners.

@@ -8,6 +8,7 @@
 #include "server/Schema.h"
 
 #include "foundation/Log.h"
+#include "foundation/SignedTicket.h"
 #include "foundation/Strings.h"
 
 #include <httplib.h>
@@ -15,8 +16,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using qz::tools::JSONNode;
 
@@ -105,6 +109,45 @@ void allowOpenFiles(rlim_t wanted)
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
     limit.rlim_cur = std::min(wanted, limit.rlim_max);
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) qz::tools::log("[service] cannot raise the open file limit");
+}
+
+// The key Steam's tickets are checked with: the file named, or the data folder's own, made with
+// a fresh random key on the first start (its owner's only).
+std::string steamTicketKeyOf(const ServiceOptions& options)
+{
+    const std::string path =
+        options.steamTicketKeyFile.empty() ? options.dataFolder + "/steam-ticket.key" : options.steamTicketKeyFile;
+    std::ifstream existing(path);
+    std::string key;
+    if (existing && std::getline(existing, key)) {
+        while (!key.empty() && (key.back() == '\r' || key.back() == ' ')) key.pop_back();
+        if (key.size() < qz::tools::ticket::SHORTEST_KEY) {
+            qz::tools::log("[service] %s holds no usable key: no Steam identity can be tied to an account",
+                           path.c_str());
+            return std::string();
+        }
+        return key;
+    }
+    if (!options.steamTicketKeyFile.empty()) {
+        qz::tools::log("[service] %s cannot be read: no Steam identity can be tied to an account", path.c_str());
+        return std::string();
+    }
+    key = crypto::randomHex(32);
+    const std::string temporary = path + ".tmp";
+    const mode_t previous = ::umask(0077);
+    bool written = false;
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        file << key << "\n";
+        written = static_cast<bool>(file.flush());
+    }
+    ::umask(previous);
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        qz::tools::log("[service] %s cannot be written: no Steam identity can be tied to an account", path.c_str());
+        return std::string();
+    }
+    return key;
 }
 
 std::string transportRefusal(int status)
@@ -235,6 +278,7 @@ int64_t nowMilliseconds()
 Service::Service(ServiceOptions givenOptions) : options(std::move(givenOptions)), outbox(options.outbox())
 {
     makeDataFolder(options.dataFolder);
+    steamTicketKey = steamTicketKeyOf(options);
     allowOpenFiles(static_cast<rlim_t>(options.connections) + 512);
     database = Database::open(options.databaseLocation(), static_cast<size_t>(options.threads));
     migrateSchema(*database);

@@ -200,6 +200,8 @@ private:
     std::once_flag decoyOnce;
     std::string decoyHash;
     std::atomic<int64_t> lastSweep{0};
+    // Checks Steam's tickets (see associateSocialIdentity); empty: no identity is ever proven.
+    std::string steamTicketKey;
     // A fault the crash tests ask for ($PIXELWORLD_SERVICE_FAULT "after-account-commit"): the
     // process dies between committing an account and writing its mail.
     bool dieAfterAccountCommit = false;

@@ -6,6 +6,7 @@
 #include "server/Service.h"
 
 #include "foundation/Log.h"
+#include "foundation/SignedTicket.h"
 #include "foundation/Strings.h"
 
 #include <httplib.h>
@@ -328,39 +329,32 @@ JsonPtr Service::associateSocialIdentity(Call& call)
     const std::string id = fields::text(body, "id", kSocialIdBytes);
     const std::string name = trimmed(fields::text(body, "name", kNicknameBytes, std::string()));
     fields::text(body, "email", kEmailBytes, std::string());
+    const std::string ticket = fields::text(body, "ticket", 256, std::string());
     const bool force = fields::integer(body, "force", 0, 1, 0) != 0;
     if (!fields::isPlainId(network, 32) || id.empty()) throw ApiError(400, "bad social identity");
 
-    // The platform library here cannot vouch for an identity, so a claim is only a claim. An
-    // installation proves one by having opened its account before (by the device key the
-    // service gave it at its first handshake, or by the account's password): the claim then
-    // may open the holder's account or take the identity over. From anywhere else it learns
-    // only who holds it.
+    // A claim is no proof: Steam vouches for its user with a ticket signed with the key this
+    // service shares with it. Without one the claimant is told nothing, the same whether or
+    // not an account holds the identity; no other network can prove one here.
+    const bool proven = network == "steam" && !steamTicketKey.empty() &&
+                        qz::tools::ticket::verify(steamTicketKey, ticket, id, call.now / 1000);
+    if (!proven) throw ApiError(403, "identity not proven");
+
+    // The proven holder of the identity may open the account that holds it (by "/loginkiv",
+    // after the conflict answer) or take the identity over (force).
     std::string holder;
-    bool proven = false;
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
         holder.clear();
-        proven = false;
         auto row =
             sql.queryOne("SELECT account_id FROM social_links WHERE network = ? AND social_id = ?", {network, id});
-        proven = !call.session.device.empty() &&
-                 sql.queryOne("SELECT gappid FROM social_devices WHERE network = ? AND social_id = ? AND gappid = ?",
-                              {network, id, call.session.device}) != nullptr;
-        if (row != nullptr && row->getText(0) != call.account() && (!force || !proven)) {
+        if (row != nullptr && row->getText(0) != call.account() && !force) {
             holder = row->getText(0);
-            // Remembered for "/loginkiv" only when this installation has proven the identity.
-            sql.execute("UPDATE sessions SET conflict_account = ? WHERE id = ?",
-                        {proven ? holder : std::string(), call.session.key});
+            sql.execute("UPDATE sessions SET conflict_account = ? WHERE id = ?", {holder, call.session.key});
             return;
         }
         sql.execute("INSERT INTO social_links (network, social_id, account_id) VALUES (?, ?, ?)"
                     " ON CONFLICT (network, social_id) DO UPDATE SET account_id = excluded.account_id",
                     {network, id, call.account()});
-        if (!call.session.device.empty()) {
-            sql.execute("INSERT INTO social_devices (network, social_id, gappid, created) VALUES (?, ?, ?, ?)"
-                        " ON CONFLICT (network, social_id, gappid) DO NOTHING",
-                        {network, id, call.session.device, call.now});
-        }
         sql.execute("UPDATE accounts SET registered = 1 WHERE id = ?", {call.account()});
         // The social name becomes the nickname of an account that has none (when it is free).
         if (!name.empty() && !sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ?", {toLower(name)})) {
@@ -368,15 +362,10 @@ JsonPtr Service::associateSocialIdentity(Call& call)
                         {name, toLower(name), call.account()});
         }
     });
-    if (!holder.empty() && force) {
-        // Taking the identity from its holder needs the proof this installation lacks.
-        throw ApiError(403, "identity not proven").with("kivid", playerIdForm(holder));
-    }
     JsonPtr answer = okAnswer();
     if (!holder.empty()) {
         answer->addNodeToObject("result", JSONNode::newBool(false));
         answer->addNodeToObject("kivid", JSONNode::newString(playerIdForm(holder)));
-        if (!proven) answer->addNodeToObject("proof", JSONNode::newString("password"));
         return answer;
     }
     answer->addNodeToObject("kivid", JSONNode::newString(call.account()));

@@ -69,6 +69,10 @@ std::string serviceUsage()
            "  --hostname NAME         a host name or address the self-signed certificate also\n"
            "                          names (besides localhost and 127.0.0.1), when it is made\n"
            "  --outbox DIR            where mail is written (default: outbox in the data folder)\n"
+           "  --steam-ticket-key FILE the key Steam's tickets are signed with, shared with the\n"
+           "                          game's Steam (default: steam-ticket.key in the data folder,\n"
+           "                          made on the first start); a Steam id is tied to an account\n"
+           "                          only with a ticket for it\n"
            "  --threads N             requests handled at once, each by a thread with a database\n"
            "                          connection of its own (default 16)\n"
            "  --connections N         connections open at once (default 2048); a new one beyond\n"
@@ -163,6 +167,8 @@ bool parseServiceOptions(const std::vector<std::string>& arguments, ServiceOptio
             options.certificateNames.push_back(text);
         } else if (name == "--outbox") {
             ok = value(options.outboxFolder);
+        } else if (name == "--steam-ticket-key") {
+            ok = value(options.steamTicketKeyFile);
         } else if (name == "--threads") {
             ok = value(text) && parseNumber(text, options.threads, 1, 256);
         } else if (name == "--connections") {

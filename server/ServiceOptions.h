@@ -23,6 +23,10 @@ struct ServiceOptions {
     std::vector<std::string> certificateNames;
     // Empty: "outbox" in the data folder.
     std::string outboxFolder;
+    // The key Steam's tickets are signed with, shared with the Steam stand-in of the game
+    // (its "steam_ticket_key.txt"); empty: "steam-ticket.key" in the data folder, made on the
+    // first start. Processes sharing one database name the same file.
+    std::string steamTicketKeyFile;
     // Requests handled at once: the request threads, each with a database connection of its own.
     int threads = 16;
     // Connections open at once (reading a request, waiting for the next, taking an answer).

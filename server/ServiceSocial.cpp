@@ -201,6 +201,12 @@ JsonPtr Service::autoFollow(Call& call)
     const std::string network = fields::text(call.body.get(), "network", 32);
     const std::vector<std::string> users = fields::textList(call.body.get(), "users", kMaxAutoFollow, kIdBytes);
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
+        // Only a player whose own identity on the network is proven (tied to the account) follows
+        // its friends there: nobody else learns which identities have an account.
+        if (!sql.queryOne("SELECT social_id FROM social_links WHERE network = ? AND account_id = ?",
+                          {network, call.account()})) {
+            return;
+        }
         for (const std::string& user : users) {
             auto row = sql.queryOne("SELECT account_id FROM social_links WHERE network = ? AND social_id = ?",
                                     {network, user});

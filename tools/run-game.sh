@@ -52,6 +52,14 @@ if [ "$host" = "127.0.0.1" ] || [ "$host" = "localhost" ]; then
     mkdir -p "$storage_root/$steam_id"
     cp "$service_data/cert.pem" "$storage_root/$steam_id/$certs"
   fi
+  # The local Steam stand-in signs its tickets with the key the local service checks them with
+  # (made at the service's first start), so that the player's Steam identity can be tied to the
+  # account.
+  if [ -f "$service_data/steam-ticket.key" ]; then
+    storage_root="${QZ_STORAGE_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/pixelworld}"
+    mkdir -p "$storage_root"
+    (umask 077 && cp "$service_data/steam-ticket.key" "$storage_root/steam_ticket_key.txt")
+  fi
 fi
 
 status=0

@@ -11,7 +11,10 @@
 
 #include "foundation/Log.h"
 #include "foundation/JsonText.h"
+#include "foundation/SignedTicket.h"
 #include "platform/os/OsSystem.h"
+
+#include <ctime>
 
 namespace steamstub {
 
@@ -21,6 +24,16 @@ std::unique_ptr<State>& stateSlot()
 {
     static std::unique_ptr<State> slot;
     return slot;
+}
+
+std::string configuredTicketKey()
+{
+    if (const char* key = std::getenv("QZ_STEAM_TICKET_KEY"); key != nullptr && *key != '\0') return key;
+    std::ifstream file(platform::os::storageBase() + "/steam_ticket_key.txt");
+    std::string line;
+    std::getline(file, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return line;
 }
 
 std::map<std::string, ControllerDigitalActionHandle_t>& actionHandles()
@@ -60,6 +73,19 @@ class User : public ISteamUser {
 public:
     bool BLoggedOn() override { return state().loggedOn; }
     CSteamID GetSteamID() override { return CSteamID(state().steamId); }
+    HAuthTicket GetAuthSessionTicket(void* ticket, int maxTicket, uint32* ticketLength) override
+    {
+        if (ticketLength != nullptr) *ticketLength = 0;
+        const std::string text = qz::tools::ticket::issue(state().ticketKey, std::to_string(state().steamId),
+                                                          static_cast<int64_t>(std::time(nullptr)));
+        if (text.empty() || ticket == nullptr || ticketLength == nullptr || maxTicket < 0 ||
+            text.size() > static_cast<size_t>(maxTicket)) {
+            return k_HAuthTicketInvalid;
+        }
+        std::memcpy(ticket, text.data(), text.size());
+        *ticketLength = static_cast<uint32>(text.size());
+        return static_cast<HAuthTicket>(++state().ticketsIssued);
+    }
 };
 
 class Controller : public ISteamController {
@@ -200,6 +226,7 @@ State& state()
     if (!slot) {
         slot = std::make_unique<State>();
         slot->steamId = platform::os::configuredSteamId();
+        slot->ticketKey = configuredTicketKey();
     }
     return *slot;
 }

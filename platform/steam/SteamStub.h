@@ -6,7 +6,10 @@
 //    "actionSets": ["Default", ...], "controllers": [<handle>, ...],
 //    "digital": {"<handle>": {"<action>": [state, active]}},
 //    "analog": {"<handle>": {"<action>": [x, y, active]}}}
-// Without a file or id setting the player's id comes from the OS layer's setting.
+// Without a file or id setting the player's id comes from the OS layer's setting. The key the
+// user's tickets are signed with (shared with the game's service) comes from QZ_STEAM_TICKET_KEY,
+// else the first line of "steam_ticket_key.txt" in the storage base; without one no ticket is
+// made.
 
 #include <map>
 #include <string>
@@ -30,6 +33,8 @@ struct State {
 
     uint64 steamId = 0;
     std::string personaName = "Player";
+    std::string ticketKey;
+    int ticketsIssued = 0;
     std::vector<uint64> friends;
     // Avatar picture handles per friend (small, medium, large); 0 none, -1 loading.
     std::map<uint64, std::vector<int>> avatarHandles;

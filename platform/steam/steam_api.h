@@ -10,6 +10,8 @@ using uint32 = uint32_t;
 using uint64 = uint64_t;
 
 using ControllerHandle_t = uint64;
+using HAuthTicket = uint32;
+constexpr HAuthTicket k_HAuthTicketInvalid = 0;
 using ControllerActionSetHandle_t = uint64;
 using ControllerDigitalActionHandle_t = uint64;
 using ControllerAnalogActionHandle_t = uint64;
@@ -82,6 +84,9 @@ public:
     virtual ~ISteamUser() = default;
     virtual bool BLoggedOn() = 0;
     virtual CSteamID GetSteamID() = 0;
+    // A ticket by which the platform vouches for the logged-on user, for the game's service to
+    // check; k_HAuthTicketInvalid (and a length of 0) when none can be made or it does not fit.
+    virtual HAuthTicket GetAuthSessionTicket(void* ticket, int maxTicket, uint32* ticketLength) = 0;
 };
 
 class ISteamController {

@@ -1,8 +1,9 @@
 // The login controller against the real service on loopback: an e-mail account created on one
 // installation and logged into from a fresh one (whose profile becomes the account's), the
 // refusals the screens show (taken nickname, wrong password, a service that is gone), the mailed
-// password, and the Steam identity tied to an account, met again by another account and settled
-// either way. The screens are recorded, not drawn; the profile manager talks to the service as
+// password, and the Steam identity tied to an account with Steam's ticket, of which a game whose
+// Steam cannot vouch for it learns nothing, and which opens its account for the same Steam user
+// on another machine. The screens are recorded, not drawn; the profile manager talks to the service as
 // the game's does.
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "online/api/requests/SocialConflict.h"
 #include "online/tasks/CloudStorage.h"
 #include "online/transport/RequestCoordinator.h"
+#include "platform/steam/SteamStub.h"
 #include "progress/Profile.h"
 #include "progress/ProfileHost.h"
 #include "progress/ProfileManager.h"
@@ -314,9 +316,11 @@ TEST_P(LoginControllerServiceTest, RefusedAddressesAndAServiceThatIsGoneShowTheE
     EXPECT_EQ(game->online->getUserId(), before) << "nothing of the account changed";
 }
 
-TEST_P(LoginControllerServiceTest, TheSteamIdentityIsTiedOnceAndOpensItsAccountElsewhereOnlyByPassword)
+TEST_P(LoginControllerServiceTest, TheSteamIdentityIsTiedWithSteamsTicketAndOpensItsAccountOnlyForItsUser)
 {
     LoginController* login = LoginController::getInstance();
+    // The game's Steam signs its tickets with the key the service checks them with.
+    steamstub::state().ticketKey = service->steamTicketKey();
     std::string holder;
     {
         std::unique_ptr<Installation> first = install();
@@ -353,41 +357,40 @@ TEST_P(LoginControllerServiceTest, TheSteamIdentityIsTiedOnceAndOpensItsAccountE
     ASSERT_FALSE(password.empty());
 
     {
-        // Another installation meets the identity: neither choice opens or moves anything, and
-        // the player is told to log in with the account's e-mail and password.
-        std::unique_ptr<Installation> game = install();
+        // A game whose Steam cannot vouch for the identity (a ticket of another key) is told
+        // nothing about it: no conflict names the account holding it, nothing opens or moves.
+        std::unique_ptr<Installation> stranger = install();
         const std::string own = qz::api::getPlayerId();
-        for (const bool keepCurrent : {true, false}) {
-            game->online->loginWithSteam();
-            const Screen conflict = next(*game);
-            ASSERT_EQ(conflict.screen, "AccountsConflictScreen");
-            EXPECT_EQ(conflict.userIdA, holder) << "the identity stayed with its holder";
-            if (keepCurrent) {
-                login->keepCurrentAccount();
-            } else {
-                login->useExistingAccount();
-            }
-            const Screen refused = next(*game);
-            EXPECT_EQ(refused.screen, "LoginErrorScreen");
-            EXPECT_EQ(refused.infoKey, "LoginError/proveAccount");
-            EXPECT_FALSE(waitingOpen);
-            EXPECT_EQ(qz::api::getPlayerId(), own);
-        }
+        steamstub::state().ticketKey = "a key that is not Steam's";
+        stranger->online->loginWithSteam();
+        const Screen refused = next(*stranger);
+        EXPECT_EQ(refused.screen, "LoginErrorScreen");
+        EXPECT_EQ(refused.infoKey, "LoginError/unexpected");
+        EXPECT_FALSE(login->hasPendingConflict());
+        EXPECT_EQ(qz::api::getPlayerId(), own);
+        EXPECT_FALSE(stranger->online->isAccountCreated());
+        steamstub::state().ticketKey = service->steamTicketKey();
     }
 
-    // The same player on a second machine proves the account by its password; from then on the
-    // identity opens it there without a conflict.
+    // The same Steam user on a second machine, with Steam's ticket, meets the account holding
+    // the identity and opens it.
     std::unique_ptr<Installation> laptop = install();
-    login->checkEmail("holder@example.org");
-    EXPECT_EQ(next(*laptop).screen, "InputPwdScreen");
-    login->loginWithPassword(password);
-    EXPECT_EQ(next(*laptop).screen, "SyncFinishedScreen");
-    EXPECT_EQ(qz::api::getPlayerId(), holder);
-    settle(*laptop);
     laptop->online->loginWithSteam();
-    EXPECT_EQ(next(*laptop).screen, "LoggedScreen");
-    EXPECT_EQ(qz::api::getPlayerId(), holder);
+    const Screen conflict = next(*laptop);
+    ASSERT_EQ(conflict.screen, "AccountsConflictScreen");
+    EXPECT_EQ(conflict.userIdA, holder);
+    login->useExistingAccount();
+    EXPECT_TRUE(tickUntil(*laptop, [&] { return qz::api::getPlayerId() == holder; })) << "the holder's account opened";
+    settle(*laptop);
     EXPECT_FALSE(login->hasPendingConflict());
+
+    // Its e-mail and password open it from anywhere, as before.
+    std::unique_ptr<Installation> desktop = install();
+    login->checkEmail("holder@example.org");
+    EXPECT_EQ(next(*desktop).screen, "InputPwdScreen");
+    login->loginWithPassword(password);
+    EXPECT_EQ(next(*desktop).screen, "SyncFinishedScreen");
+    EXPECT_EQ(qz::api::getPlayerId(), holder);
 }
 
 // The platform statuses other platforms report, without a service.

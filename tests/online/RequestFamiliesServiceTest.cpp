@@ -282,11 +282,10 @@ TEST_P(RequestFamiliesServiceTest, PlayersFollowEachOtherAndASocialIdentityHeldE
 {
     std::unique_ptr<ServiceClient> other = newPlayer();
     ASSERT_TRUE(other->post("/changeaccount", R"({"nickname": "Pebble", "email": "pebble@example.org"})").ok());
-    ASSERT_TRUE(
-        other
-            ->post("/updatesocialinfos",
-                   R"({"network": "steam", "id": "76561198000000042", "name": "Pebble", "email": "", "force": 0})")
-            .ok());
+    const std::string otherClaim = R"({"network": "steam", "id": "76561198000000042", "name": "Pebble", "email": "",)"
+                                   R"( "force": 0, "ticket": )" +
+                                   jsonText(service->steamTicket("76561198000000042")) + "}";
+    ASSERT_TRUE(other->post("/updatesocialinfos", otherClaim).ok());
     const social::ProfileFactory factory = [](const JSONNode* node) {
         return std::make_shared<social::ProfileBase>(node);
     };
@@ -318,39 +317,35 @@ TEST_P(RequestFamiliesServiceTest, PlayersFollowEachOtherAndASocialIdentityHeldE
     EXPECT_EQ(send<social::GetFollowing>(factory, "me", 0, 28)->total, 0);
     EXPECT_EQ(send<social::Follow>("0123456789abcdef0123")->errorCode, 2) << "no such player";
 
+    // This installation's own Steam identity, tied with Steam's ticket for it (as the game's
+    // Steam makes one for its user).
+    struct TicketsOff {
+        ~TicketsOff() { social::Associate::setTicketSource(nullptr); }
+    } ticketsOff;
+    social::Associate::setTicketSource(
+        [this](const std::string&) { return service->steamTicket("76561198000000077"); });
+    auto mine = send<social::Associate>("steam", "76561198000000077", "Rock", "", false);
+    EXPECT_EQ(mine->state, ApiRequest::OK);
+    EXPECT_TRUE(qz::api::isAccountCreated());
+
     // Steam friends followed in one go.
     auto bulk = send<social::BulkFollow>("steam", std::vector<std::string>{"76561198000000042", "76561198000000099"});
     EXPECT_EQ(bulk->state, ApiRequest::OK);
     EXPECT_EQ(send<social::GetFollowing>(factory, "me", 0, 28)->total, 1);
 
-    // The other player's Steam identity: a conflict this installation cannot settle either way,
-    // for it never proved the identity; the built-in pass phrase opens nothing.
+    // The other player's Steam identity, claimed without Steam's ticket for it: refused as not
+    // proven, and the account holding it is not named; the built-in pass phrase opens nothing.
     const std::string before = qz::api::getKivId();
     auto associate = send<social::Associate>("steam", "76561198000000042", "Pebble", "", false);
     EXPECT_EQ(associate->state, ApiRequest::FAILED);
-    ASSERT_EQ(associate->errorCode, 1);
-    EXPECT_EQ(associate->kivId, other->kivid);
-    std::shared_ptr<qz::api::Conflict> conflict = associate->getConflict();
-    qz::api::RequestPtr opened = conflict->keepRemoteAccount(nullptr);
-    ASSERT_TRUE(client->runUntilDone(opened));
-    EXPECT_EQ(static_cast<ApiRequest&>(*opened).state, ApiRequest::FAILED);
-    EXPECT_EQ(dynamic_cast<account::KivIdLogin&>(*opened).errorCode, 2) << "auth failed";
-    qz::api::RequestPtr taken = conflict->keepLocalAccount(nullptr);
-    ASSERT_TRUE(client->runUntilDone(taken));
-    EXPECT_EQ(static_cast<ApiRequest&>(*taken).state, ApiRequest::FAILED);
-    EXPECT_EQ(dynamic_cast<social::Associate&>(*taken).errorCode, 3) << "identity not proven";
+    EXPECT_EQ(associate->errorCode, 3) << "identity not proven";
+    EXPECT_EQ(associate->kivId, "");
+    auto forced = send<social::Associate>("steam", "76561198000000042", "Pebble", "", true);
+    EXPECT_EQ(forced->errorCode, 3);
+    auto byPhrase = send<account::KivIdLogin>(other->kivid, "Pebble");
+    EXPECT_EQ(byPhrase->errorCode, 2) << "auth failed";
     EXPECT_EQ(qz::api::getKivId(), before);
-    EXPECT_TRUE(
-        other
-            ->post("/updatesocialinfos",
-                   R"({"network": "steam", "id": "76561198000000042", "name": "Pebble", "email": "", "force": 0})")
-            .ok())
-        << "the identity stayed with its holder";
-
-    // Tied by force, the identity moves to the account this installation now holds.
-    auto mine = send<social::Associate>("steam", "76561198000000077", "Rock", "", true);
-    EXPECT_EQ(mine->state, ApiRequest::OK);
-    EXPECT_TRUE(qz::api::isAccountCreated());
+    EXPECT_TRUE(other->post("/updatesocialinfos", otherClaim).ok()) << "the identity stayed with its holder";
 }
 
 TEST_P(RequestFamiliesServiceTest, AScoreIsPostedAndTheBoardReadAroundThePlayer)

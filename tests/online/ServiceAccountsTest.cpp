@@ -1,12 +1,16 @@
 // E-mail accounts: the password the service mails, logging in from another installation,
 // names and addresses taken, recovery mail with a token that expires, what is stored, and a
-// social identity that opens its account only for an installation that has proven it.
+// Steam identity tied to an account only with Steam's ticket for it, of which a stranger
+// learns nothing.
 
 #include "support/ServiceFixture.h"
 
 #include "server/Database.h"
 #include "server/ServiceOptions.h"
 
+#include "foundation/SignedTicket.h"
+
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -172,60 +176,69 @@ TEST_P(ServiceAccountsTest, ChangingTheAccountKeepsNamesUnique)
               "Eve");
 }
 
-TEST_P(ServiceAccountsTest, AClaimedSocialIdentityOpensAndMovesNothingWithoutProof)
+TEST_P(ServiceAccountsTest, ASteamIdentityIsTiedOnlyWithSteamsTicketAndAStrangerLearnsNothing)
 {
     const std::string phrase = ",\"passphrase\":" + jsonText(service::defaultKividPassphrase());
-    const std::string steam = R"({"network":"steam","id":"76561198000000001","name":"Holder","email":"")";
-    const std::string claim = steam + R"(,"force":0})";
-    const std::string force = steam + R"(,"force":1})";
+    const std::string id = "76561198000000001";
+    auto claim = [&](const std::string& ticket, int force = 0, const std::string& network = "steam") {
+        return "{\"network\":" + jsonText(network) + ",\"id\":" + jsonText(id) +
+               R"(,"name":"Holder","email":"","force":)" + std::to_string(force) +
+               (ticket.empty() ? std::string() : ",\"ticket\":" + jsonText(ticket)) + "}";
+    };
+    auto expectNotProven = [&](ServiceClient& player, const std::string& body, const char* what) {
+        const ServiceReply reply = player.post("/updatesocialinfos", body);
+        EXPECT_EQ(reply.status, 403) << what << ": " << reply.body;
+        EXPECT_EQ(reply.text("err"), "identity not proven") << what;
+        EXPECT_EQ(reply.get("kivid"), nullptr) << what << ": the holder is not named";
+        return reply.body;
+    };
 
-    // The first installation to name the identity holds it; it has an e-mail account too.
+    // Before anyone holds the identity, a claim without Steam's ticket is refused.
     auto holder = newPlayer();
-    ASSERT_TRUE(holder->post("/updatesocialinfos", claim).ok());
+    const std::string beforeAnyone = expectNotProven(*holder, claim(""), "no ticket, nobody holds it");
+    // With the ticket the installation holds it; it has an e-mail account too.
+    ASSERT_TRUE(holder->post("/updatesocialinfos", claim(service->steamTicket(id))).ok());
     ASSERT_TRUE(holder->post("/createaccount", R"({"nickname":"Holder","email":"holder@example.org"})").ok());
     const std::string password = passwordIn(mails("account").at(0));
 
-    // Another installation claiming it learns who holds it, and that only the password opens it.
+    // A stranger's claims read exactly as before anyone held it: no ticket, a ticket of another
+    // id, one made with another key, one long expired, another network, or forced.
     auto stranger = newPlayer();
-    const ServiceReply conflict = stranger->post("/updatesocialinfos", claim);
-    ASSERT_EQ(conflict.status, 200);
-    EXPECT_FALSE(conflict.ok());
-    EXPECT_EQ(conflict.text("kivid"), holder->kivid);
-    EXPECT_EQ(conflict.text("proof"), "password");
-    // Neither the built-in pass phrase nor "force" does anything for it.
+    EXPECT_EQ(expectNotProven(*stranger, claim(""), "no ticket"), beforeAnyone);
+    expectNotProven(*stranger, claim(service->steamTicket("76561198000000002")), "a ticket of another id");
+    expectNotProven(*stranger, claim(qz::tools::ticket::issue("another key of sixteen", id, std::time(nullptr))),
+                    "a ticket of another key");
+    expectNotProven(*stranger, claim(service->steamTicket(id, std::time(nullptr) - 3600)), "an expired ticket");
+    expectNotProven(*stranger, claim("", 0, "facebook"), "another network");
+    expectNotProven(*stranger, claim("", 1), "forced");
     const std::string byPhrase = "{\"kivid\":" + jsonText(holder->kivid) + phrase;
     EXPECT_EQ(stranger->post("/loginkiv", byPhrase + "}").text("err"), "auth failed");
-    EXPECT_EQ(stranger->post("/loginkiv", byPhrase + R"(,"password":"guess"})").text("err"), "auth failed");
-    const ServiceReply moved = stranger->post("/updatesocialinfos", force);
-    EXPECT_EQ(moved.status, 403);
-    EXPECT_EQ(moved.text("err"), "identity not proven");
     EXPECT_EQ(stranger->post("/createtmpaccount", "").text("kivid"), stranger->kivid) << "still its own account";
-    EXPECT_TRUE(holder->post("/updatesocialinfos", claim).ok()) << "the identity stayed with its holder";
+    // Nor does it find the holder through its friends.
+    ASSERT_TRUE(stranger->post("/user/autofollow", R"({"network":"steam","users":[")" + id + "\"]}").ok());
+    EXPECT_EQ(stranger->post("/user/following", "{\"userid\":" + jsonText(stranger->kivid) + R"(,"from":0,"count":10})")
+                  .number("total"),
+              0);
 
-    // The same player on a second machine proves the account by its password, and from then
-    // on that machine holds the identity as well.
+    // The same player on a second machine, with Steam's ticket, meets the account that holds the
+    // identity and opens it through the conflict.
     auto laptop = newPlayer();
-    ASSERT_FALSE(laptop->post("/updatesocialinfos", claim).ok());
-    const ServiceReply opened = laptop->post("/loginkiv", byPhrase + ",\"password\":" + jsonText(password) + "}");
+    const ServiceReply conflict = laptop->post("/updatesocialinfos", claim(service->steamTicket(id)));
+    ASSERT_EQ(conflict.status, 200) << conflict.body;
+    EXPECT_FALSE(conflict.ok());
+    EXPECT_EQ(conflict.text("kivid"), holder->kivid);
+    const ServiceReply opened = laptop->post("/loginkiv", byPhrase + "}");
     ASSERT_TRUE(opened.ok()) << opened.body;
     EXPECT_EQ(opened.text("kivid"), holder->kivid);
-    EXPECT_TRUE(laptop->post("/updatesocialinfos", claim).ok());
+    EXPECT_TRUE(laptop->post("/updatesocialinfos", claim(service->steamTicket(id))).ok());
 
-    // An installation that has proven the identity, now in another account, may go back to
-    // the holder's account through the conflict.
+    // Or, in an account of its own, takes the identity over by force with the ticket.
     auto other = newPlayer();
-    ASSERT_TRUE(other->post("/createaccount", R"({"nickname":"Other","email":"other@example.org"})").ok());
-    std::string otherPassword;
-    for (const std::string& mail : mails("account")) {
-        if (mail.find("To: other@example.org") != std::string::npos) otherPassword = passwordIn(mail);
-    }
-    ASSERT_TRUE(login(*laptop, "other@example.org", otherPassword).ok());
-    const ServiceReply proven = laptop->post("/updatesocialinfos", claim);
-    EXPECT_FALSE(proven.ok());
-    EXPECT_EQ(proven.text("proof"), "");
-    const ServiceReply back = laptop->post("/loginkiv", byPhrase + "}");
-    ASSERT_TRUE(back.ok()) << back.body;
-    EXPECT_EQ(back.text("kivid"), holder->kivid);
+    ASSERT_TRUE(other->post("/updatesocialinfos", claim(service->steamTicket(id), 1)).ok());
+    EXPECT_EQ(holder->post("/updatesocialinfos", claim(service->steamTicket(id))).text("kivid"), other->kivid);
+    // The account's own password opens it from anywhere, as before.
+    const ServiceReply byPassword = stranger->post("/loginkiv", byPhrase + ",\"password\":" + jsonText(password) + "}");
+    EXPECT_TRUE(byPassword.ok()) << byPassword.body;
 }
 
 INSTANTIATE_SERVICE_BACKENDS(ServiceAccountsTest);

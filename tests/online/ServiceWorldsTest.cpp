@@ -256,10 +256,14 @@ TEST_P(ServiceWorldsTest, FollowingShowsInListsProfilesAndTheWallsCounters)
                   .number("total"),
               0);
 
-    // Following Steam friends at once.
-    ASSERT_TRUE(star->post("/updatesocialinfos",
-                           R"({"network":"steam","id":"76561198000000042","name":"Star","email":"","force":0})")
-                    .ok());
+    // Following Steam friends at once: both tied to their Steam identities with Steam's tickets.
+    auto tie = [&](ServiceClient& player, const std::string& id) {
+        return player.post("/updatesocialinfos", "{\"network\":\"steam\",\"id\":" + jsonText(id) +
+                                                     R"(,"name":"","email":"","force":0,"ticket":)" +
+                                                     jsonText(service->steamTicket(id)) + "}");
+    };
+    ASSERT_TRUE(tie(*star, "76561198000000042").ok());
+    ASSERT_TRUE(tie(*fan, "76561198000000043").ok());
     ASSERT_TRUE(fan->post("/user/autofollow", R"({"network":"steam","users":["76561198000000042","1"]})").ok());
     EXPECT_EQ(fan->post("/user/following", "{\"userid\":" + jsonText(fan->kivid) + R"(,"from":0,"count":28})")
                   .number("total"),

@@ -2,6 +2,8 @@
 
 #include "server/Database.h"
 
+#include "foundation/SignedTicket.h"
+
 #include <pqxx/pqxx>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -299,6 +302,19 @@ std::string ServiceProcess::mailedPassword(const std::string& email) const
         found = mail.substr(at + 5, mail.find('\n', at + 5) - at - 5);
     }
     return found;
+}
+
+std::string ServiceProcess::steamTicketKey() const
+{
+    std::ifstream file(dataFolder + "/steam-ticket.key");
+    std::string key;
+    std::getline(file, key);
+    return key;
+}
+
+std::string ServiceProcess::steamTicket(const std::string& steamId, int64_t issued) const
+{
+    return qz::tools::ticket::issue(steamTicketKey(), steamId, issued != 0 ? issued : std::time(nullptr));
 }
 
 } // namespace testsupport

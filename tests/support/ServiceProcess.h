@@ -77,6 +77,11 @@ public:
     // The password (the line indented by four blanks) of the newest mail in the outbox to an
     // address; empty when there is none.
     std::string mailedPassword(const std::string& email) const;
+    // The key the service checks Steam's tickets with (made at its first start), as the game's
+    // Steam stand-in is given it; and a ticket of that Steam for a Steam id, issued at a time
+    // (seconds since 1970; 0: now).
+    std::string steamTicketKey() const;
+    std::string steamTicket(const std::string& steamId, int64_t issued = 0) const;
     // The SQLite file, or the PostgreSQL connection string with the test's schema.
     const std::string& getDatabase() const { return database; }
     const std::string& getError() const { return error; }

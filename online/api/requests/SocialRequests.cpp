@@ -13,10 +13,26 @@ using qz::tools::JSONNode;
 
 namespace qz::api::requests::social {
 
+namespace {
+
+Associate::TicketSource& ticketSource()
+{
+    static Associate::TicketSource source;
+    return source;
+}
+
+} // namespace
+
+void Associate::setTicketSource(TicketSource source)
+{
+    ticketSource() = std::move(source);
+}
+
 Associate::Associate(std::string network, std::string id, std::string name, std::string email, bool force)
     : ApiRequest(getApiUrl() + "/updatesocialinfos"), network(std::move(network)), id(std::move(id)),
       name(std::move(name)), email(std::move(email)), force(force)
 {
+    if (ticketSource()) ticket = ticketSource()(this->network);
 }
 
 std::shared_ptr<Conflict> Associate::getConflict() const
@@ -28,6 +44,7 @@ void Associate::prepare()
 {
     JsonBody document;
     document.text("network", network).text("id", id).text("name", name).text("email", email);
+    if (!ticket.empty()) document.text("ticket", ticket);
     body = document.number("force", force ? 1 : 0).str();
     ApiRequest::prepare();
 }

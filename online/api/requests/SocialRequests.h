@@ -13,6 +13,7 @@
 // anything else.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ namespace qz::api::requests::social {
 
 class Associate : public ApiRequest {
 public:
+    // The ticket by which the platform vouches for the player's identity on a network, made
+    // afresh for each request (empty: none); the service ties an identity to an account only
+    // with one. The game's social layer sets it at its start.
+    using TicketSource = std::function<std::string(const std::string& network)>;
+    static void setTicketSource(TicketSource source);
+
+    // Takes the ticket from the source at once (on the calling thread).
     Associate(std::string network, std::string id, std::string name, std::string email, bool force);
 
     // What settles a conflict (after errorCode 1) either way.
@@ -38,6 +46,7 @@ public:
     std::string name;
     std::string email;
     bool force;
+    std::string ticket;
     std::string kivId;
     int32_t errorCode = 2;
 
