@@ -1,5 +1,6 @@
 #include "world/GameBoard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -473,19 +474,17 @@ bool GameBoard::hasEntitiesOfTypes(const std::vector<StringHash>& types) const
 
 bool GameBoard::hasParticlesOfTypes(const std::vector<StringHash>& types) const
 {
-    if (!grid) {
+    if (!grid || types.empty()) {
         return false;
     }
-    for (uint32_t i = 0; i < grid->getHashCellCount(); ++i) {
-        for (const Particle* particle : grid->getSpatialCell(i).particles) {
-            if (!particle->hasType()) {
-                continue;
-            }
-            const StringHash type = particle->getType();
-            for (const StringHash& wanted : types) {
-                if (wanted == type) {
-                    return true;
-                }
+    // The cells themselves, not the spatial lists: those list a particle placed since the last
+    // step only once the step commits it, and the editor asks as soon as a cell is painted.
+    for (uint32_t y = 0; y < grid->getHeight(); ++y) {
+        for (uint32_t x = 0; x < grid->getWidth(); ++x) {
+            const Particle* particle = grid->getParticle(x, y);
+            if (particle != nullptr && particle->hasType() &&
+                std::find(types.begin(), types.end(), particle->getType()) != types.end()) {
+                return true;
             }
         }
     }

@@ -336,9 +336,15 @@ TEST_F(GameBoardTest, LockedElementsAreTheUsedTypesTheProfileLacks)
     EXPECT_TRUE(board->getLockedElements().empty());
 }
 
-TEST_F(GameBoardTest, TypeQueriesLookAtTheListedParticles)
+TEST_F(GameBoardTest, TypeQueriesFindTheParticlesOnTheBoard)
 {
     auto board = makeBoard(20, 20);
+    Particle* placed = board->getGrid()->addParticle(1, 1, "Water");
+    ASSERT_NE(placed, nullptr);
+    // Asked before a step has listed it, as the editor asks when a cell has just been painted.
+    EXPECT_TRUE(board->hasParticlesOfTypes({"Water"}));
+    board->getGrid()->removeParticle(placed);
+    EXPECT_FALSE(board->hasParticlesOfTypes({"Water"}));
     board->getGrid()->addParticle(1, 1, "Sand");
     board->update(0.1f);
     EXPECT_TRUE(board->hasParticlesOfTypes({"Water", "Sand"}));
