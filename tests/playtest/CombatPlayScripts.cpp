@@ -1,64 +1,58 @@
 // A fight played as the player plays it: the menu's Create, the "Game" preset, a long touch on
-// its swordsman takes it over, and beside a brute the attack key swings until the brute's hit
-// flashes show and it dies. Pictures go to build/screenshots/play-test/combat/.
+// its swordsman takes it over; the way of the first screen walked with the keys (the key from the
+// ruins, over the pond, through the key door), then facing the brute behind the door the attack
+// key swings until the brute's hit flashes show and it dies. Keys only, at a person's pace
+// (GameWorldHero). Pictures go to build/screenshots/play-test/combat/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CampaignLevels.h"
+#include "GameWorldHero.h"
+#include "PlayerPace.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
-#include "components/combat/Component_Attack.h"
 #include "entities/Component_Defense.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "gui/BasePopup.h"
-#include "gui/gameplay/scene/Gameplay.h"
-#include "gui/menu/MainMenu.h"
-#include "modes/GameMode.h"
 #include "support/TempStorage.h"
-#include "world/GameBoard.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
-using cocos2d::EventKeyboard;
 using namespace playtest;
 
 const char* const kPictures = "play-test/combat";
 
-EntityManager* entities()
-{
-    GameMode* mode = currentMode();
-    return mode != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
-}
-
-Entity* firstOf(const char* type)
-{
-    EntityManager* manager = entities();
-    if (manager == nullptr) return nullptr;
-    const std::vector<Entity*> found = manager->getEntitiesByType(StringHash(type));
-    return found.empty() ? nullptr : found.front();
-}
-
 size_t hitFlashes()
 {
-    EntityManager* manager = entities();
+    EntityManager* manager = boardEntities();
     if (manager == nullptr) return 0;
     return manager
         ->getEntitiesByTypes({StringHash("Effect_Hit1"), StringHash("Effect_Hit2"), StringHash("Effect_Hit3")}, true)
         .size();
 }
 
+bool onTheBoard(uint32_t id)
+{
+    EntityManager* manager = boardEntities();
+    for (Entity* e : manager != nullptr ? manager->getLiveEntities() : std::vector<Entity*>())
+        if (e->getUID() == id) return true;
+    return false;
+}
+
 void swordsmanFightsABrute(PlaySession& session)
 {
-    reachMainMenu(session);
+    Pace pace(session);
+    reachTheMenuAtPace(session, pace);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
     createGamePresetWorld(session);
     if (::testing::Test::HasFatalFailure()) return;
-    closeTheHelp(session);
+    closeTheHelpAtPace(session, pace);
     ASSERT_EQ(topPopup(), nullptr);
 
     Entity* hero = firstOf("Swordsman");
@@ -70,48 +64,38 @@ void swordsmanFightsABrute(PlaySession& session)
     session.screenshot("game-world-with-enemies");
 
     // A long touch on the swordsman takes it over.
-    takeOverByLongTouch(session, hero);
+    takeOverAtPace(session, pace, hero);
     if (::testing::Test::HasFatalFailure()) return;
     session.screenshot("swordsman-taken-over");
 
-    // Beside the first brute, facing it.
-    Entity* brute = firstOf("Brute");
+    // The way to the brute: the key from the ruins, over the pond, through the door.
+    GameWorldHero walk(session, pace, hero);
+    walk.walkToTheOpenDoor();
+    if (::testing::Test::HasFatalFailure()) return;
+
+    // Facing the brute behind the door, the sword as it comes.
+    Entity* brute = GameWorldHero::theBruteBehindTheDoor();
+    ASSERT_NE(brute, nullptr);
     auto* bruteDefense = dynamic_cast<Component_Defense*>(brute->getComponent("Defense"));
     ASSERT_NE(bruteDefense, nullptr);
     const uint32_t bruteId = brute->getUID();
-    hero->setPosition(brute->x - hero->width - 0.5f, brute->y);
-    session.frames(5);
     const float fullHealth = bruteDefense->getHealth();
-
     bool flashed = false;
-    auto bruteGone = [bruteId] {
-        EntityManager* manager = entities();
-        for (Entity* e : manager->getLiveEntities())
-            if (e->getUID() == bruteId) return false;
-        return true;
-    };
-    auto bruteDown = [&] { return bruteGone() || bruteDefense->isDead(); };
-    for (int swing = 0; swing < 20 && !bruteDown(); ++swing) {
-        // Turn to the brute, then the attack key.
-        const bool bruteRight = brute->x > hero->x;
-        session.key(bruteRight ? EventKeyboard::KeyCode::KEY_D : EventKeyboard::KeyCode::KEY_A);
-        session.key(EventKeyboard::KeyCode::KEY_K);
-        for (int i = 0; i < 30 && !bruteDown(); ++i) {
-            session.frames(1);
-            if (!flashed && hitFlashes() > 0) {
-                flashed = true;
-                session.screenshot("hit-flash-on-the-brute");
-            }
+    float healthLeft = fullHealth;
+    walk.fightTheBrute(brute, 20, [&] {
+        if (!onTheBoard(bruteId)) return;
+        healthLeft = bruteDefense->getHealth();
+        if (!flashed && hitFlashes() > 0) {
+            flashed = true;
+            session.screenshot("hit-flash-on-the-brute");
         }
-        // Stay close: the hits push it back.
-        if (!bruteDown() && std::abs(brute->x - hero->x) > 8.0f) {
-            hero->setPosition(brute->x + (bruteRight ? -hero->width - 0.5f : brute->width + 0.5f), brute->y);
-        }
-    }
+    });
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_TRUE(flashed) << "no hit flash showed";
-    ASSERT_TRUE(bruteDown()) << "the brute still has " << bruteDefense->getHealth() << " of " << fullHealth;
+    ASSERT_TRUE(!onTheBoard(bruteId) || bruteDefense->isDead())
+        << "the brute still has " << healthLeft << " of " << fullHealth;
     session.frames(120);
-    EXPECT_TRUE(bruteGone()) << "its death sequence removes it";
+    EXPECT_FALSE(onTheBoard(bruteId)) << "its death sequence removes it";
     session.screenshot("brute-defeated");
     EXPECT_TRUE(controlling(hero)) << "the swordsman is still the player's";
 }

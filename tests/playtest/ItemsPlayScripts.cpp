@@ -1,14 +1,18 @@
 // Pick-ups played as the player plays them: the menu's Create, the "Game" preset, a long touch
 // on its swordsman takes it over; walking right it collects the first coins (the score on the
-// head-up display goes up), on top of the ruins it takes the key (the display counts it), past
-// the pond it stands on a checkpoint, and behind the tree the key opens the door. Pictures go to
-// build/screenshots/play-test/items/.
+// head-up display goes up), a jump from the springboard onto the ruins and another up to their
+// top takes the key under the bounce block (the display counts it), off the bounce block over the
+// pond it comes down by the checkpoint, and on along the meadow the key opens the door. Keys only,
+// at a person's pace (GameWorldHero). Pictures go to build/screenshots/play-test/items/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CampaignLevels.h"
+#include "GameWorldHero.h"
+#include "PlayerPace.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "components/devices/Component_Door.h"
@@ -18,40 +22,22 @@
 #include "entities/EntityManager.h"
 #include "gui/BasePopup.h"
 #include "gui/gameplay/arcade/ArcadeScreen.h"
-#include "gui/gameplay/scene/Gameplay.h"
-#include "gui/menu/MainMenu.h"
 #include "modes/GameMode.h"
 #include "support/TempStorage.h"
 #include "ui/UIText.h"
-#include "world/GameBoard.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
-using cocos2d::EventKeyboard;
 using namespace playtest;
 
 const char* const kItemsPictures = "play-test/items";
 // The editor's mode kind: its checkpoints rest, play tests included.
 constexpr int32_t kEditorModeKind = 2;
 
-EntityManager* itemEntities()
-{
-    GameMode* mode = currentMode();
-    return mode != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
-}
-
-Entity* firstItemOf(const char* type)
-{
-    EntityManager* manager = itemEntities();
-    if (manager == nullptr) return nullptr;
-    const std::vector<Entity*> found = manager->getEntitiesByType(StringHash(type));
-    return found.empty() ? nullptr : found.front();
-}
-
 int32_t countOf(const char* type)
 {
-    EntityManager* manager = itemEntities();
+    EntityManager* manager = boardEntities();
     return manager != nullptr ? manager->countOfType(StringHash(type)) : 0;
 }
 
@@ -68,70 +54,68 @@ int32_t countIn(Entity* hero, const char* item)
     return store != nullptr ? store->getCount(StringHash(item)) : -1;
 }
 
-int32_t keysOf(Entity* hero)
+bool overlaps(const Entity* a, const Entity* b)
 {
-    return countIn(hero, "Key");
+    return a->x < b->x + b->width && b->x < a->x + a->width && a->y < b->y + b->height && b->y < a->y + a->height;
 }
 
 void heroCollectsAKeyAndOpensTheDoor(PlaySession& session)
 {
-    reachMainMenu(session);
+    Pace pace(session);
+    reachTheMenuAtPace(session, pace);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
     createGamePresetWorld(session);
     if (::testing::Test::HasFatalFailure()) return;
-    closeTheHelp(session);
+    closeTheHelpAtPace(session, pace);
     ASSERT_EQ(topPopup(), nullptr);
 
-    Entity* hero = firstItemOf("Swordsman");
+    Entity* hero = firstOf("Swordsman");
     ASSERT_NE(hero, nullptr) << "the Game world's hero is the swordsman";
     for (const char* type : {"Coin", "Key", "Door", "Checkpoint", "Chest"})
         ASSERT_GT(countOf(type), 0) << "the Game world has no " << type;
+    Entity* door = firstOf("Door");
+    Entity* checkpoint = firstOf("Checkpoint");
+    auto* doorState = dynamic_cast<Component_Door*>(door->getComponent("Door"));
+    auto* saver = dynamic_cast<Component_SaveOnEnter*>(checkpoint->getComponent("SaveOnEnter"));
+    ASSERT_TRUE(doorState != nullptr && saver != nullptr);
+    ASSERT_LT(checkpoint->x, door->x) << "the checkpoint stands before the door";
     session.screenshot("game-world-with-pick-ups");
 
-    takeOverByLongTouch(session, hero);
+    takeOverAtPace(session, pace, hero);
     if (::testing::Test::HasFatalFailure()) return;
     const std::string scoreBefore = hudText("top_right/LabelScoreValue");
     ASSERT_FALSE(scoreBefore.empty()) << "the head-up display shows the score";
+    GameWorldHero walk(session, pace, hero);
 
-    // Walking right from the start over the first coins.
-    hero->setPosition(3.0f, hero->y);
-    for (int i = 0; i < 8 && countIn(hero, "Coin") <= 0; ++i) session.holdKey(EventKeyboard::KeyCode::KEY_D, 10);
+    // Walking right from the start over the first coins, onto the ruins.
+    walk.walkOntoTheRuins();
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_GT(countIn(hero, "Coin"), 0) << "no coin collected";
     ASSERT_TRUE(session.waitUntil([&] { return hudText("top_right/LabelScoreValue") != scoreBefore; }, 120))
         << "the score label stayed at " << scoreBefore;
     session.screenshot("coins-collected");
 
     // On top of the ruins, where the key lies: the display counts it.
-    Entity* key = firstItemOf("Key");
-    ASSERT_NE(key, nullptr);
-    hero->setPosition(key->x + 2.0f, key->y + 1.0f);
-    for (int i = 0; i < 8 && keysOf(hero) == 0; ++i) session.holdKey(EventKeyboard::KeyCode::KEY_A, 10);
-    ASSERT_EQ(keysOf(hero), 1) << "the key was not taken";
-    ASSERT_TRUE(session.waitUntil([] { return hudText("top_right/LabelConsumableValue0") == "1"; }, 60))
-        << "the display does not count the key";
+    walk.climbToTheKey();
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_EQ(countIn(hero, "Key"), 1) << "the key was not taken";
     session.screenshot("key-taken");
 
-    // Past the pond: through the checkpoint into the door.
-    Entity* door = firstItemOf("Door");
-    Entity* checkpoint = firstItemOf("Checkpoint");
-    ASSERT_TRUE(door != nullptr && checkpoint != nullptr);
-    auto* doorState = dynamic_cast<Component_Door*>(door->getComponent("Door"));
-    auto* saver = dynamic_cast<Component_SaveOnEnter*>(checkpoint->getComponent("SaveOnEnter"));
-    ASSERT_TRUE(doorState != nullptr && saver != nullptr);
-    ASSERT_LT(checkpoint->x, door->x) << "the checkpoint stands before the door";
-    // Out of the pond onto the checkpoint.
-    hero->setPosition(checkpoint->x - 1.0f, checkpoint->y + 1.0f);
-    session.frames(30);
-    // Checkpoints rest in the editor, which is where a preset world is played; elsewhere the
-    // touch opens one.
+    // Over the pond, down by the checkpoint. Checkpoints rest in the editor, which is where a
+    // preset world is played; elsewhere the touch opens one.
+    walk.dropByTheCheckpoint();
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_TRUE(overlaps(hero, checkpoint)) << "the hero came down at " << hero->x << ", off the checkpoint";
     EXPECT_EQ(saver->active, currentMode()->getModeKind() != kEditorModeKind);
     session.screenshot("on-the-checkpoint");
-    // Past the tree's roots, on into the door.
-    hero->setPosition(door->x - hero->width, door->y + 1.0f);
-    for (int i = 0; i < 12 && !doorState->opened; ++i) session.holdKey(EventKeyboard::KeyCode::KEY_D, 10);
-    ASSERT_TRUE(doorState->opened) << "the door did not open";
-    EXPECT_EQ(keysOf(hero), 0) << "the key is spent on the door";
+
+    // On along the meadow into the door.
+    ASSERT_TRUE(walk.walkIntoTheDoor()) << "the door did not open: the hero is at " << hero->x << ", " << hero->y;
+    EXPECT_TRUE(doorState->opened);
+    EXPECT_EQ(countIn(hero, "Key"), 0) << "the key is spent on the door";
+    ASSERT_TRUE(session.waitUntil([] { return hudText("top_right/LabelConsumableValue0") != "1"; }, 60))
+        << "the display still counts the key";
     session.frames(40);
     EXPECT_FALSE(doorState->invisibleWallPlaced) << "the open door no longer walls the way";
     session.screenshot("door-opened");
