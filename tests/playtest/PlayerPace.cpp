@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "PlaySteps.h"
 #include "entities/Entity.h"
 #include "gui/BasePopup.h"
@@ -12,7 +15,7 @@
 #include "gui/editor/ElementScreen.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
-#include "support/PickerTabs.h"
+#include "ui/UILayout.h"
 #include "world/ParticleGrid.h"
 
 namespace playtest {
@@ -170,30 +173,80 @@ void createWorldAtPace(PlaySession& session, Pace& pace)
     ASSERT_EQ(currentMode()->getModeId(), GameMode::CREATE);
 }
 
-void pickElementAtPace(PlaySession& session, Pace& pace, const char* category, const char* element)
+namespace {
+
+// Whether the middle of the node lies inside the scroll view's box as the window shows it.
+bool showsInside(PlaySession& session, cocos2d::ui::ScrollView* view, cocos2d::Node* node)
+{
+    const cocos2d::Vec2 at = session.windowPointOf(node);
+    const cocos2d::Vec2 a = session.windowPointOf(view, cocos2d::Vec2::ZERO);
+    const cocos2d::Vec2 b = session.windowPointOf(view, cocos2d::Vec2(view->getContentSize()));
+    return at.x > std::min(a.x, b.x) + 4.0f && at.x < std::max(a.x, b.x) - 4.0f && at.y > std::min(a.y, b.y) + 4.0f &&
+           at.y < std::max(a.y, b.y) - 4.0f;
+}
+
+} // namespace
+
+bool swipeIntoView(PlaySession& session, Pace& pace, cocos2d::ui::ScrollView* view, cocos2d::Node* node)
+{
+    if (view == nullptr || node == nullptr) return false;
+    const bool across = view->getDirection() == cocos2d::ui::ScrollView::Direction::HORIZONTAL;
+    for (int swipe = 0; swipe < 12 && !showsInside(session, view, node); ++swipe) {
+        const cocos2d::Vec2 middle = session.windowPointOf(view);
+        const cocos2d::Vec2 corner = session.windowPointOf(view, cocos2d::Vec2::ZERO);
+        const float length = (across ? std::abs(middle.x - corner.x) : std::abs(middle.y - corner.y)) * 4.0f / 3.0f;
+        const cocos2d::Vec2 seen = session.windowPointOf(node);
+        // The content follows the swipe: towards the node, the swipe goes the other way.
+        const float sign = across ? (seen.x > middle.x ? -1.0f : 1.0f) : (seen.y > middle.y ? -1.0f : 1.0f);
+        std::vector<cocos2d::Vec2> path;
+        for (int step = 0; step <= 8; ++step) {
+            const float along = sign * length * (float(step) / 8.0f - 0.5f);
+            path.push_back(across ? cocos2d::Vec2(middle.x + along, middle.y)
+                                  : cocos2d::Vec2(middle.x, middle.y + along));
+        }
+        pace.drag(path);
+        // The view glides on a little after the swipe; then a look at where it stopped.
+        session.frames(30);
+        pace.react();
+    }
+    return showsInside(session, view, node);
+}
+
+cocos2d::Node* pickerCardAtPace(PlaySession& session, Pace& pace, const char* category, const char* element)
 {
     Gameplay* gameplay = Gameplay::getCurrent();
-    ASSERT_NE(gameplay, nullptr);
+    if (gameplay == nullptr) return nullptr;
     pace.react();
-    ASSERT_TRUE(pace.click(gameplay->getControl("top/TopBar/Element"))) << "no element button";
+    if (!pace.click(gameplay->getControl("top/TopBar/Element"))) return nullptr;
     auto* picker = dynamic_cast<ElementScreen*>(waitForPopup(
         session, [](BasePopup* popup) { return dynamic_cast<ElementScreen*>(popup) != nullptr; }, 60));
-    ASSERT_NE(picker, nullptr) << "the element button opened no picker";
+    if (picker == nullptr) return nullptr;
     session.frames(30);
     if (ElementScreen::s_selectedCategory != category) {
-        cocos2d::Node* tab = revealPickerTab(picker, category);
-        pace.react();
-        ASSERT_TRUE(pace.click(tab)) << "no tab " << category;
+        cocos2d::Node* tab = nullptr;
+        for (cocos2d::Node* item : picker->getTabItems())
+            if (item->getName() == category) tab = item->getChildByName("Button");
+        auto* strip = dynamic_cast<cocos2d::ui::ScrollView*>(picker->getControl("top_left/ScrollCategories2"));
+        if (!swipeIntoView(session, pace, strip, tab) || !pace.click(tab)) return nullptr;
+        if (!session.waitUntil([category] { return ElementScreen::s_selectedCategory == category; }, 60))
+            return nullptr;
         session.frames(10);
     }
-    ASSERT_EQ(ElementScreen::s_selectedCategory, category);
-    cocos2d::Node* button = nullptr;
+    cocos2d::Node* card = nullptr;
     for (cocos2d::Node* item : picker->getListItems())
-        if (item->getName() == element) button = item->getChildByName("ButtonElement");
+        if (item->getName() == element) card = item->getChildByName("ButtonElement");
+    // The card may lie past the cards in view.
+    auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(picker->getControl("top_left/ScrollElements"));
+    if (card == nullptr || !swipeIntoView(session, pace, list, card)) return nullptr;
     pace.react();
-    std::string listed;
-    for (cocos2d::Node* item : picker->getListItems()) listed += item->getName() + " ";
-    ASSERT_TRUE(pace.click(button)) << "no button for " << element << " among: " << listed;
+    return card;
+}
+
+void pickElementAtPace(PlaySession& session, Pace& pace, const char* category, const char* element)
+{
+    cocos2d::Node* button = pickerCardAtPace(session, pace, category, element);
+    ASSERT_NE(button, nullptr) << "the picker shows no " << element << " in " << category;
+    ASSERT_TRUE(pace.click(button)) << "the card of " << element << " is hidden";
     ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
     ASSERT_EQ(currentMode()->getTool()->getElement(), StringHash(element)) << "the brush paints " << element;
 }

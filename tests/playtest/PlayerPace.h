@@ -16,6 +16,10 @@
 class BasePopup;
 class Entity;
 
+namespace cocos2d::ui {
+class ScrollView;
+}
+
 namespace playtest {
 
 class Pace {
@@ -67,6 +71,12 @@ void closeTheHelpAtPace(PlaySession& session, Pace& pace);
 // The menu's Create, the new-world dialog's Create: the editor on a new world, the first
 // visit's notices closed.
 void createWorldAtPace(PlaySession& session, Pace& pace);
+// The scroll view swiped, two thirds of its length at a time, until the middle of the node shows
+// inside it (at most a dozen swipes): whether it shows.
+bool swipeIntoView(PlaySession& session, Pace& pace, cocos2d::ui::ScrollView* view, cocos2d::Node* node);
+// The top bar's element button opens the picker, its tab strip is swiped to the category's tab
+// and the tab clicked, the list is swiped to the element's card: the card's button, or null.
+cocos2d::Node* pickerCardAtPace(PlaySession& session, Pace& pace, const char* category, const char* element);
 // The top bar's element button, the category's tab, then the element: the brush paints with it.
 void pickElementAtPace(PlaySession& session, Pace& pace, const char* category, const char* element);
 // A stroke of the mouse along a board row, one move a frame.
