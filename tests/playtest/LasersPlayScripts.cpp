@@ -1,19 +1,22 @@
 // The laser pieces played as a player plays them, by clicks on the board through the window's
-// input queue. The laser campaign "12 - Laser": lab 1 is won by turning its emitter towards the
-// sensor, lab 2 by turning the mirror over the emitter and then the lens upright, lab 3 by
-// turning the emitter at the elbow and the elbow up to the sensor bar, each lab opened from its
-// level detail's Play. The
-// "Laser" preset's lab in the editor: two taps turn the first emitter at the sensor on the right
-// wall; a long touch on the emitter starts the laser puzzle (its script charges the beams, the
-// charged beam on the sensor lights the lamp and the scene starts the world's countdown), a
-// second one stops it and gives the world back as it was. Pictures go to build/screenshots/play-test/lasers/ and
-// .../play-test/laser-preset/.
+// input queue. The laser campaign "12 - Laser" from the menu, its three labs in a row: lab 1 is
+// won by turning its emitter towards the sensor, lab 2 by turning the mirror over the emitter and
+// then the lens upright, lab 3 by turning the emitter at the elbow and the elbow up to the sensor
+// bar; after each victory its Levels button leads back to the map, where the next lab's stage
+// opens its level detail. The "Laser" preset's lab in the editor: two taps turn the first emitter
+// at the sensor on the right wall; a victory cell painted in a corner brings up the stopwatch,
+// which gives the world a countdown of a minute; a long touch on the emitter starts the laser
+// puzzle (its script charges the beams, the charged beam on the sensor lights the lamp and the
+// scene starts the countdown), a second one stops it and gives the world back as it was.
+// Pictures go to build/screenshots/play-test/lasers/ and .../play-test/laser-preset/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CampaignLevels.h"
+#include "PlayerPace.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "components/laser/Component_LaserEmitter.h"
@@ -22,7 +25,13 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/OmniLight.h"
+#include "gui/BasePopup.h"
+#include "gui/campaign/CampaignLevelDetail.h"
+#include "gui/campaign/CampaignMap.h"
+#include "gui/gameplay/popups/TimerScreen.h"
+#include "gui/gameplay/scene/Gameplay.h"
 #include "modes/GameMode.h"
+#include "modes/tools/GameBoardTool.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
@@ -74,6 +83,23 @@ int tapUntilWon(PlaySession& session, Entity* piece)
     return taps;
 }
 
+// Back on the map after a victory: the stage of the level (from 1), its level detail (picture
+// "level-detail-<level>"), Play.
+void playTheStageOnTheMap(PlaySession& session, int level)
+{
+    ASSERT_NE(dynamic_cast<CampaignMap*>(topPopup()), nullptr) << "not on the map";
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/Map/" + CampaignMap::stageName(level - 1))))
+        << "the map shows no stage of lab " << level;
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<CampaignLevelDetail*>(topPopup()) != nullptr; }, 600))
+        << "the stage of lab " << level << " opened no level detail";
+    session.frames(30);
+    session.screenshot("level-detail-" + std::to_string(level));
+    ASSERT_TRUE(session.clickNode(topPopup()->getControl("center/MainPanel/ButtonPlay")));
+    ASSERT_TRUE(session.waitUntil([level] { return campaignLevelRuns(level - 1); }, 600))
+        << "Play did not start lab " << level;
+    session.seconds(1.0f);
+}
+
 void theThreeLabs(PlaySession& session)
 {
     reachMainMenu(session);
@@ -81,7 +107,9 @@ void theThreeLabs(PlaySession& session)
     session.frames(30);
 
     // Lab 1: the emitter points up; two taps turn it right, at the sensor.
-    openCampaignLevel(session, kLaserCampaign, 0);
+    openLevelFromTheMenu(session, kLaserCampaign, 1, [&session](const char* step, const cocos2d::Node*) {
+        return std::string(step) == "level-detail" ? session.screenshot("level-detail-1") : Picture();
+    });
     if (::testing::Test::HasFatalFailure()) return;
     closePopups(session);
     std::vector<Entity*> emitters = entitiesOf("LaserEmitter");
@@ -92,11 +120,13 @@ void theThreeLabs(PlaySession& session)
     EXPECT_EQ(tapUntilWon(session, emitters[0]), 2) << "up, up-right, right";
     EXPECT_TRUE(campaignLevelEnded()) << "lab 1 is won";
     session.screenshot("lab-1-won");
+    takeTheVictoryOn(session, kLaserCampaign, 1, {});
+    if (::testing::Test::HasFatalFailure()) return;
 
     // Lab 2: the emitter is fixed under a mirror; the mirror is turned until the beam goes right
     // into the lens, which holds it back until it is turned upright and splits it: the upper
     // beam goes over the wall to the sensor high on the right.
-    openCampaignLevel(session, kLaserCampaign, 1);
+    playTheStageOnTheMap(session, 2);
     if (::testing::Test::HasFatalFailure()) return;
     closePopups(session);
     emitters = entitiesOf("LaserEmitter");
@@ -125,10 +155,12 @@ void theThreeLabs(PlaySession& session)
     EXPECT_TRUE(campaignLevelEnded()) << "lab 2 is won after " << taps << " taps on the mirror and " << lensTaps
                                       << " on the lens";
     session.screenshot("lab-2-won");
+    takeTheVictoryOn(session, kLaserCampaign, 2, {});
+    if (::testing::Test::HasFatalFailure()) return;
 
     // Lab 3: the emitter is turned right at the elbow, and the elbow until the beam reaches the
     // sensor bar under the ceiling.
-    openCampaignLevel(session, kLaserCampaign, 2);
+    playTheStageOnTheMap(session, 3);
     if (::testing::Test::HasFatalFailure()) return;
     closePopups(session);
     emitters = entitiesOf("LaserEmitter");
@@ -141,6 +173,8 @@ void theThreeLabs(PlaySession& session)
     const int elbowTaps = tapUntilWon(session, elbows[0]);
     EXPECT_TRUE(campaignLevelEnded()) << "lab 3 is won after " << elbowTaps << " taps on the elbow";
     session.screenshot("lab-3-won");
+    // The last lab: the campaign is completed and its victory leads to the Play screen.
+    takeTheVictoryOn(session, kLaserCampaign, 3, {});
 }
 
 TEST(LasersPlay, TheThreeLabsAreWonByTurningTheirPieces)
@@ -153,6 +187,31 @@ TEST(LasersPlay, TheThreeLabsAreWonByTurningTheirPieces)
     if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(run, "the laser campaign's three labs");
     expectStepPictures(pictures, 10);
+}
+
+bool shownOnScreen(const cocos2d::Node* node)
+{
+    for (const cocos2d::Node* up = node; up != nullptr; up = up->getParent())
+        if (!up->isVisible()) return false;
+    return node != nullptr;
+}
+
+// The lowest-left cell of an empty five-by-five square in the lab's upper left, as a player sees
+// a free place to paint: no cell and no entity in it.
+std::pair<uint32_t, uint32_t> emptyCorner(const Player& player)
+{
+    ParticleGrid* cells = grid();
+    EntityManager* entities = currentMode()->getBoard()->getEntityManager();
+    const float shownTop = std::min(float(cells->getHeight()), player.visibleTopRow());
+    for (uint32_t y = uint32_t(shownTop) - 8; y > 10; --y)
+        for (uint32_t x = 4; x < cells->getWidth() / 2; ++x) {
+            bool empty = entities->getEntitiesInRect(float(x) - 1.0f, float(y) - 1.0f, 7.0f, 7.0f).empty();
+            for (uint32_t j = 0; j < 5 && empty; ++j)
+                for (uint32_t i = 0; i < 5 && empty; ++i) empty = cells->getParticle(x + i, y + j) == nullptr;
+            if (empty) return {x + 2, y + 2};
+        }
+    ADD_FAILURE() << "the lab has no empty corner";
+    return {4, 4};
 }
 
 Entity* lowestEmitter()
@@ -218,12 +277,33 @@ void theLabPreset(PlaySession& session)
     const Picture unlit = session.screenshot("the-beam-reaches-the-sensor");
     EXPECT_FALSE(lampLit()) << "an uncharged beam lights nothing";
 
-    // The world has a countdown (as its settings give it); a long touch on the emitter starts
+    // The world is given a countdown as a player gives it one. The stopwatch on the top bar shows
+    // once the world has a goal: a victory cell from the picker's electricity, painted in an empty
+    // corner of the lab; then the stopwatch, a minute, OK. A long touch on the emitter then starts
     // the puzzle from a checkpoint, and the scene starts the countdown.
-    GameBoard* board = currentMode()->getBoard();
-    board->setCountdownTotalTime(60.0f);
-    board->setCountdownRemainingTime(60.0f);
+    Pace pace(session);
+    pickElementAtPace(session, pace, "electricity", "E.Victory");
+    if (::testing::Test::HasFatalFailure()) return;
     Player player(session);
+    const std::pair<uint32_t, uint32_t> corner = emptyCorner(player);
+    pace.react();
+    pace.clickAt(player.cell(float(corner.first) + 0.5f, float(corner.second) + 0.5f));
+    ASSERT_TRUE(session.waitUntil([] { return cellsOf("E.Victory").size() > 0; }, 60)) << "no victory cell was painted";
+    Gameplay* gameplay = Gameplay::getCurrent();
+    ASSERT_NE(gameplay, nullptr);
+    cocos2d::Node* stopwatch = gameplay->getControl("top/CountdownStopwatch/CountdownTimerButton");
+    ASSERT_TRUE(session.waitUntil([stopwatch] { return shownOnScreen(stopwatch); }, 60))
+        << "the stopwatch did not show";
+    pace.react();
+    ASSERT_TRUE(pace.click(stopwatch));
+    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<TimerScreen*>(topPopup()) != nullptr; }, 60))
+        << "the stopwatch opened no timer screen";
+    pace.react();
+    ASSERT_TRUE(pace.click(topPopup()->getControl("center/MainPanel/ToggleTime3"))) << "no minute to choose";
+    pace.react();
+    ASSERT_TRUE(pace.click(topPopup()->getControl("center/MainPanel/ButtonOK")));
+    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 120)) << "the timer screen stayed";
+    EXPECT_EQ(currentMode()->getBoard()->getCountdownTotalTime(), 60.0f) << "a minute was chosen";
     session.moveTo(player.cell(first->getCenterX(), first->getCenterY()));
     session.buttonDown(0);
     session.frames(45);

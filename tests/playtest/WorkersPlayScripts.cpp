@@ -1,8 +1,9 @@
-// The workers' campaign played as a player plays it: "16 - Clones", level 1, opened from its
-// level detail's Play button. Workers come out of the start door on the ledge and walk towards
-// a pit of water; the player drops the builder's powder on the first one near the pit's edge,
-// it lays its stairs over the water, the others follow it over, and the level is won when three
-// have reached the exit. The finished-workers counter in the top right corner follows them.
+// The workers' campaign played as a player plays it: "16 - Clones", level 1, reached from the
+// menu (Play, the campaign's card, its map, the first stage, the level detail's Play). Workers
+// come out of the start door on the ledge and walk towards a pit of water; the player drops the
+// builder's powder on the first one near the pit's edge, it lays its stairs over the water, the
+// others follow it over, and the level is won when three have reached the exit. The
+// finished-workers counter in the top right corner follows them.
 // Pictures go to build/screenshots/play-test/workers/.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignLevels.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "components/workers/Component_Lemming.h"
@@ -31,12 +33,6 @@ using namespace playtest;
 const char* const kWorkersPictures = "play-test/workers";
 const char* const kClones = "16 - Clones";
 
-EntityManager* boardEntities()
-{
-    GameMode* mode = currentMode();
-    return mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
-}
-
 std::vector<Component_Lemming*> workers()
 {
     std::vector<Component_Lemming*> found;
@@ -51,7 +47,9 @@ void clonesLevelOneIsWonWithStairs(PlaySession& session)
     reachMainMenu(session);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
-    openCampaignLevel(session, kClones, 0);
+    openLevelFromTheMenu(session, kClones, 1, [&session](const char* step, const cocos2d::Node*) {
+        return std::string(step) == "level-detail" ? session.screenshot("level-detail-1") : Picture();
+    });
     if (::testing::Test::HasFatalFailure()) return;
     // The goal's notice, if one is up, is pressed away.
     closePopups(session);
