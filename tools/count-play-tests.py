@@ -3,21 +3,26 @@
 
 usage: count-play-tests.py BUILD_DIR JUNIT_FILE
 
-The registered play tests are the tests labelled "playtest" (`ctest --show-only=json-v1`); the
-results come from the JUnit file ctest wrote (`--output-junit`). A play test that was skipped or
-not run at all counts as not run. Prints one line with the figures and ends with 1 when fewer play
+The registered play tests are the tests that run the play test program, test_playtest
+(`ctest --show-only=json-v1`); the results come from the JUnit file ctest wrote
+(`--output-junit`). A play test that was skipped or not run at all counts as not run. Prints one line with the figures and ends with 1 when fewer play
 tests ran than are registered, so that a machine where the game cannot draw does not pass quietly.
 """
 import json
+import os
 import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
+PLAY_TEST_PROGRAM = "test_playtest"
+
 
 def registered(build_dir):
-    listing = subprocess.run(["ctest", "--show-only=json-v1", "-L", "^playtest$"], cwd=build_dir,
-                             check=True, capture_output=True, text=True).stdout
-    return {test["name"] for test in json.loads(listing).get("tests", [])}
+    listing = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build_dir, check=True,
+                             capture_output=True, text=True).stdout
+    # Every test the play test program runs, whatever its label (the campaign levels' extra seeds too).
+    return {test["name"] for test in json.loads(listing).get("tests", [])
+            if os.path.basename((test.get("command") or [""])[0]) == PLAY_TEST_PROGRAM}
 
 
 def outcomes(junit_file):
