@@ -33,9 +33,12 @@ void WorldEditorialBar::refresh(const WorldModel& world)
         path("ButtonDQ"), [this] { onDailyQuest(); }, nullptr);
     addTouchCallbackByName(
         path("ButtonDelete"), [this] { onDelete(); }, nullptr);
-    for (const char* button : {"ButtonTop", "ButtonDQ", "ButtonDelete"}) {
+    // Top and Delete stay hidden (their actions stay bound); the daily-quest toggle is the way
+    // an editor makes a shared world a daily quest from the game, so it shows.
+    for (const char* button : {"ButtonTop", "ButtonDelete"}) {
         if (Node* node = getControl(path(button))) node->setVisible(false);
     }
+    if (Node* node = getControl(path("ButtonDQ"))) node->setVisible(true);
     enableOk(false);
     for (const auto& [name, button] : difficultyButtons) {
         const std::string choice = name;

@@ -3,16 +3,19 @@
 // picture still missing), the detail popup shows title, author and stats, and the empty and
 // offline messages show. Pictures go to build/screenshots/GalleryDrawn/. Skips without an
 // off-screen GL context.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "GameplayDrawnFixture.h"
 #include "foundation/FileSystem.h"
+#include "foundation/JSONNode.h"
 #include "gui/online/WorldDetailScreen.h"
 #include "gui/online/WorldsGallery.h"
 #include "gui/widgets/KRVScrollView.h"
 #include "online/OnlineManager.h"
+#include "progress/ProfileManager.h"
 #include "support/TempStorage.h"
 
 using testsupport::Pixel;
@@ -170,6 +173,67 @@ TEST_F(GalleryDrawn, TheDetailOfAWorldRatedPlayedAndWonOnceSaysEachInTheSingular
         }
         EXPECT_GT(light, 3) << "the line's letters";
     }
+}
+
+// An editor's detail of a shared world shows the curators' bar with its Quest toggle drawn
+// beside the difficulties (Top and Delete stay off the bar): a click lights the toggle's mark,
+// and Ok then sends the world as a daily quest.
+TEST_F(GalleryDrawn, AnEditorSeesTheQuestToggleOnADetailAndItsClickMarksTheWorld)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    std::unique_ptr<qz::tools::JSONNode> record(qz::tools::JSONNode::parse(R"({"userRole": "editor"})"));
+    profile = Profile::createFromJSON(record.get());
+    profile->getFlags().setBool("SHOWED_CREATE_CONTROLS", true);
+    ProfileManager::getInstance().setCurrentProfile(profile);
+    ASSERT_TRUE(profile->isEditor());
+    Gameplay* gameplay = enterGameplay();
+    ASSERT_NE(gameplay, nullptr);
+    WorldDetailScreen::selectedWorld = world(3);
+    WorldDetailScreen* detail = WorldDetailScreen::create();
+    ASSERT_NE(detail, nullptr);
+    gameplay->getPopupStack().push(detail);
+    step(60);
+    drawFrame();
+    saveScreenshot("editor-bar", "GalleryDrawn");
+
+    const std::string bar = "center/WorldSetting/";
+    cocos2d::Node* quest = detail->getControl(bar + "ButtonDQ");
+    cocos2d::Node* top = detail->getControl(bar + "ButtonTop");
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(top, nullptr);
+    const cocos2d::Size size = quest->getContentSize();
+    // The bar's dark red where Top would be; Quest's grey face, and its word in light letters.
+    const Pixel barColour = pixelOf(top, cocos2d::Vec2(4, size.height / 2));
+    EXPECT_TRUE(barColour.r > barColour.g + 20 && barColour.r > barColour.b + 20) << "Top is drawn: " << barColour;
+    const Pixel face = pixelOf(quest, cocos2d::Vec2(6, 6));
+    EXPECT_LT(std::abs(face.r - face.g) + std::abs(face.g - face.b), 40) << "no grey face where Quest is: " << face;
+    int letters = 0;
+    for (int x = 0; x < int(size.width); ++x) {
+        const Pixel p = pixelOf(quest, cocos2d::Vec2(float(x), size.height / 2));
+        letters += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+    }
+    EXPECT_GT(letters, 3) << "the word on Quest";
+    EXPECT_FALSE(detail->isSelected("ButtonDQ")) << "an ordinary shared world";
+
+    // The click lights the mark: a gold frame round the face.
+    const auto goldFrame = [&] {
+        int gold = 0;
+        for (int y = 0; y < int(size.height); y += 2)
+            for (int x = 0; x < int(size.width); x += 2) {
+                const Pixel p = pixelOf(quest, cocos2d::Vec2(float(x), float(y)));
+                gold += p.r > 180 && p.g > 140 && p.b < 110 ? 1 : 0;
+            }
+        return gold;
+    };
+    EXPECT_LT(goldFrame(), 5) << "a mark before the click";
+    click(quest);
+    step(5);
+    drawFrame();
+    saveScreenshot("editor-bar-quest-marked", "GalleryDrawn");
+    EXPECT_TRUE(detail->isSelected("ButtonDQ"));
+    EXPECT_GT(goldFrame(), 30) << "the mark is not drawn round Quest";
+    ASSERT_NE(detail->getCommand(), nullptr);
+    EXPECT_TRUE(detail->getUpdatedWorld().hasQuest100Tag()) << "Ok would not send the world as a daily quest";
 }
 
 TEST_F(GalleryDrawn, TheEmptyAndOfflineMessagesShow)

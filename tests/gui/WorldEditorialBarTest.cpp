@@ -120,7 +120,8 @@ TEST_F(WorldEditorialBarTest, TheDifficultyIsARadioThatCanBeUndoneAndEachChangeR
     DetailScreen* screen = openDetail();
     EXPECT_TRUE(screen->isSelected("ButtonHard"));
     EXPECT_FALSE(okEnabled(screen));
-    for (const char* hidden : {"ButtonTop", "ButtonDQ", "ButtonDelete"}) EXPECT_FALSE(visible(screen, kBar + hidden));
+    for (const char* hidden : {"ButtonTop", "ButtonDelete"}) EXPECT_FALSE(visible(screen, kBar + hidden));
+    EXPECT_TRUE(visible(screen, kBar + "ButtonDQ")) << "an editor marks daily quests from the game";
 
     // The chosen difficulty pressed again: back to the default.
     click(screen, kBar + "ButtonHard");
