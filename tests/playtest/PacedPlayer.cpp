@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -416,8 +415,6 @@ struct PacedPlayer::State {
     int frame = 0;
     std::set<Key> keys;
     bool buttonHeld = false;
-    // The frames of the changes in the last kChangeWindow frames.
-    std::deque<int> recent;
     int changes = 0;
 
     void capture() { reader.read(shown[size_t(frame) % shown.size()], frame); }
@@ -434,12 +431,8 @@ struct PacedPlayer::State {
     // Waits, frames running, until one more change keeps within the pace; then counts it.
     void change()
     {
-        for (;;) {
-            while (!recent.empty() && recent.front() <= frame - kChangeWindow) recent.pop_front();
-            if (int(recent.size()) < kChangesPerSecond) break;
-            step(recent.front() + kChangeWindow - frame);
-        }
-        recent.push_back(frame);
+        step(session.pace().framesBefore(session.frameCount()));
+        session.pace().note(session.frameCount());
         ++changes;
     }
 

@@ -25,8 +25,9 @@
 //   fixed 1/60 s) before the frame that runs now; the player keeps the copies of the frames in
 //   between and serves the old one.
 // - Hands: at most kChangesPerSecond key or button changes (a press and a release count one
-//   each; a wheel notch counts one) in any kChangeWindow frames. A change that would be one too
-//   many waits, frames running, until it is allowed. Mouse moves are free.
+//   each; a wheel notch counts one) in any kChangeWindow frames, counted in the session's one
+//   record (InputPace.h) with the paced steps that led to the level. A change that would be one
+//   too many waits, frames running, until it is allowed. Mouse moves are free.
 // - Reach: a route file includes this header and nothing of the game or of PlaySession; it holds
 //   no Entity* and calls no PlaySession step (PacedRoutesTest checks every file that includes
 //   this header).
@@ -36,6 +37,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "InputPace.h"
 
 namespace playtest {
 
@@ -167,9 +170,9 @@ public:
 
 class PacedPlayer {
 public:
-    static constexpr int kReactionFrames = 15;
-    static constexpr int kChangesPerSecond = 5;
-    static constexpr int kChangeWindow = 60;
+    static constexpr int kReactionFrames = InputPace::kReactionFrames;
+    static constexpr int kChangesPerSecond = InputPace::kChangesPerSecond;
+    static constexpr int kChangeWindow = InputPace::kChangeWindow;
 
     // Takes over the session's input and time; `picture` takes a named picture of the level.
     PacedPlayer(PlaySession& session, std::function<void(const char* moment)> picture);

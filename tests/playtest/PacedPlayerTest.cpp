@@ -1,13 +1,17 @@
 // The paced player keeps to a person's pace: in First Steps' valley, with the hero walking, what
 // it sees of him is where he was drawn a quarter of a second before, never where he is; and
-// twenty key changes asked for at once take the three seconds that five a second allow.
+// twenty key changes asked for at once take the three seconds that five a second allow. The
+// record both paced layers keep to lets a change through only when the second before it holds
+// fewer than five.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "CampaignLevels.h"
+#include "InputPace.h"
 #include "PacedPlayer.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
@@ -79,6 +83,38 @@ void walkAndPress(PlaySession& session)
 }
 
 } // namespace
+
+TEST(InputPace, LetsFiveChangesThroughInAnySecond)
+{
+    // Changes made at these frames, then the wait from frame `now` before `count` more.
+    struct Case {
+        std::vector<int> made;
+        int now;
+        int count;
+        int wait;
+    };
+    const Case cases[] = {
+        {{}, 0, 1, 0},               // nothing yet
+        {{0, 0, 0, 0}, 0, 1, 0},     // the fifth of a second
+        {{0, 0, 0, 0, 0}, 0, 1, 60}, // the sixth waits for the first to leave the second
+        {{0, 10, 20, 30, 40}, 45, 1, 15},
+        {{0, 10, 20, 30, 40}, 45, 2, 25}, // a click's press and release: two must leave
+        {{0, 10, 20, 30, 40}, 60, 1, 0},  // the first has just left
+        {{0, 10, 20}, 30, 9, 50},         // more than five at once count as five
+        {{0, 1, 2, 3, 4}, 200, 5, 0},     // an old second does not count
+    };
+    for (const Case& c : cases) {
+        InputPace pace;
+        for (int frame : c.made) pace.note(frame);
+        EXPECT_EQ(pace.framesBefore(c.now, c.count), c.wait) << "at frame " << c.now << ", " << c.count << " more";
+        EXPECT_EQ(pace.total(), int(c.made.size()));
+    }
+    InputPace pace;
+    pace.note(0, 3);
+    pace.note(30, 2);
+    EXPECT_EQ(pace.recent(30), 5);
+    EXPECT_EQ(pace.recent(60), 2) << "the changes of frame 0 are a second old at frame 60";
+}
 
 TEST(PacedPlayer, SeesAQuarterSecondLateAndChangesFiveTimesASecondAtMost)
 {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "InputPace.h"
 #include "cocos2d.h"
 
 namespace playtest {
@@ -171,6 +172,8 @@ public:
     // Milliseconds since start() began.
     double elapsedMs() const;
     int frameCount() const { return framesRun; }
+    // The record of the paced steps' input changes in this session (InputPace.h).
+    InputPace& pace() { return inputPace; }
 
 private:
     int endProgram();
@@ -185,6 +188,7 @@ private:
     // The frame count when the game's 22 per second step was found scheduled (-1: not yet).
     int tickStart = -1;
     std::chrono::steady_clock::time_point startTime;
+    InputPace inputPace;
 };
 
 } // namespace playtest

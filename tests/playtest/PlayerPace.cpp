@@ -26,19 +26,17 @@ using Key = cocos2d::EventKeyboard::KeyCode;
 
 int Pace::recentChanges()
 {
-    const int now = session.frameCount();
-    while (!changes.empty() && changes.front() <= now - 60) changes.pop_front();
-    return static_cast<int>(changes.size());
+    return session.pace().recent(session.frameCount());
 }
 
 void Pace::roomFor(int count)
 {
-    while (recentChanges() + count > kChangesPerSecond) session.frames(1);
+    session.frames(session.pace().framesBefore(session.frameCount(), count));
 }
 
 void Pace::note(int count)
 {
-    for (int i = 0; i < count; ++i) changes.push_back(session.frameCount());
+    session.pace().note(session.frameCount(), count);
 }
 
 bool Pace::click(const cocos2d::Node* node)

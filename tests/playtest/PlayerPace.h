@@ -1,12 +1,12 @@
 #pragma once
-// A person's pace for the play scripts: the player acts a quarter of a second after what they
-// act on came on the screen, and changes their input (a button or a key pressed or let go, a
-// character typed) at most five times in any second. `Pace` holds the script's input to that,
-// waiting frames where an input would come too soon; the steps below take a player from the
-// program's start to the menu, through the menu's dialogues and popups and into the editor at
-// that pace.
+// A person's pace for the play scripts (the rule itself is InputPace.h): the player acts a
+// quarter of a second after what they act on came on the screen, and changes their input (a
+// button or a key pressed or let go, a character typed) at most five times in any second. `Pace`
+// holds the script's input to that, waiting frames where an input would come too soon; every
+// Pace of a session keeps to the session's one record of changes. The steps below take a player
+// from the program's start to the menu, through the menu's dialogues and popups and into the
+// editor at that pace.
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,9 +24,8 @@ namespace playtest {
 
 class Pace {
 public:
-    // A quarter of a second of frames.
-    static constexpr int kReactFrames = 15;
-    static constexpr int kChangesPerSecond = 5;
+    static constexpr int kReactFrames = InputPace::kReactionFrames;
+    static constexpr int kChangesPerSecond = InputPace::kChangesPerSecond;
 
     explicit Pace(PlaySession& session) : session(session) {}
 
@@ -56,8 +55,6 @@ private:
     void note(int changes);
 
     PlaySession& session;
-    // The frame of each input change of the last second.
-    std::deque<int> changes;
 };
 
 // From the program's start to the main menu: the intro is seen and then clicked away.
