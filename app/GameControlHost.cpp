@@ -54,8 +54,7 @@ void GameControlHost::resetPlayTime()
 
 void GameControlHost::saveUndoState()
 {
-    if (GameMode* mode = GameMode::getCurrent())
-        mode->makeBackup(GameMode::GAME_STATE_SAVED_EVENT, qz::tools::Any(nullptr));
+    if (GameMode* mode = GameMode::getCurrent()) mode->makePlayCheckpoint();
 }
 
 void GameControlHost::storeCameraView()

@@ -116,6 +116,10 @@ public:
     // checkpoint), then the event posted and the world marked changed. A backup board that
     // cannot be made is logged and nothing else happens.
     virtual void makeBackup(const std::string& eventName, const qz::tools::Any& payload);
+    // The checkpoint taken as the player starts (or ends) playing the world: undo brings the world
+    // back to it, but playing is no change of the world, so what the world had unsaved stays
+    // as it was.
+    void makePlayCheckpoint();
     // Writes the world's map and metadata into storage ("Worlds"), on a thread of its own when
     // detached. Both files are replaced together or not at all; "world_save_succeded" (with
     // the metadata path) or "world_save_failed" tells how it went, and only a successful save

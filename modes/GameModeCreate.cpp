@@ -166,7 +166,7 @@ void GameModeCreate::startPlaytest(const std::string& scriptName)
         return;
     }
     playtesting = true;
-    makeBackup(GAME_STATE_SAVED_EVENT, qz::tools::Any(nullptr));
+    makePlayCheckpoint();
     storeCameraView();
     stopStoryCampaign();
     if (worldLockSet.isUnlocking()) {
@@ -206,7 +206,7 @@ void GameModeCreate::stopPlaytest()
     // The mode's own handler exchanges the boards: the world of the test's start is back.
     notifier().sendEvent(UNDO_REDO_EVENT);
     getModeHost().endPlaytestHud();
-    running().makeBackup(GAME_STATE_SAVED_EVENT, qz::tools::Any(nullptr));
+    running().makePlayCheckpoint();
     storeCameraView();
     if (tool) {
         tool->setSaveForUndo(true);

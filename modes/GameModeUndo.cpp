@@ -117,6 +117,13 @@ void GameMode::makeBackup(const std::string& eventName, const qz::tools::Any& pa
     modifiedSinceSave = true;
 }
 
+void GameMode::makePlayCheckpoint()
+{
+    const bool changed = modifiedSinceSave;
+    makeBackup(GAME_STATE_SAVED_EVENT, qz::tools::Any(nullptr));
+    modifiedSinceSave = changed;
+}
+
 void GameMode::dropBackup()
 {
     retireBoard(std::move(backupBoard));

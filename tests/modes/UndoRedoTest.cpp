@@ -58,6 +58,28 @@ TEST_F(UndoRedoTest, UndoGoesBackToTheCheckpointAndASecondUndoIsTheRedo)
     EXPECT_EQ(editor->getBoard()->getCamera(), editor->getCamera()) << "the board in play is seen through the camera";
 }
 
+// Playing the world is no change of it: its checkpoint is taken for undo, but a world with nothing
+// unsaved still has nothing unsaved, and an edited one stays edited.
+TEST_F(UndoRedoTest, APlayCheckpointLeavesTheWorldsUnsavedStateAsItWas)
+{
+    auto editor = editorWith(worldNamed("Played"), 12, 12);
+    put(*editor->getBoard(), 2, 2, "Rock");
+    ASSERT_FALSE(editor->isModifiedSinceSave());
+    editor->makePlayCheckpoint();
+    ASSERT_NE(editor->getBackupBoard(), nullptr) << "undo has the world of the play's start";
+    EXPECT_FALSE(editor->isModifiedSinceSave()) << "only played";
+    events.dispatch();
+    EXPECT_EQ(events.count("game_state_saved"), 1);
+    put(*editor->getBoard(), 3, 3, "Sand");
+    editor->undo();
+    EXPECT_EQ(typeAt(*editor->getBoard(), 3, 3), "") << "back to the play's start";
+
+    editor->makeBackup("game_state_saved", qz::tools::Any());
+    ASSERT_TRUE(editor->isModifiedSinceSave()) << "an edit's checkpoint";
+    editor->makePlayCheckpoint();
+    EXPECT_TRUE(editor->isModifiedSinceSave()) << "played after an edit, the edit is still unsaved";
+}
+
 TEST_F(UndoRedoTest, TheUndoEventRunsUndoOnTheMode)
 {
     auto editor = editorWith(worldNamed("Event"), 10, 10);
