@@ -64,6 +64,8 @@ const std::array<SteamControllerInput::Action, SteamControllerInput::kActionCoun
     {"jump", Kind::Digital, kKeySpace},
     {"pause_menu", Kind::Digital, kKeyEscape},
     {"Move", Kind::Analog, 0},
+    // The weapon button: a hero with several guns takes the next one.
+    {"next_weapon", Kind::Digital, letter('Q')},
 }};
 
 const std::array<const char*, SteamControllerInput::kActionSetCount> kActionSets = {"Default", "Brainiac",
@@ -119,6 +121,7 @@ const Mapping kGamepadMapping[] = {
     {"ArcadeScreen", Start, "pause_menu"},
     {"ArcadeScreen", LeftTrigger, "special"},
     {"ArcadeScreen", ButtonX, "special"},
+    {"ArcadeScreen", RightShoulder, "next_weapon"},
     {"Brainiac", LeftTrigger, "selector_c_1"},
     {"Brainiac", RightTrigger, "selector_c_2"},
     {"Brainiac", LeftShoulder, "selector_c_3"},

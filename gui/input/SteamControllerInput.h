@@ -24,7 +24,7 @@ public:
         int32_t keyCode;
     };
 
-    static constexpr int kActionCount = 35;
+    static constexpr int kActionCount = 36;
     static constexpr int kActionSetCount = 3;
     static const std::array<Action, kActionCount>& actions();
     static const std::array<const char*, kActionSetCount>& actionSets();

@@ -312,7 +312,9 @@ TEST_F(ArcadeScreenTest, KeysWorkTheHeldButtonsAndTheStick)
          {{Key::KEY_DOWN_ARROW, true}, {Key::KEY_LEFT_ARROW, true}},
          b::DPAD_DOWN | b::DPAD_LEFT,
          {-1, -1}},
-        {"another key works nothing", {{Key::KEY_Q, true}}, 0, {0, 0}},
+        {"Q, the weapon button", {{Key::KEY_Q, true}}, b::ACTION_4, {0, 0}},
+        {"Q let go", {{Key::KEY_Q, true}, {Key::KEY_Q, false}}, 0, {0, 0}},
+        {"another key works nothing", {{Key::KEY_R, true}}, 0, {0, 0}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);

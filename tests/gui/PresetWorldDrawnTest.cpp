@@ -92,8 +92,8 @@ const std::vector<DrawnPreset>& drawnPresets()
 {
     static const std::vector<DrawnPreset> table = {
         {"Game", 1, 5, {{38, 4, &kWater}, {15, 5, &kBrown}, {28, 7, &kGrey}}},
-        {"Zombies", 10, 2, {{30, 5, &kBrown}, {40, 15, &kLeaves}, {60, 30, &kBrown}}},
-        {"Vehicles", 11, 3, {{60, 3, &kWater}, {36, 8, &kBrown}}},
+        {"Zombies", 10, 2, {{30, 5, &kBrown}, {92, 16, &kBrown}, {60, 30, &kBrown}}},
+        {"Vehicles", 11, 3, {{60, 3, &kWater}, {60, 14, &kWater}, {36, 18, &kBrown}}},
         {"Shrek", 7, 1, {{60, 32, &kLeaves}, {68, 20, &kBrown}}},
         {"Brainiac", 12, 3, {{4, 5, &kYellow}, {20, 24, &kGrey}, {108, 8, &kWater}}},
         {"Disasters", 13, 1, {{60, 22, &kLava}, {100, 10, &kWater}}},

@@ -27,7 +27,8 @@ Key release(int32_t code)
 }
 
 // Gamepad button masks.
-constexpr uint16_t kPadLeft = 0x0004, kPadA = 0x1000, kPadB = 0x2000, kPadLeftShoulder = 0x0100;
+constexpr uint16_t kPadLeft = 0x0004, kPadA = 0x1000, kPadB = 0x2000, kPadLeftShoulder = 0x0100,
+                   kPadRightShoulder = 0x0200;
 
 class ControllerTest : public ::testing::Test {
 protected:
@@ -54,7 +55,7 @@ protected:
     SteamControllerInput input;
 };
 
-TEST_F(ControllerTest, ActionTableHasTheThirtyFiveActionsInOrder)
+TEST_F(ControllerTest, ActionTableHasTheThirtySixActionsInOrder)
 {
     const auto& actions = SteamControllerInput::actions();
     EXPECT_STREQ(actions[0].name, "menu_up");
@@ -64,6 +65,8 @@ TEST_F(ControllerTest, ActionTableHasTheThirtyFiveActionsInOrder)
     EXPECT_EQ(actions[10].kind, SteamControllerInput::ActionKind::Analog);
     EXPECT_STREQ(actions[24].name, "brainiac_move");
     EXPECT_STREQ(actions[34].name, "Move");
+    EXPECT_STREQ(actions[35].name, "next_weapon");
+    EXPECT_EQ(actions[35].keyCode, letter('Q'));
     EXPECT_EQ(actions[32].keyCode, kSpace);
     EXPECT_EQ(SteamControllerInput::findAction("selector_r_3"), 17);
     EXPECT_EQ(SteamControllerInput::findAction("nothing"), -1);
@@ -169,6 +172,14 @@ TEST_F(ControllerTest, ArcadeScreenPopupWithAControllableUsesItsSet)
     tick();
     EXPECT_EQ(input.getLiveActionSet(), "ArcadeScreen");
     EXPECT_EQ(injector.keys, (std::vector<Key>{press(kLeft), press(kSpace)}));
+    // The right shoulder is the weapon button: Q, pressed and let go with it.
+    injector.keys.clear();
+    injector.gamepad.buttons = kPadRightShoulder;
+    tick();
+    injector.gamepad.buttons = 0;
+    tick();
+    EXPECT_EQ(injector.keys,
+              (std::vector<Key>{release(kLeft), release(kSpace), press(letter('Q')), release(letter('Q'))}));
 
     // Without a controllable entity, or under another popup, the default set is live.
     host.controllable = NavigationHost::Controllable::None;

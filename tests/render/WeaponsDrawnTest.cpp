@@ -1,6 +1,7 @@
 // Gunfire as a player sees it: the gunner fires its heavy gun to the right and the bullets are
-// drawn one behind the other along their path, starting at the muzzle. Drawn off-screen;
-// pictures go to build/screenshots/weapons/.
+// drawn one behind the other along their path, starting at the muzzle; and the gunner is drawn
+// holding the gun the weapon button took. Drawn off-screen; pictures go to
+// build/screenshots/weapons/.
 
 #include <algorithm>
 #include <string>
@@ -116,5 +117,61 @@ TEST_F(WeaponsDrawn, BulletsAreDrawnAlongTheirPathFromTheMuzzle)
     // Behind the gunner nothing flies.
     const Pixel behind = cellPixel(uint32_t(gunner->x - 2.0f), uint32_t(muzzle.y));
     EXPECT_FALSE(isBrass(behind)) << behind;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The gun in hand shows in the gunner's picture: each press of the weapon button (the next
+// loaded gun) draws the gunner holding that gun, its barrel in the gun's own colour.
+TEST_F(WeaponsDrawn, TheGunnerIsDrawnHoldingTheGunTheWeaponButtonTook)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    makeMode();
+    GameRender* layer = addRenderLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->backgroundEnabled = 0;
+    ParticleGrid* grid = mode->getBoard()->getGrid();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 48; ++x) grid->addParticle(x, y, StringHash("Stone"));
+    Entity* gunner = place("Gunner", 10.0f, 3.0f);
+    ASSERT_NE(gunner, nullptr);
+    auto* weapons = dynamic_cast<Component_MultiWeapon*>(gunner->getComponent("MultiWeapon"));
+    ASSERT_NE(weapons, nullptr);
+
+    // The barrel's colour of each gun, as the art draws it.
+    struct Gun {
+        const char* id;
+        Pixel barrel;
+    };
+    const Gun guns[] = {
+        {"Heavy", {80, 80, 90}}, {"Shotgun", {120, 80, 40}}, {"Rocket", {70, 110, 70}}, {"Antidote", {220, 220, 235}}};
+    const auto distance = [](const Pixel& a, const Pixel& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    // The gunner starts with the antidote gun; the button goes round the others and back.
+    for (const Gun& gun : guns) {
+        SCOPED_TRACE(gun.id);
+        weapons->selectNextWeapon();
+        EXPECT_EQ(weapons->currentWeapon, gun.id);
+        for (int i = 0; i < 20; ++i) tick();
+        drawFrame();
+        saveScreenshot(std::string("holding-") + gun.id, "weapons");
+        // In front of the gunner's middle, where it holds the gun (its body is behind): the
+        // pixels of each gun's barrel colour.
+        const cocos2d::Vec2 low =
+            mode->getCamera()->worldToScreen(cocos2d::Vec2(gunner->getCenterX() + 0.1f, gunner->y));
+        const cocos2d::Vec2 high =
+            mode->getCamera()->worldToScreen(cocos2d::Vec2(gunner->getCenterX() + 2.0f, gunner->y + gunner->height));
+        std::vector<int> seen(std::size(guns), 0);
+        for (const Pixel& p : read(int(low.x), int(low.y), int(high.x - low.x), int(high.y - low.y)))
+            for (size_t k = 0; k < std::size(guns); ++k)
+                if (distance(p, guns[k].barrel) < 40) ++seen[k];
+        const size_t held = size_t(&gun - guns);
+        EXPECT_GT(seen[held], 2) << "no " << gun.id << " barrel in front of the gunner";
+        for (size_t k = 0; k < std::size(guns); ++k) {
+            if (k != held) {
+                EXPECT_GT(seen[held], seen[k]) << "more of the " << guns[k].id << "'s colour";
+            }
+        }
+    }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -528,6 +528,9 @@ void ArcadeScreen::onKey(int32_t code, bool pressed)
         bits = buttons::ACTION_1;
     } else if (code == KeyL) {
         bits = buttons::ACTION_3;
+    } else if (code == KeyQ) {
+        // The weapon button: a hero with several guns takes the next loaded one.
+        bits = buttons::ACTION_4;
     } else if (code == KeyX || code == KeyEscape) {
         if (pressed) return;
         GameMode* mode = currentMode();

@@ -91,6 +91,7 @@ public:
         KeyJ = 133,
         KeyK = 134,
         KeyL = 135,
+        KeyQ = 140,
         KeyS = 142,
         KeyW = 146,
         KeyX = 147,
