@@ -236,59 +236,71 @@ TEST_F(PlayScreensTest, TheHelpsCloseCrossLiesOverNoButtonOfTheScene)
     EXPECT_TRUE(page.containsPoint(cocos2d::Vec2(cross.getMidX(), cross.getMidY())));
 }
 
-// The README's "How to play" table says what the help's playing page says: each of the page's
-// rows (but Esc, the README's "Everywhere" row) has a "Playing a hero" row naming its keys and
-// beginning with its English text.
-TEST_F(PlayScreensTest, TheReadmeNamesThePlayingPagesKeysAndActionsAsTheHelpDoes)
+// The README's "How to play" table says what the help's playing and driving pages say: each row
+// of a page has a row of the table's part for it ("Playing a hero", "Driving a machine") naming
+// its keys and beginning with its English text, and the table has no row the page lacks.
+TEST_F(PlayScreensTest, TheReadmeNamesThePlayingAndDrivingPagesKeysAndActionsAsTheHelpDoes)
 {
     Localization::getInstance().addStringsFromBundle(repository + "/GameResources/Localization/gui.str");
     Localization::getInstance().setLanguage("en");
-    std::vector<std::pair<std::string, std::string>> readme; // key column, text column
-    std::ifstream file(repository + "/README.md");
-    for (std::string line; std::getline(file, line);) {
-        const std::string row = "| Playing a hero | ";
-        if (line.rfind(row, 0) != 0) continue;
-        const size_t split = line.find(" | ", row.size());
-        ASSERT_NE(split, std::string::npos) << line;
-        readme.emplace_back(line.substr(row.size(), split - row.size()),
-                            line.substr(split + 3, line.size() - split - 3 - 2));
-    }
-    ASSERT_FALSE(readme.empty()) << "no \"Playing a hero\" row in the README";
-
-    ControllersScreen::setRequestedPage("PlayMode");
-    ControllersScreen* help = openHelp();
-    ASSERT_NE(help, nullptr);
     const auto words = [](const std::string& text) {
         std::vector<std::string> out;
         std::istringstream in(text);
         for (std::string word; in >> word;) out.push_back(word);
         return out;
     };
-    int rows = 0;
-    for (int index = 0;; ++index) {
-        auto* action = help->getControl<cocos2d::ui::Text>("center/PlayMode/LabelAction" + std::to_string(index));
-        if (action == nullptr) break;
-        std::vector<std::string> keys;
-        for (int cap = 0;; ++cap) {
-            auto* key = help->getControl<cocos2d::ui::Text>("center/PlayMode/Key" + std::to_string(index) + "_" +
-                                                            std::to_string(cap) + "/Text");
-            if (key == nullptr) break;
-            keys.push_back(key->getString());
+    for (const auto& [page, part] : {std::pair<std::string, std::string>{"PlayMode", "Playing a hero"},
+                                     std::pair<std::string, std::string>{"VehicleMode", "Driving a machine"}}) {
+        SCOPED_TRACE(page);
+        std::vector<std::pair<std::string, std::string>> readme; // key column, text column
+        std::ifstream file(repository + "/README.md");
+        for (std::string line; std::getline(file, line);) {
+            const std::string row = "| " + part + " | ";
+            if (line.rfind(row, 0) != 0) continue;
+            const size_t split = line.find(" | ", row.size());
+            ASSERT_NE(split, std::string::npos) << line;
+            readme.emplace_back(line.substr(row.size(), split - row.size()),
+                                line.substr(split + 3, line.size() - split - 3 - 2));
         }
-        if (keys == std::vector<std::string>{"Esc"}) continue;
-        ++rows;
-        const std::string said = action->getString();
-        const auto named = std::find_if(readme.begin(), readme.end(), [&](const auto& row) {
-            const std::vector<std::string> column = words(row.first);
-            const bool everyKey = std::all_of(keys.begin(), keys.end(), [&](const std::string& key) {
-                return std::find(column.begin(), column.end(), key) != column.end();
+        ASSERT_FALSE(readme.empty()) << "no \"" << part << "\" row in the README";
+
+        ControllersScreen::setRequestedPage(page);
+        ControllersScreen* help = openHelp();
+        ASSERT_NE(help, nullptr);
+        std::vector<bool> matched(readme.size(), false);
+        int rows = 0;
+        for (int index = 0;; ++index) {
+            auto* action =
+                help->getControl<cocos2d::ui::Text>("center/" + page + "/LabelAction" + std::to_string(index));
+            if (action == nullptr) break;
+            std::vector<std::string> keys;
+            for (int cap = 0;; ++cap) {
+                auto* key = help->getControl<cocos2d::ui::Text>("center/" + page + "/Key" + std::to_string(index) +
+                                                                "_" + std::to_string(cap) + "/Text");
+                if (key == nullptr) break;
+                keys.push_back(key->getString());
+            }
+            ++rows;
+            const std::string said = action->getString();
+            const auto named = std::find_if(readme.begin(), readme.end(), [&](const auto& row) {
+                const std::vector<std::string> column = words(row.first);
+                const bool everyKey = std::all_of(keys.begin(), keys.end(), [&](const std::string& key) {
+                    return std::find(column.begin(), column.end(), key) != column.end();
+                });
+                return everyKey && row.second.rfind(said, 0) == 0;
             });
-            return everyKey && row.second.rfind(said, 0) == 0;
-        });
-        EXPECT_NE(named, readme.end()) << "the README has no row of " << ::testing::PrintToString(keys) << " \"" << said
-                                       << "\"";
+            EXPECT_NE(named, readme.end())
+                << "the README has no row of " << ::testing::PrintToString(keys) << " \"" << said << "\"";
+            if (named != readme.end()) matched[size_t(named - readme.begin())] = true;
+        }
+        EXPECT_GE(rows, 6) << "the page's rows";
+        // The mouse has no key cap: the table's row for it is its own.
+        for (size_t i = 0; i < readme.size(); ++i)
+            EXPECT_TRUE(matched[i] || readme[i].first == "mouse")
+                << "the README's row \"" << readme[i].first << "\" is not on the help's page";
+        clickInPopup(help, "top_right/ButtonClose");
+        step(30);
     }
-    EXPECT_GE(rows, 6) << "the playing page's rows";
 }
 
 TEST_F(PlayScreensTest, TheRequestedPageServesOneOpeningOnly)

@@ -27,12 +27,13 @@ PAGES = [
     ]),
     ("PlayMode", "Playing", [
         (["A", "D"], "Walk (or the arrows)"),
-        (["W", "Space"], "Jump"),
-        (["K"], "Action (or left click)"),
-        (["J"], "Second action"),
-        (["L"], "Third action (or middle click)"),
+        (["W", "Space"], "Jump; climb and swim up"),
         (["S"], "Crouch and go down"),
-        (["Esc"], "Menu"),
+        (["K"], "Action: fire, strike or wave"),
+        (["J"], "Second action: jump or stomp"),
+        (["L"], "Third action: the gun in hand or the shield"),
+        (["Q"], "Next weapon"),
+        (["Esc"], "Stop playing (in a level: its missions)"),
     ]),
     ("BrainiacMode", "Carrying", [
         (["A", "D"], "Walk with your load"),
@@ -43,11 +44,11 @@ PAGES = [
     ]),
     ("VehicleMode", "Driving", [
         (["A", "D"], "Drive"),
-        (["W"], "Jump or climb"),
-        (["K"], "Fire"),
-        (["J"], "Second weapon"),
-        (["L"], "Get out"),
-        (["Esc"], "Menu"),
+        (["W", "S"], "Up and down: dive or fly"),
+        (["K"], "Fire; the bathysphere sinks or rises"),
+        (["J"], "Jump; the mech hovers"),
+        (["L"], "Get out (the helicopter fires until L is let go)"),
+        (["Esc"], "Stop playing (in a level: its missions)"),
     ]),
     # A hero with a beam (the ghost hunter): W and S aim, so Space and J jump.
     ("BeamMode", "Hunting", [
