@@ -9,7 +9,7 @@ namespace {
 
 const StringHash FOLLOW_ENTITY("FollowEntity");
 const StringHash RENDER("Render");
-// Where the run dust and the shield sit under the owner's centre.
+// How far the run dust and the shield's bubble sink below the owner's feet.
 constexpr float KEPT_EFFECT_DROP = -0.4f;
 
 // rand() mod trunc(limit): a random whole number of cells below limit; 0 when the limit
@@ -51,10 +51,25 @@ Entity* Component_Effects::createAttached(const std::string& type, float x, floa
     return effect;
 }
 
+Entity* Component_Effects::createSeated(const std::string& type, Seat seat) const
+{
+    Entity* effect = createAnnouncedEntity(type, owner->x, owner->y);
+    if (effect == nullptr) return nullptr;
+    // The effect's box is its picture's: the offset from the owner's corner to the effect's
+    // puts the picture's middle over the owner's.
+    const float followX = (owner->width - effect->width) * 0.5f;
+    const float followY = seat.centredUp ? (owner->height - effect->height) * 0.5f + seat.rise : seat.rise;
+    effect->setPosition(owner->x + followX, owner->y + followY);
+    if (auto* follower = dynamic_cast<EntityFollower*>(effect->getComponent(FOLLOW_ENTITY)))
+        follower->setTarget(owner, followX, followY);
+    return effect;
+}
+
 void Component_Effects::showHealing()
 {
     if (owner == nullptr) return;
-    createAttached("Effect_Healing", owner->getCenterX(), owner->getCenterY(), 0.0f, owner->height);
+    // Over the owner's head.
+    createSeated("Effect_Healing", Seat{owner->height, false});
 }
 
 void Component_Effects::showJump()
@@ -66,14 +81,15 @@ void Component_Effects::showJump()
 void Component_Effects::showWeaponPickup()
 {
     if (owner == nullptr) return;
-    createAttached("Effect_WeaponPickup", owner->getCenterX(), owner->getCenterY(), 0.0f, 0.0f);
+    createSeated("Effect_WeaponPickup", Seat{0.0f, true});
 }
 
 void Component_Effects::setKeptEffect(Entity*& effect, const std::string& type, bool facingRight)
 {
     if (owner == nullptr) return;
     if (effect == nullptr) {
-        effect = createAttached(type, owner->x, owner->y, -owner->width * 0.5f, KEPT_EFFECT_DROP);
+        // The dust at the feet, the bubble standing on the ground round the owner.
+        effect = createSeated(type, Seat{KEPT_EFFECT_DROP, false});
         if (effect != nullptr) effect->addListener(this, entity_events::Removed);
     }
     if (effect == nullptr) return;

@@ -40,6 +40,14 @@ private:
     // Created at (x, y), announced, and made to follow the owner at the offset when it has a
     // "FollowEntity" component.
     Entity* createAttached(const std::string& type, float x, float y, float followX, float followY) const;
+    // Where an effect that goes with the owner sits on it: centred across the owner, its bottom
+    // `rise` cells above the owner's feet, or (centredUp) centred on the owner's middle.
+    struct Seat {
+        float rise = 0.0f;
+        bool centredUp = false;
+    };
+    // Created on the owner, announced, and made to follow it there.
+    Entity* createSeated(const std::string& type, Seat seat) const;
     // The run dust or the shield: created once, listened to, mirrored to the facing.
     void setKeptEffect(Entity*& effect, const std::string& type, bool facingRight);
     void removeKeptEffect(Entity*& effect);

@@ -25,30 +25,71 @@ namespace {
 namespace stdfs = std::filesystem;
 using qz::tools::JSONNode;
 
-// Components that no template needs to name, with the reason.
-const std::map<std::string, const char*>& notPlaced()
+// Components that no shipped template names, each with the reason and the test of its own that
+// plays it, since no world of the game lets a player meet it.
+struct Unplaced {
+    const char* reason;
+    // The test source (below tests/) that builds an entity with it and checks what it does.
+    const char* test;
+};
+
+const std::map<std::string, Unplaced>& notPlaced()
 {
-    static const std::map<std::string, const char*> table = {
+    static const std::map<std::string, Unplaced> table = {
         // Bases: a template names one of the kinds built on them.
-        {"BaseGhost", "the base of the four maze ghosts' components"},
-        {"LaserBase", "the base of the laser pieces (emitter, electric laser, mirror, lens, elbow, wall)"},
-        {"LaserInteractor", "the beam's part that the laser pieces' code adds to what a beam meets"},
+        {"BaseGhost", {"the base of the four maze ghosts' components", "components/MazeChaseTest.cpp"}},
+        {"LaserBase",
+         {"the base of the laser pieces (emitter, electric laser, mirror, lens, elbow, wall)",
+          "components/LasersTest.cpp"}},
+        {"LaserInteractor",
+         {"the beam's part that the laser pieces' code adds to what a beam meets", "components/LasersTest.cpp"}},
         {"DinoBossDefenseDisplay",
-         "a second name of the bosses' health display; the bosses name it BossDefenseDisplay"},
-        // Helpers: building blocks of the entity framework for worlds and templates of the
-        // players' own; no shipped entity is built from them.
-        {"Activator", "the smallest component: activates what it collides with"},
-        {"Bounce", "a bounce off stompable bodies; the shipped stompers bounce through their attacks"},
-        {"Box2D", "a rigid body of the board's rigid-body world"},
-        {"DestroyParticles", "removes every cell it touches"},
-        {"Effects", "the dust and flash effects that Motion and PowerUp show when their entity has it"},
-        {"FollowEntity", "pins an entity to another one"},
-        {"Forces", "a fixed push added at every step"},
-        {"InteractionArea", "a touch area other than the entity's box"},
-        {"KillByBounds", "dies at the world's edges"},
-        {"Light", "an omni light that follows its entity"},
-        {"Trail", "a trail of effect entities behind a moving entity"},
-        {"Trigger", "turns a sensor's finds into game events"},
+         {"a second name of the bosses' health display; the bosses name it BossDefenseDisplay",
+          "components/GhostCampaignSetRegistryTest.cpp"}},
+        // The framework's own pieces, for entities the game's content does not have.
+        {"Activator",
+         {"the smallest component, the pattern the others follow: it activates what it collides with",
+          "entities/ComponentTest.cpp"}},
+        {"Bounce",
+         {"a bounce off stompable bodies; the game's stompers bounce through their attacks instead",
+          "components/CollisionAndMoversTest.cpp"}},
+        {"Box2D",
+         {"a rigid body of the board's rigid-body world, which no world of the game fills",
+          "components/RigidBodyTest.cpp"}},
+        {"DestroyParticles",
+         {"removes every cell it touches: the game's diggers and bullets take cells their own way",
+          "world/EntityDrowningTest.cpp"}},
+        {"Forces",
+         {"a fixed push added at every step; the game's movers steer themselves",
+          "components/CollisionAndMoversTest.cpp"}},
+        {"InteractionArea",
+         {"a touch area other than the entity's box; every entity of the game is touched on its box",
+          "components/BodyComponentsTest.cpp"}},
+        {"KillByBounds",
+         {"dies at the world's edges; the game's worlds end at walls or the outside cell",
+          "entities/SensorTriggerTest.cpp"}},
+        {"Light",
+         {"an omni light that follows its entity; the game's lights are the lamp elements, which add their "
+          "own",
+          "entities/LightComponentTest.cpp"}},
+        {"Trail",
+         {"a trail of effect entities behind a moving entity; no creature of the game leaves one",
+          "entities/TrailAndEffectsTest.cpp"}},
+        {"Trigger",
+         {"turns a sensor's finds into game events for a level's own script; the game's levels wait on "
+          "their cells and entities instead",
+          "entities/SensorTriggerTest.cpp"}},
+    };
+    return table;
+}
+
+// Templates that a component of a placed entity makes by name: {component, made}.
+const std::vector<std::pair<std::string, std::string>>& madeByComponents()
+{
+    static const std::vector<std::pair<std::string, std::string>> table = {
+        {"Effects", "Effect_Fast"},    {"Effects", "Effect_ShieldTrail"},  {"Effects", "Effect_Generic"},
+        {"Effects", "Effect_Healing"}, {"Effects", "Effect_Jump"},         {"Effects", "Effect_Run"},
+        {"Effects", "Effect_Shield"},  {"Effects", "Effect_WeaponPickup"},
     };
     return table;
 }
@@ -158,6 +199,8 @@ protected:
             std::vector<std::string> named = templates[name].strings;
             for (const auto& [maker, made] : madeByCode())
                 if (maker == name) named.push_back(made);
+            for (const auto& [component, made] : madeByComponents())
+                if (templates[name].components.count(component) != 0) named.push_back(made);
             for (const std::string& other : named) {
                 if (templates.count(other) == 0 || placedBy.count(other) != 0) continue;
                 placedBy[other] = "named by " + name;
@@ -191,8 +234,13 @@ TEST_F(ReachableComponents, EveryRegisteredComponentIsUsedByATemplateThatAPlayer
         }
         EXPECT_NE(usedBy.count(name), 0u) << name << " is registered but no placed template uses it";
     }
-    for (const auto& [name, reason] : notPlaced())
+    for (const auto& [name, unplaced] : notPlaced()) {
         EXPECT_EQ(registered.count(name), 1u) << name << " is not registered";
+        // Its own test builds it by name.
+        const std::string source = readAll(stdfs::path("tests") / unplaced.test);
+        EXPECT_NE(source.find("\"" + name + "\""), std::string::npos)
+            << unplaced.test << " does not build " << name << " (" << unplaced.reason << ")";
+    }
 }
 
 TEST_F(ReachableComponents, TheCodeMadeTemplatesAndTheirMakersExist)
@@ -201,6 +249,28 @@ TEST_F(ReachableComponents, TheCodeMadeTemplatesAndTheirMakersExist)
         EXPECT_EQ(templates.count(maker), 1u) << maker;
         EXPECT_EQ(templates.count(made), 1u) << made;
     }
+    for (const auto& [component, made] : madeByComponents()) {
+        EXPECT_EQ(ComponentRegistry::getInstance().isRegistered(StringHash(component)), true) << component;
+        EXPECT_EQ(templates.count(made), 1u) << made;
+    }
+}
+
+// The characters a player steers carry the effects (dust, flashes, the shield bubble), and the
+// effects that stay with them follow them.
+TEST_F(ReachableComponents, TheSteeredCharactersShowTheirEffects)
+{
+    walk();
+    if (HasFatalFailure()) return;
+    for (const char* hero : {"Hero", "Gunner", "Knight", "Swordsman", "CaveHero", "GhostHunter", "GhostHunterVac",
+                             "ArmoredGhostHunter", "Charger", "FrostSpirit"}) {
+        SCOPED_TRACE(hero);
+        ASSERT_EQ(templates.count(hero), 1u);
+        EXPECT_EQ(templates[hero].components.count("Controllable"), 1u);
+        EXPECT_EQ(templates[hero].components.count("Effects"), 1u) << "shows no effects";
+        EXPECT_EQ(placedBy.count(hero), 1u) << "is placed where a player meets it";
+    }
+    for (const char* kept : {"Effect_Run", "Effect_Shield", "Effect_Healing", "Effect_WeaponPickup", "Effect_Generic"})
+        EXPECT_EQ(templates[kept].components.count("FollowEntity"), 1u) << kept << " does not follow its hero";
 }
 
 // The components that were once reached only by tests, each by the template a player meets it in.

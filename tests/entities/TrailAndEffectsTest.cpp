@@ -161,8 +161,12 @@ TEST_F(EffectsTest, OneShieldFollowsTheOwnerAndLeavesATrail)
     Entity* shield = effects->getShield();
     ASSERT_NE(shield, nullptr);
     EXPECT_EQ(followOf(shield)->target, runner);
-    EXPECT_EQ(followOf(shield)->offsetX, -2.0f);
+    // Centred across the owner (4 x 6) whatever the shield's own size (1 x 1 here), standing on
+    // the ground with it.
+    EXPECT_FLOAT_EQ(followOf(shield)->offsetX, 1.5f);
     EXPECT_FLOAT_EQ(followOf(shield)->offsetY, -0.4f);
+    EXPECT_FLOAT_EQ(shield->getX(), 31.5f) << "in place from the start";
+    EXPECT_FLOAT_EQ(shield->getY(), 19.6f);
     step(0.1f);
     step(0.1f);
     EXPECT_EQ(countOf("Effect_ShieldTrail"), 2u);
@@ -206,6 +210,9 @@ TEST_F(EffectsTest, RemovingTheRunDustByHandAndTheOneShotEffects)
     effects->setRunEffect(false);
     manager->flushPending();
     ASSERT_EQ(countOf("Effect_Run"), 1u);
+    // Centred under the owner's feet, a little sunk.
+    EXPECT_FLOAT_EQ(followOf(effects->getRunEffect())->offsetX, 1.5f);
+    EXPECT_FLOAT_EQ(followOf(effects->getRunEffect())->offsetY, -0.4f);
     effects->removeRunEffect();
     effects->removeRunEffect();
     step();
@@ -219,12 +226,13 @@ TEST_F(EffectsTest, RemovingTheRunDustByHandAndTheOneShotEffects)
     Entity* pickup = newest("Effect_WeaponPickup");
     Entity* jump = newest("Effect_Jump");
     ASSERT_TRUE(healing && pickup && jump);
-    EXPECT_EQ(healing->getX(), 32.0f); // the owner's centre
-    EXPECT_EQ(healing->getY(), 23.0f);
+    EXPECT_EQ(healing->getX(), 31.5f); // centred over the owner's head
+    EXPECT_EQ(healing->getY(), 26.0f);
     EXPECT_EQ(followOf(healing)->target, runner);
     EXPECT_EQ(followOf(healing)->offsetY, 6.0f);
     EXPECT_EQ(followOf(pickup)->target, runner);
-    EXPECT_EQ(followOf(pickup)->offsetY, 0.0f);
+    EXPECT_EQ(pickup->getX(), 31.5f); // on the owner's middle
+    EXPECT_EQ(pickup->getY(), 22.5f);
     EXPECT_EQ(followOf(jump)->target, nullptr); // dust stays where the jump began
     EXPECT_EQ(jump->getX(), 30.0f);
 }
