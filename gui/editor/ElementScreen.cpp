@@ -221,7 +221,10 @@ void ElementScreen::createCategoryTabs()
         tabs->removeAllChildren();
         std::vector<std::string> visible;
         for (const std::string& id : mode.order)
-            if (!depot.isCategoryHidden(mode, id)) visible.push_back(id);
+            if (!depot.isCategoryHidden(mode, id) && hasSomethingToShow(mode.categories.at(id))) visible.push_back(id);
+        // The remembered tab may be one that this world leaves out: the first one then.
+        if (!visible.empty() && std::find(visible.begin(), visible.end(), s_selectedCategory) == visible.end())
+            s_selectedCategory.clear();
         const int32_t count = static_cast<int32_t>(visible.size());
         tabItems = fillScrollView(tabs, "ElementScreen/ButtonCategory", "", 0, 0, 0, 0, count, 1, 0, true);
         for (size_t i = 0; i < tabItems.size() && i < visible.size(); ++i) {
@@ -326,6 +329,20 @@ void ElementScreen::openCategory(const ElementCategory* category)
 }
 
 // ---------------------------------------------------------------- element lists
+
+bool ElementScreen::hasSomethingToShow(const ElementCategory& category)
+{
+    const GameMode* mode = GameMode::getCurrent();
+    switch (category.layout) {
+    case ElementCategory::LAYOUT_PALETTE:
+        return mode == nullptr || mode->isUnlocked("Colors");
+    case ElementCategory::LAYOUT_BACKGROUNDS:
+        return mode == nullptr || mode->isUnlocked("Backgrounds");
+    default:
+        return std::any_of(category.elements.begin(), category.elements.end(),
+                           [](const std::string& element) { return isElementShown(element); });
+    }
+}
 
 bool ElementScreen::isElementShown(const std::string& element)
 {

@@ -92,6 +92,10 @@ public:
                                  int32_t playerLevel);
     // The element is listed: the mode does not lock it and it is no gift the player lacks.
     static bool isElementShown(const std::string& element);
+    // The category's tab has something to open: an element listed, or (the palette, the
+    // backgrounds) the world lets the player choose colours or backgrounds. A world that locks
+    // everything but a few elements (a lesson) shows the tabs of those alone.
+    static bool hasSomethingToShow(const ElementCategory& category);
 
     // ---- palette panel ----
     void selectColor(int32_t index, bool force);

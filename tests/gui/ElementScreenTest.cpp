@@ -170,6 +170,39 @@ TEST_F(ElementScreenTest, TheChosenCategorysTabIsInViewOfTheTabStrip)
     }
 }
 
+// A world that locks everything but two elements (the first lesson of a Free world) shows the
+// tabs that hold them and no empty ones; unlocked again, every tab is back.
+TEST_F(ElementScreenTest, AWorldThatLocksAllButTwoElementsShowsOnlyTheirTabs)
+{
+    enterEditor();
+    GameMode* mode = GameMode::getCurrent();
+    ASSERT_NE(mode, nullptr);
+    mode->lockAll();
+    mode->unlock("Sand");
+    mode->unlock("Water");
+    ElementScreen::s_selectedCategory = "explosives";
+    ElementScreen* screen = openPicker();
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> tabs;
+    for (cocos2d::Node* item : screen->getTabItems()) tabs.push_back(item->getName());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"powders", "liquids"}));
+    EXPECT_EQ(ElementScreen::s_selectedCategory, "powders") << "a remembered tab the world leaves out is not opened";
+    std::vector<std::string> listed;
+    for (cocos2d::Node* item : screen->getListItems()) listed.push_back(item->getName());
+    EXPECT_EQ(listed, std::vector<std::string>{"Sand"});
+    clickNode(tab("liquids"));
+    listed.clear();
+    for (cocos2d::Node* item : screen->getListItems()) listed.push_back(item->getName());
+    EXPECT_EQ(listed, std::vector<std::string>{"Water"});
+    screen->close();
+    advance(0.5f);
+
+    mode->unlockAll();
+    screen = openPicker();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_GT(screen->getTabItems().size(), 20u) << "every tab back";
+}
+
 TEST_F(ElementScreenTest, TheElementButtonOpensThePickerAndWaterIsPickedWithClicks)
 {
     ElementScreen* screen = openPicker();
@@ -221,9 +254,10 @@ TEST_F(ElementScreenTest, StandardGridsRunSixPerColumnAndBigCardsTwo)
     useCategories({category("eleven", ElementCategory::LAYOUT_STANDARD, eleven),
                    category("big", ElementCategory::LAYOUT_BIG, {"C4", "Tnt", "Nitro"}),
                    category("none", ElementCategory::LAYOUT_STANDARD, {"Sand"})});
-    mode->lock("Sand"); // the mode's lock hides Sand: the last tab lists nothing
+    mode->lock("Sand"); // the mode's lock hides Sand: the last tab would list nothing
     ElementScreen* screen = openPicker();
     ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(tab("none"), nullptr) << "a tab the world leaves empty is not shown";
 
     struct Case {
         const char* tab;
@@ -231,12 +265,11 @@ TEST_F(ElementScreenTest, StandardGridsRunSixPerColumnAndBigCardsTwo)
         size_t columns;
         size_t lastColumn;
     };
-    const Case cases[] = {{"eleven", 10, 2, 4}, {"big", 3, 2, 1}, {"none", 0, 0, 0}};
+    const Case cases[] = {{"eleven", 10, 2, 4}, {"big", 3, 2, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         if (ElementScreen::s_selectedCategory != c.tab) clickNode(tab(c.tab));
-        EXPECT_EQ(eventLog.count(std::string(screen_events::game::ELEMENT_TAB_SELECTED) + c.tab), 1)
-            << "posted even when empty";
+        EXPECT_EQ(eventLog.count(std::string(screen_events::game::ELEMENT_TAB_SELECTED) + c.tab), 1);
         const std::vector<cocos2d::Node*>& items = screen->getListItems();
         ASSERT_EQ(items.size(), c.items);
         std::map<float, size_t> columns;
