@@ -25,58 +25,38 @@ using cocos2d::Vec2;
 
 // ---------------------------------------------------------------- hands
 
-void Hands::saw()
+void Hands::reactIfSeen()
 {
-    lastSeen = session.frameCount();
-}
-
-void Hands::spaceOut()
-{
-    const int due = std::max(lastChange, lastSeen) + kGap;
-    if (session.frameCount() < due) session.frames(due - session.frameCount());
+    if (!seen) return;
+    seen = false;
+    pace.react();
 }
 
 void Hands::press(Key key)
 {
-    spaceOut();
-    session.view()->injectKey(key, true);
-    changed();
+    reactIfSeen();
+    pace.press(key);
     session.frames(1);
 }
 
 void Hands::letGo(Key key)
 {
-    spaceOut();
-    session.view()->injectKey(key, false);
-    changed();
+    pace.release(key);
     session.frames(1);
 }
 
 void Hands::tap(Key key)
 {
     press(key);
+    session.frames(kTapFrames);
     letGo(key);
 }
 
 void Hands::hold(Key key, int frames)
 {
     press(key);
-    session.frames(std::max(0, frames - kGap));
+    session.frames(std::max(0, frames - 2));
     letGo(key);
-}
-
-void Hands::click(const Vec2& at)
-{
-    spaceOut();
-    session.moveTo(at);
-    session.frames(2);
-    session.buttonDown(0);
-    changed();
-    session.frames(6);
-    session.buttonUp(0);
-    session.frames(1);
-    // A click's press and release are one gesture; the next change keeps the gap after it.
-    changed();
 }
 
 bool Hands::clickNode(const cocos2d::Node* node)
@@ -84,27 +64,19 @@ bool Hands::clickNode(const cocos2d::Node* node)
     if (node == nullptr) return false;
     for (const cocos2d::Node* up = node; up != nullptr; up = up->getParent())
         if (!up->isVisible()) return false;
-    click(session.windowPointOf(node));
-    return true;
+    reactIfSeen();
+    return pace.click(node);
 }
 
 void Hands::drag(const Vec2& from, const Vec2& to)
 {
-    spaceOut();
-    session.moveTo(from);
-    session.frames(2);
-    session.buttonDown(0);
-    changed();
+    reactIfSeen();
     constexpr int kMoves = 40;
-    for (int i = 1; i <= kMoves; ++i) {
-        session.moveTo(from + (to - from) * (float(i) / float(kMoves)));
-        session.frames(1);
-    }
+    std::vector<Vec2> path;
+    for (int i = 0; i <= kMoves; ++i) path.push_back(from + (to - from) * (float(i) / float(kMoves)));
     // Held still before letting go: the row stops where it was dragged, without a flick.
-    session.frames(kGap);
-    session.buttonUp(0);
-    changed();
-    session.frames(1);
+    for (int i = 0; i < Pace::kReactFrames; ++i) path.push_back(to);
+    pace.drag(path);
 }
 
 bool Hands::waitFor(const std::function<bool()>& condition, int maxFrames)

@@ -6,31 +6,32 @@
 #include <string>
 
 #include "PlaySession.h"
+#include "PlayerPace.h"
 
 class Entity;
 
 namespace playtest {
 
-// A person at the keys and the mouse: every change of a key or a button comes at least 250 ms
-// after the one before (so at most four a second) and at least 250 ms after what the player
-// looked at last (`saw`).
+// A person at the keys and the mouse, at the pace of `Pace`: at most five input changes in any
+// second, and a quarter of a second between what the player looked at last (`saw`, or the end
+// of a `waitFor`) and the next input.
 class Hands {
 public:
     using Key = cocos2d::EventKeyboard::KeyCode;
-    static constexpr int kGap = 15;
+    // How long a tapped key is held.
+    static constexpr int kTapFrames = 8;
 
-    explicit Hands(PlaySession& session) : session(session) {}
+    explicit Hands(PlaySession& session) : session(session), pace(session) {}
 
     // The player has just seen something to react to.
-    void saw();
+    void saw() { seen = true; }
     void press(Key key);
     void letGo(Key key);
-    // A key pressed and let go again a quarter of a second later.
+    // A key pressed and let go a moment later.
     void tap(Key key);
-    // A key held down for `frames` frames (at least the gap).
+    // A key held down for `frames` frames.
     void hold(Key key, int frames);
-    // A left click on a window point; on the centre of a shown node (false when it is hidden).
-    void click(const cocos2d::Vec2& at);
+    // A left click on the middle of a shown node (false, and nothing clicked, when it is hidden).
     bool clickNode(const cocos2d::Node* node);
     // A slow drag with the left button along a straight line, at rest before it lets go.
     void drag(const cocos2d::Vec2& from, const cocos2d::Vec2& to);
@@ -40,12 +41,11 @@ public:
     PlaySession& session;
 
 private:
-    // Frames until the next change is due.
-    void spaceOut();
-    void changed() { lastChange = session.frameCount(); }
+    // The quarter of a second after what was seen, before the next input.
+    void reactIfSeen();
 
-    int lastChange = -1000;
-    int lastSeen = -1000;
+    Pace pace;
+    bool seen = false;
 };
 
 // From the main menu: Create, the dialog's preset row dragged until the preset's thumbnail is in

@@ -16,7 +16,9 @@
 //   build/screenshots/play-test/rescue/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -57,6 +59,14 @@ bool showsButton(const char* name)
 // Whether the camera follows what the player steers: in the preset world it does; a level may
 // show its whole stage.
 enum class Camera { Follows, Stays };
+
+// The machine's buttons on the arcade screen (they come as its control begins).
+bool buttonsShow(Hands& hands, std::initializer_list<const char*> names)
+{
+    return hands.waitFor(
+        [&] { return std::all_of(names.begin(), names.end(), [](const char* name) { return showsButton(name); }); },
+        60);
+}
 
 // The hero walks with the key held into the machine: true once the hero has gone inside (it is
 // no longer drawn), and (a following camera) the camera is on the machine. The key is let go
@@ -123,7 +133,7 @@ void walkTo(Hands& hands, Entity* hero, float x, int maxFrames)
 bool boardAfterTheWait(Hands& hands, Entity* hero, Entity* machine)
 {
     const bool fromLeft = hero->getCenterX() < machine->getCenterX();
-    walkTo(hands, hero, fromLeft ? machine->x - hero->width - 4.0f : machine->x + machine->width + 4.0f, 60 * 4);
+    walkTo(hands, hero, fromLeft ? machine->x - hero->width - 1.0f : machine->x + machine->width + 1.0f, 60 * 4);
     hands.session.seconds(4.0f);
     return walkInto(hands, machine, fromLeft ? Key::KEY_D : Key::KEY_A, 60 * 4);
 }
@@ -151,7 +161,7 @@ void everyMachineOfTheVehiclesWorld(PlaySession& session)
     // the bank again, past the tank.
     Entity* submarine = firstOf("Submarine");
     ASSERT_TRUE(walkInto(hands, submarine, Key::KEY_A, 60 * 6)) << "the hero did not get into the submarine";
-    EXPECT_TRUE(showsButton("buttonMissileLaunch")) << shownButtons();
+    EXPECT_TRUE(buttonsShow(hands, {"buttonMissileLaunch", "buttonEject"})) << shownButtons();
     hands.press(Key::KEY_A);
     const bool afloat = hands.waitFor([&] { return submarine->x + submarine->width < 70.0f; }, 60 * 8);
     hands.letGo(Key::KEY_A);
@@ -182,7 +192,7 @@ void everyMachineOfTheVehiclesWorld(PlaySession& session)
     // sink, K again rise; up the bank and out.
     Entity* bathysphere = firstOf("Bathysphere");
     ASSERT_TRUE(boardAfterTheWait(hands, hero, bathysphere)) << "the hero did not get into the bathysphere";
-    EXPECT_TRUE(showsButton("buttonChangeDirection")) << shownButtons();
+    EXPECT_TRUE(buttonsShow(hands, {"buttonChangeDirection", "buttonEject"})) << shownButtons();
     hands.press(Key::KEY_A);
     hands.waitFor([&] { return bathysphere->x + bathysphere->width < 69.0f; }, 60 * 8);
     hands.letGo(Key::KEY_A);
@@ -206,7 +216,7 @@ void everyMachineOfTheVehiclesWorld(PlaySession& session)
     // on along the track, under the tunnel's roof, near the tyre, and out.
     Entity* tank = firstOf("Tank");
     ASSERT_TRUE(boardAfterTheWait(hands, hero, tank)) << "the hero did not get into the tank: " << shownButtons();
-    EXPECT_TRUE(showsButton("buttonFire") && showsButton("buttonJump")) << shownButtons();
+    EXPECT_TRUE(buttonsShow(hands, {"buttonFire", "buttonJump", "buttonEject"})) << shownButtons();
     EXPECT_GT(holdAndMeasure(hands, tank, Key::KEY_D, 40).x, 2.0f) << "D drove the tank right";
     EXPECT_TRUE(inTheMiddleOfTheView(tank)) << "the camera follows the tank";
     EXPECT_TRUE(fires(hands, Key::KEY_K, "Bullet")) << "K fired nothing from the tank";
@@ -226,7 +236,7 @@ void everyMachineOfTheVehiclesWorld(PlaySession& session)
 
     // The tyre: in, jumped, driven, out.
     ASSERT_TRUE(boardAfterTheWait(hands, hero, tyre)) << "the hero did not get into the tyre; it is at " << hero->x;
-    EXPECT_TRUE(showsButton("buttonJump")) << shownButtons();
+    EXPECT_TRUE(buttonsShow(hands, {"buttonJump", "buttonEject"})) << shownButtons();
     session.seconds(1.0f);
     hands.saw();
     const float rolling = tyre->y;
@@ -335,8 +345,7 @@ void untilTheHeroIsHandedOver(Hands& hands)
             continue;
         }
         onTop = 0;
-        hands.saw();
-        hands.session.frames(Hands::kGap);
+        hands.session.frames(Pace::kReactFrames);
         pressOnce(hands.session);
         hands.session.frames(10);
     }
@@ -452,8 +461,8 @@ std::string rescueCounter()
 void stepRightTo(Hands& hands, Entity* hero, float x, int maxSteps)
 {
     for (int step = 0; step < maxSteps && hero->x < x && !endScreenOnTop(); ++step) {
-        hands.tap(Key::KEY_D);
-        hands.session.frames(Hands::kGap);
+        hands.hold(Key::KEY_D, Pace::kReactFrames);
+        hands.session.frames(Pace::kReactFrames);
     }
 }
 
