@@ -19,27 +19,19 @@ using testsupport::Pixel;
 
 namespace {
 
-class BeamsDrawn : public testsupport::RenderLayerTest {
+class BeamsDrawn : public testsupport::EntitiesDrawnTest {
 protected:
     void SetUp() override
     {
-        // A small board so that a cell is eight pixels of the frame.
-        boardWidth = 48;
-        boardHeight = 27;
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        EntityNodeDepot::getInstance().clear();
-        EntityNodeDepot::getInstance().loadFromDisk();
+        EntitiesDrawnTest::SetUp();
         BeamHost::set(&GameBeamHost::getInstance());
     }
     void TearDown() override
     {
         BeamHost::set(nullptr);
-        RenderLayerTest::TearDown();
-        EntityNodeDepot::getInstance().clear();
+        EntitiesDrawnTest::TearDown();
     }
 
-    EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
     Entity* place(const char* type, float x, float y)
     {
         Entity* entity = manager()->createEntity(x, y, type);

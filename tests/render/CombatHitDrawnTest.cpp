@@ -23,25 +23,8 @@ int difference(const Pixel& a, const Pixel& b)
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-class CombatHitDrawn : public testsupport::RenderLayerTest {
+class CombatHitDrawn : public testsupport::EntitiesDrawnTest {
 protected:
-    void SetUp() override
-    {
-        // A small board so that a cell is eight pixels of the frame.
-        boardWidth = 48;
-        boardHeight = 27;
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        EntityNodeDepot::getInstance().clear();
-        EntityNodeDepot::getInstance().loadFromDisk();
-    }
-    void TearDown() override
-    {
-        RenderLayerTest::TearDown();
-        EntityNodeDepot::getInstance().clear();
-    }
-
-    EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
     Entity* firstHitEffect() const
     {
         for (Entity* entity : manager()->getLiveEntities()) {

@@ -15,23 +15,8 @@ using testsupport::Pixel;
 
 namespace {
 
-class CreaturesDrawn : public testsupport::RenderLayerTest {
+class CreaturesDrawn : public testsupport::EntitiesDrawnTest {
 protected:
-    void SetUp() override
-    {
-        boardWidth = 48;
-        boardHeight = 27;
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        EntityNodeDepot::getInstance().clear();
-        EntityNodeDepot::getInstance().loadFromDisk();
-    }
-    void TearDown() override
-    {
-        RenderLayerTest::TearDown();
-        EntityNodeDepot::getInstance().clear();
-    }
-    EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
     void tick()
     {
         manager()->update(1.0f / 60.0f, false);

@@ -22,19 +22,13 @@ int disasterColourDistance(const Pixel& a, const Pixel& b)
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-class DisastersDrawn : public testsupport::RenderLayerTest {
+class DisastersDrawn : public testsupport::EntitiesDrawnTest {
 protected:
-    void SetUp() override
+    // A wide board: a cell is some two pixels of the frame.
+    DisastersDrawn()
     {
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        EntityNodeDepot::getInstance().clear();
-        EntityNodeDepot::getInstance().loadFromDisk();
-    }
-    void TearDown() override
-    {
-        RenderLayerTest::TearDown();
-        EntityNodeDepot::getInstance().clear();
+        boardWidth = 160;
+        boardHeight = 90;
     }
 };
 

@@ -24,19 +24,13 @@ int difference(const Pixel& a, const Pixel& b)
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-class EntitySpritesDrawn : public testsupport::RenderLayerTest {
+class EntitySpritesDrawn : public testsupport::EntitiesDrawnTest {
 protected:
-    void SetUp() override
+    // A wide board: a cell is some two pixels of the frame.
+    EntitySpritesDrawn()
     {
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        EntityNodeDepot::getInstance().clear();
-        EntityNodeDepot::getInstance().loadFromDisk();
-    }
-    void TearDown() override
-    {
-        RenderLayerTest::TearDown();
-        EntityNodeDepot::getInstance().clear();
+        boardWidth = 160;
+        boardHeight = 90;
     }
 
     // The editor's board in view with an empty sky (the clear colour), and the render layer.

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CompositionRoot.h"
 #include "components/control/ControlSeams.h"
 #include "entities/Component_Defense.h"
 #include "entities/Component_Render.h"
 #include "entities/EntityManager.h"
-#include "entities/EntityNodeDepot.h"
 #include "support/RenderLayerFixture.h"
 #include "world/ParticleGrid.h"
 
@@ -21,38 +19,8 @@ using testsupport::Pixel;
 
 namespace {
 
-class HeroEffectsDrawn : public testsupport::RenderLayerTest {
+class HeroEffectsDrawn : public testsupport::EntitiesDrawnTest {
 protected:
-    void SetUp() override
-    {
-        // A small board so that a cell is eight pixels of the frame.
-        boardWidth = 48;
-        boardHeight = 27;
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        EntityNodeDepot::getInstance().clear();
-        EntityNodeDepot::getInstance().loadFromDisk();
-    }
-    void TearDown() override
-    {
-        RenderLayerTest::TearDown();
-        EntityNodeDepot::getInstance().clear();
-    }
-
-    // The editor's board with a stone floor three rows high, the render layer over it.
-    bool openFloor()
-    {
-        if (!openView("egl")) return false;
-        makeMode();
-        GameRender* layer = addRenderLayer();
-        if (layer == nullptr) return false;
-        layer->backgroundEnabled = 0;
-        ParticleGrid* grid = mode->getBoard()->getGrid();
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < int(boardWidth); ++x) grid->addParticle(x, y, StringHash("Stone"));
-        return true;
-    }
-    EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
     // The gunner steered by the test's own steps: its player control (which steers an
     // uncontrolled body toward standing still) set aside.
     Entity* placeGunner(float x, float y)
@@ -67,24 +35,24 @@ protected:
         const std::vector<Entity*> found = manager()->getEntitiesByType(StringHash(type));
         return found.empty() ? nullptr : found.front();
     }
-    // The window pixels of an entity's box.
-    std::vector<Pixel> pixelsOf(const Entity* entity) const
-    {
-        const cocos2d::Vec2 low = mode->getCamera()->worldToScreen(cocos2d::Vec2(entity->x, entity->y));
-        const cocos2d::Vec2 high =
-            mode->getCamera()->worldToScreen(cocos2d::Vec2(entity->x + entity->width, entity->y + entity->height));
-        return read(int(low.x), int(low.y), int(high.x - low.x), int(high.y - low.y));
-    }
-    // How many pixels of a board rectangle (cells, y up) pass the test.
-    template <typename Test>
-    int countIn(float x0, float y0, float x1, float y1, Test test) const
+    // The window pixels of a board rectangle (cells, y up), row by row from the bottom.
+    std::vector<Pixel> pixelsIn(float x0, float y0, float x1, float y1) const
     {
         const cocos2d::Vec2 low = mode->getCamera()->worldToScreen(cocos2d::Vec2(x0, y0));
         const cocos2d::Vec2 high = mode->getCamera()->worldToScreen(cocos2d::Vec2(x1, y1));
         const int w = int(high.x - low.x), h = int(high.y - low.y);
-        if (w <= 0 || h <= 0) return 0;
+        return w > 0 && h > 0 ? read(int(low.x), int(low.y), w, h) : std::vector<Pixel>();
+    }
+    std::vector<Pixel> pixelsOf(const Entity* entity) const
+    {
+        return pixelsIn(entity->x, entity->y, entity->x + entity->width, entity->y + entity->height);
+    }
+    // How many pixels of a board rectangle pass the test.
+    template <typename Test>
+    int countIn(float x0, float y0, float x1, float y1, Test test) const
+    {
         int passed = 0;
-        for (const Pixel& p : read(int(low.x), int(low.y), w, h)) passed += test(p) ? 1 : 0;
+        for (const Pixel& p : pixelsIn(x0, y0, x1, y1)) passed += test(p) ? 1 : 0;
         return passed;
     }
 };
@@ -105,7 +73,7 @@ bool bubbleBlue(const Pixel& p)
 
 TEST_F(HeroEffectsDrawn, ARunningGunnerKicksUpDustBehindItsFeet)
 {
-    if (!openFloor()) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    if (!openStoneFloor()) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     tickEntities();
     Entity* gunner = placeGunner(10.0f, 3.0f);
     ASSERT_NE(gunner, nullptr);
@@ -157,7 +125,7 @@ TEST_F(HeroEffectsDrawn, ARunningGunnerKicksUpDustBehindItsFeet)
 
 TEST_F(HeroEffectsDrawn, AShieldedGunnerStandsInABubbleThatGoesWithIt)
 {
-    if (!openFloor()) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    if (!openStoneFloor()) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
     tickEntities();
     Entity* gunner = placeGunner(20.0f, 3.0f);
     ASSERT_NE(gunner, nullptr);

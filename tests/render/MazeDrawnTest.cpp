@@ -17,23 +17,8 @@ using testsupport::Pixel;
 
 namespace {
 
-class MazeDrawn : public testsupport::RenderLayerTest {
+class MazeDrawn : public testsupport::EntitiesDrawnTest {
 protected:
-    void SetUp() override
-    {
-        boardWidth = 48;
-        boardHeight = 27;
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        EntityNodeDepot::getInstance().clear();
-        EntityNodeDepot::getInstance().loadFromDisk();
-    }
-    void TearDown() override
-    {
-        RenderLayerTest::TearDown();
-        EntityNodeDepot::getInstance().clear();
-    }
-    EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
     Entity* place(const char* type, float x, float y)
     {
         Entity* entity = manager()->createEntity(x, y, type);

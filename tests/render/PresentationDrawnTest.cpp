@@ -41,21 +41,12 @@ public:
     KRVCamera* camera = nullptr;
 };
 
-class PresentationDrawn : public testsupport::RenderLayerTest {
+class PresentationDrawn : public testsupport::EntitiesDrawnTest {
 protected:
-    void SetUp() override
+    PresentationDrawn()
     {
         boardWidth = 200;
         boardHeight = 112;
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        EntityNodeDepot::getInstance().clear();
-        EntityNodeDepot::getInstance().loadFromDisk();
-    }
-    void TearDown() override
-    {
-        RenderLayerTest::TearDown();
-        EntityNodeDepot::getInstance().clear();
     }
     bool open()
     {
@@ -65,7 +56,6 @@ protected:
         if (layer != nullptr) layer->backgroundEnabled = 0;
         return layer != nullptr;
     }
-    EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
     Entity* place(const char* type, float x, float y)
     {
         Entity* entity = manager()->createEntity(x, y, type);

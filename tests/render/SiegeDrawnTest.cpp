@@ -16,23 +16,13 @@ using testsupport::Pixel;
 
 namespace {
 
-class SiegeDrawn : public testsupport::RenderLayerTest {
+class SiegeDrawn : public testsupport::EntitiesDrawnTest {
 protected:
-    void SetUp() override
+    SiegeDrawn()
     {
         boardWidth = 96;
         boardHeight = 54;
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        EntityNodeDepot::getInstance().clear();
-        EntityNodeDepot::getInstance().loadFromDisk();
     }
-    void TearDown() override
-    {
-        RenderLayerTest::TearDown();
-        EntityNodeDepot::getInstance().clear();
-    }
-    EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
     Entity* put(const char* type, float x, float y)
     {
         Entity* entity = manager()->createEntity(x, y, type);

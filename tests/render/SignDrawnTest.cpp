@@ -41,23 +41,13 @@ int signColourDistance(const Pixel& a, const Pixel& b)
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-class SignDrawn : public testsupport::RenderLayerTest {
+class SignDrawn : public testsupport::EntitiesDrawnTest {
 protected:
     void SetUp() override
     {
-        boardWidth = 48;
-        boardHeight = 27;
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        EntityNodeDepot::getInstance().clear();
-        EntityNodeDepot::getInstance().loadFromDisk();
+        EntitiesDrawnTest::SetUp();
         Localization::getInstance().addStringsFromBundle("GameResources/Localization/gui.str");
         Localization::getInstance().setLanguage("en");
-    }
-    void TearDown() override
-    {
-        RenderLayerTest::TearDown();
-        EntityNodeDepot::getInstance().clear();
     }
 };
 

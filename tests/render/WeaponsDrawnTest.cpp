@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CompositionRoot.h"
 #include "components/combat/Component_Launcher.h"
 #include "components/combat/Component_MultiWeapon.h"
 #include "entities/EntityManager.h"
-#include "entities/EntityNodeDepot.h"
 #include "support/RenderLayerFixture.h"
 #include "world/ParticleGrid.h"
 
@@ -19,42 +17,8 @@ using testsupport::Pixel;
 
 namespace {
 
-class WeaponsDrawn : public testsupport::RenderLayerTest {
+class WeaponsDrawn : public testsupport::EntitiesDrawnTest {
 protected:
-    void SetUp() override
-    {
-        // A small board so that a cell is eight pixels of the frame.
-        boardWidth = 48;
-        boardHeight = 27;
-        RenderLayerTest::SetUp();
-        registerGameFactories();
-        EntityNodeDepot::getInstance().clear();
-        EntityNodeDepot::getInstance().loadFromDisk();
-    }
-    void TearDown() override
-    {
-        RenderLayerTest::TearDown();
-        EntityNodeDepot::getInstance().clear();
-    }
-
-    EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
-    Entity* place(const char* type, float x, float y)
-    {
-        Entity* entity = manager()->createEntity(x, y, type);
-        EXPECT_NE(entity, nullptr) << type;
-        if (entity == nullptr) return nullptr;
-        manager()->flushPending();
-        entity->dispatch(EventBoardReady(mode->getBoard(), &board_ready_reasons::Created));
-        return entity;
-    }
-    void tick()
-    {
-        manager()->update(1.0f / 60.0f, false);
-        manager()->flushPending();
-        manager()->rebucketAll();
-        mode->getBoard()->getGrid()->setCameraRect(mode->getCamera()->getVisibleCellRect());
-        mode->getBoard()->getGrid()->updateVisibleCells();
-    }
     std::vector<Entity*> bullets() const
     {
         std::vector<Entity*> found = manager()->getEntitiesByType(StringHash("Bullet"));
@@ -73,16 +37,9 @@ bool isBrass(const Pixel& p)
 
 TEST_F(WeaponsDrawn, BulletsAreDrawnAlongTheirPathFromTheMuzzle)
 {
-    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
-    makeMode();
-    GameRender* layer = addRenderLayer();
-    ASSERT_NE(layer, nullptr);
-    layer->backgroundEnabled = 0;
-    ParticleGrid* grid = mode->getBoard()->getGrid();
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 48; ++x) grid->addParticle(x, y, StringHash("Stone"));
+    if (!openStoneFloor()) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
 
-    Entity* gunner = place("Gunner", 4.0f, 3.0f);
+    Entity* gunner = placeEntity("Gunner", 4.0f, 3.0f);
     ASSERT_NE(gunner, nullptr);
     auto* weapons = dynamic_cast<Component_MultiWeapon*>(gunner->getComponent("MultiWeapon"));
     ASSERT_NE(weapons, nullptr);
@@ -92,12 +49,12 @@ TEST_F(WeaponsDrawn, BulletsAreDrawnAlongTheirPathFromTheMuzzle)
     // Ammunition is the inventory's business; this gun does not count its shots.
     gun->ammoType = StringHash("");
     gun->facingRight = true;
-    for (int i = 0; i < 20; ++i) tick();
+    for (int i = 0; i < 20; ++i) tickEntities();
     const cocos2d::Vec2 muzzle = gun->getLaunchPosition();
 
     for (int shot = 0; shot < 4; ++shot) {
         gun->launch();
-        for (int i = 0; i < 8; ++i) tick();
+        for (int i = 0; i < 8; ++i) tickEntities();
     }
     const std::vector<Entity*> flying = bullets();
     ASSERT_EQ(flying.size(), 4u);
@@ -124,15 +81,8 @@ TEST_F(WeaponsDrawn, BulletsAreDrawnAlongTheirPathFromTheMuzzle)
 // loaded gun) draws the gunner holding that gun, its barrel in the gun's own colour.
 TEST_F(WeaponsDrawn, TheGunnerIsDrawnHoldingTheGunTheWeaponButtonTook)
 {
-    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
-    makeMode();
-    GameRender* layer = addRenderLayer();
-    ASSERT_NE(layer, nullptr);
-    layer->backgroundEnabled = 0;
-    ParticleGrid* grid = mode->getBoard()->getGrid();
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 48; ++x) grid->addParticle(x, y, StringHash("Stone"));
-    Entity* gunner = place("Gunner", 10.0f, 3.0f);
+    if (!openStoneFloor()) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    Entity* gunner = placeEntity("Gunner", 10.0f, 3.0f);
     ASSERT_NE(gunner, nullptr);
     auto* weapons = dynamic_cast<Component_MultiWeapon*>(gunner->getComponent("MultiWeapon"));
     ASSERT_NE(weapons, nullptr);
@@ -152,7 +102,7 @@ TEST_F(WeaponsDrawn, TheGunnerIsDrawnHoldingTheGunTheWeaponButtonTook)
         SCOPED_TRACE(gun.id);
         weapons->selectNextWeapon();
         EXPECT_EQ(weapons->currentWeapon, gun.id);
-        for (int i = 0; i < 20; ++i) tick();
+        for (int i = 0; i < 20; ++i) tickEntities();
         drawFrame();
         saveScreenshot(std::string("holding-") + gun.id, "weapons");
         // In front of the gunner's middle, where it holds the gun (its body is behind): the

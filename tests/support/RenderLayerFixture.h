@@ -17,6 +17,7 @@
 #include "platform/RenderFixture.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "entities/EntityManager.h"
+#include "entities/EntityNodeDepot.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
 #include "foundation/FileSystem.h"
@@ -263,6 +264,46 @@ protected:
     cocos2d::Scene* scene = nullptr;
     GameMode* mode = nullptr;
     std::string skipReason;
+};
+
+// The game's own entities drawn over a board, by default a small one (a cell is eight pixels of
+// the frame; a test may set another size in its constructor): the component factories and the
+// shipped entity templates.
+class EntitiesDrawnTest : public RenderLayerTest {
+protected:
+    EntitiesDrawnTest()
+    {
+        boardWidth = 48;
+        boardHeight = 27;
+    }
+    void SetUp() override
+    {
+        RenderLayerTest::SetUp();
+        registerGameFactories();
+        EntityNodeDepot::getInstance().clear();
+        EntityNodeDepot::getInstance().loadFromDisk();
+    }
+    void TearDown() override
+    {
+        RenderLayerTest::TearDown();
+        EntityNodeDepot::getInstance().clear();
+    }
+
+    // The editor's board in the off-screen frame with a stone floor three rows high and the
+    // render layer over it, the background off; false where this machine cannot draw.
+    bool openStoneFloor()
+    {
+        if (!openView("egl")) return false;
+        makeMode();
+        GameRender* layer = addRenderLayer();
+        if (layer == nullptr) return false;
+        layer->backgroundEnabled = 0;
+        ParticleGrid* grid = mode->getBoard()->getGrid();
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < int(boardWidth); ++x) grid->addParticle(uint32_t(x), uint32_t(y), StringHash("Stone"));
+        return true;
+    }
+    EntityManager* manager() const { return mode->getBoard()->getEntityManager(); }
 };
 
 } // namespace testsupport
