@@ -104,6 +104,15 @@ void Pace::type(const std::string& text)
     }
 }
 
+void Pace::wheel(const cocos2d::Vec2& at, int notches)
+{
+    for (int i = 0; i < std::abs(notches); ++i) {
+        roomFor(1);
+        note(1);
+        session.wheel(at, notches > 0 ? 1 : -1);
+    }
+}
+
 // ---------------------------------------------------------------- steps at that pace
 
 void reachTheMenuAtPace(PlaySession& session, Pace& pace)

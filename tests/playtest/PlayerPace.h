@@ -45,6 +45,8 @@ public:
     void drag(const std::vector<cocos2d::Vec2>& path);
     // One character after another.
     void type(const std::string& text);
+    // The mouse wheel turned at a window point, a notch at a time (positive: away from the player).
+    void wheel(const cocos2d::Vec2& at, int notches);
 
     // Input changes within the last second (for a script's own checks).
     int recentChanges();
