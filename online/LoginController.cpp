@@ -154,6 +154,20 @@ void LoginController::onPasswordLogin(const RequestPtr& request)
     if (login != nullptr) login->password.assign(login->password.size(), '\0');
     if (loginSucceeded(request)) {
         markLoginMailAccount();
+        if (login != nullptr && login->created) {
+            // The first login with the mailed password made the account, from this
+            // installation's own: it takes its nickname next (one it has already, from Steam,
+            // stays).
+            hideLoginWaiting();
+            if (!login->nickname.empty()) {
+                accountMade();
+                return;
+            }
+            ScreenRequest name;
+            name.screen = "NewAccountScreen";
+            open(name);
+            return;
+        }
         // Without a synchronisation (cloud saving off) nothing else would close the waiting popup.
         if (!OnlineManager::getInstance()->syncAccount(true)) hideLoginWaiting();
         reportLogin("mail");
@@ -182,13 +196,7 @@ void LoginController::onAccountCreated(const RequestPtr& request)
 {
     hideLoginWaiting();
     if (loginSucceeded(request)) {
-        ScreenRequest done;
-        done.screen = "SignUpSuccessScreen";
-        open(done);
-        markLoginMailAccount();
-        qz::tools::GlobalNotifier::getInstance().postEvent("account_created_or_logged");
-        grantNewAccountReward();
-        reportRegistration("mail");
+        accountMade();
         return;
     }
     const auto* create = dynamic_cast<const qz::api::requests::account::Create*>(request.get());
@@ -201,6 +209,17 @@ void LoginController::onAccountCreated(const RequestPtr& request)
         return;
     }
     openError();
+}
+
+void LoginController::accountMade()
+{
+    ScreenRequest done;
+    done.screen = "SignUpSuccessScreen";
+    open(done);
+    markLoginMailAccount();
+    qz::tools::GlobalNotifier::getInstance().postEvent("account_created_or_logged");
+    grantNewAccountReward();
+    reportRegistration("mail");
 }
 
 void LoginController::recoverPassword()

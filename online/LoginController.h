@@ -1,11 +1,11 @@
 #pragma once
 // The login controller: the work behind the account screens. It runs the e-mail account flow
-// (is an address known, log in with its password, create an account with a nickname, mail a new
-// password), the platform login with Steam and the tie of the Steam identity to the player's
-// account, the choice when that identity already belongs to another account, and the last step
-// of a restore (the cloud profile has become the current one). The screens collect what the
-// player types and call it; it sends the account requests, shows progress in the online
-// manager's waiting popup and opens the next screen from each answer.
+// (the address, its password or one mailed to it, whose first login makes a new player's
+// account, then the nickname), the platform login with Steam and the tie of the Steam identity
+// to the player's account, the choice when that identity already belongs to another account,
+// and the last step of a restore (the cloud profile has become the current one). The screens
+// collect what the player types and call it; it sends the account requests, shows progress in
+// the online manager's waiting popup and opens the next screen from each answer.
 //
 // The screens live above the online layer: the screens layer tells the controller how to open
 // them (hooks().openScreen) at start-up. Passwords go from the field to the request and are
@@ -108,6 +108,8 @@ private:
     void onEmailChecked(const std::shared_ptr<qz::api::Request>& request);
     void onPasswordLogin(const std::shared_ptr<qz::api::Request>& request);
     void onAccountCreated(const std::shared_ptr<qz::api::Request>& request);
+    // An e-mail account was made: the success notice, the new-account reward and the reports.
+    void accountMade();
     void onSteamAssociated(const std::shared_ptr<qz::api::Request>& request);
     void onConflictResolved(const std::shared_ptr<qz::api::Request>& request);
     void associateSteam();

@@ -85,6 +85,12 @@ const std::vector<std::vector<const char*>> kSteps = {
     {
         "CREATE TABLE shared_quest_worlds (id TEXT PRIMARY KEY, shared BIGINT NOT NULL)",
     },
+    // 6: accounts asked for by mail: made when their address first logs in with the mailed
+    // password, so that nobody learns whether an address has an account.
+    {
+        "CREATE TABLE signups (email_key TEXT PRIMARY KEY, email TEXT NOT NULL, password_hash TEXT NOT NULL,"
+        " expires BIGINT NOT NULL, sent BIGINT NOT NULL)",
+    },
 };
 
 std::string forBackend(const char* statement, Database::Backend backend)

@@ -485,6 +485,7 @@ void Service::sweepExpired(int64_t now)
             sql.execute("UPDATE accounts SET recovery_hash = '', recovery_expires = 0"
                         " WHERE recovery_expires > 0 AND recovery_expires < ?",
                         {now});
+            sql.execute("DELETE FROM signups WHERE expires < ?", {now});
         });
     } catch (const DatabaseError& error) {
         qz::tools::log("[service] sweep: %s", error.what());

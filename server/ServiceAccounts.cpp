@@ -54,18 +54,6 @@ std::string emailOf(const JSONNode* body)
     return email;
 }
 
-// The refusal when another account has the nickname or the address; empty when both are free.
-std::string takenBy(SqlSession& sql, const std::string& nickname, const std::string& email, const std::string& account)
-{
-    if (sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ? AND id <> ?", {toLower(nickname), account})) {
-        return "nickname already exists";
-    }
-    if (sql.queryOne("SELECT id FROM accounts WHERE email_key = ? AND id <> ?", {toLower(email), account})) {
-        return "email already exists";
-    }
-    return std::string();
-}
-
 } // namespace
 
 void Service::addAccountRoutes()
@@ -132,13 +120,10 @@ void Service::deliverQueuedMail(const std::string& id)
 
 JsonPtr Service::checkEmail(Call& call)
 {
-    const std::string key = toLower(emailOf(call.body.get()));
-    const bool known = database->transactionValue<bool>(Database::Access::Read, [&](SqlSession& sql) {
-        return sql.queryOne("SELECT id FROM accounts WHERE email_key = ?", {key}) != nullptr;
-    });
-    JsonPtr answer = okAnswer();
-    answer->addNodeToObject("result", JSONNode::newBool(known));
-    return answer;
+    // Every address is answered as one that has an account (the game then asks for its
+    // password, or mails one): nobody learns which addresses have one.
+    emailOf(call.body.get());
+    return okAnswer();
 }
 
 JsonPtr Service::createAccount(Call& call)
@@ -156,10 +141,23 @@ JsonPtr Service::createAccount(Call& call)
         database->transaction(Database::Access::Write, [&](SqlSession& sql) {
             refusal.clear();
             mail.clear();
-            auto self = sql.queryOne("SELECT email_key, password_hash FROM accounts WHERE id = ?", {call.account()});
+            status = 200;
+            auto self =
+                sql.queryOne("SELECT email_key, password_hash, nickname FROM accounts WHERE id = ?", {call.account()});
             if (self == nullptr) {
                 status = 400;
                 refusal = "kivid not found in session";
+                return;
+            }
+            // An account made by its first login with a mailed password takes its nickname here.
+            if (!self->isNull(0) && self->getText(0) == toLower(email) && self->getText(2).empty()) {
+                if (sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ? AND id <> ?",
+                                 {toLower(nickname), call.account()})) {
+                    refusal = "nickname already exists";
+                    return;
+                }
+                sql.execute("UPDATE accounts SET nickname = ?, nickname_key = ? WHERE id = ?",
+                            {nickname, toLower(nickname), call.account()});
                 return;
             }
             if (!self->isNull(0) || !self->getText(1).empty()) {
@@ -167,8 +165,24 @@ JsonPtr Service::createAccount(Call& call)
                 refusal = "you are already logged";
                 return;
             }
-            refusal = takenBy(sql, nickname, email, call.account());
-            if (!refusal.empty()) return;
+            if (sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ? AND id <> ?",
+                             {toLower(nickname), call.account()})) {
+                refusal = "nickname already exists";
+                return;
+            }
+            if (sql.queryOne("SELECT id FROM accounts WHERE email_key = ?", {toLower(email)})) {
+                // The address has an account: the asker is answered as if one was made (the
+                // nickname is theirs, and asking again says so), and the address's owner is told.
+                sql.execute("UPDATE accounts SET nickname = ?, nickname_key = ?, password_hash = ?, registered = 1"
+                            " WHERE id = ?",
+                            {nickname, toLower(nickname), "!" + crypto::randomHex(16), call.account()});
+                mail = queueMail(sql, email, "Your Pixel World account",
+                                 "Hello,\n\nsomeone (we hope you) asked to make a Pixel World account with this "
+                                 "address. It has one already: log in with its password, or ask the game for a new "
+                                 "one (\"Forgot it?\").\n",
+                                 call.now);
+                return;
+            }
             sql.execute("UPDATE accounts SET nickname = ?, nickname_key = ?, email = ?, email_key = ?,"
                         " password_hash = ?, registered = 1 WHERE id = ?",
                         {nickname, toLower(nickname), email, toLower(email), hash, call.account()});
@@ -189,7 +203,7 @@ JsonPtr Service::createAccount(Call& call)
     if (!refusal.empty()) return refusedAnswer(refusal);
 
     if (dieAfterAccountCommit) ::_exit(86);
-    deliverQueuedMail(mail);
+    if (!mail.empty()) deliverQueuedMail(mail);
     JsonPtr answer = okAnswer();
     answer->addNodeToObject("playerid", JSONNode::newString(playerIdForm(call.account())));
     return answer;
@@ -207,32 +221,71 @@ JsonPtr Service::login(Call& call)
         int64_t recoveryExpires = 0;
     };
     std::unique_ptr<Found> found;
+    // An address without an account may have been mailed a first password ("/sendpassword").
+    std::unique_ptr<Found> asked;
     database->transaction(Database::Access::Read, [&](SqlSession& sql) {
+        found.reset();
+        asked.reset();
         auto row = sql.queryOne("SELECT id, nickname, email, password_hash, recovery_hash, recovery_expires"
                                 " FROM accounts WHERE email_key = ?",
                                 {key});
-        found.reset();
-        if (row == nullptr) return;
-        found = std::make_unique<Found>(
-            Found{row->getText(0), row->getText(1), row->getText(2), row->getText(3), row->getText(4), row->getInt(5)});
+        if (row != nullptr) {
+            found = std::make_unique<Found>(Found{row->getText(0), row->getText(1), row->getText(2), row->getText(3),
+                                                  row->getText(4), row->getInt(5)});
+            return;
+        }
+        auto signup = sql.queryOne("SELECT email, password_hash, expires FROM signups WHERE email_key = ?", {key});
+        if (signup != nullptr)
+            asked =
+                std::make_unique<Found>(Found{"", "", signup->getText(0), "", signup->getText(1), signup->getInt(2)});
     });
-    // An unknown address and a wrong password get the same answer after the same work: two
-    // hash checks (the password, then the mailed one or a decoy), so neither the text nor the
-    // time tells whether the address has an account.
+    // Every login gets the same answer after the same work, whatever failed: two hash checks
+    // (the password, then the mailed one or a decoy), so neither the text nor the time tells
+    // whether the address has an account.
     std::call_once(decoyOnce, [this] {
         decoyHash = crypto::hashPassword(crypto::randomPassword(12), options.passwordIterations);
     });
     const bool known = found != nullptr && !found->passwordHash.empty();
     const bool byPassword = crypto::verifyPassword(password, known ? found->passwordHash : decoyHash) && known;
     bool byRecovery = false;
+    bool bySignup = false;
     if (!byPassword) {
         const bool recoverable = known && found->recoveryExpires > call.now;
-        byRecovery = crypto::verifyPassword(password, recoverable ? found->recoveryHash : decoyHash) && recoverable;
+        const bool signable = asked != nullptr && asked->recoveryExpires > call.now;
+        const std::string& second = recoverable ? found->recoveryHash : (signable ? asked->recoveryHash : decoyHash);
+        const bool matches = crypto::verifyPassword(password, second);
+        byRecovery = matches && recoverable;
+        bySignup = matches && signable;
     }
-    if (!byPassword && !byRecovery) return refusedAnswer(kWrongLogin);
+    if (!byPassword && !byRecovery && !bySignup) return refusedAnswer(kWrongLogin);
 
+    bool made = false;
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
-        if (byRecovery) {
+        made = false;
+        if (bySignup) {
+            // The address's account is made now, for whoever logs in with the mailed password
+            // (they read the address's mail; whoever asked for the mail may not): this
+            // installation's account when it has no address and no password yet, else a new one.
+            // The mailed password is its password.
+            if (sql.execute("DELETE FROM signups WHERE email_key = ? AND password_hash = ?",
+                            {key, asked->recoveryHash}) == 0 ||
+                sql.queryOne("SELECT id FROM accounts WHERE email_key = ?", {key})) {
+                throw ApiError(200, kWrongLogin);
+            }
+            std::string account = call.account();
+            auto owner = sql.queryOne("SELECT nickname FROM accounts WHERE id = ? AND email_key IS NULL"
+                                      " AND password_hash = ''",
+                                      {account});
+            if (owner == nullptr) {
+                account = crypto::randomHex(12);
+                sql.execute("INSERT INTO accounts (id, created) VALUES (?, ?)", {account, call.now});
+            }
+            sql.execute("UPDATE accounts SET email = ?, email_key = ?, password_hash = ?, registered = 1 WHERE id = ?",
+                        {asked->email, key, asked->recoveryHash, account});
+            found = std::make_unique<Found>(
+                Found{account, owner != nullptr ? owner->getText(0) : std::string(), asked->email, "", "", 0});
+            made = true;
+        } else if (byRecovery) {
             // A mailed password becomes the account's password when it is first used.
             sql.execute("UPDATE accounts SET password_hash = recovery_hash, recovery_hash = '', recovery_expires = 0"
                         " WHERE id = ? AND recovery_hash = ?",
@@ -244,6 +297,8 @@ JsonPtr Service::login(Call& call)
     answer->addNodeToObject("kivid", JSONNode::newString(found->id));
     answer->addNodeToObject("nickname", JSONNode::newString(found->nickname));
     answer->addNodeToObject("email", JSONNode::newString(found->email));
+    // The account was made by this login: the game asks for its nickname.
+    if (made) answer->addNodeToObject("created", JSONNode::newBool(true));
     return answer;
 }
 
@@ -279,11 +334,28 @@ JsonPtr Service::changeAccount(Call& call)
     const std::string nickname = nicknameOf(call.body.get());
     const std::string email = emailOf(call.body.get());
     std::string refusal;
+    std::string mail;
     try {
         database->transaction(Database::Access::Write, [&](SqlSession& sql) {
             refusal.clear();
-            refusal = takenBy(sql, nickname, email, call.account());
-            if (!refusal.empty()) return;
+            mail.clear();
+            if (sql.queryOne("SELECT id FROM accounts WHERE nickname_key = ? AND id <> ?",
+                             {toLower(nickname), call.account()})) {
+                refusal = "nickname already exists";
+                return;
+            }
+            if (sql.queryOne("SELECT id FROM accounts WHERE email_key = ? AND id <> ?",
+                             {toLower(email), call.account()})) {
+                // Another account's address: answered as done, so that nobody learns it has one;
+                // the address stays its owner's, who is told.
+                sql.execute("UPDATE accounts SET nickname = ?, nickname_key = ? WHERE id = ?",
+                            {nickname, toLower(nickname), call.account()});
+                mail = queueMail(sql, email, "Your Pixel World account",
+                                 "Hello,\n\nsomeone asked to give this address to another Pixel World account. "
+                                 "It stays your account's; nothing was changed.\n",
+                                 call.now);
+                return;
+            }
             sql.execute("UPDATE accounts SET nickname = ?, nickname_key = ?, email = ?, email_key = ?, registered = 1"
                         " WHERE id = ?",
                         {nickname, toLower(nickname), email, toLower(email), call.account()});
@@ -292,12 +364,13 @@ JsonPtr Service::changeAccount(Call& call)
         if (error.getKind() != DatabaseError::Kind::Constraint) throw;
         refusal = "nickname already exists";
     }
+    if (!mail.empty()) deliverQueuedMail(mail);
     return refusal.empty() ? okAnswer() : refusedAnswer(refusal);
 }
 
 JsonPtr Service::sendPassword(Call& call)
 {
-    const std::string email = trimmed(fields::text(call.body.get(), "email", kEmailBytes));
+    const std::string email = emailOf(call.body.get());
     const std::string key = toLower(email);
     const std::string token = crypto::randomPassword(12);
     const std::string hash = crypto::hashPassword(token, options.passwordIterations);
@@ -305,16 +378,34 @@ JsonPtr Service::sendPassword(Call& call)
     database->transaction(Database::Access::Write, [&](SqlSession& sql) {
         mail.clear();
         auto row = sql.queryOne("SELECT id, email, recovery_sent FROM accounts WHERE email_key = ?", {key});
-        if (row == nullptr || call.now - row->getInt(2) < kRecoverySpacingMs) return;
-        // The old password keeps working: whoever asks for a mail cannot lock the owner out.
-        sql.execute("UPDATE accounts SET recovery_hash = ?, recovery_expires = ?, recovery_sent = ? WHERE id = ?",
-                    {hash, call.now + kRecoveryLifetimeMs, call.now, row->getText(0)});
-        mail = queueMail(sql, row->getText(1), "Your new Pixel World password",
-                         "Hello,\n\nsomeone (we hope you) asked for a new password for your Pixel World account. "
-                         "Log in within 24 hours with\n\n    " +
+        if (row != nullptr) {
+            if (call.now - row->getInt(2) < kRecoverySpacingMs) return;
+            // The old password keeps working: whoever asks for a mail cannot lock the owner out.
+            sql.execute("UPDATE accounts SET recovery_hash = ?, recovery_expires = ?, recovery_sent = ? WHERE id = ?",
+                        {hash, call.now + kRecoveryLifetimeMs, call.now, row->getText(0)});
+            mail = queueMail(sql, row->getText(1), "Your new Pixel World password",
+                             "Hello,\n\nsomeone (we hope you) asked for a new password for your Pixel World "
+                             "account. Log in within 24 hours with\n\n    " +
+                                 token +
+                                 "\n\nand it becomes your password. Your old password keeps working until then; "
+                                 "if you did not ask for this, ignore this mail.\n",
+                             call.now);
+            return;
+        }
+        // No account has the address: the mail gives the password of the account that its
+        // first login makes.
+        auto asked = sql.queryOne("SELECT sent FROM signups WHERE email_key = ?", {key});
+        if (asked != nullptr && call.now - asked->getInt(0) < kRecoverySpacingMs) return;
+        sql.execute("INSERT INTO signups (email_key, email, password_hash, expires, sent) VALUES (?, ?, ?, ?, ?)"
+                    " ON CONFLICT (email_key) DO UPDATE SET email = excluded.email,"
+                    " password_hash = excluded.password_hash, expires = excluded.expires, sent = excluded.sent",
+                    {key, email, hash, call.now + kRecoveryLifetimeMs, call.now});
+        mail = queueMail(sql, email, "Your Pixel World password",
+                         "Hello,\n\nsomeone (we hope you) asked for a Pixel World account with this address. Log "
+                         "in within 24 hours with\n\n    " +
                              token +
-                             "\n\nand it becomes your password. Your old password keeps working until then; if "
-                             "you did not ask for this, ignore this mail.\n",
+                             "\n\nand the account is made, with this password. If you did not ask for this, "
+                             "ignore this mail.\n",
                          call.now);
     });
     if (!mail.empty()) deliverQueuedMail(mail);

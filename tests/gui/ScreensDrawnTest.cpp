@@ -106,7 +106,13 @@ const Family kFamilies[] = {
     {"quests", {{"DailyQuestsScreen"}, {"MissionTrackerPopup"}, {"ShareScreen"}}},
     {"gallery", {{"WorldDetailScreen"}, {"RateScreen"}, {"TagScreen"}}},
     {"social", {{"AddFriendsPopup"}}},
-    {"accounts", {{"AnonymousLoginScreen"}, {"CreateAccountScreen"}, {"NewAccountScreen"}}},
+    {"accounts",
+     {{"AnonymousLoginScreen"},
+      {"CreateAccountScreen"},
+      {"InputPwdScreen"},
+      {"SentPwdScreen"},
+      {"NewAccountScreen"},
+      {"SignUpSuccessScreen"}}},
     {"store", {{"ShopScreen"}}},
     {"editor",
      {{"CreateWorld"},
@@ -391,6 +397,42 @@ TEST_P(ScreensDrawn, AccountPopupsAndTheirCreateButtons)
         scene->getPopupStack().closeAll();
         director->stepFrames(2, 1.0f / 60.0f);
     }
+}
+
+// Every address is asked for its password: the password screen's hint tells a new player, in
+// words and at the size it is written at, to press the forgotten-password button (named by its
+// own caption) for a password by mail; hint and button are drawn, clear of the field and the
+// title.
+TEST_P(ScreensDrawn, ThePasswordScreenTellsANewPlayerToGetAPasswordByMail)
+{
+    BasePopup* screen = screens::open(*scene, "InputPwdScreen");
+    ASSERT_NE(screen, nullptr);
+    director->stepFrames(60, 1.0f / 60.0f);
+    auto* hint = screen->getControl<cocos2d::ui::Text>("center/MainPanel/LabelInfo");
+    auto* forgot = screen->getControl<cocos2d::ui::Widget>("center/MainPanel/ButtonForgot");
+    auto* caption = screen->getControl<cocos2d::ui::Text>("center/MainPanel/ButtonForgot/Text");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(forgot, nullptr);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(hint->getString(), Localization::getInstance().get("PasswordScreen/center.MainPanel.LabelInfo"));
+    EXPECT_NE(hint->getString().find(caption->getString()), std::string::npos)
+        << "the hint \"" << hint->getString() << "\" does not name the button \"" << caption->getString() << "\"";
+    EXPECT_TRUE(forgot->isVisible() && forgot->isTouchEnabled());
+    EXPECT_FLOAT_EQ(hint->getVirtualRenderer()->getRenderingFontSize(), hint->getFontSize())
+        << "the hint is drawn smaller than written to fit";
+    for (const char* other : {"center/MainPanel/LabelTitle", "center/MainPanel/ContainerTextField"}) {
+        cocos2d::Node* node = screen->getControl(other);
+        ASSERT_NE(node, nullptr) << other;
+        EXPECT_FALSE(worldRect(hint).intersectsRect(worldRect(node))) << "the hint runs into " << other;
+    }
+
+    const Frame shown = frame();
+    hint->setVisible(false);
+    EXPECT_GT(changed(shown, frame(), worldRect(hint), true), 400) << "the hint is not seen";
+    hint->setVisible(true);
+    caption->setVisible(false);
+    EXPECT_GT(changed(shown, frame(), worldRect(caption), true), 40) << "the button's caption is not seen";
+    caption->setVisible(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, ScreensDrawn,

@@ -208,7 +208,23 @@ TEST_P(LoginControllerServiceTest, AMailAccountIsCreatedThenOpenedOnAFreshInstal
         const uint32_t manaBefore = desktop->profile().getMana();
         login->checkEmail("ada@example.org");
         EXPECT_EQ(waiting, std::vector<std::string>{"WaitingMessages/checkingUserEmail"});
-        EXPECT_EQ(next(*desktop).screen, "CreateAccountScreen") << "the address has no account";
+        EXPECT_EQ(next(*desktop).screen, "InputPwdScreen") << "every address is asked for its password";
+        EXPECT_FALSE(waitingOpen);
+
+        // A new player asks for a password by mail; the first login with it makes the account,
+        // which then takes its nickname.
+        login->recoverPassword();
+        Screen sent;
+        EXPECT_TRUE(tickUntil(*desktop, [&] {
+            for (const Screen& screen : opened)
+                if (screen.screen == "SentPwdScreen") sent = screen;
+            return !sent.screen.empty();
+        })) << "no password mail screen";
+        const std::string first = mailedPassword("ada@example.org");
+        ASSERT_EQ(first.size(), 12u);
+        EXPECT_FALSE(desktop->online->isAccountCreated()) << "nothing is made before the login";
+        login->loginWithPassword(first);
+        EXPECT_EQ(next(*desktop).screen, "NewAccountScreen");
         EXPECT_FALSE(waitingOpen);
 
         login->createAccount("Ada");
@@ -234,7 +250,7 @@ TEST_P(LoginControllerServiceTest, AMailAccountIsCreatedThenOpenedOnAFreshInstal
         // Another player cannot take the nickname.
         std::unique_ptr<Installation> other = install();
         login->checkEmail("bob@example.org");
-        EXPECT_EQ(next(*other).screen, "CreateAccountScreen");
+        EXPECT_EQ(next(*other).screen, "InputPwdScreen");
         login->createAccount("Ada");
         const Screen again = next(*other);
         EXPECT_EQ(again.screen, "NewAccountScreen");
@@ -300,7 +316,7 @@ TEST_P(LoginControllerServiceTest, RefusedAddressesAndAServiceThatIsGoneShowTheE
     // An unknown address at the password step reads as a wrong password: the service does not
     // tell which addresses have an account.
     login->checkEmail("nobody@example.org");
-    EXPECT_EQ(next(*game).screen, "CreateAccountScreen");
+    EXPECT_EQ(next(*game).screen, "InputPwdScreen");
     login->loginWithPassword("secret");
     error = next(*game);
     EXPECT_EQ(error.screen, "InputPwdScreen");
@@ -346,11 +362,27 @@ TEST_P(LoginControllerServiceTest, TheSteamIdentityIsTiedWithSteamsTicketAndOpen
         EXPECT_FALSE(waitingOpen);
         EXPECT_EQ(events.count("login_status_changed"), 2);
 
-        // The holder gives the account an e-mail address, and so a password.
+        // The holder gives the account an e-mail address: a password by mail, whose first login
+        // makes the address this account's. It keeps the nickname Steam gave it, so no nickname
+        // is asked for.
         login->checkEmail("holder@example.org");
-        EXPECT_EQ(next(*first).screen, "CreateAccountScreen");
-        login->createAccount("Holder");
+        EXPECT_EQ(next(*first).screen, "InputPwdScreen");
+        settle(*first);
+        const size_t before = opened.size();
+        login->recoverPassword();
+        EXPECT_TRUE(tickUntil(*first, [&] {
+            for (size_t i = before; i < opened.size(); ++i)
+                if (opened[i].screen == "SentPwdScreen") return true;
+            return false;
+        })) << "no password mail screen";
+        const std::string mailed = mailedPassword("holder@example.org");
+        ASSERT_EQ(mailed.size(), 12u);
+        login->loginWithPassword(mailed);
         EXPECT_EQ(next(*first).screen, "SignUpSuccessScreen");
+        EXPECT_FALSE(waitingOpen);
+        EXPECT_EQ(qz::api::getPlayerId(), holder) << "the address went to the installation's own account";
+        EXPECT_EQ(qz::api::getPlayerNickname(), steamstub::state().personaName);
+        EXPECT_EQ(registrations, (std::vector<std::string>{"steam", "mail"}));
         settle(*first);
     }
     const std::string password = mailedPassword("holder@example.org");
@@ -459,7 +491,7 @@ TEST_P(LoginControllerServiceTest, TwoInstallationsSavingTheProfileAtOnceKeepBot
     LoginController* login = LoginController::getInstance();
     std::unique_ptr<Installation> game = install();
     login->checkEmail("ada@example.org");
-    ASSERT_EQ(next(*game).screen, "CreateAccountScreen");
+    ASSERT_EQ(next(*game).screen, "InputPwdScreen");
     login->createAccount("Ada");
     ASSERT_EQ(next(*game).screen, "SignUpSuccessScreen");
     settle(*game);

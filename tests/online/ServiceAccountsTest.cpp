@@ -1,7 +1,8 @@
-// E-mail accounts: the password the service mails, logging in from another installation,
-// names and addresses taken, recovery mail with a token that expires, what is stored, and a
-// Steam identity tied to an account only with Steam's ticket for it, of which a stranger
-// learns nothing.
+// E-mail accounts: the password the service mails, logging in from another installation, an
+// address without an account mailed a first password whose first login makes the account for
+// the mail's reader, names and addresses taken, recovery mail with a token that expires, what is
+// stored, a database of an older service brought up to date, and a Steam identity tied to an
+// account only with Steam's ticket for it, of which a stranger learns nothing.
 
 #include "support/ServiceFixture.h"
 
@@ -64,7 +65,6 @@ protected:
 TEST_P(ServiceAccountsTest, AnAccountGetsItsPasswordByMailAndOpensFromAnotherInstallation)
 {
     auto player = newPlayer();
-    EXPECT_FALSE(player->post("/checkemail", R"({"email":"Ada@Example.org"})").ok());
     const ServiceReply created = player->post("/createaccount", R"({"nickname":"Ada","email":"ada@example.org"})");
     ASSERT_TRUE(created.ok()) << created.body;
     EXPECT_EQ(created.text("playerid"), player->kivid);
@@ -98,8 +98,9 @@ TEST_P(ServiceAccountsTest, AnAccountGetsItsPasswordByMailAndOpensFromAnotherIns
     auto other = newPlayer();
     EXPECT_EQ(other->post("/createaccount", R"({"nickname":"ADA","email":"other@example.org"})").text("err"),
               "nickname already exists");
-    EXPECT_EQ(other->post("/createaccount", R"({"nickname":"Other","email":"ada@example.org"})").text("err"),
-              "email already exists");
+    // Another account's address is answered as if taken (see the next test), and stays Ada's.
+    EXPECT_TRUE(other->post("/createaccount", R"({"nickname":"Other","email":"ada@example.org"})").ok());
+    EXPECT_TRUE(login(*other, "ada@example.org", password).ok()) << "Ada's password still opens Ada's account";
 
     // Only a slow salted hash of the password is stored.
     auto database = openDatabase();
@@ -109,6 +110,143 @@ TEST_P(ServiceAccountsTest, AnAccountGetsItsPasswordByMailAndOpensFromAnotherIns
         });
     EXPECT_EQ(stored.rfind("pbkdf2-sha256$", 0), 0u);
     EXPECT_EQ(stored.find(password), std::string::npos);
+}
+
+TEST_P(ServiceAccountsTest, AStrangerIsAnsweredAlikeWhetherAnAddressHasAnAccount)
+{
+    auto owner = newPlayer();
+    ASSERT_TRUE(owner->post("/createaccount", R"({"nickname":"Dora","email":"dora@example.org"})").ok());
+    const std::string password = passwordIn(mails("account").at(0));
+    // Each route a stranger may try, for a known and an unknown address, from fresh installations.
+    struct Route {
+        const char* path;
+        std::string (*body)(const std::string& address);
+    };
+    const Route routes[] = {
+        {"/checkemail", [](const std::string& a) { return "{\"email\":" + jsonText(a) + "}"; }},
+        {"/sendpassword", [](const std::string& a) { return "{\"email\":" + jsonText(a) + "}"; }},
+        {"/login", [](const std::string& a) { return "{\"email\":" + jsonText(a) + R"(,"password":"guess1234567"})"; }},
+        {"/createaccount",
+         [](const std::string& a) {
+             return "{\"nickname\":\"N" + a.substr(0, 4) + "\",\"email\":" + jsonText(a) + "}";
+         }},
+        {"/changeaccount",
+         [](const std::string& a) {
+             return "{\"nickname\":\"M" + a.substr(0, 4) + "\",\"email\":" + jsonText(a) + "}";
+         }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.path);
+        std::string answers[2];
+        for (int known = 0; known < 2; ++known) {
+            auto stranger = newPlayer();
+            const std::string address = known ? "dora@example.org" : "nora@example.org";
+            ServiceReply reply = stranger->post(route.path, route.body(address));
+            // Asked twice: the second answer tells no more than the first.
+            const ServiceReply again = stranger->post(route.path, route.body(address));
+            std::string text = std::to_string(reply.status) + " " + reply.body + " | " + std::to_string(again.status) +
+                               " " + again.body;
+            // The stranger's own account id is its own either way.
+            for (size_t at = text.find(stranger->kivid); at != std::string::npos; at = text.find(stranger->kivid))
+                text.replace(at, stranger->kivid.size(), "<own>");
+            answers[known] = text;
+        }
+        EXPECT_EQ(answers[0], answers[1]);
+    }
+    EXPECT_TRUE(login(*owner, "dora@example.org", password).ok())
+        << "nothing a stranger did took the address from its owner";
+}
+
+TEST_P(ServiceAccountsTest, AnAddressWithoutAccountIsMailedAPasswordAndItsFirstLoginMakesTheAccount)
+{
+    auto player = newPlayer();
+    ASSERT_TRUE(player->post("/checkemail", R"({"email":"eve@example.org"})").ok());
+    ASSERT_TRUE(player->post("/sendpassword", R"({"email":"eve@example.org"})").ok());
+    const std::vector<std::string> sent = mails("Your Pixel World password");
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string password = passwordIn(sent[0]);
+    EXPECT_EQ(login(*player, "eve@example.org", "not it").text("err"), "Password does not match!");
+    const ServiceReply made = login(*player, "eve@example.org", password);
+    ASSERT_TRUE(made.ok()) << made.body;
+    EXPECT_EQ(made.text("kivid"), player->kivid) << "the installation's own account took the address";
+    EXPECT_TRUE(made.get("created") != nullptr && made.get("created")->as_bool());
+    EXPECT_EQ(made.text("nickname"), "");
+    // Its nickname comes next; the address and the password stay.
+    ASSERT_TRUE(player->post("/createaccount", R"({"nickname":"Eve","email":"eve@example.org"})").ok());
+    auto laptop = newPlayer();
+    const ServiceReply opened = login(*laptop, "eve@example.org", password);
+    ASSERT_TRUE(opened.ok()) << opened.body;
+    EXPECT_EQ(opened.text("kivid"), player->kivid);
+    EXPECT_EQ(opened.text("nickname"), "Eve");
+    EXPECT_EQ(opened.get("created"), nullptr) << "made once";
+    EXPECT_EQ(mails("Your Pixel World password").size(), 1u) << "no more mail";
+
+    // Whoever asks for the mail gets nothing from it: the account is made for the installation
+    // that logs in with the mailed password (its reader), and only a salted hash of it is kept.
+    auto stranger = newPlayer();
+    ASSERT_TRUE(stranger->post("/sendpassword", R"({"email":"vic@example.org"})").ok());
+    const std::vector<std::string> asked = mails("Your Pixel World password");
+    ASSERT_EQ(asked.size(), 2u);
+    std::string mailed;
+    for (const std::string& mail : asked)
+        if (mail.find("To: vic@example.org") != std::string::npos) mailed = passwordIn(mail);
+    ASSERT_EQ(mailed.size(), 12u);
+    auto database = openDatabase();
+    const auto storedFor = [&](const std::string& table, const std::string& column, const std::string& key,
+                               const std::string& value) {
+        return database->transactionValue<std::string>(service::Database::Access::Read, [&](service::SqlSession& sql) {
+            auto row = sql.queryOne("SELECT password_hash FROM " + table + " WHERE " + column + " = ?", {value});
+            return row != nullptr ? row->getText(0) : std::string("(" + key + " not found)");
+        });
+    };
+    const std::string waiting = storedFor("signups", "email_key", "address", "vic@example.org");
+    EXPECT_EQ(waiting.rfind("pbkdf2-sha256$", 0), 0u) << waiting;
+    EXPECT_EQ(waiting.find(mailed), std::string::npos);
+    auto owner = newPlayer();
+    const ServiceReply theirs = login(*owner, "vic@example.org", mailed);
+    ASSERT_TRUE(theirs.ok()) << theirs.body;
+    EXPECT_EQ(theirs.text("kivid"), owner->kivid) << "the mail's reader has the account";
+    EXPECT_NE(theirs.text("kivid"), stranger->kivid);
+    EXPECT_EQ(storedFor("accounts", "id", "account", stranger->kivid), "") << "the asker's account stays bare";
+    EXPECT_EQ(storedFor("accounts", "id", "account", owner->kivid), waiting);
+    EXPECT_EQ(storedFor("signups", "email_key", "address", "vic@example.org"), "(address not found)")
+        << "a mailed first password opens once";
+}
+
+// A database written by a service from before first passwords were mailed (schema version 5) is
+// brought up to date at the start: its accounts open with their passwords as before, and an
+// address without an account gets its first password.
+TEST_P(ServiceAccountsTest, AnOlderServicesDatabaseKeepsItsAccountsAndMailsFirstPasswords)
+{
+    auto player = newPlayer();
+    ASSERT_TRUE(player->post("/createaccount", R"({"nickname":"Gus","email":"gus@example.org"})").ok());
+    const std::string password = passwordIn(mails("account").at(0));
+    ASSERT_EQ(password.size(), 12u);
+    service->stop();
+    {
+        auto database = openDatabase();
+        database->transaction(service::Database::Access::Write, [](service::SqlSession& sql) {
+            sql.execute("DROP TABLE signups");
+            sql.execute("UPDATE schema_version SET version = 5");
+        });
+    }
+    ASSERT_TRUE(service->start()) << service->getError();
+
+    auto laptop = newPlayer();
+    const ServiceReply opened = login(*laptop, "GUS@example.org", password);
+    ASSERT_TRUE(opened.ok()) << opened.body;
+    EXPECT_EQ(opened.text("kivid"), player->kivid);
+    EXPECT_EQ(opened.text("nickname"), "Gus");
+    EXPECT_EQ(opened.get("created"), nullptr);
+
+    auto newcomer = newPlayer();
+    ASSERT_TRUE(newcomer->post("/sendpassword", R"({"email":"hal@example.org"})").ok());
+    const std::string first = service->mailedPassword("hal@example.org");
+    ASSERT_EQ(first.size(), 12u);
+    const ServiceReply made = login(*newcomer, "hal@example.org", first);
+    ASSERT_TRUE(made.ok()) << made.body;
+    EXPECT_EQ(made.text("kivid"), newcomer->kivid);
+    EXPECT_TRUE(made.get("created") != nullptr && made.get("created")->as_bool());
 }
 
 TEST_P(ServiceAccountsTest, ARecoveryMailHoldsATokenThatExpiresAndLocksNobodyOut)

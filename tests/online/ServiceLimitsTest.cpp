@@ -166,7 +166,7 @@ TEST_P(ServiceLimitsTest, TextsFullOfSqlAreStoredAndSearchedAsTexts)
     const ServiceReply unknownAddress =
         player->post("/checkemail", R"({"email":"x';DROP/**/TABLE/**/accounts;--@example.org"})");
     EXPECT_EQ(unknownAddress.status, 200);
-    EXPECT_FALSE(unknownAddress.ok());
+    EXPECT_TRUE(unknownAddress.ok()) << "every address reads as one with an account";
     const ServiceReply renamed =
         player->post("/changeaccount", "{\"nickname\":" + jsonText(hostile[1]) + R"(,"email":"o'hara@example.org"})");
     ASSERT_TRUE(renamed.ok()) << renamed.body;

@@ -1,18 +1,18 @@
 // An e-mail account made through the account screens, with the local service running: the
 // player paints and saves a world (it goes to the cloud), opens the settings, presses Log in,
-// chooses e-mail, types an address, creates the account with a nickname, and quits. A second
-// start on a fresh storage folder logs in with the address and the mailed password: the
-// account's nickname and the saved world come back. Pictures go to
-// build/screenshots/play-test/accounts/.
+// chooses e-mail, types an address, is asked for its password, asks for one with "Forgot it?",
+// reads it in the mail, logs in with it (which makes the account), gives the nickname, and
+// quits. A second start on a fresh storage folder logs in with the address and the mailed
+// password: the account's nickname and the saved world come back. The account screens are gone
+// through at a person's pace. Pictures go to build/screenshots/play-test/accounts/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "PlaySession.h"
 #include "PlaySteps.h"
+#include "PlayerPace.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
 #include "gui/editor/LoadWorld.h"
@@ -40,22 +40,6 @@ constexpr const char* kWorldTitle = "Account castle";
 using playtest::kServiceFrames;
 using playtest::topPopupLayout;
 
-// The password the service mailed to the address.
-std::string mailedPassword(const testsupport::ServiceProcess& service)
-{
-    std::error_code error;
-    for (const auto& entry : stdfs::directory_iterator(service.outboxFolder(), error)) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string mail = text.str();
-        const size_t at = mail.find("\n    ");
-        if (mail.find(std::string("To: ") + kAddress) == std::string::npos || at == std::string::npos) continue;
-        return mail.substr(at + 5, mail.find('\n', at + 5) - at - 5);
-    }
-    return std::string();
-}
-
 void writeServiceConfig(testsupport::TempStorage& storage, const testsupport::ServiceProcess& service)
 {
     storage.writeStorageFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + service.baseUrl() +
@@ -75,7 +59,7 @@ TEST(AccountsPlay, AnAccountMadeThroughTheScreensBringsItsNicknameAndWorldsToAFr
     writeServiceConfig(first, service);
     const RunResult made = playtest::playOnce(
         repository, first.storageBase(), pictures,
-        [](PlaySession& session) {
+        [&service](PlaySession& session) {
             playtest::Player player(session);
             playtest::reachTheMenuLoggedIn(session);
             if (::testing::Test::HasFatalFailure()) return;
@@ -101,16 +85,19 @@ TEST(AccountsPlay, AnAccountMadeThroughTheScreensBringsItsNicknameAndWorldsToAFr
             const playtest::StepPicture picture = [&session](const char* step, cocos2d::Node*) {
                 if (std::string(step) != "settings") session.screenshot(step);
             };
-            playtest::openTheLoginMethods(session, picture);
+            playtest::Pace pace(session);
+            playtest::openTheLoginMethods(session, pace, picture);
             if (::testing::Test::HasFatalFailure()) return;
-            playtest::logInWithTheAddress(session, kAddress, picture);
+            playtest::logInWithTheAddress(session, pace, kAddress, picture);
             if (::testing::Test::HasFatalFailure()) return;
-            // A new address: create the account, with a nickname.
-            playtest::createTheAccount(session, kNickname, picture);
+            // A new player: a password by mail, whose first login makes the account, then the
+            // nickname.
+            playtest::createTheAccount(
+                session, pace, [&service] { return service.mailedPassword(kAddress); }, kNickname, picture);
             if (::testing::Test::HasFatalFailure()) return;
             EXPECT_TRUE(online->isAccountCreated());
             EXPECT_EQ(qz::api::getPlayerNickname(), kNickname);
-            playtest::pressOnTop(session, "RegisterMailSuccessfullScreen", "center/MainPanel/ButtonContinue");
+            playtest::pressOnTop(session, pace, "RegisterMailSuccessfullScreen", "center/MainPanel/ButtonContinue");
             if (::testing::Test::HasFatalFailure()) return;
             // The profile with its account goes up with the next save.
             ProfileManager::getInstance().saveNow();
@@ -123,7 +110,7 @@ TEST(AccountsPlay, AnAccountMadeThroughTheScreensBringsItsNicknameAndWorldsToAFr
     playtest::expectCleanEnd(made, "the account's creation");
     if (::testing::Test::HasFailure()) return;
 
-    const std::string password = mailedPassword(service);
+    const std::string password = service.mailedPassword(kAddress);
     ASSERT_FALSE(password.empty()) << "the service mailed no password";
 
     testsupport::TempStorage second{"42"};
@@ -136,15 +123,16 @@ TEST(AccountsPlay, AnAccountMadeThroughTheScreensBringsItsNicknameAndWorldsToAFr
             OnlineManager* online = OnlineManager::getInstance();
             EXPECT_FALSE(online->isAccountCreated()) << "a fresh storage has no account";
 
-            playtest::openTheLoginMethods(session, nullptr);
+            playtest::Pace pace(session);
+            playtest::openTheLoginMethods(session, pace, nullptr);
             if (::testing::Test::HasFatalFailure()) return;
-            playtest::logInWithTheAddress(session, kAddress, nullptr);
+            playtest::logInWithTheAddress(session, pace, kAddress, nullptr);
             if (::testing::Test::HasFatalFailure()) return;
-            // A known address asks for its password.
-            playtest::typeIntoTop(session, "PasswordScreen", password);
+            // The address asks for its password: the one from the mail.
+            playtest::typeIntoTop(session, pace, "PasswordScreen", password);
             if (::testing::Test::HasFatalFailure()) return;
             session.screenshot("password");
-            playtest::pressOnTop(session, "PasswordScreen", "center/MainPanel/ButtonLogin");
+            playtest::pressOnTop(session, pace, "PasswordScreen", "center/MainPanel/ButtonLogin");
             if (::testing::Test::HasFatalFailure()) return;
             ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "SyncFinishedScreen"; }, kServiceFrames))
                 << "the login did not end with the synchronisation (" << topPopupLayout() << ")";
@@ -152,7 +140,7 @@ TEST(AccountsPlay, AnAccountMadeThroughTheScreensBringsItsNicknameAndWorldsToAFr
             session.screenshot("synchronised");
             EXPECT_TRUE(online->isAccountCreated());
             EXPECT_EQ(qz::api::getPlayerNickname(), kNickname) << "the account's nickname";
-            playtest::pressOnTop(session, "SyncFinishedScreen", "center/MainPanel/ButtonContinue");
+            playtest::pressOnTop(session, pace, "SyncFinishedScreen", "center/MainPanel/ButtonContinue");
             if (::testing::Test::HasFatalFailure()) return;
             playtest::closePopups(session);
 

@@ -1,5 +1,7 @@
 #include "PlaySteps.h"
 
+#include "PlayerPace.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -866,22 +868,25 @@ std::string topPopupLayout()
     return top != nullptr ? top->getLoadedLayout() : std::string();
 }
 
-void pressOnTop(PlaySession& session, const char* layout, const char* control)
+void pressOnTop(PlaySession& session, Pace& pace, const char* layout, const char* control)
 {
     ASSERT_TRUE(session.waitUntil([layout] { return topPopupLayout() == layout; }, kServiceFrames))
         << "no " << layout << " on top (" << topPopupLayout() << ")";
-    session.frames(20);
+    // The popup slides in; the player acts once it has come and been seen.
+    session.frames(5);
+    pace.react();
     cocos2d::Node* node = topPopup()->getControl(control);
     ASSERT_NE(node, nullptr) << layout << " has no " << control;
-    ASSERT_TRUE(session.clickNode(node)) << layout << " " << control;
+    ASSERT_TRUE(pace.click(node)) << layout << " " << control;
     session.frames(5);
 }
 
-void typeIntoTop(PlaySession& session, const char* layout, const std::string& text)
+void typeIntoTop(PlaySession& session, Pace& pace, const char* layout, const std::string& text)
 {
-    pressOnTop(session, layout, "center/MainPanel/ContainerTextField/TextField");
+    pressOnTop(session, pace, layout, "center/MainPanel/ContainerTextField/TextField");
     if (::testing::Test::HasFatalFailure()) return;
-    session.typeText(text);
+    pace.react();
+    pace.type(text);
     session.frames(5);
 }
 
@@ -894,17 +899,18 @@ void reachTheMenuLoggedIn(PlaySession& session)
         << "the game never logged in (state " << online->getState() << ")";
 }
 
-void openTheLoginMethods(PlaySession& session, const StepPicture& picture)
+void openTheLoginMethods(PlaySession& session, Pace& pace, const StepPicture& picture)
 {
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom_right/ButtonExit"))) << "no settings button";
+    pace.react();
+    ASSERT_TRUE(pace.click(runningMenu()->getControl("bottom_right/ButtonExit"))) << "no settings button";
     ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "SettingScreen"; }, 120)) << "no settings";
     session.frames(40);
     take(picture, "settings", nullptr);
-    pressOnTop(session, "SettingScreen", "center/MainPanel/ButtonLogin");
+    pressOnTop(session, pace, "SettingScreen", "center/MainPanel/ButtonLogin");
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
     take(picture, "invitation", nullptr);
-    pressOnTop(session, "CreateAccount2", "center/MainPanel/ButtonLogin");
+    pressOnTop(session, pace, "CreateAccount2", "center/MainPanel/ButtonLogin");
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "LoginMethodScreen"; }, 120))
         << "no login methods (" << topPopupLayout() << ")";
@@ -912,24 +918,52 @@ void openTheLoginMethods(PlaySession& session, const StepPicture& picture)
     take(picture, "login-methods", nullptr);
 }
 
-void logInWithTheAddress(PlaySession& session, const std::string& address, const StepPicture& picture)
+void logInWithTheAddress(PlaySession& session, Pace& pace, const std::string& address, const StepPicture& picture)
 {
-    pressOnTop(session, "LoginMethodScreen", "center/MainPanel/ButtonSocial2");
+    pressOnTop(session, pace, "LoginMethodScreen", "center/MainPanel/ButtonSocial2");
     if (::testing::Test::HasFatalFailure()) return;
-    typeIntoTop(session, "MailScreen", address);
+    typeIntoTop(session, pace, "MailScreen", address);
     if (::testing::Test::HasFatalFailure()) return;
     take(picture, "address", nullptr);
-    pressOnTop(session, "MailScreen", "center/MainPanel/ButtonOk");
+    pressOnTop(session, pace, "MailScreen", "center/MainPanel/ButtonOk");
 }
 
-void createTheAccount(PlaySession& session, const std::string& nickname, const StepPicture& picture)
+void createTheAccount(PlaySession& session, Pace& pace, const MailedPassword& mail, const std::string& nickname,
+                      const StepPicture& picture)
 {
-    pressOnTop(session, "CreateAccount", "center/MainPanel/ButtonLogin");
+    // Every address is asked for its password; the hint tells a new player to ask for one.
+    ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "PasswordScreen"; }, kServiceFrames))
+        << "no password screen (" << topPopupLayout() << ")";
+    session.frames(30);
+    take(picture, "password-asked", topPopup()->getControl("center/MainPanel/LabelInfo"));
+    pressOnTop(session, pace, "PasswordScreen", "center/MainPanel/ButtonForgot");
     if (::testing::Test::HasFatalFailure()) return;
-    typeIntoTop(session, "NewAccountScreen", nickname);
+    ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "SentPasswordScreen"; }, kServiceFrames))
+        << "no notice of a mailed password (" << topPopupLayout() << ")";
+    session.frames(30);
+    take(picture, "password-mailed", topPopup()->getControl("center/MainPanel/LabelInfo"));
+    // The player reads their mail, then logs in with the password it gives.
+    std::string password;
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            password = mail();
+            return !password.empty();
+        },
+        kServiceFrames))
+        << "no mail came";
+    pace.react();
+    pressOnTop(session, pace, "SentPasswordScreen", "center/MainPanel/ButtonLogin");
+    if (::testing::Test::HasFatalFailure()) return;
+    typeIntoTop(session, pace, "PasswordScreen", password);
+    if (::testing::Test::HasFatalFailure()) return;
+    take(picture, "password-typed", nullptr);
+    pressOnTop(session, pace, "PasswordScreen", "center/MainPanel/ButtonLogin");
+    if (::testing::Test::HasFatalFailure()) return;
+    // The first login made the account: its nickname comes next.
+    typeIntoTop(session, pace, "NewAccountScreen", nickname);
     if (::testing::Test::HasFatalFailure()) return;
     take(picture, "nickname", nullptr);
-    pressOnTop(session, "NewAccountScreen", "center/MainPanel/ButtonCreate");
+    pressOnTop(session, pace, "NewAccountScreen", "center/MainPanel/ButtonCreate");
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(session.waitUntil([] { return topPopupLayout() == "RegisterMailSuccessfullScreen"; }, kServiceFrames))
         << "no account made (" << topPopupLayout() << ")";

@@ -25,6 +25,8 @@ class WorldsGallery;
 
 namespace playtest {
 
+class Pace;
+
 // ---------------------------------------------------------------- what a player sees
 
 bool sandy(const Pixel& p);
@@ -232,20 +234,28 @@ constexpr int kServiceFrames = 60 * 60;
 using StepPicture = std::function<void(const char* step, cocos2d::Node* subject)>;
 // The loaded layout of the top popup ("" when none).
 std::string topPopupLayout();
-// Waits for the popup of that layout on top, then clicks one of its controls.
-void pressOnTop(PlaySession& session, const char* layout, const char* control);
-// Clicks the text field of the popup of that layout (on top) and types into it.
-void typeIntoTop(PlaySession& session, const char* layout, const std::string& text);
+// Waits for the popup of that layout on top, then, once the player has seen it, clicks one of
+// its controls (at the player's pace).
+void pressOnTop(PlaySession& session, Pace& pace, const char* layout, const char* control);
+// Clicks the text field of the popup of that layout (on top) and types into it, a character at
+// a time at the player's pace.
+void typeIntoTop(PlaySession& session, Pace& pace, const char* layout, const std::string& text);
 // From the program's start to the main menu, logged in to the service.
 void reachTheMenuLoggedIn(PlaySession& session);
 // From the menu: the settings, their Log in, the invitation's Log in; the login methods on top.
 // Pictures: "settings", "invitation", "login-methods".
-void openTheLoginMethods(PlaySession& session, const StepPicture& picture);
+void openTheLoginMethods(PlaySession& session, Pace& pace, const StepPicture& picture);
 // On the login methods: e-mail, the address typed, OK. Picture: "address".
-void logInWithTheAddress(PlaySession& session, const std::string& address, const StepPicture& picture);
-// After a new address: Create account, the nickname typed, Create; the success screen on top.
-// Pictures: "nickname", "account-made".
-void createTheAccount(PlaySession& session, const std::string& nickname, const StepPicture& picture);
+void logInWithTheAddress(PlaySession& session, Pace& pace, const std::string& address, const StepPicture& picture);
+// The player's mail: the password in the newest mail to their address ("" until it has come).
+using MailedPassword = std::function<std::string()>;
+// A new player on the password screen of their address: "Forgot it?", the notice that a
+// password is on its way, the mail read, the notice's Log in, the mailed password typed, Log in
+// (the first login makes the account), then the nickname typed, Create; the success screen on
+// top. Pictures: "password-asked" and "password-mailed" (about the screens' hints),
+// "password-typed", "nickname", "account-made".
+void createTheAccount(PlaySession& session, Pace& pace, const MailedPassword& mail, const std::string& nickname,
+                      const StepPicture& picture);
 // The world gallery on top, or null.
 WorldsGallery* galleryOnTop();
 // From the menu: the gallery's button; the gallery shows its first page.

@@ -1,12 +1,12 @@
 // The whole game's online chapters. With the local service running, two players on computers
 // of their own (a storage folder each, one service): the first makes an account through the
-// settings' screens, paints a world, saves and shares it; the second makes an account too,
-// finds the world in the gallery from the main menu, plays it, rates it, and writes to its
-// author from the author's profile; the first, started again, reads the message in the social
-// hub and opens the fans' leaderboard, where the players stand. With the service stopped, the
-// menu shows its offline sign and the gallery, quests and login methods their offline state, a
-// world is still painted and saved, Quit ends the program cleanly and a second start finds the
-// world.
+// settings' screens (a password asked for by mail, read in the mail and typed), paints a world,
+// saves and shares it; the second makes an account too, finds the world in the gallery from the
+// main menu, plays it, rates it, and writes to its author from the author's profile; the first,
+// started again, reads the message in the social hub and opens the fans' leaderboard, where the
+// players stand. With the service stopped, the menu shows its offline sign and the gallery,
+// quests and login methods their offline state, a world is still painted and saved, Quit ends
+// the program cleanly and a second start finds the world.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 
 #include "PlaySession.h"
 #include "PlaySteps.h"
+#include "PlayerPace.h"
 #include "WholeGame.h"
 #include "gui/BasePopup.h"
 #include "gui/BaseScene.h"
@@ -111,14 +112,19 @@ void reachTheMenuOnline(PlaySession& session)
     screenStep(session, "menu-online", playtest::runningMenu()->getControl("center/ButtonWorlds"));
 }
 
-// From the menu: the settings, Log in, the invitation's log in, e-mail, the address, a new
-// account with its nickname; back on the menu with the account made.
-void makeAnAccount(PlaySession& session, const std::string& address, const std::string& nickname, bool pictures)
+// From the menu, at a person's pace: the settings, Log in, the invitation's log in, e-mail, the
+// address; its password asked for, a new one by mail ("Forgot it?"), read in the player's mail
+// and typed, which makes the account; its nickname; back on the menu with the account made.
+void makeAnAccount(PlaySession& session, const testsupport::ServiceProcess& service, const std::string& address,
+                   const std::string& nickname, bool pictures)
 {
     // The steps' pictures under this chapter's names (the account made is pictured always).
     const std::map<std::string, const char*> names = {{"settings", "settings"},
                                                       {"login-methods", "login-methods"},
                                                       {"address", "address-typed"},
+                                                      {"password-asked", "password-asked"},
+                                                      {"password-mailed", "password-mailed"},
+                                                      {"password-typed", "mailed-password-typed"},
                                                       {"nickname", "nickname-typed"},
                                                       {"account-made", "account-made"}};
     const playtest::StepPicture picture = [&session, &names, pictures](const char* step, cocos2d::Node*) {
@@ -126,16 +132,17 @@ void makeAnAccount(PlaySession& session, const std::string& address, const std::
         if (name != names.end() && (pictures || name->first == "account-made"))
             screenStep(session, name->second, titleOfTop());
     };
-    playtest::openTheLoginMethods(session, picture);
+    playtest::Pace pace(session);
+    playtest::openTheLoginMethods(session, pace, picture);
     if (::testing::Test::HasFatalFailure()) return;
-    playtest::logInWithTheAddress(session, address, picture);
+    playtest::logInWithTheAddress(session, pace, address, picture);
     if (::testing::Test::HasFatalFailure()) return;
-    // A new address: create the account, with a nickname.
-    playtest::createTheAccount(session, nickname, picture);
+    playtest::createTheAccount(
+        session, pace, [&service, address] { return service.mailedPassword(address); }, nickname, picture);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_TRUE(OnlineManager::getInstance()->isAccountCreated());
     EXPECT_EQ(qz::api::getPlayerNickname(), nickname);
-    playtest::pressOnTop(session, "RegisterMailSuccessfullScreen", "center/MainPanel/ButtonContinue");
+    playtest::pressOnTop(session, pace, "RegisterMailSuccessfullScreen", "center/MainPanel/ButtonContinue");
     if (::testing::Test::HasFatalFailure()) return;
     playtest::closePopups(session);
     ASSERT_TRUE(session.waitUntil([] { return playtest::topPopup() == nullptr; }, 120))
@@ -198,11 +205,11 @@ void paintAndSave(PlaySession& session, const std::string& title, playtest::Cell
 // ---------------------------------------------------------------- 12 online
 
 // The author: an account made through the screens, a world painted, saved and shared; Quit.
-void makeAccountAndShare(PlaySession& session)
+void makeAccountAndShare(PlaySession& session, const testsupport::ServiceProcess& service)
 {
     reachTheMenuOnline(session);
     if (::testing::Test::HasFatalFailure()) return;
-    makeAnAccount(session, kAuthorAddress, kAuthorNickname, true);
+    makeAnAccount(session, service, kAuthorAddress, kAuthorNickname, true);
     if (::testing::Test::HasFatalFailure()) return;
     paintAndSave(session, kSharedTitle, nullptr);
     if (::testing::Test::HasFatalFailure()) return;
@@ -230,11 +237,11 @@ void makeAccountAndShare(PlaySession& session)
 
 // The visitor: an account of their own, the world (an author's green hills) found in the gallery, played, rated; the
 // author's profile from the world's detail, followed, and a message written to them.
-void findPlayRateAndWrite(PlaySession& session)
+void findPlayRateAndWrite(PlaySession& session, const testsupport::ServiceProcess& service)
 {
     reachTheMenuOnline(session);
     if (::testing::Test::HasFatalFailure()) return;
-    makeAnAccount(session, kVisitorAddress, kVisitorNickname, false);
+    makeAnAccount(session, service, kVisitorAddress, kVisitorNickname, false);
     if (::testing::Test::HasFatalFailure()) return;
 
     playtest::openTheGallery(session);
@@ -285,7 +292,8 @@ void findPlayRateAndWrite(PlaySession& session)
     screenStep(session, "author-profile", authorName);
     ASSERT_TRUE(session.clickNode(profile->getControl("top_left/TabsOtherPlayer/ButtonSentMessages")))
         << "no Write button";
-    playtest::pressOnTop(session, "FollowUserConfirm", "center/MainPanel/ButtonFollow");
+    playtest::Pace pace(session);
+    playtest::pressOnTop(session, pace, "FollowUserConfirm", "center/MainPanel/ButtonFollow");
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(session.waitUntil([profile] { return profile->viewerFollowsPlayer(); }, kServiceFrames))
         << "the follow was not answered";
@@ -315,11 +323,12 @@ void findPlayRateAndWrite(PlaySession& session)
 // The author: an account; the visitor follows them and writes. The hub's Messages tab, the
 // message opened and read, the visitor's profile from the row and followed back; the fans'
 // leaderboard shows both players.
-void readTheMessageAndTheLeaderboard(PlaySession& session, testsupport::ServiceClient& visitor)
+void readTheMessageAndTheLeaderboard(PlaySession& session, const testsupport::ServiceProcess& service,
+                                     testsupport::ServiceClient& visitor)
 {
     reachTheMenuOnline(session);
     if (::testing::Test::HasFatalFailure()) return;
-    makeAnAccount(session, kAuthorAddress, kAuthorNickname, false);
+    makeAnAccount(session, service, kAuthorAddress, kAuthorNickname, false);
     if (::testing::Test::HasFatalFailure()) return;
     // Meanwhile, on the visitor's computer: a follow and a message.
     const std::string me = qz::api::getKivId();
@@ -463,8 +472,9 @@ TEST(WholeGame, 12_APlayerMakesAnAccountThroughTheScreensPaintsAWorldAndSharesIt
     OnlineChapter chapter;
     ASSERT_TRUE(chapter.start()) << chapter.service.getError();
     const std::string pictures = playtest::wholeGameChapter(chapter.repository, 12, "a-online-account-and-share");
-    const RunResult result = playtest::playOnce(chapter.repository, chapter.storage.storageBase(), pictures,
-                                                makeAccountAndShare, playtest::RunEnd::Finish);
+    const RunResult result = playtest::playOnce(
+        chapter.repository, chapter.storage.storageBase(), pictures,
+        [&chapter](PlaySession& session) { makeAccountAndShare(session, chapter.service); }, playtest::RunEnd::Finish);
     if (playtest::cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
     playtest::expectCleanEnd(result, "the account and the share");
 
@@ -480,7 +490,7 @@ TEST(WholeGame, 12_APlayerMakesAnAccountThroughTheScreensPaintsAWorldAndSharesIt
                   testsupport::TempStorage::readAll(chapter.storage.storage() + "Worlds/" + kSharedTitle + ".map"));
     }
     playtest::writeWholeGameIndex(chapter.repository);
-    playtest::expectStepPictures(pictures, 13);
+    playtest::expectStepPictures(pictures, 16);
 }
 
 TEST(WholeGame, 12b_AnotherPlayerFindsTheWorldInTheGalleryPlaysRatesItAndWritesToItsAuthor)
@@ -513,8 +523,9 @@ TEST(WholeGame, 12b_AnotherPlayerFindsTheWorldInTheGalleryPlaysRatesItAndWritesT
             .ok());
 
     const std::string pictures = playtest::wholeGameChapter(chapter.repository, 12, "b-online-gallery-rate-write");
-    const RunResult result = playtest::playOnce(chapter.repository, chapter.storage.storageBase(), pictures,
-                                                findPlayRateAndWrite, playtest::RunEnd::Finish);
+    const RunResult result = playtest::playOnce(
+        chapter.repository, chapter.storage.storageBase(), pictures,
+        [&chapter](PlaySession& session) { findPlayRateAndWrite(session, chapter.service); }, playtest::RunEnd::Finish);
     if (playtest::cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
     playtest::expectCleanEnd(result, "the gallery visit");
 
@@ -540,7 +551,8 @@ TEST(WholeGame, 12c_TheAuthorReadsTheMessageFollowsBackAndSeesBothOnTheLeaderboa
     const std::string pictures = playtest::wholeGameChapter(chapter.repository, 12, "c-online-message-and-leaderboard");
     const RunResult result = playtest::playOnce(
         chapter.repository, chapter.storage.storageBase(), pictures,
-        [other](PlaySession& session) { readTheMessageAndTheLeaderboard(session, *other); }, playtest::RunEnd::Finish);
+        [&chapter, other](PlaySession& session) { readTheMessageAndTheLeaderboard(session, chapter.service, *other); },
+        playtest::RunEnd::Finish);
     if (playtest::cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
     playtest::expectCleanEnd(result, "the reading");
     playtest::writeWholeGameIndex(chapter.repository);
@@ -604,7 +616,8 @@ void offlineEntriesAndASave(PlaySession& session, const std::string& cellsFile)
     ASSERT_NE(hubTitle, nullptr) << "the hub has no title";
     const playtest::Picture invited = screenStep(session, "friends-hub-under-the-account-invitation", titleOfTop());
     EXPECT_TRUE(playtest::glyphsShown(session, invited, hubTitle)) << "the hub's title is not drawn";
-    playtest::pressOnTop(session, "CreateAccount2", "center/MainPanel/ButtonGuest");
+    playtest::Pace pace(session);
+    playtest::pressOnTop(session, pace, "CreateAccount2", "center/MainPanel/ButtonGuest");
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(30);
     backToTheMenu(session);
@@ -627,7 +640,7 @@ void offlineEntriesAndASave(PlaySession& session, const std::string& cellsFile)
     if (::testing::Test::HasFatalFailure()) return;
 
     // The account: the settings' Log in leads to the login methods, every one disabled.
-    playtest::openTheLoginMethods(session, nullptr);
+    playtest::openTheLoginMethods(session, pace, nullptr);
     if (::testing::Test::HasFatalFailure()) return;
     session.frames(10);
     BasePopup* methods = playtest::topPopup();

@@ -126,7 +126,9 @@ def generate():
     ])]}))
     write_layout("PasswordScreen", screen({"center": [panel([
         title("Password"),
-        small_info("Enter the password of your account."),
+        # The hint tells a new player how to get a first password.
+        text("LabelInfo", "Enter your password. New player? Press \u201cForgot it?\u201d and we mail you one.",
+             [PANEL_SIZE[0] / 2, 202], size=18, area=[PANEL_SIZE[0] - 60, 72], shrink=True),
         field("Password"),
         button("ButtonForgot", "Forgot it?", [MIDDLE_X, 90], size=(180, 30), grey=True),
         button("ButtonLogin", "Log in", [RIGHT_X, 40]),
@@ -154,7 +156,7 @@ def generate():
            [button("ButtonLogin", "Log in", [RIGHT_X, BUTTON_Y]),
             button("ButtonLater", "Later", [LEFT_X, BUTTON_Y], grey=True)])
     notice("RegisterMailSuccessfullScreen", "Account created",
-           "Your account is ready. We sent its password to your e-mail address.",
+           "Your account is ready. Its password is in the mail we sent you.",
            [button("ButtonContinue", "Continue", [MIDDLE_X, BUTTON_Y])])
     notice("LoggedScreen", "Logged in", "You are logged in. Your worlds are kept with your account.",
            [button("ButtonContinue", "Continue", [MIDDLE_X, BUTTON_Y])])

@@ -133,6 +133,9 @@ void Login::onResponse(const Response& answer)
                       "account::Login")) {
         return;
     }
+    const qz::tools::JSONNode* made = answer::member(response.get(), "created");
+    created = made != nullptr && made->isNumber() && made->as_bool();
+    nickname = nick;
     state = OK;
 }
 

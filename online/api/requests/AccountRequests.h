@@ -53,6 +53,10 @@ public:
     std::string email;
     std::string password;
     int32_t errorCode = 4;
+    // The login made the address's account (with the password mailed for it).
+    bool created = false;
+    // The account's nickname as the answer gives it (empty for an account made without one).
+    std::string nickname;
 
 protected:
     void prepare() override;
