@@ -243,7 +243,14 @@ void VictoryScreen::fill(const Facts& given)
 
     const bool finishedFlagFalse = profile != nullptr && profile->getFlags().has(kFinishedFlag) &&
                                    !profile->getFlags().getBool(kFinishedFlag, true);
+    const bool wonBefore = profile != nullptr && profile->isUserLevelFinished(facts.level.world);
     if (!facts.owned || finishedFlagFalse) showRewards();
+    if (variant == Variant::OwnWorld && comesWithTheGame(facts.level.world)) {
+        // Its rows when the win paid something; else the cup, and why nothing more is paid.
+        show(REWARD_CONTAINER, rowCount > 0);
+        show(kVictoryPanel + "WonAgain", rowCount == 0);
+        show(kVictoryPanel + "WonAgain/LabelPaid", rowCount == 0 && wonBefore);
+    }
 
     if (!facts.level.world.getId().empty())
         OnlineManager::getInstance()->incrementQuestWinCount(facts.level.world.getId());
@@ -455,7 +462,10 @@ void VictoryScreen::onWorldsPressed()
 void VictoryScreen::onLeave()
 {
     if (!isEnabled()) return;
-    if (variant == Variant::OwnWorld || variant == Variant::Share) {
+    // A world that comes with the game is left as any world played: the player has nothing to edit.
+    const bool editable =
+        variant == Variant::Share || (variant == Variant::OwnWorld && !comesWithTheGame(facts.level.world));
+    if (editable) {
         onEditPressed();
         return;
     }

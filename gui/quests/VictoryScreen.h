@@ -73,7 +73,7 @@ public:
     void onSharePressed(int playTimeSeconds);
     void onWorldsPressed();
     void onReplayPressed();
-    // The close button and Back: back to editing a world of the player's own, else to the menu.
+    // The close button and Back: back to editing a world the player made, else to the menu.
     void onLeave();
     void onBackKey() override { onLeave(); }
     void refreshReplayThumbnail();

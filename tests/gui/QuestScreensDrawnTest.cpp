@@ -149,6 +149,54 @@ TEST_F(QuestScreensDrawn, TheVictoryPopupOfAnotherPlayersWorldShowsItsRewardRows
     EXPECT_FALSE(face.r == 38 && face.g == 70 && face.b == 140) << "the button, not the panel";
 }
 
+// The tutorial's quest world (it comes with the game) won again pays nothing: the panel shows
+// the cup and the line saying the reward was paid on the first win, between "You won this
+// world!" and the buttons, instead of an empty panel; no invitation to share it.
+TEST_F(QuestScreensDrawn, TheTutorialQuestWonAgainShowsItsCupAndWhyNothingIsPaid)
+{
+    profile->getFlags().setBool("FLAG_FTUE_FINISHED", false);
+    VictoryScreen::Facts facts;
+    facts.level.world.setId("tutorial-quest");
+    facts.level.world.setFolder("GameResources/PresetWorlds");
+    facts.level.campaignKind = StoryCampaign::SINGLE_WORLD;
+    facts.owned = true;
+    profile->setUserLevelFinished(facts.level.world);
+    const uint32_t mana = profile->getMana();
+    VictoryScreen* screen = VictoryScreen::create();
+    ASSERT_NE(screen, nullptr);
+    screen->fill(facts);
+    show(screen, "victory-tutorial-quest-again");
+    EXPECT_EQ(profile->getMana(), mana) << "paid again";
+    EXPECT_EQ(screen->getRowCount(), 0);
+
+    // The band between the message and the buttons: the panel's blue alone would be empty.
+    Node* panel = screen->getControl("center/MainPanel");
+    ASSERT_NE(panel, nullptr);
+    const Size area = panel->getContentSize();
+    int gold = 0;
+    int light = 0;
+    for (int y = 110; y < int(area.height) - 110; y += 2) {
+        for (int x = 40; x < int(area.width) - 40; x += 2) {
+            const QuestPixel p = pixelAt(panel, Vec2(float(x), float(y)));
+            gold += p.r > 200 && p.g > 150 && p.b < 120 ? 1 : 0;
+            light += p.r > 170 && p.g > 170 && p.b > 170 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(gold, 40) << "no cup in the panel";
+    EXPECT_GT(light, 40) << "no line in the panel";
+    Node* line = screen->getControl("center/MainPanel/Victory/WonAgain/LabelPaid");
+    ASSERT_NE(line, nullptr);
+    int letters = 0;
+    const Size size = line->getContentSize();
+    for (int y = 0; y < int(size.height); y += 2)
+        for (int x = 0; x < int(size.width); x += 2) {
+            const QuestPixel p = pixelAt(line, Vec2(float(x), float(y)));
+            letters += p.r > 170 && p.g > 170 && p.b > 170 ? 1 : 0;
+        }
+    EXPECT_GT(letters, 20) << "the line's letters are not where it lies";
+    EXPECT_FALSE(screen->getControl("center/MainPanel/Share")->isVisible()) << "invited to share the game's world";
+}
+
 // Worlds, then a world's detail over the victory popup: nothing of the victory popup shows
 // through the gallery and the detail, nor takes a click; closing the detail brings it back, dimmed
 // under the gallery.

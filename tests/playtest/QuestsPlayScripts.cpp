@@ -326,6 +326,8 @@ void replayStep(PlaySession& session, Pace& pace)
                   Localization::getInstance().get("VictoryScreenV76/MessageWorldWon"));
         EXPECT_FALSE(victory->getControl("center/MainPanel/Share")->isVisible())
             << "the tutorial's world is not the player's own level to share";
+        EXPECT_TRUE(visible(victory->getControl("center/MainPanel/Victory/WonAgain/LabelPaid")))
+            << "the panel does not say why nothing more is paid";
         pace.react();
         if (run == 2) {
             ASSERT_TRUE(pace.click(victory->getControl("center/MainPanel/Victory/ButtonsPlayOnly/ButtonReload")));
@@ -333,25 +335,18 @@ void replayStep(PlaySession& session, Pace& pace)
     }
 }
 
-// The victory popup's close button leads to the menu, where the tutorial is over; the mission
+// The victory popup's close button leads straight to the menu, where the tutorial is over; the mission
 // list opens from the level button, which is a mission of its own, and that one is collected.
 void missionsStep(PlaySession& session, Pace& pace)
 {
     using namespace playtest;
-    // The victory popup's close goes back into the world (and its look chooser); the top bar's
-    // exit then asks whether to leave it.
+    // The tutorial's world is not one the player made: the victory popup's close leaves it for
+    // the menu, as any world played, without going back into it or asking first.
     ASSERT_TRUE(pace.click(shown<VictoryScreen>()->getControl("center/MainPanel/ButtonClose")));
-    session.frames(30);
-    for (int i = 0; i < 3 && shown<ExitScreen>() == nullptr; ++i) {
-        pace.react();
-        ASSERT_TRUE(pace.click(Gameplay::getCurrent()->getControl("top/TopBar/Exit"))) << "no exit in the top bar";
-        session.frames(30);
-    }
-    ASSERT_NE(shown<ExitScreen>(), nullptr) << "the exit did not ask whether to leave; on top: " << topPopupLayout();
-    pace.react();
-    ASSERT_TRUE(pace.click(shown<ExitScreen>()->getControl("center/MainPanel/ButtonYes")));
     ASSERT_TRUE(session.waitUntil([] { return runningMenu() != nullptr; }, 240))
-        << "leaving led to no menu; on top: " << topPopupLayout();
+        << "the close led to no menu; on top: " << topPopupLayout();
+    EXPECT_EQ(shown<SkinScreen>(), nullptr) << "the close went back into the world";
+    EXPECT_EQ(shown<ExitScreen>(), nullptr) << "the close asked whether to leave";
     session.frames(60);
     // The Play step is behind the player: the menu no longer points at the quests.
     EXPECT_EQ(shown<DialogScreen>(), nullptr) << "the menu still shows the Play step";

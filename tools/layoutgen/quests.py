@@ -179,10 +179,16 @@ def victory_screen():
         button("ButtonReload", "Play again", [440, row_y], size=(150, 44), grey=True),
         button("ButtonWorlds", "Worlds", [w - 130, row_y], size=(200, 50)),
     ], visible=False)
+    # A world that comes with the game won again pays nothing: its cup, and why no reward shows.
+    won_again = node("WonAgain", (w / 2, 250), [
+        sprite("Cup", VICTORY + "Cup.png", (0, 50), 3.0),
+        text("LabelPaid", "You won it before: its reward was paid on your first win.", [0, -40], size=20,
+             area=[w - 120, 60], colour=DIM_TEXT),
+    ], visible=False)
     victory = node("Victory", (0, 0), [
         text("LabelInfo", "", [w / 2, h - 84], size=20, area=[w - 80, 40], shrink=True),
         {"type": "Layout", "name": "ContainerReward", "position": [150, 110], "size": [580, 270]},
-        quest, play_only,
+        won_again, quest, play_only,
     ], visible=False)
     share = node("Share", (0, 0), [
         text("LabelInfoA", "Your world works!", [w / 2, 300], size=24, area=[w - 80, 40], shrink=True),
