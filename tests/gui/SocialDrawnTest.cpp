@@ -10,12 +10,15 @@
 #include "DrawnGuiFixture.h"
 #include "TextBoxes.h"
 #include "SocialServiceSupport.h"
+#include "gui/social/LeaderboardScreen.h"
 #include "gui/social/MessageScreens.h"
 #include "gui/social/ProfileScreen.h"
 #include "gui/social/SocialMainScreen.h"
 #include "online/SocialProfileManager.h"
+#include "online/api/requests/LeaderboardRequests.h"
 #include "online/api/requests/SocialRequests.h"
 #include "platform/RenderFixture.h"
+#include "progress/Leaderboard.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "renderer/GLContext.h"
@@ -311,6 +314,80 @@ TEST_F(SocialDrawn, TheHubStaysDrawnUnderAnOpenMessageAndItsDeleteQuestion)
     draw("delete-question-over-the-hub");
 
     EXPECT_GT(pixelsDrawnBy(hub, world->scene), kWidth * kHeight / 10) << "the hub is drawn under the question";
+}
+
+// The only player on today's cups board, with a score of 2: the line beside the board's cup
+// reads "Your rank: 1 · score 2" and is drawn whole, in gold, clear of the cup and inside the
+// window, its middle dot drawn between the rank and the score.
+TEST_F(SocialDrawn, TheLeaderboardSaysThePlayersRankAndScoreInOneLineDrawnWhole)
+{
+    auto own = qz::api::Api::call<qz::api::requests::leaderboard::SubmitScore>(
+        std::vector<std::string>{"cups", "cups_daily"}, 2, nullptr);
+    ASSERT_TRUE(world->harness->runUntilDone(own));
+    LeaderboardScreen* board = world->push(LeaderboardScreen::create(Leaderboard::CUPS));
+    ASSERT_NE(board, nullptr);
+    auto* line = board->getControl<cocos2d::ui::Text>("top/LabelScore");
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(world->pumpUntil([&] { return line->getString() != "Not ranked yet"; })) << line->getString();
+    draw("leaderboard-own-rank");
+    EXPECT_EQ(line->getString(), "Your rank: 1 \u00B7 score 2");
+
+    const cocos2d::Rect letters = inkOf(line);
+    ASSERT_GT(letters.size.width, 100.0f) << "the line is not drawn";
+    const cocos2d::Size window = director->getWinSize();
+    EXPECT_GE(letters.getMinX(), 0.0f);
+    EXPECT_LE(letters.getMaxX(), window.width) << "the line passes the window's edge";
+    EXPECT_LE(letters.getMaxY(), window.height);
+    // Whole: its ink starts at the text's box and ends short of the box's end, where it would be cut.
+    const cocos2d::Rect box = textboxes::worldRect(line);
+    EXPECT_NEAR(letters.getMinX(), box.getMinX(), 4.0f) << "the line's start is not drawn";
+    EXPECT_LT(letters.getMaxX(), box.getMaxX() - 2.0f) << "the line reaches the end of its box: cut";
+    cocos2d::Node* cup = board->getControl("top/IconTrophy");
+    ASSERT_NE(cup, nullptr);
+    EXPECT_GE(letters.getMinX(), textboxes::worldRect(cup).getMaxX() - 1.0f) << "the line runs into the cup";
+    // The dot and the score are drawn: the line with a space for the dot, or another score,
+    // differs from it, and only where that character is.
+    const std::string shown = line->getString();
+    const auto frame = [&] {
+        render_test::drawScene(director, world->scene);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cocos2d::gl::defaultFramebuffer());
+        return cocos2d::gl::readPixels(0, 0, kWidth, kHeight);
+    };
+    const std::vector<uint8_t> drawn = frame();
+    const float toDesign = window.width / float(kWidth);
+    const auto changedWith = [&](const std::string& other, float& from, float& to) {
+        line->setString(other);
+        const std::vector<uint8_t> changed = frame();
+        line->setString(shown);
+        int count = 0;
+        int left = kWidth, right = -1;
+        for (size_t at = 0; at + 3 < drawn.size() && at + 3 < changed.size(); at += 4) {
+            if (std::abs(drawn[at] - changed[at]) + std::abs(drawn[at + 1] - changed[at + 1]) +
+                    std::abs(drawn[at + 2] - changed[at + 2]) <=
+                24)
+                continue;
+            ++count;
+            left = std::min(left, int((at / 4) % kWidth));
+            right = std::max(right, int((at / 4) % kWidth));
+        }
+        from = float(left) * toDesign;
+        to = float(right + 1) * toDesign;
+        return count;
+    };
+    // The letters are gold.
+    int gold = 0;
+    for (int y = int(letters.getMinY() / toDesign); y < int(letters.getMaxY() / toDesign); ++y)
+        for (int x = int(letters.getMinX() / toDesign); x < int(letters.getMaxX() / toDesign); ++x) {
+            const uint8_t* p = &drawn[(size_t(y) * kWidth + size_t(x)) * 4];
+            gold += p[0] > 190 && p[1] > 150 && p[0] > p[2] + 50 ? 1 : 0;
+        }
+    EXPECT_GT(gold, 100) << "the line is not in gold";
+    float from = 0.0f, to = 0.0f;
+    EXPECT_GT(changedWith("Your rank: 1   score 2", from, to), 1) << "the middle dot is not drawn";
+    EXPECT_GT(from, letters.getMinX() + letters.size.width / 4) << "the dot is not between the rank and the score";
+    EXPECT_LT(to, letters.getMaxX() - letters.size.width / 4) << "the dot is not between the rank and the score";
+    EXPECT_GT(changedWith("Your rank: 1 \u00B7 score 3", from, to), 1) << "the score is not drawn";
+    EXPECT_GT(from, letters.getMaxX() - letters.size.width / 8) << "not the line's last character";
 }
 
 } // namespace
