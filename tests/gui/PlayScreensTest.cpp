@@ -236,46 +236,61 @@ TEST_F(PlayScreensTest, TheHelpsCloseCrossLiesOverNoButtonOfTheScene)
     EXPECT_TRUE(page.containsPoint(cocos2d::Vec2(cross.getMidX(), cross.getMidY())));
 }
 
-// The README's "How to play" table says what the help's playing and driving pages say: each row
-// of a page has a row of the table's part for it ("Playing a hero", "Driving a machine") naming
-// its keys and beginning with its English text, and the table has no row the page lacks.
-TEST_F(PlayScreensTest, TheReadmeNamesThePlayingAndDrivingPagesKeysAndActionsAsTheHelpDoes)
+// The README's "How to play" table says what every page of the help says: each row of a page has
+// a row of the table's part for it naming its keys and beginning with its English text, and the
+// part has no row the page lacks but those the page has no room for (the mouse, a menu key).
+TEST_F(PlayScreensTest, TheReadmeNamesEveryHelpPagesKeysAndActionsAsTheHelpDoes)
 {
     Localization::getInstance().addStringsFromBundle(repository + "/GameResources/Localization/gui.str");
     Localization::getInstance().setLanguage("en");
-    const auto words = [](const std::string& text) {
-        std::vector<std::string> out;
-        std::istringstream in(text);
-        for (std::string word; in >> word;) out.push_back(word);
-        return out;
+    // A key cap's text as a whole word (or words) of the table's key column.
+    const auto names = [](std::string column, const std::string& key) {
+        std::replace_if(
+            column.begin(), column.end(), [](char c) { return c == ',' || c == '/'; }, ' ');
+        std::string spaced;
+        std::istringstream in(column);
+        for (std::string word; in >> word;) spaced += " " + word;
+        return (spaced + " ").find(" " + key + " ") != std::string::npos;
     };
-    for (const auto& [page, part] : {std::pair<std::string, std::string>{"PlayMode", "Playing a hero"},
-                                     std::pair<std::string, std::string>{"VehicleMode", "Driving a machine"}}) {
-        SCOPED_TRACE(page);
+    struct Page {
+        std::string name;
+        std::string part;
+        int rows;
+        std::vector<std::string> readmeOnly;
+    };
+    const std::vector<Page> pages = {
+        {"EditMode", "Editor", 8, {"Right click", "Middle click", "mouse wheel", "X"}},
+        {"PlayMode", "Playing a hero", 8, {"mouse"}},
+        {"BrainiacMode", "Carrying a load", 4, {}},
+        {"VehicleMode", "Driving a machine", 6, {}},
+        {"BeamMode", "Hunting with a beam", 5, {}},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
         std::vector<std::pair<std::string, std::string>> readme; // key column, text column
         std::ifstream file(repository + "/README.md");
         for (std::string line; std::getline(file, line);) {
-            const std::string row = "| " + part + " | ";
+            const std::string row = "| " + page.part + " | ";
             if (line.rfind(row, 0) != 0) continue;
             const size_t split = line.find(" | ", row.size());
             ASSERT_NE(split, std::string::npos) << line;
             readme.emplace_back(line.substr(row.size(), split - row.size()),
                                 line.substr(split + 3, line.size() - split - 3 - 2));
         }
-        ASSERT_FALSE(readme.empty()) << "no \"" << part << "\" row in the README";
+        ASSERT_FALSE(readme.empty()) << "no \"" << page.part << "\" row in the README";
 
-        ControllersScreen::setRequestedPage(page);
+        ControllersScreen::setRequestedPage(page.name);
         ControllersScreen* help = openHelp();
         ASSERT_NE(help, nullptr);
         std::vector<bool> matched(readme.size(), false);
         int rows = 0;
         for (int index = 0;; ++index) {
             auto* action =
-                help->getControl<cocos2d::ui::Text>("center/" + page + "/LabelAction" + std::to_string(index));
+                help->getControl<cocos2d::ui::Text>("center/" + page.name + "/LabelAction" + std::to_string(index));
             if (action == nullptr) break;
             std::vector<std::string> keys;
             for (int cap = 0;; ++cap) {
-                auto* key = help->getControl<cocos2d::ui::Text>("center/" + page + "/Key" + std::to_string(index) +
+                auto* key = help->getControl<cocos2d::ui::Text>("center/" + page.name + "/Key" + std::to_string(index) +
                                                                 "_" + std::to_string(cap) + "/Text");
                 if (key == nullptr) break;
                 keys.push_back(key->getString());
@@ -283,21 +298,21 @@ TEST_F(PlayScreensTest, TheReadmeNamesThePlayingAndDrivingPagesKeysAndActionsAsT
             ++rows;
             const std::string said = action->getString();
             const auto named = std::find_if(readme.begin(), readme.end(), [&](const auto& row) {
-                const std::vector<std::string> column = words(row.first);
-                const bool everyKey = std::all_of(keys.begin(), keys.end(), [&](const std::string& key) {
-                    return std::find(column.begin(), column.end(), key) != column.end();
-                });
+                const bool everyKey = std::all_of(keys.begin(), keys.end(),
+                                                  [&](const std::string& key) { return names(row.first, key); });
                 return everyKey && row.second.rfind(said, 0) == 0;
             });
             EXPECT_NE(named, readme.end())
                 << "the README has no row of " << ::testing::PrintToString(keys) << " \"" << said << "\"";
             if (named != readme.end()) matched[size_t(named - readme.begin())] = true;
         }
-        EXPECT_GE(rows, 6) << "the page's rows";
-        // The mouse has no key cap: the table's row for it is its own.
-        for (size_t i = 0; i < readme.size(); ++i)
-            EXPECT_TRUE(matched[i] || readme[i].first == "mouse")
+        EXPECT_EQ(rows, page.rows) << "the page's rows";
+        for (size_t i = 0; i < readme.size(); ++i) {
+            const bool own =
+                std::find(page.readmeOnly.begin(), page.readmeOnly.end(), readme[i].first) != page.readmeOnly.end();
+            EXPECT_TRUE(matched[i] || own)
                 << "the README's row \"" << readme[i].first << "\" is not on the help's page";
+        }
         clickInPopup(help, "top_right/ButtonClose");
         step(30);
     }

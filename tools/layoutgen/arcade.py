@@ -35,12 +35,13 @@ PAGES = [
         (["Q"], "Next weapon"),
         (["Esc"], "Stop playing (in a level: its missions)"),
     ]),
+    # The carrier flies: the four keys move it, M takes up its body, and each carried switch or
+    # pulser has a key of its own (K, O, N, J and on), shown on its button.
     ("BrainiacMode", "Carrying", [
-        (["A", "D"], "Walk with your load"),
-        (["W"], "Jump"),
-        (["K"], "Pick up or put down"),
-        (["L"], "Throw"),
-        (["Esc"], "Menu"),
+        (["W", "A", "S", "D"], "Move in any direction"),
+        (["M"], "Take up the cells around, or let them go"),
+        (["K", "O", "N", "J"], "The carried switches and pulsers, one key each"),
+        (["Esc"], "Stop playing (in a level: its missions)"),
     ]),
     ("VehicleMode", "Driving", [
         (["A", "D"], "Drive"),
@@ -56,7 +57,7 @@ PAGES = [
         (["J", "Space"], "Jump"),
         (["K"], "Hold to fire the beam"),
         (["W", "S"], "Tilt the beam up or down"),
-        (["Esc"], "Menu"),
+        (["Esc"], "Stop playing (in a level: its missions)"),
     ]),
 ]
 
