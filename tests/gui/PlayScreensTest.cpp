@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameplayFixture.h"
+#include "components/creatures/Component_Brainiac.h"
 #include "foundation/Localization.h"
 #include "gui/BasePopup.h"
 #include "gui/gameplay/arcade/ControllersScreen.h"
@@ -316,6 +317,32 @@ TEST_F(PlayScreensTest, TheReadmeNamesEveryHelpPagesKeysAndActionsAsTheHelpDoes)
         clickInPopup(help, "top_right/ButtonClose");
         step(30);
     }
+}
+
+// The carrying page names the carrier's own keys: the one that takes up or lets go of the cells,
+// then those of its first module buttons, in the order the buttons get them.
+TEST_F(PlayScreensTest, TheCarryingPageNamesTheCarriersOwnKeys)
+{
+    ControllersScreen::setRequestedPage("BrainiacMode");
+    ControllersScreen* help = openHelp();
+    ASSERT_NE(help, nullptr);
+    const auto caps = [help](int row) {
+        std::vector<std::string> keys;
+        for (int cap = 0;; ++cap) {
+            auto* key = help->getControl<cocos2d::ui::Text>("center/BrainiacMode/Key" + std::to_string(row) + "_" +
+                                                            std::to_string(cap) + "/Text");
+            if (key == nullptr) break;
+            keys.push_back(key->getString());
+        }
+        return keys;
+    };
+    const auto& table = Component_Brainiac::BUTTON_TABLE;
+    EXPECT_EQ(caps(1), std::vector<std::string>{table[0].label}) << "the key that takes up the cells";
+    const std::vector<std::string> modules = caps(2);
+    ASSERT_FALSE(modules.empty());
+    ASSERT_LT(modules.size(), table.size());
+    for (size_t i = 0; i < modules.size(); ++i)
+        EXPECT_EQ(modules[i], table[i + 1].label) << "the key of module button " << i + 1;
 }
 
 TEST_F(PlayScreensTest, TheRequestedPageServesOneOpeningOnly)
