@@ -368,14 +368,26 @@ void checkTheDefeatOffers(PlaySession& session, int level, const ScreenPicture& 
         << "Try again did not start the level again; on top: " << onTop();
 }
 
+const char* const kTutorialDoneFlags =
+    R"("flags": {"FTUE_MAIN_MENU_CREATE_DONE": true, "FTUE_MAIN_MENU_PLAY_DONE": true,)"
+    R"( "FLAG_FTUE_MAIN_MENU_WORLD_DONE": true, "FLAG_FTUE_FINISHED": true, "FTUE_PRESET_TRELLOW_DONE": true,)"
+    R"( "FTUE_PRESET_MUSIC_DONE": true, "FTUE_PRESET_PIXEL_ART_DONE": true, "FTUE_PRESET_AVATAR_DONE": true,)"
+    R"( "FTUE_PRESET_CAVEMAN_DONE": true, "FTUE_PRESET_LASER_DONE": true, "FTUE_PRESET_PACMAN_DONE": true,)"
+    R"( "FTUE_PRESET_RUNNER_DONE": true})";
+
+void writeProfileSave(const std::string& storageFolder, const std::string& members)
+{
+    const std::string json = "{\"_revision\": 1" + (members.empty() ? "" : ", " + members) + "}";
+    stdfs::create_directories(storageFolder + "saves");
+    testsupport::TempStorage::writeAll(storageFolder + "saves/profile1.sav", qz::tools::strings::compress(json));
+}
+
 void writeCampaignProgress(const std::string& storageFolder, const char* campaign, int levelsWon)
 {
     // Written by the game itself as the victory screens record the levels; a fresh folder has no
     // other save.
-    const std::string json = std::string(R"({"_revision": 1, "unlockedCampaigns": {")") + campaign +
-                             "\": " + std::to_string(levelsWon - 1) + "}}";
-    stdfs::create_directories(storageFolder + "saves");
-    testsupport::TempStorage::writeAll(storageFolder + "saves/profile1.sav", qz::tools::strings::compress(json));
+    writeProfileSave(storageFolder, std::string(R"("unlockedCampaigns": {")") + campaign +
+                                        "\": " + std::to_string(levelsWon - 1) + "}");
 }
 
 std::string campaignPictureFolder(const std::string& repository, const char* campaign)

@@ -120,8 +120,14 @@ void takeTheVictoryOn(PlaySession& session, const char* campaign, int level, con
 // starts the level again.
 void checkTheDefeatOffers(PlaySession& session, int level, const ScreenPicture& picture);
 
-// The profile save of a player who has won the campaign's first `levelsWon` levels, in the
-// storage folder (the per-user folder, ending with '/').
+// The profile save in the storage folder (the per-user folder, ending with '/') as the game
+// writes it, holding the JSON `members` ("" for none): only what a player could have earned
+// (the level reached, the tutorial's steps done, campaign progress).
+void writeProfileSave(const std::string& storageFolder, const std::string& members);
+// The save's members of a player past the whole tutorial, the presets' first visits included
+// (as the game marks them when the tutorial ends or is skipped).
+extern const char* const kTutorialDoneFlags;
+// The profile save of a player who has won the campaign's first `levelsWon` levels.
 void writeCampaignProgress(const std::string& storageFolder, const char* campaign, int levelsWon);
 
 // build/screenshots/campaigns/<campaign's folder name in lower case, spaces as '-'>.

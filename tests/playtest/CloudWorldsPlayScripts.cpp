@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignLevels.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "foundation/Localization.h"
@@ -55,14 +56,14 @@ TEST(CloudWorldsPlay, APaintedWorldIsSavedSharedAndFoundByAnotherPlayer)
                                                        "\", \"handshake-salt\": \"" + service::defaultHandshakeSalt() +
                                                        "\"}");
     playtest::removeOldPictures(pictures);
+    // The player has read the sharing terms before.
+    playtest::writeProfileSave(storage.storage(), R"("acceptedPolicies": true)");
 
     const RunResult result = playtest::playOnce(
         repository, storage.storageBase(), pictures,
         [](PlaySession& session) {
             playtest::reachTheMenuLoggedIn(session);
             if (::testing::Test::HasFatalFailure()) return;
-            // The player has read the sharing terms before.
-            if (auto profile = ProfileManager::currentProfile()) profile->acceptedPolicies = true;
             playtest::paintSandInANewWorld(session);
             if (::testing::Test::HasFatalFailure()) return;
             session.seconds(2.0f);
@@ -117,8 +118,6 @@ void saveThenDeleteFromMyWorlds(PlaySession& session, const std::string& worlds)
 {
     playtest::reachTheMenuLoggedIn(session);
     if (::testing::Test::HasFatalFailure()) return;
-    // A player with an account: each login synchronises the worlds with the cloud.
-    playtest::playAsAccountHolder();
     playtest::paintSandInANewWorld(session);
     if (::testing::Test::HasFatalFailure()) return;
     session.seconds(2.0f);
@@ -186,6 +185,8 @@ TEST(CloudWorldsPlay, AWorldDeletedFromMyWorldsIsGoneHereAndFromTheCloud)
                                                        "\", \"handshake-salt\": \"" + service::defaultHandshakeSalt() +
                                                        "\"}");
     playtest::removeOldPictures(pictures);
+    // A player with an account: each login synchronises the worlds with the cloud.
+    ASSERT_TRUE(playtest::writeAccountHolder(storage, service, "Tidy"));
     const std::string worlds = storage.storage() + "Worlds/";
 
     const RunResult deleted = playtest::playOnce(

@@ -14,7 +14,7 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
-#include "support/PickerTabs.h"
+#include "PlayerPace.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
 
@@ -25,36 +25,16 @@ using namespace playtest;
 
 const char* const kCreaturePictures = "play-test/creatures";
 
-// The top bar's element button, the creatures tab, then the creature's card (scrolled into
+// The top bar's element button, the creatures tab, then the creature's card (swiped into
 // view): the brush places that creature and the picker closes.
 void pickCreature(PlaySession& session, const char* creature, const char* picture = "")
 {
-    ASSERT_TRUE(session.clickNode(Gameplay::getCurrent()->getControl("top/TopBar/Element")));
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60));
-    session.frames(30);
-    auto* picker = dynamic_cast<ElementScreen*>(topPopup());
-    ASSERT_NE(picker, nullptr);
-    if (ElementScreen::s_selectedCategory != "creatures") {
-        cocos2d::Node* tab = revealPickerTab(picker, "creatures");
-        session.frames(2);
-        ASSERT_TRUE(session.clickNode(tab)) << "no creatures tab";
-        session.frames(20);
-    }
+    Pace pace(session);
+    cocos2d::Node* button = pickerCardAtPace(session, pace, "creatures", creature);
+    ASSERT_NE(button, nullptr) << "no card for " << creature;
     ASSERT_EQ(ElementScreen::s_selectedCategory, "creatures");
     if (*picture != '\0') session.screenshot(picture);
-    const std::vector<cocos2d::Node*>& cards = picker->getListItems();
-    cocos2d::Node* button = nullptr;
-    for (size_t i = 0; i < cards.size(); ++i) {
-        if (cards[i]->getName() != creature) continue;
-        button = cards[i]->getChildByName("ButtonGamingAsset");
-        for (cocos2d::Node* up = cards[i]->getParent(); up != nullptr; up = up->getParent())
-            if (auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(up)) {
-                list->jumpToPercentHorizontal(cards.size() > 1 ? 100.0f * float(i) / float(cards.size() - 1) : 0.0f);
-                break;
-            }
-    }
-    session.frames(5);
-    ASSERT_TRUE(session.clickNode(button)) << "no card for " << creature;
+    ASSERT_TRUE(pace.click(button)) << "the card of " << creature << " is hidden";
     ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
     ASSERT_EQ(currentMode()->getTool()->getElement(), StringHash(creature)) << "the brush places " << creature;
 }

@@ -27,7 +27,7 @@
 #include "progress/ProfileManager.h"
 #include "store/Store.h"
 #include "store/StoreItem.h"
-#include "support/PickerTabs.h"
+#include "PlayerPace.h"
 #include "support/TempStorage.h"
 #include "ui/UIText.h"
 
@@ -67,19 +67,8 @@ void expectNotice(PlaySession& session, const std::string& text, const char* pic
 // The picker open on a category, and the element's card in it.
 cocos2d::Node* pickerCard(PlaySession& session, const char* category, const char* element)
 {
-    Gameplay* gameplay = Gameplay::getCurrent();
-    if (gameplay == nullptr || !session.clickNode(gameplay->getControl("top/TopBar/Element"))) return nullptr;
-    auto* picker = waitFor<ElementScreen>(session);
-    if (picker == nullptr) return nullptr;
-    if (ElementScreen::s_selectedCategory != category) {
-        cocos2d::Node* tab = revealPickerTab(picker, category);
-        session.frames(2);
-        if (!session.clickNode(tab)) return nullptr;
-        session.frames(10);
-    }
-    for (cocos2d::Node* item : picker->getListItems())
-        if (item->getName() == element) return item->getChildByName("ButtonElement");
-    return nullptr;
+    Pace pace(session);
+    return pickerCardAtPace(session, pace, category, element);
 }
 
 // The balances after each payment: neither may rise after a payment in its currency.

@@ -12,10 +12,10 @@
 #include <functional>
 #include <string>
 
+#include "CampaignLevels.h"
 #include "PlayerPace.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
-#include "foundation/Compression.h"
 #include "gui/AlertOk.h"
 #include "gui/BasePopup.h"
 #include "gui/editor/ElementScreen.h"
@@ -49,9 +49,7 @@ constexpr int kLevelReached = 4;
 // The profile of a player who has reached level 5 by the missions, as the game saves it.
 void writeProfileOfLevelFive(const std::string& storageFolder)
 {
-    const std::string json = R"({"_revision": 1, "level": )" + std::to_string(kLevelReached) + "}";
-    stdfs::create_directories(storageFolder + "saves");
-    testsupport::TempStorage::writeAll(storageFolder + "saves/profile1.sav", qz::tools::strings::compress(json));
+    writeProfileSave(storageFolder, R"("level": )" + std::to_string(kLevelReached));
 }
 
 void elementOffers(PlaySession& session)

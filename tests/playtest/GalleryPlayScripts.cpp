@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "CampaignLevels.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "gui/BasePopup.h"
 #include "gui/editor/SaveWorldCoordinator.h"
 #include "gui/gameplay/scene/Gameplay.h"
-#include "gui/menu/MainMenu.h"
 #include "gui/online/GalleryPopups.h"
 #include "gui/online/WorldDetailScreen.h"
 #include "gui/online/WorldsGallery.h"
@@ -22,8 +22,6 @@
 #include "modes/GameMode.h"
 #include "online/OnlineManager.h"
 #include "online/api/Api.h"
-#include "progress/Profile.h"
-#include "progress/ProfileManager.h"
 #include "server/ServiceOptions.h"
 #include "support/ServiceClient.h"
 #include "support/ServiceProcess.h"
@@ -56,6 +54,9 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
     playtest::removeOldPictures(pictures);
     testsupport::TempStorage author{"42"};
     writeConfig(author, service);
+    // A player with an account who has accepted the policies that sharing asks for.
+    ASSERT_TRUE(playtest::writeAccountHolder(author, service, "Dunesmith"));
+    playtest::writeProfileSave(author.storage(), R"("acceptedPolicies": true)");
     const std::string cellsFile = author.storage() + "shared-cells.txt";
 
     // The sharing player, as the cloud worlds script plays it.
@@ -64,8 +65,6 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
         [&cellsFile](PlaySession& session) {
             playtest::reachTheMenuLoggedIn(session);
             if (::testing::Test::HasFatalFailure()) return;
-            playtest::playAsAccountHolder();
-            if (auto profile = ProfileManager::currentProfile()) profile->acceptedPolicies = true;
             playtest::paintSandInANewWorld(session);
             if (::testing::Test::HasFatalFailure()) return;
             // The sand settles first, so the world that opens later holds it where it was saved.
@@ -91,16 +90,14 @@ TEST(GalleryPlay, AnotherPlayerFindsTheSharedWorldInTheGalleryPlaysItAndRatesIt)
     // Another player on a computer of their own.
     testsupport::TempStorage visitor{"42"};
     writeConfig(visitor, service);
+    // A player with an account, past the tutorial: every button of the menu answers.
+    ASSERT_TRUE(playtest::writeAccountHolder(visitor, service, "Dunewalker"));
+    playtest::writeProfileSave(visitor.storage(), playtest::kTutorialDoneFlags);
     const RunResult played = playtest::playOnce(
         repository, visitor.storageBase(), pictures,
         [&cellsFile](PlaySession& session) {
             playtest::reachTheMenuLoggedIn(session);
             if (::testing::Test::HasFatalFailure()) return;
-            playtest::playAsAccountHolder();
-            // A player past the menu's first steps: every button of the menu answers.
-            if (auto profile = ProfileManager::currentProfile())
-                profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
-            playtest::runningMenu()->setupButtons();
             playtest::openTheGallery(session);
             if (::testing::Test::HasFatalFailure()) return;
             session.frames(5);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignLevels.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "components/presentation/Component_MusicOverride.h"
@@ -26,8 +27,6 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "modes/GameMode.h"
 #include "modes/tools/GameBoardTool.h"
-#include "progress/Profile.h"
-#include "progress/ProfileManager.h"
 #include "support/PickerTabs.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
@@ -65,8 +64,8 @@ void robotMeltsInAcid(PlaySession& session)
     EXPECT_NEAR(robot->y, floorTop, 1.5f) << "it stands on the floor";
     session.screenshot("robot-on-the-floor");
 
-    // Acid poured onto the robot, a few strokes over its head (a player of level 3 has acid).
-    ProfileManager::currentProfile()->setLevel(3);
+    // Acid poured onto the robot, a few strokes over its head (this player has reached the level
+    // that brings acid).
     pickElement(session, "liquids", "Acid");
     if (::testing::Test::HasFatalFailure()) return;
     auto* melt = dynamic_cast<Component_Melt*>(robot->getComponent(StringHash("Melt")));
@@ -93,6 +92,8 @@ TEST(ReactionsPlay, AMetalRobotPlacedFromItsCardMeltsAwayInPaintedAcid)
 {
     const std::string repository = stdfs::current_path().string();
     testsupport::TempStorage storage("42");
+    // A player of level 3, as the missions bring one there, has acid among the liquids.
+    writeProfileSave(storage.storage(), R"("level": 3)");
     const std::string pictures = screenshotFolder(repository, kReactionPictures);
     removeOldPictures(pictures);
     const RunResult run = playOnce(repository, storage.storageBase(), pictures, robotMeltsInAcid, RunEnd::CloseWindow);

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "CampaignLevels.h"
+#include "PlayerPace.h"
 #include "app/Game.h"
 #include "foundation/Localization.h"
 #include "gui/AlertOk.h"
@@ -23,12 +25,10 @@
 #include "components/workers/Component_Lemming.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
-#include "foundation/Preferences.h"
 #include "foundation/StringHash.h"
 #include "gui/BasePopup.h"
 #include "online/api/Api.h"
 #include "gui/BaseScene.h"
-#include "gui/ScreenFactory.h"
 #include "gui/campaign/CampaignLevelDetail.h"
 #include "gui/campaign/CampaignMap.h"
 #include "gui/campaign/PlayModeScreen.h"
@@ -57,7 +57,9 @@
 #include "story/StoryCampaign.h"
 #include "story/StoryLevel.h"
 #include "story/StoryManager.h"
-#include "support/PickerTabs.h"
+#include "support/ServiceClient.h"
+#include "support/ServiceProcess.h"
+#include "support/TempStorage.h"
 #include "ui/UILayout.h"
 #include "world/GameBoard.h"
 #include "world/Particle.h"
@@ -447,15 +449,19 @@ void pickElement(PlaySession& session, const char* category, const char* element
 {
     Gameplay* gameplay = Gameplay::getCurrent();
     ASSERT_NE(gameplay, nullptr);
-    ASSERT_TRUE(session.clickNode(gameplay->getControl("top/TopBar/Element"))) << "no element button";
+    Pace pace(session);
+    ASSERT_TRUE(pace.click(gameplay->getControl("top/TopBar/Element"))) << "no element button";
     ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60))
         << "the element button opened no picker";
     session.frames(30);
     auto* picker = dynamic_cast<ElementScreen*>(topPopup());
     if (ElementScreen::s_selectedCategory != category) {
-        cocos2d::Node* tab = revealPickerTab(picker, category);
-        session.frames(2);
-        ASSERT_TRUE(session.clickNode(tab)) << "no tab " << category;
+        cocos2d::Node* tab = nullptr;
+        for (cocos2d::Node* item : picker->getTabItems())
+            if (item->getName() == category) tab = item->getChildByName("Button");
+        auto* strip = dynamic_cast<cocos2d::ui::ScrollView*>(picker->getControl("top_left/ScrollCategories2"));
+        ASSERT_TRUE(swipeIntoView(session, pace, strip, tab)) << "no tab " << category << " swiped into view";
+        ASSERT_TRUE(pace.click(tab)) << "no tab " << category;
         session.frames(10);
     }
     ASSERT_EQ(ElementScreen::s_selectedCategory, category);
@@ -466,7 +472,9 @@ void pickElement(PlaySession& session, const char* category, const char* element
     cocos2d::Node* button = nullptr;
     for (cocos2d::Node* item : picker->getListItems())
         if (item->getName() == element) button = item->getChildByName("ButtonElement");
-    ASSERT_TRUE(session.clickNode(button)) << "no button for " << element;
+    auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(picker->getControl("top_left/ScrollElements"));
+    ASSERT_TRUE(swipeIntoView(session, pace, list, button)) << "no button for " << element << " swiped into view";
+    ASSERT_TRUE(pace.click(button)) << "no button for " << element;
     ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
     ASSERT_EQ(currentMode()->getTool()->getElement(), StringHash(element)) << "the brush paints " << element;
 }
@@ -652,34 +660,12 @@ void expectCleanEnd(const RunResult& result, const char* what)
 // card's entity and the picker closes.
 void pickCard(PlaySession& session, const char* category, const char* card, const char* picture)
 {
-    Gameplay* gameplay = Gameplay::getCurrent();
-    ASSERT_NE(gameplay, nullptr);
-    ASSERT_TRUE(session.clickNode(gameplay->getControl("top/TopBar/Element"))) << "no element button";
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60));
-    session.frames(30);
-    auto* picker = dynamic_cast<ElementScreen*>(topPopup());
-    if (ElementScreen::s_selectedCategory != category) {
-        cocos2d::Node* tab = revealPickerTab(picker, category);
-        session.frames(2);
-        ASSERT_TRUE(session.clickNode(tab)) << "no tab " << category;
-        session.frames(10);
-    }
+    Pace pace(session);
+    cocos2d::Node* button = pickerCardAtPace(session, pace, category, card);
+    ASSERT_NE(button, nullptr) << "the picker shows no card of " << card << " in " << category;
     ASSERT_EQ(ElementScreen::s_selectedCategory, category);
     if (*picture != '\0') session.screenshot(picture);
-    // The list scrolled to the card, which may lie past the cards in view.
-    const std::vector<cocos2d::Node*>& cards = picker->getListItems();
-    cocos2d::Node* button = nullptr;
-    for (size_t i = 0; i < cards.size(); ++i) {
-        if (cards[i]->getName() != card) continue;
-        button = cards[i]->getChildByName("ButtonGamingAsset");
-        for (cocos2d::Node* up = cards[i]->getParent(); up != nullptr; up = up->getParent())
-            if (auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(up)) {
-                list->jumpToPercentHorizontal(cards.size() > 1 ? 100.0f * float(i) / float(cards.size() - 1) : 0.0f);
-                break;
-            }
-    }
-    session.frames(5);
-    ASSERT_TRUE(session.clickNode(button)) << "no card for " << card;
+    ASSERT_TRUE(pace.click(button)) << "the card of " << card << " is hidden";
     ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
     ASSERT_EQ(currentMode()->getTool()->getKind(), GameBoardTool::EntityPlacing) << "the entity tool is on";
 }
@@ -702,32 +688,6 @@ Entity* placeCardAt(PlaySession& session, const char* type, float x, float y)
     return int(found.size()) > before ? found.back() : nullptr;
 }
 
-void openCampaignLevel(PlaySession& session, const char* campaign, int level)
-{
-    CampaignLevelDetail::campaignName = campaign;
-    CampaignLevelDetail::levelIndex = level;
-    BaseScene* scene = currentScene();
-    ASSERT_NE(scene, nullptr);
-    screens::open(*scene, "CampaignLevelDetail");
-    session.frames(60);
-    BasePopup* detail = topPopup();
-    ASSERT_NE(dynamic_cast<CampaignLevelDetail*>(detail), nullptr) << "the level detail did not open";
-    session.screenshot(std::string("level-detail-") + std::to_string(level + 1));
-    ASSERT_TRUE(session.clickNode(detail->getControl("center/MainPanel/ButtonPlay"))) << "no Play button";
-    ASSERT_TRUE(session.waitUntil(
-        [level] {
-            GameMode* mode = currentMode();
-            StoryCampaign* running = StoryManager::getInstance().getCurrentCampaign();
-            const StoryLevel* shown = running != nullptr ? running->getCurrentLevel() : nullptr;
-            return Gameplay::getCurrent() != nullptr && BaseScene::getCurrent() == Gameplay::getCurrent() &&
-                   mode != nullptr && mode->getModeId() == GameMode::STORY && shown != nullptr &&
-                   shown->getIndex() == level && !shown->isEnded();
-        },
-        60 * 8))
-        << "Play did not lead to the level";
-    session.seconds(1.0f);
-}
-
 bool campaignLevelEnded()
 {
     StoryCampaign* campaign = StoryManager::getInstance().getCurrentCampaign();
@@ -736,17 +696,10 @@ bool campaignLevelEnded()
 
 void scrollCardIntoView(PlaySession& session, BasePopup* playScreen, cocos2d::Node* card)
 {
-    // The gallery scrolls the card into view (to its middle where the row allows).
     auto* gallery = dynamic_cast<cocos2d::ui::ScrollView*>(playScreen->getControl("center/Scroll"));
     if (gallery == nullptr) return;
-    const float shown = gallery->getContentSize().width;
-    const float row = gallery->getInnerContainerSize().width;
-    if (row <= shown) return;
-    cocos2d::Node* inner = gallery->getInnerContainer();
-    const Vec2 middle = inner->convertToNodeSpace(
-        card->convertToWorldSpace(Vec2(card->getContentSize().width / 2, card->getContentSize().height / 2)));
-    gallery->jumpToPercentHorizontal(std::clamp((middle.x - shown / 2) / (row - shown) * 100.0f, 0.0f, 100.0f));
-    session.frames(2);
+    Pace pace(session);
+    EXPECT_TRUE(swipeIntoView(session, pace, gallery, card)) << "the card is not swiped into view";
 }
 
 void openCampaignLevel(PlaySession& session, const char* campaign, const char* stage, const char* label,
@@ -794,9 +747,30 @@ void openCampaignLevel(PlaySession& session, const char* campaign, const char* s
         << "the level of " << stage << " starts";
 }
 
-void playAsAccountHolder()
+bool writeAccountHolder(const testsupport::TempStorage& storage, const testsupport::ServiceProcess& service,
+                        const std::string& nickname)
 {
-    preferences::saveInPreferences(qz::api::KEY_ACCOUNT_CREATED, "true", true);
+    // The account made on this installation as the game's first start and its account screens
+    // make it.
+    testsupport::ServiceClient client(service);
+    const std::string email = nickname + "@example.org";
+    if (!client.signUp() || !client
+                                 .post("/createaccount", "{\"nickname\":" + testsupport::jsonText(nickname) +
+                                                             ",\"email\":" + testsupport::jsonText(email) + "}")
+                                 .ok())
+        return false;
+    // What the game keeps of it: the installation, the account and that it is one, the name.
+    const std::pair<const char*, std::string> kept[] = {
+        {qz::api::KEY_GAPPID, client.gappid}, {qz::api::KEY_DEVICEID, client.deviceid},
+        {qz::api::KEY_KIVID, client.kivid},   {qz::api::KEY_ACCOUNT_CREATED, "true"},
+        {qz::api::KEY_PLAYER_NICK, nickname}, {qz::api::KEY_PLAYER_EMAIL, email},
+    };
+    std::string json;
+    for (const auto& [key, value] : kept)
+        json +=
+            std::string(json.empty() ? "{" : ", ") + testsupport::jsonText(key) + ": " + testsupport::jsonText(value);
+    storage.writeStorageFile("preferences.dat", json + "}");
+    return true;
 }
 
 // ---------------------------------------------------------------- s10-rescue: a vehicle's route

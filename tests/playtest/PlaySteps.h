@@ -23,6 +23,11 @@ class MainMenu;
 class ParticleGrid;
 class WorldsGallery;
 
+namespace testsupport {
+class ServiceProcess;
+class TempStorage;
+} // namespace testsupport
+
 namespace playtest {
 
 class Pace;
@@ -127,11 +132,12 @@ float freeWorldWithAWoodenFloor(PlaySession& session, float from, float to);
 void takeOverByLongTouch(PlaySession& session, Entity* entity);
 
 // The top bar's element button opens the picker; the category's tab, then the element's
-// button: the brush paints with it and the picker closes. `picture` names a screenshot of the
+// button, the tab strip and the list swiped to them: the brush paints with it and the picker
+// closes. `picture` names a screenshot of the
 // open picker (none when empty).
 void pickElement(PlaySession& session, const char* category, const char* element, const char* picture = "");
-// The top bar's element button, the category's tab, then the card: the entity tool holds the
-// card's entity and the picker closes.
+// The top bar's element button, the category's tab, then the card (swiped to as above): the
+// entity tool holds the card's entity and the picker closes.
 void pickCard(PlaySession& session, const char* category, const char* card, const char* picture = "");
 // A click on the board: the entity tool places the card's entity centred there. Where its box
 // would overlap cells the tool refuses the place, as it does for a player, who then clicks a
@@ -169,8 +175,7 @@ void leaveWithoutSaving(PlaySession& session);
 void leaveDiscardingAnyChanges(PlaySession& session);
 // Back on the menu: Quit, the loop ends.
 void quitFromTheMenu(PlaySession& session);
-// The Play screen's card gallery scrolled so that the card is in view (in its middle where the
-// row allows), and two frames for the scroll to show.
+// The Play screen's card gallery swiped, as a player swipes it, until the card is in view.
 void scrollCardIntoView(PlaySession& session, BasePopup* playScreen, cocos2d::Node* card);
 // From the main menu to a campaign level, as a player goes: Play, the campaign's card (the
 // card gallery scrolled to bring it into view), the campaign's detail with its free button when
@@ -193,15 +198,14 @@ RunResult playOnce(const std::string& repository, const std::string& storage, co
 bool cannotDraw(const RunResult& result);
 void expectCleanEnd(const RunResult& result, const char* what);
 
-// A campaign's level detail opened over the running scene (as the campaign map opens it for a
-// stage, or the end of a level for the next one) and its Play button pressed: the story mode
-// on the level in the gameplay scene. `level` counts from 0.
-void openCampaignLevel(PlaySession& session, const char* campaign, int level);
 // Whether the running campaign level has ended (won or lost).
 bool campaignLevelEnded();
-// The player of this start stands for one who has an account (following, writing, rating and
-// sharing ask a guest to make one first; the accounts' own script makes one through the screens).
-void playAsAccountHolder();
+// Before the start: the player has made an account named `nickname` on the service from this
+// installation earlier (following, writing, rating and sharing ask a guest to make one first;
+// the accounts' own script makes one through the screens), and the storage's preferences hold
+// what the game keeps of it. False when the service refused a step.
+bool writeAccountHolder(const testsupport::TempStorage& storage, const testsupport::ServiceProcess& service,
+                        const std::string& nickname);
 
 // ---------------------------------------------------------------- s10-rescue: a vehicle's route
 // Shared by the machines campaign's play tests.

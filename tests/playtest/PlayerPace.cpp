@@ -239,9 +239,13 @@ cocos2d::Node* pickerCardAtPace(PlaySession& session, Pace& pace, const char* ca
             return nullptr;
         session.frames(10);
     }
+    // An element's card has its button, an entity's card (a creature, a robot) another.
     cocos2d::Node* card = nullptr;
-    for (cocos2d::Node* item : picker->getListItems())
-        if (item->getName() == element) card = item->getChildByName("ButtonElement");
+    for (cocos2d::Node* item : picker->getListItems()) {
+        if (item->getName() != element) continue;
+        card = item->getChildByName("ButtonElement");
+        if (card == nullptr) card = item->getChildByName("ButtonGamingAsset");
+    }
     // The card may lie past the cards in view.
     auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(picker->getControl("top_left/ScrollElements"));
     if (card == nullptr || !swipeIntoView(session, pace, list, card)) return nullptr;

@@ -74,7 +74,8 @@ void createWorldAtPace(PlaySession& session, Pace& pace);
 // inside it (at most a dozen swipes): whether it shows.
 bool swipeIntoView(PlaySession& session, Pace& pace, cocos2d::ui::ScrollView* view, cocos2d::Node* node);
 // The top bar's element button opens the picker, its tab strip is swiped to the category's tab
-// and the tab clicked, the list is swiped to the element's card: the card's button, or null.
+// and the tab clicked, the list is swiped to the element's (or the entity's) card: the card's
+// button, or null.
 cocos2d::Node* pickerCardAtPace(PlaySession& session, Pace& pace, const char* category, const char* element);
 // The top bar's element button, the category's tab, then the element: the brush paints with it.
 void pickElementAtPace(PlaySession& session, Pace& pace, const char* category, const char* element);

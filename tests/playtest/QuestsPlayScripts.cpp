@@ -25,13 +25,13 @@
 #include <set>
 #include <string>
 
+#include "CampaignLevels.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "PlayerPace.h"
 #include "elements/ElectroField.h"
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
-#include "foundation/Compression.h"
 #include "foundation/JSONNode.h"
 #include "foundation/Localization.h"
 #include "gui/BasePopup.h"
@@ -99,26 +99,12 @@ bool visible(const cocos2d::Node* node)
 
 // ---------------------------------------------------------------- saves written before the start
 
-// The player's save as the game writes it, with the given members.
-void writeProfile(const testsupport::TempStorage& storage, const std::string& members)
-{
-    const std::string json = "{\"_revision\": 1, " + members + "}";
-    stdfs::create_directories(storage.storage() + "saves");
-    testsupport::TempStorage::writeAll(storage.storage() + "saves/profile1.sav", qz::tools::strings::compress(json));
-}
-
 // The tutorial's first step (a world of one's own) is behind the player; the quests are next.
 const char* const kCreateStepDone =
     R"("flags": {"FTUE_MAIN_MENU_CREATE_DONE": true, "FTUE_MAIN_MENU_PLAY_DONE": false,)"
     R"( "FLAG_FTUE_MAIN_MENU_WORLD_DONE": false, "FLAG_FTUE_FINISHED": false})";
-// The whole tutorial is, the first visits of the presets included (as the game marks them when
-// the tutorial ends or is skipped).
-const char* const kTutorialDone =
-    R"("flags": {"FTUE_MAIN_MENU_CREATE_DONE": true, "FTUE_MAIN_MENU_PLAY_DONE": true,)"
-    R"( "FLAG_FTUE_MAIN_MENU_WORLD_DONE": true, "FLAG_FTUE_FINISHED": true, "FTUE_PRESET_TRELLOW_DONE": true,)"
-    R"( "FTUE_PRESET_MUSIC_DONE": true, "FTUE_PRESET_PIXEL_ART_DONE": true, "FTUE_PRESET_AVATAR_DONE": true,)"
-    R"( "FTUE_PRESET_CAVEMAN_DONE": true, "FTUE_PRESET_LASER_DONE": true, "FTUE_PRESET_PACMAN_DONE": true,)"
-    R"( "FTUE_PRESET_RUNNER_DONE": true})";
+// The whole tutorial is.
+const char* const kTutorialDone = playtest::kTutorialDoneFlags;
 
 // ---------------------------------------------------------------- one run against a service
 
@@ -140,7 +126,7 @@ void playWithService(const Run& run)
     storage.writeStorageFile(qz::api::CONFIG_FILE, "{\"base-url\": \"" + service.baseUrl() +
                                                        "\", \"handshake-salt\": \"" + service::defaultHandshakeSalt() +
                                                        "\"}");
-    if (!run.profile.empty()) writeProfile(storage, run.profile);
+    if (!run.profile.empty()) playtest::writeProfileSave(storage.storage(), run.profile);
     playtest::removeOldPictures(pictures);
     const RunResult result =
         playtest::playOnce(repository, storage.storageBase(), pictures, run.steps, playtest::RunEnd::CloseWindow);

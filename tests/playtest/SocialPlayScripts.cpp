@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 
+#include "CampaignLevels.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "gui/BaseScene.h"
 #include "gui/PopupStack.h"
-#include "gui/ScreenFactory.h"
 #include "gui/menu/MainMenu.h"
 #include "gui/online/WorldDetailScreen.h"
 #include "gui/online/WorldsGallery.h"
@@ -28,7 +27,6 @@
 #include "online/OnlineManager.h"
 #include "online/api/Api.h"
 #include "progress/Profile.h"
-#include "progress/ProfileManager.h"
 #include "server/ServiceOptions.h"
 #include "support/ServiceClient.h"
 #include "support/ServiceProcess.h"
@@ -54,6 +52,8 @@ struct SocialRun {
 
     explicit SocialRun(const char* folder) : pictures(playtest::screenshotFolder(repository, folder)) {}
 
+    // The service with the other player's account (`nickname`) on it; this player has an account
+    // of their own and is past the tutorial, so that every button of the menu answers.
     bool start(const std::string& nickname)
     {
         if (!service.start()) return false;
@@ -61,11 +61,36 @@ struct SocialRun {
                                                            "\", \"handshake-salt\": \"" +
                                                            service::defaultHandshakeSalt() + "\"}");
         playtest::removeOldPictures(pictures);
+        if (!playtest::writeAccountHolder(storage, service, "Visitor")) return false;
+        playtest::writeProfileSave(storage.storage(), playtest::kTutorialDoneFlags);
         author = std::make_unique<testsupport::ServiceClient>(service);
         if (!author->signUp()) return false;
         return author
             ->post("/createaccount", "{\"nickname\":\"" + nickname + "\",\"email\":\"" + nickname + "@example.org\"}")
             .ok();
+    }
+
+    // A world of the other player's, saved in their list and then published under the same id,
+    // as the game's share does; empty when the service refused a step.
+    std::string shareAWorld(const std::string& title)
+    {
+        const std::string picture =
+            testsupport::TempStorage::readAll(repository + "/GameResources/GUI/LoadScreen/NoThumbnail.png");
+        const testsupport::ServiceReply map = author->upload(title + ".map", "map of " + title);
+        const testsupport::ServiceReply image = author->upload(title + ".png", picture, "image/png");
+        if (!map.ok() || !image.ok()) return "";
+        const std::string body = "{\"title\":" + testsupport::jsonText(title) +
+                                 ",\"blob\":" + testsupport::jsonText(map.text("path")) +
+                                 ",\"image\":" + testsupport::jsonText(image.text("path")) +
+                                 ",\"tags\":[],\"revision\":2,\"version\":\"1.0.0(1)\",\"public\":";
+        auto query = [](const std::string& entity, const std::string& rest) {
+            return "{\"action\":\"create\",\"entity\":\"" + entity + "\",\"game_version\":\"1.0.0(1)\"," + rest + "}";
+        };
+        const std::string id = author->post("/query", query("world", "\"body\":" + body + "0}")).text("_id");
+        if (id.empty()) return "";
+        const testsupport::ServiceReply shared = author->post(
+            "/query", query("public_worlds", "\"id\":" + testsupport::jsonText(id) + ",\"body\":" + body + "1}"));
+        return shared.status == 200 ? id : "";
     }
 };
 
@@ -87,7 +112,6 @@ void waitForLogin(PlaySession& session)
     OnlineManager* online = OnlineManager::getInstance();
     ASSERT_TRUE(session.waitUntil([online] { return online->isLoggedIn(); }, kOnlineFrames))
         << "the game never logged in";
-    playtest::playAsAccountHolder();
 }
 
 // The profile has arrived (its scores are known), and the popup has slid in.
@@ -100,16 +124,6 @@ ProfileScreen* settledProfile(PlaySession& session)
     return profile;
 }
 
-// The author's profile opened by its id, as the gallery's author button opens it.
-ProfileScreen* openAuthor(PlaySession& session, const std::string& id, const std::string& name)
-{
-    MainMenu* menu = playtest::runningMenu();
-    if (menu == nullptr) return nullptr;
-    screens::open(*menu, "ProfileScreen",
-                  qz::tools::Any(std::map<std::string, std::string>{{"id", id}, {"name", name}}));
-    return settledProfile(session);
-}
-
 WorldsGallery* shownGallery()
 {
     return dynamic_cast<WorldsGallery*>(top());
@@ -119,10 +133,6 @@ WorldsGallery* shownGallery()
 // and the author button there, which opens the author's profile.
 ProfileScreen* openAuthorFromTheGallery(PlaySession& session, const std::string& title)
 {
-    // A player past the menu's first steps: every button of the menu answers.
-    if (auto player = ProfileManager::currentProfile())
-        player->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
-    playtest::runningMenu()->setupButtons();
     EXPECT_TRUE(session.clickNode(playtest::runningMenu()->getControl("center/ButtonWorlds"))) << "no gallery button";
     if (!session.waitUntil([] { return shownGallery() != nullptr && shownGallery()->isEntered(); }, 120)) {
         ADD_FAILURE() << "the gallery did not open";
@@ -166,24 +176,7 @@ TEST(SocialPlay, FollowingTheAuthorOfASharedWorldShowsTheWorldOnTheirProfileAndT
 {
     SocialRun run("play-test/social");
     ASSERT_TRUE(run.start("Rocky")) << run.service.getError();
-    const std::string picture =
-        testsupport::TempStorage::readAll(run.repository + "/GameResources/GUI/LoadScreen/NoThumbnail.png");
-    // The world is saved in the author's list, then published under the same id, as the game's
-    // share does.
-    const testsupport::ServiceReply map = run.author->upload("Rock garden.map", "map of the rock garden");
-    const testsupport::ServiceReply image = run.author->upload("Rock garden.png", picture, "image/png");
-    ASSERT_TRUE(map.ok() && image.ok());
-    const std::string body = "{\"title\":\"Rock garden\",\"blob\":" + testsupport::jsonText(map.text("path")) +
-                             ",\"image\":" + testsupport::jsonText(image.text("path")) +
-                             ",\"tags\":[],\"revision\":2,\"version\":\"1.0.0(1)\",\"public\":";
-    auto query = [](const std::string& entity, const std::string& rest) {
-        return "{\"action\":\"create\",\"entity\":\"" + entity + "\",\"game_version\":\"1.0.0(1)\"," + rest + "}";
-    };
-    const std::string id = run.author->post("/query", query("world", "\"body\":" + body + "0}")).text("_id");
-    ASSERT_FALSE(id.empty());
-    const testsupport::ServiceReply shared = run.author->post(
-        "/query", query("public_worlds", "\"id\":" + testsupport::jsonText(id) + ",\"body\":" + body + "1}"));
-    ASSERT_EQ(shared.status, 200) << shared.body;
+    ASSERT_FALSE(run.shareAWorld("Rock garden").empty());
     const std::string authorId = run.author->kivid;
 
     const RunResult result = playtest::playOnce(
@@ -238,6 +231,8 @@ TEST(SocialPlay, AMessageGoesToAnotherPlayerTheirAnswerArrivesAndTheLeaderboardO
 {
     SocialRun run("play-test/social-messages");
     ASSERT_TRUE(run.start("Pebble")) << run.service.getError();
+    // The player comes to Pebble through a world of theirs in the gallery.
+    ASSERT_FALSE(run.shareAWorld("Pebble beach").empty());
     const std::string authorId = run.author->kivid;
     testsupport::ServiceClient* author = run.author.get();
 
@@ -246,8 +241,9 @@ TEST(SocialPlay, AMessageGoesToAnotherPlayerTheirAnswerArrivesAndTheLeaderboardO
         [authorId, author](PlaySession& session) {
             waitForLogin(session);
             if (::testing::Test::HasFatalFailure()) return;
-            ProfileScreen* profile = openAuthor(session, authorId, "Pebble");
-            ASSERT_NE(profile, nullptr);
+            ProfileScreen* profile = openAuthorFromTheGallery(session, "pebble beach");
+            ASSERT_NE(profile, nullptr) << "no profile screen";
+            EXPECT_EQ(profile->getData().at("id"), authorId);
             cocos2d::Node* follow = profile->getControl("top_left/UserPanel/ButtonFollow");
             ASSERT_TRUE(session.waitUntil([follow] { return follow->isVisible(); }, kOnlineFrames));
             ASSERT_TRUE(session.clickNode(follow));
@@ -278,8 +274,13 @@ TEST(SocialPlay, AMessageGoesToAnotherPlayerTheirAnswerArrivesAndTheLeaderboardO
                             .ok());
             ASSERT_TRUE(session.clickNode(top()->getControl("center/MainPanel/ButtonOk")));
             ASSERT_TRUE(session.waitUntil([profile] { return top() == profile; }, 120));
+            // Back to the gallery below the profile, and from there to the menu.
             ASSERT_TRUE(session.clickNode(profile->getControl("top/Node/ButtonBack")));
-            ASSERT_TRUE(session.waitUntil([] { return top() == nullptr; }, 120));
+            ASSERT_TRUE(session.waitUntil([] { return shownGallery() != nullptr; }, 120));
+            session.frames(30);
+            ASSERT_TRUE(session.clickNode(shownGallery()->getControl("top/Node/ButtonBack")));
+            ASSERT_TRUE(session.waitUntil([] { return top() == nullptr && playtest::runningMenu() != nullptr; }, 240));
+            session.frames(30);
 
             ASSERT_TRUE(session.clickNode(playtest::runningMenu()->getControl("bottom/ButtonSocial")));
             ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<SocialMainScreen*>(top()) != nullptr; }, 120));

@@ -43,7 +43,7 @@
 #include "gui/store/PackScreens.h"
 #include "modes/tools/GameBoardTool.h"
 #include "progress/Mission.h"
-#include "support/PickerTabs.h"
+#include "PlayerPace.h"
 #include "gui/widgets/VideoNode.h"
 #include "modes/GameMode.h"
 #include "online/OnlineManager.h"
@@ -670,31 +670,8 @@ uint32_t collectTheMissions(PlaySession& session)
 // The picker on a category, and the button of one of its elements or cards.
 cocos2d::Node* pickerButton(PlaySession& session, const char* category, const char* element)
 {
-    Gameplay* gameplay = Gameplay::getCurrent();
-    if (gameplay == nullptr || !session.clickNode(gameplay->getControl("top/TopBar/Element"))) return nullptr;
-    if (!session.waitUntil([] { return onTop<ElementScreen>() != nullptr; }, 60)) return nullptr;
-    session.frames(30);
-    auto* picker = onTop<ElementScreen>();
-    if (ElementScreen::s_selectedCategory != category) {
-        cocos2d::Node* tab = revealPickerTab(picker, category);
-        session.frames(2);
-        if (!session.clickNode(tab)) return nullptr;
-        session.frames(10);
-    }
-    const std::vector<cocos2d::Node*>& items = picker->getListItems();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i]->getName() != element) continue;
-        cocos2d::Node* button = items[i]->getChildByName("ButtonElement");
-        if (button == nullptr) button = items[i]->getChildByName("ButtonGamingAsset");
-        for (cocos2d::Node* up = items[i]->getParent(); up != nullptr; up = up->getParent())
-            if (auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(up)) {
-                list->jumpToPercentHorizontal(items.size() > 1 ? 100.0f * float(i) / float(items.size() - 1) : 0.0f);
-                break;
-            }
-        session.frames(5);
-        return button;
-    }
-    return nullptr;
+    Pace pace(session);
+    return pickerCardAtPace(session, pace, category, element);
 }
 
 // The active character of the running world, or null.
