@@ -2,7 +2,8 @@
 // objectives list and then the hints list are opened from the top bar, and while either is up
 // nothing on the board moves; once the list is closed the workers walk on (and, left alone,
 // drown: the level is lost). In First Steps' valley the controls help that comes with the hero
-// holds the rain and the hero alike.
+// holds the rain and the hero alike, and Escape pressed while the hero is steered brings up the
+// objectives list, under which the valley stands still as well; its OK gives the hero back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +108,33 @@ void holdTheValleyUnderTheHelp(PacedPlayer& player)
     player.release(Key::D);
 }
 
+// Escape, while the hero is steered, brings up the level's objectives list (the play is not
+// ended); OK closes it, and the hero walks on to the valley's end.
+void listTheObjectivesWithEscape(PacedPlayer& player)
+{
+    ASSERT_TRUE(player.waitUntil([](const Screen& seen) { return seen.shows("Controllers"); }, 60 * 4))
+        << "no controls help came with the hero";
+    player.readOn();
+    ASSERT_TRUE(
+        player.waitUntil([](const Screen& seen) { return !seen.covered() && seen.steered() != nullptr; }, 60 * 4))
+        << "no hero is steered once the help is closed";
+    player.tap(Key::Escape);
+    ASSERT_TRUE(player.waitUntil([](const Screen& seen) { return seen.shows("MissionListScreen"); }, 60 * 2))
+        << "Escape brought up no objectives list while the hero was steered";
+    player.wait(20);
+    player.picture("play");
+    EXPECT_GE(stillWhileShown(player, "MissionListScreen", 90), 90);
+    const SeenControl* ok = player.screen().popup("MissionListScreen")->button("ButtonOk");
+    ASSERT_NE(ok, nullptr) << "the objectives list shows no OK";
+    player.click(*ok);
+    ASSERT_TRUE(player.waitUntil([](const Screen& seen) { return !seen.covered(); }, 60 * 2))
+        << "OK did not close the objectives list";
+    EXPECT_NE(player.screen().steered(), nullptr) << "the hero is no longer steered after the list";
+    player.press(Key::D);
+    player.waitReadingOn([](const Screen& seen) { return seen.endScreen(); }, 60 * 30);
+    player.release(Key::D);
+}
+
 } // namespace
 
 TEST(CampaignPause, Clones1StandsStillWhileTheObjectivesAndHintsAreOpen)
@@ -117,4 +145,9 @@ TEST(CampaignPause, Clones1StandsStillWhileTheObjectivesAndHintsAreOpen)
 TEST(CampaignPause, FirstSteps3StandsStillUnderTheControlsHelp)
 {
     playCampaignLevel("1 - First Steps", 3, holdTheValleyUnderTheHelp, LevelEnd::Victory, 0, "pause");
+}
+
+TEST(CampaignPause, FirstSteps3ListsItsObjectivesOnEscapeWhileTheHeroIsSteered)
+{
+    playCampaignLevel("1 - First Steps", 3, listTheObjectivesWithEscape, LevelEnd::Victory, 0, "escape");
 }

@@ -33,7 +33,7 @@ PAGES = [
         (["J"], "Second action: jump or stomp"),
         (["L"], "Third action: the gun in hand or the shield"),
         (["Q"], "Next weapon"),
-        (["Esc"], "Stop playing (in a level: its missions)"),
+        (["Esc"], "Stop playing (in a level: the objectives)"),
     ]),
     # The carrier flies: the four keys move it, M takes up its body, and each carried switch or
     # pulser has a key of its own (K, O, N, J and on), shown on its button.
@@ -41,7 +41,7 @@ PAGES = [
         (["W", "A", "S", "D"], "Move in any direction"),
         (["M"], "Take up the cells around, or let them go"),
         (["K", "O", "N", "J"], "The carried switches and pulsers, one key each"),
-        (["Esc"], "Stop playing (in a level: its missions)"),
+        (["Esc"], "Stop playing (in a level: the objectives)"),
     ]),
     ("VehicleMode", "Driving", [
         (["A", "D"], "Drive"),
@@ -49,7 +49,7 @@ PAGES = [
         (["K"], "Fire; the bathysphere sinks or rises"),
         (["J"], "Jump; the mech hovers"),
         (["L"], "Get out (the helicopter fires until L is let go)"),
-        (["Esc"], "Stop playing (in a level: its missions)"),
+        (["Esc"], "Stop playing (in a level: the objectives)"),
     ]),
     # A hero with a beam (the ghost hunter): W and S aim, so Space and J jump.
     ("BeamMode", "Hunting", [
@@ -57,7 +57,7 @@ PAGES = [
         (["J", "Space"], "Jump"),
         (["K"], "Hold to fire the beam"),
         (["W", "S"], "Tilt the beam up or down"),
-        (["Esc"], "Stop playing (in a level: its missions)"),
+        (["Esc"], "Stop playing (in a level: the objectives)"),
     ]),
 ]
 
