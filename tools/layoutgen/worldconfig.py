@@ -267,8 +267,9 @@ def world_setting():
                 marked("ButtonMedium", "Medium", 164, 70),
                 marked("ButtonHard", "Hard", 268, 70),
                 marked("ButtonSpecial", "Special", 372, 70),
-                marked("ButtonTop", "Top", 60, 26),
-                marked("ButtonDQ", "Quest", 164, 26),
+                # The game shows Quest (and not Top) to editors: it takes the row's first place.
+                marked("ButtonDQ", "Quest", 60, 26),
+                marked("ButtonTop", "Top", 164, 26),
                 marked("ButtonDelete", "Delete", 268, 26),
                 button("ButtonOk", "Ok", [620, 48], size=(150, 44)),
             ]}
