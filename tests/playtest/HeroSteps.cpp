@@ -68,6 +68,12 @@ bool Hands::clickNode(const cocos2d::Node* node)
     return pace.click(node);
 }
 
+void Hands::clickAt(const Vec2& at, int frames)
+{
+    reactIfSeen();
+    pace.hold(at, frames);
+}
+
 void Hands::drag(const Vec2& from, const Vec2& to)
 {
     reactIfSeen();

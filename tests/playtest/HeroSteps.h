@@ -33,6 +33,8 @@ public:
     void hold(Key key, int frames);
     // A left click on the middle of a shown node (false, and nothing clicked, when it is hidden).
     bool clickNode(const cocos2d::Node* node);
+    // The left button pressed at a window point, held for `frames` frames and let go.
+    void clickAt(const cocos2d::Vec2& at, int frames);
     // A slow drag with the left button along a straight line, at rest before it lets go.
     void drag(const cocos2d::Vec2& from, const cocos2d::Vec2& to);
     // Frames until the condition holds (at most maxFrames); what it shows is then seen.

@@ -4,10 +4,11 @@
 // heavy gun is in its hands; K fires it, and Q, the weapon key, takes the next gun: the shotgun,
 // the rocket launcher, the antidote thrower, each firing its own shots at the graves, the gunner
 // drawn with the gun in hand and its counter counting down; after the last, Q brings back the
-// first. Pictures go to build/screenshots/play-test/weapons/.
+// first; a left click meanwhile does nothing. Pictures go to build/screenshots/play-test/weapons/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -137,6 +138,32 @@ void fireEachGun(PlaySession& session)
         << "after the last gun Q brings back the first; the gunner is drawn with " << drawnFrame(gunner);
     session.screenshot("after-the-four-guns");
     EXPECT_TRUE(arcadeOnTop());
+
+    // The mouse does nothing while the gunner is steered: the left button held on the middle of
+    // the view, where the camera keeps the gunner, fires no shot and paints nothing.
+    hands.saw();
+    const int heavy = shownCounter("AmmoHeavy");
+    // The cells drawn about the gunner, where a brush would paint.
+    const auto cellsNear = [gunner] {
+        size_t count = 0;
+        for (const auto& [cell, element] : boardCells())
+            if (std::abs(float(cell.first) - gunner->x) < 10.0f && std::abs(float(cell.second) - gunner->y) < 10.0f)
+                ++count;
+        return count;
+    };
+    const size_t cells = cellsNear();
+    size_t shots = shotsOnTheBoard("Bullet");
+    const size_t shotsBefore = shots;
+    const cocos2d::Size window = session.view()->getFrameSize();
+    hands.clickAt(cocos2d::Vec2(window.width * 0.5f, window.height * 0.5f), 40);
+    for (int frame = 0; frame < 30; ++frame) {
+        session.frames(1);
+        shots = std::max(shots, shotsOnTheBoard("Bullet"));
+    }
+    EXPECT_LE(shots, shotsBefore) << "a left click fired the heavy gun while the gunner was steered";
+    EXPECT_EQ(shownCounter("AmmoHeavy"), heavy) << "a left click used the heavy gun's shots";
+    EXPECT_EQ(cellsNear(), cells) << "a left click painted on the board while the gunner was steered";
+    EXPECT_TRUE(arcadeOnTop()) << "a left click ended the play";
 }
 
 TEST(WeaponsPlay, TheGunnerTakenOverWithPFiresEachOfItsFourGunsAndPicksUpAmmunition)
