@@ -725,6 +725,26 @@ void DinoBrain::clearParticlesAhead(ParticleGrid* grid, float x, float y, float 
             if (p != nullptr && p->hasType() && !isVoidWallOrOutside(p)) found.push_back(p);
         }
     if (static_cast<int32_t>(found.size()) >= limit) return;
+    // What is left of a column above the charge's reach breaks with it when it is a loose top: a
+    // few cells with nothing solid over them or beside them. A top left standing would hang in
+    // the air; a taller one, or one that holds on to more, is the rock the wall was part of.
+    const int32_t outsideLeft = std::min(first, second) - 1;
+    const int32_t outsideRight = std::max(first, second) + 1;
+    const auto holds = [grid](int32_t x, int32_t y) { return isSolidMatter(dinoCellBrain(grid, x, y)); };
+    for (int32_t column : {first, second}) {
+        const Particle* reached = dinoCellBrain(grid, column, r1);
+        if (std::find(found.begin(), found.end(), reached) == found.end()) continue;
+        std::vector<Particle*> top;
+        bool loose = true;
+        for (int32_t r = r1 + 1; loose; ++r) {
+            Particle* p = dinoCellBrain(grid, column, r);
+            if (!isSolidMatter(p)) break;
+            loose = !isVoidWallOrOutside(p) && static_cast<int32_t>(top.size()) < LOOSE_TOP_CELLS &&
+                    !holds(outsideLeft, r) && !holds(outsideRight, r);
+            top.push_back(p);
+        }
+        if (loose) found.insert(found.end(), top.begin(), top.end());
+    }
     for (Particle* p : found) grid->removeParticle(p);
 }
 

@@ -74,7 +74,10 @@ public:
     // or board-edge cell.
     static int32_t countParticlesAhead(const ParticleGrid* grid, float x, float y, float w, float h, float facing,
                                        int32_t limit);
-    // Removes the cells of the two columns at the front when fewer than limit are found.
+    // Removes the cells of the two columns at the front when fewer than limit are found, and the
+    // loose top of each column above them (at most LOOSE_TOP_CELLS cells, nothing solid over or
+    // beside it), which would otherwise hang in the air.
+    static constexpr int32_t LOOSE_TOP_CELLS = 4;
     static void clearParticlesAhead(ParticleGrid* grid, float x, float y, float w, float h, float facing,
                                     int32_t limit);
 

@@ -80,6 +80,45 @@ TEST_F(DinoBoard, FrontClearingTakesTwoColumnsUnlessTheMassIsTooBig)
     EXPECT_EQ(grid->getParticle(13, 2)->getType(), StringHash("Wall"));
 }
 
+TEST_F(DinoBoard, ASmashedWallsLooseTopGoesWithItAndTheRockItHoldsOnToStays)
+{
+    // A box of 2 x 4 at (10, 2) facing right reaches rows 2..6 of columns 12 and 13; a thin wall
+    // in column 12 from row 2 up to the row given.
+    struct Case {
+        const char* name;
+        int top;
+        std::vector<std::vector<int>> beside; // x, y: stone next to the wall's top
+        bool topStays;
+    } cases[] = {
+        {"one cell above the reach", 7, {}, false},
+        {"four cells above the reach", 10, {}, false},
+        {"five cells above the reach", 11, {}, true},
+        {"a ledge beside its top", 9, {{11, 8}}, true},
+        {"a ledge beside the reach only", 8, {{11, 5}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int x = 11; x <= 14; ++x)
+            for (int y = 2; y <= 14; ++y) grid->removeParticleAt(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+        paint(12, 2, 12, c.top, "Stone");
+        for (const auto& b : c.beside) paint(b[0], b[1], b[0], b[1], "Stone");
+        DinoBrain::clearParticlesAhead(grid, 10.0f, 2.0f, 2.0f, 4.0f, 1.0f, 10);
+        for (int y = 2; y <= 6; ++y) EXPECT_EQ(grid->getParticle(12, static_cast<uint32_t>(y)), nullptr) << y;
+        for (int y = 7; y <= c.top; ++y)
+            EXPECT_EQ(grid->getParticle(12, static_cast<uint32_t>(y)) != nullptr, c.topStays) << y;
+        for (const auto& b : c.beside)
+            EXPECT_NE(grid->getParticle(static_cast<uint32_t>(b[0]), static_cast<uint32_t>(b[1])), nullptr);
+    }
+    // Under a wall the top stays: it holds on to the wall.
+    for (int y = 2; y <= 14; ++y) grid->removeParticleAt(12, static_cast<uint32_t>(y));
+    paint(12, 2, 12, 8, "Stone");
+    paint(12, 9, 12, 9, "Wall");
+    DinoBrain::clearParticlesAhead(grid, 10.0f, 2.0f, 2.0f, 4.0f, 1.0f, 10);
+    EXPECT_EQ(grid->getParticle(12, 6), nullptr);
+    EXPECT_NE(grid->getParticle(12, 7), nullptr);
+    EXPECT_NE(grid->getParticle(12, 9), nullptr);
+}
+
 // ---------------------------------------------------------------- the dinosaur's states
 
 TEST_F(DinoBoard, AnimalIsNoticedOnlyStrictlyInsideTheAwakeDistance)
