@@ -218,7 +218,7 @@ void ParticleNeighbourhood::wakeOwnCell() const
 
 bool ParticleNeighbourhood::cellKeptAwake() const
 {
-    const SpatialHashCell* cell = owner != nullptr ? owner->getSpatialCell() : nullptr;
+    const SpatialHashCell* cell = owner != nullptr ? ParticleGrid::spatialCellOf(owner) : nullptr;
     return cell != nullptr && cell->isWakeRequested();
 }
 

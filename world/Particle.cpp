@@ -63,7 +63,7 @@ Particle::Particle(ParticleGrid* ownerGrid, uint32_t sleepSteps)
 
 SpatialHashCell* Particle::getSpatialCell() const
 {
-    return spatialIndex == kNoSpatialCell || grid == nullptr ? nullptr : &grid->getSpatialCell(spatialIndex);
+    return ParticleGrid::spatialCellOf(this);
 }
 
 void Particle::setSpatialCell(SpatialHashCell* cellOwner)
@@ -221,24 +221,6 @@ const StringHash& Particle::getType() const
     return descriptor != nullptr ? descriptor->type : unset;
 }
 
-bool Particle::update(float)
-{
-    if (descriptor == nullptr) {
-        return false;
-    }
-    if (std::fabs(velocity.x) < kStillSpeed && std::fabs(velocity.y) < kStillSpeed) {
-        ++stillSteps;
-    } else {
-        stillSteps = 0;
-    }
-    return behaviour ? behaviour->update() : false;
-}
-
-bool Particle::isSettled() const
-{
-    return descriptor == nullptr || stillSteps > physicsSleepSteps || !descriptor->dynamic;
-}
-
 bool Particle::isSameAs(const Particle* other) const
 {
     if (other == nullptr || descriptor == nullptr || other->descriptor == nullptr) {
@@ -268,14 +250,9 @@ void Particle::onTemperatureTransition(float t)
     }
 }
 
-void Particle::setPosition(float x, float y)
+void Particle::tellMoved(const Vec2f& old)
 {
-    const Vec2f old = position;
-    position = Vec2f{x, y};
-    cell = CellCoord{toCellIndex(x), toCellIndex(y)};
-    if (hearsMoves) {
-        behaviour->onMoved(old, position);
-    }
+    behaviour->onMoved(old, position);
 }
 
 void Particle::setVelocity(float x, float y)

@@ -67,7 +67,17 @@ public:
     void setLowThreshold(float low) { setThresholds(low, highThreshold); }
     void setHighThreshold(float high) { setThresholds(lowThreshold, high); }
 
-    void setPosition(float x, float y);
+    // Every move writes the position and the cell; only an element object that hears its moves
+    // is told.
+    void setPosition(float x, float y)
+    {
+        const Vec2f old = position;
+        position = Vec2f{x, y};
+        cell = CellCoord{toCellIndex(x), toCellIndex(y)};
+        if (hearsMoves) {
+            tellMoved(old);
+        }
+    }
     void setPosition(const Vec2f& p) { setPosition(p.x, p.y); }
     void setVelocity(float x, float y);
     void setVelocity(const Vec2f& v) { setVelocity(v.x, v.y); }
@@ -129,6 +139,8 @@ public:
     ParticleGrid* getGrid() const { return grid; }
     // The spatial cell the particle is filed in (pending or committed), null when none.
     SpatialHashCell* getSpatialCell() const;
+    // That cell's index in its grid, kNoSpatialCell for none.
+    uint32_t getSpatialIndex() const { return spatialIndex; }
     void setSpatialCell(SpatialHashCell* cellOwner);
     const ParticleDescriptor* getDescriptor() const { return descriptor; }
     ParticleBehaviour* getBehaviour() const { return behaviour.get(); }
@@ -212,6 +224,8 @@ private:
         return std::fabs(v) < kStillSpeed ? 0.0f : v;
     }
     bool bindType(const StringHash& name, const StringHash* variant);
+    // The element object hears of the move from `old` to the position now held.
+    void tellMoved(const Vec2f& old);
     // Changes the element record and keeps the grid's element tallies.
     void setDescriptor(const ParticleDescriptor* element);
     void pickTexture();

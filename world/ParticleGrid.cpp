@@ -398,7 +398,7 @@ void ParticleGrid::removeParticle(Particle* particle)
         particle->behaviour->onRemoved();
     }
     particle->clearType(true);
-    if (SpatialHashCell* spatial = particle->getSpatialCell()) {
+    if (SpatialHashCell* spatial = spatialCellOf(particle)) {
         spatial->removeParticle(particle);
     }
     const std::unique_lock<std::mutex> hold = lockWhileSideBySide();
@@ -452,13 +452,15 @@ void ParticleGrid::refileMoved(Particle* particle, SpatialHashCell* oldSpatial, 
     wakeAround(particle);
 }
 
-bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
+// The rules' and the levelling's moves, and the density swap's swaps: their small writes are
+// compiled in, as in moveNotifying below.
+[[gnu::flatten]] bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
 {
     if (!canMoveTo(particle, target.x, target.y)) {
         return false;
     }
     const CellCoord from = particle->cell;
-    SpatialHashCell* oldSpatial = particle->getSpatialCell();
+    SpatialHashCell* oldSpatial = spatialCellOf(particle);
     wakeAround(particle);
     const bool levelled = levelBit(cellIndex(from.x, from.y));
     const uint32_t look = looks[cellIndex(from.x, from.y)];
@@ -472,8 +474,11 @@ bool ParticleGrid::moveParticle(Particle* particle, const CellCoord& target)
     return true;
 }
 
-bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, const Vec2f& position,
-                                 bool fillTargetFirst)
+// Nearly every particle that moves in a step comes through here, most of them several times: the
+// small writes it makes (the two cells, their bits, the wake-ups, the refiling) are compiled into
+// it rather than called.
+[[gnu::flatten]] bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, const Vec2f& position,
+                                                  bool fillTargetFirst)
 {
     // An element object that hears of the move is asked for now: it arrives while the cells
     // are checked.
@@ -484,7 +489,7 @@ bool ParticleGrid::moveNotifying(Particle* particle, uint32_t x, uint32_t y, con
         return false;
     }
     const CellCoord from = particle->cell;
-    SpatialHashCell* oldSpatial = particle->getSpatialCell();
+    SpatialHashCell* oldSpatial = spatialCellOf(particle);
     wakeAround(particle);
     const bool levelled = levelBit(cellIndex(from.x, from.y));
     const uint32_t look = lookCarried(cellIndex(from.x, from.y), particle);
@@ -523,7 +528,8 @@ bool ParticleGrid::moveParticleBy(Particle* particle, float dx, float dy)
     return moveNotifying(particle, tx, ty, Vec2f{static_cast<float>(tx), static_cast<float>(ty)}, true);
 }
 
-bool ParticleGrid::swapParticles(Particle* a, Particle* b)
+// Compiled flat, as the moves are.
+[[gnu::flatten]] bool ParticleGrid::swapParticles(Particle* a, Particle* b)
 {
     if (a == nullptr || b == nullptr || a == b) {
         return true;
@@ -552,8 +558,8 @@ bool ParticleGrid::swapParticles(Particle* a, Particle* b)
     }
     b->setPosition(pa);
 
-    SpatialHashCell* sa = a->getSpatialCell();
-    SpatialHashCell* sb = b->getSpatialCell();
+    SpatialHashCell* sa = spatialCellOf(a);
+    SpatialHashCell* sb = spatialCellOf(b);
     if (sa != sb && sa != nullptr && sb != nullptr) {
         sa->removeParticle(a);
         sb->removeParticle(b);
@@ -605,7 +611,7 @@ bool ParticleGrid::convertParticle(Particle* particle, const StringHash& type)
         if (particle->hearsMoves) {
             particle->behaviour->onMoved(particle->position, particle->position);
         }
-        if (SpatialHashCell* spatial = particle->getSpatialCell()) {
+        if (SpatialHashCell* spatial = spatialCellOf(particle)) {
             spatial->requestWake();
         }
         wakeAround(particle);
@@ -765,7 +771,7 @@ void ParticleGrid::wakeAround(const Particle* particle)
     if (particle == nullptr) {
         return;
     }
-    const SpatialHashCell* cell = particle->getSpatialCell();
+    const SpatialHashCell* cell = spatialCellOf(particle);
     if (cell == nullptr) {
         cell = &spatialCells[spatialCellIndex(particle->cell.x, particle->cell.y)];
     }

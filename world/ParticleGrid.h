@@ -220,6 +220,14 @@ public:
 
     // --- spatial hash ---------------------------------------------------------------------
     uint32_t spatialCellIndex(uint32_t x, uint32_t y) const;
+    // The spatial cell a particle is filed in (Particle::getSpatialCell), read without a call:
+    // every move asks for it, and so does every commit.
+    static SpatialHashCell* spatialCellOf(const Particle* particle)
+    {
+        const uint32_t index = particle->getSpatialIndex();
+        ParticleGrid* grid = particle->getGrid();
+        return index == Particle::kNoSpatialCell || grid == nullptr ? nullptr : &grid->spatialCells[index];
+    }
     SpatialHashCell& getSpatialCell(uint32_t index) { return spatialCells[index]; }
     const SpatialHashCell& getSpatialCell(uint32_t index) const { return spatialCells[index]; }
     SpatialHashCell& getSpatialCellAt(uint32_t column, uint32_t row)

@@ -81,14 +81,15 @@ void ParticleGrid::findLocalBoxes(StepScratch& scratch, const BoardBands& bands,
             }
             const SpatialHashCell& cell = spatialCells[index];
             bool local = true;
-            // An element already looked at (most cells repeat the one before) adds nothing.
+            // An empty cell, or the element already looked at (most cells repeat the one before,
+            // or lie between two of it), adds nothing.
             uint16_t seen = ElementIndex::Empty;
             for (uint32_t y = cell.minY; y <= cell.maxY && local; ++y) {
                 const uint16_t* row = elements.data() + (static_cast<size_t>(y) << rowShift);
                 for (uint32_t x = cell.minX; x <= cell.maxX; ++x) {
                     const uint16_t e = row[x];
-                    if (e != seen) {
-                        local &= e == ElementIndex::Empty || (e < known && localOf[e] != 0);
+                    if (e != seen && e != ElementIndex::Empty) {
+                        local &= e < known && localOf[e] != 0;
                         seen = e;
                     }
                 }

@@ -1,10 +1,13 @@
 #include "world/SpatialHashCell.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "elements/ParticleBehaviour.h"
 #include "world/EntityAccess.h"
 #include "world/Particle.h"
 #include "world/ParticleDescriptor.h"
+#include "world/ParticleGrid.h"
 
 namespace {
 
@@ -139,7 +142,7 @@ void SpatialHashCell::commit(bool keepWake)
     // find nothing left to do.
     for (auto it = pendingParticles.rbegin(); it != pendingParticles.rend(); ++it) {
         Particle* particle = *it;
-        if (particle->getSpatialCell() == this) {
+        if (ParticleGrid::spatialCellOf(particle) == this) {
             particles.insert(particle);
         } else {
             particles.erase(particle);
@@ -155,7 +158,7 @@ void SpatialHashCell::commit(bool keepWake)
 bool SpatialHashCell::hasPendingArrivals() const
 {
     return std::any_of(pendingParticles.begin(), pendingParticles.end(),
-                       [this](const Particle* particle) { return particle->getSpatialCell() == this; });
+                       [this](const Particle* particle) { return ParticleGrid::spatialCellOf(particle) == this; });
 }
 
 bool SpatialHashCell::isPending(const Particle* particle) const
@@ -180,7 +183,7 @@ void askForRecord(const Particle* particle)
 
 } // namespace
 
-void SpatialHashCell::step(float dt)
+[[gnu::flatten]] void SpatialHashCell::step(float dt)
 {
     const size_t count = particles.size();
     for (size_t i = 0; i < count && i < kRecordsAhead; ++i) {
@@ -195,7 +198,8 @@ void SpatialHashCell::step(float dt)
     closeStep();
 }
 
-bool SpatialHashCell::stepLocal(float dt, const uint8_t* localOf, size_t known, std::vector<LeftParticle>& left)
+[[gnu::flatten]] bool SpatialHashCell::stepLocal(float dt, const uint8_t* localOf, size_t known,
+                                                 std::vector<LeftParticle>& left)
 {
     const size_t count = particles.size();
     for (size_t i = 0; i < count && i < kRecordsAhead; ++i) {
@@ -222,12 +226,32 @@ bool SpatialHashCell::stepLocal(float dt, const uint8_t* localOf, size_t known, 
     return whole;
 }
 
-void SpatialHashCell::finishStep(float dt, const LeftParticle* left, size_t count)
+[[gnu::flatten]] void SpatialHashCell::finishStep(float dt, const LeftParticle* left, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         stepParticle(left[i].particle, dt);
     }
     closeStep();
+}
+
+// A particle's own step and its settling, defined here beside the loops that run them for every
+// particle of a stepped cell, so that they are compiled into those loops (flattened below).
+bool Particle::update(float)
+{
+    if (descriptor == nullptr) {
+        return false;
+    }
+    if (std::fabs(velocity.x) < kStillSpeed && std::fabs(velocity.y) < kStillSpeed) {
+        ++stillSteps;
+    } else {
+        stillSteps = 0;
+    }
+    return behaviour ? behaviour->update() : false;
+}
+
+bool Particle::isSettled() const
+{
+    return descriptor == nullptr || stillSteps > physicsSleepSteps || !descriptor->dynamic;
 }
 
 void SpatialHashCell::stepParticle(Particle* particle, float dt)
