@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardObjects.h" // the old routes read the board's objects through the harness until they are paced
 #include "PacedPlayer.h"
 #include "PlaySession.h"
 
@@ -77,19 +78,6 @@ bool pressOnce(PlaySession& session);
 // Frames until nothing covers the level or an end screen is up, with a press every 20 frames
 // (at most maxFrames).
 void pressOnUntilThePlayShows(PlaySession& session, int maxFrames = 60 * 20);
-
-// ---- the board's own objects, for the old routes to steer by (to be removed with them) ----
-
-// The running level's entities, or null when no level runs.
-EntityManager* boardEntities();
-// The running level's entities of the type (none when no level runs).
-std::vector<Entity*> allOf(const char* type);
-// The first of them, or null.
-Entity* firstOf(const char* type);
-// The cells of the castle's wooden gate in the swamp campaign's first level that still stand
-// (columns 110 to 115, rows 4 to 10: the way through, as high as the battering ram; 42 while
-// the gate is whole, 0 once the ram has broken through).
-int castleGateCells();
 
 // ---- the steps, for the harness and for scripts that walk further (the whole-game walk) ----
 
