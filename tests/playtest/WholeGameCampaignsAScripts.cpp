@@ -60,20 +60,6 @@ namespace stdfs = std::filesystem;
 using cocos2d::Vec2;
 using namespace playtest;
 
-// ---------------------------------------------------------------- the board
-
-EntityManager* boardEntities()
-{
-    GameMode* mode = currentMode();
-    return mode != nullptr && mode->getBoard() != nullptr ? mode->getBoard()->getEntityManager() : nullptr;
-}
-
-std::vector<Entity*> entitiesOf(const char* type)
-{
-    EntityManager* entities = boardEntities();
-    return entities != nullptr ? entities->getEntitiesByType(StringHash(type)) : std::vector<Entity*>();
-}
-
 // ---------------------------------------------------------------- the way to a level and back
 
 ScreenPicture chapterPicture(PlaySession& session)
@@ -156,7 +142,7 @@ Component_LaserEmitter* emitterOf(Entity* entity)
 void aimTheBeam(PlaySession& session)
 {
     closePopups(session);
-    const std::vector<Entity*> emitters = entitiesOf("LaserEmitter");
+    const std::vector<Entity*> emitters = allOf("LaserEmitter");
     ASSERT_EQ(emitters.size(), 1u);
     ASSERT_NE(emitterOf(emitters[0]), nullptr);
     screenStep(session, "the-beam-points-up");
@@ -176,7 +162,7 @@ void aimTheBeam(PlaySession& session)
 std::vector<Component_Lemming*> workers()
 {
     std::vector<Component_Lemming*> found;
-    for (Entity* entity : entitiesOf("Lemming"))
+    for (Entity* entity : allOf("Lemming"))
         if (Component_Lemming* worker = Component_Lemming::getFrom(entity)) found.push_back(worker);
     return found;
 }
