@@ -180,6 +180,8 @@ void Component_RayLauncher::killZoneStep(float dt)
                 killZone->dispatch(EntityEvent(ray_events::KilledOverKillZone));
                 Entity* victim = heldEntity;
                 releaseEntity(false);
+                // A catch finished over a trap counts for the player as its data say.
+                victim->giveScore();
                 beam::killAtOnce(*victim, owner, false);
             }
         } else {

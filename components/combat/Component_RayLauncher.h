@@ -41,7 +41,8 @@ struct EventOverKillZone : EntityEvent {
 // and pulled to 12 cells, one of the damage categories is hurt, and every "breakTime" the
 // cells around the end break (removed, powered, heated, dropping particles; every fourth
 // break that destroyed something scores a point). An entity held over a kill zone (a
-// "GhostTrap" or "KillZonePad" with an enabled "RayKillZone") for more than a second dies.
+// "GhostTrap" or "KillZonePad" with an enabled "RayKillZone") for more than a second dies and
+// gives its score.
 class Component_RayLauncher : public Component, public WeaponState {
 public:
     static constexpr float HOLD_LENGTH = 12.0f;

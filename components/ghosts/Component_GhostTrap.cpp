@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/combat/BeamGeometry.h"
 #include "components/combat/Component_RayLauncher.h"
 #include "components/ghosts/GhostHolders.h"
 #include "entities/Component_Animation.h"
@@ -179,10 +180,38 @@ void Component_GhostTrap::stepHolding(float dt)
     }
     if (pull != nullptr) pull->steer(dt);
     timer += dt;
-    if (timer > trappedTime) {
+    if (!(timer > trappedTime)) return;
+    // A ghost pulled all the way into the mouth stays caught: the trap finishes it itself. One
+    // still on its way down breaks free.
+    if (sunkIn()) {
+        finish();
+    } else {
         release();
-        switchOff();
     }
+    switchOff();
+}
+
+cocos2d::Vec2 Component_GhostTrap::mouth() const
+{
+    if (owner == nullptr) return cocos2d::Vec2(0.0f, 0.0f);
+    return cocos2d::Vec2(owner->getX() + owner->getWidth() * 0.5f,
+                         owner->getY() + trapVerticalOffset * owner->getHeight());
+}
+
+bool Component_GhostTrap::sunkIn() const
+{
+    if (held == nullptr) return false;
+    const cocos2d::Vec2 toMouth = cocos2d::Vec2(held->getCenterX(), held->getCenterY()) - mouth();
+    return toMouth.length() <= SUNK_IN_DISTANCE;
+}
+
+void Component_GhostTrap::finish()
+{
+    Entity* ghost = held;
+    if (ghost == nullptr) return;
+    forget();
+    ghost->giveScore();
+    beam::killAtOnce(*ghost, owner, false);
 }
 
 void Component_GhostTrap::stepOff(float dt)
@@ -234,13 +263,7 @@ void Component_GhostTrap::capture(Entity* ghost, float time)
     state = State::Holding;
     timer = time;
     Component_Animation::playLoopOn(owner, "Idle");
-    auto arrive = std::make_unique<Arrive>(held);
-    arrive->setTarget(new SteeringBehaviour::PositionTarget(cocos2d::Vec2(
-        owner->getX() + owner->getWidth() * 0.5f, owner->getY() + trapVerticalOffset * owner->getHeight())));
-    arrive->setMaxSpeed(3.0f);
-    arrive->setMaxForce(0.5f);
-    arrive->setSlowingDistance(owner->getWidth() * 0.5f);
-    pull = std::move(arrive);
+    pullIn();
     held->removeCategories(categories::ETHEREAL);
     if (owner->isInView()) {
         const std::string path = held->getSfx("on_trapped");
@@ -251,6 +274,17 @@ void Component_GhostTrap::capture(Entity* ghost, float time)
         if (GameBoard* board = getBoard(); board != nullptr && trappedSound.hasFile())
             trappedSound.play(board->getHost());
     }
+}
+
+void Component_GhostTrap::pullIn()
+{
+    if (held == nullptr) return;
+    auto arrive = std::make_unique<Arrive>(held);
+    arrive->setTarget(new SteeringBehaviour::PositionTarget(mouth()));
+    arrive->setMaxSpeed(3.0f);
+    arrive->setMaxForce(0.5f);
+    arrive->setSlowingDistance(owner->getWidth() * 0.5f);
+    pull = std::move(arrive);
 }
 
 void Component_GhostTrap::release()
@@ -308,6 +342,8 @@ void Component_GhostTrap::onEntityEvent(const EntityEvent& event)
         Component_Animation::playLoopOn(owner, "Killing");
     } else if (event.is(ray_events::StopBeingKillZone)) {
         timer = std::max(timer, 0.0f);
+        // The beam no longer finishes the ghost: the trap pulls it in again.
+        pullIn();
         Component_Animation::playLoopOn(owner, "Idle");
     } else if (event.is(ray_events::KilledOverKillZone)) {
         forget();

@@ -1,5 +1,6 @@
 #include "components/ghosts/SmallGhosts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "components/body/Component_MovementH.h"
@@ -106,12 +107,21 @@ void Component_Wraith::letGo()
 
 void Component_Wraith::update(float dt)
 {
+    if (!holders.any() && !(stunTime > 0.0f)) riseToPatrolHeight(dt);
     if (!(stunTime > 0.0f)) return;
     stunTime -= dt;
     if (stunTime > 0.0f) return;
     if (Component_Physics* physics = smallGhostPhysics(owner)) physics->friction = 0.0f;
     // A ghost still held when its stun ends stays with its holder.
     if (!holders.any()) patrol();
+}
+
+void Component_Wraith::riseToPatrolHeight(float dt)
+{
+    if (owner == nullptr) return;
+    if (patrolHeight < 0.0f) patrolHeight = std::max(owner->y, 0.0f);
+    if (!(owner->y < patrolHeight - 0.01f)) return;
+    owner->setPosition(owner->x, std::min(patrolHeight, owner->y + RISE_SPEED * dt));
 }
 
 void Component_Wraith::onEntityEvent(const EntityEvent& event)

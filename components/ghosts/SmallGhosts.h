@@ -13,7 +13,9 @@
 // both have let go.
 
 // A ghost that patrols back and forth ("Wraith", with "MovementH" and "AttackOnEnter") and
-// can be stunned ("Stun").
+// can be stunned ("Stun"). It patrols at the height it first flew at: let go lower down (by a
+// trap it broke free of, or by the beam near the floor), it floats back up to that height as
+// it patrols on, out of the floor it was left in.
 class Component_Wraith : public Component, public TrappableGhost {
 public:
     void onAttach() override;
@@ -24,15 +26,22 @@ public:
 
     const GhostHolders& getHolders() const { return holders; }
     float getStunTime() const { return stunTime; }
+    // The height it patrols at (below 0 until its first free step).
+    float getPatrolHeight() const { return patrolHeight; }
+
+    // How fast it floats back up (cells a second).
+    static constexpr float RISE_SPEED = 6.0f;
 
 private:
     void held(Entity* controller);
     void letGo();
     void stop(float friction, bool setFriction);
     void patrol();
+    void riseToPatrolHeight(float dt);
 
     GhostHolders holders;
     float stunTime = 0.0f;
+    float patrolHeight = -1.0f;
 };
 
 // A ghost that stands by its "Sign" ("Slimer"); held, it hides the sign's bubbles.

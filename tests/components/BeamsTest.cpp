@@ -22,6 +22,7 @@
 #include "entities/LifeInterfaces.h"
 #include "pictures/RayInstance.h"
 #include "support/RecordingBoardHost.h"
+#include "support/RecordingEntityHost.h"
 #include "world/Particle.h"
 
 using weapontest::componentOf;
@@ -191,12 +192,16 @@ TEST_F(BeamsBoard, BreakingTouchesACrossAndEveryFourthDestroyingBreakScores)
     EXPECT_EQ(ray->rewardCounter, 0u);
 }
 
-TEST_F(BeamsBoard, AHeldEntityDiesOverAKillZoneAfterMoreThanOneSecond)
+TEST_F(BeamsBoard, AHeldEntityDiesOverAKillZoneAfterMoreThanOneSecondAndGivesItsScore)
 {
+    testsupport::RecordingEntityHost scores;
     addTemplate(R"({"type": "GhostTrap", "components": [{"type": "HitBox", "rect": [0, 0, 20, 10]},
         {"type": "RayKillZone"}]})");
+    addTemplate(R"({"type": "Prize", "properties": {"categories": ["ENEMY"], "score": 40},
+        "components": [{"type": "HitBox", "rect": [0, 0, 2, 3]}, {"type": "Physics", "canBeBuried": 0},
+            {"type": "Defense", "_maxHealth": 5, "_defense": 0, "_invulnTime": 0}]})");
     Component_RayLauncher* ray = rayGunner();
-    Entity* ghost = dummy(16.0f, 3.0f)->getOwner();
+    Entity* ghost = dummy(16.0f, 3.0f, "Prize")->getOwner();
     Entity* trap = place("GhostTrap", 13.0f, 0.0f);
     EventTrail toTrap;
     toTrap.watch(trap, {"BecameKillZone", "StopBeingKillZone", "KilledOverKillZone"});
@@ -216,6 +221,7 @@ TEST_F(BeamsBoard, AHeldEntityDiesOverAKillZoneAfterMoreThanOneSecond)
     EXPECT_FALSE(componentOf<Component_Defense>(*ghost, "Defense")->isDead());
     ray->update(dt);
     EXPECT_TRUE(componentOf<Component_Defense>(*ghost, "Defense")->isDead());
+    EXPECT_EQ(scores.addedScores, std::vector<int>{40});
     EXPECT_EQ(toTrap.count("KilledOverKillZone"), 1);
     EXPECT_EQ(ray->getHeldEntity(), nullptr);
     EXPECT_EQ(ray->getKillZone(), nullptr);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GhostHuntTestSupport.h"
 #include "components/body/Component_MovementH.h"
@@ -15,6 +16,7 @@
 #include "components/devices/Component_Sign.h"
 #include "entities/Component_Sensor.h"
 #include "foundation/JSONNode.h"
+#include "support/RecordingEntityHost.h"
 
 using ghosttest::componentOf;
 using qz::tools::JSONNode;
@@ -53,8 +55,9 @@ protected:
 
 } // namespace
 
-TEST_F(GhostTrapBoard, ASensedGhostIsTakenOverPulledInAndFreedWhenItsTimeIsUp)
+TEST_F(GhostTrapBoard, ASensedGhostIsTakenOverPulledInAndFinishedOnceItHasSunkIn)
 {
+    testsupport::RecordingEntityHost host;
     Entity* ghost = wraithAt(22.0f, 7.0f);
     captured(ghost);
     EXPECT_EQ(animationOf(ghost), "Captured");
@@ -66,21 +69,66 @@ TEST_F(GhostTrapBoard, ASensedGhostIsTakenOverPulledInAndFreedWhenItsTimeIsUp)
 
     run(2.0f);
     EXPECT_NEAR(ghost->getCenterX(), 24.0f, 1.0f);
-    EXPECT_NEAR(ghost->getCenterY(), 3.5f, 1.5f) << "pulled down toward the trap's mouth";
+    EXPECT_NEAR(ghost->getCenterY(), 4.0f, 1.5f) << "pulled down into the trap's mouth";
+    EXPECT_TRUE(trap->sunkIn());
+    EXPECT_TRUE(host.addedScores.empty());
 
-    // trappedTime 3 in the template: then the ghost breaks free and the trap is off for 4 s.
+    // trappedTime 3 in the template: the sunk-in ghost does not break free, the trap finishes
+    // it, the player gets its score, and the trap is off for 4 s.
     run(1.0f);
     EXPECT_EQ(trap->getHeld(), nullptr);
     EXPECT_EQ(trap->getState(), Component_GhostTrap::State::Off);
     EXPECT_EQ(animationOf(trapEntity), "Disabled");
     EXPECT_FALSE(killZoneOn(trapEntity));
+    EXPECT_TRUE(defenseOf(ghost)->isDead());
+    EXPECT_EQ(host.addedScores, std::vector<int>{100}) << "a violet wraith is worth 100";
+
+    run(4.1f);
+    EXPECT_FALSE(alive(ghost));
+    EXPECT_NE(trap->getState(), Component_GhostTrap::State::Off);
+    EXPECT_TRUE(killZoneOn(trapEntity));
+    EXPECT_EQ(host.addedScores.size(), 1u) << "counted once";
+}
+
+TEST_F(GhostTrapBoard, AGhostStillOnItsWayDownBreaksFreeAndPatrolsAgain)
+{
+    testsupport::RecordingEntityHost host;
+    Entity* ghost = wraithAt(22.0f, 7.0f);
+    for (int n = 0; n < 60 && trap->getHeld() != ghost; ++n) step(DT);
+    ASSERT_EQ(trap->getHeld(), ghost);
+    EXPECT_FALSE(trap->sunkIn());
+    // Its time is up before the pull has brought it in.
+    trap->trappedTime = trap->timer;
+    step(DT);
+    EXPECT_EQ(trap->getHeld(), nullptr);
+    EXPECT_EQ(trap->getState(), Component_GhostTrap::State::Off);
     EXPECT_TRUE(ghost->hasAnyCategory(categories::ETHEREAL));
     EXPECT_TRUE(Component_MovementH::get(ghost)->isEnabled()) << "the freed wraith patrols again";
     EXPECT_EQ(animationOf(ghost), "Idle");
+    EXPECT_FALSE(defenseOf(ghost)->isDead());
+    EXPECT_TRUE(host.addedScores.empty());
+}
 
-    run(4.1f);
-    EXPECT_NE(trap->getState(), Component_GhostTrap::State::Off);
-    EXPECT_TRUE(killZoneOn(trapEntity));
+TEST_F(GhostTrapBoard, AWraithLetGoInTheFloorFloatsBackUpToItsPatrolAndStaysOnTheBoard)
+{
+    // Patrolling at row 30, caught by the beam and let go in the floor far from the trap.
+    Entity* ghost = wraithAt(60.0f, 30.0f);
+    Entity* hunter = place("Victim", 40.0f, 4.0f);
+    run(0.5f);
+    hold(ghost, hunter, true);
+    ghost->setPosition(60.0f, 1.0f);
+    hold(ghost, hunter, false);
+    run(0.5f);
+    EXPECT_GT(ghost->y, 1.5f) << "it rises at once";
+    run(5.0f);
+    EXPECT_NEAR(ghost->y, 30.0f, 0.05f) << "back at its patrol height";
+    // And it patrols around where it was let go, on the board, for as long as one looks.
+    for (int second = 0; second < 30; ++second) {
+        run(1.0f);
+        ASSERT_GE(ghost->x, 0.0f) << "after " << second << " s";
+        ASSERT_LE(ghost->x + ghost->width, float(boardWidth)) << "after " << second << " s";
+        ASSERT_NEAR(ghost->y, 30.0f, 0.05f);
+    }
 }
 
 TEST_F(GhostTrapBoard, ATrapWithNothingInItStaysIdleAndReady)
