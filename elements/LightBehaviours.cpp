@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int32_t BULB_LIT_STEPS = 10;
+// A dark bulb shows its palette colour at a third, without glow.
+constexpr int BULB_DARK_DIVISOR = 3;
 constexpr int32_t LED_LIT_STEPS = 30;
 constexpr float LED_GLOW = 0.5f;
 
@@ -48,18 +50,38 @@ void BulbBehaviour::setup()
 {
     LampBehaviour::setup();
     onSteps = 0;
+    showLit(false);
+}
+
+void BulbBehaviour::showLit(bool lit)
+{
+    if (owner == nullptr) return;
+    const ParticleDescriptor* descriptor = owner->getDescriptor();
+    ParticleColor colour =
+        descriptor != nullptr && !descriptor->palette.empty() ? descriptor->palette.front() : owner->color;
+    if (!lit) {
+        colour.r = static_cast<uint8_t>(colour.r / BULB_DARK_DIVISOR);
+        colour.g = static_cast<uint8_t>(colour.g / BULB_DARK_DIVISOR);
+        colour.b = static_cast<uint8_t>(colour.b / BULB_DARK_DIVISOR);
+    }
+    owner->setColor(colour);
+    owner->setGlowStrength(lit && descriptor != nullptr ? descriptor->glowStrength : 0.0f);
 }
 
 bool BulbBehaviour::update()
 {
     if (isPoweredAdjacent(true)) {
-        if (onSteps == 0) postGameEvent("bulb_ON");
+        if (onSteps == 0) {
+            postGameEvent("bulb_ON");
+            showLit(true);
+        }
         onSteps = BULB_LIT_STEPS;
     }
     if (onSteps <= 0) return true;
     --onSteps;
     if (onSteps == 0) {
         if (light != nullptr) light->active = false;
+        showLit(false);
         return false;
     }
     shine();

@@ -7,8 +7,8 @@
 struct OmniLight;
 
 // Elements that give light. The bulb and the bright block keep an omni light in their board's
-// list (the board owns it; they hand it back when they go); the LED shows a colour of its
-// element's palette, full and glowing while powered, dimmed otherwise.
+// list (the board owns it; they hand it back when they go); the bulb and the LED show a colour
+// of their element's palette, full and glowing while powered, dimmed otherwise.
 
 // Shared by the bulb and the bright block: the light made at setup and handed back at removal.
 class LampBehaviour : public ParticleBehaviour {
@@ -28,13 +28,17 @@ protected:
     GameBoard* lightBoard = nullptr;
 };
 
-// Lit while pulses pass next to it and for ten board steps after the last one.
+// Lit while pulses pass next to it and for ten board steps after the last one: then it shows
+// its palette colour and glows; dark, it shows that colour dimmed and gives no glow.
 class BulbBehaviour : public LampBehaviour {
 public:
     void setup() override;
     bool update() override;
 
     int32_t onSteps = 0;
+
+private:
+    void showLit(bool lit);
 };
 
 // Lit all the time, from its first update on.

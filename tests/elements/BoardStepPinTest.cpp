@@ -27,13 +27,15 @@ using qz::tools::JSONNode;
 // particles are stepped and moved and bodies levelled, and the generators their rules draw from,
 // are the bands' (the same with 0, 1 or 2 workers), no longer one walk of the whole board. The
 // powders' colours carry the alpha 254 (they mark loose grains for the drawing). Stored again
-// when boiling stopped heating its cell and water boiling on lava came to set it into stone.
-constexpr uint64_t kSteppedWorld = 8726959681106740203ull;
+// when boiling stopped heating its cell and water boiling on lava came to set it into stone, and
+// again when a bulb came to show its colour dimmed until a pulse lights it.
+constexpr uint64_t kSteppedWorld = 5261590831678720926ull;
 constexpr uint64_t kRestingLake = 13196592608169029506ull;
 // The world ten bands wide after 150 steps, stored before the step learnt to skip work that
 // changes nothing: a skip that changed a single draw or move would show here. Stored again, with
-// its looks, when boiling stopped heating its cell (its lava lies by ice that melts).
-constexpr uint64_t kWideWorld = 6954352084459490048ull;
+// its looks, when boiling stopped heating its cell (its lava lies by ice that melts), and when a
+// dark bulb came to show its colour dimmed.
+constexpr uint64_t kWideWorld = 7070122690868217265ull;
 // The surface looks of that world's particles (levels, textures), which its records' text does
 // not hold; stored likewise.
 constexpr uint64_t kWideWorldLooks = 5093740634366979741ull;

@@ -73,6 +73,33 @@ TEST_F(LightElements, OnePulseLightsABulbForNineStepsAndSwitchesItOnOnce)
     EXPECT_EQ(light->height, 30u);
 }
 
+TEST_F(LightElements, ADarkBulbShowsItsColourDimmedWithoutGlowAndGlowsOnlyWhileLit)
+{
+    const ParticleDescriptor* descriptor = ParticleDescriptorDepot::getInstance()->getDescriptor("Bulb");
+    ASSERT_NE(descriptor, nullptr);
+    ASSERT_FALSE(descriptor->palette.empty());
+    ASSERT_GT(descriptor->glowStrength, 0.0f);
+    const ParticleColor full = descriptor->palette.front();
+    const ParticleColor dark{static_cast<uint8_t>(full.r / 3), static_cast<uint8_t>(full.g / 3),
+                             static_cast<uint8_t>(full.b / 3), full.a};
+
+    Particle* bulb = put(10, 10, "Bulb");
+    EXPECT_TRUE(sameColour(bulb->color, dark)) << "an unlit bulb is not drawn white";
+    EXPECT_EQ(bulb->glowStrength, 0);
+    wireAt(11, 10);
+    ElementBoard::step(bulb);
+    EXPECT_EQ(bulb->glowStrength, 0) << "a wire without a pulse lights nothing";
+
+    pulseAt(11, 10);
+    for (int step = 0; step < 12; ++step) {
+        step == 0 ? (void)0 : quiet(11, 10);
+        ElementBoard::step(bulb);
+        const bool expectLit = step < 9;
+        EXPECT_TRUE(sameColour(bulb->color, expectLit ? full : dark)) << "step " << step;
+        EXPECT_EQ(bulb->glowStrength > 0, expectLit) << "step " << step;
+    }
+}
+
 TEST_F(LightElements, PulsesCloserThanTenStepsKeepTheBulbLitWithoutNewEvents)
 {
     Particle* bulb = put(10, 10, "Bulb");

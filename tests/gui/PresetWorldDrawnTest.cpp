@@ -54,7 +54,9 @@ const Look kGrey{"stone grey", [](const Pixel& p) {
 const Look kBluishWall{"a blue-grey wall", [](const Pixel& p) { return p.b > p.r && p.b > 60; }};
 const Look kDark{"a dark corridor", [](const Pixel& p) { return p.r < 60 && p.g < 60 && p.b < 60; }};
 const Look kYellow{"battery yellow", [](const Pixel& p) { return p.r > 150 && p.g > 120 && p.b < p.r - 80; }};
-const Look kBright{"a lamp's white", [](const Pixel& p) { return p.r > 200 && p.g > 200; }};
+// A lamp not lit yet: its warm white dimmed, without glow.
+const Look kUnlitLamp{"an unlit lamp's dim white",
+                      [](const Pixel& p) { return p.r > 60 && p.r < 130 && p.g > 60 && p.g < 130 && p.b < p.r; }};
 const Look kBlack{"the black backdrop", [](const Pixel& p) { return p.r < 12 && p.g < 12 && p.b < 12; }};
 const Look kGridPaper{"the light grid backdrop", [](const Pixel& p) {
                           return p.r > 190 && p.g > 190 && p.b > 200 && p.b >= p.r && p.b - p.r < 30;
@@ -102,7 +104,7 @@ const std::vector<DrawnPreset>& drawnPresets()
         {"Runner", 8, 2, {{10, 4, &kBrown}, {41, 6, &kGrey}}},
         {"Pacman", 6, 0, {{12, 11, &kBluishWall}, {20, 5, &kDark}, {35, 17, &kBlack}}},
         {"GhostBusters", 4, 0, {{104, 15, &kBrown}, {4, 13, &kGrey}}},
-        {"Laser", 5, 0, {{109, 6, &kBright}, {116, 21, &kGrey}}},
+        {"Laser", 5, 0, {{109, 6, &kUnlitLamp}, {116, 21, &kGrey}}},
         // No script: the recipe lays the grid under the empty board.
         {"Pixel Art",
          3,
