@@ -1,11 +1,15 @@
 #include "components/rescue/Component_Survivor.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "components/body/BodyComponents.h"
 #include "components/body/Component_Motion.h"
 #include "components/body/Component_Physics.h"
 #include "components/pathfinding/Component_PlatfinderMovement.h"
 #include "entities/Component_Animation.h"
 #include "entities/Entity.h"
+#include "entities/EntityManager.h"
 #include "entities/LifeInterfaces.h"
 #include "fields/FieldTable.h"
 
@@ -51,8 +55,28 @@ void Component_Survivor::onBoardReady(GameBoard* board)
 bool Component_Survivor::approach(Entity* entity)
 {
     if (movement == nullptr || entity == nullptr) return false;
+    takePlaceInLine(entity);
     if (Component_Motion* motion = Component_Motion::get(owner)) motion->resume();
-    return movement->goToOrNearest(entity, followXOffset) == Component_PlatfinderMovement::FOUND;
+    return movement->goToOrNearest(entity, followDistance) == Component_PlatfinderMovement::FOUND;
+}
+
+void Component_Survivor::takePlaceInLine(const Entity* leader)
+{
+    EntityManager* entities = getManager();
+    if (entities != nullptr && owner != nullptr && leader != nullptr && (followed != leader || placeInLine < 0)) {
+        // The followers of one leader line up behind it: each takes the first place no other
+        // follower of that leader holds, and keeps it while it follows.
+        std::vector<int> taken;
+        for (Entity* other : entities->getLiveEntities()) {
+            const Component_Survivor* follower = other != owner ? get(other) : nullptr;
+            if (follower != nullptr && follower->getLeader() == leader) taken.push_back(follower->placeInLine);
+        }
+        placeInLine = 0;
+        while (std::find(taken.begin(), taken.end(), placeInLine) != taken.end()) ++placeInLine;
+    }
+    // Each place is the follower's width and a cell further back than the one before it.
+    const float width = owner != nullptr ? owner->width : 0.0f;
+    followDistance = followXOffset + static_cast<float>(std::max(placeInLine, 0)) * (width + 1.0f);
 }
 
 void Component_Survivor::onSensed(const StringHash& sensorId, Entity* entity)
@@ -105,7 +129,7 @@ void Component_Survivor::keepNear()
 {
     if (followed == nullptr || owner == nullptr) return;
     const float dx = followed->getCenterX() - owner->getCenterX();
-    if (dx * dx > followXOffset * followXOffset && approach(followed)) {
+    if (dx * dx > followDistance * followDistance && approach(followed)) {
         updateFunction = nullptr;
         notice(followed);
     }
@@ -114,6 +138,7 @@ void Component_Survivor::keepNear()
 void Component_Survivor::loseLeader()
 {
     setFollowed(nullptr);
+    placeInLine = -1;
     setDetectorOn(true);
     if (movement != nullptr) movement->stop();
     goIdle();

@@ -5,8 +5,10 @@
 // A survivor of the rescue levels ("Survivor"): it notices whoever its detection sensor
 // finds, shows a notice the first time it starts following a leader, follows the leader over
 // the platform graph, waits near it in its idle pose and walks up again when the leader moves
-// away. Losing the leader (its removal, or a trip that cannot reach it) leaves it idle with its
-// detection on and the notice armed again. The rescue goal takes it home.
+// away. The followers of one leader keep in a line behind it, each a body further back than the
+// one before, so that none stands hidden behind another. Losing the leader (its removal, or a
+// trip that cannot reach it) leaves it idle with its detection on and the notice armed again.
+// The rescue goal takes it home.
 class Component_Survivor : public Component_PfFollowEntity {
 public:
     static constexpr const char* NOTICE_EFFECT = "Effect_NoticeRescuer";
@@ -32,6 +34,8 @@ public:
 
     Entity* getLeader() const { return followed; }
     bool isNoticePending() const { return noticePending; }
+    // How far from its leader it waits: its place in the leader's line.
+    float getFollowDistance() const { return followDistance; }
 
     bool noticePending = true;
 
@@ -41,4 +45,10 @@ private:
     void keepNear();
     // A trip toward the entity started.
     bool approach(Entity* entity);
+    // Its follow distance from the followers the leader has already.
+    void takePlaceInLine(const Entity* leader);
+
+    // Its place in its leader's line (0 nearest the leader), -1 while it follows nobody.
+    int placeInLine = -1;
+    float followDistance = 0.0f;
 };

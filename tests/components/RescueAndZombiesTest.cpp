@@ -323,6 +323,34 @@ TEST_F(SurvivorRescue, ASurvivorNoticesItsLeaderOnceAndFollowsUntilTheLeaderGoes
     EXPECT_TRUE(Component_Sensor::findById(survivor, StringHash("targetDetectArea"))->isEnabled());
 }
 
+TEST_F(SurvivorRescue, SurvivorsFollowingOneLeaderWaitInALineWhereEachCanBeSeen)
+{
+    // All of them used to stop at the same distance from the leader, one drawn over the other:
+    // four survivors looked like two.
+    std::vector<Entity*> survivors;
+    for (int i = 0; i < 4; ++i)
+        survivors.push_back(place(i % 2 == 0 ? "SurvivorGuy" : "SurvivorWoman", 2.0f + 4.0f * i, 3.0f));
+    addTemplate(R"({"type": "StandingLeader", "properties": {"categories": ["CONTROLLED"]},
+        "components": [{"type": "HitBox", "rect": [0, 0, 3, 6]}, {"type": "Physics", "canBeBuried": 0}]})");
+    Entity* leader = place("StandingLeader", 56.0f, 3.0f);
+    buildGraph();
+    settle();
+    // Each sees the leader, as its detection area would tell it.
+    for (Entity* survivor : survivors)
+        Component_Survivor::get(survivor)->onSensed(StringHash("targetDetectArea"), leader);
+    run(8.0f);
+    std::vector<float> waiting;
+    for (Entity* survivor : survivors) {
+        EXPECT_EQ(Component_Survivor::get(survivor)->getLeader(), leader);
+        waiting.push_back(survivor->x);
+    }
+    std::sort(waiting.begin(), waiting.end());
+    for (size_t i = 1; i < waiting.size(); ++i)
+        EXPECT_GE(waiting[i] - waiting[i - 1], survivors[0]->width) << "survivors " << i - 1 << " and " << i;
+    EXPECT_LT(waiting.back(), leader->x) << "all wait behind the leader";
+    EXPECT_GT(waiting.front(), leader->x - 40.0f) << "and near it";
+}
+
 TEST_F(SurvivorRescue, SurvivorsAndCavePeopleNoticeTheHeroOnlyWithinAFewOfTheirSizes)
 {
     // Sensing areas are measured in sizes of their owner: an area written in cells spread over
@@ -376,10 +404,11 @@ TEST_F(SurvivorRescue, TheTruckOnlySensesWhileThePlayerControlsSomething)
 TEST_F(SurvivorRescue, TheTruckTakesInOnlyTheSurvivorsAtItsDoor)
 {
     // The truck's sensing area is measured in truck sizes: the street beside it, not the
-    // whole board.
+    // whole board. A survivor who has come up beside the truck, a few cells short of its side
+    // (where a survivor waits behind the hero at the truck), is at its door.
     controltest::PlayerControlHost player;
     place("SurvivorGuy", 4.0f, 3.0f);
-    place("SurvivorWoman", 36.0f, 3.0f);
+    place("SurvivorWoman", 31.0f, 3.0f);
     place("RescueTruck", 40.0f, 3.0f);
     Entity* hero = place("Hero", 10.0f, 3.0f);
     player.control.setControlledEntity(hero);
