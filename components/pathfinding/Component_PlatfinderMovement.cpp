@@ -18,7 +18,6 @@ namespace {
 
 const StringHash kAnimation("Animation");
 const char* const GRAPH_UPDATE = "pf_graph_update";
-constexpr float REACH = 2.0f;
 
 float signOf(float v)
 {
@@ -463,6 +462,7 @@ void Component_PlatfinderMovement::followPath(Entity* goal, const std::vector<co
     path = edges;
     edgeIndex = 0;
     modeFlags |= FOLLOW_TARGET;
+    tripReach = reach;
     beginTrip(Mode::Follow, TO_TARGET, goal);
     startMovements(std::make_unique<ReachTarget>(*this, *owner, *goal, reach));
 }
@@ -582,8 +582,9 @@ void Component_PlatfinderMovement::nextMovement()
 void Component_PlatfinderMovement::replan()
 {
     if (target == nullptr) return;
+    // Planned again, a trip still ends as near the target as it was to end.
     if ((modeFlags & OR_NEAREST) != 0) {
-        goToOrNearest(target, REACH);
+        goToOrNearest(target, tripReach);
     } else if ((modeFlags & FOLLOW_TARGET) != 0) {
         replanFollow();
     } else {
@@ -597,7 +598,7 @@ void Component_PlatfinderMovement::replanFollow()
     switch (findPath(target, found)) {
     case FOUND:
         modeFlags = FOLLOW_TARGET;
-        followPath(target, found, REACH);
+        followPath(target, found, tripReach);
         break;
     case NO_PATH:
         cancel();

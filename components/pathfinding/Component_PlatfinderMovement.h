@@ -179,6 +179,8 @@ private:
     std::vector<MovementPtr> retired;
     int resultCode = 0;
     int modeFlags = 0;
+    // How near the target the trip ends (cells between the middles).
+    float tripReach = 2.0f;
     Mode mode = Mode::None;
     bool listening = false;
     // The graph the trip was planned on and its generation then.

@@ -1,7 +1,6 @@
 #include "components/rescue/Component_Survivor.h"
 
-#include <algorithm>
-#include <vector>
+#include <cmath>
 
 #include "components/body/BodyComponents.h"
 #include "components/body/Component_Motion.h"
@@ -62,27 +61,35 @@ bool Component_Survivor::approach(Entity* entity)
 
 void Component_Survivor::takePlaceInLine(const Entity* leader)
 {
+    int ahead = 0;
     EntityManager* entities = getManager();
-    if (entities != nullptr && owner != nullptr && leader != nullptr && (followed != leader || placeInLine < 0)) {
-        // The followers of one leader line up behind it: each takes the first place no other
-        // follower of that leader holds, and keeps it while it follows.
-        std::vector<int> taken;
+    if (entities != nullptr && owner != nullptr && leader != nullptr) {
+        // The followers of one leader line up behind it in the order they stand: each one
+        // nearer to the leader is a place ahead.
+        const float own = std::fabs(leader->getCenterX() - owner->getCenterX());
         for (Entity* other : entities->getLiveEntities()) {
             const Component_Survivor* follower = other != owner ? get(other) : nullptr;
-            if (follower != nullptr && follower->getLeader() == leader) taken.push_back(follower->placeInLine);
+            if (follower == nullptr || follower->getLeader() != leader) continue;
+            const float theirs = std::fabs(leader->getCenterX() - other->getCenterX());
+            if (theirs < own || (theirs == own && other->getUID() < owner->getUID())) ++ahead;
         }
-        placeInLine = 0;
-        while (std::find(taken.begin(), taken.end(), placeInLine) != taken.end()) ++placeInLine;
     }
     // Each place is the follower's width and a cell further back than the one before it.
     const float width = owner != nullptr ? owner->width : 0.0f;
-    followDistance = followXOffset + static_cast<float>(std::max(placeInLine, 0)) * (width + 1.0f);
+    followDistance = followXOffset + static_cast<float>(ahead) * (width + 1.0f);
 }
 
 void Component_Survivor::onSensed(const StringHash& sensorId, Entity* entity)
 {
     if (!(sensorId == DETECT_AREA) || entity == nullptr || entity == owner) return;
-    if (approach(entity)) notice(entity);
+    if (approach(entity)) {
+        notice(entity);
+    } else if (followed == nullptr && std::fabs(entity->y - owner->y) < owner->height) {
+        // Seen on its own level before its way there can be found (the level's platforms are
+        // not mapped yet): it follows all the same and sets off as soon as it can.
+        notice(entity);
+        waitNearLeader();
+    }
 }
 
 void Component_Survivor::onRemoved(Entity* entity)
@@ -122,23 +129,60 @@ void Component_Survivor::showNotice()
 void Component_Survivor::waitNearLeader()
 {
     goIdle();
-    updateFunction = [this](float) { keepNear(); };
+    lineCheck = 0.0f;
+    steppingBack = false;
+    updateFunction = [this](float dt) { keepNear(dt); };
 }
 
-void Component_Survivor::keepNear()
+void Component_Survivor::keepNear(float dt)
 {
     if (followed == nullptr || owner == nullptr) return;
+    // The line changes as the others come up: its place is looked at again now and then.
+    lineCheck -= dt;
+    if (lineCheck <= 0.0f) {
+        lineCheck = LINE_CHECK_SECONDS;
+        takePlaceInLine(followed);
+    }
     const float dx = followed->getCenterX() - owner->getCenterX();
     if (dx * dx > followDistance * followDistance && approach(followed)) {
+        steppingBack = false;
         updateFunction = nullptr;
         notice(followed);
+        return;
     }
+    // Come up together, two can stand on one spot: the one whose place is further back steps
+    // back to it.
+    Component_Motion* motion = Component_Motion::get(owner);
+    const bool tooNear = std::fabs(dx) < followDistance - 1.0f;
+    if (motion != nullptr && tooNear && (steppingBack || crowded())) {
+        if (!steppingBack) {
+            steppingBack = true;
+            motion->resume();
+            Component_Animation::playLoopOn(owner, "Walk");
+        }
+        motion->move(dx > 0.0f ? -1.0f : 1.0f, 0.0f, dt);
+    } else if (steppingBack) {
+        steppingBack = false;
+        goIdle();
+    }
+}
+
+bool Component_Survivor::crowded() const
+{
+    EntityManager* entities = getManager();
+    if (entities == nullptr || owner == nullptr) return false;
+    for (Entity* other : entities->getLiveEntities()) {
+        const Component_Survivor* follower = other != owner ? get(other) : nullptr;
+        if (follower != nullptr && follower->getLeader() == followed &&
+            std::fabs(other->getCenterX() - owner->getCenterX()) < owner->width)
+            return true;
+    }
+    return false;
 }
 
 void Component_Survivor::loseLeader()
 {
     setFollowed(nullptr);
-    placeInLine = -1;
     setDetectorOn(true);
     if (movement != nullptr) movement->stop();
     goIdle();

@@ -6,7 +6,9 @@
 // finds, shows a notice the first time it starts following a leader, follows the leader over
 // the platform graph, waits near it in its idle pose and walks up again when the leader moves
 // away. The followers of one leader keep in a line behind it, each a body further back than the
-// one before, so that none stands hidden behind another. Losing the leader (its removal, or a
+// one before, so that none stands hidden behind another. One that notices its leader before it
+// can find its way there (the platforms not mapped yet) follows all the same and sets off as soon
+// as it can. Losing the leader (its removal, or a
 // trip that cannot reach it) leaves it idle with its detection on and the notice armed again.
 // The rescue goal takes it home.
 class Component_Survivor : public Component_PfFollowEntity {
@@ -42,13 +44,17 @@ public:
 private:
     void startFollowing(Entity* entity);
     void showNotice();
-    void keepNear();
+    void keepNear(float dt);
+    // Another follower of its leader stands on its spot.
+    bool crowded() const;
     // A trip toward the entity started.
     bool approach(Entity* entity);
-    // Its follow distance from the followers the leader has already.
+    // Its follow distance: its place in the line of the leader's followers.
     void takePlaceInLine(const Entity* leader);
 
-    // Its place in its leader's line (0 nearest the leader), -1 while it follows nobody.
-    int placeInLine = -1;
     float followDistance = 0.0f;
+    // Seconds until it looks at its place in the line again, while it waits near the leader.
+    float lineCheck = 0.0f;
+    static constexpr float LINE_CHECK_SECONDS = 0.25f;
+    bool steppingBack = false;
 };
