@@ -1,94 +1,68 @@
-// The lens lab of the campaign "12 - Laser" (its level 2) reached from the menu and won through
-// the window's input only: the emitter is fixed under a mirror, the mirror is clicked until the
-// beam goes right into the magnifying lens, and the wall holds that beam back; the lens is then
-// clicked upright, splits the beam into three a row apart, and the upper one passes over the
-// wall to the sensor and lights the lamp. The route reads the board to steer, as a player looks
-// at the screen; nothing in it turns a piece but clicks.
+// The lens lab of the campaign "12 - Laser" (its level 2) played from the menu at a person's pace
+// (PacedPlayer.h). The emitter is fixed under a mirror, its beam going up. The mirror is clicked
+// until its face is seen turned down and to the right, toward the emitter below and the lens on
+// the right, so that it sends the beam right into the magnifying lens, which lies flat across it
+// and holds it back, as the wall behind it would; the lab is not won so. The lens is then clicked
+// upright (its face to the right, at the beam): it splits the beam into three a row apart, the
+// upper one passes over the wall to the sensor and lights the lamp.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <vector>
+#include <string>
 
-#include "CampaignLevels.h"
-#include "PlaySession.h"
-#include "PlaySteps.h"
-#include "components/laser/Component_LaserEmitter.h"
-#include "components/laser/LaserInteractors.h"
-#include "components/laser/LaserRay.h"
-#include "entities/Entity.h"
+#include "PacedPlayer.h"
 
 namespace {
 
-using namespace playtest;
+using namespace playtest::paced;
+using playtest::playCampaignLevel;
 
 const char* const kLaser = "12 - Laser";
 
-template <class Piece>
-Piece* pieceOf(Entity* entity, const char* component)
+// The picture the seen piece of the type shows ("" when none is seen).
+std::string lookOf(const Screen& seen, const char* type)
 {
-    return entity != nullptr ? dynamic_cast<Piece*>(entity->getComponent(StringHash(component))) : nullptr;
+    const SeenEntity* piece = seen.first(type);
+    return piece != nullptr ? piece->frame : std::string();
 }
 
-// The rows (of their start points) of the piece's own beams that run right.
-std::vector<float> rowsGoingRight(const Component_LaserBase* piece)
+// Clicks on the piece until it is seen showing the picture (at most a whole turn); the number of
+// clicks it took, or -1.
+int turnUntil(PacedPlayer& player, const char* type, const char* look)
 {
-    std::vector<float> rows;
-    if (piece == nullptr) return rows;
-    for (const auto& ray : piece->getRays())
-        if (ray != nullptr && ray->dirIndex == 2) rows.push_back(ray->start[1]);
-    return rows;
-}
-
-void click(PlaySession& session, Entity* piece, float settle = 2.0f)
-{
-    Player player(session);
-    session.click(player.cell(piece->getCenterX(), piece->getCenterY()));
-    session.seconds(settle);
+    for (int clicks = 0; clicks <= 8; ++clicks) {
+        if (lookOf(player.screen(), type) == look) return clicks;
+        const SeenEntity* piece = player.screen().first(type);
+        if (piece == nullptr || player.screen().covered()) return -1;
+        player.click(Cell{piece->box.centerX(), piece->box.centerY()});
+        player.waitSeconds(1.0f);
+    }
+    return -1;
 }
 
 TEST(CampaignLaser, Level2IsWonByTurningTheMirrorAtTheLensAndTheLensUpright)
 {
-    playCampaignLevel(kLaser, 2, [](PlaySession& session) {
-        closePopups(session);
-        Entity* emitter = firstOf("LaserEmitter");
-        Entity* mirror = firstOf("LaserMirror");
-        Entity* lens = firstOf("LaserMagnifier");
+    playCampaignLevel(kLaser, 2, [](PacedPlayer& player) {
+        player.readOn();
+        const Screen& seen = player.screen();
+        const SeenEntity* emitter = seen.first("LaserEmitter");
+        const SeenEntity* mirror = seen.first("LaserMirror");
+        const SeenEntity* lens = seen.first("LaserMagnifier");
         ASSERT_NE(emitter, nullptr);
         ASSERT_NE(mirror, nullptr);
         ASSERT_NE(lens, nullptr) << "the lab has its lens";
-        auto* mirrorPiece = pieceOf<Component_LaserMirror>(mirror, "Mirror");
-        auto* lensPiece = pieceOf<Component_LaserLens>(lens, "Lens");
-        ASSERT_NE(mirrorPiece, nullptr);
-        ASSERT_NE(lensPiece, nullptr);
-        ASSERT_TRUE(lensPiece->magnifier);
+        EXPECT_LT(emitter->box.y, mirror->box.y) << "the mirror hangs over the emitter";
+        EXPECT_GT(lens->box.x, mirror->box.x) << "the lens stands to the mirror's right";
 
-        // The mirror clicked until it sends the beam right, at the lens.
-        int mirrorClicks = 0;
-        for (; mirrorClicks < 8 && rowsGoingRight(mirrorPiece).empty() && !campaignLevelEnded(); ++mirrorClicks)
-            click(session, mirror);
-        ASSERT_FALSE(rowsGoingRight(mirrorPiece).empty()) << "a whole turn of the mirror never sent the beam right";
-        levelPicture(session, "play");
-        // Lying flat across the beam's way the lens stops it, and so would the wall: the mirror
-        // alone does not win.
-        session.seconds(2.0f);
-        EXPECT_FALSE(campaignLevelEnded()) << "the beam reached the sensor without the lens";
-        EXPECT_TRUE(rowsGoingRight(lensPiece).empty());
+        ASSERT_GE(turnUntil(player, "LaserMirror", "DownRight"), 0) << "the mirror never faced down and right";
+        player.picture("play");
+        // Lying flat across the beam's way the lens stops it, and so would the wall.
+        player.waitSeconds(2.0f);
+        EXPECT_FALSE(player.screen().covered()) << "the beam reached the sensor without the lens";
 
-        // The lens clicked until it stands upright across the beam (two eighths of a turn): it
-        // splits the beam into three, a row apart around the mirror's row.
-        int lensClicks = 0;
-        for (; lensClicks < 8 && rowsGoingRight(lensPiece).empty() && !campaignLevelEnded(); ++lensClicks)
-            click(session, lens, 0.5f);
-        EXPECT_EQ(lensClicks, 2) << "flat, slanted, upright";
-        const std::vector<float> split = rowsGoingRight(lensPiece);
-        ASSERT_EQ(split.size(), 3u) << "the lens sends three beams on";
-        const float row = rowsGoingRight(mirrorPiece).front();
-        float low = split[0], high = split[0];
-        for (float each : split) low = std::min(low, each), high = std::max(high, each);
-        EXPECT_FLOAT_EQ(low, row - 1.0f);
-        EXPECT_FLOAT_EQ(high, row + 1.0f);
-        // The upper beam reaches the sensor over the wall and the lamp lights.
-        EXPECT_TRUE(session.waitUntil([] { return campaignLevelEnded(); }, 60 * 10)) << "the lamp did not light";
+        // Upright across the beam: flat, slanted, upright.
+        EXPECT_EQ(turnUntil(player, "LaserMagnifier", "Right"), 2);
+        EXPECT_TRUE(player.waitReadingOn([](const Screen& now) { return now.endScreen(); }, 60 * 10))
+            << "the lamp did not light";
     });
 }
 

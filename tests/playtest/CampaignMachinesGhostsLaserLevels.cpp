@@ -1,204 +1,343 @@
-// The levels of the campaigns "9 - Machines", "10 - Ghost Hunt" (its first two) and "12 - Laser"
-// reached from the menu and won through the window's input only.
-// The routes read the board to steer, as a player looks at the screen; nothing in them moves an
-// entity, hurts one or sets a flag: keys held and let go, clicks on the board.
+// The levels of the campaigns "9 - Machines", "10 - Ghost Hunt" and "12 - Laser" (its first and
+// last lab; the lens lab has a file of its own) played from the menu at a person's pace
+// (PacedPlayer.h: the routes see the screen a reaction time late and press at most five keys or
+// buttons a second):
 //   Machines 1: into the tank, driven right, jumped over the rocks to the golden flower.
 //   Machines 2: into the submarine, dived under the rock to the flower at the bottom of the lake.
-//   Machines 3: the survivors led up the street, kept back while the zombies walk over the
-//               antidote mines, then brought to the rescue truck.
 //   Machines 2 lost: the hero climbs out of the submarine deep in the lake and drowns.
-//   Ghost Hunt 1-2: the beam tilted up (K with W) at each ghost, levelled again to drag it
-//               over a trap until the trap takes it.
-//   Ghost Hunt 3: the lantern head's hands caught (or taken by a trap) and beaten over the traps
-//               as the ghosts are; then the handless head burnt with the tilted beam.
+//   Machines 3: the survivors led up the street and kept back just before each antidote mine
+//               until the zombie beyond it has come at them over the mine and been cured, then
+//               brought to the rescue truck.
+//   Machines 3 lost: the survivors led straight up the street into the first zombie.
+//   Ghost Hunt 1-2: each ghost caught in the beam tilted up (K with W), the beam levelled again
+//               and the ghost dragged over a trap, which takes it.
+//   Ghost Hunt 1 let go early: the first wraith let go as soon as the trap has it, which still
+//               counts it; the second caught as before.
+//   Ghost Hunt 3: the lantern head's hands caught while they hover and dragged over the traps;
+//               the handless head burnt with the tilted beam.
 //   Ghost Hunt 3 lost: the hunter stands under the lantern head until its hands have beaten him.
-//   Laser 1 and 3: the emitter and the elbow turned by clicks until the lamp lights (the lens
-//               lab, level 2, has a file of its own).
+//   Laser 1 and 3: the emitter and the elbow turned by clicks until the lamp lights.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "CampaignLevels.h"
-#include "GhostHuntSteps.h"
-#include "PlaySession.h"
-#include "PlaySteps.h"
-#include "components/combat/Component_RayLauncher.h"
-#include "components/ghosts/Component_GhostBoss.h"
-#include "components/laser/Component_LaserEmitter.h"
-#include "components/laser/LaserRay.h"
-#include "components/rescue/Component_EntityCountLevelCondition.h"
-#include "components/vehicles/Component_Vehicle.h"
-#include "entities/Component_Defense.h"
-#include "entities/Entity.h"
-#include "entities/EntityManager.h"
-#include "modes/GameMode.h"
-#include "world/GameBoard.h"
+#include "PacedPlayer.h"
 
 namespace {
 
-using namespace playtest;
-using Key = cocos2d::EventKeyboard::KeyCode;
+using namespace playtest::paced;
+using playtest::playCampaignLevel;
 
 const char* const kMachines = "9 - Machines";
 const char* const kGhostHunt = "10 - Ghost Hunt";
 const char* const kLaser = "12 - Laser";
 
-// ---------------------------------------------------------------- Machines
-
-void driveTheTankToTheFlower(PlaySession& session)
+bool ended(const Screen& seen)
 {
-    closePopups(session);
-    Entity* tank = firstOf("Tank");
-    ASSERT_NE(tank, nullptr);
-    takeTheHero(session, firstOf("Hero"));
-    if (::testing::Test::HasFatalFailure()) return;
-    Component_Vehicle* seat = Component_Vehicle::get(tank);
-    ASSERT_NE(seat, nullptr);
-    ASSERT_TRUE(walkIntoTheVehicle(session, seat, Key::KEY_D, 60 * 6)) << "the hero never got into the tank";
-    ASSERT_TRUE(session.waitUntil([tank] { return controlling(tank); }, 60)) << "the tank is steered now";
-    bool pictured = false;
-    holdRightOverTheRocks(session, tank, [&] {
-        if (!pictured && tank->x > 45.0f) levelPicture(session, "play");
-        pictured = pictured || tank->x > 45.0f;
-    });
-    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 3)) << "the tank stopped at " << tank->x;
+    return seen.endScreen();
 }
 
-// The submarine, steered by the board's look: down and right under the rock (cells 66 to 79,
-// rows 24 up), then along the bottom to the ledge on the right (cells 90 up, rows 0 to 5) and up
-// onto it beside the flower.
-void diveToTheFlower(PlaySession& session)
+bool never(const Screen&)
 {
-    closePopups(session);
-    Entity* submarine = firstOf("Submarine");
-    ASSERT_NE(submarine, nullptr);
-    takeTheHero(session, firstOf("Hero"));
+    return false;
+}
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+// The level hands its body over after a moment; the words and the controls help that come with
+// it are read and closed.
+void takeOver(PacedPlayer& player)
+{
+    ASSERT_TRUE(player.waitReadingOn([](const Screen& seen) { return seen.steered() != nullptr; }, 60 * 8))
+        << "the level does not hand anything over to steer";
+    player.waitReadingOn(never, 60);
+}
+
+// The middle of the steered body as seen, or a huge number when nothing is steered.
+float steeredX(const Screen& seen)
+{
+    const SeenEntity* body = seen.steered();
+    return body != nullptr ? body->box.centerX() : 1.0e9f;
+}
+
+// Holds the key toward x until the steered body's middle, as seen, has come so near that it
+// stops there once the key is let go: the body keeps going for a reaction time after what is
+// seen, so the key goes up that much early (the way covered over the last frames seen). Then a
+// few short taps set it right. False when nothing is steered or the body does not get there.
+bool walkTo(PacedPlayer& player, float x, float tolerance = 1.0f, int maxFrames = 60 * 20)
+{
+    const int until = player.now() + maxFrames;
+    for (int attempt = 0; attempt < 6 && player.now() < until; ++attempt) {
+        const float start = steeredX(player.screen());
+        if (start > 1.0e8f) return false;
+        if (std::fabs(start - x) <= tolerance) return true;
+        const bool right = start < x;
+        const Key key = right ? Key::D : Key::A;
+        if (std::fabs(start - x) < 3.0f) {
+            // Near: a short tap, then a look.
+            player.tap(key, 2);
+            player.waitReadingOn(never, 25);
+            continue;
+        }
+        std::vector<float> trail;
+        player.press(key);
+        player.waitReadingOn(
+            [&](const Screen& seen) {
+                const float now = steeredX(seen);
+                if (now > 1.0e8f || seen.endScreen()) return true;
+                trail.push_back(now);
+                const size_t back = std::min<size_t>(trail.size() - 1, size_t(PacedPlayer::kReactionFrames));
+                const float lead = std::fabs(now - trail[trail.size() - 1 - back]) + 0.5f;
+                return right ? now >= x - lead : now <= x + lead;
+            },
+            until - player.now());
+        player.release(key);
+        player.waitReadingOn(never, 30);
+    }
+    return std::fabs(steeredX(player.screen()) - x) <= tolerance;
+}
+
+// ---------------------------------------------------------------- Machines
+
+// Walks the hero right until he is seen to steer the vehicle of the type.
+void boardTheVehicle(PacedPlayer& player, const char* vehicle)
+{
+    takeOver(player);
     if (::testing::Test::HasFatalFailure()) return;
-    Component_Vehicle* seat = Component_Vehicle::get(submarine);
-    ASSERT_NE(seat, nullptr);
-    ASSERT_TRUE(walkIntoTheVehicle(session, seat, Key::KEY_D, 60 * 6)) << "the hero never got into the submarine";
-    ASSERT_TRUE(session.waitUntil([submarine] { return controlling(submarine); }, 60)) << "the submarine is steered";
+    ASSERT_NE(player.screen().first(vehicle), nullptr) << "no " << vehicle << " is seen";
+    player.press(Key::D);
+    const bool boarded = player.waitReadingOn(
+        [vehicle](const Screen& seen) {
+            const SeenEntity* body = seen.steered();
+            return body != nullptr && body->type == vehicle;
+        },
+        60 * 8);
+    player.release(Key::D);
+    ASSERT_TRUE(boarded) << "the hero did not get into the " << vehicle;
+    // Its controls come up with it.
+    player.waitReadingOn(never, 60);
+}
+
+// The tank driven right with D; where the seen tank stops moving (a rock before it), J jumps.
+void driveTheTankToTheFlower(PacedPlayer& player)
+{
+    boardTheVehicle(player, "Tank");
+    if (::testing::Test::HasFatalFailure()) return;
+    player.press(Key::D);
+    float lastX = -1.0f;
+    int still = 0;
     bool pictured = false;
-    Key horizontal = Key::KEY_NONE;
-    Key vertical = Key::KEY_NONE;
-    const auto hold = [&session](Key& held, Key wanted) {
-        if (held == wanted) return;
-        if (held != Key::KEY_NONE) letGoKey(session, held);
-        if (wanted != Key::KEY_NONE) pressKey(session, wanted);
-        held = wanted;
-    };
-    for (int frame = 0; frame < 60 * 60 && !campaignLevelEnded(); frame += 10) {
-        const float x = submarine->x;
-        const float y = submarine->y;
-        const float right = x + submarine->getWidth();
-        // Deep enough under the rock before passing it; low along the bottom up to the ledge.
-        Key wantedV = Key::KEY_NONE;
-        if (right < 64.0f)
-            wantedV = y > 12.0f ? Key::KEY_S : Key::KEY_NONE;
-        else if (x < 82.0f)
-            wantedV = y > 14.0f ? Key::KEY_S : Key::KEY_NONE;
-        else
-            wantedV = y > 7.0f ? Key::KEY_S : Key::KEY_W;
-        const bool underRock = right >= 64.0f && x < 82.0f;
-        const Key wantedH = underRock && y > 18.0f ? Key::KEY_NONE : (x < 92.0f ? Key::KEY_D : Key::KEY_NONE);
-        hold(vertical, wantedV);
-        hold(horizontal, wantedH);
-        session.frames(10);
-        if (!pictured && x > 70.0f) {
-            levelPicture(session, "play");
+    for (int frame = 0; frame < 60 * 40 && !ended(player.screen()); ++frame) {
+        player.wait(1);
+        const SeenEntity* tank = player.screen().steered();
+        if (tank == nullptr) break;
+        still = tank->box.x > lastX + 0.01f ? 0 : still + 1;
+        lastX = tank->box.x;
+        if (still > 20) {
+            player.tap(Key::J);
+            still = 0;
+        }
+        if (!pictured && tank->box.x > 45.0f) {
+            player.picture("play");
             pictured = true;
         }
     }
-    hold(vertical, Key::KEY_NONE);
-    hold(horizontal, Key::KEY_NONE);
-    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 3))
-        << "the submarine did not reach the flower; it is at " << submarine->x << ", " << submarine->y;
+    player.release(Key::D);
+    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 5)) << "the tank stopped at " << lastX;
 }
 
-const char* const kSurvivorTypes[] = {"SurvivorGuy", "SurvivorWoman"};
-
-std::vector<Entity*> survivorsLeft()
+// The submarine, steered by what is seen of the lake: down until the column ahead of it is open
+// water under the rock hanging into the lake, right along there, and at the far side down to
+// the ledge at the bottom and onto it beside the flower.
+void diveToTheFlower(PacedPlayer& player)
 {
-    std::vector<Entity*> found;
-    for (const char* type : kSurvivorTypes)
-        for (Entity* each : allOf(type)) found.push_back(each);
+    boardTheVehicle(player, "Submarine");
+    if (::testing::Test::HasFatalFailure()) return;
+    const SeenEntity* flower = player.screen().first("GoalFlower");
+    ASSERT_NE(flower, nullptr) << "no flower is seen";
+    const float flowerX = flower->box.centerX();
+    const float flowerY = flower->box.y;
+    // The rock: the seen cells of wall standing in the water between the banks, row 30.
+    int rockLeft = 1000, rockRight = -1, rockBottom = 1000;
+    {
+        const Screen& seen = player.screen();
+        for (int x = 30; x < int(flowerX); ++x)
+            if (seen.cell(x, 30) == "Wall") {
+                rockLeft = std::min(rockLeft, x);
+                rockRight = std::max(rockRight, x);
+            }
+        for (int y = 30; y > 4 && rockLeft <= rockRight; --y)
+            if (seen.cell(rockLeft, y) == "Wall") rockBottom = y;
+    }
+    ASSERT_LE(rockLeft, rockRight) << "no rock is seen in the lake";
+    Key horizontal = Key::X;
+    Key vertical = Key::X;
+    const auto hold = [&player](Key& held, Key wanted) {
+        if (held == wanted) return;
+        if (held != Key::X) player.release(held);
+        if (wanted != Key::X) player.press(wanted);
+        held = wanted;
+    };
+    bool pictured = false;
+    // Keep this far under the rock's foot, and start down this far before it: the submarine
+    // goes on for a reaction time.
+    const float clearance = 5.0f;
+    for (int frame = 0; frame < 60 * 60 && !ended(player.screen()); frame += 10) {
+        const SeenEntity* submarine = player.screen().steered();
+        if (submarine == nullptr) break;
+        const float x = submarine->box.x;
+        const float top = submarine->box.top();
+        const float right = submarine->box.right();
+        Key wantedV = Key::X;
+        Key wantedH = Key::D;
+        if (x < float(rockRight) + 2.0f) {
+            // Before and under the rock: low enough to pass under its foot.
+            const bool deepEnough = top < float(rockBottom) - clearance;
+            wantedV = deepEnough ? Key::X : Key::S;
+            if (!deepEnough && right > float(rockLeft) - 8.0f) wantedH = Key::X;
+        } else {
+            // Past the rock: low along the bottom, just over the height of the flower's ledge.
+            wantedV = submarine->box.y > flowerY + 0.5f ? Key::S : Key::W;
+            if (x > flowerX - 4.0f) wantedH = Key::X;
+        }
+        hold(vertical, wantedV);
+        hold(horizontal, wantedH);
+        player.wait(10);
+        if (!pictured && x > float(rockLeft)) {
+            player.picture("play");
+            pictured = true;
+        }
+    }
+    hold(vertical, Key::X);
+    hold(horizontal, Key::X);
+    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 3)) << "the submarine did not reach the flower";
+}
+
+// Into the submarine and down into the lake; there the hero climbs out (L) far below the
+// surface and drowns before he reaches the air.
+void leaveTheSubmarineUnderWater(PacedPlayer& player)
+{
+    boardTheVehicle(player, "Submarine");
+    if (::testing::Test::HasFatalFailure()) return;
+    player.press(Key::D);
+    player.press(Key::S);
+    player.waitUntil(
+        [](const Screen& seen) {
+            const SeenEntity* submarine = seen.steered();
+            return submarine == nullptr || (submarine->box.x > 30.0f && submarine->box.y < 22.0f);
+        },
+        60 * 20);
+    player.release(Key::D);
+    player.release(Key::S);
+    const SeenEntity* submarine = player.screen().steered();
+    ASSERT_NE(submarine, nullptr);
+    ASSERT_LT(submarine->box.y, 24.0f) << "the submarine did not dive";
+    player.picture("play");
+    player.tap(Key::L);
+    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 20)) << "the hero is still alive under water";
+}
+
+// The survivors, the zombies and the mines as seen along the street.
+std::vector<const SeenEntity*> survivorsSeen(const Screen& seen)
+{
+    std::vector<const SeenEntity*> found = seen.all("SurvivorGuy");
+    for (const SeenEntity* each : seen.all("SurvivorWoman")) found.push_back(each);
     return found;
 }
 
-std::string streetPicture()
+std::vector<float> minesSeen(const Screen& seen)
 {
-    std::string text;
-    char line[64];
-    for (const char* type : {"Hero", "SurvivorGuy", "SurvivorWoman", "Zombie", "BloatedZombie", "AntidoteMine"}) {
-        for (Entity* each : allOf(type)) {
-            std::snprintf(line, sizeof line, " %s@%.0f", type, double(each->x));
-            text += line;
-        }
-    }
-    return text;
+    std::vector<float> mines;
+    for (const SeenEntity* mine : seen.all("AntidoteMine")) mines.push_back(mine->box.x);
+    std::sort(mines.begin(), mines.end());
+    return mines;
 }
 
-// Right with D, a few steps at a time so that the survivors keep up, until the hero is at x.
-void walkRightTo(PlaySession& session, Entity* hero, float x, int maxSteps)
+int zombiesSeen(const Screen& seen)
 {
-    for (int step = 0; step < maxSteps && hero->x < x && !campaignLevelEnded(); ++step) {
-        session.holdKey(Key::KEY_D, 12);
-        session.frames(8);
-    }
+    return int(seen.all("Zombie").size());
 }
 
-void bringTheSurvivorsHome(PlaySession& session)
+// The hero walked right to x, a step at a time so that the survivors who see him come along.
+void leadTo(PacedPlayer& player, float x)
 {
-    closePopups(session);
-    Entity* hero = firstOf("Hero");
-    ASSERT_EQ(survivorsLeft().size(), 4u) << "four survivors wait in the street";
-    takeTheHero(session, hero);
+    walkTo(player, x, 1.5f, 60 * 30);
+}
+
+void bringTheSurvivorsHome(PacedPlayer& player)
+{
+    takeOver(player);
     if (::testing::Test::HasFatalFailure()) return;
-    walkRightTo(session, hero, 44.0f, 80);
-    ASSERT_FALSE(campaignLevelEnded()) << "lost on the way:" << streetPicture();
-    levelPicture(session, "play");
-    // The group waits while the zombies roam over the mines and are cured.
-    const auto zombiesLeft = [] { return allOf("Zombie").size() + allOf("BloatedZombie").size(); };
-    ASSERT_TRUE(session.waitUntil([&] { return zombiesLeft() == 0 || campaignLevelEnded(); }, 60 * 60) &&
-                !campaignLevelEnded())
-        << "the zombies are still in the street or the level ended:" << streetPicture();
-    walkRightTo(session, hero, 104.0f, 120);
-    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 20)) << "no end of the level:" << streetPicture();
-    EXPECT_TRUE(survivorsLeft().empty()) << streetPicture();
+    ASSERT_EQ(survivorsSeen(player.screen()).size(), 4u) << "four survivors wait in the street";
+    const std::vector<float> mines = minesSeen(player.screen());
+    ASSERT_EQ(mines.size(), 2u) << "two antidote mines lie in the street";
+    ASSERT_EQ(zombiesSeen(player.screen()), 2) << "two zombies roam the street";
+    const SeenEntity* truck = player.screen().first("RescueTruck");
+    ASSERT_NE(truck, nullptr);
+    const float truckRight = truck->box.right();
+    EXPECT_EQ(player.screen().hudText("Counter"), "0/4");
+
+    // At each mine in turn: the hero just before it, the survivors in a line behind him, well
+    // short of it (a zombie bites from a few cells away), until the zombie beyond has come at
+    // them over the mine and is seen no more.
+    for (size_t mine = 0; mine < mines.size(); ++mine) {
+        const int before = zombiesSeen(player.screen());
+        leadTo(player, mines[mine] - 1.5f);
+        if (mine == 0) player.picture("play");
+        ASSERT_FALSE(ended(player.screen())) << "lost on the way to mine " << mine;
+        ASSERT_TRUE(player.waitReadingOn(
+            [before](const Screen& seen) { return seen.endScreen() || zombiesSeen(seen) < before; }, 60 * 40))
+            << "the zombie past mine " << mine << " never came over it";
+        ASSERT_FALSE(ended(player.screen())) << "a survivor was lost at mine " << mine;
+        // The cure's cloud clears.
+        player.waitReadingOn(never, 60);
+    }
+    // Into the truck: the survivors climb in one after another as they come up beside it.
+    std::vector<std::string> counts;
+    player.press(Key::D);
+    player.waitReadingOn(
+        [&](const Screen& seen) {
+            const std::string count = seen.hudText("Counter");
+            if (!count.empty() && (counts.empty() || counts.back() != count)) counts.push_back(count);
+            const SeenEntity* hero = seen.steered();
+            return seen.covered() || hero == nullptr || hero->box.right() >= truckRight - 2.0f;
+        },
+        60 * 20);
+    player.release(Key::D);
+    ASSERT_TRUE(player.waitReadingOn(
+        [&](const Screen& seen) {
+            const std::string count = seen.hudText("Counter");
+            if (!count.empty() && (counts.empty() || counts.back() != count)) counts.push_back(count);
+            return seen.endScreen();
+        },
+        60 * 20))
+        << "no end of the level; the counter showed " << (counts.empty() ? "nothing" : counts.back());
+    EXPECT_TRUE(std::find(counts.begin(), counts.end(), "1/4") != counts.end() &&
+                std::find(counts.begin(), counts.end(), "2/4") != counts.end())
+        << "the counter did not count the survivors as they came";
 }
 
-// Into the submarine and down into the lake; there the hero climbs out (L, the eject button)
-// far below the surface and drowns before he reaches the air.
-void leaveTheSubmarineUnderWater(PlaySession& session)
+// Straight up the street to the truck: the first zombie sees the survivors, walks at them and
+// bites one before the mine is anywhere near it.
+void runPastTheZombies(PacedPlayer& player)
 {
-    closePopups(session);
-    Entity* submarine = firstOf("Submarine");
-    Entity* hero = firstOf("Hero");
-    ASSERT_NE(submarine, nullptr);
-    takeTheHero(session, hero);
+    takeOver(player);
     if (::testing::Test::HasFatalFailure()) return;
-    Component_Vehicle* seat = Component_Vehicle::get(submarine);
-    ASSERT_NE(seat, nullptr);
-    ASSERT_TRUE(walkIntoTheVehicle(session, seat, Key::KEY_D, 60 * 6)) << "the hero never got into the submarine";
-    ASSERT_TRUE(session.waitUntil([submarine] { return controlling(submarine); }, 60)) << "the submarine is steered";
-    // Right and down, well under the surface (row 40) and short of the rock.
-    pressKey(session, Key::KEY_D);
-    pressKey(session, Key::KEY_S);
-    session.waitUntil([submarine] { return submarine->x > 30.0f && submarine->y < 20.0f; }, 60 * 20);
-    letGoKey(session, Key::KEY_D);
-    letGoKey(session, Key::KEY_S);
-    ASSERT_LT(submarine->y, 20.0f) << "the submarine did not dive";
-    levelPicture(session, "play");
-    session.key(Key::KEY_L);
-    ASSERT_TRUE(session.waitUntil([] { return controlling(firstOf("Hero")) || campaignLevelOver(); }, 120))
-        << "the hero did not leave the submarine";
-    ASSERT_TRUE(session.waitUntil(campaignLevelOver, 60 * 15)) << "the hero is still alive under water";
-    EXPECT_FALSE(campaignLevelEnded()) << "the level was won";
-    EXPECT_EQ(firstOf("Hero"), nullptr) << "the hero lives";
+    const SeenEntity* truck = player.screen().first("RescueTruck");
+    ASSERT_NE(truck, nullptr);
+    const float truckX = truck->box.centerX();
+    player.press(Key::D);
+    player.waitReadingOn([](const Screen& seen) { return seen.endScreen() || steeredX(seen) > 30.0f; }, 60 * 10);
+    if (!ended(player.screen())) player.picture("play");
+    const bool over = player.waitReadingOn(ended, 60 * 25);
+    player.release(Key::D);
+    ASSERT_TRUE(over) << "the survivors walked past the zombies to the truck at " << truckX;
 }
 
 TEST(CampaignMachines, Level1IsWonByDrivingTheTankOverTheRocksToTheFlower)
@@ -211,147 +350,313 @@ TEST(CampaignMachines, Level2IsWonByDivingTheSubmarineUnderTheRockToTheFlower)
     playCampaignLevel(kMachines, 2, diveToTheFlower);
 }
 
-TEST(CampaignMachines, Level3IsWonByBringingTheSurvivorsPastTheCuredZombies)
+TEST(CampaignMachines, Level2IsLostWhenTheHeroLeavesTheSubmarineDeepUnderWater)
+{
+    playCampaignLevel(kMachines, 2, leaveTheSubmarineUnderWater, playtest::LevelEnd::Defeat);
+}
+
+TEST(CampaignMachines, Level3IsWonByDrawingEachZombieOverAMineBeforeTheTruck)
 {
     playCampaignLevel(kMachines, 3, bringTheSurvivorsHome);
 }
 
-TEST(CampaignMachines, Level2IsLostWhenTheHeroLeavesTheSubmarineDeepUnderWater)
+TEST(CampaignMachines, Level3IsLostWhenTheSurvivorsAreLedStraightIntoTheZombies)
 {
-    playCampaignLevel(kMachines, 2, leaveTheSubmarineUnderWater, LevelEnd::Defeat);
+    playCampaignLevel(kMachines, 3, runPastTheZombies, playtest::LevelEnd::Defeat);
 }
 
 // ---------------------------------------------------------------- Ghost Hunt
 
-// The campaign's levels: the hunter walks between the walls of dark rock (short of the cellar's
-// slime pool on the right); on the lantern head's hill the open floor lies between the perches.
-GhostArena ghostHuntArena()
+// The little imp of the slime cellar.
+const char* const kImp = "MiniMayhem";
+
+// A ghost as seen is held (by the beam or a trap) when its picture says so.
+bool heldLooking(const SeenEntity& ghost)
 {
-    GhostArena arena;
-    arena.left = 4.0f;
-    arena.right = 89.0f;
-    arena.openLeft = 32.0f;
-    arena.openRight = 68.0f;
-    arena.over = campaignLevelOver;
-    return arena;
+    return startsWith(ghost.frame, "Captured") || startsWith(ghost.frame, "OverKillZone");
 }
 
-void catchTheTwoWraiths(PlaySession& session)
+// The middle of the seen trap nearest to x, or a huge number.
+float trapNear(const Screen& seen, float x, bool ahead, bool right)
 {
-    closePopups(session);
-    Entity* hunter = firstOf("GhostHunter");
-    const std::vector<Entity*> wraiths = allOf("VioletWraith");
-    const std::vector<Entity*> traps = allOf("GhostTrap");
-    ASSERT_EQ(wraiths.size(), 2u);
-    ASSERT_EQ(traps.size(), 2u);
-    takeTheHero(session, hunter);
-    if (::testing::Test::HasFatalFailure()) return;
-    for (int k = 0; k < 2; ++k) {
-        const std::vector<Entity*> left = allOf("VioletWraith");
-        ASSERT_FALSE(left.empty()) << "the wraiths are gone too early";
-        Entity* wraith = left.front();
-        EXPECT_TRUE(trapTheGhost(session, ghostHuntArena(), hunter, wraith, nearestTrap(wraith), 6))
-            << "wraith " << k << " got away";
-        if (k == 0) levelPicture(session, "play");
+    float best = 1.0e9f;
+    for (const SeenEntity* trap : seen.all("GhostTrap")) {
+        const float middle = trap->box.centerX();
+        // Ahead: not behind the point by more than half a trap.
+        if (ahead && (right ? middle < x - 4.0f : middle > x + 4.0f)) continue;
+        if (best > 1.0e8f || std::fabs(middle - x) < std::fabs(best - x)) best = middle;
     }
-    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 3)) << allOf("VioletWraith").size() << " wraiths left";
+    return best;
 }
 
-// The slime cellar: the blue and the green wraith and the slime ghost each dragged over the trap
-// nearest to it, the nearest first; the little imp too when it comes for the hunter.
-void clearTheCellar(PlaySession& session)
+// The first seen entity of the types, optionally only one that looks held.
+const SeenEntity* ghostSeen(const Screen& seen, const std::vector<std::string>& types, bool held)
 {
-    closePopups(session);
-    Entity* hunter = firstOf("GhostHunter");
-    takeTheHero(session, hunter);
+    for (const SeenEntity& each : seen.entities)
+        if (std::find(types.begin(), types.end(), each.type) != types.end() && (!held || heldLooking(each)))
+            return &each;
+    return nullptr;
+}
+
+// Whether a ghost of the types is seen at all, and how many.
+bool anySeen(const Screen& seen, const std::vector<std::string>& types)
+{
+    return ghostSeen(seen, types, false) != nullptr;
+}
+
+size_t howManySeen(const Screen& seen, const std::vector<std::string>& types)
+{
+    size_t count = 0;
+    for (const std::string& type : types) count += seen.all(type).size();
+    return count;
+}
+
+// How the catch of one ghost went.
+enum class Catch { Trapped, Missed, Lost };
+
+// One ghost of the quarry's types caught and dragged over a trap. The hunter stands at `standX`
+// (his middle), facing right, and fires with the beam tilted up (K with W) until one of them (or
+// the imp in the way) is seen held at its end; W is let go, the beam levels and carries the
+// ghost ahead of him, and he walks on until it is seen over the trap ahead, which takes it. With
+// `letGoEarly` K is let go as soon as the trap is seen to have the ghost (it has sunk into the
+// trap's mouth); otherwise it is held until the ghost is seen no more.
+Catch catchAndTrap(PacedPlayer& player, const std::vector<std::string>& quarry, float standX, bool letGoEarly = false)
+{
+    if (!walkTo(player, standX, 1.5f)) return Catch::Lost;
+    const SeenEntity* hunter = player.screen().steered();
+    if (hunter == nullptr) return Catch::Lost;
+    if (hunter->facing < 0) {
+        player.tap(Key::D, 1);
+        player.waitReadingOn(never, 20);
+    }
+    // What the beam may catch on its way: the quarry, or the little imp when it hovers in the way
+    // (it is taken to the trap as well, and the quarry tried for again).
+    std::vector<std::string> catchable = quarry;
+    catchable.push_back(kImp);
+    player.press(Key::K);
+    player.press(Key::W);
+    const bool caught = player.waitReadingOn(
+        [&](const Screen& seen) { return seen.endScreen() || ghostSeen(seen, catchable, true) != nullptr; }, 60 * 14);
+    player.release(Key::W);
+    if (!caught || ended(player.screen())) {
+        player.release(Key::K);
+        player.waitReadingOn(never, 20);
+        return Catch::Missed;
+    }
+    const std::vector<std::string> types = {ghostSeen(player.screen(), catchable, true)->type};
+    const bool caughtTheQuarry = types.front() != kImp;
+    const size_t before = howManySeen(player.screen(), types);
+    // The beam levels: the ghost comes down ahead of the hunter.
+    player.waitReadingOn(never, 40);
+    const SeenEntity* ghost = ghostSeen(player.screen(), types, false);
+    const SeenEntity* body = player.screen().steered();
+    if (ghost == nullptr || body == nullptr) {
+        // The hunter is gone, or what looked held was a trap's and is finished there.
+        player.release(Key::K);
+        return body == nullptr ? Catch::Lost : Catch::Missed;
+    }
+    const float trap = trapNear(player.screen(), ghost->box.centerX(), true, true);
+    if (trap > 1.0e8f) {
+        player.release(Key::K);
+        return Catch::Missed;
+    }
+    // In the trap: low, its middle over the trap's.
+    const auto inTheTrap = [&](const Screen& seen) {
+        const SeenEntity* held = ghostSeen(seen, types, false);
+        return held == nullptr || (std::fabs(held->box.centerX() - trap) < 2.0f && held->box.y < 6.0f);
+    };
+    player.press(Key::D);
+    std::vector<float> trail;
+    player.waitReadingOn(
+        [&](const Screen& seen) {
+            if (seen.endScreen() || inTheTrap(seen)) return true;
+            const SeenEntity* held = ghostSeen(seen, types, false);
+            if (held == nullptr) return true;
+            trail.push_back(held->box.centerX());
+            const size_t back = std::min<size_t>(trail.size() - 1, size_t(PacedPlayer::kReactionFrames));
+            const float lead = std::fabs(trail.back() - trail[trail.size() - 1 - back]);
+            return held->box.centerX() >= trap - 3.0f - lead;
+        },
+        60 * 10);
+    player.release(Key::D);
+    // The trap pulls it in.
+    const bool trapped =
+        player.waitReadingOn([&](const Screen& seen) { return seen.endScreen() || inTheTrap(seen); }, 60 * 4);
+    if (trapped && letGoEarly && caughtTheQuarry) {
+        player.release(Key::K);
+        return Catch::Trapped;
+    }
+    const bool gone = player.waitReadingOn(
+        [&](const Screen& seen) { return seen.endScreen() || howManySeen(seen, types) < before; }, 60 * 6);
+    player.release(Key::K);
+    player.waitReadingOn(never, 20);
+    return gone && caughtTheQuarry ? Catch::Trapped : Catch::Missed;
+}
+
+// The score the head-up display shows ("" when none).
+std::string scoreSeen(const Screen& seen)
+{
+    return seen.hudText("LabelScoreValue");
+}
+
+// The ruin: the left wraith caught from the hunter's start side and dragged over the left trap,
+// then the right one over the right trap.
+void catchTheTwoWraiths(PacedPlayer& player, bool letTheFirstGoEarly)
+{
+    takeOver(player);
     if (::testing::Test::HasFatalFailure()) return;
-    bool pictured = false;
-    for (int round = 0; round < 16 && !campaignLevelEnded(); ++round) {
-        Entity* target = nullptr;
-        for (const char* type : {"BlueWraith", "GreenWraith", "Slimer", "MiniMayhem"}) {
-            for (Entity* ghost : allOf(type)) {
-                const float distance = std::fabs(ghost->getCenterX() - hunter->getCenterX());
-                // The imp only when it is upon the hunter.
-                if (std::string(type) == "MiniMayhem" && distance > 12.0f) continue;
-                if (target == nullptr || distance < std::fabs(target->getCenterX() - hunter->getCenterX()))
-                    target = ghost;
-            }
+    ASSERT_EQ(player.screen().all("VioletWraith").size(), 2u);
+    const std::vector<std::string> wraith = {"VioletWraith"};
+    const float firstTrap = trapNear(player.screen(), 0.0f, false, true);
+    const float secondTrap = trapNear(player.screen(), 1000.0f, false, true);
+    ASSERT_LT(firstTrap + 10.0f, secondTrap) << "two traps are seen";
+    EXPECT_EQ(scoreSeen(player.screen()), "00000000");
+    for (int k = 0; k < 2 && !ended(player.screen()); ++k) {
+        // Where the tilted beam crosses the wraith's way well short of the trap, from 24 cells
+        // before the trap's middle.
+        const float stand = (k == 0 ? firstTrap : secondTrap) - 24.0f;
+        const bool early = k == 0 && letTheFirstGoEarly;
+        Catch result = Catch::Missed;
+        for (int attempt = 0; attempt < 4 && result == Catch::Missed; ++attempt)
+            result = catchAndTrap(player, wraith, stand, early);
+        ASSERT_EQ(result, Catch::Trapped) << "wraith " << k << " got away";
+        if (early) {
+            // Let go as soon as the trap had it: the hunter walks off, and the wraith still
+            // counts as caught: it goes, and its hundred points show.
+            walkTo(player, stand, 2.0f);
+            ASSERT_TRUE(player.waitReadingOn(
+                [](const Screen& seen) { return int(seen.all("VioletWraith").size()) < 2; }, 60 * 6))
+                << "the wraith let go in the trap is still about";
+            EXPECT_TRUE(player.waitReadingOn([](const Screen& seen) { return scoreSeen(seen) == "00000100"; }, 60 * 4))
+                << "the score shows " << scoreSeen(player.screen());
+            EXPECT_FALSE(ended(player.screen())) << "the level ended with a wraith left";
         }
-        if (target == nullptr) break;
-        trapTheGhost(session, ghostHuntArena(), hunter, target, nearestTrap(target), 3);
-        if (!pictured) levelPicture(session, "play");
+        if (k == 0) player.picture("play");
+    }
+    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 5)) << player.screen().all("VioletWraith").size() << " wraiths left";
+}
+
+// The slime cellar: the blue wraith over the left trap, the green one over the middle trap
+// (from between the pillars) and the slime ghost over the right trap (from past the right
+// pillar). The little imp is let be; where it comes at the hunter and hovers in the beam's way,
+// it is caught and trapped instead, and the ghost is tried for again, from a few strides further
+// on and back.
+void clearTheCellar(PacedPlayer& player)
+{
+    takeOver(player);
+    if (::testing::Test::HasFatalFailure()) return;
+    struct Quarry {
+        const char* type;
+        float stand;
+        float otherStand;
+    };
+    const Quarry quarries[] = {{"BlueWraith", 11.0f, 14.0f}, {"GreenWraith", 47.5f, 51.0f}, {"Slimer", 73.5f, 76.0f}};
+    bool pictured = false;
+    for (const Quarry& quarry : quarries) {
+        const std::vector<std::string> types = {quarry.type};
+        ASSERT_TRUE(anySeen(player.screen(), types)) << "no " << quarry.type << " is seen";
+        Catch result = Catch::Missed;
+        for (int attempt = 0; attempt < 6 && result == Catch::Missed && !ended(player.screen()); ++attempt)
+            result = catchAndTrap(player, types, attempt % 2 == 0 ? quarry.stand : quarry.otherStand);
+        ASSERT_TRUE(result == Catch::Trapped || ended(player.screen()))
+            << "the " << quarry.type << " got away (" << int(result) << ")";
+        if (!pictured) player.picture("play");
         pictured = true;
     }
-    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 3))
-        << allOf("BlueWraith").size() + allOf("GreenWraith").size() + allOf("Slimer").size() << " ghosts left";
+    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 5)) << "ghosts are left in the cellar";
 }
 
-// The lantern head's level gives the player a hunter who lives through a few of its blows.
+// The lantern head's hands, as seen: each hovering one (not swinging, not held) is a quarry.
+std::vector<const SeenEntity*> hoveringHands(const Screen& seen)
+{
+    std::vector<const SeenEntity*> hands;
+    for (const SeenEntity* hand : seen.all("GhostBossHand"))
+        if (startsWith(hand->frame, "HandIdle")) hands.push_back(hand);
+    return hands;
+}
+
 const char* const kLanternHeadHunter = "ArmoredGhostHunter";
 
-std::string fightPicture(Entity* hunter, Entity* head)
+// The lantern head fought: while it has hands, a hovering hand is caught with the tilted beam
+// from where the beam crosses it and dragged over the trap ahead; without hands, the head is
+// burnt with the tilted beam while it hovers beside the hunter.
+void beatTheLanternHead(PacedPlayer& player)
 {
-    char line[160];
-    Component_GhostBoss* boss = isOnTheBoard(head) ? bossOf(head) : nullptr;
-    std::snprintf(line, sizeof line, " hunter@%.0f,%.0f health %.1f; head@%.0f,%.0f health %.1f, %zu hands",
-                  double(hunter->getCenterX()), double(hunter->getCenterY()), double(healthOf(hunter)),
-                  double(head->getCenterX()), double(head->getCenterY()), double(healthOf(head)),
-                  boss != nullptr ? boss->countHands() : size_t(0));
-    return line;
-}
-
-// The lantern head, fought on the hill between the two perches until it is beaten.
-void beatTheLanternHead(PlaySession& session)
-{
-    closePopups(session);
-    Entity* hunter = firstOf(kLanternHeadHunter);
-    Entity* head = firstOf("GhostBoss");
-    ASSERT_NE(head, nullptr);
-    takeTheHero(session, hunter);
+    takeOver(player);
     if (::testing::Test::HasFatalFailure()) return;
-    Component_RayLauncher* ray = rayOf(hunter);
-    ASSERT_NE(ray, nullptr);
-    // The head grows its hands first (a head burnt before that grows them at once all the same).
-    ASSERT_TRUE(session.waitUntil([head] { return bossOf(head)->countHands() == 2; }, 60 * 10))
-        << "the head grew no hands";
+    ASSERT_NE(player.screen().first("GhostBoss"), nullptr) << "no lantern head is seen";
+    const std::vector<std::string> hand = {"GhostBossHand"};
     bool pictured = false;
-    fightTheLanternHead(session, ghostHuntArena(), hunter, head, [&] {
-        if (!pictured) levelPicture(session, "play");
-        pictured = true;
-    });
-    ASSERT_TRUE(session.waitUntil(campaignLevelEnded, 60 * 5))
-        << "the head is not beaten:" << fightPicture(hunter, head);
+    for (int round = 0; round < 40 && !ended(player.screen()); ++round) {
+        const Screen& seen = player.screen();
+        const SeenEntity* hunter = seen.steered();
+        const SeenEntity* head = seen.first("GhostBoss");
+        if (hunter == nullptr || head == nullptr) break;
+        const std::vector<const SeenEntity*> hands = hoveringHands(seen);
+        if (!pictured) {
+            // The head over the hill with its hands, the hunter at its foot.
+            player.picture("play");
+            pictured = true;
+        }
+        if (!hands.empty()) {
+            // The hand nearest the middle; the beam from its left, a 45-degree line up to it,
+            // so that a trap lies ahead on the right.
+            const SeenEntity* quarry = hands.front();
+            for (const SeenEntity* each : hands)
+                if (each->box.centerX() < quarry->box.centerX()) quarry = each;
+            const float rise = quarry->box.centerY() - (hunter->box.y + hunter->box.height * 0.5f);
+            const float stand = std::max(6.0f, quarry->box.centerX() - rise - 1.5f);
+            catchAndTrap(player, hand, stand);
+        } else if (seen.all("GhostBossHand").empty()) {
+            // No hands: face the head and burn it.
+            const bool right = head->box.centerX() > hunter->box.centerX();
+            player.tap(right ? Key::D : Key::A, 1);
+            player.press(Key::K);
+            player.press(Key::W);
+            player.waitReadingOn([](const Screen& now) { return now.endScreen() || !now.all("GhostBossHand").empty(); },
+                                 60 * 5);
+            player.release(Key::W);
+            player.release(Key::K);
+        } else {
+            // The hands swing: out of the way, back to the left.
+            walkTo(player, 10.0f, 2.0f, 60 * 3);
+            player.waitReadingOn(never, 30);
+        }
+    }
+    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 5)) << "the head is not beaten";
 }
 
 // The hunter walks up under the lantern head and stands there: its hands swipe and slam at him,
-// he lives through the first blows and is beaten in the end.
-void standUnderTheLanternHead(PlaySession& session)
+// he lives through the first blows (hearts are seen going) and is beaten in the end.
+void standUnderTheLanternHead(PacedPlayer& player)
 {
-    closePopups(session);
-    Entity* hunter = firstOf(kLanternHeadHunter);
-    ASSERT_NE(firstOf("GhostBoss"), nullptr);
-    takeTheHero(session, hunter);
+    takeOver(player);
     if (::testing::Test::HasFatalFailure()) return;
-    const float fullHealth = healthOf(hunter);
-    ASSERT_GT(fullHealth, 1.0f) << "the hunter of this level has health of his own";
-    walkTo(session, ghostHuntArena(), hunter, 45.0f, true);
-    levelPicture(session, "play");
-    float lowestAlive = fullHealth;
-    ASSERT_TRUE(session.waitUntil(
-        [&] {
-            if (isOnTheBoard(hunter) && healthOf(hunter) > 0.0f) lowestAlive = std::min(lowestAlive, healthOf(hunter));
-            return campaignLevelOver();
+    const SeenEntity* head = player.screen().first("GhostBoss");
+    ASSERT_NE(head, nullptr);
+    const int fullHearts = player.screen().hearts();
+    ASSERT_GT(fullHearts, 1) << "the hunter of this level has hearts of his own";
+    walkTo(player, head->box.centerX() - 15.0f, 2.0f);
+    player.picture("play");
+    int fewest = fullHearts;
+    const bool over = player.waitReadingOn(
+        [&](const Screen& seen) {
+            if (seen.steered() != nullptr && seen.hearts() > 0) fewest = std::min(fewest, seen.hearts());
+            return seen.endScreen();
         },
-        60 * 60))
-        << "the hunter stood a minute under the head";
-    EXPECT_FALSE(campaignLevelEnded()) << "the level was won";
-    EXPECT_EQ(firstOf(kLanternHeadHunter), nullptr) << "the hunter lives";
-    EXPECT_LT(lowestAlive, fullHealth) << "the first blow took the hunter at once";
+        60 * 60);
+    ASSERT_TRUE(over) << "the hunter stood a minute under the head";
+    EXPECT_LT(fewest, fullHearts) << "the first blow took the hunter at once";
 }
 
 TEST(CampaignGhostHunt, Level1IsWonByDraggingBothWraithsOverTheTraps)
 {
-    playCampaignLevel(kGhostHunt, 1, catchTheTwoWraiths);
+    playCampaignLevel(kGhostHunt, 1, [](PacedPlayer& player) { catchTheTwoWraiths(player, false); });
+}
+
+TEST(CampaignGhostHunt, Level1CountsAWraithLetGoAsSoonAsTheTrapHasIt)
+{
+    playCampaignLevel(kGhostHunt, 1, [](PacedPlayer& player) { catchTheTwoWraiths(player, true); });
 }
 
 TEST(CampaignGhostHunt, Level2IsWonByTrappingTheWraithsAndTheSlimeGhost)
@@ -366,58 +671,53 @@ TEST(CampaignGhostHunt, Level3IsWonByTrappingTheHandsAndBurningTheLanternHead)
 
 TEST(CampaignGhostHunt, Level3IsLostWhenTheHunterStandsUnderTheLanternHead)
 {
-    playCampaignLevel(kGhostHunt, 3, standUnderTheLanternHead, LevelEnd::Defeat);
+    playCampaignLevel(kGhostHunt, 3, standUnderTheLanternHead, playtest::LevelEnd::Defeat);
 }
 
 // ---------------------------------------------------------------- Laser
 
-int directionOf(Entity* emitter)
+// One click on the seen piece of the type, then a look at what it does.
+bool clickOn(PacedPlayer& player, const char* type, float settle = 1.5f)
 {
-    auto* laser = emitter != nullptr
-                      ? dynamic_cast<Component_LaserEmitter*>(emitter->getComponent(StringHash("LaserEmitter")))
-                      : nullptr;
-    return laser != nullptr && laser->getBeam() != nullptr ? laser->getBeam()->dirIndex : -1;
-}
-
-void tapOn(PlaySession& session, Entity* piece, float settle = 2.0f)
-{
-    Player player(session);
-    session.click(player.cell(piece->getCenterX(), piece->getCenterY()));
-    session.seconds(settle);
+    const SeenEntity* piece = player.screen().first(type);
+    if (piece == nullptr) return false;
+    player.click(Cell{piece->box.centerX(), piece->box.centerY()});
+    player.waitSeconds(settle);
+    return true;
 }
 
 // Clicks on the piece until the lab is won (at most a whole turn).
-void tapUntilWon(PlaySession& session, Entity* piece)
+void clickUntilWon(PacedPlayer& player, const char* type)
 {
-    for (int taps = 0; taps < 8 && !campaignLevelEnded(); ++taps) {
-        tapOn(session, piece);
-        if (taps == 0) levelPicture(session, "play");
+    for (int clicks = 0; clicks < 8 && !player.screen().covered(); ++clicks) {
+        ASSERT_TRUE(clickOn(player, type, 2.0f)) << "no " << type << " is seen";
+        if (clicks == 0) player.picture("play");
     }
-    ASSERT_TRUE(campaignLevelEnded()) << "a whole turn of the piece did not light the lamp";
+    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 10)) << "a whole turn of the " << type << " did not light the lamp";
 }
 
 TEST(CampaignLaser, Level1IsWonByTurningTheEmitterAtTheSensor)
 {
-    playCampaignLevel(kLaser, 1, [](PlaySession& session) {
-        closePopups(session);
-        Entity* emitter = firstOf("LaserEmitter");
-        ASSERT_NE(emitter, nullptr);
-        tapUntilWon(session, emitter);
+    playCampaignLevel(kLaser, 1, [](PacedPlayer& player) {
+        player.readOn();
+        clickUntilWon(player, "LaserEmitter");
     });
 }
 
 TEST(CampaignLaser, Level3IsWonByAimingTheEmitterAtTheElbowAndTurningIt)
 {
-    playCampaignLevel(kLaser, 3, [](PlaySession& session) {
-        closePopups(session);
-        Entity* emitter = firstOf("LaserEmitter");
-        Entity* elbow = firstOf("LaserElbow");
+    playCampaignLevel(kLaser, 3, [](PacedPlayer& player) {
+        player.readOn();
+        const SeenEntity* emitter = player.screen().first("LaserEmitter");
+        const SeenEntity* elbow = player.screen().first("LaserElbow");
         ASSERT_NE(emitter, nullptr);
         ASSERT_NE(elbow, nullptr);
-        // Right (direction 2) points the beam at the elbow.
-        for (int i = 0; i < 8 && directionOf(emitter) != 2; ++i) tapOn(session, emitter, 0.5f);
-        ASSERT_EQ(directionOf(emitter), 2) << "the emitter never pointed at the elbow";
-        tapUntilWon(session, elbow);
+        ASSERT_NEAR(emitter->box.y, elbow->box.y, 0.5f) << "the elbow is on the emitter's row, to its right";
+        // The emitter's picture shows where it points: right is the third of its eight ways.
+        for (int clicks = 0; clicks < 8 && player.screen().first("LaserEmitter")->frame != "ShowDir2"; ++clicks)
+            clickOn(player, "LaserEmitter", 0.6f);
+        ASSERT_EQ(player.screen().first("LaserEmitter")->frame, "ShowDir2") << "the emitter never pointed right";
+        clickUntilWon(player, "LaserElbow");
     });
 }
 
