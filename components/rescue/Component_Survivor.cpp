@@ -24,7 +24,8 @@ Component_Survivor* Component_Survivor::get(const Entity* entity)
 const FieldTable* Component_Survivor::fieldTable() const
 {
     static const FieldTable table = FieldTable::extending<Component_Survivor>(
-        Component_PfFollowEntity::fieldTable(), field::copied(&Component_Survivor::noticePending));
+        Component_PfFollowEntity::fieldTable(), field::copied(&Component_Survivor::noticePending),
+        field::saved("keepsInLine", &Component_Survivor::keepsInLine, false));
     return &table;
 }
 
@@ -63,7 +64,7 @@ void Component_Survivor::takePlaceInLine(const Entity* leader)
 {
     int ahead = 0;
     EntityManager* entities = getManager();
-    if (entities != nullptr && owner != nullptr && leader != nullptr) {
+    if (keepsInLine && entities != nullptr && owner != nullptr && leader != nullptr) {
         // The followers of one leader line up behind it in the order they stand: each one
         // nearer to the leader is a place ahead.
         const float own = std::fabs(leader->getCenterX() - owner->getCenterX());
@@ -154,7 +155,7 @@ void Component_Survivor::keepNear(float dt)
     // back to it.
     Component_Motion* motion = Component_Motion::get(owner);
     const bool tooNear = std::fabs(dx) < followDistance - 1.0f;
-    if (motion != nullptr && tooNear && (steppingBack || crowded())) {
+    if (keepsInLine && motion != nullptr && tooNear && (steppingBack || crowded())) {
         if (!steppingBack) {
             steppingBack = true;
             motion->resume();

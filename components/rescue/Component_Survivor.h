@@ -5,8 +5,9 @@
 // A survivor of the rescue levels ("Survivor"): it notices whoever its detection sensor
 // finds, shows a notice the first time it starts following a leader, follows the leader over
 // the platform graph, waits near it in its idle pose and walks up again when the leader moves
-// away. The followers of one leader keep in a line behind it, each a body further back than the
-// one before, so that none stands hidden behind another. One that notices its leader before it
+// away. Survivors that keep in line ("keepsInLine") wait behind their leader each a body further
+// back than the one before, so that none stands hidden behind another; the others all wait at
+// "followXOffset". One that notices its leader before it
 // can find its way there (the platforms not mapped yet) follows all the same and sets off as soon
 // as it can. Losing the leader (its removal, or a
 // trip that cannot reach it) leaves it idle with its detection on and the notice armed again.
@@ -40,6 +41,7 @@ public:
     float getFollowDistance() const { return followDistance; }
 
     bool noticePending = true;
+    bool keepsInLine = false;
 
 private:
     void startFollowing(Entity* entity);

@@ -330,6 +330,8 @@ TEST_F(SurvivorRescue, SurvivorsFollowingOneLeaderWaitInALineWhereEachCanBeSeen)
     std::vector<Entity*> survivors;
     for (int i = 0; i < 4; ++i)
         survivors.push_back(place(i % 2 == 0 ? "SurvivorGuy" : "SurvivorWoman", 2.0f + 4.0f * i, 3.0f));
+    // A cave person keeps no line: it waits at its own distance whoever else follows.
+    Entity* caveman = place("MaleCaveman", 20.0f, 3.0f);
     addTemplate(R"({"type": "StandingLeader", "properties": {"categories": ["CONTROLLED"]},
         "components": [{"type": "HitBox", "rect": [0, 0, 3, 6]}, {"type": "Physics", "canBeBuried": 0}]})");
     Entity* leader = place("StandingLeader", 56.0f, 3.0f);
@@ -338,7 +340,11 @@ TEST_F(SurvivorRescue, SurvivorsFollowingOneLeaderWaitInALineWhereEachCanBeSeen)
     // Each sees the leader, as its detection area would tell it.
     for (Entity* survivor : survivors)
         Component_Survivor::get(survivor)->onSensed(StringHash("targetDetectArea"), leader);
+    Component_Survivor::get(caveman)->onSensed(StringHash("targetDetectArea"), leader);
     run(8.0f);
+    EXPECT_EQ(Component_Survivor::get(caveman)->getLeader(), leader);
+    EXPECT_FLOAT_EQ(Component_Survivor::get(caveman)->getFollowDistance(),
+                    Component_Survivor::get(caveman)->followXOffset);
     std::vector<float> waiting;
     for (Entity* survivor : survivors) {
         EXPECT_EQ(Component_Survivor::get(survivor)->getLeader(), leader);

@@ -10,10 +10,10 @@
 // - The machines campaign "9 - Machines", from the menu's Play. Level 1: the hero walks into the
 //   tank; the eject key lets it out beside the tank, and it climbs back in; the tank is driven
 //   right, jumped over the rocks, to the golden flower. Level 3 (the first two won in the save
-//   written before the start): the hero leads four survivors up the street, keeps them back
-//   while the zombies roam over the antidote mines and are cured, then brings them to the rescue
-//   truck; the counter shows 4/4. Pictures in build/screenshots/play-test/vehicles/ and
-//   build/screenshots/play-test/rescue/.
+//   written before the start): the hero leads four survivors up the street, stops them before
+//   each antidote mine until the zombie beyond has come at them over it and been cured, then
+//   brings them to the rescue truck; the counter shows 4/4. Pictures in
+//   build/screenshots/play-test/vehicles/ and build/screenshots/play-test/rescue/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -481,16 +481,24 @@ void machinesLevelThree(PlaySession& session)
     EXPECT_EQ(rescueCounter(), "0/4");
     session.screenshot("the-street-of-survivors");
 
-    stepRightTo(hands, hero, 44.0f, 80);
-    ASSERT_FALSE(endScreenOnTop()) << "lost on the way:" << streetPicture();
-    EXPECT_EQ(survivorsLeft(), 4u) << "every survivor follows the hero:" << streetPicture();
-    session.screenshot("the-survivors-follow-the-hero");
-
-    // The group waits while the zombies roam: each one that walks over a mine sets it off and is
-    // cured.
+    // At each antidote mine in turn the group stops just before it, until the zombie roaming
+    // past it has seen the survivors, come at them over the mine and been cured.
     const auto zombiesLeft = [] { return drawn("Zombie") + drawn("BloatedZombie"); };
-    const bool cured =
-        hands.waitFor([&] { return zombiesLeft() == 0 || endScreenOnTop(); }, 60 * 60) && !endScreenOnTop();
+    std::vector<float> mines;
+    for (Entity* mine : allOf("AntidoteMine")) mines.push_back(mine->x);
+    std::sort(mines.begin(), mines.end());
+    ASSERT_EQ(mines.size(), 2u) << "two antidote mines lie in the street";
+    bool cured = true;
+    for (size_t mine = 0; mine < mines.size() && cured; ++mine) {
+        const size_t before = zombiesLeft();
+        stepRightTo(hands, hero, mines[mine] - 4.0f, 80);
+        ASSERT_FALSE(endScreenOnTop()) << "lost on the way to mine " << mine << ":" << streetPicture();
+        if (mine == 0) {
+            EXPECT_EQ(survivorsLeft(), 4u) << "every survivor follows the hero:" << streetPicture();
+            session.screenshot("the-survivors-follow-the-hero");
+        }
+        cured = hands.waitFor([&] { return zombiesLeft() < before || endScreenOnTop(); }, 60 * 40) && !endScreenOnTop();
+    }
     ASSERT_TRUE(cured) << "the zombies are still in the street or the level ended:" << streetPicture();
     EXPECT_EQ(survivorsLeft(), 4u) << streetPicture();
     EXPECT_EQ(drawn("MaleHuman") + drawn("FemaleHuman"), 2u) << "the antidote made people of both";
