@@ -10,6 +10,7 @@
 #include "gui/gameplay/scene/Gameplay.h"
 #include "gui/widgets/MessageWidget.h"
 #include "modes/GameModeCreate.h"
+#include "modes/tools/GameBoardTool.h"
 #include "progress/Profile.h"
 #include "store/Store.h"
 #include "ui/UIImageView.h"
@@ -72,6 +73,14 @@ void GameWorkerHost::showQuickBar(const std::vector<std::string>& elements)
     std::vector<StringHash> names(elements.begin(), elements.end());
     scene->getQuickBar().hide(true);
     scene->getQuickBar().show(names, false);
+}
+
+StringHash GameWorkerHost::heldPowder() const
+{
+    const GameMode* mode = GameMode::getCurrent();
+    const GameBoardTool* tool = mode != nullptr ? mode->getTool() : nullptr;
+    if (tool == nullptr || tool->isEraseMode()) return StringHash("");
+    return tool->getElement();
 }
 
 void GameWorkerHost::hideQuickBar()

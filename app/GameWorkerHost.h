@@ -17,6 +17,7 @@ public:
     bool isQuickBarShown() const override;
     void showQuickBar(const std::vector<std::string>& elements) override;
     void hideQuickBar() override;
+    StringHash heldPowder() const override;
     void* acquireFinishCounter(const std::string& icon) override;
     void setFinishCounterText(void* counter, const std::string& text) override;
     void releaseFinishCounter(void* counter) override;

@@ -279,7 +279,8 @@ void Component_Lemming::onAttach()
     if (owner == nullptr) return;
     for (const StringHash* name :
          {&entity_events::BoardReady, &entity_events::Collision, &entity_events::AnimationEnded,
-          &entity_events::CoveredChange, &entity_events::Removed, &entity_events::SwapedOut})
+          &entity_events::CoveredChange, &entity_events::Removed, &entity_events::SwapedOut, &entity_events::Tap,
+          &entity_events::LongTouch})
         owner->addListener(this, *name);
 }
 
@@ -338,6 +339,15 @@ void Component_Lemming::update(float dt)
     if (jobUpdate != nullptr) (this->*jobUpdate)(dt);
 }
 
+bool Component_Lemming::takeTouchedPowder()
+{
+    // A click on the worker is the powder dropped on it: the board's entities take the press, so
+    // no powder is laid in the cells the worker covers.
+    if (!acceptsPowder) return false;
+    const StringHash newJob = jobOfPowder(WorkerHost::get().heldPowder());
+    return newJob != StringHash("") && changeJob(newJob, true);
+}
+
 bool Component_Lemming::takePowder()
 {
     ParticleGrid* cells = board();
@@ -352,14 +362,21 @@ bool Component_Lemming::takePowder()
             if (particle == nullptr || particle->descriptor == nullptr ||
                 !particle->descriptor->hasProperty(ElementProperty::Powder))
                 continue;
-            const StringHash newJob = jobOfPowder(particle->getType());
-            if (newJob == StringHash("")) return false;
-            if (!changeJob(newJob, true)) return false;
-            cells->removeParticle(particle);
-            return true;
+            return takePowderParticle(particle);
         }
     }
     return false;
+}
+
+bool Component_Lemming::takePowderParticle(Particle* particle)
+{
+    ParticleGrid* cells = board();
+    if (!acceptsPowder || cells == nullptr || particle == nullptr) return false;
+    const StringHash newJob = jobOfPowder(particle->getType());
+    if (newJob == StringHash("")) return false;
+    if (!changeJob(newJob, true)) return false;
+    cells->removeParticle(particle);
+    return true;
 }
 
 void Component_Lemming::reachFinish()
@@ -477,6 +494,8 @@ void Component_Lemming::onEntityEvent(const EntityEvent& event)
             getManager()->countOfType(owner->getType()) == 0)
             WorkerHost::get().hideQuickBar();
         if (job == StringHash("Driller")) stopDrillSound();
+    } else if (event.is(entity_events::Tap) || event.is(entity_events::LongTouch)) {
+        takeTouchedPowder();
     } else if (event.is(entity_events::SwapedOut)) {
         if (inEditorWithoutPlaytest()) WorkerHost::get().hideQuickBar();
         if (job == StringHash("Driller")) stopDrillSound();

@@ -220,6 +220,11 @@ private:
     void builderCollision(const EventCollision& hit);
 
     bool takePowder();
+    // The particle's job taken, the particle removed; false for a particle of no job powder or
+    // a job the worker cannot take now.
+    bool takePowderParticle(Particle* particle);
+    // A tap or long touch on the worker: the job of the powder the player's tool lays.
+    bool takeTouchedPowder();
     void spawnJobChangeEffect();
     void showStillFrame(const std::string& name);
     void playLoop(const std::string& name);

@@ -428,6 +428,10 @@ void Component_Lemming::bounce(const EventCollision& hit)
 
 void Component_Lemming::walkerCollision(const EventCollision& hit)
 {
+    // Powder dropped just ahead of a walker is taken, not walked back from: a player who leads
+    // a walking worker with his click lays it in the worker's way.
+    if ((hit.side == EventCollision::Left || hit.side == EventCollision::Right) && takePowderParticle(hit.particle))
+        return;
     if (hit.side == EventCollision::Left || hit.side == EventCollision::Right) {
         const StringHash queued = queuedJob();
         const bool ahead = (hit.side == EventCollision::Left && walker.dir < 0) ||

@@ -31,6 +31,8 @@ public:
     virtual bool isQuickBarShown() const { return false; }
     // Clears the quick bar and shows the elements on it.
     virtual void showQuickBar(const std::vector<std::string>& /*elements*/) {}
+    // The element the player's board tool lays now ("" while it erases or lays none).
+    virtual StringHash heldPowder() const { return StringHash(""); }
     // Hides and clears the quick bar.
     virtual void hideQuickBar() {}
     // Lends one of the scene's finished-workers counters with its icon; a handle, or null.

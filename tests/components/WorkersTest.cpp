@@ -55,7 +55,9 @@ public:
         banners.push_back(key + "|" + std::to_string(static_cast<int>(seconds)) + "|" + id);
     }
     void removeBanner(const std::string& id) override { removedBanners.push_back(id); }
+    StringHash heldPowder() const override { return held; }
 
+    StringHash held{""};
     bool playtesting = false;
     bool gameplay = false;
     int counterHandle = 0;
@@ -271,6 +273,63 @@ TEST_F(WorkerBoard, APowderTouchingTheWorkerGivesItsJobAndIsUsedUpUnlessTheJobIs
     grid->addParticle(21, 6, StringHash("WalkPowder"));
     w->update(WORKER_DT);
     EXPECT_NE(grid->getParticle(21, 6), nullptr);
+}
+
+// A click on a worker reaches it as a tap (the board's entities take presses over them, so the
+// brush lays nothing there): it takes the job of the powder the player's tool holds, as a powder
+// dropped on it would. A walker running into a powder grain ahead takes it instead of turning
+// back from it.
+TEST_F(WorkerBoard, AClickedWorkerTakesTheHeldPowdersJobAndAWalkerTakesAGrainItRunsInto)
+{
+    struct Case {
+        const char* held;
+        const char* event;
+        const char* job;
+    };
+    const Case cases[] = {{"BuildPowder", "Tap", "Builder"},
+                          {"StopPowder", "LongTouch", "Limit"},
+                          {"DigSidePowder", "Tap", "Walk"},
+                          {"Sand", "Tap", "Walk"},
+                          {"", "Tap", "Walk"}};
+    for (const Case& each : cases) {
+        Component_Lemming* w = worker(20.0f, 5.0f);
+        w->startWalk();
+        host.held = StringHash(each.held);
+        w->getOwner()->dispatch(EntityEvent(StringHash(each.event)));
+        EXPECT_EQ(std::string(w->getJob()), each.job) << each.held << " by " << each.event;
+        if (std::string(each.held) == "DigSidePowder") EXPECT_EQ(queueOf(w), "Miner");
+        w->getOwner()->remove(removal_causes::arbitrary);
+        manager->flushPending();
+    }
+    host.held = StringHash("");
+
+    for (int dir : {1, -1}) {
+        Component_Lemming* w = worker(40.0f, 5.0f);
+        w->startWalk();
+        w->getWalker().dir = dir;
+        const uint32_t ahead = dir > 0 ? 42 : 39;
+        grid->addParticle(ahead, 5, StringHash("BuildPowder"));
+        EventCollision hit;
+        hit.side = dir > 0 ? EventCollision::Right : EventCollision::Left;
+        hit.particle = grid->getParticle(ahead, 5);
+        w->getOwner()->dispatch(hit);
+        EXPECT_EQ(std::string(w->getJob()), "Builder") << "walking " << dir;
+        EXPECT_EQ(w->getWalker().dir, dir) << "the builder turned back from the grain";
+        EXPECT_EQ(grid->getParticle(ahead, 5), nullptr) << "the grain is used up";
+        w->getOwner()->remove(removal_causes::arbitrary);
+        manager->flushPending();
+    }
+    // A grain of no job is a wall like any other.
+    Component_Lemming* w = worker(60.0f, 5.0f);
+    w->startWalk();
+    w->getWalker().dir = 1;
+    grid->addParticle(62, 5, StringHash("Sand"));
+    EventCollision hit;
+    hit.side = EventCollision::Right;
+    hit.particle = grid->getParticle(62, 5);
+    w->getOwner()->dispatch(hit);
+    EXPECT_EQ(std::string(w->getJob()), "Walk");
+    EXPECT_NE(grid->getParticle(62, 5), nullptr);
 }
 
 // ---------------------------------------------------------------- falls and explosions

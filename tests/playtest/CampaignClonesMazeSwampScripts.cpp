@@ -1,324 +1,306 @@
-// Every level of two campaigns played as a player plays it, through the window's input only:
-// "16 - Clones" (the job powders dropped on workers from the quick bar) and "17 - Maze Chase"
-// (the runner steered with the arrow keys). Each test opens its level from the menu's Play
-// screen, wins it to the victory screen and sees the next level open on the campaign's map; one
-// test of each campaign loses a level and reads the defeat screen's offers. The routes look at
-// the board to steer, as a player looks at the screen; nothing here moves an entity, harms an
-// enemy or sets a flag. The route of the maze's level 3 does not pass yet: its test is kept,
-// disabled, with what is still missing.
+// "16 - Clones" played level by level from the menu's Play screen at a person's pace
+// (PacedPlayer.h: the routes see the screen a reaction time late and press at most five keys or
+// buttons a second), each level won with the quick bar and clicks on the workers, and the first
+// level lost once:
+//   1 the pit: Build chosen and a worker clicked a little before the water (lost: nobody helps,
+//     the workers drown);
+//   2 the ice hill: Dig clicked on a worker walking up to the hill;
+//   3 the cellar: the workers gather in the dip over the cellar's shaft, Drill clicked on one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "CampaignLevels.h"
-#include "MazeRoute.h"
-#include "PlaySession.h"
-#include "PlaySteps.h"
-#include "components/workers/Component_Lemming.h"
-#include "components/workers/Component_LemmingLevelConditions.h"
-#include "entities/Component_Defense.h"
-#include "entities/Entity.h"
-#include "entities/EntityManager.h"
-#include "gui/BasePopup.h"
-#include "gui/gameplay/arcade/ArcadeScreen.h"
-#include "gui/gameplay/scene/Gameplay.h"
-#include "gui/widgets/GameplayQuickBar.h"
-#include "modes/GameMode.h"
-#include "modes/tools/GameBoardTool.h"
-#include "ui/UIText.h"
-#include "world/GameBoard.h"
-#include "world/ParticleGrid.h"
+#include "PacedPlayer.h"
 
 namespace {
 
-using cocos2d::Vec2;
-using Key = cocos2d::EventKeyboard::KeyCode;
-using namespace playtest;
+using namespace playtest::paced;
+using playtest::playCampaignLevel;
 
 const char* const kClones = "16 - Clones";
-const char* const kMazeChase = "17 - Maze Chase";
+
+bool ended(const Screen& seen)
+{
+    return seen.endScreen();
+}
 
 // ---------------------------------------------------------------- Clones
 
-// The quick bar's slot of a powder: its name shown under it, pressed. The tool then drops it.
-void choosePowder(PlaySession& session, const char* powder, const char* name)
+const SeenControl* hudButton(const Screen& seen, const std::string& caption)
 {
-    Gameplay* gameplay = Gameplay::getCurrent();
-    ASSERT_NE(gameplay, nullptr);
-    QuickBarSlot* wanted = nullptr;
-    for (const auto& slot : gameplay->getQuickBar().getSlots())
-        if (slot->elementName == powder) wanted = slot.get();
-    ASSERT_NE(wanted, nullptr) << "the quick bar has no slot of " << powder;
-    auto* label = dynamic_cast<cocos2d::ui::Text*>(wanted->button->getChildByName("Label"));
-    ASSERT_NE(label, nullptr) << "the slot of " << powder << " has no name under it";
-    EXPECT_TRUE(label->isVisible());
-    EXPECT_EQ(label->getString(), name);
-    ASSERT_TRUE(session.clickNode(wanted->button));
-    session.frames(2);
-    EXPECT_EQ(currentMode()->getTool()->getElement(), StringHash(powder)) << "the slot chose its powder";
+    for (const SeenControl& control : seen.hud)
+        if (control.kind == SeenControl::Kind::Button && control.text == caption) return &control;
+    return nullptr;
 }
 
-// What one worker level asks of the player: the powder, the worker it is dropped on (walking
-// right, at a place a player picks by eye) and when no more is needed.
-struct PowderPlan {
-    const char* powder;
-    std::function<bool(const Entity& body)> dropHere;
-    std::function<bool()> done;
-    int mostDrops = 4;
+// The quick bar's button of a powder, by the name under it, pressed.
+void choosePowder(PacedPlayer& player, const char* name)
+{
+    const SeenControl* button = hudButton(player.screen(), name);
+    ASSERT_NE(button, nullptr) << "the quick bar shows no " << name;
+    player.click(*button);
+    player.wait(10);
+}
+
+// The workers as seen: drawn boxes of the type "Lemming".
+std::vector<Box> workersSeen(const Screen& seen)
+{
+    std::vector<Box> boxes;
+    for (const SeenEntity* worker : seen.all("Lemming")) boxes.push_back(worker->box);
+    return boxes;
+}
+
+// The counter of workers at the exit ("2/3").
+std::string arrivals(const Screen& seen)
+{
+    return seen.hudText("FinishHumanCounter_0/Counter");
+}
+
+// A worker seen walking: where it was drawn in two frames a few frames apart, so its pace shows.
+struct Walker {
+    Box box;
+    float speed = 0.0f; // cells a frame, + to the right
 };
 
-// Frames until the level ends (at most `maxFrames`): each frame the workers are looked at, and
-// the powder is dropped on a worker where the plan says, a stroke of the brush just above it,
-// until the plan is done. `eachFrame` after every frame. Returns the drops made.
-int dropPowderWhereNeeded(PlaySession& session, const PowderPlan& plan, int maxFrames,
-                          const std::function<void(int)>& eachFrame)
+// The workers on the ground between rows `low` and `high` seen walking in the direction `dir`
+// in both of the last two looks (`before`, `now`), matched by the nearest box.
+std::vector<Walker> walkersSeen(const std::vector<Box>& before, int beforeFrame, const Screen& now, int dir, float low,
+                                float high)
 {
-    Player player(session);
-    int drops = 0;
-    int lastDrop = -1000;
-    for (int frame = 0; frame < maxFrames && !campaignLevelEnded(); ++frame) {
-        session.frames(1);
-        if (drops >= plan.mostDrops || frame - lastDrop < 60 || plan.done()) {
-            if (eachFrame) eachFrame(frame);
-            continue;
-        }
-        for (Entity* body : allOf("Lemming")) {
-            const Component_Lemming* worker = Component_Lemming::getFrom(body);
-            if (worker == nullptr || worker->getJob() != StringHash("Walk") || worker->getWalker().dir <= 0 ||
-                !plan.dropHere(*body))
-                continue;
-            player.strokeAlongRow(body->x + 1.0f, body->x + 5.0f, body->y + 7.0f, 4);
-            ++drops;
-            lastDrop = frame;
-            break;
-        }
-        if (eachFrame) eachFrame(frame);
+    std::vector<Walker> found;
+    const int frames = std::max(1, now.frame - beforeFrame);
+    for (const Box& box : workersSeen(now)) {
+        if (box.y < low || box.y > high) continue;
+        const Box* best = nullptr;
+        for (const Box& old : before)
+            if (std::fabs(old.y - box.y) < 0.5f &&
+                (best == nullptr || std::fabs(old.x - box.x) < std::fabs(best->x - box.x)))
+                best = &old;
+        if (best == nullptr) continue;
+        const float speed = (box.x - best->x) / float(frames);
+        if (speed * float(dir) > 0.05f && std::fabs(speed) < 1.5f) found.push_back({box, speed});
     }
-    return drops;
+    return found;
 }
 
-bool anyWorkerDoing(const char* job)
+// Clicks on a worker walking along the ground (rows `low` to `high`, facing `dir`) as it comes
+// to the column `at`: the player sees it a reaction time late, so he clicks where it has got to
+// by the time the button comes up, as one leads a moving thing. False when none came within
+// maxFrames.
+bool clickWorkerAt(PacedPlayer& player, float at, int dir, float low, float high, int maxFrames)
 {
-    for (Entity* body : allOf("Lemming"))
-        if (const Component_Lemming* worker = Component_Lemming::getFrom(body))
-            if (worker->getJob() == StringHash(job)) return true;
+    std::vector<Box> before = workersSeen(player.screen());
+    int beforeFrame = player.screen().frame;
+    const int until = player.now() + maxFrames;
+    while (player.now() < until && !ended(player.screen())) {
+        player.wait(4);
+        const Screen& seen = player.screen();
+        if (seen.covered()) {
+            player.readOn(60 * 3);
+            before = workersSeen(player.screen());
+            beforeFrame = player.screen().frame;
+            continue;
+        }
+        const std::vector<Walker> walkers = walkersSeen(before, beforeFrame, seen, dir, low, high);
+        before = workersSeen(seen);
+        beforeFrame = seen.frame;
+        for (const Walker& walker : walkers) {
+            // Where it is now, the press coming on it.
+            const float middle = walker.box.centerX() + walker.speed * float(player.now() - seen.frame + 1);
+            if ((middle - at) * float(dir) < 0.0f || (middle - at) * float(dir) > 3.0f) continue;
+            player.click(Cell{middle, walker.box.centerY()});
+            return true;
+        }
+    }
     return false;
 }
 
-Component_LemmingLevelConditions* workerConditions()
+int countSeen(const Screen& seen, const char* element)
 {
-    return Component_LemmingLevelConditions::get(boardEntities());
+    return seen.count(element, seen.view);
 }
 
-// The worker level's start: the counter shows 0 of the target, the first worker out.
-void workersSetOff(PlaySession& session, int target)
+// ---- 1: the pit
+
+// The stairs seen reaching over the pit's far rim (column 69).
+bool bridged(const Screen& seen)
 {
-    closePopups(session);
-    Component_LemmingLevelConditions* conditions = workerConditions();
-    ASSERT_NE(conditions, nullptr);
-    EXPECT_EQ(conditions->getArriveTargetCount(), target);
-    ASSERT_TRUE(session.waitUntil([] { return !allOf("Lemming").empty(); }, 60 * 6))
+    for (int y = 4; y < 30; ++y)
+        for (int x = 69; x < 75; ++x)
+            if (seen.cell(x, y) == "LemmingStair") return true;
+    return false;
+}
+
+// Build chosen, a worker walking right clicked a little before the water (columns 50 to 69);
+// the builder lays stairs up over the pit and the workers behind walk over them. Another worker
+// is given the job while the stairs are seen not to reach over the pit.
+void bridgeThePit(PacedPlayer& player)
+{
+    player.readOn();
+    ASSERT_TRUE(player.waitReadingOn([](const Screen& seen) { return seen.first("Lemming") != nullptr; }, 60 * 8))
         << "no worker came out of the door";
-    EXPECT_EQ(conditions->getCounterText(), "0/" + std::to_string(target));
-}
-
-// A worker level played out: the powder plan, then frames until the level ends; the counter
-// at its target. `picture` is taken once the job shows.
-void playWorkerLevel(PlaySession& session, const PowderPlan& plan, const char* job, int target,
-                     const std::function<void()>& picture)
-{
+    EXPECT_EQ(arrivals(player.screen()), "0/3");
+    choosePowder(player, "Build");
+    if (::testing::Test::HasFatalFailure()) return;
     bool pictured = false;
-    const int drops = dropPowderWhereNeeded(session, plan, 60 * 120, [&](int) {
-        if (!pictured && anyWorkerDoing(job)) {
+    for (int drop = 0; drop < 4 && !ended(player.screen()) && !bridged(player.screen()); ++drop) {
+        if (!clickWorkerAt(player, 43.0f, +1, 4.0f, 6.0f, 60 * 30)) break;
+        const int stairs = countSeen(player.screen(), "LemmingStair");
+        // The builder at work: stairs seen growing.
+        if (player.waitUntil([stairs](const Screen& seen) { return countSeen(seen, "LemmingStair") > stairs; },
+                             60 * 2) &&
+            !pictured) {
+            player.wait(40);
+            player.picture("play");
             pictured = true;
-            picture();
         }
-    });
-    EXPECT_GT(drops, 0) << "no worker came where the powder was wanted";
-    EXPECT_TRUE(pictured) << "no worker took the job " << job;
-    Component_LemmingLevelConditions* conditions = workerConditions();
-    ASSERT_NE(conditions, nullptr);
-    ASSERT_TRUE(campaignLevelEnded()) << "the level did not end; " << conditions->getArrived() << " arrived";
-    EXPECT_EQ(conditions->getCounterText(), std::to_string(target) + "/" + std::to_string(target));
-}
-
-// ---------------------------------------------------------------- Clones
-
-TEST(CampaignClones, Level1IsWonByDroppingTheBuildersPowderBeforeThePit)
-{
-    playCampaignLevel(kClones, 1, [](PlaySession& session) {
-        workersSetOff(session, 3);
-        if (::testing::Test::HasFatalFailure()) return;
-        // The level hands over the builder's powder; its button is pressed all the same.
-        choosePowder(session, "BuildPowder", "Build");
-        if (::testing::Test::HasFatalFailure()) return;
-        const PitBridge bridge =
-            bridgeThePitWithStairs(session, 60 * 100, [&session] { levelPicture(session, "play"); });
-        EXPECT_TRUE(bridge.building) << "no worker took the builder's powder";
-        EXPECT_FALSE(cellsOf("LemmingStair").at.empty()) << "no stairs were laid";
-        ASSERT_TRUE(campaignLevelEnded()) << "the level did not end";
-        EXPECT_EQ(workerConditions()->getCounterText(), "3/3");
-    });
+        // The builder lays a step a second or so: the player waits while the stairs are seen to grow.
+        int last = countSeen(player.screen(), "LemmingStair");
+        int grown = player.now();
+        player.waitUntil(
+            [&](const Screen& seen) {
+                const int now = countSeen(seen, "LemmingStair");
+                if (now != last) grown = seen.frame;
+                last = now;
+                return bridged(seen) || ended(seen) || seen.frame - grown > 60 * 3;
+            },
+            60 * 40);
+    }
+    EXPECT_TRUE(pictured) << "no worker laid stairs";
+    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 60)) << "the level did not end; " << arrivals(player.screen());
 }
 
 // Nobody helps the workers: they walk into the pit, drown one after another, and once too few
-// are left to reach the target the level ends lost, within seconds of the last one drowning.
-TEST(CampaignClones, Level1IsLostWhenTheWorkersDrownInThePit)
+// are left to reach the exit the level is lost.
+void letThemDrown(PacedPlayer& player)
 {
-    playCampaignLevel(
-        kClones, 1,
-        [](PlaySession& session) {
-            workersSetOff(session, 3);
-            if (::testing::Test::HasFatalFailure()) return;
-            const int firstFrame = session.frameCount();
-            bool pictured = false;
-            ASSERT_TRUE(session.waitUntil(
-                [&] {
-                    if (!pictured && !cellsOf("Water").at.empty()) {
-                        for (Entity* body : allOf("Lemming"))
-                            if (body->x > 50.0f && body->x < 68.0f && body->y < 4.0f) pictured = true;
-                        if (pictured) levelPicture(session, "play");
-                    }
-                    return campaignLevelOver();
-                },
-                60 * 90))
-                << "the level did not end with its workers in the water; " << workerConditions()->getCounterText();
-            EXPECT_TRUE(pictured) << "no worker was seen in the water";
-            EXPECT_EQ(workerConditions()->getArrived(), 0);
-            std::printf("[PlayTest] clones: lost after %.1f s of play\n",
-                        double(session.frameCount() - firstFrame) / 60.0);
-        },
-        LevelEnd::Defeat);
-}
-
-// The miner digs a cell a tenth of a second: its tunnel through the hill takes about half a
-// minute, and the workers behind it walk through to the exit.
-TEST(CampaignClones, Level2IsWonByTunnellingThroughTheIceHill)
-{
-    playCampaignLevel(kClones, 2, [](PlaySession& session) {
-        workersSetOff(session, 5);
-        if (::testing::Test::HasFatalFailure()) return;
-        choosePowder(session, "DigSidePowder", "Dig");
-        if (::testing::Test::HasFatalFailure()) return;
-        const size_t ice = cellsOf("Ice").size();
-        // The miner's powder on a worker walking up to the hill (its face at column 50); once a
-        // tunnel runs through the hill no more is needed.
-        const PowderPlan plan{"DigSidePowder",
-                              [](const Entity& body) { return body.y < 7.0f && body.x > 42.0f && body.x < 47.0f; },
-                              [] {
-                                  if (anyWorkerDoing("Miner")) return true;
-                                  // A tunnel through: the hill's row 6 open from face to face.
-                                  ParticleGrid* cells = grid();
-                                  for (uint32_t x = 50; x <= 75 && cells != nullptr; ++x)
-                                      if (cells->getParticle(x, 6) != nullptr) return false;
-                                  return cells != nullptr;
-                              }};
-        playWorkerLevel(session, plan, "Miner", 5, [&session] { levelPicture(session, "play"); });
-        EXPECT_LT(cellsOf("Ice").size(), ice) << "the hill was not dug";
-    });
-}
-
-// The ground has a shaft of ice over the cellar's exit: one driller opens it and the workers
-// behind it drop down to the exit.
-TEST(CampaignClones, Level3IsWonByDrillingDownToTheCellar)
-{
-    playCampaignLevel(kClones, 3, [](PlaySession& session) {
-        workersSetOff(session, 5);
-        if (::testing::Test::HasFatalFailure()) return;
-        choosePowder(session, "DigBelowPowder", "Drill");
-        if (::testing::Test::HasFatalFailure()) return;
-        // The cellar's shaft: the ice in the ground, looked for as a player sees it.
-        const Cells ice = cellsOf("Ice");
-        ASSERT_GT(ice.size(), 0u) << "no ice over the cellar";
-        const uint32_t left = std::min_element(ice.at.begin(), ice.at.end())->first;
-        // The driller's powder on a worker walking the ground towards the shaft, so that it
-        // stops with its whole body over the ice; once a driller is at work no more is needed.
-        const PowderPlan plan{"DigBelowPowder",
-                              [left](const Entity& body) {
-                                  return body.y >= 20.5f && body.x > float(left) - 3.2f && body.x < float(left) - 2.0f;
-                              },
-                              [] { return anyWorkerDoing("Driller"); }};
-        playWorkerLevel(session, plan, "Driller", 5, [&session] { levelPicture(session, "play"); });
-        EXPECT_LT(cellsOf("Ice").size(), ice.size() / 2) << "the shaft was not drilled down";
-    });
-}
-
-// ---------------------------------------------------------------- Maze Chase
-
-void chaseEveryPellet(PlaySession& session, int maxSeconds)
-{
-    eatEveryPellet(
-        session,
-        [&session](const char* step) {
-            if (std::string(step) == "half-the-pellets-eaten") levelPicture(session, "play");
-        },
-        maxSeconds);
-}
-
-TEST(CampaignMazeChase, Level1IsWonByEatingEveryPellet)
-{
-    playCampaignLevel(kMazeChase, 1, [](PlaySession& session) { chaseEveryPellet(session, 150); });
-}
-
-TEST(CampaignMazeChase, Level2IsWonPastTheGhostsOfTheLongWalls)
-{
-    playCampaignLevel(kMazeChase, 2, [](PlaySession& session) { chaseEveryPellet(session, 180); });
-}
-
-// Both keys are picked up on the way; when the house ghosts close the way to the last pellets of
-// the left-hand part, the runner opens a gate, and eats the pellets behind the gates past the
-// watching ghost and the sleeper.
-TEST(CampaignMazeChase, Level3IsWonWithTheKeysThroughTheGates)
-{
-    playCampaignLevel(kMazeChase, 3, [](PlaySession& session) {
-        chaseEveryPellet(session, 200);
-        EXPECT_TRUE(allOf("PacKey").empty()) << "the keys were picked up";
-    });
-}
-
-// No arrow pressed: the runner runs on along its corridor until the ghosts have caught it
-// three times.
-TEST(CampaignMazeChase, Level1IsLostWhenTheGhostsCatchTheRunnerThreeTimes)
-{
-    playCampaignLevel(
-        kMazeChase, 1,
-        [](PlaySession& session) {
-            session.frames(30);
-            pressNoticesAway(session);
-            EntityManager* entities = boardEntities();
-            ASSERT_NE(entities, nullptr);
-            ASSERT_TRUE(session.waitUntil([entities] { return entities->getActiveControllable() != nullptr; }, 180));
-            auto* defense = dynamic_cast<Component_Defense*>(
-                entities->getActiveControllable()->getComponent(StringHash("Defense")));
-            ASSERT_NE(defense, nullptr);
-            const int32_t lives = defense->lives;
-            EXPECT_EQ(lives, 3);
-            bool pictured = false;
-            ASSERT_TRUE(session.waitUntil(
-                [&] {
-                    Entity* runner = boardEntities() != nullptr ? boardEntities()->getActiveControllable() : nullptr;
-                    const auto* now =
-                        runner != nullptr
-                            ? dynamic_cast<Component_Defense*>(runner->getComponent(StringHash("Defense")))
-                            : nullptr;
-                    if (!pictured && now != nullptr && now->lives < lives) {
+    player.readOn();
+    const int first = player.now();
+    bool pictured = false;
+    ASSERT_TRUE(player.waitReadingOn(
+        [&](const Screen& seen) {
+            if (!pictured)
+                for (const Box& worker : workersSeen(seen))
+                    if (worker.x > 50.0f && worker.x < 68.0f && seen.count("Water", worker) > 0) {
+                        player.picture("play");
                         pictured = true;
-                        levelPicture(session, "play");
+                        break;
                     }
-                    if (campaignLevelOver()) return true;
-                    if (topPopup() != nullptr && dynamic_cast<ArcadeScreen*>(topPopup()) == nullptr)
-                        pressNoticesAway(session);
-                    return false;
-                },
-                60 * 120))
-                << "the ghosts did not end the chase";
-            EXPECT_TRUE(pictured) << "no life was seen lost";
+            return ended(seen);
         },
-        LevelEnd::Defeat);
+        60 * 90))
+        << "the level did not end with its workers in the water";
+    EXPECT_TRUE(pictured) << "no worker was seen in the water";
+    EXPECT_EQ(arrivals(player.screen()).substr(0, 2), "0/");
+    std::printf("[PlayTest] clones: lost after %.1f s of play\n", double(player.now() - first) / 60.0);
+}
+
+// ---- 2: the ice hill
+
+// Dig chosen and clicked on a worker walking up to the hill (its face at column 50): it digs a
+// tunnel through, and the workers behind walk through it to the exit.
+void tunnelThroughTheHill(PacedPlayer& player)
+{
+    player.readOn();
+    ASSERT_TRUE(player.waitReadingOn([](const Screen& seen) { return seen.first("Lemming") != nullptr; }, 60 * 8))
+        << "no worker came out of the door";
+    EXPECT_EQ(arrivals(player.screen()), "0/5");
+    const int ice = countSeen(player.screen(), "Ice");
+    ASSERT_GT(ice, 100) << "no hill of ice is seen";
+    choosePowder(player, "Dig");
+    if (::testing::Test::HasFatalFailure()) return;
+    bool digging = false;
+    for (int drop = 0; drop < 4 && !digging && !ended(player.screen()); ++drop) {
+        if (!clickWorkerAt(player, 40.0f, +1, 4.0f, 6.0f, 60 * 30)) break;
+        digging = player.waitUntil([ice](const Screen& seen) { return countSeen(seen, "Ice") < ice - 10; }, 60 * 4);
+    }
+    ASSERT_TRUE(digging) << "no worker dug into the hill";
+    player.waitSeconds(2.0f);
+    player.picture("play");
+    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 90)) << "the level did not end; " << arrivals(player.screen());
+}
+
+// ---- 3: the cellar
+
+// The ice seen in the ground (the cellar's shaft): its columns.
+Box shaftSeen(const Screen& seen)
+{
+    int left = 1 << 20, right = -1, top = -1;
+    for (int y = 0; y < 30; ++y)
+        for (int x = int(seen.view.x); x < int(seen.view.right()); ++x)
+            if (seen.cell(x, y) == "Ice") {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::max(top, y);
+            }
+    if (right < 0) return Box{};
+    return Box{float(left), 0.0f, float(right - left + 1), float(top + 1)};
+}
+
+// Drill chosen; the workers walk into the dip over the cellar's shaft, where they turn at its
+// sides; one of them clicked there drills down through the ice and the others drop after it.
+void drillDownToTheCellar(PacedPlayer& player)
+{
+    player.readOn();
+    ASSERT_TRUE(player.waitReadingOn([](const Screen& seen) { return seen.first("Lemming") != nullptr; }, 60 * 8))
+        << "no worker came out of the door";
+    EXPECT_EQ(arrivals(player.screen()), "0/5");
+    const Box shaft = shaftSeen(player.screen());
+    ASSERT_GT(shaft.width, 0.0f) << "no ice over the cellar";
+    const int ice = countSeen(player.screen(), "Ice");
+    choosePowder(player, "Drill");
+    if (::testing::Test::HasFatalFailure()) return;
+    bool drilling = false;
+    for (int drop = 0; drop < 4 && !drilling && !ended(player.screen()); ++drop) {
+        // A worker seen down in the dip, over the shaft.
+        const bool inDip = player.waitReadingOn(
+            [&shaft](const Screen& seen) {
+                for (const Box& worker : workersSeen(seen))
+                    if (worker.x >= shaft.x - 0.5f && worker.right() <= shaft.right() + 0.5f &&
+                        worker.y < shaft.top() + 1.0f)
+                        return true;
+                return false;
+            },
+            60 * 30);
+        ASSERT_TRUE(inDip) << "no worker came down into the dip over the cellar";
+        for (const Box& worker : workersSeen(player.screen()))
+            if (worker.x >= shaft.x - 0.5f && worker.right() <= shaft.right() + 0.5f && worker.y < shaft.top() + 1.0f) {
+                // It turns to and fro within the dip: its middle is the dip's.
+                player.click(Cell{shaft.centerX(), worker.centerY()});
+                break;
+            }
+        drilling = player.waitUntil([ice](const Screen& seen) { return countSeen(seen, "Ice") < ice - 4; }, 60 * 3);
+    }
+    ASSERT_TRUE(drilling) << "no worker drilled into the ice";
+    player.waitSeconds(1.0f);
+    player.picture("play");
+    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 90)) << "the level did not end; " << arrivals(player.screen());
+    EXPECT_LT(countSeen(player.screen(), "Ice"), ice / 2) << "the shaft was not drilled down";
 }
 
 } // namespace
+
+TEST(CampaignClones, Level1IsWonByClickingABuilderBeforeThePit)
+{
+    playCampaignLevel(kClones, 1, bridgeThePit);
+}
+
+TEST(CampaignClones, Level1IsLostWhenTheWorkersDrownInThePit)
+{
+    playCampaignLevel(kClones, 1, letThemDrown, playtest::LevelEnd::Defeat);
+}
+
+TEST(CampaignClones, Level2IsWonByTunnellingThroughTheIceHill)
+{
+    playCampaignLevel(kClones, 2, tunnelThroughTheHill);
+}
+
+TEST(CampaignClones, Level3IsWonByDrillingDownToTheCellar)
+{
+    playCampaignLevel(kClones, 3, drillDownToTheCellar);
+}

@@ -508,13 +508,18 @@ std::string clonesLevel2(uint32_t x, uint32_t y)
 }
 
 // Level 3: the exit lies in a cellar below the ground, which runs level with the ledge (its top
-// at row 20); the cellar's shaft (cells 101 to 104, rows 5 to 20) is filled with ice, which the
+// at row 20); the cellar's shaft (cells 101 to 103, rows 5 to 17) is filled with ice, which the
 // workers drill down through. Ice is a falling solid: a floor of it over an open room would
-// fall in, and the sides of a wide shaft would crumble into the hole, so the shaft is no wider
-// than the driller's hole and walled on both sides.
+// fall in, and ice left beside the driller's hole would crumble into it, so the shaft is walled
+// on both sides and no wider than the driller's hole wherever in it the driller stands. Over the
+// ice the shaft is open, a dip three cells deep, and the ground beyond it rises four cells (more
+// than a worker climbs): a worker walks over the dip, turns at that rise and drops in, and the
+// workers in the dip turn to and fro over the ice until one of them is given the drill.
 std::string clonesLevel3(uint32_t x, uint32_t y)
 {
-    if (x >= 101 && x <= 104 && y >= 5 && y <= 20) return "Ice";
+    if (x >= 101 && x <= 103 && y >= 18 && y <= 20) return "";
+    if (x >= 101 && x <= 103 && y >= 5 && y <= 17) return "Ice";
+    if (x >= 104 && y <= 24) return "Wall";
     return y <= 20 ? "Wall" : "";
 }
 
