@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "foundation/ConfigManager.h"
 #include "foundation/Device.h"
@@ -99,8 +100,21 @@ BaseScene* BaseScene::getCurrent()
     return nullptr;
 }
 
+namespace {
+
+// The keys pressed on the window since the scene began, down or up, whoever took them.
+std::map<int32_t, bool>& keysDown()
+{
+    static std::map<int32_t, bool> down;
+    return down;
+}
+
+} // namespace
+
 bool BaseScene::init()
 {
+    // A new scene starts with no key known: what was held before it is let go with the old one.
+    keysDown().clear();
     enabled = true;
     focusId = 0;
     initialFocus = nullptr;
@@ -204,10 +218,18 @@ void BaseScene::onMouse(cocos2d::EventMouse* event)
     }
 }
 
+BaseScene::KeyState BaseScene::keyState(int32_t keyCode)
+{
+    const auto found = keysDown().find(keyCode);
+    if (found == keysDown().end()) return KeyState::Unknown;
+    return found->second ? KeyState::Down : KeyState::Up;
+}
+
 void BaseScene::onKey(cocos2d::EventKeyboard::KeyCode, cocos2d::Event* event)
 {
     auto* keyEvent = dynamic_cast<cocos2d::EventKeyboard*>(event);
     if (keyEvent == nullptr) return;
+    keysDown()[static_cast<int32_t>(keyEvent->getKeyCode())] = keyEvent->isPressed();
     // The top popup's own key handler comes first; a popup that takes the key ends it there.
     if (BasePopup* top = popupStack.getTop();
         top != nullptr &&

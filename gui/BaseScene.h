@@ -159,6 +159,10 @@ public:
     // Input from the window, as the scene's listeners receive it.
     void onMouse(cocos2d::EventMouse* event);
     void onKey(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event);
+    // A key (an engine key code) as the window last told of it, whichever popup took it: held
+    // down, let go, or not pressed since the current scene began.
+    enum class KeyState { Unknown, Up, Down };
+    static KeyState keyState(int32_t keyCode);
 
 protected:
     void loadLayout();

@@ -237,19 +237,46 @@ TEST_F(ArcadeScreenTest, TheControlsHelpOpensOncePerProfileOnThePlayPage)
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->getCurrentPage(), "PlayMode");
     EXPECT_TRUE(profile->getFlags().getBool("SHOWED_PLAY_CONTROLS", false));
-    // The help covers the screen: keys go to the help, not to the player.
+    // The help covers the screen: keys go to the help, not to the player; a key still held when
+    // the help has gone works from then on.
     EXPECT_EQ(ArcadeScreen::getCurrent(), nullptr);
     key(Key::KEY_D, true);
     EXPECT_EQ(control().held, 0u);
-    key(Key::KEY_D, false);
+    key(Key::KEY_A, true);
+    key(Key::KEY_A, false);
 
     help->close();
     step(30);
     EXPECT_EQ(ArcadeScreen::getCurrent(), screen);
+    EXPECT_EQ(control().held, b::DPAD_RIGHT);
+    key(Key::KEY_D, false);
+    EXPECT_EQ(control().held, 0u);
     control().closeArcade();
     step(30);
     open();
     EXPECT_TRUE(scene->isTopPopup("ArcadeScreen"));
+}
+
+// The steered one handed over while a direction key is held: the held key works at once, without
+// being pressed again; Space (which the mouse buttons work too) is not among them.
+TEST_F(ArcadeScreenTest, ADirectionKeyHeldBeforeTheScreenComesWorksOnceItIsThere)
+{
+    enterEditor();
+    key(Key::KEY_D, true);
+    key(Key::KEY_S, true);
+    key(Key::KEY_SPACE, true);
+    EXPECT_EQ(ArcadeScreen::getCurrent(), nullptr);
+    ArcadeScreen* screen = open();
+    ASSERT_NE(screen, nullptr);
+    step();
+    EXPECT_EQ(control().held, b::DPAD_RIGHT | b::DPAD_DOWN);
+    EXPECT_EQ(control().stick, cocos2d::Vec2(1.0f, -1.0f));
+    key(Key::KEY_S, false);
+    EXPECT_EQ(control().held, b::DPAD_RIGHT);
+    key(Key::KEY_D, false);
+    key(Key::KEY_SPACE, false);
+    EXPECT_EQ(control().held, 0u);
+    EXPECT_EQ(control().stick, cocos2d::Vec2(0.0f, 0.0f));
 }
 
 TEST_F(ArcadeScreenTest, ButtonIconsRecolourTheTemplatesOfTheActionButtons)
@@ -440,6 +467,19 @@ TEST_F(ArcadeScreenTest, InAMazeADirectionKeyLatchesUntilTheNextOne)
     EXPECT_EQ(control().held, b::DPAD_DOWN);
     tapKey(Key::KEY_D);
     EXPECT_EQ(control().held, b::DPAD_RIGHT);
+
+    // The next key pressed before the last one is let go: letting that one go keeps the new way;
+    // of two held, letting one go makes the other the way.
+    key(Key::KEY_RIGHT_ARROW, true);
+    key(Key::KEY_UP_ARROW, true);
+    key(Key::KEY_RIGHT_ARROW, false);
+    EXPECT_EQ(control().held, b::DPAD_UP);
+    key(Key::KEY_LEFT_ARROW, true);
+    EXPECT_EQ(control().held, b::DPAD_LEFT);
+    key(Key::KEY_LEFT_ARROW, false);
+    EXPECT_EQ(control().held, b::DPAD_UP) << "the up arrow is still held";
+    key(Key::KEY_UP_ARROW, false);
+    EXPECT_EQ(control().held, b::DPAD_UP);
 }
 
 TEST_F(ArcadeScreenTest, ARunnerOnlyJumpsAndAHelicopterDoesNotJump)

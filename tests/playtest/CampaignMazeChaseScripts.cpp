@@ -59,8 +59,8 @@ TEST(CampaignMazeChase, Level3IsWonWithTheKeysThroughTheGates)
 }
 
 // No arrow pressed: the runner runs on along its corridor until the ghosts have caught it
-// three times.
-TEST(CampaignMazeChase, Level1IsLostWhenTheGhostsCatchTheRunnerThreeTimes)
+// five times, all its lives.
+TEST(CampaignMazeChase, Level1IsLostWhenTheGhostsCatchTheRunnerFiveTimes)
 {
     playCampaignLevel(
         kMazeChase, 1,
@@ -74,7 +74,7 @@ TEST(CampaignMazeChase, Level1IsLostWhenTheGhostsCatchTheRunnerThreeTimes)
                 entities->getActiveControllable()->getComponent(StringHash("Defense")));
             ASSERT_NE(defense, nullptr);
             const int32_t lives = defense->lives;
-            EXPECT_EQ(lives, 3);
+            EXPECT_EQ(lives, 5);
             bool pictured = false;
             ASSERT_TRUE(session.waitUntil(
                 [&] {

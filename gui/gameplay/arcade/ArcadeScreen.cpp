@@ -30,6 +30,12 @@ const std::string kKeyFont = "GameResources/GUI/editundo.ttf";
 constexpr uint32_t kUpBits = buttons::ACTION_2 | buttons::STICK_UP;
 constexpr uint32_t kDirectionPad = buttons::DPAD_LEFT | buttons::DPAD_RIGHT | buttons::DPAD_UP | buttons::DPAD_DOWN;
 
+// The direction keys a held press of which the screen takes when it comes (Space, which the
+// mouse's buttons work as well, is not among them).
+constexpr std::array<int32_t, 8> kSyncedDirectionKeys = {
+    ArcadeScreen::KeyLeft, ArcadeScreen::KeyRight, ArcadeScreen::KeyUp, ArcadeScreen::KeyDown,
+    ArcadeScreen::KeyA,    ArcadeScreen::KeyD,     ArcadeScreen::KeyW,  ArcadeScreen::KeyS};
+
 bool isLeftKey(int32_t code)
 {
     return code == ArcadeScreen::KeyLeft || code == ArcadeScreen::KeyA;
@@ -267,6 +273,7 @@ void ArcadeScreen::onEnterTransitionDidFinish()
 
 void ArcadeScreen::update(float dt)
 {
+    takeHeldDirectionKeys();
     rollScore(dt);
     if (gestureLayer != nullptr) gestureLayer->update(dt);
     countDownStartDelay(dt);
@@ -483,8 +490,24 @@ void ArcadeScreen::onKey(cocos2d::EventKeyboard* event)
     if (event != nullptr) onKey(static_cast<int32_t>(event->getKeyCode()), event->isPressed());
 }
 
+void ArcadeScreen::takeHeldDirectionKeys()
+{
+    // Only while the keys reach this screen: under the controls help they wait for it to close.
+    if (getCurrent() != this) return;
+    for (const int32_t code : kSyncedDirectionKeys) {
+        const BaseScene::KeyState state = BaseScene::keyState(code);
+        if (state == BaseScene::KeyState::Unknown) continue;
+        const bool down = state == BaseScene::KeyState::Down;
+        const auto taken = directionKeysTaken.find(code);
+        const bool takenDown = taken != directionKeysTaken.end() && taken->second;
+        if (down != takenDown) onKey(code, down);
+    }
+}
+
 void ArcadeScreen::onKey(int32_t code, bool pressed)
 {
+    if (std::find(kSyncedDirectionKeys.begin(), kSyncedDirectionKeys.end(), code) != kSyncedDirectionKeys.end())
+        directionKeysTaken[code] = pressed;
     // A key of an action button works that button and nothing else.
     for (DynamicButton& record : actionButtons) {
         if (!record.hasKey(code)) continue;
@@ -505,22 +528,32 @@ void ArcadeScreen::onKey(int32_t code, bool pressed)
     if (control != nullptr)
         control->stick = cocos2d::Vec2(static_cast<float>(keyRight - keyLeft), static_cast<float>(keyUp - keyDown));
 
+    // In a maze a direction key pressed is the way taken at the next crossing where it is free,
+    // until another is pressed. Letting a key go changes nothing, unless another direction key is
+    // still held: that one is the way again (a key let go after the next one was pressed does not
+    // take back the turn asked for).
+    if (mazeMode && (isLeftKey(code) || isRightKey(code) || isUpKey(code) || isDownKey(code))) {
+        int32_t kind = -1;
+        if (pressed)
+            kind = isLeftKey(code) ? 0 : isRightKey(code) ? 1 : isUpKey(code) ? 2 : 3;
+        else if (keyLeft + keyRight + keyUp + keyDown == 1)
+            kind = keyLeft != 0 ? 0 : keyRight != 0 ? 1 : keyUp != 0 ? 2 : 3;
+        if (kind >= 0) onDirectionGesture(nullptr, KRVGestureEvent{kind});
+        return;
+    }
+
     uint32_t bits = 0;
     if (isLeftKey(code)) {
-        if (mazeMode) return onDirectionGesture(nullptr, KRVGestureEvent{0});
         if (!runnerMode) bits = buttons::DPAD_LEFT;
     } else if (isRightKey(code)) {
-        if (mazeMode) return onDirectionGesture(nullptr, KRVGestureEvent{1});
         if (!runnerMode) bits = buttons::DPAD_RIGHT;
     } else if (isUpKey(code)) {
-        if (mazeMode) return onDirectionGesture(nullptr, KRVGestureEvent{2});
         const bool helicopter = control != nullptr && control->getControlledType() == StringHash("Helicopter");
         if (aims)
             bits = code == KeySpace ? buttons::ACTION_2 : buttons::STICK_UP;
         else if (!helicopter)
             bits = kUpBits;
     } else if (isDownKey(code)) {
-        if (mazeMode) return onDirectionGesture(nullptr, KRVGestureEvent{3});
         if (!runnerMode) bits = buttons::DPAD_DOWN;
     } else if (code == KeyJ) {
         bits = buttons::ACTION_2;

@@ -111,6 +111,9 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void update(float dt) override;
+    // The direction keys held down or let go while the screen did not have them (before it came,
+    // under the controls help), taken as if pressed or let go now.
+    void takeHeldDirectionKeys();
 
     // ---- popup ----
     void onShown() override;
@@ -205,6 +208,10 @@ private:
     std::vector<DynamicButton> actionButtons;
     bool runnerMode = false;
     bool mazeMode = false;
+    // The direction keys as this screen last took them (down or up), by key code: a key held
+    // down before the screen came (the steered one handed over while it was held) or while
+    // another popup held the keys is taken once the screen has them again.
+    std::map<int32_t, bool> directionKeysTaken;
     int32_t keyLeft = 0;
     int32_t keyRight = 0;
     int32_t keyUp = 0;
