@@ -128,7 +128,9 @@ void PopupStack::push(BasePopup* popup)
 
 void PopupStack::runEnterTransition(BasePopup* popup, int32_t type)
 {
+    const bool fills = popup->fillsTheWindow();
     if (type == 5) {
+        if (fills) coverBelow(popup);
         popup->onShown();
         return;
     }
@@ -143,7 +145,21 @@ void PopupStack::runEnterTransition(BasePopup* popup, int32_t type)
         movement = cocos2d::ScaleTo::create(kMoveTime, scale);
     }
     popup->runAction(cocos2d::Sequence::create(cocos2d::EaseBackOut::create(movement),
-                                               cocos2d::CallFunc::create([popup]() { popup->onShown(); })));
+                                               cocos2d::CallFunc::create([this, popup, fills]() {
+                                                   if (fills) coverBelow(popup);
+                                                   popup->onShown();
+                                               })));
+}
+
+void PopupStack::coverBelow(BasePopup* screen)
+{
+    const auto at = std::find(popups.begin(), popups.end(), screen);
+    for (auto below = popups.begin(); below != at && at != popups.end(); ++below) {
+        BasePopup* under = *below;
+        if (!under->isVisible()) continue;
+        under->setVisible(false);
+        covered.push_back(under);
+    }
 }
 
 void PopupStack::pop(bool immediate)
@@ -192,8 +208,10 @@ void PopupStack::dropTop()
         top->setActive(true);
         top->setVertexAlpha(top->getDimOpacity());
         // The new top, the popup right below it and the dialogs over the screen they belong to
-        // show again.
-        for (size_t from = lowestShown(popups.size() >= 2 ? popups.size() - 2 : 0); from < popups.size(); ++from) {
+        // show again; under a screen that fills the window nothing does.
+        const size_t lowest =
+            top->fillsTheWindow() ? popups.size() - 1 : lowestShown(popups.size() >= 2 ? popups.size() - 2 : 0);
+        for (size_t from = lowest; from < popups.size(); ++from) {
             auto hidden = std::find(covered.begin(), covered.end(), popups[from]);
             if (hidden == covered.end()) continue;
             popups[from]->setVisible(true);

@@ -19,7 +19,8 @@ class BaseScene;
 // last one closes, and report open and close as events. Only the top popup shows its
 // dim; under a dimmed top only the popup right below it is drawn, with the screen filling the
 // window that it belongs to and the dialogs between them (BasePopup::fillsTheWindow); those
-// further down are hidden until they come back. isPausingGame() tells the game mode whether to
+// further down are hidden until they come back. Under a screen that fills the window nothing is
+// drawn once it has come in. isPausingGame() tells the game mode whether to
 // stop stepping the world.
 //
 // Transition types (popup's enterTransition / exitTransition; all movements 0.2 s,
@@ -100,6 +101,9 @@ private:
     // Under a dimmed popup opened over the one at `under`: the lowest popup still shown, the
     // highest screen that fills the window at or below `under` (else `under` itself).
     size_t lowestShown(size_t under) const;
+    // A screen that fills the window, once it is in: what lies under it is hidden (its gaps
+    // would show it) until the screen goes.
+    void coverBelow(BasePopup* screen);
     static std::string screenNameOf(BasePopup* popup);
 
     cocos2d::Node* layer = nullptr;
@@ -111,7 +115,8 @@ private:
     // Popups running their exit animation (retained until it ends).
     std::vector<BasePopup*> leaving;
     std::deque<BasePopup*> popups;
-    // Popups hidden because two dimmed popups lie above them (shown again when one of those goes).
+    // Popups hidden because two dimmed popups, or a screen that fills the window, lie above them
+    // (shown again when one of those goes).
     std::vector<BasePopup*> covered;
     BasePopup* top = nullptr;
     std::string screenNameOverride;

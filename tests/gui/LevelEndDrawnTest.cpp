@@ -8,8 +8,10 @@
 
 #include "DrawnGuiFixture.h"
 #include "GuiFixture.h"
+#include "gui/campaign/CampaignScreens.h"
 #include "gui/campaign/DefeatScreen.h"
 #include "gui/campaign/NewVictoryScreen.h"
+#include "gui/campaign/PlayModeScreen.h"
 #include "online/OnlineManager.h"
 #include "platform/RenderFixture.h"
 #include "progress/Profile.h"
@@ -71,18 +73,25 @@ protected:
         saveScreenshot("level-end", name);
     }
 
+    // The victory of a level (from 0) of the hard three-level campaign "D".
+    static VictoryContext levelOfD(int32_t index)
+    {
+        VictoryContext victory;
+        victory.campaignKind = StoryCampaign::STORY;
+        victory.campaignName = "D";
+        victory.levelIndex = index;
+        victory.levelCount = 3;
+        victory.levelDifficulty = "hard";
+        return victory;
+    }
+
     std::shared_ptr<Profile> profile;
     guitest::TestScene* scene = nullptr;
 };
 
 TEST_F(LevelEndDrawn, TheVictoryScreenShowsThreeRewardRows)
 {
-    VictoryContext victory;
-    victory.campaignKind = StoryCampaign::STORY;
-    victory.campaignName = "D";
-    victory.levelIndex = 1;
-    victory.levelCount = 3;
-    victory.levelDifficulty = "hard";
+    VictoryContext victory = levelOfD(1);
     victory.collected = 9;
     victory.left = 1;
     NewVictoryScreen* screen = NewVictoryScreen::create();
@@ -110,6 +119,37 @@ TEST_F(LevelEndDrawn, TheVictoryScreenShowsThreeRewardRows)
     EXPECT_GT(gold.r, 200);
     EXPECT_GT(gold.g, 150);
     EXPECT_LT(gold.b, 120);
+}
+
+// The last level's victory screen leads to the Play screen, which fills the window with gaps
+// between its cards: nothing of the victory screen is drawn in them once the Play screen is in.
+TEST_F(LevelEndDrawn, ThePlayScreenOpenedFromTheLastVictoryDrawsNothingOfItInItsGaps)
+{
+    const VictoryContext victory = levelOfD(2);
+    registerCampaignScreens();
+    // A player who has come to a campaign's end is past the menu's first visits.
+    profile->getFlags().setBool("FLAG_FTUE_MAIN_MENU_WORLD_DONE", true);
+    NewVictoryScreen* screen = NewVictoryScreen::create();
+    ASSERT_NE(screen, nullptr);
+    screen->retain();
+    screen->fill(victory);
+    show(screen, "last-victory");
+    Node* campaigns = screen->getControl("center/MainPanel/NewVictory/ButtonPanelCampaigns/ButtonCampaigns");
+    ASSERT_NE(campaigns, nullptr);
+    ASSERT_TRUE(campaigns->isVisible()) << "the last level's victory offers no Campaigns";
+    const int victoryShown = pixelsDrawnBy(screen, scene);
+    EXPECT_GT(victoryShown, 10000) << "the victory screen is drawn on its own";
+    clickNode(campaigns, 90);
+    auto* top = dynamic_cast<PlayModeScreen*>(scene->getPopupStack().getTop());
+    ASSERT_NE(top, nullptr) << "Campaigns did not lead to the Play screen";
+    render_test::drawScene(director, scene);
+    saveScreenshot("level-end", "play-screen-after-the-last-victory");
+    EXPECT_EQ(pixelsDrawnBy(screen, scene), 0) << "the victory screen shows through the Play screen";
+    // Back from the Play screen, the victory screen is drawn again.
+    top->close();
+    director->stepFrames(30, 1.0f / 60.0f);
+    EXPECT_GT(pixelsDrawnBy(screen, scene), victoryShown / 2);
+    screen->release();
 }
 
 TEST_F(LevelEndDrawn, TheDefeatScreenShowsItsBrokenHeartAndFourButtons)

@@ -171,6 +171,36 @@ TEST_F(PopupStackTest, AScreenThatFillsTheWindowStaysShownUnderTheDialogsOpenedO
     stack->closeAll();
 }
 
+// The Play screen opened from the victory screen: the victory is not drawn in its gaps once it
+// has come in, dimmed or not, and shows again as it goes.
+TEST_F(PopupStackTest, WhatLiesUnderAScreenThatFillsTheWindowIsHiddenOnceItIsIn)
+{
+    for (const float dim : {0.0f, 0.75f}) {
+        SCOPED_TRACE(dim);
+        TestPopup* under = push("Under");
+        TestPopup* victory = push("Victory");
+        TestPopup::Options whole;
+        whole.name = "Play";
+        whole.enter = 2;
+        whole.dim = dim;
+        push(whole);
+        EXPECT_TRUE(victory->isVisible()) << "shown while the screen moves in over it";
+        advance(0.3f);
+        EXPECT_FALSE(victory->isVisible());
+        EXPECT_FALSE(under->isVisible());
+        // The campaign's map over the Play screen, and back.
+        whole.name = "Map";
+        push(whole);
+        advance(0.3f);
+        stack->pop(true);
+        EXPECT_FALSE(victory->isVisible()) << "still under the Play screen";
+        stack->pop(false);
+        EXPECT_TRUE(victory->isVisible()) << "the top again";
+        stack->closeAll();
+        advance(0.5f);
+    }
+}
+
 TEST_F(PopupStackTest, LastCloseReportsBeforeTheExitAnimationEnds)
 {
     TestPopup* popup = push("Only");
