@@ -8,6 +8,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityManager.h"
 #include "entities/EntityPredicates.h"
+#include "fields/FieldTable.h"
 
 namespace {
 const StringHash kGoalRescueGoal("RescueGoal");
@@ -31,6 +32,19 @@ std::vector<StringHash> Component_RescueGoal::getDetectTypes() const
     const Component_Sensor* sensor = Component_Sensor::findById(owner, kGoalDetectArea);
     const auto* anyType = sensor != nullptr ? dynamic_cast<const EntityHasAnyType*>(sensor->getPredicate()) : nullptr;
     return anyType != nullptr ? anyType->types : std::vector<StringHash>();
+}
+
+const FieldTable* Component_RescueGoal::fieldTable() const
+{
+    using C = Component_RescueGoal;
+    static const FieldTable table = FieldTable::of<C>(field::saved("admitSeconds", &C::admitSeconds, 0.0f),
+                                                      field::saved("admitWait", &C::admitWait, 0.0f));
+    return &table;
+}
+
+void Component_RescueGoal::update(float dt)
+{
+    if (admitWait > 0.0f) admitWait -= dt;
 }
 
 void Component_RescueGoal::onAttach()
@@ -89,9 +103,10 @@ void Component_RescueGoal::onEvent(const std::string& name, const qz::tools::Any
 
 void Component_RescueGoal::rescue(Entity* entity)
 {
-    if (entity == nullptr || !entity->hasComponent(survivorType)) return;
+    if (entity == nullptr || !entity->hasComponent(survivorType) || admitWait > 0.0f) return;
     EntityManager* entities = getManager();
     if (entities == nullptr) return;
+    admitWait = admitSeconds;
     if (Component_EntityCountLevelCondition* condition =
             Component_EntityCountLevelCondition::forType(*entities, kGoalSurvivorManager)) {
         condition->arrive(entity);

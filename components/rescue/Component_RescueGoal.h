@@ -11,10 +11,13 @@
 // both). Its sensor "targetDetectArea" tells which entity types it takes; each survivor it
 // senses counts as arrived at the level's "SurvivorManager" condition and leaves the level. It
 // only senses while the player controls something and survivors of its types are still on the
-// board.
+// board. With "admitSeconds" it takes them in one at a time, that long apart: those that come
+// up together go in one after another, each counted as it goes (the others are sensed again).
 class Component_RescueGoal : public Component, public qz::tools::GlobalListener {
 public:
+    const FieldTable* fieldTable() const override;
     void onAttach() override;
+    void update(float dt) override;
     void onDetach() override;
     void onEntityEvent(const EntityEvent& event) override;
     void onEvent(const std::string& name, const qz::tools::Any& data) override;
@@ -32,4 +35,7 @@ private:
     void setSensing(bool on);
 
     StringHash survivorType{"Survivor"};
+    float admitSeconds = 0.0f;
+    // Seconds until it takes the next one in.
+    float admitWait = 0.0f;
 };

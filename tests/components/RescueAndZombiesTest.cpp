@@ -272,6 +272,35 @@ TEST_F(SurvivorRescue, ReachingTheNumberNeededReportsFulfilmentAtEveryArrival)
     EXPECT_EQ(condition->getArrivedCount(), 3) << "only survivors are taken";
 }
 
+// The cave people come up to the cave all together: it takes them in half a second apart, so
+// the counter counts each one as it goes in.
+TEST_F(SurvivorRescue, TheCaveTakesThoseWhoComeTogetherInOneAfterAnother)
+{
+    std::vector<Entity*> survivors;
+    for (int i = 0; i < 3; ++i) survivors.push_back(place("SurvivorGuy", 30.0f + 0.5f * i, 3.0f));
+    Component_EntityCountLevelCondition* condition = manage({StringHash("SurvivorGuy")}, 3);
+    Entity* cave = place("RescueCave", 30.0f, 3.0f);
+    Component_RescueGoal* goal = Component_RescueGoal::get(cave);
+    ASSERT_NE(goal, nullptr);
+    for (Entity* survivor : survivors) goal->rescue(survivor);
+    EXPECT_EQ(condition->getArrivedCount(), 1) << "one goes in; the others wait their turn";
+    goal->update(0.25f);
+    goal->rescue(survivors[1]);
+    EXPECT_EQ(condition->getArrivedCount(), 1);
+    goal->update(0.3f);
+    goal->rescue(survivors[1]);
+    goal->rescue(survivors[2]);
+    EXPECT_EQ(condition->getArrivedCount(), 2);
+    goal->update(0.5f);
+    goal->rescue(survivors[2]);
+    EXPECT_EQ(texts, (std::vector<std::string>{"0/3", "1/3", "2/3", "3/3"}));
+    // The truck takes them all at once, as before.
+    Entity* truck = place("RescueTruck", 40.0f, 3.0f);
+    Entity* more[2] = {place("SurvivorGuy", 40.0f, 3.0f), place("SurvivorGuy", 41.0f, 3.0f)};
+    for (Entity* survivor : more) Component_RescueGoal::get(truck)->rescue(survivor);
+    EXPECT_EQ(condition->getArrivedCount(), 5);
+}
+
 TEST_F(SurvivorRescue, TheCounterShowsTheIconOfTheKindMostCounted)
 {
     struct Case {

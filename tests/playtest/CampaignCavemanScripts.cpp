@@ -6,7 +6,8 @@
 //     the thin walls and drops down the steps, follows it down, crosses its back when it is seen
 //     standing dazed below the last step and jumps the low wall to the flower;
 //   3 the cave people: the hero walks up to each of them until that one comes after him, waits
-//     for those who fall behind, and stands in the cave until they have walked into it;
+//     for those who fall behind, and stands in the cave while they walk into it one after
+//     another, the counter counting each one home;
 //   4 the dino chief: the hero keeps away while it charges or drops its bombs and clubs it while
 //     it is seen standing dazed (lost: the hero stands before it and takes its blows).
 #include <gtest/gtest.h>
@@ -331,7 +332,7 @@ void look(std::vector<CavePerson>& people, const Screen& seen, const Box& cave)
 // seen walking after him (one that does not come within three seconds he walks away from a few
 // strides and comes up to again); on the way he waits wherever one of those coming after him
 // has fallen more than a few strides behind. Then he walks into the cave and stands in it while
-// they walk in after him.
+// they walk in after him, the counter counting each one home.
 void leadTheCavePeopleHome(PacedPlayer& player)
 {
     ASSERT_TRUE(heroHandedOver(player)) << "the level does not hand the hero over";
@@ -400,6 +401,10 @@ void leadTheCavePeopleHome(PacedPlayer& player)
     for (const std::string& text : counted) shown += " " + text;
     std::printf("[PlayTest] the home counter showed%s\n", shown.c_str());
     EXPECT_TRUE(pictured) << "the cave people were never seen coming after the hero";
+    // The cave takes them in one after another, and the counter counts each as it goes in.
+    const std::vector<std::string> oneByOne = {"0/4", "1/4", "2/4", "3/4"};
+    EXPECT_TRUE(counted.size() >= oneByOne.size() && std::equal(oneByOne.begin(), oneByOne.end(), counted.begin()))
+        << "the counter showed" << shown;
 }
 
 // ---------------------------------------------------------------- 4: the dino chief
