@@ -36,8 +36,10 @@ const char* const kSteamId = "42";
 // PIXELWORLD_PLAYTEST_DRAW_EVERY=N draws one frame in N: every frame still runs its steps and
 // visits the scene, an undrawn one drops the draw commands of its visit. A frame is drawn
 // whenever a command from outside a visit waits (a capture), and a picture is taken from the
-// scene drawn afresh. One frame in sixteen is drawn by default (1 draws them all); a run plays out
-// the same either way.
+// scene drawn afresh. One frame in 64 (about one a second of play) is drawn by default: a drawn
+// frame costs some 110 ms of CPU in software GL and the routes read the board, not the pixels, so
+// drawing more is most of a run's time for nothing (1 draws them all); a run plays out the same
+// either way.
 // A script's own choice for a stretch of its play (PlaySession::drawOneFrameIn); 0: none.
 unsigned drawEveryChosen = 0;
 
@@ -47,7 +49,7 @@ unsigned drawEvery()
     static const unsigned every = [] {
         const char* text = std::getenv("PIXELWORLD_PLAYTEST_DRAW_EVERY");
         const int value = text != nullptr ? std::atoi(text) : 0;
-        return value > 0 ? unsigned(value) : 16u;
+        return value > 0 ? unsigned(value) : 64u;
     }();
     return every;
 }
