@@ -70,7 +70,12 @@ public:
                            GLsizei(viewport.size.height));
             }
         }
-        renderer->beginFrame();
+        // An undrawn frame clears nothing either: a clear of the window's colour, depth and
+        // stencil is work for the software rasterizer's threads on every frame.
+        if (drawing)
+            renderer->beginFrame();
+        else
+            renderer->beginUndrawnFrame();
     }
     void endFrame() override
     {

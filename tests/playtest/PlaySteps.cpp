@@ -304,16 +304,20 @@ void waitForTheIntroPicture(PlaySession& session)
     MainMenu* menu = runningMenu();
     VideoNode* intro = menu->getIntroVideo();
     ASSERT_NE(intro, nullptr) << "the first menu of a run plays the intro";
-    // The clip is decoded on a thread of its own, in real time: frames until its first picture.
-    const DataTexture* picture = intro->getFrameTexture();
+    waitForTheClipPicture(session, *intro);
+    // How many frames that took depends on the machine: the rest of the run does not.
+    session.alignToTicks();
+}
+
+void waitForTheClipPicture(PlaySession& session, const VideoNode& clip)
+{
+    const DataTexture* picture = clip.getFrameTexture();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (picture->at(picture->getWidth() / 2, picture->getHeight() / 2) == DataTexture::rgba(0, 0, 0, 255) &&
            std::chrono::steady_clock::now() < deadline) {
         session.frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    // How many frames that took depends on the machine: the rest of the run does not.
-    session.alignToTicks();
 }
 
 void reachMainMenu(PlaySession& session)

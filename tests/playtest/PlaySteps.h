@@ -13,6 +13,8 @@
 
 #include "PlaySession.h"
 
+class VideoNode;
+
 class BasePopup;
 class Component_Vehicle;
 class BaseScene;
@@ -103,6 +105,9 @@ bool startGame(PlaySession& session);
 bool waitForFirstMenu(PlaySession& session);
 // From the program's start to the main menu while its intro shows its first picture (no input).
 void waitForTheIntroPicture(PlaySession& session);
+// A clip shown over the menu (the intro, Videos) is decoded in real time on a thread of its own:
+// frames until its first picture is on the screen (at most ten seconds of the clock).
+void waitForTheClipPicture(PlaySession& session, const VideoNode& clip);
 // From the program's start to the main menu with its intro skipped.
 void reachMainMenu(PlaySession& session);
 // Closes the popups on top, each by its OK or close button (Back where it has neither).

@@ -107,14 +107,7 @@ void introThenMenu(PlaySession& session)
     ASSERT_TRUE(waitForFirstMenu(session)) << "the main menu never came";
     VideoNode* intro = runningMenu()->getIntroVideo();
     ASSERT_NE(intro, nullptr) << "each start plays the intro";
-    // The clip is decoded in real time on a thread of its own: frames until its first picture.
-    const DataTexture* clip = intro->getFrameTexture();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (clip->at(clip->getWidth() / 2, clip->getHeight() / 2) == DataTexture::rgba(0, 0, 0, 255) &&
-           std::chrono::steady_clock::now() < deadline) {
-        session.frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    waitForTheClipPicture(session, *intro);
     session.frames(1);
     screenStep(session, "intro");
     session.click(kMiddle);
@@ -367,6 +360,7 @@ void openEveryMenuEntry(PlaySession& session)
     ASSERT_TRUE(session.clickNode(runningMenu()->getControl("bottom/ButtonVideo"))) << "no videos button";
     ASSERT_TRUE(session.waitUntil([] { return runningMenu()->getIntroVideo() != nullptr; }, 60))
         << "Videos played nothing; on top: " << topName();
+    waitForTheClipPicture(session, *runningMenu()->getIntroVideo());
     session.seconds(1.5f);
     screenStep(session, "menu-videos");
     expectNoComingSoon("menu-videos");

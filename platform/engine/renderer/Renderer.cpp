@@ -77,6 +77,13 @@ void Renderer::beginFrame()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+void Renderer::beginUndrawnFrame()
+{
+    _visiting = true;
+    _drawnBatches = 0;
+    _drawnVertices = 0;
+}
+
 void Renderer::discardFrame()
 {
     clean();

@@ -23,6 +23,9 @@ public:
     // Starts a frame: resets the counters, binds the window framebuffer and clears it (the
     // viewport is the caller's: the director's draw delegate sets the view's).
     void beginFrame();
+    // Starts a frame that will not be drawn (discardFrame() ends it): the visit queues as usual,
+    // but the window's framebuffer is neither bound nor cleared.
+    void beginUndrawnFrame();
     // Sorts and runs the scene queue, then the commands queued outside the visit; then empties
     // the scene queue.
     void render();
