@@ -17,7 +17,6 @@
 #include "components/reactions/Component_Plant.h"
 #include "components/presentation/PresentationComponents.h"
 #include "components/reactions/ReactionComponents.h"
-#include "elements/LightProbe.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "elements/ParticlePredicates.h"
 #include "entities/Component.h"
@@ -25,7 +24,7 @@
 #include "entities/DeathSequenceRegistry.h"
 #include "entities/EntityPredicates.h"
 #include "modes/tools/GameBoardTool.h"
-#include "render/LightCounterProbe.h"
+#include "render/SimulationFactories.h"
 #include "story/StoryStep.h"
 #include "world/GlobalBehaviour.h"
 
@@ -50,13 +49,7 @@ FactoryCounts registerGameFactories()
     static bool registered = false;
     if (!registered) {
         registered = true;
-        // The growing elements measure light with a counter of the render layer.
-        LightProbe::installMaker([](uint32_t width, uint32_t height) -> std::unique_ptr<LightProbe> {
-            return std::make_unique<LightCounterProbe>(width, height);
-        });
-        registerElementBehaviours();
-        registerEntityComponents();
-        registerDeathSequences();
+        registerSimulationFactories();
         registerButtonHandlers();
         registerDeviceComponents();
         registerPlantComponents();
@@ -73,8 +66,6 @@ FactoryCounts registerGameFactories()
         registerCarrierComponents();
         registerDisasterComponents();
         registerPlatfinderWalkers();
-        registerParticlePredicates();
-        registerEntityPredicates();
         registerStoryCommands();
         registerBoardTools();
     }

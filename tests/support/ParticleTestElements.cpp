@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/CompositionRoot.h"
+#include "render/SimulationFactories.h"
 #include "elements/ParticleBehaviourRegistry.h"
 #include "foundation/FileSystem.h"
 #include "foundation/JSONNode.h"
@@ -33,7 +34,12 @@ std::string descriptorJSON(const std::string& type, const std::string& extra)
 
 void registerGameElementsAfresh()
 {
+#ifdef PARTICLE_TEST_ELEMENTS_WITHOUT_GAME
+    // A program of the board alone (test_world_threads) has the simulation's factories only.
+    registerSimulationFactories();
+#else
     registerGameFactories();
+#endif
     ParticleBehaviourRegistry::getInstance()->clear();
     registerElementBehaviours();
 }
