@@ -16,6 +16,7 @@
 
 #include "PlaySession.h"
 #include "PlaySteps.h"
+#include "PlayerPace.h"
 #include "components/body/Component_Physics.h"
 #include "components/disasters/Component_Tornado.h"
 #include "entities/Entity.h"
@@ -86,27 +87,31 @@ void tornadoLiftsSandAndIsSwiped(PlaySession& session)
     // rests on the tornado: it charges and pulls the sand up its funnel.
     pickElement(session, "powders", "Sand");
     if (::testing::Test::HasFatalFailure()) return;
-    session.moveTo(player.cell(tornado->getCenterX(), tornado->getCenterY()));
-    session.buttonDown(0);
+    Pace pace(session);
+    pace.react();
     int highest = -1;
-    for (int frame = 0; frame < 60 * 4; ++frame) {
-        session.frames(1);
+    bool attracting = false;
+    float charge = 0.0f;
+    int held = 0;
+    pace.hold(player.cell(tornado->getCenterX(), tornado->getCenterY()), 60 * 4, [&] {
         highest = std::max(highest, highestCarried());
-    }
-    EXPECT_TRUE(funnel->isAttracting()) << "the press reached the tornado";
-    EXPECT_GT(funnel->getCharge(), 2.0f);
+        attracting = funnel->isAttracting();
+        charge = funnel->getCharge();
+        if (++held == 60 * 4) session.screenshot("sand-rises-in-the-funnel");
+    });
+    EXPECT_TRUE(attracting) << "the press reached the tornado";
+    EXPECT_GT(charge, 2.0f);
     EXPECT_GT(highest, int(tornado->y) + 10) << "sand rose in the funnel";
-    session.screenshot("sand-rises-in-the-funnel");
-    session.buttonUp(0);
     session.frames(10);
     EXPECT_FALSE(funnel->isAttracting());
 
     // A swipe to the right that starts on it steers it that way.
+    pace.react();
     const float startX = tornado->x;
     const cocos2d::Vec2 from = player.cell(tornado->getCenterX(), tornado->getCenterY());
     std::vector<cocos2d::Vec2> path;
     for (int i = 0; i <= 6; ++i) path.push_back(from + cocos2d::Vec2(12.0f * float(i), 0.0f));
-    session.drag(0, path);
+    pace.drag(path);
     auto* body = dynamic_cast<Component_Physics*>(tornado->getComponent(StringHash("Physics")));
     ASSERT_NE(body, nullptr);
     EXPECT_GT(body->velocity.x, 0.0f) << "the swipe pushes it right";

@@ -243,7 +243,8 @@ void Player::strokeAlongRow(float fromX, float toX, float y, int moves)
 {
     std::vector<Vec2> path;
     for (int i = 0; i <= moves; ++i) path.push_back(cell(fromX + (toX - fromX) * float(i) / float(moves), y));
-    session.drag(0, path);
+    Pace pace(session);
+    pace.drag(path);
 }
 
 std::string screenshotFolder(const std::string& repository, const char* script)
@@ -384,33 +385,38 @@ void createWorldFromTheMenu(PlaySession& session)
 
 void createGamePresetWorld(PlaySession& session)
 {
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
+    Pace pace(session);
+    pace.react();
+    ASSERT_TRUE(pace.click(runningMenu()->getControl("center/ButtonCreate")));
     session.frames(60);
     BasePopup* dialog = topPopup();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/Scroll/ButtonProfile1"))) << "no Game preset";
+    ASSERT_TRUE(pace.click(dialog->getControl("center/Scroll/ButtonProfile1"))) << "no Game preset";
     session.frames(20);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
+    ASSERT_TRUE(pace.click(dialog->getControl("center/MainPanel/ButtonCreate")));
     ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
     session.frames(60);
 }
 
 void createPresetWorld(PlaySession& session, int index, const char* name)
 {
-    ASSERT_TRUE(session.clickNode(runningMenu()->getControl("center/ButtonCreate")));
+    Pace pace(session);
+    pace.react();
+    ASSERT_TRUE(pace.click(runningMenu()->getControl("center/ButtonCreate")));
     session.frames(60);
     BasePopup* dialog = topPopup();
     ASSERT_NE(dialog, nullptr);
+    // The row of presets is swiped along until the preset's card shows.
     auto* row = dynamic_cast<cocos2d::ui::ScrollView*>(dialog->getControl("center/Scroll"));
-    ASSERT_NE(row, nullptr);
-    row->jumpToPercentHorizontal(100.0f * float(index) / float(CreateWorld::PRESET_COUNT - 1));
-    session.frames(2);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/Scroll/ButtonProfile" + std::to_string(index))))
-        << "no " << name << " preset";
+    cocos2d::Node* card = dialog->getControl("center/Scroll/ButtonProfile" + std::to_string(index));
+    ASSERT_TRUE(swipeIntoView(session, pace, row, card)) << "the " << name << " preset is not swiped into view";
+    pace.react();
+    ASSERT_TRUE(pace.click(card)) << "no " << name << " preset";
     session.frames(20);
     auto* chooser = dynamic_cast<CreateWorld*>(dialog);
-    ASSERT_TRUE(chooser != nullptr && chooser->getCurrent() != nullptr && chooser->getCurrent()->name == name);
-    ASSERT_TRUE(session.clickNode(dialog->getControl("center/MainPanel/ButtonCreate")));
+    ASSERT_TRUE(chooser != nullptr && chooser->getCurrent() != nullptr && chooser->getCurrent()->name == name)
+        << "the click chose another preset than " << name;
+    ASSERT_TRUE(pace.click(dialog->getControl("center/MainPanel/ButtonCreate")));
     ASSERT_TRUE(session.waitUntil([] { return Gameplay::getCurrent() != nullptr && currentMode() != nullptr; }, 240));
     session.frames(60);
     closeTheHelp(session);
@@ -451,36 +457,8 @@ void takeOverByLongTouch(PlaySession& session, Entity* entity)
 
 void pickElement(PlaySession& session, const char* category, const char* element, const char* picture)
 {
-    Gameplay* gameplay = Gameplay::getCurrent();
-    ASSERT_NE(gameplay, nullptr);
     Pace pace(session);
-    ASSERT_TRUE(pace.click(gameplay->getControl("top/TopBar/Element"))) << "no element button";
-    ASSERT_TRUE(session.waitUntil([] { return dynamic_cast<ElementScreen*>(topPopup()) != nullptr; }, 60))
-        << "the element button opened no picker";
-    session.frames(30);
-    auto* picker = dynamic_cast<ElementScreen*>(topPopup());
-    if (ElementScreen::s_selectedCategory != category) {
-        cocos2d::Node* tab = nullptr;
-        for (cocos2d::Node* item : picker->getTabItems())
-            if (item->getName() == category) tab = item->getChildByName("Button");
-        auto* strip = dynamic_cast<cocos2d::ui::ScrollView*>(picker->getControl("top_left/ScrollCategories2"));
-        ASSERT_TRUE(swipeIntoView(session, pace, strip, tab)) << "no tab " << category << " swiped into view";
-        ASSERT_TRUE(pace.click(tab)) << "no tab " << category;
-        session.frames(10);
-    }
-    ASSERT_EQ(ElementScreen::s_selectedCategory, category);
-    if (*picture != '\0') {
-        const Picture shown = session.screenshot(picture);
-        EXPECT_GT(shown.distinctColours(), 40) << "the picker shows its tabs and element pictures";
-    }
-    cocos2d::Node* button = nullptr;
-    for (cocos2d::Node* item : picker->getListItems())
-        if (item->getName() == element) button = item->getChildByName("ButtonElement");
-    auto* list = dynamic_cast<cocos2d::ui::ScrollView*>(picker->getControl("top_left/ScrollElements"));
-    ASSERT_TRUE(swipeIntoView(session, pace, list, button)) << "no button for " << element << " swiped into view";
-    ASSERT_TRUE(pace.click(button)) << "no button for " << element;
-    ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
-    ASSERT_EQ(currentMode()->getTool()->getElement(), StringHash(element)) << "the brush paints " << element;
+    pickElementAtPace(session, pace, category, element, picture);
 }
 
 void saveUnderANewTitle(PlaySession& session, const std::string& title, const char* picture, CellMap* frozen)
@@ -680,11 +658,13 @@ void pickCard(PlaySession& session, const char* category, const char* card, cons
 Entity* placeCardAt(PlaySession& session, const char* type, float x, float y)
 {
     Player player(session);
+    Pace pace(session);
     EntityManager* manager = currentMode()->getBoard()->getEntityManager();
     const int before = manager->countOfType(StringHash(type));
     for (float up : {0.0f, 3.0f, 6.0f, 10.0f, 16.0f}) {
-        session.click(player.cell(x, y + up));
+        pace.clickAt(player.cell(x, y + up));
         session.frames(10);
+        pace.react();
         if (manager->countOfType(StringHash(type)) > before) break;
     }
     const std::vector<Entity*> found = manager->getEntitiesByType(StringHash(type));

@@ -85,7 +85,7 @@ public:
     double shownShare(const Picture& picture, const Cells& cells, bool (*test)(const Pixel&)) const;
     // The highest board row the camera shows.
     float visibleTopRow() const;
-    // A mouse stroke along a board row, one move per frame.
+    // A mouse stroke along a board row, one move per frame, at a person's pace (PlayerPace.h).
     void strokeAlongRow(float fromX, float toX, float y, int moves);
 
     PlaySession& session;
@@ -127,8 +127,9 @@ void createWorldFromTheMenu(PlaySession& session);
 // From the main menu: Create, the "Game" preset on its first size, Create, and the gameplay
 // scene running its mode (the first editor's help may still be up).
 void createGamePresetWorld(PlaySession& session);
-// From the main menu: Create, the new-world dialog's row scrolled to the preset at `index` (its
-// name checked), its first size, Create; the gameplay scene running its mode, the help closed.
+// From the main menu at a person's pace: Create, the new-world dialog's row of presets swiped
+// along until the preset at `index` shows, its card (its name checked), its first size, Create;
+// the gameplay scene running its mode, the help closed.
 void createPresetWorld(PlaySession& session, int index, const char* name);
 // From the program's start: the menu's Create on the "Free" preset, and a wooden floor three
 // rows high between the two fractions of the board's width. The first row above the floor.
@@ -137,16 +138,16 @@ float freeWorldWithAWoodenFloor(PlaySession& session, float from, float to);
 void takeOverByLongTouch(PlaySession& session, Entity* entity);
 
 // The top bar's element button opens the picker; the category's tab, then the element's
-// button, the tab strip and the list swiped to them: the brush paints with it and the picker
-// closes. `picture` names a screenshot of the
-// open picker (none when empty).
+// button, the tab strip and the list swiped to them, at a person's pace (pickElementAtPace): the
+// brush paints with it and the picker closes. `picture` names a screenshot of the open picker
+// (none when empty).
 void pickElement(PlaySession& session, const char* category, const char* element, const char* picture = "");
 // The top bar's element button, the category's tab, then the card (swiped to as above): the
 // entity tool holds the card's entity and the picker closes.
 void pickCard(PlaySession& session, const char* category, const char* card, const char* picture = "");
 // A click on the board: the entity tool places the card's entity centred there. Where its box
-// would overlap cells the tool refuses the place, as it does for a player, who then clicks a
-// little higher: so does this step, from `y` up.
+// would overlap cells the tool refuses the place, as it does for a player, who then looks and
+// clicks a little higher: so does this step, from `y` up, at a person's pace.
 Entity* placeCardAt(PlaySession& session, const char* type, float x, float y);
 // The top bar's World button, the world popup's Save, then the name dialog that a world without
 // a title opens: the title typed, OK. `frozen` receives the board as it stood while the popup

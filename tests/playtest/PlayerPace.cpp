@@ -74,13 +74,16 @@ void Pace::release(Key key)
     session.view()->injectKey(key, false);
 }
 
-void Pace::hold(const cocos2d::Vec2& at, int frames)
+void Pace::hold(const cocos2d::Vec2& at, int frames, const std::function<void()>& eachFrame)
 {
     roomFor(1);
     session.moveTo(at);
     note(1);
     session.buttonDown(0);
-    session.frames(frames);
+    for (int frame = 0; frame < frames; ++frame) {
+        session.frames(1);
+        if (eachFrame) eachFrame();
+    }
     roomFor(1);
     note(1);
     session.buttonUp(0);
@@ -253,10 +256,14 @@ cocos2d::Node* pickerCardAtPace(PlaySession& session, Pace& pace, const char* ca
     return card;
 }
 
-void pickElementAtPace(PlaySession& session, Pace& pace, const char* category, const char* element)
+void pickElementAtPace(PlaySession& session, Pace& pace, const char* category, const char* element, const char* picture)
 {
     cocos2d::Node* button = pickerCardAtPace(session, pace, category, element);
     ASSERT_NE(button, nullptr) << "the picker shows no " << element << " in " << category;
+    if (*picture != '\0') {
+        const Picture shown = session.screenshot(picture);
+        EXPECT_GT(shown.distinctColours(), 40) << "the picker shows its tabs and element pictures";
+    }
     ASSERT_TRUE(pace.click(button)) << "the card of " << element << " is hidden";
     ASSERT_TRUE(session.waitUntil([] { return topPopup() == nullptr; }, 60)) << "the picker stayed open";
     ASSERT_EQ(currentMode()->getTool()->getElement(), StringHash(element)) << "the brush paints " << element;

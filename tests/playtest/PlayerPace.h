@@ -39,8 +39,8 @@ public:
     void tap(cocos2d::EventKeyboard::KeyCode key);
     void press(cocos2d::EventKeyboard::KeyCode key);
     void release(cocos2d::EventKeyboard::KeyCode key);
-    // Pressed at the point, held for `frames`, let go.
-    void hold(const cocos2d::Vec2& at, int frames);
+    // Pressed at the point, held for `frames` (`eachFrame` looks on after each), let go.
+    void hold(const cocos2d::Vec2& at, int frames, const std::function<void()>& eachFrame = {});
     // Pressed at the first point, moved through the others (a frame each), let go at the last.
     void drag(const std::vector<cocos2d::Vec2>& path);
     // One character after another.
@@ -78,7 +78,9 @@ bool swipeIntoView(PlaySession& session, Pace& pace, cocos2d::ui::ScrollView* vi
 // button, or null.
 cocos2d::Node* pickerCardAtPace(PlaySession& session, Pace& pace, const char* category, const char* element);
 // The top bar's element button, the category's tab, then the element: the brush paints with it.
-void pickElementAtPace(PlaySession& session, Pace& pace, const char* category, const char* element);
+// With a picture's name, the picker is pictured before the element is clicked.
+void pickElementAtPace(PlaySession& session, Pace& pace, const char* category, const char* element,
+                       const char* picture = "");
 // A stroke of the mouse along a board row, one move a frame.
 void strokeAlongRowAtPace(PlaySession& session, Pace& pace, float fromX, float toX, float y, int moves);
 // A long touch on the entity takes it over (then the controls help is closed).

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,42 @@ double shownShare(PlaySession& session, const Picture& picture, const std::vecto
     return double(shown) / double(looked);
 }
 
+// Whether a painted cell's pixel shows sand, against what that pixel showed before the stroke:
+// sand's own colours, or a pixel turned warm and yellow where it was not (the sky behind the
+// stroke and its tint at that hour change from one world to the next, so the same spot before
+// painting is what the sand is told from).
+bool turnedSandy(const Pixel& before, const Pixel& after)
+{
+    if (sandy(after)) return true;
+    const int redder = (after.r - after.b) - (before.r - before.b);
+    const int yellower = (after.g - after.b) - (before.g - before.b);
+    return redder > 40 && yellower > 25 && after.r > after.b + 15 && after.g > after.b;
+}
+
+// The share of the cells (at most 200 looked at) whose pixel, from the first picture to the
+// second, passes the test; the first cell that does not goes into `missed`.
+double changedShare(PlaySession& session, const Picture& before, const Picture& after,
+                    const std::vector<std::pair<uint32_t, uint32_t>>& at,
+                    const std::function<bool(const Pixel&, const Pixel&)>& test, std::string& missed)
+{
+    if (at.empty()) return 0.0;
+    Player player(session);
+    const size_t step = std::max<size_t>(1, at.size() / 200);
+    int shown = 0, looked = 0;
+    for (size_t i = 0; i < at.size(); i += step, ++looked) {
+        const Vec2 point = player.cell(float(at[i].first) + 0.5f, float(at[i].second) + 0.5f);
+        if (test(before.at(point), after.at(point))) {
+            ++shown;
+        } else if (missed.empty()) {
+            std::ostringstream line;
+            line << "cell " << at[i].first << "," << at[i].second << " was " << before.at(point) << ", is "
+                 << after.at(point);
+            missed = line.str();
+        }
+    }
+    return double(shown) / double(looked);
+}
+
 // The board columns the camera shows (clamped to the board).
 std::pair<float, float> visibleColumns()
 {
@@ -214,7 +251,7 @@ Entity* heroOfTheWorld()
 }
 
 // One kind of world: created from the menu, painted, saved under its title, back to the menu.
-// Pictures: "<slug>-world", "<slug>-painted", "<slug>-saved".
+// Pictures: "<slug>-world", "<slug>-brush-chosen", "<slug>-painted", "<slug>-saved".
 void createPaintAndSave(PlaySession& session, const PresetKind& kind, const std::string& worlds)
 {
     createPresetWorld(session, kind.index, kind.name);
@@ -233,11 +270,11 @@ void createPaintAndSave(PlaySession& session, const PresetKind& kind, const std:
         EXPECT_FALSE(isGoalMissing(*currentMode()->getBoard())) << kind.name << " hands over a hero with a goal";
     }
 
-    std::function<bool(const Pixel&)> looksPainted = sandy;
+    std::function<bool(const Pixel&, const Pixel&)> looksPainted = turnedSandy;
     if (palette) {
         const cocos2d::Color3B colour = pickPaletteColour(session);
         if (::testing::Test::HasFatalFailure()) return;
-        looksPainted = [colour](const Pixel& p) {
+        looksPainted = [colour](const Pixel&, const Pixel& p) {
             return std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) < 60;
         };
     } else {
@@ -250,6 +287,8 @@ void createPaintAndSave(PlaySession& session, const PresetKind& kind, const std:
     const CellSet before = cellSet(kind.element);
     const auto [left, right] = visibleColumns();
     const float row = player.visibleTopRow() - 8.0f;
+    session.frames(20);
+    const Picture unpainted = screenStep(session, slug + "-brush-chosen");
     player.strokeAlongRow(left + (right - left) * 0.3f, left + (right - left) * 0.7f, row, 12);
     std::vector<std::pair<uint32_t, uint32_t>> painted;
     for (const auto& cell : cellSet(kind.element))
@@ -257,9 +296,10 @@ void createPaintAndSave(PlaySession& session, const PresetKind& kind, const std:
     EXPECT_GT(painted.size(), size_t((right - left) * 0.15f)) << "the stroke painted " << kind.element;
     const Picture picture = screenStep(session, slug + "-painted");
     // The widest worlds draw a cell in two or three pixels, and their night and sunlight tint the
-    // grains: about half of them or more keep the element's colours there (0.55 has been seen).
-    EXPECT_GT(shownShare(session, picture, painted, looksPainted), 0.45)
-        << "the painted cells show " << kind.element << " in " << kind.name;
+    // grains: about half of them or more show the element's colours there (0.55 has been seen).
+    std::string missed;
+    EXPECT_GT(changedShare(session, unpainted, picture, painted, looksPainted, missed), 0.45)
+        << "the painted cells show " << kind.element << " in " << kind.name << "; " << missed;
 
     CellMap frozen;
     saveUnderTitle(session, kind, &frozen);
