@@ -138,12 +138,13 @@ void jukeboxAndRainbow(PlaySession& session)
     session.frames(30);
     session.screenshot("knight-jukebox-and-rainbow-placed");
 
-    // Rain painted through the rainbow's box, stroke after stroke, for some seconds (not so long
-    // that the floor floods): the rainbow comes out while it rains.
+    // Rain painted through the rainbow's box, stroke after stroke at a person's pace, for some
+    // seconds (not so long that the floor floods and the knight drowns): the rainbow comes out
+    // while it rains.
     pickElement(session, "liquids", "Raindrop");
     if (::testing::Test::HasFatalFailure()) return;
     const float top = std::min(rainbow->y + rainbow->height + 2.0f, player.visibleTopRow() - 1.0f);
-    for (int shower = 0; shower < 24; ++shower) {
+    for (int shower = 0; shower < 12; ++shower) {
         player.strokeAlongRow(rainbow->x + 1.0f, rainbow->x + rainbow->width - 1.0f, top, 6);
         session.frames(14);
         if (shower == 8) session.screenshot("rain-over-the-rainbow");
