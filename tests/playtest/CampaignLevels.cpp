@@ -34,6 +34,7 @@
 #include "story/StoryCampaign.h"
 #include "story/StoryLevel.h"
 #include "story/StoryManager.h"
+#include "support/GameEventLog.h"
 #include "support/TempStorage.h"
 #include "world/GameBoard.h"
 #include "world/ParticleGrid.h"
@@ -507,6 +508,35 @@ void playCampaignLevel(const char* campaign, int level, const paced::PacedRoute&
         std::printf("[PlayTest] %d key and button changes in %d frames\n", player.changes(),
                     session.frameCount() - firstFrame);
     });
+}
+
+void playPresetWorld(int index, const char* preset, const char* pictures, const paced::PacedRoute& route, int steps,
+                     const char* event)
+{
+    const std::string repository = stdfs::current_path().string();
+    testsupport::TempStorage storage("42");
+    const std::string folder = screenshotFolder(repository, pictures);
+    removeOldPictures(folder);
+    const RunResult result = playOnce(
+        repository, storage.storageBase(), folder,
+        [&](PlaySession& session) {
+            reachMainMenu(session);
+            if (::testing::Test::HasFatalFailure()) return;
+            session.frames(30);
+            createPresetWorld(session, index, preset);
+            if (::testing::Test::HasFatalFailure()) return;
+            const int firstFrame = session.frameCount();
+            testsupport::GameEventLog events;
+            paced::PacedPlayer player(session, [&session](const char* moment) { session.screenshot(moment); });
+            route(player);
+            std::printf("[PlayTest] %s: %d key and button changes in %d frames\n", preset, player.changes(),
+                        session.frameCount() - firstFrame);
+            if (event != nullptr) EXPECT_EQ(events.count(event), 1) << "the play did not lead to " << event;
+        },
+        RunEnd::CloseWindow);
+    if (cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
+    expectCleanEnd(result, preset);
+    expectStepPictures(folder, steps);
 }
 
 } // namespace playtest

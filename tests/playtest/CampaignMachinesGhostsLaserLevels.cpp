@@ -25,10 +25,12 @@
 #include <vector>
 
 #include "PacedPlayer.h"
+#include "PacedRouteSteps.h"
 
 namespace {
 
 using namespace playtest::paced;
+using namespace routesteps;
 using playtest::playCampaignLevel;
 
 const char* const kMachines = "9 - Machines";
@@ -43,64 +45,6 @@ bool ended(const Screen& seen)
 bool never(const Screen&)
 {
     return false;
-}
-
-bool startsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
-// The level hands its body over after a moment; the words and the controls help that come with
-// it are read and closed.
-void takeOver(PacedPlayer& player)
-{
-    ASSERT_TRUE(player.waitReadingOn([](const Screen& seen) { return seen.steered() != nullptr; }, 60 * 8))
-        << "the level does not hand anything over to steer";
-    player.waitReadingOn(never, 60);
-}
-
-// The middle of the steered body as seen, or a huge number when nothing is steered.
-float steeredX(const Screen& seen)
-{
-    const SeenEntity* body = seen.steered();
-    return body != nullptr ? body->box.centerX() : 1.0e9f;
-}
-
-// Holds the key toward x until the steered body's middle, as seen, has come so near that it
-// stops there once the key is let go: the body keeps going for a reaction time after what is
-// seen, so the key goes up that much early (the way covered over the last frames seen). Then a
-// few short taps set it right. False when nothing is steered or the body does not get there.
-bool walkTo(PacedPlayer& player, float x, float tolerance = 1.0f, int maxFrames = 60 * 20)
-{
-    const int until = player.now() + maxFrames;
-    for (int attempt = 0; attempt < 6 && player.now() < until; ++attempt) {
-        const float start = steeredX(player.screen());
-        if (start > 1.0e8f) return false;
-        if (std::fabs(start - x) <= tolerance) return true;
-        const bool right = start < x;
-        const Key key = right ? Key::D : Key::A;
-        if (std::fabs(start - x) < 3.0f) {
-            // Near: a short tap, then a look.
-            player.tap(key, 2);
-            player.waitReadingOn(never, 25);
-            continue;
-        }
-        std::vector<float> trail;
-        player.press(key);
-        player.waitReadingOn(
-            [&](const Screen& seen) {
-                const float now = steeredX(seen);
-                if (now > 1.0e8f || seen.endScreen()) return true;
-                trail.push_back(now);
-                const size_t back = std::min<size_t>(trail.size() - 1, size_t(PacedPlayer::kReactionFrames));
-                const float lead = std::fabs(now - trail[trail.size() - 1 - back]) + 0.5f;
-                return right ? now >= x - lead : now <= x + lead;
-            },
-            until - player.now());
-        player.release(key);
-        player.waitReadingOn(never, 30);
-    }
-    return std::fabs(steeredX(player.screen()) - x) <= tolerance;
 }
 
 // ---------------------------------------------------------------- Machines
@@ -367,132 +311,6 @@ TEST(CampaignMachines, Level3IsLostWhenTheSurvivorsAreLedStraightIntoTheZombies)
 
 // ---------------------------------------------------------------- Ghost Hunt
 
-// The little imp of the slime cellar.
-const char* const kImp = "MiniMayhem";
-
-// A ghost as seen is held (by the beam or a trap) when its picture says so.
-bool heldLooking(const SeenEntity& ghost)
-{
-    return startsWith(ghost.frame, "Captured") || startsWith(ghost.frame, "OverKillZone");
-}
-
-// The middle of the seen trap nearest to x, or a huge number.
-float trapNear(const Screen& seen, float x, bool ahead, bool right)
-{
-    float best = 1.0e9f;
-    for (const SeenEntity* trap : seen.all("GhostTrap")) {
-        const float middle = trap->box.centerX();
-        // Ahead: not behind the point by more than half a trap.
-        if (ahead && (right ? middle < x - 4.0f : middle > x + 4.0f)) continue;
-        if (best > 1.0e8f || std::fabs(middle - x) < std::fabs(best - x)) best = middle;
-    }
-    return best;
-}
-
-// The first seen entity of the types, optionally only one that looks held.
-const SeenEntity* ghostSeen(const Screen& seen, const std::vector<std::string>& types, bool held)
-{
-    for (const SeenEntity& each : seen.entities)
-        if (std::find(types.begin(), types.end(), each.type) != types.end() && (!held || heldLooking(each)))
-            return &each;
-    return nullptr;
-}
-
-// Whether a ghost of the types is seen at all, and how many.
-bool anySeen(const Screen& seen, const std::vector<std::string>& types)
-{
-    return ghostSeen(seen, types, false) != nullptr;
-}
-
-size_t howManySeen(const Screen& seen, const std::vector<std::string>& types)
-{
-    size_t count = 0;
-    for (const std::string& type : types) count += seen.all(type).size();
-    return count;
-}
-
-// How the catch of one ghost went.
-enum class Catch { Trapped, Missed, Lost };
-
-// One ghost of the quarry's types caught and dragged over a trap. The hunter stands at `standX`
-// (his middle), facing right, and fires with the beam tilted up (K with W) until one of them (or
-// the imp in the way) is seen held at its end; W is let go, the beam levels and carries the
-// ghost ahead of him, and he walks on until it is seen over the trap ahead, which takes it. With
-// `letGoEarly` K is let go as soon as the trap is seen to have the ghost (it has sunk into the
-// trap's mouth); otherwise it is held until the ghost is seen no more.
-Catch catchAndTrap(PacedPlayer& player, const std::vector<std::string>& quarry, float standX, bool letGoEarly = false)
-{
-    if (!walkTo(player, standX, 1.5f)) return Catch::Lost;
-    const SeenEntity* hunter = player.screen().steered();
-    if (hunter == nullptr) return Catch::Lost;
-    if (hunter->facing < 0) {
-        player.tap(Key::D, 1);
-        player.waitReadingOn(never, 20);
-    }
-    // What the beam may catch on its way: the quarry, or the little imp when it hovers in the way
-    // (it is taken to the trap as well, and the quarry tried for again).
-    std::vector<std::string> catchable = quarry;
-    catchable.push_back(kImp);
-    player.press(Key::K);
-    player.press(Key::W);
-    const bool caught = player.waitReadingOn(
-        [&](const Screen& seen) { return seen.endScreen() || ghostSeen(seen, catchable, true) != nullptr; }, 60 * 14);
-    player.release(Key::W);
-    if (!caught || ended(player.screen())) {
-        player.release(Key::K);
-        player.waitReadingOn(never, 20);
-        return Catch::Missed;
-    }
-    const std::vector<std::string> types = {ghostSeen(player.screen(), catchable, true)->type};
-    const bool caughtTheQuarry = types.front() != kImp;
-    const size_t before = howManySeen(player.screen(), types);
-    // The beam levels: the ghost comes down ahead of the hunter.
-    player.waitReadingOn(never, 40);
-    const SeenEntity* ghost = ghostSeen(player.screen(), types, false);
-    const SeenEntity* body = player.screen().steered();
-    if (ghost == nullptr || body == nullptr) {
-        // The hunter is gone, or what looked held was a trap's and is finished there.
-        player.release(Key::K);
-        return body == nullptr ? Catch::Lost : Catch::Missed;
-    }
-    const float trap = trapNear(player.screen(), ghost->box.centerX(), true, true);
-    if (trap > 1.0e8f) {
-        player.release(Key::K);
-        return Catch::Missed;
-    }
-    // In the trap: low, its middle over the trap's.
-    const auto inTheTrap = [&](const Screen& seen) {
-        const SeenEntity* held = ghostSeen(seen, types, false);
-        return held == nullptr || (std::fabs(held->box.centerX() - trap) < 2.0f && held->box.y < 6.0f);
-    };
-    player.press(Key::D);
-    std::vector<float> trail;
-    player.waitReadingOn(
-        [&](const Screen& seen) {
-            if (seen.endScreen() || inTheTrap(seen)) return true;
-            const SeenEntity* held = ghostSeen(seen, types, false);
-            if (held == nullptr) return true;
-            trail.push_back(held->box.centerX());
-            const size_t back = std::min<size_t>(trail.size() - 1, size_t(PacedPlayer::kReactionFrames));
-            const float lead = std::fabs(trail.back() - trail[trail.size() - 1 - back]);
-            return held->box.centerX() >= trap - 3.0f - lead;
-        },
-        60 * 10);
-    player.release(Key::D);
-    // The trap pulls it in.
-    const bool trapped =
-        player.waitReadingOn([&](const Screen& seen) { return seen.endScreen() || inTheTrap(seen); }, 60 * 4);
-    if (trapped && letGoEarly && caughtTheQuarry) {
-        player.release(Key::K);
-        return Catch::Trapped;
-    }
-    const bool gone = player.waitReadingOn(
-        [&](const Screen& seen) { return seen.endScreen() || howManySeen(seen, types) < before; }, 60 * 6);
-    player.release(Key::K);
-    player.waitReadingOn(never, 20);
-    return gone && caughtTheQuarry ? Catch::Trapped : Catch::Missed;
-}
-
 // The score the head-up display shows ("" when none).
 std::string scoreSeen(const Screen& seen)
 {
@@ -564,15 +382,6 @@ void clearTheCellar(PacedPlayer& player)
         pictured = true;
     }
     ASSERT_TRUE(player.waitReadingOn(ended, 60 * 5)) << "ghosts are left in the cellar";
-}
-
-// The lantern head's hands, as seen: each hovering one (not swinging, not held) is a quarry.
-std::vector<const SeenEntity*> hoveringHands(const Screen& seen)
-{
-    std::vector<const SeenEntity*> hands;
-    for (const SeenEntity* hand : seen.all("GhostBossHand"))
-        if (startsWith(hand->frame, "HandIdle")) hands.push_back(hand);
-    return hands;
 }
 
 const char* const kLanternHeadHunter = "ArmoredGhostHunter";

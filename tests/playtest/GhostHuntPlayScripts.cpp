@@ -1,138 +1,187 @@
-// The ghost hunt played as the player plays it: the menu's Create, the "GhostBusters" preset, a
-// long touch on the armoured ghost hunter in the ruin's left hall takes him over. His beam (K,
-// tilted up with W) catches the violet wraith and drags it over the ghost trap nearest to it
-// until the trap takes it. Then he walks to the hall's right end, where the lantern head over
-// the slime cellar sees him and comes with its two hands: the hands are caught and dragged over
-// the traps, and the handless head is burnt until it is beaten ("bossDefeated"). Keys only; the
-// board is read to steer. Pictures go to build/screenshots/play-test/ghosts/.
+// The ghost hunt played as the player plays it, at a person's pace (PacedPlayer.h: what the
+// screen shows, a reaction time late, at most five keys or buttons a second): the menu's Create,
+// the "GhostBusters" preset, a long touch on the armoured ghost hunter in the ruin's left hall
+// takes him over. His beam (K, tilted up with W) catches the violet wraith and drags it over the
+// ghost trap at the hall's left end until the trap takes it. Then he walks to the hall's right
+// end, where the lantern head over the slime cellar sees him and comes with its two hands: each
+// hovering hand is caught and dragged over a trap, and the handless head is burnt until it is
+// gone with its hands. Pictures go to build/screenshots/play-test/ghosts/.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
-#include "CampaignLevels.h"
-#include "GhostHuntSteps.h"
-#include "PlaySession.h"
-#include "PlaySteps.h"
-#include "components/ghosts/Component_GhostBoss.h"
-#include "entities/Component_Defense.h"
-#include "entities/Entity.h"
-#include "gui/gameplay/arcade/ArcadeScreen.h"
-#include "support/GameEventLog.h"
-#include "support/TempStorage.h"
+#include "PacedPlayer.h"
+#include "PacedRouteSteps.h"
 
 namespace {
 
-namespace stdfs = std::filesystem;
-using namespace playtest;
+using namespace playtest::paced;
+using namespace routesteps;
+using playtest::playPresetWorld;
 
-const char* const kGhostPictures = "play-test/ghosts";
 // The GhostBusters preset's place in the Create list.
 const int kGhostPresetIndex = 4;
+const char* const kHunter = "ArmoredGhostHunter";
 
-// How many pixels of the middle of the lantern head's health bar (at the top of the arcade
-// screen) are red in the picture: the bar is up while the head fights.
-int redInTheBossBar(PlaySession& session, const Picture& picture)
+// The hall's floor the hunter keeps to: from the stone at its door to the edge of the slime
+// cellar; he stays left of kOutOfSight until the wraith is trapped, out of the head's sight.
+const float kHallLeft = 34.0f;
+const float kHallRight = 57.0f;
+const float kOutOfSight = 52.0f;
+
+bool never(const Screen&)
 {
-    ArcadeScreen* arcade = ArcadeScreen::getCurrent();
-    cocos2d::Node* bar = arcade != nullptr ? arcade->getControl("top/HPBoss") : nullptr;
-    if (bar == nullptr || picture.empty()) return 0;
-    const cocos2d::Vec2 middle = session.windowPointOf(bar);
-    return picture.count(int(middle.x) - 40, int(middle.y) - 3, 80, 6,
-                         [](const Pixel& p) { return p.r > 150 && p.g < 90 && p.b < 90; });
+    return false;
 }
 
-std::string fightState(Entity* hunter, Entity* head)
+// The lantern head's health bar at the top of the play controls, up while the head fights.
+bool bossBarShown(const Screen& seen)
 {
-    char line[200];
-    const bool hunterLive = isOnTheBoard(hunter);
-    const bool headLive = isOnTheBoard(head);
-    std::snprintf(line, sizeof line, " hunter %s@%.0f,%.0f health %.1f; head %s@%.0f,%.0f health %.1f, %zu hands",
-                  hunterLive ? "" : "gone ", hunterLive ? double(hunter->getCenterX()) : 0.0,
-                  hunterLive ? double(hunter->getCenterY()) : 0.0, double(hunterLive ? healthOf(hunter) : 0.0f),
-                  headLive ? "" : "gone ", headLive ? double(head->getCenterX()) : 0.0,
-                  headLive ? double(head->getCenterY()) : 0.0, double(headLive ? healthOf(head) : 0.0f),
-                  headLive ? bossOf(head)->countHands() : size_t(0));
-    return line;
+    const SeenPopup* controls = seen.popup("ArcadeScreen");
+    if (controls == nullptr) return false;
+    for (const SeenControl& control : controls->controls)
+        if (control.path.find("HPBoss") != std::string::npos) return true;
+    return false;
 }
 
-void hunterTrapsAWraithAndBeatsTheBoss(PlaySession& session)
+// Neither the head nor its hands are seen, nor its health bar.
+bool headGone(const Screen& seen)
 {
-    testsupport::GameEventLog events;
-    reachMainMenu(session);
-    if (::testing::Test::HasFatalFailure()) return;
-    session.frames(30);
-    createPresetWorld(session, kGhostPresetIndex, "GhostBusters");
-    if (::testing::Test::HasFatalFailure()) return;
+    return seen.first("GhostBoss") == nullptr && seen.first("GhostBossHand") == nullptr && !bossBarShown(seen);
+}
 
-    Entity* hunter = firstOf("ArmoredGhostHunter");
-    Entity* wraith = firstOf("VioletWraith");
-    Entity* head = firstOf("GhostBoss");
-    ASSERT_NE(hunter, nullptr) << "the hunter waits in the ruin's left hall";
-    ASSERT_NE(wraith, nullptr) << "the preset's wraiths";
-    ASSERT_NE(head, nullptr) << "the lantern head over the cellar";
-    ASSERT_EQ(allOf("GhostTrap").size(), 2u) << "the preset's traps";
-    Component_GhostBoss* boss = bossOf(head);
-    ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(boss->countHands(), 2u) << "the head has its hands from the start";
-    session.screenshot("ruin-with-wraiths-and-traps");
+// The violet wraith, which patrols the hall's left half: the hunter stands to its right, facing
+// left, where the tilted beam crosses its way, and drags it left over the trap at the hall's end.
+void trapTheWraith(PacedPlayer& player)
+{
+    const std::vector<std::string> wraith = {"VioletWraith"};
+    ASSERT_TRUE(anySeen(player.screen(), wraith)) << "no violet wraith is seen in the hall";
+    const float trap = trapNear(player.screen(), 0.0f, false, true);
+    ASSERT_LT(trap, kHallLeft + 4.0f) << "no trap is seen at the hall's left end";
+    const float stands[] = {trap + 16.0f, trap + 13.0f, trap + 18.0f};
+    Catch result = Catch::Missed;
+    for (int attempt = 0; attempt < 6 && result == Catch::Missed; ++attempt)
+        result = catchAndTrap(player, wraith, std::min(kOutOfSight, stands[attempt % 3]), false, false);
+    ASSERT_EQ(result, Catch::Trapped) << "the wraith got away";
+    EXPECT_FALSE(anySeen(player.screen(), wraith)) << "the trapped wraith is still seen";
+}
 
-    takeOverByLongTouch(session, hunter);
-    if (::testing::Test::HasFatalFailure()) return;
-    const float fullHealth = healthOf(hunter);
-    EXPECT_GT(fullHealth, 1.0f) << "the preset's hunter lives through a blow";
+// Where the hunter stands to catch the hand with the tilted beam (a 45-degree line up to it) and
+// which way he faces: towards the trap beyond the hand. False when neither stand is on the floor.
+bool standFor(const Screen& seen, const SeenEntity& hunter, const SeenEntity& hand, float& stand, bool& right)
+{
+    const float rise = std::max(0.0f, hand.box.centerY() - hunter.box.centerY());
+    const float fromLeft = hand.box.centerX() - rise - 1.5f;
+    const float fromRight = hand.box.centerX() + rise + 1.5f;
+    const bool leftFits =
+        fromLeft >= kHallLeft && fromLeft <= kHallRight && trapNear(seen, hand.box.centerX(), true, true) < 1.0e8f;
+    const bool rightFits =
+        fromRight >= kHallLeft && fromRight <= kHallRight && trapNear(seen, hand.box.centerX(), true, false) < 1.0e8f;
+    if (!leftFits && !rightFits) return false;
+    // The nearer stand of those that fit.
+    right = leftFits &&
+            (!rightFits || std::fabs(fromLeft - hunter.box.centerX()) <= std::fabs(fromRight - hunter.box.centerX()));
+    stand = right ? fromLeft : fromRight;
+    return true;
+}
 
-    // The left hall: from the stone at its door to the edge of the slime cellar.
-    GhostArena hall;
-    hall.left = 33.0f;
-    hall.right = 57.0f;
-    hall.openLeft = 44.0f;
-    hall.openRight = 54.0f;
-    hall.over = [&events, hunter] { return events.count("bossDefeated") > 0 || !isOnTheBoard(hunter); };
-
-    // The wraith patrols the hall's left half; the hunter keeps out of the head's sight until it
-    // is trapped.
-    GhostArena leftHalf = hall;
-    leftHalf.right = 52.0f;
-    EXPECT_TRUE(trapTheGhost(session, leftHalf, hunter, wraith, nearestTrap(wraith), 6)) << "the wraith got away";
-    EXPECT_EQ(boss->getTarget(), nullptr) << "the head saw the hunter too early";
-    session.screenshot("wraith-trapped");
-
-    // At the hall's right end the head sees him and comes with its hands.
-    walkTo(session, hall, hunter, hall.right, true);
-    ASSERT_TRUE(session.waitUntil([&] { return boss->getTarget() == hunter || hall.over(); }, 60 * 10))
-        << "the head never saw the hunter:" << fightState(hunter, head);
-    ASSERT_TRUE(isOnTheBoard(hunter));
-    const Picture fight = session.screenshot("boss-comes-with-both-hands");
-    EXPECT_GT(redInTheBossBar(session, fight), 200) << "the head's health bar shows while it fights";
-
+// The lantern head fought: while it has hands, a hovering hand is caught with the tilted beam and
+// dragged over the trap beyond it; without hands, the head is burnt with the tilted beam while it
+// hovers by the hunter.
+void beatTheLanternHead(PacedPlayer& player)
+{
+    const std::vector<std::string> hand = {"GhostBossHand"};
     bool pictured = false;
-    fightTheLanternHead(session, hall, hunter, head, [&] {
-        if (!pictured) session.screenshot("hunter-fights-the-head");
-        pictured = true;
-    });
-    ASSERT_TRUE(session.waitUntil([&events] { return events.count("bossDefeated") > 0; }, 60 * 10))
-        << "the head is not beaten:" << fightState(hunter, head);
-    session.frames(10);
-    EXPECT_EQ(events.count("bossDefeated"), 1);
-    EXPECT_TRUE(isOnTheBoard(hunter)) << "the hunter lives";
-    EXPECT_EQ(firstOf("GhostBossHand"), nullptr) << "the hands went with the head";
-    const Picture beaten = session.screenshot("boss-beaten");
-    EXPECT_EQ(redInTheBossBar(session, beaten), 0) << "the health bar went with the head";
+    for (int round = 0; round < 60 && !headGone(player.screen()); ++round) {
+        const Screen& seen = player.screen();
+        const SeenEntity* hunter = seen.steered();
+        const SeenEntity* head = seen.first("GhostBoss");
+        ASSERT_NE(hunter, nullptr) << "the hunter is no longer steered";
+        if (head == nullptr) {
+            player.waitReadingOn(never, 20);
+            continue;
+        }
+        const std::vector<const SeenEntity*> hands = hoveringHands(seen);
+        float stand = 0.0f;
+        bool right = true;
+        const SeenEntity* quarry = nullptr;
+        for (const SeenEntity* each : hands)
+            if (standFor(seen, *hunter, *each, stand, right)) quarry = each;
+        if (quarry != nullptr) {
+            standFor(seen, *hunter, *quarry, stand, right);
+            catchAndTrap(player, hand, stand, false, right);
+        } else if (seen.all("GhostBossHand").empty()) {
+            // No hands: face the head and burn it.
+            const bool toward = head->box.centerX() > hunter->box.centerX();
+            player.tap(toward ? Key::D : Key::A, 1);
+            player.press(Key::K);
+            player.press(Key::W);
+            player.waitReadingOn([](const Screen& now) { return headGone(now) || !now.all("GhostBossHand").empty(); },
+                                 60 * 5);
+            player.release(Key::W);
+            player.release(Key::K);
+        } else {
+            // The hands swing, or hover where no stand reaches them: back to the hall's middle.
+            walkTo(player, 45.0f, 2.0f, 60 * 3);
+            player.waitReadingOn(never, 30);
+        }
+        if (round > 0 && !pictured) {
+            player.picture("hunter-fights-the-head");
+            pictured = true;
+        }
+    }
+    ASSERT_TRUE(player.waitReadingOn(headGone, 60 * 10)) << "the head is not beaten";
+}
+
+void trapTheWraithAndBeatTheHead(PacedPlayer& player)
+{
+    // Whatever notice the new world brings is read and closed.
+    player.readOn(60 * 3);
+    const Screen& first = player.screen();
+    ASSERT_NE(first.first(kHunter), nullptr) << "the hunter waits in the ruin's left hall";
+    ASSERT_EQ(first.all("GhostTrap").size(), 2u) << "the preset's traps are seen";
+    ASSERT_NE(first.first("GhostBoss"), nullptr) << "the lantern head over the cellar is seen";
+    EXPECT_EQ(first.all("GhostBossHand").size(), 2u) << "the head has its hands from the start";
+    const float headAt = first.first("GhostBoss")->box.centerX();
+    player.picture("ruin-with-wraiths-and-traps");
+
+    ASSERT_TRUE(takeOverByLongTouch(player, kHunter)) << "the long touch did not take the hunter over";
+    const int fullHearts = player.screen().hearts();
+    EXPECT_GT(fullHearts, 1) << "the preset's hunter lives through a blow";
+
+    trapTheWraith(player);
+    if (::testing::Test::HasFatalFailure()) return;
+    player.picture("wraith-trapped");
+
+    // At the hall's right end the head sees him and comes with its hands (the camera follows the
+    // hunter: the head is seen once it comes near).
+    walkTo(player, kHallRight, 1.0f);
+    player.tap(Key::D, 1);
+    ASSERT_TRUE(player.waitReadingOn(
+        [headAt](const Screen& seen) {
+            const SeenEntity* now = seen.first("GhostBoss");
+            return now != nullptr && std::fabs(now->box.centerX() - headAt) > 4.0f;
+        },
+        60 * 10))
+        << "the head never came at the hunter";
+    EXPECT_TRUE(bossBarShown(player.screen())) << "the head's health bar shows while it fights";
+    player.picture("boss-comes-with-both-hands");
+
+    beatTheLanternHead(player);
+    if (::testing::Test::HasFatalFailure()) return;
+    player.waitReadingOn(never, 30);
+    EXPECT_NE(player.screen().steered(), nullptr) << "the hunter lives";
+    EXPECT_EQ(player.screen().first("GhostBossHand"), nullptr) << "the hands went with the head";
+    player.picture("boss-beaten");
 }
 
 TEST(GhostHuntPlay, TheHunterTrapsAWraithAndBeatsTheLanternHead)
 {
-    const std::string repository = stdfs::current_path().string();
-    testsupport::TempStorage storage("42");
-    const std::string pictures = screenshotFolder(repository, kGhostPictures);
-    removeOldPictures(pictures);
-    const RunResult run =
-        playOnce(repository, storage.storageBase(), pictures, hunterTrapsAWraithAndBeatsTheBoss, RunEnd::CloseWindow);
-    if (cannotDraw(run)) GTEST_SKIP() << "no off-screen GL context on this machine";
-    expectCleanEnd(run, "the ghost hunt");
-    expectStepPictures(pictures, 6);
+    playPresetWorld(kGhostPresetIndex, "GhostBusters", "play-test/ghosts", trapTheWraithAndBeatTheHead, 6,
+                    "bossDefeated");
 }
 
 } // namespace

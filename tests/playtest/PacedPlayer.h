@@ -254,4 +254,15 @@ using paced::LevelEnd;
 void playCampaignLevel(const char* campaign, int level, const paced::PacedRoute& route,
                        LevelEnd end = LevelEnd::Victory, uint32_t seed = 0, const char* tag = nullptr);
 
+// The whole test of a play in a preset world, played by a paced route: the program started on a
+// fresh storage folder, the menu reached, its Create, the new-world dialog's row of presets
+// swiped along to the preset at `index` (named `preset`), its first size and Create, all at a
+// person's pace; the route plays from the first sight of the world until it lets go, and the
+// window is closed. The steps on the way and the route's pictures go to
+// build/screenshots/<pictures>/ ("NN-<moment>.png"); `steps` of them are expected. With
+// `event`, the play must have led to that event of the game's log once (a check of what the play
+// left, made after the route). Skipped where the machine cannot draw.
+void playPresetWorld(int index, const char* preset, const char* pictures, const paced::PacedRoute& route, int steps,
+                     const char* event = nullptr);
+
 } // namespace playtest

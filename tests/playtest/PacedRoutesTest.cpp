@@ -1,7 +1,7 @@
 // A paced route sees only the screen and acts only through its PacedPlayer: every file of the
-// play tests that includes PacedPlayer.h (the layer's own files and the harness aside) includes
-// nothing else of the project, reaches no PlaySession and declares nothing into the harness's
-// namespace, where the game's objects would be within reach.
+// play tests that includes PacedPlayer.h or the routes' shared steps (the layer's own files and
+// the harness aside) includes nothing else of the project, reaches no PlaySession and declares
+// nothing into the harness's namespace, where the game's objects would be within reach.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,8 +32,10 @@ std::string faultsOf(const std::string& source)
     static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     static const std::regex intoHarness(R"(\bnamespace\s+playtest\b[^;]*\{)");
     static const std::regex reach(R"(\b(PlaySession|Entity|EntityManager|GameMode|cocos2d|extern)\b)");
-    // Of the harness's namespace a route names the layer and the level's test, nothing else.
-    static const std::regex harnessName(R"(\bplaytest\s*::\s*(?!paced\b|playCampaignLevel\b|LevelEnd\b)(\w+))");
+    // Of the harness's namespace a route names the layer and the level's or the preset world's
+    // test, nothing else.
+    static const std::regex harnessName(
+        R"(\bplaytest\s*::\s*(?!paced\b|playCampaignLevel\b|playPresetWorld\b|LevelEnd\b)(\w+))");
     static const std::regex wholeHarness(R"(\busing\s+namespace\s+playtest\s*;)");
     std::string faults;
     std::istringstream lines(source);
@@ -44,8 +46,8 @@ std::string faultsOf(const std::string& source)
         if (std::regex_search(code, found, include)) {
             const bool own = found[1] == "\"";
             const std::string name = found[2];
-            const bool allowed =
-                own ? name == "PacedPlayer.h" : name == "gtest/gtest.h" || name.find('/') == std::string::npos;
+            const bool allowed = own ? name == "PacedPlayer.h" || name == "PacedRouteSteps.h"
+                                     : name == "gtest/gtest.h" || name.find('/') == std::string::npos;
             if (!allowed) faults += "line " + std::to_string(number) + " includes " + name + "\n";
         }
         if (std::regex_search(code, intoHarness))
@@ -71,7 +73,9 @@ TEST(PacedRoutes, RouteFilesReachTheGameOnlyThroughThePacedPlayer)
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file() || layer.count(name) != 0) continue;
         const std::string source = contentsOf(entry.path());
-        if (source.find("\"PacedPlayer.h\"") == std::string::npos) continue;
+        if (source.find("\"PacedPlayer.h\"") == std::string::npos &&
+            source.find("\"PacedRouteSteps.h\"") == std::string::npos)
+            continue;
         routes.push_back(name);
         EXPECT_EQ(faultsOf(source), "") << name << " plays at a person's pace and must see only the screen";
     }
@@ -96,6 +100,8 @@ TEST(PacedRoutes, TheCheckFindsEveryWayAround)
         {"#include \"PacedPlayer.h\"\nint n = playtest::castleGateCells();\n", true},
         {"#include \"PacedPlayer.h\"\nusing namespace playtest;\n", true},
         {"#include \"PacedPlayer.h\"\nusing playtest::playCampaignLevel;\nusing playtest::LevelEnd;\n", false},
+        {"#include \"PacedPlayer.h\"\n#include \"PacedRouteSteps.h\"\nusing playtest::playPresetWorld;\n", false},
+        {"#include \"PacedRouteSteps.h\"\n#include \"PlaySteps.h\"\n", true},
         {"#include \"PacedPlayer.h\"\n// The PlaySession is out of reach here.\n", false},
     };
     for (const Case& each : cases)
