@@ -418,14 +418,7 @@ void beatTheLanternHead(PacedPlayer& player)
             catchAndTrap(player, hand, stand);
         } else if (seen.all("GhostBossHand").empty()) {
             // No hands: face the head and burn it.
-            const bool right = head->box.centerX() > hunter->box.centerX();
-            player.tap(right ? Key::D : Key::A, 1);
-            player.press(Key::K);
-            player.press(Key::W);
-            player.waitReadingOn([](const Screen& now) { return now.endScreen() || !now.all("GhostBossHand").empty(); },
-                                 60 * 5);
-            player.release(Key::W);
-            player.release(Key::K);
+            burnTheHandlessHead(player, head->box.centerX() > hunter->box.centerX(), ended);
         } else {
             // The hands swing: out of the way, back to the left.
             walkTo(player, 10.0f, 2.0f, 60 * 3);

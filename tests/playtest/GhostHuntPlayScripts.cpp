@@ -115,14 +115,7 @@ void beatTheLanternHead(PacedPlayer& player)
             catchAndTrap(player, hand, stand, false, right);
         } else if (seen.all("GhostBossHand").empty()) {
             // No hands: face the head and burn it.
-            const bool toward = head->box.centerX() > hunter->box.centerX();
-            player.tap(toward ? Key::D : Key::A, 1);
-            player.press(Key::K);
-            player.press(Key::W);
-            player.waitReadingOn([](const Screen& now) { return headGone(now) || !now.all("GhostBossHand").empty(); },
-                                 60 * 5);
-            player.release(Key::W);
-            player.release(Key::K);
+            burnTheHandlessHead(player, head->box.centerX() > hunter->box.centerX(), headGone);
         } else {
             // The hands swing, or hover where no stand reaches them: back to the hall's middle.
             walkTo(player, 45.0f, 2.0f, 60 * 3);

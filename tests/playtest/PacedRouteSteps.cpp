@@ -198,6 +198,16 @@ std::vector<const SeenEntity*> hoveringHands(const Screen& seen)
     return hands;
 }
 
+void burnTheHandlessHead(PacedPlayer& player, bool right, const std::function<bool(const Screen&)>& over)
+{
+    player.tap(right ? Key::D : Key::A, 1);
+    player.press(Key::K);
+    player.press(Key::W);
+    player.waitReadingOn([&over](const Screen& now) { return over(now) || !now.all("GhostBossHand").empty(); }, 60 * 5);
+    player.release(Key::W);
+    player.release(Key::K);
+}
+
 bool takeOverByLongTouch(PacedPlayer& player, const char* type)
 {
     // The box the screen gives a figure is its picture's frame, which may reach well past the

@@ -3,6 +3,7 @@
 // and press at most five keys or buttons a second): a body handed over or taken over by a long
 // touch, walked to a column, and the ghost hunter's catch of a ghost, dragged over a trap.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,5 +65,9 @@ Catch catchAndTrap(PacedPlayer& player, const std::vector<std::string>& quarry, 
 
 // The lantern head's hands, as seen: each hovering one (not swinging, not held) is a quarry.
 std::vector<const SeenEntity*> hoveringHands(const Screen& seen);
+// The lantern head without hands, burnt: a tap turns the hunter towards it (right or left), and
+// K with W holds the tilted beam on it until its hands are seen back or `over` sees the fight
+// over (at most five seconds).
+void burnTheHandlessHead(PacedPlayer& player, bool right, const std::function<bool(const Screen&)>& over);
 
 } // namespace routesteps
